@@ -1,0 +1,264 @@
+#include "platform/xml/XmlDocument.h"
+#include "platform/core/KvnError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kAuthNs = QStringLiteral("http://xml.example.test/ws/kaas/login_types");
+
+// The message of the error a parse raises, or an empty text when the parse succeeds.
+QString ParseError(const QByteArray& data) {
+    try {
+        XmlDocument::Parse(data);
+    } catch (const EKvnError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(XmlDocument, SpecialCharactersAndPolishLettersRoundTrip) {
+    const QString value = QStringLiteral("a & b < c > d \" e ' f ]]> zażółć gęślą jaźń ŁÓDŹ\ttab\nline");
+    XmlDocument document = XmlDocument::Create(QStringLiteral("dane"));
+    XmlNode item = document.Root().AddTextElement(QStringLiteral("wartosc"), value);
+    item.SetAttribute(QStringLiteral("opis"), value);
+
+    const QByteArray text = document.ToUtf8();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.constData();
+    EXPECT_TRUE(text.contains("a &amp; b &lt; c &gt; d")) << text.constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("zażółć gęślą jaźń ŁÓDŹ").toUtf8()))
+        << "letters travel as UTF-8";
+    EXPECT_TRUE(text.contains("opis=\"a &amp; b &lt; c &gt; d &quot; e")) << text.constData();
+
+    const XmlDocument parsed = XmlDocument::Parse(text);
+    const XmlNode readBack = parsed.Root().FindChild(QStringLiteral("wartosc"));
+    EXPECT_EQ(readBack.Text(), value);
+    EXPECT_EQ(readBack.Attribute(QStringLiteral("opis")), value);
+}
+
+TEST(XmlDocument, WritesWithOrWithoutDeclarationAndIndentation) {
+    XmlDocument document = XmlDocument::Create(QStringLiteral("a"));
+    document.Root().AddElement(QStringLiteral("b")).AddTextElement(QStringLiteral("c"), QStringLiteral("x"));
+
+    EXPECT_EQ(document.ToUtf8({.Declaration = false, .Indent = false}),
+              QByteArray("<a><b><c>x</c></b></a>\n"));
+    EXPECT_EQ(document.ToUtf8({.Declaration = false, .Indent = true}),
+              QByteArray("<a>\n  <b>\n    <c>x</c>\n  </b>\n</a>\n"));
+    EXPECT_EQ(document.ToUtf8({.Declaration = true, .Indent = false}),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b><c>x</c></b></a>\n"));
+}
+
+TEST(XmlDocument, CharactersXmlCannotCarryAreRefused) {
+    XmlDocument document = XmlDocument::Create(QStringLiteral("a"));
+    XmlNode root = document.Root();
+    EXPECT_THROW(root.SetText(QStringLiteral("ab\x01")), EKvnError);
+    EXPECT_THROW(root.SetAttribute(QStringLiteral("x"), QString(QChar(0xFFFE))), EKvnError);
+    EXPECT_THROW(root.AddElement(QStringLiteral("1zla nazwa")), EKvnError);
+    EXPECT_THROW(root.AddElement(QStringLiteral("nieznany:x")), EKvnError);
+}
+
+TEST(XmlDocument, DeclaredEncodingIsHonouredOnParse) {
+    // "Łódź" in ISO-8859-2.
+    const QByteArray latin2("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><m>\xA3\xF3\x64\xBC</m>");
+    EXPECT_EQ(XmlDocument::Parse(latin2).Root().Text(), QStringLiteral("Łódź"));
+}
+
+TEST(XmlDocument, MalformedInputGivesPolishMessageWithLine) {
+    struct Case {
+        QByteArray data;
+        QString expected;
+    } const cases[] = {
+        {"<a>\n<b>\n</a>", QStringLiteral("(wiersz 3)")},
+        {"<a/><b/>", QStringLiteral("(wiersz 1)")},
+        {"", QStringLiteral("Niepoprawny dokument XML")},
+        {"<a>\xC5</a>", QStringLiteral("Niepoprawny dokument XML")},
+        {"<a x='1' x='2'/>", QStringLiteral("Niepoprawny dokument XML")},
+        {"<p:a/>", QStringLiteral("Niepoprawny dokument XML")},
+    };
+    for (const auto& c : cases) {
+        const QString message = ParseError(c.data);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Niepoprawny dokument XML: "))) << c.data.constData();
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+    }
+}
+
+TEST(XmlDocument, ExternalEntitiesAndDtdsAreNeverLoaded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secretPath = dir.filePath(QStringLiteral("secret.txt"));
+    const QString dtdPath = dir.filePath(QStringLiteral("evil.dtd"));
+    {
+        QFile secret(secretPath);
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("TAJNE-DANE");
+        QFile dtd(dtdPath);
+        ASSERT_TRUE(dtd.open(QIODevice::WriteOnly));
+        dtd.write(QStringLiteral("<!ENTITY x SYSTEM \"file://%1\">").arg(secretPath).toUtf8());
+    }
+    const QByteArray secretUrl = "file://" + secretPath.toUtf8();
+    const QByteArray dtdUrl = "file://" + dtdPath.toUtf8();
+    const QByteArray payloads[] = {
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secretUrl + "\">]><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtdUrl + "\"> %p;]><r>&x;</r>",
+        "<!DOCTYPE r SYSTEM \"" + dtdUrl + "\"><r>&x;</r>",
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><r>&x;</r>",
+    };
+    for (const QByteArray& payload : payloads) {
+        try {
+            const XmlDocument document = XmlDocument::Parse(payload);
+            EXPECT_FALSE(document.ToUtf8().contains("TAJNE")) << payload.constData();
+            EXPECT_FALSE(document.Root().Text().contains(QStringLiteral("TAJNE"))) << payload.constData();
+        } catch (const EKvnError& error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Niepoprawny dokument XML")))
+                << error.Message().toStdString();
+        }
+    }
+}
+
+TEST(XmlDocument, EntityExpansionBombIsRefused) {
+    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
+    for (int level = 1; level <= 9; ++level) {
+        bomb += "<!ENTITY lol" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i) {
+            bomb += "&lol" + (level > 1 ? QByteArray::number(level - 1) : QByteArray()) + ";";
+        }
+        bomb += "\">\n";
+    }
+    bomb += "]>\n<lolz>&lol9;</lolz>";
+    const QString message = ParseError(bomb);
+    EXPECT_EQ(message,
+              QStringLiteral("Niepoprawny dokument XML: deklaracje encji są niedozwolone (wiersz 3)"));
+}
+
+TEST(XmlDocument, PlainDoctypeAndPredefinedEntitiesAreAccepted) {
+    const XmlDocument document =
+        XmlDocument::Parse("<!DOCTYPE m><m a=\"&quot;&#322;\">&lt;&amp;&gt;&#x141;<![CDATA[<x>]]></m>");
+    EXPECT_EQ(document.Root().Text(), QStringLiteral("<&>Ł<x>"));
+    EXPECT_EQ(document.Root().Attribute(QStringLiteral("a")), QStringLiteral("\"ł"));
+}
+
+TEST(XmlDocument, ElementsAreBuiltInTheirNamespaces) {
+    XmlDocument document = XmlDocument::Create(QStringLiteral("soapenv:Envelope"), kSoapNs);
+    XmlNode envelope = document.Root();
+    envelope.DeclareNamespace(QStringLiteral("auth"), kAuthNs);
+    XmlNode body = envelope.AddElement(QStringLiteral("soapenv:Body"));
+    XmlNode login = body.AddElement(QStringLiteral("auth:login"));
+    XmlNode declared = body.AddElement(QStringLiteral("ewus:pyt"), QStringLiteral("urn:ewus"));
+    declared.AddElement(QStringLiteral("ewus:numer_pesel"));
+    XmlNode defaulted = body.AddElement(QStringLiteral("dane"), QStringLiteral("urn:dane"));
+    defaulted.AddElement(QStringLiteral("w"));
+    defaulted.AddElement(QStringLiteral("bez"), QString());
+    login.SetAttribute(QStringLiteral("ewus:typ"), QStringLiteral("1"), QStringLiteral("urn:ewus"));
+
+    const XmlDocument parsed = XmlDocument::Parse(document.ToUtf8());
+    const XmlNode parsedBody = parsed.Root().FindChild(QStringLiteral("Body"), kSoapNs);
+    ASSERT_FALSE(parsedBody.IsNull());
+    EXPECT_EQ(parsedBody.QualifiedName(), QStringLiteral("soapenv:Body"));
+    EXPECT_EQ(parsedBody.FindChild(QStringLiteral("login")).NamespaceUri(), kAuthNs);
+    EXPECT_EQ(parsedBody.FindChild(QStringLiteral("login"))
+                  .Attribute(QStringLiteral("typ"), QStringLiteral("urn:ewus")),
+              QStringLiteral("1"));
+    EXPECT_EQ(parsedBody.FindDescendant(QStringLiteral("numer_pesel")).NamespaceUri(),
+              QStringLiteral("urn:ewus"));
+    EXPECT_EQ(parsedBody.FindDescendant(QStringLiteral("numer_pesel")).Prefix(), QStringLiteral("ewus"));
+    EXPECT_EQ(parsedBody.FindDescendant(QStringLiteral("w")).NamespaceUri(), QStringLiteral("urn:dane"));
+    EXPECT_EQ(parsedBody.FindDescendant(QStringLiteral("bez")).NamespaceUri(), QString());
+    EXPECT_TRUE(parsedBody.FindChild(QStringLiteral("login"), QString()).IsNull());
+}
+
+TEST(XmlDocument, ChildrenAreFoundAndIteratedByLocalNameAndNamespace) {
+    const XmlDocument document =
+        XmlDocument::Parse("<r xmlns:a='urn:a' xmlns:b='urn:b'>text<a:x n='1'/><!-- c -->"
+                           "<b:x n='2'/><x n='3'/><a:x n='4'><y/></a:x></r>");
+    const XmlNode root = document.Root();
+    std::vector<QString> seen;
+    for (XmlNode child = root.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        seen.push_back(child.Attribute(QStringLiteral("n")));
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{"1", "2", "3", "4"}));
+    EXPECT_EQ(root.ChildElements().size(), 4u);
+    EXPECT_EQ(root.FindChildren(QStringLiteral("x")).size(), 4u);
+    EXPECT_EQ(root.FindChildren(QStringLiteral("x"), QStringLiteral("urn:a")).size(), 2u);
+    EXPECT_EQ(root.FindChild(QStringLiteral("x"), QStringLiteral("urn:b")).Attribute(QStringLiteral("n")),
+              QStringLiteral("2"));
+    EXPECT_EQ(root.FindChild(QStringLiteral("x"), QString()).Attribute(QStringLiteral("n")),
+              QStringLiteral("3"));
+    EXPECT_EQ(root.FindDescendant(QStringLiteral("y")).Parent().Attribute(QStringLiteral("n")),
+              QStringLiteral("4"));
+    EXPECT_TRUE(root.FindChild(QStringLiteral("brak")).IsNull());
+    EXPECT_TRUE(root.Parent().IsNull());
+}
+
+TEST(XmlDocument, XPathUsesTheGivenPrefixes) {
+    const XmlDocument document = XmlDocument::Parse(
+        "<s:Envelope xmlns:s='urn:soap'><s:Body><ns2:odp xmlns:ns2='urn:ewus'>"
+        "<ns2:status_ubezp ozn_rec='DN'>1</ns2:status_ubezp><ns2:osoba><ns2:imie>Jan</ns2:imie></ns2:osoba>"
+        "<ns2:osoba><ns2:imie>Anna</ns2:imie></ns2:osoba></ns2:odp></s:Body></s:Envelope>");
+    const XmlNamespaces ns{{QStringLiteral("soap"), QStringLiteral("urn:soap")},
+                           {QStringLiteral("e"), QStringLiteral("urn:ewus")}};
+
+    const auto names = document.XPathNodes(QStringLiteral("/soap:Envelope/soap:Body//e:imie"), ns);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].Text(), QStringLiteral("Anna"));
+    EXPECT_EQ(document.XPathString(QStringLiteral("string(//e:status_ubezp/@ozn_rec)"), ns),
+              QStringLiteral("DN"));
+    EXPECT_EQ(document.XPathString(QStringLiteral("count(//e:osoba)"), ns), QStringLiteral("2"));
+    const XmlNode body = document.XPathNode(QStringLiteral("//soap:Body"), ns);
+    EXPECT_EQ(body.XPathNode(QStringLiteral("e:odp/e:osoba[2]/e:imie"), ns).Text(), QStringLiteral("Anna"));
+    EXPECT_TRUE(document.XPathNode(QStringLiteral("//imie"), ns).IsNull()) << "no prefix means no namespace";
+    EXPECT_THROW(document.XPathNodes(QStringLiteral("//x:imie"), ns), EKvnError);
+    EXPECT_THROW(document.XPathNodes(QStringLiteral("//e:imie[")), EKvnError);
+}
+
+TEST(XmlDocument, CanonicalFormsMatchKnownOutput) {
+    // The document subset example of Exclusive XML Canonicalization, section 2.2.
+    const XmlDocument document = XmlDocument::Parse(
+        "<n0:local xmlns:n0=\"foo:bar\" xmlns:n3=\"ftp://example.org\"><n1:elem2 "
+        "xmlns:n1=\"http://example.net\" "
+        "xml:lang=\"en\"><n3:stuff xmlns:n3=\"ftp://example.org\"/></n1:elem2></n0:local>");
+    const XmlNode elem2 = document.Root().FindChild(QStringLiteral("elem2"));
+    EXPECT_EQ(
+        elem2.Canonicalize(XmlC14N::Inclusive),
+        QByteArray(
+            "<n1:elem2 xmlns:n0=\"foo:bar\" xmlns:n1=\"http://example.net\" xmlns:n3=\"ftp://example.org\" "
+            "xml:lang=\"en\"><n3:stuff></n3:stuff></n1:elem2>"));
+    EXPECT_EQ(elem2.Canonicalize(XmlC14N::Exclusive),
+              QByteArray("<n1:elem2 xmlns:n1=\"http://example.net\" xml:lang=\"en\"><n3:stuff "
+                         "xmlns:n3=\"ftp://example.org\"></n3:stuff></n1:elem2>"));
+    EXPECT_EQ(
+        elem2.Canonicalize(XmlC14N::Exclusive, false, {QStringLiteral("n0")}),
+        QByteArray("<n1:elem2 xmlns:n0=\"foo:bar\" xmlns:n1=\"http://example.net\" xml:lang=\"en\"><n3:stuff "
+                   "xmlns:n3=\"ftp://example.org\"></n3:stuff></n1:elem2>"));
+
+    const XmlDocument whole = XmlDocument::Parse("<?xml version=\"1.0\"?>\n<!-- przed -->\n<doc b='2' "
+                                                 "a=\"&#x31;\"><e/><!-- w --><t>&lt;ł&gt;\r\n</t></doc>");
+    EXPECT_EQ(whole.Canonicalize(XmlC14N::Inclusive),
+              QByteArray("<doc a=\"1\" b=\"2\"><e></e><t>&lt;\xC5\x82&gt;\n</t></doc>"));
+    EXPECT_EQ(
+        whole.Canonicalize(XmlC14N::Inclusive, true),
+        QByteArray("<!-- przed -->\n<doc a=\"1\" b=\"2\"><e></e><!-- w --><t>&lt;\xC5\x82&gt;\n</t></doc>"));
+}
+
+TEST(XmlDocument, CopiesKeepTheirNamespaceBindings) {
+    const XmlDocument source = XmlDocument::Parse("<s:E xmlns:s='urn:s' xmlns:d='urn:d'><s:B><d:blad "
+                                                  "kod='1'><d:opis>Zły</d:opis></d:blad></s:B></s:E>");
+    const XmlNode error = source.Root().FindDescendant(QStringLiteral("blad"));
+
+    const QByteArray alone = error.ToUtf8();
+    EXPECT_EQ(alone, QByteArray("<d:blad xmlns:d=\"urn:d\" kod=\"1\"><d:opis>Z\xC5\x82y</d:opis></d:blad>"));
+    EXPECT_EQ(XmlDocument::Parse(alone).Root().NamespaceUri(), QStringLiteral("urn:d"));
+
+    XmlDocument target = XmlDocument::Create(QStringLiteral("kopia"));
+    const XmlNode copy = target.Root().AppendCopy(error);
+    EXPECT_EQ(copy.NamespaceUri(), QStringLiteral("urn:d"));
+    EXPECT_EQ(copy.FindChild(QStringLiteral("opis")).Text(), QStringLiteral("Zły"));
+    XmlNode removable = target.Root().AddElement(QStringLiteral("usun"));
+    removable.Remove();
+    EXPECT_TRUE(removable.IsNull());
+    EXPECT_EQ(target.Root().ChildElements().size(), 1u);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <libxml/tree.h>
+#include <memory>
+
+// Plumbing shared by the XML classes: library start-up, text conversion between QString and
+// libxml2's UTF-8 strings, and owners for libxml2's allocations. Not meant for callers outside
+// platform/xml and platform/net.
+namespace XmlSupport {
+
+// libxml2 must be initialised once, in one thread, before any parsing; every entry point calls this.
+void EnsureInitialised();
+
+QString FromXml(const xmlChar* text);
+// Takes over a string allocated by libxml2 and frees it.
+QString TakeXml(xmlChar* text);
+
+// Rejects characters XML 1.0 cannot carry at all (not even as character references), so the
+// DOM never writes a document that no parser reads back.
+void CheckCharacters(const QString& text);
+
+// A UTF-8 copy of a QString kept alive for a libxml2 call.
+class Utf8 {
+public:
+    explicit Utf8(const QString& text) : m_bytes(text.toUtf8()) {}
+    const xmlChar* get() const { return reinterpret_cast<const xmlChar*>(m_bytes.constData()); }
+    operator const xmlChar*() const { return get(); }
+
+private:
+    QByteArray m_bytes;
+};
+
+struct XmlFreeDeleter {
+    void operator()(xmlChar* text) const;
+};
+using XmlString = std::unique_ptr<xmlChar, XmlFreeDeleter>;
+
+// "prefix:local" into its parts; an unprefixed name gives an empty prefix.
+void SplitQualifiedName(const QString& name, QString& prefix, QString& localName);
+
+} // namespace XmlSupport
