@@ -1,0 +1,200 @@
+#include "platform/net/HttpClient.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+void EnsureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    const size_t length = size * count;
+    static_cast<HttpResponse*>(user)->Body.append(data, static_cast<qsizetype>(length));
+    return length;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    const size_t length = size * count;
+    auto* response = static_cast<HttpResponse*>(user);
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(length)).trimmed();
+    // A status line opens a new response (after "100 Continue"); earlier headers are not its own.
+    if (line.startsWith("HTTP/")) {
+        response->Headers.clear();
+        return length;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0) {
+        response->Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return length;
+}
+
+QString Describe(CURLcode code, const char* details) {
+    const QString detail = QString::fromUtf8(details[0] != 0 ? details : curl_easy_strerror(code)).trimmed();
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QStringLiteral("Niepoprawny certyfikat serwera: %1").arg(detail);
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("Niepoprawny certyfikat klienta: %1").arg(detail);
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("Niepoprawny adres serwera: %1").arg(detail);
+    default:
+        return QStringLiteral("Błąd połączenia z serwerem: %1").arg(detail);
+    }
+}
+
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+// One easy handle per client: it keeps the connection, TLS sessions and cookies between calls.
+struct HttpClient::Curl {
+    Curl() : handle(curl_easy_init()) {}
+    ~Curl() { curl_easy_cleanup(handle); }
+    Curl(const Curl&) = delete;
+    Curl& operator=(const Curl&) = delete;
+
+    CURL* handle;
+    char errors[CURL_ERROR_SIZE] = {};
+};
+
+QByteArray HttpResponse::Header(const QByteArray& name) const {
+    for (const auto& [key, value] : Headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+HttpClient::HttpClient() {
+    EnsureCurlInitialised();
+    m_curl = std::make_unique<Curl>();
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::SetClientCertificate(const QString& certificateFile, const QString& keyFile,
+                                      const QString& keyPassword) {
+    m_certificateFile = certificateFile;
+    m_keyFile = keyFile;
+    m_keyPassword = keyPassword;
+}
+
+bool HttpClient::Get(const QString& url, const HttpHeaders& headers) {
+    return Perform(url, nullptr, headers);
+}
+
+bool HttpClient::Post(const QString& url, const QByteArray& body, const HttpHeaders& headers) {
+    return Perform(url, &body, headers);
+}
+
+bool HttpClient::CheckFiles() {
+    const auto readable = [](const QString& path) { return QFileInfo(path).isReadable(); };
+    if (!m_caFile.isEmpty() && !readable(m_caFile)) {
+        m_lastError = QStringLiteral("Nie można odczytać pliku certyfikatów CA: %1").arg(m_caFile);
+        return false;
+    }
+    if (!m_caPath.isEmpty() && !QFileInfo(m_caPath).isDir()) {
+        m_lastError = QStringLiteral("Nie można odczytać katalogu certyfikatów CA: %1").arg(m_caPath);
+        return false;
+    }
+    for (const QString& path : {m_certificateFile, m_keyFile}) {
+        if (!path.isEmpty() && !readable(path)) {
+            m_lastError = QStringLiteral("Nie można odczytać pliku certyfikatu klienta: %1").arg(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+void HttpClient::ApplyOptions(const QByteArray& url) {
+    CURL* curl = m_curl->handle;
+    curl_easy_reset(curl);
+    m_curl->errors[0] = 0;
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_curl->errors);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
+    }
+    if (!m_caPath.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_CAPATH, QFile::encodeName(m_caPath).constData());
+    }
+    if (!m_certificateFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERT, QFile::encodeName(m_certificateFile).constData());
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+        curl_easy_setopt(curl, CURLOPT_SSLKEY, QFile::encodeName(m_keyFile).constData());
+        curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+        if (!m_keyPassword.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
+        }
+    }
+    // An empty cookie file turns on the in-memory cookie store; cookies survive the reset above.
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_response);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_response);
+}
+
+bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers) {
+    m_response = HttpResponse();
+    m_lastError.clear();
+    if (!CheckFiles()) {
+        return false;
+    }
+    ApplyOptions(url.toUtf8());
+    CURL* curl = m_curl->handle;
+
+    std::unique_ptr<curl_slist, HeaderListDeleter> headerList;
+    const auto addHeader = [&headerList](const QByteArray& line) {
+        // curl_slist_append gives back the head of the list, or null leaving the list as it was.
+        if (curl_slist* head = curl_slist_append(headerList.get(), line.constData())) {
+            static_cast<void>(headerList.release());
+            headerList.reset(head);
+        }
+    };
+    for (const auto& [name, value] : headers) {
+        addHeader(name + ": " + value);
+    }
+    if (body != nullptr) {
+        // Without this curl waits for "100 Continue" before sending larger bodies.
+        addHeader("Expect:");
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
+
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    if (result != CURLE_OK) {
+        m_lastError = Describe(result, m_curl->errors);
+        m_response = HttpResponse();
+        return false;
+    }
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_response.StatusCode);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpResponse {
+    long StatusCode = 0;
+    HttpHeaders Headers;
+    QByteArray Body;
+
+    // The first header of that name (compared without regard to case); empty when absent.
+    QByteArray Header(const QByteArray& name) const;
+};
+
+// HTTP(S) over libcurl. The server's certificate and host name are always verified: against the
+// system's authorities, or against the CA file or folder set here for private and test
+// authorities; there is no way to switch verification off. Cookies live as long as the client.
+// Calls return false on a failed exchange and leave the Polish reason in LastError; any answer
+// of the server, whatever its status code, is a completed exchange.
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Time allowed for the whole exchange and for making the connection (milliseconds; 0: no limit).
+    void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
+    void SetConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
+    int Timeout() const { return m_timeout; }
+    int ConnectTimeout() const { return m_connectTimeout; }
+
+    // PEM file of trusted authorities; when set, it replaces the system's authorities.
+    void SetCaFile(const QString& path) { m_caFile = path; }
+    // Folder of trusted authorities prepared with c_rehash / openssl rehash.
+    void SetCaPath(const QString& path) { m_caPath = path; }
+    // Client certificate and private key, PEM files; the password opens an encrypted key.
+    void SetClientCertificate(const QString& certificateFile, const QString& keyFile,
+                              const QString& keyPassword = {});
+
+    bool Get(const QString& url, const HttpHeaders& headers = {});
+    bool Post(const QString& url, const QByteArray& body, const HttpHeaders& headers = {});
+
+    const HttpResponse& Response() const { return m_response; }
+    const QString& LastError() const { return m_lastError; }
+
+private:
+    struct Curl;
+
+    bool Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers);
+    bool CheckFiles();
+    void ApplyOptions(const QByteArray& url);
+
+    std::unique_ptr<Curl> m_curl;
+    int m_timeout = 60000;
+    int m_connectTimeout = 15000;
+    QString m_caFile;
+    QString m_caPath;
+    QString m_certificateFile;
+    QString m_keyFile;
+    QString m_keyPassword;
+    HttpResponse m_response;
+    QString m_lastError;
+};

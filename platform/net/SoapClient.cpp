@@ -1,0 +1,164 @@
+#include "platform/net/SoapClient.h"
+
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtDebug>
+#include <atomic>
+
+namespace {
+
+bool IsSuccessStatus(long status) {
+    return status >= 200 && status < 300;
+}
+
+// The last part of the action URI, reduced to characters safe in a file name.
+QString FileNamePart(const QString& soapAction) {
+    QString name = soapAction.section(QRegularExpression(QStringLiteral("[/#:]")), -1);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return name.isEmpty() ? QStringLiteral("soap") : name.left(60);
+}
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+SoapFault ReadFault(const XmlNode& fault) {
+    SoapFault result;
+    result.Code = fault.FindChild(QStringLiteral("faultcode")).Text().trimmed();
+    result.String = fault.FindChild(QStringLiteral("faultstring")).Text().trimmed();
+    result.Actor = fault.FindChild(QStringLiteral("faultactor")).Text().trimmed();
+    const XmlNode detail = fault.FindChild(QStringLiteral("detail"));
+    if (detail) {
+        result.DetailXml = detail.ToString();
+    }
+    return result;
+}
+
+} // namespace
+
+SoapClient::SoapClient(const QString& url) : m_url(url) {}
+
+bool SoapClient::Call(const QString& soapAction, const SoapEnvelope& request) {
+    m_response = SoapResponse();
+    m_lastError.clear();
+    const QByteArray message = request.ToUtf8();
+    const HttpHeaders headers{
+        {"Content-Type", "text/xml; charset=utf-8"},
+        {"SOAPAction", '"' + soapAction.toUtf8() + '"'},
+    };
+    if (!m_http.Post(m_url, message, headers)) {
+        m_lastError = m_http.LastError();
+        Log(soapAction, message, {});
+        return false;
+    }
+    const HttpResponse& answer = m_http.Response();
+    m_response.HttpStatus = answer.StatusCode;
+    m_response.Headers = answer.Headers;
+    m_response.RawBody = answer.Body;
+    const bool read = ReadAnswer();
+    Log(soapAction, message, m_response.RawBody);
+    return read;
+}
+
+bool SoapClient::ReadAnswer() {
+    const long status = m_response.HttpStatus;
+    const QString statusError = QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(status);
+    if (m_response.RawBody.trimmed().isEmpty()) {
+        if (IsSuccessStatus(status)) {
+            return true;
+        }
+        m_lastError = statusError;
+        return false;
+    }
+    try {
+        m_response.Document = XmlDocument::Parse(m_response.RawBody);
+    } catch (const EKvnError& error) {
+        m_lastError = IsSuccessStatus(status)
+                          ? QStringLiteral("Niepoprawna odpowiedź serwera: %1").arg(error.Message())
+                          : statusError;
+        return false;
+    }
+    const XmlNode envelope = m_response.Envelope();
+    if (envelope.LocalName() != QStringLiteral("Envelope") ||
+        envelope.NamespaceUri() != SoapEnvelope::Namespace() || m_response.Body().IsNull()) {
+        m_lastError = IsSuccessStatus(status)
+                          ? QStringLiteral("Niepoprawna odpowiedź serwera: brak koperty SOAP")
+                          : statusError;
+        return false;
+    }
+    const XmlNode fault = m_response.Body().FindChild(QStringLiteral("Fault"), SoapEnvelope::Namespace());
+    if (fault) {
+        m_response.SetFault(ReadFault(fault));
+        const SoapFault& read = m_response.Fault();
+        m_lastError = !read.String.isEmpty() ? read.String
+                                             : QStringLiteral("Serwer zwrócił błąd SOAP: %1").arg(read.Code);
+        return false;
+    }
+    if (!IsSuccessStatus(status)) {
+        m_lastError = statusError;
+        return false;
+    }
+    return true;
+}
+
+void SoapClient::Log(const QString& soapAction, const QByteArray& request, const QByteArray& response) {
+    if (m_logFolder.isEmpty() && !m_logCallback) {
+        return;
+    }
+    SoapExchange exchange;
+    exchange.Time = KvnClock::Instance().Now();
+    exchange.Url = m_url;
+    exchange.Action = soapAction;
+    exchange.Request = m_mask ? m_mask(request) : request;
+    exchange.Response = m_mask && !response.isEmpty() ? m_mask(response) : response;
+    exchange.Error = m_lastError;
+    if (m_logCallback) {
+        m_logCallback(exchange);
+    }
+    if (!m_logFolder.isEmpty()) {
+        WriteLogFiles(exchange);
+    }
+}
+
+void SoapClient::WriteLogFiles(const SoapExchange& exchange) const {
+    // A log that cannot be written must not turn a good exchange into a failure; it is reported
+    // to the developer's log only.
+    static std::atomic<int> sequence{0};
+    const QDir folder(m_logFolder);
+    if (!folder.exists() && !QDir().mkpath(m_logFolder)) {
+        qWarning() << "Nie można utworzyć katalogu dziennika SOAP" << m_logFolder;
+        return;
+    }
+    const QString stem = QStringLiteral("%1_%2_%3")
+                             .arg(exchange.Time.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")))
+                             .arg(++sequence, 4, 10, QLatin1Char('0'))
+                             .arg(FileNamePart(exchange.Action));
+    QByteArray answer = exchange.Response;
+    if (answer.isEmpty() && !exchange.Error.isEmpty()) {
+        answer = exchange.Error.toUtf8();
+    }
+    const bool written =
+        WriteFile(folder.filePath(stem + QStringLiteral("_zapytanie.xml")), exchange.Request) &&
+        WriteFile(folder.filePath(stem + QStringLiteral("_odpowiedz.xml")), answer);
+    if (!written) {
+        qWarning() << "Nie można zapisać dziennika SOAP w" << m_logFolder;
+    }
+}
+
+QByteArray SoapClient::MaskElementTexts(const QByteArray& xml, const QStringList& localNames,
+                                        const QByteArray& replacement) {
+    QString text = QString::fromUtf8(xml);
+    for (const QString& name : localNames) {
+        const QRegularExpression element(
+            QStringLiteral("(<(?:[\\w.-]+:)?%1(?:\\s[^>]*)?>)(.*?)(</(?:[\\w.-]+:)?%1\\s*>)")
+                .arg(QRegularExpression::escape(name)),
+            QRegularExpression::DotMatchesEverythingOption);
+        text.replace(element, QStringLiteral("\\1") + QString::fromUtf8(replacement) + QStringLiteral("\\3"));
+    }
+    return text.toUtf8();
+}

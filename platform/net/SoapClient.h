@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+#include "platform/net/SoapEnvelope.h"
+#include "platform/net/SoapResponse.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+// One request and its answer as written to the exchange log, already masked.
+struct SoapExchange {
+    QDateTime Time;
+    QString Url;
+    QString Action;
+    QByteArray Request;
+    // Empty when no answer arrived.
+    QByteArray Response;
+    // Empty when the call succeeded.
+    QString Error;
+};
+
+// SOAP 1.1 over HTTP(S): posts an envelope as "text/xml; charset=utf-8" with the quoted
+// SOAPAction header, parses the answer and recognises a SOAP Fault. Like HttpClient it returns
+// a success flag and keeps the Polish reason of a failure in LastError; for a fault that is the
+// server's faultstring, the fault's parts being in Response().Fault().
+class SoapClient {
+public:
+    // Turns a message into the text that may be logged (hides passwords and the like).
+    using Mask = std::function<QByteArray(const QByteArray&)>;
+    using LogCallback = std::function<void(const SoapExchange&)>;
+
+    explicit SoapClient(const QString& url = {});
+
+    void SetUrl(const QString& url) { m_url = url; }
+    const QString& Url() const { return m_url; }
+    // Certificates, timeouts and cookies of the transport.
+    HttpClient& Http() { return m_http; }
+
+    // Exchange logging: every request and answer goes to the callback and, when a folder is set,
+    // to two files in it; both get the masked text only.
+    void SetMask(Mask mask) { m_mask = std::move(mask); }
+    void SetLogFolder(const QString& folder) { m_logFolder = folder; }
+    void SetLogCallback(LogCallback callback) { m_logCallback = std::move(callback); }
+
+    bool Call(const QString& soapAction, const SoapEnvelope& request);
+
+    const SoapResponse& Response() const { return m_response; }
+    const QString& LastError() const { return m_lastError; }
+
+    // A ready mask: the text of every element with one of the local names (any prefix) becomes
+    // the replacement; the rest of the message stays byte for byte.
+    static QByteArray MaskElementTexts(const QByteArray& xml, const QStringList& localNames,
+                                       const QByteArray& replacement = "*****");
+
+private:
+    bool ReadAnswer();
+    void Log(const QString& soapAction, const QByteArray& request, const QByteArray& response);
+    void WriteLogFiles(const SoapExchange& exchange) const;
+
+    QString m_url;
+    HttpClient m_http;
+    Mask m_mask;
+    QString m_logFolder;
+    LogCallback m_logCallback;
+    SoapResponse m_response;
+    QString m_lastError;
+};

@@ -1,0 +1,28 @@
+#include "platform/net/SoapEnvelope.h"
+
+QString SoapEnvelope::Namespace() {
+    return QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+}
+
+SoapEnvelope::SoapEnvelope(const QString& prefix)
+    : m_document(XmlDocument::Create(prefix + QStringLiteral(":Envelope"), Namespace())) {
+    XmlNode envelope = m_document.Root();
+    m_header = envelope.AddElement(prefix + QStringLiteral(":Header"));
+    m_body = envelope.AddElement(prefix + QStringLiteral(":Body"));
+}
+
+void SoapEnvelope::DeclareNamespace(const QString& prefix, const QString& namespaceUri) {
+    m_document.Root().DeclareNamespace(prefix, namespaceUri);
+}
+
+XmlNode SoapEnvelope::AddToHeader(const XmlNode& node) {
+    return m_header.AppendCopy(node);
+}
+
+XmlNode SoapEnvelope::AddToBody(const XmlNode& node) {
+    return m_body.AppendCopy(node);
+}
+
+QByteArray SoapEnvelope::ToUtf8() const {
+    return m_document.ToUtf8({.Declaration = true, .Indent = false});
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/xml/XmlDocument.h"
+
+// A SOAP 1.1 request: the Envelope with its Header and Body, built with the DOM so that every
+// value is escaped and the text goes out as UTF-8. Callers fill Header() and Body() directly or
+// copy ready nodes into them.
+class SoapEnvelope {
+public:
+    // The SOAP 1.1 envelope namespace.
+    static QString Namespace();
+
+    explicit SoapEnvelope(const QString& prefix = QStringLiteral("soapenv"));
+
+    XmlNode Envelope() const { return m_document.Root(); }
+    XmlNode Header() const { return m_header; }
+    XmlNode Body() const { return m_body; }
+    const XmlDocument& Document() const { return m_document; }
+
+    // Declared on the Envelope element, so the whole message can use the prefix.
+    void DeclareNamespace(const QString& prefix, const QString& namespaceUri);
+    XmlNode AddToHeader(const XmlNode& node);
+    XmlNode AddToBody(const XmlNode& node);
+
+    // The message as sent: XML declaration, UTF-8.
+    QByteArray ToUtf8() const;
+
+private:
+    XmlDocument m_document;
+    XmlNode m_header;
+    XmlNode m_body;
+};

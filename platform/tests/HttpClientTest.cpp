@@ -1,0 +1,186 @@
+#include "platform/net/HttpClient.h"
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCertificateError = QStringLiteral("Niepoprawny certyfikat serwera: ");
+
+void AnswerPong(const httplib::Request&, httplib::Response& response) {
+    response.set_header("X-Odpowiedz", "tak");
+    response.set_content("pong", "text/plain");
+}
+
+} // namespace
+
+TEST(HttpClient, GetAndPostOverHttpsWithTheTestAuthority) {
+    HttpsTestBed bed;
+    bed.Server().Get(QStringLiteral("/ping"), AnswerPong);
+    bed.Server().Post(QStringLiteral("/echo"),
+                      [](const httplib::Request& request, httplib::Response& response) {
+                          response.status = 201;
+                          response.set_content(request.body, "application/octet-stream");
+                      });
+    bed.Start();
+    HttpClient client;
+    bed.Trust(client);
+
+    ASSERT_TRUE(client.Get(bed.Url(QStringLiteral("/ping")), {{"X-Pytanie", "1"}}))
+        << client.LastError().toStdString();
+    EXPECT_EQ(client.Response().StatusCode, 200);
+    EXPECT_EQ(client.Response().Body, QByteArray("pong"));
+    EXPECT_EQ(client.Response().Header("x-odpowiedz"), QByteArray("tak"));
+    EXPECT_EQ(bed.Server().LastRequest().Header("X-Pytanie"), QByteArray("1"));
+
+    const QByteArray body("zero\0bajt i \xC5\x82", 16);
+    ASSERT_TRUE(
+        client.Post(bed.Url(QStringLiteral("/echo")), body, {{"Content-Type", "application/x-test"}}));
+    EXPECT_EQ(client.Response().StatusCode, 201);
+    EXPECT_EQ(client.Response().Body, body);
+    EXPECT_EQ(bed.Server().LastRequest().Method, QStringLiteral("POST"));
+    EXPECT_EQ(bed.Server().LastRequest().Header("Content-Type"), QByteArray("application/x-test"));
+    EXPECT_TRUE(client.LastError().isEmpty());
+}
+
+TEST(HttpClient, AnAuthorityFolderServesAsWellAsAFile) {
+    HttpsTestBed bed;
+    bed.Server().Get(QStringLiteral("/ping"), AnswerPong);
+    bed.Start();
+    HttpClient client;
+    client.SetCaPath(bed.CaFolder());
+    ASSERT_TRUE(client.Get(bed.Url(QStringLiteral("/ping")))) << client.LastError().toStdString();
+    EXPECT_EQ(client.Response().Body, QByteArray("pong"));
+}
+
+TEST(HttpClient, AnyAnswerOfTheServerIsACompletedExchange) {
+    HttpsTestBed bed;
+    bed.Start();
+    HttpClient client;
+    bed.Trust(client);
+    ASSERT_TRUE(client.Get(bed.Url(QStringLiteral("/brak"))));
+    EXPECT_EQ(client.Response().StatusCode, 404);
+}
+
+TEST(HttpClient, AServerOfAnUnknownAuthorityIsRefusedBeforeAnyRequest) {
+    HttpsTestBed bed;
+    bed.Server().Get(QStringLiteral("/ping"), AnswerPong);
+    bed.Start();
+    const TestCertificateAuthority other(QStringLiteral("Obce CA"));
+    const QString otherCa = other.Root().WriteCertificate(bed.FilePath(QStringLiteral("obce.pem")));
+
+    for (const QString& caFile : {QString(), otherCa}) {
+        HttpClient client;
+        client.SetCaFile(caFile);
+        EXPECT_FALSE(client.Get(bed.Url(QStringLiteral("/ping"))));
+        EXPECT_TRUE(client.LastError().startsWith(kCertificateError)) << client.LastError().toStdString();
+        EXPECT_EQ(client.Response().StatusCode, 0);
+    }
+    EXPECT_EQ(bed.Server().RequestCount(), 0);
+}
+
+TEST(HttpClient, ACertificateForAnotherHostIsRefused) {
+    const TestCertificateAuthority authority;
+    FakeHttpsServer server(authority.IssueServer({QStringLiteral("inny.example.test")}, {}));
+    server.Get(QStringLiteral("/ping"), AnswerPong);
+    server.Start();
+    HttpsTestBed bed; // only for its temporary folder
+    HttpClient client;
+    client.SetCaFile(authority.Root().WriteCertificate(bed.FilePath(QStringLiteral("ca.pem"))));
+
+    EXPECT_FALSE(client.Get(server.Url(QStringLiteral("/ping"))));
+    EXPECT_TRUE(client.LastError().startsWith(kCertificateError)) << client.LastError().toStdString();
+    EXPECT_EQ(server.RequestCount(), 0);
+}
+
+TEST(HttpClient, ASlowServerEndsInTheTimeoutError) {
+    HttpsTestBed bed;
+    bed.Server().Post(QStringLiteral("/wolno"), [&bed](const httplib::Request&, httplib::Response& response) {
+        bed.Server().WaitUntilStopped(30000);
+        response.set_content("za późno", "text/plain");
+    });
+    bed.Start();
+    HttpClient client;
+    bed.Trust(client);
+    client.SetTimeout(300);
+
+    EXPECT_FALSE(client.Post(bed.Url(QStringLiteral("/wolno")), "x"));
+    EXPECT_EQ(client.LastError(), QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera"));
+    EXPECT_EQ(bed.Server().RequestCount(), 1);
+}
+
+TEST(HttpClient, TransportAndSetUpFaultsHaveTheirOwnMessages) {
+    HttpsTestBed bed;
+    bed.Start();
+    const QString closedUrl = bed.Url(QStringLiteral("/ping"));
+    bed.Server().Stop();
+
+    struct Case {
+        QString url;
+        QString caFile;
+        QString expectedStart;
+    } const cases[] = {
+        {closedUrl, bed.CaFile(), QStringLiteral("Błąd połączenia z serwerem: ")},
+        {QStringLiteral("ftp://127.0.0.1/plik"), bed.CaFile(), QStringLiteral("Niepoprawny adres serwera: ")},
+        {closedUrl, bed.FilePath(QStringLiteral("brak.pem")),
+         QStringLiteral("Nie można odczytać pliku certyfikatów CA: ")},
+    };
+    for (const auto& c : cases) {
+        HttpClient client;
+        client.SetCaFile(c.caFile);
+        EXPECT_FALSE(client.Get(c.url));
+        EXPECT_TRUE(client.LastError().startsWith(c.expectedStart)) << client.LastError().toStdString();
+    }
+}
+
+TEST(HttpClient, CookiesStayWithTheirClient) {
+    HttpsTestBed bed;
+    bed.Server().Get(QStringLiteral("/zaloguj"), [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Set-Cookie", "SESJA=abc123; Path=/; Secure");
+        response.set_content("ok", "text/plain");
+    });
+    bed.Server().Get(QStringLiteral("/dane"),
+                     [](const httplib::Request& request, httplib::Response& response) {
+                         response.set_content(request.get_header_value("Cookie"), "text/plain");
+                     });
+    bed.Start();
+    HttpClient first;
+    HttpClient second;
+    bed.Trust(first);
+    bed.Trust(second);
+
+    ASSERT_TRUE(first.Get(bed.Url(QStringLiteral("/zaloguj"))));
+    ASSERT_TRUE(first.Get(bed.Url(QStringLiteral("/dane"))));
+    EXPECT_EQ(first.Response().Body, QByteArray("SESJA=abc123"));
+    ASSERT_TRUE(second.Get(bed.Url(QStringLiteral("/dane"))));
+    EXPECT_EQ(second.Response().Body, QByteArray());
+}
+
+TEST(HttpClient, AClientCertificateOpensAServerThatDemandsOne) {
+    HttpsTestBed bed(true);
+    bed.Server().Get(QStringLiteral("/ping"), AnswerPong);
+    bed.Start();
+    const auto [certificate, key] =
+        bed.IssueClientFiles(QStringLiteral("przychodnia"), QStringLiteral("hasło-1"));
+
+    HttpClient holder;
+    bed.Trust(holder);
+    holder.SetClientCertificate(certificate, key, QStringLiteral("hasło-1"));
+    ASSERT_TRUE(holder.Get(bed.Url(QStringLiteral("/ping")))) << holder.LastError().toStdString();
+    EXPECT_EQ(holder.Response().Body, QByteArray("pong"));
+    EXPECT_EQ(bed.Server().RequestCount(), 1);
+
+    HttpClient stranger;
+    bed.Trust(stranger);
+    EXPECT_FALSE(stranger.Get(bed.Url(QStringLiteral("/ping"))));
+    EXPECT_TRUE(stranger.LastError().startsWith(QStringLiteral("Błąd połączenia z serwerem: ")))
+        << stranger.LastError().toStdString();
+
+    HttpClient wrongPassword;
+    bed.Trust(wrongPassword);
+    wrongPassword.SetClientCertificate(certificate, key, QStringLiteral("złe"));
+    EXPECT_FALSE(wrongPassword.Get(bed.Url(QStringLiteral("/ping"))));
+    EXPECT_TRUE(wrongPassword.LastError().startsWith(QStringLiteral("Niepoprawny certyfikat klienta: ")))
+        << wrongPassword.LastError().toStdString();
+    EXPECT_EQ(bed.Server().RequestCount(), 1);
+}

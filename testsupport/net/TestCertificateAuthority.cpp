@@ -1,0 +1,158 @@
+#include "testsupport/net/TestCertificateAuthority.h"
+
+#include <QFile>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    throw std::runtime_error(std::string("test certificate: ") + what);
+}
+
+std::shared_ptr<EVP_PKEY> NewKey() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    if (key == nullptr) {
+        Fail("key generation");
+    }
+    return std::shared_ptr<EVP_PKEY>(key, EVP_PKEY_free);
+}
+
+void SetRandomSerial(X509* certificate) {
+    unsigned char bytes[8];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        Fail("serial number");
+    }
+    bytes[0] &= 0x7F;
+    BIGNUM* number = BN_bin2bn(bytes, sizeof bytes, nullptr);
+    BN_to_ASN1_INTEGER(number, X509_get_serialNumber(certificate));
+    BN_free(number);
+}
+
+void AddExtension(X509* certificate, X509* issuer, const QString& extension) {
+    const qsizetype equals = extension.indexOf(QLatin1Char('='));
+    const QByteArray name = extension.left(equals).toLatin1();
+    const QByteArray value = extension.mid(equals + 1).toLatin1();
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* made = X509V3_EXT_conf(nullptr, &context, name.constData(), value.constData());
+    if (made == nullptr) {
+        Fail(name.constData());
+    }
+    X509_add_ext(certificate, made, -1);
+    X509_EXTENSION_free(made);
+}
+
+std::shared_ptr<X509> NewCertificate(const QString& commonName, EVP_PKEY* key) {
+    std::shared_ptr<X509> certificate(X509_new(), X509_free);
+    X509_set_version(certificate.get(), 2);
+    SetRandomSerial(certificate.get());
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 2 * 24 * 3600);
+    X509_set_pubkey(certificate.get(), key);
+    const QByteArray name = commonName.toUtf8();
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_UTF8,
+                               reinterpret_cast<const unsigned char*>(name.constData()), -1, -1, 0);
+    return certificate;
+}
+
+QByteArray BioText(BIO* bio) {
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, static_cast<qsizetype>(size));
+}
+
+QString WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        Fail("writing a PEM file");
+    }
+    return path;
+}
+
+} // namespace
+
+QByteArray TestCertificate::CertificatePem() const {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_X509(bio.get(), Certificate.get());
+    return BioText(bio.get());
+}
+
+QByteArray TestCertificate::KeyPem(const QString& password) const {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    const QByteArray secret = password.toUtf8();
+    const EVP_CIPHER* cipher = password.isEmpty() ? nullptr : EVP_aes_256_cbc();
+    if (PEM_write_bio_PrivateKey(bio.get(), Key.get(), cipher,
+                                 reinterpret_cast<const unsigned char*>(secret.constData()),
+                                 static_cast<int>(secret.size()), nullptr, nullptr) != 1) {
+        Fail("writing a key");
+    }
+    return BioText(bio.get());
+}
+
+QString TestCertificate::WriteCertificate(const QString& path) const {
+    return WriteFile(path, CertificatePem());
+}
+
+QString TestCertificate::WriteKey(const QString& path, const QString& password) const {
+    return WriteFile(path, KeyPem(password));
+}
+
+TestCertificateAuthority::TestCertificateAuthority(const QString& commonName) {
+    m_root.Key = NewKey();
+    m_root.Certificate = NewCertificate(commonName, m_root.Key.get());
+    X509* certificate = m_root.Certificate.get();
+    X509_set_issuer_name(certificate, X509_get_subject_name(certificate));
+    AddExtension(certificate, certificate, QStringLiteral("basicConstraints=critical,CA:TRUE"));
+    AddExtension(certificate, certificate, QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"));
+    AddExtension(certificate, certificate, QStringLiteral("subjectKeyIdentifier=hash"));
+    if (X509_sign(certificate, m_root.Key.get(), EVP_sha256()) == 0) {
+        Fail("signing the root");
+    }
+}
+
+TestCertificate TestCertificateAuthority::IssueServer(const QStringList& dnsNames,
+                                                      const QStringList& ipAddresses) const {
+    QStringList names;
+    for (const QString& name : dnsNames) {
+        names << QStringLiteral("DNS:") + name;
+    }
+    for (const QString& address : ipAddresses) {
+        names << QStringLiteral("IP:") + address;
+    }
+    QStringList extensions{QStringLiteral("extendedKeyUsage=serverAuth")};
+    if (!names.isEmpty()) {
+        extensions << QStringLiteral("subjectAltName=") + names.join(QLatin1Char(','));
+    }
+    return Issue(dnsNames.value(0, ipAddresses.value(0)), extensions);
+}
+
+TestCertificate TestCertificateAuthority::IssueClient(const QString& commonName) const {
+    return Issue(commonName, {QStringLiteral("extendedKeyUsage=clientAuth")});
+}
+
+TestCertificate TestCertificateAuthority::Issue(const QString& commonName,
+                                                const QStringList& extensions) const {
+    TestCertificate issued;
+    issued.Key = NewKey();
+    issued.Certificate = NewCertificate(commonName, issued.Key.get());
+    X509* certificate = issued.Certificate.get();
+    X509* issuer = m_root.Certificate.get();
+    X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
+    AddExtension(certificate, issuer, QStringLiteral("basicConstraints=critical,CA:FALSE"));
+    AddExtension(certificate, issuer, QStringLiteral("keyUsage=critical,digitalSignature"));
+    AddExtension(certificate, issuer, QStringLiteral("authorityKeyIdentifier=keyid:always"));
+    for (const QString& extension : extensions) {
+        AddExtension(certificate, issuer, extension);
+    }
+    if (X509_sign(certificate, m_root.Key.get(), EVP_sha256()) == 0) {
+        Fail("signing a certificate");
+    }
+    return issued;
+}

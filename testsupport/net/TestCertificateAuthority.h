@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <openssl/types.h>
+
+// A certificate with its private key, made at test time.
+struct TestCertificate {
+    std::shared_ptr<X509> Certificate;
+    std::shared_ptr<EVP_PKEY> Key;
+
+    QByteArray CertificatePem() const;
+    // With a password the key is written encrypted (AES-256), as a protected client key would be.
+    QByteArray KeyPem(const QString& password = {}) const;
+    // Writes the PEM text to a file; returns the path for convenience.
+    QString WriteCertificate(const QString& path) const;
+    QString WriteKey(const QString& path, const QString& password = {}) const;
+};
+
+// A throw-away certificate authority for tests: nothing is committed, every run makes its own
+// keys. Certificates are valid from an hour ago for two days.
+class TestCertificateAuthority {
+public:
+    explicit TestCertificateAuthority(const QString& commonName = QStringLiteral("Testowe CA"));
+
+    const TestCertificate& Root() const { return m_root; }
+
+    // A server certificate for the given names (subjectAltName DNS and IP entries).
+    TestCertificate IssueServer(const QStringList& dnsNames = {QStringLiteral("localhost")},
+                                const QStringList& ipAddresses = {QStringLiteral("127.0.0.1")}) const;
+    TestCertificate IssueClient(const QString& commonName) const;
+
+private:
+    TestCertificate Issue(const QString& commonName, const QStringList& extensions) const;
+
+    TestCertificate m_root;
+};
