@@ -45,6 +45,7 @@ public:
 
     bool Call(const QString& soapAction, const SoapEnvelope& request);
 
+    // The last answer; it and the nodes taken from it are valid until the next call.
     const SoapResponse& Response() const { return m_response; }
     const QString& LastError() const { return m_lastError; }
 

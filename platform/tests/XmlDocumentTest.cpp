@@ -44,13 +44,15 @@ TEST(XmlDocument, SpecialCharactersAndPolishLettersRoundTrip) {
 TEST(XmlDocument, WritesWithOrWithoutDeclarationAndIndentation) {
     XmlDocument document = XmlDocument::Create(QStringLiteral("a"));
     document.Root().AddElement(QStringLiteral("b")).AddTextElement(QStringLiteral("c"), QStringLiteral("x"));
+    document.Root().AddElement(QStringLiteral("d"));
+    document.Root().AddTextElement(QStringLiteral("e"), QString());
 
     EXPECT_EQ(document.ToUtf8({.Declaration = false, .Indent = false}),
-              QByteArray("<a><b><c>x</c></b></a>\n"));
+              QByteArray("<a><b><c>x</c></b><d/><e></e></a>\n"));
     EXPECT_EQ(document.ToUtf8({.Declaration = false, .Indent = true}),
-              QByteArray("<a>\n  <b>\n    <c>x</c>\n  </b>\n</a>\n"));
+              QByteArray("<a>\n  <b>\n    <c>x</c>\n  </b>\n  <d/>\n  <e></e>\n</a>\n"));
     EXPECT_EQ(document.ToUtf8({.Declaration = true, .Indent = false}),
-              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b><c>x</c></b></a>\n"));
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a><b><c>x</c></b><d/><e></e></a>\n"));
 }
 
 TEST(XmlDocument, CharactersXmlCannotCarryAreRefused) {

@@ -367,9 +367,8 @@ void XmlNode::SetText(const QString& text) {
     Require(m_node);
     XmlSupport::CheckCharacters(text);
     RemoveChildren(m_node);
-    if (!text.isEmpty()) {
-        xmlAddChild(m_node, xmlNewDocText(m_node->doc, Utf8(text)));
-    }
+    // Even an empty text stays as a node: the element is then written with start and end tag.
+    xmlAddChild(m_node, xmlNewDocText(m_node->doc, Utf8(text)));
 }
 
 void XmlNode::DeclareNamespace(const QString& prefix, const QString& namespaceUri) {

@@ -75,7 +75,8 @@ public:
     XmlNode AddTextElement(const QString& name, const QString& text);
 
     void AddText(const QString& text);
-    // Replaces every child with one text node.
+    // Replaces every child with one text node. An element without children is written as
+    // <a/>; after SetText("") it is written as <a></a>.
     void SetText(const QString& text);
     void DeclareNamespace(const QString& prefix, const QString& namespaceUri);
 
