@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 namespace {
 
@@ -109,11 +110,16 @@ QStringList DefaultsSections(const TKvnParamList& list) {
 
 // Readers accept the Base64 of the password's UTF-8 bytes; anything else is taken as stored.
 QString StoredPassword(const QString& stored) {
-    const QByteArray bytes = stored.trimmed().toLatin1();
-    const auto decoded = QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
-    if (stored.isEmpty() || !decoded)
+    const QString trimmed = stored.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() % 4 != 0)
         return stored;
-    return QString::fromUtf8(*decoded);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return stored;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString password = utf8.decode(*decoded);
+    return utf8.hasError() ? stored : password;
 }
 
 } // namespace
