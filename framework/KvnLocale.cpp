@@ -1,0 +1,47 @@
+#include "framework/KvnLocale.h"
+
+namespace {
+
+std::optional<QLocale>& Installed() {
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+QLocale WithoutGroupSeparators(QLocale locale) {
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
+QLocale KvnLocale::Workstation() {
+    return Installed().value_or(QLocale::system());
+}
+
+void KvnLocale::Install(std::optional<QLocale> locale) {
+    Installed() = std::move(locale);
+}
+
+QString KvnLocale::FloatText(double value) {
+    return WithoutGroupSeparators(Workstation()).toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString KvnLocale::FixedText(double value, int decimals) {
+    return WithoutGroupSeparators(Workstation()).toString(value, 'f', decimals);
+}
+
+std::optional<double> KvnLocale::ParseFloat(const QString& text) {
+    bool ok = false;
+    const double value = WithoutGroupSeparators(Workstation()).toDouble(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+KvnLocaleScope::KvnLocaleScope(const QLocale& locale) : m_previous(Installed()) {
+    KvnLocale::Install(locale);
+}
+
+KvnLocaleScope::~KvnLocaleScope() {
+    KvnLocale::Install(m_previous);
+}
