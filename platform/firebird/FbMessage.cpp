@@ -165,7 +165,7 @@ bool SetFieldFor(FbStatus& status, Firebird::IMetadataBuilder* builder, unsigned
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         type = SQL_DOUBLE;
         length = 8;
-    } else if (value.canView<FbDecimal>()) {
+    } else if (value.metaType() == QMetaType::fromType<FbDecimal>()) {
         type = SQL_INT64;
         length = 8;
         scale = -value.value<FbDecimal>().decimals;
@@ -441,7 +441,9 @@ void FbMessage::Write(unsigned index, const QVariant& value, Firebird::IAttachme
         Store<FB_BOOLEAN>(at, value.toBool() ? FB_TRUE : FB_FALSE);
         break;
     case SQL_INT64:
-        Store<qint64>(at, value.canView<FbDecimal>() ? value.value<FbDecimal>().units : value.toLongLong());
+        Store<qint64>(at, value.metaType() == QMetaType::fromType<FbDecimal>()
+                              ? value.value<FbDecimal>().units
+                              : value.toLongLong());
         break;
     case SQL_DOUBLE:
         Store<double>(at, value.toDouble());
