@@ -37,17 +37,20 @@ void DefineOptions(QCommandLineParser& parser) {
     parser.addPositionalArgument(QStringLiteral("baza"),
                                  QStringLiteral("Ścieżka pliku bazy albo serwer[/port]:ścieżka."));
     parser.addOption({QStringLiteral("documents"), QStringLiteral("Baza dokumentów zamiast bazy głównej.")});
-    parser.addOption({QStringLiteral("demo"),
-                      QStringLiteral("Dane pokazowe: administrator z prawami do programów, podmiot finansowy.")});
+    parser.addOption(
+        {QStringLiteral("demo"),
+         QStringLiteral("Dane pokazowe: administrator z prawami do programów, podmiot finansowy.")});
     parser.addOption({QStringLiteral("upgrade"),
                       QStringLiteral("Uaktualnia istniejącą bazę skryptami, których jeszcze nie miała.")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("Użytkownik serwera (domyślnie SYSDBA)."),
                       QStringLiteral("nazwa"), QStringLiteral("SYSDBA")});
-    parser.addOption({QStringLiteral("page-size"), QStringLiteral("Rozmiar strony nowej bazy (domyślnie 16384)."),
-                      QStringLiteral("bajty"), QStringLiteral("16384")});
-    parser.addOption({QStringLiteral("schema-dir"),
-                      QStringLiteral("Katalog skryptów zamiast wbudowanych (podkatalogi main, documents, demo)."),
-                      QStringLiteral("katalog")});
+    parser.addOption({QStringLiteral("page-size"),
+                      QStringLiteral("Rozmiar strony nowej bazy (domyślnie 16384)."), QStringLiteral("bajty"),
+                      QStringLiteral("16384")});
+    parser.addOption(
+        {QStringLiteral("schema-dir"),
+         QStringLiteral("Katalog skryptów zamiast wbudowanych (podkatalogi main, documents, demo)."),
+         QStringLiteral("katalog")});
 }
 
 // The request, or the message of what is wrong with the arguments.
@@ -61,7 +64,8 @@ std::optional<Request> ReadRequest(const QCommandLineParser& parser, QString& pr
     request.database = positional.first();
     request.demo = parser.isSet(QStringLiteral("demo"));
     request.upgrade = parser.isSet(QStringLiteral("upgrade"));
-    request.schema = parser.isSet(QStringLiteral("documents")) ? QStringLiteral("documents") : QStringLiteral("main");
+    request.schema =
+        parser.isSet(QStringLiteral("documents")) ? QStringLiteral("documents") : QStringLiteral("main");
     if (request.demo && request.upgrade) {
         problem = QStringLiteral("Dane pokazowe wczytuje się tylko do nowej bazy.");
         return std::nullopt;
@@ -77,9 +81,11 @@ std::optional<Request> ReadRequest(const QCommandLineParser& parser, QString& pr
         return std::nullopt;
     }
     const QString base = parser.value(QStringLiteral("schema-dir"));
-    request.folder = base.isEmpty() ? FbSchemaApplier::SchemaFolder(request.schema) : QDir(base).filePath(request.schema);
-    request.demoFolder = base.isEmpty() ? FbSchemaApplier::SchemaFolder(QStringLiteral("demo/") + request.schema)
-                                        : QDir(base).filePath(QStringLiteral("demo/") + request.schema);
+    request.folder =
+        base.isEmpty() ? FbSchemaApplier::SchemaFolder(request.schema) : QDir(base).filePath(request.schema);
+    request.demoFolder = base.isEmpty()
+                             ? FbSchemaApplier::SchemaFolder(QStringLiteral("demo/") + request.schema)
+                             : QDir(base).filePath(QStringLiteral("demo/") + request.schema);
     request.options.database = request.database;
     request.options.user = parser.value(QStringLiteral("user"));
     return request;
@@ -95,8 +101,9 @@ bool TakePassword(Request& request, const KvnCreateDb::PasswordPrompt& prompt, Q
         return true;
     const std::optional<QString> answer = prompt ? prompt() : std::nullopt;
     if (!answer) {
-        problem = QStringLiteral("Brak hasła do serwera: ustaw zmienną %1 albo uruchom narzędzie na terminalu.")
-                      .arg(QLatin1String(kPasswordVariable));
+        problem =
+            QStringLiteral("Brak hasła do serwera: ustaw zmienną %1 albo uruchom narzędzie na terminalu.")
+                .arg(QLatin1String(kPasswordVariable));
         return false;
     }
     request.options.password = *answer;
@@ -105,8 +112,9 @@ bool TakePassword(Request& request, const KvnCreateDb::PasswordPrompt& prompt, Q
 
 void Create(const Request& request, QTextStream& out) {
     if (FbConnection::IsLocalAddress(request.database) && QFileInfo::exists(request.database))
-        throw FbError(QStringLiteral("Plik bazy danych już istnieje: %1 (istniejącą bazę uaktualnia --upgrade)")
-                          .arg(request.database));
+        throw FbError(
+            QStringLiteral("Plik bazy danych już istnieje: %1 (istniejącą bazę uaktualnia --upgrade)")
+                .arg(request.database));
     FbConnection connection;
     connection.Create(request.options, request.pageSize);
     try {
@@ -114,7 +122,8 @@ void Create(const Request& request, QTextStream& out) {
         const QStringList applied = applier.Apply(request.folder);
         if (request.demo)
             applier.Run(request.demoFolder);
-        out << QStringLiteral("Utworzono bazę danych %1 (skrypty: %2)").arg(request.database, applied.join(", "))
+        out << QStringLiteral("Utworzono bazę danych %1 (skrypty: %2)")
+                   .arg(request.database, applied.join(", "))
             << Qt::endl;
         if (request.demo)
             out << QStringLiteral("Wczytano dane pokazowe") << Qt::endl;
@@ -137,13 +146,15 @@ void Upgrade(const Request& request, QTextStream& out) {
     if (applied.isEmpty())
         out << QStringLiteral("Baza danych %1 jest aktualna").arg(request.database) << Qt::endl;
     else
-        out << QStringLiteral("Uaktualniono bazę danych %1 (skrypty: %2)").arg(request.database, applied.join(", "))
+        out << QStringLiteral("Uaktualniono bazę danych %1 (skrypty: %2)")
+                   .arg(request.database, applied.join(", "))
             << Qt::endl;
 }
 
 } // namespace
 
-int KvnCreateDb::Run(const QStringList& arguments, QTextStream& out, QTextStream& err, const PasswordPrompt& prompt) {
+int KvnCreateDb::Run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                     const PasswordPrompt& prompt) {
     QCommandLineParser parser;
     DefineOptions(parser);
     if (!parser.parse(arguments)) {

@@ -16,7 +16,8 @@ public:
     using PasswordPrompt = std::function<std::optional<QString>()>;
 
     // Returns the exit code: 0 done, 1 failed, 2 wrong arguments.
-    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err, const PasswordPrompt& prompt);
+    static int Run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                   const PasswordPrompt& prompt);
     // Reads the password from the terminal without echo; nothing when input is not a terminal.
     static std::optional<QString> PromptAtTerminal();
 };

@@ -105,7 +105,40 @@ QStringList FbSchemaApplier::Apply(const QString& folder) {
         record.Execute(&transaction);
         transaction.Commit();
     }
+    if (!pending.isEmpty())
+        GrantToPublic();
     return pending;
+}
+
+void FbSchemaApplier::GrantToPublic() {
+    FbTransaction transaction(m_connection, ScriptTransaction());
+    m_connection.ExecuteImmediate(
+        QStringLiteral(
+            "EXECUTE BLOCK AS\n"
+            "DECLARE NAZWA VARCHAR(63);\n"
+            "BEGIN\n"
+            "  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT ALL ON \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL AND\n"
+            "        COALESCE(RDB$LEGACY_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$PACKAGE_NAME) FROM RDB$PACKAGES\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PACKAGE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || NAZWA || '\" TO PUBLIC';\n"
+            "END"),
+        &transaction);
+    transaction.Commit();
 }
 
 void FbSchemaApplier::Run(const QString& folder) {

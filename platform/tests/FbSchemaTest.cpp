@@ -150,4 +150,26 @@ TEST(FbSchemaDemo, DemoDataHasTheAdministratorAndOneEntity) {
     EXPECT_EQ(SelectOne(db, "SELECT ROK FROM Podmioty_finansowe").toInt(), QDate::currentDate().year());
 }
 
+TEST(FbSchemaGrants, ProgramUsersWorkOnEveryObject) {
+    FbTestDatabase database("main", true);
+    FbSchemaApplier(database.Connection()).GrantToPublic();
+    FbConnectOptions options = database.Options();
+    options.user = "ADMINISTRATOR";
+    FbConnection user;
+    user.Open(options);
+    EXPECT_EQ(SelectOne(user, "SELECT COUNT(*) FROM Baza").toInt(), 1);
+    EXPECT_GT(SelectOne(user, "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), 1000);
+    EXPECT_GT(user.NextValue("GET_UNIQUE_KEY_GEN"), 1000);
+    EXPECT_NE(SelectOne(user, "SELECT CZAS FROM Czas_serwera"), QVariant());
+    user.ExecuteImmediate(
+        "INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA) VALUES (1, CURRENT_TIMESTAMP, 1)");
+    user.ExecuteImmediate("DELETE FROM Pracujacy");
+    try {
+        user.ExecuteImmediate("DELETE FROM Baza");
+        ADD_FAILURE() << "Baza lost its row";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.Message().contains("Tabela Baza musi mieć dokładnie jeden wiersz")) << e.what();
+    }
+}
+
 } // namespace

@@ -97,7 +97,8 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
             right.Close();
         }
         EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Podmioty_finansowe").toInt(), 1);
-        EXPECT_EQ(SelectOne(*db, "SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(), QDate::currentDate().year());
+        EXPECT_EQ(SelectOne(*db, "SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(),
+                  QDate::currentDate().year());
     }
 
     const Outcome upgraded = RunTool({"--upgrade", path});
@@ -157,10 +158,11 @@ TEST(KvnCreateDb, RefusesWrongArgumentsAndAMissingServerPassword) {
     EXPECT_EQ(RunTool({"--help"}).code, 0);
 
     bool asked = false;
-    const Outcome outcome = RunTool({"127.0.0.1:/tmp/kvn-nie-powstanie.fdb"}, [&]() -> std::optional<QString> {
-        asked = true;
-        return std::nullopt;
-    });
+    const Outcome outcome =
+        RunTool({"127.0.0.1:/tmp/kvn-nie-powstanie.fdb"}, [&]() -> std::optional<QString> {
+            asked = true;
+            return std::nullopt;
+        });
     EXPECT_TRUE(asked);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_TRUE(outcome.err.contains("KVN_DB_PASSWORD")) << outcome.err.toStdString();
@@ -196,8 +198,9 @@ TEST(KvnCreateDb, CreatesADatabaseOnTheServer) {
         GTEST_SKIP() << reason.toStdString();
     }
     PasswordVariable password(server->password.toUtf8());
-    const QString database = server->host + ":" +
-                             QDir(server->folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+    const QString database =
+        server->host + ":" +
+        QDir(server->folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
     const Outcome outcome = RunTool({"--demo", database});
     ASSERT_EQ(outcome.code, 0) << outcome.err.toStdString();
     auto db = Attach(database, server->password);
