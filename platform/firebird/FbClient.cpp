@@ -1,6 +1,7 @@
 #include "platform/firebird/FbClient.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <firebird/Interface.h>
 #include <sys/stat.h>
