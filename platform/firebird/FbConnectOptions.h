@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// How to reach a database. A plain path opens the file through the embedded engine with no
+// server; "host:path" or "host/port:path" goes to a Firebird server.
+struct FbConnectOptions {
+    QString database;
+    // Empty: no user name is sent (the embedded engine then takes the operating-system user).
+    QString user;
+    QString password;
+    QString role;
+    QString charset = QStringLiteral("UTF8");
+    int dialect = 3;
+};

@@ -1,0 +1,170 @@
+#include "platform/firebird/FbConnection.h"
+
+#include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbStatus.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+QByteArray Utf8(const QString& text) {
+    return text.toUtf8();
+}
+
+void AddText(FbStatus& status, Firebird::IXpbBuilder* dpb, unsigned char tag, const QString& value) {
+    if (!value.isEmpty())
+        status.Run([&](auto* s) { dpb->insertString(s, tag, Utf8(value).constData()); });
+}
+
+bool IsIdentifier(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
+
+FbConnection::FbConnection() = default;
+
+FbConnection::~FbConnection() {
+    Close();
+}
+
+bool FbConnection::IsLocalAddress(const QString& database) {
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    if (colon <= 1)
+        return true;
+    const QString host = database.left(colon);
+    return host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('.'));
+}
+
+void FbConnection::Open(const FbConnectOptions& options) {
+    Attach(options, 0);
+}
+
+void FbConnection::Create(const FbConnectOptions& options, int pageSize) {
+    Attach(options, pageSize);
+}
+
+void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
+    Close();
+    FbStatus status;
+    FbOwned<Firebird::IXpbBuilder> dpb(status.Run(
+        [](auto* s) { return FbClient::Util()->getXpbBuilder(s, Firebird::IXpbBuilder::DPB, nullptr, 0); }));
+    // Every text of the block, the file name included, is UTF-8.
+    status.Run([&](auto* s) { dpb->insertTag(s, isc_dpb_utf8_filename); });
+    AddText(status, dpb.get(), isc_dpb_user_name, options.user);
+    AddText(status, dpb.get(), isc_dpb_password, options.password);
+    AddText(status, dpb.get(), isc_dpb_sql_role_name, options.role);
+    AddText(status, dpb.get(), isc_dpb_lc_ctype, options.charset);
+    status.Run([&](auto* s) { dpb->insertInt(s, isc_dpb_sql_dialect, options.dialect); });
+    if (createPageSize > 0) {
+        AddText(status, dpb.get(), isc_dpb_set_db_charset, options.charset);
+        status.Run([&](auto* s) { dpb->insertInt(s, isc_dpb_page_size, createPageSize); });
+    }
+    const QByteArray database = Utf8(options.database);
+    const auto length = status.Run([&](auto* s) { return dpb->getBufferLength(s); });
+    const auto* buffer = status.Run([&](auto* s) { return dpb->getBuffer(s); });
+    m_attachment.reset(status.Run([&](auto* s) {
+        auto* provider = FbClient::Provider();
+        return createPageSize > 0 ? provider->createDatabase(s, database.constData(), length, buffer)
+                                  : provider->attachDatabase(s, database.constData(), length, buffer);
+    }));
+    m_options = options;
+}
+
+void FbConnection::Close() noexcept {
+    ReleaseDependents();
+    if (!m_attachment)
+        return;
+    try {
+        FbStatus status;
+        status.Run([&](auto* s) { m_attachment->detach(s); });
+        // A successful detach has released the attachment's own reference.
+        static_cast<void>(m_attachment.release());
+    } catch (const FbError&) {
+        m_attachment.reset();
+    }
+}
+
+void FbConnection::Drop() {
+    ReleaseDependents();
+    FbStatus status;
+    status.Run([&](auto* s) { Handle()->dropDatabase(s); });
+    static_cast<void>(m_attachment.release());
+}
+
+void FbConnection::Ping() {
+    FbStatus status;
+    status.Run([&](auto* s) { Handle()->ping(s); });
+}
+
+Firebird::IAttachment* FbConnection::Handle() const {
+    if (!m_attachment)
+        throw FbError(QStringLiteral("Brak połączenia z bazą danych"));
+    return m_attachment.get();
+}
+
+void FbConnection::ReleaseDependents() noexcept {
+    // One at a time from the list itself: letting go of one may destroy another (a statement's
+    // own transaction), which then leaves the list.
+    while (!m_dependents.empty()) {
+        Dependent* dependent = m_dependents.back();
+        m_dependents.pop_back();
+        dependent->ConnectionClosing();
+    }
+}
+
+void FbConnection::AddDependent(Dependent* dependent) {
+    m_dependents.push_back(dependent);
+}
+
+void FbConnection::RemoveDependent(Dependent* dependent) {
+    std::erase(m_dependents, dependent);
+}
+
+void FbConnection::ExecuteImmediate(const QString& sql, FbTransaction* transaction) {
+    std::unique_ptr<FbTransaction> own;
+    if (!transaction) {
+        own = std::make_unique<FbTransaction>(*this);
+        transaction = own.get();
+    }
+    const QByteArray text = sql.toUtf8();
+    FbStatus status;
+    status.Run([&](auto* s) {
+        return Handle()->execute(s, transaction->Handle(), static_cast<unsigned>(text.size()),
+                                 text.constData(), static_cast<unsigned>(m_options.dialect), nullptr, nullptr,
+                                 nullptr, nullptr);
+    });
+    if (own)
+        own->Commit();
+}
+
+qint64 FbConnection::NextValue(const QString& generator, FbTransaction* transaction) {
+    if (!IsIdentifier(generator))
+        throw FbError(QStringLiteral("Niepoprawna nazwa generatora: %1").arg(generator));
+    FbStatement statement(*this, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
+    statement.Execute(transaction);
+    statement.Fetch();
+    const qint64 value = statement.Value(0).toLongLong();
+    statement.Close();
+    return value;
+}
+
+QStringList FbConnection::PrimaryKeyColumns(const QString& table, FbTransaction* transaction) {
+    FbStatement statement(
+        *this, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME)\n"
+                              "FROM RDB$RELATION_CONSTRAINTS C\n"
+                              "  JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME\n"
+                              "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND\n"
+                              "  C.RDB$RELATION_NAME = :TABELA\n"
+                              "ORDER BY S.RDB$FIELD_POSITION"));
+    statement.SetParam(QStringLiteral("TABELA"), table.trimmed().toUpper());
+    statement.Execute(transaction);
+    QStringList columns;
+    while (statement.Fetch())
+        columns << statement.Value(0).toString();
+    return columns;
+}

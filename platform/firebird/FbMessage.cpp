@@ -1,0 +1,495 @@
+#include "platform/firebird/FbMessage.h"
+
+#include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbDateText.h"
+#include "platform/firebird/FbStatus.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+// The longest VARCHAR a message can carry.
+constexpr int kMaxVarying = 32765;
+constexpr int kBlobSegment = 32768;
+
+unsigned BytesPerChar(unsigned charset) {
+    switch (charset & 0xFF) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case kCharsetUtf8:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+FbColumn::Type TypeOf(unsigned type, int subType, int scale) {
+    switch (type) {
+    case SQL_SHORT:
+        return scale < 0 ? FbColumn::Type::Numeric : FbColumn::Type::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? FbColumn::Type::Numeric : FbColumn::Type::Integer;
+    case SQL_INT64:
+        return scale < 0 ? FbColumn::Type::Numeric : FbColumn::Type::BigInt;
+    case SQL_FLOAT:
+        return FbColumn::Type::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return FbColumn::Type::Double;
+    case SQL_TEXT:
+        return FbColumn::Type::Char;
+    case SQL_VARYING:
+        return FbColumn::Type::VarChar;
+    case SQL_TYPE_DATE:
+        return FbColumn::Type::Date;
+    case SQL_TYPE_TIME:
+        return FbColumn::Type::Time;
+    case SQL_TIMESTAMP:
+        return FbColumn::Type::Timestamp;
+    case SQL_BLOB:
+        return subType == isc_blob_text ? FbColumn::Type::TextBlob : FbColumn::Type::Blob;
+    case SQL_BOOLEAN:
+        return FbColumn::Type::Boolean;
+    case SQL_NULL:
+        return FbColumn::Type::Null;
+    default:
+        return FbColumn::Type::Other;
+    }
+}
+
+QMetaType MetaTypeOf(FbColumn::Type type) {
+    switch (type) {
+    case FbColumn::Type::SmallInt:
+    case FbColumn::Type::Integer:
+        return QMetaType(QMetaType::Int);
+    case FbColumn::Type::BigInt:
+        return QMetaType(QMetaType::LongLong);
+    case FbColumn::Type::Numeric:
+    case FbColumn::Type::Float:
+    case FbColumn::Type::Double:
+        return QMetaType(QMetaType::Double);
+    case FbColumn::Type::Char:
+    case FbColumn::Type::VarChar:
+    case FbColumn::Type::TextBlob:
+        return QMetaType(QMetaType::QString);
+    case FbColumn::Type::Blob:
+        return QMetaType(QMetaType::QByteArray);
+    case FbColumn::Type::Date:
+        return QMetaType(QMetaType::QDate);
+    case FbColumn::Type::Time:
+        return QMetaType(QMetaType::QTime);
+    case FbColumn::Type::Timestamp:
+        return QMetaType(QMetaType::QDateTime);
+    case FbColumn::Type::Boolean:
+        return QMetaType(QMetaType::Bool);
+    default:
+        return QMetaType();
+    }
+}
+
+template <typename T> T Load(const unsigned char* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T> void Store(unsigned char* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+qint64 PowerOfTen(int exponent) {
+    qint64 value = 1;
+    for (int i = 0; i < exponent; ++i)
+        value *= 10;
+    return value;
+}
+
+bool IsDateType(unsigned type) {
+    return type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TIMESTAMP;
+}
+
+bool IsIntegerValue(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray TextBytes(const QVariant& value) {
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
+}
+
+// A date text of the system bound to a date or time parameter is read here (see FbDateText);
+// any other text goes to the server as it is.
+QVariant Prepared(const QVariant& value, unsigned declaredType) {
+    // An invalid date or time is no value at all.
+    const bool invalidDate = (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) ||
+                             (value.typeId() == QMetaType::QTime && !value.toTime().isValid()) ||
+                             (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+    if (invalidDate)
+        return QVariant();
+    if (value.isNull() || value.typeId() != QMetaType::QString || !IsDateType(declaredType))
+        return value;
+    const auto parsed = FbDateText::Parse(value.toString());
+    return parsed ? QVariant(*parsed) : value;
+}
+
+// The message type for a value; false keeps the declared one.
+bool SetFieldFor(FbStatus& status, Firebird::IMetadataBuilder* builder, unsigned index, const QVariant& value,
+                 unsigned declaredType) {
+    if (value.isNull() || declaredType == SQL_BLOB)
+        return false;
+    unsigned type = SQL_VARYING;
+    unsigned length = 0;
+    int scale = 0;
+    unsigned charset = kCharsetUtf8;
+    if (value.typeId() == QMetaType::Bool) {
+        type = SQL_BOOLEAN;
+        length = 1;
+    } else if (IsIntegerValue(value)) {
+        type = SQL_INT64;
+        length = 8;
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        type = SQL_DOUBLE;
+        length = 8;
+    } else if (value.metaType() == QMetaType::fromType<FbDecimal>()) {
+        type = SQL_INT64;
+        length = 8;
+        scale = -value.value<FbDecimal>().decimals;
+    } else if (value.typeId() == QMetaType::QDate) {
+        type = SQL_TYPE_DATE;
+        length = 4;
+    } else if (value.typeId() == QMetaType::QTime) {
+        type = SQL_TYPE_TIME;
+        length = 4;
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        type = SQL_TIMESTAMP;
+        length = 8;
+    } else {
+        const QByteArray bytes = TextBytes(value);
+        if (bytes.size() > kMaxVarying)
+            throw FbError(QStringLiteral("Wartość parametru nr %1 jest za długa (%2 bajtów, najwyżej %3)")
+                              .arg(index + 1)
+                              .arg(bytes.size())
+                              .arg(kMaxVarying));
+        if (value.typeId() == QMetaType::QByteArray)
+            charset = kCharsetOctets;
+        length = static_cast<unsigned>(std::max<qsizetype>(bytes.size(), 1));
+    }
+    status.Run([&](auto* s) {
+        // The low bit of the type makes the field nullable, as every parameter is.
+        builder->setType(s, index, type | 1);
+        builder->setSubType(s, index, 0);
+        builder->setLength(s, index, length);
+        builder->setScale(s, index, scale);
+        builder->setCharSet(s, index, charset);
+    });
+    return true;
+}
+
+ISC_QUAD WriteBlob(const QByteArray& bytes, int subType, unsigned charset, Firebird::IAttachment* attachment,
+                   Firebird::ITransaction* transaction) {
+    // The blob is made of the column's kind, so a text blob keeps its character set.
+    QByteArray bpb;
+    bpb.append(char(isc_bpb_version1));
+    bpb.append(char(isc_bpb_target_type)).append(char(1)).append(char(subType));
+    bpb.append(char(isc_bpb_source_type)).append(char(1)).append(char(subType));
+    if (subType == isc_blob_text) {
+        bpb.append(char(isc_bpb_target_interp)).append(char(1)).append(char(charset & 0xFF));
+        bpb.append(char(isc_bpb_source_interp)).append(char(1)).append(char(kCharsetUtf8));
+    }
+    FbStatus status;
+    ISC_QUAD id{};
+    FbRef<Firebird::IBlob> blob(status.Run([&](auto* s) {
+        return attachment->createBlob(s, transaction, &id, static_cast<unsigned>(bpb.size()),
+                                      reinterpret_cast<const unsigned char*>(bpb.constData()));
+    }));
+    for (qsizetype done = 0; done < bytes.size(); done += kBlobSegment) {
+        const auto piece = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - done));
+        status.Run([&](auto* s) { blob->putSegment(s, piece, bytes.constData() + done); });
+    }
+    status.Run([&](auto* s) { blob->close(s); });
+    static_cast<void>(blob.release());
+    return id;
+}
+
+QByteArray ReadBlob(ISC_QUAD id, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
+    FbStatus status;
+    FbRef<Firebird::IBlob> blob(
+        status.Run([&](auto* s) { return attachment->openBlob(s, transaction, &id, 0, nullptr); }));
+    QByteArray bytes;
+    std::vector<char> segment(kBlobSegment);
+    for (;;) {
+        unsigned got = 0;
+        const int result = status.Run([&](auto* s) {
+            return blob->getSegment(s, static_cast<unsigned>(segment.size()), segment.data(), &got);
+        });
+        if (result == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        bytes.append(segment.data(), got);
+    }
+    status.Run([&](auto* s) { blob->close(s); });
+    static_cast<void>(blob.release());
+    return bytes;
+}
+
+} // namespace
+
+FbMessage::FbMessage() = default;
+FbMessage::~FbMessage() = default;
+FbMessage::FbMessage(FbMessage&&) noexcept = default;
+FbMessage& FbMessage::operator=(FbMessage&&) noexcept = default;
+
+FbMessage::FbMessage(FbRef<Firebird::IMessageMetadata> metadata) : m_metadata(std::move(metadata)) {
+    FbStatus status;
+    m_count = status.Run([&](auto* s) { return m_metadata->getCount(s); });
+    m_data.assign(status.Run([&](auto* s) { return m_metadata->getMessageLength(s); }), 0);
+    m_fields.resize(m_count);
+    for (unsigned i = 0; i < m_count; ++i) {
+        Field& field = m_fields[i];
+        status.Run([&](auto* s) {
+            field.type = m_metadata->getType(s, i) & ~1u;
+            field.subType = m_metadata->getSubType(s, i);
+            field.scale = m_metadata->getScale(s, i);
+            field.length = m_metadata->getLength(s, i);
+            field.charset = m_metadata->getCharSet(s, i);
+            field.offset = m_metadata->getOffset(s, i);
+            field.nullOffset = m_metadata->getNullOffset(s, i);
+        });
+        Store<ISC_SHORT>(At(field.nullOffset), -1);
+    }
+}
+
+FbMessage FbMessage::Input(Firebird::IMessageMetadata* declared, const QList<QVariant>& values,
+                           Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
+    FbStatus status;
+    const unsigned count = status.Run([&](auto* s) { return declared->getCount(s); });
+    FbRef<Firebird::IMetadataBuilder> builder(status.Run([&](auto* s) { return declared->getBuilder(s); }));
+    QList<QVariant> prepared;
+    prepared.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned declaredType = status.Run([&](auto* s) { return declared->getType(s, i) & ~1u; });
+        prepared << Prepared(i < values.size() ? values[static_cast<qsizetype>(i)] : QVariant(),
+                             declaredType);
+        SetFieldFor(status, builder.get(), i, prepared.back(), declaredType);
+    }
+    FbMessage message(
+        FbRef<Firebird::IMessageMetadata>(status.Run([&](auto* s) { return builder->getMetadata(s); })));
+    for (unsigned i = 0; i < count; ++i)
+        message.Write(i, prepared[static_cast<qsizetype>(i)], attachment, transaction);
+    return message;
+}
+
+std::vector<FbColumn> FbMessage::Describe(Firebird::IMessageMetadata* metadata) {
+    FbStatus status;
+    const unsigned count = status.Run([&](auto* s) { return metadata->getCount(s); });
+    std::vector<FbColumn> columns(count);
+    for (unsigned i = 0; i < count; ++i) {
+        FbColumn& column = columns[i];
+        status.Run([&](auto* s) {
+            column.name = QString::fromUtf8(metadata->getField(s, i));
+            column.alias = QString::fromUtf8(metadata->getAlias(s, i));
+            column.relation = QString::fromUtf8(metadata->getRelation(s, i));
+            column.sqlType = metadata->getType(s, i) & ~1u;
+            column.subType = metadata->getSubType(s, i);
+            const int scale = metadata->getScale(s, i);
+            column.length = metadata->getLength(s, i);
+            column.charset = metadata->getCharSet(s, i);
+            column.nullable = metadata->isNullable(s, i);
+            column.type = TypeOf(column.sqlType, column.subType, scale);
+            column.decimals = column.type == FbColumn::Type::Numeric ? -scale : 0;
+        });
+        if (column.type == FbColumn::Type::Char || column.type == FbColumn::Type::VarChar)
+            column.charLength = static_cast<int>(column.length / BytesPerChar(column.charset));
+        if (column.alias.isEmpty())
+            column.alias = column.name;
+    }
+    return columns;
+}
+
+bool FbMessage::IsNull(unsigned index) const {
+    return Load<ISC_SHORT>(At(m_fields.at(index).nullOffset)) != 0;
+}
+
+std::optional<FbDecimal> FbMessage::Decimal(unsigned index) const {
+    const Field& field = m_fields.at(index);
+    if (IsNull(index))
+        return std::nullopt;
+    const unsigned char* at = At(field.offset);
+    FbDecimal value;
+    value.decimals = field.scale < 0 ? -field.scale : 0;
+    switch (field.type) {
+    case SQL_SHORT:
+        value.units = Load<qint16>(at);
+        break;
+    case SQL_LONG:
+        value.units = Load<qint32>(at);
+        break;
+    case SQL_INT64:
+        value.units = Load<qint64>(at);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (field.scale > 0) {
+        value.units *= PowerOfTen(field.scale);
+        value.decimals = 0;
+    }
+    return value;
+}
+
+QVariant FbMessage::Value(unsigned index, Firebird::IAttachment* attachment,
+                          Firebird::ITransaction* transaction) const {
+    const Field& field = m_fields.at(index);
+    const FbColumn::Type type = TypeOf(field.type, field.subType, field.scale);
+    if (IsNull(index))
+        return QVariant(MetaTypeOf(type));
+    const unsigned char* at = At(field.offset);
+    auto* util = FbClient::Util();
+    switch (field.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const FbDecimal exact = *Decimal(index);
+        if (type == FbColumn::Type::Numeric)
+            return exact.ToDouble();
+        if (type == FbColumn::Type::BigInt)
+            return QVariant::fromValue<qlonglong>(exact.units);
+        return static_cast<int>(exact.units);
+    }
+    case SQL_FLOAT:
+        return static_cast<double>(Load<float>(at));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Load<double>(at);
+    case SQL_TEXT: {
+        const QByteArray bytes(reinterpret_cast<const char*>(at), field.length);
+        if ((field.charset & 0xFF) == kCharsetOctets)
+            return bytes;
+        // The server pads CHAR to its size in bytes; the value is as many characters as the
+        // column holds, trailing blanks of the column included.
+        return QString::fromUtf8(bytes).left(
+            static_cast<qsizetype>(field.length / BytesPerChar(field.charset)));
+    }
+    case SQL_VARYING: {
+        const auto length = Load<quint16>(at);
+        const QByteArray bytes(reinterpret_cast<const char*>(at + 2), length);
+        if ((field.charset & 0xFF) == kCharsetOctets)
+            return bytes;
+        return QString::fromUtf8(bytes);
+    }
+    case SQL_TYPE_DATE: {
+        unsigned year = 0, month = 0, day = 0;
+        util->decodeDate(Load<ISC_DATE>(at), &year, &month, &day);
+        return QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    }
+    case SQL_TYPE_TIME: {
+        unsigned hours = 0, minutes = 0, seconds = 0, fractions = 0;
+        util->decodeTime(Load<ISC_TIME>(at), &hours, &minutes, &seconds, &fractions);
+        return QTime(static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
+                     static_cast<int>(fractions / 10));
+    }
+    case SQL_TIMESTAMP: {
+        const auto stamp = Load<ISC_TIMESTAMP>(at);
+        unsigned year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+        util->decodeDate(stamp.timestamp_date, &year, &month, &day);
+        util->decodeTime(stamp.timestamp_time, &hours, &minutes, &seconds, &fractions);
+        return QDateTime(QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)),
+                         QTime(static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
+                               static_cast<int>(fractions / 10)));
+    }
+    case SQL_BOOLEAN:
+        return Load<FB_BOOLEAN>(at) != 0;
+    case SQL_BLOB: {
+        const QByteArray bytes = ReadBlob(Load<ISC_QUAD>(at), attachment, transaction);
+        if (field.subType == isc_blob_text)
+            return QString::fromUtf8(bytes);
+        return bytes;
+    }
+    case SQL_NULL:
+        return QVariant();
+    default:
+        throw FbError(QStringLiteral("Nieobsługiwany typ kolumny (%1)").arg(field.type));
+    }
+}
+
+void FbMessage::Write(unsigned index, const QVariant& value, Firebird::IAttachment* attachment,
+                      Firebird::ITransaction* transaction) {
+    const Field& field = m_fields.at(index);
+    if (value.isNull()) {
+        Store<ISC_SHORT>(At(field.nullOffset), -1);
+        return;
+    }
+    Store<ISC_SHORT>(At(field.nullOffset), 0);
+    unsigned char* at = At(field.offset);
+    auto* util = FbClient::Util();
+    switch (field.type) {
+    case SQL_BOOLEAN:
+        Store<FB_BOOLEAN>(at, value.toBool() ? FB_TRUE : FB_FALSE);
+        break;
+    case SQL_INT64:
+        Store<qint64>(at, value.metaType() == QMetaType::fromType<FbDecimal>()
+                              ? value.value<FbDecimal>().units
+                              : value.toLongLong());
+        break;
+    case SQL_DOUBLE:
+        Store<double>(at, value.toDouble());
+        break;
+    case SQL_TYPE_DATE: {
+        const QDate date = value.toDate();
+        Store<ISC_DATE>(at, util->encodeDate(static_cast<unsigned>(date.year()),
+                                             static_cast<unsigned>(date.month()),
+                                             static_cast<unsigned>(date.day())));
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const QTime time = value.toTime();
+        Store<ISC_TIME>(at, util->encodeTime(static_cast<unsigned>(time.hour()),
+                                             static_cast<unsigned>(time.minute()),
+                                             static_cast<unsigned>(time.second()),
+                                             static_cast<unsigned>(time.msec() * 10)));
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime stamp = value.toDateTime();
+        const QDate date = stamp.date();
+        const QTime time = stamp.time();
+        ISC_TIMESTAMP encoded;
+        encoded.timestamp_date =
+            util->encodeDate(static_cast<unsigned>(date.year()), static_cast<unsigned>(date.month()),
+                             static_cast<unsigned>(date.day()));
+        encoded.timestamp_time =
+            util->encodeTime(static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
+                             static_cast<unsigned>(time.second()), static_cast<unsigned>(time.msec() * 10));
+        Store<ISC_TIMESTAMP>(at, encoded);
+        break;
+    }
+    case SQL_VARYING: {
+        const QByteArray bytes = TextBytes(value);
+        Store<quint16>(at, static_cast<quint16>(bytes.size()));
+        std::memcpy(at + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
+        break;
+    }
+    case SQL_BLOB:
+        Store<ISC_QUAD>(at,
+                        WriteBlob(TextBytes(value), field.subType, field.charset, attachment, transaction));
+        break;
+    default:
+        throw FbError(QStringLiteral("Nie można przekazać wartości parametru nr %1 (typ %2)")
+                          .arg(index + 1)
+                          .arg(field.type));
+    }
+}

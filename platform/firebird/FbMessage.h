@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/firebird/FbColumn.h"
+#include "platform/firebird/FbDecimal.h"
+#include "platform/firebird/FbHandles.h"
+
+#include <QList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class IMessageMetadata;
+class ITransaction;
+} // namespace Firebird
+
+// A message of the client library (the input parameters or one output row of a statement):
+// its layout and its bytes, turned from and into QVariant values. Blobs are read and written in
+// the attachment and transaction given.
+class FbMessage {
+public:
+    FbMessage();
+    ~FbMessage();
+    FbMessage(FbMessage&&) noexcept;
+    FbMessage& operator=(FbMessage&&) noexcept;
+    // A buffer laid out by the metadata, all values null.
+    explicit FbMessage(FbRef<Firebird::IMessageMetadata> metadata);
+
+    // The parameters of a statement: the declared layout, each field adjusted to the value bound
+    // to it so that the server converts, and the values written.
+    static FbMessage Input(Firebird::IMessageMetadata* declared, const QList<QVariant>& values,
+                           Firebird::IAttachment* attachment, Firebird::ITransaction* transaction);
+    static std::vector<FbColumn> Describe(Firebird::IMessageMetadata* metadata);
+
+    Firebird::IMessageMetadata* Metadata() const { return m_metadata.get(); }
+    unsigned char* Data() { return m_data.empty() ? nullptr : m_data.data(); }
+    unsigned Count() const { return m_count; }
+
+    bool IsNull(unsigned index) const;
+    QVariant Value(unsigned index, Firebird::IAttachment* attachment,
+                   Firebird::ITransaction* transaction) const;
+    // The exact value of an integer or NUMERIC column; nothing for null or another type.
+    std::optional<FbDecimal> Decimal(unsigned index) const;
+
+private:
+    struct Field {
+        unsigned type = 0;
+        int subType = 0;
+        int scale = 0;
+        unsigned length = 0;
+        unsigned charset = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+
+    const unsigned char* At(unsigned offset) const { return m_data.data() + offset; }
+    unsigned char* At(unsigned offset) { return m_data.data() + offset; }
+    void Write(unsigned index, const QVariant& value, Firebird::IAttachment* attachment,
+               Firebird::ITransaction* transaction);
+
+    FbRef<Firebird::IMessageMetadata> m_metadata;
+    std::vector<Field> m_fields;
+    std::vector<unsigned char> m_data;
+    unsigned m_count = 0;
+};

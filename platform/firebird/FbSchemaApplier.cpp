@@ -1,0 +1,164 @@
+#include "platform/firebird/FbSchemaApplier.h"
+
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbScriptSplitter.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kVersionTable = QStringLiteral("WERSJE_SCHEMATU");
+
+FbTransactionOptions ScriptTransaction() {
+    FbTransactionOptions options = FbTransactionOptions::Waiting();
+    options.isolation = FbTransactionOptions::Isolation::Snapshot;
+    return options;
+}
+
+// isql's own commands: they set up isql, not the database.
+bool IsClientCommand(const QString& sql) {
+    static const QRegularExpression command(
+        QStringLiteral("^(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|STATS|PLAN|PLANONLY|HEADING|"
+                       "WARNINGS|COUNT|BLOBDISPLAY|TIME|WIDTH|ROWCOUNT)\\b|COMMIT(\\s+WORK)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return command.match(sql).hasMatch();
+}
+
+bool IsForbidden(const QString& sql) {
+    static const QRegularExpression forbidden(
+        QStringLiteral(
+            "^(CREATE\\s+(DATABASE|SCHEMA)|CONNECT|INPUT|OUTPUT|SHELL|ROLLBACK|DROP\\s+DATABASE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return forbidden.match(sql).hasMatch();
+}
+
+} // namespace
+
+FbSchemaApplier::FbSchemaApplier(FbConnection& connection) : m_connection(connection) {}
+
+QStringList FbSchemaApplier::Scripts(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw FbError(QStringLiteral("Brak katalogu skryptów bazy danych: %1").arg(folder));
+    return dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
+QString FbSchemaApplier::ReadScript(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FbError(QStringLiteral("Nie można odczytać skryptu bazy danych: %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void FbSchemaApplier::EnsureVersionTable() {
+    FbStatement exists(m_connection,
+                       QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAZWA"));
+    exists.SetParam(QStringLiteral("NAZWA"), kVersionTable);
+    exists.Execute();
+    exists.Fetch();
+    const bool present = exists.Value(0).toInt() > 0;
+    exists.Close();
+    if (present)
+        return;
+    m_connection.ExecuteImmediate(QStringLiteral("CREATE TABLE %1 (\n"
+                                                 "  SKRYPT VARCHAR(100) NOT NULL,\n"
+                                                 "  ZASTOSOWANO TIMESTAMP NOT NULL,\n"
+                                                 "  CONSTRAINT PK_%1 PRIMARY KEY (SKRYPT)\n"
+                                                 ")")
+                                      .arg(kVersionTable));
+}
+
+QStringList FbSchemaApplier::Applied() {
+    EnsureVersionTable();
+    FbStatement select(m_connection,
+                       QStringLiteral("SELECT SKRYPT FROM %1 ORDER BY SKRYPT").arg(kVersionTable));
+    select.Execute();
+    QStringList names;
+    while (select.Fetch())
+        names << select.Value(0).toString();
+    return names;
+}
+
+QStringList FbSchemaApplier::Pending(const QString& folder) {
+    const QStringList applied = Applied();
+    QStringList pending;
+    for (const QString& name : Scripts(folder))
+        if (!applied.contains(name))
+            pending << name;
+    return pending;
+}
+
+QStringList FbSchemaApplier::Apply(const QString& folder) {
+    const QStringList pending = Pending(folder);
+    for (const QString& name : pending) {
+        RunScript(name, ReadScript(QDir(folder).filePath(name)));
+        FbTransaction transaction(m_connection, ScriptTransaction());
+        FbStatement record(m_connection, QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
+                                                        "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
+                                             .arg(kVersionTable));
+        record.SetParam(QStringLiteral("SKRYPT"), name);
+        record.Execute(&transaction);
+        transaction.Commit();
+    }
+    if (!pending.isEmpty())
+        GrantToPublic();
+    return pending;
+}
+
+void FbSchemaApplier::GrantToPublic() {
+    FbTransaction transaction(m_connection, ScriptTransaction());
+    m_connection.ExecuteImmediate(
+        QStringLiteral(
+            "EXECUTE BLOCK AS\n"
+            "DECLARE NAZWA VARCHAR(63);\n"
+            "BEGIN\n"
+            "  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT ALL ON \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL AND\n"
+            "        COALESCE(RDB$LEGACY_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$PACKAGE_NAME) FROM RDB$PACKAGES\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PACKAGE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || NAZWA || '\" TO PUBLIC';\n"
+            "  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS\n"
+            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
+            "    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || NAZWA || '\" TO PUBLIC';\n"
+            "END"),
+        &transaction);
+    transaction.Commit();
+}
+
+void FbSchemaApplier::Run(const QString& folder) {
+    for (const QString& name : Scripts(folder))
+        RunScript(name, ReadScript(QDir(folder).filePath(name)));
+}
+
+void FbSchemaApplier::RunScript(const QString& name, const QString& text) {
+    for (const FbScriptStatement& statement : FbScriptSplitter::Split(text)) {
+        const QString where = QStringLiteral("Skrypt %1, wiersz %2:").arg(name).arg(statement.line);
+        if (IsClientCommand(statement.sql))
+            continue;
+        if (IsForbidden(statement.sql))
+            throw FbError(where + QStringLiteral(" polecenie niedozwolone w skrypcie bazy danych"));
+        try {
+            FbTransaction transaction(m_connection, ScriptTransaction());
+            m_connection.ExecuteImmediate(statement.sql, &transaction);
+            transaction.Commit();
+        } catch (const FbError& error) {
+            throw error.WithContext(where);
+        }
+    }
+}

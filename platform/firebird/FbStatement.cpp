@@ -1,0 +1,311 @@
+#include "platform/firebird/FbStatement.h"
+
+#include "platform/firebird/FbSqlTranslator.h"
+#include "platform/firebird/FbStatus.h"
+#include "platform/firebird/FbTransaction.h"
+
+namespace {
+
+FbStatement::Kind KindOf(unsigned type) {
+    switch (type) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+        return FbStatement::Kind::Select;
+    case isc_info_sql_stmt_insert:
+        return FbStatement::Kind::Insert;
+    case isc_info_sql_stmt_update:
+        return FbStatement::Kind::Update;
+    case isc_info_sql_stmt_delete:
+        return FbStatement::Kind::Delete;
+    case isc_info_sql_stmt_ddl:
+        return FbStatement::Kind::Ddl;
+    case isc_info_sql_stmt_exec_procedure:
+        return FbStatement::Kind::Procedure;
+    default:
+        return FbStatement::Kind::Other;
+    }
+}
+
+bool ControlsTransactions(unsigned type) {
+    return type == isc_info_sql_stmt_start_trans || type == isc_info_sql_stmt_commit ||
+           type == isc_info_sql_stmt_rollback;
+}
+
+} // namespace
+
+FbStatement::FbStatement(FbConnection& connection, const QString& sql)
+    : m_connection(&connection), m_sql(sql) {
+    const FbTranslatedSql translated = FbSqlTranslator::Translate(sql);
+    m_preparedSql = translated.sql;
+    m_names = translated.names;
+    const QByteArray text = m_preparedSql.toUtf8();
+    FbStatus status;
+    {
+        // The server reads the metadata for the statement inside a transaction; a short
+        // read-only one keeps preparing apart from the work the statement will run in.
+        FbTransactionOptions options;
+        options.readOnly = true;
+        FbTransaction prepare(connection, options);
+        m_statement.reset(status.Run([&](auto* s) {
+            return connection.Handle()->prepare(s, prepare.Handle(), static_cast<unsigned>(text.size()),
+                                                text.constData(),
+                                                static_cast<unsigned>(connection.Options().dialect),
+                                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        }));
+        prepare.Commit();
+    }
+    const unsigned type = status.Run([&](auto* s) { return m_statement->getType(s); });
+    if (ControlsTransactions(type))
+        throw FbError(
+            QStringLiteral("Transakcje rozpoczyna się i kończy przez FbTransaction, nie poleceniem SQL"));
+    m_kind = KindOf(type);
+    m_inputMetadata.reset(status.Run([&](auto* s) { return m_statement->getInputMetadata(s); }));
+    const unsigned inputs = status.Run([&](auto* s) { return m_inputMetadata->getCount(s); });
+    if (inputs != static_cast<unsigned>(m_names.size()))
+        throw FbError(
+            QStringLiteral("Niezgodna liczba parametrów polecenia SQL (%1 w tekście, %2 według serwera)")
+                .arg(m_names.size())
+                .arg(inputs));
+    FbRef<Firebird::IMessageMetadata> output(
+        status.Run([&](auto* s) { return m_statement->getOutputMetadata(s); }));
+    m_columns = FbMessage::Describe(output.get());
+    m_output = FbMessage(std::move(output));
+    m_values.resize(m_names.size());
+    m_bound.assign(static_cast<size_t>(m_names.size()), false);
+    m_connection->AddDependent(this);
+}
+
+FbStatement::~FbStatement() {
+    try {
+        Close();
+    } catch (const FbError&) {
+        // The rows of a statement being destroyed are of no more use.
+    }
+    if (!m_connection)
+        return;
+    m_connection->RemoveDependent(this);
+    try {
+        FbStatus status;
+        status.Run([&](auto* s) { m_statement->free(s); });
+        static_cast<void>(m_statement.release());
+    } catch (const FbError&) {
+        m_statement.reset();
+    }
+}
+
+QStringList FbStatement::ParamNames() const {
+    QStringList names;
+    for (const QString& name : m_names)
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    return names;
+}
+
+bool FbStatement::HasParam(const QString& name) const {
+    return m_names.contains(name.trimmed().toUpper());
+}
+
+void FbStatement::SetParam(const QString& name, const QVariant& value) {
+    const QString key = name.trimmed().toUpper();
+    bool found = false;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == key) {
+            m_values[i] = value;
+            m_bound[static_cast<size_t>(i)] = true;
+            found = true;
+        }
+    }
+    if (!found)
+        throw FbError(QStringLiteral("Brak parametru :%1 w poleceniu SQL").arg(name));
+}
+
+void FbStatement::SetParam(int position, const QVariant& value) {
+    if (position < 0 || position >= m_names.size())
+        throw FbError(QStringLiteral("Brak parametru nr %1 w poleceniu SQL").arg(position + 1));
+    m_values[position] = value;
+    m_bound[static_cast<size_t>(position)] = true;
+}
+
+void FbStatement::ClearParams() {
+    for (QVariant& value : m_values)
+        value = QVariant();
+    m_bound.assign(m_bound.size(), false);
+}
+
+void FbStatement::Execute(FbTransaction* transaction) {
+    Close();
+    for (size_t i = 0; i < m_bound.size(); ++i) {
+        if (!m_bound[i]) {
+            const QString& name = m_names[static_cast<qsizetype>(i)];
+            throw FbError(name.isEmpty() ? QStringLiteral("Brak wartości parametru nr %1").arg(i + 1)
+                                         : QStringLiteral("Brak wartości parametru :%1").arg(name));
+        }
+    }
+    if (!m_connection)
+        throw FbError(QStringLiteral("Brak połączenia z bazą danych"));
+    if (!transaction) {
+        m_ownTransaction = std::make_unique<FbTransaction>(*m_connection);
+        transaction = m_ownTransaction.get();
+    }
+    try {
+        auto* attachment = m_connection->Handle();
+        auto* handle = transaction->Handle();
+        FbMessage input = FbMessage::Input(m_inputMetadata.get(), m_values, attachment, handle);
+        FbStatus status;
+        if (m_kind == Kind::Select) {
+            m_cursor.reset(status.Run([&](auto* s) {
+                return m_statement->openCursor(s, handle, input.Metadata(), input.Data(), m_output.Metadata(),
+                                               0);
+            }));
+            m_cursorTransaction = transaction;
+            m_rowsAffected = -1;
+            return;
+        }
+        const bool hasOutput = !m_columns.empty();
+        status.Run([&](auto* s) {
+            return m_statement->execute(s, handle, input.Metadata(), input.Data(),
+                                        hasOutput ? m_output.Metadata() : nullptr,
+                                        hasOutput ? m_output.Data() : nullptr);
+        });
+        m_rowsAffected =
+            static_cast<qint64>(status.Run([&](auto* s) { return m_statement->getAffectedRecords(s); }));
+        if (hasOutput)
+            ReadRow(*transaction);
+        FinishOwnTransaction(true);
+    } catch (...) {
+        m_cursor.reset();
+        m_cursorTransaction = nullptr;
+        m_hasRow = false;
+        try {
+            FinishOwnTransaction(false);
+        } catch (const FbError&) {
+            // The error that stopped the statement is the one to report.
+        }
+        throw;
+    }
+}
+
+bool FbStatement::Fetch() {
+    if (!m_cursor)
+        return false;
+    try {
+        FbStatus status;
+        const int result = status.Run([&](auto* s) { return m_cursor->fetchNext(s, m_output.Data()); });
+        if (result == Firebird::IStatus::RESULT_NO_DATA) {
+            FinishCursor(true);
+            return false;
+        }
+        ReadRow(*m_cursorTransaction);
+        return true;
+    } catch (...) {
+        try {
+            FinishCursor(false);
+        } catch (const FbError&) {
+            // The fetch error is the one to report.
+        }
+        throw;
+    }
+}
+
+void FbStatement::Close() {
+    m_hasRow = false;
+    m_row.clear();
+    if (m_cursor)
+        FinishCursor(true);
+}
+
+void FbStatement::ReadRow(FbTransaction& transaction) {
+    m_row.clear();
+    auto* attachment = m_connection->Handle();
+    auto* handle = transaction.Handle();
+    for (unsigned i = 0; i < m_output.Count(); ++i)
+        m_row << m_output.Value(i, attachment, handle);
+    m_hasRow = true;
+}
+
+void FbStatement::FinishCursor(bool commit) {
+    m_hasRow = false;
+    m_cursorTransaction = nullptr;
+    if (m_cursor) {
+        try {
+            FbStatus status;
+            status.Run([&](auto* s) { m_cursor->close(s); });
+            static_cast<void>(m_cursor.release());
+        } catch (const FbError&) {
+            m_cursor.reset();
+            FinishOwnTransaction(false);
+            throw;
+        }
+    }
+    FinishOwnTransaction(commit);
+}
+
+void FbStatement::FinishOwnTransaction(bool commit) {
+    if (!m_ownTransaction)
+        return;
+    auto own = std::move(m_ownTransaction);
+    if (!own->IsActive())
+        return;
+    if (commit)
+        own->Commit();
+    else
+        own->Rollback();
+}
+
+void FbStatement::ConnectionClosing() noexcept {
+    // The connection rolls back and lets go of the transactions itself.
+    m_cursor.reset();
+    m_ownTransaction.reset();
+    m_cursorTransaction = nullptr;
+    m_statement.reset();
+    m_hasRow = false;
+    m_connection = nullptr;
+}
+
+const FbColumn& FbStatement::Column(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        throw FbError(QStringLiteral("Brak kolumny nr %1 w wyniku zapytania").arg(index + 1));
+    return m_columns[static_cast<size_t>(index)];
+}
+
+int FbStatement::ColumnIndex(const QString& alias) const {
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].alias.compare(alias.trimmed(), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int FbStatement::CheckedColumn(const QString& alias) const {
+    const int index = ColumnIndex(alias);
+    if (index < 0)
+        throw FbError(QStringLiteral("Brak kolumny %1 w wyniku zapytania").arg(alias));
+    return index;
+}
+
+void FbStatement::CheckRow(int index) const {
+    Column(index);
+    if (!m_hasRow)
+        throw FbError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania"));
+}
+
+QVariant FbStatement::Value(int index) const {
+    CheckRow(index);
+    return m_row[index];
+}
+
+QVariant FbStatement::Value(const QString& alias) const {
+    return Value(CheckedColumn(alias));
+}
+
+bool FbStatement::IsNull(int index) const {
+    return Value(index).isNull();
+}
+
+std::optional<FbDecimal> FbStatement::Decimal(int index) const {
+    CheckRow(index);
+    return m_output.Decimal(static_cast<unsigned>(index));
+}
+
+std::optional<FbDecimal> FbStatement::Decimal(const QString& alias) const {
+    return Decimal(CheckedColumn(alias));
+}

@@ -1,0 +1,467 @@
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbTestDatabase.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <gtest/gtest.h>
+#include <ibase.h>
+#include <iberror.h>
+
+namespace {
+
+const QString kPolish = QStringLiteral("Zażółć gęślą jaźń – ŁÓDŹ, Śrem, Ćmielów");
+
+class FbStatementTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<FbTestDatabase>();
+        FbConnection& db = database->Connection();
+        db.ExecuteImmediate("CREATE TABLE TYPY (\n"
+                            "  ID INTEGER NOT NULL PRIMARY KEY,\n"
+                            "  S SMALLINT, I INTEGER, B BIGINT, D DOUBLE PRECISION, F FLOAT,\n"
+                            "  N NUMERIC(18,2), DC DECIMAL(9,3),\n"
+                            "  FLAGA CHAR(1), KOD CHAR(5), TXT VARCHAR(40),\n"
+                            "  DT DATE, TM TIME, TS TIMESTAMP,\n"
+                            "  MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY, L BOOLEAN)");
+        db.ExecuteImmediate("CREATE TABLE PARY (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(10))");
+        db.ExecuteImmediate("CREATE UNIQUE INDEX PARY_B ON PARY (B)");
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    static FbConnection& Db() { return database->Connection(); }
+
+    static QVariant SelectOne(FbConnection& connection, const QString& sql,
+                              FbTransaction* transaction = nullptr) {
+        FbStatement statement(connection, sql);
+        statement.Execute(transaction);
+        EXPECT_TRUE(statement.Fetch()) << sql.toStdString();
+        const QVariant value = statement.Value(0);
+        statement.Close();
+        return value;
+    }
+
+    static std::unique_ptr<FbTestDatabase> database;
+};
+
+std::unique_ptr<FbTestDatabase> FbStatementTest::database;
+
+TEST_F(FbStatementTest, EveryTypeRoundTripsWithItsQVariantType) {
+    const QDateTime stamp(QDate(2020, 3, 5), QTime(13, 45, 7, 250));
+    const QByteArray binary("\x00\x01\xff\xfe binary", 12);
+    FbStatement insert(Db(),
+                       "INSERT INTO TYPY VALUES (:id, :s, :i, :b, :d, :f, :n, :dc, :flaga, :kod, :txt,\n"
+                       "  :dt, :tm, :ts, :memo, :bin, :l)");
+    insert.SetParam("id", 1);
+    insert.SetParam("s", -12);
+    insert.SetParam("i", 2000000000);
+    insert.SetParam("b", Q_INT64_C(9000000000000000000));
+    insert.SetParam("d", 1.5e-300);
+    insert.SetParam("f", 0.25);
+    insert.SetParam("n", QVariant::fromValue(FbDecimal{-1234567, 2}));
+    insert.SetParam("dc", "123.456");
+    insert.SetParam("flaga", "T");
+    insert.SetParam("kod", "AB");
+    insert.SetParam("txt", kPolish);
+    insert.SetParam("dt", QDate(2020, 2, 29));
+    insert.SetParam("tm", QTime(23, 59, 58, 999));
+    insert.SetParam("ts", stamp);
+    insert.SetParam("memo", kPolish.repeated(3000));
+    insert.SetParam("bin", binary);
+    insert.SetParam("l", true);
+    insert.Execute();
+    EXPECT_EQ(insert.RowsAffected(), 1);
+
+    FbStatement select(Db(), "SELECT * FROM TYPY WHERE ID = :id");
+    select.SetParam("id", 1);
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    struct Expected {
+        const char* column;
+        QVariant value;
+    } const expected[] = {
+        {"S", -12},
+        {"I", 2000000000},
+        {"B", QVariant::fromValue<qlonglong>(Q_INT64_C(9000000000000000000))},
+        {"D", 1.5e-300},
+        {"F", 0.25},
+        {"N", -12345.67},
+        {"DC", 123.456},
+        {"FLAGA", "T"},
+        {"KOD", "AB   "},
+        {"TXT", kPolish},
+        {"DT", QDate(2020, 2, 29)},
+        {"TM", QTime(23, 59, 58, 999)},
+        {"TS", stamp},
+        {"MEMO", kPolish.repeated(3000)},
+        {"BIN", binary},
+        {"L", true},
+    };
+    for (const auto& e : expected) {
+        const QVariant value = select.Value(e.column);
+        EXPECT_EQ(value.typeId(), e.value.typeId()) << e.column;
+        EXPECT_EQ(value, e.value) << e.column;
+    }
+    EXPECT_EQ(select.Decimal("N"), (FbDecimal{-1234567, 2}));
+    EXPECT_EQ(select.Decimal("DC"), (FbDecimal{123456, 3}));
+    EXPECT_FALSE(select.Fetch());
+}
+
+TEST_F(FbStatementTest, NullsComeBackAsTypedNullsOfEveryColumn) {
+    FbStatement insert(Db(), "INSERT INTO TYPY (ID, S, I, B, D, N, FLAGA, TXT, DT, TM, TS, MEMO, BIN, L)\n"
+                             "VALUES (2, :v, :v, :v, :v, :v, :v, :v, :v, :v, :v, :v, :v, :v)");
+    insert.SetParam("v", QVariant());
+    insert.Execute();
+    // An invalid date is no value either.
+    FbStatement update(Db(), "UPDATE TYPY SET DT = :dt, TS = :ts WHERE ID = 2");
+    update.SetParam("dt", QDate());
+    update.SetParam("ts", QDateTime());
+    update.Execute();
+
+    FbStatement select(Db(),
+                       "SELECT S, I, B, D, N, FLAGA, TXT, DT, TM, TS, MEMO, BIN, L FROM TYPY WHERE ID = 2");
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    const QMetaType::Type types[] = {QMetaType::Int,       QMetaType::Int,     QMetaType::LongLong,
+                                     QMetaType::Double,    QMetaType::Double,  QMetaType::QString,
+                                     QMetaType::QString,   QMetaType::QDate,   QMetaType::QTime,
+                                     QMetaType::QDateTime, QMetaType::QString, QMetaType::QByteArray,
+                                     QMetaType::Bool};
+    for (int i = 0; i < select.ColumnCount(); ++i) {
+        EXPECT_TRUE(select.IsNull(i)) << i;
+        EXPECT_EQ(select.Value(i).typeId(), types[i]) << i;
+    }
+    EXPECT_FALSE(select.Decimal("N").has_value());
+}
+
+TEST_F(FbStatementTest, NumericKeepsMoneyExact) {
+    Db().ExecuteImmediate("CREATE TABLE KWOTY (K NUMERIC(18,2))");
+    FbStatement insert(Db(), "INSERT INTO KWOTY VALUES (:k)");
+    // Ten times 0.10 from a double, text and an exact value, and the largest amount.
+    for (int i = 0; i < 10; ++i) {
+        insert.SetParam("k", i % 3 == 0   ? QVariant(0.1)
+                             : i % 3 == 1 ? QVariant("0.10")
+                                          : QVariant::fromValue(FbDecimal{10, 2}));
+        insert.Execute();
+    }
+    FbStatement sum(Db(), "SELECT SUM(K) FROM KWOTY");
+    sum.Execute();
+    ASSERT_TRUE(sum.Fetch());
+    EXPECT_EQ(sum.Decimal(0), (FbDecimal{100, 2}));
+    EXPECT_EQ(sum.Value(0).toDouble(), 1.0);
+    sum.Close();
+
+    insert.SetParam("k", QVariant::fromValue(FbDecimal{Q_INT64_C(9223372036854775807), 2}));
+    insert.Execute();
+    FbStatement max(Db(), "SELECT MAX(K) FROM KWOTY");
+    max.Execute();
+    ASSERT_TRUE(max.Fetch());
+    EXPECT_EQ(max.Decimal(0)->ToString(), "92233720368547758.07");
+}
+
+TEST_F(FbStatementTest, PolishLettersFillTheDeclaredCharacters) {
+    Db().ExecuteImmediate("CREATE TABLE TEKSTY (ID INTEGER, C CHAR(3), V VARCHAR(6), M BLOB SUB_TYPE TEXT)");
+    FbStatement insert(Db(), "INSERT INTO TEKSTY VALUES (1, :c, :v, :m)");
+    insert.SetParam("c", "żó");
+    insert.SetParam("v", "ŻÓŁĆĘŃ");
+    insert.SetParam("m", kPolish);
+    insert.Execute();
+    FbStatement select(Db(), "SELECT C, V, M, UPPER(V) AS DUZE, CHAR_LENGTH(M) AS DLUGOSC FROM TEKSTY");
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    EXPECT_EQ(select.Value("C").toString(), "żó ");
+    EXPECT_EQ(select.Value("V").toString(), "ŻÓŁĆĘŃ");
+    EXPECT_EQ(select.Value("M").toString(), kPolish);
+    EXPECT_EQ(select.Value("DUZE").toString(), "ŻÓŁĆĘŃ");
+    EXPECT_EQ(select.Value("DLUGOSC").toInt(), kPolish.size());
+    select.Close();
+
+    // Seven Polish letters do not fit six characters: the server refuses, nothing is cut.
+    insert.SetParam("v", "ŻÓŁĆĘŃŹ");
+    EXPECT_THROW(insert.Execute(), FbError);
+}
+
+TEST_F(FbStatementTest, ColumnsDescribeTheirTableAndType) {
+    FbStatement select(Db(), "SELECT P.OSOBYKLUCZ, P.KOMPUTER AS STACJA, Z.ILOSC + 1 AS WIECEJ, S.CZAS\n"
+                             "FROM Pracujacy P JOIN Zasoby Z ON Z.IDPOLACZENIA = P.IDPOLACZENIA\n"
+                             "  JOIN Slad S ON S.OSOBYKLUCZ = P.OSOBYKLUCZ");
+    ASSERT_EQ(select.ColumnCount(), 4);
+    const FbColumn& key = select.Column(0);
+    EXPECT_EQ(key.name, "OSOBYKLUCZ");
+    EXPECT_EQ(key.relation, "PRACUJACY");
+    EXPECT_EQ(key.type, FbColumn::Type::Integer);
+    EXPECT_FALSE(key.nullable);
+    const FbColumn& station = select.Column(1);
+    EXPECT_EQ(station.name, "KOMPUTER");
+    EXPECT_EQ(station.alias, "STACJA");
+    EXPECT_EQ(station.type, FbColumn::Type::VarChar);
+    EXPECT_EQ(station.charLength, 20);
+    EXPECT_TRUE(station.nullable);
+    EXPECT_TRUE(select.Column(2).relation.isEmpty());
+    EXPECT_EQ(select.Column(3).type, FbColumn::Type::Timestamp);
+    EXPECT_EQ(select.ColumnIndex("stacja"), 1);
+    EXPECT_EQ(select.ColumnIndex("KOMPUTER"), -1);
+
+    FbStatement numeric(Db(), "SELECT N FROM TYPY");
+    EXPECT_EQ(numeric.Column(0).type, FbColumn::Type::Numeric);
+    EXPECT_EQ(numeric.Column(0).decimals, 2);
+
+    EXPECT_EQ(Db().PrimaryKeyColumns("pracujacy"), QStringList({"IDPOLACZENIA", "OSOBYKLUCZ"}));
+    EXPECT_EQ(Db().PrimaryKeyColumns("Zasoby"), QStringList({"IDPOLACZENIA", "ZASOB"}));
+    EXPECT_TRUE(Db().PrimaryKeyColumns("Slad").isEmpty());
+}
+
+TEST_F(FbStatementTest, ParametersBindByNameToEveryOccurrenceAndMustAllBeSet) {
+    FbStatement select(Db(), "SELECT CAST(:a AS INTEGER) + CAST(:b AS INTEGER) + CAST(:A AS INTEGER)\n"
+                             "FROM RDB$DATABASE WHERE CAST(:b AS INTEGER) > 0");
+    EXPECT_EQ(select.ParamCount(), 4);
+    EXPECT_EQ(select.ParamNames(), QStringList({"A", "B"}));
+    select.SetParam("a", 10);
+    EXPECT_THROW(
+        {
+            try {
+                select.Execute();
+            } catch (const FbError& e) {
+                EXPECT_EQ(e.Message(), "Brak wartości parametru :B");
+                EXPECT_EQ(e.Code(), 0);
+                throw;
+            }
+        },
+        FbError);
+    select.SetParam("B", 1);
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    EXPECT_EQ(select.Value(0).toInt(), 21);
+    select.Close();
+
+    EXPECT_THROW(select.SetParam("c", 1), FbError);
+    EXPECT_THROW(select.SetParam(4, 1), FbError);
+    // Positions count every occurrence: the fourth is :b of the condition.
+    select.SetParam(3, -1);
+    select.Execute();
+    EXPECT_FALSE(select.Fetch());
+}
+
+TEST_F(FbStatementTest, PreparedOnceExecutesMany) {
+    FbTransaction transaction(Db());
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (:a, :b)");
+    for (int i = 100; i < 110; ++i) {
+        insert.SetParam("a", i);
+        insert.SetParam("b", QString("b%1").arg(i));
+        insert.Execute(&transaction);
+    }
+    EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 100 AND 109", &transaction).toInt(),
+              10);
+    transaction.Rollback();
+    EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 100 AND 109").toInt(), 0);
+}
+
+TEST_F(FbStatementTest, WithoutATransactionAStatementRunsInItsOwn) {
+    auto other = database->Connect();
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (200, 'własna')");
+    insert.Execute();
+    // Committed at once: another workstation sees it.
+    EXPECT_EQ(SelectOne(*other, "SELECT B FROM PARY WHERE A = 200").toString(), "własna");
+
+    // A failing statement leaves nothing behind.
+    FbStatement block(Db(), "EXECUTE BLOCK AS BEGIN\n"
+                            "  INSERT INTO PARY (A, B) VALUES (201, 'x');\n"
+                            "  INSERT INTO PARY (A, B) VALUES (200, 'dubel');\n"
+                            "END");
+    EXPECT_THROW(block.Execute(), FbError);
+    EXPECT_EQ(SelectOne(*other, "SELECT COUNT(*) FROM PARY WHERE A = 201").toInt(), 0);
+
+    // A SELECT keeps its transaction while its rows are read and ends it after the last one.
+    const QString transactions =
+        "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION";
+    FbStatement rows(Db(), "SELECT A FROM PARY");
+    rows.Execute();
+    ASSERT_TRUE(rows.Fetch());
+    EXPECT_EQ(SelectOne(Db(), transactions).toInt(), 2);
+    while (rows.Fetch()) {
+    }
+    EXPECT_FALSE(rows.IsOpen());
+    EXPECT_EQ(SelectOne(Db(), transactions).toInt(), 1);
+}
+
+TEST_F(FbStatementTest, ProceduresBlocksAndReturningGiveTheirRows) {
+    FbStatement procedure(Db(), "EXECUTE PROCEDURE GET_UNIQUE_KEY_GEN");
+    EXPECT_EQ(procedure.StatementKind(), FbStatement::Kind::Procedure);
+    procedure.Execute();
+    ASSERT_TRUE(procedure.HasRow());
+    const int first = procedure.Value("KLUCZ").toInt();
+    EXPECT_GT(first, 1000);
+    procedure.Execute();
+    EXPECT_EQ(procedure.Value(0).toInt(), first + 1);
+    EXPECT_EQ(SelectOne(Db(), "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), first + 2);
+    EXPECT_EQ(Db().NextValue("GET_UNIQUE_KEY_GEN"), first + 3);
+    EXPECT_THROW(Db().NextValue("X; DROP TABLE PARY"), FbError);
+
+    FbStatement returning(Db(), "INSERT INTO PARY (A, B) VALUES (:a, 'r') RETURNING A * 2 AS PODWOJNE");
+    returning.SetParam("a", 300);
+    returning.Execute();
+    EXPECT_EQ(returning.Value("PODWOJNE").toInt(), 600);
+
+    // The block's own variables in its body stay variables; its header takes the parameters.
+    FbStatement block(Db(), "EXECUTE BLOCK (ILE INTEGER = :ile) RETURNS (N INTEGER) AS\n"
+                            "BEGIN\n"
+                            "  N = 0;\n"
+                            "  WHILE (N < :ILE) DO BEGIN N = N + 1; SUSPEND; END\n"
+                            "END");
+    EXPECT_EQ(block.StatementKind(), FbStatement::Kind::Select);
+    block.SetParam("ile", 3);
+    block.Execute();
+    QList<int> numbers;
+    while (block.Fetch())
+        numbers << block.Value("N").toInt();
+    EXPECT_EQ(numbers, QList<int>({1, 2, 3}));
+}
+
+TEST_F(FbStatementTest, SystemDateTextsAreReadBothInSqlAndBound) {
+    const QDateTime stamp(QDate(2020, 3, 5), QTime(13, 45, 7, 250));
+    EXPECT_EQ(SelectOne(Db(), "SELECT CAST('5-Mar-2020 13:45:07:250' AS TIMESTAMP) FROM RDB$DATABASE"),
+              stamp);
+    EXPECT_EQ(SelectOne(Db(), "SELECT CAST('5-Mar-2020' AS DATE) FROM RDB$DATABASE"), QDate(2020, 3, 5));
+    EXPECT_EQ(SelectOne(Db(), "SELECT CAST('15-Dec-2021 0:0:0:0' AS TIMESTAMP) FROM RDB$DATABASE"),
+              QDateTime(QDate(2021, 12, 15), QTime(0, 0)));
+
+    FbStatement bound(
+        Db(), "SELECT CAST(:ts AS TIMESTAMP), CAST(:d AS DATE), CAST(:d AS TIMESTAMP) FROM RDB$DATABASE");
+    struct Case {
+        const char* stampText;
+        QDateTime stamp;
+    } const cases[] = {
+        {"5-Mar-2020 13:45:07:250", stamp},
+        {"5-mar-2020 7:5:9:3", QDateTime(QDate(2020, 3, 5), QTime(7, 5, 9, 3))},
+        {"29-Feb-2024 23:59:59:999", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))},
+        {"1-Jan-0800 0:0:0:0", QDateTime(QDate(800, 1, 1), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        bound.SetParam("ts", c.stampText);
+        bound.SetParam("d", "5-Mar-2020");
+        bound.Execute();
+        ASSERT_TRUE(bound.Fetch());
+        EXPECT_EQ(bound.Value(0), c.stamp) << c.stampText;
+        EXPECT_EQ(bound.Value(1), QDate(2020, 3, 5));
+        EXPECT_EQ(bound.Value(2), QDateTime(QDate(2020, 3, 5), QTime(0, 0)));
+        bound.Close();
+    }
+
+    // Written into SQL text, milliseconds without leading zeros are read by the server as a
+    // fraction of a second: ":3" gives 300 ms. Bound, the layer reads them as milliseconds.
+    EXPECT_EQ(SelectOne(Db(), "SELECT CAST('5-Mar-2020 7:5:9:3' AS TIMESTAMP) FROM RDB$DATABASE"),
+              QDateTime(QDate(2020, 3, 5), QTime(7, 5, 9, 300)));
+
+    // Texts of another form still go to the server as they are.
+    bound.SetParam("ts", "2020-03-05 13:45:07.25");
+    bound.SetParam("d", "2020-03-05");
+    bound.Execute();
+    ASSERT_TRUE(bound.Fetch());
+    EXPECT_EQ(bound.Value(0), stamp);
+    EXPECT_EQ(bound.Value(1), QDate(2020, 3, 5));
+}
+
+TEST_F(FbStatementTest, DuplicateKeysAreToldApartByCode) {
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (:a, :b)");
+    insert.SetParam("a", 400);
+    insert.SetParam("b", "u1");
+    insert.Execute();
+    struct Case {
+        int a;
+        const char* b;
+        intptr_t code;
+    } const cases[] = {{400, "u2", isc_unique_key_violation}, {401, "u1", isc_no_dup}};
+    for (const auto& c : cases) {
+        insert.SetParam("a", c.a);
+        insert.SetParam("b", c.b);
+        try {
+            insert.Execute();
+            ADD_FAILURE() << "no error for " << c.a;
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.IsUniqueViolation()) << e.what();
+            EXPECT_TRUE(e.HasCode(c.code)) << e.what();
+            EXPECT_FALSE(e.IsLockConflict());
+            EXPECT_FALSE(e.IsConnectionLost());
+            EXPECT_EQ(e.SqlState(), "23000");
+            EXPECT_EQ(e.SqlCode(), -803);
+        }
+    }
+}
+
+TEST_F(FbStatementTest, ConcurrentUpdatesAreLockConflicts) {
+    Db().ExecuteImmediate("INSERT INTO PARY (A, B) VALUES (500, 'blok')");
+    auto other = database->Connect();
+    FbTransaction mine(Db(), FbTransactionOptions::NoWait());
+    FbStatement update(Db(), "UPDATE PARY SET B = :b WHERE A = 500");
+    update.SetParam("b", "moja");
+    update.Execute(&mine);
+
+    FbTransaction theirs(*other, FbTransactionOptions::NoWait());
+    FbStatement competing(*other, "UPDATE PARY SET B = 'ich' WHERE A = 500");
+    try {
+        competing.Execute(&theirs);
+        ADD_FAILURE() << "no lock conflict";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsLockConflict()) << e.what();
+        EXPECT_TRUE(e.HasCode(isc_update_conflict));
+        EXPECT_FALSE(e.IsUniqueViolation());
+    }
+    theirs.Rollback();
+
+    // Waiting with a time limit ends in a lock conflict too.
+    FbTransaction waiting(*other, FbTransactionOptions::Waiting(1));
+    try {
+        competing.Execute(&waiting);
+        ADD_FAILURE() << "no lock time-out";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsLockConflict()) << e.what();
+    }
+    waiting.Rollback();
+    mine.Commit();
+    EXPECT_EQ(SelectOne(*other, "SELECT B FROM PARY WHERE A = 500").toString(), "moja");
+}
+
+TEST_F(FbStatementTest, AKilledAttachmentIsAConnectionLoss) {
+    auto victim = database->Connect();
+    const int id = SelectOne(*victim, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toInt();
+    FbTransaction open(*victim);
+    FbStatement kill(Db(), "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :id");
+    kill.SetParam("id", id);
+    kill.Execute();
+    try {
+        FbStatement late(*victim, "SELECT 1 FROM RDB$DATABASE");
+        late.Execute(&open);
+        ADD_FAILURE() << "the killed attachment still works";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+        EXPECT_FALSE(e.IsLockConflict());
+    }
+    // Closing a broken connection with its transaction still open does not fail.
+    victim->Close();
+    EXPECT_FALSE(victim->IsOpen());
+    EXPECT_FALSE(open.IsActive());
+    EXPECT_THROW(open.Commit(), FbError);
+}
+
+TEST_F(FbStatementTest, ClosingTheConnectionLetsGoOfItsTransactionsAndStatements) {
+    auto connection = database->Connect();
+    auto transaction = std::make_unique<FbTransaction>(*connection);
+    auto rows = std::make_unique<FbStatement>(*connection, "SELECT A FROM PARY");
+    rows->Execute(transaction.get());
+    auto own = std::make_unique<FbStatement>(*connection, "SELECT A FROM PARY");
+    own->Execute();
+    connection->Close();
+    EXPECT_FALSE(transaction->IsActive());
+    EXPECT_FALSE(rows->IsOpen());
+    EXPECT_THROW(rows->Execute(), FbError);
+    own.reset();
+    rows.reset();
+    transaction.reset();
+    EXPECT_THROW(FbTransaction{*connection}, FbError);
+}
+
+TEST_F(FbStatementTest, TransactionsControlledOnlyThroughTheirClass) {
+    EXPECT_THROW(FbStatement(Db(), "COMMIT"), FbError);
+    EXPECT_THROW(FbStatement(Db(), "SET TRANSACTION READ ONLY"), FbError);
+}
+
+} // namespace

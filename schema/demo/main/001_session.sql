@@ -1,0 +1,20 @@
+-- Demo data: the administrator, allowed into the four programs, the database administrator's
+-- person row, and one financial entity for the current year.
+
+INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, CZYUZYTKOWNIK, NAZWA, UTWORZYL, UTWORZONO)
+VALUES (1, 'Systemu', 'Administrator', 'T', 'ADMINISTRATOR', 0, CURRENT_TIMESTAMP);
+
+INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, CZYUZYTKOWNIK, NAZWA, UTWORZYL, UTWORZONO)
+VALUES (2, 'Bazy danych', 'Administrator', 'T', 'SYSDBA', 0, CURRENT_TIMESTAMP);
+
+INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC)
+VALUES (1, 'O', 'P', 'PROGRAMY', 0, 'ODDZIAL', 'T');
+INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC)
+VALUES (1, 'O', 'P', 'PROGRAMY', 0, 'WROTNIA', 'T');
+INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC)
+VALUES (1, 'O', 'P', 'PROGRAMY', 0, 'RIRIRIVOZEDU', 'T');
+INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC)
+VALUES (1, 'O', 'P', 'PROGRAMY', 0, 'DORAVIZI', 'T');
+
+INSERT INTO Podmioty_finansowe (FIRMA, ROK, MIESIAC, UTWORZYL, UTWORZONO)
+VALUES (1, EXTRACT(YEAR FROM CURRENT_DATE), 1, 1, CURRENT_TIMESTAMP);
