@@ -69,22 +69,24 @@ QString CutGs1Identifier(QString& text) {
     return {};
 }
 
-// A variable-length value runs up to the separator of an element that may still follow.
+// A variable-length value runs up to the nearest separator of an element that may still follow;
+// a separator further on belongs to a later element, not to this value.
 QString CutVariableValue(QString& text, const QStringList& followers, const QSet<QString>& seen) {
+    qsizetype end = -1;
     for (const QString& follower : followers) {
         if (seen.contains(follower))
             continue;
         const qsizetype at = text.indexOf(u'^' + follower);
-        if (at < 0)
-            continue;
-        if (at == 0)
-            break;
-        const QString value = text.left(at);
-        text.remove(0, at);
+        if (at >= 0 && (end < 0 || at < end))
+            end = at;
+    }
+    if (end <= 0) {
+        const QString value = text;
+        text.clear();
         return value;
     }
-    const QString value = text;
-    text.clear();
+    const QString value = text.left(end);
+    text.remove(0, end);
     return value;
 }
 
