@@ -17,7 +17,7 @@ struct Row {
     const char* serial;
 };
 
-// GTIN of the GS1 General Specifications' examples.
+// GTIN of the examples of the GS1 standard.
 const Row kRows[] = {
     {"parenthesised, usual order", "(01)09501101530003(17)251231(10)AB-123(21)XYZ987", true, "GTIN",
      "09501101530003", "AB-123", "251231", "XYZ987"},
