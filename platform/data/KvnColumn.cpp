@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringDecoder>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -24,6 +25,10 @@ public:
         m_values.clear();
         m_values.shrink_to_fit();
         m_null.clear();
+        m_null.shrink_to_fit();
+    }
+    void Squeeze() override {
+        m_values.shrink_to_fit();
         m_null.shrink_to_fit();
     }
     void AppendNull() override {
@@ -52,6 +57,22 @@ public:
         return Order(m_values[size_t(row)], Traits::FromVariant(value));
     }
     size_t MemoryBytes() const override { return m_values.capacity() * sizeof(T) + m_null.capacity() / 8; }
+    bool SetRaw(qsizetype row, qint64 value) override {
+        if constexpr (std::is_integral_v<T>) {
+            m_values[size_t(row)] = T(value);
+            m_null[size_t(row)] = false;
+            return true;
+        }
+        return false;
+    }
+    bool SetRawFloat(qsizetype row, double value) override {
+        if constexpr (std::is_floating_point_v<T>) {
+            m_values[size_t(row)] = value;
+            m_null[size_t(row)] = false;
+            return true;
+        }
+        return false;
+    }
 
 private:
     static int Order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
@@ -112,6 +133,10 @@ public:
         m_refs.clear();
         m_refs.shrink_to_fit();
         m_chars.clear();
+        m_chars.shrink_to_fit();
+    }
+    void Squeeze() override {
+        m_refs.shrink_to_fit();
         m_chars.shrink_to_fit();
     }
     void AppendNull() override { m_refs.push_back(NullRef); }
@@ -220,6 +245,7 @@ public:
         m_values.clear();
         m_values.shrink_to_fit();
     }
+    void Squeeze() override { m_values.shrink_to_fit(); }
     void AppendNull() override { m_values.emplace_back(); }
     bool IsNull(qsizetype row) const override { return m_values[size_t(row)].isNull(); }
     QVariant Get(qsizetype row) const override {

@@ -24,6 +24,8 @@ public:
     virtual qsizetype Size() const = 0;
     virtual void Reserve(qsizetype rows) = 0;
     virtual void Clear() = 0;
+    // Gives back the room kept for growth (after a bulk load).
+    virtual void Squeeze() = 0;
     virtual void AppendNull() = 0;
     virtual bool IsNull(qsizetype row) const = 0;
     virtual QVariant Get(qsizetype row) const = 0;
@@ -34,6 +36,12 @@ public:
     // The row against a stored-form value (never null).
     virtual int CompareValue(qsizetype row, const QVariant& value) const = 0;
     virtual size_t MemoryBytes() const = 0;
+
+    // Numbers, dates and times in their kept form, without going through QVariant: the value,
+    // the units of an exact decimal, a Julian day, milliseconds of the day, or Julian day times
+    // 86,400,000 plus milliseconds for a date-time. Only for columns kept as integers.
+    virtual bool SetRaw(qsizetype /*row*/, qint64 /*value*/) { return false; }
+    virtual bool SetRawFloat(qsizetype /*row*/, double /*value*/) { return false; }
 
     // Texts only: the characters in place, no copy (empty for null and other types).
     virtual QStringView Text(qsizetype /*row*/) const { return {}; }

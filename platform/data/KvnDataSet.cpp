@@ -368,6 +368,7 @@ void KvnDataSet::ComputeInternalCalcs() {
 }
 
 void KvnDataSet::FinishLoad() {
+    m_store.Squeeze();
     ComputeInternalCalcs();
     RebuildOrders();
 }

@@ -29,6 +29,13 @@ void KvnRecordStore::Reserve(qint64 rows) {
     m_master.reserve(size_t(rows));
 }
 
+void KvnRecordStore::Squeeze() {
+    for (auto& column : m_columns)
+        column->Squeeze();
+    m_status.shrink_to_fit();
+    m_master.shrink_to_fit();
+}
+
 quint32 KvnRecordStore::AppendRow() {
     for (auto& column : m_columns)
         column->AppendNull();

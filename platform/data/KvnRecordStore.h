@@ -26,6 +26,7 @@ public:
 
     qint64 RowCount() const { return qint64(m_status.size()); }
     void Reserve(qint64 rows);
+    void Squeeze();
     quint32 AppendRow();
     KvnRowStatus Status(quint32 row) const { return m_status[row]; }
     bool IsAlive(quint32 row) const {

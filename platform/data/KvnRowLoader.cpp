@@ -57,29 +57,21 @@ void KvnRowLoader::SetValue(int column, const QVariant& value) {
 
 void KvnRowLoader::SetInteger(int column, qint64 value) {
     KvnColumn& target = m_store->Column(column);
-    switch (target.Type()) {
-    case KvnFieldType::SmallInt:
-    case KvnFieldType::Integer:
-        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-            target.Set(m_row, QVariant(int(value)));
-            return;
-        }
-        break;
-    case KvnFieldType::LargeInt:
-        target.Set(m_row, QVariant(qlonglong(value)));
+    const KvnFieldType type = target.Type();
+    const bool fits = type == KvnFieldType::LargeInt ||
+                      (type == KvnFieldType::Integer && value >= std::numeric_limits<qint32>::min() &&
+                       value <= std::numeric_limits<qint32>::max()) ||
+                      (type == KvnFieldType::SmallInt && value >= -32768 && value <= 32767);
+    if (fits && target.SetRaw(m_row, value))
         return;
-    default:
-        break;
-    }
     SetValue(column, QVariant(qlonglong(value)));
 }
 
 void KvnRowLoader::SetFloat(int column, double value) {
     KvnColumn& target = m_store->Column(column);
-    if (target.Type() == KvnFieldType::Float)
-        target.Set(m_row, QVariant(value));
-    else
-        SetValue(column, QVariant(value));
+    if (target.Type() == KvnFieldType::Float && target.SetRawFloat(m_row, value))
+        return;
+    SetValue(column, QVariant(value));
 }
 
 void KvnRowLoader::SetScaled(int column, qint64 units, int scale) {
@@ -101,7 +93,7 @@ void KvnRowLoader::SetScaled(int column, qint64 units, int scale) {
             if (std::abs(rest) * 2 >= divisor)
                 value += units < 0 ? -1 : 1;
         }
-        target.Set(m_row, QVariant(qlonglong(value)));
+        target.SetRaw(m_row, value);
         return;
     }
     if (scale <= KvnCurrency::Scale) {
@@ -123,15 +115,43 @@ void KvnRowLoader::SetBoolean(int column, bool value) {
 }
 
 void KvnRowLoader::SetDate(int column, const QDate& value) {
-    SetValue(column, value.isValid() ? QVariant(value) : QVariant());
+    KvnColumn& target = m_store->Column(column);
+    if (!value.isValid())
+        target.Set(m_row, QVariant());
+    else if (target.Type() != KvnFieldType::Date || !target.SetRaw(m_row, value.toJulianDay()))
+        SetValue(column, QVariant(value));
 }
 
 void KvnRowLoader::SetTime(int column, const QTime& value) {
-    SetValue(column, value.isValid() ? QVariant(value) : QVariant());
+    KvnColumn& target = m_store->Column(column);
+    if (!value.isValid())
+        target.Set(m_row, QVariant());
+    else if (target.Type() != KvnFieldType::Time || !target.SetRaw(m_row, value.msecsSinceStartOfDay()))
+        SetValue(column, QVariant(value));
 }
 
 void KvnRowLoader::SetDateTime(int column, const QDateTime& value) {
-    SetValue(column, value.isValid() ? QVariant(value) : QVariant());
+    if (!value.isValid())
+        SetNull(column);
+    else
+        SetDateTime(column, value.date(), value.time());
+}
+
+void KvnRowLoader::SetDateTime(int column, const QDate& date, const QTime& time) {
+    KvnColumn& target = m_store->Column(column);
+    if (!date.isValid()) {
+        target.Set(m_row, QVariant());
+        return;
+    }
+    const int msecs = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+    if (target.Type() == KvnFieldType::DateTime &&
+        target.SetRaw(m_row, date.toJulianDay() * 86400000 + msecs))
+        return;
+    if (target.Type() == KvnFieldType::Date) {
+        SetDate(column, date);
+        return;
+    }
+    SetValue(column, QVariant(QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs))));
 }
 
 void KvnRowLoader::SetText(int column, QStringView value) {

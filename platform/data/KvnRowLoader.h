@@ -37,6 +37,8 @@ public:
     void SetDate(int column, const QDate& value);
     void SetTime(int column, const QTime& value);
     void SetDateTime(int column, const QDateTime& value);
+    // The fast way for a provider: no QDateTime (whose local time costs a time-zone look-up).
+    void SetDateTime(int column, const QDate& date, const QTime& time);
     void SetText(int column, QStringView value);
     void SetUtf8(int column, QByteArrayView value);
     void SetBytes(int column, const QByteArray& value);

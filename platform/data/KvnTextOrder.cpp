@@ -2,8 +2,10 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace KvnTextOrder {
 
@@ -12,6 +14,8 @@ namespace {
 struct Tables {
     std::array<quint32, 65536> weight{};
     std::array<char16_t, 65536> folded{};
+    // The weights renumbered densely from 1, so that four fit in 64 bits.
+    std::array<quint16, 65536> dense{};
 };
 
 // Polish letters follow their base letter as letters of their own; ż comes after ź.
@@ -69,6 +73,12 @@ const Tables& Get() {
             t->weight[size_t(u)] = WeightOf(unit);
             t->folded[size_t(u)] = QChar(unit).isSurrogate() ? unit : QChar(unit).toCaseFolded().unicode();
         }
+        std::vector<quint32> distinct(t->weight.begin(), t->weight.end());
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (size_t u = 0; u < 65536; ++u)
+            t->dense[u] = quint16(std::lower_bound(distinct.begin(), distinct.end(), t->weight[u]) -
+                                  distinct.begin() + 1);
         return t;
     }();
     return *tables;
@@ -80,6 +90,8 @@ int ComparePrimary(QStringView a, QStringView b) {
     const Tables& t = Get();
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
         const quint32 wa = t.weight[a[i].unicode()];
         const quint32 wb = t.weight[b[i].unicode()];
         if (wa != wb)
@@ -104,6 +116,14 @@ int Compare(QStringView a, QStringView b, bool caseSensitive) {
         if (a[i] != b[i])
             return a[i].isLower() ? -1 : 1;
     return 0;
+}
+
+PrimaryKey MakePrimaryKey(QStringView text) {
+    const Tables& t = Get();
+    PrimaryKey key;
+    for (qsizetype i = 0; i < 12; ++i)
+        key.Part[i / 4] = key.Part[i / 4] << 16 | (i < text.size() ? t.dense[text[i].unicode()] : 0u);
+    return key;
 }
 
 int ComparePrefix(QStringView text, QStringView value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <compare>
 
 // The alphabetical order of texts in indexes and searches: letters by the Polish alphabet
 // (a ą b c ć ... z ź ż), other accented letters with their base letter, digits before letters,
@@ -15,6 +16,14 @@ int ComparePrimary(QStringView a, QStringView b);
 int Compare(QStringView a, QStringView b, bool caseSensitive);
 // The text's first value.size() characters against the value, in the primary order.
 int ComparePrefix(QStringView text, QStringView value);
+
+// The first twelve letters' places in the primary order packed into three numbers, so that
+// the numbers compare as the texts do wherever they differ (sorting reads texts only on ties).
+struct PrimaryKey {
+    quint64 Part[3] = {0, 0, 0};
+    auto operator<=>(const PrimaryKey&) const = default;
+};
+PrimaryKey MakePrimaryKey(QStringView text);
 
 // Equality and beginning tests of Locate.
 bool Equals(QStringView text, QStringView value, bool caseInsensitive);
