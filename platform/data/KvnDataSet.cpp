@@ -937,8 +937,7 @@ void KvnDataSet::CheckBrowseMode() {
 // The change log
 
 void KvnDataSet::MergeChangeLog() {
-    for (const quint32 row : m_store.ChangedRows())
-        m_store.Accept(row);
+    m_store.AcceptAll();
 }
 
 void KvnDataSet::CancelUpdates() {
@@ -989,10 +988,33 @@ void KvnDataSet::RevertChange(qint64 row) {
     CheckActive();
     if (row < 0 || row >= m_store.RowCount())
         return;
+    const auto r = quint32(row);
+    const KvnRowStatus status = m_store.Status(r);
+    if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+        return;
+    CheckBrowseMode();
     const qint64 current = CurrentRow();
     const int position = m_pos;
-    RevertRow(quint32(row));
-    RebuildOrders();
+    RevertRow(r);
+    if (status == KvnRowStatus::Inserted) {
+        RemoveRowFromOrders(r);
+    } else if (status == KvnRowStatus::Deleted) {
+        // The row comes back at its place in the loaded order.
+        m_indexes[0].Rows() = DefaultRows();
+        for (size_t i = 1; i < m_indexes.size(); ++i) {
+            if (int(i) == m_activeIndex)
+                m_indexes[i].InsertSorted(m_store, r);
+            else
+                m_indexes[i].Invalidate();
+        }
+    } else {
+        ReplaceRowInOrders(r, false, -1);
+    }
+    if (m_filtered && m_store.IsAlive(r)) {
+        m_filterPass.resize(size_t(m_store.RowCount()), 0);
+        m_filterPass[r] = FilterAccepts(r) ? 1 : 0;
+    }
+    RebuildView();
     ResyncTo(current, position);
     DataEvent(KvnDataEvent::DataSetChange);
 }
@@ -1016,35 +1038,28 @@ std::vector<KvnDataSet::Change> KvnDataSet::Changes() const {
     return changes;
 }
 
-namespace {
-
-QVariant ForDatabase(const QVariant& value, const KvnField& field, bool translate,
-                     const std::function<void(QChar*, qsizetype)>& step) {
-    if (!translate || !KvnIsStringType(field.DataType()) || !value.isValid())
-        return value;
-    QString text = value.toString();
-    step(text.data(), text.size());
+QVariant KvnDataSet::DatabaseValue(const KvnField& field, const QVariant& stored) const {
+    if (!TranslatesText() || !KvnIsStringType(field.DataType()) || !stored.isValid())
+        return stored;
+    QString text = stored.toString();
+    TranslateText(text.data(), text.size(), true);
     return QVariant(text);
 }
-
-} // namespace
 
 QVariant KvnDataSet::ChangeValue(qint64 row, const KvnField& field, bool forDatabase) const {
     if (field.m_column < 0 || row < 0 || row >= m_store.RowCount())
         return {};
     const QVariant stored = m_store.Column(field.m_column).Get(row);
-    return ForDatabase(KvnFieldValue::ToPublic(field.DataType(), field.Scale(), stored), field,
-                       forDatabase && TranslatesText(),
-                       [this](QChar* text, qsizetype length) { TranslateText(text, length, true); });
+    return forDatabase ? DatabaseValue(field, stored)
+                       : KvnFieldValue::ToPublic(field.DataType(), field.Scale(), stored);
 }
 
 QVariant KvnDataSet::ChangeOldValue(qint64 row, const KvnField& field, bool forDatabase) const {
     if (field.m_column < 0 || row < 0 || row >= m_store.RowCount())
         return {};
     const QVariant stored = m_store.OriginalValue(quint32(row), field.m_column);
-    return ForDatabase(KvnFieldValue::ToPublic(field.DataType(), field.Scale(), stored), field,
-                       forDatabase && TranslatesText(),
-                       [this](QChar* text, qsizetype length) { TranslateText(text, length, true); });
+    return forDatabase ? DatabaseValue(field, stored)
+                       : KvnFieldValue::ToPublic(field.DataType(), field.Scale(), stored);
 }
 
 bool KvnDataSet::ChangeFieldModified(qint64 row, const KvnField& field) const {

@@ -143,8 +143,10 @@ public:
     void RevertRecord();
     KvnUpdateStatus UpdateStatus() const;
     // Resolving: the changed rows in the order of their first change; their values as they
-    // are and as they were read (null for inserted rows), in the field's public form; with
-    // forDatabase, texts are given as the database keeps them (TranslateText towards OEM).
+    // are and as they were read (null for inserted rows), in the field's public form, or with
+    // forDatabase in the form a statement parameter takes: the stored form (Currency and Bcd
+    // as qlonglong units of field.Scale(), exact) with texts as the database keeps them
+    // (TranslateText towards OEM).
     std::vector<Change> Changes() const;
     QVariant ChangeValue(qint64 row, const KvnField& field, bool forDatabase = false) const;
     QVariant ChangeOldValue(qint64 row, const KvnField& field, bool forDatabase = false) const;
@@ -291,6 +293,7 @@ private:
     void SetPosition(int position);
     void SwitchView(bool evaluateFilter);
     void RevertRow(quint32 row);
+    QVariant DatabaseValue(const KvnField& field, const QVariant& stored) const;
     void RebuildOrders();
 
     // Calculated fields.

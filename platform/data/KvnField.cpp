@@ -4,6 +4,8 @@
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnFieldValue.h"
 
+#include <limits>
+
 KvnField::KvnField(KvnFieldType type, const QString& fieldName, int size, KvnFieldKind kind)
     : m_name(fieldName), m_fieldName(fieldName), m_dataType(type), m_kind(kind), m_size(size) {}
 

@@ -58,6 +58,7 @@ public:
     // Controls do not let the person change a read-only field; code may.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Post refuses a required data field that is null (unless it is read-only).
     bool Required() const { return m_required; }
     void SetRequired(bool required) { m_required = required; }
     // Pictures of KvnFormat for numbers and dates: the display text and the text while editing.

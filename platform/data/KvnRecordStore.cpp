@@ -137,6 +137,22 @@ void KvnRecordStore::Accept(quint32 row) {
         m_master.erase(std::remove(m_master.begin(), m_master.end(), row), m_master.end());
 }
 
+void KvnRecordStore::AcceptAll() {
+    bool deleted = false;
+    for (const quint32 row : ChangedRows()) {
+        deleted = deleted || m_status[row] == KvnRowStatus::Deleted;
+        m_status[row] =
+            m_status[row] == KvnRowStatus::Deleted ? KvnRowStatus::Dead : KvnRowStatus::Unmodified;
+    }
+    if (deleted)
+        m_master.erase(std::remove_if(m_master.begin(), m_master.end(),
+                                      [this](quint32 row) { return m_status[row] == KvnRowStatus::Dead; }),
+                       m_master.end());
+    m_originals.clear();
+    m_changeOrder.clear();
+    m_changeCount = 0;
+}
+
 std::vector<quint32> KvnRecordStore::ChangedRows() const {
     std::vector<quint32> rows;
     rows.reserve(size_t(m_changeCount));

@@ -45,6 +45,7 @@ public:
     void Revert(quint32 row);
     // The row's change is resolved: it becomes the row as read.
     void Accept(quint32 row);
+    void AcceptAll();
     int ChangeCount() const { return m_changeCount; }
     // Changed rows in the order of their first change.
     std::vector<quint32> ChangedRows() const;

@@ -624,6 +624,13 @@ TEST(DataSetStructure, CreateDataSetFromPersistentFieldsAndKeepsDynamicFieldsAcr
     EXPECT_EQ(memory.RecordCount(), 1);
     EXPECT_THROW(memory.AddField("X", KvnFieldType::Integer), EKvnError);
 
+    KvnDataSet defined;
+    defined.FieldDefs().Add("KOD", KvnFieldType::String, 10, true);
+    defined.CreateDataSet();
+    ASSERT_EQ(defined.FieldCount(), 1);
+    EXPECT_TRUE(defined.Field(0)->Required());
+    EXPECT_TRUE(defined.Field(0)->IsDynamic());
+
     TestDataSet fetched;
     FillPatients(fetched);
     fetched.Open();
