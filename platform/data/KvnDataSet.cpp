@@ -1225,6 +1225,12 @@ void KvnDataSet::EnableControls() {
 // ---------------------------------------------------------------------------------------------
 // Calculated fields
 
+void KvnDataSet::InvalidateCalcFields() {
+    InvalidateCalc();
+    if (Active())
+        DataEvent(KvnDataEvent::RecordChange);
+}
+
 void KvnDataSet::EnsureCalc(RecordBuffer& record) const {
     if (record.calcValid || m_calcTarget)
         return;

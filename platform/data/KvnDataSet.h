@@ -246,6 +246,10 @@ protected:
     // the fields, and all rows go.
     KvnRowLoader BeginLoad();
 
+    // The current record's calculated values are computed again at their next reading (after
+    // a cache was emptied or calculation switched back on); controls are told to read again.
+    void InvalidateCalcFields();
+
     void CheckActive() const;
     void CheckInactive() const;
     void CheckEditing() const;

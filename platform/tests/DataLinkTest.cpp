@@ -188,3 +188,25 @@ TEST_F(DataLinkTest, FieldLinkFollowsItsFieldOnly) {
     EXPECT_FALSE(fieldLink.Edit());
     EXPECT_EQ(ds.State(), KvnDataSetState::Browse);
 }
+
+TEST(DataLinkCalc, InvalidatedCalculationIsReadAgainByControls) {
+    struct CachingDataSet : TestDataSet {
+        using KvnDataSet::InvalidateCalcFields;
+    } ds;
+    FillPatients(ds);
+    ds.AddField("ETYKIETA", KvnFieldType::String, 20, KvnFieldKind::Calculated);
+    QString suffix = "a";
+    ds.OnCalcFields = [&](KvnDataSet& d) { d.FieldByName("ETYKIETA").SetAsString(suffix); };
+    KvnDataSource source;
+    source.SetDataSet(&ds);
+    RecordingLink link;
+    link.SetDataSource(&source);
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("ETYKIETA").AsString(), "a");
+    suffix = "b";
+    EXPECT_EQ(ds.FieldByName("ETYKIETA").AsString(), "a"); // kept for the current record
+    link.Log.clear();
+    ds.InvalidateCalcFields();
+    EXPECT_EQ(link.Log, QStringList({"record *"}));
+    EXPECT_EQ(ds.FieldByName("ETYKIETA").AsString(), "b");
+}

@@ -551,6 +551,10 @@ TEST_F(DataSetTest, CalculatedFieldsAreComputedWhenARecordIsShown) {
     EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
     EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
     EXPECT_EQ(calls, 1);
+    people.Next();
+    people.Prior();
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
+    EXPECT_EQ(calls, 2); // shown again after moving: computed again
     people.Edit();
     people.FieldByName("IMIE").SetAsString("Adam");
     EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Adam Kowalski");
