@@ -54,7 +54,8 @@ public:
 
     // Structure. Fields attached before opening are persistent: with persistent data fields
     // only those are bound to the columns; otherwise every column gets a dynamic field, in
-    // column order, before the persistent calculated and look-up fields.
+    // column order, before the persistent calculated and look-up fields. FieldDefs left empty
+    // at opening are taken from the persistent data fields (and then kept).
     KvnFieldDefs& FieldDefs() { return m_fieldDefs; }
     const KvnFieldDefs& FieldDefs() const { return m_fieldDefs; }
     int FieldCount() const { return int(m_fieldList.size()); }
@@ -115,8 +116,8 @@ public:
     // keyFields separated by ';'; keyValues a single value or a QVariantList with one value per
     // field. Texts compare per the options; other values are converted to the field's type (a
     // value that does not convert matches nothing). The first match in the current order
-    // becomes the current record. A search on the leading fields of the active index halves
-    // the rows instead of reading them all.
+    // becomes the current record. When the first key field is the active index's first field
+    // the search halves the rows instead of reading them all.
     bool Locate(const QString& keyFields, const QVariant& keyValues, KvnLocateOptions options = {});
     // The resultFields (';'-separated: a QVariantList) of the first record whose keys equal the
     // values, without moving; null when there is none.
