@@ -1,7 +1,11 @@
 #include "framework/KvnLocale.h"
 
+#include "platform/core/KvnFormatSettings.h"
+
 namespace {
 
+// The locale lives in the process-wide format settings, so the dataset engine and these
+// routines never disagree about the decimal separator.
 std::optional<QLocale>& Installed() {
     static std::optional<QLocale> locale;
     return locale;
@@ -20,6 +24,9 @@ QLocale KvnLocale::Workstation() {
 
 void KvnLocale::Install(std::optional<QLocale> locale) {
     Installed() = std::move(locale);
+    KvnFormatSettings settings = KvnFormatSettings::Current();
+    settings.SetLocale(Workstation());
+    KvnFormatSettings::SetCurrent(settings);
 }
 
 QString KvnLocale::FloatText(double value) {
