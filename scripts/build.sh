@@ -6,4 +6,10 @@ build="${KVN_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVN_WERROR=ON
 fi
-cmake --build "$build" -j "$(nproc)"
+if ! cmake --build "$build" -j "$(nproc)"; then
+    # After files arrive from another branch, Qt's automatic moc step sometimes misses new
+    # Q_OBJECT headers; its generated folders are cheap to make again.
+    echo "Ponawiam budowanie po usunięciu plików generowanych przez moc"
+    find "$build" -maxdepth 2 -type d -name '*_autogen' -prune -exec rm -rf {} +
+    cmake --build "$build" -j "$(nproc)"
+fi
