@@ -1,0 +1,161 @@
+#include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+qint64 PowerOfTen(int exponent) {
+    qint64 result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+[[noreturn]] void Overflow() {
+    throw EKvnError(QStringLiteral("Przekroczony zakres kwoty"));
+}
+
+// Division rounding half away from zero.
+qint64 DivideRounded(qint64 value, qint64 divisor) {
+    const qint64 quotient = value / divisor;
+    const qint64 remainder = value % divisor;
+    if (std::abs(remainder) * 2 >= divisor)
+        return quotient + (value < 0 ? -1 : 1);
+    return quotient;
+}
+
+} // namespace
+
+KvnCurrency KvnCurrency::FromInteger(qint64 value) {
+    qint64 units = 0;
+    if (__builtin_mul_overflow(value, UnitsPerOne, &units))
+        Overflow();
+    return KvnCurrency(units);
+}
+
+KvnCurrency KvnCurrency::FromDouble(double value) {
+    const double scaled = std::round(value * double(UnitsPerOne));
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+        Overflow();
+    return KvnCurrency(qint64(scaled));
+}
+
+KvnCurrency KvnCurrency::FromScaled(qint64 units, int scale) {
+    if (scale == Scale)
+        return KvnCurrency(units);
+    if (scale > Scale)
+        return KvnCurrency(DivideRounded(units, PowerOfTen(scale - Scale)));
+    qint64 result = 0;
+    if (__builtin_mul_overflow(units, PowerOfTen(Scale - scale), &result))
+        Overflow();
+    return KvnCurrency(result);
+}
+
+std::optional<KvnCurrency> KvnCurrency::Parse(QStringView text, QChar decimalSeparator) {
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+')) {
+        negative = text.front() == QLatin1Char('-');
+        text = text.mid(1);
+    }
+    qint64 whole = 0;
+    qint64 fraction = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    bool anyDigit = false;
+    bool roundUp = false;
+    for (const QChar c : text) {
+        if (!inFraction && c == decimalSeparator) {
+            inFraction = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+        anyDigit = true;
+        const int digit = c.unicode() - '0';
+        if (!inFraction) {
+            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, digit, &whole))
+                return std::nullopt;
+        } else if (fractionDigits < Scale) {
+            fraction = fraction * 10 + digit;
+            ++fractionDigits;
+        } else if (fractionDigits == Scale) {
+            roundUp = digit >= 5;
+            ++fractionDigits;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    for (int i = std::min(fractionDigits, Scale); i < Scale; ++i)
+        fraction *= 10;
+    qint64 units = 0;
+    if (__builtin_mul_overflow(whole, UnitsPerOne, &units) || __builtin_add_overflow(units, fraction, &units))
+        return std::nullopt;
+    if (roundUp)
+        ++units;
+    return KvnCurrency(negative ? -units : units);
+}
+
+qint64 KvnCurrency::ToScaled(int scale) const {
+    if (scale == Scale)
+        return m_units;
+    if (scale < Scale)
+        return DivideRounded(m_units, PowerOfTen(Scale - scale));
+    qint64 result = 0;
+    if (__builtin_mul_overflow(m_units, PowerOfTen(scale - Scale), &result))
+        Overflow();
+    return result;
+}
+
+QString KvnCurrency::ToFixed(int decimals, QChar decimalSeparator) const {
+    decimals = std::clamp(decimals, 0, 18);
+    const qint64 scaled = decimals <= Scale ? ToScaled(decimals) : m_units;
+    const int shown = std::min(decimals, Scale);
+    const quint64 magnitude = scaled < 0 ? quint64(0) - quint64(scaled) : quint64(scaled);
+    QString digits = QString::number(magnitude);
+    if (digits.size() <= shown)
+        digits = QString(shown - digits.size() + 1, QLatin1Char('0')) + digits;
+    QString result = scaled < 0 ? QStringLiteral("-") : QString();
+    result += digits.left(digits.size() - shown);
+    if (decimals > 0) {
+        result += decimalSeparator;
+        result += digits.right(shown);
+        result += QString(decimals - shown, QLatin1Char('0'));
+    }
+    return result;
+}
+
+QString KvnCurrency::ToString(QChar decimalSeparator) const {
+    QString text = ToFixed(Scale, decimalSeparator);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(decimalSeparator))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+KvnCurrency KvnCurrency::operator+(KvnCurrency other) const {
+    qint64 result = 0;
+    if (__builtin_add_overflow(m_units, other.m_units, &result))
+        Overflow();
+    return KvnCurrency(result);
+}
+
+KvnCurrency KvnCurrency::operator-(KvnCurrency other) const {
+    qint64 result = 0;
+    if (__builtin_sub_overflow(m_units, other.m_units, &result))
+        Overflow();
+    return KvnCurrency(result);
+}
+
+KvnCurrency KvnCurrency::operator*(qint64 factor) const {
+    qint64 result = 0;
+    if (__builtin_mul_overflow(m_units, factor, &result))
+        Overflow();
+    return KvnCurrency(result);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+// Money kept exactly: a count of ten-thousandths in 64 bits, so sums of amounts never pick up
+// the binary fractions that doubles carry (0.1 + 0.2 is 0.3 here, and nothing else).
+class KvnCurrency {
+public:
+    static constexpr int Scale = 4;
+    static constexpr qint64 UnitsPerOne = 10000;
+
+    constexpr KvnCurrency() = default;
+    static constexpr KvnCurrency FromUnits(qint64 units) { return KvnCurrency(units); }
+    static KvnCurrency FromInteger(qint64 value);
+    // Rounded half away from zero to four places; throws EKvnError for values out of range.
+    static KvnCurrency FromDouble(double value);
+    // Units of another scale (a NUMERIC(18,2) column gives 2), rounded half away from zero.
+    static KvnCurrency FromScaled(qint64 units, int scale);
+    // Plain decimal text with the given separator; no value for anything else. Digits past the
+    // fourth place round half away from zero.
+    static std::optional<KvnCurrency> Parse(QStringView text, QChar decimalSeparator = QLatin1Char('.'));
+
+    constexpr qint64 Units() const { return m_units; }
+    double ToDouble() const { return double(m_units) / double(UnitsPerOne); }
+    // The value in units of another scale, rounded half away from zero.
+    qint64 ToScaled(int scale) const;
+    // Shortest exact decimal text ("12.5", "-0.0001", "3"), with the given separator.
+    QString ToString(QChar decimalSeparator = QLatin1Char('.')) const;
+    // Exactly `decimals` places, rounded half away from zero.
+    QString ToFixed(int decimals, QChar decimalSeparator = QLatin1Char('.')) const;
+
+    KvnCurrency operator-() const { return KvnCurrency(-m_units); }
+    KvnCurrency operator+(KvnCurrency other) const;
+    KvnCurrency operator-(KvnCurrency other) const;
+    KvnCurrency& operator+=(KvnCurrency other) { return *this = *this + other; }
+    KvnCurrency& operator-=(KvnCurrency other) { return *this = *this - other; }
+    // Multiplying by a count of pieces stays exact.
+    KvnCurrency operator*(qint64 factor) const;
+
+    constexpr auto operator<=>(const KvnCurrency&) const = default;
+
+private:
+    constexpr explicit KvnCurrency(qint64 units) : m_units(units) {}
+    qint64 m_units = 0;
+};
+
+Q_DECLARE_METATYPE(KvnCurrency)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnFormatSettings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Number and date pictures as the system's modules write them ("### ### ##0.00", "#0.00##",
+// "yyyy-mm-dd hh:nn"), and the workstation's plain texts of values, both ways.
+namespace KvnFormat {
+
+// Number pictures: sections "positive;negative;zero"; '0' a digit always shown, '#' a digit shown
+// when significant, '.' the decimal separator, ',' anywhere among the integer digits groups them
+// by thousands, "E+00"/"E-00" an exponent, quoted text and every other character shown as it is.
+// A character between integer digit places is shown only once a digit stood before it, so
+// "### ### ##0.00" gives "1 234,50" and "12,50". Rounding is half away from zero.
+QString FormatFloat(const QString& picture, double value,
+                    const KvnFormatSettings& settings = KvnFormatSettings::Current());
+QString FormatCurrency(const QString& picture, KvnCurrency value,
+                       const KvnFormatSettings& settings = KvnFormatSettings::Current());
+
+// Date pictures, letters in any case: d dd ddd dddd, m mm mmm mmmm (minutes right after an hour),
+// yy yyyy, h hh, n nn, s ss, z zzz, am/pm, a/p, c (date and time), ddddd (short date), t tt
+// (short and long time), '/' the date separator, ':' the time separator, quoted text literal.
+QString FormatDateTime(const QString& picture, const QDateTime& value,
+                       const KvnFormatSettings& settings = KvnFormatSettings::Current());
+
+// Plain texts: a float with up to 15 significant digits, no grouping; dates in the short date
+// format; times in the long time format; a date-time as both, the time left out at midnight.
+QString FloatToText(double value, const KvnFormatSettings& settings = KvnFormatSettings::Current());
+QString DateToText(const QDate& value, const KvnFormatSettings& settings = KvnFormatSettings::Current());
+QString TimeToText(const QTime& value, const KvnFormatSettings& settings = KvnFormatSettings::Current());
+QString DateTimeToText(const QDateTime& value,
+                       const KvnFormatSettings& settings = KvnFormatSettings::Current());
+
+// Reading texts back; no value when the text is not one. Blanks around the text are ignored.
+std::optional<qint64> TextToInteger(QStringView text);
+std::optional<double> TextToFloat(QStringView text,
+                                  const KvnFormatSettings& settings = KvnFormatSettings::Current());
+std::optional<KvnCurrency> TextToCurrency(QStringView text,
+                                          const KvnFormatSettings& settings = KvnFormatSettings::Current());
+// Day, month and year in the order of the short date format, separated by any of "-./ "; a
+// four-digit first number is read as the year whatever the order; two-digit years below 50
+// count from 2000. A time after the date is read as TextToTime reads it.
+std::optional<QDateTime> TextToDateTime(QStringView text,
+                                        const KvnFormatSettings& settings = KvnFormatSettings::Current());
+std::optional<QDate> TextToDate(QStringView text,
+                                const KvnFormatSettings& settings = KvnFormatSettings::Current());
+// Hours, minutes, optional seconds and milliseconds: "7:05", "07:05:30", "07:05:30.250".
+std::optional<QTime> TextToTime(QStringView text);
+
+} // namespace KvnFormat

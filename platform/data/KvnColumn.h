@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/data/KvnDataTypes.h"
+
+#include <QStringView>
+#include <QVariant>
+#include <memory>
+
+class QStringDecoder;
+
+// One column of a dataset's rows, kept by type so that a row costs only its values: numbers
+// and dates as plain integers, texts in one shared character store. Values go in and out in
+// the stored form: QString (String, Memo), int (SmallInt, Integer), qlonglong (LargeInt; and
+// Currency and Bcd as units of the column's scale), bool, double, QDate, QTime, QDateTime
+// (local, as the database keeps it), QByteArray (Blob); an invalid QVariant is null.
+class KvnColumn {
+public:
+    virtual ~KvnColumn() = default;
+
+    static std::unique_ptr<KvnColumn> Create(KvnFieldType type);
+
+    KvnFieldType Type() const { return m_type; }
+
+    virtual qsizetype Size() const = 0;
+    virtual void Reserve(qsizetype rows) = 0;
+    virtual void Clear() = 0;
+    // Gives back the room kept for growth (after a bulk load).
+    virtual void Squeeze() = 0;
+    virtual void AppendNull() = 0;
+    virtual bool IsNull(qsizetype row) const = 0;
+    virtual QVariant Get(qsizetype row) const = 0;
+    // The value must be in the stored form of the column's type (or null).
+    virtual void Set(qsizetype row, const QVariant& value) = 0;
+    // Nulls come first.
+    virtual int Compare(qsizetype a, qsizetype b, bool caseSensitive) const = 0;
+    // The row against a stored-form value (never null).
+    virtual int CompareValue(qsizetype row, const QVariant& value) const = 0;
+    virtual size_t MemoryBytes() const = 0;
+
+    // Numbers, dates and times in their kept form, without going through QVariant: the value,
+    // the units of an exact decimal, a Julian day, milliseconds of the day, or Julian day times
+    // 86,400,000 plus milliseconds for a date-time. Only for columns kept as integers.
+    virtual bool SetRaw(qsizetype /*row*/, qint64 /*value*/) { return false; }
+    virtual bool SetRawFloat(qsizetype /*row*/, double /*value*/) { return false; }
+
+    // Texts only: the characters in place, no copy (empty for null and other types).
+    virtual QStringView Text(qsizetype /*row*/) const { return {}; }
+    // Texts only: decodes UTF-8 straight into the character store; the characters written are
+    // returned for an in-place translation.
+    virtual QChar* SetUtf8(qsizetype /*row*/, QByteArrayView /*bytes*/, QStringDecoder& /*decoder*/,
+                           qsizetype* /*length*/) {
+        return nullptr;
+    }
+    virtual QChar* SetText(qsizetype /*row*/, QStringView /*text*/, qsizetype* /*length*/) { return nullptr; }
+
+protected:
+    explicit KvnColumn(KvnFieldType type) : m_type(type) {}
+
+private:
+    KvnFieldType m_type;
+};

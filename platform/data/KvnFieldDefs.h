@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/data/KvnFieldDef.h"
+
+#include <vector>
+
+// The column definitions of a dataset, in column order; names compare without regard to case.
+class KvnFieldDefs {
+public:
+    KvnFieldDef& Add(const QString& name, KvnFieldType type, int size = 0, bool required = false);
+    void Clear() { m_defs.clear(); }
+    int Count() const { return int(m_defs.size()); }
+    bool IsEmpty() const { return m_defs.empty(); }
+    const KvnFieldDef& operator[](int index) const { return m_defs.at(size_t(index)); }
+    KvnFieldDef& operator[](int index) { return m_defs.at(size_t(index)); }
+    int IndexOf(const QString& name) const;
+    const KvnFieldDef* Find(const QString& name) const;
+
+    auto begin() const { return m_defs.begin(); }
+    auto end() const { return m_defs.end(); }
+    bool operator==(const KvnFieldDefs& other) const;
+
+private:
+    std::vector<KvnFieldDef> m_defs;
+};

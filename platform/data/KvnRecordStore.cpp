@@ -1,0 +1,191 @@
+#include "platform/data/KvnRecordStore.h"
+
+#include <algorithm>
+
+void KvnRecordStore::Reset(const std::vector<KvnFieldType>& columnTypes, int dataColumns) {
+    m_columns.clear();
+    for (const KvnFieldType type : columnTypes)
+        m_columns.push_back(KvnColumn::Create(type));
+    m_dataColumns = dataColumns;
+    Clear();
+}
+
+void KvnRecordStore::Clear() {
+    for (auto& column : m_columns)
+        column->Clear();
+    m_status.clear();
+    m_status.shrink_to_fit();
+    m_originals.clear();
+    m_changeOrder.clear();
+    m_changeCount = 0;
+    m_master.clear();
+    m_master.shrink_to_fit();
+}
+
+void KvnRecordStore::Reserve(qint64 rows) {
+    for (auto& column : m_columns)
+        column->Reserve(rows);
+    m_status.reserve(size_t(rows));
+    m_master.reserve(size_t(rows));
+}
+
+void KvnRecordStore::Squeeze() {
+    for (auto& column : m_columns)
+        column->Squeeze();
+    m_status.shrink_to_fit();
+    m_master.shrink_to_fit();
+}
+
+quint32 KvnRecordStore::AppendRow() {
+    for (auto& column : m_columns)
+        column->AppendNull();
+    m_status.push_back(KvnRowStatus::Unmodified);
+    return quint32(m_status.size() - 1);
+}
+
+std::vector<QVariant> KvnRecordStore::ReadRow(quint32 row) const {
+    std::vector<QVariant> values;
+    values.reserve(m_columns.size());
+    for (const auto& column : m_columns)
+        values.push_back(column->Get(row));
+    return values;
+}
+
+void KvnRecordStore::WriteRow(quint32 row, const std::vector<QVariant>& values) {
+    for (size_t i = 0; i < m_columns.size() && i < values.size(); ++i)
+        m_columns[i]->Set(row, values[i]);
+}
+
+void KvnRecordStore::Log(quint32 row) {
+    m_changeOrder.push_back(row);
+    ++m_changeCount;
+    // Rows reverted and changed again leave stale entries behind; drop them now and then.
+    if (m_changeOrder.size() > size_t(m_changeCount) * 2 + 64) {
+        const std::vector<quint32> rows = ChangedRows();
+        m_changeOrder = rows;
+    }
+}
+
+void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log) {
+    if (log && m_status[row] == KvnRowStatus::Unmodified) {
+        std::vector<QVariant> original = ReadRow(row);
+        original.resize(size_t(m_dataColumns));
+        m_originals[row] = std::move(original);
+        m_status[row] = KvnRowStatus::Modified;
+        Log(row);
+    }
+    WriteRow(row, values);
+}
+
+quint32 KvnRecordStore::Insert(const std::vector<QVariant>& values, bool log) {
+    const quint32 row = AppendRow();
+    WriteRow(row, values);
+    if (log) {
+        m_status[row] = KvnRowStatus::Inserted;
+        Log(row);
+    }
+    return row;
+}
+
+bool KvnRecordStore::Delete(quint32 row, bool log) {
+    const KvnRowStatus status = m_status[row];
+    if (status == KvnRowStatus::Inserted) {
+        m_status[row] = KvnRowStatus::Dead;
+        --m_changeCount;
+        return false;
+    }
+    if (!log) {
+        if (status == KvnRowStatus::Modified) {
+            m_originals.erase(row);
+            --m_changeCount;
+        }
+        m_status[row] = KvnRowStatus::Dead;
+        return false;
+    }
+    if (status == KvnRowStatus::Unmodified)
+        Log(row);
+    m_status[row] = KvnRowStatus::Deleted;
+    return true;
+}
+
+void KvnRecordStore::Revert(quint32 row) {
+    const KvnRowStatus status = m_status[row];
+    if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+        return;
+    --m_changeCount;
+    if (status == KvnRowStatus::Inserted) {
+        m_status[row] = KvnRowStatus::Dead;
+        return;
+    }
+    const auto original = m_originals.find(row);
+    if (original != m_originals.end()) {
+        for (int i = 0; i < m_dataColumns; ++i)
+            m_columns[size_t(i)]->Set(row, original->second[size_t(i)]);
+        m_originals.erase(original);
+    }
+    m_status[row] = KvnRowStatus::Unmodified;
+}
+
+void KvnRecordStore::Accept(quint32 row) {
+    const KvnRowStatus status = m_status[row];
+    if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+        return;
+    --m_changeCount;
+    m_originals.erase(row);
+    m_status[row] = status == KvnRowStatus::Deleted ? KvnRowStatus::Dead : KvnRowStatus::Unmodified;
+    if (status == KvnRowStatus::Deleted)
+        m_master.erase(std::remove(m_master.begin(), m_master.end(), row), m_master.end());
+}
+
+void KvnRecordStore::AcceptAll() {
+    bool deleted = false;
+    for (const quint32 row : ChangedRows()) {
+        deleted = deleted || m_status[row] == KvnRowStatus::Deleted;
+        m_status[row] =
+            m_status[row] == KvnRowStatus::Deleted ? KvnRowStatus::Dead : KvnRowStatus::Unmodified;
+    }
+    if (deleted)
+        m_master.erase(std::remove_if(m_master.begin(), m_master.end(),
+                                      [this](quint32 row) { return m_status[row] == KvnRowStatus::Dead; }),
+                       m_master.end());
+    m_originals.clear();
+    m_changeOrder.clear();
+    m_changeCount = 0;
+}
+
+std::vector<quint32> KvnRecordStore::ChangedRows() const {
+    std::vector<quint32> rows;
+    rows.reserve(size_t(m_changeCount));
+    std::vector<bool> seen(m_status.size(), false);
+    for (const quint32 row : m_changeOrder) {
+        const KvnRowStatus status = m_status[row];
+        if (seen[row] || status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+            continue;
+        seen[row] = true;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::vector<QVariant>* KvnRecordStore::Original(quint32 row) const {
+    const auto original = m_originals.find(row);
+    return original == m_originals.end() ? nullptr : &original->second;
+}
+
+QVariant KvnRecordStore::OriginalValue(quint32 row, int column) const {
+    if (m_status[row] == KvnRowStatus::Inserted)
+        return {};
+    if (const auto* original = Original(row); original && column < m_dataColumns)
+        return (*original)[size_t(column)];
+    return m_columns[size_t(column)]->Get(row);
+}
+
+size_t KvnRecordStore::MemoryBytes() const {
+    size_t bytes = m_status.capacity() + m_master.capacity() * sizeof(quint32) +
+                   m_changeOrder.capacity() * sizeof(quint32);
+    for (const auto& column : m_columns)
+        bytes += column->MemoryBytes();
+    for (const auto& [row, values] : m_originals)
+        bytes += sizeof(row) + values.capacity() * sizeof(QVariant) + 32;
+    return bytes;
+}

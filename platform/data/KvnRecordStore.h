@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/data/KvnColumn.h"
+
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// What the change log says of a row. Dead rows are gone for good (an inserted row deleted
+// again, or a deletion already resolved); their values stay in the columns until clearing.
+enum class KvnRowStatus : quint8 { Unmodified, Modified, Inserted, Deleted, Dead };
+
+// The rows of a dataset: typed columns (data columns first, then the internally calculated
+// ones), each row's change-log status, the values a changed row had before its first change,
+// and the loaded order including deleted rows that can still come back.
+class KvnRecordStore {
+public:
+    void Reset(const std::vector<KvnFieldType>& columnTypes, int dataColumns);
+    void Clear();
+
+    int ColumnCount() const { return int(m_columns.size()); }
+    int DataColumnCount() const { return m_dataColumns; }
+    KvnColumn& Column(int index) { return *m_columns[size_t(index)]; }
+    const KvnColumn& Column(int index) const { return *m_columns[size_t(index)]; }
+
+    qint64 RowCount() const { return qint64(m_status.size()); }
+    void Reserve(qint64 rows);
+    void Squeeze();
+    quint32 AppendRow();
+    KvnRowStatus Status(quint32 row) const { return m_status[row]; }
+    bool IsAlive(quint32 row) const {
+        return m_status[row] != KvnRowStatus::Deleted && m_status[row] != KvnRowStatus::Dead;
+    }
+
+    std::vector<QVariant> ReadRow(quint32 row) const;
+    void WriteRow(quint32 row, const std::vector<QVariant>& values);
+
+    // The change log. `log` false merges the change at once.
+    void Edit(quint32 row, const std::vector<QVariant>& values, bool log);
+    quint32 Insert(const std::vector<QVariant>& values, bool log);
+    // Returns whether the row stays in the loaded order as a deleted row.
+    bool Delete(quint32 row, bool log);
+    // Undoes the row's change; an inserted row dies.
+    void Revert(quint32 row);
+    // The row's change is resolved: it becomes the row as read.
+    void Accept(quint32 row);
+    void AcceptAll();
+    int ChangeCount() const { return m_changeCount; }
+    // Changed rows in the order of their first change.
+    std::vector<quint32> ChangedRows() const;
+    const std::vector<QVariant>* Original(quint32 row) const;
+    QVariant OriginalValue(quint32 row, int column) const;
+
+    // DEFAULT_ORDER, deleted rows included.
+    std::vector<quint32>& Master() { return m_master; }
+    const std::vector<quint32>& Master() const { return m_master; }
+
+    size_t MemoryBytes() const;
+
+private:
+    void Log(quint32 row);
+
+    std::vector<std::unique_ptr<KvnColumn>> m_columns;
+    int m_dataColumns = 0;
+    std::vector<KvnRowStatus> m_status;
+    std::unordered_map<quint32, std::vector<QVariant>> m_originals;
+    std::vector<quint32> m_changeOrder;
+    int m_changeCount = 0;
+    std::vector<quint32> m_master;
+};

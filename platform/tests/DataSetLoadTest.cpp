@@ -1,0 +1,194 @@
+#include "DataSetFixture.h"
+
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnRecordPeek.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Loads through the typed setters, as a provider reading database buffers does.
+class TypedDataSet : public KvnDataSet {
+public:
+    std::function<void(KvnRowLoader&)> Fill;
+
+protected:
+    void OpenData() override {
+        FieldDefs().Clear();
+        FieldDefs().Add("I", KvnFieldType::SmallInt);
+        FieldDefs().Add("T", KvnFieldType::String, 20);
+        FieldDefs().Add("N", KvnFieldType::Bcd, 2);
+        FieldDefs().Add("D", KvnFieldType::Date);
+        FieldDefs().Add("H", KvnFieldType::Time);
+        FieldDefs().Add("DT", KvnFieldType::DateTime);
+        FieldDefs().Add("F", KvnFieldType::Float);
+        FieldDefs().Add("B", KvnFieldType::Boolean);
+        KvnRowLoader loader = BeginLoad();
+        Fill(loader);
+    }
+};
+
+} // namespace
+
+TEST(DataSetLoading, TypedSettersKeepExactValues) {
+    const KvnFormatSettingsScope settings(PolishSettings());
+    TypedDataSet ds;
+    ds.Fill = [](KvnRowLoader& loader) {
+        EXPECT_EQ(loader.ColumnOf("dt"), 5);
+        loader.AppendRow();
+        loader.SetInteger(0, -7);
+        loader.SetUtf8(1, "Zażółć gęślą jaźń");
+        loader.SetScaled(2, -12355, 4); // -1.2355 rounds half away from zero
+        loader.SetDate(3, QDate(2024, 2, 29));
+        loader.SetTime(4, QTime(23, 59, 58, 5));
+        loader.SetDateTime(5, QDate(1999, 12, 31), QTime(12, 30));
+        loader.SetFloat(6, 0.25);
+        loader.SetBoolean(7, true);
+        loader.AppendRow(); // every column null
+        loader.AppendRow();
+        loader.SetText(0, QStringLiteral("12"));
+        loader.SetValue(2, QVariant::fromValue(KvnCurrency::FromUnits(5)));
+        loader.SetDateTime(5, QDateTime(QDate(2024, 3, 30), QTime(2, 30)));
+        loader.SetInteger(6, 3);
+        loader.SetValue(7, QStringLiteral("NIE"));
+    };
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), -7);
+    EXPECT_EQ(ds.FieldByName("T").AsString(), "Zażółć gęślą jaźń");
+    EXPECT_EQ(ds.FieldByName("N").AsString(), "-1,24");
+    EXPECT_EQ(ds.FieldByName("D").Value().toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(ds.FieldByName("H").Value().toTime(), QTime(23, 59, 58, 5));
+    EXPECT_EQ(ds.FieldByName("DT").AsDateTime(), QDateTime(QDate(1999, 12, 31), QTime(12, 30)));
+    EXPECT_EQ(ds.FieldByName("DT").AsString(), "1999-12-31 12:30:00");
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F").AsFloat(), 0.25);
+    EXPECT_TRUE(ds.FieldByName("B").AsBoolean());
+    ds.Next();
+    for (KvnField* field : ds.Fields())
+        EXPECT_TRUE(field->IsNull()) << field->FieldName().toStdString();
+    EXPECT_EQ(ds.FieldByName("DT").AsString(), "");
+    EXPECT_FALSE(ds.FieldByName("DT").AsDateTime().isValid());
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 0);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 12);
+    EXPECT_EQ(ds.FieldByName("N").AsString(), "0"); // 0.0005 at two places
+    EXPECT_EQ(ds.FieldByName("DT").AsDateTime().time(), QTime(2, 30));
+    EXPECT_EQ(ds.FieldByName("F").AsString(), "3");
+    EXPECT_FALSE(ds.FieldByName("B").AsBoolean());
+    EXPECT_FALSE(ds.FieldByName("B").IsNull());
+
+    ds.Close();
+    ds.Fill = [](KvnRowLoader& loader) {
+        loader.AppendRow();
+        loader.SetInteger(0, 70000);
+    };
+    try {
+        ds.Open();
+        FAIL() << "a small integer took 70000";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), "Wartość 70000 jest poza zakresem pola 'I'");
+    }
+    EXPECT_FALSE(ds.Active());
+}
+
+TEST(DataSetLoading, RowsAreLoadedOnlyWhileOpening) {
+    TypedDataSet ds;
+    ds.Fill = [](KvnRowLoader&) {};
+    ds.Open();
+    struct Leaky : KvnDataSet {
+        void TryLoad() { BeginLoad(); }
+    } leaky;
+    leaky.AddField("A", KvnFieldType::Integer);
+    EXPECT_THROW(leaky.TryLoad(), EKvnError);
+}
+
+TEST(DataSetChanges, ResolvingValuesAndUndoingSingleChanges) {
+    const KvnFormatSettingsScope settings(PolishSettings());
+    TestDataSet ds;
+    FillPatients(ds);
+    ds.Open();
+    ds.SetIndexFieldNames("NAZWISKO");
+    ds.OnFilterRecord = [](KvnDataSet& d, bool& accept) { accept = d.FieldByName("KLUCZ").AsInteger() != 5; };
+    ds.SetFiltered(true);
+    ASSERT_TRUE(ds.Locate("KLUCZ", 2));
+    ds.Edit();
+    ds.FieldByName("KWOTA").SetAsString("0,30");
+    ds.Post();
+    ASSERT_TRUE(ds.Locate("KLUCZ", 1));
+    ds.Delete();
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"4", "3", "2"}));
+    const auto changes = ds.Changes();
+    ASSERT_EQ(changes.size(), 2u);
+    const KvnField& amount = ds.FieldByName("KWOTA");
+    EXPECT_EQ(ds.ChangeValue(changes[0].Row, amount, true), QVariant(qlonglong(3000)));
+    EXPECT_EQ(ds.ChangeOldValue(changes[0].Row, amount, true), QVariant(qlonglong(1000)));
+    EXPECT_DOUBLE_EQ(ds.ChangeValue(changes[0].Row, amount).toDouble(), 0.3);
+
+    ds.RevertChange(changes[1].Row); // the deleted Kowalski comes back, sorted and filtered
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"4", "1", "3", "2"}));
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ds.AcceptChange(changes[0].Row);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    ASSERT_TRUE(ds.Locate("KLUCZ", 2));
+    EXPECT_EQ(ds.FieldByName("KWOTA").OldValue().toDouble(), 0.3);
+
+    ds.Delete();
+    ds.Delete();
+    ds.MergeChangeLog();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    ds.CancelUpdates(); // nothing left to undo: merged deletions are gone for good
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"4", "1"}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+TEST(DataSetRefresh, ReloadsAndStaysOnTheSamePlace) {
+    TestDataSet ds;
+    FillPatients(ds);
+    ds.Open();
+    ds.Next();
+    ds.Next();
+    QStringList log;
+    ds.BeforeRefresh = [&](KvnDataSet&) { log << "BeforeRefresh"; };
+    ds.AfterRefresh = [&](KvnDataSet& d) { log << "AfterRefresh " + d.FieldByName("NAZWISKO").AsString(); };
+    ds.Rows[2][1] = "Łukaszewicz";
+    ds.Refresh();
+    EXPECT_EQ(log, QStringList({"BeforeRefresh", "AfterRefresh Łukaszewicz"}));
+    EXPECT_EQ(ds.RecNo(), 3);
+}
+
+TEST(DataSetDisplay, InsertedRecordHasItsOwnPlaceForViews) {
+    TestDataSet ds;
+    FillPatients(ds);
+    ds.Open();
+    ds.Next();
+    ds.Insert();
+    ds.FieldByName("NAZWISKO").SetAsString("Nowy");
+    EXPECT_EQ(ds.DisplayRecordCount(), 6);
+    EXPECT_EQ(ds.DisplayPosition(), 1);
+    const auto nameAt = [&](int position) {
+        const KvnRecordPeek peek(ds, position);
+        return ds.FieldByName("NAZWISKO").AsString();
+    };
+    EXPECT_EQ(nameAt(0), "Kowalski");
+    EXPECT_EQ(nameAt(1), "Nowy");
+    EXPECT_EQ(nameAt(2), "Nowak");
+    EXPECT_EQ(nameAt(5), "Zieliński");
+    ds.Cancel();
+    EXPECT_EQ(ds.DisplayRecordCount(), 5);
+    EXPECT_EQ(ds.FieldByName("NAZWISKO").AsString(), "Nowak");
+}
+
+TEST(DataSetOrder, DatesDescendingPutNullsLast) {
+    TestDataSet ds;
+    FillPatients(ds);
+    ds.Open();
+    ds.AddIndex("DD", "DATA", KvnIndexOption::Descending);
+    ds.SetIndexName("DD");
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"5", "2", "1", "3", "4"}));
+    ds.SetIndexFieldNames("DATA");
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"4", "3", "1", "2", "5"}));
+    EXPECT_TRUE(ds.Locate("DATA", QDate(2024, 1, 5)));
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 1);
+    EXPECT_TRUE(ds.Locate("DATA", QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 2);
+}

@@ -1,0 +1,716 @@
+#include "DataSetFixture.h"
+
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnRecordPeek.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    DataSetTest() : m_settings(PolishSettings()) {
+        FillPatients(ds);
+        ds.Open();
+    }
+
+    KvnField& F(const char* name) { return ds.FieldByName(QString::fromLatin1(name)); }
+
+    KvnFormatSettingsScope m_settings;
+    TestDataSet ds;
+};
+
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EKvnError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(DataSetTest, OpensWithDynamicFieldsInColumnOrder) {
+    ASSERT_EQ(ds.FieldCount(), 5);
+    EXPECT_EQ(ds.Field(1)->FieldName(), "NAZWISKO");
+    EXPECT_EQ(ds.Field(1)->Index(), 1);
+    EXPECT_EQ(ds.Field(3)->DataType(), KvnFieldType::Currency);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(F("nazwisko").AsString(), "Kowalski");
+    EXPECT_EQ(ds.FindField("BRAK"), nullptr);
+    EXPECT_EQ(ErrorOf([&] { ds.FieldByName("BRAK"); }), "Pole 'BRAK' nie istnieje");
+}
+
+TEST_F(DataSetTest, EventsOfEveryOperationComeInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"next", [&] { ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
+        {"append and post",
+         [&] {
+             ds.Append();
+             F("KLUCZ").SetAsInteger(9);
+             ds.Post();
+         },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+          "AfterPost"}},
+        {"edit and cancel",
+         [&] {
+             ds.Edit();
+             F("IMIE").SetAsString("Jerzy");
+             ds.Cancel();
+         },
+         {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
+        {"delete", [&] { ds.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"scroll posts a changed record",
+         [&] {
+             ds.Edit();
+             F("IMIE").SetAsString("Jerzy");
+             ds.Next();
+         },
+         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
+        {"scroll drops an untouched new record",
+         [&] {
+             ds.Append();
+             ds.First();
+         },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
+          "AfterCancel", "BeforeScroll", "AfterScroll"}},
+        {"close and open",
+         [&] {
+             ds.Close();
+             ds.Open();
+         },
+         {"BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen", "AfterScroll"}},
+        {"delete while inserting cancels",
+         [&] {
+             ds.Insert();
+             ds.Delete();
+         },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
+          "AfterCancel"}},
+    };
+    for (const Case& c : cases) {
+        ds.Close();
+        ds.Open();
+        QStringList log;
+        RecordEvents(ds, log);
+        c.action();
+        EXPECT_EQ(log, c.expected) << c.name;
+        ClearEvents(ds);
+    }
+}
+
+TEST_F(DataSetTest, NextAtTheEndFiresNothingAndEofEndsALoop) {
+    int visited = 0;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        ++visited;
+    EXPECT_EQ(visited, 5);
+    QStringList log;
+    RecordEvents(ds, log);
+    ds.Next();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(ds.RecNo(), 5);
+}
+
+TEST_F(DataSetTest, ExceptionInABeforeEventLeavesEverythingAsItWas) {
+    struct Case {
+        const char* name;
+        KvnDataSet::Event KvnDataSet::*event;
+        std::function<void()> action;
+        KvnDataSetState state;
+    };
+    const auto fail = [](KvnDataSet&) { throw EKvnError("nie"); };
+    const std::vector<Case> cases = {
+        {"edit", &KvnDataSet::BeforeEdit, [&] { ds.Edit(); }, KvnDataSetState::Browse},
+        {"insert", &KvnDataSet::BeforeInsert, [&] { ds.Append(); }, KvnDataSetState::Browse},
+        {"new record", &KvnDataSet::OnNewRecord, [&] { ds.Append(); }, KvnDataSetState::Browse},
+        {"delete", &KvnDataSet::BeforeDelete, [&] { ds.Delete(); }, KvnDataSetState::Browse},
+        {"scroll", &KvnDataSet::BeforeScroll, [&] { ds.Next(); }, KvnDataSetState::Browse},
+        {"post", &KvnDataSet::BeforePost,
+         [&] {
+             ds.Edit();
+             F("IMIE").SetAsString("Jerzy");
+             ds.Post();
+         },
+         KvnDataSetState::Edit},
+        {"cancel", &KvnDataSet::BeforeCancel,
+         [&] {
+             ds.Edit();
+             ds.Cancel();
+         },
+         KvnDataSetState::Edit},
+    };
+    for (const Case& c : cases) {
+        ds.Close();
+        ds.Open();
+        ds.Next();
+        ds.*(c.event) = fail;
+        EXPECT_THROW(c.action(), EKvnError) << c.name;
+        EXPECT_EQ(ds.State(), c.state) << c.name;
+        EXPECT_EQ(ds.RecordCount(), 5) << c.name;
+        EXPECT_EQ(ds.RecNo(), 2) << c.name;
+        EXPECT_EQ(ds.ChangeCount(), 0) << c.name;
+        ds.*(c.event) = nullptr;
+        ds.Cancel();
+        EXPECT_EQ(F("IMIE").AsString(), "Anna") << c.name;
+    }
+    ds.Close();
+    ds.BeforeOpen = fail;
+    EXPECT_THROW(ds.Open(), EKvnError);
+    EXPECT_FALSE(ds.Active());
+}
+
+TEST_F(DataSetTest, PostKeepsTheOriginalValuesInTheChangeLog) {
+    ds.Next(); // Nowak
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Nowakowska");
+    EXPECT_TRUE(ds.Modified());
+    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Nowak");
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Modified);
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Nowicka");
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Nowak");
+    EXPECT_EQ(F("NAZWISKO").NewValue().toString(), "Nowicka");
+
+    ds.Append();
+    F("KLUCZ").SetAsInteger(6);
+    F("NAZWISKO").SetAsString("Wiśniewska");
+    ds.Post();
+    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Inserted);
+    EXPECT_FALSE(F("NAZWISKO").OldValue().isValid());
+
+    ds.First(); // Kowalski
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.ChangeCount(), 3);
+
+    const auto changes = ds.Changes();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].Status, KvnUpdateStatus::Modified);
+    EXPECT_EQ(ds.ChangeOldValue(changes[0].Row, F("NAZWISKO")).toString(), "Nowak");
+    EXPECT_EQ(ds.ChangeValue(changes[0].Row, F("NAZWISKO")).toString(), "Nowicka");
+    EXPECT_TRUE(ds.ChangeFieldModified(changes[0].Row, F("NAZWISKO")));
+    EXPECT_FALSE(ds.ChangeFieldModified(changes[0].Row, F("IMIE")));
+    EXPECT_EQ(changes[1].Status, KvnUpdateStatus::Inserted);
+    EXPECT_EQ(changes[2].Status, KvnUpdateStatus::Deleted);
+    EXPECT_EQ(ds.ChangeOldValue(changes[2].Row, F("NAZWISKO")).toString(), "Kowalski");
+
+    ds.CancelUpdates();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Column(ds, "NAZWISKO"),
+              QStringList({"Kowalski", "Nowak", "Łukasiewicz", "kowalczyk", "Zieliński"}));
+}
+
+TEST_F(DataSetTest, MergedChangesBecomeTheRecordAsRead) {
+    ds.Edit();
+    F("IMIE").SetAsString("Janusz");
+    ds.Post();
+    ds.Append();
+    F("KLUCZ").SetAsInteger(7);
+    ds.Post();
+    ds.Last();
+    ds.Delete(); // the new record: nothing left to send for it
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ds.MergeChangeLog();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    ds.First();
+    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Unmodified);
+    EXPECT_EQ(F("IMIE").OldValue().toString(), "Janusz");
+}
+
+TEST_F(DataSetTest, RevertRecordUndoesOnlyTheCurrentRecord) {
+    ds.Edit();
+    F("IMIE").SetAsString("Janusz");
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    F("IMIE").SetAsString("Anita");
+    ds.Post();
+    ds.RevertRecord();
+    EXPECT_EQ(F("IMIE").AsString(), "Anna");
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ds.First();
+    EXPECT_EQ(F("IMIE").AsString(), "Janusz");
+}
+
+TEST_F(DataSetTest, WithoutLogChangesNothingIsLeftToResolve) {
+    ds.SetLogChanges(false);
+    ds.Edit();
+    F("IMIE").SetAsString("Janusz");
+    ds.Post();
+    ds.Delete();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(DataSetTest, InsertGoesBeforeTheCurrentRecordAppendToTheEnd) {
+    ds.Next();
+    ds.Insert();
+    F("KLUCZ").SetAsInteger(10);
+    EXPECT_EQ(ds.RecNo(), -1);
+    EXPECT_EQ(ds.InsertPosition(), 1);
+    EXPECT_EQ(ds.DisplayRecordCount(), 6);
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 2);
+    ds.Append();
+    F("KLUCZ").SetAsInteger(11);
+    ds.Post();
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"1", "10", "2", "3", "4", "5", "11"}));
+    EXPECT_EQ(ds.RecNo(), 7);
+}
+
+TEST_F(DataSetTest, EditOnAnEmptyDataSetInsertsAndRequiredFieldsAreChecked) {
+    ds.EmptyDataSet();
+    EXPECT_TRUE(ds.IsEmpty());
+    F("NAZWISKO").SetRequired(true);
+    F("NAZWISKO").SetDisplayLabel("Nazwisko");
+    ds.Edit();
+    EXPECT_EQ(ds.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(ErrorOf([&] { ds.Post(); }), "Pole 'Nazwisko' jest wymagane");
+    EXPECT_EQ(ds.State(), KvnDataSetState::Insert);
+    F("NAZWISKO").SetAsString("Nowy");
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 1);
+}
+
+TEST_F(DataSetTest, PolishMessagesForMisuse) {
+    EXPECT_EQ(ErrorOf([&] { F("IMIE").SetAsString("x"); }), "Zbiór danych nie jest w trybie edycji");
+    EXPECT_EQ(ErrorOf([&] { ds.Post(); }), "Zbiór danych nie jest w trybie edycji");
+    ds.Edit();
+    EXPECT_EQ(ErrorOf([&] { F("KLUCZ").SetAsString("abc"); }), "'abc' nie jest poprawną liczbą całkowitą");
+    EXPECT_EQ(ErrorOf([&] { F("KWOTA").SetAsString("1.5"); }), "'1.5' nie jest poprawną liczbą");
+    EXPECT_EQ(ErrorOf([&] { F("DATA").SetAsString("32-13-2020"); }), "'32-13-2020' nie jest poprawną datą");
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 1); // a refused value leaves the old one
+    ds.Cancel();
+    ds.SetReadOnly(true);
+    EXPECT_EQ(ErrorOf([&] { ds.Edit(); }), "Nie można modyfikować zbioru danych tylko do odczytu");
+    ds.SetReadOnly(false);
+    ds.Close();
+    EXPECT_EQ(ErrorOf([&] { ds.Next(); }), "Zbiór danych nie jest otwarty");
+    EXPECT_TRUE(F("IMIE").IsNull());
+    ds.Open();
+    ds.EmptyDataSet();
+    EXPECT_EQ(ErrorOf([&] { ds.Delete(); }), "Nie można wykonać tej operacji na pustym zbiorze danych");
+}
+
+TEST_F(DataSetTest, TextConversionsFollowTheWorkstationSettings) {
+    ds.Edit();
+    F("KWOTA").SetAsString("1 234,5");
+    EXPECT_EQ(F("KWOTA").AsString(), "1234,5");
+    EXPECT_DOUBLE_EQ(F("KWOTA").AsFloat(), 1234.5);
+    F("DATA").SetAsString("2024-3-5");
+    EXPECT_EQ(F("DATA").AsString(), "2024-03-05");
+    F("DATA").SetAsString("");
+    EXPECT_TRUE(F("DATA").IsNull());
+    F("IMIE").SetAsString("");
+    EXPECT_FALSE(F("IMIE").IsNull()); // an empty text stays a text, as the database keeps it
+    F("KWOTA").SetDisplayFormat("### ### ##0.00 zł");
+    EXPECT_EQ(F("KWOTA").DisplayText(), "1 234,50 zł");
+    F("KWOTA").SetDisplayFormat("#,##0.00");
+    EXPECT_EQ(F("KWOTA").DisplayText(), QString("1") + QChar(0xA0) + "234,50");
+    ds.Cancel();
+
+    const KvnFormatSettingsScope english(KvnFormatSettings(QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_EQ(F("KWOTA").AsString(), "10.5");
+}
+
+TEST_F(DataSetTest, CurrencySumsAreExact) {
+    TestDataSet money;
+    money.Columns.Add("A", KvnFieldType::Currency);
+    money.Columns.Add("B", KvnFieldType::Currency);
+    money.Columns.Add("N", KvnFieldType::Bcd, 2);
+    money.Open();
+    money.Append();
+    money.FieldByName("A").SetAsString("0,1");
+    money.FieldByName("B").SetAsFloat(0.2);
+    money.FieldByName("N").SetAsString("0,305");
+    money.Post();
+    const KvnCurrency sum = money.FieldByName("A").AsCurrency() + money.FieldByName("B").AsCurrency();
+    EXPECT_EQ(sum, *KvnCurrency::Parse(QStringLiteral("0.30")));
+    EXPECT_EQ(sum.ToString(QLatin1Char(',')), "0,3");
+    EXPECT_NE(0.1 + 0.2, 0.3); // what the doubles would have given
+    EXPECT_EQ(money.FieldByName("N").AsString(), "0,31");
+    EXPECT_EQ(money.FieldByName("N").AsCurrency().Units(), 3100);
+    double total = 0;
+    for (int i = 0; i < 10; ++i)
+        total += 0.1;
+    money.Edit();
+    money.FieldByName("A").SetAsFloat(total);
+    EXPECT_EQ(money.FieldByName("A").AsCurrency(), KvnCurrency::FromInteger(1));
+    money.Cancel();
+}
+
+TEST_F(DataSetTest, BookmarksSurviveSortingAndFiltering) {
+    ds.Locate("NAZWISKO", "Nowak");
+    const KvnBookmark nowak = ds.GetBookmark();
+    ds.SetIndexFieldNames("NAZWISKO");
+    EXPECT_EQ(F("NAZWISKO").AsString(), "Nowak"); // the cursor stays on its record
+    ds.First();
+    ASSERT_TRUE(ds.BookmarkValid(nowak));
+    ds.GotoBookmark(nowak);
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 2);
+
+    ds.OnFilterRecord = [](KvnDataSet& d, bool& accept) {
+        accept = d.FieldByName("IMIE").AsString() == "Jan";
+    };
+    ds.SetFiltered(true);
+    EXPECT_FALSE(ds.BookmarkValid(nowak));
+    EXPECT_EQ(ErrorOf([&] { ds.GotoBookmark(nowak); }), "Nie znaleziono rekordu");
+    ds.SetFiltered(false);
+    ds.GotoBookmark(nowak);
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 2);
+
+    ds.Close();
+    ds.Open();
+    EXPECT_FALSE(ds.BookmarkValid(nowak));
+}
+
+TEST_F(DataSetTest, LocateIgnoresCaseAndTakesBeginningsOnSeveralFields) {
+    const KvnLocateOptions loose = KvnLocateOption::CaseInsensitive | KvnLocateOption::PartialKey;
+    EXPECT_TRUE(ds.Locate("NAZWISKO", "KOWALC", loose));
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 4);
+    EXPECT_TRUE(ds.Locate("nazwisko;imie", QVariantList{"kow", "ja"}, loose));
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 1);
+    EXPECT_TRUE(ds.Locate("NAZWISKO", "łuk", loose));
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 3);
+    EXPECT_FALSE(ds.Locate("NAZWISKO", "kowalski"));
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 3); // not found: the cursor stays
+    EXPECT_TRUE(ds.Locate("NAZWISKO", "kowalski", KvnLocateOption::CaseInsensitive));
+    EXPECT_FALSE(ds.Locate("NAZWISKO", "Kow", KvnLocateOption::CaseInsensitive));
+    EXPECT_TRUE(ds.Locate("KLUCZ", "5"));
+    EXPECT_EQ(F("NAZWISKO").AsString(), "Zieliński");
+    EXPECT_FALSE(ds.Locate("KLUCZ", "abc"));
+    EXPECT_TRUE(ds.Locate("KWOTA", QVariant()));
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 3);
+    EXPECT_EQ(ds.Lookup("KLUCZ", 2, "IMIE").toString(), "Anna");
+    EXPECT_EQ(ds.Lookup("KLUCZ", 2, "IMIE;NAZWISKO").toList(), QVariantList({"Anna", "Nowak"}));
+    EXPECT_FALSE(ds.Lookup("KLUCZ", 99, "IMIE").isValid());
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 3); // Lookup never moves
+}
+
+TEST(DataSetSearch, SearchOnTheActiveIndexFindsWhatAFullReadFinds) {
+    const KvnFormatSettingsScope settings(PolishSettings());
+    TestDataSet ds;
+    ds.Columns.Add("N", KvnFieldType::String, 20);
+    ds.Columns.Add("K", KvnFieldType::Integer);
+    // Names over a small alphabet, Polish letters and both cases, so many share beginnings.
+    const QString letters = QStringLiteral("aAąĄbłŁlLzźżŻ");
+    quint32 seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        QString name;
+        const int length = 1 + int((seed = seed * 1103515245u + 12345u) >> 16) % 4;
+        for (int j = 0; j < length; ++j)
+            name += letters[int((seed = seed * 1103515245u + 12345u) >> 16) % letters.size()];
+        ds.Rows.push_back({i % 97 == 0 ? QVariant() : QVariant(name), i % 13});
+    }
+    ds.Open();
+    const std::vector<QString> probes = {"a", "Ą", "ł", "Łz", "lL", "ż", "bb", "zŻa", "q"};
+    // The first match read record by record in the same order, as a record number (0: none).
+    const auto firstByReading = [&](const std::function<bool()>& hit) {
+        int recNo = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ++recNo;
+            if (hit())
+                return recNo;
+        }
+        return 0;
+    };
+    const auto textHit = [&](const QString& probe, KvnLocateOptions options) {
+        const Qt::CaseSensitivity cs =
+            options.testFlag(KvnLocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString text = ds.FieldByName("N").AsString();
+        return !ds.FieldByName("N").IsNull() &&
+               (options.testFlag(KvnLocateOption::PartialKey) ? text.startsWith(probe, cs)
+                                                              : text.compare(probe, cs) == 0);
+    };
+    ds.AddIndex("ND", "N", KvnIndexOption::Descending);
+    for (const QString index : {"N", "ND", "N;K"}) {
+        if (index == "ND")
+            ds.SetIndexName(index);
+        else
+            ds.SetIndexFieldNames(index);
+        for (const QString& probe : probes) {
+            for (const KvnLocateOptions options :
+                 {KvnLocateOptions(), KvnLocateOptions(KvnLocateOption::CaseInsensitive),
+                  KvnLocateOptions(KvnLocateOption::PartialKey),
+                  KvnLocateOption::CaseInsensitive | KvnLocateOption::PartialKey}) {
+                const int expected = firstByReading([&] { return textHit(probe, options); });
+                const bool found = ds.Locate("N", probe, options);
+                EXPECT_EQ(found ? ds.RecNo() : 0, expected)
+                    << index.toStdString() << " " << probe.toStdString() << " " << int(options);
+                const int expectedBoth = firstByReading(
+                    [&] { return textHit(probe, options) && ds.FieldByName("K").AsInteger() == 3; });
+                const bool foundBoth = ds.Locate("N;K", QVariantList{probe, 3}, options);
+                EXPECT_EQ(foundBoth ? ds.RecNo() : 0, expectedBoth)
+                    << index.toStdString() << " " << probe.toStdString() << " " << int(options);
+            }
+        }
+    }
+    EXPECT_TRUE(ds.Locate("N", QVariant()));
+    EXPECT_TRUE(ds.FieldByName("N").IsNull());
+}
+
+TEST_F(DataSetTest, IndexesSortStablyWithNullsFirstAndThePolishAlphabet) {
+    TestDataSet names;
+    names.Columns.Add("N", KvnFieldType::String, 20);
+    names.Columns.Add("K", KvnFieldType::Integer);
+    names.Rows = {{"Łoś", 1},    {"lis", 2},  {"Żak", 3}, {"Zięba", 4},  {QVariant(), 5},
+                  {"ananas", 6}, {"Ąbel", 7}, {"Lis", 8}, {"źrebię", 9}, {"lis", 10}};
+    names.Open();
+    names.SetIndexFieldNames("N");
+    EXPECT_EQ(Column(names, "K"), QStringList({"5", "6", "7", "2", "10", "8", "1", "4", "9", "3"}));
+    names.AddIndex("NCI", "N", KvnIndexOption::CaseInsensitive);
+    names.SetIndexName("NCI");
+    EXPECT_EQ(Column(names, "K"), QStringList({"5", "6", "7", "2", "8", "10", "1", "4", "9", "3"}));
+    names.AddIndex("ND", "N", KvnIndexOption::Descending);
+    names.SetIndexName("ND");
+    EXPECT_EQ(Column(names, "K"), QStringList({"3", "9", "4", "1", "8", "2", "10", "7", "6", "5"}));
+    names.AddIndex("NK", "N;K", {}, "K");
+    names.SetIndexName("NK");
+    EXPECT_EQ(Column(names, "K").mid(3, 3), QStringList({"10", "2", "8"}));
+    names.SetIndexName(KvnDefaultOrderIndex());
+    EXPECT_EQ(Column(names, "K"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(ErrorOf([&] { names.SetIndexName("BRAK"); }), "Nie znaleziono indeksu 'BRAK'");
+    EXPECT_EQ(names.IndexName(), KvnDefaultOrderIndex());
+}
+
+TEST_F(DataSetTest, PostedRecordsTakeTheirPlaceInTheActiveIndex) {
+    ds.SetIndexFieldNames("NAZWISKO");
+    ds.Append();
+    F("KLUCZ").SetAsInteger(6);
+    F("NAZWISKO").SetAsString("Mazur");
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_EQ(F("KLUCZ").AsInteger(), 6);
+    ds.First();
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Żuk");
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 6);
+    EXPECT_EQ(Column(ds, "NAZWISKO"),
+              QStringList({"Kowalski", "Łukasiewicz", "Mazur", "Nowak", "Zieliński", "Żuk"}));
+    ds.SetIndexFieldNames("");
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"1", "2", "3", "4", "5", "6"}));
+}
+
+TEST_F(DataSetTest, FilterShowsOnlyAcceptedRecords) {
+    double limit = 5;
+    int calls = 0;
+    ds.OnFilterRecord = [&](KvnDataSet& d, bool& accept) {
+        ++calls;
+        EXPECT_EQ(d.State(), KvnDataSetState::Filter);
+        accept = d.FieldByName("KWOTA").AsFloat() > limit;
+    };
+    ds.Last();
+    ds.SetFiltered(true);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(Column(ds, "KLUCZ"), QStringList({"1", "4"}));
+    ds.Edit();
+    F("KWOTA").SetAsFloat(1);
+    ds.Post(); // no longer accepted: it leaves the view
+    EXPECT_EQ(ds.RecordCount(), 1);
+    limit = 0;
+    ds.Refilter();
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
+TEST_F(DataSetTest, CalculatedFieldsAreComputedWhenARecordIsShown) {
+    TestDataSet people;
+    FillPatients(people);
+    people.AddField("OPIS", KvnFieldType::String, 80, KvnFieldKind::Calculated);
+    people.AddField("SORT", KvnFieldType::String, 80, KvnFieldKind::InternalCalc);
+    int calls = 0;
+    people.OnCalcFields = [&](KvnDataSet& d) {
+        ++calls;
+        EXPECT_EQ(d.State(), KvnDataSetState::CalcFields);
+        const QString text = d.FieldByName("IMIE").AsString() + " " + d.FieldByName("NAZWISKO").AsString();
+        d.FieldByName("OPIS").SetAsString(text);
+        d.FieldByName("SORT").SetAsString(d.FieldByName("IMIE").AsString());
+    };
+    people.Open();
+    EXPECT_EQ(people.FieldCount(), 7); // five columns, then the two calculated fields
+    EXPECT_EQ(calls, 5);               // the internally calculated values of every row
+    calls = 0;
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
+    EXPECT_EQ(calls, 1);
+    people.Next();
+    people.Prior();
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Jan Kowalski");
+    EXPECT_EQ(calls, 2); // shown again after moving: computed again
+    people.Edit();
+    people.FieldByName("IMIE").SetAsString("Adam");
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Adam Kowalski");
+    EXPECT_EQ(people.State(), KvnDataSetState::Edit);
+    people.SetAutoCalcFields(false);
+    people.FieldByName("IMIE").SetAsString("Piotr");
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Adam Kowalski");
+    people.SetAutoCalcFields(true);
+    people.Post();
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "Piotr Kowalski");
+    EXPECT_EQ(people.ChangeCount(), 1);
+    people.SetIndexFieldNames("SORT;KLUCZ"); // internally calculated values are kept and sort
+    EXPECT_EQ(Column(people, "KLUCZ"), QStringList({"2", "5", "3", "4", "1"}));
+    EXPECT_THROW(people.SetIndexFieldNames("OPIS"), EKvnError);
+    EXPECT_TRUE(people.Locate("OPIS", "Ewa Z", KvnLocateOption::PartialKey));
+    EXPECT_EQ(people.FieldByName("KLUCZ").AsInteger(), 5);
+}
+
+TEST_F(DataSetTest, PeekReadsAnotherRecordWithoutMoving) {
+    TestDataSet people;
+    FillPatients(people);
+    people.AddField("OPIS", KvnFieldType::String, 80, KvnFieldKind::Calculated);
+    people.OnCalcFields = [](KvnDataSet& d) {
+        d.FieldByName("OPIS").SetAsString(d.FieldByName("NAZWISKO").AsString().toUpper());
+    };
+    people.Open();
+    QStringList log;
+    RecordEvents(people, log);
+    {
+        const KvnRecordPeek peek(people, 2);
+        EXPECT_EQ(people.FieldByName("OPIS").AsString(), "ŁUKASIEWICZ");
+        EXPECT_THROW(people.FieldByName("IMIE").SetAsString("x"), EKvnError);
+    }
+    EXPECT_EQ(people.FieldByName("OPIS").AsString(), "KOWALSKI");
+    people.Edit();
+    people.FieldByName("NAZWISKO").SetAsString("Kos");
+    {
+        const KvnRecordPeek peek(people, 0);
+        EXPECT_EQ(people.FieldByName("OPIS").AsString(), "KOS"); // the record as being edited
+    }
+    EXPECT_EQ(log, QStringList({"BeforeEdit", "AfterEdit"}));
+}
+
+TEST_F(DataSetTest, LookupFieldsReadAnotherDataSet) {
+    TestDataSet wards;
+    wards.Columns.Add("KOD", KvnFieldType::Integer);
+    wards.Columns.Add("NAZWA", KvnFieldType::String, 30);
+    wards.Rows = {{1, "Chirurgia"}, {4, "Pediatria"}};
+    wards.Open();
+    TestDataSet stays;
+    FillPatients(stays);
+    KvnField* ward = stays.AddField("ODDZIAL", KvnFieldType::String, 30, KvnFieldKind::Lookup);
+    ward->SetLookupDataSet(&wards);
+    ward->SetKeyFields("KLUCZ");
+    ward->SetLookupKeyFields("KOD");
+    ward->SetLookupResultField("NAZWA");
+    stays.Open();
+    EXPECT_EQ(Column(stays, "ODDZIAL"),
+              QStringList({"Chirurgia", "<null>", "<null>", "Pediatria", "<null>"}));
+}
+
+TEST(DataSetStructure, CreateDataSetFromPersistentFieldsAndKeepsDynamicFieldsAcrossReopening) {
+    KvnDataSet memory;
+    memory.AddField("KOD", KvnFieldType::String, 10)->SetDisplayLabel("Kod");
+    memory.AddField("ILE", KvnFieldType::Integer);
+    memory.CreateDataSet();
+    EXPECT_EQ(memory.FieldDefs().Count(), 2);
+    memory.Append();
+    memory.FieldByName("KOD").SetAsString("A1");
+    memory.Post();
+    EXPECT_EQ(memory.RecordCount(), 1);
+    EXPECT_THROW(memory.AddField("X", KvnFieldType::Integer), EKvnError);
+
+    KvnDataSet defined;
+    defined.FieldDefs().Add("KOD", KvnFieldType::String, 10, true);
+    defined.CreateDataSet();
+    ASSERT_EQ(defined.FieldCount(), 1);
+    EXPECT_TRUE(defined.Field(0)->Required());
+    EXPECT_TRUE(defined.Field(0)->IsDynamic());
+
+    TestDataSet fetched;
+    FillPatients(fetched);
+    fetched.Open();
+    KvnField* name = &fetched.FieldByName("NAZWISKO");
+    fetched.Close();
+    fetched.Open();
+    EXPECT_EQ(&fetched.FieldByName("NAZWISKO"), name);
+    fetched.Close();
+    fetched.Columns[1].Size = 60;
+    fetched.Open();
+    EXPECT_EQ(fetched.FieldByName("NAZWISKO").Size(), 60);
+}
+
+namespace {
+
+// A dataset that keeps '#' in the database for 'Ł', to show where the translation step runs.
+class TranslatingDataSet : public TestDataSet {
+protected:
+    bool TranslatesText() const override { return true; }
+    void TranslateText(QChar* text, qsizetype length, bool toOem) const override {
+        for (qsizetype i = 0; i < length; ++i) {
+            if (!toOem && text[i] == QLatin1Char('#'))
+                text[i] = QChar(0x141);
+            else if (toOem && text[i] == QChar(0x141))
+                text[i] = QLatin1Char('#');
+        }
+    }
+};
+
+} // namespace
+
+TEST(DataSetTranslation, TextsAreTranslatedOnLoadingAndForTheDatabaseOnly) {
+    TranslatingDataSet ds;
+    ds.Columns.Add("N", KvnFieldType::String, 20);
+    ds.Rows = {{"#ódź"}};
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName("N").AsString(), "Łódź");
+    ds.Edit();
+    ds.FieldByName("N").SetAsString("Łask");
+    ds.Post();
+    const auto changes = ds.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(ds.ChangeValue(changes[0].Row, ds.FieldByName("N"), true).toString(), "#ask");
+    EXPECT_EQ(ds.ChangeOldValue(changes[0].Row, ds.FieldByName("N"), true).toString(), "#ódź");
+    EXPECT_EQ(ds.ChangeValue(changes[0].Row, ds.FieldByName("N")).toString(), "Łask");
+}
+
+TEST_F(DataSetTest, ValidateAndChangeHandlersOfFields) {
+    QStringList log;
+    F("IMIE").OnValidate = [&](KvnField& f) {
+        log << "validate " + f.AsString();
+        if (f.AsString().isEmpty())
+            throw EKvnError("Imię nie może być puste");
+    };
+    F("IMIE").OnChange = [&](KvnField& f) { log << "change " + f.AsString(); };
+    ds.Edit();
+    F("IMIE").SetAsString("Olaf");
+    EXPECT_THROW(F("IMIE").SetAsString(""), EKvnError);
+    EXPECT_EQ(F("IMIE").AsString(), "Olaf");
+    EXPECT_EQ(log, QStringList({"validate Olaf", "change Olaf", "validate "}));
+}
+
+TEST_F(DataSetTest, ApplyUpdatesWithoutAProviderRefusesToLoseChanges) {
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    ds.Edit();
+    F("IMIE").SetAsString("Olaf");
+    EXPECT_THROW(ds.ApplyUpdates(0), EKvnError);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    KvnReconcileAction seen = KvnReconcileAction::Skip;
+    ds.OnReconcileError = [&](KvnDataSet&, const EKvnError& error, KvnUpdateKind kind,
+                              KvnReconcileAction& action) {
+        EXPECT_EQ(error.Message(), "konflikt");
+        EXPECT_EQ(kind, KvnUpdateKind::Modify);
+        action = KvnReconcileAction::Cancel;
+        seen = action;
+    };
+    EXPECT_EQ(ds.ReconcileError(EKvnError("konflikt"), KvnUpdateKind::Modify), KvnReconcileAction::Cancel);
+    EXPECT_EQ(seen, KvnReconcileAction::Cancel);
+}

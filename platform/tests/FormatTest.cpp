@@ -1,0 +1,119 @@
+#include "QtPrinters.h"
+#include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KvnFormatSettings Polish() {
+    KvnFormatSettings settings(QLocale(QLocale::Polish, QLocale::Poland));
+    settings.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    settings.DateSeparator = QLatin1Char('.');
+    return settings;
+}
+
+} // namespace
+
+TEST(FormatFloat, PicturesOfTheModules) {
+    const KvnFormatSettings pl = Polish();
+    const QString nbsp(QChar(0xA0));
+    struct Case {
+        const char* picture;
+        double value;
+        QString expected;
+    } const cases[] = {
+        {"### ### ##0.00", 1234.5, "1 234,50"},
+        {"### ### ##0.00", 12.5, "12,50"},
+        {"### ### ##0.00", 0, "0,00"},
+        {"### ### ##0.00", -1234567.891, "-1 234 567,89"},
+        {"### ### ##0.00", 123456789012.0, "123456 789 012,00"}, // digits beyond the places
+        {"### ### ### ### ##0.00##", 1234.56789, "1 234,5679"},
+        {"### ### ### ### ##0.00##", 3, "3,00"},
+        {"#0.00##", 2.5, "2,50"},
+        {"#0.00##", 2.123456, "2,1235"},
+        {"#0.00", 1.005, "1,01"},
+        {"#0.00", 2.675, "2,68"},
+        {"#0.0###", 0.1, "0,1"},
+        {"##0.#", 7, "7"},
+        {"##0.#", 7.25, "7,3"},
+        {"0.00", -0.001, "0,00"},
+        {"#,##0.00", 1234567.5, "1" + nbsp + "234" + nbsp + "567,50"},
+        {"###0.00;###0.00", -12.345, "12,35"},
+        {"0.00;(0.00);zero", 0, "zero"},
+        {"0.00;(0.00);zero", -3, "(3,00)"},
+        {"### ### ##0.00 zł", 99.999, "100,00 zł"},
+        {"'Saldo: '0.00", 5, "Saldo: 5,00"},
+        {"########0.00", 42, "42,00"},
+        {"0.00E+00", 12345, "1,23E+04"},
+        {"", 0.1 + 0.2, "0,3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KvnFormat::FormatFloat(c.picture, c.value, pl), c.expected) << c.picture << " " << c.value;
+    EXPECT_EQ(KvnFormat::FormatCurrency("#0.00", KvnCurrency::FromUnits(12345), pl), "1,23");
+    EXPECT_EQ(KvnFormat::FormatCurrency("#0.00", KvnCurrency::FromUnits(12355), pl), "1,24");
+}
+
+TEST(FormatDateTime, PicturesAndSeparators) {
+    const KvnFormatSettings pl = Polish();
+    const QDateTime moment(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
+    struct Case {
+        const char* picture;
+        QString expected;
+    } const cases[] = {
+        {"yyyy-mm-dd", "2024-03-05"},
+        {"dd/mm/yyyy hh:nn", "05.03.2024 07:08"},
+        {"yyyy-MM-dd HH:nn:ss", "2024-03-05 07:08:09"},
+        {"d.m.yy", "5.3.24"},
+        {"hh:mm", "07:08"},
+        {"hh:nn:ss:zzz", "07:08:09:045"},
+        {"mmmm yyyy", "marzec 2024"},
+        {"\"dnia\" d mmm", "dnia 5 mar"},
+        {"h:nn am/pm", "7:08 am"},
+        {"c", "05.03.2024 07:08:09"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KvnFormat::FormatDateTime(c.picture, moment, pl), c.expected) << c.picture;
+    EXPECT_EQ(KvnFormat::DateTimeToText(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), pl), "05.03.2024");
+    EXPECT_TRUE(KvnFormat::FormatDateTime("yyyy", QDateTime(), pl).isEmpty());
+}
+
+TEST(FormatParse, TextsReadBackPerWorkstation) {
+    const KvnFormatSettings pl = Polish();
+    EXPECT_EQ(KvnFormat::TextToFloat(QStringLiteral(" 12,5 "), pl), 12.5);
+    EXPECT_EQ(KvnFormat::TextToFloat(QStringLiteral("1 234,5"), pl), 1234.5);
+    EXPECT_FALSE(KvnFormat::TextToFloat(QStringLiteral("12.5"), pl));
+    EXPECT_FALSE(KvnFormat::TextToFloat(QStringLiteral("abc"), pl));
+    EXPECT_EQ(KvnFormat::TextToInteger(QStringLiteral(" -42 ")), -42);
+    EXPECT_FALSE(KvnFormat::TextToInteger(QStringLiteral("4x")));
+    EXPECT_EQ(KvnFormat::TextToDate(QStringLiteral("05.03.2024"), pl), QDate(2024, 3, 5));
+    EXPECT_EQ(KvnFormat::TextToDate(QStringLiteral("5/3/24"), pl), QDate(2024, 3, 5));
+    EXPECT_EQ(KvnFormat::TextToDate(QStringLiteral("2024-03-05"), pl), QDate(2024, 3, 5));
+    EXPECT_FALSE(KvnFormat::TextToDate(QStringLiteral("31.02.2024"), pl));
+    EXPECT_EQ(KvnFormat::TextToDateTime(QStringLiteral("05.03.2024 7:08:09.5"), pl),
+              QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 500)));
+    EXPECT_EQ(KvnFormat::TextToTime(QStringLiteral("23:59")), QTime(23, 59));
+    EXPECT_FALSE(KvnFormat::TextToTime(QStringLiteral("24:00")));
+}
+
+TEST(Currency, ExactArithmeticAndText) {
+    const KvnCurrency a = *KvnCurrency::Parse(QStringLiteral("0.1"));
+    const KvnCurrency b = KvnCurrency::FromDouble(0.2);
+    EXPECT_EQ((a + b).Units(), 3000);
+    EXPECT_EQ((a + b).ToString(), "0.3");
+    EXPECT_EQ((a - b).ToString(QLatin1Char(',')), "-0,1");
+    EXPECT_EQ((b * 3).ToFixed(2), "0.60");
+    EXPECT_EQ(KvnCurrency::Parse(QStringLiteral("-12,34565"), QLatin1Char(','))->Units(), -123457);
+    EXPECT_FALSE(KvnCurrency::Parse(QStringLiteral("1.2.3")));
+    EXPECT_FALSE(KvnCurrency::Parse(QStringLiteral("")));
+    EXPECT_EQ(KvnCurrency::FromScaled(12345, 2).ToString(), "123.45");
+    EXPECT_EQ(KvnCurrency::FromScaled(123455, 5).ToString(), "1.2346");
+    EXPECT_EQ(KvnCurrency::FromUnits(15).ToScaled(1), 0);
+    EXPECT_EQ(KvnCurrency::FromUnits(500).ToScaled(1), 1);
+    EXPECT_EQ(KvnCurrency::FromUnits(-500).ToScaled(1), -1);
+    EXPECT_THROW(KvnCurrency::FromDouble(1e300), EKvnError);
+    EXPECT_THROW(KvnCurrency::FromUnits(std::numeric_limits<qint64>::max()) + KvnCurrency::FromUnits(1),
+                 EKvnError);
+    EXPECT_LT(KvnCurrency::FromInteger(1), KvnCurrency::FromDouble(1.0001));
+}
