@@ -4,7 +4,9 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnLocale.h"
 #include "framework/KvnProgram.h"
+#include "helpers/MedFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
 
 #include <QCoreApplication>
@@ -232,7 +234,9 @@ SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
 }
 
 QString TdmSAOAP_NFZ::PeselZapytania() const {
-    return FPesel;
+    if (!WierszWykazu())
+        return FPesel;
+    return WykazPacjentow->FieldByName(QStringLiteral("Pesel")).AsString();
 }
 
 SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
@@ -314,10 +318,64 @@ void TdmSAOAP_NFZ::HTTPRIOBrokerAfterExecute(const QString& MethodName, const So
     FOzn_rec = status ? status.Attribute(QStringLiteral("ozn_rec")) : QString();
     EWUSInformacje = InformacjeDodatkowe(envelope);
 
+    if (WierszWykazu()) {
+        ZapiszWiersz(answer);
+        return;
+    }
     EWUSNazwisko = FNazwisko;
     EWUSImie = FImie;
     EWUSOdpowiedz = answer;
     EWUSOznRec = FOzn_rec;
+}
+
+void TdmSAOAP_NFZ::ZapiszWiersz(const QString& answer) {
+    KvnDataSet& wykaz = *WykazPacjentow;
+    const auto field = [&wykaz](const char* name) -> KvnField& {
+        return wykaz.FieldByName(QString::fromLatin1(name));
+    };
+    wykaz.Edit();
+    const QString status = FStatus_cwu + FStatus_ubezp;
+    field("Status").SetAsString(status);
+    field("OpisStatusu").SetAsString(OpisStatusuEWUS(status, {}));
+    if (status != QStringLiteral("11"))
+        field("blad").SetAsString(QStringLiteral("?"));
+    QString nazwisko = FNazwisko;
+    if (nazwisko.startsWith(QStringLiteral("[KW"))) {
+        field("Uwagi").SetAsString(nazwisko.mid(1, 7));
+        nazwisko = nazwisko.mid(9);
+    } else if (!EWUSInformacje.isEmpty()) {
+        field("Uwagi").SetAsString(EWUSInformacje);
+    }
+    field("NazwImieEWUS").SetAsString(nazwisko + u' ' + FImie);
+    field("ozn_rec").SetAsString(FOzn_rec);
+    field("Dane").SetAsString(answer);
+    wykaz.Post();
+}
+
+void TdmSAOAP_NFZ::ZapiszBladWiersza(const QString& message) {
+    KvnDataSet& wykaz = *WykazPacjentow;
+    // An error while the answer was being written leaves the row in edit; the message joins it.
+    wykaz.Edit();
+    wykaz.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(DecodePolishEntities(message));
+    wykaz.Post();
+}
+
+void TdmSAOAP_NFZ::WeryfikacjaGrupowa() {
+    if (WykazPacjentow == nullptr)
+        throw EKvnError(QStringLiteral("Brak wykazu pacjentów do sprawdzenia w eWUS"));
+    const ServiceBrokerNFZ::executeService request = CheckRequest();
+    KvnDataSet& wykaz = *WykazPacjentow;
+    wykaz.First();
+    while (!wykaz.Eof()) {
+        if (!wykaz.FieldByName(QStringLiteral("Pesel")).AsString().isEmpty()) {
+            try {
+                FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+            } catch (const EKvnError& error) {
+                ZapiszBladWiersza(error.Message());
+            }
+        }
+        wykaz.Next();
+    }
 }
 
 // --- Entry routines ------------------------------------------------------------------------------
@@ -332,5 +390,20 @@ void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const
     module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
     ARezultat = QStringLiteral("0");
     ARezultat = module->WeryfikacjaUprawnien(APesel);
+    module->LogoutNFZ();
+}
+
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla) {
+    const Klepsydra klepsydra;
+    const ModulWywolania module;
+    module->Tryb = QStringLiteral("G");
+    module->WykazPacjentow = &AWykazPacjentow;
+    module->BlokadaKomWygasnieciaHasla = ABlokadaKomWygasnieciaHasla;
+    module->BezWyswietlaniaKomunikatuHasla = ABezWyswietlaniaKomunikatuHasla;
+    module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
+    module->WeryfikacjaGrupowa();
     module->LogoutNFZ();
 }

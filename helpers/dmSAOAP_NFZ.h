@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class KvnDataSet;
+
 // The eWUS insurance check: a session at the NFZ ws-broker, checkCWU once per PESEL, logout.
 // Everything runs synchronously on the main thread; the results of the last check are kept in
 // the unit-level texts below until the next check.
@@ -21,6 +23,13 @@ extern QString EWUSOznRec;
 extern QString EWUSOdpowiedz;
 // The additional information of the last answer: "poziom - wartosc" items joined with "; ".
 extern QString EWUSInformacje;
+// Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
+// login raises; so does an error that is not a check's, after the session is closed.
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla);
+
 // The password-expiry warning of the last login; empty when none.
 extern QString EWUSKomunikatHasla;
 
@@ -42,6 +51,9 @@ public:
 
     // "I": one patient, "G": the rows of a list.
     QString Tryb = QStringLiteral("I");
+    // The list of mode "G": reads Pesel, writes Status, OpisStatusu, blad, Uwagi, NazwImieEWUS,
+    // ozn_rec and Dane of every row it checks. Not owned.
+    KvnDataSet* WykazPacjentow = nullptr;
     // Do not evaluate the password-expiry note of the login answer.
     bool BlokadaKomWygasnieciaHasla = false;
     // Evaluate it into EWUSKomunikatHasla but do not show it.
@@ -54,6 +66,9 @@ public:
     bool Zalogowany() const { return FZalogowany; }
     // status_cwu followed by status_ubezp of the answer.
     QString WeryfikacjaUprawnien(const QString& APesel);
+    // Checks every row of WykazPacjentow with a Pesel; the error of one row goes into its
+    // OpisStatusu and the run goes on.
+    void WeryfikacjaGrupowa();
 
     // The request envelopes as the broker expects them, written in place of the typed ones.
     void HTTPRIOAutBeforeExecute(const QString& MethodName, SoapEnvelope& request) const;
@@ -65,9 +80,13 @@ private:
     SoapEnvelope LoginEnvelope() const;
     SoapEnvelope LogoutEnvelope() const;
     SoapEnvelope CheckEnvelope() const;
+    // Mode "G" with a list: questions and answers belong to its current row.
+    bool WierszWykazu() const { return Tryb == QStringLiteral("G") && WykazPacjentow != nullptr; }
     QString PeselZapytania() const;
     ServiceBrokerNFZ::executeService CheckRequest() const;
     void CzytajOdpowiedzLogowania(const SoapResponse& response);
+    void ZapiszWiersz(const QString& answer);
+    void ZapiszBladWiersza(const QString& message);
 
     TUstawieniaEWUS FUstawienia;
     std::unique_ptr<AuthorizationNFZ::Auth> FAuth;
@@ -101,6 +120,13 @@ private:
 void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const QString& AId_ow,
                               const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                               const QString& APesel, QString& ARezultat);
+
+// Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
+// login raises; so does an error that is not a check's, after the session is closed.
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla);
 
 // The password-expiry warning for the text of a login answer; empty when there is none.
 QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn);

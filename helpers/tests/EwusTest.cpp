@@ -5,12 +5,14 @@
 #include "helpers/NfzFault.h"
 #include "helpers/dmSAOAP_NFZ.h"
 #include "helpers/tests/FakeNfzBroker.h"
+#include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -347,6 +349,113 @@ TEST_F(EwusTest, RefusedLoginGivesQuestionMarkAndNoFurtherCalls) {
     }
     EXPECT_EQ(result, "?");
     EXPECT_EQ(broker.Count(QStringLiteral("login")), 1);
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 0);
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 0);
+}
+
+// The patient list of the batch check, with the columns it reads and writes.
+class PatientList : public KvnDataSet {
+public:
+    PatientList() {
+        for (const char* name :
+             {"Pesel", "Status", "OpisStatusu", "blad", "Uwagi", "NazwImieEWUS", "ozn_rec"})
+            FieldDefs().Add(QString::fromLatin1(name), KvnFieldType::String, 500);
+        FieldDefs().Add(QStringLiteral("Dane"), KvnFieldType::Memo);
+        CreateDataSet();
+    }
+
+    void AddRow(const QString& pesel, const QString& status = {}, const QString& uwagi = {}) {
+        Append();
+        Set("Pesel", pesel);
+        Set("Status", status);
+        Set("Uwagi", uwagi);
+        Post();
+    }
+
+    QString Get(int recNo, const char* name) {
+        SetRecNo(recNo);
+        return FieldByName(QString::fromLatin1(name)).AsString();
+    }
+
+private:
+    void Set(const char* name, const QString& value) {
+        FieldByName(QString::fromLatin1(name)).SetAsString(value);
+    }
+};
+
+void CheckList(PatientList& list, bool block = false, bool silent = false) {
+    SprawdzUbezpieczeniaGrupowo(QStringLiteral("jkowalski"), QStringLiteral("tajne"), QStringLiteral("07"),
+                                QStringLiteral("LEK"), {}, {}, list, block, silent);
+}
+
+TEST_F(EwusTest, ListCheckWritesEachRowAndKeepsErrorsInTheirRows) {
+    const QString peselKw = QStringLiteral("65021503711");
+    broker.SetAnswer(kPesel, QStringLiteral("cwu_ubezpieczony"));
+    broker.SetAnswer(kPeselFault, QStringLiteral("cwu_fault"));
+    broker.SetAnswer(peselKw, QStringLiteral("cwu_nieubezpieczony"));
+    broker.SetLoginReturn(QStringLiteral("[002] Hasło wygaśnie jutro"));
+    PatientList list;
+    list.AddRow(kPesel);
+    list.AddRow(QStringLiteral("90010100000"));
+    list.AddRow({}, QStringLiteral("stary"), QStringLiteral("bez zmian"));
+    list.AddRow(kPeselFault);
+    list.AddRow(peselKw);
+
+    CheckList(list, false, true);
+
+    struct Row {
+        const char *status, *opis, *blad, *uwagi, *nazwImie, *oznRec;
+    };
+    const std::vector<Row> expected = {
+        {"11", "ubezpieczenie potwierdzone", "",
+         "I - Pacjent posiada ważne ubezpieczenie; W - Dane z deklaracji & zgłoszenia",
+         "ŻÓŁTOWSKA-ŚLĄSKA ŁUCJA", "DN"},
+        {"0", "brak w wykazie ubezpieczonych", "?", "", " ", ""},
+        {"stary", "", "", "bez zmian", "", ""},
+        {"", "Błąd usługi: nieprawidłowy numer PESEL", "", "", "", ""},
+        {"10", "brak ubezpieczenia", "?", "KW12345", "NOWAK JAN", ""},
+    };
+    for (int i = 0; i < int(expected.size()); ++i) {
+        const Row& row = expected[size_t(i)];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(list.Get(i + 1, "Status"), QString::fromUtf8(row.status));
+        EXPECT_EQ(list.Get(i + 1, "OpisStatusu"), QString::fromUtf8(row.opis));
+        EXPECT_EQ(list.Get(i + 1, "blad"), QString::fromUtf8(row.blad));
+        EXPECT_EQ(list.Get(i + 1, "Uwagi"), QString::fromUtf8(row.uwagi));
+        EXPECT_EQ(list.Get(i + 1, "NazwImieEWUS"), QString::fromUtf8(row.nazwImie));
+        EXPECT_EQ(list.Get(i + 1, "ozn_rec"), QString::fromUtf8(row.oznRec));
+    }
+    EXPECT_TRUE(
+        list.Get(1, "Dane").contains(QStringLiteral("<ns2:nazwisko>ŻÓŁTOWSKA-ŚLĄSKA</ns2:nazwisko>")));
+    EXPECT_TRUE(list.Get(3, "Dane").isEmpty());
+    EXPECT_TRUE(list.Get(4, "Dane").isEmpty());
+
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 4);
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
+    // The warning was evaluated but not shown.
+    EXPECT_TRUE(EWUSKomunikatHasla.startsWith(QStringLiteral("Uwaga! Za 1 dzień")));
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+    EXPECT_EQ(dmSAOAP_NFZ, nullptr);
+}
+
+TEST_F(EwusTest, ListCheckStopsOnAnErrorOfAnotherKindAndStillLogsOut) {
+    PatientList list;
+    list.AddRow(kPesel);
+    list.AddRow(QStringLiteral("90010100000"));
+    list.BeforePost = [](KvnDataSet&) { throw std::runtime_error("brak pamięci"); };
+
+    EXPECT_THROW(CheckList(list), std::runtime_error);
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 1);
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
+    EXPECT_EQ(dmSAOAP_NFZ, nullptr);
+}
+
+TEST_F(EwusTest, ListCheckWithRefusedLoginLeavesTheRows) {
+    broker.RefuseLogin();
+    PatientList list;
+    list.AddRow(kPesel, QStringLiteral("stary"));
+    EXPECT_THROW(CheckList(list), ENfzFault);
+    EXPECT_EQ(list.Get(1, "Status"), "stary");
     EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 0);
     EXPECT_EQ(broker.Count(QStringLiteral("logout")), 0);
 }
