@@ -33,3 +33,9 @@ struct TKodOpakowania {
 // reimbursement numbers 710-713 are dropped. True when all five data were found; what was read
 // stays in `result` either way.
 bool RozbierzKodOpakowania(const QString& code, TKodOpakowania& result);
+
+// --- Stay and insurance texts ------------------------------------------------------------------
+
+// The text of an eWUS insurance status (status_cwu followed by status_ubezp, or "OSW" / "OSO" for
+// a patient's or guardian's statement, which get " nr " and the statement's number when given).
+QString OpisStatusuEWUS(const QString& status, const QString& numer);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class SoapClient;
+class TKvnParamList;
+
+// Where and how the NFZ ws-broker is reached: read from section [EWUS] of the settings file, the
+// exchange-log folder from KATALOGNFZ of section [PROGRAM]. The namespaces of the broker's messages
+// are its published WSDL's; only their common beginning (DomenaXML) differs between brokers, and it
+// has no default, because a wrong one is answered with faults that say nothing about the cause.
+class TUstawieniaEWUS {
+public:
+    // Endpoint paths of the broker's services.
+    static const QString SciezkaAuthEWUS;
+    static const QString SciezkaAuthKolejki;
+    static const QString SciezkaAuthRegionalna;
+    static const QString SciezkaBrokerEWUS;
+
+    QString Serwer;
+    QString AdresAuth;
+    QString AdresBroker;
+    QString DomenaXML;
+    QString NazwaSystemu;
+    QString PlikCA;
+    int LimitCzasu = 60; // seconds
+    QString KatalogNFZ;
+
+    static TUstawieniaEWUS FromParams(const TKvnParamList& settings);
+    // The settings file of the program's application object; the defaults when there is none.
+    static TUstawieniaEWUS Current();
+
+    // Raises EKvnError naming the missing setting.
+    void Sprawdz() const;
+
+    // Trusted authorities, time limit, and the exchange log in KatalogNFZ with passwords hidden.
+    void PrzygotujKlienta(SoapClient& client) const;
+
+    // Address choice of the authentication service: 0 eWUS, 1 online queues, 2 regional.
+    QString AdresUslugiAuth(int wybor) const;
+
+    QString NsLoginTypes() const { return DomenaXML + QStringLiteral("/ws/kaas/login_types"); }
+    QString NsAuth() const { return DomenaXML + QStringLiteral("/ws/auth"); }
+    QString NsCommon() const { return DomenaXML + QStringLiteral("/ws/common"); }
+    QString NsBroker() const { return DomenaXML + QStringLiteral("/ws/broker"); }
+    QString NsUslugiCWU() const { return DomenaXML + QStringLiteral("/ws/broker/cwu"); }
+    QString NsStatusCWU(const QString& wersja) const {
+        return DomenaXML + QStringLiteral("/ws/broker/ewus/status_cwu/") + wersja;
+    }
+};
