@@ -8,8 +8,9 @@ TEST(KvnOsUser, TheAccountTheProgramRunsUnder) {
     const passwd* account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(KvnOsUser::Name(), QString::fromLocal8Bit(account->pw_name));
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         EXPECT_TRUE(KvnOsUser::IsAdministrator());
+    }
     {
         KvnOsUserScope scope("jkowalski", false);
         EXPECT_EQ(KvnOsUser::Name(), "jkowalski");
