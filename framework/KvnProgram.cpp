@@ -456,6 +456,16 @@ const TPodmiotRecord* TKvnProgram::GetPodmiotRecord(int entity, bool refresh) {
     return record;
 }
 
+void TKvnProgram::StorePodmiotRecord(const TPodmiotRecord& record) {
+    for (const auto& r : m_podmiotRecords) {
+        if (r->Podmiot == record.Podmiot) {
+            *r = record;
+            return;
+        }
+    }
+    m_podmiotRecords.push_back(std::make_unique<TPodmiotRecord>(record));
+}
+
 void TKvnProgram::ClearPodmiotRecord(int entity) {
     std::erase_if(m_podmiotRecords, [entity](const auto& r) { return r->Podmiot == entity; });
 }

@@ -195,6 +195,8 @@ public:
     void SavePodmiot(int entity);
     // The cached record; nullptr when none is cached and the events are unbound.
     const TPodmiotRecord* GetPodmiotRecord(int entity, bool refresh);
+    // Puts the entity's texts into its cached record, making the record when there is none.
+    void StorePodmiotRecord(const TPodmiotRecord& record);
     void ClearPodmiotRecord(int entity);
     void ClearPodmiotList();
     int FirmaPodmiotuFinansowego() const;

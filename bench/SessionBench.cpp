@@ -1,0 +1,81 @@
+// Login and logout, and reserving and releasing a name, on an embedded database: the medians.
+
+#include "framework/dmDataBase.h"
+#include "platform/firebird/FbTestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double MedianMs(std::vector<qint64>& nanoseconds) {
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    const std::size_t n = nanoseconds.size();
+    const qint64 middle = n % 2 ? nanoseconds[n / 2] : (nanoseconds[n / 2 - 1] + nanoseconds[n / 2]) / 2;
+    return static_cast<double>(middle) / 1e6;
+}
+
+double Measure(int count, const std::function<void(int)>& step) {
+    std::vector<qint64> times;
+    times.reserve(static_cast<std::size_t>(count));
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        timer.start();
+        step(i);
+        times.push_back(timer.nsecsElapsed());
+    }
+    return MedianMs(times);
+}
+
+bool Login(TdmDataBase& module, const QString& database) {
+    QString user = QStringLiteral("SYSDBA");
+    QString err;
+    QString nazwisko, imie, grupa, prawa;
+    int connectionId = 0;
+    int userKey = 0;
+    QDateTime connectionTime;
+    bool dokumenty = false;
+    double wersja = 0;
+    const bool ok =
+        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
+                             QStringLiteral("BENCH"), QStringLiteral("ODDZIAL"), 0, 0, connectionId, userKey,
+                             connectionTime, nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
+    if (!ok)
+        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        FbTestDatabase database;
+        TdmDataBase module;
+        bool failed = false;
+        const double login = Measure(200, [&](int) {
+            failed = failed || !Login(module, database.Database());
+            module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+        });
+        if (failed || !Login(module, database.Database()))
+            return 1;
+        const double reserve = Measure(1000, [&](int i) {
+            const QString name = QStringLiteral("PACJENT.%1*=1").arg(i);
+            failed = failed || !module.ResourceAssign(module.UserKey(), module.ConnectionId(), name, false,
+                                                      false, {}, 0, {});
+            module.ResourceRelease(module.UserKey(), module.ConnectionId(), name, false, {}, 0);
+        });
+        if (failed)
+            return 1;
+        std::printf("logowanie i wylogowanie (200 razy): mediana %.3f ms\n", login);
+        std::printf("rezerwacja i zwolnienie nazwy (1000 razy): mediana %.3f ms\n", reserve);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

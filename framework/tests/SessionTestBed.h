@@ -1,0 +1,214 @@
+#pragma once
+
+#include "framework/KvnDbFunc.h"
+#include "framework/dmDataBase.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTestDatabase.h"
+#include "platform/firebird/FbTestServer.h"
+
+#include <QRandomGenerator>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// Where the session tests run: a database file of the embedded engine, or a database on the
+// test server on 127.0.0.1, where every program user is also a server user.
+enum class Backend { Embedded, Server };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Embedded ? "Embedded" : "Server";
+}
+
+// A user of the programs made for one test: a row of Osoby, its program rights and, on the
+// server, a server user whose password is the program's server password of it.
+struct TestUser {
+    int key = 0;
+    QString name;
+    QString password;
+};
+
+class SessionDatabase {
+public:
+    explicit SessionDatabase(Backend backend, const std::optional<FbTestServer>& server = std::nullopt)
+        : m_backend(backend), m_server(server),
+          m_tag(QStringLiteral("T%1")
+                    .arg(QRandomGenerator::global()->bounded(0x10000000), 7, 16, QChar(u'0'))
+                    .toUpper()) {
+        m_database = server ? std::make_unique<FbTestDatabase>(*server) : std::make_unique<FbTestDatabase>();
+    }
+
+    ~SessionDatabase() {
+        for (const QString& name : m_serverUsers) {
+            try {
+                m_database->Connection().ExecuteImmediate(QStringLiteral("DROP USER %1").arg(name));
+            } catch (const std::exception&) {
+                // A user left behind on the test server does no harm to later runs.
+            }
+        }
+    }
+
+    Backend Kind() const { return m_backend; }
+    const QString& Address() const { return m_database->Database(); }
+    FbTestDatabase& Database() { return *m_database; }
+    FbConnection& Connection() { return m_database->Connection(); }
+    const std::optional<FbTestServer>& Server() const { return m_server; }
+
+    // The database administrator's password on this backend (the embedded engine checks none).
+    QString SysdbaPassword() const { return m_server ? m_server->password : QStringLiteral("dowolne"); }
+
+    void Exec(const QString& sql, const QVariantList& params = {}) {
+        FbStatement statement(Connection(), sql);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute();
+    }
+
+    QVariant Select(const QString& sql, const QVariantList& params = {}) {
+        FbStatement statement(Connection(), sql);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute();
+        const QVariant value = statement.Fetch() ? statement.Value(0) : QVariant();
+        statement.Close();
+        return value;
+    }
+
+    int Count(const QString& sql, const QVariantList& params = {}) { return Select(sql, params).toInt(); }
+
+    // A new user allowed into the given programs, with the rights text of Osoby.prawa.
+    TestUser AddUser(const QStringList& programs, const QString& rightsText = {}) {
+        TestUser user;
+        user.key = 100 + ++m_users;
+        user.name = m_tag + QStringLiteral("_U%1").arg(m_users);
+        user.password = QStringLiteral("Haslo%1x").arg(m_users);
+        Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PRAWA) "
+                            "VALUES (:klucz, :nazwisko, :imie, :nazwa, 'A', :prawa)"),
+             {user.key, QStringLiteral("Kowalska-Żółć"), QStringLiteral("Łucja"), user.name, rightsText});
+        for (const QString& program : programs)
+            Grant(user, program, QStringLiteral("T"));
+        AddServerUser(user);
+        return user;
+    }
+
+    // A user the database server knows (any user, on the embedded engine) who has no row in Osoby.
+    TestUser AddUnknownUser() {
+        TestUser user;
+        user.name = m_tag + QStringLiteral("_N%1").arg(++m_users);
+        user.password = QStringLiteral("Haslo%1x").arg(m_users);
+        AddServerUser(user);
+        return user;
+    }
+
+    void Grant(const TestUser& user, const QString& program, const QString& value) {
+        Exec(QStringLiteral(
+                 "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                 "VALUES (:osoba, 'O', 'P', 'PROGRAMY', 0, :prawo, :wartosc)"),
+             {user.key, program, value});
+    }
+
+    void SetSystemVariables(const QString& text) {
+        Exec(QStringLiteral("UPDATE Systemu_dane SET ZMIENNE = :zmienne"), {text});
+    }
+
+private:
+    void AddServerUser(const TestUser& user) {
+        if (!m_server)
+            return;
+        // Server users cannot be made with parameters; the name and password are our own.
+        const QString password = DataBasePassword(user.name, user.password);
+        Connection().ExecuteImmediate(
+            QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(user.name, password));
+        m_serverUsers << user.name;
+    }
+
+    Backend m_backend;
+    std::optional<FbTestServer> m_server;
+    QString m_tag;
+    std::unique_ptr<FbTestDatabase> m_database;
+    QStringList m_serverUsers;
+    int m_users = 0;
+};
+
+// What a login gives back.
+struct LoginResult {
+    bool ok = false;
+    QString usr;
+    QString err;
+    int connectionId = 0;
+    int userKey = 0;
+    QDateTime connectionTime;
+    QString nazwisko;
+    QString imie;
+    QString grupa;
+    QString prawa;
+    bool dokumenty = false;
+    double wersjaDokumentow = 0;
+};
+
+struct LoginRequest {
+    QString user;
+    QString password;
+    QString program = QStringLiteral("ODDZIAL");
+    QString computer = QStringLiteral("STACJA1");
+    double programVersion = 0;
+    double dataBaseVersion = 0;
+    QString type = QStringLiteral("U");
+};
+
+inline LoginResult Login(TdmDataBase& module, const QString& address, const LoginRequest& request,
+                         bool doRaise = false) {
+    LoginResult r;
+    r.usr = request.user;
+    r.ok = module.LoginDataBase(address, r.usr, request.password, request.type, request.computer,
+                                request.program, request.programVersion, request.dataBaseVersion,
+                                r.connectionId, r.userKey, r.connectionTime, r.nazwisko, r.imie, r.grupa,
+                                r.prawa, r.dokumenty, r.wersjaDokumentow, r.err, doRaise);
+    return r;
+}
+
+// Shared by the suites that run on both backends: one database per backend for the suite,
+// made when its first test runs; a missing server skips the test, or fails it in CI.
+class BackendTest : public ::testing::TestWithParam<Backend> {
+protected:
+    static void TearDownTestSuite() { Databases().clear(); }
+
+    void SetUp() override {
+        if (GetParam() == Backend::Server) {
+            QString reason;
+            const auto server = FbTestServer::Find(&reason);
+            if (!server) {
+                if (FbTestServer::Required())
+                    FAIL() << reason.toStdString();
+                GTEST_SKIP() << reason.toStdString();
+            }
+            if (!Databases().count(Backend::Server))
+                Databases()[Backend::Server] = std::make_unique<SessionDatabase>(Backend::Server, server);
+        } else if (!Databases().count(Backend::Embedded)) {
+            Databases()[Backend::Embedded] = std::make_unique<SessionDatabase>(Backend::Embedded);
+        }
+        m_database = Databases()[GetParam()].get();
+    }
+
+    SessionDatabase& Db() { return *m_database; }
+
+    LoginResult LoginAs(TdmDataBase& module, const TestUser& user, LoginRequest request = {}) {
+        request.user = user.name;
+        request.password = user.password;
+        return Login(module, Db().Address(), request);
+    }
+
+    LoginResult LoginAsSysdba(TdmDataBase& module, LoginRequest request = {}) {
+        request.user = QStringLiteral("SYSDBA");
+        request.password = Db().SysdbaPassword();
+        return Login(module, Db().Address(), request);
+    }
+
+private:
+    static std::map<Backend, std::unique_ptr<SessionDatabase>>& Databases() {
+        static std::map<Backend, std::unique_ptr<SessionDatabase>> databases;
+        return databases;
+    }
+
+    SessionDatabase* m_database = nullptr;
+};
