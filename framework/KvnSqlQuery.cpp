@@ -166,16 +166,16 @@ QVariant TKvnSqlQuery::FieldValue(const QString& name) const {
     return FieldData(FieldIndex(name));
 }
 
-TKvnField TKvnSqlQuery::FieldByName(const QString& name) const {
+TKvnRecordField TKvnSqlQuery::FieldByName(const QString& name) const {
     const int index = FieldIndex(name);
     if (index < 0)
         throw EKvnError(QStringLiteral("Brak pola %1 w wyniku zapytania").arg(name));
-    return TKvnField(*this, index);
+    return TKvnRecordField(*this, index);
 }
 
-std::optional<TKvnField> TKvnSqlQuery::FindField(const QString& name) const {
+std::optional<TKvnRecordField> TKvnSqlQuery::FindField(const QString& name) const {
     const int index = FieldIndex(name);
     if (index < 0)
         return std::nullopt;
-    return TKvnField(*this, index);
+    return TKvnRecordField(*this, index);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KvnField.h"
+#include "framework/KvnRecordField.h"
 #include "framework/KvnQuery.h"
 #include "framework/KvnRecordFields.h"
 #include "framework/KvnSqlConnection.h"
@@ -48,9 +48,9 @@ public:
     QVariant FieldValue(const QString& name) const override;
 
     // Raises EKvnError when the result has no such column.
-    TKvnField FieldByName(const QString& name) const;
-    std::optional<TKvnField> FindField(const QString& name) const;
-    TKvnField Fields(int index) const { return TKvnField(*this, index); }
+    TKvnRecordField FieldByName(const QString& name) const;
+    std::optional<TKvnRecordField> FindField(const QString& name) const;
+    TKvnRecordField Fields(int index) const { return TKvnRecordField(*this, index); }
 
     int FieldCount() const override;
     int FieldIndex(const QString& name) const override;

@@ -391,7 +391,7 @@ void TdmDataBase::CheckInactivity(const LoginFacts& facts, const QString& prog,
     const auto last = Exec({QStringLiteral("SELECT MAX(czas) FROM Slad"),
                             QStringLiteral("WHERE OsobyKlucz = :klucz AND (Kod <> 'B' OR typ <> 'O') ")},
                            {facts.userKey});
-    const TKvnField czas = last->Fields(0);
+    const TKvnRecordField czas = last->Fields(0);
     if (czas.IsNull())
         return;
     const QDateTime today = KvnClock::Instance().Now().date().startOfDay();
@@ -839,7 +839,7 @@ std::unique_ptr<TKvnSqlQuery> TdmDataBase::NewQuery(bool ADokumenty) {
     return std::make_unique<TKvnSqlQuery>(ADokumenty ? m_dokumentyConnection : m_main);
 }
 
-std::optional<TKvnField> TdmDataBase::QuickExecSQL(TKvnSqlQuery& query, const QStringList& sql,
+std::optional<TKvnRecordField> TdmDataBase::QuickExecSQL(TKvnSqlQuery& query, const QStringList& sql,
                                                    const QVariantList& params, const QString& field) {
     query.Close();
     query.SQL = sql;
@@ -856,7 +856,7 @@ std::optional<TKvnField> TdmDataBase::QuickExecSQL(TKvnSqlQuery& query, const QS
     return query.FindField(field);
 }
 
-std::optional<TKvnField> TdmDataBase::QuickExecSQLToStrings(TKvnSqlQuery& query, const QStringList& sql,
+std::optional<TKvnRecordField> TdmDataBase::QuickExecSQLToStrings(TKvnSqlQuery& query, const QStringList& sql,
                                                             const QStringList& values, const QString& field) {
     QVariantList params;
     for (const QString& value : values)
@@ -1395,12 +1395,12 @@ void RollbackTransaction() {
     GlobalModule().RollbackTransaction();
 }
 
-std::optional<TKvnField> QuickExecSQL(KvnQuery& query, const QStringList& sql, const QVariantList& params,
+std::optional<TKvnRecordField> QuickExecSQL(KvnQuery& query, const QStringList& sql, const QVariantList& params,
                                       const QString& field) {
     return GlobalModule().QuickExecSQL(SessionQuery(query), sql, params, field);
 }
 
-std::optional<TKvnField> QuickExecSQLToStrings(KvnQuery& query, const QStringList& sql,
+std::optional<TKvnRecordField> QuickExecSQLToStrings(KvnQuery& query, const QStringList& sql,
                                                const QStringList& values, const QString& field) {
     return GlobalModule().QuickExecSQLToStrings(SessionQuery(query), sql, values, field);
 }
@@ -1457,7 +1457,7 @@ bool HasUserRight(const QString& tab, const QString& right, int subject, const Q
     return false;
 }
 
-QString FieldToSQLLiteral(const TKvnField& field) {
+QString FieldToSQLLiteral(const TKvnRecordField& field) {
     if (field.IsNull())
         return QStringLiteral("NULL");
     const auto quoted = [](const QString& text) {

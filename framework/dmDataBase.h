@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KvnField.h"
+#include "framework/KvnRecordField.h"
 #include "framework/KvnParamList.h"
 #include "framework/KvnRecordFields.h"
 #include "framework/KvnSqlConnection.h"
@@ -121,10 +121,10 @@ public:
     // Runs the lines with the values bound by position. A first line beginning with SELECT
     // (leading blanks and letter case aside) is opened and the named field returned (none when
     // the name is empty or the result has no such column); anything else is executed.
-    std::optional<TKvnField> QuickExecSQL(TKvnSqlQuery& query, const QStringList& sql,
+    std::optional<TKvnRecordField> QuickExecSQL(TKvnSqlQuery& query, const QStringList& sql,
                                           const QVariantList& params, const QString& field = {});
     // The same with each line of the list as the text value of the parameter at its position.
-    std::optional<TKvnField> QuickExecSQLToStrings(TKvnSqlQuery& query, const QStringList& sql,
+    std::optional<TKvnRecordField> QuickExecSQLToStrings(TKvnSqlQuery& query, const QStringList& sql,
                                                    const QStringList& values, const QString& field = {});
     bool IsRecord(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params);
     int FetchKey(const QString& procedure, bool ADokumenty = false);
@@ -263,9 +263,9 @@ void StartTransaction();
 void CommitTransaction();
 void RollbackTransaction();
 // The query must be one of the session module's, else EKvnError.
-std::optional<TKvnField> QuickExecSQL(KvnQuery& query, const QStringList& sql, const QVariantList& params,
+std::optional<TKvnRecordField> QuickExecSQL(KvnQuery& query, const QStringList& sql, const QVariantList& params,
                                       const QString& field = {});
-std::optional<TKvnField> QuickExecSQLToStrings(KvnQuery& query, const QStringList& sql,
+std::optional<TKvnRecordField> QuickExecSQLToStrings(KvnQuery& query, const QStringList& sql,
                                                const QStringList& values, const QString& field = {});
 int ReadProcessedYear(const QString& periodName, int entity);
 int ReadProcessedMonth(const QString& periodName, int entity);
@@ -279,7 +279,7 @@ bool HasUserRight(const QString& tab, const QString& right, int subject, const Q
                   bool defaultValue, bool skipWhenEntity);
 // The field's value as SQL literal text: NULL, a quoted text with its quotes doubled, digits, a
 // number with a decimal point, or a quoted date-time; empty for other kinds.
-QString FieldToSQLLiteral(const TKvnField& field);
+QString FieldToSQLLiteral(const TKvnRecordField& field);
 void BuildInsertSQL(const QString& table, const KvnRecordFields& dataset, TKvnSqlQuery* query,
                     const QString& skip);
 void BuildUpdateSQL(const QString& table, const QString& keys, const KvnRecordFields& dataset,

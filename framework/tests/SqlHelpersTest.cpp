@@ -140,7 +140,7 @@ TEST_F(SqlHelpersTest, QueryReadsRowsAndFields) {
     query->SQL = {"SELECT * FROM PROBA", "ORDER BY KLUCZ"};
     query->Open();
     ASSERT_EQ(query->RecordCount(), 2);
-    const TKvnField nazwa = query->FieldByName("nazwa");
+    const TKvnRecordField nazwa = query->FieldByName("nazwa");
     EXPECT_EQ(nazwa.AsString(), "Łódź");
     EXPECT_EQ(query->FieldByName("KWOTA").AsFloat(), 12.5);
     EXPECT_EQ(query->FieldByName("KWOTA").Kind(), TKvnFieldKind::Float);
@@ -412,18 +412,18 @@ TEST_F(SqlHelpersTest, FieldToSQLLiteral) {
                        {"F", TKvnFieldKind::Float, 2.5},
                        {"D", TKvnFieldKind::DateTime, stamp},
                        {"B", TKvnFieldKind::Boolean, true}});
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 0)), "NULL");
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 1)), "'O''Brien' ");
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 2)), "-42");
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 3)), "2.5");
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 4)), "'5-Mar-2020 7:5:9:003' ");
-    EXPECT_EQ(FieldToSQLLiteral(TKvnField(record, 5)), "");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 0)), "NULL");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 1)), "'O''Brien' ");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 2)), "-42");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 3)), "2.5");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 4)), "'5-Mar-2020 7:5:9:003' ");
+    EXPECT_EQ(FieldToSQLLiteral(TKvnRecordField(record, 5)), "");
 
     // Every literal reads back as its value, the date-time to the millisecond.
     auto query = module->NewQuery();
     module->QuickExecSQL(*query,
-                         {"SELECT CAST(" + FieldToSQLLiteral(TKvnField(record, 4)) + "AS TIMESTAMP) AS D,",
-                          "  " + FieldToSQLLiteral(TKvnField(record, 1)) + "AS T FROM RDB$DATABASE"},
+                         {"SELECT CAST(" + FieldToSQLLiteral(TKvnRecordField(record, 4)) + "AS TIMESTAMP) AS D,",
+                          "  " + FieldToSQLLiteral(TKvnRecordField(record, 1)) + "AS T FROM RDB$DATABASE"},
                          {});
     EXPECT_EQ(query->FieldByName("D").AsDateTime(), stamp);
     EXPECT_EQ(query->FieldByName("T").AsString(), "O'Brien");

@@ -1,6 +1,6 @@
-#include "framework/KvnField.h"
+#include "framework/KvnRecordField.h"
 
-QString TKvnField::AsString() const {
+QString TKvnRecordField::AsString() const {
     const QVariant value = Value();
     if (value.isNull())
         return {};
@@ -11,28 +11,28 @@ QString TKvnField::AsString() const {
     return value.toString();
 }
 
-int TKvnField::AsInteger() const {
+int TKvnRecordField::AsInteger() const {
     const QVariant value = Value();
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toInt();
     return value.isNull() ? 0 : value.toInt();
 }
 
-qint64 TKvnField::AsLargeInt() const {
+qint64 TKvnRecordField::AsLargeInt() const {
     const QVariant value = Value();
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toLongLong();
     return value.isNull() ? 0 : value.toLongLong();
 }
 
-double TKvnField::AsFloat() const {
+double TKvnRecordField::AsFloat() const {
     const QVariant value = Value();
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toDouble();
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
-QDateTime TKvnField::AsDateTime() const {
+QDateTime TKvnRecordField::AsDateTime() const {
     const QVariant value = Value();
     if (value.isNull())
         return {};
@@ -41,7 +41,7 @@ QDateTime TKvnField::AsDateTime() const {
     return value.toDateTime();
 }
 
-bool TKvnField::AsBoolean() const {
+bool TKvnRecordField::AsBoolean() const {
     const QVariant value = Value();
     if (value.isNull())
         return false;

@@ -9,9 +9,9 @@
 // One field of a dataset, read in the dataset's current record: after Next() the same object
 // gives the next row's value. A null value (also: no current row) reads as an empty text, 0,
 // false or an invalid date-time.
-class TKvnField {
+class TKvnRecordField {
 public:
-    TKvnField(const KvnRecordFields& fields, int index) : m_fields(&fields), m_index(index) {}
+    TKvnRecordField(const KvnRecordFields& fields, int index) : m_fields(&fields), m_index(index) {}
 
     QString FieldName() const { return m_fields->FieldName(m_index); }
     TKvnFieldKind Kind() const { return m_fields->FieldKind(m_index); }
