@@ -2,6 +2,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
+#include "platform/core/KvnVariant.h"
 
 #include <cmath>
 #include <limits>
@@ -64,22 +65,7 @@ bool IsCurrencyVariant(const QVariant& value) {
 }
 
 bool IsIntegerVariant(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
+    return KvnIsIntegerVariant(value);
 }
 
 bool IsFloatVariant(const QVariant& value) {

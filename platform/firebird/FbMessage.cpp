@@ -1,5 +1,6 @@
 #include "platform/firebird/FbMessage.h"
 
+#include "platform/core/KvnVariant.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbDateText.h"
 #include "platform/firebird/FbStatus.h"
@@ -111,21 +112,7 @@ bool IsDateType(unsigned type) {
 }
 
 bool IsIntegerValue(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
+    return KvnIsIntegerVariant(value);
 }
 
 QByteArray TextBytes(const QVariant& value) {
