@@ -1511,28 +1511,28 @@ TKvnParamList& SharedEntityList() {
 
 } // namespace
 
-TKvnParamList& PodmiotParams(int entity) {
-    TKvnProgram& program = CurrentProgram();
+namespace {
+
+// The entity's own text loaded into the shared list, or the program's list when it has none.
+TKvnParamList& EntityList(int entity, QString TPodmiotRecord::*text, TKvnParamList& fallback) {
     if (entity > 0) {
-        const TPodmiotRecord* record = program.GetPodmiotRecord(entity, false);
-        if (record && !record->PodmiotParams.isEmpty()) {
-            SharedEntityList().SetParamText(record->PodmiotParams);
+        const TPodmiotRecord* record = CurrentProgram().GetPodmiotRecord(entity, false);
+        if (record && !(record->*text).isEmpty()) {
+            SharedEntityList().SetParamText(record->*text);
             return SharedEntityList();
         }
     }
-    return program.Params;
+    return fallback;
+}
+
+} // namespace
+
+TKvnParamList& PodmiotParams(int entity) {
+    return EntityList(entity, &TPodmiotRecord::PodmiotParams, CurrentProgram().Params);
 }
 
 TKvnParamList& PodmiotVariables(int entity) {
-    TKvnProgram& program = CurrentProgram();
-    if (entity > 0) {
-        const TPodmiotRecord* record = program.GetPodmiotRecord(entity, false);
-        if (record && !record->PodmiotVariables.isEmpty()) {
-            SharedEntityList().SetParamText(record->PodmiotVariables);
-            return SharedEntityList();
-        }
-    }
-    return program.Variables;
+    return EntityList(entity, &TPodmiotRecord::PodmiotVariables, CurrentProgram().Variables);
 }
 
 TKvnParamList& SystemFormats() {

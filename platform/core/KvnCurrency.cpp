@@ -54,7 +54,7 @@ KvnCurrency KvnCurrency::FromScaled(qint64 units, int scale) {
     return KvnCurrency(result);
 }
 
-std::optional<KvnCurrency> KvnCurrency::Parse(QStringView text, QChar decimalSeparator) {
+std::optional<qint64> KvnParseScaled(QStringView text, int scale, QChar decimalSeparator) {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -63,8 +63,7 @@ std::optional<KvnCurrency> KvnCurrency::Parse(QStringView text, QChar decimalSep
         negative = text.front() == QLatin1Char('-');
         text = text.mid(1);
     }
-    qint64 whole = 0;
-    qint64 fraction = 0;
+    qint64 units = 0;
     int fractionDigits = 0;
     bool inFraction = false;
     bool anyDigit = false;
@@ -74,31 +73,36 @@ std::optional<KvnCurrency> KvnCurrency::Parse(QStringView text, QChar decimalSep
             inFraction = true;
             continue;
         }
-        if (!c.isDigit() || c.unicode() > '9')
+        if (c.unicode() < '0' || c.unicode() > '9')
             return std::nullopt;
         anyDigit = true;
         const int digit = c.unicode() - '0';
-        if (!inFraction) {
-            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, digit, &whole))
-                return std::nullopt;
-        } else if (fractionDigits < Scale) {
-            fraction = fraction * 10 + digit;
+        if (inFraction && fractionDigits >= scale) {
+            if (fractionDigits == scale)
+                roundUp = digit >= 5;
             ++fractionDigits;
-        } else if (fractionDigits == Scale) {
-            roundUp = digit >= 5;
-            ++fractionDigits;
+            continue;
         }
+        if (__builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, digit, &units))
+            return std::nullopt;
+        if (inFraction)
+            ++fractionDigits;
     }
     if (!anyDigit)
         return std::nullopt;
-    for (int i = std::min(fractionDigits, Scale); i < Scale; ++i)
-        fraction *= 10;
-    qint64 units = 0;
-    if (__builtin_mul_overflow(whole, UnitsPerOne, &units) || __builtin_add_overflow(units, fraction, &units))
-        return std::nullopt;
+    for (int i = std::min(fractionDigits, scale); i < scale; ++i)
+        if (__builtin_mul_overflow(units, 10, &units))
+            return std::nullopt;
     if (roundUp)
         ++units;
-    return KvnCurrency(negative ? -units : units);
+    return negative ? -units : units;
+}
+
+std::optional<KvnCurrency> KvnCurrency::Parse(QStringView text, QChar decimalSeparator) {
+    const std::optional<qint64> units = KvnParseScaled(text, Scale, decimalSeparator);
+    if (!units)
+        return std::nullopt;
+    return KvnCurrency(*units);
 }
 
 qint64 KvnCurrency::ToScaled(int scale) const {

@@ -8,6 +8,11 @@
 
 // Money kept exactly: a count of ten-thousandths in 64 bits, so sums of amounts never pick up
 // the binary fractions that doubles carry (0.1 + 0.2 is 0.3 here, and nothing else).
+// Reads a decimal text (optional sign, digits, one decimal separator) as a whole number of
+// 10^-scale units, rounding half away from zero past the last place; nullopt for anything else
+// or an overflow. Exact money and exact decimal fields both read their texts through it.
+std::optional<qint64> KvnParseScaled(QStringView text, int scale, QChar decimalSeparator);
+
 class KvnCurrency {
 public:
     static constexpr int Scale = 4;

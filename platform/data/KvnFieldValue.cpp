@@ -95,47 +95,7 @@ std::optional<qint64> ParseScaled(QStringView text, int scale, const KvnFormatSe
         plain.removeIf([](QChar c) { return c.isSpace(); });
     if (!group.isEmpty() && group != QString(settings.DecimalSeparator()))
         plain.remove(group);
-    QStringView rest(plain);
-    if (rest.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (rest.front() == QLatin1Char('-') || rest.front() == QLatin1Char('+')) {
-        negative = rest.front() == QLatin1Char('-');
-        rest = rest.mid(1);
-    }
-    qint64 units = 0;
-    int fractionDigits = 0;
-    bool inFraction = false;
-    bool anyDigit = false;
-    bool roundUp = false;
-    for (const QChar c : rest) {
-        if (!inFraction && c == settings.DecimalSeparator()) {
-            inFraction = true;
-            continue;
-        }
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return std::nullopt;
-        anyDigit = true;
-        const int digit = c.unicode() - '0';
-        if (inFraction && fractionDigits >= scale) {
-            if (fractionDigits == scale)
-                roundUp = digit >= 5;
-            ++fractionDigits;
-            continue;
-        }
-        if (__builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, digit, &units))
-            return std::nullopt;
-        if (inFraction)
-            ++fractionDigits;
-    }
-    if (!anyDigit)
-        return std::nullopt;
-    for (int i = std::min(fractionDigits, scale); i < scale; ++i)
-        if (__builtin_mul_overflow(units, 10, &units))
-            return std::nullopt;
-    if (roundUp)
-        ++units;
-    return negative ? -units : units;
+    return KvnParseScaled(plain, scale, settings.DecimalSeparator());
 }
 
 qint64 CheckRange(KvnFieldType type, qint64 value, const QString& fieldName) {
