@@ -7,27 +7,26 @@
 
 namespace {
 
-qint64 PowerOfTen(int exponent) {
+[[noreturn]] void Overflow() {
+    throw EKvnError(QStringLiteral("Przekroczony zakres kwoty"));
+}
+
+} // namespace
+
+qint64 KvnPowerOfTen(int exponent) {
     qint64 result = 1;
     for (int i = 0; i < exponent; ++i)
         result *= 10;
     return result;
 }
 
-[[noreturn]] void Overflow() {
-    throw EKvnError(QStringLiteral("Przekroczony zakres kwoty"));
-}
-
-// Division rounding half away from zero.
-qint64 DivideRounded(qint64 value, qint64 divisor) {
+qint64 KvnDivideRounded(qint64 value, qint64 divisor) {
     const qint64 quotient = value / divisor;
     const qint64 remainder = value % divisor;
     if (std::abs(remainder) * 2 >= divisor)
         return quotient + (value < 0 ? -1 : 1);
     return quotient;
 }
-
-} // namespace
 
 KvnCurrency KvnCurrency::FromInteger(qint64 value) {
     qint64 units = 0;
@@ -47,9 +46,9 @@ KvnCurrency KvnCurrency::FromScaled(qint64 units, int scale) {
     if (scale == Scale)
         return KvnCurrency(units);
     if (scale > Scale)
-        return KvnCurrency(DivideRounded(units, PowerOfTen(scale - Scale)));
+        return KvnCurrency(KvnDivideRounded(units, KvnPowerOfTen(scale - Scale)));
     qint64 result = 0;
-    if (__builtin_mul_overflow(units, PowerOfTen(Scale - scale), &result))
+    if (__builtin_mul_overflow(units, KvnPowerOfTen(Scale - scale), &result))
         Overflow();
     return KvnCurrency(result);
 }
@@ -109,9 +108,9 @@ qint64 KvnCurrency::ToScaled(int scale) const {
     if (scale == Scale)
         return m_units;
     if (scale < Scale)
-        return DivideRounded(m_units, PowerOfTen(Scale - scale));
+        return KvnDivideRounded(m_units, KvnPowerOfTen(Scale - scale));
     qint64 result = 0;
-    if (__builtin_mul_overflow(m_units, PowerOfTen(scale - Scale), &result))
+    if (__builtin_mul_overflow(m_units, KvnPowerOfTen(scale - Scale), &result))
         Overflow();
     return result;
 }

@@ -8,6 +8,11 @@
 
 // Money kept exactly: a count of ten-thousandths in 64 bits, so sums of amounts never pick up
 // the binary fractions that doubles carry (0.1 + 0.2 is 0.3 here, and nothing else).
+// 10 to the given power (0..18) as an exact whole number.
+qint64 KvnPowerOfTen(int exponent);
+// Whole-number division rounding half away from zero, as money is rounded everywhere.
+qint64 KvnDivideRounded(qint64 value, qint64 divisor);
+
 // Reads a decimal text (optional sign, digits, one decimal separator) as a whole number of
 // 10^-scale units, rounding half away from zero past the last place; nullopt for anything else
 // or an overflow. Exact money and exact decimal fields both read their texts through it.

@@ -1,4 +1,6 @@
 #include "platform/data/KvnFieldValue.h"
+
+#include "platform/core/KvnCurrency.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -11,13 +13,6 @@
 namespace KvnFieldValue {
 
 namespace {
-
-qint64 PowerOfTen(int exponent) {
-    qint64 result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
-}
 
 QString Quoted(const QString& text) {
     return QStringLiteral("'%1'").arg(text);
@@ -78,14 +73,6 @@ qint64 RoundToInteger(double value, const QString& fieldName) {
     if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e18)
         OutOfRange(KvnFormat::FloatToText(value), fieldName);
     return qint64(rounded);
-}
-
-qint64 DivideRounded(qint64 value, qint64 divisor) {
-    const qint64 quotient = value / divisor;
-    const qint64 remainder = value % divisor;
-    if (std::abs(remainder) * 2 >= divisor)
-        return quotient + (value < 0 ? -1 : 1);
-    return quotient;
 }
 
 std::optional<qint64> ParseScaled(QStringView text, int scale, const KvnFormatSettings& settings) {
@@ -278,13 +265,13 @@ QVariant ToStored(KvnFieldType type, int scale, const QVariant& value, const QSt
             return QVariant(qlonglong(value.value<KvnCurrency>().ToScaled(scale)));
         qint64 units = 0;
         if (IsFloatVariant(value)) {
-            const double scaled = std::round(value.toDouble() * double(PowerOfTen(scale)));
+            const double scaled = std::round(value.toDouble() * double(KvnPowerOfTen(scale)));
             if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
                 OutOfRange(KvnFormat::FloatToText(value.toDouble(), settings), fieldName);
             return QVariant(qlonglong(scaled));
         }
         if (IsIntegerVariant(value) || value.typeId() == QMetaType::Bool) {
-            if (__builtin_mul_overflow(value.toLongLong(), PowerOfTen(scale), &units))
+            if (__builtin_mul_overflow(value.toLongLong(), KvnPowerOfTen(scale), &units))
                 OutOfRange(value.toString(), fieldName);
             return QVariant(qlonglong(units));
         }
@@ -334,7 +321,7 @@ QVariant ToPublic(KvnFieldType type, int scale, const QVariant& stored) {
     if (!stored.isValid())
         return {};
     if (type == KvnFieldType::Currency || type == KvnFieldType::Bcd)
-        return QVariant(double(stored.toLongLong()) / double(PowerOfTen(scale)));
+        return QVariant(double(stored.toLongLong()) / double(KvnPowerOfTen(scale)));
     return stored;
 }
 
@@ -375,7 +362,7 @@ qint64 AsLargeInt(KvnFieldType type, int scale, const QVariant& stored, const QS
         return RoundToInteger(stored.toDouble(), fieldName);
     case KvnFieldType::Currency:
     case KvnFieldType::Bcd:
-        return DivideRounded(stored.toLongLong(), PowerOfTen(scale));
+        return KvnDivideRounded(stored.toLongLong(), KvnPowerOfTen(scale));
     case KvnFieldType::Boolean:
         return stored.toBool() ? 1 : 0;
     case KvnFieldType::Date:
@@ -413,7 +400,7 @@ double AsFloat(KvnFieldType type, int scale, const QVariant& stored, const QStri
         return stored.toDouble();
     case KvnFieldType::Currency:
     case KvnFieldType::Bcd:
-        return double(stored.toLongLong()) / double(PowerOfTen(scale));
+        return double(stored.toLongLong()) / double(KvnPowerOfTen(scale));
     case KvnFieldType::Date:
         return KvnDays::FromDate(stored.toDate());
     case KvnFieldType::Time:

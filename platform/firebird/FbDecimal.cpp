@@ -1,28 +1,19 @@
 #include "platform/firebird/FbDecimal.h"
 
+#include "platform/core/KvnCurrency.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
-namespace {
-
-qint64 PowerOfTen(int exponent) {
-    qint64 value = 1;
-    for (int i = 0; i < exponent; ++i)
-        value *= 10;
-    return value;
-}
-
-} // namespace
-
 double FbDecimal::ToDouble() const {
     // Dividing the exact integer gives the double nearest to the decimal value.
-    return static_cast<double>(units) / static_cast<double>(PowerOfTen(decimals));
+    return static_cast<double>(units) / static_cast<double>(KvnPowerOfTen(decimals));
 }
 
 QString FbDecimal::ToString() const {
     if (decimals <= 0)
         return QString::number(units);
-    const qint64 scale = PowerOfTen(decimals);
+    const qint64 scale = KvnPowerOfTen(decimals);
     const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
     const QString whole = QString::number(magnitude / static_cast<quint64>(scale));
     const QString fraction =
