@@ -5,6 +5,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnProgram.h"
 #include "framework/KvnSystemSections.h"
+#include "framework/dmFirebird.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbError.h"
@@ -1553,4 +1554,80 @@ int FirmKey() {
 
 void LoadGroup(const QString& group, bool always) {
     CurrentProgram().LoadGroup(group, always);
+}
+
+void ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie, const QString& DrugieImie,
+                const QString& Nazwisko) {
+    GlobalModule().ModifyUser(Nazwa, haslo, Imie, DrugieImie, Nazwisko);
+}
+
+// --- Users of the database server -------------------------------------------------------------
+
+namespace {
+
+// The older servers compared only the first 8 characters of a password, so the policy looks
+// at no more of them and says so.
+constexpr int kExaminedPasswordCharacters = 8;
+
+TdmFirebird ServerUsers(TdmDataBase& session) {
+    TdmFirebird users(session);
+    users.Inicjowanie(session.DataBase(), session.User(), {});
+    return users;
+}
+
+} // namespace
+
+void TdmDataBase::CheckPasswordPolicy(const QString& haslo) const {
+    const QString password = haslo.trimmed();
+    if (password.isEmpty())
+        throw EKvnError(QStringLiteral("Brak hasła"));
+    const QString note = QStringLiteral("\n\r(na pierwszych 8 znakach)");
+    const QString examined = password.left(kExaminedPasswordCharacters);
+    const TKvnParamList& variables = Program().Variables;
+    const QString section = QStringLiteral("Domyslne");
+    const int minimum = variables.ReadAsInteger(section, QStringLiteral("MinimalnaDlugoscHasla"), 0);
+    if (minimum > 0 && password.size() < minimum)
+        throw EKvnError(QStringLiteral("Za krótkie hasło, minimum znaków : %1").arg(minimum) + note);
+    const auto has = [&examined](bool (*test)(QChar)) {
+        return std::any_of(examined.begin(), examined.end(), test);
+    };
+    if (variables.ReadAsBoolean(section, QStringLiteral("WymaganeCyfryWHasle"), false) &&
+        !has([](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        throw EKvnError(QStringLiteral("W haśle musi wystąpić conajmniej jedna cyfra") + note);
+    if (variables.ReadAsBoolean(section, QStringLiteral("WymaganeDuzeLiteryWHasle"), false) &&
+        !has([](QChar c) { return c.isUpper(); }))
+        throw EKvnError(QStringLiteral("W haśle musi wystąpić conajmniej jedna duża litera") + note);
+    if (variables.ReadAsBoolean(section, QStringLiteral("WymaganeMaleLiteryWHasle"), false) &&
+        !has([](QChar c) { return c.isLower(); }))
+        throw EKvnError(QStringLiteral("W haśle musi wystąpić conajmniej jedna mała litera") + note);
+}
+
+bool TdmDataBase::IsUser(const QString& nazwa) {
+    return ServerUsers(*this).IstniejeUzytkownik(nazwa);
+}
+
+void TdmDataBase::NewUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
+                          const QString& DrugieImie, const QString& Nazwisko) {
+    CheckPasswordPolicy(haslo);
+    ServerUsers(*this).DodajUzytkownika(Nazwa, haslo.trimmed(), Imie, DrugieImie, Nazwisko);
+}
+
+void TdmDataBase::ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
+                             const QString& DrugieImie, const QString& Nazwisko) {
+    CheckPasswordPolicy(haslo);
+    ServerUsers(*this).ModyfikujUzytkownika(Nazwa, haslo.trimmed(), Imie, DrugieImie, Nazwisko);
+    // The session reopens its connections with the password it keeps, so a user who changed
+    // their own one must not be locked out by the old one.
+    if (!m_trusted && Nazwa.trimmed().compare(m_user, Qt::CaseInsensitive) == 0) {
+        m_password = haslo.trimmed();
+        m_connectOptions.password = DataBasePassword(m_user, m_password);
+    }
+}
+
+void TdmDataBase::DeleteUser(const QString& Nazwa) {
+    ServerUsers(*this).UsunUzytkownika(Nazwa);
+}
+
+bool TdmDataBase::CorrectPassword(const QString& usr, const QString& haslo) {
+    return ServerUsers(*this).PoprawneHaslo(usr, haslo.trimmed());
 }

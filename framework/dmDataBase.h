@@ -161,6 +161,25 @@ public:
     void SwitchCurrentYear();
     bool IsPeriodOpen(int month, int year, const QString& periodName, int entity);
 
+    // --- Users of the database server ---------------------------------------------------------
+    // They run on this session's attachment: adding, changing and deleting other users needs a
+    // session of SYSDBA or of a holder of the administrator role; anyone may change their own
+    // password. A database opened from a local file has no server users.
+
+    // Whether the server has the user, letter case aside (false for a local database).
+    bool IsUser(const QString& nazwa);
+    // Both check the password against the policy of the system variables first.
+    void NewUser(const QString& Nazwa, const QString& haslo, const QString& Imie, const QString& DrugieImie,
+                 const QString& Nazwisko);
+    void ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
+                    const QString& DrugieImie, const QString& Nazwisko);
+    void DeleteUser(const QString& Nazwa);
+    // Whether the server accepts the user with that password; never raises for a refused login
+    // (false for a local database).
+    bool CorrectPassword(const QString& usr, const QString& haslo);
+    // Raises EKvnError with the policy's message when the password breaks it.
+    void CheckPasswordPolicy(const QString& haslo) const;
+
 private:
     struct LoginFacts;
     struct ResourceItem {
@@ -294,3 +313,5 @@ QString DisplayDateFormat();
 QString DisplayDateTimeFormat();
 int FirmKey();
 void LoadGroup(const QString& group, bool always);
+void ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie, const QString& DrugieImie,
+                const QString& Nazwisko);
