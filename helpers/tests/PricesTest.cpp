@@ -14,6 +14,8 @@ protected:
         db.Exec(
             "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPAPROWIZYJNA) VALUES (500, ' Nowak ', 'Jan', 1)");
         db.Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPAPROWIZYJNA) VALUES (501, 'Lis', 'Ewa', 1)");
+        db.Exec(
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPAPROWIZYJNA) VALUES (502, 'Wrona', 'Adam', 3)");
         db.Exec("INSERT INTO Procedury (KLUCZ, CENA) VALUES (1, 55.5)");
         db.Exec("INSERT INTO Procedury (KLUCZ, CENA) VALUES (2, 40.12345)");
         const char* item =
@@ -44,6 +46,7 @@ protected:
         db.Exec(contract, {11, 3, 100, 95.12345, QVariant(), "|A||B|"});
         db.Exec("INSERT INTO GrupyProwizyjne (KLUCZ, TYP) VALUES (1, 'Z')");
         db.Exec("INSERT INTO GrupyProwizyjne (KLUCZ, TYP) VALUES (2, 'P')");
+        db.Exec("INSERT INTO GrupyProwizyjne (KLUCZ, TYP) VALUES (3, 'Z')");
         const char* rule =
             "INSERT INTO Prowizje (KLUCZ, GRUPA, DOTYCZY, PROCENT, DNITYGODNIA, DATA_OD, DLAZAKLADU) "
             "VALUES (:k, :g, :d, :p, :dni, '2024-01-01', :z)";
@@ -51,11 +54,15 @@ protected:
         db.Exec(rule, {2, 1, "5", 0.0, "", "B"});
         db.Exec(rule, {3, 1, "1", 0.0, "135", "A"});
         db.Exec(rule, {10, 2, "4", 90.0, QVariant(), "A"});
+        // Group 3: a fixed amount for a service item first, then 20 % without amounts.
+        db.Exec(rule, {20, 3, "5", 0.0, QVariant(), "A"});
+        db.Exec(rule, {21, 3, "5", 20.0, QVariant(), "B"});
         const char* amount =
             "INSERT INTO PozycjeProwizji (PROWIZJA, CENASPRZEDAZY, CENA) VALUES (:p, :c, :cena)";
         db.Exec(amount, {1, 100, 15.0});
         db.Exec(amount, {2, 100, 7.0});
         db.Exec(amount, {3, 100, 3.0});
+        db.Exec(amount, {20, 200, 12.0});
         db.Exec("INSERT INTO Swieta (DATA) VALUES ('2024-07-10')");
         db.Exec("INSERT INTO Instalacje_NFZ (KLUCZ, ODDZIAL, KOD_SWIADCZ) VALUES (1, '07', '123456')");
         db.Exec("INSERT INTO Powiaty (WOJEWODZTWO, POWIAT, NAZWA) VALUES ('14', '65', 'Warszawa')");
@@ -114,6 +121,13 @@ TEST_F(PricesTest, CommissionRules) {
             << d.date.toString().toStdString();
 
     EXPECT_DOUBLE_EQ(ProwizjaZaUsluge(500, 7, 4, kMonday, "", "P"), 0);
+
+    // Without amounts for procedures, the last rule's percentage of the list price, or of the
+    // procedure's own price when the list price is 0.
+    EXPECT_DOUBLE_EQ(ProwizjaZaProcedure(502, 1, 0, kMonday, "", "P", 5), 24);
+    EXPECT_DOUBLE_EQ(ProwizjaZaProcedure(502, 2, 0, kMonday, "", "P", 5), 8.02);
+    EXPECT_DOUBLE_EQ(ProwizjaZaUsluge(502, 7, 5, kMonday, "", "P"), 12);
+    EXPECT_DOUBLE_EQ(ProwizjaZaUsluge(502, 8, 5, kMonday, "", "P"), 0);
     EXPECT_DOUBLE_EQ(ProwizjaZaProcedure(999, 1, 0, kMonday, "", "P", 3), 0);
 }
 
