@@ -1,0 +1,68 @@
+#include "accounting/dmWyrazenia.h"
+#include "framework/KvnProgram.h"
+#include "framework/dmDataBase.h"
+#include "framework/tests/SessionTestBed.h"
+#include "helpers/RoczneDaneFinansowe.h"
+
+namespace {
+
+class WyrazeniaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        module = std::make_unique<TdmDataBase>();
+        LoginRequest request;
+        request.user = QStringLiteral("SYSDBA");
+        request.password = database->SysdbaPassword();
+        request.program = QString();
+        const LoginResult r = Login(*module, database->Address(), request);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        TdmDataBase::SetGlobal(module.get());
+    }
+
+    void TearDown() override {
+        if (TdmDataBase::Global() == module.get())
+            TdmDataBase::SetGlobal(nullptr);
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    std::unique_ptr<TdmDataBase> module;
+};
+
+TEST_F(WyrazeniaTest, TheYearlyDataCreatesTheLedgersModuleBoundToItsLists) {
+    TRoczneDaneFinansowe dane(0, 2024);
+    auto* wyrazenia = dynamic_cast<TdmWyrazenia*>(&dane.dmWyrazenia());
+    ASSERT_NE(wyrazenia, nullptr) << "linking the ledger registers its module";
+    EXPECT_EQ(wyrazenia->PlanKont(), &dane.PlanKont());
+    EXPECT_EQ(wyrazenia->Rok(), 2024);
+    EXPECT_EQ(wyrazenia->WykazSaldWyrazen(), &dane.WykazSaldWyrazen());
+
+    dane.WykazWyrazen().Add("K(201)", std::make_unique<TWpisWykazu>());
+    dane.WykazSaldWyrazen().Add("S(201)", std::make_unique<TWpisWykazu>());
+    dane.WykazNCZ().Add("NCZ", std::make_unique<TWpisWykazu>());
+    wyrazenia->WyczyscWykazSaldWyrazen();
+    EXPECT_EQ(dane.WykazSaldWyrazen().Count(), 0);
+    EXPECT_EQ(dane.WykazWyrazen().Count(), 1);
+    wyrazenia->WyczyscWyrazenia();
+    wyrazenia->WyczyscWykazNCZ();
+    EXPECT_EQ(dane.WykazWyrazen().Count() + dane.WykazNCZ().Count(), 0);
+}
+
+TEST_F(WyrazeniaTest, OwnListsLeaveTheYearlyDataAlone) {
+    TRoczneDaneFinansowe dane(0, 2024);
+    dane.WykazKontWyrazen().Add("201", std::make_unique<TWpisWykazu>());
+    TdmWyrazenia own;
+    own.WlasneWykazyDlaWyrazen = true;
+    own.SetRoczneDaneFinansowe(&dane);
+    EXPECT_EQ(own.Podmiot(), 0);
+    ASSERT_NE(own.WykazKontWyrazen(), nullptr);
+    EXPECT_NE(own.WykazKontWyrazen(), &dane.WykazKontWyrazen());
+    own.WykazKontWyrazen()->Add("402", std::make_unique<TWpisWykazu>());
+    own.WyczyscWykazKontWyrazen();
+    EXPECT_EQ(own.WykazKontWyrazen()->Count(), 0);
+    EXPECT_EQ(dane.WykazKontWyrazen().Count(), 1);
+}
+
+} // namespace
