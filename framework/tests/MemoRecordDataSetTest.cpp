@@ -1,6 +1,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnMemoRecordDataSet.h"
 #include "framework/KvnParamList.h"
+#include "framework/KvnProgram.h"
 #include "framework/tests/MemoSourceFixture.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
@@ -228,6 +229,13 @@ TEST_F(MemoRecordLinked, FollowsTheEditingOfTheColumnsDatasetAndClosesWithIt) {
     EXPECT_EQ(memo.State(), KvnDataSetState::Browse);
     EXPECT_EQ(TKvnParamList(source.FieldByName("DANE").AsString()).ReadAsString("Ogolne", "Kod"), "N1");
 
+    // A cancelled edit of the row takes the record back with it.
+    source.Edit();
+    memo.FieldByName("Kod").SetAsString("N2");
+    source.Cancel();
+    EXPECT_EQ(memo.State(), KvnDataSetState::Browse);
+    EXPECT_EQ(memo.FieldByName("Kod").AsString(), "N1");
+
     source.Close();
     EXPECT_FALSE(memo.Active());
 }
@@ -295,4 +303,19 @@ TEST(MemoRecordDataSet, ASourceThatTranslatesItselfIsNotTranslatedAgain) {
     memo.FieldByName("Opis").SetAsString(kMemoPolishLetters);
     EXPECT_EQ(TKvnParamList(source.FieldByName("DANE").AsString()).ReadAsString("Ogolne", "Opis"),
               kMemoPolishLetters);
+}
+
+TEST(MemoRecordDataSet, DictionaryFieldsShowTheDescriptionOfTheirCode) {
+    TKvnProgram program;
+    program.Params.WriteAsString("TypyPlatnosci", "G", "gotówka");
+    TKvnMemoRecordDataSet memo;
+    memo.SetKvnDictionaryList({"TypPlatnosci=TypyPlatnosci"});
+    CreateStructure(memo, {"TypPlatnosci;C;1;Ogolne;TypPlatnosci", "Kod;C;5;Ogolne;Kod"});
+    memo.SetRecordData("[Ogolne]\r\nTypPlatnosci=G\r\nKod=G\r\n");
+    EXPECT_EQ(memo.FieldByName("TypPlatnosci").DisplayText(), "gotówka");
+    EXPECT_EQ(memo.FieldByName("TypPlatnosci").AsString(), "G");
+    EXPECT_EQ(memo.FieldByName("Kod").DisplayText(), "G");
+    memo.Edit();
+    memo.FieldByName("TypPlatnosci").SetAsString("X");
+    EXPECT_EQ(memo.FieldByName("TypPlatnosci").DisplayText(), "") << "an unknown code shows empty";
 }
