@@ -2,13 +2,13 @@
 
 #include "framework/KvnParamList.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnFieldDataLink.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-class KvnDataSource;
 
 // A small table kept as delimited text lines, one line per record: in a memo column of another
 // dataset (the whole column, or one section of the parameter text in it) or in a text the module
@@ -84,7 +84,7 @@ private:
     void ForgetKey();
     QString CurrentKeyValue() const;
 
-    KvnDataSource* m_dataSource = nullptr;
+    QPointer<KvnDataSource> m_dataSource;
     QString m_dataField;
     QString m_keyField;
     QChar m_delimiter = u';';

@@ -3,12 +3,12 @@
 #include "framework/KvnMemoRecordFields.h"
 #include "framework/KvnParamList.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnFieldDataLink.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
-
-class KvnDataSource;
 
 // A memo column holding a parameter text, shown as a one-record dataset with typed fields that
 // ordinary data-aware controls edit. Every field is bound to a section and key of the text
@@ -84,7 +84,7 @@ private:
     void FieldChange(KvnField& field);
     void DictionaryText(KvnField& field, QString& text, bool displayText) const;
 
-    KvnDataSource* m_dataSource = nullptr;
+    QPointer<KvnDataSource> m_dataSource;
     QString m_dataField;
     QStringList m_structure;
     QStringList m_dictionaryList;
