@@ -107,6 +107,9 @@ public:
     void SetRecNo(int recNo);
     int RecordCount() const { return int(m_view.size()); }
     bool IsEmpty() const { return m_view.empty() && m_state != KvnDataSetState::Insert; }
+    // Whether this dataset itself translates Polish letters of stored 8-bit text, so that
+    // readers of its text columns (memo datasets) do not translate them a second time.
+    bool TranslatesStoredText() const { return TranslatesText(); }
 
     KvnBookmark GetBookmark() const;
     // Raises "Nie znaleziono rekordu" for a record that is gone or filtered out.
