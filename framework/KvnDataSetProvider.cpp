@@ -62,6 +62,14 @@ bool Comparable(const KvnField& field) {
     return field.DataType() != KvnFieldType::Memo && field.DataType() != KvnFieldType::Blob;
 }
 
+// Exact decimals come from the dataset as units of the field's scale.
+QVariant ForStatement(const KvnField& field, const QVariant& value) {
+    const bool exact = field.DataType() == KvnFieldType::Bcd || field.DataType() == KvnFieldType::Currency;
+    if (!exact || value.isNull())
+        return value;
+    return QVariant::fromValue(FbDecimal{value.toLongLong(), field.Scale()});
+}
+
 } // namespace
 
 struct TKvnDataSetProvider::Resolved {
@@ -346,7 +354,7 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
                                            : Comparable(*column.field);
             if (!use)
                 continue;
-            const QVariant old = delta.ChangeOldValue(row, *column.field, true);
+            const QVariant old = ForStatement(*column.field, delta.ChangeOldValue(row, *column.field, true));
             if (!where.isEmpty())
                 where += QStringLiteral(" AND ");
             if (old.isNull()) {
@@ -358,12 +366,7 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         }
     };
     const auto valueOf = [&](const Resolved::Column& column) {
-        QVariant value = delta.ChangeValue(row, *column.field, true);
-        if (column.field->DataType() == KvnFieldType::Bcd ||
-            column.field->DataType() == KvnFieldType::Currency)
-            if (!value.isNull())
-                value = QVariant::fromValue(FbDecimal{value.toLongLong(), column.field->Scale()});
-        return value;
+        return ForStatement(*column.field, delta.ChangeValue(row, *column.field, true));
     };
     KvnUpdateKind updateKind = KvnUpdateKind::Modify;
     if (kind == KvnUpdateStatus::Inserted) {
