@@ -490,6 +490,17 @@ TEST_F(ClientDataSetTest, RecordFieldsServeTheSqlBuildersAndListRoutines) {
     ds.First();
     EXPECT_EQ(FieldToSheetText(ds.FieldByName("KOD")), "'B");
     EXPECT_EQ(FieldToSheetText(ds.FieldByName("KLUCZ")), "1");
+
+    // Dictionary display texts: a code the section lacks shows empty, editing shows the code.
+    program->Params.WriteAsString("GRUPY", "A", "Grupa A");
+    auto dictionary = NewDataSet();
+    dictionary->SetKvnDictionaryList({"GRUPA=GRUPY"});
+    dictionary->QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").DisplayText(), "Grupa A");
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").Text(), "A");
+    dictionary->Next();
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").DisplayText(), "");
+    EXPECT_EQ(DatesToSQLText({"2024-03-05", "12", "abc"}), "5-Mar-2024\n12\nabc");
 }
 
 TEST(ClientDataSetMemory, JsonAndFieldHelpers) {
