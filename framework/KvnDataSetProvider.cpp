@@ -2,6 +2,7 @@
 
 #include "framework/KvnDbFunc.h"
 #include "framework/KvnSqlQuery.h"
+#include "framework/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnFieldDefs.h"
@@ -325,20 +326,32 @@ int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableNam
     }
 
     int errors = 0;
+    std::vector<qint64> written;
     for (const KvnDataSet::Change& change : changes) {
-        if (ApplyOne(delta, change.Row, int(change.Status), target))
+        if (ApplyOne(delta, change.Row, int(change.Status), target)) {
+            written.push_back(change.Row);
             continue;
+        }
         ++errors;
         if (maxErrors >= 0 && errors > maxErrors)
             break;
     }
     rollback.dismiss();
+    bool kept = true;
     if (ownTransaction) {
-        if (errors == 0)
+        kept = errors == 0;
+        if (kept)
             connection.Commit();
         else
             connection.Rollback();
+    } else {
+        // A reported error rolls the whole unit back: what was written goes with it, so the
+        // changes stay in the log to be applied again instead of being taken as saved.
+        kept = TransactionErrorText().isEmpty();
     }
+    if (kept)
+        for (const qint64 row : written)
+            delta.AcceptChange(row);
     return errors;
 }
 
@@ -415,10 +428,8 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         for (qsizetype i = 0; i < params.size(); ++i)
             statement.SetParam(int(i), params.at(i));
         statement.Execute(m_query->OpenTransaction());
-        if (statement.RowsAffected() > 0) {
-            delta.AcceptChange(row);
+        if (statement.RowsAffected() > 0)
             return true;
-        }
         message = QStringLiteral("Rekord tabeli %1 został zmieniony lub usunięty przez innego użytkownika")
                       .arg(target.table);
     } catch (const EKvnError& error) {

@@ -66,8 +66,9 @@ public:
     // Resolves the dataset's change log into the table: inserts, updates and deletes of the
     // columns that belong to it, found by its primary key and the original values of the changed
     // columns. Runs in the session's open transaction (or one of its own). A statement that
-    // touches no row, or that the database refuses, is a reconcile error of the dataset. The
-    // number of errors.
+    // touches no row, or that the database refuses, is a reconcile error of the dataset. Written
+    // changes leave the log only when their transaction is not going to be rolled back (no
+    // error in the unit's error text, or their own transaction committed). The number of errors.
     int ApplyUpdates(KvnDataSet& delta, const QString& tableName, int maxErrors);
 
     // Where a column of the last fetch comes from: its table and name there (empty for an

@@ -252,6 +252,11 @@ TEST_F(ClientDataSetTest, ReconcileErrorRollsTheWholeUnitBack) {
     ASSERT_TRUE(ds.Locate("KLUCZ", 10));
     EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "czytany");
     EXPECT_FALSE(module->InTransaction());
+    // The insert that was rolled back with the unit is still to be saved, and is saved next time.
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    Apply(ds);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE KLUCZ = 30"), 1);
 }
 
 TEST_F(ClientDataSetTest, ProviderWritesOnlyTheUpdateTableAndDeletesByKey) {
