@@ -34,3 +34,23 @@ QString ScrambleText(const QString& text, const QString& keyDigits);
 QString RotatedKey(int n);
 // The password the database server gets for a program user: SYSDBA keeps its own.
 QString DataBasePassword(const QString& userName, const QString& password);
+
+// --- Dataset helpers -----------------------------------------------------------------------------
+
+class KvnDataSet;
+class KvnField;
+class QJsonObject;
+
+// The record key of the calculation cache: the texts of the ';'-separated fields joined by ';'
+// (an empty text adds no separator); empty as soon as a field is missing or null.
+QString JoinFieldValues(const QString& fields, const KvnDataSet& dataset);
+// Trims a text field that has blanks at either end; a null field gets the empty text.
+void TrimStringField(KvnField& field);
+// Lines that read as a date (and are no number) become the date's SQL literal text.
+QString DatesToSQLText(const QStringList& lines);
+// The current record as a JSON object (names in lower case). The lists are comma-separated
+// names ("klucz,wyniki"); an empty list filters nothing. Integers travel as strings, dates as
+// UTC ISO 8601 texts.
+QJsonObject DataSetToJSON(const KvnDataSet& dataset, const QString& include, const QString& exclude);
+// Puts the object's values into the current record (in edit, which the caller posts).
+void JSONToRecord(KvnDataSet& dataset, const QJsonObject& json, const QString& exclude);

@@ -3,6 +3,8 @@
 #include "framework/KvnLocale.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
 
 #include <QCryptographicHash>
@@ -1130,4 +1132,32 @@ double TruncValue(double value, int decimals) {
 
 bool ValueBetween(double low, double value, double high) {
     return low <= value && value <= high;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dataset routines
+
+QString SQLInListOfField(KvnDataSet& dataset, const QString& fieldName) {
+    const KvnField& field = dataset.FieldByName(fieldName);
+    const KvnFieldType type = field.DataType();
+    if (type != KvnFieldType::SmallInt && type != KvnFieldType::Integer && type != KvnFieldType::LargeInt)
+        throw EKvnError(QStringLiteral("Pole '%1' nie jest polem liczb całkowitych").arg(fieldName));
+    QStringList values;
+    for (; !dataset.Eof(); dataset.Next())
+        if (!field.IsNull())
+            values << QString::number(field.AsLargeInt());
+    return u'(' + values.join(QStringLiteral(", ")) + u')';
+}
+
+QString FieldToSheetText(const KvnField& field) {
+    switch (field.DataType()) {
+    case KvnFieldType::String:
+        return u'\'' + field.DisplayText();
+    case KvnFieldType::Float:
+        return u'\'' + KvnFormat::FormatFloat(QStringLiteral("#0.00##"), field.AsFloat());
+    case KvnFieldType::Currency:
+        return u'\'' + KvnFormat::FormatCurrency(QStringLiteral("#0.00##"), field.AsCurrency());
+    default:
+        return field.DisplayText();
+    }
 }

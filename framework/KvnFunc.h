@@ -9,6 +9,9 @@
 #include <QTime>
 #include <QVariant>
 
+class KvnDataSet;
+class KvnField;
+
 // The framework's plain routines: tokens, replacing, joining with a limit, character tests,
 // Polish letters and code pages, SQL list texts, light XML text handling, Base64 and MD5, small
 // file routines, spreadsheet column letters, accounting periods, tolerant date parsers, SQL and
@@ -110,6 +113,10 @@ QString FromAnsi(const QByteArray& bytes);
 // every element must be a plain number, anything else is refused with an EKvnError.
 QString SQLInList(const QString& list, bool numbers, QChar delimiter);
 QString SQLLikeList(const QString& list, const QString& fieldName, QChar delimiter);
+// "(1, 2, 3)" of an integer field's values from the current record to the end, where the
+// dataset is left. A field that is not an integer is refused with an EKvnError, so that only
+// digits ever reach the SQL text; null values are left out.
+QString SQLInListOfField(KvnDataSet& dataset, const QString& fieldName);
 
 // --- XML texts ---------------------------------------------------------------------------------
 
@@ -146,6 +153,9 @@ bool RenameToCopy(QString& fileName);
 // --- Spreadsheet and variant routines ----------------------------------------------------------
 
 QString SheetColumnName(int column);
+// A text field: an apostrophe and its display text; a floating-point or money field: an
+// apostrophe and the value as "#0.00##"; anything else: its display text.
+QString FieldToSheetText(const KvnField& field);
 // A list of the lines for a multi-key locate; an empty list gives the integer 1.
 QVariant StringsToVarArray(const QStringList& lines);
 

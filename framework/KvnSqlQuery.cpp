@@ -58,6 +58,13 @@ void TKvnSqlQuery::Prepare() {
     m_columns = m_statement->Columns();
 }
 
+FbStatement& TKvnSqlQuery::PreparedStatement() {
+    Close();
+    Prepare();
+    BindParams();
+    return *m_statement;
+}
+
 void TKvnSqlQuery::BindParams() {
     if (Params.size() > m_statement->ParamCount())
         throw EKvnError(QStringLiteral("Więcej wartości (%1) niż parametrów (%2) polecenia SQL")

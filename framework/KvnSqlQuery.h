@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/KvnRecordField.h"
 #include "framework/KvnQuery.h"
+#include "framework/KvnRecordField.h"
 #include "framework/KvnRecordFields.h"
 #include "framework/KvnSqlConnection.h"
 
@@ -40,6 +40,13 @@ public:
     qint64 RowsAffected() const { return m_rowsAffected; }
     int RecordCount() const { return static_cast<int>(m_rows.size()); }
     bool IsEmpty() const { return m_rows.isEmpty(); }
+
+    // For a provider that reads rows straight into a dataset and resolves changes: the prepared
+    // statement with Params bound (nothing run yet), the connection, and the transaction the
+    // statements of the moment run in (nullptr: each runs in one of its own).
+    FbStatement& PreparedStatement();
+    TKvnSqlConnection& SqlConnection() const { return *m_connection; }
+    FbTransaction* OpenTransaction() const { return m_connection->OpenTransaction(); }
 
     bool Eof() const override;
     void Next() override;
