@@ -113,3 +113,7 @@ QString SymbolWKreskach(const QString& code);
 // column IN ('a', 'b') over a ';'-list; without `keepBars` each element loses its first and last
 // character (the bars of SymbolWKreskach). An empty list gives no condition at all.
 QString WarunekIN(const QString& column, const QString& list, bool keepBars);
+
+#include "helpers/FinFuncObjects.h"
+#include "helpers/FinFuncDictionaries.h"
+#include "helpers/FinFuncDeletion.h"
