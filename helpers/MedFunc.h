@@ -41,3 +41,4 @@ bool RozbierzKodOpakowania(const QString& code, TKodOpakowania& result);
 QString OpisStatusuEWUS(const QString& status, const QString& numer);
 
 #include "helpers/MedFuncCodes.h"
+#include "helpers/MedFuncTexts.h"
