@@ -114,7 +114,4 @@ QString SymbolWKreskach(const QString& code);
 // character (the bars of SymbolWKreskach). An empty list gives no condition at all.
 QString WarunekIN(const QString& column, const QString& list, bool keepBars);
 
-#include "helpers/FinFuncDeletion.h"
-#include "helpers/FinFuncDictionaries.h"
-#include "helpers/FinFuncFields.h"
-#include "helpers/FinFuncObjects.h"
+#include "helpers/FinFuncRegisters.h"

@@ -40,5 +40,4 @@ bool RozbierzKodOpakowania(const QString& code, TKodOpakowania& result);
 // a patient's or guardian's statement, which get " nr " and the statement's number when given).
 QString OpisStatusuEWUS(const QString& status, const QString& numer);
 
-#include "helpers/MedFuncCodes.h"
-#include "helpers/MedFuncTexts.h"
+#include "helpers/MedFuncRecords.h"
