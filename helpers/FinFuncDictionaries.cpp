@@ -378,6 +378,7 @@ QString ContractKindName(Row row) {
 struct ContractSections {
     QStringList all, primary, primary01, hospital;
 
+    // kind: the contract's code of the kind of services.
     void Add(const QString& kind, const QString& line) {
         all << line;
         if (Occurs(kind, QStringLiteral("01;02;05;07;10;13")))
@@ -448,7 +449,7 @@ QString SlownikiUmowNFZ(int year) {
           {QStringLiteral("SELECT klucz, aneks, numer, RODZAJ_SWIADCZENIA FROM Umowy_NFZ WHERE Rok = :rok"),
            QStringLiteral("ORDER BY numer, aneks")},
           {year}, [&every](Row row) {
-              every.Add(ContractKindName(row), ContractLine(row));
+              every.Add(Text(row, "RODZAJ_SWIADCZENIA").trimmed(), ContractLine(row));
               return QString();
           });
     ContractSections latest;
@@ -461,9 +462,9 @@ QString SlownikiUmowNFZ(int year) {
                "U.Rok)"),
            QStringLiteral("ORDER BY U.numer, U.aneks")},
           {year}, [&](Row row) {
-              const QString kind = ContractKindName(row);
-              latest.Add(kind, ContractLine(row));
-              withoutAnnex << Text(row, "klucz") + u'=' + Text(row, "numer") + QStringLiteral(" : ") + kind;
+              latest.Add(Text(row, "RODZAJ_SWIADCZENIA").trimmed(), ContractLine(row));
+              withoutAnnex << Text(row, "klucz") + u'=' + Text(row, "numer") + QStringLiteral(" : ") +
+                                  ContractKindName(row);
               return QString();
           });
     return Section(QStringLiteral("UmowyNFZ"), every.all) +
