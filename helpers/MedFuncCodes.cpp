@@ -96,9 +96,9 @@ QString OpisICD10(const QString& code) {
 
 void OpisICD10Zbioru(KvnDataSet& dataset, const QString& codeField, const QString& descriptionField) {
     const KvnField* code = dataset.FindField(codeField);
-    if (!code)
-        return;
-    dataset.FieldByName(descriptionField).SetAsString(OpisICD10(code->AsString()));
+    KvnField* description = dataset.FindField(descriptionField);
+    if (code && description)
+        description->SetAsString(OpisICD10(code->AsString()));
 }
 
 void OpisyRozpoznan(KvnDataSet& dataset) {
