@@ -23,6 +23,11 @@ bool Listed(const QString& list, QChar delimiter, const QString& name) {
 }
 
 void Assign(const KvnField& from, KvnField& to, bool convertLetters) {
+    // A null carried over clears the target, whatever its type reads a null as.
+    if (from.IsNull()) {
+        to.Clear();
+        return;
+    }
     switch (to.DataType()) {
     case KvnFieldType::String:
         to.SetAsString(convertLetters ? TranslatePolish(from.AsString(), false) : from.AsString());
