@@ -6,3 +6,4 @@
 #include "helpers/FinFuncDictionaries.h"
 #include "helpers/FinFuncFields.h"
 #include "helpers/FinFuncObjects.h"
+#include "helpers/FinFuncPersonFields.h"
