@@ -574,3 +574,11 @@ void UstawHakiSlownikow() {
     hooks.SlownikiFinansowe = SlownikiFinansowe;
     hooks.SlownikiUmowNFZ = SlownikiUmowNFZ;
 }
+
+namespace {
+
+// A program that links the dictionaries has them generated at every system-data load; the
+// program shell may call UstawHakiSlownikow again at start-up to make that explicit.
+[[maybe_unused]] const bool g_hooksInstalled = (UstawHakiSlownikow(), true);
+
+} // namespace
