@@ -124,6 +124,11 @@ TEST_F(DictionaryTest, NfzContractsOfAYear) {
     EXPECT_EQ(Lines(result, "OstatnieUmowyNFZ_POZ_01"), QStringList({"5;1=U-1.1 : POZ"}));
     EXPECT_EQ(Lines(result, "UmowyNFZ_SZP"), QStringList({"6;0=U-2.0 : Szpital"}));
     EXPECT_EQ(TextToLines(WykazUmowNFZ(2024, 1, 0)), QStringList({"5=U-1.1 : POZ", "6=U-2.0 : Szpital"}));
+    // With a product only the annexes holding it in the month count, also for the highest annex.
+    Db().Exec("DELETE FROM Produkty_umowy");
+    Db().Exec("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC) VALUES (5, 0, 9, 1)");
+    EXPECT_EQ(TextToLines(WykazUmowNFZ(2024, 1, 9)), QStringList({"5=U-1.0 : POZ"}));
+    EXPECT_EQ(WykazUmowNFZ(2024, 2, 9), "");
 }
 
 TEST_F(DictionaryTest, PriceListTypesAreBoundNotPasted) {
@@ -135,6 +140,22 @@ TEST_F(DictionaryTest, PriceListTypesAreBoundNotPasted) {
     EXPECT_EQ(TextToLines(SlownikCennikow("U", 0)), QStringList({"2=Usługi"}));
     EXPECT_EQ(TextToLines(SlownikCennikow("A;U", 50)), QStringList({"3=Obcy"}));
     EXPECT_EQ(SlownikCennikow("A' OR ''='", 0), "");
+}
+
+TEST_F(DictionaryTest, PackagesOfTheContractValidOnTheDate) {
+    Clear({"UmowyStale", "PakietyUmowy", "PakietyPacjentow"});
+    Exec({"INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DATA_KON) VALUES (1, 2, 50, "
+          "'2024-01-01', NULL)",
+          "INSERT INTO PakietyUmowy (UMOWA, WERSJA, IDENT, NAZWA) VALUES (1, 2, 'P1', 'Pakiet złoty')",
+          "INSERT INTO PakietyUmowy (UMOWA, WERSJA, IDENT, NAZWA) VALUES (1, 1, 'OLD', 'Dawny')",
+          "INSERT INTO PakietyPacjentow (PACJENT, PAKIET, FIRMA, DATA_OD, DATA_DO) "
+          "VALUES (10, 'P1', 50, '2024-02-01', '2024-12-31')"});
+    EXPECT_EQ(SlownikPakietowFirmy(50, true, QDate(2024, 3, 1)), "P1|50=P1 : Pakiet złoty\r\n");
+    EXPECT_EQ(SlownikPakietowFirmy(50, false, QDate(2024, 3, 1)), "P1=P1 : Pakiet złoty\r\n");
+    EXPECT_EQ(SlownikPakietowFirmy(50, false, QDate(2023, 12, 31)), "");
+    EXPECT_EQ(SlownikPakietowPacjenta(10, QDate(2024, 3, 1)), "P1|50=P1 : Pakiet złoty\r\n");
+    EXPECT_EQ(SlownikPakietowPacjenta(10, QDate(2025, 1, 1)), "");
+    EXPECT_EQ(SlownikPakietowPacjenta(0, QDate(2024, 3, 1)), "");
 }
 
 TEST_F(DictionaryTest, TheSystemDataLoadGetsTheGeneratedDictionaries) {
