@@ -158,6 +158,14 @@ TEST_F(DictionaryTest, PackagesOfTheContractValidOnTheDate) {
     EXPECT_EQ(SlownikPakietowPacjenta(0, QDate(2024, 3, 1)), "");
 }
 
+TEST_F(DictionaryTest, EntityChangeRepublishesHousingAndBanks) {
+    program->SetPodmiotFinansowy(50);
+    UstawSlownikiNieruchomosci();
+    EXPECT_EQ(TextToLines(program->GetDictionary({}, "Osiedla")), QStringList({"2=OS2 : Wspólnotowe"}));
+    EXPECT_EQ(TextToLines(program->GetDictionary({}, "Banki")), QStringList({"123=Bank Śląski"}));
+    EXPECT_FALSE(program->Params.IsSection("GrupyStanowisk"));
+}
+
 TEST_F(DictionaryTest, TheSystemDataLoadGetsTheGeneratedDictionaries) {
     UstawHakiSlownikow();
     Db().Exec("DELETE FROM System");
