@@ -116,4 +116,5 @@ QString WarunekIN(const QString& column, const QString& list, bool keepBars);
 
 #include "helpers/FinFuncAccounting.h"
 #include "helpers/FinFuncPrices.h"
+#include "helpers/FinFuncRegisters.h"
 #include "helpers/FinFuncWorkdays.h"

@@ -39,3 +39,5 @@ bool RozbierzKodOpakowania(const QString& code, TKodOpakowania& result);
 // The text of an eWUS insurance status (status_cwu followed by status_ubezp, or "OSW" / "OSO" for
 // a patient's or guardian's statement, which get " nr " and the statement's number when given).
 QString OpisStatusuEWUS(const QString& status, const QString& numer);
+
+#include "helpers/MedFuncRecords.h"
