@@ -5,6 +5,8 @@
 #include "framework/KvnDbFunc.h"
 #include "framework/KvnFunc.h"
 #include "framework/KvnInteraction.h"
+#include "framework/KvnMemoFileDataSet.h"
+#include "framework/KvnMemoRecordDataSet.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmSystem.h"
 #include "platform/core/KvnError.h"
@@ -401,6 +403,88 @@ TEST_F(ClientDataSetTest, PolishLettersSurviveEveryPathOfADosDatabase) {
     plain->KvnTranslateMode = kvntrNone;
     plain->QuickExecSQL({"SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 2"});
     EXPECT_EQ(plain->FieldByName("NAZWA").AsString(), stored);
+}
+
+TEST_F(ClientDataSetTest, MemoRecordsAndMemoLinesOverATranslatingDataSetOfADosDatabase) {
+    Db().Exec("UPDATE Baza SET KODOWANIE = 'DOS'");
+    const auto restore = qScopeGuard([&] { Db().Exec("UPDATE Baza SET KODOWANIE = NULL"); });
+    Login();
+    ASSERT_EQ(StoredTextEncoding(), "DOS");
+
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT"});
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(1);
+    ds.FieldByName("NAZWA").SetAsString("rekord");
+    ds.FieldByName("OPIS").SetAsString("");
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(2);
+    ds.FieldByName("NAZWA").SetAsString("wiersze");
+    ds.FieldByName("OPIS").SetAsString("");
+    ds.Post();
+    Apply(ds);
+
+    KvnDataSource link;
+    link.SetDataSet(&ds);
+    ds.First();
+    {
+        TKvnMemoRecordDataSet memo;
+        memo.SetKvnMemoStructure({"Kod;C;40;Ogolne;Kod", "Opis;M;0;Ogolne;Opis"});
+        memo.KvnCreateFieldStructure(nullptr, nullptr);
+        memo.SetDataSource(&link);
+        memo.SetDataField("OPIS");
+        ds.Edit();
+        memo.Edit();
+        memo.FieldByName("Kod").SetAsString(kPolish);
+        memo.FieldByName("Opis").SetAsString(kPolish.toLower() + "\r\n" + kPolish);
+        memo.Post();
+        ds.Post();
+    }
+    ds.Next();
+    {
+        TKvnMemoFileDataSet lines;
+        lines.AddField("KOD", KvnFieldType::String, 40);
+        lines.AddField("NAZWA", KvnFieldType::String, 40);
+        lines.SetDataSource(&link);
+        lines.SetDataField("OPIS");
+        ds.Edit();
+        lines.Append();
+        lines.FieldByName("KOD").SetAsString(QStringLiteral("Ż"));
+        lines.FieldByName("NAZWA").SetAsString(kPolish);
+        lines.Post();
+        ds.Post();
+    }
+    Apply(ds);
+
+    // Stored once as carriers: neither the dataset nor the memo datasets translated twice.
+    const QString record = Db().Select("SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 1").toString();
+    EXPECT_FALSE(record.contains(kPolish));
+    EXPECT_TRUE(record.contains("Kod=" + TranslatePolish(kPolish, true)));
+    const QString stored = Db().Select("SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 2").toString();
+    EXPECT_EQ(TextToLines(TranslatePolish(stored, false)), QStringList({QStringLiteral("Ż;") + kPolish}));
+
+    // A fresh dataset reads the letters back through both memo datasets.
+    auto again = NewDataSet();
+    again->QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT ORDER BY KLUCZ"});
+    KvnDataSource againLink;
+    againLink.SetDataSet(again.get());
+    TKvnMemoRecordDataSet memo;
+    memo.SetKvnMemoStructure({"Kod;C;40;Ogolne;Kod", "Opis;M;0;Ogolne;Opis"});
+    memo.KvnCreateFieldStructure(nullptr, nullptr);
+    memo.SetDataSource(&againLink);
+    memo.SetDataField("OPIS");
+    EXPECT_EQ(memo.FieldByName("Kod").AsString(), kPolish);
+    EXPECT_EQ(memo.FieldByName("Opis").AsString(), kPolish.toLower() + "\r\n" + kPolish);
+    again->Next();
+    TKvnMemoFileDataSet lines;
+    lines.AddField("KOD", KvnFieldType::String, 40);
+    lines.AddField("NAZWA", KvnFieldType::String, 40);
+    lines.SetDataSource(&againLink);
+    lines.SetDataField("OPIS");
+    ASSERT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines.FieldByName("KOD").AsString(), QStringLiteral("Ż"));
+    EXPECT_EQ(lines.FieldByName("NAZWA").AsString(), kPolish);
 }
 
 TEST_F(ClientDataSetTest, QuickExecSQLAndSortEdgeCases) {
