@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/KvnDataSetData.h"
+#include "framework/KvnDataSetProvider.h"
 #include "framework/KvnFields.h"
 #include "framework/KvnParamList.h"
 #include "framework/KvnRecordFields.h"
@@ -13,7 +14,6 @@
 #include <QVariantList>
 #include <functional>
 
-class TKvnDataSetProvider;
 
 // When 8-bit text is translated between the stored code-page-852 carriers and Polish letters.
 enum TKvnTranslateMode { kvntrNone, kvntrDOS852, kvntrAlways };

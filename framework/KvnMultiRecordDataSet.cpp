@@ -1,4 +1,6 @@
 #include "framework/KvnMultiRecordDataSet.h"
+
+#include "framework/KvnClientDataSet.h"
 #include "platform/core/KvnError.h"
 
 #include <QScopedValueRollback>
@@ -130,12 +132,17 @@ void TKvnMultiRecordDataSet::OpenMultiRecord(const QString& detailKeyValue, bool
     m_detailKeyValue = detailKeyValue;
     if (!IsDefinition())
         return;
-    if (!DetailQuery)
+    // A client dataset reads its rows itself; any other detail needs the module's reader.
+    auto* clientDetail = dynamic_cast<TKvnClientDataSet*>(m_detail);
+    if (!DetailQuery && !clientDetail)
         throw EKvnError(QStringLiteral("Nie wskazano, jak odczytać dane tabeli ") + m_detailTableName);
+    const DetailQueryEvent query = DetailQuery ? DetailQuery : [clientDetail](KvnDataSet&, const QStringList& sql) {
+        clientDetail->QuickExecSQL(sql);
+    };
     {
         const FlagScope reading(*this, &TKvnMultiRecordDataSet::ReadingData,
                                 &TKvnMultiRecordDataSet::SetReadingData);
-        DetailQuery(*m_detail, {QStringLiteral("SELECT * FROM ") + m_detailTableName,
+        query(*m_detail, {QStringLiteral("SELECT * FROM ") + m_detailTableName,
                                 QStringLiteral("WHERE ") + DetailCondition(),
                                 QStringLiteral("ORDER BY ") + m_detailDefField});
     }
