@@ -14,7 +14,6 @@
 #include <QVariantList>
 #include <functional>
 
-
 // When 8-bit text is translated between the stored code-page-852 carriers and Polish letters.
 enum TKvnTranslateMode { kvntrNone, kvntrDOS852, kvntrAlways };
 // Where calculated fields are computed (see KvnCalcMode).
