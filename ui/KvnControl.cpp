@@ -3,6 +3,7 @@
 #include "framework/KvnProgram.h"
 #include "ui/KvnCustomAction.h"
 
+#include <QComboBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -83,6 +84,9 @@ void TKvnControl::SetColour(const QColor& colour) {
     if (palette.color(QPalette::Base) == colour)
         return;
     palette.setColor(QPalette::Base, colour);
+    // A combo box without an edit part paints its face with the button colour.
+    if (qobject_cast<QComboBox*>(widget))
+        palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
 }
 
