@@ -66,6 +66,7 @@ protected:
         return dataSet;
     }
 
+public:
     // The current record written back to its row.
     void SavePatient(KvnDataSet& dataSet) {
         auto query = module->NewQuery();
@@ -75,6 +76,7 @@ protected:
              dataSet.FieldByName("KWOTA").AsVariant(), dataSet.FieldByName("KLUCZ").AsInteger()});
     }
 
+protected:
     SessionDatabase& Db() { return *database; }
 
     static inline std::unique_ptr<SessionDatabase> database;
