@@ -7,6 +7,8 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
 
 namespace {
@@ -152,6 +154,31 @@ void TKvnDBComboBox::Filter() {
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
+QString TKvnDBComboBox::IdentifiersCaption() const {
+    return ShowType == stName ? QStringLiteral("Pokaż identyfikatory słownikowe")
+                              : QStringLiteral("Ukryj identyfikatory słownikowe");
+}
+
+void TKvnDBComboBox::ToggleIdentifiers() {
+    ShowType = ShowType == stName ? stBoth : stName;
+    if (m_identifiers)
+        m_identifiers->setText(IdentifiersCaption());
+    const QString value = Value();
+    Rebuild();
+    SetValue(value);
+}
+
+void TKvnDBComboBox::paintEvent(QPaintEvent*) {
+    // While the person filters, the box shows what was typed instead of the entry.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (m_focused && m_listOpen && !m_buffer.isEmpty())
+        option.currentText = m_buffer;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 void TKvnDBComboBox::showPopup() {
     m_listOpen = true;
     QComboBox::showPopup();
@@ -215,8 +242,16 @@ void TKvnDBComboBox::focusInEvent(QFocusEvent* event) {
     m_focused = true;
     m_buffer.clear();
     m_allLines = m_lines;
-    if (contextMenuPolicy() == Qt::DefaultContextMenu && !m_menu)
+    if (contextMenuPolicy() == Qt::DefaultContextMenu && !m_menu) {
         m_menu = TKvnFieldMenu::Build(this, m_link.Field(), true, Dictionary(), m_lines.Text());
+        if (ShowType != stValue && ActionMode == cmVorn && !m_lines.IsEmpty()) {
+            m_identifiers = new QAction(IdentifiersCaption(), m_menu);
+            m_identifiers->setObjectName(QStringLiteral("DMenuDict"));
+            connect(m_identifiers, &QAction::triggered, this, &TKvnDBComboBox::ToggleIdentifiers);
+            const QList<QAction*> items = m_menu->actions();
+            m_menu->insertAction(items.size() > 1 ? items.at(1) : nullptr, m_identifiers);
+        }
+    }
     setToolTip(Name());
     if (OnEnter)
         OnEnter(this);

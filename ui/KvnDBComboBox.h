@@ -61,8 +61,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ToggleIdentifiers();
+    QString IdentifiersCaption() const;
     void Rebuild();
     void ReadField();
     void WriteField();
@@ -77,4 +80,5 @@ private:
     QString m_buffer;
     TKvnDictionaryLines m_allLines;
     QPointer<QMenu> m_menu;
+    QPointer<QAction> m_identifiers;
 };

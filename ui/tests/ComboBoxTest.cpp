@@ -8,6 +8,7 @@
 #include "ui/KvnPanel.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,6 +152,21 @@ TEST_F(DBComboTest, TypingFilterNarrowsWidensAndLeavingRestores) {
     other->setFocus();
     EXPECT_EQ(Keys(), (QStringList{"K", "M", "KC", "KX", "N"}));
     EXPECT_EQ(box->currentText(), "Kobieta");
+}
+
+TEST_F(DBComboTest, FieldMenuTogglesTheDictionaryIdentifiers) {
+    box->setFocus();
+    QMenu* menu = box->findChild<QMenu*>("DMenu");
+    ASSERT_TRUE(menu);
+    QAction* item = menu->findChild<QAction*>("DMenuDict");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(menu->actions().first()->text(), "Opis pola / utworzył / zmieniał");
+    EXPECT_EQ(item->text(), "Pokaż identyfikatory słownikowe");
+    item->trigger();
+    EXPECT_EQ(box->currentText(), "M : Mężczyzna");
+    EXPECT_EQ(item->text(), "Ukryj identyfikatory słownikowe");
+    item->trigger();
+    EXPECT_EQ(box->currentText(), "Mężczyzna");
 }
 
 TEST_F(DBComboTest, EnterWritesTheChosenKeyOnlyWhenTheValueDiffers) {

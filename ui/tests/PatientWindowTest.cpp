@@ -124,6 +124,7 @@ TEST_F(PatientWindowTest, EditsARecordEndToEnd) {
     EXPECT_EQ(QApplication::focusWidget(), window.plec);
     EXPECT_EQ(data->FieldByName("NAZWISKO").AsString(), "Nowak-Kowalska");
     QTest::keyClicks(window.plec, "czy"); // QTest types ASCII only
+    EXPECT_FALSE(RenderToPng(window, "patient-window-typing").isEmpty());
     QTest::keyClick(window.plec, Qt::Key_Return);
     EXPECT_EQ(data->FieldByName("PLEC").AsString(), "M");
     EXPECT_EQ(window.radio->Value(), "M");
