@@ -1,0 +1,83 @@
+#include "programs/KvnProgramMain.h"
+
+#include "accounting/dmWyrazenia.h"
+#include "framework/KvnInteraction.h"
+#include "framework/KvnProgram.h"
+#include "framework/dmDataBase.h"
+#include "framework/dmSystem.h"
+#include "helpers/FinFuncDictionaries.h"
+#include "ui/KvnApplication.h"
+#include "ui/KvnProg.h"
+#include "ui/KvnWidgetInteraction.h"
+
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const QString kTestLogin = QStringLiteral("--test-logowania");
+
+// Without a person at the screen, messages go to stderr and questions are answered "Nie".
+class StderrInteraction : public KvnInteraction {
+public:
+    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    bool AskQuestion(const QString& text) override {
+        ShowMessage(text);
+        return false;
+    }
+};
+
+// The ledger's expression module registers itself when its unit is linked in; this reference
+// keeps the linker from leaving it out of the static library.
+std::unique_ptr<IWyrazenia> LedgerModule() {
+    return std::make_unique<TdmWyrazenia>();
+}
+[[maybe_unused]] std::unique_ptr<IWyrazenia> (*volatile ledgerModule)() = &LedgerModule;
+
+void PrepareTestLogin(TkvnProg& window) {
+    window.OnLoginDialog = [](TKvnLoginData&) { return true; };
+    QObject::connect(&window, &TkvnProg::LoggedIn, &window,
+                     [&window] { QTimer::singleShot(0, &window, [&window] { window.actKoniecExecute(); }); });
+    // The login runs from the event loop right after the window is shown; a failed one ends here.
+    QTimer::singleShot(0, &window, [&window] {
+        QTimer::singleShot(0, &window, [&window] {
+            if (!window.IsConnected())
+                QCoreApplication::exit(2);
+        });
+    });
+}
+
+} // namespace
+
+int KvnProgramMain(int argc, char** argv,
+                   const std::function<std::unique_ptr<TkvnProg>(const QStringList& arguments)>& makeWindow) {
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    TKvnApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    const bool testLogin = arguments.removeAll(kTestLogin) > 0;
+    if (testLogin)
+        KvnInteraction::Install(std::make_unique<StderrInteraction>());
+    else
+        KvnInteraction::Install(std::make_unique<KvnWidgetInteraction>());
+
+    TKvnProgram program;
+    TdmDataBase dataBase;
+    TdmDataBase::SetGlobal(&dataBase);
+    dataBase.BindProgram(program);
+    TdmSystem system(dataBase);
+    UstawHakiSlownikow();
+
+    int result = 0;
+    {
+        std::unique_ptr<TkvnProg> window = makeWindow(arguments);
+        system.DataModuleCreate();
+        if (testLogin)
+            PrepareTestLogin(*window);
+        window->show();
+        result = app.exec();
+    }
+    TdmDataBase::SetGlobal(nullptr);
+    KvnInteraction::Install(nullptr);
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TkvnProg;
+
+// The common entry of the four programs: the application with its program-wide handler, the
+// interaction point, the application object, the session and system modules, the dictionary
+// hooks, then the program's main window made by makeWindow from the command line.
+//
+// "--test-logowania" on the command line (a check of an installation, used by the tests) logs
+// in with the settings file's preset user without the dialog, then logs out and ends; the exit
+// code is 0 when both worked, 2 when the login did not succeed. Messages then go to stderr.
+int KvnProgramMain(int argc, char** argv,
+                   const std::function<std::unique_ptr<TkvnProg>(const QStringList& arguments)>& makeWindow);

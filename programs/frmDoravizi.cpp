@@ -1,0 +1,11 @@
+#include "programs/frmDoravizi.h"
+
+#include "framework/KvnProgram.h"
+
+TfrmDoravizi::TfrmDoravizi(const QStringList& arguments, QWidget* parent)
+    : TkvnProg(arguments, QStringLiteral("Apteczka oddziałowa"), parent) {
+    TKvnProgram& program = KvnProgram();
+    program.ProgramId = QStringLiteral("DORAVIZI");
+    program.ProgramName = QStringLiteral("Doravizi");
+    program.ProgVersion = 1.0;
+}

@@ -1,0 +1,11 @@
+#include "programs/frmRiririvozedu.h"
+
+#include "framework/KvnProgram.h"
+
+TfrmRiririvozedu::TfrmRiririvozedu(const QStringList& arguments, QWidget* parent)
+    : TkvnProg(arguments, QStringLiteral("Punkt pielęgniarski"), parent) {
+    TKvnProgram& program = KvnProgram();
+    program.ProgramId = QStringLiteral("RIRIRIVOZEDU");
+    program.ProgramName = QStringLiteral("Riririvozedu");
+    program.ProgVersion = 1.0;
+}

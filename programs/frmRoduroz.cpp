@@ -1,0 +1,11 @@
+#include "programs/frmRoduroz.h"
+
+#include "framework/KvnProgram.h"
+
+TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
+    : TkvnProg(arguments, QStringLiteral("Oddział szpitalny"), parent) {
+    TKvnProgram& program = KvnProgram();
+    program.ProgramId = QStringLiteral("ODDZIAL");
+    program.ProgramName = QStringLiteral("Roduroz");
+    program.ProgVersion = 1.0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/KvnProg.h"
+
+// The main window of Roduroz: the template with the program's identity, until the program's own
+// menus and context arrive with its subsystems.
+class TfrmRoduroz : public TkvnProg {
+    Q_OBJECT
+
+public:
+    explicit TfrmRoduroz(const QStringList& arguments, QWidget* parent = nullptr);
+};

@@ -1,0 +1,11 @@
+#include "programs/frmWrotnia.h"
+
+#include "framework/KvnProgram.h"
+
+TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
+    : TkvnProg(arguments, QStringLiteral("Izba przyjęć"), parent) {
+    TKvnProgram& program = KvnProgram();
+    program.ProgramId = QStringLiteral("WROTNIA");
+    program.ProgramName = QStringLiteral("Wrotnia");
+    program.ProgVersion = 1.0;
+}

@@ -1,0 +1,8 @@
+#include "programs/KvnProgramMain.h"
+#include "programs/frmRiririvozedu.h"
+
+int main(int argc, char** argv) {
+    return KvnProgramMain(argc, argv, [](const QStringList& arguments) {
+        return std::make_unique<TfrmRiririvozedu>(arguments);
+    });
+}

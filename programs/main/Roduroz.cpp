@@ -1,0 +1,7 @@
+#include "programs/KvnProgramMain.h"
+#include "programs/frmRoduroz.h"
+
+int main(int argc, char** argv) {
+    return KvnProgramMain(
+        argc, argv, [](const QStringList& arguments) { return std::make_unique<TfrmRoduroz>(arguments); });
+}

@@ -1,0 +1,137 @@
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString BinaryDir() {
+    return qEnvironmentVariable("KVN_BINARY_DIR");
+}
+
+struct ProcessRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ProcessRun RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("KVN_DB_PASSWORD"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ProcessRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = QStringLiteral("nie zakończył się");
+        return run;
+    }
+    run.output = QString::fromUtf8(process.readAll());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+class ProgramProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (BinaryDir().isEmpty())
+            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
+    }
+};
+
+// Every program starts offscreen against a demo database made by the tool, logs in as the demo
+// administrator from its settings file, logs out and ends cleanly, leaving the login and the
+// logout in the audit trail and no session behind.
+TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.filePath(QStringLiteral("demo.fdb"));
+    const ProcessRun created =
+        RunProgram(BinaryDir() + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
+    ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
+    const QString settings = folder.filePath(QStringLiteral("system.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n").arg(base).toUtf8());
+    file.close();
+
+    struct Case {
+        const char* binary;
+        const char* id;
+    };
+    for (const Case& c : {Case{"Roduroz", "ODDZIAL"}, Case{"Wrotnia", "WROTNIA"},
+                          Case{"Riririvozedu", "RIRIRIVOZEDU"}, Case{"Doravizi", "DORAVIZI"}}) {
+        SCOPED_TRACE(c.binary);
+        const ProcessRun run =
+            RunProgram(BinaryDir() + QStringLiteral("/programs/") + QString::fromLatin1(c.binary),
+                       {settings, QStringLiteral("--test-logowania")});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+        FbConnection connection;
+        FbConnectOptions options;
+        options.database = base;
+        options.user = QStringLiteral("SYSDBA");
+        connection.Open(options);
+        FbStatement trail(connection, QStringLiteral("SELECT TYP, KOD FROM Slad WHERE OSOBYKLUCZ = 1 AND "
+                                                     "PROGRAMUID = :p ORDER BY CZAS"));
+        trail.SetParam(0, QString::fromLatin1(c.id));
+        trail.Execute();
+        QStringList rows;
+        while (trail.Fetch())
+            rows << trail.Value(0).toString().trimmed() + trail.Value(1).toString().trimmed();
+        trail.Close();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("OP"), QStringLiteral("ZP")}));
+        FbStatement sessions(connection, QStringLiteral("SELECT COUNT(*) FROM Pracujacy"));
+        sessions.Execute();
+        ASSERT_TRUE(sessions.Fetch());
+        EXPECT_EQ(sessions.Value(0).toInt(), 0);
+        sessions.Close();
+    }
+}
+
+TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString settings = folder.filePath(QStringLiteral("system.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                   .arg(folder.filePath(QStringLiteral("brak.fdb")))
+                   .toUtf8());
+    file.close();
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+}
+
+// A lost database connection raised inside an event ends the program at once with code 1 after
+// the four-line message; any other error is shown and the work goes on.
+TEST_F(ProgramProcessTest, LostConnectionEndsTheProgramWithCodeOne) {
+    const QString probe = BinaryDir() + QStringLiteral("/programs/kvn-network-loss-probe");
+    const ProcessRun lost = RunProgram(probe, {QStringLiteral("lost")});
+    EXPECT_EQ(lost.exitCode, 1) << lost.output.toStdString();
+    EXPECT_TRUE(lost.output.contains(
+        QStringLiteral("Wystąpił problem z połączeniem z serwerem :\nPołączenie przerwane\n\n"
+                       "Niestety, program trzeba zamknąć")))
+        << lost.output.toStdString();
+    EXPECT_FALSE(lost.output.contains(QStringLiteral("koniec pracy")));
+
+    const ProcessRun plain = RunProgram(probe, {QStringLiteral("plain")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.output.toStdString();
+    EXPECT_TRUE(plain.output.contains(QStringLiteral("Zwykły błąd")));
+    EXPECT_TRUE(plain.output.contains(QStringLiteral("koniec pracy")));
+
+    // The background service (program "SYSTEM") is not ended by it.
+    const ProcessRun service = RunProgram(probe, {QStringLiteral("lost"), QStringLiteral("SYSTEM")});
+    EXPECT_EQ(service.exitCode, 0) << service.output.toStdString();
+}
+
+} // namespace

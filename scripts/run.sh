@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, makes a demo database in the user's data folder when there is
+# none, writes a settings file pointing to it and starts a program (Roduroz unless another is named:
+# Wrotnia, Riririvozedu, Doravizi). Further arguments go to the program.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KVN_BUILD_DIR:-$root/build}"
+program="${1:-Roduroz}"
+[ $# -gt 0 ] && shift
+case "$program" in
+    Roduroz|Wrotnia|Riririvozedu|Doravizi) ;;
+    *) echo "Nieznany program: $program (Roduroz, Wrotnia, Riririvozedu, Doravizi)" >&2; exit 2 ;;
+esac
+
+"$root/scripts/install-deps.sh"
+KVN_BUILD_DIR="$build" "$root/scripts/build.sh"
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/kvn"
+mkdir -p "$data"
+base="$data/demo.fdb"
+if [ ! -f "$base" ]; then
+    echo "Tworzę bazę demonstracyjną $base"
+    "$build/tools/kvn-createdb" --demo "$base"
+fi
+settings="$data/system.ini"
+if [ ! -f "$settings" ]; then
+    cat > "$settings" <<INI
+[DEMO]
+SERVER NAME=$base
+[OSOBA]
+USERNAME=ADMINISTRATOR
+[PROGRAM]
+LOG=$data/kvn.log
+INI
+fi
+exec "$build/programs/$program" "$settings" "$@"

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+class TKvnProgram;
+class TKvnClientDataSet;
+class TdmDataBase;
+class IKvnTeleSerwer;
+
+// What the login dialog is given and hands back: the databases as "name=name" lines in the
+// settings file's order, the chosen one (the first preset), the user and the password.
+struct TKvnLoginData {
+    QStringList DataBases;
+    QString DataBase;
+    QString User;
+    QString Password;
+};
+
+// The main-window template of the four programs. It reads the workstation's settings file,
+// logs the user in on its first activation, loads the system data, applies the password-ageing
+// rules, runs the one-second timer (inactivity close, heartbeat, portal actions, message
+// indicator), logs out and ends the work, and gives the application object its handlers of
+// the change history and the audit row of deleted records.
+//
+// The application object (TKvnProgram::Current()) and the session module (TdmDataBase::Global())
+// are made by the program's main() before the window.
+class TkvnProg : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // arguments: the program's command line (the settings file is its first argument);
+    // designCaption: the program's own caption, shown after "S.VORN ".
+    TkvnProg(const QStringList& arguments, const QString& designCaption, QWidget* parent = nullptr);
+    ~TkvnProg() override;
+
+    TKvnProgram& KvnProgram() const;
+    TdmDataBase& DataBase() const;
+
+    // --- Hooks -------------------------------------------------------------------------------
+
+    // The login dialog; false when cancelled.
+    std::function<bool(TKvnLoginData& data)> OnLoginDialog;
+    // The change-password dialog given the current password; false when cancelled.
+    std::function<bool(const QString& current, QString& newPassword)> OnChangePasswordDialog;
+    // The countdown before an idle program closes; true when it ran out (close), false on cancel.
+    std::function<bool()> OnCountdown;
+    // Ends the application after the inactivity close.
+    std::function<void()> OnTerminate;
+    // The extension package named by [PROGRAM] EXTPACKAGE, loaded after login, unloaded at logout.
+    std::function<void(const QString& fileName)> OnLoadExtension;
+    std::function<void()> OnUnloadExtension;
+    // The message thread of programs that use system messages, and its count of unread messages.
+    std::function<void()> OnStartMessages;
+    std::function<void()> OnStopMessages;
+    std::function<int()> OnUnreadMessages;
+    // The portal client, supplied by the portal subsystem.
+    static std::function<std::unique_ptr<IKvnTeleSerwer>()>& TeleSerwerFactory();
+
+    // --- Work --------------------------------------------------------------------------------
+
+    // Login (the login action's handler). Programs run it first from their own login.
+    virtual void actLoginExecute();
+    void actLogoutExecute();
+    void actKoniecExecute();
+    // The password change of the logged-in user; true when it was changed.
+    bool actChangePasswordExecute();
+    void actAboutExecute();
+    // One second of the timer.
+    void TimerTimer();
+    void WyswietlCaption();
+    // Fills the menus with the organisational units of the group the user may use; true when at
+    // least one was found.
+    bool UtworzMenuZakladu(const QString& AGrupa, const QString& AZakladka, QMenu* AMenu, QMenu* subMenu,
+                           const std::function<void(int unitKey)>& AOnClick, bool ADopisanie, QMenu* subMenu1,
+                           const QString& APrawa);
+    // The program-wide exception handler.
+    void ApplicationEventsException(const std::exception& error);
+
+    bool IsConnected() const { return Connected; }
+    bool TrustedAuth() const { return FTrustedAuth; }
+    bool BladFatalny() const { return FBladFatalny; }
+    bool WTrakcieDzialania() const { return FWTrakcieDzialania; }
+    bool HasTeleSerwer() const { return FdmTeleSerwer != nullptr; }
+    int InactivityMinutes() const { return ZamknieciePoNieaktywnosci; }
+    QLabel* CountdownLabel() const { return LDoZamkniecia; }
+    QLabel* InfoLabel() const { return LInfo; }
+    const QString& BaseCaption() const { return FCaption; }
+    // The Polish name of the processed month, a blank and the processed year.
+    QString NazwaOkresu() const;
+
+    // The window's close box does not end the program.
+    bool BlokadaKrzyzyka = false;
+    // The program uses system messages.
+    bool FObslugaKomunikatow = false;
+    bool FCloseLogowanieAfterLogin = true;
+
+signals:
+    void LoggedIn();
+    void LoggedOut();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    virtual void FormActivate();
+
+    QMenu* MainMenu = nullptr;
+    QWidget* cpKartoteki = nullptr;
+    QTabWidget* DockPageControl = nullptr;
+    QAction* actLogin = nullptr;
+    QAction* actLogout = nullptr;
+    QAction* actKoniec = nullptr;
+    QAction* actChangePassword = nullptr;
+    QAction* actAbout = nullptr;
+
+private:
+    void FormCreate(const QStringList& arguments, const QString& designCaption);
+    void BuildWindow();
+    void BindProgramEvents();
+    void UpdateActions();
+    bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
+    bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
+    void AfterLogin();
+    void LoadPortalFlags();
+    void PasswordAgeing();
+    void ForcedLogout(const QString& message);
+    void ChangePassword(const QString& newPassword);
+    void RecordPassword(const QString& password);
+    void InactivityClose();
+    void Heartbeat();
+    void PortalRun();
+    void MessageIndicator();
+    void SavePostData(TKvnClientDataSet& dataset);
+    void DeletedRecord(TKvnClientDataSet& dataset);
+    bool IsSysdba() const;
+
+    QString FCaption;
+    bool FStarted = false;
+    bool Connected = false;
+    QDateTime FLastSignal;
+    std::unique_ptr<IKvnTeleSerwer> FdmTeleSerwer;
+    qint64 FOstatnieTeleDzialanie = 0;
+    bool FInLogout = false;
+    bool FObslugaBledu = false;
+    bool FBladFatalny = false;
+    bool ZamkniecieZPrzycisku = false;
+    bool FPrawaMemoPopUp = false;
+    int ZamknieciePoNieaktywnosci = 0;
+    bool FdlgZamkniecie = false;
+    bool FPrzymusoweZamykanie = false;
+    bool FPierwszeLogowanie = true;
+    bool FTrustedAuth = false;
+    bool FObslugaTelemedycyny = false;
+    bool FUzgadnianieRezerwacji = false;
+    bool FWTrakcieDzialania = false;
+
+    QLabel* LDoZamkniecia = nullptr;
+    QLabel* LInfo = nullptr;
+    QWidget* cpPolaczenie = nullptr;
+    QTimer* Timer = nullptr;
+};

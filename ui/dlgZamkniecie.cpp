@@ -1,0 +1,44 @@
+#include "ui/dlgZamkniecie.h"
+
+#include "platform/os/KvnClock.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qint64 kCountdownSeconds = 100;
+}
+
+TdlgZamkniecie::TdlgZamkniecie(QWidget* parent)
+    : QDialog(parent), m_komunikat(new QLabel(QStringLiteral("Program zostanie zamknięty za"), this)),
+      m_timer(new QTimer(this)), m_start(KvnClock::Instance().Now()) {
+    setWindowTitle(QStringLiteral("Zamykanie programu"));
+    m_komunikat->setAlignment(Qt::AlignCenter);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_komunikat);
+    layout->addWidget(buttons);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TdlgZamkniecie::TimerTimer);
+    m_timer->start();
+}
+
+void TdlgZamkniecie::TimerTimer() {
+    const qint64 passed = m_start.secsTo(KvnClock::Instance().Now());
+    if (passed > kCountdownSeconds) {
+        m_timer->stop();
+        accept();
+        return;
+    }
+    m_komunikat->setText(
+        QStringLiteral("Program zostanie zamknięty za %1 sek").arg(kCountdownSeconds - passed));
+}
+
+QString TdlgZamkniecie::Komunikat() const {
+    return m_komunikat->text();
+}

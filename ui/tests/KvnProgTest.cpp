@@ -1,0 +1,482 @@
+#include "ui/KvnProg.h"
+#include "framework/KvnInteraction.h"
+#include "framework/KvnProgram.h"
+#include "framework/dmDataBase.h"
+#include "framework/tests/SessionTestBed.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "platform/os/KvnOsUser.h"
+#include "ui/KvnPasswordHash.h"
+#include "ui/KvnTeleSerwer.h"
+#include "ui/dlgZamkniecie.h"
+#include "ui/tests/RenderToPng.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kForcedText =
+    QStringLiteral("UWAGA\n\rHasło nie zostało zmienione\n\rPołączenie z bazą zostanie zamknięte");
+
+// One embedded database for the suite; each test gets an application object, a session module,
+// a settings file and the main window over them, with a manual clock and scripted messages.
+class KvnProgTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        user = database->AddUser({QStringLiteral("ODDZIAL")});
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        database->SetSystemVariables(QString());
+        database->Exec(QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = NULL, haslo = NULL"));
+        database->Exec(QStringLiteral("UPDATE Systemu_dane SET WPortalu = 'N'"));
+        clock.Clock().NoteUserInput();
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        TdmDataBase::SetGlobal(module.get());
+        module->BindProgram(*program);
+    }
+
+    void TearDown() override {
+        window.reset();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    QString Settings(const QString& extra = {}) const {
+        return QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
+                   .arg(database->Address(), user.name) +
+               extra;
+    }
+
+    // The window over a settings file with the given text; the login dialog answers with the
+    // test user unless a test replaces it.
+    TkvnProg& Window(const QString& settings) {
+        const QString path = folder.filePath(QStringLiteral("system.ini"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(settings.toUtf8());
+        file.close();
+        window =
+            std::make_unique<TkvnProg>(QStringList{QStringLiteral("prog"), path}, QStringLiteral("Próba"));
+        program->ProgramId = QStringLiteral("ODDZIAL");
+        window->OnLoginDialog = [this](TKvnLoginData& data) {
+            ++dialogs;
+            offered = data;
+            data.User = user.name;
+            data.Password = user.password;
+            return true;
+        };
+        return *window;
+    }
+
+    TkvnProg& LoggedIn(const QString& variables = {}, const QString& extra = {}) {
+        database->SetSystemVariables(variables);
+        TkvnProg& w = Window(Settings(extra));
+        w.actLoginExecute();
+        EXPECT_TRUE(w.IsConnected());
+        return w;
+    }
+
+    int Sessions() {
+        return database->Count(QStringLiteral("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = :id"),
+                               {program->ConnectionId});
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    static inline TestUser user;
+    QTemporaryDir folder;
+    KvnClockScope clock;
+    KvnInteractionScope interaction;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<TkvnProg> window;
+    int dialogs = 0;
+    TKvnLoginData offered;
+};
+
+// --- Login ---------------------------------------------------------------------------------------
+
+TEST_F(KvnProgTest, LoginOffersEveryDatabaseSectionInFileOrderAndShowsTheCaption) {
+    const QString text = QStringLiteral("[ZWYKLA]\nSERVER NAME=%1\n[PROGRAM]\nLOG=\n[DRUGA]\nSERVER NAME=%1\n"
+                                        "[OSOBA]\nUSERNAME=%2\n")
+                             .arg(database->Address(), user.name);
+    TkvnProg& w = Window(text);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("S.VORN Próba"));
+    w.actLoginExecute();
+    EXPECT_EQ(offered.DataBases,
+              (QStringList{QStringLiteral("ZWYKLA=ZWYKLA"), QStringLiteral("DRUGA=DRUGA")}));
+    EXPECT_EQ(offered.DataBase, QStringLiteral("ZWYKLA"));
+    EXPECT_EQ(offered.User, user.name);
+    ASSERT_TRUE(w.IsConnected());
+    EXPECT_FALSE(w.TrustedAuth());
+    EXPECT_EQ(program->UserKey, user.key);
+    EXPECT_EQ(program->BaseName, QStringLiteral("ZWYKLA"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ZWYKLA, S.VORN Próba - Łucja Kowalska-Żółć"));
+    EXPECT_EQ(Sessions(), 1);
+    // A login of an ordinary user leaves no trace of the password in the person's row.
+    EXPECT_TRUE(
+        database->Select(QStringLiteral("SELECT haslo FROM Osoby WHERE klucz = :k"), {user.key}).isNull());
+    RenderToPng(w, QStringLiteral("kvnprog-zalogowany"));
+
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.IsConnected());
+    EXPECT_FALSE(program->Connected);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("S.VORN Próba"));
+    EXPECT_EQ(Sessions(), 0);
+}
+
+TEST_F(KvnProgTest, CancelledDialogLeavesTheWindowNotConnectedWithoutMessage) {
+    TkvnProg& w = Window(Settings());
+    w.OnLoginDialog = [](TKvnLoginData&) { return false; };
+    w.actLoginExecute();
+    EXPECT_FALSE(w.IsConnected());
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+}
+
+TEST_F(KvnProgTest, TrustedLoginOnlyOnTheFirstLoginOfARun) {
+    const KvnOsUserScope account(user.name, false);
+    TkvnProg& w = Window(
+        QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=windows\n").arg(database->Address()));
+    w.actLoginExecute();
+    ASSERT_TRUE(w.IsConnected());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(w.TrustedAuth());
+    EXPECT_TRUE(program->UserPassword.isEmpty());
+    EXPECT_EQ(program->UserKey, user.key);
+    w.actLogoutExecute();
+
+    w.actLoginExecute();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(offered.User.isEmpty());
+    EXPECT_TRUE(w.IsConnected());
+    EXPECT_FALSE(w.TrustedAuth());
+}
+
+TEST_F(KvnProgTest, RefusedTrustedLoginFallsBackToTheDialog) {
+    const KvnOsUserScope account(QStringLiteral("NIKT_TAKI"), false);
+    TkvnProg& w = Window(
+        QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=WINDOWS\n").arg(database->Address()));
+    w.actLoginExecute();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(offered.User.isEmpty());
+    EXPECT_TRUE(w.IsConnected());
+    EXPECT_FALSE(w.TrustedAuth());
+}
+
+TEST_F(KvnProgTest, RefusedPasswordLoginIsRaised) {
+    TkvnProg& w = Window(Settings());
+    w.OnLoginDialog = [](TKvnLoginData& data) {
+        data.User = QStringLiteral("NIEZNANY_UZYTKOWNIK");
+        return true;
+    };
+    EXPECT_THROW(w.actLoginExecute(), EKvnError);
+    EXPECT_FALSE(w.IsConnected());
+}
+
+// --- Password ageing -----------------------------------------------------------------------------
+
+struct AgeingCase {
+    int notify;
+    int force;
+    int days;
+    const char* message; // nullptr: no message
+};
+
+class PasswordAgeingTest : public KvnProgTest, public ::testing::WithParamInterface<AgeingCase> {};
+
+TEST_P(PasswordAgeingTest, MessageAfterLogin) {
+    const AgeingCase c = GetParam();
+    database->Exec(QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :d WHERE klucz = :k"),
+                   {clock.Clock().Now().addDays(-c.days), user.key});
+    LoggedIn(QStringLiteral("[Domyslne]\nPowiadomZmHasla=%1\nWymuszZmHasla=%2\n").arg(c.notify).arg(c.force));
+    const QStringList expected = c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+    EXPECT_EQ(interaction.Script().Messages(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasswordAgeingTest,
+    ::testing::Values(AgeingCase{7, 0, 10, "Od ostatniej zmiany hasła minęło już dni 10"},
+                      AgeingCase{7, 30, 10, "Zmiana hasła zostanie wymuszona za dni 20"},
+                      AgeingCase{7, 30, 29, "Zmiana hasła zostanie wymuszona za dni 1"},
+                      AgeingCase{7, 0, 6, nullptr}, AgeingCase{0, 30, 40, nullptr},
+                      AgeingCase{30, 7, 40, "Od ostatniej zmiany hasła minęło już dni 40"}));
+
+TEST_F(KvnProgTest, EmptyLastChangeIsSetToTodayWithoutMessage) {
+    LoggedIn(QStringLiteral("[Domyslne]\nPowiadomZmHasla=7\nWymuszZmHasla=30\n"));
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+    const QDateTime stored =
+        database->Select(QStringLiteral("SELECT OstatniaZmHasla FROM Osoby WHERE klucz = :k"), {user.key})
+            .toDateTime();
+    EXPECT_EQ(stored.date(), clock.Clock().Now().date());
+}
+
+TEST_F(KvnProgTest, ForcedChangeNotCompletedLogsOut) {
+    database->Exec(QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :d WHERE klucz = :k"),
+                   {clock.Clock().Now().addDays(-30), user.key});
+    database->SetSystemVariables(
+        QStringLiteral("[Domyslne]\nPowiadomZmHasla=7\nWymuszZmHasla=30\nMinDlHasla=6\n"));
+    struct Case {
+        std::function<bool(const QString&, QString&)> dialog;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {[](const QString&, QString&) { return false; }, kForcedText},
+        {[](const QString&, QString& p) {
+             p = QStringLiteral("abc");
+             return true;
+         },
+         QStringLiteral("Minimalna długość hasła to 6")},
+    };
+    for (const Case& c : cases) {
+        TkvnProg& w = Window(Settings());
+        w.OnChangePasswordDialog = c.dialog;
+        try {
+            w.actLoginExecute();
+            ADD_FAILURE() << "the login went through";
+        } catch (const EKvnError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        EXPECT_FALSE(w.IsConnected());
+        EXPECT_FALSE(program->Connected);
+        EXPECT_FALSE(module->Connected());
+        EXPECT_EQ(Sessions(), 0);
+    }
+}
+
+TEST_F(KvnProgTest, ForcedChangeCompletedKeepsTheSessionAndRecordsOnlyAHash) {
+    database->Exec(QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :d WHERE klucz = :k"),
+                   {clock.Clock().Now().addDays(-45), user.key});
+    database->SetSystemVariables(
+        QStringLiteral("[Domyslne]\nPowiadomZmHasla=7\nWymuszZmHasla=30\n[Firma]\nRejestracjaHasla=T\n"));
+    TkvnProg& w = Window(Settings());
+    QString current;
+    w.OnChangePasswordDialog = [&current](const QString& old, QString& p) {
+        current = old;
+        p = QStringLiteral("  NoweHaslo7 ");
+        return true;
+    };
+    w.actLoginExecute();
+    ASSERT_TRUE(w.IsConnected());
+    EXPECT_EQ(current, user.password);
+    EXPECT_EQ(program->UserPassword, QStringLiteral("NoweHaslo7"));
+    const QVariant last =
+        database->Select(QStringLiteral("SELECT OstatniaZmHasla FROM Osoby WHERE klucz = :k"), {user.key});
+    EXPECT_EQ(last.toDateTime(), clock.Clock().Now());
+    const QString recorded =
+        database->Select(QStringLiteral("SELECT haslo FROM Osoby WHERE klucz = :k"), {user.key}).toString();
+    EXPECT_FALSE(recorded.contains(QStringLiteral("NoweHaslo7")));
+    EXPECT_FALSE(recorded.contains(user.password));
+    EXPECT_TRUE(KvnVerifyPassword(QStringLiteral("NoweHaslo7"), recorded));
+    EXPECT_FALSE(KvnVerifyPassword(user.password, recorded));
+}
+
+TEST_F(KvnProgTest, PasswordRulesRefuseOrWarnInOrder) {
+    TkvnProg& w =
+        LoggedIn(QStringLiteral("[Domyslne]\nMinDlHasla=6\nMaxDlHasla=8\nLiteryWHasle=T\nCyfryWHasle=T\n"
+                                "ZnakiWHasle=T\n"));
+    struct Case {
+        const char* password;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{"abc", "Minimalna długość hasła to 6"}, Case{"12345678", "W haśle muszą wystąpić litery"},
+          Case{"abcdefgh", "W haśle muszą wystąpić cyfry"},
+          Case{"abcd1234", "W haśle muszą wystąpić znaki specjalne"}}) {
+        w.OnChangePasswordDialog = [&c](const QString&, QString& p) {
+            p = QString::fromUtf8(c.password);
+            return true;
+        };
+        try {
+            w.actChangePasswordExecute();
+            ADD_FAILURE() << c.password;
+        } catch (const EKvnError& error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(c.refusal));
+        }
+    }
+    EXPECT_EQ(program->UserPassword, user.password);
+    w.OnChangePasswordDialog = [](const QString&, QString& p) {
+        p = QStringLiteral("abcd-1234-xyz");
+        return true;
+    };
+    EXPECT_TRUE(w.actChangePasswordExecute());
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("UWAGA\nSerwer rozpoznaje tylko 8 pierwszych znaków hasła")});
+    EXPECT_EQ(program->UserPassword, QStringLiteral("abcd-1234-xyz"));
+    // Without RejestracjaHasla nothing about the password is recorded.
+    EXPECT_TRUE(
+        database->Select(QStringLiteral("SELECT haslo FROM Osoby WHERE klucz = :k"), {user.key}).isNull());
+    w.OnChangePasswordDialog = [](const QString&, QString&) { return false; };
+    EXPECT_FALSE(w.actChangePasswordExecute());
+}
+
+// --- Timer ---------------------------------------------------------------------------------------
+
+TEST_F(KvnProgTest, InactivityCountdownLabelDialogAndClose) {
+    TkvnProg& w = LoggedIn(QStringLiteral("[Domyslne]\nZamknieciePoNieaktywnosci=5\n"));
+    EXPECT_EQ(w.InactivityMinutes(), 5);
+    int countdowns = 0;
+    bool closeNow = false;
+    int terminated = 0;
+    w.OnCountdown = [&] {
+        ++countdowns;
+        return closeNow;
+    };
+    w.OnTerminate = [&] { ++terminated; };
+
+    clock.Clock().Advance(199000);
+    w.TimerTimer();
+    EXPECT_TRUE(w.CountdownLabel()->isHidden());
+    clock.Clock().Advance(51000);
+    w.TimerTimer();
+    EXPECT_FALSE(w.CountdownLabel()->isHidden());
+    EXPECT_EQ(w.CountdownLabel()->text(), QStringLiteral("50"));
+    EXPECT_EQ(countdowns, 0);
+
+    clock.Clock().Advance(51000);
+    w.TimerTimer();
+    EXPECT_EQ(countdowns, 1);
+    EXPECT_TRUE(w.IsConnected());
+    // Cancel is itself an input: the idle count starts again.
+    clock.Clock().NoteUserInput();
+    w.TimerTimer();
+    EXPECT_TRUE(w.CountdownLabel()->isHidden());
+    EXPECT_EQ(countdowns, 1);
+
+    closeNow = true;
+    clock.Clock().Advance(301000);
+    w.TimerTimer();
+    EXPECT_EQ(countdowns, 2);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(w.IsConnected());
+    EXPECT_FALSE(module->Connected());
+}
+
+TEST_F(KvnProgTest, SysdbaIsNeverClosedForInactivity) {
+    database->SetSystemVariables(QStringLiteral("[Domyslne]\nZamknieciePoNieaktywnosci=1\n"));
+    TkvnProg& w = Window(Settings());
+    w.OnLoginDialog = [](TKvnLoginData& data) {
+        data.User = QStringLiteral("sysdba");
+        data.Password = database->SysdbaPassword();
+        return true;
+    };
+    w.actLoginExecute();
+    ASSERT_TRUE(w.IsConnected());
+    int countdowns = 0;
+    w.OnCountdown = [&] { return ++countdowns > 0; };
+    clock.Clock().Advance(3600000);
+    w.TimerTimer();
+    EXPECT_EQ(countdowns, 0);
+    EXPECT_TRUE(w.CountdownLabel()->isHidden());
+    EXPECT_TRUE(w.IsConnected());
+}
+
+TEST_F(KvnProgTest, CountdownDialogClosesItselfAfterHundredSeconds) {
+    TdlgZamkniecie dialog;
+    clock.Clock().Advance(40000);
+    dialog.TimerTimer();
+    EXPECT_EQ(dialog.Komunikat(), QStringLiteral("Program zostanie zamknięty za 60 sek"));
+    EXPECT_EQ(dialog.result(), 0);
+    clock.Clock().Advance(61000);
+    dialog.TimerTimer();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+}
+
+TEST_F(KvnProgTest, HeartbeatAfterThirtySeconds) {
+    TkvnProg& w = LoggedIn();
+    const QString sql = QStringLiteral("SELECT ODSWIEZANO FROM Pracujacy WHERE IdPolaczenia = :id");
+    const QDateTime first = database->Select(sql, {program->ConnectionId}).toDateTime();
+    // The refresh time is the server's; let it move on from the login's.
+    QThread::msleep(5);
+    clock.Clock().Advance(30000);
+    w.TimerTimer();
+    EXPECT_EQ(database->Select(sql, {program->ConnectionId}).toDateTime(), first);
+    clock.Clock().Advance(1000);
+    w.TimerTimer();
+    EXPECT_GT(database->Select(sql, {program->ConnectionId}).toDateTime(), first);
+}
+
+// A portal client whose run takes five seconds, during which the timer keeps ticking.
+class SlowPortal : public IKvnTeleSerwer {
+public:
+    SlowPortal(KvnManualClock& clock, TkvnProg*& window, int& runs)
+        : m_clock(clock), m_window(window), m_runs(runs) {}
+    void WykonajDzialaniaZSerwera(bool dzialania, bool rezerwacje) override {
+        ++m_runs;
+        EXPECT_TRUE(dzialania);
+        EXPECT_FALSE(rezerwacje);
+        for (int second = 0; second < 5; ++second) {
+            m_clock.Advance(1000);
+            m_window->TimerTimer();
+        }
+    }
+
+private:
+    KvnManualClock& m_clock;
+    TkvnProg*& m_window;
+    int& m_runs;
+};
+
+TEST_F(KvnProgTest, SlowPortalRunIsNotStartedAgainWhileRunning) {
+    database->Exec(QStringLiteral("UPDATE Systemu_dane SET WPortalu = 'T'"));
+    TkvnProg* current = nullptr;
+    int runs = 0;
+    TkvnProg::TeleSerwerFactory() = [&] {
+        return std::make_unique<SlowPortal>(clock.Clock(), current, runs);
+    };
+    TkvnProg& w = LoggedIn({}, QStringLiteral("[PROGRAM]\nOBSLUGATELEMEDYCYNY=T\n"));
+    TkvnProg::TeleSerwerFactory() = nullptr;
+    current = &w;
+    ASSERT_TRUE(w.HasTeleSerwer());
+    clock.Clock().Advance(3000);
+    w.TimerTimer();
+    EXPECT_EQ(runs, 0);
+    clock.Clock().Advance(1000);
+    w.TimerTimer();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(w.WTrakcieDzialania());
+    clock.Clock().Advance(3000);
+    w.TimerTimer();
+    EXPECT_EQ(runs, 1);
+    clock.Clock().Advance(1000);
+    w.TimerTimer();
+    EXPECT_EQ(runs, 2);
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.HasTeleSerwer());
+}
+
+TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
+    TkvnProg& w = LoggedIn();
+    int unread = 3;
+    w.OnUnreadMessages = [&unread] { return unread; };
+    w.TimerTimer();
+    EXPECT_TRUE(w.InfoLabel()->isHidden());
+    w.FObslugaKomunikatow = true;
+    w.TimerTimer();
+    EXPECT_FALSE(w.InfoLabel()->isHidden());
+    unread = 0;
+    w.TimerTimer();
+    EXPECT_TRUE(w.InfoLabel()->isHidden());
+}
+
+TEST(KvnPasswordHashTest, SaltedAndVerifiable) {
+    const QString a = KvnHashPassword(QStringLiteral("Tajne1"));
+    const QString b = KvnHashPassword(QStringLiteral("Tajne1"));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(QStringLiteral("PBKDF2-SHA256$")));
+    EXPECT_LE(a.size(), 200);
+    EXPECT_TRUE(KvnVerifyPassword(QStringLiteral("Tajne1"), b));
+    EXPECT_FALSE(KvnVerifyPassword(QStringLiteral("Tajne2"), a));
+    EXPECT_FALSE(KvnVerifyPassword(QStringLiteral("Tajne1"), QStringLiteral("Tajne1")));
+}
+
+} // namespace
