@@ -878,7 +878,7 @@ void TkvnProg::SavePostData(TKvnClientDataSet& dataset) {
         *query,
         {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
          QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
-        {key, program.UserKey, DateTimeToSQL(when), RecordText(dataset, table, dataset.SaveLogWithout)});
+        {key, program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
 }
 
 void TkvnProg::DeletedRecord(TKvnClientDataSet& dataset) {

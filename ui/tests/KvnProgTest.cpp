@@ -1,7 +1,9 @@
 #include "ui/KvnProg.h"
+#include "framework/KvnClientDataSet.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
+#include "framework/dmSystem.h"
 #include "framework/tests/SessionTestBed.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -30,8 +33,17 @@ protected:
     static void SetUpTestSuite() {
         database = std::make_unique<SessionDatabase>(Backend::Embedded);
         user = database->AddUser({QStringLiteral("ODDZIAL")});
+        database->Connection().ExecuteImmediate(
+            "CREATE TABLE HIST_UI (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), OPIS BLOB SUB_TYPE "
+            "TEXT, "
+            "ZDJECIE BLOB SUB_TYPE BINARY, PUSTE VARCHAR(10), TAJNE VARCHAR(10))");
+        database->Connection().ExecuteImmediate("GRANT ALL ON HIST_UI TO PUBLIC");
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
     }
-    static void TearDownTestSuite() { database.reset(); }
+    static void TearDownTestSuite() {
+        documents.reset();
+        database.reset();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -94,6 +106,7 @@ protected:
 
     static inline std::unique_ptr<SessionDatabase> database;
     static inline TestUser user;
+    static inline std::unique_ptr<FbTestDatabase> documents;
     QTemporaryDir folder;
     KvnClockScope clock;
     KvnInteractionScope interaction;
@@ -466,6 +479,130 @@ TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
     unread = 0;
     w.TimerTimer();
     EXPECT_TRUE(w.InfoLabel()->isHidden());
+}
+
+// --- Unit menus ----------------------------------------------------------------------------------
+
+TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
+    database->Exec(QStringLiteral("DELETE FROM Zaklady"));
+    database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
+    for (const QString& row : {QStringLiteral("1, 'Oddział B', 'ODDZIALY', 'T', NULL"),
+                               QStringLiteral("2, 'Oddział A', 'ODDZIALY', 'T', 'T'"),
+                               QStringLiteral("3, 'Nieaktywny', 'ODDZIALY', 'T', 'N'"),
+                               QStringLiteral("4, 'Bez modułu', 'ODDZIALY', 'N', 'T'"),
+                               QStringLiteral("5, 'Inna grupa', 'APTEKI', 'T', 'T'")})
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (") +
+            row + u')');
+    const auto grant = [&](int unit, const QString& kind, const QString& right, const QString& value) {
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', :r, 'ODDZIAL', :d, :p, :w)"),
+            {user.key, kind, unit, right, value});
+    };
+    grant(1, QStringLiteral("F"), QStringLiteral("WIZYTY"), QStringLiteral("EDIT"));
+    grant(2, QStringLiteral("F"), QStringLiteral("WIZYTY"), QStringLiteral("N"));
+    grant(2, QStringLiteral("F"), QStringLiteral("PIEL"), QStringLiteral("T"));
+    grant(1, QStringLiteral("F"), QStringLiteral("LEKARZ"), QStringLiteral("NOT"));
+
+    const auto captions = [](const QMenu& menu) {
+        QStringList names;
+        for (const QAction* action : menu.actions())
+            names << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return names;
+    };
+    TkvnProg& w = LoggedIn();
+    QMenu menu;
+    QMenu sub;
+    int clicked = 0;
+    const auto click = [&clicked](int key) { clicked = key; };
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, &sub, click,
+                                    false, nullptr, {}));
+    EXPECT_EQ(captions(menu), QStringList{QStringLiteral("Oddział B")});
+    EXPECT_EQ(captions(sub), QStringList{QStringLiteral("Oddział B")});
+    menu.actions().first()->trigger();
+    EXPECT_EQ(clicked, 1);
+    // A rights list (bound, never pasted into the statement) appends after a separator.
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, nullptr,
+                                    click, true, nullptr, QStringLiteral("LEKARZ;PIEL")));
+    EXPECT_EQ(captions(menu),
+              (QStringList{QStringLiteral("Oddział B"), QStringLiteral("-"), QStringLiteral("Oddział A")}));
+    EXPECT_FALSE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, nullptr,
+                                     click, false, nullptr, QStringLiteral("x') OR 1=1 --")));
+    EXPECT_TRUE(menu.isEmpty());
+    // Without a tab (as for SYSDBA) every active unit of the group served by a module.
+    EXPECT_TRUE(
+        w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), {}, &menu, nullptr, click, false, nullptr, {}));
+    EXPECT_EQ(captions(menu), (QStringList{QStringLiteral("Oddział A"), QStringLiteral("Oddział B")}));
+    database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
+}
+
+// --- Change history and deletion audit -----------------------------------------------------------
+
+TEST_F(KvnProgTest, PostedRecordsLeaveHistoryAndDeletionsAnAuditRow) {
+    database->Exec(QStringLiteral("DELETE FROM HIST_UI"));
+    LoggedIn(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() + QStringLiteral("\r\n"));
+    ASSERT_TRUE(program->DokumentyConnected);
+    TdmSystem system(*module);
+    TKvnClientDataSet ds;
+    ds.SetProvider(system.NewProvider());
+    ds.QuickExecSQL({QStringLiteral("SELECT * FROM HIST_UI")});
+    ds.SavePostDataToLog = true;
+    ds.PostDataLogKey = QStringLiteral("KLUCZ;PUSTE");
+    ds.SaveLogWithout = QStringLiteral("tajne");
+    ds.Insert();
+    ds.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(5);
+    ds.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Zażółć"));
+    ds.FieldByName(QStringLiteral("OPIS")).SetAsString(QStringLiteral("pierwsza\ndruga"));
+    ds.FieldByName(QStringLiteral("ZDJECIE")).SetAsString(QStringLiteral("binarne"));
+    ds.FieldByName(QStringLiteral("TAJNE")).SetAsString(QStringLiteral("sekret"));
+    ds.Post();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Druga"));
+    ds.Post();
+
+    FbConnection& docs = documents->Connection();
+    FbStatement rows(docs,
+                     QStringLiteral("SELECT KLUCZ, KTO, KIEDY, DANE FROM HISTORIA_ZMIAN ORDER BY KIEDY"));
+    rows.Execute();
+    QList<QDateTime> times;
+    QStringList texts;
+    while (rows.Fetch()) {
+        EXPECT_EQ(rows.Value(0).toString(), QStringLiteral("HIST_UI|5|"));
+        EXPECT_EQ(rows.Value(1).toInt(), user.key);
+        times << rows.Value(2).toDateTime();
+        texts << rows.Value(3).toString();
+    }
+    rows.Close();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_GE(times.at(0).msecsTo(times.at(1)), 10);
+    const TKvnParamList first(texts.at(0));
+    EXPECT_EQ(first.ReadAsString(QStringLiteral("HIST_UI"), QStringLiteral("NAZWA")),
+              QStringLiteral("Zażółć"));
+    EXPECT_EQ(first.ReadAsString(QStringLiteral("HIST_UI"), QStringLiteral("KLUCZ")), QStringLiteral("5"));
+    EXPECT_FALSE(first.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("TAJNE")));
+    EXPECT_FALSE(first.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("PUSTE")));
+    EXPECT_FALSE(first.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("ZDJECIE")));
+    EXPECT_FALSE(first.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("OPIS")));
+    EXPECT_EQ(
+        first.ReadAsMemo(QStringLiteral("HIST_UI.OPIS")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("pierwsza"), QStringLiteral("druga")}));
+    EXPECT_EQ(TKvnParamList(texts.at(1)).ReadAsString(QStringLiteral("HIST_UI"), QStringLiteral("NAZWA")),
+              QStringLiteral("Druga"));
+
+    ds.Delete();
+    const QString sql =
+        QStringLiteral("SELECT INFO FROM Slad WHERE OSOBYKLUCZ = :k AND TYP = 'D' AND KOD = 'P'");
+    const TKvnParamList deleted(database->Select(sql, {user.key}).toString());
+    EXPECT_EQ(deleted.ReadAsString(QStringLiteral("HIST_UI"), QStringLiteral("NAZWA")),
+              QStringLiteral("Druga"));
+    // No exclusions for the deletion, but still no empty values and no blobs.
+    EXPECT_EQ(deleted.ReadAsString(QStringLiteral("HIST_UI"), QStringLiteral("TAJNE")),
+              QStringLiteral("sekret"));
+    EXPECT_FALSE(deleted.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("PUSTE")));
+    EXPECT_FALSE(deleted.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("ZDJECIE")));
+    database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
+    docs.ExecuteImmediate("DELETE FROM HISTORIA_ZMIAN");
 }
 
 TEST(KvnPasswordHashTest, SaltedAndVerifiable) {
