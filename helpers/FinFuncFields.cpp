@@ -1,8 +1,10 @@
 #include "helpers/FinFuncFields.h"
 
+#include "framework/KvnFields.h"
 #include "framework/KvnFunc.h"
 #include "framework/KvnParamList.h"
 #include "framework/KvnProgram.h"
+#include "framework/KvnRecordFields.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 
@@ -163,5 +165,20 @@ void UstawFormatEdycjiKwot(KvnDataSet& dataset) {
         if (field->DataType() == KvnFieldType::Float && field->EditFormat().isEmpty() &&
             !field->DisplayFormat().isEmpty())
             field->SetEditFormat(QString(field->DisplayFormat()).remove(u' '));
+    }
+}
+
+void PolaZapytaniaDoRekordu(const KvnRecordFields& query, TKvnFields& record) {
+    for (int i = 0; i < record.Count(); ++i) {
+        TKvnField* field = record.RField(i);
+        if (field->FieldKind != KvnFieldKind::Calculated && field->FieldKind != KvnFieldKind::InternalCalc)
+            continue;
+        const int index = query.FieldIndex(field->FieldName);
+        if (index < 0)
+            continue;
+        if (query.FieldKind(index) == TKvnFieldKind::String)
+            field->SetAsString(TranslatePolish(query.FieldData(index).toString(), false));
+        else
+            field->SetAsVariant(query.FieldData(index));
     }
 }

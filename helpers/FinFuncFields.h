@@ -5,6 +5,8 @@
 
 class KvnDataSet;
 class KvnField;
+class KvnRecordFields;
+class TKvnFields;
 class TKvnParamList;
 
 // Carrying values between datasets by field name, loading fields from a parameter section,
@@ -14,6 +16,9 @@ class TKvnParamList;
 // written ",NAME,NAME,"; an empty list leaves that test out, and the exclude list wins.
 void KopiujPola(KvnDataSet& source, KvnDataSet& target, const QString& include, const QString& exclude,
                 bool copyNulls, bool keepFilled, bool convertLetters, bool nonData);
+// The query's values into the record's calculated fields of the same names; texts have their
+// letters converted from the stored encoding.
+void PolaZapytaniaDoRekordu(const KvnRecordFields& query, TKvnFields& record);
 // Every data field from the key of its name in the section; exceptions written ";NAME;NAME;".
 void PolaZParametrow(KvnDataSet& dataset, const TKvnParamList& params, const QString& section,
                      const QString& exceptions);

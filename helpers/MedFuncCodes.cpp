@@ -1,6 +1,9 @@
 #include "helpers/MedFuncCodes.h"
 
 #include "framework/KvnDbFunc.h"
+#include "framework/KvnFields.h"
+#include "framework/KvnFunc.h"
+#include "framework/KvnParamList.h"
 #include "framework/KvnProgram.h"
 #include "helpers/FinFuncSql.h"
 #include "helpers/MedFunc.h"
@@ -60,6 +63,23 @@ QString FieldText(const KvnDataSet& dataset, const QString& name) {
     return field ? field->AsString() : QString();
 }
 
+// The description field of the record when the record has both fields and may recalculate it.
+TKvnField* DescriptionToCalculate(TKvnFields& record, const QString& codeField,
+                                  const QString& descriptionField) {
+    if (!record.FindField(codeField))
+        return nullptr;
+    TKvnField* description = record.FindField(descriptionField);
+    if (!description || !record.CanCalculate(descriptionField))
+        return nullptr;
+    return description;
+}
+
+// A mobile client shows only the main diagnosis and the first comorbidity, and saves the rest.
+bool MobileCalculation(const TKvnFields& record) {
+    return record.KvnDataSetCustomState && record.KvnDataSetCustomState->ReadAsBoolean(
+                                               QStringLiteral("CALCULATE"), QStringLiteral("MOBILE"), false);
+}
+
 } // namespace
 
 void PoprawKod(KvnField* field) {
@@ -109,6 +129,48 @@ void OpisyRozpoznan(KvnDataSet& dataset) {
         {"PRZZGONU2", "OpisPRZZGONU2"}, {"PRZZGONU3", "OpisPRZZGONU3"}, {"PRZZGONUSEK", "OpisPRZZGONUSEK"}};
     for (const auto& [code, description] : pairs)
         OpisICD10Zbioru(dataset, QString::fromLatin1(code), QString::fromLatin1(description));
+}
+
+void OpisICD10Rekordu(TKvnFields& record, const QString& codeField, const QString& descriptionField) {
+    if (TKvnField* description = DescriptionToCalculate(record, codeField, descriptionField))
+        description->SetAsString(OpisICD10(record.FieldByName(codeField).AsString()));
+}
+
+void OpisyRozpoznanRekordu(TKvnFields& record) {
+    OpisICD10Rekordu(record, QStringLiteral("CHOROBAZAS1"), QStringLiteral("OpisChZas1"));
+    OpisICD10Rekordu(record, QStringLiteral("CHOROBAWSP1"), QStringLiteral("OpisChWsp1"));
+    if (MobileCalculation(record))
+        return;
+    const QList<std::pair<const char*, const char*>> pairs = {
+        {"CHOROBAZAS2", "OpisChZas2"},     {"CHOROBAZAS3", "OpisChZas3"},  {"CHOROBAWSP2", "OpisChWsp2"},
+        {"CHOROBAWSP3", "OpisChWsp3"},     {"CHOROBAWSP4", "OpisChWsp4"},  {"CHOROBAWSP5", "OpisChWsp5"},
+        {"PRZZGONU1", "OpisPRZZGONU1"},    {"PRZZGONU2", "OpisPRZZGONU2"}, {"PRZZGONU3", "OpisPRZZGONU3"},
+        {"PRZZGONUSEK", "OpisPRZZGONUSEK"}};
+    for (const auto& [code, description] : pairs)
+        OpisICD10Rekordu(record, QString::fromLatin1(code), QString::fromLatin1(description));
+}
+
+void OpisProceduryRekordu(TKvnFields& record, const QString& codeField, const QString& descriptionField) {
+    TKvnField* description = record.FindField(descriptionField);
+    if (!description || !record.CanCalculate(descriptionField))
+        return;
+    const TKvnField* codeValue = record.FindField(codeField);
+    const QString code = codeValue ? codeValue->AsString().trimmed() : QString();
+    // An empty text, not null: a null is never written back and would leave the old name shown.
+    if (PustyKod(code)) {
+        description->SetAsString({});
+        return;
+    }
+    const auto query = NewQuery();
+    const auto name = QuickExecSQL(*query, {QStringLiteral("SELECT nazwa FROM Procedury WHERE mkpm = :mkpm")},
+                                   {code}, QStringLiteral("NAZWA"));
+    description->SetAsString(name ? TranslatePolish(name->AsString(), false) : QString());
+}
+
+void OpisyProcedurRekordu(TKvnFields& record) {
+    for (int i = 1; i <= 5; ++i)
+        OpisProceduryRekordu(record, QStringLiteral("Procedury%1").arg(i),
+                             QStringLiteral("OpisProc%1").arg(i));
 }
 
 QString OpisProcedury(int key) {

@@ -6,6 +6,7 @@
 #include "framework/KvnSqlQuery.h"
 #include "framework/dmDataBase.h"
 #include "helpers/FinFuncAccounting.h"
+#include "helpers/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
 
 namespace {
@@ -375,8 +376,7 @@ QString TPlanKont::OpisDotyczyKonta(const QString& typ, int dotyczy) {
                                        {dotyczy, m_rok}, QStringLiteral("NAZWA"));
         return name ? TranslatePolish(name->AsString(), false) : QString();
     }
-    // Descriptions of firms, persons, patients and units come with the object descriptions.
-    return {};
+    return OpisObiektuZapytaniem(DescriptionQuery(), typ, dotyczy);
 }
 
 bool TPlanKont::SymbolNazwaKonta(const QString& klucze, const QString& typDotyczy, int dotyczy,
@@ -449,7 +449,8 @@ bool TPlanKont::SymbolNazwaKonta(const QString& klucze, const QString& typDotycz
                                                                    c->Rodzaj)
                                     : QString();
                     } else {
-                        n = OpisDotyczyKonta(kind, dotyczy);
+                        // A caller that gives the object but not its kind gets the component's kind.
+                        n = OpisDotyczyKonta(kind.isEmpty() ? c->Rodzaj : kind, dotyczy);
                         m_opisDotyczy = n;
                         dnazwa = n;
                     }

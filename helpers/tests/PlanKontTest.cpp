@@ -1,5 +1,6 @@
 #include "LedgerTestBed.h"
 
+#include "helpers/FinFuncObjects.h"
 #include "helpers/PlanKont.h"
 #include "helpers/RoczneDaneFinansowe.h"
 #include "helpers/WyrazeniaPuste.h"
@@ -142,6 +143,49 @@ TEST_F(PlanKontTest, ChangesOfAnotherWorkstationArePickedUp) {
     EXPECT_TRUE(plan.OdswiezPlanKont(false));
     EXPECT_FALSE(plan.ZmianyPlanuKont());
     Db().Exec("UPDATE SkladnikiKont SET NAZWA = 'Usługi obce' WHERE KLUCZ = 21");
+}
+
+TEST_F(PlanKontTest, ComponentsNameTheirObjects) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (5, 'Apteka Zdrowie')");
+    Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (601, 'Nowak', 'Jan')");
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (7, 'Zając', 'Ewa')");
+    Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (8, 'Interna')");
+    Db().Exec("INSERT INTO Indeks (KLUCZ, NAZWA) VALUES (60, 'Zestaw komputerowy')");
+    Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT, NAZWA) VALUES (61, 60, 'IT/1', 'inna')");
+    const char* row =
+        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL) "
+        "VALUES (:k, 2025, :t, :r, :n, :d, :nazwa, :s)";
+    Db().Exec(row, {1000, "P", "S", 0, 0, "Plan kont", ""});
+    Db().Exec(row, {1010, "K", "S", 1000, 0, "Rozrachunki", "202"});
+    Db().Exec(row, {1011, "A", "K", 1010, 5, "", "01"});
+    Db().Exec(row, {1012, "A", "P", 1010, 601, "", "02"});
+    Db().Exec(row, {1013, "A", "C", 1010, 7, "", "03"});
+    Db().Exec(row, {1014, "A", "M", 1010, 8, "", "04"});
+    Db().Exec(row, {1015, "A", "R", 1010, 61, "", "05"});
+    Db().Exec(row, {1016, "A", "K", 1010, 999, "", "06"});
+    Db().Exec(row, {1017, "K", "K", 1010, 0, "", "K"});
+
+    TPlanKont plan(0, 2025);
+    EXPECT_EQ(plan.OpisDotyczyKonta("P", 601), "Nowak Jan");
+    EXPECT_EQ(plan.OpisDotyczyKonta("K", 0), "");
+    EXPECT_EQ(plan.OpisDotyczyKonta("X", 5), "");
+    struct Case {
+        const char* keys;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{";001010;001011", "Rozrachunki, Apteka Zdrowie"},
+          Case{";001010;001012", "Rozrachunki, Nowak Jan"}, Case{";001010;001013", "Rozrachunki, Zając Ewa"},
+          Case{";001010;001014", "Rozrachunki, Interna"},
+          Case{";001010;001015", "Rozrachunki, IT/1 : Zestaw komputerowy"},
+          Case{";001010;001016", "Rozrachunki"}})
+        EXPECT_EQ(plan.NazwaKontaZKluczy(c.keys, "", 0), c.name) << c.keys;
+
+    // A component standing for any firm is named by the posting's firm.
+    EXPECT_EQ(plan.NazwaKontaZKluczy(";001010;001017", "K", 5), "Rozrachunki, Apteka Zdrowie");
+    EXPECT_EQ(plan.OpisDotyczy_z_SymbolNazwaKonta(), "Apteka Zdrowie");
+    EXPECT_EQ(plan.NazwaKontaZKluczy(";001010;001017", "", 5), "Rozrachunki, Apteka Zdrowie");
+    EXPECT_EQ(plan.SymbolKontaZKluczy(";001010;001017", "K", 5), "202-K");
 }
 
 TEST_F(PlanKontTest, BrokenOrMissingPlans) {
