@@ -72,10 +72,16 @@ int KvnProgramMain(int argc, char** argv,
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
         system.DataModuleCreate();
+        TkvnProg& shell = *window;
+        program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
+            if (shell.IsConnected())
+                UstawSlownikiNieruchomosci();
+        };
         if (testLogin)
             PrepareTestLogin(*window);
         window->show();
         result = app.exec();
+        program.GdyZmianyPodmiotu = nullptr;
     }
     TdmDataBase::SetGlobal(nullptr);
     KvnInteraction::Install(nullptr);

@@ -167,6 +167,9 @@ void TkvnProg::BuildWindow() {
     actLogout = new QAction(QStringLiteral("Wylogowanie z systemu"), this);
     actAbout = new QAction(QStringLiteral("O programie"), this);
     actKoniec = new QAction(QStringLiteral("Koniec pracy"), this);
+    actDokujWszystko = new QAction(QStringLiteral("Dokuj wszystkie formy"), this);
+    actOdebraneKomunikaty = new QAction(QStringLiteral("Komunikaty systemowe"), this);
+    connect(actOdebraneKomunikaty, &QAction::triggered, this, [this] { actOdebraneKomunikatyExecute(); });
     connect(actLogin, &QAction::triggered, this, [this] { actLoginExecute(); });
     connect(actChangePassword, &QAction::triggered, this, [this] { actChangePasswordExecute(); });
     connect(actLogout, &QAction::triggered, this, [this] { actLogoutExecute(); });
@@ -179,32 +182,45 @@ void TkvnProg::BuildWindow() {
     MainMenu->addAction(actLogout);
     MainMenu->addAction(actAbout);
     MainMenu->addSeparator();
+    MainMenu->addAction(actDokujWszystko);
     MainMenu->addAction(actKoniec);
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menuPanel = new QWidget(central);
-    menuPanel->setFixedWidth(151);
+    MenuPanel = menuPanel;
+    menuPanel->setFixedWidth(FMenuPanelWidth);
     auto* menuLayout = new QVBoxLayout(menuPanel);
     menuLayout->setContentsMargins(2, 2, 2, 2);
 
     auto* infoPanel = new QWidget(menuPanel);
     auto* infoLayout = new QHBoxLayout(infoPanel);
     infoLayout->setContentsMargins(0, 0, 0, 0);
+    sbMenuPanelVisibility = new QToolButton(infoPanel);
+    sbMenuPanelVisibility->setText(QStringLiteral("-"));
+    sbMenuPanelVisibility->setMinimumWidth(sbMenuPanelVisibility->sizeHint().width());
+    connect(sbMenuPanelVisibility, &QToolButton::clicked, this, [this] { sbMenuPanelVisibilityClick(); });
+    infoLayout->addWidget(sbMenuPanelVisibility);
     for (int shift = 0; shift < 3; ++shift) {
         auto* button = new QToolButton(infoPanel);
         button->setText(QStringLiteral("A"));
         button->setObjectName(QStringLiteral("A%1").arg(shift));
         connect(button, &QToolButton::clicked, this, [this, shift] { KvnProgram().SetFontSizeShift(shift); });
         infoLayout->addWidget(button);
+        FMenuPanelParts << button;
     }
     LDoZamkniecia = new QLabel(infoPanel);
     LDoZamkniecia->setStyleSheet(QStringLiteral("color: red"));
     LDoZamkniecia->hide();
     infoLayout->addWidget(LDoZamkniecia);
-    LInfo = new QLabel(QStringLiteral("INFO"), infoPanel);
-    LInfo->setStyleSheet(QStringLiteral("color: navy; font-weight: bold"));
+    LInfo = new QLabel(QStringLiteral("<a href=\"komunikaty\" style=\"color: navy; text-decoration: none\">"
+                                      "<b>INFO</b></a>"),
+                       infoPanel);
+    connect(LInfo, &QLabel::linkActivated, this, [this] {
+        if (LInfo->isVisible())
+            actOdebraneKomunikatyExecute();
+    });
     LInfo->hide();
     infoLayout->addWidget(LInfo);
     menuLayout->addWidget(infoPanel);
@@ -219,6 +235,7 @@ void TkvnProg::BuildWindow() {
     auto* btnKoniec = new QPushButton(QStringLiteral("Koniec pracy"), menuPanel);
     connect(btnKoniec, &QPushButton::clicked, actKoniec, &QAction::trigger);
     menuLayout->addWidget(btnKoniec);
+    FMenuPanelParts << btnKoniec;
 
     DockPageControl = new QTabWidget(central);
     layout->addWidget(menuPanel);
@@ -248,7 +265,7 @@ void TkvnProg::showEvent(QShowEvent* event) {
 }
 
 void TkvnProg::FormActivate() {
-    cpKartoteki->setVisible(false);
+    ShowMenuPanels();
     KvnProgram().LookRefresh();
     UpdateActions();
     actLoginExecute();
@@ -257,6 +274,8 @@ void TkvnProg::FormActivate() {
 void TkvnProg::UpdateActions() {
     actLogin->setEnabled(!Connected);
     actLogout->setEnabled(Connected);
+    actDokujWszystko->setEnabled(Connected);
+    actOdebraneKomunikaty->setEnabled(Connected);
     actChangePassword->setVisible(Connected && !FTrustedAuth);
 }
 
@@ -381,10 +400,7 @@ bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& c
 void TkvnProg::AfterLogin() {
     TKvnProgram& program = KvnProgram();
     LoadPortalFlags();
-    if (FCloseLogowanieAfterLogin) {
-        cpPolaczenie->setVisible(false);
-        cpKartoteki->setVisible(true);
-    }
+    ShowMenuPanels();
     DataBase().ReloadSystemData();
     FPrawaMemoPopUp = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
                                    QStringLiteral("YES"), false, false);
@@ -683,7 +699,7 @@ void TkvnProg::actLogoutExecute() {
     LDoZamkniecia->hide();
     WyswietlCaption();
     UpdateActions();
-    cpPolaczenie->setVisible(true);
+    ShowMenuPanels();
     emit LoggedOut();
 }
 
@@ -726,6 +742,44 @@ void TkvnProg::closeEvent(QCloseEvent* event) {
 void TkvnProg::actAboutExecute() {
     TAboutBox about(*this);
     about.exec();
+}
+
+void TkvnProg::actOdebraneKomunikatyExecute() {
+    if (Connected && OnOdebraneKomunikaty)
+        OnOdebraneKomunikaty();
+}
+
+void TkvnProg::sbMenuPanelVisibilityClick() {
+    FMenuPanelVisibility = !FMenuPanelVisibility;
+    if (FMenuPanelVisibility) {
+        MenuPanel->setFixedWidth(FMenuPanelWidth);
+        sbMenuPanelVisibility->setText(QStringLiteral("-"));
+    } else {
+        FMenuPanelWidth = MenuPanel->width();
+        const int offset = sbMenuPanelVisibility->mapTo(MenuPanel, QPoint(0, 0)).x();
+        MenuPanel->setFixedWidth(2 * offset + sbMenuPanelVisibility->sizeHint().width());
+        sbMenuPanelVisibility->setText(QStringLiteral("+"));
+    }
+    ShowMenuPanels();
+}
+
+void TkvnProg::ShowMenuPanels() {
+    for (QWidget* part : FMenuPanelParts)
+        part->setVisible(FMenuPanelVisibility);
+    cpPolaczenie->setVisible(FMenuPanelVisibility && (!Connected || !FCloseLogowanieAfterLogin));
+    cpKartoteki->setVisible(FMenuPanelVisibility && Connected);
+}
+
+int TkvnProg::GetFormPage(const QWidget* AForm) const {
+    for (int i = 0; i < DockPageControl->count(); ++i) {
+        const QWidget* page = DockPageControl->widget(i);
+        if (page == AForm)
+            return i;
+        const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (!children.isEmpty() && children.first() == AForm)
+            return i;
+    }
+    return -1;
 }
 
 // --- Caption and unit menus ----------------------------------------------------------------------
@@ -874,11 +928,10 @@ void TkvnProg::SavePostData(TKvnClientDataSet& dataset) {
         when = dataset.LastLogTime.addMSecs(10);
     dataset.LastLogTime = when;
     auto query = DataBase().NewQuery(true);
-    DataBase().QuickExecSQL(
-        *query,
-        {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
-         QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
-        {key, program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
+    DataBase().QuickExecSQL(*query,
+                            {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
+                             QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
+                            {key, program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
 }
 
 void TkvnProg::DeletedRecord(TKvnClientDataSet& dataset) {

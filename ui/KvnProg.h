@@ -66,6 +66,8 @@ public:
     std::function<void()> OnStartMessages;
     std::function<void()> OnStopMessages;
     std::function<int()> OnUnreadMessages;
+    // The received-messages window (non-modal, a new one each time).
+    std::function<void()> OnOdebraneKomunikaty;
     // The portal client, supplied by the portal subsystem.
     static std::function<std::unique_ptr<IKvnTeleSerwer>()>& TeleSerwerFactory();
 
@@ -78,6 +80,12 @@ public:
     // The password change of the logged-in user; true when it was changed.
     bool actChangePasswordExecute();
     void actAboutExecute();
+    void actOdebraneKomunikatyExecute();
+    // Folds the menu column to its button or unfolds it to its remembered width.
+    void sbMenuPanelVisibilityClick();
+    bool MenuPanelVisible() const { return FMenuPanelVisibility; }
+    // The index of the dock page whose first control is the window, -1 when none.
+    int GetFormPage(const QWidget* AForm) const;
     // One second of the timer.
     void TimerTimer();
     void WyswietlCaption();
@@ -124,12 +132,15 @@ protected:
     QAction* actKoniec = nullptr;
     QAction* actChangePassword = nullptr;
     QAction* actAbout = nullptr;
+    QAction* actDokujWszystko = nullptr;
+    QAction* actOdebraneKomunikaty = nullptr;
 
 private:
     void FormCreate(const QStringList& arguments, const QString& designCaption);
     void BuildWindow();
     void BindProgramEvents();
     void UpdateActions();
+    void ShowMenuPanels();
     bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
     bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
     void AfterLogin();
@@ -166,6 +177,11 @@ private:
     bool FUzgadnianieRezerwacji = false;
     bool FWTrakcieDzialania = false;
 
+    bool FMenuPanelVisibility = true;
+    int FMenuPanelWidth = 151;
+    QWidget* MenuPanel = nullptr;
+    QToolButton* sbMenuPanelVisibility = nullptr;
+    QList<QWidget*> FMenuPanelParts;
     QLabel* LDoZamkniecia = nullptr;
     QLabel* LInfo = nullptr;
     QWidget* cpPolaczenie = nullptr;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -486,11 +487,11 @@ TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
 TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
     database->Exec(QStringLiteral("DELETE FROM Zaklady"));
     database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
-    for (const QString& row : {QStringLiteral("1, 'Oddział B', 'ODDZIALY', 'T', NULL"),
-                               QStringLiteral("2, 'Oddział A', 'ODDZIALY', 'T', 'T'"),
-                               QStringLiteral("3, 'Nieaktywny', 'ODDZIALY', 'T', 'N'"),
-                               QStringLiteral("4, 'Bez modułu', 'ODDZIALY', 'N', 'T'"),
-                               QStringLiteral("5, 'Inna grupa', 'APTEKI', 'T', 'T'")})
+    for (const QString& row : {QStringLiteral("1, 'Oddział B', 'O', 'T', NULL"),
+                               QStringLiteral("2, 'Oddział A', 'O', 'T', 'T'"),
+                               QStringLiteral("3, 'Nieaktywny', 'O', 'T', 'N'"),
+                               QStringLiteral("4, 'Bez modułu', 'O', 'N', 'T'"),
+                               QStringLiteral("5, 'Inna grupa', 'A', 'T', 'T'")})
         database->Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (") +
             row + u')');
@@ -516,23 +517,23 @@ TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
     QMenu sub;
     int clicked = 0;
     const auto click = [&clicked](int key) { clicked = key; };
-    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, &sub, click,
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, &sub, click,
                                     false, nullptr, {}));
     EXPECT_EQ(captions(menu), QStringList{QStringLiteral("Oddział B")});
     EXPECT_EQ(captions(sub), QStringList{QStringLiteral("Oddział B")});
     menu.actions().first()->trigger();
     EXPECT_EQ(clicked, 1);
     // A rights list (bound, never pasted into the statement) appends after a separator.
-    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, nullptr,
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr,
                                     click, true, nullptr, QStringLiteral("LEKARZ;PIEL")));
     EXPECT_EQ(captions(menu),
               (QStringList{QStringLiteral("Oddział B"), QStringLiteral("-"), QStringLiteral("Oddział A")}));
-    EXPECT_FALSE(w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), QStringLiteral("ODDZIAL"), &menu, nullptr,
+    EXPECT_FALSE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr,
                                      click, false, nullptr, QStringLiteral("x') OR 1=1 --")));
     EXPECT_TRUE(menu.isEmpty());
     // Without a tab (as for SYSDBA) every active unit of the group served by a module.
     EXPECT_TRUE(
-        w.UtworzMenuZakladu(QStringLiteral("ODDZIALY"), {}, &menu, nullptr, click, false, nullptr, {}));
+        w.UtworzMenuZakladu(QStringLiteral("O"), {}, &menu, nullptr, click, false, nullptr, {}));
     EXPECT_EQ(captions(menu), (QStringList{QStringLiteral("Oddział A"), QStringLiteral("Oddział B")}));
     database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
 }
@@ -603,6 +604,24 @@ TEST_F(KvnProgTest, PostedRecordsLeaveHistoryAndDeletionsAnAuditRow) {
     EXPECT_FALSE(deleted.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("ZDJECIE")));
     database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
     docs.ExecuteImmediate("DELETE FROM HISTORIA_ZMIAN");
+}
+
+TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {
+    TkvnProg& w = Window(Settings());
+    w.show();
+    EXPECT_TRUE(w.MenuPanelVisible());
+    w.actLoginExecute();
+    ASSERT_TRUE(w.IsConnected());
+    w.sbMenuPanelVisibilityClick();
+    EXPECT_FALSE(w.MenuPanelVisible());
+    const QWidget* koniec = w.findChild<QPushButton*>();
+    ASSERT_NE(koniec, nullptr);
+    EXPECT_FALSE(koniec->isVisible());
+    RenderToPng(w, QStringLiteral("kvnprog-zwiniety"));
+    w.sbMenuPanelVisibilityClick();
+    EXPECT_TRUE(w.MenuPanelVisible());
+    EXPECT_TRUE(koniec->isVisible());
+    w.actLogoutExecute();
 }
 
 TEST(KvnPasswordHashTest, SaltedAndVerifiable) {
