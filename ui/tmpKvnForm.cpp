@@ -211,6 +211,7 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
     if (params.DockSite)
         Dock(*params.DockSite);
 
+    m_open = true;
     if (params.Modal) {
         SetFormState(QStringLiteral("MODAL"), true);
         const bool ok = ShowModalForm();
@@ -280,7 +281,7 @@ void TkvnForm::CloseTest() {
 void TkvnForm::FreeForms() {
     std::vector<QPointer<TkvnForm>> mastered;
     for (TkvnForm* form : LiveForms())
-        if (form != this && form->MasterForm == this)
+        if (form != this && form->m_open && form->MasterForm == this)
             mastered.emplace_back(form);
     for (auto it = mastered.rbegin(); it != mastered.rend(); ++it) {
         if (!*it)
@@ -324,6 +325,7 @@ void TkvnForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    m_open = false;
     if (DeleteAfterClose) {
         if (m_reference)
             m_reference();

@@ -129,6 +129,8 @@ private:
     std::unique_ptr<TKvnParamList> m_pamiecFormy;
     std::function<void()> m_reference;
     bool m_closeButtonEnabled = true;
+    // Opened by OpenForm and not closed since: what the close cascade of a master looks for.
+    bool m_open = false;
     TKvnModalResult m_modalResult = mrNone;
 };
 

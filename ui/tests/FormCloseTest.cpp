@@ -78,8 +78,17 @@ TEST_F(FormDatabaseTest, TheCallersTestAndTheMasteredFormsTakePartInTheClose) {
     EXPECT_TRUE(other->ExternalClosing == false);
     EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Nie teraz")});
 
+    // A mastered window closed before is not closed again by the cascade.
+    int closedTests = 0;
+    QPointer<RightsForm> closedChild;
+    ASSERT_TRUE(
+        OpenForm(closedChild, {.MasterForm = master, .OnCloseTest = [&](QObject*) { ++closedTests; }}));
+    EXPECT_TRUE(closedChild->close());
+
     other->OnCloseTest = nullptr;
     EXPECT_TRUE(master->close());
+    EXPECT_EQ(closedTests, 1);
+    ReleaseForm(closedChild);
     EXPECT_FALSE(child->isVisible());
     EXPECT_TRUE(child->ExternalClosing);
     EXPECT_TRUE(other.isNull()) << "a form freed after close clears the caller's variable";
