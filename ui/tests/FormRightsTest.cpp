@@ -92,6 +92,21 @@ TEST_F(FormDatabaseTest, SysdbaGetsTheTopStepWithoutStoredRights) {
     }
 }
 
+TEST_F(FormDatabaseTest, CommunityFormsGrantTheTopStepWhileAFinancialEntityIsChosen) {
+    const TestUser user = ActAs();
+    GrantRight(user, QStringLiteral("SEEK"));
+    RightsForm::Definition = Definition("F", QStringLiteral("WSPOLNOTY=T\n"));
+    QPointer<RightsForm> form;
+    ASSERT_TRUE(OpenForm(form));
+    EXPECT_EQ(Granted(*form), QStringLiteral("SEEK")); // no entity chosen: the stored right
+    ReleaseForm(form);
+
+    program->SetPodmiotFinansowy(5);
+    ASSERT_TRUE(OpenForm(form));
+    EXPECT_EQ(Granted(*form), QStringLiteral("SEEK EDIT NEW"));
+    ReleaseForm(form);
+}
+
 TEST_F(FormDatabaseTest, ReopeningWithAnotherUnitEvaluatesTheRightsAgain) {
     const TestUser user = ActAs();
     GrantRight(user, QStringLiteral("EDIT"), 5);
