@@ -1,5 +1,7 @@
 #include "ui/KvnControlsFunc.h"
 
+#include "ui/KvnExceptionHandler.h"
+
 #include "framework/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "ui/KvnContainer.h"
@@ -251,7 +253,8 @@ void RunReported(const std::function<void()>& step) {
     try {
         step();
     } catch (const EKvnAbort&) {
-    } catch (const std::exception& error) {
-        ShowMsg(ErrorText(error));
+    } catch (const std::exception&) {
+        // The program-wide handler decides: a lost connection ends the program, the rest is shown.
+        KvnHandleException(std::current_exception());
     }
 }

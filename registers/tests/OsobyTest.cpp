@@ -1,0 +1,85 @@
+#include "framework/KvnClientDataSet.h"
+#include "framework/KvnProgram.h"
+#include "framework/dmDataBase.h"
+#include "framework/tests/SessionTestBed.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "registers/dmOsoby.h"
+
+#include <gtest/gtest.h>
+
+class OsobyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        LoginRequest request;
+        request.user = "SYSDBA";
+        request.password = database->SysdbaPassword();
+        request.program = "";
+        const LoginResult r = Login(*module, database->Address(), request);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        module->BindProgram(*program);
+        program->UserKey = 7;
+        TdmDataBase::SetGlobal(module.get());
+    }
+
+    void TearDown() override {
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+};
+
+TEST_F(OsobyTest, SavesTheEditedPersonWithAHashedPassword) {
+    const TestUser user = database->AddUser({});
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(user.key);
+    EXPECT_EQ(osoby.OsobyIMIE().AsString(), QStringLiteral("Łucja"));
+    EXPECT_EQ(osoby.OsobyNAZWISKO().AsString(), QStringLiteral("Kowalska-Żółć"));
+
+    const QDateTime changed(QDate(2026, 3, 1), QTime(10, 0));
+    osoby.ZmianaHasla = true;
+    osoby.Osoby()->Edit();
+    osoby.OsobyHASLO().SetAsString(KvnPasswordHash::Hash(QStringLiteral("NoweHaslo1"), 1000));
+    osoby.OsobyOSTATNIAZMHASLA().SetAsDateTime(changed);
+    osoby.OsobyDRUGIEIMIE().SetAsString(QStringLiteral("Maria"));
+    osoby.OsobyZapisz();
+    osoby.ZmianaHasla = false;
+
+    const QString stored =
+        database->Select("SELECT HASLO FROM Osoby WHERE KLUCZ = :k", {user.key}).toString();
+    EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("NoweHaslo1"), stored));
+    EXPECT_EQ(database->Select("SELECT OSTATNIAZMHASLA FROM Osoby WHERE KLUCZ = :k", {user.key}).toDateTime(),
+              changed);
+    EXPECT_EQ(database->Select("SELECT DRUGIEIMIE FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              QStringLiteral("Maria"));
+
+    // Nothing pending: nothing happens.
+    EXPECT_NO_THROW(osoby.OsobyZapisz());
+}
+
+TEST_F(OsobyTest, KeyZeroAppendsANewPersonAndAPostedRowIsSavedToo) {
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(0);
+    const int key = osoby.KluczOsoby();
+    EXPECT_GT(key, 0);
+    osoby.OsobyNAZWISKO().SetAsString(QStringLiteral("Nowak"));
+    osoby.OsobyZapisz();
+    EXPECT_EQ(database->Select("SELECT NAZWISKO FROM Osoby WHERE KLUCZ = :k", {key}).toString(),
+              QStringLiteral("Nowak"));
+
+    osoby.SetKluczOsoby(key);
+    osoby.Osoby()->Edit();
+    osoby.OsobyIMIE().SetAsString(QStringLiteral("Jan"));
+    osoby.Osoby()->Post();
+    osoby.OsobyZapisz();
+    EXPECT_EQ(database->Select("SELECT IMIE FROM Osoby WHERE KLUCZ = :k", {key}).toString(),
+              QStringLiteral("Jan"));
+}
