@@ -1,15 +1,11 @@
 #include "ui/KvnApplication.h"
 
-#include "framework/KvnInteraction.h"
-#include "platform/core/KvnError.h"
+#include "ui/KvnExceptionHandler.h"
 
 namespace {
 
-std::function<void(const std::exception&)>& Handler() {
-    static std::function<void(const std::exception&)> handler;
-    return handler;
-}
-
+// An error raised while the handler itself works (a message box's own events) is not handled
+// again.
 bool& InHandler() {
     static bool busy = false;
     return busy;
@@ -22,27 +18,16 @@ TKvnApplication::TKvnApplication(int& argc, char** argv) : QApplication(argc, ar
 bool TKvnApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        HandleException(error);
+    } catch (...) {
+        if (InHandler())
+            return false;
+        InHandler() = true;
+        try {
+            KvnHandleException(std::current_exception());
+        } catch (...) {
+            // The handler's own failure must not leave the event loop.
+        }
+        InHandler() = false;
     }
     return false;
-}
-
-void TKvnApplication::SetExceptionHandler(std::function<void(const std::exception&)> handler) {
-    Handler() = std::move(handler);
-}
-
-void TKvnApplication::HandleException(const std::exception& error) {
-    if (dynamic_cast<const EKvnAbort*>(&error) || InHandler())
-        return;
-    InHandler() = true;
-    try {
-        if (Handler())
-            Handler()(error);
-        else
-            KvnInteraction::Current().ShowMessage(QString::fromUtf8(error.what()));
-    } catch (...) {
-        // An error of the handler itself must not leave the event loop.
-    }
-    InHandler() = false;
 }

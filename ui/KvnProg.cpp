@@ -8,14 +8,18 @@
 #include "framework/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
+#include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
 #include "ui/About.h"
-#include "ui/KvnApplication.h"
+#include "ui/KvnBuiltInTexts.h"
+#include "ui/KvnChangePassword.h"
+#include "ui/KvnExceptionHandler.h"
+#include "ui/KvnInfo.h"
 #include "ui/KvnInputWatch.h"
-#include "ui/KvnPasswordHash.h"
+#include "ui/KvnLogin.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 
@@ -64,6 +68,12 @@ bool IsLostConnection(const std::exception& error) {
            text.contains(QStringLiteral("NETWORK"));
 }
 
+// The text window with the error's description (no call stack is kept for an exception here).
+void ShowErrorDescription(const QString& text) {
+    QString shown;
+    ShowInfo(text, QStringLiteral("Opis błędu"), true, true, shown);
+}
+
 QWidget* CategoryPanel(const QString& title, QWidget* parent) {
     auto* panel = new QWidget(parent);
     auto* layout = new QVBoxLayout(panel);
@@ -110,7 +120,7 @@ TkvnProg::TkvnProg(const QStringList& arguments, const QString& designCaption, Q
 
 TkvnProg::~TkvnProg() {
     Timer->stop();
-    TKvnApplication::SetExceptionHandler(nullptr);
+    KvnSetExceptionHandler(nullptr);
     if (TKvnProgram* program = TKvnProgram::Current()) {
         program->BeforePostRecord = nullptr;
         program->BeforeDeleteRecord = nullptr;
@@ -145,6 +155,7 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
     TimerTimer();
 
     TKvnProgram& program = KvnProgram();
+    InstallBuiltInTexts(program);
     program.ReadSettingsFile(arguments);
     program.SetFontSizeShift(
         program.IniFile.ReadAsInteger(kProgram, QStringLiteral("ZMIANAWIELKOSCICZCIONKI"), 0));
@@ -152,9 +163,14 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("OBSLUGATELEMEDYCYNY"), false);
     FUzgadnianieRezerwacji =
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("UZGADNIANIEREZERWACJI"), false);
+    OnLoginDialog = [](TKvnLoginData& data) {
+        return LoginDialog(data.DataBases, data.User, data.Password, data.DataBase);
+    };
+    OnChangePasswordDialog = [](const QString& current, QString& newPassword) {
+        return ChangePasswordDialog(current, newPassword);
+    };
     BindProgramEvents();
-    TKvnApplication::SetExceptionHandler(
-        [this](const std::exception& error) { ApplicationEventsException(error); });
+    KvnSetExceptionHandler([this](std::exception_ptr error) { ApplicationEventsException(error); });
     if (qApp)
         qApp->installEventFilter(new TKvnInputWatch(this));
     UpdateActions();
@@ -287,10 +303,7 @@ void TkvnProg::actLoginExecute() {
     data.User = program.IniFile.ReadAsString(QStringLiteral("OSOBA"), QStringLiteral("USERNAME"));
     // A password is never kept in the settings file; a preset one comes from the environment.
     data.Password = qEnvironmentVariable("KVN_DB_PASSWORD");
-    for (const QString& section : program.IniFile.SectionNames()) {
-        if (program.IniFile.IsKey(section, QStringLiteral("SERVER NAME")))
-            data.DataBases << section + u'=' + section;
-    }
+    data.DataBases = LoginDatabaseList(program.IniFile);
     data.DataBase = data.DataBases.isEmpty() ? QString() : data.DataBases.first().section(u'=', 0, 0);
     program.ComputerName = QSysInfo::machineHostName().left(20).toUpper();
 
@@ -557,10 +570,11 @@ void TkvnProg::ChangePassword(const QString& newPassword) {
     const bool record = IsSysdba() || program.Variables.ReadAsBoolean(
                                           QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false);
     if (record)
-        DataBase().QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby SET haslo = :haslo, OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {KvnHashPassword(newPassword), KvnClock::Instance().Now(), program.UserKey});
+        DataBase().QuickExecSQL(
+            *query,
+            {QStringLiteral("UPDATE Osoby SET haslo = :haslo, OstatniaZmHasla = :teraz"),
+             QStringLiteral("WHERE klucz = :klucz")},
+            {KvnPasswordHash::Hash(newPassword), KvnClock::Instance().Now(), program.UserKey});
     else
         DataBase().QuickExecSQL(*query,
                                 {QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :teraz"),
@@ -573,7 +587,7 @@ void TkvnProg::RecordPassword(const QString& password) {
         return;
     auto query = DataBase().NewQuery();
     DataBase().QuickExecSQL(*query, {QStringLiteral("UPDATE Osoby SET haslo = :haslo WHERE klucz = :klucz")},
-                            {KvnHashPassword(password), KvnProgram().UserKey});
+                            {KvnPasswordHash::Hash(password), KvnProgram().UserKey});
 }
 
 // --- Timer ---------------------------------------------------------------------------------------
@@ -943,22 +957,30 @@ void TkvnProg::DeletedRecord(TKvnClientDataSet& dataset) {
 
 // --- Program-wide exception handler --------------------------------------------------------------
 
-void TkvnProg::ApplicationEventsException(const std::exception& error) {
-    if (FObslugaBledu)
+void TkvnProg::ApplicationEventsException(std::exception_ptr error) {
+    if (FObslugaBledu || !error)
         return;
     const FlagScope guard(FObslugaBledu);
-    const QString text = ErrorText(error);
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (IsLostConnection(error) && (!program || program->ProgramId != QStringLiteral("SYSTEM"))) {
-        FBladFatalny = true;
-        KvnInteraction::Current().ShowMessage(
-            QStringList{QStringLiteral("Wystąpił problem z połączeniem z serwerem :"), text, QString(),
-                        QStringLiteral("Niestety, program trzeba zamknąć")}
-                .join(u'\n'));
-        if (program && program->IniFile.ReadAsBoolean(kProgram, QStringLiteral("Sledzenie"), false))
-            KvnInteraction::Current().ShowMessage(QStringLiteral("Opis błędu\n") + text);
-        std::fflush(nullptr);
-        std::_Exit(1);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        const TKvnProgram* program = TKvnProgram::Current();
+        if (IsLostConnection(e) && (!program || program->ProgramId != QStringLiteral("SYSTEM")))
+            EndAfterLostConnection(ErrorText(e));
+    } catch (...) {
     }
-    KvnInteraction::Current().ShowMessage(text);
+    KvnShowException(error);
+}
+
+void TkvnProg::EndAfterLostConnection(const QString& text) {
+    FBladFatalny = true;
+    KvnInteraction::Current().ShowMessage(
+        QStringList{QStringLiteral("Wystąpił problem z połączeniem z serwerem :"), text, QString(),
+                    QStringLiteral("Niestety, program trzeba zamknąć")}
+            .join(u'\n'));
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (program && program->IniFile.ReadAsBoolean(kProgram, QStringLiteral("Sledzenie"), false))
+        ShowErrorDescription(text);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }

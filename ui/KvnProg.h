@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -95,7 +96,7 @@ public:
                            const std::function<void(int unitKey)>& AOnClick, bool ADopisanie, QMenu* subMenu1,
                            const QString& APrawa);
     // The program-wide exception handler.
-    void ApplicationEventsException(const std::exception& error);
+    void ApplicationEventsException(std::exception_ptr error);
 
     bool IsConnected() const { return Connected; }
     bool TrustedAuth() const { return FTrustedAuth; }
@@ -156,6 +157,7 @@ private:
     void SavePostData(TKvnClientDataSet& dataset);
     void DeletedRecord(TKvnClientDataSet& dataset);
     bool IsSysdba() const;
+    [[noreturn]] void EndAfterLostConnection(const QString& text);
 
     QString FCaption;
     bool FStarted = false;

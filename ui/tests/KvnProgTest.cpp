@@ -6,9 +6,9 @@
 #include "framework/dmSystem.h"
 #include "framework/tests/SessionTestBed.h"
 #include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
-#include "ui/KvnPasswordHash.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/tests/RenderToPng.h"
@@ -290,8 +290,8 @@ TEST_F(KvnProgTest, ForcedChangeCompletedKeepsTheSessionAndRecordsOnlyAHash) {
         database->Select(QStringLiteral("SELECT haslo FROM Osoby WHERE klucz = :k"), {user.key}).toString();
     EXPECT_FALSE(recorded.contains(QStringLiteral("NoweHaslo7")));
     EXPECT_FALSE(recorded.contains(user.password));
-    EXPECT_TRUE(KvnVerifyPassword(QStringLiteral("NoweHaslo7"), recorded));
-    EXPECT_FALSE(KvnVerifyPassword(user.password, recorded));
+    EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("NoweHaslo7"), recorded));
+    EXPECT_FALSE(KvnPasswordHash::Verify(user.password, recorded));
 }
 
 TEST_F(KvnProgTest, PasswordRulesRefuseOrWarnInOrder) {
@@ -487,11 +487,10 @@ TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
 TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
     database->Exec(QStringLiteral("DELETE FROM Zaklady"));
     database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
-    for (const QString& row : {QStringLiteral("1, 'Oddział B', 'O', 'T', NULL"),
-                               QStringLiteral("2, 'Oddział A', 'O', 'T', 'T'"),
-                               QStringLiteral("3, 'Nieaktywny', 'O', 'T', 'N'"),
-                               QStringLiteral("4, 'Bez modułu', 'O', 'N', 'T'"),
-                               QStringLiteral("5, 'Inna grupa', 'A', 'T', 'T'")})
+    for (const QString& row :
+         {QStringLiteral("1, 'Oddział B', 'O', 'T', NULL"), QStringLiteral("2, 'Oddział A', 'O', 'T', 'T'"),
+          QStringLiteral("3, 'Nieaktywny', 'O', 'T', 'N'"), QStringLiteral("4, 'Bez modułu', 'O', 'N', 'T'"),
+          QStringLiteral("5, 'Inna grupa', 'A', 'T', 'T'")})
         database->Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (") +
             row + u')');
@@ -517,23 +516,22 @@ TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
     QMenu sub;
     int clicked = 0;
     const auto click = [&clicked](int key) { clicked = key; };
-    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, &sub, click,
-                                    false, nullptr, {}));
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, &sub, click, false,
+                                    nullptr, {}));
     EXPECT_EQ(captions(menu), QStringList{QStringLiteral("Oddział B")});
     EXPECT_EQ(captions(sub), QStringList{QStringLiteral("Oddział B")});
     menu.actions().first()->trigger();
     EXPECT_EQ(clicked, 1);
     // A rights list (bound, never pasted into the statement) appends after a separator.
-    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr,
-                                    click, true, nullptr, QStringLiteral("LEKARZ;PIEL")));
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr, click,
+                                    true, nullptr, QStringLiteral("LEKARZ;PIEL")));
     EXPECT_EQ(captions(menu),
               (QStringList{QStringLiteral("Oddział B"), QStringLiteral("-"), QStringLiteral("Oddział A")}));
-    EXPECT_FALSE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr,
-                                     click, false, nullptr, QStringLiteral("x') OR 1=1 --")));
+    EXPECT_FALSE(w.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIAL"), &menu, nullptr, click,
+                                     false, nullptr, QStringLiteral("x') OR 1=1 --")));
     EXPECT_TRUE(menu.isEmpty());
     // Without a tab (as for SYSDBA) every active unit of the group served by a module.
-    EXPECT_TRUE(
-        w.UtworzMenuZakladu(QStringLiteral("O"), {}, &menu, nullptr, click, false, nullptr, {}));
+    EXPECT_TRUE(w.UtworzMenuZakladu(QStringLiteral("O"), {}, &menu, nullptr, click, false, nullptr, {}));
     EXPECT_EQ(captions(menu), (QStringList{QStringLiteral("Oddział A"), QStringLiteral("Oddział B")}));
     database->Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE RODZAJ <> 'P'"));
 }
@@ -622,17 +620,6 @@ TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {
     EXPECT_TRUE(w.MenuPanelVisible());
     EXPECT_TRUE(koniec->isVisible());
     w.actLogoutExecute();
-}
-
-TEST(KvnPasswordHashTest, SaltedAndVerifiable) {
-    const QString a = KvnHashPassword(QStringLiteral("Tajne1"));
-    const QString b = KvnHashPassword(QStringLiteral("Tajne1"));
-    EXPECT_NE(a, b);
-    EXPECT_TRUE(a.startsWith(QStringLiteral("PBKDF2-SHA256$")));
-    EXPECT_LE(a.size(), 200);
-    EXPECT_TRUE(KvnVerifyPassword(QStringLiteral("Tajne1"), b));
-    EXPECT_FALSE(KvnVerifyPassword(QStringLiteral("Tajne2"), a));
-    EXPECT_FALSE(KvnVerifyPassword(QStringLiteral("Tajne1"), QStringLiteral("Tajne1")));
 }
 
 } // namespace
