@@ -619,12 +619,8 @@ void TkvnProg::InactivityClose() {
     bool close = false;
     {
         FlagScope dialog(FdlgZamkniecie);
-        if (OnCountdown) {
-            close = OnCountdown();
-        } else {
-            TdlgZamkniecie countdown(this);
-            close = countdown.exec() == QDialog::Accepted;
-        }
+        QPointer<TdlgZamkniecie> countdown;
+        close = ExecuteDialog(countdown, {}, nullptr, true, this);
     }
     if (!close) {
         FPrzymusoweZamykanie = false;

@@ -56,8 +56,6 @@ public:
     std::function<bool(TKvnLoginData& data)> OnLoginDialog;
     // The change-password dialog given the current password; false when cancelled.
     std::function<bool(const QString& current, QString& newPassword)> OnChangePasswordDialog;
-    // The countdown before an idle program closes; true when it ran out (close), false on cancel.
-    std::function<bool()> OnCountdown;
     // Ends the application after the inactivity close.
     std::function<void()> OnTerminate;
     // The extension package named by [PROGRAM] EXTPACKAGE, loaded after login, unloaded at logout.

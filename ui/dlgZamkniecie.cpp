@@ -1,10 +1,9 @@
 #include "ui/dlgZamkniecie.h"
 
 #include "platform/os/KvnClock.h"
+#include "ui/KvnBitBtn.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,16 +12,12 @@ constexpr qint64 kCountdownSeconds = 100;
 }
 
 TdlgZamkniecie::TdlgZamkniecie(QWidget* parent)
-    : QDialog(parent), m_komunikat(new QLabel(QStringLiteral("Program zostanie zamknięty za"), this)),
+    : TdlgDialogs(parent), m_komunikat(new QLabel(QStringLiteral("Program zostanie zamknięty za"), this)),
       m_timer(new QTimer(this)), m_start(KvnClock::Instance().Now()) {
     setWindowTitle(QStringLiteral("Zamykanie programu"));
     m_komunikat->setAlignment(Qt::AlignCenter);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_komunikat);
-    layout->addWidget(buttons);
+    DataLayout()->addWidget(m_komunikat);
+    btnOK()->hide();
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TdlgZamkniecie::TimerTimer);
     m_timer->start();

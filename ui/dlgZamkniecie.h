@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ui/KvnDialogs.h"
+
 #include <QDateTime>
-#include <QDialog>
 
 class QLabel;
 class QTimer;
 
-// The countdown before an idle program closes: it accepts by itself 100 seconds after it opened;
-// Cancel keeps the program running.
-class TdlgZamkniecie : public QDialog {
+// The countdown before an idle program closes: it closes with OK by itself 100 seconds after it
+// was made; Cancel keeps the program running.
+class TdlgZamkniecie : public TdlgDialogs {
     Q_OBJECT
 
 public:

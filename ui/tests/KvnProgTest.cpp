@@ -1,4 +1,5 @@
 #include "ui/KvnProg.h"
+
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnProgram.h"
@@ -9,6 +10,7 @@
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
+#include "ui/KvnModal.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/tests/RenderToPng.h"
@@ -341,10 +343,14 @@ TEST_F(KvnProgTest, InactivityCountdownLabelDialogAndClose) {
     int countdowns = 0;
     bool closeNow = false;
     int terminated = 0;
-    w.OnCountdown = [&] {
+    KvnModalScope modal;
+    const auto countdown = [&](QWidget& dialog) {
+        EXPECT_NE(qobject_cast<TdlgZamkniecie*>(&dialog), nullptr);
         ++countdowns;
         return closeNow;
     };
+    modal.Next(countdown);
+    modal.Next(countdown);
     w.OnTerminate = [&] { ++terminated; };
 
     clock.Clock().Advance(199000);
@@ -385,11 +391,10 @@ TEST_F(KvnProgTest, SysdbaIsNeverClosedForInactivity) {
     };
     w.actLoginExecute();
     ASSERT_TRUE(w.IsConnected());
-    int countdowns = 0;
-    w.OnCountdown = [&] { return ++countdowns > 0; };
+    KvnModalScope modal;
     clock.Clock().Advance(3600000);
     w.TimerTimer();
-    EXPECT_EQ(countdowns, 0);
+    EXPECT_EQ(modal.Runs(), 0);
     EXPECT_TRUE(w.CountdownLabel()->isHidden());
     EXPECT_TRUE(w.IsConnected());
 }
