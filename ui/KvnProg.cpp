@@ -22,6 +22,7 @@
 #include "ui/KvnLogin.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
+#include "ui/tmpKvnForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,7 +202,9 @@ void TkvnProg::BuildWindow() {
     MainMenu->addAction(actDokujWszystko);
     MainMenu->addAction(actKoniec);
 
-    auto* central = new QWidget(this);
+    FMainForm = new TkvnForm(this);
+    FMainForm->FFreeFormsOnClose = false;
+    QWidget* central = FMainForm;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menuPanel = new QWidget(central);
@@ -307,8 +310,7 @@ void TkvnProg::actLoginExecute() {
     data.DataBase = data.DataBases.isEmpty() ? QString() : data.DataBases.first().section(u'=', 0, 0);
     program.ComputerName = QSysInfo::machineHostName().left(20).toUpper();
 
-    Connected = false;
-    program.Connected = false;
+    SetConnected(false);
     const bool windows = data.User.compare(kWindows, Qt::CaseInsensitive) == 0 && data.Password.isEmpty();
     bool trusted = FPierwszeLogowanie && windows;
     if (!trusted && windows)
@@ -339,6 +341,7 @@ void TkvnProg::actLoginExecute() {
     }
     if (connected) {
         FTrustedAuth = trusted;
+        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), trusted);
         AfterLogin();
         const QString format =
             program.Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
@@ -393,8 +396,7 @@ bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& c
     if (!ok)
         return false;
     program.BaseName = data.DataBase;
-    Connected = true;
-    program.Connected = true;
+    SetConnected(true);
     program.UserKey = userKey;
     program.UserId = user;
     program.UserPassword = trusted ? QString() : data.Password;
@@ -415,6 +417,7 @@ void TkvnProg::AfterLogin() {
     LoadPortalFlags();
     ShowMenuPanels();
     DataBase().ReloadSystemData();
+    FMainForm->SetUserState(kSysdba, IsSysdba());
     FPrawaMemoPopUp = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
                                    QStringLiteral("YES"), false, false);
     PasswordAgeing();
@@ -455,6 +458,16 @@ void TkvnProg::LoadPortalFlags() {
     const TKvnParamList rights(query->FieldByName(QStringLiteral("Prawa")).AsString());
     program.UserPotwAnuluj =
         rights.ReadAsBoolean(QStringLiteral("Ogolne"), QStringLiteral("PotwierdzenieAnulowania"), false);
+}
+
+void TkvnProg::SetConnected(bool connected) {
+    Connected = connected;
+    KvnProgram().Connected = connected;
+    FMainForm->SetSystemState(QStringLiteral("CONNECTED"), connected);
+    if (connected)
+        return;
+    FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), false);
+    FMainForm->ClearUserState();
 }
 
 bool TkvnProg::IsSysdba() const {
@@ -509,8 +522,7 @@ void TkvnProg::PasswordAgeing() {
 void TkvnProg::ForcedLogout(const QString& message) {
     TKvnProgram& program = KvnProgram();
     DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, false);
-    Connected = false;
-    program.Connected = false;
+    SetConnected(false);
     WyswietlCaption();
     UpdateActions();
     throw EKvnError(message);
@@ -629,8 +641,7 @@ void TkvnProg::InactivityClose() {
     TKvnProgram& program = KvnProgram();
     if (Connected) {
         DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, true);
-        Connected = false;
-        program.Connected = false;
+        SetConnected(false);
         QCoreApplication::processEvents();
     }
     if (OnTerminate)
@@ -682,6 +693,12 @@ void TkvnProg::actLogoutExecute() {
         OnStopMessages();
     QCoreApplication::processEvents();
     const FlagScope inLogout(FInLogout);
+    try {
+        FMainForm->FreeForms();
+    } catch (const std::exception& error) {
+        if (StopsClosing(error))
+            throw;
+    }
     while (DockPageControl->count() > 0) {
         QWidget* page = DockPageControl->widget(0);
         try {
@@ -703,8 +720,7 @@ void TkvnProg::actLogoutExecute() {
     ZamknieciePoNieaktywnosci = 0;
     FdmTeleSerwer.reset();
     DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, false);
-    Connected = false;
-    program.Connected = false;
+    SetConnected(false);
     FTrustedAuth = false;
     LDoZamkniecia->hide();
     WyswietlCaption();

@@ -19,6 +19,7 @@ class QWidget;
 class TKvnProgram;
 class TKvnClientDataSet;
 class TdmDataBase;
+class TkvnForm;
 class IKvnTeleSerwer;
 
 // What the login dialog is given and hands back: the databases as "name=name" lines in the
@@ -49,6 +50,9 @@ public:
 
     TKvnProgram& KvnProgram() const;
     TdmDataBase& DataBase() const;
+    // The window's own form: the master of the windows the program opens, the holder of the
+    // SYSTEM states CONNECTED and TRUSTEDAUTH and the USER state SYSDBA.
+    TkvnForm* MainForm() const { return FMainForm; }
 
     // --- Hooks -------------------------------------------------------------------------------
 
@@ -140,6 +144,7 @@ private:
     void BindProgramEvents();
     void UpdateActions();
     void ShowMenuPanels();
+    void SetConnected(bool connected);
     bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
     bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
     void AfterLogin();
@@ -177,6 +182,7 @@ private:
     bool FUzgadnianieRezerwacji = false;
     bool FWTrakcieDzialania = false;
 
+    TkvnForm* FMainForm = nullptr;
     bool FMenuPanelVisibility = true;
     int FMenuPanelWidth = 151;
     QWidget* MenuPanel = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/tests/RenderToPng.h"
+#include "ui/tmpKvnForm.h"
 
 #include <QFile>
 #include <QLabel>
@@ -167,6 +168,7 @@ TEST_F(KvnProgTest, TrustedLoginOnlyOnTheFirstLoginOfARun) {
     ASSERT_TRUE(w.IsConnected());
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(w.TrustedAuth());
+    EXPECT_TRUE(w.MainForm()->GetSystemState(QStringLiteral("TRUSTEDAUTH")));
     EXPECT_TRUE(program->UserPassword.isEmpty());
     EXPECT_EQ(program->UserKey, user.key);
     w.actLogoutExecute();
@@ -391,6 +393,7 @@ TEST_F(KvnProgTest, SysdbaIsNeverClosedForInactivity) {
     };
     w.actLoginExecute();
     ASSERT_TRUE(w.IsConnected());
+    EXPECT_TRUE(w.MainForm()->GetUserState(QStringLiteral("SYSDBA")));
     KvnModalScope modal;
     clock.Clock().Advance(3600000);
     w.TimerTimer();
@@ -607,6 +610,28 @@ TEST_F(KvnProgTest, PostedRecordsLeaveHistoryAndDeletionsAnAuditRow) {
     EXPECT_FALSE(deleted.IsKey(QStringLiteral("HIST_UI"), QStringLiteral("ZDJECIE")));
     database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
     docs.ExecuteImmediate("DELETE FROM HISTORIA_ZMIAN");
+}
+
+TEST_F(KvnProgTest, StatesFollowTheLoginAndAnUnfinishedEditStopsTheLogout) {
+    TkvnProg& w = LoggedIn();
+    TkvnForm& main = *w.MainForm();
+    EXPECT_TRUE(main.GetSystemState(QStringLiteral("CONNECTED")));
+    EXPECT_FALSE(main.GetSystemState(QStringLiteral("TRUSTEDAUTH")));
+    EXPECT_FALSE(main.GetUserState(QStringLiteral("SYSDBA")));
+    QPointer<TkvnForm> form;
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = &main}));
+    form->SetFormState(QStringLiteral("EDIT"), true);
+    EXPECT_THROW(w.actLogoutExecute(), EKvnAbort);
+    EXPECT_TRUE(interaction.Script().Messages().contains(
+        QStringLiteral("Najpierw proszę zakończyć lub anulować edycję")));
+    EXPECT_TRUE(w.IsConnected());
+    EXPECT_EQ(Sessions(), 1);
+    form->SetFormState(QStringLiteral("EDIT"), false);
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.IsConnected());
+    EXPECT_FALSE(form && form->isVisible());
+    EXPECT_FALSE(main.GetSystemState(QStringLiteral("CONNECTED")));
+    delete form.data();
 }
 
 TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {
