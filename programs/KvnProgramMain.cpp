@@ -6,6 +6,7 @@
 #include "framework/dmDataBase.h"
 #include "framework/dmSystem.h"
 #include "helpers/FinFuncDictionaries.h"
+#include "programs/ZapisHaslaOsoby.h"
 #include "ui/KvnApplication.h"
 #include "ui/KvnProg.h"
 #include "ui/KvnWidgetInteraction.h"
@@ -72,6 +73,7 @@ int KvnProgramMain(int argc, char** argv,
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
         system.DataModuleCreate();
+        window->OnZapiszHasloOsoby = &ZapiszHasloOsoby;
         TkvnProg& shell = *window;
         program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
             if (shell.IsConnected())

@@ -564,6 +564,13 @@ bool TkvnProg::actChangePasswordExecute() {
 
 void TkvnProg::ChangePassword(const QString& newPassword) {
     TKvnProgram& program = KvnProgram();
+    const bool record = IsSysdba() || program.Variables.ReadAsBoolean(
+                                          QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false);
+    if (OnZapiszHasloOsoby) {
+        OnZapiszHasloOsoby(newPassword, record);
+        program.UserPassword = newPassword;
+        return;
+    }
     auto query = DataBase().NewQuery();
     DataBase().QuickExecSQL(*query,
                             {QStringLiteral("SELECT IMIE, DRUGIEIMIE, NAZWISKO FROM Osoby"),
@@ -579,8 +586,6 @@ void TkvnProg::ChangePassword(const QString& newPassword) {
                               query->FieldByName(QStringLiteral("DRUGIEIMIE")).AsString(),
                               query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
     program.UserPassword = newPassword;
-    const bool record = IsSysdba() || program.Variables.ReadAsBoolean(
-                                          QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false);
     if (record)
         DataBase().QuickExecSQL(
             *query,

@@ -62,6 +62,11 @@ public:
     std::function<bool(const QString& current, QString& newPassword)> OnChangePasswordDialog;
     // Ends the application after the inactivity close.
     std::function<void()> OnTerminate;
+    // The persons module's part of a password change of the logged-in user: the database
+    // server user's password and names, then the person's row with the change time and, when
+    // record is on, the salted hash of the password. The programs give it the registers'
+    // module; without it the window writes the row itself.
+    std::function<void(const QString& newPassword, bool record)> OnZapiszHasloOsoby;
     // The extension package named by [PROGRAM] EXTPACKAGE, loaded after login, unloaded at logout.
     std::function<void(const QString& fileName)> OnLoadExtension;
     std::function<void()> OnUnloadExtension;

@@ -1,0 +1,31 @@
+#include "programs/ZapisHaslaOsoby.h"
+
+#include "framework/KvnClientDataSet.h"
+#include "framework/KvnProgram.h"
+#include "framework/dmDataBase.h"
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/os/KvnClock.h"
+#include "registers/dmOsoby.h"
+
+void ZapiszHasloOsoby(const QString& newPassword, bool record) {
+    TKvnProgram* program = TKvnProgram::Current();
+    TdmDataBase* dataBase = TdmDataBase::Global();
+    if (!program || !dataBase)
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(program->UserKey);
+    if (osoby.Osoby()->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak danych zalogowanej osoby"));
+    if (!FbConnection::IsLocalAddress(dataBase->DataBase()))
+        dataBase->ModifyUser(program->UserId, newPassword, osoby.OsobyIMIE().AsString(),
+                             osoby.OsobyDRUGIEIMIE().AsString(), osoby.OsobyNAZWISKO().AsString());
+    osoby.Osoby()->Edit();
+    osoby.ZmianaHasla = true;
+    if (record)
+        osoby.OsobyHASLO().SetAsString(KvnPasswordHash::Hash(newPassword));
+    osoby.OsobyOSTATNIAZMHASLA().SetAsDateTime(KvnClock::Instance().Now());
+    osoby.OsobyZapisz();
+    osoby.ZmianaHasla = false;
+}
