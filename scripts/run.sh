@@ -33,4 +33,7 @@ USERNAME=ADMINISTRATOR
 LOG=$data/kvn.log
 INI
 fi
+# The embedded engine checks no password; any text fills the dialog's password box, so the demo
+# administrator logs in with OK alone.
+export KVN_DB_PASSWORD="${KVN_DB_PASSWORD:-demo}"
 exec "$build/programs/$program" "$settings" "$@"

@@ -10,6 +10,10 @@
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
+#include "ui/KvnAction.h"
+#include "ui/KvnComboBox.h"
+#include "ui/KvnEdit.h"
+#include "ui/KvnLogin.h"
 #include "ui/KvnModal.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
@@ -85,6 +89,8 @@ protected:
         window =
             std::make_unique<TkvnProg>(QStringList{QStringLiteral("prog"), path}, QStringLiteral("Próba"));
         program->ProgramId = QStringLiteral("ODDZIAL");
+        if (!stubDialogs)
+            return *window;
         window->OnLoginDialog = [this](TKvnLoginData& data) {
             ++dialogs;
             offered = data;
@@ -118,6 +124,7 @@ protected:
     std::unique_ptr<TdmDataBase> module;
     std::unique_ptr<TkvnProg> window;
     int dialogs = 0;
+    bool stubDialogs = true;
     TKvnLoginData offered;
 };
 
@@ -150,6 +157,28 @@ TEST_F(KvnProgTest, LoginOffersEveryDatabaseSectionInFileOrderAndShowsTheCaption
     EXPECT_FALSE(program->Connected);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("S.VORN Próba"));
     EXPECT_EQ(Sessions(), 0);
+}
+
+// The real login dialog, worked as a user would: preset from the settings file and the
+// environment's password, OK logs in. A screenshot of it goes with the window's.
+TEST_F(KvnProgTest, LoginDialogIsPresetFromTheSettings) {
+    stubDialogs = false;
+    TkvnProg& w = Window(Settings());
+    KvnModalScope modal;
+    modal.Next([this](QWidget& window) {
+        auto& d = dynamic_cast<TdlgLogin&>(window);
+        d.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(d.User()->text(), user.name);
+        EXPECT_EQ(d.Baza()->Value(), QStringLiteral("BAZA"));
+        RenderToPng(d, QStringLiteral("kvnprog-logowanie"));
+        d.Password()->setText(user.password);
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    w.actLoginExecute();
+    EXPECT_TRUE(w.IsConnected());
+    EXPECT_EQ(modal.Runs(), 1);
 }
 
 TEST_F(KvnProgTest, CancelledDialogLeavesTheWindowNotConnectedWithoutMessage) {
