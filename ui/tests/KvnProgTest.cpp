@@ -7,6 +7,7 @@
 #include "framework/dmSystem.h"
 #include "framework/tests/SessionTestBed.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormatSettings.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -661,6 +663,31 @@ TEST_F(KvnProgTest, StatesFollowTheLoginAndAnUnfinishedEditStopsTheLogout) {
     EXPECT_FALSE(form && form->isVisible());
     EXPECT_FALSE(main.GetSystemState(QStringLiteral("CONNECTED")));
     delete form.data();
+}
+
+TEST_F(KvnProgTest, OwnKeyboardAndMouseInputRestartTheIdleTime) {
+    TkvnProg& w = Window(Settings());
+    w.show();
+    clock.Clock().Advance(100000);
+    EXPECT_EQ(clock.Clock().IdleMilliseconds(), 100000);
+    QTest::keyClick(&w, Qt::Key_A);
+    EXPECT_EQ(clock.Clock().IdleMilliseconds(), 0);
+    clock.Clock().Advance(5000);
+    QTest::mouseClick(w.MainForm(), Qt::LeftButton);
+    EXPECT_EQ(clock.Clock().IdleMilliseconds(), 0);
+}
+
+TEST_F(KvnProgTest, ShortDateFormatFollowsTheDisplayFormat) {
+    const KvnFormatSettingsScope formats{KvnFormatSettings()};
+    for (const auto& [display, expected] :
+         {std::pair{"yyyy-mm-dd", "yyyy/mm/dd"}, std::pair{"dd-mm-yyyy", "dd/mm/yyyy"}}) {
+        TkvnProg& w = Window(Settings());
+        program->SetBuiltInFormats(QStringLiteral("[Display]\nDateFormat=") + QLatin1String(display) + u'\n');
+        w.actLoginExecute();
+        ASSERT_TRUE(w.IsConnected());
+        EXPECT_EQ(KvnFormatSettings::Current().ShortDateFormat, QLatin1String(expected));
+        w.actLogoutExecute();
+    }
 }
 
 TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {
