@@ -168,7 +168,7 @@ bool DeclarationExists(const KvnRecordFields& services, const QString& list) {
                     QStringLiteral("  DX.pacjent = D.pacjent AND DX.numer = D.numer")};
     QVariantList params{Integer(services, QStringLiteral("pacjent"))};
     if (list != u"X") {
-        sql << QStringLiteral("  AND D.lista = :lista");
+        sql << QStringLiteral("  AND D.lista = CAST(:lista AS VARCHAR(100))");
         params << list;
     }
     const QDate from = Day(services, QStringLiteral("data_od"));
