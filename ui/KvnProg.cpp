@@ -20,6 +20,7 @@
 #include "ui/KvnInfo.h"
 #include "ui/KvnInputWatch.h"
 #include "ui/KvnLogin.h"
+#include "ui/KvnModal.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/tmpKvnForm.h"
@@ -772,7 +773,7 @@ void TkvnProg::closeEvent(QCloseEvent* event) {
 
 void TkvnProg::actAboutExecute() {
     TAboutBox about(*this);
-    about.exec();
+    KvnModal::Run(about, [](QWidget& box) { return static_cast<QDialog&>(box).exec() == QDialog::Accepted; });
 }
 
 void TkvnProg::actOdebraneKomunikatyExecute() {

@@ -690,6 +690,25 @@ TEST_F(KvnProgTest, ShortDateFormatFollowsTheDisplayFormat) {
     }
 }
 
+TEST_F(KvnProgTest, AboutBoxShowsTheVersionsAndThePeriodWhileConnected) {
+    TkvnProg& w = LoggedIn();
+    program->ProgramName = QStringLiteral("Próba");
+    program->ProgVersion = 2.5;
+    program->ShowPeriod = true;
+    KvnModalScope modal;
+    modal.Next([](QWidget& box) {
+        QStringList texts;
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Próba")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Program : 2.50,   Baza : 0.00")));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("O programie"));
+        return true;
+    });
+    w.actAboutExecute();
+    EXPECT_EQ(modal.Runs(), 1);
+}
+
 TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {
     TkvnProg& w = Window(Settings());
     w.show();
