@@ -3,12 +3,24 @@
 
 set(KVN_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# Drops from the list the files whose path below `dir` matches `regex`. Only the part below the
+# folder is matched: the checkout's own path may contain any name (a clone in /srv/tests/...).
+function(kvn_exclude_below list_var dir regex)
+    set(kept)
+    foreach(file IN LISTS ${list_var})
+        file(RELATIVE_PATH relative ${dir} ${file})
+        if(NOT relative MATCHES "${regex}")
+            list(APPEND kept ${file})
+        endif()
+    endforeach()
+    set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
+
 function(kvn_folder_library name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    list(FILTER sources EXCLUDE REGEX "/tests/")
-    list(FILTER sources EXCLUDE REGEX "/stand-ins/")
+    kvn_exclude_below(sources ${CMAKE_CURRENT_SOURCE_DIR} "^(.*/)?(tests|stand-ins)/")
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${KVN_WARNINGS})
