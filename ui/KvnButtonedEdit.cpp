@@ -54,8 +54,6 @@ TKvnButtonedEdit::~TKvnButtonedEdit() {
     DoneControl();
     m_condition = nullptr;
     for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
-        if (!binding->guard)
-            continue;
         try {
             binding->object->UnRegisterControl(binding->name, this);
             if (!binding->keyName.isEmpty())
@@ -202,7 +200,7 @@ void TKvnButtonedEdit::RegisterOpenDataObject(const QString& AName, const QStrin
                 m_keyValue = sender->AsInteger();
             },
             nullptr);
-    m_bindings.push_back({AName, AKeyName, QPointer<QObject>(this), AOpenDataObject});
+    m_bindings.push_back({AName, AKeyName, AOpenDataObject});
     AOpenDataObject->FieldByName(AName)->SetAsString(text());
     if (!AKeyName.isEmpty())
         AOpenDataObject->FieldByName(AKeyName)->SetAsInteger(m_keyValue);

@@ -118,7 +118,6 @@ private:
     struct Binding {
         QString name;
         QString keyName;
-        QPointer<QObject> guard;
         TKvnOpenDataObject* object = nullptr;
     };
 

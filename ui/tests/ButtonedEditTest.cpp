@@ -40,6 +40,16 @@ TEST(ButtonedEdit, NewKeyWithTheSameTextStillReachesTheBoundObject) {
     EXPECT_EQ(edit.KeyValue(), 9);
 }
 
+TEST(ButtonedEdit, ObjectFreedFirstIsForgotten) {
+    TKvnButtonedEdit edit;
+    auto object = std::make_unique<TKvnOpenDataObject>();
+    edit.RegisterOpenDataObject("Nazwa", "Klucz", object.get());
+    object.reset();
+    edit.SetData(4, "Nowak");
+    edit.SendToDataOpenObject();
+    EXPECT_EQ(edit.text(), "Nowak");
+}
+
 TEST(ButtonedEdit, DictionaryEntriesSetKeyAndTextAndOnlyTaggedOnesGo) {
     TKvnButtonedEdit edit;
     edit.KvnButtonedEditMode = kvnBEdLookup;
