@@ -33,6 +33,14 @@ void TKvnSqlConnection::StartTransaction() {
     m_transaction = std::make_unique<FbTransaction>(m_connection, m_options);
 }
 
+void TKvnSqlConnection::StartReadOnlyTransaction() {
+    if (InTransaction())
+        throw EKvnError(QStringLiteral("Transakcja jest już rozpoczęta"));
+    FbTransactionOptions options = m_options;
+    options.readOnly = true;
+    m_transaction = std::make_unique<FbTransaction>(m_connection, options);
+}
+
 void TKvnSqlConnection::Commit() {
     if (!InTransaction())
         return;

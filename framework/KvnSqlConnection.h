@@ -27,6 +27,8 @@ public:
 
     // Raises EKvnError when a transaction is open already: units of work never nest.
     void StartTransaction();
+    // The same for work that may only read: the server refuses every write made in it.
+    void StartReadOnlyTransaction();
     // Both do nothing when no transaction is open.
     void Commit();
     void Rollback();

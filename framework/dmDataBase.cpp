@@ -887,6 +887,18 @@ void TdmDataBase::StartTransaction() {
     m_main->StartTransaction();
 }
 
+void TdmDataBase::RunReadOnly(const std::function<void()>& work) {
+    m_main->StartReadOnlyTransaction();
+    try {
+        if (work)
+            work();
+    } catch (...) {
+        m_main->Rollback();
+        throw;
+    }
+    m_main->Commit();
+}
+
 void TdmDataBase::CommitTransaction() {
     m_main->Commit();
 }

@@ -132,6 +132,9 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_main->InTransaction(); }
+    // Runs the work in a read-only transaction of the main connection, so that SQL a user typed
+    // (a list's conditions) can read and never write. Errors pass on after the rollback.
+    void RunReadOnly(const std::function<void()>& work);
     bool RunTransaction(QObject* Sender, const TKvnNotifyEvent& WhenExecuting,
                         const TKvnNotifyEvent& WhenCommit, const TKvnNotifyEvent& WhenRollback);
     // The database's time; the workstation's while not connected.
