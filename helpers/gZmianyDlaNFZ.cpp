@@ -20,8 +20,12 @@ TOdpowiedzZmianDlaNFZ AskPlainQuestion(const QString& kind) {
 
 } // namespace
 
+TOknoZmianDlaNFZ ZainstalujOknoZmianDlaNFZ(TOknoZmianDlaNFZ window) {
+    return std::exchange(Installed(), std::move(window));
+}
+
 TOknoZmianDlaNFZScope::TOknoZmianDlaNFZScope(TOknoZmianDlaNFZ window)
-    : m_previous(std::exchange(Installed(), std::move(window))) {}
+    : m_previous(ZainstalujOknoZmianDlaNFZ(std::move(window))) {}
 
 TOknoZmianDlaNFZScope::~TOknoZmianDlaNFZScope() {
     Installed() = std::move(m_previous);

@@ -30,6 +30,10 @@ struct TOdpowiedzZmianDlaNFZ {
 
 using TOknoZmianDlaNFZ = std::function<TOdpowiedzZmianDlaNFZ(const QString& kind)>;
 
+// Installs the window that asks for the rest of the run (an empty one restores the plain
+// question); answers the window installed before.
+TOknoZmianDlaNFZ ZainstalujOknoZmianDlaNFZ(TOknoZmianDlaNFZ window);
+
 // Installs the window that asks (the dialog of the program, or a test's script) for its lifetime,
 // and restores the previous one after it.
 class TOknoZmianDlaNFZScope {
