@@ -1,0 +1,109 @@
+#include "framework/tests/TestPrinters.h"
+#include "platform/core/KvnDateTime.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnDataSource.h"
+#include "ui/KvnDBDate.h"
+#include "ui/KvnDBDateTimePicker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DateControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataSet.AddField("GODZ", KvnFieldType::Float);
+        dataSet.AddField("DATA", KvnFieldType::Date);
+        dataSet.AddField("CZAS", KvnFieldType::DateTime);
+        dataSet.CreateDataSet();
+        dataSet.Append();
+        dataSet.FieldByName("GODZ").SetAsFloat(7.5);
+        dataSet.FieldByName("DATA").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        dataSet.FieldByName("CZAS").SetAsDateTime(QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
+        dataSet.Post();
+        source.SetDataSet(&dataSet);
+    }
+
+    KvnDataSet dataSet;
+    KvnDataSource source;
+};
+
+} // namespace
+
+TEST_F(DateControlsTest, HoursInAFloatFieldShowAndWriteAsTime) {
+    for (const QString& format : {QString("HH:mm"), QString("HH:mm:ss")}) {
+        dataSet.Edit();
+        dataSet.FieldByName("GODZ").SetAsFloat(7.5);
+        dataSet.Post();
+        TKvnDBDateTimePicker picker;
+        picker.SetKind(TKvnDateTimeKind::Time);
+        picker.SetFormat(format);
+        picker.SetDataSource(&source);
+        picker.SetDataField("GODZ");
+        ASSERT_TRUE(picker.IsFloatAsTime());
+        EXPECT_EQ(picker.FormatFloatToMinute(), format == "HH:mm");
+        EXPECT_EQ(picker.time(), QTime(7, 30)) << format.toStdString();
+        EXPECT_TRUE(picker.text().startsWith("07:30")) << picker.text().toStdString();
+
+        // Just under the half hour still rounds to it.
+        dataSet.Edit();
+        dataSet.FieldByName("GODZ").SetAsFloat(7.4999);
+        EXPECT_EQ(picker.time(), QTime(7, 30)) << format.toStdString();
+        dataSet.Post();
+
+        picker.setTime(QTime(8, 15));
+        EXPECT_EQ(dataSet.State(), KvnDataSetState::Edit);
+        EXPECT_DOUBLE_EQ(dataSet.FieldByName("GODZ").AsFloat(), 8.25);
+        dataSet.Post();
+    }
+}
+
+TEST_F(DateControlsTest, DateTimeFieldPassesUnchanged) {
+    TKvnDBDateTimePicker picker;
+    picker.SetFormat("dd.MM.yyyy HH:mm:ss");
+    picker.SetDataSource(&source);
+    picker.SetDataField("CZAS");
+    EXPECT_FALSE(picker.IsFloatAsTime());
+    EXPECT_EQ(picker.dateTime(), QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
+    picker.setDateTime(QDateTime(QDate(2025, 1, 2), QTime(6, 7, 8)));
+    EXPECT_EQ(dataSet.FieldByName("CZAS").AsDateTime(), QDateTime(QDate(2025, 1, 2), QTime(6, 7, 8)));
+
+    // A read-only link undoes the change.
+    dataSet.Post();
+    picker.FieldDataLink().SetReadOnly(true);
+    picker.setDateTime(QDateTime(QDate(2020, 1, 1), QTime(1, 1)));
+    EXPECT_EQ(picker.dateTime(), QDateTime(QDate(2025, 1, 2), QTime(6, 7, 8)));
+    EXPECT_EQ(dataSet.State(), KvnDataSetState::Browse);
+}
+
+TEST_F(DateControlsTest, DateEditWritesOnlyChangesAndReadOnlyUndoes) {
+    TKvnDBDate edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("DATA");
+    EXPECT_EQ(edit.date(), QDate(2024, 3, 1));
+    EXPECT_EQ(edit.displayFormat(), "dd.MM.yyyy");
+    EXPECT_TRUE(edit.calendarPopup());
+
+    edit.SetReadOnly(true);
+    edit.setDate(QDate(2024, 5, 5));
+    EXPECT_EQ(edit.date(), QDate(2024, 3, 1));
+    EXPECT_EQ(dataSet.State(), KvnDataSetState::Browse);
+    EXPECT_EQ(dataSet.FieldByName("DATA").AsDateTime().date(), QDate(2024, 3, 1));
+
+    edit.SetReadOnly(false);
+    edit.setDate(QDate(2024, 5, 5));
+    EXPECT_EQ(dataSet.FieldByName("DATA").AsDateTime().date(), QDate(2024, 5, 5));
+    dataSet.Post();
+
+    // A null field reads as date 0; showing that date writes nothing back.
+    dataSet.Edit();
+    dataSet.FieldByName("DATA").Clear();
+    dataSet.Post();
+    EXPECT_EQ(edit.date(), KvnDays::Epoch());
+    dataSet.Edit();
+    edit.setDate(QDate(2024, 1, 1));
+    edit.setDate(KvnDays::Epoch());
+    EXPECT_EQ(dataSet.FieldByName("DATA").AsDateTime().date(), KvnDays::Epoch());
+    dataSet.Cancel();
+    EXPECT_TRUE(dataSet.FieldByName("DATA").IsNull());
+}
