@@ -1,9 +1,14 @@
+#include "framework/KvnOpenDataObject.h"
 #include "framework/tests/TestPrinters.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "ui/KvnCheckBox.h"
 #include "ui/KvnDBDate.h"
 #include "ui/KvnDBDateTimePicker.h"
+#include "ui/KvnDate.h"
+#include "ui/KvnDateTimePicker.h"
+#include "ui/KvnRadioButton.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +111,41 @@ TEST_F(DateControlsTest, DateEditWritesOnlyChangesAndReadOnlyUndoes) {
     EXPECT_EQ(dataSet.FieldByName("DATA").AsDateTime().date(), KvnDays::Epoch());
     dataSet.Cancel();
     EXPECT_TRUE(dataSet.FieldByName("DATA").IsNull());
+}
+
+TEST(BoundDateControls, DatesAndChecksFollowTheirValues) {
+    TKvnOpenDataObject data;
+    TKvnDate date;
+    int changes = 0;
+    date.OnChange = [&](QWidget*) { ++changes; };
+    date.setDate(QDate(2024, 2, 29));
+    changes = 0;
+    date.RegisterOpenDataObject("OD", &data);
+    EXPECT_EQ(data.FieldByName("OD")->AsDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    data.FieldByName("OD")->SetAsDateTime(QDateTime(QDate(2023, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(date.date(), QDate(2023, 7, 1));
+    EXPECT_EQ(changes, 1);
+    date.setDate(QDate(2023, 8, 2));
+    EXPECT_EQ(data.FieldByName("OD")->AsDateTime().date(), QDate(2023, 8, 2));
+
+    TKvnDateTimePicker picker;
+    picker.RegisterOpenDataObject("KIEDY", &data);
+    data.FieldByName("KIEDY")->SetAsDateTime(QDateTime(QDate(2023, 1, 2), QTime(3, 4)));
+    EXPECT_EQ(picker.dateTime(), QDateTime(QDate(2023, 1, 2), QTime(3, 4)));
+
+    TKvnCheckBox box("Pilne");
+    int clicks = 0;
+    box.OnClick = [&](QWidget*) { ++clicks; };
+    box.RegisterOpenDataObject("PILNE", &data);
+    EXPECT_FALSE(data.FieldByName("PILNE")->AsBoolean());
+    data.FieldByName("PILNE")->SetAsBoolean(true);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(clicks, 1);
+    box.setChecked(false);
+    EXPECT_FALSE(data.FieldByName("PILNE")->AsBoolean());
+
+    TKvnRadioButton radio("Tak");
+    radio.RegisterOpenDataObject("TAK", &data);
+    data.FieldByName("TAK")->SetAsBoolean(true);
+    EXPECT_TRUE(radio.isChecked());
 }
