@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QToolTip>
@@ -532,6 +533,22 @@ void TKvnDBGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TKvnDBGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && m_exportShown && qobject_cast<QAbstractButton*>(watched)) {
+        // The corner paints itself first; the disc goes on top.
+        auto* corner = static_cast<QWidget*>(watched);
+        corner->removeEventFilter(this);
+        QCoreApplication::sendEvent(corner, event);
+        corner->installEventFilter(this);
+        QPainter painter(corner);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        const QRect rect = corner->rect();
+        const int radius = std::min(rect.width(), rect.height()) / 2 - 2;
+        if (radius > 0)
+            painter.drawEllipse(QRectF(rect).center(), radius, radius);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QAbstractButton*>(watched)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         CornerMouseDown(mouse->button(),
@@ -539,6 +556,16 @@ bool TKvnDBGrid::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void TKvnDBGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    // The disc only tells whether export is there; the export itself asks for the right again.
+    try {
+        m_exportShown = HasExportRight();
+    } catch (const EKvnError&) {
+        m_exportShown = false;
+    }
 }
 
 void TKvnDBGrid::CornerMouseDown(Qt::MouseButton button, const QPoint& point) {

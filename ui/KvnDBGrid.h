@@ -113,6 +113,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -134,6 +135,7 @@ private:
     bool m_readOnly = false;
     bool m_columnMoved = false;
     bool m_syncing = false;
+    bool m_exportShown = false;
     TKvnGridColumn* m_sortColumn = nullptr;
     TKvnGridColumn* m_filterColumn = nullptr;
     QPointer<QMenu> m_exportMenu;

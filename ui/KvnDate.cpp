@@ -1,10 +1,9 @@
 #include "ui/KvnDate.h"
 
-#include <QLabel>
-
 #include "platform/core/KvnDateTime.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QToolButton>
 
 TKvnDate::TKvnDate(QWidget* parent)

@@ -1,8 +1,8 @@
 #include "ui/KvnDateTimePicker.h"
 
-#include <QLabel>
-
 #include "platform/core/KvnDateTime.h"
+
+#include <QLabel>
 
 TKvnDateTimePicker::TKvnDateTimePicker(QWidget* parent)
     : QDateTimeEdit(parent),

@@ -6,8 +6,10 @@
 #include "ui/KvnDBGrid.h"
 #include "ui/tests/UiTestDatabase.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -219,4 +221,28 @@ TEST_F(GridExportTest, MenuExportWritesOpensAndReports) {
     EXPECT_EQ(interaction.Script().Messages(),
               QStringList({"Przepisywanie danych do OpenOffice zakończono"}));
     QFile::remove(written);
+}
+
+TEST_F(GridExportTest, CornerShowsTheDiscAndOpensTheMenu) {
+    Load();
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    auto* corner = grid.findChild<QAbstractButton*>();
+    ASSERT_NE(corner, nullptr);
+    corner->resize(20, 20);
+    const QImage image = corner->grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.rect().center()), QColor(Qt::black));
+
+    QTest::mousePress(corner, Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_NE(grid.ExportMenu(), nullptr);
+    EXPECT_TRUE(grid.ExportMenu()->isVisible());
+    grid.ExportMenu()->hide();
+
+    // The window's own handler takes the press; the menu stays shut.
+    int presses = 0;
+    grid.OnMouseDown = [&](TKvnDBGrid&, Qt::MouseButton, const QPoint&) { ++presses; };
+    QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(grid.ExportMenu()->isVisible());
 }
