@@ -89,6 +89,7 @@ TKvnDBGrid::TKvnDBGrid(QWidget* parent)
         if (logical >= 0 && logical < ColumnCount())
             Column(logical)->Width = size;
     });
+    horizontalHeader()->viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);
 }
@@ -533,6 +534,12 @@ void TKvnDBGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TKvnDBGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Only the click that ends a drag is ignored: the header raises none after a real move, so
+    // the next press starts afresh.
+    if (event->type() == QEvent::MouseButtonPress && watched == horizontalHeader()->viewport()) {
+        m_columnMoved = false;
+        return false;
+    }
     if (event->type() == QEvent::Paint && m_exportShown && qobject_cast<QAbstractButton*>(watched)) {
         // The corner paints itself first; the disc goes on top.
         auto* corner = static_cast<QWidget*>(watched);

@@ -92,9 +92,24 @@ TEST_F(GridFixture, TitleClicksToggleTheOrderButNotRightAfterADrag) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     ASSERT_EQ(grid.ColumnCount(), 7);
 
-    // The click the header gives after a column was dragged is not a request to sort.
-    grid.horizontalHeader()->moveSection(1, 2);
-    ClickTitle("NAZWISKO");
+    // Dragging a title moves the column and does not sort; a click the view might raise at the
+    // end of the drag is ignored, and the next click sorts.
+    int moves = 0;
+    grid.OnColumnMoved = [&](TKvnDBGrid&, int, int) { ++moves; };
+    QHeaderView* header = grid.horizontalHeader();
+    const int surname = grid.ColumnIndex(grid.ColumnByFieldName("NAZWISKO"));
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(surname) + 5, y));
+    for (int x = header->sectionViewportPosition(surname) + 10; x < header->sectionViewportPosition(4) + 20;
+         x += 10)
+        QTest::mouseMove(header->viewport(), QPoint(x, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(4) + 20, y));
+    EXPECT_EQ(moves, 1);
+    EXPECT_NE(header->visualIndex(surname), surname);
+    EXPECT_FALSE(dataSet.KvnIsSort());
+    grid.TitleClick(grid.ColumnByFieldName("NAZWISKO"));
     EXPECT_FALSE(dataSet.KvnIsSort());
     EXPECT_EQ(grid.SortServicedColumn(), nullptr);
 
