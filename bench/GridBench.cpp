@@ -1,0 +1,154 @@
+// A list grid over 200,000 rows: the time from QuickExecSQL to the first painted page, and the
+// time of a title-click sort with its repaint, on the offscreen platform.
+
+#include "framework/KvnClientDataSet.h"
+#include "framework/KvnDataSetProvider.h"
+#include "framework/dmDataBase.h"
+#include "framework/dmSystem.h"
+#include "platform/core/KvnFormatSettings.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/firebird/FbTestDatabase.h"
+#include "ui/KvnDBGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Rows = 200000;
+
+// Counts the pages the grid's viewport painted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+bool Login(TdmDataBase& module, const QString& database) {
+    QString user = QStringLiteral("SYSDBA");
+    QString err, nazwisko, imie, grupa, prawa;
+    int connectionId = 0;
+    int userKey = 0;
+    QDateTime connectionTime;
+    bool dokumenty = false;
+    double wersja = 0;
+    const bool ok =
+        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
+                             QStringLiteral("BENCH"), QString(), 0, 0, connectionId, userKey, connectionTime,
+                             nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
+    if (!ok)
+        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
+    return ok;
+}
+
+void Fill(FbConnection& connection) {
+    connection.ExecuteImmediate(
+        QStringLiteral("CREATE TABLE BENCH_GRID (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWISKO VARCHAR(40), "
+                       "IMIE VARCHAR(30), "
+                       "PESEL VARCHAR(11), DATA DATE, KWOTA NUMERIC(15,2), UWAGI VARCHAR(100))"));
+    connection.ExecuteImmediate(
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO BENCH_GRID VALUES (:I, 'Kowalski' || MOD(:I * 7919, 100000), 'Małgorzata', "
+            "80010100000 + :I, DATEADD(MOD(:I, 1500) DAY TO DATE '2020-01-01'), "
+            "MOD(:I * 31, 1000000) / 100.0, IIF(MOD(:I, 3) = 0, 'Pacjent przyjęty w trybie nagłym', "
+            "NULL)); I = I + 1; END END")
+            .arg(Rows));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
+    try {
+        FbTestDatabase database;
+        Fill(database.Connection());
+        TdmDataBase module;
+        if (!Login(module, database.Database()))
+            return 1;
+        TdmSystem system(module);
+        TKvnDataSetProvider* provider = system.NewProvider();
+
+        TKvnClientDataSet ds;
+        ds.SetProvider(provider);
+        KvnDataSource source;
+        source.SetDataSet(&ds);
+        TKvnDBGrid grid;
+        grid.resize(1000, 700);
+        grid.SetDataSource(&source);
+        grid.show();
+        QApplication::processEvents();
+        PaintCounter counter;
+        grid.viewport()->installEventFilter(&counter);
+
+        const double openMs = Best(
+            3, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({"SELECT * FROM BENCH_GRID"}); });
+        const double firstPageMs = Best(
+            3, [&] { ds.Close(); },
+            [&] {
+                ds.QuickExecSQL({"SELECT * FROM BENCH_GRID"});
+                grid.viewport()->repaint();
+            });
+        const int paints = counter.paints;
+
+        // Every run sorts a freshly opened dataset, so that the index is built each time.
+        TKvnGridColumn* column = grid.ColumnByFieldName(QStringLiteral("NAZWISKO"));
+        const double sortMs = Best(
+            3,
+            [&] {
+                grid.UnSort();
+                ds.Close();
+                ds.QuickExecSQL({"SELECT * FROM BENCH_GRID"});
+                grid.viewport()->repaint();
+                column = grid.ColumnByFieldName(QStringLiteral("NAZWISKO"));
+            },
+            [&] {
+                grid.TitleClick(column);
+                grid.viewport()->repaint();
+            });
+        const double toggleMs = Best(3, nullptr, [&] {
+            grid.TitleClick(column);
+            grid.viewport()->repaint();
+        });
+
+        const double repaintMs = Best(3, nullptr, [&] { grid.viewport()->repaint(); });
+        std::printf("rows: %d, columns: %d, rows on a page: %d\n", ds.RecordCount(), grid.ColumnCount(),
+                    grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize());
+        std::printf("QuickExecSQL alone:                       %8.1f ms\n", openMs);
+        std::printf("QuickExecSQL to the first painted page:   %8.1f ms  (%d paints)\n", firstPageMs, paints);
+        std::printf("repainting one page:                      %8.1f ms\n", repaintMs);
+        std::printf("title-click sort (new index) and repaint: %8.1f ms\n", sortMs);
+        std::printf("title-click toggle (ASC/DESC) and repaint:%8.1f ms\n", toggleMs);
+        TdmSystem::FreeProvider(provider);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// One column of a data grid: the dataset field it shows, its title and its width. The grid owns
+// its columns; a column's address stays the same while it lives, so it can stand for "the sort
+// column" or "the filter column".
+struct TKvnGridColumn {
+    QString FieldName;
+    QString Title;
+    bool Visible = true;
+    int Width = 0;
+    Qt::Alignment TitleAlignment = Qt::AlignLeft;
+};
