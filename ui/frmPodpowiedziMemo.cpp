@@ -6,7 +6,6 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnPodpowiedziMemo.h"
 #include "framework/KvnProgram.h"
-#include "framework/KvnSqlQuery.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/KvnBitBtn.h"
@@ -15,6 +14,7 @@
 #include "ui/KvnDBCheckBox.h"
 #include "ui/KvnDBMemo.h"
 #include "ui/KvnDBNavigator.h"
+#include "ui/KvnOpisOsoby.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -229,27 +229,11 @@ void TfrmPodpowiedziMemo::TestForm() {
 }
 
 QString TfrmPodpowiedziMemo::NazwaZakladu(int key) const {
-    if (key == m_zaklad && !m_nazwaZakladu.isEmpty())
-        return m_nazwaZakladu;
-    auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :klucz")};
-    query->Params = {key};
-    query->Open();
-    return query->IsEmpty() ? QString() : TranslatePolish(query->Fields(0).AsString(), false).trimmed();
+    return key == m_zaklad && !m_nazwaZakladu.isEmpty() ? m_nazwaZakladu : OpisZakladuKlucza(key);
 }
 
 QString TfrmPodpowiedziMemo::NazwaOsoby(int key) const {
-    if (key == m_osoba && !m_nazwaOsoby.trimmed().isEmpty())
-        return m_nazwaOsoby;
-    auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT nazwisko, imie FROM Osoby WHERE klucz = :klucz")};
-    query->Params = {key};
-    query->Open();
-    if (query->IsEmpty())
-        return {};
-    return TranslatePolish(query->Fields(0).AsString().trimmed() + QLatin1Char(' ') +
-                               query->Fields(1).AsString().trimmed(),
-                           false);
+    return key == m_osoba && !m_nazwaOsoby.trimmed().isEmpty() ? m_nazwaOsoby : OpisOsobyKlucza(key);
 }
 
 void TfrmPodpowiedziMemo::CalcFields() {
