@@ -1,11 +1,13 @@
 #include "programs/KvnProgramMain.h"
 
 #include "accounting/dmWyrazenia.h"
+#include "framework/KvnAPIImplementation.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "framework/dmSystem.h"
 #include "helpers/FinFuncDictionaries.h"
+#include "helpers/dlgZmianyDlaNFZ.h"
 #include "programs/ZapisHaslaOsoby.h"
 #include "ui/KvnApplication.h"
 #include "ui/KvnProg.h"
@@ -68,12 +70,15 @@ int KvnProgramMain(int argc, char** argv,
     dataBase.BindProgram(program);
     TdmSystem system(dataBase);
     UstawHakiSlownikow();
+    UstawOknoZmianDlaNFZ();
 
     int result = 0;
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
         system.DataModuleCreate();
         window->OnZapiszHasloOsoby = &ZapiszHasloOsoby;
+        window->OnLoadExtension = [](const QString& fileName) { ExtPackageInstall(fileName); };
+        window->OnUnloadExtension = [] { ExtPackageUnInstall(); };
         TkvnProg& shell = *window;
         program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
             if (shell.IsConnected())
