@@ -114,41 +114,44 @@ QDate LastDayOf(int year, int month) {
     return first.isValid() ? QDate(year, month, first.daysInMonth()) : QDate();
 }
 
-QDate ParseYearFirst(const QString& text) {
-    const QStringView t(text);
+// Where the parts of a date stand in a text of fixed layout; a two-digit year carries the
+// month coding of birth dates, so the month is read before the year is resolved.
+struct DateLayout {
+    qsizetype yearAt;
+    qsizetype yearLength;
+    qsizetype monthAt;
+    qsizetype dayAt;
+    bool lastDayWhenNoDay = false;
+};
+
+QDate ReadDateLayout(QStringView t, const DateLayout& layout) {
     int year = 0;
     int month = 0;
     int day = 0;
+    if (!ReadNumber(t.mid(layout.yearAt, layout.yearLength), year) ||
+        !ReadNumber(t.mid(layout.monthAt, 2), month))
+        return {};
+    if (layout.yearLength == 2)
+        ResolveTwoDigitYear(year, year, month);
+    if (!ReadNumber(t.mid(layout.dayAt, 2), day) || day == 0)
+        return layout.lastDayWhenNoDay ? LastDayOf(year, month) : QDate();
+    return MakeDate(year, month, day);
+}
+
+bool IsDateSeparator(QChar c) {
+    return c == u'-' || c == u'/' || c == u'.';
+}
+
+QDate ParseYearFirst(const QString& text) {
+    const QStringView t(text);
     switch (t.size()) {
-    case 6: {
-        int yy = 0;
-        if (!ReadNumber(t.mid(0, 2), yy) || !ReadNumber(t.mid(2, 2), month))
-            return {};
-        ResolveTwoDigitYear(yy, year, month);
-        if (!ReadNumber(t.mid(4, 2), day) || day == 0)
-            return LastDayOf(year, month);
-        return MakeDate(year, month, day);
-    }
-    case 8: {
-        const QChar sep = t.at(2);
-        if (sep == u'-' || sep == u'/' || sep == u'.') {
-            int yy = 0;
-            if (!ReadNumber(t.mid(0, 2), yy) || !ReadNumber(t.mid(3, 2), month) ||
-                !ReadNumber(t.mid(6, 2), day))
-                return {};
-            ResolveTwoDigitYear(yy, year, month);
-            return MakeDate(year, month, day);
-        }
-        if (!ReadNumber(t.mid(0, 4), year) || !ReadNumber(t.mid(4, 2), month) ||
-            !ReadNumber(t.mid(6, 2), day))
-            return {};
-        return MakeDate(year, month, day);
-    }
+    case 6:
+        return ReadDateLayout(t, {0, 2, 2, 4, true});
+    case 8:
+        return IsDateSeparator(t.at(2)) ? ReadDateLayout(t, {0, 2, 3, 6})
+                                        : ReadDateLayout(t, {0, 4, 4, 6});
     case 10:
-        if (!ReadNumber(t.mid(0, 4), year) || !ReadNumber(t.mid(5, 2), month) ||
-            !ReadNumber(t.mid(8, 2), day))
-            return {};
-        return MakeDate(year, month, day);
+        return ReadDateLayout(t, {0, 4, 5, 8});
     default:
         return {};
     }
@@ -957,37 +960,14 @@ QDate TextToDateYMD(const QString& text, bool fallBackToDMY) {
 QDate TextToDateDMY(const QString& text) {
     const QString trimmed = text.trimmed();
     const QStringView t(trimmed);
-    int year = 0;
-    int month = 0;
-    int day = 0;
     switch (t.size()) {
-    case 6: {
-        int yy = 0;
-        if (!ReadNumber(t.mid(0, 2), day) || !ReadNumber(t.mid(2, 2), month) || !ReadNumber(t.mid(4, 2), yy))
-            return {};
-        ResolveTwoDigitYear(yy, year, month);
-        return MakeDate(year, month, day);
-    }
-    case 8: {
-        const QChar sep = t.at(2);
-        if (sep == u'-' || sep == u'/' || sep == u'.') {
-            int yy = 0;
-            if (!ReadNumber(t.mid(0, 2), day) || !ReadNumber(t.mid(3, 2), month) ||
-                !ReadNumber(t.mid(6, 2), yy))
-                return {};
-            ResolveTwoDigitYear(yy, year, month);
-            return MakeDate(year, month, day);
-        }
-        if (!ReadNumber(t.mid(0, 2), day) || !ReadNumber(t.mid(2, 2), month) ||
-            !ReadNumber(t.mid(4, 4), year))
-            return {};
-        return MakeDate(year, month, day);
-    }
+    case 6:
+        return ReadDateLayout(t, {4, 2, 2, 0});
+    case 8:
+        return IsDateSeparator(t.at(2)) ? ReadDateLayout(t, {6, 2, 3, 0})
+                                        : ReadDateLayout(t, {4, 4, 2, 0});
     case 10:
-        if (!ReadNumber(t.mid(0, 2), day) || !ReadNumber(t.mid(3, 2), month) ||
-            !ReadNumber(t.mid(6, 4), year))
-            return {};
-        return MakeDate(year, month, day);
+        return ReadDateLayout(t, {6, 4, 3, 0});
     default:
         return {};
     }
