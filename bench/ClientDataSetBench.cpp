@@ -2,6 +2,7 @@
 // rows through its provider, each against the bare work of our Firebird layer: a cursor that
 // fetches the same rows, and one prepared INSERT run in one transaction.
 
+#include "bench/BenchSupport.h"
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnDataSetProvider.h"
 #include "framework/KvnSqlQuery.h"
@@ -38,36 +39,6 @@ qint64 ResidentBytes() {
 }
 
 // The best of a few runs, in milliseconds: the first runs warm the engine's page cache.
-double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-bool Login(TdmDataBase& module, const QString& database) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err, nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), QString(), 0, 0, connectionId, userKey, connectionTime,
-                             nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
-    if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
-    return ok;
-}
-
 void Fill(FbConnection& connection) {
     connection.ExecuteImmediate(QStringLiteral("CREATE TABLE BENCH10 (%1)").arg(QLatin1String(Columns)));
     connection.ExecuteImmediate(QStringLiteral("CREATE TABLE BENCH_INS (%1)").arg(QLatin1String(Columns)));
@@ -106,7 +77,7 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
-        if (!Login(module, database.Database()))
+        if (!bench::Login(module, database.Database()))
             return 1;
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();
@@ -114,7 +85,7 @@ int main(int argc, char** argv) {
 
         // --- Opening ------------------------------------------------------------------------------
         int fetched = 0;
-        const double cursorMs = Best(3, nullptr, [&] {
+        const double cursorMs = bench::Best(3, nullptr, [&] {
             FbStatement statement(connection, QStringLiteral("SELECT * FROM BENCH10"));
             statement.Execute();
             fetched = 0;
@@ -123,7 +94,7 @@ int main(int argc, char** argv) {
         });
         TKvnClientDataSet ds;
         ds.SetProvider(provider);
-        const double openMs = Best(
+        const double openMs = bench::Best(
             3, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({"SELECT * FROM BENCH10"}); });
         ds.Close();
         const qint64 before = ResidentBytes();
@@ -141,7 +112,7 @@ int main(int argc, char** argv) {
         const QString insert =
             QStringLiteral("INSERT INTO BENCH_INS VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)");
         const auto clear = [&] { connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS")); };
-        const double preparedMs = Best(3, clear, [&] {
+        const double preparedMs = bench::Best(3, clear, [&] {
             FbTransaction transaction(connection);
             transaction.Start();
             FbStatement statement(connection, insert);
@@ -155,7 +126,7 @@ int main(int argc, char** argv) {
         });
 
         double appendMs = 0;
-        const double applyMs = Best(
+        const double applyMs = bench::Best(
             3,
             [&] {
                 clear();

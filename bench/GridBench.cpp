@@ -1,6 +1,7 @@
 // A list grid over 200,000 rows: the time from QuickExecSQL to the first painted page, and the
 // time of a title-click sort with its repaint, on the offscreen platform.
 
+#include "bench/BenchSupport.h"
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnDataSetProvider.h"
 #include "framework/dmDataBase.h"
@@ -35,36 +36,6 @@ protected:
     }
 };
 
-double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-bool Login(TdmDataBase& module, const QString& database) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err, nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), QString(), 0, 0, connectionId, userKey, connectionTime,
-                             nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
-    if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
-    return ok;
-}
-
 void Fill(FbConnection& connection) {
     connection.ExecuteImmediate(
         QStringLiteral("CREATE TABLE BENCH_GRID (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWISKO VARCHAR(40), "
@@ -90,7 +61,7 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
-        if (!Login(module, database.Database()))
+        if (!bench::Login(module, database.Database()))
             return 1;
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();
@@ -107,9 +78,9 @@ int main(int argc, char** argv) {
         PaintCounter counter;
         grid.viewport()->installEventFilter(&counter);
 
-        const double openMs = Best(
+        const double openMs = bench::Best(
             3, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({"SELECT * FROM BENCH_GRID"}); });
-        const double firstPageMs = Best(
+        const double firstPageMs = bench::Best(
             3, [&] { ds.Close(); },
             [&] {
                 ds.QuickExecSQL({"SELECT * FROM BENCH_GRID"});
@@ -119,7 +90,7 @@ int main(int argc, char** argv) {
 
         // Every run sorts a freshly opened dataset, so that the index is built each time.
         TKvnGridColumn* column = grid.ColumnByFieldName(QStringLiteral("NAZWISKO"));
-        const double sortMs = Best(
+        const double sortMs = bench::Best(
             3,
             [&] {
                 grid.UnSort();
@@ -132,12 +103,12 @@ int main(int argc, char** argv) {
                 grid.TitleClick(column);
                 grid.viewport()->repaint();
             });
-        const double toggleMs = Best(3, nullptr, [&] {
+        const double toggleMs = bench::Best(3, nullptr, [&] {
             grid.TitleClick(column);
             grid.viewport()->repaint();
         });
 
-        const double repaintMs = Best(3, nullptr, [&] { grid.viewport()->repaint(); });
+        const double repaintMs = bench::Best(3, nullptr, [&] { grid.viewport()->repaint(); });
         std::printf("rows: %d, columns: %d, rows on a page: %d\n", ds.RecordCount(), grid.ColumnCount(),
                     grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize());
         std::printf("QuickExecSQL alone:                       %8.1f ms\n", openMs);

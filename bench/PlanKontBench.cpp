@@ -1,6 +1,7 @@
 // A chart of 30,000 components loaded from an embedded database, then 100,000 key paths
 // resolved to symbols and to names: the load time and both resolving times.
 
+#include "bench/BenchSupport.h"
 #include "framework/dmDataBase.h"
 #include "helpers/PlanKont.h"
 #include "platform/firebird/FbTestDatabase.h"
@@ -46,24 +47,6 @@ BEGIN
 END
 )";
 
-bool Login(TdmDataBase& module, const QString& database) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err;
-    QString nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), QString(), 0, 0, connectionId, userKey, connectionTime,
-                             nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
-    if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
-    return ok;
-}
-
 QString Path(int s, int j, int k) {
     const int second = s * kSecond + j;
     return QLatin1Char(';') + KluczNaTekst(10 + s) + QLatin1Char(';') + KluczNaTekst(1000 + second) +
@@ -78,7 +61,7 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         database.Connection().ExecuteImmediate(QString::fromLatin1(kFillChart));
         TdmDataBase module;
-        if (!Login(module, database.Database()))
+        if (!bench::Login(module, database.Database()))
             return 1;
         TdmDataBase::SetGlobal(&module);
 

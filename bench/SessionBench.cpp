@@ -1,5 +1,6 @@
 // Login and logout, and reserving and releasing a name, on an embedded database: the medians.
 
+#include "bench/BenchSupport.h"
 #include "framework/dmDataBase.h"
 #include "platform/firebird/FbTestDatabase.h"
 
@@ -31,24 +32,6 @@ double Measure(int count, const std::function<void(int)>& step) {
     return MedianMs(times);
 }
 
-bool Login(TdmDataBase& module, const QString& database) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err;
-    QString nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), QStringLiteral("ODDZIAL"), 0, 0, connectionId, userKey,
-                             connectionTime, nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
-    if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,10 +41,10 @@ int main(int argc, char** argv) {
         TdmDataBase module;
         bool failed = false;
         const double login = Measure(200, [&](int) {
-            failed = failed || !Login(module, database.Database());
+            failed = failed || !bench::Login(module, database.Database(), QStringLiteral("ODDZIAL"));
             module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
         });
-        if (failed || !Login(module, database.Database()))
+        if (failed || !bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
             return 1;
         const double reserve = Measure(1000, [&](int i) {
             const QString name = QStringLiteral("PACJENT.%1*=1").arg(i);

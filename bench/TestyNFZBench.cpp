@@ -1,6 +1,7 @@
 // The NFZ tests of 10,000 visits and 1,000 stays on a seeded embedded database, with the look-up
 // statements prepared once for the whole run: the time per record.
 
+#include "bench/BenchSupport.h"
 #include "framework/dmDataBase.h"
 #include "helpers/TestyNFZ.h"
 #include "helpers/TestyNFZZapytania.h"
@@ -128,23 +129,6 @@ std::vector<BenchRecord> Rows(const QStringList& sql) {
     return rows;
 }
 
-bool Login(TdmDataBase& module, const QString& database) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err, nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), QStringLiteral("ODDZIAL"), 0, 0, connectionId, userKey,
-                             connectionTime, nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
-    if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,7 +137,7 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         Seed(database.Connection());
         TdmDataBase module;
-        if (!Login(module, database.Database()))
+        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
             return 1;
         TdmDataBase::SetGlobal(&module);
 
