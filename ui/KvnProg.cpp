@@ -4,6 +4,8 @@
 #include "framework/KvnDbFunc.h"
 #include "framework/KvnFunc.h"
 #include "framework/KvnInteraction.h"
+#include "framework/KvnParamList.h"
+#include "framework/KvnPodpowiedziMemo.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "platform/core/KvnError.h"
@@ -23,12 +25,14 @@
 #include "ui/KvnModal.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
+#include "ui/frmPodpowiedziMemo.h"
 #include "ui/tmpKvnForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSysInfo>
@@ -126,6 +130,7 @@ TkvnProg::~TkvnProg() {
     if (TKvnProgram* program = TKvnProgram::Current()) {
         program->BeforePostRecord = nullptr;
         program->BeforeDeleteRecord = nullptr;
+        program->OnMemoPopUp = nullptr;
     }
 }
 
@@ -272,6 +277,33 @@ void TkvnProg::BindProgramEvents() {
     TKvnProgram& program = KvnProgram();
     program.BeforePostRecord = [this](TKvnClientDataSet& dataset) { SavePostData(dataset); };
     program.BeforeDeleteRecord = [this](TKvnClientDataSet& dataset) { DeletedRecord(dataset); };
+    program.OnMemoPopUp = [this](QMenu* menu, TKvnParamList& entries, const QString& address) {
+        MemoPopUp(menu, entries, address);
+    };
+}
+
+// The hints of a memo field come from the database, the user's own before the unit's before
+// everybody's; the editor of them is offered in the same menu.
+void TkvnProg::MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address) {
+    if (address.isEmpty())
+        return;
+    menu->addSeparator()->setData(-1);
+    QAction* edit = menu->addAction(QStringLiteral("Edycja podpowiedzi dla pola"));
+    edit->setObjectName(QStringLiteral("DMenu0"));
+    edit->setData(-1);
+    FAdresMemoPopUp = address;
+    connect(edit, &QAction::triggered, this, [this, address] {
+        QPointer<TfrmPodpowiedziMemo> form;
+        TOpenFormParams params;
+        params.Args = {address, FPrawaMemoPopUp};
+        params.Modal = true;
+        params.DeleteAfterClose = true;
+        OpenForm(form, params);
+    });
+    const TKvnProgram& program = KvnProgram();
+    const QString hints = PodpowiedziPola(address, program.UserKey, program.OrgUnitKey());
+    if (!hints.isEmpty())
+        entries.SetParamText(hints);
 }
 
 void TkvnProg::showEvent(QShowEvent* event) {

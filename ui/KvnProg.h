@@ -18,6 +18,7 @@ class QToolButton;
 class QWidget;
 class TKvnProgram;
 class TKvnClientDataSet;
+class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
 class IKvnTeleSerwer;
@@ -163,6 +164,7 @@ private:
     void PortalRun();
     void MessageIndicator();
     void SavePostData(TKvnClientDataSet& dataset);
+    void MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address);
     void DeletedRecord(TKvnClientDataSet& dataset);
     bool IsSysdba() const;
     [[noreturn]] void EndAfterLostConnection(const QString& text);
@@ -178,6 +180,7 @@ private:
     bool FBladFatalny = false;
     bool ZamkniecieZPrzycisku = false;
     bool FPrawaMemoPopUp = false;
+    QString FAdresMemoPopUp;
     int ZamknieciePoNieaktywnosci = 0;
     bool FdlgZamkniecie = false;
     bool FPrzymusoweZamykanie = false;

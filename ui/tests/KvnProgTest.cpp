@@ -2,6 +2,7 @@
 
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnInteraction.h"
+#include "framework/KvnParamList.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "framework/dmSystem.h"
@@ -15,6 +16,7 @@
 #include "ui/KvnComboBox.h"
 #include "ui/KvnEdit.h"
 #include "ui/KvnLogin.h"
+#include "ui/KvnMemoPopupMenu.h"
 #include "ui/KvnModal.h"
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
@@ -519,6 +521,40 @@ TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
     unread = 0;
     w.TimerTimer();
     EXPECT_TRUE(w.InfoLabel()->isHidden());
+}
+
+TEST_F(KvnProgTest, MemoMenuOffersTheUsersHintsFromTheDatabaseAndTheirEditor) {
+    TkvnProg& w = LoggedIn();
+    database->Exec(QStringLiteral("DELETE FROM PodpowiedziMemo"));
+    database->Exec(QStringLiteral("INSERT INTO PodpowiedziMemo (ADRES, ZAKLAD, OSOBA, PODPOWIEDZI) "
+                                  "VALUES ('POBYT.WYWIAD', 0, 0, '[Ogólna]')"));
+    database->Exec(QStringLiteral("INSERT INTO PodpowiedziMemo (ADRES, ZAKLAD, OSOBA, PODPOWIEDZI) "
+                                  "VALUES ('Pobyt.Wywiad', 0, :o, '[Moja]')"),
+                   {user.key});
+    TKvnParamList entries;
+    QMenu menu;
+    ASSERT_TRUE(BuildMemoPopupMenu(&menu, entries, QStringLiteral("Pobyt.Wywiad"), nullptr, nullptr));
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[1]->text(), "Edycja podpowiedzi dla pola");
+    EXPECT_EQ(actions[1]->data().toInt(), -1);
+    EXPECT_EQ(actions[3]->text(), "Moja");
+
+    KvnModalScope modal;
+    QString shown;
+    modal.Next([&shown](QWidget& window) {
+        shown = window.metaObject()->className();
+        return false;
+    });
+    actions[1]->trigger();
+    EXPECT_EQ(shown, "TfrmPodpowiedziMemo");
+
+    // Without an address the menu gets nothing from the program.
+    QMenu empty;
+    TKvnParamList none;
+    EXPECT_FALSE(BuildMemoPopupMenu(&empty, none, QString(), nullptr, nullptr));
+    EXPECT_TRUE(empty.actions().isEmpty());
+    w.actLogoutExecute();
 }
 
 // --- Unit menus ----------------------------------------------------------------------------------
