@@ -4,6 +4,7 @@
 #include "framework/KvnDbFunc.h"
 #include "framework/KvnFunc.h"
 #include "framework/KvnProgram.h"
+#include "framework/KvnWaitCursor.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnRowLoader.h"
 
@@ -30,24 +31,6 @@ QStringList ChosenKeys(const QString& data) {
     }
     return keys;
 }
-
-// Sets the hourglass while SQL runs, when there is a screen to show it on.
-class BusyCursor {
-public:
-    BusyCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~BusyCursor() {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 } // namespace
 
@@ -357,7 +340,7 @@ KvnField* TKvnClientDataSet::QuickExecSQLToStrings(const QStringList& sql, const
 }
 
 void TKvnClientDataSet::Run(bool query) {
-    const BusyCursor busy;
+    const KvnWaitCursor busy;
     m_whileOpening = true;
     const auto done = qScopeGuard([this] { m_whileOpening = false; });
     if (query) {

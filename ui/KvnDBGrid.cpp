@@ -5,6 +5,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnParamList.h"
 #include "framework/KvnProgram.h"
+#include "framework/KvnWaitCursor.h"
 #include "framework/dmDataBase.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
@@ -44,24 +45,6 @@ bool IsIntegerType(KvnFieldType type) {
 bool IsFloatType(KvnFieldType type) {
     return type == KvnFieldType::Float || type == KvnFieldType::Currency || type == KvnFieldType::Bcd;
 }
-
-// The hourglass while the grid walks its dataset, when there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 } // namespace
 
@@ -352,7 +335,7 @@ void TKvnDBGrid::SortColumn(TKvnGridColumn* column, const QString& AOrder) {
     const QString fields = ColumnDataFields(column);
     if (fields.isEmpty())
         return;
-    const WaitCursor wait;
+    const KvnWaitCursor wait;
     ClientDataSet()->KvnSort(column->FieldName, fields, AOrder);
     m_sortColumn = column;
     UpdateSortIndicator();
@@ -426,7 +409,7 @@ QString TKvnDBGrid::SumColumn(const TKvnGridColumn* column) {
     const KvnFieldType type = field ? field->DataType() : KvnFieldType::Unknown;
     const int recNo = dataSet.RecNo();
     dataSet.DisableControls();
-    const WaitCursor wait;
+    const KvnWaitCursor wait;
     const auto restore = qScopeGuard([&] {
         if (recNo > 0 && recNo <= dataSet.RecordCount())
             dataSet.SetRecNo(recNo);
@@ -457,7 +440,7 @@ void TKvnDBGrid::CreateFilterData(const TKvnGridColumn* column, QStringList& val
     const QString fields = ColumnDataFields(column);
     if (fields.isEmpty())
         return;
-    const WaitCursor wait;
+    const KvnWaitCursor wait;
     TKvnClientDataSet* dataSet = ClientDataSet();
     dataSet->KvnCreateFilterData(dataSet->FindField(column->FieldName), fields, values);
 }
@@ -466,7 +449,7 @@ void TKvnDBGrid::ApplyFilterData(TKvnGridColumn* column, const QStringList& valu
                                  const QString& DataDesc) {
     TKvnClientDataSet& dataSet = RequireClientDataSet();
     m_filterColumn = column;
-    const WaitCursor wait;
+    const KvnWaitCursor wait;
     dataSet.KvnApplyFilter(ColumnDataFields(column), values, data,
                            column ? (column->Title.isEmpty() ? column->FieldName : column->Title) : QString(),
                            DataDesc);
@@ -642,7 +625,7 @@ void TKvnDBGrid::WriteSheet(bool allFields, const QString& fileName) {
     KvnDataSet* dataSet = DataSet();
     if (!dataSet || !dataSet->Active() || dataSet->IsEmpty())
         throw EKvnError(QStringLiteral("Brak danych do eksportu"));
-    const WaitCursor wait;
+    const KvnWaitCursor wait;
     dataSet->DisableControls();
     const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
     const std::vector<KvnField*> fields = ExportFields(allFields);
