@@ -167,6 +167,15 @@ inline LoginResult Login(TdmDataBase& module, const QString& address, const Logi
     return r;
 }
 
+// SYSDBA logged in with no program: what most tests need before their own work.
+inline LoginResult LoginSysdba(TdmDataBase& module, const SessionDatabase& database) {
+    LoginRequest request;
+    request.user = QStringLiteral("SYSDBA");
+    request.password = database.SysdbaPassword();
+    request.program = QString();
+    return Login(module, database.Address(), request);
+}
+
 // Shared by the suites that run on both backends: one database per backend for the suite,
 // made when its first test runs; a missing server skips the test, or fails it in CI.
 class BackendTest : public ::testing::TestWithParam<Backend> {

@@ -41,11 +41,7 @@ protected:
 
     void Connect() {
         module = std::make_unique<TdmDataBase>();
-        LoginRequest request;
-        request.user = "SYSDBA";
-        request.password = Db().SysdbaPassword();
-        request.program = "";
-        const LoginResult r = Login(*module, Db().Address(), request);
+        const LoginResult r = LoginSysdba(*module, Db());
         ASSERT_TRUE(r.ok) << r.err.toStdString();
     }
 
