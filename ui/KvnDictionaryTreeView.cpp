@@ -27,3 +27,21 @@ void TKvnDictionaryTreeView::Send() {
     else
         m_binding.Send(Description(), value);
 }
+
+void TKvnDictionaryTreeView::DoDblClick() {
+    const QString before = HeldValue();
+    if (!ReadOnly() && ActionMode() == cmVorn)
+        ChooseSelected(true);
+    if (HeldValue() != before)
+        ValueChanged();
+    CallDblClickHandler();
+}
+
+void TKvnDictionaryTreeView::DoKeyDown(int& key, Qt::KeyboardModifiers shift) {
+    const QString before = HeldValue();
+    if (key == Qt::Key_Space && !ReadOnly() && ActionMode() == cmVorn)
+        ChooseSelected(false);
+    if (HeldValue() != before)
+        ValueChanged();
+    CallKeyDownHandler(key, shift);
+}

@@ -6,7 +6,8 @@
 class QLabel;
 
 // A dictionary tree bound to open-data values: the key value follows and receives the value path,
-// the name value receives the description.
+// the name value receives the description. A leaf the person chooses reaches them too, as the
+// data-aware tree's choice reaches its field.
 class TKvnDictionaryTreeView : public TKvnCustomTreeView {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
 
 protected:
     void ValueChanged() override;
+    void DoDblClick() override;
+    void DoKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
     void Send();

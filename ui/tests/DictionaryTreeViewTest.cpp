@@ -328,6 +328,14 @@ TEST(DictionaryTree, ProgramDictionaryReloadEmptiesTheValueAndTellsTheBindings) 
     tree.SetGroup("INNA");
     EXPECT_TRUE(tree.LocalDictionary().IsEmpty());
 
+    // A leaf the person chooses reaches the bound values.
+    tree.resize(300, 300);
+    tree.show();
+    tree.expandAll();
+    DoubleClick(tree, tree.topLevelItem(0)->child(0));
+    EXPECT_EQ(data.FieldByName("ODDZIAL")->AsString(), "E;E1");
+    EXPECT_EQ(data.FieldByName("ODDZIAL_OPIS")->AsString(), "Nowy, Oddział");
+
     tree.UnRegisterOpenDataObject("ODDZIAL_OPIS", &data);
     tree.SetLocalDictionary(kOddzialy);
     tree.LoadTree();
