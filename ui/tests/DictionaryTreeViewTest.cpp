@@ -7,6 +7,7 @@
 #include "ui/KvnDBDictionaryTreeView.h"
 #include "ui/KvnDictionaryTreeView.h"
 #include "ui/KvnPanel.h"
+#include "ui/tests/RenderToPng.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -266,6 +267,8 @@ TEST_F(TreeTest, DisabledLeafRefusesADoubleClickButNotTheSpaceKey) {
     EXPECT_EQ(TKvnCustomTreeView::ImageIndex(chirurgia), kUnSelected);
     tree.SetDisabledItem("B;B1", true);
     EXPECT_EQ(TKvnCustomTreeView::ImageIndex(okulistyczna), kCheckUnAvailable);
+    tree.SetDisabledItem("A;A2;A21", true);
+    EXPECT_FALSE(RenderToPng(tree, "dictionary-tree").isEmpty());
 }
 
 TEST_F(TreeTest, WithoutGenerateValueAChoiceGivesNothing) {
