@@ -5,6 +5,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
+#include "ui/KvnActionList.h"
+#include "ui/KvnCustomAction.h"
 #include "ui/KvnDBCheckBox.h"
 #include "ui/KvnDBComboBox.h"
 #include "ui/KvnDBDate.h"
@@ -434,9 +436,16 @@ TEST_F(MemoEditTest, AUnitKeyLoadsTheFormsOfTheUnitsProcedures) {
     EXPECT_EQ(editor.ZestawStron().PolaZestawu.size(), 1u);
 }
 
-TEST_F(MemoEditTest, ASetListWithoutNumbersLoadsNothingAndTheMenuAndActionLeaveTheBoxes) {
+TEST_F(MemoEditTest, ASetListWithoutNumbersLoadsNothingAndTheActionAndMenuReachTheBoxes) {
     auto menu = std::make_unique<QMenu>();
     editor.SetPopupMenu(menu.get());
+    // An action that owns the read-only state decides it whenever a list comes.
+    TKvnActionList list(nullptr, false);
+    auto action = std::make_unique<TKvnCustomAction>(&list);
+    action->AlterReadOnly = true;
+    action->SetActionStates("[FORM]\r\nEdycja\r\n");
+    list.SetFormState("Edycja", false);
+    editor.SetKvAction(action.get());
     AddRecord(1, "x;");
     AddRecord(2, "x;1");
     Link();
@@ -449,9 +458,17 @@ TEST_F(MemoEditTest, ASetListWithoutNumbersLoadsNothingAndTheMenuAndActionLeaveT
     auto* box = tabs.widget(0)->findChild<TKvnScrollBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->PopupMenu(), menu.get());
+    EXPECT_EQ(box->KvnAction(), action.get());
+    EXPECT_TRUE(editor.ReadOnly());
+    EXPECT_TRUE(box->ReadOnly());
+    EXPECT_TRUE(Find<TKvnDBEdit>("edWaga")->ReadOnly());
+
     menu.reset();
     EXPECT_EQ(editor.PopupMenu(), nullptr);
     EXPECT_EQ(box->PopupMenu(), nullptr);
+    action.reset();
+    EXPECT_EQ(editor.KvAction(), nullptr);
+    EXPECT_EQ(box->KvnAction(), nullptr);
 }
 
 TEST(ZestawStron, PagesAndConceptsAreTakenOnceAndMadeWhenMissing) {
