@@ -312,6 +312,7 @@ QWidget* TKvnMemoEditObject::UtworzKontrolke(const QString& typ, const QString& 
         kontrolka = wybor;
     } else if (typ == QStringLiteral("TDBMPRZELACZNIK")) {
         auto* przelacznik = new TKvnDBRadioGroup(podpis, obszar);
+        przelacznik->SetColumns(liczba("Columns"));
         przelacznik->SetLocalDictionary(pojecie->zakres);
         przelacznik->LocalRefresh();
         Podlacz(przelacznik, zrodlo, pojecie->pole);

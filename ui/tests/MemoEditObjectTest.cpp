@@ -19,6 +19,7 @@
 #include "ui/MemoEditUnit.h"
 #include "ui/tests/UiTestDatabase.h"
 
+#include <QGridLayout>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -241,6 +242,13 @@ TEST_F(MemoEditTest, TheFormsOfTheSetListBecomeTabsWithBoundControls) {
     ASSERT_NE(oczy, nullptr);
     EXPECT_EQ(oczy->title(), "Otwieranie oczu");
     EXPECT_EQ(oczy->ButtonCount(), 4);
+    EXPECT_EQ(oczy->Columns(), 2);
+    auto* siatka = qobject_cast<QGridLayout*>(oczy->layout());
+    ASSERT_NE(siatka, nullptr);
+    int wiersz = -1, kolumna = -1, wiersze = 0, kolumny = 0;
+    siatka->getItemPosition(siatka->indexOf(oczy->Button(2)), &wiersz, &kolumna, &wiersze, &kolumny);
+    EXPECT_EQ(wiersz, 0);
+    EXPECT_EQ(kolumna, 1);
     EXPECT_EQ(Find<QWidget>("btnCos"), nullptr);
 
     // A sum is read-only and stays so whatever the editor's lock says.
