@@ -1,10 +1,13 @@
 #include "helpers/KvnXMLNode.h"
 
+#include "framework/KvnFunc.h"
+#include "framework/KvnMemoRecordDataSet.h"
 #include "helpers/FinFuncObjects.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
+#include "ui/KvnMemoEditObject.h"
 
 namespace {
 
@@ -85,7 +88,8 @@ void TKvnXMLNode::SaveToXMLNode(XmlNode AXMLNode) {
         case u'T': {
             const QDateTime value = field->AsDateTime();
             if (PowyzejZera(value))
-                text = KvnFormat::FormatDateTime(value.time() != QTime(0, 0) ? DateTimeFormat : DateFormat, value);
+                text = KvnFormat::FormatDateTime(value.time() != QTime(0, 0) ? DateTimeFormat : DateFormat,
+                                                 value);
             break;
         }
         case u'D': {
@@ -109,6 +113,49 @@ void TKvnXMLNode::SaveToXMLNode(XmlNode AXMLNode) {
         entry.Node->SaveToXMLNode(AXMLNode.AddElement(entry.NodeName));
 }
 
+void TKvnXMLNode::AddFromMemo(const TKvnMemoEditObject& AMemoEditObject) {
+    const TKvnMemoRecordDataSet* memo = AMemoEditObject.KvnMemoRecordDataSet();
+    if (!memo)
+        return;
+    for (const auto& strona : AMemoEditObject.ZestawStron().strony) {
+        TKvnXMLNode& wezel = NodeByName(ToElementName(strona->nazwa, true));
+        for (const TOpisStrony::PolePojecia& pole : strona->polaStrony) {
+            const TOpisPojecia& pojecie = *pole.pojecie;
+            const KvnField* field = pojecie.pole.isEmpty() ? nullptr : memo->FindField(pojecie.pole);
+            if (!field || field->IsNull())
+                continue;
+            const QString nazwa = ToElementName(pojecie.nazwa, true);
+            switch (pojecie.Typ().unicode()) {
+            case u'I':
+                wezel.FieldByName(nazwa).SetAsInteger(field->AsLargeInt());
+                break;
+            case u'N':
+                wezel.FieldByName(nazwa).SetAsFloat(field->AsFloat());
+                break;
+            case u'C':
+                wezel.FieldByName(nazwa).SetAsString(field->AsString());
+                break;
+            case u'W':
+                wezel.FieldByName(nazwa).SetAsString(pojecie.OpisWartosci(field->AsString()));
+                break;
+            case u'D':
+            case u'T':
+                wezel.FieldByName(nazwa).SetAsDateTime(field->AsDateTime());
+                break;
+            case u'B':
+                wezel.FieldByName(nazwa).SetAsString(field->AsBoolean() ? QStringLiteral("Tak")
+                                                                        : QStringLiteral("Nie"));
+                break;
+            case u'U':
+                wezel.FieldByName(nazwa).SetAsMemo(field->AsString());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
 void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet) {
     const auto audit = [&](const char* who, const char* when, const char* target) {
         const KvnField* kto = ADataSet.FindField(QString::fromLatin1(who));
@@ -116,8 +163,8 @@ void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet) {
         if (!kto || !kiedy || kto->IsNull() || !PowyzejZera(kiedy->AsDateTime()))
             return;
         FieldByName(QString::fromLatin1(target))
-            .SetAsString(KvnFormat::FormatDateTime(DateTimeFormat, kiedy->AsDateTime()) + QStringLiteral(" : ") +
-                         OpisObiektu(QStringLiteral("P"), kto->AsInteger()));
+            .SetAsString(KvnFormat::FormatDateTime(DateTimeFormat, kiedy->AsDateTime()) +
+                         QStringLiteral(" : ") + OpisObiektu(QStringLiteral("P"), kto->AsInteger()));
     };
     audit("Utworzyl", "Utworzono", "Utworzenie");
     audit("Zmienial", "Zmieniano", "Ostatnie-zmiany");

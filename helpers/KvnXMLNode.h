@@ -10,6 +10,7 @@
 
 class KvnDataSet;
 class XmlDocument;
+class TKvnMemoEditObject;
 class TKvnXMLNode;
 
 // One child entry of a node: children of one name may repeat, which makes lists of elements.
@@ -52,6 +53,9 @@ public:
     int AddNode(const QString& name, std::unique_ptr<TKvnXMLNode> ANode);
     void ClearAll();
 
+    // The values of a memo-form record: one child per page, named after the page, holding the
+    // page's non-null values named after their concepts.
+    void AddFromMemo(const TKvnMemoEditObject& AMemoEditObject);
     // The creation and last-change audit of the dataset's current record, with who did it.
     void AddUserData(KvnDataSet& ADataSet);
 

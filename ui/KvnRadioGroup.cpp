@@ -1,10 +1,11 @@
 #include "ui/KvnRadioGroup.h"
 
+#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <algorithm>
 
 TKvnRadioGroup::TKvnRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), m_layout(new QVBoxLayout(this)), m_group(new QButtonGroup(this)),
+    : QGroupBox(title, parent), m_layout(new QGridLayout(this)), m_group(new QButtonGroup(this)),
       m_binding(this, [this](TKvnOpenDataField& field) { SetItemIndex(field.AsInteger()); }) {
     InitControl();
     connect(m_group, &QButtonGroup::buttonClicked, this, [this] { Clicked(); });
@@ -27,10 +28,24 @@ void TKvnRadioGroup::SetItems(const QStringList& captions) {
     m_buttons.clear();
     for (const QString& caption : captions) {
         auto* button = new QRadioButton(caption, this);
-        m_layout->addWidget(button);
         m_group->addButton(button, int(m_buttons.size()));
         m_buttons << button;
     }
+    Arrange();
+}
+
+void TKvnRadioGroup::SetColumns(int value) {
+    m_columns = std::max(value, 1);
+    Arrange();
+}
+
+void TKvnRadioGroup::Arrange() {
+    const int count = int(m_buttons.size());
+    const int rows = std::max((count + m_columns - 1) / m_columns, 1);
+    for (QRadioButton* button : m_buttons)
+        m_layout->removeWidget(button);
+    for (int i = 0; i < count; ++i)
+        m_layout->addWidget(m_buttons.at(i), i % rows, i / rows);
 }
 
 int TKvnRadioGroup::ItemIndex() const {

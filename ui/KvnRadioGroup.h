@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 class QLabel;
-class QVBoxLayout;
+class QGridLayout;
 
 // Radio buttons over a dictionary: the buttons show the descriptions, Value is the key of the
 // chosen one. Without dictionary lines the group keeps the buttons it was given.
@@ -31,6 +31,9 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     int ButtonCount() const { return int(m_buttons.size()); }
+    // The buttons fill the columns from top to bottom, as evenly as they go.
+    int Columns() const { return m_columns; }
+    void SetColumns(int value);
     QRadioButton* Button(int index) const { return m_buttons.at(index); }
 
     QString Value() const;
@@ -58,7 +61,10 @@ protected:
 private:
     void Rebuild();
 
-    QVBoxLayout* m_layout;
+    void Arrange();
+
+    QGridLayout* m_layout;
+    int m_columns = 1;
     QButtonGroup* m_group;
     QList<QRadioButton*> m_buttons;
     bool m_readOnly = false;

@@ -2,6 +2,8 @@
 
 #include "ui/KvnContainer.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <functional>
 
@@ -19,6 +21,14 @@ public:
     bool ZmianyProjektu() const { return m_zmianyProjektu; }
     void SetZmianyProjektu(bool value);
 
+    // Shown on a right click inside the box where no child has a menu of its own.
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    QPointer<QMenu> m_popupMenu;
     bool m_zmianyProjektu = false;
 };
