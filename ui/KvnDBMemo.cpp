@@ -1,5 +1,6 @@
 #include "ui/KvnDBMemo.h"
 
+#include "framework/KvnFieldHistory.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/KvnFieldMenu.h"
@@ -46,11 +47,7 @@ void TKvnDBMemo::UpdateReadOnly() {
 }
 
 QString TKvnDBMemo::FieldHistoryName() const {
-    KvnField* field = m_link.Field();
-    KvnDataSet* data = m_link.DataSet();
-    if (!field || !data || data->objectName().isEmpty())
-        return {};
-    return data->objectName() + u'.' + field->FieldName();
+    return ::FieldHistoryName(m_link.Field());
 }
 
 void TKvnDBMemo::ReadField() {

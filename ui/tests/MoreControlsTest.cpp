@@ -1,3 +1,4 @@
+#include "framework/KvnClientDataSet.h"
 #include "framework/KvnFunc.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnProgram.h"
@@ -51,7 +52,7 @@ protected:
     }
 
     QWidget window;
-    KvnDataSet data;
+    TKvnClientDataSet data;
     KvnDataSource source;
 };
 
