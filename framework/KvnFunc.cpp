@@ -6,6 +6,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
+#include "platform/xml/XmlNode.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -756,6 +757,31 @@ QString XMLUnescape(const QString& text) {
         .remove(QStringLiteral("&#xD;"))
         .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
         .replace(u'&', u'-');
+}
+
+void CopyXMLNode(const XmlNode& source, XmlNode target) {
+    for (const XmlAttribute& attribute : source.Attributes()) {
+        const QString& name = attribute.QualifiedName;
+        if (name == QLatin1String("xmlns") || name == QLatin1String("xmlns:nfz"))
+            continue;
+        // A prefixed name set as a plain attribute would lose its namespace in this DOM, so every
+        // namespaced attribute goes through the namespace-aware setter, "nfz:" ones included.
+        if (name.startsWith(QLatin1String("nfz:")) || !attribute.NamespaceUri.isEmpty())
+            target.SetAttribute(name, attribute.Value, attribute.NamespaceUri);
+        else
+            target.SetAttribute(name, attribute.Value);
+    }
+    const std::vector<XmlNode> children = source.ChildElements();
+    for (const XmlNode& child : children) {
+        const QString uri = child.NamespaceUri();
+        CopyXMLNode(child, uri.isEmpty() ? target.AddElement(child.QualifiedName())
+                                         : target.AddElement(child.QualifiedName(), uri));
+    }
+    if (!children.empty())
+        return;
+    const QString text = source.Text();
+    if (!text.trimmed().isEmpty())
+        target.AddText(text);
 }
 
 // --- Encodings, digests and files --------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 class KvnDataSet;
 class KvnField;
+class XmlNode;
 
 // The framework's plain routines: tokens, replacing, joining with a limit, character tests,
 // Polish letters and code pages, SQL list texts, light XML text handling, Base64 and MD5, small
@@ -131,6 +132,11 @@ QString StripCDATA(const QString& text);
 QString StripSupTags(const QString& text);
 QString XMLEscape(const QString& text);
 QString XMLUnescape(const QString& text);
+// Copies the source's attributes and, recursively, its child elements into the target; an "nfz:"
+// attribute keeps its namespace, the declarations "xmlns" and "xmlns:nfz" are not copied. Of the
+// other nodes only the text of an element without child elements is kept. Errors of the
+// document (a name it cannot take) are raised.
+void CopyXMLNode(const XmlNode& source, XmlNode target);
 
 // --- Encodings, digests and files --------------------------------------------------------------
 

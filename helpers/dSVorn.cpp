@@ -8,9 +8,11 @@
 #include "framework/KvnProgram.h"
 #include "framework/KvnSqlQuery.h"
 #include "framework/dmDataBase.h"
+#include "helpers/FinFuncFields.h"
 #include "helpers/FinFuncObjects.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 
@@ -72,6 +74,20 @@ const QStringList kStrukturaZadan = {
     "P_Katalog_wej;C;120;PACS;Katalog_wej",
     "P_Katalog_arch;C;120;PACS;Katalog_arch",
     "P_DniArchiwum;I;0;PACS;DniArchiwum",
+};
+
+// The descriptions of the settings' units ("M") and persons ("P"): description; kind; key field.
+const struct {
+    const char* opis;
+    const char* rodzaj;
+    const char* pole;
+} kOpisyZadan[] = {
+    {"K_opisOsoby", "P", "K_osoba"},
+    {"K_opisZakladu", "M", "K_zaklad"},
+    {"E_opisRejestracji", "M", "E_Rejestracja"},
+    {"E_opisGabinetu", "M", "E_gabinet"},
+    {"E_opisOsoby", "P", "E_osoba"},
+    {"P_opisGabinetu", "M", "P_gabinet"},
 };
 
 void Fail(const QString& message) {
@@ -191,6 +207,11 @@ TdmSVorn::TdmSVorn(QObject* owner) : QObject(owner) {
     m_komunikaty->OnCalcFields = [this](KvnDataSet& d) { KomunikatyCalcFields(d); };
     m_komunikaty->AfterScroll = [this](KvnDataSet&) { KomunikatyAfterScroll(); };
     m_odebraneKomunikaty->OnCalcFields = [this](KvnDataSet& d) { OdebraneCalcFields(d); };
+    // The columns' fields come with the first opening, so the format follows every opening.
+    for (TKvnClientDataSet* d : {m_harmonogram, m_procesy, m_wykazProcesow, m_komunikaty}) {
+        UstawFormatDatyCzasu(*d);
+        d->AfterOpen = [](KvnDataSet& opened) { UstawFormatDatyCzasu(opened); };
+    }
 }
 
 TdmSVorn::~TdmSVorn() = default;
@@ -242,6 +263,10 @@ void TdmSVorn::CreateMemoRecord() {
     m_definicjeZadanMemo->SetKvnMemoStructure(kStrukturaZadan);
     m_definicjeZadanMemo->KvnCreateFieldStructure(nullptr, [this](KvnField& f) { MemoFieldChange(f); });
     m_definicjeZadanMemo->Close();
+    for (const auto& opis : kOpisyZadan)
+        m_definicjeZadanMemo->AddField(QString::fromLatin1(opis.opis), KvnFieldType::String, 60,
+                                       KvnFieldKind::Calculated);
+    m_definicjeZadanMemo->OnCalcFields = [](KvnDataSet& d) { DefinicjeZadanMemoCalcFields(d); };
     m_definicjeZadanMemo->SetDataSource(m_srcDefinicjeZadan);
     m_definicjeZadanMemo->SetDataField(QStringLiteral("DANE"));
 }
@@ -362,6 +387,15 @@ void TdmSVorn::MemoFieldChange(KvnField& field) {
         throw;
     }
     m_zmianyPolMemo = false;
+}
+
+void TdmSVorn::DefinicjeZadanMemoCalcFields(KvnDataSet& d) {
+    for (const auto& opis : kOpisyZadan) {
+        const KvnField& klucz = d.FieldByName(QString::fromLatin1(opis.pole));
+        d.FieldByName(QString::fromLatin1(opis.opis))
+            .SetAsString(klucz.IsNull() ? QString()
+                                        : OpisObiektu(QString::fromLatin1(opis.rodzaj), klucz.AsInteger()));
+    }
 }
 
 void TdmSVorn::DefinicjeZadanCalcFields(KvnDataSet& d) {
@@ -522,7 +556,8 @@ void TdmSVorn::HarmonogramCalcFields(KvnDataSet& d) {
         opis = Nazwa(QStringLiteral("TypHarmonogramu"), rodzaj);
         if (rodzaj == QLatin1String("J")) {
             if (!waznyOd.IsNull())
-                opis += QLatin1Char(' ') + waznyOd.AsDateTime().toString(format + QStringLiteral(" HH:mm"));
+                opis += QLatin1Char(' ') +
+                        KvnFormat::FormatDateTime(format + QStringLiteral(" HH:mm"), waznyOd.AsDateTime());
         } else {
             const QString dni = d.FieldByName(QStringLiteral("DNITYGODNIA")).AsString().trimmed();
             if (!dni.isEmpty())
@@ -542,9 +577,11 @@ void TdmSVorn::HarmonogramCalcFields(KvnDataSet& d) {
     d.FieldByName(QStringLiteral("OpisUruchamiania")).SetAsString(opis);
     const bool cykliczne = rodzaj == QLatin1String("C");
     d.FieldByName(QStringLiteral("WaznoscOd"))
-        .SetAsString(cykliczne && !waznyOd.IsNull() ? waznyOd.AsDateTime().toString(format) : QString());
+        .SetAsString(cykliczne && !waznyOd.IsNull() ? KvnFormat::FormatDateTime(format, waznyOd.AsDateTime())
+                                                    : QString());
     d.FieldByName(QStringLiteral("WaznoscDo"))
-        .SetAsString(cykliczne && !wygasa.IsNull() ? wygasa.AsDateTime().toString(format) : QString());
+        .SetAsString(cykliczne && !wygasa.IsNull() ? KvnFormat::FormatDateTime(format, wygasa.AsDateTime())
+                                                   : QString());
 }
 
 // --- Processes --------------------------------------------------------------------------------

@@ -68,6 +68,7 @@ private:
     void HarmonogramBeforeDelete();
     void MemoFieldChange(KvnField& field);
 
+    static void DefinicjeZadanMemoCalcFields(KvnDataSet& dataSet);
     void DefinicjeZadanCalcFields(KvnDataSet& dataSet);
     void HarmonogramCalcFields(KvnDataSet& dataSet);
     void ProcesyCalcFields(KvnDataSet& dataSet);

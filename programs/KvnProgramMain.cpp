@@ -6,6 +6,7 @@
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "framework/dmSystem.h"
+#include "framework/tSygnalizacjaKomunikatow.h"
 #include "helpers/FinFuncDictionaries.h"
 #include "helpers/dlgZmianyDlaNFZ.h"
 #include "programs/ZapisHaslaOsoby.h"
@@ -79,6 +80,10 @@ int KvnProgramMain(int argc, char** argv,
         window->OnZapiszHasloOsoby = &ZapiszHasloOsoby;
         window->OnLoadExtension = [](const QString& fileName) { ExtPackageInstall(fileName); };
         window->OnUnloadExtension = [] { ExtPackageUnInstall(); };
+        // Used only by the programs whose window switches system messages on.
+        window->OnStartMessages = [] { StartSygnalizacjiKomunikatow(); };
+        window->OnStopMessages = [] { StopSygnalizacjiKomunikatow(); };
+        window->OnUnreadMessages = [] { return SaNoweKomunikaty() ? 1 : 0; };
         TkvnProg& shell = *window;
         program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
             if (shell.IsConnected())
@@ -90,6 +95,7 @@ int KvnProgramMain(int argc, char** argv,
         result = app.exec();
         program.GdyZmianyPodmiotu = nullptr;
     }
+    KoniecSygnalizacjiKomunikatow();
     TdmDataBase::SetGlobal(nullptr);
     KvnInteraction::Install(nullptr);
     return result;

@@ -8,4 +8,6 @@ TfrmRiririvozedu::TfrmRiririvozedu(const QStringList& arguments, QWidget* parent
     program.ProgramId = QStringLiteral("RIRIRIVOZEDU");
     program.ProgramName = QStringLiteral("Riririvozedu");
     program.ProgVersion = 1.0;
+    // The message thread and the "INFO" indicator.
+    FObslugaKomunikatow = true;
 }

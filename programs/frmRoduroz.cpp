@@ -8,4 +8,6 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     program.ProgramId = QStringLiteral("ODDZIAL");
     program.ProgramName = QStringLiteral("Roduroz");
     program.ProgVersion = 1.0;
+    // The message thread and the "INFO" indicator.
+    FObslugaKomunikatow = true;
 }

@@ -720,7 +720,9 @@ void TkvnProg::PortalRun() {
 }
 
 void TkvnProg::MessageIndicator() {
-    const bool show = Connected && FObslugaKomunikatow && OnUnreadMessages && OnUnreadMessages() > 0;
+    // The indicator leads to the messages window, which is not for the middle of an edit.
+    const bool show = Connected && FObslugaKomunikatow && !FMainForm->GetFormState(QStringLiteral("EDIT")) &&
+                      OnUnreadMessages && OnUnreadMessages() > 0;
     LInfo->setVisible(show);
 }
 

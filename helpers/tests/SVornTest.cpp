@@ -236,4 +236,168 @@ TEST_F(SVornTest, MessageDescriptionsAndReadMarks) {
     EXPECT_FALSE(k.FieldByName("OdebraneBiezacy").AsBoolean());
 }
 
+TEST_F(SVornTest, SettingsShowTheNamesOfTheirUnitsAndPersons) {
+    Exec({"DELETE FROM Zaklady WHERE KLUCZ IN (970, 971)", "DELETE FROM Osoby WHERE KLUCZ = 975",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (970, 'Pracownia RTG')",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (971, 'Rejestracja główna')",
+          "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (975, 'Żak', 'Ewa')"});
+    dm->DefinicjeZadanOtworz({});
+    dm->DefinicjeZadanAppend();
+    TKvnMemoRecordDataSet& memo = *dm->DefinicjeZadanMemo();
+    ASSERT_TRUE(memo.Active());
+    memo.Edit();
+    const struct {
+        const char* key;
+        int value;
+        const char* description;
+        QString text;
+    } cases[] = {
+        {"K_osoba", 975, "K_opisOsoby", "Żak Ewa"},
+        {"K_zaklad", 970, "K_opisZakladu", "Pracownia RTG"},
+        {"E_Rejestracja", 971, "E_opisRejestracji", "Rejestracja główna"},
+        {"E_gabinet", 970, "E_opisGabinetu", "Pracownia RTG"},
+        {"E_osoba", 975, "E_opisOsoby", "Żak Ewa"},
+        {"P_gabinet", 971, "P_opisGabinetu", "Rejestracja główna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(memo.FieldByName(c.description).AsString(), "");
+        memo.FieldByName(c.key).SetAsInteger(c.value);
+        EXPECT_EQ(memo.FieldByName(c.description).AsString(), c.text);
+        EXPECT_EQ(memo.FieldByName(c.description).Size(), 60);
+    }
+    // A key of nothing in the register describes nothing, and the descriptions are not stored.
+    memo.FieldByName("K_osoba").SetAsInteger(976);
+    EXPECT_EQ(memo.FieldByName("K_opisOsoby").AsString(), "");
+    memo.Post();
+    const TKvnParamList stored(dm->DefinicjeZadan()->FieldByName("DANE").AsString());
+    EXPECT_EQ(stored.ReadAsInteger("PACS", "gabinet", 0), 971);
+    EXPECT_FALSE(stored.IsKey("PACS", "P_opisGabinetu"));
+    EXPECT_FALSE(stored.ParamText().contains("Rejestracja główna"));
+}
+
+TEST_F(SVornTest, DateTimeFieldsShowTheProgramsDateTimeFormat) {
+    program->Formats.WriteAsString("Display", "DateTimeFormat", "dd-mm-yyyy hh:nn");
+    Exec({"INSERT INTO Definicje_zadan (KLUCZ, TYP, NAZWA) VALUES (1, 'B', 'Kopia')",
+          "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE, WAZNY_OD) "
+          "VALUES (10, 1, 'J', '2026-01-16 14:30:00')",
+          "INSERT INTO Proces_systemowy (KLUCZ, ZADANIE, HARMONOGRAM, URUCHOMIONY) "
+          "VALUES (20, 1, 10, '2026-01-16 14:30:05')",
+          "INSERT INTO Komunikaty (KLUCZ, UTWORZONY) VALUES (30, '2026-01-16 14:31:00')"});
+    TdmSVorn formatted;
+    formatted.HarmonogramOtworz(false);
+    EXPECT_EQ(formatted.Harmonogram()->FieldByName("WAZNY_OD").DisplayText(), "16-01-2026 14:30");
+    formatted.WykazProcesow()->QuickExecSQL({"SELECT KLUCZ, ZADANIE, HARMONOGRAM, URUCHOMIONY, ZAKONCZONY, "
+                                             "POPRAWNOSC FROM Proces_systemowy"},
+                                            {});
+    EXPECT_EQ(formatted.WykazProcesow()->FieldByName("URUCHOMIONY").DisplayText(), "16-01-2026 14:30");
+    EXPECT_EQ(formatted.Procesy()->FieldByName("URUCHOMIONY").DisplayText(), "16-01-2026 14:30");
+    formatted.KomunikatyOtworz({"SELECT * FROM Komunikaty"}, {});
+    EXPECT_EQ(formatted.Komunikaty()->FieldByName("UTWORZONY").DisplayText(), "16-01-2026 14:31");
+    EXPECT_EQ(formatted.Komunikaty()->FieldByName("Odebrano").DisplayFormat(), "dd-mm-yyyy hh:nn");
+}
+
+TEST_F(SVornTest, ScheduleProcessesAndTasksDescribeThemselves) {
+    program->Formats.WriteAsString("Display", "DateFormat", "dd-mm-yyyy");
+    program->Params.ReadFromStrings({"[ZadaniaSVorn]", "B=Backup", "NB=Backup przyrostowy",
+                                     "[TypHarmonogramu]", "J=Jednorazowo", "C=Cyklicznie",
+                                     "[DniTygodniaSkrocone]", "1=pn", "2=wt", "3=śr"},
+                                    aplmOverWrite);
+    Exec({"INSERT INTO Definicje_zadan (KLUCZ, TYP, NAZWA) VALUES (1, 'NB', 'Kopia nocna')",
+          "INSERT INTO Definicje_zadan (KLUCZ, TYP, NAZWA) VALUES (2, 'B', 'Kopia pełna')",
+          "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE, POZIOM, DNITYGODNIA, URUCHOM, ZAKONCZ, "
+          "CZESTOTLIWOSC, WAZNY_OD, WYGASA) VALUES (10, 1, 'C', 2, '1;3', '2026-01-15 08:00:00', "
+          "'2026-01-15 16:30:00', 30, '2026-01-20 00:00:00', '2026-02-01 00:00:00')",
+          "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE, POZIOM, WAZNY_OD) "
+          "VALUES (11, 2, 'J', 0, '2026-01-16 14:35:00')",
+          "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE, POZIOM, CZESTOTLIWOSC) "
+          "VALUES (12, 2, 'C', 0, 0)",
+          "INSERT INTO Proces_systemowy (KLUCZ, ZADANIE, HARMONOGRAM, POPRAWNOSC) VALUES (20, 1, 10, 'T')",
+          "INSERT INTO Proces_systemowy (KLUCZ, ZADANIE, HARMONOGRAM, POPRAWNOSC) VALUES (21, 2, 11, 'N')",
+          "INSERT INTO Proces_systemowy (KLUCZ, ZADANIE, HARMONOGRAM) VALUES (22, 2, 12)"});
+
+    dm->HarmonogramOtworz(false);
+    TKvnClientDataSet& h = *dm->Harmonogram();
+    const struct {
+        int klucz;
+        QString zadanie, typ, uruchamianie, od, doKiedy;
+    } schedule[] = {
+        {10, "Kopia nocna (Backup przyrostowy) - poziom 2", "NB",
+         "pn, śr, 08:00 - 16:30, częstość [min] : 30", "20-01-2026", "01-02-2026"},
+        {11, "Kopia pełna (Backup)", "B", "Jednorazowo 16-01-2026 14:35", "", ""},
+        {12, "Kopia pełna (Backup)", "B", "Cyklicznie", "", ""},
+    };
+    for (const auto& c : schedule) {
+        SCOPED_TRACE(c.klucz);
+        ASSERT_TRUE(h.Locate("KLUCZ", c.klucz));
+        EXPECT_EQ(h.FieldByName("OpisZadania").AsString(), c.zadanie);
+        EXPECT_EQ(h.FieldByName("TypZadania").AsString(), c.typ);
+        EXPECT_EQ(h.FieldByName("OpisUruchamiania").AsString(), c.uruchamianie);
+        EXPECT_EQ(h.FieldByName("WaznoscOd").AsString(), c.od);
+        EXPECT_EQ(h.FieldByName("WaznoscDo").AsString(), c.doKiedy);
+    }
+
+    dm->WykazProcesow()->QuickExecSQL(
+        {"SELECT KLUCZ, ZADANIE, HARMONOGRAM, POPRAWNOSC FROM Proces_systemowy", "ORDER BY KLUCZ"}, {});
+    TKvnClientDataSet& w = *dm->WykazProcesow();
+    const struct {
+        int klucz;
+        QString zadanie, status, wskaznik;
+    } processes[] = {
+        {20, "Kopia nocna (Backup przyrostowy) - poziom 2", "Zakończony poprawnie", ""},
+        {21, "Kopia pełna (Backup)", "Zakończony błędnie", "?"},
+        {22, "Kopia pełna (Backup)", "Pracuje", ""},
+    };
+    for (const auto& c : processes) {
+        SCOPED_TRACE(c.klucz);
+        ASSERT_TRUE(w.Locate("KLUCZ", c.klucz));
+        EXPECT_EQ(w.FieldByName("OpisZadania").AsString(), c.zadanie);
+        EXPECT_EQ(w.FieldByName("OpisStatusu").AsString(), c.status);
+        EXPECT_EQ(w.FieldByName("WskaznikPoprawnosci").AsString(), c.wskaznik);
+        // Moving through the list loads the process with its memos.
+        EXPECT_EQ(dm->Procesy()->FieldByName("KLUCZ").AsInteger(), c.klucz);
+        EXPECT_EQ(dm->Procesy()->FieldByName("OpisStatusu").AsString(), c.status);
+    }
+
+    EXPECT_EQ(dm->SlownikZadan({}), "1=Kopia nocna (Backup przyrostowy)\r\n2=Kopia pełna (Backup)");
+    EXPECT_EQ(dm->SlownikZadan("B"), "2=Kopia pełna (Backup)");
+}
+
+TEST_F(SVornTest, SynchronisedReadMarksFollowTheCurrentMessage) {
+    Exec({"DELETE FROM Osoby WHERE KLUCZ IN (981, 982)",
+          "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (981, 'Nowak', 'Jan')",
+          "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (982, 'Ćwik', 'Łucja')",
+          "INSERT INTO Komunikaty (KLUCZ, TYTUL) VALUES (1, 'A')",
+          "INSERT INTO Komunikaty (KLUCZ, TYTUL) VALUES (2, 'B')",
+          "INSERT INTO Odebrane_komunikaty (KOMUNIKAT, OSOBA, ODEBRANO) VALUES (2, 982, '2026-01-14 "
+          "08:00:00')",
+          "INSERT INTO Odebrane_komunikaty (KOMUNIKAT, OSOBA, ODEBRANO) VALUES (2, 981, '2026-01-14 "
+          "09:00:00')"});
+    dm->SetSynchronizujOdebrane(true);
+    dm->KomunikatyOtworz({"SELECT * FROM Komunikaty K", "ORDER BY K.Klucz"}, {});
+    TKvnClientDataSet& odebrane = *dm->OdebraneKomunikaty();
+    ASSERT_TRUE(odebrane.Active());
+    EXPECT_TRUE(odebrane.IsEmpty());
+    dm->Komunikaty()->Next();
+    ASSERT_EQ(odebrane.RecordCount(), 2);
+    odebrane.First();
+    EXPECT_EQ(odebrane.FieldByName("NazwImie").AsString(), "Ćwik Łucja");
+    odebrane.Next();
+    EXPECT_EQ(odebrane.FieldByName("NazwImie").AsString(), "Nowak Jan");
+}
+
+TEST_F(SVornTest, PacsSchemesComeFromTheUnitsSettings) {
+    Exec({"DELETE FROM Zaklady WHERE KLUCZ = 990"});
+    TKvnParamList definicje;
+    definicje.WriteAsString("RTG", "Nazwa", "Zdjęcia RTG");
+    definicje.WriteAsString("USG", "Nazwa", "Badania USG");
+    TKvnParamList dane;
+    dane.WriteAsString("Inne", "x", "1");
+    dane.WriteAsMemo("DefinicjePacs", definicje.ParamText());
+    Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, DANE) VALUES (990, 'Pracownia RTG', :dane)",
+              {dane.ParamText()});
+    EXPECT_EQ(dm->SchematyPacs(990), "RTG=Zdjęcia RTG\r\nUSG=Badania USG");
+    EXPECT_EQ(dm->SchematyPacs(991), "");
+}
+
 } // namespace

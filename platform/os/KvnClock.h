@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <atomic>
 #include <memory>
 
 // Every "now", tick count and idle time of the system goes through this clock, so timers,
@@ -25,7 +26,8 @@ private:
     qint64 m_lastInput = -1;
 };
 
-// A clock that moves only when told to.
+// A clock that moves only when told to. Its tick count may be read by the message thread while a
+// test advances the clock on the main thread.
 class KvnManualClock : public KvnClock {
 public:
     explicit KvnManualClock(const QDateTime& start = QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
@@ -38,7 +40,7 @@ public:
 
 private:
     QDateTime m_now;
-    qint64 m_ticks = 1000000;
+    std::atomic<qint64> m_ticks{1000000};
 };
 
 // RAII for tests: a manual clock for the scope, the previous clock restored after it.

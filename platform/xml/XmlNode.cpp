@@ -296,6 +296,23 @@ void XmlNode::SetAttribute(const QString& qualifiedName, const QString& value, c
     xmlSetNsProp(m_node, ns, Utf8(localName), Utf8(value));
 }
 
+std::vector<XmlAttribute> XmlNode::Attributes() const {
+    std::vector<XmlAttribute> attributes;
+    if (!IsElement())
+        return attributes;
+    for (xmlAttr* attribute = m_node->properties; attribute != nullptr; attribute = attribute->next) {
+        XmlAttribute item;
+        const QString localName = XmlSupport::FromXml(attribute->name);
+        const bool prefixed = attribute->ns != nullptr && attribute->ns->prefix != nullptr;
+        item.QualifiedName =
+            prefixed ? XmlSupport::FromXml(attribute->ns->prefix) + QLatin1Char(':') + localName : localName;
+        item.NamespaceUri = attribute->ns != nullptr ? XmlSupport::FromXml(attribute->ns->href) : QString();
+        item.Value = XmlSupport::TakeXml(xmlNodeListGetString(m_node->doc, attribute->children, 1));
+        attributes.push_back(item);
+    }
+    return attributes;
+}
+
 void XmlNode::RemoveAttribute(const QString& name) {
     Require(m_node);
     if (xmlAttr* attribute = xmlHasNsProp(m_node, Utf8(name), nullptr)) {

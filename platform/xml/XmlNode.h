@@ -14,6 +14,13 @@ enum class XmlC14N {
     Exclusive  // Exclusive XML Canonicalization 1.0
 };
 
+// One attribute as written on its element, with its namespace (empty for none).
+struct XmlAttribute {
+    QString QualifiedName;
+    QString NamespaceUri;
+    QString Value;
+};
+
 // XPath prefixes: prefix -> namespace URI.
 using XmlNamespaces = QMap<QString, QString>;
 
@@ -64,6 +71,8 @@ public:
     // A namespaced attribute; "prefix:local" picks the prefix used when the namespace has to be declared.
     void SetAttribute(const QString& qualifiedName, const QString& value, const QString& namespaceUri);
     void RemoveAttribute(const QString& name);
+    // The element's attributes in document order; namespace declarations are not attributes.
+    std::vector<XmlAttribute> Attributes() const;
 
     // A new last child element. "prefix:local" uses a prefix declared here or above (an unknown
     // prefix is an error); a plain name takes the default namespace in scope, as it would in text.

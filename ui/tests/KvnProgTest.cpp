@@ -518,6 +518,12 @@ TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
     w.FObslugaKomunikatow = true;
     w.TimerTimer();
     EXPECT_FALSE(w.InfoLabel()->isHidden());
+    w.MainForm()->SetFormState(QStringLiteral("EDIT"), true);
+    w.TimerTimer();
+    EXPECT_TRUE(w.InfoLabel()->isHidden());
+    w.MainForm()->SetFormState(QStringLiteral("EDIT"), false);
+    w.TimerTimer();
+    EXPECT_FALSE(w.InfoLabel()->isHidden());
     unread = 0;
     w.TimerTimer();
     EXPECT_TRUE(w.InfoLabel()->isHidden());
