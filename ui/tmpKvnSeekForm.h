@@ -39,6 +39,7 @@ public:
     virtual void SetResult() {}
 
     void Install() override;
+    // Descendants that test their own states here call this one too.
     void KvnTestForm() override;
 
     void Seek(bool ARefresh);

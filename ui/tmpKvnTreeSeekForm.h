@@ -36,6 +36,7 @@ public:
     virtual void ReturnResult();
 
     void Install() override;
+    // Descendants that test their own states here call this one too.
     void KvnTestForm() override;
 
     // Builds the tree from Dane; a level's key is part of its nodes' captions when shown.

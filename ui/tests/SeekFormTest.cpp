@@ -211,6 +211,33 @@ TEST_F(SeekFormTest, EnterInASeekEditSeeksOnlyWithTextAndFocusesTheGridWhenThere
     EXPECT_TRUE(lookup->eNazwisko->text().isEmpty());
 }
 
+TEST_F(SeekFormTest, ActivationSeeksAgainAndOnlyTheFirstOneAfterOpeningFocusesTheGrid) {
+    ASSERT_TRUE(OpenForm(lookup));
+    lookup->Seek(false);
+    lookup->opened.clear();
+    lookup->SeekText = QStringLiteral("Now");
+    lookup->SeekObject = lookup->eNazwisko;
+    lookup->eNazwisko->setFocus();
+    lookup->FormActivate();
+    EXPECT_EQ(lookup->opened, QList<bool>{true});
+    EXPECT_TRUE(lookup->SeekText.isEmpty());
+    EXPECT_TRUE(lookup->SeekObject.isNull());
+    EXPECT_EQ(lookup->focusWidget(), lookup->DataList);
+
+    lookup->eNazwisko->setFocus();
+    lookup->RefreshOnActivate = false;
+    lookup->FormActivate();
+    EXPECT_EQ(lookup->opened, (QList<bool>{true, false}));
+    EXPECT_EQ(lookup->focusWidget(), lookup->eNazwisko);
+
+    // Closed and opened again, the first activation is the first again.
+    EXPECT_TRUE(lookup->close());
+    ASSERT_TRUE(OpenForm(lookup));
+    lookup->eNazwisko->setFocus();
+    lookup->FormActivate();
+    EXPECT_EQ(lookup->focusWidget(), lookup->DataList);
+}
+
 TEST_F(SeekFormTest, SeekControlChangesAndTheRefreshButtonReopenThroughTheWindow) {
     ASSERT_TRUE(OpenForm(lookup));
     lookup->opened.clear();
