@@ -31,13 +31,17 @@ QRect ScreenRect(const QWidget& form) {
     return QRect(form.mapToGlobal(QPoint(0, 0)), form.size());
 }
 
+QTabWidget* PageControlOf(const QWidget& form) {
+    // A page of a page control sits in the control's stack.
+    auto* stack = qobject_cast<QStackedWidget*>(form.parentWidget());
+    return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
 void FloatForm(TkvnForm& form, const QRect& screenRect) {
     if (IsFloatingForm(form))
         return;
-    // A page of a page control sits in the control's stack.
-    if (auto* stack = qobject_cast<QStackedWidget*>(form.parentWidget()))
-        if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            pages->removeTab(pages->indexOf(&form));
+    if (QTabWidget* pages = PageControlOf(form))
+        pages->removeTab(pages->indexOf(&form));
     form.setParent(nullptr, Qt::Window);
     form.setGeometry(screenRect);
     form.SetFormState(QStringLiteral("ISDOCKEDFORM"), false);

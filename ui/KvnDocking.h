@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QTabWidget;
 class QWidget;
 class TKvnDockPanel;
 class TkvnForm;
@@ -16,6 +17,8 @@ bool IsFloatingForm(const QWidget& form);
 TkvnProg* MasterProgram(const TkvnForm* master);
 // The dock strip for look-up windows of the master: an edit window's or the main window's.
 TKvnDockPanel* MasterDockPanel(const TkvnForm* master);
+// The page control the window is a page of, nullptr when it is none.
+QTabWidget* PageControlOf(const QWidget& form);
 // Takes the window out of its dock site (a page control loses its page) and shows it as a
 // top-level window at the screen rectangle.
 void FloatForm(TkvnForm& form, const QRect& screenRect);

@@ -34,6 +34,8 @@ TkvnEditForm::TkvnEditForm(QWidget* parent) : TkvnForm(parent) {
     BuildWindow();
     BuildActions();
     FMenuPanelWidth = ButtonPanel->width();
+    // A closed window docked in the main window's pages leaves no empty page behind.
+    connect(this, &TkvnForm::FormClosed, this, [this] { ShowPage(false); });
 }
 
 TkvnEditForm::~TkvnEditForm() = default;
@@ -138,6 +140,7 @@ void TkvnEditForm::Install() {
     btnZamknij->setText(caption);
     SetFormState(QStringLiteral("BLOKADADOKOWANIA"), BlokadaDokowania);
     TkvnForm::Install();
+    ShowPage(true);
 }
 
 void TkvnEditForm::SetBlokadaZamykania(bool value) {
@@ -158,6 +161,21 @@ void TkvnEditForm::sbMenuPanelVisibilityClick() {
     }
     TopMenuPanel->setVisible(FMenuPanelVisibility);
     BottomMenuPanel->setVisible(FMenuPanelVisibility && !m_blokadaZamykania);
+}
+
+void TkvnEditForm::showEvent(QShowEvent* event) {
+    TkvnForm::showEvent(event);
+    ShowPage(true);
+}
+
+void TkvnEditForm::ShowPage(bool visible) {
+    QTabWidget* pages = PageControlOf(*this);
+    const int index = pages ? pages->indexOf(this) : -1;
+    if (index < 0 || pages->isTabVisible(index) == visible)
+        return;
+    pages->setTabVisible(index, visible);
+    if (visible)
+        pages->setCurrentIndex(index);
 }
 
 // --- Commands -------------------------------------------------------------------------------

@@ -67,6 +67,8 @@ public:
     QMenu* frmPopupMenu = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     bool FIsDockedForm = false;
     bool FDockedFormVisible = false;
     bool FMenuPanelVisibility = true;
@@ -77,6 +79,7 @@ private:
     void BuildActions();
     void TestDockedForm();
     void TestMaster();
+    void ShowPage(bool visible);
 
     bool m_blokadaZamykania = false;
 };

@@ -103,6 +103,15 @@ TEST_F(EditFormTest, DocksIntoTheProgramPagesAndFloatsBackShifted) {
     EXPECT_FALSE(form->actDokowanie->isVisible());
     EXPECT_TRUE(form->actOdlaczenie->isVisible());
 
+    // Closed, it leaves no empty page; opened again, its page comes back.
+    const int page = main.GetFormPage(form);
+    main.PageDockSite()->addTab(new QWidget, QStringLiteral("Inna"));
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(main.PageDockSite()->isTabVisible(page));
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = main.MainForm()}));
+    EXPECT_TRUE(main.PageDockSite()->isTabVisible(page));
+    EXPECT_EQ(main.PageDockSite()->currentIndex(), page);
+
     const QRect docked(form->mapToGlobal(QPoint(0, 0)), form->size());
     form->actOdlaczenie->Execute();
     EXPECT_TRUE(form->isWindow());
