@@ -175,6 +175,8 @@ void TkvnTreeSeekForm::UtworzDrzewo(bool AKey1Visible, bool AKey2Visible, bool A
     TreeView->setUpdatesEnabled(false);
     Dane->DisableControls();
     TreeView->clear();
+    // Nothing of the new tree is picked yet; a value left from the rows' filling is no pick.
+    Result.clear();
 
     const auto addNode = [this](QTreeWidgetItem* parent, const QString& key, const QString& name,
                                 bool keyVisible, int recNo) {

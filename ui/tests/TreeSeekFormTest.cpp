@@ -2,6 +2,7 @@
 #include "platform/data/KvnDataSet.h"
 #include "ui/KvnAction.h"
 #include "ui/KvnBitBtn.h"
+#include "ui/KvnDBGrid.h"
 #include "ui/KvnDockPanel.h"
 #include "ui/KvnModal.h"
 #include "ui/KvnTreeView.h"
@@ -9,6 +10,7 @@
 #include "ui/tmpKvnTreeSeekForm.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -31,6 +33,7 @@ class UnitTree : public TkvnTreeSeekForm {
 
 public:
     void Fill(std::initializer_list<Row> rows) {
+        Dane->DisableControls();
         Dane->EmptyDataSet();
         for (const Row& row : rows) {
             Dane->Append();
@@ -41,6 +44,7 @@ public:
             Dane->FieldByName("Result").SetAsString(QString::fromUtf8(row.result));
             Dane->Post();
         }
+        Dane->EnableControls();
     }
 
     void Install() override {
@@ -162,6 +166,29 @@ TEST_F(TreeSeekFormTest, AListRowSelectsItsNodeDescendingToTheFirstLeaf) {
     tree->Dane->SetRecNo(1);
     EXPECT_EQ(tree->TreeView->currentItem(), tree->Node("A"));
     EXPECT_EQ(tree->Result, QStringLiteral("rx")) << "the row's own result stays";
+}
+
+TEST_F(TreeSeekFormTest, EnterInTheListPicksARowWithAResult) {
+    int oks = 0;
+    ASSERT_TRUE(OpenForm(tree, {.OnNotModalOK = [&](QObject*) { ++oks; }}));
+    tree->Fill({{"A", "", "", ""}, {"B", "", "", "rB"}});
+    tree->UtworzDrzewo(true, true, true);
+    EXPECT_TRUE(tree->Result.isEmpty()) << "a new tree has no pick yet";
+    oks = 0;
+    QTest::keyClick(tree->Wykaz, Qt::Key_Return);
+    EXPECT_TRUE(tree->isVisible());
+
+    tree->Dane->SetRecNo(2);
+    tree->Dane->SetRecNo(1);
+    EXPECT_EQ(oks, 2) << "every branch change is told to the caller";
+    QTest::keyClick(tree->Wykaz, Qt::Key_Return);
+    EXPECT_TRUE(tree->isVisible());
+
+    tree->Dane->SetRecNo(2);
+    QTest::keyClick(tree->Wykaz, Qt::Key_Return);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_EQ(TreeSeekResult, QStringLiteral("rB"));
+    EXPECT_EQ(oks, 4);
 }
 
 TEST_F(TreeSeekFormTest, NameSeekMatchesAllWordsInAnyCase) {
