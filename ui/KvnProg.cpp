@@ -18,6 +18,7 @@
 #include "ui/About.h"
 #include "ui/KvnBuiltInTexts.h"
 #include "ui/KvnChangePassword.h"
+#include "ui/KvnDockPanel.h"
 #include "ui/KvnExceptionHandler.h"
 #include "ui/KvnInfo.h"
 #include "ui/KvnInputWatch.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
@@ -262,9 +264,14 @@ void TkvnProg::BuildWindow() {
     menuLayout->addWidget(btnKoniec);
     FMenuPanelParts << btnKoniec;
 
-    DockPageControl = new QTabWidget(central);
+    auto* dockArea = new QSplitter(Qt::Vertical, central);
+    DockPanel = new TKvnDockPanel(dockArea);
+    DockPageControl = new QTabWidget(dockArea);
+    dockArea->addWidget(DockPanel);
+    dockArea->addWidget(DockPageControl);
+    dockArea->setStretchFactor(1, 1);
     layout->addWidget(menuPanel);
-    layout->addWidget(DockPageControl, 1);
+    layout->addWidget(dockArea, 1);
     setCentralWidget(central);
 
     Timer = new QTimer(this);

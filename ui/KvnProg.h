@@ -21,6 +21,7 @@ class TKvnClientDataSet;
 class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
+class TKvnDockPanel;
 class IKvnTeleSerwer;
 
 // What the login dialog is given and hands back: the databases as "name=name" lines in the
@@ -54,6 +55,9 @@ public:
     // The window's own form: the master of the windows the program opens, the holder of the
     // SYSTEM states CONNECTED and TRUSTEDAUTH and the USER state SYSDBA.
     TkvnForm* MainForm() const { return FMainForm; }
+    // The dock sites: the strip on top for look-up windows, the pages for edit and list windows.
+    TKvnDockPanel* SeekDockSite() const { return DockPanel; }
+    QTabWidget* PageDockSite() const { return DockPageControl; }
 
     // --- Hooks -------------------------------------------------------------------------------
 
@@ -135,6 +139,7 @@ protected:
 
     QMenu* MainMenu = nullptr;
     QWidget* cpKartoteki = nullptr;
+    TKvnDockPanel* DockPanel = nullptr;
     QTabWidget* DockPageControl = nullptr;
     QAction* actLogin = nullptr;
     QAction* actLogout = nullptr;

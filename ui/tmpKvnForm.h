@@ -109,6 +109,9 @@ public:
     bool OpenSteps(std::function<void()> clearVariable, bool created, const TOpenFormParams& params);
     // A window made by OpenForm belongs to the application: it goes when the application ends.
     static void AdoptByApplication(TkvnForm& form);
+    // Reparents the window into the dock site (the last page of a page control); the window
+    // holding the site remembers it as LastDocedForm.
+    void Dock(QWidget& dockSite);
 
 signals:
     // After an accepted close, before a window that deletes itself goes.
@@ -121,7 +124,6 @@ private:
     void LoadScreenSettings();
     void SaveScreenSettings();
     QString ReadScreenText() const;
-    void Dock(QWidget& dockSite);
     bool ShowModalForm();
     QString ReadRightValue(const QString& zakladka, const QString& prawo, bool scoped, int dotyczy) const;
 
