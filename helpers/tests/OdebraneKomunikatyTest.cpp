@@ -7,11 +7,13 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/KvnAction.h"
+#include "ui/KvnButtonedEdit.h"
 #include "ui/KvnComboBox.h"
 #include "ui/KvnDBAction.h"
 #include "ui/KvnDate.h"
 #include "ui/KvnModal.h"
 #include "ui/KvnRadioGroup.h"
+#include "ui/KvnSqlParams.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -225,4 +227,21 @@ TEST_F(OdebraneKomunikatyTest, OpenedWindowListsAtOnceAndGoesWhenClosed) {
     opened->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(opened);
+}
+
+TEST_F(OdebraneKomunikatyTest, ExtraConditionNarrowsTheListWithItsValue) {
+    program->UserId = "SYSDBA";
+    form->WarunkiDodatkowe->NewCondData("Tytuł", "K.TYTUL = :tytul", {});
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& d = dynamic_cast<TdlgSqlParams&>(window);
+        d.SqlParams()->Edit();
+        d.SqlParams()->FieldByName("Wartosc").SetAsString("Drugi");
+        d.SqlParams()->Post();
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    EXPECT_EQ(Open(0), QList<int>({2}));
+    EXPECT_TRUE(modal.AllUsed());
 }

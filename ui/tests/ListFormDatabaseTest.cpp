@@ -6,15 +6,19 @@
 #include "ui/KvnButtonedEdit.h"
 #include "ui/KvnDBAction.h"
 #include "ui/KvnDBGrid.h"
+#include "ui/KvnDBNavigator.h"
 #include "ui/KvnEdit.h"
 #include "ui/KvnMemo.h"
 #include "ui/KvnModal.h"
+#include "ui/KvnProg.h"
 #include "ui/KvnSqlConditions.h"
 #include "ui/KvnSqlParams.h"
 #include "ui/tests/UiTestDatabase.h"
 #include "ui/tmpKvnListForm.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,7 +174,7 @@ TEST_F(ListFormTest, ApplyRunsTheTypedConditionWithItsValues) {
 
     // Without a condition the whole list comes back; the refresh of the navigator opens too.
     form->actSqlClear->trigger();
-    form->RunOpenData(true);
+    form->Navigator->ButtonAt(TKvnDBNavigator::nbRefresh)->click();
     EXPECT_EQ(form->Keys(), QList<int>({1, 2, 3}));
     EXPECT_TRUE(modal.AllUsed());
 }
@@ -190,6 +194,8 @@ TEST_F(ListFormTest, ATypedConditionCanReadButNeverWrite) {
 
     // The opening on activation and the navigator's refresh take the same road.
     EXPECT_ANY_THROW(form->RunOpenData(true));
+    form->Navigator->ButtonAt(TKvnDBNavigator::nbRefresh)->click();
+    EXPECT_EQ(interaction.Script().Messages().size(), 2);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM LF_SLAD"), 0);
     EXPECT_FALSE(module->InTransaction());
 
@@ -319,4 +325,31 @@ TEST_F(ListFormTest, FirstShowOfAFloatingWindowOpensTheData) {
     form->close();
     form->show();
     EXPECT_EQ(form->Openings, 2);
+}
+
+TEST_F(ListFormTest, AFloatingListDocksIntoTheProgramWindow) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("system.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[PROGRAM]\n");
+    }
+    TkvnProg main({"prog", path}, "Próba");
+    form->setWindowTitle("Pacjenci");
+    Update();
+    EXPECT_FALSE(form->GetFormState("MASTERFORMISPROGRAM"));
+    form->MasterForm = main.MainForm();
+    Update();
+    EXPECT_TRUE(form->GetFormState("MASTERFORMISPROGRAM"));
+    ASSERT_TRUE(form->actDokowanie->isVisible());
+    form->actDokowanie->trigger();
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_GE(main.GetFormPage(form.get()), 0);
+    EXPECT_EQ(main.MainForm()->LastDocedForm, form.get());
+    Update();
+    EXPECT_FALSE(form->GetFormState("FLOATING"));
+    EXPECT_FALSE(form->actDokowanie->isVisible());
+    // The fixture owns the window, not the program's pages.
+    form->setParent(nullptr);
 }
