@@ -9,6 +9,7 @@
 #include "framework/tSygnalizacjaKomunikatow.h"
 #include "helpers/FinFuncDictionaries.h"
 #include "helpers/dlgZmianyDlaNFZ.h"
+#include "helpers/frmOdebraneKomunikaty.h"
 #include "programs/ZapisHaslaOsoby.h"
 #include "ui/KvnApplication.h"
 #include "ui/KvnProg.h"
@@ -85,6 +86,7 @@ int KvnProgramMain(int argc, char** argv,
         window->OnStopMessages = [] { StopSygnalizacjiKomunikatow(); };
         window->OnUnreadMessages = [] { return SaNoweKomunikaty() ? 1 : 0; };
         TkvnProg& shell = *window;
+        window->OnOdebraneKomunikaty = [&shell] { OtworzOdebraneKomunikaty(shell.MainForm()); };
         program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
             if (shell.IsConnected())
                 UstawSlownikiNieruchomosci();

@@ -19,6 +19,7 @@
 #include "ui/KvnBuiltInTexts.h"
 #include "ui/KvnChangePassword.h"
 #include "ui/KvnDockPanel.h"
+#include "ui/KvnDocking.h"
 #include "ui/KvnExceptionHandler.h"
 #include "ui/KvnInfo.h"
 #include "ui/KvnInputWatch.h"
@@ -27,6 +28,7 @@
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/frmPodpowiedziMemo.h"
+#include "ui/tmpKvnEditForm.h"
 #include "ui/tmpKvnForm.h"
 
 #include <QApplication>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
@@ -193,6 +196,7 @@ void TkvnProg::BuildWindow() {
     actAbout = new QAction(QStringLiteral("O programie"), this);
     actKoniec = new QAction(QStringLiteral("Koniec pracy"), this);
     actDokujWszystko = new QAction(QStringLiteral("Dokuj wszystkie formy"), this);
+    connect(actDokujWszystko, &QAction::triggered, this, [this] { actDokujWszystkoExecute(); });
     actOdebraneKomunikaty = new QAction(QStringLiteral("Komunikaty systemowe"), this);
     connect(actOdebraneKomunikaty, &QAction::triggered, this, [this] { actOdebraneKomunikatyExecute(); });
     connect(actLogin, &QAction::triggered, this, [this] { actLoginExecute(); });
@@ -853,6 +857,63 @@ int TkvnProg::GetFormPage(const QWidget* AForm) const {
             return i;
     }
     return -1;
+}
+
+namespace {
+
+QList<TkvnEditForm*> OpenEditForms() {
+    QList<TkvnEditForm*> forms;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* form = qobject_cast<TkvnEditForm*>(widget);
+        if (form && form->IsOpen())
+            forms << form;
+    }
+    return forms;
+}
+
+} // namespace
+
+bool TkvnProg::TestujEdycje() const {
+    if (!Connected || FBladFatalny)
+        return false;
+    const QList<TkvnEditForm*> forms = OpenEditForms();
+    return std::any_of(forms.begin(), forms.end(),
+                       [](const TkvnEditForm* form) { return form->GetFormState(QStringLiteral("EDIT")); });
+}
+
+void TkvnProg::UstawNaEdycje() {
+    for (TkvnEditForm* form : OpenEditForms()) {
+        if (!form->GetFormState(QStringLiteral("EDIT")))
+            continue;
+        try {
+            if (form->isVisible() && form->isEnabled()) {
+                form->window()->activateWindow();
+                form->setFocus();
+                return;
+            }
+            const int page = GetFormPage(form);
+            if (page >= 0) {
+                DockPageControl->setCurrentIndex(page);
+                return;
+            }
+        } catch (const std::exception&) {
+            // The next editing window may still be reachable.
+        }
+    }
+}
+
+void TkvnProg::actDokujWszystkoExecute() {
+    if (!Connected)
+        return;
+    for (TkvnEditForm* form : OpenEditForms()) {
+        if (form->MasterForm != FMainForm || !IsFloatingForm(*form))
+            continue;
+        try {
+            form->actDokowanieExecute();
+        } catch (const std::exception&) {
+            // A window that refuses to dock stays floating; the others still dock.
+        }
+    }
 }
 
 // --- Caption and unit menus ----------------------------------------------------------------------

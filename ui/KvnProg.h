@@ -99,6 +99,11 @@ public:
     bool MenuPanelVisible() const { return FMenuPanelVisibility; }
     // The index of the dock page whose first control is the window, -1 when none.
     int GetFormPage(const QWidget* AForm) const;
+    // Whether some open edit window is in the middle of an edit (never after a fatal error).
+    bool TestujEdycje() const;
+    // Brings the first edit window that is editing forward.
+    void UstawNaEdycje();
+    void actDokujWszystkoExecute();
     // One second of the timer.
     void TimerTimer();
     void WyswietlCaption();

@@ -194,6 +194,7 @@ void TkvnEditForm::actDokowanieExecute() {
     if (!IsFloatingForm(*this) || !program)
         return;
     Dock(*program->PageDockSite());
+    MasterForm->LastDocedForm = this;
     show();
 }
 

@@ -92,6 +92,8 @@ public:
     bool GetSystemState(const QString& name) const { return m_actionList->GetSystemState(name); }
     void SetFormState(const QString& name, bool value) { m_actionList->SetFormState(name, value); }
     bool GetFormState(const QString& name) const { return m_actionList->GetFormState(name); }
+    // Opened by OpenForm and not closed since.
+    bool IsOpen() const { return m_open; }
     void SetUserState(const QString& name, bool value) { m_actionList->SetUserState(name, value); }
     bool GetUserState(const QString& name) const { return m_actionList->GetUserState(name); }
     void ClearSystemState();

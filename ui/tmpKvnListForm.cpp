@@ -14,6 +14,7 @@
 #include "ui/KvnDBAction.h"
 #include "ui/KvnDBGrid.h"
 #include "ui/KvnDBNavigator.h"
+#include "ui/KvnDocking.h"
 #include "ui/KvnGridColumnDialog.h"
 #include "ui/KvnPanel.h"
 #include "ui/KvnProg.h"
@@ -352,23 +353,16 @@ void TkvnListForm::SqlUserDescriptionExecute() {
 // --- Docking and states --------------------------------------------------------------------------
 
 bool TkvnListForm::MasterFormIsProgram() const {
-    if (!MasterForm)
-        return false;
-    auto* program = qobject_cast<TkvnProg*>(MasterForm->parentWidget());
-    return program && program->MainForm() == MasterForm.data();
+    return MasterProgram(MasterForm) != nullptr;
 }
 
 void TkvnListForm::DokowanieExecute() {
-    if (!isWindow() || !MasterFormIsProgram())
+    TkvnProg* program = MasterProgram(MasterForm);
+    if (!isWindow() || !program)
         return;
-    auto* pages = MasterForm->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!pages)
-        return;
+    Dock(*program->PageDockSite());
     MasterForm->LastDocedForm = this;
-    pages->addTab(this, windowTitle());
-    pages->setCurrentWidget(this);
-    SetFormState(QStringLiteral("ISDOCKEDFORM"), true);
-    SetFormState(QStringLiteral("FLOATING"), false);
+    show();
 }
 
 void TkvnListForm::KvnTestForm() {

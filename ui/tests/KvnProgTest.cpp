@@ -21,6 +21,7 @@
 #include "ui/KvnTeleSerwer.h"
 #include "ui/dlgZamkniecie.h"
 #include "ui/tests/RenderToPng.h"
+#include "ui/tmpKvnEditForm.h"
 #include "ui/tmpKvnForm.h"
 
 #include <QFile>
@@ -705,6 +706,31 @@ TEST_F(KvnProgTest, StatesFollowTheLoginAndAnUnfinishedEditStopsTheLogout) {
     EXPECT_FALSE(form && form->isVisible());
     EXPECT_FALSE(main.GetSystemState(QStringLiteral("CONNECTED")));
     delete form.data();
+}
+
+TEST_F(KvnProgTest, EditWindowsDockTogetherAndTheEditingOneIsBroughtForward) {
+    TkvnProg& w = LoggedIn();
+    QPointer<TkvnEditForm> first;
+    QPointer<TkvnEditForm> second;
+    ASSERT_TRUE(OpenForm(first, {.MasterForm = w.MainForm()}));
+    ASSERT_TRUE(OpenForm(second, {.MasterForm = w.MainForm()}));
+    EXPECT_FALSE(w.TestujEdycje());
+    second->SetFormState(QStringLiteral("EDIT"), true);
+    EXPECT_TRUE(w.TestujEdycje());
+
+    w.actDokujWszystkoExecute();
+    const int firstPage = w.GetFormPage(first);
+    const int secondPage = w.GetFormPage(second);
+    ASSERT_GE(firstPage, 0);
+    ASSERT_GE(secondPage, 0);
+    w.PageDockSite()->setCurrentIndex(firstPage);
+    w.UstawNaEdycje();
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), secondPage);
+
+    second->SetFormState(QStringLiteral("EDIT"), false);
+    EXPECT_FALSE(w.TestujEdycje());
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.TestujEdycje());
 }
 
 TEST_F(KvnProgTest, OwnKeyboardAndMouseInputRestartTheIdleTime) {
