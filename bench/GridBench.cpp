@@ -1,5 +1,6 @@
 // A list grid over 200,000 rows: the time from QuickExecSQL to the first painted page, and the
-// time of a title-click sort with its repaint, on the offscreen platform.
+// time of a title-click sort with its repaint, on the offscreen platform; then the same rows in a
+// list window opened with "Zastosuj", which reads in a read-only transaction.
 
 #include "bench/BenchSupport.h"
 #include "framework/KvnClientDataSet.h"
@@ -9,7 +10,9 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbTestDatabase.h"
+#include "ui/KvnDBAction.h"
 #include "ui/KvnDBGrid.h"
+#include "ui/tmpKvnListForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +53,29 @@ void Fill(FbConnection& connection) {
             "NULL)); I = I + 1; END END")
             .arg(Rows));
 }
+
+// The list window of the benchmark: every opening reads the whole table.
+class BenchList : public TkvnListForm {
+public:
+    BenchList() {
+        m_data = new TKvnClientDataSet(this);
+        m_data->SetProvider(new TKvnDataSetProvider(TdmDataBase::Global()->NewQuery(), this));
+        auto* source = new KvnDataSource(this);
+        source->SetDataSet(m_data);
+        SetDataSource(source);
+        ReadOnActivate = false;
+    }
+
+    void OpenData(bool ARefresh) override {
+        TkvnListForm::OpenData(ARefresh);
+        m_data->QuickExecSQL({"SELECT * FROM BENCH_GRID"}, ConditionParams());
+    }
+
+    TKvnClientDataSet* Data() const { return m_data; }
+
+private:
+    TKvnClientDataSet* m_data = nullptr;
+};
 
 } // namespace
 
@@ -116,6 +142,22 @@ int main(int argc, char** argv) {
         std::printf("repainting one page:                      %8.1f ms\n", repaintMs);
         std::printf("title-click sort (new index) and repaint: %8.1f ms\n", sortMs);
         std::printf("title-click toggle (ASC/DESC) and repaint:%8.1f ms\n", toggleMs);
+
+        TdmDataBase::SetGlobal(&module);
+        BenchList list;
+        list.resize(1000, 700);
+        list.show();
+        QApplication::processEvents();
+        const double listMs = bench::Best(
+            3, [&] { list.Data()->Close(); },
+            [&] {
+                list.actOtworz->Execute();
+                list.DataList->viewport()->repaint();
+            });
+        std::printf("list window, \"Zastosuj\" to the first painted page (read-only): %8.1f ms, %d rows\n",
+                    listMs, list.Data()->RecordCount());
+        list.close();
+        TdmDataBase::SetGlobal(nullptr);
         TdmSystem::FreeProvider(provider);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
