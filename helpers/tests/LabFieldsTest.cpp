@@ -34,10 +34,10 @@ protected:
              "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (5, 'Pracownia analityczna', 'C')",
              "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (6, 'Oddział wewnętrzny', 'O')",
              "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, ZESTAW) VALUES (1, 'Morfologia', 'L43.C55', "
-             "'MORF', 'N')",
+             "'MORF', 3)",
              "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, ZESTAW) VALUES (2, 'Badanie zlecone', "
              "'L99Z01', "
-             "'ZEW:Z7', 'N')",
+             "'ZEW:Z7', NULL)",
              "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT) VALUES (5, 1, 'T')",
              "INSERT INTO ProbkiLabor (KLUCZ, ZLECENIE, MATERIAL, DATA) VALUES (1, 900, 'C55', '2026-03-01 "
              "08:00:00')",
@@ -127,7 +127,7 @@ TEST_F(LabFieldsTest, ItemDoneInTheOwnLaboratory) {
     EXPECT_EQ(Get("OpisProcedury"), "Morfologia");
     EXPECT_EQ(Get("Symbol"), "MORF");
     EXPECT_EQ(Get("MKPM"), "L43.C55");
-    EXPECT_EQ(Get("zestaw"), "N");
+    EXPECT_EQ(Get("zestaw"), "3");
     EXPECT_EQ(Get("import"), "T");
     EXPECT_EQ(Get("Material"), "C55: Krew żylna");
     EXPECT_EQ(order.FieldByName("CzasProbki").AsDateTime(), QDateTime(QDate(2026, 3, 2), QTime(9, 30)));

@@ -432,8 +432,8 @@ TEST_F(MemoEditTest, ConceptsWhoseFieldNamesAgreeShareOneField) {
 }
 
 TEST_F(MemoEditTest, AUnitKeyLoadsTheFormsOfTheUnitsProcedures) {
-    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, ZESTAW) VALUES (1, 'Badanie', '2')");
-    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, ZESTAW) VALUES (2, 'Skala', '1')");
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, ZESTAW) VALUES (1, 'Badanie', 2)");
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, ZESTAW) VALUES (2, 'Skala', 1)");
     Db().Exec("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (7, 1)");
     Db().Exec("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (8, 2)");
     zaklad = 7;
