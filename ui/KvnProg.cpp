@@ -270,6 +270,9 @@ void TkvnProg::BuildWindow() {
 
     auto* dockArea = new QSplitter(Qt::Vertical, central);
     DockPanel = new TKvnDockPanel(dockArea);
+    DockPanel->OnAccept = [this](QWidget& form) {
+        return (SeekForm && &form == SeekForm.data()) || (TreeSeekForm && &form == TreeSeekForm.data());
+    };
     DockPageControl = new QTabWidget(dockArea);
     dockArea->addWidget(DockPanel);
     dockArea->addWidget(DockPageControl);

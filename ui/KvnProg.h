@@ -57,6 +57,9 @@ public:
     TkvnForm* MainForm() const { return FMainForm; }
     // The dock sites: the strip on top for look-up windows, the pages for edit and list windows.
     TKvnDockPanel* SeekDockSite() const { return DockPanel; }
+    // The look-up windows that may dock in the strip above the pages; the programs set them.
+    QPointer<TkvnForm> SeekForm;
+    QPointer<TkvnForm> TreeSeekForm;
     QTabWidget* PageDockSite() const { return DockPageControl; }
 
     // --- Hooks -------------------------------------------------------------------------------

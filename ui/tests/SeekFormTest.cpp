@@ -336,6 +336,10 @@ TEST_F(SeekFormTest, ADockedWindowFollowsItsMasterAndFloatsBackWhenCancelled) {
 TEST_F(SeekFormTest, DocksIntoTheMainWindowStripButNeverWhenModal) {
     TkvnProg& main = MainWindow();
     ASSERT_TRUE(OpenForm(lookup, {.MasterForm = main.MainForm()}));
+    // Only the program's own look-up windows dock there.
+    lookup->actDokowanie->Execute();
+    EXPECT_EQ(main.SeekDockSite()->DockedForm(), nullptr);
+    main.SeekForm = lookup.data();
     lookup->actDokowanie->Execute();
     EXPECT_EQ(main.SeekDockSite()->DockedForm(), lookup.data());
     EXPECT_FALSE(lookup->isWindow());

@@ -278,6 +278,7 @@ TEST_F(TreeSeekFormTest, ADockedTreeReportsEveryBranchToItsCaller) {
         tree, {.MasterForm = main.MainForm(), .OnSetResult = [&](QObject*, KvnDataSet*) { ++branches; }}));
     tree->TreeView->setCurrentItem(tree->Node("x"));
     EXPECT_EQ(branches, 0) << "a floating window reports only its pick";
+    main.TreeSeekForm = tree.data();
     tree->actDokowanie->Execute();
     ASSERT_EQ(main.SeekDockSite()->DockedForm(), tree.data());
     tree->TreeView->setCurrentItem(tree->Node("y"));
