@@ -27,14 +27,8 @@ TKvnAdresatKomunikatow BiezacyAdresatKomunikatow() {
     return adresat;
 }
 
-int IloscNowychKomunikatow(const TKvnAdresatKomunikatow& adresat, const QDateTime& teraz) {
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    auto query = module->NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT COUNT(K.Klucz) FROM Komunikaty K"),
-        QStringLiteral("WHERE"),
+QStringList WarunkiAdresataKomunikatow() {
+    return {
         QStringLiteral("  (UPPER(K.ODBIORCA_PROGRAM) = :prog OR K.ODBIORCA_PROGRAM IS NULL OR "
                        "K.ODBIORCA_PROGRAM = '' ) AND"),
         QStringLiteral(
@@ -43,23 +37,36 @@ int IloscNowychKomunikatow(const TKvnAdresatKomunikatow& adresat, const QDateTim
             "  (K.ODBIORCA_GRUPA = :grupa OR K.ODBIORCA_GRUPA IS NULL OR K.ODBIORCA_GRUPA = '' ) AND"),
         QStringLiteral(
             "  (K.ODBIORCA_ZAKLAD = :zaklad OR K.ODBIORCA_ZAKLAD IS NULL OR K.ODBIORCA_ZAKLAD = 0 ) AND"),
-        QStringLiteral("  (K.Wazny_od IS NULL OR K.Wazny_od <= :wazny) AND"),
-        QStringLiteral("  (K.Wygasa IS NULL OR K.Wygasa >= :wygasa) AND"),
-        QStringLiteral("  K.Utworzony >= :utworzony AND"),
-        QStringLiteral("  (NOT EXISTS(SELECT 1 FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz) OR"),
-        QStringLiteral("   ((K.PierwszyZamyka IS NULL OR K.PierwszyZamyka <> 'T') AND"),
-        QStringLiteral("    NOT EXISTS(SELECT 1 FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz AND "
-                       "O.Osoba = :osoba2)))"),
     };
+}
+
+QVariantList ParametryAdresataKomunikatow(const TKvnAdresatKomunikatow& adresat) {
     // An empty text never matches a stored addressee, as an absent one should not either.
-    query->Params = {adresat.Program,
-                     adresat.Osoba,
-                     adresat.Grupa,
-                     adresat.Zaklad,
-                     teraz,
-                     teraz,
-                     QDateTime(teraz.date().addDays(-7), QTime(0, 0)),
-                     adresat.Osoba};
+    return {adresat.Program, adresat.Osoba, adresat.Grupa, adresat.Zaklad};
+}
+
+int IloscNowychKomunikatow(const TKvnAdresatKomunikatow& adresat, const QDateTime& teraz) {
+    TdmDataBase* module = TdmDataBase::Global();
+    if (!module)
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+    auto query = module->NewQuery();
+    query->SQL =
+        QStringList{QStringLiteral("SELECT COUNT(K.Klucz) FROM Komunikaty K"), QStringLiteral("WHERE")} +
+        WarunkiAdresataKomunikatow() +
+        QStringList{
+            QStringLiteral("  (K.Wazny_od IS NULL OR K.Wazny_od <= :wazny) AND"),
+            QStringLiteral("  (K.Wygasa IS NULL OR K.Wygasa >= :wygasa) AND"),
+            QStringLiteral("  K.Utworzony >= :utworzony AND"),
+            QStringLiteral(
+                "  (NOT EXISTS(SELECT 1 FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz) OR"),
+            QStringLiteral("   ((K.PierwszyZamyka IS NULL OR K.PierwszyZamyka <> 'T') AND"),
+            QStringLiteral(
+                "    NOT EXISTS(SELECT 1 FROM Odebrane_komunikaty O WHERE O.Komunikat = K.Klucz AND "
+                "O.Osoba = :osoba2)))"),
+        };
+    query->Params = ParametryAdresataKomunikatow(adresat);
+    query->Params << QVariantList{teraz, teraz, QDateTime(teraz.date().addDays(-7), QTime(0, 0)),
+                                  adresat.Osoba};
     query->Open();
     return query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
 }

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 // Who asks for the system messages: the program, the user, the user's group and the chosen
 // organisational unit. Empty or 0 parts match only the messages addressed to everybody.
@@ -15,6 +17,11 @@ struct TKvnAdresatKomunikatow {
 // The program identifier the messages are addressed to: upper-cased, with the programs outside
 // the four that share the code mapped onto the ones they stand for.
 QString ProgramKomunikatow(const QString& programId);
+
+// The lines of a WHERE clause on Komunikaty K that pick the messages addressed to the addressee,
+// each ending in AND, and their parameter values in order.
+QStringList WarunkiAdresataKomunikatow();
+QVariantList ParametryAdresataKomunikatow(const TKvnAdresatKomunikatow& adresat);
 
 // The addressee of the current program object (its program, user, group and unit).
 TKvnAdresatKomunikatow BiezacyAdresatKomunikatow();

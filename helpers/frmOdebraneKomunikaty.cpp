@@ -18,6 +18,7 @@
 #include "ui/KvnDBGrid.h"
 #include "ui/KvnDBMemo.h"
 #include "ui/KvnDate.h"
+#include "ui/KvnLinePrinter.h"
 #include "ui/KvnModal.h"
 #include "ui/KvnPanel.h"
 #include "ui/KvnRadioGroup.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
@@ -179,25 +179,11 @@ void TfrmOdebraneKomunikaty::Install() {
 void TfrmOdebraneKomunikaty::OpenData(bool ARefresh) {
     TkvnListForm::OpenData(ARefresh);
     const TKvnAdresatKomunikatow adresat = BiezacyAdresatKomunikatow();
-    QStringList sql = {
-        QStringLiteral("SELECT * FROM Komunikaty K"),
-        QStringLiteral("WHERE"),
-        QStringLiteral("  (UPPER(K.ODBIORCA_PROGRAM) = :prog OR K.ODBIORCA_PROGRAM IS NULL OR "
-                       "K.ODBIORCA_PROGRAM = '' ) AND"),
-        QStringLiteral(
-            "  (K.ODBIORCA_OSOBA = :osoba1 OR K.ODBIORCA_OSOBA IS NULL OR K.ODBIORCA_OSOBA = 0 ) AND"),
-        QStringLiteral(
-            "  (K.ODBIORCA_GRUPA = :grupa OR K.ODBIORCA_GRUPA IS NULL OR K.ODBIORCA_GRUPA = '' ) AND"),
-        QStringLiteral(
-            "  (K.ODBIORCA_ZAKLAD = :zaklad OR K.ODBIORCA_ZAKLAD IS NULL OR K.ODBIORCA_ZAKLAD = 0 ) AND"),
-        QStringLiteral("  K.Utworzony >= :pocz AND K.Utworzony < :kon"),
-    };
-    QVariantList params = {adresat.Program,
-                           adresat.Osoba,
-                           adresat.Grupa,
-                           adresat.Zaklad,
-                           QDateTime(DataOd->date(), QTime(0, 0)),
-                           QDateTime(DataDo->date().addDays(1), QTime(0, 0))};
+    QStringList sql = QStringList{QStringLiteral("SELECT * FROM Komunikaty K"), QStringLiteral("WHERE")} +
+                      WarunkiAdresataKomunikatow();
+    sql << QStringLiteral("  K.Utworzony >= :pocz AND K.Utworzony < :kon");
+    QVariantList params = ParametryAdresataKomunikatow(adresat);
+    params << QDateTime(DataOd->date(), QTime(0, 0)) << QDateTime(DataDo->date().addDays(1), QTime(0, 0));
     if (const int zadanie = Zadanie->IValue(); zadanie > 0) {
         sql << QStringLiteral("  AND K.Zadanie = :zadanie");
         params << zadanie;
@@ -293,25 +279,12 @@ void TfrmOdebraneKomunikaty::DrukujExecute() {
 
 void TfrmOdebraneKomunikaty::Drukuj(QPagedPaintDevice& device) {
     const QStringList lines = LinieTresci();
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw EKvnError(QStringLiteral("Nie można rozpocząć drukowania"));
-    QFont font = painter.font();
-    font.setPointSize(10);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &device);
-    const int step = metrics.height() * 12 / 10;
-    const int left = metrics.horizontalAdvance(QStringLiteral("WW"));
-    int y = 2 * step;
+    KvnLinePrinter printer(device);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0 && i % kLiniiNaStronie == 0) {
-            device.newPage();
-            y = 2 * step;
-        }
-        painter.drawText(left, y, lines.at(i));
-        y += step;
+        if (i > 0 && i % kLiniiNaStronie == 0)
+            printer.NewPage();
+        printer.Line(lines.at(i));
     }
-    painter.end();
 }
 
 TfrmOdebraneKomunikaty* OtworzOdebraneKomunikaty(TkvnForm* masterForm) {

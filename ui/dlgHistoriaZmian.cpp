@@ -1,4 +1,5 @@
 #include "ui/dlgHistoriaZmian.h"
+#include "ui/KvnLinePrinter.h"
 
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnDbFunc.h"
@@ -248,34 +249,16 @@ void TdlgHistoriaZmian::acnDrukujExecute() {
 // Every line stays on the paper: a page ends when the next line would pass its bottom.
 void TdlgHistoriaZmian::Drukuj(QPagedPaintDevice& device) {
     const QStringList lines = LinieWydruku();
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw EKvnError(QStringLiteral("Nie można rozpocząć drukowania"));
-    QFont font = painter.font();
-    font.setPointSize(10);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &device);
-    const int step = qMax(1, metrics.height() * 12 / 10);
-    const int left = metrics.horizontalAdvance(QStringLiteral("WW"));
-    const int bottom = painter.viewport().height() - step;
+    KvnLinePrinter printer(device);
     int page = 1;
-    int y = 2 * step;
-    const auto header = [&] {
-        painter.drawText(left, y, QStringLiteral("- strona %1 -").arg(page));
-        y += step;
-    };
-    header();
+    printer.Line(QStringLiteral("- strona %1 -").arg(page));
     for (const QString& line : lines) {
-        if (y > bottom) {
-            device.newPage();
-            ++page;
-            y = 2 * step;
-            header();
+        if (printer.PageFull()) {
+            printer.NewPage();
+            printer.Line(QStringLiteral("- strona %1 -").arg(++page));
         }
-        painter.drawText(left, y, line);
-        y += step;
+        printer.Line(line);
     }
-    painter.end();
 }
 
 void OpenFieldHistoryDialog(KvnField* field, const QString& slownik) {
