@@ -41,11 +41,7 @@ protected:
 
     void SetUp() override {
         module = std::make_unique<TdmDataBase>();
-        LoginRequest request;
-        request.user = "SYSDBA";
-        request.password = database->SysdbaPassword();
-        request.program = "";
-        const LoginResult r = Login(*module, database->Address(), request);
+        const LoginResult r = LoginSysdba(*module, *database);
         ASSERT_TRUE(r.ok) << r.err.toStdString();
         TdmDataBase::SetGlobal(module.get());
         program.ProgramId = "ODDZIAL";

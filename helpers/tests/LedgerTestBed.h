@@ -16,11 +16,7 @@ protected:
 
     void SetUp() override {
         module = std::make_unique<TdmDataBase>();
-        LoginRequest request;
-        request.user = QStringLiteral("SYSDBA");
-        request.password = database->SysdbaPassword();
-        request.program = QString();
-        const LoginResult r = Login(*module, database->Address(), request);
+        const LoginResult r = LoginSysdba(*module, *database);
         ASSERT_TRUE(r.ok) << r.err.toStdString();
         TdmDataBase::SetGlobal(module.get());
         program = std::make_unique<TKvnProgram>();
