@@ -4,6 +4,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnLocale.h"
 #include "framework/KvnProgram.h"
+#include "framework/KvnWaitCursor.h"
 #include "helpers/MedFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
@@ -28,24 +29,6 @@ const QString kNsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance
 const QString kLogin = QStringLiteral("login");
 const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
-
-// The hourglass while the call runs; only where a GUI application exists.
-class Klepsydra {
-public:
-    Klepsydra() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Klepsydra() {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Klepsydra(const Klepsydra&) = delete;
-    Klepsydra& operator=(const Klepsydra&) = delete;
-
-private:
-    bool m_on;
-};
 
 // The module of one entry call, published in dmSAOAP_NFZ while the call runs. Leaving the call
 // with an error closes an open session first; an error of that logout must not hide the first one.
@@ -384,7 +367,7 @@ void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const
                               const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                               const QString& APesel, QString& ARezultat) {
     ARezultat = QStringLiteral("?");
-    const Klepsydra klepsydra;
+    const KvnWaitCursor klepsydra;
     const ModulWywolania module;
     module->Tryb = QStringLiteral("I");
     module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
@@ -397,7 +380,7 @@ void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, co
                                  const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                                  KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
                                  bool ABezWyswietlaniaKomunikatuHasla) {
-    const Klepsydra klepsydra;
+    const KvnWaitCursor klepsydra;
     const ModulWywolania module;
     module->Tryb = QStringLiteral("G");
     module->WykazPacjentow = &AWykazPacjentow;

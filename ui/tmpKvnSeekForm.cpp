@@ -1,6 +1,7 @@
 #include "ui/tmpKvnSeekForm.h"
 
 #include "framework/KvnDbFunc.h"
+#include "framework/KvnWaitCursor.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/KvnAction.h"
 #include "ui/KvnBitBtn.h"
@@ -57,18 +58,13 @@ QString SeekValue(QWidget* control) {
 // The hourglass and the closing mark of a pick, put back however the pick ends.
 class PickScope {
 public:
-    explicit PickScope(bool& closing) : m_closing(closing) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_closing = true;
-    }
-    ~PickScope() {
-        m_closing = false;
-        QApplication::restoreOverrideCursor();
-    }
+    explicit PickScope(bool& closing) : m_closing(closing) { m_closing = true; }
+    ~PickScope() { m_closing = false; }
     PickScope(const PickScope&) = delete;
     PickScope& operator=(const PickScope&) = delete;
 
 private:
+    const KvnWaitCursor m_wait;
     bool& m_closing;
 };
 
