@@ -41,6 +41,19 @@ QString Quoted(const QString& text) {
     }
 }
 
+// A value kept as text read as another type: a blank text reads as the type's empty value, any
+// other text must convert.
+template <class Parse> auto ReadStoredText(const QVariant& stored, KvnFieldType target, Parse parse) {
+    const QString text = stored.toString();
+    using Value = typename decltype(parse(text))::value_type;
+    if (text.trimmed().isEmpty())
+        return Value{};
+    const auto value = parse(text);
+    if (!value)
+        NotValid(target, text);
+    return *value;
+}
+
 [[noreturn]] void OutOfRange(const QString& value, const QString& fieldName) {
     throw EKvnError(QStringLiteral("Wartość %1 jest poza zakresem pola '%2'").arg(value, fieldName));
 }
@@ -374,13 +387,8 @@ qint64 AsLargeInt(KvnFieldType type, int scale, const QVariant& stored, const QS
     case KvnFieldType::String:
     case KvnFieldType::Memo:
     case KvnFieldType::Unknown: {
-        const QString text = stored.toString();
-        if (text.trimmed().isEmpty())
-            return 0;
-        const auto value = KvnFormat::TextToInteger(text);
-        if (!value)
-            NotValid(KvnFieldType::Integer, text);
-        return *value;
+        return ReadStoredText(stored, KvnFieldType::Integer,
+                              [](const QString& text) { return KvnFormat::TextToInteger(text); });
     }
     case KvnFieldType::Blob:
         break;
@@ -410,13 +418,8 @@ double AsFloat(KvnFieldType type, int scale, const QVariant& stored, const QStri
     case KvnFieldType::String:
     case KvnFieldType::Memo:
     case KvnFieldType::Unknown: {
-        const QString text = stored.toString();
-        if (text.trimmed().isEmpty())
-            return 0.0;
-        const auto value = KvnFormat::TextToFloat(text);
-        if (!value)
-            NotValid(KvnFieldType::Float, text);
-        return *value;
+        return ReadStoredText(stored, KvnFieldType::Float,
+                              [](const QString& text) { return KvnFormat::TextToFloat(text); });
     }
     case KvnFieldType::Blob:
         break;
@@ -440,13 +443,8 @@ KvnCurrency AsCurrency(KvnFieldType type, int scale, const QVariant& stored, con
     case KvnFieldType::String:
     case KvnFieldType::Memo:
     case KvnFieldType::Unknown: {
-        const QString text = stored.toString();
-        if (text.trimmed().isEmpty())
-            return {};
-        const auto value = KvnFormat::TextToCurrency(text);
-        if (!value)
-            NotValid(KvnFieldType::Currency, text);
-        return *value;
+        return ReadStoredText(stored, KvnFieldType::Currency,
+                              [](const QString& text) { return KvnFormat::TextToCurrency(text); });
     }
     default:
         return KvnCurrency::FromDouble(AsFloat(type, scale, stored, fieldName));
@@ -474,13 +472,8 @@ QDateTime AsDateTime(KvnFieldType type, int scale, const QVariant& stored, const
     case KvnFieldType::String:
     case KvnFieldType::Memo:
     case KvnFieldType::Unknown: {
-        const QString text = stored.toString();
-        if (text.trimmed().isEmpty())
-            return {};
-        const auto value = KvnFormat::TextToDateTime(text);
-        if (!value)
-            NotValid(KvnFieldType::DateTime, text);
-        return *value;
+        return ReadStoredText(stored, KvnFieldType::DateTime,
+                              [](const QString& text) { return KvnFormat::TextToDateTime(text); });
     }
     default:
         break;
@@ -505,13 +498,8 @@ bool AsBoolean(KvnFieldType type, const QVariant& stored, const QString& fieldNa
     case KvnFieldType::String:
     case KvnFieldType::Memo:
     case KvnFieldType::Unknown: {
-        const QString text = stored.toString();
-        if (text.trimmed().isEmpty())
-            return false;
-        const auto value = TextToBoolean(text);
-        if (!value)
-            NotValid(KvnFieldType::Boolean, text);
-        return *value;
+        return ReadStoredText(stored, KvnFieldType::Boolean,
+                              [](const QString& text) { return TextToBoolean(text); });
     }
     default:
         break;
