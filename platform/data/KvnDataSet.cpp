@@ -1111,34 +1111,19 @@ void KvnDataSet::DeleteIndex(const QString& name) {
 }
 
 void KvnDataSet::SetIndexName(const QString& name) {
-    const QString oldName = m_indexName;
-    const QString oldFields = m_indexFieldNames;
-    m_indexName = name;
-    m_indexFieldNames.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    const qint64 row = CurrentRow();
-    try {
-        ActivateIndex(m_indexName, m_indexFieldNames);
-    } catch (...) {
-        m_indexName = oldName;
-        m_indexFieldNames = oldFields;
-        throw;
-    }
-    RebuildView();
-    ResyncTo(row, 0);
-    DataEvent(KvnDataEvent::DataSetChange);
+    ChangeIndex(name, QString());
 }
 
 void KvnDataSet::SetIndexFieldNames(const QString& fieldNames) {
-    if (fieldNames.isEmpty()) {
-        SetIndexName(QString());
-        return;
-    }
+    ChangeIndex(QString(), fieldNames);
+}
+
+// A named index and an index over field names exclude each other; a failed switch keeps the old
+// order.
+void KvnDataSet::ChangeIndex(const QString& name, const QString& fieldNames) {
     const QString oldName = m_indexName;
     const QString oldFields = m_indexFieldNames;
-    m_indexName.clear();
+    m_indexName = name;
     m_indexFieldNames = fieldNames;
     if (!Active())
         return;

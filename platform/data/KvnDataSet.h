@@ -300,6 +300,7 @@ private:
     int ViewPosition(qint64 row) const;
     void SetPosition(int position);
     void SwitchView(bool evaluateFilter);
+    void ChangeIndex(const QString& name, const QString& fieldNames);
     void RevertRow(quint32 row);
     QVariant DatabaseValue(const KvnField& field, const QVariant& stored) const;
     void RebuildOrders();
