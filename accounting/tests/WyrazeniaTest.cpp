@@ -6,25 +6,9 @@
 
 namespace {
 
-class WyrazeniaTest : public ::testing::Test {
+class WyrazeniaTest : public SysdbaSessionTest {
 protected:
-    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
-    static void TearDownTestSuite() { database.reset(); }
-
-    void SetUp() override {
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        TdmDataBase::SetGlobal(module.get());
-    }
-
-    void TearDown() override {
-        if (TdmDataBase::Global() == module.get())
-            TdmDataBase::SetGlobal(nullptr);
-    }
-
-    static inline std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TdmDataBase> module;
+    WyrazeniaTest() : SysdbaSessionTest(TestProgram::None) {}
 };
 
 TEST_F(WyrazeniaTest, TheYearlyDataCreatesTheLedgersModuleBoundToItsLists) {

@@ -29,30 +29,15 @@ private:
     void* m_handle;
 };
 
-class ExtPackageTest : public ::testing::Test {
+class ExtPackageTest : public SysdbaSessionTest {
 protected:
-    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
-    static void TearDownTestSuite() { database.reset(); }
-
-    void SetUp() override {
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        program = std::make_unique<TKvnProgram>();
-        module->BindProgram(*program);
-        TdmDataBase::SetGlobal(module.get());
-    }
+    ExtPackageTest() : SysdbaSessionTest(TestProgram::Bound) {}
 
     void TearDown() override {
         ExtPackageUnInstall();
-        TdmDataBase::SetGlobal(nullptr);
-        program.reset();
-        module.reset();
+        SysdbaSessionTest::TearDown();
     }
 
-    static inline std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TKvnProgram> program;
     QObject form;
     QStringList calls;
 };

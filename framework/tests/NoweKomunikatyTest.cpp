@@ -7,23 +7,14 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 1, 15), QTime(10, 0));
 
-class NoweKomunikatyTest : public ::testing::Test {
+class NoweKomunikatyTest : public SysdbaSessionTest {
 protected:
-    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
-    static void TearDownTestSuite() { database.reset(); }
+    NoweKomunikatyTest() : SysdbaSessionTest(TestProgram::None) {}
 
     void SetUp() override {
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        TdmDataBase::SetGlobal(module.get());
+        SysdbaSessionTest::SetUp();
         database->Exec("DELETE FROM Odebrane_komunikaty");
         database->Exec("DELETE FROM Komunikaty");
-    }
-
-    void TearDown() override {
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
     }
 
     void Message(int key, const QString& columns, const QString& values, const QDateTime& created = kNow) {
@@ -47,9 +38,6 @@ protected:
         adresat.Zaklad = 7;
         return IloscNowychKomunikatow(adresat, kNow);
     }
-
-    static inline std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TdmDataBase> module;
 };
 
 TEST_F(NoweKomunikatyTest, AddressingDecidesWhichMessagesCount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/KvnDbFunc.h"
+#include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTestDatabase.h"
@@ -178,6 +179,46 @@ inline LoginResult LoginSysdba(TdmDataBase& module, const SessionDatabase& datab
 
 // Shared by the suites that run on both backends: one database per backend for the suite,
 // made when its first test runs; a missing server skips the test, or fails it in CI.
+// One embedded database for the suite and, for every test, a session module logged in as
+// SYSDBA and set as the global one, with a program object when the suite asks for it (bound to
+// the module: the module raises its events on it).
+enum class TestProgram { None, Unbound, Bound };
+
+class SysdbaSessionTest : public ::testing::Test {
+protected:
+    explicit SysdbaSessionTest(TestProgram use = TestProgram::Unbound) : m_programUse(use) {}
+
+    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        if (m_programUse != TestProgram::None)
+            program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        const LoginResult r = LoginSysdba(*module, *database);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        if (m_programUse == TestProgram::Bound)
+            module->BindProgram(*program);
+        TdmDataBase::SetGlobal(module.get());
+    }
+
+    void TearDown() override {
+        if (TdmDataBase::Global() == module.get())
+            TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    SessionDatabase& Db() { return *database; }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+
+private:
+    TestProgram m_programUse;
+};
+
 class BackendTest : public ::testing::TestWithParam<Backend> {
 protected:
     static void TearDownTestSuite() { Databases().clear(); }

@@ -34,18 +34,12 @@ int Published() {
     return list ? list->ReadAsInteger("KOMUNIKATY", "ILOSC", -1) : -1;
 }
 
-class SygnalizacjaKomunikatowTest : public ::testing::Test {
+class SygnalizacjaKomunikatowTest : public SysdbaSessionTest {
 protected:
-    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
-    static void TearDownTestSuite() { database.reset(); }
-
     void SetUp() override {
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        TdmDataBase::SetGlobal(module.get());
-        program.ProgramId = "ODDZIAL";
-        program.UserKey = 5;
+        SysdbaSessionTest::SetUp();
+        program->ProgramId = "ODDZIAL";
+        program->UserKey = 5;
         database->Exec("DELETE FROM Odebrane_komunikaty");
         database->Exec("DELETE FROM Komunikaty");
     }
@@ -53,8 +47,7 @@ protected:
     void TearDown() override {
         // Before the clock of the test goes: the thread reads it.
         KoniecSygnalizacjiKomunikatow();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
+        SysdbaSessionTest::TearDown();
     }
 
     // A message only this program's user sees, so that a count run off the main thread (without
@@ -65,10 +58,7 @@ protected:
                        {key, kNow});
     }
 
-    static inline std::unique_ptr<SessionDatabase> database;
     KvnClockScope clock{kNow};
-    TKvnProgram program;
-    std::unique_ptr<TdmDataBase> module;
 };
 
 TEST_F(SygnalizacjaKomunikatowTest, TheCountIsPublishedAtOnceAndAgainEveryFiveSeconds) {

@@ -7,30 +7,14 @@
 
 #include <gtest/gtest.h>
 
-class OsobyTest : public ::testing::Test {
+class OsobyTest : public SysdbaSessionTest {
 protected:
-    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
-    static void TearDownTestSuite() { database.reset(); }
+    OsobyTest() : SysdbaSessionTest(TestProgram::Bound) {}
 
     void SetUp() override {
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        module->BindProgram(*program);
+        SysdbaSessionTest::SetUp();
         program->UserKey = 7;
-        TdmDataBase::SetGlobal(module.get());
     }
-
-    void TearDown() override {
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
-    static inline std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
 };
 
 TEST_F(OsobyTest, SavesTheEditedPersonWithAHashedPassword) {

@@ -11,33 +11,20 @@
 
 // One embedded database for the window tests with a small patient table, a session logged in as
 // SYSDBA and installed as the global session module, and an application object.
-class UiDatabaseTest : public ::testing::Test {
+class UiDatabaseTest : public SysdbaSessionTest {
 protected:
     static void SetUpTestSuite() {
-        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        SysdbaSessionTest::SetUpTestSuite();
         database->Connection().ExecuteImmediate(
             "CREATE TABLE PACJENCI_UI (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWISKO VARCHAR(40), "
             "PLEC CHAR(1), KWOTA DOUBLE PRECISION)");
         database->Connection().ExecuteImmediate("GRANT ALL ON PACJENCI_UI TO PUBLIC");
     }
-    static void TearDownTestSuite() { database.reset(); }
-
     void SetUp() override {
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
-        TdmDataBase::SetGlobal(module.get());
+        SysdbaSessionTest::SetUp();
         database->Exec("DELETE FROM PACJENCI_UI");
         database->Exec("INSERT INTO PACJENCI_UI VALUES (1, 'Nowak', 'K', 1234.5)");
         database->Exec("INSERT INTO PACJENCI_UI VALUES (2, 'Kowal', 'M', 10)");
-    }
-
-    void TearDown() override {
-        if (TdmDataBase::Global() == module.get())
-            TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
     }
 
     // The rows of the table, read through the session's query into an in-memory dataset.
@@ -71,11 +58,4 @@ public:
             {dataSet.FieldByName("NAZWISKO").AsVariant(), dataSet.FieldByName("PLEC").AsVariant(),
              dataSet.FieldByName("KWOTA").AsVariant(), dataSet.FieldByName("KLUCZ").AsInteger()});
     }
-
-protected:
-    SessionDatabase& Db() { return *database; }
-
-    static inline std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
 };
