@@ -192,18 +192,6 @@ QString CheckedKind(const QString& kind) {
 
 const QString kRegisterLetters = QStringLiteral("FZRPKBMETVLC");
 
-QStringList ListTokens(const QString& list) {
-    QString rest = list.trimmed();
-    QStringList tokens;
-    while (!rest.isEmpty()) {
-        const QString token = CutToken(rest, QChar(u';')).trimmed();
-        if (token.isEmpty())
-            break;
-        tokens << token;
-    }
-    return tokens;
-}
-
 QString Placeholders(const QString& name, int count) {
     QStringList names;
     for (int i = 0; i < count; ++i)
@@ -632,4 +620,16 @@ void WarunekWykazuDokumentowKsiegowych(TKvnOpenDataObject& filter, int dateMode,
     AddPostingConditions(b, f);
     text = b.m_text;
     params = b.m_params;
+}
+
+QStringList ListTokens(const QString& list) {
+    QString rest = list.trimmed();
+    QStringList tokens;
+    while (!rest.isEmpty()) {
+        const QString token = CutToken(rest, QChar(u';')).trimmed();
+        if (token.isEmpty())
+            break;
+        tokens << token;
+    }
+    return tokens;
 }

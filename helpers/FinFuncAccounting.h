@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class TKvnSqlQuery;
@@ -51,3 +52,7 @@ double SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMont
 // of their occurrence. Raises EKvnError for a register kind or key list it cannot read.
 void WarunekWykazuDokumentowKsiegowych(TKvnOpenDataObject& filter, int dateMode, QString& text,
                                        QVariantList& params);
+
+// The non-blank elements of a ';'-separated list (account patterns, key lists), trimmed, up to
+// the first empty one.
+QStringList ListTokens(const QString& list);

@@ -27,18 +27,6 @@ int IntColumn(const KvnRecordFields& row, const QString& name) {
     return index < 0 ? 0 : row.FieldData(index).toInt();
 }
 
-QStringList PatternList(const QString& list) {
-    QString rest = list;
-    QStringList result;
-    while (!rest.isEmpty()) {
-        const QString token = CutToken(rest, QChar(u';')).trimmed();
-        if (token.isEmpty())
-            break;
-        result << token;
-    }
-    return result;
-}
-
 const TOpisDefinicjiKonta* FindByKey(const std::vector<TPodrzednyKonta>& level, int key) {
     for (const TPodrzednyKonta& child : level)
         if (child.Opis->Klucz == key)
@@ -109,7 +97,7 @@ bool KontoZgodneZWzorcem(const QString& symbol, const QString& pattern, QChar wi
 }
 
 bool KontoZgodneZWzorcami(const QString& symbol, const QString& patterns, QChar wildcard, QChar end) {
-    const QStringList list = PatternList(patterns);
+    const QStringList list = ListTokens(patterns);
     if (list.isEmpty())
         return true;
     for (const QString& pattern : list)
@@ -349,7 +337,7 @@ QString TPlanKont::SyntetykaDoKluczy(const QString& szablon) const {
 QString TPlanKont::ListaSzablonowDoKluczy(const QString& pole, const QString& szablon,
                                           const QString& TypDotyczy, int dotyczy) const {
     QStringList terms;
-    for (const QString& pattern : PatternList(szablon)) {
+    for (const QString& pattern : ListTokens(szablon)) {
         const QString path = SzablonDoKluczy(pattern, TypDotyczy, dotyczy);
         if (!path.isEmpty()) {
             terms << pole + QStringLiteral(" LIKE '%") + path + QStringLiteral("%' ");

@@ -9,18 +9,6 @@
 
 namespace {
 
-QStringList Templates(const QString& list) {
-    QString rest = list;
-    QStringList result;
-    while (!rest.isEmpty()) {
-        const QString token = CutToken(rest, QChar(u';')).trimmed();
-        if (token.isEmpty())
-            break;
-        result << token;
-    }
-    return result;
-}
-
 QString SumOf(const QString& alias, const QString& dok, const QStringList& terms) {
     return QStringLiteral(
                "SELECT SUM(%1.Winien - %1.Ma) FROM PozDokumentowKsiegowych %1 WHERE %1.Dokument = ")
@@ -92,7 +80,7 @@ bool TRoczneDaneFinansowe::WarunekBleduKosztow(const QString& dok, QString& war4
     };
     if (!m_kk4.isEmpty() && !m_kk490.isEmpty() && !m_kk56.isEmpty()) {
         const auto add = [&](const QString& list, bool to4, bool to56) {
-            for (const QString& pattern : Templates(list)) {
+            for (const QString& pattern : ListTokens(list)) {
                 const QString path = m_planKont->SzablonDoKluczy(pattern, {}, 0);
                 if (path.isEmpty())
                     continue;
