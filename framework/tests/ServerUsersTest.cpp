@@ -3,6 +3,7 @@
 #include "framework/KvnProgram.h"
 #include "framework/dmFirebird.h"
 #include "platform/core/KvnError.h"
+#include "platform/tests/TestServerGuard.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ protected:
     static void TearDownTestSuite() { Database().reset(); }
 
     void SetUp() override {
-        QString reason;
-        const auto server = FbTestServer::Find(&reason);
-        if (!server) {
-            if (FbTestServer::Required())
-                FAIL() << reason.toStdString();
-            GTEST_SKIP() << reason.toStdString();
-        }
+        KVN_TEST_SERVER_OR_SKIP(server);
         if (!Database())
             Database() = std::make_unique<SessionDatabase>(Backend::Server, server);
         LoginRequest request;

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTestDatabase.h"
 #include "platform/firebird/FbTestServer.h"
+#include "platform/tests/TestServerGuard.h"
 
 #include <QRandomGenerator>
 #include <QVariantList>
@@ -225,13 +226,7 @@ protected:
 
     void SetUp() override {
         if (GetParam() == Backend::Server) {
-            QString reason;
-            const auto server = FbTestServer::Find(&reason);
-            if (!server) {
-                if (FbTestServer::Required())
-                    FAIL() << reason.toStdString();
-                GTEST_SKIP() << reason.toStdString();
-            }
+            KVN_TEST_SERVER_OR_SKIP(server);
             if (!Databases().count(Backend::Server))
                 Databases()[Backend::Server] = std::make_unique<SessionDatabase>(Backend::Server, server);
         } else if (!Databases().count(Backend::Embedded)) {

@@ -3,19 +3,14 @@
 #include "platform/firebird/FbTestDatabase.h"
 #include "platform/firebird/FbTestServer.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/tests/TestServerGuard.h"
 
 #include <gtest/gtest.h>
 
 // Several workstations share one database through the server: this suite proves the layer
 // over a real server connection on 127.0.0.1.
 TEST(FbServer, CreatesAttachesWritesAndReadsOverLoopback) {
-    QString reason;
-    const auto server = FbTestServer::Find(&reason);
-    if (!server) {
-        if (FbTestServer::Required())
-            FAIL() << reason.toStdString();
-        GTEST_SKIP() << reason.toStdString();
-    }
+    KVN_TEST_SERVER_OR_SKIP(server);
     FbTestDatabase database(*server);
     EXPECT_TRUE(database.Database().startsWith("127.0.0.1:"));
     EXPECT_FALSE(FbConnection::IsLocalAddress(database.Database()));

@@ -5,6 +5,7 @@
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTestServer.h"
+#include "platform/tests/TestServerGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,13 +191,7 @@ TEST(KvnCreateDb, TheInstalledToolCarriesItsScripts) {
 }
 
 TEST(KvnCreateDb, CreatesADatabaseOnTheServer) {
-    QString reason;
-    const auto server = FbTestServer::Find(&reason);
-    if (!server) {
-        if (FbTestServer::Required())
-            FAIL() << reason.toStdString();
-        GTEST_SKIP() << reason.toStdString();
-    }
+    KVN_TEST_SERVER_OR_SKIP(server);
     PasswordVariable password(server->password.toUtf8());
     const QString database =
         server->host + ":" +
