@@ -7,6 +7,7 @@
 #include "ui/KvnEdit.h"
 #include "ui/KvnLogin.h"
 #include "ui/KvnModal.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -26,21 +27,6 @@ public:
             throw EKvnError(QStringLiteral("Błąd przygotowania"));
     }
 };
-
-// A step that presses OK (when the dialog lets it) and answers how the dialog closed.
-template <class D> KvnModal::Runner Work(std::function<void(D&)> work) {
-    return [work](QWidget& window) {
-        auto& dialog = dynamic_cast<D&>(window);
-        dialog.ActionList()->UpdateFormState(true, true);
-        work(dialog);
-        return dialog.result() == QDialog::Accepted;
-    };
-}
-
-void PressOK(TdlgDialogs& dialog) {
-    dialog.ActionList()->UpdateFormState(true, true);
-    dialog.acnOK()->trigger();
-}
 
 } // namespace
 

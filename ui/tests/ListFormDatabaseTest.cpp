@@ -13,6 +13,7 @@
 #include "ui/KvnProg.h"
 #include "ui/KvnSqlConditions.h"
 #include "ui/KvnSqlParams.h"
+#include "ui/tests/DialogSteps.h"
 #include "ui/tests/UiTestDatabase.h"
 #include "ui/tmpKvnListForm.h"
 
@@ -60,15 +61,6 @@ public:
 private:
     TKvnClientDataSet* m_data = nullptr;
 };
-
-template <class D> KvnModal::Runner Work(std::function<void(D&)> work) {
-    return [work](QWidget& window) {
-        auto& dialog = dynamic_cast<D&>(window);
-        dialog.ActionList()->UpdateFormState(true, true);
-        work(dialog);
-        return dialog.result() == QDialog::Accepted;
-    };
-}
 
 KvnModal::Runner Values(std::initializer_list<const char*> values) {
     const QStringList typed = [&] {

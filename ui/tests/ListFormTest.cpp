@@ -18,6 +18,7 @@
 #include "ui/KvnRadioGroup.h"
 #include "ui/KvnSqlConditions.h"
 #include "ui/KvnSqlParams.h"
+#include "ui/tests/DialogSteps.h"
 #include "ui/tests/UiTestDatabase.h"
 #include "ui/tmpKvnListForm.h"
 
@@ -27,20 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class D> KvnModal::Runner Work(std::function<void(D&)> work) {
-    return [work](QWidget& window) {
-        auto& dialog = dynamic_cast<D&>(window);
-        dialog.ActionList()->UpdateFormState(true, true);
-        work(dialog);
-        return dialog.result() == QDialog::Accepted;
-    };
-}
-
-void Press(TdlgDialogs& dialog, QAction* action) {
-    dialog.ActionList()->UpdateFormState(true, true);
-    action->trigger();
-}
 
 QStringList Names(TdlgSqlParams& d) {
     QStringList names;

@@ -7,6 +7,7 @@
 #include "ui/KvnListBox.h"
 #include "ui/KvnListDialog.h"
 #include "ui/KvnModal.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QCalendarWidget>
 #include <QFile>
@@ -15,23 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-template <class D> KvnModal::Runner Work(std::function<void(D&)> work) {
-    return [work](QWidget& window) {
-        auto& dialog = dynamic_cast<D&>(window);
-        dialog.ActionList()->UpdateFormState(true, true);
-        work(dialog);
-        return dialog.result() == QDialog::Accepted;
-    };
-}
-
-void PressOK(TdlgDialogs& dialog) {
-    dialog.ActionList()->UpdateFormState(true, true);
-    dialog.acnOK()->trigger();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(SmallDialogs, SelectFromListPresetsAndKeepsTheChosenValue) {
     KvnModalScope modal;
