@@ -46,10 +46,7 @@ QVariantList ParametryAdresataKomunikatow(const TKvnAdresatKomunikatow& adresat)
 }
 
 int IloscNowychKomunikatow(const TKvnAdresatKomunikatow& adresat, const QDateTime& teraz) {
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    auto query = module->NewQuery();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
     query->SQL =
         QStringList{QStringLiteral("SELECT COUNT(K.Klucz) FROM Komunikaty K"), QStringLiteral("WHERE")} +
         WarunkiAdresataKomunikatow() +

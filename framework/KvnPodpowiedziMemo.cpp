@@ -8,10 +8,7 @@
 namespace {
 
 std::unique_ptr<TKvnSqlQuery> Query() {
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    return module->NewQuery();
+    return TdmDataBase::GlobalRequired().NewQuery();
 }
 
 } // namespace

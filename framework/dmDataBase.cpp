@@ -171,6 +171,12 @@ TdmDataBase* TdmDataBase::Global() {
     return g_global;
 }
 
+TdmDataBase& TdmDataBase::GlobalRequired() {
+    if (!g_global)
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+    return *g_global;
+}
+
 void TdmDataBase::SetGlobal(TdmDataBase* module) {
     g_global = module;
 }

@@ -39,6 +39,8 @@ public:
 
     // The program's module, reached by the unit-level routines; nullptr when there is none.
     static TdmDataBase* Global();
+    // The program's module; EKvnError "Brak połączenia z bazą danych" when there is none.
+    static TdmDataBase& GlobalRequired();
     static void SetGlobal(TdmDataBase* module);
 
     // Binds the application object's database events to this module (the main window does it

@@ -18,13 +18,6 @@
 
 namespace {
 
-TdmDataBase& Session() {
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    return *module;
-}
-
 QString Nazwa(const QString& section, const QString& key) {
     return PodmiotParams(0).ReadAsString(section, key);
 }
@@ -174,7 +167,7 @@ bool MaCzas(const KvnField& field) {
 }
 
 int Count(const QStringList& sql, const QVariantList& params) {
-    auto query = Session().NewQuery();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
     query->SQL = sql;
     query->Params = params;
     query->Open();
@@ -217,7 +210,7 @@ TdmSVorn::TdmSVorn(QObject* owner) : QObject(owner) {
 TdmSVorn::~TdmSVorn() = default;
 
 TKvnClientDataSet* TdmSVorn::NewDataSet(const QString& name, TKvnDataSetProvider*& provider) {
-    provider = new TKvnDataSetProvider(Session().NewQuery(), this);
+    provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
     provider->setObjectName(QStringLiteral("prv") + name);
     auto* dataSet = new TKvnClientDataSet(this);
     dataSet->setObjectName(name);
@@ -278,7 +271,7 @@ bool TdmSVorn::Editing(const KvnDataSet& dataSet) {
 void TdmSVorn::ApplyUpdates(TKvnClientDataSet& dataSet) {
     if (dataSet.ChangeCount() == 0)
         return;
-    TdmDataBase& module = Session();
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
     if (module.InTransaction()) {
         dataSet.ApplyUpdates(-1);
         return;
@@ -301,7 +294,7 @@ void TdmSVorn::DefinicjeZadanOtworz(const QString& ATyp) {
 }
 
 void TdmSVorn::DefinicjeZadanAppend() {
-    const int key = Session().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
     m_definicjeZadan->Append();
     m_definicjeZadan->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
     m_definicjeZadan->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("B"));
@@ -416,7 +409,7 @@ QString TdmSVorn::SlownikZadan(const QString& ATyp) {
 }
 
 QString TdmSVorn::DefinicjePacs(int AGabinet) {
-    auto query = Session().NewQuery();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
     query->SQL = {QStringLiteral("SELECT dane FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")};
     query->Params = {AGabinet};
     query->Open();
@@ -448,7 +441,7 @@ void TdmSVorn::HarmonogramOtworz(bool ATylkoAktualne) {
 }
 
 void TdmSVorn::HarmonogramAppend() {
-    const int key = Session().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
     m_harmonogram->Append();
     m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
     m_harmonogram->FieldByName(QStringLiteral("WAZNY_OD"))
@@ -523,7 +516,7 @@ void TdmSVorn::HarmonogramBeforeDelete() {
 }
 
 QString TdmSVorn::OpisZadania(int zadanie, int poziom, QString* typ) const {
-    auto query = Session().NewQuery();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
     query->SQL = {QStringLiteral("SELECT typ, nazwa FROM Definicje_zadan"),
                   QStringLiteral("WHERE klucz = :klucz")};
     query->Params = {zadanie};
@@ -590,7 +583,7 @@ void TdmSVorn::ProcesyCalcFields(KvnDataSet& d) {
     int poziom = 0;
     const int harmonogram = d.FieldByName(QStringLiteral("HARMONOGRAM")).AsInteger();
     if (harmonogram > 0) {
-        auto query = Session().NewQuery();
+        auto query = TdmDataBase::GlobalRequired().NewQuery();
         query->SQL = {QStringLiteral("SELECT poziom FROM Harmonogram"),
                       QStringLiteral("WHERE Klucz = :klucz")};
         query->Params = {harmonogram};
@@ -667,7 +660,7 @@ void TdmSVorn::KomunikatyCalcFields(KvnDataSet& d) {
         .SetAsString(ogolnie ? QStringLiteral("O") : QStringLiteral("N"));
 
     TKvnProgram* program = TKvnProgram::Current();
-    auto query = Session().NewQuery();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
     query->SQL = {QStringLiteral("SELECT Osoba, Odebrano FROM Odebrane_komunikaty"),
                   QStringLiteral("WHERE komunikat = :kom AND osoba = :osoba")};
     query->Params = {klucz, program ? program->UserKey : 0};

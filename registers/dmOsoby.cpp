@@ -7,17 +7,10 @@
 
 namespace {
 
-TdmDataBase& Session() {
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    return *module;
-}
-
 } // namespace
 
 TdmOsoby::TdmOsoby(QObject* owner) : QObject(owner) {
-    m_provider = new TKvnDataSetProvider(Session().NewQuery(), this);
+    m_provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
     m_osoby = new TKvnClientDataSet(this);
     m_osoby->setObjectName(QStringLiteral("Osoby"));
     m_osoby->SetProvider(m_provider);
@@ -28,7 +21,7 @@ TdmOsoby::~TdmOsoby() = default;
 void TdmOsoby::SetKluczOsoby(int key) {
     int klucz = key;
     if (klucz == 0)
-        klucz = Session().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+        klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
     m_osoby->QuickExecSQL({QStringLiteral("SELECT * FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
                           {klucz});
     if (key == 0) {
@@ -65,7 +58,7 @@ void TdmOsoby::OsobyZapisz() {
     // A row the caller posted itself is saved as well, not left behind in the change log.
     if (m_osoby->ChangeCount() == 0)
         return;
-    TdmDataBase& module = Session();
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
     if (module.InTransaction()) {
         m_osoby->ApplyUpdates(-1);
         return;

@@ -32,10 +32,7 @@ bool Editing(const KvnDataSet& d) {
 
 TfrmPodpowiedziMemo::TfrmPodpowiedziMemo(QWidget* parent) : TkvnForm(parent) {
     setWindowTitle(QStringLiteral("Edycja podpowiedzi kontekstowych pola"));
-    TdmDataBase* module = TdmDataBase::Global();
-    if (!module)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    m_provider = new TKvnDataSetProvider(module->NewQuery(), this);
+    m_provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
     m_podpowiedzi = new TKvnClientDataSet(this);
     m_podpowiedzi->setObjectName(QStringLiteral("Podpowiedzi"));
     m_podpowiedzi->SetProvider(m_provider);
