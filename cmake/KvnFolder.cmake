@@ -1,7 +1,16 @@
 # One library target per folder; sources are picked up by glob so that adding a class
-# needs no edit of the build files. Tests live in <folder>/tests, one executable per folder.
+# needs no edit of the build files. Tests live in any tests/ folder below the folder (the
+# folder's own tests/ or a sub-folder's), one executable per folder.
 
 set(KVN_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# Our code is compiled with the warnings above, as errors when KVN_WERROR is on.
+function(kvn_target_warnings target)
+    target_compile_options(${target} PRIVATE ${KVN_WARNINGS})
+    if(KVN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
 
 # Drops from the list the files whose path below `dir` matches `regex`. Only the part below the
 # folder is matched: the checkout's own path may contain any name (a clone in /srv/tests/...).
@@ -16,39 +25,91 @@ function(kvn_exclude_below list_var dir regex)
     set(${list_var} ${kept} PARENT_SCOPE)
 endfunction()
 
+# Keeps in the list only the files whose path below `dir` matches `regex`.
+function(kvn_keep_below list_var dir regex)
+    set(kept)
+    foreach(file IN LISTS ${list_var})
+        file(RELATIVE_PATH relative ${dir} ${file})
+        if(relative MATCHES "${regex}")
+            list(APPEND kept ${file})
+        endif()
+    endforeach()
+    set(${list_var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# The production sources of a folder: every .cpp and .h below it except tests, test stand-ins
+# and the sub-folders named in EXCLUDE (which belong to another target).
+function(kvn_folder_sources out_var dir)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    kvn_exclude_below(sources ${dir} "^(.*/)?(tests|stand-ins)/")
+    foreach(sub IN LISTS ARG_EXCLUDE)
+        kvn_exclude_below(sources ${dir} "^${sub}/")
+    endforeach()
+    set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kvn_folder_library(name [DIR dir] [EXCLUDE sub ...] LINKS ...): one static library of the
+# folder (the current one unless DIR is given).
 function(kvn_folder_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    kvn_exclude_below(sources ${CMAKE_CURRENT_SOURCE_DIR} "^(.*/)?(tests|stand-ins)/")
+    cmake_parse_arguments(ARG "" "DIR" "LINKS;EXCLUDE" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    kvn_folder_sources(sources ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${KVN_WARNINGS})
-    if(KVN_WERROR)
-        target_compile_options(${name} PRIVATE -Werror)
-    endif()
+    kvn_target_warnings(${name})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# kvn_folder_tests(name [GUI] LINKS ...): builds <name>_tests from tests/*.cpp and registers it
-# with CTest as one test, so that a suite's fixture database is made once per executable.
+# The test sources of a folder: the files directly inside every tests/ folder below it (the
+# folder's own and its sub-folders'), not those of tests/stand-ins or tests/data, and not
+# those of the sub-folders named in EXCLUDE.
+function(kvn_folder_test_sources out_var dir)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    kvn_keep_below(sources ${dir} "^(.*/)?tests/[^/]+$")
+    foreach(sub IN LISTS ARG_EXCLUDE)
+        kvn_exclude_below(sources ${dir} "^${sub}/")
+    endforeach()
+    set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kvn_folder_tests(name [GUI] [DIR dir] [EXCLUDE sub ...] [LIBRARY target] LINKS ...): builds
+# <name>_tests from the folder's tests and registers it with CTest as one test, so that a
+# suite's fixture database is made once per executable. The library tested is <name> unless
+# LIBRARY names another.
 function(kvn_folder_tests name)
-    cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
-    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    cmake_parse_arguments(ARG "GUI" "DIR;LIBRARY" "LINKS;EXCLUDE" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    if(NOT ARG_LIBRARY)
+        set(ARG_LIBRARY ${name})
+    endif()
+    kvn_folder_test_sources(test_sources ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
     if(NOT test_sources)
         return()
     endif()
     add_executable(${name}_tests ${test_sources})
-    target_compile_options(${name}_tests PRIVATE ${KVN_WARNINGS})
+    kvn_target_warnings(${name}_tests)
     if(ARG_GUI)
         target_link_libraries(${name}_tests PRIVATE testsupport_gui)
     else()
         target_link_libraries(${name}_tests PRIVATE testsupport_core)
     endif()
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINKS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_LINKS} GTest::gtest GTest::gmock)
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVN_SOURCE_DIR=${PROJECT_SOURCE_DIR};KVN_BINARY_DIR=${PROJECT_BINARY_DIR}"
         TIMEOUT 1800)
+endfunction()
+
+# kvn_executable(name SOURCES ... LINKS ...): a program, tool or benchmark of ours.
+function(kvn_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    kvn_target_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
