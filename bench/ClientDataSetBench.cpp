@@ -10,7 +10,7 @@
 #include "framework/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "framework/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "ui/KvnDBAction.h"
 #include "ui/KvnDBGrid.h"
 #include "ui/tmpKvnListForm.h"

@@ -4,7 +4,7 @@
 #include "bench/BenchSupport.h"
 #include "framework/dmDataBase.h"
 #include "helpers/PlanKont.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "bench/BenchSupport.h"
 #include "framework/dmDataBase.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "helpers/TestyNFZ.h"
 #include "helpers/TestyNFZZapytania.h"
 #include "platform/firebird/FbConnection.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 
 #include <QCoreApplication>

@@ -99,7 +99,8 @@ function(kvn_folder_tests name)
     else()
         target_link_libraries(${name}_tests PRIVATE testsupport_core)
     endif()
-    target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_LINKS} GTest::gtest GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_LINKS} testsupport_db GTest::gtest
+        GTest::gmock)
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVN_SOURCE_DIR=${PROJECT_SOURCE_DIR};KVN_BINARY_DIR=${PROJECT_BINARY_DIR}"

@@ -1,7 +1,7 @@
 #include "accounting/dmWyrazenia.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "helpers/RoczneDaneFinansowe.h"
 
 namespace {

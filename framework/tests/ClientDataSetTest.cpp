@@ -1,4 +1,4 @@
-#include "SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnDataSetProvider.h"

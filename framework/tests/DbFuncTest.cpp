@@ -2,7 +2,7 @@
 #include "framework/KvnInstallation.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnParamList.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 
 #include <gtest/gtest.h>

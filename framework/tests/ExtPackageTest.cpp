@@ -1,7 +1,7 @@
 #include "framework/KvnAPIImplementation.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

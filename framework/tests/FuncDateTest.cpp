@@ -1,6 +1,6 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnLocale.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/os/KvnClock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "framework/KvnFunc.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 
 #include <QFile>

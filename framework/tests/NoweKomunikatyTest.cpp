@@ -1,6 +1,6 @@
 #include "framework/KvnNoweKomunikaty.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/os/KvnClock.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnLocale.h"
 #include "framework/KvnParamList.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 
 #include <QDir>

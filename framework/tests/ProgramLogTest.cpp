@@ -1,6 +1,6 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 

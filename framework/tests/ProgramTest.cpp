@@ -3,7 +3,7 @@
 #include "framework/KvnLocale.h"
 #include "framework/KvnProgram.h"
 #include "framework/tests/FakeDatabase.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 

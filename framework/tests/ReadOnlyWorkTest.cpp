@@ -1,5 +1,5 @@
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/firebird/FbError.h"
 
 #include <gtest/gtest.h>

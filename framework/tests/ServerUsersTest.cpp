@@ -1,9 +1,9 @@
-#include "SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include "framework/KvnProgram.h"
 #include "framework/dmFirebird.h"
 #include "platform/core/KvnError.h"
-#include "platform/tests/TestServerGuard.h"
+#include "testsupport/db/TestServerGuard.h"
 
 namespace {
 

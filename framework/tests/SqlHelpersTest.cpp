@@ -1,4 +1,4 @@
-#include "SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include "FakeDatabase.h"
 #include "framework/KvnFunc.h"

@@ -1,7 +1,7 @@
 #include "framework/KvnParamList.h"
 #include "framework/KvnProgram.h"
 #include "framework/tSygnalizacjaKomunikatow.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 

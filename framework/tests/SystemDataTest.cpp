@@ -1,4 +1,4 @@
-#include "SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include "framework/KvnDictionaryHooks.h"
 #include "framework/KvnFunc.h"

@@ -1,6 +1,6 @@
 #include "framework/KvnLocale.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/FinFunc.h"
 
 #include <gtest/gtest.h>

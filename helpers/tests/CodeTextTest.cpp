@@ -1,4 +1,4 @@
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/FinFunc.h"
 #include "helpers/MedFunc.h"
 

@@ -1,7 +1,7 @@
 #include "framework/KvnInteraction.h"
 #include "framework/KvnLocale.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/NfzFault.h"
 #include "helpers/dmSAOAP_NFZ.h"
 #include "helpers/tests/FakeNfzBroker.h"

@@ -2,7 +2,7 @@
 
 #include "framework/KvnFunc.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 
 // A suite-wide embedded database with the helper tables, and for every test a logged-in session
 // module set as the global one and a program object whose variables and parameters the test sets.

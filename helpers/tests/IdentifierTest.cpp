@@ -1,5 +1,5 @@
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/FinFunc.h"
 #include "platform/core/KvnDateTime.h"
 

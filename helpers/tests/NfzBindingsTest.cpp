@@ -1,5 +1,5 @@
 #include "framework/KvnParamList.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/AuthorizationNFZ.h"
 #include "helpers/MedFunc.h"
 #include "helpers/ServiceBrokerNFZ.h"

@@ -1,4 +1,4 @@
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "helpers/MedFunc.h"
 #include "platform/os/KvnClock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnRowLoader.h"

@@ -1,7 +1,7 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
 

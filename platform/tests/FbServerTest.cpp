@@ -1,9 +1,9 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTestDatabase.h"
-#include "platform/firebird/FbTestServer.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "testsupport/db/FbTestServer.h"
 #include "platform/firebird/FbTransaction.h"
-#include "platform/tests/TestServerGuard.h"
+#include "testsupport/db/TestServerGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbError.h"
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "QtPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"

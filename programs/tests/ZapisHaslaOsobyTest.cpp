@@ -2,7 +2,7 @@
 
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 

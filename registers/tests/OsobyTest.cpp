@@ -1,7 +1,7 @@
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "registers/dmOsoby.h"
 

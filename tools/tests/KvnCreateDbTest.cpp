@@ -4,8 +4,8 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTestServer.h"
-#include "platform/tests/TestServerGuard.h"
+#include "testsupport/db/FbTestServer.h"
+#include "testsupport/db/TestServerGuard.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "framework/KvnOpenDataObject.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/KvnCheckListBox.h"
 #include "ui/KvnRadioGroup.h"
 

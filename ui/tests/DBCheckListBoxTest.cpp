@@ -1,5 +1,5 @@
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/KvnDBCheckListBox.h"

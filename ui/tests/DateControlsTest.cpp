@@ -1,5 +1,5 @@
 #include "framework/KvnOpenDataObject.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"

@@ -1,6 +1,6 @@
 #include "framework/KvnOpenDataObject.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"

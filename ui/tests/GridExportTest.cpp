@@ -1,6 +1,6 @@
 #include "framework/KvnClientDataSet.h"
 #include "framework/KvnInteraction.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/KvnDBGrid.h"

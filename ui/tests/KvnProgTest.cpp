@@ -6,7 +6,7 @@
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "framework/dmSystem.h"
-#include "framework/tests/SessionTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/crypto/KvnPasswordHash.h"

@@ -2,7 +2,7 @@
 #include "framework/KvnFunc.h"
 #include "framework/KvnInteraction.h"
 #include "framework/KvnProgram.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"

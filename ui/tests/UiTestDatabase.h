@@ -2,8 +2,8 @@
 
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
-#include "framework/tests/SessionTestBed.h"
-#include "framework/tests/TestPrinters.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/firebird/FbTestDatabase.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"

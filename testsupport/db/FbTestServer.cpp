@@ -1,4 +1,4 @@
-#include "platform/firebird/FbTestServer.h"
+#include "testsupport/db/FbTestServer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/firebird/FbTestServer.h"
+#include "testsupport/db/FbTestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "framework/KvnProgram.h"
 #include "framework/dmDataBase.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTestDatabase.h"
-#include "platform/firebird/FbTestServer.h"
-#include "platform/tests/TestServerGuard.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "testsupport/db/FbTestServer.h"
+#include "testsupport/db/TestServerGuard.h"
 
 #include <QRandomGenerator>
 #include <QVariantList>

@@ -2,7 +2,7 @@
 
 #include "platform/firebird/FbConnectOptions.h"
 #include "platform/firebird/FbConnection.h"
-#include "platform/firebird/FbTestServer.h"
+#include "testsupport/db/FbTestServer.h"
 
 #include <QTemporaryDir>
 #include <memory>
