@@ -1,7 +1,7 @@
 #include "accounting/dmWyrazenia.h"
 
-#include "helpers/RoczneDaneFinansowe.h"
-#include "helpers/WykazWyrazen.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "helpers/expressions/WykazWyrazen.h"
 
 struct TdmWyrazenia::OwnLists {
     TWykazWyrazen wyrazenia;

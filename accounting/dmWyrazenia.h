@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/Wyrazenia.h"
+#include "helpers/expressions/Wyrazenia.h"
 
 class TPlanKont;
 class TWykazWyrazen;

@@ -3,7 +3,7 @@
 // What every benchmark needs: a SYSDBA login on the embedded engine and the best time of a
 // few runs (the best run is the one least disturbed by the rest of the machine).
 
-#include "framework/dmDataBase.h"
+#include "framework/session/dmDataBase.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

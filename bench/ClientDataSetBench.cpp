@@ -3,11 +3,11 @@
 // fetches the same rows, and one prepared INSERT run in one transaction.
 
 #include "bench/BenchSupport.h"
-#include "framework/KvnClientDataSet.h"
-#include "framework/KvnDataSetProvider.h"
-#include "framework/KvnSqlQuery.h"
-#include "framework/dmDataBase.h"
-#include "framework/dmSystem.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/session/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbStatement.h"
 #include "testsupport/db/FbTestDatabase.h"

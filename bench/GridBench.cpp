@@ -3,16 +3,16 @@
 // list window opened with "Zastosuj", which reads in a read-only transaction.
 
 #include "bench/BenchSupport.h"
-#include "framework/KvnClientDataSet.h"
-#include "framework/KvnDataSetProvider.h"
-#include "framework/dmDataBase.h"
-#include "framework/dmSystem.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/session/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/db/FbTestDatabase.h"
-#include "ui/KvnDBAction.h"
-#include "ui/KvnDBGrid.h"
-#include "ui/tmpKvnListForm.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/forms/tmpKvnListForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

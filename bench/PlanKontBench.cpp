@@ -2,8 +2,8 @@
 // resolved to symbols and to names: the load time and both resolving times.
 
 #include "bench/BenchSupport.h"
-#include "framework/dmDataBase.h"
-#include "helpers/PlanKont.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/PlanKont.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Login and logout, and reserving and releasing a name, on an embedded database: the medians.
 
 #include "bench/BenchSupport.h"
-#include "framework/dmDataBase.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // statements prepared once for the whole run: the time per record.
 
 #include "bench/BenchSupport.h"
-#include "framework/dmDataBase.h"
-#include "helpers/TestyNFZ.h"
-#include "helpers/TestyNFZZapytania.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "helpers/nfztests/TestyNFZZapytania.h"
 #include "platform/firebird/FbConnection.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"

@@ -1,8 +1,8 @@
 #include "programs/ZapisHaslaOsoby.h"
 
-#include "framework/KvnClientDataSet.h"
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbConnection.h"

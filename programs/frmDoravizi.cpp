@@ -1,6 +1,6 @@
 #include "programs/frmDoravizi.h"
 
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnProgram.h"
 
 TfrmDoravizi::TfrmDoravizi(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Apteczka oddziałowa"), parent) {

@@ -1,6 +1,6 @@
 #include "programs/frmRiririvozedu.h"
 
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnProgram.h"
 
 TfrmRiririvozedu::TfrmRiririvozedu(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Punkt pielęgniarski"), parent) {

@@ -1,6 +1,6 @@
 #include "programs/frmRoduroz.h"
 
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnProgram.h"
 
 TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Oddział szpitalny"), parent) {

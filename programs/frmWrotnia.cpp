@@ -1,6 +1,6 @@
 #include "programs/frmWrotnia.h"
 
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnProgram.h"
 
 TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Izba przyjęć"), parent) {

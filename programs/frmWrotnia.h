@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/KvnProg.h"
+#include "ui/shell/KvnProg.h"
 
 // The main window of Wrotnia: the template with the program's identity, until the program's own
 // menus and context arrive with its subsystems.

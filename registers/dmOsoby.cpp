@@ -1,8 +1,8 @@
 #include "registers/dmOsoby.h"
 
-#include "framework/KvnClientDataSet.h"
-#include "framework/KvnDataSetProvider.h"
-#include "framework/dmDataBase.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 
 namespace {

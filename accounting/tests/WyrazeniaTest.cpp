@@ -1,8 +1,8 @@
 #include "accounting/dmWyrazenia.h"
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/SessionTestBed.h"
-#include "helpers/RoczneDaneFinansowe.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 
 namespace {
 

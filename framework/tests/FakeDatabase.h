@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/KvnProgram.h"
-#include "framework/KvnQuery.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnQuery.h"
 
 #include <QMap>
 #include <QVariantMap>

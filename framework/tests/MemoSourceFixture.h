@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KvnFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 

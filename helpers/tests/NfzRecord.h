@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KvnRecordFields.h"
+#include "framework/dataset/KvnRecordFields.h"
 
 #include <QString>
 #include <QVariant>

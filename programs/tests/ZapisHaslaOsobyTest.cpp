@@ -1,7 +1,7 @@
 #include "programs/ZapisHaslaOsoby.h"
 
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/KvnDbFunc.h"
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbStatement.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/FbTestServer.h"

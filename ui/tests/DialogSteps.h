@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/KvnActionList.h"
-#include "ui/KvnDialogs.h"
-#include "ui/KvnModal.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/dialogs/KvnDialogs.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QAction>
 #include <QDialog>

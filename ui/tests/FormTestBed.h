@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/KvnInteraction.h"
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
 #include "ui/tests/UiTestDatabase.h"
-#include "ui/tmpKvnForm.h"
+#include "ui/forms/tmpKvnForm.h"
 
 // A window whose right definition the test chooses before it is made.
 class RightsForm : public TkvnForm {

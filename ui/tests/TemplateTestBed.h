@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/KvnInteraction.h"
-#include "framework/KvnProgram.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
 #include "platform/os/KvnClock.h"
-#include "ui/KvnProg.h"
-#include "ui/tmpKvnForm.h"
+#include "ui/shell/KvnProg.h"
+#include "ui/forms/tmpKvnForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>

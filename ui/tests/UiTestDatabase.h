@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"

@@ -1,12 +1,12 @@
 // A program that raises a database error from an event handler: "lost" a lost connection (by
 // its ISC code only), "plain" an ordinary error. The program-wide handler must end the process
 // with exit code 1 in the first case and go on working in the second.
-#include "framework/KvnInteraction.h"
-#include "framework/KvnProgram.h"
-#include "framework/dmDataBase.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbError.h"
-#include "ui/KvnApplication.h"
-#include "ui/KvnProg.h"
+#include "ui/shell/KvnApplication.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QTimer>
 #include <cstdio>

@@ -1,6 +1,0 @@
-#include "framework/KvnDictionaryHooks.h"
-
-TKvnDictionaryHooks& TKvnDictionaryHooks::Current() {
-    static TKvnDictionaryHooks hooks;
-    return hooks;
-}

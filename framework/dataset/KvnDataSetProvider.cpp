@@ -1,0 +1,446 @@
+#include "framework/dataset/KvnDataSetProvider.h"
+
+#include "framework/text/KvnDbFunc.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnFieldDefs.h"
+#include "platform/data/KvnRowLoader.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbStatement.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+KvnFieldType FieldTypeOf(const FbColumn& column) {
+    switch (column.type) {
+    case FbColumn::Type::SmallInt:
+        return KvnFieldType::SmallInt;
+    case FbColumn::Type::Integer:
+        return KvnFieldType::Integer;
+    case FbColumn::Type::BigInt:
+        return KvnFieldType::LargeInt;
+    case FbColumn::Type::Numeric:
+        return KvnFieldType::Bcd;
+    case FbColumn::Type::Float:
+    case FbColumn::Type::Double:
+        return KvnFieldType::Float;
+    case FbColumn::Type::Date:
+        return KvnFieldType::Date;
+    case FbColumn::Type::Time:
+        return KvnFieldType::Time;
+    case FbColumn::Type::Timestamp:
+        return KvnFieldType::DateTime;
+    case FbColumn::Type::TextBlob:
+        return KvnFieldType::Memo;
+    case FbColumn::Type::Blob:
+        return KvnFieldType::Blob;
+    case FbColumn::Type::Boolean:
+        return KvnFieldType::Boolean;
+    default:
+        return KvnFieldType::String;
+    }
+}
+
+int SizeOf(const FbColumn& column) {
+    if (column.type == FbColumn::Type::Numeric)
+        return column.decimals;
+    if (column.type == FbColumn::Type::Char || column.type == FbColumn::Type::VarChar)
+        return column.charLength;
+    return 0;
+}
+
+QStringList Lines(const QVariant& value) {
+    QStringList lines;
+    for (const QVariant& line : value.toList())
+        lines << line.toString();
+    return lines;
+}
+
+bool Comparable(const KvnField& field) {
+    return field.DataType() != KvnFieldType::Memo && field.DataType() != KvnFieldType::Blob;
+}
+
+// Exact decimals come from the dataset as units of the field's scale.
+QVariant ForStatement(const KvnField& field, const QVariant& value) {
+    const bool exact = field.DataType() == KvnFieldType::Bcd || field.DataType() == KvnFieldType::Currency;
+    if (!exact || value.isNull())
+        return value;
+    return QVariant::fromValue(FbDecimal{value.toLongLong(), field.Scale()});
+}
+
+} // namespace
+
+struct TKvnDataSetProvider::Resolved {
+    QString table;
+    struct Column {
+        KvnField* field;
+        QString name;
+        bool key;
+    };
+    std::vector<Column> columns;
+    bool hasKey = false;
+};
+
+TKvnDataSetProvider::TKvnDataSetProvider(std::unique_ptr<TKvnSqlQuery> query, QObject* parent)
+    : QObject(parent), m_query(std::move(query)) {
+    if (!m_query)
+        throw EKvnError(QStringLiteral("Dostawca danych wymaga zapytania"));
+    m_kvnFields.DisableFields = &m_disableFields;
+    m_kvnFields.KvnDataSetCustomState = &m_customState;
+}
+
+TKvnDataSetProvider::~TKvnDataSetProvider() = default;
+
+void TKvnDataSetProvider::PrepareQuery(const QVariant& request) {
+    const QVariantList elements = request.toList();
+    if (elements.isEmpty())
+        throw EKvnError(QStringLiteral("Dostawca danych nie otrzymał polecenia SQL"));
+    m_query->SQL = Lines(elements.at(0));
+    m_query->Params =
+        elements.size() > 1 && !elements.at(1).isNull() ? elements.at(1).toList() : QVariantList();
+}
+
+void TKvnDataSetProvider::StoreCalcRequest(const QVariantList& request) {
+    FCalculateFields = false;
+    if (!OnProviderCalcFields || request.size() <= 3)
+        return;
+    FKvnKeyCalcFields = request.at(2).toString();
+    FKvnFieldsDef = request.at(3).toList();
+    FKvnRemoteCalcCount = request.size() > 4 ? request.at(4).toInt() : 0;
+    FKvnDisableFields = request.size() > 5 ? request.at(5).toString() : QString();
+    FKvnDataSetCustomState = request.size() > 6 ? request.at(6).toString() : QString();
+    FCalculateFields = true;
+}
+
+QVariant TKvnDataSetProvider::GetRecords(QVariant ownerData, KvnFieldDefs& defs,
+                                         const std::function<KvnRowLoader()>& beginLoad,
+                                         const std::function<KvnDataSet&()>& packet) {
+    if (BeforeGetRecords) {
+        BeforeGetRecords(*this, ownerData);
+    } else {
+        StoreCalcRequest(ownerData.toList());
+        PrepareQuery(ownerData);
+    }
+    FbStatement& statement = m_query->PreparedStatement();
+    statement.Execute(m_query->OpenTransaction());
+    LoadRows(statement, defs, beginLoad);
+    QVariant answer;
+    if (OnGetData)
+        OnGetData(*this, packet());
+    else if (FCalculateFields)
+        CalculatePacket(packet());
+    if (AfterGetRecords)
+        AfterGetRecords(*this, answer);
+    else if (FCalculateFields)
+        answer = FKvnDataSetData.VariantData();
+    return answer;
+}
+
+void TKvnDataSetProvider::LoadRows(FbStatement& statement, KvnFieldDefs& defs,
+                                   const std::function<KvnRowLoader()>& beginLoad) {
+    defs.Clear();
+    m_sources.clear();
+    const std::vector<FbColumn>& columns = statement.Columns();
+    for (const FbColumn& column : columns) {
+        QString name = column.alias;
+        for (int n = 1; defs.IndexOf(name) >= 0; ++n)
+            name = column.alias + u'_' + QString::number(n);
+        defs.Add(name, FieldTypeOf(column), SizeOf(column));
+        m_sources.insert(name.toUpper(),
+                         Source{column.relation.trimmed().toUpper(), column.name.trimmed().toUpper()});
+    }
+    KvnRowLoader loader = beginLoad();
+    const int count = int(columns.size());
+    while (statement.Fetch()) {
+        loader.AppendRow();
+        for (int i = 0; i < count; ++i) {
+            if (statement.IsNull(i))
+                continue;
+            const FbColumn& column = columns[size_t(i)];
+            switch (column.type) {
+            case FbColumn::Type::SmallInt:
+            case FbColumn::Type::Integer:
+            case FbColumn::Type::BigInt:
+                loader.SetInteger(i, statement.Value(i).toLongLong());
+                break;
+            case FbColumn::Type::Numeric: {
+                const FbDecimal exact = *statement.Decimal(i);
+                loader.SetScaled(i, exact.units, exact.decimals);
+                break;
+            }
+            case FbColumn::Type::Float:
+            case FbColumn::Type::Double:
+                loader.SetFloat(i, statement.Value(i).toDouble());
+                break;
+            case FbColumn::Type::Char:
+            case FbColumn::Type::VarChar:
+            case FbColumn::Type::TextBlob: {
+                const QVariant value = statement.Value(i);
+                loader.SetText(i, *static_cast<const QString*>(value.constData()));
+                break;
+            }
+            case FbColumn::Type::Timestamp: {
+                const QDateTime value = statement.Value(i).toDateTime();
+                loader.SetDateTime(i, value.date(), value.time());
+                break;
+            }
+            case FbColumn::Type::Date:
+                loader.SetDate(i, statement.Value(i).toDate());
+                break;
+            case FbColumn::Type::Time:
+                loader.SetTime(i, statement.Value(i).toTime());
+                break;
+            case FbColumn::Type::Boolean:
+                loader.SetBoolean(i, statement.Value(i).toBool());
+                break;
+            case FbColumn::Type::Blob:
+                loader.SetBytes(i, statement.Value(i).toByteArray());
+                break;
+            default:
+                loader.SetValue(i, statement.Value(i));
+                break;
+            }
+        }
+    }
+}
+
+void TKvnDataSetProvider::CalculatePacket(KvnDataSet& packet) {
+    m_kvnFields.SetVariantDef(FKvnFieldsDef, &packet);
+    m_disableFields = FKvnDisableFields.split(u'\n', Qt::SkipEmptyParts);
+    m_customState.SetParamText(FKvnDataSetCustomState);
+    FKvnDataSetData.ClearData();
+    if (OnBeforeProviderCalcFields)
+        OnBeforeProviderCalcFields(*this);
+    for (int done = 0; !packet.Eof() && (FKvnRemoteCalcCount < 0 || done < FKvnRemoteCalcCount); ++done) {
+        m_kvnFields.DataToKvnFields();
+        OnProviderCalcFields(m_kvnFields);
+        FKvnDataSetData.SetRecordValue(JoinFieldValues(FKvnKeyCalcFields, packet),
+                                       m_kvnFields.CalcVariantData());
+        packet.Next();
+    }
+}
+
+QVariant TKvnDataSetProvider::Execute(QVariant ownerData) {
+    if (BeforeExecute)
+        BeforeExecute(*this, ownerData);
+    else
+        PrepareQuery(ownerData);
+    m_query->ExecSQL();
+    return {};
+}
+
+void TKvnDataSetProvider::SetUpMirror(const QVariantList& input) {
+    m_kvnFields.SetVariantDef(input.value(1).toList(), nullptr);
+    m_kvnFields.SetAllVariantData(input.value(2).toList());
+    m_disableFields = input.value(3).toString().split(u'\n', Qt::SkipEmptyParts);
+    m_customState.SetParamText(input.value(4).toString());
+}
+
+QVariant TKvnDataSetProvider::DataRequestCall(const QVariant& input) {
+    const QVariantList elements = input.toList();
+    const int code = elements.isEmpty() ? -1 : elements.front().toInt();
+    if (code == 0) {
+        if (!OnProviderCalcFields)
+            throw EKvnError(QStringLiteral("Brak obslugi pól kalkulacyjnych dla KvnProvider-a :") +
+                            objectName());
+        SetUpMirror(elements);
+        if (OnBeforeProviderCalcFields)
+            OnBeforeProviderCalcFields(*this);
+        OnProviderCalcFields(m_kvnFields);
+        return m_kvnFields.CalcVariantData();
+    }
+    if (code > 9) {
+        QString error;
+        TKvnDataSetTestResult result = kvntrOK;
+        if (OnKvnDataSetDataTest) {
+            SetUpMirror(elements);
+            OnKvnDataSetDataTest(m_kvnFields, TKvnDataSetTestMode(code - 10), error, result);
+        }
+        return QVariantList{error, int(result)};
+    }
+    return 1;
+}
+
+QString TKvnDataSetProvider::ColumnRelation(const QString& fieldName) const {
+    return m_sources.value(fieldName.toUpper()).relation;
+}
+
+QString TKvnDataSetProvider::ColumnBaseName(const QString& fieldName) const {
+    return m_sources.value(fieldName.toUpper()).name;
+}
+
+FbStatement& TKvnDataSetProvider::Statement(const QString& sql) {
+    if (m_statementGeneration != m_query->SqlConnection().Generation()) {
+        m_statements.clear();
+        m_statementGeneration = m_query->SqlConnection().Generation();
+    }
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements
+                    .emplace(sql, std::make_unique<FbStatement>(m_query->SqlConnection().Connection(), sql))
+                    .first;
+    return *found->second;
+}
+
+int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableName, int maxErrors) {
+    const std::vector<KvnDataSet::Change> changes = delta.Changes();
+    if (changes.empty())
+        return 0;
+    const QString table = tableName.trimmed().toUpper();
+    if (table.isEmpty())
+        throw EKvnError(QStringLiteral("Nie wiadomo, do której tabeli zapisać zmiany zbioru danych"));
+    TKvnSqlConnection& connection = m_query->SqlConnection();
+    if (!connection.IsOpen())
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+    const bool ownTransaction = !connection.InTransaction();
+    if (ownTransaction)
+        connection.StartTransaction();
+    auto rollback = qScopeGuard([&] {
+        if (ownTransaction)
+            connection.Rollback();
+    });
+
+    Resolved target;
+    target.table = table;
+    if (!m_primaryKeys.contains(table))
+        m_primaryKeys.insert(table,
+                             connection.Connection().PrimaryKeyColumns(table, connection.OpenTransaction()));
+    const QStringList keys = m_primaryKeys.value(table);
+    for (KvnField* field : delta.Fields()) {
+        if (field->FieldKind() != KvnFieldKind::Data)
+            continue;
+        const auto source = m_sources.constFind(field->FieldName().toUpper());
+        QString name = field->FieldName().toUpper();
+        if (source != m_sources.constEnd()) {
+            // Columns of other tables of a join, and expressions, are not this table's.
+            if (source->relation != table || source->name.isEmpty())
+                continue;
+            name = source->name;
+        }
+        const bool key = keys.contains(name);
+        target.hasKey = target.hasKey || key;
+        target.columns.push_back(Resolved::Column{field, name, key});
+    }
+
+    int errors = 0;
+    std::vector<qint64> written;
+    for (const KvnDataSet::Change& change : changes) {
+        if (ApplyOne(delta, change.Row, int(change.Status), target)) {
+            written.push_back(change.Row);
+            continue;
+        }
+        ++errors;
+        if (maxErrors >= 0 && errors > maxErrors)
+            break;
+    }
+    rollback.dismiss();
+    bool kept = true;
+    if (ownTransaction) {
+        kept = errors == 0;
+        if (kept)
+            connection.Commit();
+        else
+            connection.Rollback();
+    } else {
+        // A reported error rolls the whole unit back: what was written goes with it, so the
+        // changes stay in the log to be applied again instead of being taken as saved.
+        kept = TransactionErrorText().isEmpty();
+    }
+    if (kept)
+        for (const qint64 row : written)
+            delta.AcceptChange(row);
+    return errors;
+}
+
+bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, const Resolved& target) {
+    const auto kind = KvnUpdateStatus(status);
+    QString sql;
+    QVariantList params;
+    const auto addWhere = [&](QString& where) {
+        for (const Resolved::Column& column : target.columns) {
+            const bool changed =
+                kind == KvnUpdateStatus::Modified && delta.ChangeFieldModified(row, *column.field);
+            const bool use = target.hasKey ? column.key || (changed && Comparable(*column.field))
+                                           : Comparable(*column.field);
+            if (!use)
+                continue;
+            const QVariant old = ForStatement(*column.field, delta.ChangeOldValue(row, *column.field, true));
+            if (!where.isEmpty())
+                where += QStringLiteral(" AND ");
+            if (old.isNull()) {
+                where += column.name + QStringLiteral(" IS NULL");
+                continue;
+            }
+            where += column.name + QStringLiteral(" = ?");
+            params << old;
+        }
+    };
+    const auto valueOf = [&](const Resolved::Column& column) {
+        return ForStatement(*column.field, delta.ChangeValue(row, *column.field, true));
+    };
+    KvnUpdateKind updateKind = KvnUpdateKind::Modify;
+    if (kind == KvnUpdateStatus::Inserted) {
+        updateKind = KvnUpdateKind::Insert;
+        QString names;
+        QString marks;
+        for (const Resolved::Column& column : target.columns) {
+            if (!delta.ChangeFieldModified(row, *column.field))
+                continue;
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + column.name;
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            params << valueOf(column);
+        }
+        sql = names.isEmpty()
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
+                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.table, names, marks);
+    } else if (kind == KvnUpdateStatus::Modified) {
+        QString sets;
+        for (const Resolved::Column& column : target.columns) {
+            if (!delta.ChangeFieldModified(row, *column.field))
+                continue;
+            sets +=
+                (sets.isEmpty() ? QString() : QStringLiteral(", ")) + column.name + QStringLiteral(" = ?");
+            params << valueOf(column);
+        }
+        if (sets.isEmpty()) {
+            delta.AcceptChange(row);
+            return true;
+        }
+        QString where;
+        addWhere(where);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target.table, sets, where);
+    } else if (kind == KvnUpdateStatus::Deleted) {
+        updateKind = KvnUpdateKind::Delete;
+        QString where;
+        addWhere(where);
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where);
+    } else {
+        return true;
+    }
+
+    QString message;
+    try {
+        FbStatement& statement = Statement(sql);
+        statement.ClearParams();
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(int(i), params.at(i));
+        statement.Execute(m_query->OpenTransaction());
+        if (statement.RowsAffected() > 0)
+            return true;
+        message = QStringLiteral("Rekord tabeli %1 został zmieniony lub usunięty przez innego użytkownika")
+                      .arg(target.table);
+    } catch (const EKvnError& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    const KvnReconcileAction action = delta.ReconcileError(EKvnError(message), updateKind);
+    if (action == KvnReconcileAction::Cancel)
+        delta.RevertChange(row);
+    else if (action == KvnReconcileAction::Abort)
+        throw EKvnError(message);
+    return false;
+}

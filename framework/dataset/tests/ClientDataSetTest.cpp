@@ -1,0 +1,707 @@
+#include "testsupport/db/SessionTestBed.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmSystem.h"
+#include "platform/core/KvnError.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString kPolish = QStringLiteral("ĄĆĘŁŃÓŚŻŹąćęłńóśżź");
+
+class ClientDataSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        FbConnection& c = database->Connection();
+        c.ExecuteImmediate("CREATE TABLE CDS_AUDYT (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(60), "
+                           "ILOSC INTEGER, UTWORZYL INTEGER, UTWORZONO TIMESTAMP, ZMIENIAL INTEGER, "
+                           "ZMIENIANO TIMESTAMP, OPIS BLOB SUB_TYPE TEXT)");
+        c.ExecuteImmediate("CREATE TABLE CDS_BEZ (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
+                           "UTWORZONO TIMESTAMP, ZMIENIAL INTEGER)");
+        c.ExecuteImmediate("CREATE TABLE CDS_POZ (KLUCZ INTEGER NOT NULL PRIMARY KEY, GRUPA VARCHAR(10), "
+                           "KOD VARCHAR(10), DATA DATE, KWOTA NUMERIC(15,2))");
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        Login();
+        for (const char* table : {"CDS_AUDYT", "CDS_BEZ", "CDS_POZ"})
+            Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+
+    void Login() {
+        dataSet.reset();
+        system.reset();
+        program.reset();
+        module = std::make_unique<TdmDataBase>();
+        const LoginResult r = ::LoginSysdba(*module, *database);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        program = std::make_unique<TKvnProgram>();
+        module->BindProgram(*program);
+        program->UserKey = 7;
+        system = std::make_unique<TdmSystem>(*module);
+        dataSet = NewDataSet();
+    }
+
+    std::unique_ptr<TKvnClientDataSet> NewDataSet() {
+        auto made = std::make_unique<TKvnClientDataSet>();
+        made->SetProvider(system->NewProvider());
+        return made;
+    }
+
+    void TearDown() override {
+        dataSet.reset();
+        system.reset();
+        program.reset();
+        if (TdmDataBase::Global() == module.get())
+            TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        SetStoredTextEncoding({});
+    }
+
+    void Apply(TKvnClientDataSet& ds) {
+        module->RunTransaction(
+            nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);
+    }
+
+    void AddPositions() {
+        Db().Exec("INSERT INTO CDS_POZ VALUES (1, 'A', 'B', '2024-01-05', 10.50)");
+        Db().Exec("INSERT INTO CDS_POZ VALUES (2, 'B', NULL, '2024-01-06', 2)");
+        Db().Exec("INSERT INTO CDS_POZ VALUES (3, NULL, 'B', NULL, NULL)");
+    }
+
+    SessionDatabase& Db() { return *database; }
+
+    static std::unique_ptr<SessionDatabase> database;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmSystem> system;
+    std::unique_ptr<TKvnClientDataSet> dataSet;
+};
+
+std::unique_ptr<SessionDatabase> ClientDataSetTest::database;
+
+TEST_F(ClientDataSetTest, AuditColumnsFollowInsertEditAndUser) {
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"select * from cds_audyt"});
+    ds.Insert();
+    ds.FieldByName("KLUCZ").SetAsInteger(1);
+    ds.FieldByName("NAZWA").SetAsString("pierwszy");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("UTWORZYL").AsInteger(), 7);
+    EXPECT_FALSE(ds.FieldByName("UTWORZONO").IsNull());
+    EXPECT_TRUE(ds.FieldByName("ZMIENIAL").IsNull());
+    EXPECT_TRUE(ds.FieldByName("ZMIENIANO").IsNull());
+    Apply(ds);
+    EXPECT_EQ(Db().Count("SELECT UTWORZYL FROM CDS_AUDYT WHERE KLUCZ = 1"), 7);
+    EXPECT_TRUE(Db().Select("SELECT ZMIENIAL FROM CDS_AUDYT WHERE KLUCZ = 1").isNull());
+
+    const QDateTime created = ds.FieldByName("UTWORZONO").AsDateTime();
+    program->UserKey = 8;
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("zmieniony");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("UTWORZYL").AsInteger(), 7);
+    EXPECT_EQ(ds.FieldByName("UTWORZONO").AsDateTime(), created);
+    EXPECT_EQ(ds.FieldByName("ZMIENIAL").AsInteger(), 8);
+    EXPECT_FALSE(ds.FieldByName("ZMIENIANO").IsNull());
+    Apply(ds);
+    EXPECT_EQ(Db().Count("SELECT ZMIENIAL FROM CDS_AUDYT WHERE KLUCZ = 1"), 8);
+
+    // No logged-in user: nothing is written.
+    for (const int key : {0, -1}) {
+        program->UserKey = key;
+        ds.Insert();
+        ds.FieldByName("KLUCZ").SetAsInteger(10 - key);
+        ds.Post();
+        for (const char* name : {"UTWORZYL", "UTWORZONO", "ZMIENIAL", "ZMIENIANO"})
+            EXPECT_TRUE(ds.FieldByName(name).IsNull()) << name;
+    }
+    Apply(ds);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE UTWORZYL IS NULL"), 2);
+
+    // A table without the creator's column posts; the columns it has are filled.
+    program->UserKey = 7;
+    auto other = NewDataSet();
+    other->QuickExecSQL({"SELECT * FROM CDS_BEZ"});
+    other->Insert();
+    other->FieldByName("KLUCZ").SetAsInteger(1);
+    other->Post();
+    EXPECT_FALSE(other->FieldByName("UTWORZONO").IsNull());
+    EXPECT_TRUE(other->FieldByName("ZMIENIAL").IsNull());
+    other->Edit();
+    other->FieldByName("NAZWA").SetAsString("x");
+    other->Post();
+    EXPECT_EQ(other->FieldByName("ZMIENIAL").AsInteger(), 7);
+    Apply(*other);
+    EXPECT_EQ(Db().Count("SELECT ZMIENIAL FROM CDS_BEZ WHERE KLUCZ = 1"), 7);
+}
+
+TEST_F(ClientDataSetTest, DataTestRefusesAsksAndGivesWayToModuleHandlers) {
+    Db().Exec("INSERT INTO CDS_AUDYT (KLUCZ, NAZWA) VALUES (1, 'stary')");
+    TKvnClientDataSet& ds = *dataSet;
+    QList<TKvnDataSetTestMode> modes;
+    ds.OnKvnDataSetDataTest = [&](TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                                  TKvnDataSetTestResult& result) {
+        modes << mode;
+        const QString name = fields.FieldByName("NAZWA").AsString();
+        if (name == "zly" || (mode == kvntmBeforeDelete && name == "stary")) {
+            error = "Nazwa jest niedozwolona";
+            result = kvntrAbort;
+        } else if (name == "pytaj") {
+            error = "Nazwa budzi wątpliwości";
+            result = kvntrConfirm;
+        }
+    };
+    ds.QuickExecSQL({"SELECT KLUCZ, NAZWA FROM CDS_AUDYT"});
+    KvnInteractionScope interaction;
+
+    // A refusal raises the module's text; the record stays as it was being edited.
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("zly");
+    try {
+        ds.Post();
+        FAIL() << "refusal expected";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), "Nazwa jest niedozwolona");
+    }
+    EXPECT_EQ(ds.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "zly");
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "stary");
+
+    // A declined question aborts silently; an accepted one lets the post through.
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("pytaj");
+    interaction.Script().AnswerNext(false);
+    EXPECT_THROW(ds.Post(), EKvnAbort);
+    EXPECT_EQ(ds.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(interaction.Script().Questions(),
+              QStringList({"Nazwa budzi wątpliwości\n\rCzy kontynuować pracę ?"}));
+    interaction.Script().AnswerNext(true);
+    ds.Post();
+    EXPECT_EQ(ds.State(), KvnDataSetState::Browse);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ds.CancelUpdates();
+
+    // A refused delete keeps the record.
+    EXPECT_THROW(ds.Delete(), EKvnError);
+    EXPECT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(modes.count(kvntmBeforeEdit), 2);
+    EXPECT_EQ(modes.count(kvntmBeforeDelete), 1);
+
+    // The module's own BeforePost switches the automatic test off.
+    modes.clear();
+    int beforePost = 0;
+    ds.BeforePost = [&](KvnDataSet&) { ++beforePost; };
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("zly");
+    ds.Post();
+    EXPECT_EQ(beforePost, 1);
+    EXPECT_EQ(modes, QList<TKvnDataSetTestMode>({kvntmBeforeEdit}));
+    EXPECT_EQ(ds.KvnDataSetState(), KvnDataSetState::Browse);
+}
+
+TEST_F(ClientDataSetTest, ReconcileErrorRollsTheWholeUnitBack) {
+    Db().Exec("INSERT INTO CDS_AUDYT (KLUCZ, NAZWA, ILOSC) VALUES (10, 'czytany', 1)");
+    Db().Exec("INSERT INTO CDS_AUDYT (KLUCZ, NAZWA, ILOSC) VALUES (20, 'drugi', 1)");
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT * FROM CDS_AUDYT ORDER BY KLUCZ"});
+    EXPECT_EQ(ds.TableName(), "CDS_AUDYT");
+
+    // Another workstation changes a column we do not change: our edit still applies.
+    Db().Exec("UPDATE CDS_AUDYT SET ILOSC = 5 WHERE KLUCZ = 20");
+    ASSERT_TRUE(ds.Locate("KLUCZ", 20));
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("nasz drugi");
+    ds.Post();
+    Apply(ds);
+    EXPECT_EQ(Db().Select("SELECT NAZWA || ILOSC FROM CDS_AUDYT WHERE KLUCZ = 20").toString(), "nasz drugi5");
+
+    // It changes the column we change: the unit (with our insert before it) rolls back.
+    Db().Exec("UPDATE CDS_AUDYT SET NAZWA = 'cudzy' WHERE KLUCZ = 10");
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(30);
+    ds.Post();
+    ASSERT_TRUE(ds.Locate("KLUCZ", 10));
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString("nasz");
+    ds.Post();
+    try {
+        Apply(ds);
+        FAIL() << "reconcile error expected";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message().count("CDS_AUDYT"), 1) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains("innego użytkownika")) << error.Message().toStdString();
+    }
+    EXPECT_TRUE(ds.ReconcileError());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE KLUCZ = 30"), 0);
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 10").toString(), "cudzy");
+    // The refused change is cancelled: the record shows what was read.
+    ASSERT_TRUE(ds.Locate("KLUCZ", 10));
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), "czytany");
+    EXPECT_FALSE(module->InTransaction());
+    // The insert that was rolled back with the unit is still to be saved, and is saved next time.
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    Apply(ds);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE KLUCZ = 30"), 1);
+}
+
+TEST_F(ClientDataSetTest, ProviderWritesOnlyTheUpdateTableAndDeletesByKey) {
+    AddPositions();
+    Db().Exec("INSERT INTO CDS_AUDYT (KLUCZ, NAZWA, ILOSC) VALUES (1, 'a', 1)");
+    TKvnClientDataSet& ds = *dataSet;
+    ds.SaveUserDataOnChanges = false;
+    ds.QuickExecSQL({"SELECT P.KLUCZ, P.KOD, P.KWOTA, A.NAZWA AS NAZWA_A, P.KWOTA * 2 AS PODWOJNA",
+                     "FROM CDS_POZ P LEFT JOIN CDS_AUDYT A ON A.KLUCZ = P.KLUCZ WHERE P.KLUCZ <= :k"},
+                    {2});
+    EXPECT_EQ(ds.TableName(), "CDS_POZ");
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("KWOTA").AsString(), ds.FieldByName("KWOTA").AsCurrency().ToString());
+    ds.Edit();
+    ds.FieldByName("KOD").SetAsString("NOWY");
+    ds.FieldByName("KWOTA").SetAsString("12.34");
+    ds.FieldByName("NAZWA_A").SetAsString("nie do zapisu");
+    ds.FieldByName("PODWOJNA").SetAsFloat(1);
+    ds.Post();
+    ds.Next();
+    ds.Delete();
+    Apply(ds);
+    EXPECT_EQ(Db().Select("SELECT KOD || '/' || KWOTA FROM CDS_POZ WHERE KLUCZ = 1").toString(),
+              "NOWY/12.34");
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 1").toString(), "a");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_POZ"), 2);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+}
+
+TEST_F(ClientDataSetTest, CalculationCacheCallsTheModuleOncePerKey) {
+    AddPositions();
+    TKvnClientDataSet& ds = *dataSet;
+    ds.AddField("OPIS", KvnFieldType::String, 40, KvnFieldKind::Calculated);
+    ds.KvnKeyCalcFields = "KLUCZ;GRUPA";
+    QMap<int, int> calls;
+    ds.OnCalcFields = [&](KvnDataSet& d) {
+        TKvnFields& m = static_cast<TKvnClientDataSet&>(d).KvnFields();
+        ++calls[m.FieldByName("KLUCZ").AsInteger()];
+        m.FieldByName("OPIS").SetAsString(m.FieldByName("KOD").AsString() + "!");
+    };
+    ds.QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    for (int round = 0; round < 3; ++round)
+        for (ds.First(); !ds.Eof(); ds.Next())
+            EXPECT_EQ(ds.FieldByName("OPIS").AsString(), ds.FieldByName("KOD").AsString() + "!");
+    EXPECT_EQ(calls.value(1), 1);
+    EXPECT_EQ(calls.value(2), 1);
+    // Record 3 has a null key: calculated whenever it is shown.
+    EXPECT_GE(calls.value(3), 3);
+
+    // While editing the module is called again and sees which fields changed.
+    QList<bool> canCalc;
+    ds.SetKvnCalcDependency({"OPIS=KOD;GRUPA"});
+    ds.OnCalcFields = [&](KvnDataSet& d) {
+        TKvnFields& m = static_cast<TKvnClientDataSet&>(d).KvnFields();
+        canCalc << m.CanCalculate("OPIS");
+        if (m.CanCalculate("OPIS"))
+            m.FieldByName("OPIS").SetAsString(m.FieldByName("KOD").AsString() + "?");
+    };
+    ds.First();
+    ds.Edit();
+    canCalc.clear();
+    ds.FieldByName("KWOTA").SetAsFloat(1);
+    EXPECT_EQ(ds.FieldByName("OPIS").AsString(), "B!");
+    EXPECT_EQ(canCalc, QList<bool>({false}));
+    ds.FieldByName("KOD").SetAsString("X");
+    EXPECT_EQ(ds.FieldByName("OPIS").AsString(), "X?");
+    EXPECT_EQ(canCalc, QList<bool>({false, true}));
+    ds.Cancel();
+
+    TKvnFields& mirror = ds.KvnFields();
+    mirror.SetAllChanged(false);
+    EXPECT_FALSE(mirror.CanCalculate("OPIS"));
+    EXPECT_TRUE(mirror.CanCalculate("KWOTA")); // no line: always
+    mirror.FieldByName("GRUPA").Changed = true;
+    EXPECT_TRUE(mirror.CanCalculate("OPIS"));
+    ds.KvnCalculateDisable("OPIS");
+    EXPECT_FALSE(mirror.CanCalculate("OPIS"));
+    ds.KvnCalculateEnable("OPIS");
+    ds.KvnCalculateEnable("OPIS");
+    EXPECT_EQ(mirror.RDisableCount("OPIS"), 0);
+    EXPECT_TRUE(mirror.CanCalculate("OPIS"));
+    ds.SetKvnCalcDependency({"OPIS=KOD;NIEMA"});
+    mirror.SetAllChanged(false);
+    EXPECT_THROW(mirror.CanCalculate("OPIS"), EKvnError);
+
+    ds.KvnCalculateEnable("");
+    EXPECT_EQ(ds.KvnCalcDisableCount(), 0);
+    ds.KvnCalculateDisable("");
+    ds.KvnCalculateDisable("");
+    ds.KvnCalculateEnable("");
+    ds.KvnCalculateEnable("");
+    ds.KvnCalculateEnable("");
+    EXPECT_EQ(ds.KvnCalcDisableCount(), 0);
+}
+
+TEST_F(ClientDataSetTest, PolishLettersSurviveEveryPathOfADosDatabase) {
+    Db().Exec("UPDATE Baza SET KODOWANIE = 'DOS'");
+    const auto restore = qScopeGuard([&] { Db().Exec("UPDATE Baza SET KODOWANIE = NULL"); });
+    Login();
+    ASSERT_EQ(StoredTextEncoding(), "DOS");
+    const QString stored = TranslatePolish(kPolish, true);
+    ASSERT_NE(stored, kPolish);
+
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT"});
+    ds.Insert();
+    ds.FieldByName("KLUCZ").SetAsInteger(1);
+    ds.FieldByName("NAZWA").SetAsString(kPolish);
+    ds.FieldByName("OPIS").SetAsString("notatka " + kPolish);
+    ds.Post();
+    Apply(ds);
+    // The database holds the carriers, the dataset the letters.
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 1").toString(), stored);
+    EXPECT_EQ(Db().Select("SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 1").toString(), "notatka " + stored);
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), kPolish);
+
+    // A memo written by a raw query (the caller translates) reads back through the dataset.
+    auto query = module->NewQuery();
+    module->QuickExecSQL(*query, {"INSERT INTO CDS_AUDYT (KLUCZ, NAZWA, OPIS) VALUES (2, :n, :o)"},
+                         {TranslatePolish(kPolish, true), TranslatePolish("surowe " + kPolish, true)});
+    ds.QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT ORDER BY KLUCZ"});
+    ASSERT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(ds.FieldByName("NAZWA").AsString(), kPolish);
+    EXPECT_EQ(ds.FieldByName("OPIS").AsString(), "notatka " + kPolish);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("OPIS").AsString(), "surowe " + kPolish);
+    module->QuickExecSQL(*query, {"SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 1"}, {});
+    EXPECT_EQ(TranslatePolish(query->FieldByName("OPIS").AsString(), false), "notatka " + kPolish);
+
+    // An edit finds its row by the stored form of the original values.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("NAZWA").SetAsString(kPolish.toLower());
+    ds.Post();
+    Apply(ds);
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 1").toString(),
+              TranslatePolish(kPolish.toLower(), true));
+
+    // Without translation the carriers show as they are.
+    auto plain = NewDataSet();
+    plain->KvnTranslateMode = kvntrNone;
+    plain->QuickExecSQL({"SELECT NAZWA FROM CDS_AUDYT WHERE KLUCZ = 2"});
+    EXPECT_EQ(plain->FieldByName("NAZWA").AsString(), stored);
+}
+
+TEST_F(ClientDataSetTest, MemoRecordsAndMemoLinesOverATranslatingDataSetOfADosDatabase) {
+    Db().Exec("UPDATE Baza SET KODOWANIE = 'DOS'");
+    const auto restore = qScopeGuard([&] { Db().Exec("UPDATE Baza SET KODOWANIE = NULL"); });
+    Login();
+    ASSERT_EQ(StoredTextEncoding(), "DOS");
+
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT"});
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(1);
+    ds.FieldByName("NAZWA").SetAsString("rekord");
+    ds.FieldByName("OPIS").SetAsString("");
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(2);
+    ds.FieldByName("NAZWA").SetAsString("wiersze");
+    ds.FieldByName("OPIS").SetAsString("");
+    ds.Post();
+    Apply(ds);
+
+    KvnDataSource link;
+    link.SetDataSet(&ds);
+    ds.First();
+    {
+        TKvnMemoRecordDataSet memo;
+        memo.SetKvnMemoStructure({"Kod;C;40;Ogolne;Kod", "Opis;M;0;Ogolne;Opis"});
+        memo.KvnCreateFieldStructure(nullptr, nullptr);
+        memo.SetDataSource(&link);
+        memo.SetDataField("OPIS");
+        ds.Edit();
+        memo.Edit();
+        memo.FieldByName("Kod").SetAsString(kPolish);
+        memo.FieldByName("Opis").SetAsString(kPolish.toLower() + "\r\n" + kPolish);
+        memo.Post();
+        ds.Post();
+    }
+    ds.Next();
+    {
+        TKvnMemoFileDataSet lines;
+        lines.AddField("KOD", KvnFieldType::String, 40);
+        lines.AddField("NAZWA", KvnFieldType::String, 40);
+        lines.SetDataSource(&link);
+        lines.SetDataField("OPIS");
+        ds.Edit();
+        lines.Append();
+        lines.FieldByName("KOD").SetAsString(QStringLiteral("Ż"));
+        lines.FieldByName("NAZWA").SetAsString(kPolish);
+        lines.Post();
+        ds.Post();
+    }
+    Apply(ds);
+
+    // Stored once as carriers: neither the dataset nor the memo datasets translated twice.
+    const QString record = Db().Select("SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 1").toString();
+    EXPECT_FALSE(record.contains(kPolish));
+    EXPECT_TRUE(record.contains("Kod=" + TranslatePolish(kPolish, true)));
+    const QString stored = Db().Select("SELECT OPIS FROM CDS_AUDYT WHERE KLUCZ = 2").toString();
+    EXPECT_EQ(TextToLines(TranslatePolish(stored, false)), QStringList({QStringLiteral("Ż;") + kPolish}));
+
+    // A fresh dataset reads the letters back through both memo datasets.
+    auto again = NewDataSet();
+    again->QuickExecSQL({"SELECT KLUCZ, NAZWA, OPIS FROM CDS_AUDYT ORDER BY KLUCZ"});
+    KvnDataSource againLink;
+    againLink.SetDataSet(again.get());
+    TKvnMemoRecordDataSet memo;
+    memo.SetKvnMemoStructure({"Kod;C;40;Ogolne;Kod", "Opis;M;0;Ogolne;Opis"});
+    memo.KvnCreateFieldStructure(nullptr, nullptr);
+    memo.SetDataSource(&againLink);
+    memo.SetDataField("OPIS");
+    EXPECT_EQ(memo.FieldByName("Kod").AsString(), kPolish);
+    EXPECT_EQ(memo.FieldByName("Opis").AsString(), kPolish.toLower() + "\r\n" + kPolish);
+    again->Next();
+    TKvnMemoFileDataSet lines;
+    lines.AddField("KOD", KvnFieldType::String, 40);
+    lines.AddField("NAZWA", KvnFieldType::String, 40);
+    lines.SetDataSource(&againLink);
+    lines.SetDataField("OPIS");
+    ASSERT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines.FieldByName("KOD").AsString(), QStringLiteral("Ż"));
+    EXPECT_EQ(lines.FieldByName("NAZWA").AsString(), kPolish);
+}
+
+TEST_F(ClientDataSetTest, QuickExecSQLAndSortEdgeCases) {
+    AddPositions();
+    TKvnClientDataSet& ds = *dataSet;
+    KvnField* field = ds.QuickExecSQL({"select klucz, kod", "from cds_poz where klucz > :k"}, {0}, "KOD");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->FieldName(), "KOD");
+    EXPECT_TRUE(ds.Active());
+    EXPECT_EQ(ds.TableName(), "CDS_POZ");
+    EXPECT_EQ(ds.QuerySQL(), QStringList({"select klucz, kod", "from cds_poz where klucz > :k"}));
+    EXPECT_EQ(ds.QuickExecSQL({"SELECT KLUCZ FROM CDS_POZ"}, {}, "NIEMA"), nullptr);
+
+    // Anything that does not begin with SELECT is executed.
+    EXPECT_EQ(ds.QuickExecSQL({" select klucz from cds_poz"}, {}, "KLUCZ"), nullptr);
+    EXPECT_FALSE(ds.Active());
+    ds.QuickExecSQL({"INSERT INTO CDS_POZ (KLUCZ, KOD) VALUES (:k, :kod)"}, {4, "Z'; --"});
+    EXPECT_EQ(ds.TableName(), "");
+    EXPECT_EQ(Db().Select("SELECT KOD FROM CDS_POZ WHERE KLUCZ = 4").toString(), "Z'; --");
+    ds.QuickExecSQLToStrings({"DELETE FROM cds_poz WHERE KLUCZ = :k"}, {"4"});
+    EXPECT_EQ(ds.TableName(), "CDS_POZ");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_POZ"), 3);
+    EXPECT_THROW(ds.QuickExecSQL({"SELECT NIEMA FROM CDS_POZ"}), EKvnError);
+    EXPECT_FALSE(ds.KvnWhileOpening());
+
+    ds.QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    const auto keys = [&] {
+        QList<int> list;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            list << ds.FieldByName("KLUCZ").AsInteger();
+        return list;
+    };
+    ds.KvnSort("KOD", "KOD;KLUCZ", "asc"); // anything but "ASC" sorts descending
+    EXPECT_TRUE(ds.KvnIsSort());
+    EXPECT_EQ(keys(), QList<int>({3, 1, 2}));
+    ds.KvnSort("KODY", "KOD;KLUCZ", "ASC");
+    EXPECT_EQ(keys(), QList<int>({2, 1, 3}));
+    ds.KvnSort("KOD", "KOD;KLUCZ", "asc"); // the index made before is taken again
+    EXPECT_EQ(keys(), QList<int>({3, 1, 2}));
+    ds.KvnUnSort();
+    EXPECT_FALSE(ds.KvnIsSort());
+    EXPECT_EQ(ds.KvnSortFields(), "");
+    EXPECT_EQ(keys(), QList<int>({1, 2, 3}));
+    ds.KvnSort("KOD", "", "DESC");
+    EXPECT_FALSE(ds.KvnIsSort());
+    EXPECT_EQ(ds.KvnSortOrder(), "DESC");
+    EXPECT_EQ(keys(), QList<int>({1, 2, 3}));
+}
+
+TEST_F(ClientDataSetTest, CombinationFilterComparesWholeKeysWithEmptyPlaces) {
+    AddPositions();
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    QStringList values;
+    ds.Last();
+    ds.KvnCreateFilterData(&ds.FieldByName("KOD"), "GRUPA;KOD;DATA", values);
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(values, QStringList({"|A|B|2024-01-05|=B", "|B||2024-01-06|=", "||B||=B"}));
+
+    // Only the chosen record: neither "B, empty" nor "empty, B" is taken for "A, B".
+    ds.KvnApplyFilter("GRUPA;KOD;DATA", values, values.at(0), "Kod", "B");
+    EXPECT_TRUE(ds.KvnIsFilter());
+    EXPECT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 1);
+    ds.KvnApplyFilter("GRUPA;KOD", values, "||B|\n|B||", "Kod", "");
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ds.KvnCloseFilter();
+    EXPECT_FALSE(ds.KvnIsFilter());
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+TEST_F(ClientDataSetTest, RecordFieldsServeTheSqlBuildersAndListRoutines) {
+    AddPositions();
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT * FROM CDS_POZ WHERE KLUCZ = 1"});
+    ds.Edit();
+    ds.FieldByName("KLUCZ").SetAsInteger(9);
+    ds.FieldByName("GRUPA").SetAsString("O'Hara");
+    module->BuildInsertSQL("CDS_POZ", ds, nullptr, "");
+    EXPECT_EQ(Db().Select("SELECT GRUPA FROM CDS_POZ WHERE KLUCZ = 9").toString(), "O'Hara");
+    ds.FieldByName("KOD").SetAsString("ZM");
+    module->BuildUpdateSQL("CDS_POZ", ";KLUCZ;", ds, nullptr, "");
+    EXPECT_EQ(Db().Select("SELECT KOD FROM CDS_POZ WHERE KLUCZ = 9").toString(), "ZM");
+    ds.Cancel();
+
+    ds.QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    ds.Next();
+    EXPECT_EQ(SQLInListOfField(ds, "KLUCZ"), "(2, 3, 9)");
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_THROW(SQLInListOfField(ds, "KOD"), EKvnError);
+    ds.First();
+    EXPECT_EQ(FieldToSheetText(ds.FieldByName("KOD")), "'B");
+    EXPECT_EQ(FieldToSheetText(ds.FieldByName("KLUCZ")), "1");
+
+    // Dictionary display texts: a code the section lacks shows empty, editing shows the code.
+    program->Params.WriteAsString("GRUPY", "A", "Grupa A");
+    auto dictionary = NewDataSet();
+    dictionary->SetKvnDictionaryList({"GRUPA=GRUPY"});
+    dictionary->QuickExecSQL({"SELECT * FROM CDS_POZ ORDER BY KLUCZ"});
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").DisplayText(), "Grupa A");
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").Text(), "A");
+    dictionary->Next();
+    EXPECT_EQ(dictionary->FieldByName("GRUPA").DisplayText(), "");
+    EXPECT_EQ(DatesToSQLText({"2024-03-05", "12", "abc"}), "5-Mar-2024\n12\nabc");
+}
+
+TEST(ClientDataSetMemory, JsonAndFieldHelpers) {
+    TKvnClientDataSet ds;
+    ds.AddField("KLUCZ", KvnFieldType::Integer);
+    ds.AddField("INFO", KvnFieldType::String, 20);
+    ds.AddField("FLAGA", KvnFieldType::Boolean);
+    ds.AddField("KWOTA", KvnFieldType::Float);
+    ds.AddField("CZAS", KvnFieldType::DateTime);
+    ds.AddField("PUSTE", KvnFieldType::String, 20);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(42);
+    ds.FieldByName("INFO").SetAsString("  tekst ");
+    ds.FieldByName("FLAGA").SetAsBoolean(true);
+    ds.FieldByName("KWOTA").SetAsFloat(2.5);
+    const QDateTime local(QDate(2024, 6, 1), QTime(12, 0, 5));
+    ds.FieldByName("CZAS").SetAsDateTime(local);
+    TrimStringField(ds.FieldByName("INFO"));
+    TrimStringField(ds.FieldByName("PUSTE"));
+    EXPECT_EQ(ds.FieldByName("INFO").AsString(), "tekst");
+    EXPECT_FALSE(ds.FieldByName("PUSTE").IsNull());
+    ds.FieldByName("PUSTE").Clear();
+    ds.Post();
+
+    EXPECT_EQ(JoinFieldValues("KLUCZ;INFO", ds), "42;tekst");
+    EXPECT_EQ(JoinFieldValues("KLUCZ;PUSTE", ds), "");
+    EXPECT_EQ(JoinFieldValues("KLUCZ;NIEMA", ds), "");
+
+    const QJsonObject json = DataSetToJSON(ds, "", "");
+    EXPECT_EQ(json.value("klucz"), QJsonValue("42"));
+    EXPECT_EQ(json.value("info"), QJsonValue("tekst"));
+    EXPECT_EQ(json.value("flaga"), QJsonValue(true));
+    EXPECT_EQ(json.value("kwota"), QJsonValue(2.5));
+    EXPECT_TRUE(json.value("puste").isNull());
+    EXPECT_EQ(json.value("czas").toString(), local.toUTC().toString("yyyy-MM-ddTHH:mm:ss") + "+00:00");
+    EXPECT_EQ(DataSetToJSON(ds, "info", "").keys(), QStringList({"info"}));
+    EXPECT_FALSE(DataSetToJSON(ds, "", "klucz,czas").contains("klucz"));
+
+    ds.Append();
+    JSONToRecord(ds, json, "");
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 42);
+    EXPECT_EQ(ds.FieldByName("CZAS").AsDateTime(), local);
+    EXPECT_TRUE(ds.FieldByName("FLAGA").AsBoolean());
+    JSONToRecord(ds, QJsonObject{{"klucz", 42}, {"INFO", QJsonValue::Null}, {"niema", "x"}}, "");
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 0);
+    EXPECT_TRUE(ds.FieldByName("INFO").IsNull());
+    JSONToRecord(ds, QJsonObject{{"klucz", "7"}, {"kwota", 1.25}}, ",klucz,");
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 0);
+    EXPECT_EQ(ds.FieldByName("KWOTA").AsFloat(), 1.25);
+    EXPECT_THROW(JSONToRecord(ds, QJsonObject{{"kwota", "1"}}, ""), EKvnError);
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 2);
+}
+
+TEST(ClientDataSetMemory, MirrorCacheAndProviderRequests) {
+    TKvnField field("A", KvnFieldKind::Data, nullptr);
+    for (const QVariant& value : {QVariant(), QVariant("abc")}) {
+        field.FValue = value;
+        EXPECT_EQ(field.AsInteger(), 0);
+        EXPECT_EQ(field.AsFloat(), 0.0);
+        EXPECT_FALSE(field.AsBoolean());
+    }
+    field.FValue = QVariant();
+    EXPECT_EQ(field.AsString(), "");
+
+    TKvnClientDataSet ds;
+    ds.AddField("KLUCZ", KvnFieldType::Integer);
+    ds.AddField("OPIS", KvnFieldType::String, 10, KvnFieldKind::Calculated);
+    ds.CreateDataSet();
+    TKvnFields mirror;
+    mirror.SetVariantDef({"KLUCZ;0", "NIEMA;0", "LICZONE;1", "OPIS;x"}, &ds);
+    ASSERT_EQ(mirror.Count(), 3);
+    EXPECT_EQ(mirror.CalcFieldsCount(), 1);
+    EXPECT_EQ(mirror.FieldByName("liczone").Field, nullptr);
+    EXPECT_EQ(mirror.GetVariantDef(), QVariantList({"KLUCZ;0", "LICZONE;1", "OPIS;0"}));
+    EXPECT_THROW(mirror.FieldByName("NIEMA"), EKvnError);
+
+    TKvnDataSetData cache;
+    cache.SetRecordValue("", 1);
+    EXPECT_EQ(cache.Count(), 0);
+    cache.SetRecordValue("Ab;1", 1);
+    cache.SetRecordValue("aB;1", 2);
+    QVariant value;
+    EXPECT_FALSE(cache.GetRecordValue("", value));
+    ASSERT_TRUE(cache.GetRecordValue("AB;1", value));
+    EXPECT_EQ(value, 2);
+    TKvnDataSetData copy;
+    copy.SetVariantData(cache.VariantData());
+    EXPECT_TRUE(copy.GetRecordValue("ab;1", value));
+    copy.DeleteRecordValue("AB;1");
+    EXPECT_EQ(copy.Count(), 0);
+}
+
+TEST_F(ClientDataSetTest, ProviderAnswersDataRequestsAndIsFreed) {
+    TKvnDataSetProvider* provider = system->NewProvider();
+    provider->setObjectName("prvTest");
+    EXPECT_EQ(provider->DataRequestCall(QVariantList{5}), QVariant(1));
+    EXPECT_EQ(provider->DataRequestCall(QVariantList{12, QVariantList{"NAZWA;0"}, QVariantList{"x"}, "", ""}),
+              QVariant(QVariantList{"", 0}));
+    provider->OnKvnDataSetDataTest = [](TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                                        TKvnDataSetTestResult& result) {
+        error = fields.FieldByName("NAZWA").AsString() + QString::number(int(mode));
+        result = kvntrAbort;
+    };
+    EXPECT_EQ(provider->DataRequestCall(QVariantList{12, QVariantList{"NAZWA;0"}, QVariantList{"x"}, "", ""}),
+              QVariant(QVariantList{"x2", 2}));
+    try {
+        provider->DataRequestCall(QVariantList{0, QVariantList{}, QVariantList{}, "", ""});
+        FAIL();
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), "Brak obslugi pól kalkulacyjnych dla KvnProvider-a :prvTest");
+    }
+    TdmSystem::FreeProvider(provider);
+    EXPECT_EQ(provider, nullptr);
+    TdmSystem::FreeProvider(provider);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "framework/text/KvnFunc.h"
+#include "framework/program/KvnProgram.h"
+#include "testsupport/QtPrinters.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A log file of `count` lines, as a long-running workstation leaves it.
+void WriteLogFixture(const QString& fileName, int count) {
+    QByteArray bytes;
+    bytes.reserve(count * 12);
+    for (int i = 0; i < count; ++i)
+        bytes += "old line\r\n";
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+qsizetype LineCount(const QString& fileName) {
+    return TextToLines(LoadTextFromFile(fileName)).size();
+}
+
+class ProgramLog : public ::testing::Test {
+protected:
+    ProgramLog() : clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0, 1, 500))) {
+        log = dir.filePath("roduroz.log");
+        program.IniFile.WriteAsString("PROGRAM", "LOG", log);
+    }
+
+    QTemporaryDir dir;
+    KvnClockScope clock;
+    TKvnProgram program;
+    QString log;
+};
+
+} // namespace
+
+TEST_F(ProgramLog, LinesCarryTheTimeAndListsTheirFrame) {
+    program.LogAppend("Poprawne otwarcie");
+    program.LogAppend(QStringList({"a", "b"}));
+    EXPECT_EQ(program.LogLines(),
+              QStringList({"2026-01-15 10:00:01:500   Poprawne otwarcie", "2026-01-15 10:00:01:500",
+                           "-----------------------", "", "a", "b", ""}));
+    program.LogWrite();
+    EXPECT_TRUE(program.LogLines().isEmpty());
+    program.LogAppend("druga");
+    program.LogWrite();
+    EXPECT_EQ(LineCount(log), 8);
+    program.LogClear();
+    EXPECT_TRUE(program.LogLines().isEmpty());
+}
+
+TEST_F(ProgramLog, WithoutAFileNameTheBufferWaits) {
+    program.IniFile.ClearAll();
+    program.LogAppend("x");
+    program.LogWrite();
+    EXPECT_EQ(program.LogLines().size(), 1);
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST_F(ProgramLog, ExactlyTheLimitIsKeptAndExtended) {
+    WriteLogFixture(log, 100000);
+    program.LogAppend("nowa");
+    program.LogWrite();
+    EXPECT_EQ(LineCount(log), 100001);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ProgramLog, OverTheLimitIsMovedAsideUnderTheDatedName) {
+    WriteLogFixture(log, 100001);
+    program.LogAppend("nowa");
+    program.LogWrite();
+    const QString dated = log + ".2601151001.log";
+    ASSERT_TRUE(QFile::exists(dated));
+    EXPECT_EQ(LineCount(dated), 100001);
+    EXPECT_EQ(TextToLines(LoadTextFromFile(log)), QStringList({"2026-01-15 10:00:01:500   nowa"}));
+
+    // A second move in the same second keeps the first one.
+    WriteLogFixture(log, 100002);
+    program.LogAppend("jeszcze");
+    program.LogWrite();
+    EXPECT_EQ(LineCount(dated), 100001);
+    EXPECT_EQ(LineCount(log + ".2601151001_2.log"), 100002);
+    EXPECT_EQ(LineCount(log), 1);
+}
+
+TEST_F(ProgramLog, AnUnreadableLogRaisesAndKeepsTheBuffer) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("roduroz.log"));
+    program.LogAppend("zachowana");
+    EXPECT_THROW(program.LogWrite(), EKvnError);
+    EXPECT_EQ(program.LogLines().size(), 1);
+    program.LogClear();
+}
+
+TEST(ProgramLogEnd, TheObjectWritesItsLogWhenItGoes) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("koniec.log");
+    {
+        TKvnProgram program;
+        program.IniFile.WriteAsString("PROGRAM", "LOG", log);
+        program.LogAppend("koniec pracy");
+    }
+    ASSERT_TRUE(QFile::exists(log));
+    EXPECT_TRUE(LoadTextFromFile(log).contains("koniec pracy"));
+}

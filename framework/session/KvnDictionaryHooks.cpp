@@ -1,0 +1,6 @@
+#include "framework/session/KvnDictionaryHooks.h"
+
+TKvnDictionaryHooks& TKvnDictionaryHooks::Current() {
+    static TKvnDictionaryHooks hooks;
+    return hooks;
+}

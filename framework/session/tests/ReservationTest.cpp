@@ -1,0 +1,299 @@
+#include "testsupport/db/SessionTestBed.h"
+
+#include "framework/text/KvnFunc.h"
+
+namespace {
+
+// Two workstations, each with its own session module, logged in as two users.
+class ReservationTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        first = Db().AddUser({"ODDZIAL"});
+        second = Db().AddUser({"ODDZIAL"});
+        a = std::make_unique<TdmDataBase>();
+        b = std::make_unique<TdmDataBase>();
+        ASSERT_TRUE(LoginAs(*a, first).ok);
+        ASSERT_TRUE(LoginAs(*b, second).ok);
+    }
+
+    void TearDown() override {
+        if (a && a->Connected())
+            a->LogoutDataBase(a->ConnectionId(), a->UserKey(), false);
+        if (b && b->Connected())
+            b->LogoutDataBase(b->ConnectionId(), b->UserKey(), false);
+    }
+
+    static bool Assign(TdmDataBase& module, const QString& resources) {
+        return module.ResourceAssign(module.UserKey(), module.ConnectionId(), resources, false, false, {}, 0,
+                                     {});
+    }
+
+    static void Release(TdmDataBase& module, const QString& resources = {}) {
+        module.ResourceRelease(module.UserKey(), module.ConnectionId(), resources, false, {}, 0);
+    }
+
+    int Held(const TdmDataBase& module, const QString& name) {
+        return Db().Count(
+            "SELECT COALESCE(SUM(Ilosc), 0) FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :z",
+            {module.ConnectionId(), name});
+    }
+
+    int Holders(const QString& name) {
+        return Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {name});
+    }
+
+    TestUser first;
+    TestUser second;
+    std::unique_ptr<TdmDataBase> a;
+    std::unique_ptr<TdmDataBase> b;
+};
+
+TEST_P(ReservationTest, PrefixRules) {
+    struct Case {
+        const char* held;
+        const char* wanted;
+        bool granted;
+    } const cases[] = {
+        {"POBYTWIZYTA.5*=1", "POBYTWIZYTA.5*9*=0", false},
+        {"POBYTWIZYTA.5*=1", "POBYTWIZYTA.5*9*=1", false},
+        {"POBYTWIZYTA.5*=0", "POBYTWIZYTA.5*9*=0", true},
+        {"POBYTWIZYTA.5*=0", "POBYTWIZYTA.5*9*=1", true},
+        {"PLANKONT.2020=0", "PLANKONT.2020=1", false},
+        {"PLANKONT.2020=0", "PLANKONT.2020=0", true},
+        {"PLANKONT.2020=0", "PLANKONT=1", false},
+        {"PLANKONT.2020=0", "PLANKONT=0", true},
+        {"PLANKONT.2020=1", "PLANKONT=0", true},
+        {"PACJENT.12*=1", "PACJENT.123*=1", true},
+        {"PACJENT.12*=1", "pacjent.12*=1", true},
+        {"PACJENT.12*=1", "PACJENT.7*=1;PACJENT.12*=0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " / " + c.wanted);
+        ASSERT_TRUE(Assign(*a, c.held));
+        EXPECT_EQ(Assign(*b, c.wanted), c.granted);
+        // A refused request leaves nothing reserved.
+        if (!c.granted) {
+            EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {b->ConnectionId()}),
+                      0);
+        }
+        Release(*a);
+        Release(*b);
+    }
+}
+
+TEST_P(ReservationTest, SharedCountUpAndDown) {
+    ASSERT_TRUE(Assign(*a, "KSIEGA.2020=0"));
+    ASSERT_TRUE(a->ResourceAssign(a->UserKey(), a->ConnectionId(), QStringList{"KSIEGA.2020=0"}, false, false,
+                                  {}, 0, {}));
+    EXPECT_EQ(Held(*a, "KSIEGA.2020"), 2);
+    ASSERT_TRUE(Assign(*b, "KSIEGA.2020=0"));
+    EXPECT_EQ(Holders("KSIEGA.2020"), 2);
+
+    // Taking it exclusively on top of a shared holding fails every try.
+    EXPECT_FALSE(Assign(*a, "KSIEGA.2020=1"));
+    EXPECT_EQ(Held(*a, "KSIEGA.2020"), 2);
+
+    Release(*a, "KSIEGA.2020=0");
+    EXPECT_EQ(Held(*a, "KSIEGA.2020"), 1);
+    // A release in the other mode, or of a name not held, changes nothing.
+    Release(*a, "KSIEGA.2020=1;NIC=0");
+    EXPECT_EQ(Held(*a, "KSIEGA.2020"), 1);
+    Release(*a, "KSIEGA.2020=0");
+    EXPECT_EQ(Held(*a, "KSIEGA.2020"), 0);
+    EXPECT_EQ(Holders("KSIEGA.2020"), 1);
+
+    // An empty list releases everything of the session, and nothing of others.
+    ASSERT_TRUE(Assign(*a, "A=1;B=0"));
+    Release(*a);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {a->ConnectionId()}), 0);
+    EXPECT_EQ(Holders("KSIEGA.2020"), 1);
+}
+
+TEST_P(ReservationTest, DeadSessionIsCleanedAfterMaxWaitingTime) {
+    ASSERT_TRUE(Assign(*a, "PACJENT.7*=1"));
+    EXPECT_FALSE(Assign(*b, "PACJENT.7*=1"));
+
+    // A stopped refreshing four minutes ago; the limit is three.
+    b->SetMaxWaitingTime(180);
+    Db().Exec(
+        "UPDATE Pracujacy SET Odswiezano = DATEADD(-4 MINUTE TO CURRENT_TIMESTAMP) WHERE IdPolaczenia = :id",
+        {a->ConnectionId()});
+    EXPECT_TRUE(Assign(*b, "PACJENT.7*=1"));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = :id", {a->ConnectionId()}), 0);
+    EXPECT_EQ(Held(*a, "PACJENT.7*"), 0);
+    EXPECT_EQ(Held(*b, "PACJENT.7*"), 1);
+
+    // Two minutes without refreshing is still alive.
+    ASSERT_TRUE(Assign(*b, "PACJENT.8*=1"));
+    Db().Exec(
+        "UPDATE Pracujacy SET Odswiezano = DATEADD(-2 MINUTE TO CURRENT_TIMESTAMP) WHERE IdPolaczenia = :id",
+        {b->ConnectionId()});
+    a->WorkDescription(a->ConnectionId(), a->UserKey(), {}, {}, 0);
+    EXPECT_FALSE(Assign(*a, "PACJENT.8*=0"));
+    EXPECT_EQ(Held(*b, "PACJENT.8*"), 1);
+}
+
+// The clean-up's write of Baza puts reservations in line. While one workstation reserves inside
+// its unit of work, the other's clean-up meets a lock conflict: it must not go on and reserve
+// the same name unseen. Either may go first; the first may commit or roll back.
+TEST_P(ReservationTest, TwoWorkstationsNeverBothHoldAnExclusiveName) {
+    int firstWins = 0;
+    int secondWins = 0;
+    for (int round = 0; round < 200; ++round) {
+        TdmDataBase& one = round % 2 ? *a : *b;
+        TdmDataBase& other = round % 2 ? *b : *a;
+        const QString name = QStringLiteral("ZAMKNIECIE.%1*").arg(round % 7);
+        const bool commit = round % 4 < 2;
+
+        one.StartTransaction();
+        const bool oneGot = Assign(one, name + "=1");
+        const bool otherGot = Assign(other, name + "=1");
+        ASSERT_FALSE(oneGot && otherGot) << "round " << round;
+        if (commit)
+            one.CommitTransaction();
+        else
+            one.RollbackTransaction();
+        ASSERT_LE(Holders(name), 1) << "round " << round;
+
+        // After the first finished, the other sees its holding (or its absence) at once.
+        const bool otherLater = Assign(other, name + "=1");
+        EXPECT_EQ(otherLater, !(oneGot && commit) && !otherGot) << "round " << round;
+        ASSERT_LE(Holders(name), 1) << "round " << round;
+        firstWins += oneGot && commit;
+        secondWins += otherGot || otherLater;
+        Release(one);
+        Release(other);
+    }
+    EXPECT_GT(firstWins, 0);
+    EXPECT_GT(secondWins, 0);
+}
+
+TEST_P(ReservationTest, ReleaseOldAndWorkDescription) {
+    ASSERT_TRUE(Assign(*a, "PACJENT.1*=1"));
+    ASSERT_TRUE(a->ResourceAssign(a->UserKey(), a->ConnectionId(), "PACJENT.2*=1", true, true, "W", 17,
+                                  "PACJENT.1*=1"));
+    EXPECT_EQ(Held(*a, "PACJENT.1*"), 0);
+    EXPECT_EQ(Held(*a, "PACJENT.2*"), 1);
+    FbStatement row(Db().Connection(),
+                    "SELECT Dzialanie, Zasoby, ZakladuKlucz FROM Pracujacy WHERE IdPolaczenia = :id");
+    row.SetParam(0, a->ConnectionId());
+    row.Execute();
+    ASSERT_TRUE(row.Fetch());
+    EXPECT_EQ(row.Value(0).toString(), "W");
+    EXPECT_EQ(row.Value(1).toString(), "PACJENT.2*=1");
+    EXPECT_EQ(row.Value(2).toInt(), 17);
+    row.Close();
+
+    a->ResourceRelease(a->UserKey(), a->ConnectionId(), QStringList{"PACJENT.2*=1"}, true, "G", 0);
+    EXPECT_EQ(Held(*a, "PACJENT.2*"), 0);
+    row.Execute();
+    ASSERT_TRUE(row.Fetch());
+    EXPECT_EQ(row.Value(0).toString(), "G");
+    EXPECT_EQ(row.Value(1).toString(), "");
+    EXPECT_TRUE(row.Value(2).isNull());
+    row.Close();
+
+    // A name held twice in one request cannot be exclusive.
+    EXPECT_FALSE(Assign(*a, "X=1;X=1"));
+    EXPECT_EQ(Held(*a, "X"), 0);
+
+    // The logout gives back what the session holds.
+    ASSERT_TRUE(Assign(*a, "Y=0"));
+    const int id = a->ConnectionId();
+    a->LogoutDataBase(id, a->UserKey(), false);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {id}), 0);
+}
+
+TEST_P(ReservationTest, HeartbeatKeepsTheSessionRow) {
+    const auto refreshed = [this](const TdmDataBase& module) {
+        return Db().Select("SELECT Odswiezano FROM Pracujacy WHERE IdPolaczenia = :id",
+                           {module.ConnectionId()});
+    };
+    Db().Exec(
+        "UPDATE Pracujacy SET Odswiezano = DATEADD(-1 MINUTE TO CURRENT_TIMESTAMP) WHERE IdPolaczenia = :id",
+        {a->ConnectionId()});
+    const QDateTime before = refreshed(*a).toDateTime();
+    a->WorkDescription(a->ConnectionId(), a->UserKey(), {}, {}, 0);
+    EXPECT_GT(refreshed(*a).toDateTime(), before);
+    EXPECT_EQ(Db().Select("SELECT Dzialanie FROM Pracujacy WHERE IdPolaczenia = :id", {a->ConnectionId()}),
+              "O");
+
+    // Resources are cut to their column.
+    const QString many = QString("ZASOB=0;").repeated(40);
+    a->WorkDescription(a->ConnectionId(), a->UserKey(), "I", many, 0);
+    EXPECT_EQ(Db().Select("SELECT Zasoby FROM Pracujacy WHERE IdPolaczenia = :id", {a->ConnectionId()}),
+              many.left(200));
+
+    // A session removed as dead comes back at its next heartbeat.
+    Db().Exec("DELETE FROM Pracujacy WHERE IdPolaczenia = :id", {a->ConnectionId()});
+    a->WorkDescription(a->ConnectionId(), a->UserKey(), {}, {}, 0);
+    FbStatement row(Db().Connection(), "SELECT OsobyKlucz, OtwarcieBazy, OsobyNazwa, ProgramuId, Dzialanie "
+                                       "FROM Pracujacy WHERE IdPolaczenia = :id");
+    row.SetParam(0, a->ConnectionId());
+    row.Execute();
+    ASSERT_TRUE(row.Fetch());
+    EXPECT_EQ(row.Value(0).toInt(), a->UserKey());
+    EXPECT_EQ(row.Value(1).toDateTime(), a->ConnectionTime());
+    EXPECT_EQ(row.Value(2).toString(), first.name);
+    EXPECT_EQ(row.Value(3).toString(), "ODDZIAL");
+    EXPECT_TRUE(row.Value(4).isNull());
+    row.Close();
+}
+
+TEST_P(ReservationTest, AuditRowsOfOneSessionAreDistinctAndIncreasing) {
+    for (int i = 0; i < 3; ++i)
+        a->ToTrace(a->ConnectionId(), a->UserKey(), a->ConnectionTime(), "D", "P", 500 + i, 3, "ODDZIAL",
+                   "usunięto");
+    FbStatement rows(Db().Connection(),
+                     "SELECT Czas FROM Slad WHERE OsobyKlucz = :k AND Typ = 'D' ORDER BY Klucz");
+    rows.SetParam(0, a->UserKey());
+    rows.Execute();
+    QList<QDateTime> times;
+    while (rows.Fetch())
+        times << rows.Value(0).toDateTime();
+    ASSERT_EQ(times.size(), 3);
+    // Written within a second, they stand 0.00002 day apart.
+    EXPECT_EQ(times[0].msecsTo(times[1]), 1728);
+    EXPECT_EQ(times[1].msecsTo(times[2]), 1728);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReservationTest, ::testing::Values(Backend::Embedded, Backend::Server),
+                         BackendName);
+
+TEST(WorkDescription, TheSystemProgramWritesNothing) {
+    SessionDatabase db(Backend::Embedded);
+    TdmDataBase module;
+    LoginRequest request;
+    request.user = "SYSDBA";
+    request.password = db.SysdbaPassword();
+    request.program = "SYSTEM";
+    const LoginResult r = Login(module, db.Address(), request);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Pracujacy"), 0);
+    module.WorkDescription(r.connectionId, r.userKey, "I", "X=1", 0);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Pracujacy"), 0);
+}
+
+TEST(Reservations, NamesAreStoredInTheStoredEncoding) {
+    SessionDatabase db(Backend::Embedded);
+    db.Exec("UPDATE Baza SET KODOWANIE = 'DOS'");
+    TdmDataBase module;
+    LoginRequest request;
+    request.user = "SYSDBA";
+    request.password = db.SysdbaPassword();
+    ASSERT_TRUE(Login(module, db.Address(), request).ok);
+    const QString name = "KSIĘGA.ŻÓŁW*";
+    ASSERT_TRUE(module.ResourceAssign(0, module.ConnectionId(), name + "=0", false, false, {}, 0, {}));
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {TranslatePolish(name, true, true)}),
+              1);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {name}), 0);
+    module.ResourceRelease(0, module.ConnectionId(), name + "=0", false, {}, 0);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby"), 0);
+    module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+    SetStoredTextEncoding({});
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "helpers/ewus/UstawieniaEWUS.h"
+
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/net/SoapClient.h"
+
+namespace {
+
+const QString kSekcja = QStringLiteral("EWUS");
+const QString kSerwerDomyslny = QStringLiteral("https://ewus.nfz.gov.pl");
+
+// A trailing slash would double the one the paths and namespace suffixes begin with.
+QString BezKoncowegoUkosnika(QString text) {
+    text = text.trimmed();
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+const QString TUstawieniaEWUS::SciezkaAuthEWUS = QStringLiteral("/ws-broker-server-ewus/services/Auth");
+const QString TUstawieniaEWUS::SciezkaAuthKolejki =
+    QStringLiteral("/ws-broker-server-kolce-auth/services/Auth");
+const QString TUstawieniaEWUS::SciezkaAuthRegionalna = QStringLiteral("/kaas/services/Auth");
+const QString TUstawieniaEWUS::SciezkaBrokerEWUS =
+    QStringLiteral("/ws-broker-server-ewus/services/ServiceBroker");
+
+TUstawieniaEWUS TUstawieniaEWUS::FromParams(const TKvnParamList& settings) {
+    TUstawieniaEWUS result;
+    result.Serwer =
+        BezKoncowegoUkosnika(settings.ReadAsString(kSekcja, QStringLiteral("Serwer"), kSerwerDomyslny));
+    if (result.Serwer.isEmpty())
+        result.Serwer = kSerwerDomyslny;
+    result.AdresAuth = settings.ReadAsString(kSekcja, QStringLiteral("AdresAuth")).trimmed();
+    if (result.AdresAuth.isEmpty())
+        result.AdresAuth = result.Serwer + SciezkaAuthEWUS;
+    result.AdresBroker = settings.ReadAsString(kSekcja, QStringLiteral("AdresBroker")).trimmed();
+    if (result.AdresBroker.isEmpty())
+        result.AdresBroker = result.Serwer + SciezkaBrokerEWUS;
+    result.DomenaXML = BezKoncowegoUkosnika(settings.ReadAsString(kSekcja, QStringLiteral("DomenaXML")));
+    result.NazwaSystemu = settings.ReadAsString(kSekcja, QStringLiteral("NazwaSystemu")).trimmed();
+    if (result.NazwaSystemu.isEmpty())
+        result.NazwaSystemu = QStringLiteral("S.VORN");
+    result.PlikCA = settings.ReadAsString(kSekcja, QStringLiteral("PlikCA")).trimmed();
+    result.LimitCzasu = qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("LimitCzasu"), 60));
+    result.KatalogNFZ =
+        settings.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ")).trimmed();
+    return result;
+}
+
+TUstawieniaEWUS TUstawieniaEWUS::Current() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return FromParams(program != nullptr ? program->IniFile : TKvnParamList());
+}
+
+void TUstawieniaEWUS::Sprawdz() const {
+    if (DomenaXML.isEmpty()) {
+        throw EKvnError(QStringLiteral("Brak ustawienia DomenaXML w sekcji [EWUS] pliku ustawień: "
+                                       "nie można zbudować zapytania do eWUS"));
+    }
+}
+
+void TUstawieniaEWUS::PrzygotujKlienta(SoapClient& client) const {
+    if (!PlikCA.isEmpty())
+        client.Http().SetCaFile(PlikCA);
+    client.Http().SetTimeout(LimitCzasu * 1000);
+    client.SetLogFolder(KatalogNFZ);
+    client.SetMask([](const QByteArray& message) {
+        return SoapClient::MaskElementTexts(
+            message, {QStringLiteral("password"), QStringLiteral("oldPassword"),
+                      QStringLiteral("newPassword"), QStringLiteral("newPasswordRepeat")});
+    });
+}
+
+QString TUstawieniaEWUS::AdresUslugiAuth(int wybor) const {
+    switch (wybor) {
+    case 0:
+        return AdresAuth;
+    case 1:
+        return Serwer + SciezkaAuthKolejki;
+    case 2:
+        return Serwer + SciezkaAuthRegionalna;
+    default:
+        throw EKvnError(QStringLiteral("Nieznany wybór adresu usługi uwierzytelniania NFZ: %1").arg(wybor));
+    }
+}

@@ -1,0 +1,392 @@
+#include "helpers/ewus/dmSAOAP_NFZ.h"
+
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
+#include "framework/text/KvnLocale.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "helpers/medfunc/MedFunc.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+QString EWUSNazwisko;
+QString EWUSImie;
+QString EWUSOznRec;
+QString EWUSOdpowiedz;
+QString EWUSInformacje;
+QString EWUSKomunikatHasla;
+TdmSAOAP_NFZ* dmSAOAP_NFZ = nullptr;
+
+namespace {
+
+const QString kNsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+const QString kNsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString kLogin = QStringLiteral("login");
+const QString kLogout = QStringLiteral("logout");
+const QString kExecuteService = QStringLiteral("executeService");
+
+// The module of one entry call, published in dmSAOAP_NFZ while the call runs. Leaving the call
+// with an error closes an open session first; an error of that logout must not hide the first one.
+class ModulWywolania {
+public:
+    ModulWywolania() : m_module(std::make_unique<TdmSAOAP_NFZ>()) { dmSAOAP_NFZ = m_module.get(); }
+    ~ModulWywolania() {
+        if (m_module->Zalogowany())
+            WylogujPoBledzie();
+        dmSAOAP_NFZ = nullptr;
+    }
+    ModulWywolania(const ModulWywolania&) = delete;
+    ModulWywolania& operator=(const ModulWywolania&) = delete;
+
+    TdmSAOAP_NFZ* operator->() const { return m_module.get(); }
+
+private:
+    void WylogujPoBledzie() noexcept {
+        try {
+            m_module->LogoutNFZ();
+        } catch (const std::exception& error) {
+            TKvnProgram* program = TKvnProgram::Current();
+            if (program == nullptr)
+                return;
+            const auto* message = dynamic_cast<const EKvnError*>(&error);
+            program->LogAppend(
+                QStringLiteral("Wylogowanie z eWUS po błędzie nie powiodło się: ") +
+                (message != nullptr ? message->Message() : QString::fromLocal8Bit(error.what())));
+        } catch (...) {
+            // Nothing more can be done about a session the broker did not close; it expires there.
+        }
+    }
+
+    std::unique_ptr<TdmSAOAP_NFZ> m_module;
+};
+
+QString TextOf(const XmlNode& root, const QString& localName) {
+    const XmlNode found = root.FindDescendant(localName);
+    return found ? found.Text() : QString();
+}
+
+QString InformacjeDodatkowe(const XmlNode& root) {
+    QString result;
+    const XmlNode list = root.FindDescendant(QStringLiteral("informacje_dodatkowe"));
+    if (list.IsNull())
+        return result;
+    for (const XmlNode& item : list.FindChildren(QStringLiteral("informacja"))) {
+        AddText(result, QStringLiteral("; "),
+                item.Attribute(QStringLiteral("poziom")) + QStringLiteral(" - ") +
+                    item.Attribute(QStringLiteral("wartosc")));
+    }
+    return result;
+}
+
+QString WersjaBazy() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return KvnLocale::FixedText(program != nullptr ? program->DataBaseVersion : 0.0, 2);
+}
+
+} // namespace
+
+QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn) {
+    if (loginReturn.size() <= 6)
+        return {};
+    const QString zmiana =
+        QStringLiteral("\n\rProszę zmienić hasło po stronie właściwego systemu portalowego w OW NFZ");
+    const QString prefix = loginReturn.left(5);
+    if (prefix == QStringLiteral("[001]")) {
+        const qsizetype open = loginReturn.indexOf(u'{');
+        if (open < 1)
+            return {};
+        const qsizetype close = loginReturn.indexOf(u'}', open + 1);
+        if (close < open + 2)
+            return {};
+        return QStringLiteral("Uwaga! Za ") + loginReturn.mid(open + 1, close - open - 1) +
+               QStringLiteral("dni hasło wygaśnie!") + zmiana;
+    }
+    if (prefix == QStringLiteral("[002]"))
+        return QStringLiteral("Uwaga! Za 1 dzień hasło wygaśnie!") + zmiana;
+    if (prefix == QStringLiteral("[003]"))
+        return QStringLiteral("Uwaga! Z końcem dnia dzisiejszego hasło wygaśnie!") + zmiana;
+    return {};
+}
+
+TdmSAOAP_NFZ::TdmSAOAP_NFZ(const TUstawieniaEWUS& settings)
+    : FUstawienia(settings), FWersjaEWUS(QStringLiteral("5.0")), FWersjaEWUS1(QStringLiteral("v5")) {
+    FUstawienia.Sprawdz();
+    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 0, FUstawienia);
+    FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        HTTPRIOAutBeforeExecute(method, request);
+    };
+    FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        HTTPRIOAutAfterExecute(method, response);
+    };
+    FServiceBroker = ServiceBrokerNFZ::GetServiceBroker({}, &HTTPRIOBroker, FUstawienia);
+    FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        HTTPRIOBrokerBeforeExecute(method, request);
+    };
+    FServiceBroker->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        HTTPRIOBrokerAfterExecute(method, response);
+    };
+}
+
+TdmSAOAP_NFZ::~TdmSAOAP_NFZ() = default;
+
+void TdmSAOAP_NFZ::LoginNFZ(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                            const QString& AType, const QString& AidntSwd, const QString& AIdntLek) {
+    FLogin = ALogin;
+    FPass = APass;
+    FId_ow = AId_ow;
+    FType = AType;
+    FidntSwd = AidntSwd;
+    FIdntLek = AIdntLek;
+    AuthorizationNFZ::login request;
+    request.password = APass;
+    FloginReturn.clear();
+    // A failed login must not leave the warning of an earlier one.
+    EWUSKomunikatHasla.clear();
+    AuthorizationNFZ::session session;
+    AuthorizationNFZ::authToken token;
+    FAuth->login(request, FloginReturn, session, token);
+    FZalogowany = true;
+}
+
+void TdmSAOAP_NFZ::LogoutNFZ() {
+    // Whatever the answer, the session is not tried a second time.
+    FZalogowany = false;
+    FAuth->logout({FSessionId}, {FAuthTokenId}, {});
+}
+
+ServiceBrokerNFZ::executeService TdmSAOAP_NFZ::CheckRequest() const {
+    ServiceBrokerNFZ::executeService request;
+    request.location.namespace_ = FUstawienia.NsUslugiCWU();
+    request.location.localname = QStringLiteral("checkCWU");
+    request.location.version = QStringLiteral("1.0");
+    request.date = KvnClock::Instance().Now();
+    request.payload.textload = ServiceBrokerNFZ::textload{};
+    return request;
+}
+
+QString TdmSAOAP_NFZ::WeryfikacjaUprawnien(const QString& APesel) {
+    FPesel = APesel;
+    FServiceBroker->executeService(CheckRequest(), {FAuthTokenId}, {FSessionId});
+    return FStatus_cwu + FStatus_ubezp;
+}
+
+// --- Request envelopes ---------------------------------------------------------------------------
+
+SoapEnvelope TdmSAOAP_NFZ::LoginEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.DeclareNamespace(QStringLiteral("xsd"), kNsXsd);
+    envelope.DeclareNamespace(QStringLiteral("xsi"), kNsXsi);
+    envelope.DeclareNamespace(QStringLiteral("auth"), FUstawienia.NsLoginTypes());
+    XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
+    XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
+    const auto addItem = [&credentials](const QString& name, const QString& value) {
+        XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
+        item.AddTextElement(QStringLiteral("auth:name"), name);
+        item.AddElement(QStringLiteral("auth:value"))
+            .AddTextElement(QStringLiteral("auth:stringValue"), value);
+    };
+    addItem(QStringLiteral("domain"), FId_ow);
+    if (!FType.isEmpty())
+        addItem(QStringLiteral("type"), FType);
+    if (!FidntSwd.isEmpty())
+        addItem(QStringLiteral("idntSwd"), FidntSwd);
+    if (!FIdntLek.isEmpty())
+        addItem(QStringLiteral("idntLek"), FIdntLek);
+    addItem(QStringLiteral("login"), FLogin);
+    login.AddTextElement(QStringLiteral("auth:password"), FPass);
+    return envelope;
+}
+
+SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.DeclareNamespace(QStringLiteral("com"), FUstawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("auth"), FUstawienia.NsLoginTypes());
+    envelope.Header()
+        .AddElement(QStringLiteral("com:authToken"))
+        .SetAttribute(QStringLiteral("id"), FAuthTokenId);
+    envelope.Header()
+        .AddElement(QStringLiteral("com:session"))
+        .SetAttribute(QStringLiteral("id"), FSessionId);
+    envelope.Body().AddElement(QStringLiteral("auth:logout")).SetText({});
+    return envelope;
+}
+
+QString TdmSAOAP_NFZ::PeselZapytania() const {
+    if (!WierszWykazu())
+        return FPesel;
+    return WykazPacjentow->FieldByName(QStringLiteral("Pesel")).AsString();
+}
+
+SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.DeclareNamespace(QStringLiteral("com"), FUstawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("brok"), FUstawienia.NsBroker());
+    const auto addHeader = [&](const QString& name, const QString& id) {
+        XmlNode header = envelope.Header().AddElement(name);
+        header.DeclareNamespace(QStringLiteral("ns1"), FUstawienia.NsCommon());
+        header.SetAttribute(QStringLiteral("id"), id);
+    };
+    addHeader(QStringLiteral("com:session"), FSessionId);
+    addHeader(QStringLiteral("com:authToken"), FAuthTokenId);
+
+    XmlNode execute = envelope.Body().AddElement(QStringLiteral("brok:executeService"));
+    XmlNode location = execute.AddElement(QStringLiteral("com:location"));
+    location.AddTextElement(QStringLiteral("com:namespace"), FUstawienia.NsUslugiCWU());
+    location.AddTextElement(QStringLiteral("com:localname"), QStringLiteral("checkCWU"));
+    location.AddTextElement(QStringLiteral("com:version"), FWersjaEWUS);
+    execute.AddTextElement(QStringLiteral("brok:date"),
+                           ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    XmlNode question =
+        execute.AddElement(QStringLiteral("brok:payload"))
+            .AddElement(QStringLiteral("brok:textload"))
+            .AddElement(QStringLiteral("ewus:status_cwu_pyt"), FUstawienia.NsStatusCWU(FWersjaEWUS1));
+    question.AddTextElement(QStringLiteral("ewus:numer_pesel"), PeselZapytania());
+    XmlNode system = question.AddElement(QStringLiteral("ewus:system_swiad"));
+    system.SetAttribute(QStringLiteral("nazwa"), FUstawienia.NazwaSystemu);
+    system.SetAttribute(QStringLiteral("wersja"), WersjaBazy());
+    return envelope;
+}
+
+void TdmSAOAP_NFZ::HTTPRIOAutBeforeExecute(const QString& MethodName, SoapEnvelope& request) const {
+    if (MethodName == kLogin)
+        request = LoginEnvelope();
+    else if (MethodName == kLogout)
+        request = LogoutEnvelope();
+}
+
+void TdmSAOAP_NFZ::HTTPRIOBrokerBeforeExecute(const QString& MethodName, SoapEnvelope& request) const {
+    if (MethodName == kExecuteService)
+        request = CheckEnvelope();
+}
+
+// --- Answers -------------------------------------------------------------------------------------
+
+void TdmSAOAP_NFZ::HTTPRIOAutAfterExecute(const QString& MethodName, const SoapResponse& response) {
+    if (MethodName == kLogin)
+        CzytajOdpowiedzLogowania(response);
+}
+
+void TdmSAOAP_NFZ::CzytajOdpowiedzLogowania(const SoapResponse& response) {
+    const XmlNode envelope = response.Envelope();
+    const XmlNode session = envelope.FindDescendant(QStringLiteral("session"));
+    const XmlNode token = envelope.FindDescendant(QStringLiteral("authToken"));
+    FSessionId = session ? session.Attribute(QStringLiteral("id")) : QString();
+    FAuthTokenId = token ? token.Attribute(QStringLiteral("id")) : QString();
+    EWUSKomunikatHasla.clear();
+    if (BlokadaKomWygasnieciaHasla)
+        return;
+    const QString warning = KomunikatWygasnieciaHaslaEWUS(TextOf(envelope, QStringLiteral("loginReturn")));
+    if (warning.isEmpty())
+        return;
+    EWUSKomunikatHasla = warning;
+    if (!BezWyswietlaniaKomunikatuHasla)
+        ShowMsg(warning);
+}
+
+void TdmSAOAP_NFZ::HTTPRIOBrokerAfterExecute(const QString& MethodName, const SoapResponse& response) {
+    if (MethodName != kExecuteService)
+        return;
+    const QString answer = DecodePolishEntities(QString::fromUtf8(response.RawBody));
+    const XmlNode envelope = response.Envelope();
+    FStatus_cwu = TextOf(envelope, QStringLiteral("status_cwu"));
+    FStatus_ubezp = TextOf(envelope, QStringLiteral("status_ubezp"));
+    FNazwisko = TextOf(envelope, QStringLiteral("nazwisko"));
+    FImie = TextOf(envelope, QStringLiteral("imie"));
+    const XmlNode status = envelope.FindDescendant(QStringLiteral("status_ubezp"));
+    FOzn_rec = status ? status.Attribute(QStringLiteral("ozn_rec")) : QString();
+    EWUSInformacje = InformacjeDodatkowe(envelope);
+
+    if (WierszWykazu()) {
+        ZapiszWiersz(answer);
+        return;
+    }
+    EWUSNazwisko = FNazwisko;
+    EWUSImie = FImie;
+    EWUSOdpowiedz = answer;
+    EWUSOznRec = FOzn_rec;
+}
+
+void TdmSAOAP_NFZ::ZapiszWiersz(const QString& answer) {
+    KvnDataSet& wykaz = *WykazPacjentow;
+    const auto field = [&wykaz](const char* name) -> KvnField& {
+        return wykaz.FieldByName(QString::fromLatin1(name));
+    };
+    wykaz.Edit();
+    const QString status = FStatus_cwu + FStatus_ubezp;
+    field("Status").SetAsString(status);
+    field("OpisStatusu").SetAsString(OpisStatusuEWUS(status, {}));
+    if (status != QStringLiteral("11"))
+        field("blad").SetAsString(QStringLiteral("?"));
+    QString nazwisko = FNazwisko;
+    if (nazwisko.startsWith(QStringLiteral("[KW"))) {
+        field("Uwagi").SetAsString(nazwisko.mid(1, 7));
+        nazwisko = nazwisko.mid(9);
+    } else if (!EWUSInformacje.isEmpty()) {
+        field("Uwagi").SetAsString(EWUSInformacje);
+    }
+    field("NazwImieEWUS").SetAsString(nazwisko + u' ' + FImie);
+    field("ozn_rec").SetAsString(FOzn_rec);
+    field("Dane").SetAsString(answer);
+    wykaz.Post();
+}
+
+void TdmSAOAP_NFZ::ZapiszBladWiersza(const QString& message) {
+    KvnDataSet& wykaz = *WykazPacjentow;
+    // An error while the answer was being written leaves the row in edit; the message joins it.
+    wykaz.Edit();
+    wykaz.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(DecodePolishEntities(message));
+    wykaz.Post();
+}
+
+void TdmSAOAP_NFZ::WeryfikacjaGrupowa() {
+    if (WykazPacjentow == nullptr)
+        throw EKvnError(QStringLiteral("Brak wykazu pacjentów do sprawdzenia w eWUS"));
+    const ServiceBrokerNFZ::executeService request = CheckRequest();
+    KvnDataSet& wykaz = *WykazPacjentow;
+    wykaz.First();
+    while (!wykaz.Eof()) {
+        if (!wykaz.FieldByName(QStringLiteral("Pesel")).AsString().isEmpty()) {
+            try {
+                FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+            } catch (const EKvnError& error) {
+                ZapiszBladWiersza(error.Message());
+            }
+        }
+        wykaz.Next();
+    }
+}
+
+// --- Entry routines ------------------------------------------------------------------------------
+
+void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                              const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                              const QString& APesel, QString& ARezultat) {
+    ARezultat = QStringLiteral("?");
+    const KvnWaitCursor klepsydra;
+    const ModulWywolania module;
+    module->Tryb = QStringLiteral("I");
+    module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
+    ARezultat = QStringLiteral("0");
+    ARezultat = module->WeryfikacjaUprawnien(APesel);
+    module->LogoutNFZ();
+}
+
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla) {
+    const KvnWaitCursor klepsydra;
+    const ModulWywolania module;
+    module->Tryb = QStringLiteral("G");
+    module->WykazPacjentow = &AWykazPacjentow;
+    module->BlokadaKomWygasnieciaHasla = ABlokadaKomWygasnieciaHasla;
+    module->BezWyswietlaniaKomunikatuHasla = ABezWyswietlaniaKomunikatuHasla;
+    module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
+    module->WeryfikacjaGrupowa();
+    module->LogoutNFZ();
+}

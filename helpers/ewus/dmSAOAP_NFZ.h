@@ -1,0 +1,132 @@
+#pragma once
+
+#include "helpers/ewus/AuthorizationNFZ.h"
+#include "helpers/ewus/ServiceBrokerNFZ.h"
+#include "helpers/ewus/UstawieniaEWUS.h"
+
+#include <QString>
+#include <memory>
+
+class KvnDataSet;
+
+// The eWUS insurance check: a session at the NFZ ws-broker, checkCWU once per PESEL, logout.
+// Everything runs synchronously on the main thread; the results of the last check are kept in
+// the unit-level texts below until the next check.
+
+// Surname and first name of the last answer of a single check (the surname may begin with a
+// nine-character note in square brackets whose first letters are KW).
+extern QString EWUSNazwisko;
+extern QString EWUSImie;
+// Attribute ozn_rec of status_ubezp of the last answer of a single check.
+extern QString EWUSOznRec;
+// The whole last answer of a single check.
+extern QString EWUSOdpowiedz;
+// The additional information of the last answer: "poziom - wartosc" items joined with "; ".
+extern QString EWUSInformacje;
+// Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
+// login raises; so does an error that is not a check's, after the session is closed.
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla);
+
+// The password-expiry warning of the last login; empty when none.
+extern QString EWUSKomunikatHasla;
+
+class TdmSAOAP_NFZ;
+// The module of the entry call in progress; nullptr outside one.
+extern TdmSAOAP_NFZ* dmSAOAP_NFZ;
+
+class TdmSAOAP_NFZ {
+public:
+    // Raises EKvnError when the settings cannot build a request.
+    explicit TdmSAOAP_NFZ(const TUstawieniaEWUS& settings = TUstawieniaEWUS::Current());
+    ~TdmSAOAP_NFZ();
+    TdmSAOAP_NFZ(const TdmSAOAP_NFZ&) = delete;
+    TdmSAOAP_NFZ& operator=(const TdmSAOAP_NFZ&) = delete;
+
+    // The clients of the authentication service and of the service broker.
+    SoapClient HTTPRIOAut;
+    SoapClient HTTPRIOBroker;
+
+    // "I": one patient, "G": the rows of a list.
+    QString Tryb = QStringLiteral("I");
+    // The list of mode "G": reads Pesel, writes Status, OpisStatusu, blad, Uwagi, NazwImieEWUS,
+    // ozn_rec and Dane of every row it checks. Not owned.
+    KvnDataSet* WykazPacjentow = nullptr;
+    // Do not evaluate the password-expiry note of the login answer.
+    bool BlokadaKomWygasnieciaHasla = false;
+    // Evaluate it into EWUSKomunikatHasla but do not show it.
+    bool BezWyswietlaniaKomunikatuHasla = false;
+
+    void LoginNFZ(const QString& ALogin, const QString& APass, const QString& AId_ow, const QString& AType,
+                  const QString& AidntSwd, const QString& AIdntLek);
+    void LogoutNFZ();
+    // True between a successful login and the logout.
+    bool Zalogowany() const { return FZalogowany; }
+    // status_cwu followed by status_ubezp of the answer.
+    QString WeryfikacjaUprawnien(const QString& APesel);
+    // Checks every row of WykazPacjentow with a Pesel; the error of one row goes into its
+    // OpisStatusu and the run goes on.
+    void WeryfikacjaGrupowa();
+
+    // The request envelopes as the broker expects them, written in place of the typed ones.
+    void HTTPRIOAutBeforeExecute(const QString& MethodName, SoapEnvelope& request) const;
+    void HTTPRIOBrokerBeforeExecute(const QString& MethodName, SoapEnvelope& request) const;
+    void HTTPRIOAutAfterExecute(const QString& MethodName, const SoapResponse& response);
+    void HTTPRIOBrokerAfterExecute(const QString& MethodName, const SoapResponse& response);
+
+private:
+    SoapEnvelope LoginEnvelope() const;
+    SoapEnvelope LogoutEnvelope() const;
+    SoapEnvelope CheckEnvelope() const;
+    // Mode "G" with a list: questions and answers belong to its current row.
+    bool WierszWykazu() const { return Tryb == QStringLiteral("G") && WykazPacjentow != nullptr; }
+    QString PeselZapytania() const;
+    ServiceBrokerNFZ::executeService CheckRequest() const;
+    void CzytajOdpowiedzLogowania(const SoapResponse& response);
+    void ZapiszWiersz(const QString& answer);
+    void ZapiszBladWiersza(const QString& message);
+
+    TUstawieniaEWUS FUstawienia;
+    std::unique_ptr<AuthorizationNFZ::Auth> FAuth;
+    std::unique_ptr<ServiceBrokerNFZ::ServiceBroker> FServiceBroker;
+    bool FZalogowany = false;
+
+    QString FloginReturn;
+    QString FSessionId;
+    QString FAuthTokenId;
+    QString FWersjaEWUS;
+    QString FWersjaEWUS1;
+
+    QString FLogin;
+    QString FPass;
+    QString FId_ow;
+    QString FType;
+    QString FidntSwd;
+    QString FIdntLek;
+    QString FPesel;
+
+    QString FStatus_cwu;
+    QString FStatus_ubezp;
+    QString FNazwisko;
+    QString FImie;
+    QString FOzn_rec;
+};
+
+// Checks one PESEL: ARezultat becomes status_cwu followed by status_ubezp ("11" insured). It is
+// "?" when the login failed and "0" when the check failed; both raise the error after the
+// session, if one was opened, is closed.
+void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                              const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                              const QString& APesel, QString& ARezultat);
+
+// Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
+// login raises; so does an error that is not a check's, after the session is closed.
+void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
+                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
+                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
+                                 bool ABezWyswietlaniaKomunikatuHasla);
+
+// The password-expiry warning for the text of a login answer; empty when there is none.
+QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn);

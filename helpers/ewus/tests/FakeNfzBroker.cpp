@@ -1,0 +1,173 @@
+#include "helpers/ewus/tests/FakeNfzBroker.h"
+
+#include "helpers/ewus/UstawieniaEWUS.h"
+#include "platform/core/KvnError.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <stdexcept>
+
+namespace {
+
+const QString kAuth = QStringLiteral("Auth");
+const QString kBroker = QStringLiteral("ServiceBroker");
+
+QString DataFolder() {
+    const QByteArray source = qgetenv("KVN_SOURCE_DIR");
+    if (!source.isEmpty())
+        return QString::fromLocal8Bit(source) + QStringLiteral("/helpers/ewus/tests/data");
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("data"));
+}
+
+QString FirstBodyElement(const XmlDocument& document) {
+    const XmlNode body = document.Root().FindChild(QStringLiteral("Body"));
+    return body ? body.FirstChildElement().LocalName() : QString();
+}
+
+} // namespace
+
+FakeNfzBroker::FakeNfzBroker() {
+    SetLoginReturn(QStringLiteral("[000] Użytkownik został prawidłowo zalogowany."));
+    m_bed.Server().Post(TUstawieniaEWUS::SciezkaAuthEWUS,
+                        [this](const httplib::Request& request, httplib::Response& response) {
+                            Answer(kAuth, request, response);
+                        });
+    m_bed.Server().Post(TUstawieniaEWUS::SciezkaBrokerEWUS,
+                        [this](const httplib::Request& request, httplib::Response& response) {
+                            Answer(kBroker, request, response);
+                        });
+    m_bed.Start();
+}
+
+FakeNfzBroker::~FakeNfzBroker() {
+    m_bed.Server().Stop();
+}
+
+QString FakeNfzBroker::AuthUrl() const {
+    return m_bed.Url(TUstawieniaEWUS::SciezkaAuthEWUS);
+}
+
+QString FakeNfzBroker::BrokerUrl() const {
+    return m_bed.Url(TUstawieniaEWUS::SciezkaBrokerEWUS);
+}
+
+QString FakeNfzBroker::SettingsText() const {
+    return QStringLiteral("[EWUS]\nAdresAuth=%1\nAdresBroker=%2\nDomenaXML=%3\nPlikCA=%4\n")
+        .arg(AuthUrl(), BrokerUrl(), Domena, m_bed.CaFile());
+}
+
+void FakeNfzBroker::SetLoginReturn(const QString& text) {
+    const QMutexLocker lock(&m_mutex);
+    m_loginReturn = text;
+    m_refuseLogin = false;
+}
+
+void FakeNfzBroker::RefuseLogin() {
+    const QMutexLocker lock(&m_mutex);
+    m_refuseLogin = true;
+}
+
+void FakeNfzBroker::SetAnswer(const QString& pesel, const QString& answer) {
+    const QMutexLocker lock(&m_mutex);
+    m_answers.insert(pesel, answer);
+}
+
+int FakeNfzBroker::Count(const QString& operation) const {
+    const QMutexLocker lock(&m_mutex);
+    return int(m_requests.value(operation).size());
+}
+
+QByteArrayList FakeNfzBroker::Requests(const QString& operation) const {
+    const QMutexLocker lock(&m_mutex);
+    return m_requests.value(operation);
+}
+
+QStringList FakeNfzBroker::Errors() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_errors;
+}
+
+QByteArray FakeNfzBroker::Canned(const QString& name, const QHash<QString, QString>& values) {
+    QFile file(QDir(DataFolder()).filePath(name + QStringLiteral(".xml")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fake broker: no canned answer " + name.toStdString());
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("{DOMENA}"), Domena);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        text.replace(u'{' + it.key() + u'}', it.value().toHtmlEscaped());
+    return text.toUtf8();
+}
+
+QString FakeNfzBroker::Check(const QString& service, const httplib::Request& request,
+                             QString& operation) const {
+    const QString contentType = QString::fromStdString(request.get_header_value("Content-Type"));
+    if (!contentType.contains(QStringLiteral("charset=utf-8"), Qt::CaseInsensitive))
+        return QStringLiteral("typ treści bez UTF-8: ") + contentType;
+    const QByteArray body = QByteArray::fromStdString(request.body);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(body);
+    if (utf8.hasError())
+        return QStringLiteral("treść nie jest poprawnym UTF-8");
+    try {
+        operation = FirstBodyElement(XmlDocument::Parse(body));
+    } catch (const EKvnError& error) {
+        return error.Message();
+    }
+    const QString expected = service == kBroker ? QStringLiteral("executeService") : operation;
+    const QString action = QString::fromStdString(request.get_header_value("SOAPAction"));
+    if (action != u'"' + expected + u'"')
+        return QStringLiteral("SOAPAction %1 zamiast \"%2\"").arg(action, expected);
+    if (service == kBroker && operation != expected)
+        return QStringLiteral("operacja %1 w usłudze brokera").arg(operation);
+    return {};
+}
+
+void FakeNfzBroker::Answer(const QString& service, const httplib::Request& request,
+                           httplib::Response& response) {
+    QString operation;
+    const QString error = Check(service, request, operation);
+    const QByteArray body = QByteArray::fromStdString(request.body);
+    int status = 200;
+    QByteArray answer;
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_requests[operation.isEmpty() ? QStringLiteral("?") : operation].append(body);
+        if (!error.isEmpty()) {
+            m_errors.append(service + QStringLiteral(": ") + error);
+            status = 500;
+            answer = Canned(QStringLiteral("cwu_fault"));
+        } else {
+            answer = AnswerTo(operation, body, status);
+        }
+    }
+    if (answer.isEmpty()) {
+        // The slow answer: held until the test ends, past any client's time limit.
+        m_bed.Server().WaitUntilStopped(30000);
+        answer = Canned(QStringLiteral("cwu_brak_w_wykazie"));
+    }
+    response.status = status;
+    response.set_content(answer.toStdString(), "text/xml; charset=utf-8");
+}
+
+QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const QByteArray& body, int& status) {
+    if (operation == QStringLiteral("login")) {
+        if (m_refuseLogin) {
+            status = 500;
+            return Canned(QStringLiteral("login_fault"));
+        }
+        return Canned(QStringLiteral("login"), {{QStringLiteral("LOGINRETURN"), m_loginReturn}});
+    }
+    if (operation == QStringLiteral("logout"))
+        return Canned(QStringLiteral("logout"));
+    const QString pesel =
+        XmlDocument::Parse(body).Root().FindDescendant(QStringLiteral("numer_pesel")).Text();
+    const QString name = m_answers.value(pesel, QStringLiteral("cwu_brak_w_wykazie"));
+    if (name == QStringLiteral("wolna"))
+        return {};
+    if (name.endsWith(QStringLiteral("fault")))
+        status = 500;
+    return Canned(name, {{QStringLiteral("PESEL"), pesel}});
+}

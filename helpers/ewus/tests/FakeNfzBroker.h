@@ -1,0 +1,59 @@
+#pragma once
+
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <QByteArrayList>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+// A stand-in for the NFZ ws-broker on 127.0.0.1 over HTTPS: the authentication service and the
+// service broker at their eWUS paths. Every request is checked (SOAPAction of its operation,
+// UTF-8 in the content type, a body of well-formed UTF-8 XML); a request that fails a check is
+// answered with a fault and its reason kept in Errors(). Answers come from the canned files in
+// helpers/ewus/tests/data, with {DOMENA}, {PESEL} and {LOGINRETURN} filled in.
+class FakeNfzBroker {
+public:
+    inline static const QString Domena = QStringLiteral("http://xml.nfz.test");
+
+    FakeNfzBroker();
+    // Stops the server first: a held slow answer must not outlive the broker's state.
+    ~FakeNfzBroker();
+    FakeNfzBroker(const FakeNfzBroker&) = delete;
+    FakeNfzBroker& operator=(const FakeNfzBroker&) = delete;
+
+    HttpsTestBed& Bed() { return m_bed; }
+    QString AuthUrl() const;
+    QString BrokerUrl() const;
+    // The settings-file text that points the program at this broker.
+    QString SettingsText() const;
+
+    // What the next logins get: the loginReturn text, or a refusal.
+    void SetLoginReturn(const QString& text);
+    void RefuseLogin();
+    // The canned answer (file name without extension) for checks of a PESEL; the default is
+    // "cwu_brak_w_wykazie". "wolna" answers only when the server stops.
+    void SetAnswer(const QString& pesel, const QString& answer);
+
+    int Count(const QString& operation) const;
+    // Bodies of the requests of one operation, in the order received.
+    QByteArrayList Requests(const QString& operation) const;
+    QStringList Errors() const;
+
+    // The canned file's text with the placeholders filled in.
+    static QByteArray Canned(const QString& name, const QHash<QString, QString>& values = {});
+
+private:
+    void Answer(const QString& service, const httplib::Request& request, httplib::Response& response);
+    QString Check(const QString& service, const httplib::Request& request, QString& operation) const;
+    QByteArray AnswerTo(const QString& operation, const QByteArray& body, int& status);
+
+    HttpsTestBed m_bed;
+    mutable QMutex m_mutex;
+    QString m_loginReturn;
+    bool m_refuseLogin = false;
+    QHash<QString, QString> m_answers;
+    QHash<QString, QByteArrayList> m_requests;
+    QStringList m_errors;
+};

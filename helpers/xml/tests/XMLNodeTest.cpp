@@ -1,0 +1,80 @@
+#include "helpers/xml/KvnXMLNode.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tree written into the root element "w" of a new document.
+XmlNode Write(TKvnXMLNode& node, XmlDocument& document) {
+    document = XmlDocument::Create("w");
+    XmlNode root = document.Root();
+    node.SaveToXMLNode(root);
+    return root;
+}
+
+TEST(XMLNode, ValuesBecomeAttributesInTheirForms) {
+    TKvnXMLNode node;
+    node.FieldByName("data").SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    node.FieldByName("chwila").SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    node.FieldByName("dzien").SetAsDate(QDate(2024, 3, 6));
+    node.FieldByName("zero").SetAsDate(QDate(1899, 12, 30));
+    node.FieldByName("kwota").SetAsFloat(2.5);
+    node.FieldByName("pi").SetAsFloat(3.14159);
+    node.FieldByName("ilosc").SetAsInteger(12345678901LL);
+    node.FieldByName("pusty").SetAsString("   ");
+    node.FieldByName("nazwa").SetAsString(" a ");
+    node.FieldByName("opis").SetAsMemo("linia");
+    node.FieldByName("brak").SetAsMemo(" ");
+    XmlDocument document;
+    const XmlNode root = Write(node, document);
+    EXPECT_EQ(root.Attribute("data"), "2024-03-05");
+    EXPECT_EQ(root.Attribute("chwila"), "2024-03-05 14:07");
+    EXPECT_EQ(root.Attribute("dzien"), "2024-03-06");
+    EXPECT_FALSE(root.HasAttribute("zero"));
+    EXPECT_EQ(root.Attribute("kwota"), "2.50");
+    EXPECT_EQ(root.Attribute("pi"), "3.142");
+    EXPECT_EQ(root.Attribute("ilosc"), "12345678901");
+    EXPECT_FALSE(root.HasAttribute("pusty"));
+    EXPECT_EQ(root.Attribute("nazwa"), " a ");
+    EXPECT_EQ(root.FindChild("opis").Text(), "linia");
+    EXPECT_TRUE(root.FindChild("brak").IsNull());
+    EXPECT_FALSE(root.HasAttribute("opis"));
+}
+
+TEST(XMLNode, ChildrenByNameAreSharedAndAddedNodesRepeat) {
+    TKvnXMLNode node;
+    node.DateFormat = "dd/mm/yyyy";
+    TKvnXMLNode& first = node.NodeByName("Pozycja");
+    EXPECT_EQ(&node.NodeByName("POZYCJA"), &first);
+    // A child takes the formats its parent has at the moment it is made.
+    EXPECT_EQ(first.DateFormat, "dd/mm/yyyy");
+    node.AddNode("Lek", std::make_unique<TKvnXMLNode>());
+    node.AddNode("Lek", std::make_unique<TKvnXMLNode>());
+    node.GetNode(2)->FieldByName("nr").SetAsInteger(2);
+    EXPECT_EQ(node.GetNode(3), nullptr);
+    XmlDocument document;
+    const XmlNode root = Write(node, document);
+    const auto leki = root.FindChildren("Lek");
+    ASSERT_EQ(leki.size(), 2u);
+    EXPECT_EQ(leki.at(1).Attribute("nr"), "2");
+    EXPECT_FALSE(root.FindChild("Pozycja").IsNull());
+    node.ClearAll();
+    EXPECT_EQ(node.NodeCount(), 0);
+    EXPECT_EQ(node.FieldCount(), 0);
+}
+
+TEST(XMLNode, FieldsConvertAndHelpersWriteTheirForms) {
+    TKvnXMLNode node;
+    TKvnXMLField& field = node.FieldByName("a");
+    EXPECT_EQ(field.DataType(), u'V');
+    field.SetAsString("abc");
+    EXPECT_EQ(field.AsInteger(), 0);
+    EXPECT_EQ(field.AsFloat(), 0);
+    EXPECT_EQ(node.FindField("A"), &field);
+    EXPECT_EQ(node.GetField(1), nullptr);
+    EXPECT_EQ(DateTimeToXML(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), "2024-01-02T03:04:05");
+    EXPECT_EQ(FormatFloatDot("0.00", 1234.5), "1234.50");
+}
+
+} // namespace

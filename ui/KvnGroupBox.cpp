@@ -1,9 +1,0 @@
-#include "ui/KvnGroupBox.h"
-
-TKvnGroupBox::TKvnGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
-    InitControl();
-}
-
-TKvnGroupBox::~TKvnGroupBox() {
-    DoneControl();
-}

@@ -1,7 +1,0 @@
-#include "ui/KvnMaskEdit.h"
-
-TKvnMaskEdit::TKvnMaskEdit(QWidget* parent) : TKvnEdit(parent) {
-    JumpOnReturn = true;
-}
-
-TKvnMaskEdit::~TKvnMaskEdit() = default;

@@ -1,0 +1,260 @@
+#include "ui/controls/KvnControlsFunc.h"
+
+#include "ui/shell/KvnExceptionHandler.h"
+
+#include "framework/text/KvnDbFunc.h"
+#include "platform/core/KvnError.h"
+#include "ui/controls/KvnContainer.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/actions/KvnCustomAction.h"
+
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+constexpr int kTolerance = 3;
+
+TKvnControl* AsControl(QWidget* widget) {
+    return dynamic_cast<TKvnControl*>(widget);
+}
+
+QList<QWidget*> Candidates(QWidget* container, QWidget* control) {
+    QList<QWidget*> result;
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != control && !child->isWindow() && IsFocusable(child))
+            result << child;
+    return result;
+}
+
+bool SameRow(const QWidget* x, const QWidget* c) {
+    return x->y() > c->y() - kTolerance && x->y() < c->y() + kTolerance;
+}
+
+int Dx(const QWidget* x, const QWidget* c) {
+    return std::abs(x->x() - c->x());
+}
+
+QWidget* LockSource(QWidget* container) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(container); scroll && scroll->widget())
+        return scroll->widget();
+    return container;
+}
+
+} // namespace
+
+void SetControlReadOnly(QWidget* control, bool value) {
+    if (TKvnControl* kvn = AsControl(control))
+        kvn->SetReadOnly(value);
+}
+
+bool ActionAllowsLock(const QAction* action) {
+    const auto* kvn = qobject_cast<const TKvnCustomAction*>(action);
+    return !kvn || !kvn->AlterReadOnly;
+}
+
+void LockControls(QWidget* container, bool value) {
+    for (QWidget* child : LockSource(container)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        TKvnControl* kvn = AsControl(child);
+        if (!kvn || !kvn->LockedByContainer() || !kvn->Lockable() || !ActionAllowsLock(kvn->KvnAction()))
+            continue;
+        kvn->SetReadOnly(value);
+    }
+}
+
+bool IsFocusable(const QWidget* control) {
+    return control && control->isEnabled() && control->isVisible() && (control->focusPolicy() & Qt::TabFocus);
+}
+
+QWidget* LeftNeighbour(QWidget* container, QWidget* control) {
+    QWidget* best = control;
+    for (QWidget* x : Candidates(container, control))
+        if (x->x() > 0 && x->x() < control->x() && SameRow(x, control) &&
+            (best == control || x->x() > best->x()))
+            best = x;
+    return best;
+}
+
+QWidget* RightNeighbour(QWidget* container, QWidget* control) {
+    QWidget* best = control;
+    for (QWidget* x : Candidates(container, control))
+        if (x->x() > control->x() && x->x() < container->width() && SameRow(x, control) &&
+            (best == control || x->x() < best->x()))
+            best = x;
+    return best;
+}
+
+QWidget* UpperNeighbour(QWidget* container, QWidget* control) {
+    QWidget* best = control;
+    int bestTop = 0, bestHeight = 0, bestDx = container->width();
+    for (QWidget* x : Candidates(container, control)) {
+        if (x->y() + x->height() - kTolerance >= control->y())
+            continue;
+        const int dx = Dx(x, control);
+        if (x->y() > bestTop + bestHeight - kTolerance || (x->y() > bestTop - kTolerance && dx < bestDx)) {
+            best = x;
+            bestTop = x->y();
+            bestHeight = x->height();
+            bestDx = dx;
+        }
+    }
+    return best;
+}
+
+QWidget* LowerNeighbour(QWidget* container, QWidget* control) {
+    QWidget* best = control;
+    int bestTop = container->height(), bestDx = container->width();
+    for (QWidget* x : Candidates(container, control)) {
+        if (x->y() <= control->y() + control->height() - kTolerance)
+            continue;
+        const int dx = Dx(x, control);
+        if (x->y() + x->height() - kTolerance < bestTop || (x->y() < bestTop + kTolerance && dx < bestDx)) {
+            best = x;
+            bestTop = x->y();
+            bestDx = dx;
+        }
+    }
+    return best;
+}
+
+QWidget* NextTabControl(QWidget* container, QWidget* control) {
+    auto* kvn = dynamic_cast<TKvnContainer*>(container);
+    return kvn ? kvn->FindNextControl(control, true, true, true) : control;
+}
+
+QWidget* PriorTabControl(QWidget* container, QWidget* control) {
+    auto* kvn = dynamic_cast<TKvnContainer*>(container);
+    return kvn ? kvn->FindNextControl(control, false, true, true) : control;
+}
+
+QWidget* ParentForm(QWidget* control) {
+    for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w->isWindow())
+            return w;
+    return nullptr;
+}
+
+namespace {
+
+enum class Move { None, Left, Right, Up, Down, Prior, Next };
+
+// Which movement a key makes in a control's group; Alt means exactly Alt, none means no modifier.
+Move Classify(TKvnNavGroup group, int key, Qt::KeyboardModifiers shift, bool keyPressedAfterEnter) {
+    shift &= ~Qt::KeypadModifier;
+    const bool alt = shift == Qt::AltModifier;
+    const bool none = shift == Qt::NoModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    switch (group) {
+    case TKvnNavGroup::Edit:
+        if (key == Qt::Key_Left && alt)
+            return Move::Left;
+        if (key == Qt::Key_Right && alt)
+            return Move::Right;
+        if (key == Qt::Key_Up)
+            return Move::Up;
+        if (key == Qt::Key_Down)
+            return Move::Down;
+        if (key == Qt::Key_PageUp)
+            return Move::Prior;
+        if (key == Qt::Key_PageDown)
+            return Move::Next;
+        if (enter && none && keyPressedAfterEnter)
+            return Move::Next;
+        return Move::None;
+    case TKvnNavGroup::Memo:
+    case TKvnNavGroup::List:
+        if (!alt) {
+            if (group == TKvnNavGroup::List && enter && none)
+                return Move::Next;
+            return Move::None;
+        }
+        if (key == Qt::Key_Left)
+            return Move::Left;
+        if (key == Qt::Key_Right)
+            return Move::Right;
+        if (key == Qt::Key_Up)
+            return Move::Up;
+        if (key == Qt::Key_Down)
+            return Move::Down;
+        if (key == Qt::Key_PageUp)
+            return Move::Prior;
+        if (key == Qt::Key_PageDown)
+            return Move::Next;
+        return Move::None;
+    case TKvnNavGroup::Button:
+    case TKvnNavGroup::Check:
+        if (key == Qt::Key_Left && alt)
+            return Move::Left;
+        if (key == Qt::Key_Right && alt)
+            return Move::Right;
+        if (key == Qt::Key_Up && none)
+            return Move::Up;
+        if (key == Qt::Key_Down && none)
+            return Move::Down;
+        if (key == Qt::Key_PageUp && none)
+            return Move::Prior;
+        return Move::None;
+    case TKvnNavGroup::None:
+        break;
+    }
+    return Move::None;
+}
+
+} // namespace
+
+bool HandleNavigationKey(QWidget* container, QWidget* control, int& key, Qt::KeyboardModifiers shift) {
+    TKvnControl* kvn = AsControl(control);
+    if (!container || !kvn)
+        return false;
+    bool pressed = true;
+    if (const QVariant flag = control->property("KeyPressedAfterEnter"); flag.isValid())
+        pressed = flag.toBool();
+    const Move move = Classify(kvn->NavigationGroup(), key, shift, pressed);
+    QWidget* destination = nullptr;
+    switch (move) {
+    case Move::None:
+        return false;
+    case Move::Left:
+        destination = LeftNeighbour(container, control);
+        break;
+    case Move::Right:
+        destination = RightNeighbour(container, control);
+        break;
+    case Move::Up:
+        destination = UpperNeighbour(container, control);
+        break;
+    case Move::Down:
+        destination = LowerNeighbour(container, control);
+        break;
+    case Move::Prior:
+        destination = PriorTabControl(container, control);
+        break;
+    case Move::Next:
+        destination = NextTabControl(container, control);
+        break;
+    }
+    if (destination)
+        key = 0;
+    if (auto* box = dynamic_cast<TKvnContainer*>(container); box && box->OnNextControl)
+        box->OnNextControl(control, destination, key, shift);
+    if (!IsFocusable(destination))
+        return false;
+    destination->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QString ErrorText(const std::exception& error) {
+    if (const auto* kvn = dynamic_cast<const EKvnError*>(&error))
+        return kvn->Message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void RunReported(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const EKvnAbort&) {
+    } catch (const std::exception&) {
+        // The program-wide handler decides: a lost connection ends the program, the rest is shown.
+        KvnHandleException(std::current_exception());
+    }
+}

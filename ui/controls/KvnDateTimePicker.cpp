@@ -1,0 +1,32 @@
+#include "ui/controls/KvnDateTimePicker.h"
+
+#include "platform/core/KvnDateTime.h"
+
+#include <QLabel>
+
+TKvnDateTimePicker::TKvnDateTimePicker(QWidget* parent)
+    : QDateTimeEdit(parent),
+      m_binding(this, [this](TKvnOpenDataField& field) { setDateTime(field.AsDateTime()); }) {
+    setMinimumDateTime(KvnDays::ToDateTime(0));
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    setCalendarPopup(true);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        SendToDataOpenObject();
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TKvnDateTimePicker::RegisterOpenDataObject(const QString& name, TKvnOpenDataObject* object,
+                                                QLabel* label) {
+    m_binding.Register(name, {}, object, label);
+    SendToDataOpenObject();
+}
+
+void TKvnDateTimePicker::UnRegisterOpenDataObject(const QString& name, TKvnOpenDataObject* object) {
+    m_binding.UnRegister(name, object);
+}
+
+void TKvnDateTimePicker::SendToDataOpenObject() {
+    m_binding.Send(dateTime());
+}

@@ -1,0 +1,10 @@
+#include "ui/controls/KvnLabel.h"
+
+TKvnLabel::TKvnLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    InitControl();
+    JoinLookRegistry();
+}
+
+TKvnLabel::~TKvnLabel() {
+    DoneControl();
+}

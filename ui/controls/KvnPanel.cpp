@@ -1,0 +1,10 @@
+#include "ui/controls/KvnPanel.h"
+
+TKvnPanel::TKvnPanel(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    InitControl();
+}
+
+TKvnPanel::~TKvnPanel() {
+    DoneControl();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/controls/KvnContainer.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <functional>
+
+// The scroll box locks and moves between the children of its inner widget.
+class TKvnScrollBox : public QScrollArea, public TKvnContainer {
+    Q_OBJECT
+
+public:
+    explicit TKvnScrollBox(QWidget* parent = nullptr);
+    ~TKvnScrollBox() override;
+    QWidget* Widget() override { return this; }
+
+    bool Projektowanie = false;
+    std::function<void(QObject* sender)> GdyZmianyProjektu;
+    bool ZmianyProjektu() const { return m_zmianyProjektu; }
+    void SetZmianyProjektu(bool value);
+
+    // Shown on a right click inside the box where no child has a menu of its own.
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QPointer<QMenu> m_popupMenu;
+    bool m_zmianyProjektu = false;
+};

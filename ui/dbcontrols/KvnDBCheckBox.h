@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/data/KvnFieldDataLink.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/controls/KvnEdit.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPointer>
+
+// A check box of one dataset field: a Boolean field, or a text field holding ValueChecked or
+// ValueUnchecked. The designer's click handler runs only for the person's clicks.
+class TKvnDBCheckBox : public QCheckBox, public TKvnControl {
+    Q_OBJECT
+
+public:
+    explicit TKvnDBCheckBox(const QString& text = {}, QWidget* parent = nullptr);
+    ~TKvnDBCheckBox() override;
+    QWidget* Widget() override { return this; }
+
+    KvnDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataSource(KvnDataSource* source);
+    QString DataField() const { return m_link.FieldName(); }
+    void SetDataField(const QString& name);
+    QString ValueChecked = QStringLiteral("T");
+    QString ValueUnchecked = QStringLiteral("F");
+
+    bool ReadOnly() const override { return m_readOnly; }
+    void SetReadOnly(bool value) override { m_readOnly = value; }
+    void LookRefresh() override {}
+    TKvnNavGroup NavigationGroup() const override { return TKvnNavGroup::Check; }
+
+    TKvnKeyEvent OnKeyDown;
+    TKvnNotify OnEnter;
+    TKvnNotify OnExit;
+    TKvnNotify OnCLick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    void ReadField();
+
+    KvnFieldDataLink m_link;
+    bool m_readOnly = false;
+    bool m_focused = false;
+    bool m_reading = false;
+    QPointer<QMenu> m_menu;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/data/KvnFieldDataLink.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/controls/KvnEdit.h"
+
+#include <QDateEdit>
+#include <QMenu>
+#include <QPointer>
+
+class KvnDataSource;
+
+// A date edit with a calendar pop-up bound to one date or date-time field. It writes the field
+// only when its date differs, and a read-only edit (or link) undoes any change by reading the
+// field again. A null field shows as date 0 (empty).
+class TKvnDBDate : public QDateEdit, public TKvnControl {
+    Q_OBJECT
+
+public:
+    explicit TKvnDBDate(QWidget* parent = nullptr);
+    ~TKvnDBDate() override;
+    QWidget* Widget() override { return this; }
+
+    KvnDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataSource(KvnDataSource* source);
+    QString DataField() const { return m_link.FieldName(); }
+    void SetDataField(const QString& name);
+    KvnFieldDataLink& FieldDataLink() { return m_link; }
+
+    bool ReadOnly() const override { return isReadOnly(); }
+    void SetReadOnly(bool value) override { setReadOnly(value); }
+
+    TKvnNotify OnChange;
+    TKvnNotify OnEnter;
+    TKvnNotify OnExit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void DateChanged();
+    void ReadData();
+    void ShowField();
+    void WriteData();
+
+    KvnFieldDataLink m_link;
+    bool m_writing = false;
+    bool m_reading = false;
+    QPointer<QMenu> m_menu;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/data/KvnFieldDataLink.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/controls/KvnEdit.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+
+class KvnDataSource;
+
+// A one-line edit of one dataset field. Typing puts the dataset into edit; the text goes to the
+// field when the edit is left or the record is posted, and only when it differs. A change made
+// while the field or the edit is read-only is undone.
+class TKvnDBEdit : public QLineEdit, public TKvnControl {
+    Q_OBJECT
+    Q_PROPERTY(bool KeyPressedAfterEnter READ KeyPressedAfterEnter)
+
+public:
+    explicit TKvnDBEdit(QWidget* parent = nullptr);
+    ~TKvnDBEdit() override;
+    QWidget* Widget() override { return this; }
+
+    KvnDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataSource(KvnDataSource* source);
+    QString DataField() const { return m_link.FieldName(); }
+    void SetDataField(const QString& name);
+    KvnField* Field() const { return m_link.Field(); }
+    KvnFieldDataLink& FieldDataLink() { return m_link; }
+
+    bool ReadOnly() const override { return m_readOnly; }
+    void SetReadOnly(bool value) override;
+    TKvnNavGroup NavigationGroup() const override { return TKvnNavGroup::Edit; }
+    void CommitPending() override;
+
+    const QString& LastText() const { return m_lastText; }
+    bool KeyPressedAfterEnter() const { return m_keyPressedAfterEnter; }
+    QMenu* FieldMenu() const { return m_menu; }
+
+    TKvnKeyEvent OnKeyDown;
+    TKvnNotify OnEnter;
+    TKvnNotify OnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void ReadField();
+    void WriteField();
+    void Edited();
+    void UpdateReadOnly();
+
+    KvnFieldDataLink m_link;
+    bool m_readOnly = false;
+    bool m_reading = false;
+    QString m_lastText;
+    bool m_keyPressedAfterEnter = false;
+    QPointer<QMenu> m_menu;
+};

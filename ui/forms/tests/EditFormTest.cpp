@@ -1,0 +1,202 @@
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/forms/KvnDockPanel.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/tests/TemplateTestBed.h"
+#include "ui/forms/tmpKvnEditForm.h"
+#include "ui/forms/tmpKvnSeekForm.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+class EditForm : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    EditForm() { setWindowTitle(QStringLiteral("Kartoteka")); }
+};
+
+class LookupForm : public TkvnSeekForm {
+    Q_OBJECT
+};
+
+class EditFormTest : public TemplateTest {
+protected:
+    void TearDown() override {
+        ReleaseForm(lookup);
+        ReleaseForm(form);
+        ReleaseForm(other);
+        TemplateTest::TearDown();
+    }
+
+    QPointer<EditForm> form;
+    QPointer<EditForm> other;
+    QPointer<LookupForm> lookup;
+};
+
+TEST_F(EditFormTest, AModalWindowClosesWithOkFromItsCloseCommand) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<EditForm&>(window);
+        EXPECT_EQ(f.btnZamknij->text(), QStringLiteral("OK"));
+        EXPECT_EQ(f.actKoniec->text(), QStringLiteral("OK"));
+        f.btnZamknij->click();
+        return f.ModalResult() == mrOK;
+    });
+    EXPECT_TRUE(OpenForm(form, {.Modal = true}));
+    EXPECT_TRUE(modal.AllUsed());
+
+    // Opened again without the modal loop: the same command only closes it.
+    ASSERT_TRUE(OpenForm(form));
+    EXPECT_EQ(form->btnZamknij->text(), QStringLiteral("Zamknij"));
+    EXPECT_TRUE(form->isVisible());
+    form->actKoniec->Execute();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(EditFormTest, DockingCommandsFollowTheMasterAndTheLock) {
+    struct Case {
+        const char* name;
+        bool programMaster;
+        bool otherMaster;
+        bool locked;
+        bool dockOffered;
+    };
+    for (const Case c : {Case{"bez formy wywołania", false, false, false, false},
+                         Case{"forma programu", true, false, false, true},
+                         Case{"forma programu z blokadą", true, false, true, false},
+                         Case{"inna forma", false, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        ReleaseForm(form);
+        TOpenFormParams params;
+        if (c.programMaster)
+            params.MasterForm = MainWindow().MainForm();
+        if (c.otherMaster) {
+            ASSERT_TRUE(OpenForm(other));
+            params.MasterForm = other;
+        }
+        form = new EditForm();
+        form->BlokadaDokowania = c.locked;
+        ASSERT_TRUE(OpenForm(form, params));
+        Test(*form);
+        EXPECT_TRUE(form->GetFormState("FLOATING"));
+        EXPECT_EQ(form->GetFormState("BLOKADADOKOWANIA"), c.locked);
+        EXPECT_EQ(form->actDokowanie->isVisible(), c.dockOffered);
+        EXPECT_FALSE(form->actOdlaczenie->isVisible());
+    }
+}
+
+TEST_F(EditFormTest, DocksIntoTheProgramPagesAndFloatsBackShifted) {
+    TkvnProg& main = MainWindow();
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = main.MainForm()}));
+    form->setGeometry(200, 150, 500, 400);
+    Test(*form);
+    form->actDokowanie->Execute();
+    ASSERT_GE(main.GetFormPage(form), 0);
+    EXPECT_EQ(main.PageDockSite()->currentWidget(), form.data());
+    EXPECT_EQ(main.PageDockSite()->tabText(main.GetFormPage(form)), QStringLiteral("Kartoteka"));
+    EXPECT_EQ(main.MainForm()->LastDocedForm, form.data());
+    Test(*form);
+    EXPECT_FALSE(form->actDokowanie->isVisible());
+    EXPECT_TRUE(form->actOdlaczenie->isVisible());
+
+    // Closed, it leaves no empty page; opened again, its page comes back.
+    const int page = main.GetFormPage(form);
+    main.PageDockSite()->addTab(new QWidget, QStringLiteral("Inna"));
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(main.PageDockSite()->isTabVisible(page));
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = main.MainForm()}));
+    EXPECT_TRUE(main.PageDockSite()->isTabVisible(page));
+    EXPECT_EQ(main.PageDockSite()->currentIndex(), page);
+
+    const QRect docked(form->mapToGlobal(QPoint(0, 0)), form->size());
+    form->actOdlaczenie->Execute();
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(main.GetFormPage(form), -1);
+    EXPECT_EQ(form->geometry().topLeft(), docked.topLeft() + QPoint(8, 8));
+    EXPECT_EQ(form->size(), docked.size());
+    Test(*form);
+    EXPECT_TRUE(form->actDokowanie->isVisible());
+    EXPECT_FALSE(form->actOdlaczenie->isVisible());
+}
+
+TEST_F(EditFormTest, TheDockStripTakesOnlyTheSeekWindowAndSizesItself) {
+    ASSERT_TRUE(OpenForm(form));
+    form->resize(600, 600);
+    TKvnDockPanel& panel = *form->DockPanel;
+    EXPECT_EQ(panel.PanelHeight(), panel.StartHeight());
+
+    ASSERT_TRUE(OpenForm(lookup, {.MasterForm = form}));
+    lookup->actDokowanie->Execute();
+    EXPECT_TRUE(lookup->isWindow()) << "a window that is not the SeekForm is refused";
+
+    form->SeekForm = lookup;
+    lookup->actDokowanie->Execute();
+    ASSERT_EQ(panel.DockedForm(), lookup.data());
+    EXPECT_EQ(form->LastDocedForm, lookup.data());
+    const int opened = panel.PanelHeight();
+    EXPECT_GT(opened, panel.StartHeight());
+    Test(*form);
+    EXPECT_TRUE(form->GetFormState("ISDOCKEDFORM"));
+    EXPECT_TRUE(form->GetFormState("DOCKEDFORMVISIBLE"));
+    EXPECT_TRUE(form->GetFormState("SEEKFORMVISIBLE"));
+
+    // Hidden, the docked window gives its room back; shown again, it gets it again.
+    lookup->hide();
+    Test(*form);
+    EXPECT_FALSE(form->GetFormState("DOCKEDFORMVISIBLE"));
+    EXPECT_EQ(panel.PanelHeight(), panel.StartHeight());
+    lookup->show();
+    Test(*form);
+    EXPECT_EQ(panel.PanelHeight(), opened);
+
+    // Cancelled, it floats back to where it was and the strip shrinks.
+    lookup->actAnuluj->Execute();
+    EXPECT_TRUE(lookup->isWindow());
+    EXPECT_FALSE(lookup->isVisible());
+    EXPECT_EQ(panel.DockedForm(), nullptr);
+    EXPECT_EQ(panel.PanelHeight(), panel.StartHeight());
+    EXPECT_EQ(panel.LastHeight(), opened);
+    Test(*form);
+    EXPECT_FALSE(form->GetFormState("ISDOCKEDFORM"));
+}
+
+TEST_F(EditFormTest, CloseLockAndFoldedColumnHideTheCommands) {
+    ASSERT_TRUE(OpenForm(form));
+    form->SetBlokadaZamykania(true);
+    EXPECT_FALSE(form->actKoniec->isVisible());
+    EXPECT_TRUE(form->BottomMenuPanel->isHidden());
+
+    form->sbMenuPanelVisibilityClick();
+    EXPECT_FALSE(form->MenuPanelVisible());
+    EXPECT_EQ(form->sbMenuPanelVisibility->text(), QStringLiteral("+"));
+    EXPECT_LT(form->ButtonPanel->width(), form->MenuPanelWidth());
+    EXPECT_TRUE(form->TopMenuPanel->isHidden());
+
+    // Unfolded, the close lock still keeps the close button away.
+    form->sbMenuPanelVisibilityClick();
+    EXPECT_EQ(form->ButtonPanel->width(), form->MenuPanelWidth());
+    EXPECT_EQ(form->sbMenuPanelVisibility->text(), QStringLiteral("-"));
+    EXPECT_FALSE(form->TopMenuPanel->isHidden());
+    EXPECT_TRUE(form->BottomMenuPanel->isHidden());
+    form->SetBlokadaZamykania(false);
+    EXPECT_FALSE(form->BottomMenuPanel->isHidden());
+    EXPECT_TRUE(form->actKoniec->isVisible());
+
+    // The edit marker follows the window's EDIT state.
+    Test(*form);
+    EXPECT_TRUE(form->LEdycja->isHidden());
+    form->ActionList()->OnKvnTestForm = [this] { form->SetFormState("EDIT", true); };
+    Test(*form);
+    EXPECT_FALSE(form->LEdycja->isHidden());
+    form->ActionList()->OnKvnTestForm = nullptr;
+    form->TestEditOnClose = false;
+}
+
+} // namespace
+
+#include "EditFormTest.moc"

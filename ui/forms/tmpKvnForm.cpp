@@ -1,0 +1,401 @@
+#include "ui/forms/tmpKvnForm.h"
+
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "ui/shell/KvnExceptionHandler.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLayout>
+#include <QTabWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Every live form, for the close cascade of a master window.
+std::vector<TkvnForm*>& LiveForms() {
+    static std::vector<TkvnForm*> forms;
+    return forms;
+}
+
+void LetMessagesRun() {
+    QCoreApplication::processEvents();
+}
+
+QStringList Ladder(const QString& kind) {
+    if (kind == u"F" || kind == u"R")
+        return {QStringLiteral("SEEK"), QStringLiteral("EDIT"), QStringLiteral("NEW")};
+    if (kind == u"U")
+        return {QStringLiteral("SEEK"), QStringLiteral("EDIT")};
+    return {};
+}
+
+} // namespace
+
+TkvnForm::TkvnForm(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::Window) {
+    m_actionList = new TKvnActionList(this);
+    m_actionList->SetStateSource(this);
+    m_actionList->OnRunTransaction = [this](QObject* sender, const TKvnNotifyEvent& whenTransaction,
+                                            const TKvnNotifyEvent& whenCommit,
+                                            const TKvnNotifyEvent& whenRollback) {
+        ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
+    };
+    resize(751, 469);
+    LiveForms().push_back(this);
+}
+
+TkvnForm::~TkvnForm() {
+    std::erase(LiveForms(), this);
+}
+
+void TkvnForm::AdoptByApplication(TkvnForm& form) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &form, &QObject::deleteLater);
+}
+
+void TkvnForm::SetCloseButtonEnabled(bool enabled) {
+    if (enabled == m_closeButtonEnabled)
+        return;
+    m_closeButtonEnabled = enabled;
+    if (!isWindow())
+        return;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, enabled);
+    if (wasVisible)
+        show();
+}
+
+void TkvnForm::SetModalResult(TKvnModalResult result) {
+    m_modalResult = result;
+    if (result != mrNone)
+        close();
+}
+
+void TkvnForm::Install() {
+    Installed = true;
+}
+
+void TkvnForm::ClearSystemState() {
+    m_actionList->KvnState.DelSection(TKvnActionList::SystemSection());
+}
+
+void TkvnForm::ClearFormState() {
+    m_actionList->KvnState.DelSection(TKvnActionList::FormSection());
+}
+
+void TkvnForm::ClearUserState() {
+    m_actionList->KvnState.DelSection(TKvnActionList::UserSection());
+}
+
+void TkvnForm::ActionListRunTransaction(QObject* sender, const TKvnNotifyEvent& whenTransaction,
+                                        const TKvnNotifyEvent& whenCommit,
+                                        const TKvnNotifyEvent& whenRollback) {
+    RunTransaction(sender, whenTransaction, whenCommit, whenRollback);
+}
+
+// --- Rights ---------------------------------------------------------------------------------
+
+QString TkvnForm::ReadRightValue(const QString& zakladka, const QString& prawo, bool scoped,
+                                 int dotyczy) const {
+    TdmDataBase* module = TdmDataBase::Global();
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!module || !program)
+        return {};
+    auto query = module->NewQuery();
+    const auto value = module->QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT wartosc FROM Prawa_uzytkownikow"), QStringLiteral("WHERE"),
+         QStringLiteral("  osoba = :osoba AND kto = 'O' AND"),
+         QStringLiteral("  zakladka = :zakladka AND prawo = :prawo AND"),
+         QStringLiteral(" dotyczy = :dotyczy")},
+        {program->UserKey, zakladka, prawo, scoped ? dotyczy : 0}, QStringLiteral("wartosc"));
+    return value ? value->AsString().trimmed() : QString();
+}
+
+void TkvnForm::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                             const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                             const QString& ADomyslne) {
+    const TKvnParamList& params = m_actionList->Params;
+    const QString section = QStringLiteral("USERRIGHTS");
+    QString zakladka = AZakladka, prawo = APrawo, rodzaj = ARodzaj, domyslne = ADomyslne,
+            typDotyczy = ATypDotyczy;
+    int dotyczy = ADotyczy;
+    if (zakladka.isEmpty()) {
+        zakladka = params.ReadAsString(section, QStringLiteral("ZAKLADKA"));
+        prawo = params.ReadAsString(section, QStringLiteral("PRAWO"));
+        rodzaj = params.ReadAsString(section, QStringLiteral("RODZAJ"));
+        domyslne = params.ReadAsString(section, QStringLiteral("DOMYSLNIE"));
+        typDotyczy = params.ReadAsString(section, QStringLiteral("TYPDOTYCZY"));
+        dotyczy = ZakladOrg;
+    }
+    const bool wspolnoty = params.ReadAsBoolean(section, QStringLiteral("WSPOLNOTY"), false);
+    const TKvnProgram* program = TKvnProgram::Current();
+    const int userKey = program ? program->UserKey : 0;
+
+    if (zakladka.isEmpty() || prawo.isEmpty() || rodzaj.isEmpty() || userKey <= 0) {
+        SetUserState(QStringLiteral("SEEK"), true);
+        return;
+    }
+
+    QString value;
+    if (program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0 ||
+        (wspolnoty && program->PodmiotFinansowy() > 0)) {
+        if (rodzaj == u"F" || rodzaj == u"R")
+            value = QStringLiteral("NEW");
+        else if (rodzaj == u"U")
+            value = QStringLiteral("EDIT");
+    } else {
+        value = ReadRightValue(zakladka, prawo, !typDotyczy.isEmpty(), dotyczy);
+        if (value.isEmpty())
+            value = domyslne.trimmed();
+    }
+
+    const QStringList ladder = Ladder(rodzaj);
+    for (const QString& step : ladder)
+        SetUserState(APrefix + step, false);
+    // Only a whole step of the ladder grants anything: a stored "N" or "EDI" is no right.
+    const qsizetype granted = ladder.indexOf(value);
+    for (qsizetype i = 0; i <= granted; ++i)
+        SetUserState(APrefix + ladder.at(i), true);
+}
+
+// --- Opening --------------------------------------------------------------------------------
+
+bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, const TOpenFormParams& params) {
+    if (created) {
+        LetMessagesRun();
+        DeleteAfterClose = params.DeleteAfterClose;
+    }
+    m_reference = std::move(clearVariable);
+    ModalForm = params.Modal;
+    MasterForm = params.MasterForm;
+    FArgsArray = params.Args;
+    ParamObject = params.ParamObject;
+    SetCloseButtonEnabled(true);
+
+    const bool unitChanged = params.ZakladOrg != ZakladOrg;
+    if (params.ZakladOrg > 0) {
+        ZakladOrg = params.ZakladOrg;
+        NazwaZakladuOrg = params.NazwaZakladuOrg;
+    }
+    if (!Installed && ObslugaPamieciFormy)
+        LoadScreenSettings();
+    if (!Installed || unitChanged)
+        SetUserRights({}, {}, {}, {}, 0, {}, {});
+
+    if (!GetUserState(QStringLiteral("SEEK")) && !GetUserState(QStringLiteral("EDIT")) &&
+        !GetUserState(QStringLiteral("NEW"))) {
+        if (params.DeleteAfterClose) {
+            if (m_reference)
+                m_reference();
+            m_reference = nullptr;
+            deleteLater();
+        }
+        if (params.ZakladOrg > 0 && !params.NazwaZakladuOrg.isEmpty())
+            throw EKvnError(QStringLiteral("Brak uprawnień - ") + params.NazwaZakladuOrg);
+        throw EKvnError(QStringLiteral("Brak uprawnień"));
+    }
+
+    OnNotModalOK = params.OnNotModalOK;
+    OnNotModalCancel = params.OnNotModalCancel;
+    OnCloseTest = params.OnCloseTest;
+    OnSetResult = params.OnSetResult;
+    LetMessagesRun();
+    Install();
+
+    if (params.DockSite)
+        Dock(*params.DockSite);
+
+    m_open = true;
+    if (params.Modal) {
+        SetFormState(QStringLiteral("MODAL"), true);
+        const bool ok = ShowModalForm();
+        LetMessagesRun();
+        return ok;
+    }
+    SetFormState(QStringLiteral("MODAL"), false);
+    show();
+    return true;
+}
+
+void TkvnForm::Dock(QWidget& dockSite) {
+    for (QWidget* w = &dockSite; w; w = w->parentWidget()) {
+        if (auto* holder = qobject_cast<TkvnForm*>(w)) {
+            holder->LastDocedForm = this;
+            break;
+        }
+    }
+    if (auto* pages = qobject_cast<QTabWidget*>(&dockSite)) {
+        pages->addTab(this, windowTitle());
+        pages->setCurrentIndex(pages->count() - 1);
+    } else {
+        setParent(&dockSite, Qt::Widget);
+        if (dockSite.layout())
+            dockSite.layout()->addWidget(this);
+    }
+    SetFormState(QStringLiteral("ISDOCKEDFORM"), true);
+    SetFormState(QStringLiteral("FLOATING"), false);
+}
+
+bool TkvnForm::ShowModalForm() {
+    m_modalResult = mrNone;
+    if (MasterForm && MasterForm->window()->windowHandle()) {
+        winId();
+        if (windowHandle())
+            windowHandle()->setTransientParent(MasterForm->window()->windowHandle());
+    }
+    return KvnModal::Run(*this, [](QWidget& window) {
+        auto& form = static_cast<TkvnForm&>(window);
+        bool ok = false;
+        QEventLoop loop;
+        QObject::connect(&form, &TkvnForm::FormClosed, &loop, [&] {
+            ok = form.ModalResult() == mrOK;
+            loop.quit();
+        });
+        form.setWindowModality(Qt::ApplicationModal);
+        form.show();
+        loop.exec();
+        return ok;
+    });
+}
+
+// --- Closing --------------------------------------------------------------------------------
+
+void TkvnForm::CloseTest() {
+    if (!TestEditOnClose || ModalForm)
+        return;
+    try {
+        m_actionList->UpdateFormState(true, true);
+    } catch (...) {
+        // A state test that fails must not keep the window open on its own.
+    }
+    if (GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+}
+
+void TkvnForm::FreeForms() {
+    std::vector<QPointer<TkvnForm>> mastered;
+    for (TkvnForm* form : LiveForms())
+        if (form != this && form->m_open && form->MasterForm == this)
+            mastered.emplace_back(form);
+    for (auto it = mastered.rbegin(); it != mastered.rend(); ++it) {
+        if (!*it)
+            continue;
+        (*it)->ExternalClosing = true;
+        const bool closed = (*it)->close();
+        LetMessagesRun();
+        // The refused window has shown its reason already.
+        if (!closed)
+            throw EKvnAbort();
+    }
+}
+
+bool TkvnForm::FormCloseQuery() {
+    try {
+        if (OnCloseTest)
+            OnCloseTest(this);
+        CloseTest();
+        if (FFreeFormsOnClose)
+            FreeForms();
+    } catch (...) {
+        KvnHandleException(std::current_exception());
+        return false;
+    }
+    try {
+        if (ObslugaPamieciFormy)
+            SaveScreenSettings();
+        else
+            FormCleanup();
+    } catch (...) {
+        // The window closes anyway; only its screen settings are not kept.
+        KvnHandleException(std::current_exception());
+    }
+    return true;
+}
+
+void TkvnForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        ExternalClosing = false;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_open = false;
+    if (DeleteAfterClose) {
+        if (m_reference)
+            m_reference();
+        m_reference = nullptr;
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    emit FormClosed();
+}
+
+// --- Screen settings ------------------------------------------------------------------------
+
+QString TkvnForm::ReadScreenText() const {
+    TdmDataBase* module = TdmDataBase::Global();
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!module || !program || program->UserKey <= 0)
+        return {};
+    auto query = module->NewQuery();
+    const auto value = module->QuickExecSQL(
+        *query, {QStringLiteral("SELECT Ekran FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
+        {program->UserKey}, QStringLiteral("Ekran"));
+    return value ? value->AsString() : QString();
+}
+
+void TkvnForm::LoadScreenSettings() {
+    m_pamiecFormy = std::make_unique<TKvnParamList>();
+    m_pamiecFormy->SetParamText(ReadScreenText());
+}
+
+void TkvnForm::SaveScreenSettings() {
+    if (!m_pamiecFormy)
+        m_pamiecFormy = std::make_unique<TKvnParamList>();
+    // Other windows of the user may have written their sections since this one opened.
+    m_pamiecFormy->SetParamText(ReadScreenText());
+    FormCleanup();
+    TdmDataBase* module = TdmDataBase::Global();
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!module || !program || program->UserKey <= 0)
+        return;
+    auto query = module->NewQuery();
+    module->QuickExecSQL(*query,
+                         {QStringLiteral("UPDATE Osoby"), QStringLiteral("SET Ekran = :ekran"),
+                          QStringLiteral("WHERE klucz = :klucz")},
+                         {m_pamiecFormy->ParamText(), program->UserKey});
+}
+
+// --- Unit-level helpers ---------------------------------------------------------------------
+
+void SetFormVisible(QWidget* form, bool visible) {
+    if (form)
+        form->setVisible(visible);
+}
+
+bool IsFormVisible(const QWidget* form) {
+    return form && form->isVisible();
+}
+
+void CloseFormIfVisible(TkvnForm* form) {
+    if (!IsFormVisible(form))
+        return;
+    form->ExternalClosing = true;
+    form->close();
+}
+
+void ReleaseFormWindow(QWidget* form) {
+    if (!form)
+        return;
+    if (form->isVisible())
+        form->close();
+    LetMessagesRun();
+    form->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LetMessagesRun();
+}
