@@ -15,19 +15,16 @@
 namespace bench {
 
 inline bool Login(TdmDataBase& module, const QString& database, const QString& programId = QString()) {
-    QString user = QStringLiteral("SYSDBA");
-    QString err, nazwisko, imie, grupa, prawa;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    bool dokumenty = false;
-    double wersja = 0;
-    const bool ok =
-        module.LoginDataBase(database, user, QStringLiteral("bench"), QStringLiteral("U"),
-                             QStringLiteral("BENCH"), programId, 0, 0, connectionId, userKey, connectionTime,
-                             nazwisko, imie, grupa, prawa, dokumenty, wersja, err, false);
+    TKvnLoginRequest request;
+    request.dataBase = database;
+    request.user = QStringLiteral("SYSDBA");
+    request.password = QStringLiteral("bench");
+    request.computer = QStringLiteral("BENCH");
+    request.program = programId;
+    TKvnLoginResult result;
+    const bool ok = module.LoginDataBase(request, result);
     if (!ok)
-        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(err));
+        std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(result.err));
     return ok;
 }
 

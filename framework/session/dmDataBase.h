@@ -1,10 +1,21 @@
 #pragma once
 
 #include "framework/dataset/KvnRecordField.h"
-#include "framework/program/KvnParamList.h"
 #include "framework/dataset/KvnRecordFields.h"
-#include "framework/session/KvnSqlConnection.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnAuditTrail.h"
+#include "framework/session/KvnLiveSessions.h"
+#include "framework/session/KvnLoginRequest.h"
+#include "framework/session/KvnLoginResult.h"
+#include "framework/session/KvnLoginService.h"
+#include "framework/session/KvnReservations.h"
+#include "framework/session/KvnServerUsers.h"
+#include "framework/session/KvnSessionState.h"
+#include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/session/KvnSystemData.h"
+#include "framework/session/KvnSystemYears.h"
+#include "framework/session/KvnUnitOfWork.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,14 +29,17 @@
 
 class TKvnProgram;
 
-using TKvnNotifyEvent = std::function<void(QObject* sender)>;
-
 // The database session module: one per program, made by the main window right after itself and
 // living until the program ends (tests make their own, one per simulated workstation). It owns
 // the main connection (read committed, no wait), the documents connection (read committed,
 // waiting) and the state of the workstation's one user session: login and logout, the live
 // session row and heartbeat, named reservations, the audit trail, the SQL helpers with the
 // single unit-of-work transaction, and the system and yearly data.
+//
+// The module keeps the connections and the session's facts (TKvnSessionState) and hands each
+// concern to a part of its own: the login service, the live sessions, the reservations, the
+// audit trail, the SQL helpers, the unit of work, the system data and years, and the server
+// users. Its methods forward to them.
 //
 // Everything runs on the main thread. Values are always bound to parameters, never written
 // into SQL text.
@@ -49,49 +63,60 @@ public:
 
     // --- Connection and login ----------------------------------------------------------------
 
+    // The result is filled whatever the outcome (and before a raised error passes on).
+    bool LoginDataBase(const TKvnLoginRequest& request, TKvnLoginResult& result) {
+        return m_login.LoginDataBase(request, result);
+    }
+    // The same with every fact of the request and the result as an argument of its own.
     bool LoginDataBase(const QString& ADataBase, QString& AUsr, const QString& APas, const QString& ATyp,
                        const QString& AComp, const QString& AProg, double AProgVer, double ADataBaseVer,
                        int& AConnectionID, int& AUserKey, QDateTime& AConnectionTime, QString& ANazwisko,
                        QString& AImie, QString& AGrupa, QString& APrawa, bool& ADokumenty,
                        double& AWersjaDokumentow, QString& err, bool DoRaise);
-    void LogoutDataBase(int AConnectionID, int AUserKey, bool AOnDestroy);
+    void LogoutDataBase(int AConnectionID, int AUserKey, bool AOnDestroy) {
+        m_login.LogoutDataBase(AConnectionID, AUserKey, AOnDestroy);
+    }
     // A counted open and close of the main connection, for work without a session: the first
     // open connects with the address and user of the last login, the close reaching 0 disconnects.
-    bool LoginDataBase();
-    void LogoutDataBase();
-    bool OtwarcieBazyDokumentow(const QString& AAdresDokumentow);
-    bool LoginInternet(const QString& ADataBase, const QString& AUsr, const QString& APas);
-    void LogoutInternet();
+    bool LoginDataBase() { return m_login.LoginDataBase(); }
+    void LogoutDataBase() { m_login.LogoutDataBase(); }
+    bool OtwarcieBazyDokumentow(const QString& AAdresDokumentow) {
+        return m_login.OtwarcieBazyDokumentow(AAdresDokumentow);
+    }
+    bool LoginInternet(const QString& ADataBase, const QString& AUsr, const QString& APas) {
+        return m_login.LoginInternet(ADataBase, AUsr, APas);
+    }
+    void LogoutInternet() { m_login.LogoutInternet(); }
 
-    const QString& DataBase() const { return m_dataBase; }
-    const QString& User() const { return m_user; }
-    const QString& Password() const { return m_password; }
-    int UserKey() const { return m_userKey; }
-    const QString& UserName() const { return m_userName; }
-    int ConnectionId() const { return m_connectionId; }
-    bool Connected() const { return m_main->IsOpen(); }
-    bool Dokumenty() const { return m_dokumenty; }
-    const QString& AdresDokumentow() const { return m_adresDokumentow; }
-    double WersjaDokumentow() const { return m_wersjaDokumentow; }
-    const QString& LastError() const { return m_lastError; }
-    int ProcessedYear() const { return m_processedYear; }
-    int ProcessedMonth() const { return m_processedMonth; }
-    int RefreshTime() const { return m_refreshTime; }
-    void SetRefreshTime(int seconds) { m_refreshTime = seconds; }
-    int MaxWaitingTime() const { return m_maxWaitingTime; }
-    void SetMaxWaitingTime(int seconds) { m_maxWaitingTime = seconds; }
+    const QString& DataBase() const { return m_state.dataBase; }
+    const QString& User() const { return m_state.user; }
+    const QString& Password() const { return m_state.password; }
+    int UserKey() const { return m_state.userKey; }
+    const QString& UserName() const { return m_state.userName; }
+    int ConnectionId() const { return m_state.connectionId; }
+    bool Connected() const { return m_state.Connected(); }
+    bool Dokumenty() const { return m_state.dokumenty; }
+    const QString& AdresDokumentow() const { return m_state.adresDokumentow; }
+    double WersjaDokumentow() const { return m_state.wersjaDokumentow; }
+    const QString& LastError() const { return m_state.lastError; }
+    int ProcessedYear() const { return m_state.processedYear; }
+    int ProcessedMonth() const { return m_state.processedMonth; }
+    int RefreshTime() const { return m_state.refreshTime; }
+    void SetRefreshTime(int seconds) { m_state.refreshTime = seconds; }
+    int MaxWaitingTime() const { return m_state.maxWaitingTime; }
+    void SetMaxWaitingTime(int seconds) { m_state.maxWaitingTime = seconds; }
     const QDateTime& CreateTime() const { return m_createTime; }
     // The session's facts (read-only): program and computer, the login name written into the
     // session row, the connection time.
-    const QString& ProgramName() const { return m_programName; }
-    const QString& ComputerName() const { return m_computerName; }
-    const QString& SessionLogin() const { return m_sessionLogin; }
-    const QDateTime& ConnectionTime() const { return m_connectionTime; }
-    bool Trusted() const { return m_trusted; }
+    const QString& ProgramName() const { return m_state.programName; }
+    const QString& ComputerName() const { return m_state.computerName; }
+    const QString& SessionLogin() const { return m_state.sessionLogin; }
+    const QDateTime& ConnectionTime() const { return m_state.connectionTime; }
+    bool Trusted() const { return m_state.trusted; }
 
-    const QString& DefIntUser() const { return m_defIntUser; }
-    const QString& DefIntPassword() const { return m_defIntPassword; }
-    int IntConnectionID() const { return m_intConnectionId; }
+    const QString& DefIntUser() const { return m_state.defIntUser; }
+    const QString& DefIntPassword() const { return m_state.defIntPassword; }
+    int IntConnectionID() const { return m_state.intConnectionId; }
     // Facts of an internet session kept for the remote-portal service; this module never
     // writes them.
     QString IntUser;
@@ -104,67 +129,103 @@ public:
     // --- Live sessions, reservations, audit trail --------------------------------------------
 
     void WorkDescription(int AConnectionID, int AUserKey, const QString& AAction, const QString& AResources,
-                         int AOrg);
-    bool UsuwanieNieczynnych(bool ATransaction);
+                         int AOrg) {
+        m_liveSessions.WorkDescription(AConnectionID, AUserKey, AAction, AResources, AOrg);
+    }
+    bool UsuwanieNieczynnych(bool ATransaction) { return m_liveSessions.UsuwanieNieczynnych(ATransaction); }
     bool ResourceAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
-                        bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
+                        bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease) {
+        return m_reservations.ResourceAssign(AUser, AConnectionId, AResource, AReleaseOld, AToWorkDesc,
+                                             AAction, AOrg, AToRelease);
+    }
     bool ResourceAssign(int AUser, int AConnectionId, const QStringList& AResource, bool AReleaseOld,
                         bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
     void ResourceRelease(int AUser, int AConnectionId, const QString& AResource, bool AToWorkDesc,
-                         const QString& AAction, int AOrg);
+                         const QString& AAction, int AOrg) {
+        m_reservations.ResourceRelease(AUser, AConnectionId, AResource, AToWorkDesc, AAction, AOrg);
+    }
     void ResourceRelease(int AUser, int AConnectionId, const QStringList& AResource, bool AToWorkDesc,
                          const QString& AAction, int AOrg);
-    void ToTrace(int AConnectionID, int AUserKey, const QDateTime& AConnectionTime, const QString& ATyp,
-                 const QString& AKod, int AKlucz, int AOrg, const QString& AProg, const QString& AInfo);
+    // The connection id is not written: the user and the connection time name the session.
+    void ToTrace(int /*AConnectionID*/, int AUserKey, const QDateTime& AConnectionTime, const QString& ATyp,
+                 const QString& AKod, int AKlucz, int AOrg, const QString& AProg, const QString& AInfo) {
+        m_audit.ToTrace(AUserKey, AConnectionTime, ATyp, AKod, AKlucz, AOrg, AProg, AInfo);
+    }
 
     // --- SQL helpers and transactions --------------------------------------------------------
 
-    std::unique_ptr<TKvnSqlQuery> NewQuery(bool ADokumenty = false);
+    std::unique_ptr<TKvnSqlQuery> NewQuery(bool ADokumenty = false) { return m_sql.NewQuery(ADokumenty); }
     // Runs the lines with the values bound by position. A first line beginning with SELECT
     // (leading blanks and letter case aside) is opened and the named field returned (none when
     // the name is empty or the result has no such column); anything else is executed.
     std::optional<TKvnRecordField> QuickExecSQL(TKvnSqlQuery& query, const QStringList& sql,
-                                          const QVariantList& params, const QString& field = {});
+                                                const QVariantList& params, const QString& field = {}) {
+        return m_sql.QuickExecSQL(query, sql, params, field);
+    }
     // The same with each line of the list as the text value of the parameter at its position.
     std::optional<TKvnRecordField> QuickExecSQLToStrings(TKvnSqlQuery& query, const QStringList& sql,
-                                                   const QStringList& values, const QString& field = {});
-    bool IsRecord(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params);
-    int FetchKey(const QString& procedure, bool ADokumenty = false);
-    void StartTransaction();
-    void CommitTransaction();
-    void RollbackTransaction();
-    bool InTransaction() const { return m_main->InTransaction(); }
+                                                         const QStringList& values,
+                                                         const QString& field = {}) {
+        return m_sql.QuickExecSQLToStrings(query, sql, values, field);
+    }
+    bool IsRecord(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params) {
+        return m_sql.IsRecord(query, sql, params);
+    }
+    int FetchKey(const QString& procedure, bool ADokumenty = false) {
+        return m_sql.FetchKey(procedure, ADokumenty);
+    }
+    void StartTransaction() { m_unitOfWork.StartTransaction(); }
+    void CommitTransaction() { m_unitOfWork.CommitTransaction(); }
+    void RollbackTransaction() { m_unitOfWork.RollbackTransaction(); }
+    bool InTransaction() const { return m_state.main->InTransaction(); }
     // Runs the work in a read-only transaction of the main connection, so that SQL a user typed
     // (a list's conditions) can read and never write. Errors pass on after the rollback.
-    void RunReadOnly(const std::function<void()>& work);
+    void RunReadOnly(const std::function<void()>& work) { m_unitOfWork.RunReadOnly(work); }
     bool RunTransaction(QObject* Sender, const TKvnNotifyEvent& WhenExecuting,
-                        const TKvnNotifyEvent& WhenCommit, const TKvnNotifyEvent& WhenRollback);
+                        const TKvnNotifyEvent& WhenCommit, const TKvnNotifyEvent& WhenRollback) {
+        return m_unitOfWork.RunTransaction(Sender, WhenExecuting, WhenCommit, WhenRollback);
+    }
     // The database's time; the workstation's while not connected.
-    QDateTime ServerTime();
+    QDateTime ServerTime() { return m_sql.ServerTime(); }
     // An INSERT of the record's data fields that are not null and not in the skip list (written
     // ";NAME;" for every name). query: the query to run it on, nullptr for a new one.
     void BuildInsertSQL(const QString& table, const KvnRecordFields& dataset, TKvnSqlQuery* query,
-                        const QString& skip);
+                        const QString& skip) {
+        m_sql.BuildInsertSQL(table, dataset, query, skip);
+    }
     // An UPDATE of the record: fields named in the key list form the condition, the others
     // (nulls included, skipped ones aside) the assignments. Raises EKvnError when no row changed.
     void BuildUpdateSQL(const QString& table, const QString& keys, const KvnRecordFields& dataset,
-                        TKvnSqlQuery* query, const QString& skip);
-    QString AddBaseKind(const QString& text);
+                        TKvnSqlQuery* query, const QString& skip) {
+        m_sql.BuildUpdateSQL(table, keys, dataset, query, skip);
+    }
+    QString AddBaseKind(const QString& text) { return m_sql.AddBaseKind(text); }
 
     // --- System and yearly data --------------------------------------------------------------
 
     void LoadSystemData(QString& AParams, QString& AVariables, QString& AFormats, int& AStartedYear,
-                        int& AProcessedYear, int& AProcessedMonth);
-    void SaveSystemData(const QString& AParams, const QString& AVariables, const QString& AFormats);
-    void LoadYearData(int AYear, QString& AParams, QString& AVariables);
-    void SaveYearData(int AYear, const QString& AParams, const QString& AVariables);
-    void ReloadSystemData();
-    void ReloadSystemDataAndPodmiot();
-    void LoadPodmiotData();
-    int MaxSystemYear();
-    void OpenNextYear(int year);
-    void SwitchCurrentYear();
-    bool IsPeriodOpen(int month, int year, const QString& periodName, int entity);
+                        int& AProcessedYear, int& AProcessedMonth) {
+        m_systemData.LoadSystemData(AParams, AVariables, AFormats, AStartedYear, AProcessedYear,
+                                    AProcessedMonth);
+    }
+    void SaveSystemData(const QString& AParams, const QString& AVariables, const QString& AFormats) {
+        m_systemData.SaveSystemData(AParams, AVariables, AFormats);
+    }
+    void LoadYearData(int AYear, QString& AParams, QString& AVariables) {
+        m_systemData.LoadYearData(AYear, AParams, AVariables);
+    }
+    void SaveYearData(int AYear, const QString& AParams, const QString& AVariables) {
+        m_systemData.SaveYearData(AYear, AParams, AVariables);
+    }
+    void ReloadSystemData() { m_systemData.ReloadSystemData(); }
+    void ReloadSystemDataAndPodmiot() { m_systemData.ReloadSystemDataAndPodmiot(); }
+    void LoadPodmiotData() { m_systemData.LoadPodmiotData(); }
+    int MaxSystemYear() { return m_systemYears.MaxSystemYear(); }
+    void OpenNextYear(int year) { m_systemYears.OpenNextYear(year); }
+    void SwitchCurrentYear() { m_systemYears.SwitchCurrentYear(); }
+    bool IsPeriodOpen(int month, int year, const QString& periodName, int entity) {
+        return m_systemYears.IsPeriodOpen(month, year, periodName, entity);
+    }
 
     // --- Users of the database server ---------------------------------------------------------
     // They run on this session's attachment: adding, changing and deleting other users needs a
@@ -172,81 +233,38 @@ public:
     // password. A database opened from a local file has no server users.
 
     // Whether the server has the user, letter case aside (false for a local database).
-    bool IsUser(const QString& nazwa);
+    bool IsUser(const QString& nazwa) { return m_serverUsers.IsUser(nazwa); }
     // Both check the password against the policy of the system variables first.
     void NewUser(const QString& Nazwa, const QString& haslo, const QString& Imie, const QString& DrugieImie,
-                 const QString& Nazwisko);
+                 const QString& Nazwisko) {
+        m_serverUsers.NewUser(Nazwa, haslo, Imie, DrugieImie, Nazwisko);
+    }
     void ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
-                    const QString& DrugieImie, const QString& Nazwisko);
-    void DeleteUser(const QString& Nazwa);
+                    const QString& DrugieImie, const QString& Nazwisko) {
+        m_serverUsers.ModifyUser(Nazwa, haslo, Imie, DrugieImie, Nazwisko);
+    }
+    void DeleteUser(const QString& Nazwa) { m_serverUsers.DeleteUser(Nazwa); }
     // Whether the server accepts the user with that password; never raises for a refused login
     // (false for a local database).
-    bool CorrectPassword(const QString& usr, const QString& haslo);
+    bool CorrectPassword(const QString& usr, const QString& haslo) {
+        return m_serverUsers.CorrectPassword(usr, haslo);
+    }
     // Raises EKvnError with the policy's message when the password breaks it.
-    void CheckPasswordPolicy(const QString& haslo) const;
+    void CheckPasswordPolicy(const QString& haslo) const { TKvnServerUsers::CheckPasswordPolicy(haslo); }
 
 private:
-    struct LoginFacts;
-    struct ResourceItem {
-        QString name;
-        QString mode;
-    };
-
-    std::unique_ptr<TKvnSqlQuery> Exec(const QStringList& sql, const QVariantList& params = {});
-    void OpenMain(const FbConnectOptions& options);
-    void LoginSteps(LoginFacts& facts, const QString& ATyp, const QString& AComp, const QString& AProg,
-                    double AProgVer, double ADataBaseVer);
-    void CheckVersions(const QString& AComp, const QString& prog, double AProgVer, double ADataBaseVer);
-    void FindUser(LoginFacts& facts);
-    void CheckProgramRight(const LoginFacts& facts, const QString& prog);
-    void CheckInactivity(const LoginFacts& facts, const QString& prog, const TKvnParamList& variables);
-    void CheckSinglePrograms(const LoginFacts& facts, const QString& prog, const TKvnParamList& rights);
-    void OpenSession(LoginFacts& facts, const QString& ATyp, const QString& AComp, const QString& prog);
-    void FailLogin(const LoginFacts& facts, const QString& ATyp, const QString& prog, const QString& message);
-    void CloseDocuments() noexcept;
-
-    static QList<ResourceItem> ResourceItems(const QString& text);
-    bool ClashTest(int AConnectionId, const QString& AResource);
-    void Reserve(int AUser, int AConnectionId, const QString& AResource);
-    void Release(int AConnectionId, const QString& AResource);
-
-    TKvnProgram& Program() const;
-    QString GeneratedSections() const;
-
-    std::shared_ptr<TKvnSqlConnection> m_main;
-    std::shared_ptr<TKvnSqlConnection> m_dokumentyConnection;
-    std::unique_ptr<TKvnSqlQuery> m_query;
-    FbConnectOptions m_connectOptions;
-    QPointer<TKvnProgram> m_boundProgram;
-
-    QString m_dataBase;
-    QString m_user;
-    QString m_password;
-    QString m_loginType;
-    QString m_programName;
-    QString m_computerName;
-    QString m_sessionLogin;
-    QString m_userName;
-    QString m_lastError;
-    QDateTime m_connectionTime;
+    TKvnSessionState m_state;
     QDateTime m_createTime;
-    QDateTime m_lastTraceTime;
-    int m_userKey = 0;
-    int m_connectionId = 0;
-    int m_connectionCount = 0;
-    bool m_trusted = false;
-    bool m_dokumenty = false;
-    QString m_adresDokumentow;
-    double m_wersjaDokumentow = 0;
-    int m_processedYear = 0;
-    int m_processedMonth = 0;
-    int m_refreshTime = 60;
-    int m_maxWaitingTime = 180;
-    QString m_defIntUser;
-    QString m_defIntPassword;
-    int m_intConnectionId = 0;
-    std::optional<QString> m_baseParams;
-    std::optional<int> m_baseKind;
+    QPointer<TKvnProgram> m_boundProgram;
+    TKvnSqlHelpers m_sql;
+    TKvnUnitOfWork m_unitOfWork;
+    TKvnAuditTrail m_audit;
+    TKvnLiveSessions m_liveSessions;
+    TKvnReservations m_reservations;
+    TKvnLoginService m_login;
+    TKvnSystemData m_systemData;
+    TKvnSystemYears m_systemYears;
+    TKvnServerUsers m_serverUsers;
 };
 
 // --- The thread's transaction error text ------------------------------------------------------
@@ -261,11 +279,7 @@ void AddTransactionError(const QString& error);
 // --- Unit-level routines: each forwards to the global module -----------------------------------
 // They raise EKvnError when there is no global module.
 
-bool LoginDataBase(const QString& ADataBase, QString& AUsr, const QString& APas, const QString& ATyp,
-                   const QString& AComp, const QString& AProg, double AProgVer, double ADataBaseVer,
-                   int& AConnectionID, int& AUserKey, QDateTime& AConnectionTime, QString& ANazwisko,
-                   QString& AImie, QString& AGrupa, QString& APrawa, bool& ADokumenty,
-                   double& AWersjaDokumentow, QString& err, bool DoRaise);
+bool LoginDataBase(const TKvnLoginRequest& request, TKvnLoginResult& result);
 void LogoutDataBase(int AConnectionID, int AUserKey, bool AOnDestroy);
 void LoadSystemData(QString& AParams, QString& AVariables, QString& AFormats, int& AStartedYear,
                     int& AProcessedYear, int& AProcessedMonth);
@@ -287,10 +301,10 @@ void StartTransaction();
 void CommitTransaction();
 void RollbackTransaction();
 // The query must be one of the session module's, else EKvnError.
-std::optional<TKvnRecordField> QuickExecSQL(KvnQuery& query, const QStringList& sql, const QVariantList& params,
-                                      const QString& field = {});
+std::optional<TKvnRecordField> QuickExecSQL(KvnQuery& query, const QStringList& sql,
+                                            const QVariantList& params, const QString& field = {});
 std::optional<TKvnRecordField> QuickExecSQLToStrings(KvnQuery& query, const QStringList& sql,
-                                               const QStringList& values, const QString& field = {});
+                                                     const QStringList& values, const QString& field = {});
 int ReadProcessedYear(const QString& periodName, int entity);
 int ReadProcessedMonth(const QString& periodName, int entity);
 // Always the database's time, read on a query of its own.

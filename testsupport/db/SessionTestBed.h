@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/text/KvnDbFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/firebird/FbStatement.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/FbTestServer.h"
@@ -132,40 +132,22 @@ private:
     int m_users = 0;
 };
 
-// What a login gives back.
-struct LoginResult {
-    bool ok = false;
-    QString usr;
-    QString err;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    QString nazwisko;
-    QString imie;
-    QString grupa;
-    QString prawa;
-    bool dokumenty = false;
-    double wersjaDokumentow = 0;
+using LoginResult = TKvnLoginResult;
+
+// The login most tests make: a user of the ward program at the first workstation.
+struct LoginRequest : TKvnLoginRequest {
+    LoginRequest() {
+        program = QStringLiteral("ODDZIAL");
+        computer = QStringLiteral("STACJA1");
+    }
 };
 
-struct LoginRequest {
-    QString user;
-    QString password;
-    QString program = QStringLiteral("ODDZIAL");
-    QString computer = QStringLiteral("STACJA1");
-    double programVersion = 0;
-    double dataBaseVersion = 0;
-    QString type = QStringLiteral("U");
-};
-
-inline LoginResult Login(TdmDataBase& module, const QString& address, const LoginRequest& request,
+inline LoginResult Login(TdmDataBase& module, const QString& address, TKvnLoginRequest request,
                          bool doRaise = false) {
+    request.dataBase = address;
+    request.doRaise = doRaise;
     LoginResult r;
-    r.usr = request.user;
-    r.ok = module.LoginDataBase(address, r.usr, request.password, request.type, request.computer,
-                                request.program, request.programVersion, request.dataBaseVersion,
-                                r.connectionId, r.userKey, r.connectionTime, r.nazwisko, r.imie, r.grupa,
-                                r.prawa, r.dokumenty, r.wersjaDokumentow, r.err, doRaise);
+    module.LoginDataBase(request, r);
     return r;
 }
 

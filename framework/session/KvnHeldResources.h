@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TKvnSqlHelpers;
+
+// The named resources sessions hold (table Zasoby), read once in the caller's transaction:
+// either what one session holds, to be changed in memory and written back, or what all the
+// other sessions hold, to test a request against. Names and modes are in the stored encoding;
+// mode "1" is exclusive, any other shared.
+class TKvnHeldResources {
+public:
+    // One element "NAME=MODE" of a ';'-separated reservation list.
+    struct Item {
+        QString name;
+        QString mode;
+    };
+    // The elements of the list up to its first empty one.
+    static QList<Item> Items(const QString& text);
+
+    static TKvnHeldResources OfSession(TKvnSqlHelpers& sql, int connectionId);
+    static TKvnHeldResources OfOtherSessions(TKvnSqlHelpers& sql, int connectionId);
+
+    // Whether the request can be granted beside these holdings: a name held exclusively blocks
+    // itself and every name that begins with it; an exclusive request is blocked by any holding
+    // of its name or of a name that begins with it. Letter case counts.
+    bool Admits(const QList<Item>& wanted) const;
+    // One holding more of each element; false when an element is exclusive and its name is
+    // held already, or the name is held exclusively (then nothing must be written).
+    bool Take(const QList<Item>& items);
+    // One holding fewer of each element held in the same mode; the others are passed over.
+    void Give(const QList<Item>& items);
+    // Stores what changed for the session: new names, new counts, and no row for a name no
+    // longer held. user: the person the new rows belong to.
+    void Write(TKvnSqlHelpers& sql, int user, int connectionId) const;
+
+    // The holdings of the name in all modes, 0 when it is not held.
+    int Count(const QString& name) const;
+
+private:
+    struct Holding {
+        QString name;
+        QString mode;
+        int count = 0;
+        bool inserted = false;
+        bool changed = false;
+    };
+
+    static TKvnHeldResources Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId);
+    Holding* Find(const QString& name);
+
+    QList<Holding> m_holdings;
+};

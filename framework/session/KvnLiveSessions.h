@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct TKvnSessionState;
+class TKvnSqlHelpers;
+
+// The live-session rows of table Pracujacy: the heartbeat that keeps this session's row fresh
+// (and brings it back after others removed it as dead), and the clean-up of sessions that
+// stopped refreshing together with what they held.
+class TKvnLiveSessions {
+public:
+    TKvnLiveSessions(TKvnSessionState& state, TKvnSqlHelpers& sql);
+
+    // The heartbeat; with an action or resources it also describes the session's work.
+    void WorkDescription(int AConnectionID, int AUserKey, const QString& AAction, const QString& AResources,
+                         int AOrg);
+    // Removes the sessions silent for longer than the longest wait, and their reservations;
+    // false when that failed. ATransaction: in a transaction of its own, else in the open one.
+    bool UsuwanieNieczynnych(bool ATransaction);
+
+private:
+    void CleanUp(const QDateTime& limit);
+
+    TKvnSessionState& m_state;
+    TKvnSqlHelpers& m_sql;
+};

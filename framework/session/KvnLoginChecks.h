@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/program/KvnParamList.h"
+
+#include <QString>
+
+class TKvnSqlHelpers;
+struct TKvnLoginResult;
+
+// The gates of a user's login, each read from the database just opened: the versions of the
+// program and the database, the user's row, the right to the program, the inactivity lock and
+// the single-program rules. Each raises EKvnError with the message the user sees.
+class TKvnLoginChecks {
+public:
+    explicit TKvnLoginChecks(TKvnSqlHelpers& sql);
+
+    // Also takes the stored text encoding from Baza, so that the steps after it read right.
+    void CheckVersions(const QString& AComp, const QString& prog, double AProgVer, double ADataBaseVer);
+    // Fills the user's key, names, group and rights from Osoby; an administrator of the
+    // workstation unknown there continues as SYSDBA. A user unknown to the programs gets key 0.
+    void FindUser(TKvnLoginResult& facts, bool windowsAdmin);
+    void CheckProgramRight(const TKvnLoginResult& facts, const QString& prog);
+    void CheckInactivity(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& variables);
+    void CheckSinglePrograms(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& rights);
+
+private:
+    TKvnSqlHelpers& m_sql;
+};

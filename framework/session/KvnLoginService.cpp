@@ -1,0 +1,283 @@
+#include "framework/session/KvnLoginService.h"
+
+#include "framework/session/KvnAuditTrail.h"
+#include "framework/session/KvnLiveSessions.h"
+#include "framework/session/KvnLoginRequest.h"
+#include "framework/session/KvnLoginResult.h"
+#include "framework/session/KvnSessionState.h"
+#include "framework/session/KvnSqlHelpers.h"
+#include "framework/session/KvnTransactionScope.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
+#include "platform/core/KvnDateTime.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnOsUser.h"
+
+namespace {
+
+const QString kUser = QStringLiteral("U");
+const QString kAdmin = QStringLiteral("ADMIN");
+const QString kSystem = QStringLiteral("SYSTEM");
+
+bool IsTrustedName(const QString& upperName) {
+    return upperName == QLatin1String("WINDOWS") || upperName == QLatin1String("WINDOWSADMIN");
+}
+
+QString MessageOf(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const EKvnError*>(&e))
+        return error->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+TKvnLoginService::TKvnLoginService(TKvnSessionState& state, TKvnSqlHelpers& sql, TKvnLiveSessions& sessions,
+                                   TKvnAuditTrail& audit)
+    : m_state(state), m_sql(sql), m_sessions(sessions), m_audit(audit), m_checks(sql) {}
+
+bool TKvnLoginService::LoginDataBase(const TKvnLoginRequest& request, TKvnLoginResult& result) {
+    m_state.dataBase = request.dataBase;
+    m_state.user = request.user.trimmed();
+    m_state.password = request.password.trimmed();
+    m_state.loginType = request.type;
+    const QString prog = request.program.toUpper();
+    result = TKvnLoginResult();
+    result.usr = request.user;
+    m_state.lastError.clear();
+    CloseDocuments();
+    m_state.trusted = false;
+
+    // The facts gathered step by step; on failure they go into the audit row.
+    TKvnLoginResult facts;
+    facts.usr = m_state.user;
+    try {
+        const bool windowsAdmin = Connect(request.dataBase, facts, result);
+        Steps(facts, windowsAdmin, request, prog);
+    } catch (const std::exception& e) {
+        const QString message = MessageOf(e);
+        m_state.lastError = message;
+        result.err = message;
+        Fail(facts, request.type, prog, message);
+        if (request.doRaise)
+            throw;
+        return false;
+    }
+    facts.ok = true;
+    facts.dokumenty = m_state.dokumenty;
+    facts.wersjaDokumentow = m_state.wersjaDokumentow;
+    result = facts;
+    return true;
+}
+
+bool TKvnLoginService::Connect(const QString& dataBase, TKvnLoginResult& facts, TKvnLoginResult& result) {
+    FbConnectOptions options;
+    options.database = dataBase;
+    bool windowsAdmin = false;
+    const QString upper = m_state.user.toUpper();
+    if (IsTrustedName(upper)) {
+        // The operating-system account stands in for the Windows account. Only the embedded
+        // engine can take it, where the database file's permissions are the check; a server
+        // would need an account it knows itself.
+        if (!FbConnection::IsLocalAddress(dataBase))
+            throw EKvnError(QStringLiteral("Logowanie kontem systemu operacyjnego jest możliwe tylko do "
+                                           "bazy danych na tym komputerze"));
+        const QString account = KvnOsUser::Name();
+        if (!m_state.password.isEmpty() && m_state.password.compare(account, Qt::CaseInsensitive) != 0)
+            throw EKvnError(
+                QStringLiteral("Podane konto nie jest kontem zalogowanym w systemie operacyjnym"));
+        m_state.trusted = true;
+        windowsAdmin = upper == QLatin1String("WINDOWSADMIN") && KvnOsUser::IsAdministrator();
+        facts.usr = account;
+        m_state.user = account;
+        m_state.password.clear();
+        result.usr = account;
+    } else {
+        options.user = m_state.user;
+        options.password = DataBasePassword(m_state.user, m_state.password);
+    }
+    m_state.sessionLogin = facts.usr;
+    m_state.connectOptions = options;
+    m_state.main->Open(options);
+    return windowsAdmin;
+}
+
+void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
+                             const QString& prog) {
+    const bool userSession = request.type == kUser;
+    if (userSession) {
+        m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
+        m_checks.FindUser(facts, windowsAdmin);
+        m_state.sessionLogin = facts.usr;
+        m_state.userName = facts.imie + u' ' + facts.nazwisko;
+        m_checks.CheckProgramRight(facts, prog);
+        m_sessions.UsuwanieNieczynnych(true);
+    }
+    const TKvnParamList rights(facts.prawa);
+    const TKvnParamList variables(TranslatePolish(
+        m_sql.Exec({QStringLiteral("SELECT zmienne FROM Systemu_dane")})->FieldValue("zmienne").toString(),
+        false));
+    if (userSession) {
+        m_checks.CheckInactivity(facts, prog, variables);
+        m_checks.CheckSinglePrograms(facts, prog, rights);
+    }
+    if (prog != kAdmin && prog != kSystem)
+        OpenDocuments(variables);
+    OpenSession(facts, request, prog);
+    if (userSession)
+        m_audit.ToTrace(facts.userKey, facts.connectionTime, QStringLiteral("O"), QStringLiteral("P"), 0, 0,
+                        prog, QStringLiteral("Poprawne otwarcie"));
+    m_state.programName = prog;
+    m_state.computerName = request.computer;
+    m_state.sessionLogin = facts.usr;
+    m_state.connectionTime = facts.connectionTime;
+    m_state.connectionId = facts.connectionId;
+    m_state.userKey = facts.userKey;
+    m_state.connectionCount = 1;
+}
+
+void TKvnLoginService::OpenDocuments(const TKvnParamList& variables) {
+    const QString address =
+        variables.ReadAsString(QStringLiteral("Firma"), QStringLiteral("BazaDokumentow")).trimmed();
+    if (!OtwarcieBazyDokumentow(address)) {
+        m_state.adresDokumentow.clear();
+        m_state.wersjaDokumentow = 0;
+    }
+}
+
+void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request,
+                                   const QString& prog) {
+    facts.connectionTime = TruncMilliseconds(m_sql.ServerTime());
+    const QString timeText = DateTimeToSQL(facts.connectionTime);
+    TKvnTransactionScope transaction(*m_state.main);
+    facts.connectionId = m_sql.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"), false);
+    if (request.type == kUser && prog != kSystem) {
+        // Cut to the columns, so that a long host name cannot stop the login.
+        m_sql.Exec({QStringLiteral("INSERT INTO Pracujacy("),
+                    QStringLiteral("  OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA,"),
+                    QStringLiteral("  OSOBYNAZWA, KOMPUTER, PROGRAMUID,"),
+                    QStringLiteral("  DZIALANIE, CZAS, ODSWIEZANO)"), QStringLiteral("VALUES("),
+                    QStringLiteral("  :OSOBYKLUCZ, :OTWARCIEBAZY, :IDPOLACZENIA,"),
+                    QStringLiteral("  :OSOBYNAZWA, :KOMPUTER, :PROGRAMUID,"),
+                    QStringLiteral("  :DZIALANIE, :CZAS, :ODSWIEZANO)")},
+                   {facts.userKey, timeText, facts.connectionId, facts.usr.left(40),
+                    request.computer.left(20), prog.left(20), QStringLiteral("O"), timeText, timeText});
+        try {
+            m_sql.Exec({QStringLiteral("DELETE FROM ZASADY_BUDOWLI ZB"), QStringLiteral("WHERE"),
+                        QStringLiteral("  (SELECT COUNT(PR.IDPOLACZENIA)"),
+                        QStringLiteral("   FROM Pracujacy PR"),
+                        QStringLiteral("   WHERE PR.IDPOLACZENIA = ZB.CONNECTIONID) = 0")});
+        } catch (const EKvnError&) {
+            // Working rows of old sessions go at a later login; the statement alone is undone.
+        }
+    }
+    transaction.Commit();
+}
+
+void TKvnLoginService::Fail(const TKvnLoginResult& facts, const QString& ATyp, const QString& prog,
+                            const QString& message) {
+    if (m_state.Connected()) {
+        try {
+            m_state.main->Rollback();
+            // Before the session row there is no connection time yet: day 0 stands for it.
+            const QDateTime connectionTime =
+                facts.connectionTime.isValid() ? facts.connectionTime : KvnDays::ToDateTime(0);
+            if (ATyp == kUser)
+                m_audit.ToTrace(facts.userKey, connectionTime, QStringLiteral("O"), QStringLiteral("B"), 0, 0,
+                                prog, message);
+        } catch (const std::exception&) {
+            // The login's own error is the one to report.
+        }
+    }
+    m_state.main->Close();
+    CloseDocuments();
+    m_state.connectionId = 0;
+    m_state.userKey = 0;
+    m_state.connectionCount = 0;
+}
+
+void TKvnLoginService::LogoutDataBase(int AConnectionID, int AUserKey, bool AOnDestroy) {
+    if (!m_state.Connected())
+        return;
+    if (!AOnDestroy) {
+        m_audit.ToTrace(AUserKey, m_state.connectionTime, QStringLiteral("Z"), QStringLiteral("P"), 0, 0,
+                        m_state.programName, QStringLiteral("Poprawne zamknięcie"));
+        TKvnTransactionScope transaction(*m_state.main);
+        m_sql.Exec({QStringLiteral("DELETE FROM Zasoby"), QStringLiteral("WHERE"),
+                    QStringLiteral("  Osoba = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
+                   {AUserKey, AConnectionID});
+        m_sql.Exec({QStringLiteral("DELETE FROM Pracujacy"), QStringLiteral("WHERE"),
+                    QStringLiteral("  OsobyKlucz = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
+                   {AUserKey, AConnectionID});
+        transaction.Commit();
+    }
+    m_state.main->Close();
+    m_state.connectionId = 0;
+    m_state.userKey = 0;
+    m_state.connectionCount = 0;
+    CloseDocuments();
+}
+
+bool TKvnLoginService::LoginDataBase() {
+    if (m_state.connectionCount == 0 && !m_state.Connected())
+        m_state.main->Open(m_state.connectOptions);
+    ++m_state.connectionCount;
+    return true;
+}
+
+void TKvnLoginService::LogoutDataBase() {
+    if (m_state.connectionCount == 0)
+        return;
+    --m_state.connectionCount;
+    if (m_state.connectionCount == 0)
+        m_state.main->Close();
+}
+
+bool TKvnLoginService::OtwarcieBazyDokumentow(const QString& AAdresDokumentow) {
+    if (AAdresDokumentow.trimmed().isEmpty() || m_state.dokumenty)
+        return false;
+    try {
+        FbConnectOptions options;
+        options.database = AAdresDokumentow;
+        if (!m_state.trusted) {
+            options.user = m_state.sessionLogin;
+            options.password = DataBasePassword(m_state.sessionLogin, m_state.password);
+        }
+        m_state.documents->Open(options);
+        TKvnSqlQuery version(m_state.documents);
+        m_sql.QuickExecSQL(version, {QStringLiteral("SELECT wersja FROM Baza")}, {});
+        m_state.wersjaDokumentow = version.FieldByName(QStringLiteral("wersja")).AsFloat();
+        m_state.adresDokumentow = AAdresDokumentow;
+        m_state.dokumenty = true;
+        return true;
+    } catch (const std::exception&) {
+        CloseDocuments();
+        return false;
+    }
+}
+
+void TKvnLoginService::CloseDocuments() noexcept {
+    m_state.documents->Close();
+    m_state.dokumenty = false;
+    m_state.adresDokumentow.clear();
+    m_state.wersjaDokumentow = 0;
+}
+
+bool TKvnLoginService::LoginInternet(const QString& ADataBase, const QString& AUsr, const QString& APas) {
+    m_state.defIntUser = AUsr;
+    m_state.defIntPassword = APas;
+    TKvnLoginRequest request;
+    request.dataBase = ADataBase;
+    request.user = AUsr;
+    request.password = APas;
+    request.type = QStringLiteral("I");
+    TKvnLoginResult result;
+    const bool ok = LoginDataBase(request, result);
+    m_state.intConnectionId = result.connectionId;
+    return ok;
+}
+
+void TKvnLoginService::LogoutInternet() {
+    m_state.main->Close();
+    m_state.connectionCount = 0;
+    CloseDocuments();
+}
