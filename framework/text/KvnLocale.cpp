@@ -1,6 +1,7 @@
 #include "framework/text/KvnLocale.h"
 
 #include "platform/core/KvnFormatSettings.h"
+#include "platform/core/KvnNumberReader.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ QString KvnLocale::FixedText(double value, int decimals) {
 }
 
 std::optional<double> KvnLocale::ParseFloat(const QString& text) {
-    bool ok = false;
-    const double value = WithoutGroupSeparators(Workstation()).toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return KvnNumberReader(Workstation()).SetGroupsAllowed(false).Read(text);
 }
 
 KvnLocaleScope::KvnLocaleScope(const QLocale& locale) : m_previous(Installed()) {

@@ -1,7 +1,11 @@
 #include "platform/core/KvnFormat.h"
 
+#include "platform/core/KvnDateReader.h"
+#include "platform/core/KvnNumberReader.h"
+
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -483,28 +487,12 @@ std::optional<qint64> TextToInteger(QStringView text) {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-namespace {
-
-// People group digits with blanks of any kind; where the locale groups with a blank, all blanks
-// inside a number are dropped before reading it.
-QString WithoutBlankGroups(QStringView text, const KvnFormatSettings& settings) {
-    QString plain = text.trimmed().toString();
-    const QString group = settings.Locale().groupSeparator();
-    if (group.size() == 1 && group.front().isSpace())
-        plain.removeIf([](QChar c) { return c.isSpace(); });
-    return plain;
-}
-
-} // namespace
-
 std::optional<double> TextToFloat(QStringView text, const KvnFormatSettings& settings) {
-    bool ok = false;
-    const double value = settings.Locale().toDouble(WithoutBlankGroups(text, settings), &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return KvnNumberReader(settings.Locale()).Read(text);
 }
 
 std::optional<KvnCurrency> TextToCurrency(QStringView text, const KvnFormatSettings& settings) {
-    QString plain = WithoutBlankGroups(text, settings);
+    QString plain = KvnNumberReader(settings.Locale()).Normalized(text);
     const QString group = settings.Locale().groupSeparator();
     if (!group.isEmpty() && group != QString(settings.DecimalSeparator()))
         plain.remove(group);
@@ -513,8 +501,9 @@ std::optional<KvnCurrency> TextToCurrency(QStringView text, const KvnFormatSetti
 
 namespace {
 
-// The order of day, month and year in the short date format, as "dmy", "ymd" or "mdy".
-QString DateOrder(const QString& format) {
+// The order of day, month and year in the short date format; year-first when the format lacks
+// one of them.
+KvnDateReader::Order DateOrder(const QString& format) {
     QString order;
     for (const QChar c : format) {
         const QChar lower = c.toLower();
@@ -522,40 +511,24 @@ QString DateOrder(const QString& format) {
             !order.contains(lower))
             order += lower;
     }
-    return order.size() == 3 ? order : QStringLiteral("ymd");
+    using Order = KvnDateReader::Order;
+    static const std::array<std::pair<QLatin1String, Order>, 6> orders = {{
+        {QLatin1String("ymd"), Order::YearMonthDay},
+        {QLatin1String("dmy"), Order::DayMonthYear},
+        {QLatin1String("mdy"), Order::MonthDayYear},
+        {QLatin1String("ydm"), Order::YearDayMonth},
+        {QLatin1String("dym"), Order::DayYearMonth},
+        {QLatin1String("myd"), Order::MonthYearDay},
+    }};
+    for (const auto& [letters, value] : orders) {
+        if (order == letters)
+            return value;
+    }
+    return Order::YearMonthDay;
 }
 
 std::optional<QDate> ParseDatePart(QStringView text, const KvnFormatSettings& settings) {
-    QList<QStringView> parts;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() <= '9';
-        if (digit && start < 0)
-            start = i;
-        if (!digit && start >= 0) {
-            parts << text.mid(start, i - start);
-            start = -1;
-        }
-        if (!digit && i < text.size() && !QStringLiteral("-./ ").contains(text[i]))
-            return std::nullopt;
-    }
-    if (parts.size() != 3)
-        return std::nullopt;
-    QString order = DateOrder(settings.ShortDateFormat);
-    if (parts[0].size() == 4)
-        order = QStringLiteral("ymd");
-    int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int number = parts[i].toInt();
-        if (order[i] == QLatin1Char('d'))
-            day = number;
-        else if (order[i] == QLatin1Char('m'))
-            month = number;
-        else
-            year = parts[i].size() <= 2 ? (number < 50 ? 2000 + number : 1900 + number) : number;
-    }
-    const QDate date(year, month, day);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    return KvnDateReader(DateOrder(settings.ShortDateFormat), KvnDateReader::Layout::Separated).Read(text);
 }
 
 } // namespace

@@ -36,14 +36,22 @@ QString DateTimeToText(const QDateTime& value,
                        const KvnFormatSettings& settings = KvnFormatSettings::Current());
 
 // Reading texts back; no value when the text is not one. Blanks around the text are ignored.
+// These read the workstation's own texts of values (fields, grids, edits): only the locale's
+// decimal separator, with its groups (KvnNumberReader), dates in the order of the short date
+// format (KvnDateReader's separated layout). Texts written by the system under either locale or
+// of a known fixed layout ("20200305", an identification number's "850322") are read by the
+// framework's TextToFloat(text, default), TextToDateYMD and TextToDateDMY, which go through the
+// same readers with their own rules. The names only look alike: these live in KvnFormat and take
+// a QStringView and settings, those are global and take a QString and a default or a mode.
 std::optional<qint64> TextToInteger(QStringView text);
 std::optional<double> TextToFloat(QStringView text,
                                   const KvnFormatSettings& settings = KvnFormatSettings::Current());
 std::optional<KvnCurrency> TextToCurrency(QStringView text,
                                           const KvnFormatSettings& settings = KvnFormatSettings::Current());
 // Day, month and year in the order of the short date format, separated by any of "-./ "; a
-// four-digit first number is read as the year whatever the order; two-digit years below 50
-// count from 2000. A time after the date is read as TextToTime reads it.
+// four-digit first number is read as the year whatever the order; a one- or two-digit year is
+// 20yy below 50 and 19yy from 50 on, a longer one is read as written. A time after the date is
+// read as TextToTime reads it.
 std::optional<QDateTime> TextToDateTime(QStringView text,
                                         const KvnFormatSettings& settings = KvnFormatSettings::Current());
 std::optional<QDate> TextToDate(QStringView text,
