@@ -1,10 +1,10 @@
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
-#include "framework/program/KvnProgram.h"
-#include "framework/program/KvnWaitCursor.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
@@ -114,16 +114,16 @@ QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn) {
 }
 
 TdmSAOAP_NFZ::TdmSAOAP_NFZ(const TUstawieniaEWUS& settings)
-    : FUstawienia(settings), FWersjaEWUS(QStringLiteral("5.0")), FWersjaEWUS1(QStringLiteral("v5")) {
-    FUstawienia.Sprawdz();
-    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 0, FUstawienia);
+    : m_ustawienia(settings), FWersjaEWUS(QStringLiteral("5.0")), FWersjaEWUS1(QStringLiteral("v5")) {
+    m_ustawienia.Sprawdz();
+    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 0, m_ustawienia);
     FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
         HTTPRIOAutBeforeExecute(method, request);
     };
     FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
         HTTPRIOAutAfterExecute(method, response);
     };
-    FServiceBroker = ServiceBrokerNFZ::GetServiceBroker({}, &HTTPRIOBroker, FUstawienia);
+    FServiceBroker = ServiceBrokerNFZ::GetServiceBroker({}, &HTTPRIOBroker, m_ustawienia);
     FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
         HTTPRIOBrokerBeforeExecute(method, request);
     };
@@ -161,7 +161,7 @@ void TdmSAOAP_NFZ::LogoutNFZ() {
 
 ServiceBrokerNFZ::executeService TdmSAOAP_NFZ::CheckRequest() const {
     ServiceBrokerNFZ::executeService request;
-    request.location.namespace_ = FUstawienia.NsUslugiCWU();
+    request.location.namespace_ = m_ustawienia.NsUslugiCWU();
     request.location.localname = QStringLiteral("checkCWU");
     request.location.version = QStringLiteral("1.0");
     request.date = KvnClock::Instance().Now();
@@ -181,7 +181,7 @@ SoapEnvelope TdmSAOAP_NFZ::LoginEnvelope() const {
     SoapEnvelope envelope;
     envelope.DeclareNamespace(QStringLiteral("xsd"), kNsXsd);
     envelope.DeclareNamespace(QStringLiteral("xsi"), kNsXsi);
-    envelope.DeclareNamespace(QStringLiteral("auth"), FUstawienia.NsLoginTypes());
+    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
     XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
     XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
     const auto addItem = [&credentials](const QString& name, const QString& value) {
@@ -204,8 +204,8 @@ SoapEnvelope TdmSAOAP_NFZ::LoginEnvelope() const {
 
 SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
     SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("com"), FUstawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("auth"), FUstawienia.NsLoginTypes());
+    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
     envelope.Header()
         .AddElement(QStringLiteral("com:authToken"))
         .SetAttribute(QStringLiteral("id"), FAuthTokenId);
@@ -224,11 +224,11 @@ QString TdmSAOAP_NFZ::PeselZapytania() const {
 
 SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
     SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("com"), FUstawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("brok"), FUstawienia.NsBroker());
+    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("brok"), m_ustawienia.NsBroker());
     const auto addHeader = [&](const QString& name, const QString& id) {
         XmlNode header = envelope.Header().AddElement(name);
-        header.DeclareNamespace(QStringLiteral("ns1"), FUstawienia.NsCommon());
+        header.DeclareNamespace(QStringLiteral("ns1"), m_ustawienia.NsCommon());
         header.SetAttribute(QStringLiteral("id"), id);
     };
     addHeader(QStringLiteral("com:session"), FSessionId);
@@ -236,7 +236,7 @@ SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
 
     XmlNode execute = envelope.Body().AddElement(QStringLiteral("brok:executeService"));
     XmlNode location = execute.AddElement(QStringLiteral("com:location"));
-    location.AddTextElement(QStringLiteral("com:namespace"), FUstawienia.NsUslugiCWU());
+    location.AddTextElement(QStringLiteral("com:namespace"), m_ustawienia.NsUslugiCWU());
     location.AddTextElement(QStringLiteral("com:localname"), QStringLiteral("checkCWU"));
     location.AddTextElement(QStringLiteral("com:version"), FWersjaEWUS);
     execute.AddTextElement(QStringLiteral("brok:date"),
@@ -244,10 +244,10 @@ SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
     XmlNode question =
         execute.AddElement(QStringLiteral("brok:payload"))
             .AddElement(QStringLiteral("brok:textload"))
-            .AddElement(QStringLiteral("ewus:status_cwu_pyt"), FUstawienia.NsStatusCWU(FWersjaEWUS1));
+            .AddElement(QStringLiteral("ewus:status_cwu_pyt"), m_ustawienia.NsStatusCWU(FWersjaEWUS1));
     question.AddTextElement(QStringLiteral("ewus:numer_pesel"), PeselZapytania());
     XmlNode system = question.AddElement(QStringLiteral("ewus:system_swiad"));
-    system.SetAttribute(QStringLiteral("nazwa"), FUstawienia.NazwaSystemu);
+    system.SetAttribute(QStringLiteral("nazwa"), m_ustawienia.NazwaSystemu);
     system.SetAttribute(QStringLiteral("wersja"), WersjaBazy());
     return envelope;
 }

@@ -88,7 +88,7 @@ private:
     void ZapiszWiersz(const QString& answer);
     void ZapiszBladWiersza(const QString& message);
 
-    TUstawieniaEWUS FUstawienia;
+    TUstawieniaEWUS m_ustawienia;
     std::unique_ptr<AuthorizationNFZ::Auth> FAuth;
     std::unique_ptr<ServiceBrokerNFZ::ServiceBroker> FServiceBroker;
     bool FZalogowany = false;

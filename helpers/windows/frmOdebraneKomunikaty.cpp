@@ -1,27 +1,27 @@
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/messages/KvnNoweKomunikaty.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/text/KvnDbFunc.h"
 #include "helpers/systemservice/dSVorn.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/actions/KvnDBAction.h"
-#include "ui/dbcontrols/KvnDBEdit.h"
-#include "ui/grid/KvnDBGrid.h"
-#include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/controls/KvnDate.h"
-#include "ui/dialogs/KvnLinePrinter.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/dialogs/KvnLinePrinter.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -166,7 +166,7 @@ void TfrmOdebraneKomunikaty::BuildActions() {
 }
 
 void TfrmOdebraneKomunikaty::Install() {
-    if (!Installed) {
+    if (!Installed()) {
         Zadanie->SetLocalDictionary(
             m_dmSVorn->SlownikZadan(QString()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
         const QDate dzis = KvnClock::Instance().Now().date();

@@ -135,7 +135,7 @@ void TkvnEditForm::BuildActions() {
 }
 
 void TkvnEditForm::Install() {
-    const QString caption = ModalForm ? QStringLiteral("OK") : QStringLiteral("Zamknij");
+    const QString caption = ModalForm() ? QStringLiteral("OK") : QStringLiteral("Zamknij");
     actKoniec->setText(caption);
     btnZamknij->setText(caption);
     SetFormState(QStringLiteral("BLOKADADOKOWANIA"), BlokadaDokowania);
@@ -183,7 +183,7 @@ void TkvnEditForm::ShowPage(bool visible) {
 void TkvnEditForm::actKoniecExecute() {
     if (btnZamknij->isVisible() && btnZamknij->isEnabled())
         btnZamknij->setFocus();
-    if (ModalForm)
+    if (ModalForm())
         SetModalResult(mrOK);
     else
         close();
@@ -194,7 +194,7 @@ void TkvnEditForm::actDokowanieExecute() {
     if (!IsFloatingForm(*this) || !program)
         return;
     Dock(*program->PageDockSite());
-    MasterForm->LastDocedForm = this;
+    MasterForm->SetLastDocedForm(this);
     show();
 }
 
@@ -207,7 +207,7 @@ void TkvnEditForm::actOdlaczenieExecute() {
 // --- State test -----------------------------------------------------------------------------
 
 void TkvnEditForm::KvnTestForm() {
-    if (!Installed)
+    if (!Installed())
         return;
     TestDockedForm();
     TestMaster();

@@ -2,8 +2,8 @@
 
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "ui/shell/KvnExceptionHandler.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/shell/KvnExceptionHandler.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ void TkvnForm::SetModalResult(TKvnModalResult result) {
 }
 
 void TkvnForm::Install() {
-    Installed = true;
+    m_installed = true;
 }
 
 void TkvnForm::ClearSystemState() {
@@ -131,7 +131,7 @@ void TkvnForm::SetUserRights(const QString& AZakladka, const QString& APrawo, co
         rodzaj = params.ReadAsString(section, QStringLiteral("RODZAJ"));
         domyslne = params.ReadAsString(section, QStringLiteral("DOMYSLNIE"));
         typDotyczy = params.ReadAsString(section, QStringLiteral("TYPDOTYCZY"));
-        dotyczy = ZakladOrg;
+        dotyczy = m_zakladOrg;
     }
     const bool wspolnoty = params.ReadAsBoolean(section, QStringLiteral("WSPOLNOTY"), false);
     const TKvnProgram* program = TKvnProgram::Current();
@@ -169,23 +169,23 @@ void TkvnForm::SetUserRights(const QString& AZakladka, const QString& APrawo, co
 bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, const TOpenFormParams& params) {
     if (created) {
         LetMessagesRun();
-        DeleteAfterClose = params.DeleteAfterClose;
+        m_deleteAfterClose = params.DeleteAfterClose;
     }
     m_reference = std::move(clearVariable);
-    ModalForm = params.Modal;
+    m_modalForm = params.Modal;
     MasterForm = params.MasterForm;
     FArgsArray = params.Args;
-    ParamObject = params.ParamObject;
+    m_paramObject = params.ParamObject;
     SetCloseButtonEnabled(true);
 
-    const bool unitChanged = params.ZakladOrg != ZakladOrg;
+    const bool unitChanged = params.ZakladOrg != m_zakladOrg;
     if (params.ZakladOrg > 0) {
-        ZakladOrg = params.ZakladOrg;
-        NazwaZakladuOrg = params.NazwaZakladuOrg;
+        m_zakladOrg = params.ZakladOrg;
+        m_nazwaZakladuOrg = params.NazwaZakladuOrg;
     }
-    if (!Installed && ObslugaPamieciFormy)
+    if (!m_installed && m_obslugaPamieciFormy)
         LoadScreenSettings();
-    if (!Installed || unitChanged)
+    if (!m_installed || unitChanged)
         SetUserRights({}, {}, {}, {}, 0, {}, {});
 
     if (!GetUserState(QStringLiteral("SEEK")) && !GetUserState(QStringLiteral("EDIT")) &&
@@ -201,10 +201,10 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
         throw EKvnError(QStringLiteral("Brak uprawnień"));
     }
 
-    OnNotModalOK = params.OnNotModalOK;
-    OnNotModalCancel = params.OnNotModalCancel;
-    OnCloseTest = params.OnCloseTest;
-    OnSetResult = params.OnSetResult;
+    m_onNotModalOK = params.OnNotModalOK;
+    m_onNotModalCancel = params.OnNotModalCancel;
+    m_onCloseTest = params.OnCloseTest;
+    m_onSetResult = params.OnSetResult;
     LetMessagesRun();
     Install();
 
@@ -226,7 +226,7 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
 void TkvnForm::Dock(QWidget& dockSite) {
     for (QWidget* w = &dockSite; w; w = w->parentWidget()) {
         if (auto* holder = qobject_cast<TkvnForm*>(w)) {
-            holder->LastDocedForm = this;
+            holder->m_lastDocedForm = this;
             break;
         }
     }
@@ -267,7 +267,7 @@ bool TkvnForm::ShowModalForm() {
 // --- Closing --------------------------------------------------------------------------------
 
 void TkvnForm::CloseTest() {
-    if (!TestEditOnClose || ModalForm)
+    if (!m_testEditOnClose || m_modalForm)
         return;
     try {
         m_actionList->UpdateFormState(true, true);
@@ -286,7 +286,7 @@ void TkvnForm::FreeForms() {
     for (auto it = mastered.rbegin(); it != mastered.rend(); ++it) {
         if (!*it)
             continue;
-        (*it)->ExternalClosing = true;
+        (*it)->m_externalClosing = true;
         const bool closed = (*it)->close();
         LetMessagesRun();
         // The refused window has shown its reason already.
@@ -297,8 +297,8 @@ void TkvnForm::FreeForms() {
 
 bool TkvnForm::FormCloseQuery() {
     try {
-        if (OnCloseTest)
-            OnCloseTest(this);
+        if (m_onCloseTest)
+            m_onCloseTest(this);
         CloseTest();
         if (FFreeFormsOnClose)
             FreeForms();
@@ -307,7 +307,7 @@ bool TkvnForm::FormCloseQuery() {
         return false;
     }
     try {
-        if (ObslugaPamieciFormy)
+        if (m_obslugaPamieciFormy)
             SaveScreenSettings();
         else
             FormCleanup();
@@ -320,13 +320,13 @@ bool TkvnForm::FormCloseQuery() {
 
 void TkvnForm::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
-        ExternalClosing = false;
+        m_externalClosing = false;
         event->ignore();
         return;
     }
     event->accept();
     m_open = false;
-    if (DeleteAfterClose) {
+    if (m_deleteAfterClose) {
         if (m_reference)
             m_reference();
         m_reference = nullptr;
@@ -385,7 +385,7 @@ bool IsFormVisible(const QWidget* form) {
 void CloseFormIfVisible(TkvnForm* form) {
     if (!IsFormVisible(form))
         return;
-    form->ExternalClosing = true;
+    form->SetExternalClosing(true);
     form->close();
 }
 

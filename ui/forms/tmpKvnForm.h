@@ -3,8 +3,8 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
 #include "ui/actions/KvnActionList.h"
-#include "ui/forms/KvnArgs.h"
 #include "ui/actions/KvnStateSource.h"
+#include "ui/forms/KvnArgs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,23 +49,38 @@ public:
 
     TKvnActionList* ActionList() const { return m_actionList; }
 
+    // The program's main window reaches these two directly.
     QPointer<TkvnForm> MasterForm;
-    bool ModalForm = false;
-    bool Installed = false;
-    bool ExternalClosing = false;
     bool FFreeFormsOnClose = true;
-    bool FSetPopUpParent = false;
-    bool TestEditOnClose = true;
-    TKvnNotifyEvent OnNotModalOK;
-    TKvnNotifyEvent OnNotModalCancel;
-    TKvnNotifyEvent OnCloseTest;
-    TKvnSetResultEvent OnSetResult;
-    QPointer<QWidget> LastDocedForm;
-    int ZakladOrg = 0;
-    QString NazwaZakladuOrg;
-    bool ObslugaPamieciFormy = false;
-    bool DeleteAfterClose = false;
-    QPointer<QObject> ParamObject;
+
+    // What the last OpenForm set.
+    bool ModalForm() const { return m_modalForm; }
+    bool DeleteAfterClose() const { return m_deleteAfterClose; }
+    QObject* ParamObject() const { return m_paramObject.data(); }
+    int ZakladOrg() const { return m_zakladOrg; }
+    const QString& NazwaZakladuOrg() const { return m_nazwaZakladuOrg; }
+    const TKvnNotifyEvent& OnNotModalOK() const { return m_onNotModalOK; }
+    const TKvnNotifyEvent& OnNotModalCancel() const { return m_onNotModalCancel; }
+    const TKvnSetResultEvent& OnSetResult() const { return m_onSetResult; }
+    const TKvnNotifyEvent& OnCloseTest() const { return m_onCloseTest; }
+    void SetOnCloseTest(TKvnNotifyEvent onCloseTest) { m_onCloseTest = std::move(onCloseTest); }
+
+    // Install has run at least once.
+    bool Installed() const { return m_installed; }
+
+    // The close was started by another window: the master's cascade or CloseFormIfVisible.
+    bool ExternalClosing() const { return m_externalClosing; }
+    void SetExternalClosing(bool externalClosing) { m_externalClosing = externalClosing; }
+
+    bool TestEditOnClose() const { return m_testEditOnClose; }
+    void SetTestEditOnClose(bool testEditOnClose) { m_testEditOnClose = testEditOnClose; }
+
+    // The window most recently docked into this one; the edit and list windows note themselves
+    // in their master when they dock there.
+    QWidget* LastDocedForm() const { return m_lastDocedForm.data(); }
+    void SetLastDocedForm(QWidget* form) { m_lastDocedForm = form; }
+
+    bool ObslugaPamieciFormy() const { return m_obslugaPamieciFormy; }
 
     // The per-user screen settings while the form is open; nullptr when the form keeps none.
     TKvnParamList* PamiecFormy() const { return m_pamiecFormy.get(); }
@@ -122,6 +137,12 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
+    // Descendants that keep per-user screen settings turn this on in their constructor.
+    void SetObslugaPamieciFormy(bool obslugaPamieciFormy) { m_obslugaPamieciFormy = obslugaPamieciFormy; }
+
+    // Look-up windows set it in their constructor.
+    bool FSetPopUpParent = false;
+
 private:
     void LoadScreenSettings();
     void SaveScreenSettings();
@@ -136,6 +157,20 @@ private:
     // Opened by OpenForm and not closed since: what the close cascade of a master looks for.
     bool m_open = false;
     TKvnModalResult m_modalResult = mrNone;
+    bool m_modalForm = false;
+    bool m_installed = false;
+    bool m_externalClosing = false;
+    bool m_testEditOnClose = true;
+    TKvnNotifyEvent m_onNotModalOK;
+    TKvnNotifyEvent m_onNotModalCancel;
+    TKvnNotifyEvent m_onCloseTest;
+    TKvnSetResultEvent m_onSetResult;
+    QPointer<QWidget> m_lastDocedForm;
+    int m_zakladOrg = 0;
+    QString m_nazwaZakladuOrg;
+    bool m_obslugaPamieciFormy = false;
+    bool m_deleteAfterClose = false;
+    QPointer<QObject> m_paramObject;
 };
 
 // Opens a window of class F in the variable (made when empty, reused otherwise). Modal: true

@@ -2,24 +2,24 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnControlsFunc.h"
-#include "ui/actions/KvnDBAction.h"
-#include "ui/grid/KvnDBGrid.h"
-#include "ui/dbcontrols/KvnDBNavigator.h"
-#include "ui/forms/KvnDocking.h"
-#include "ui/grid/KvnGridColumnDialog.h"
 #include "ui/controls/KvnPanel.h"
-#include "ui/shell/KvnProg.h"
+#include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/dialogs/KvnSqlConditions.h"
 #include "ui/dialogs/KvnSqlParams.h"
+#include "ui/forms/KvnDocking.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -361,7 +361,7 @@ void TkvnListForm::DokowanieExecute() {
     if (!isWindow() || !program)
         return;
     Dock(*program->PageDockSite());
-    MasterForm->LastDocedForm = this;
+    MasterForm->SetLastDocedForm(this);
     show();
 }
 

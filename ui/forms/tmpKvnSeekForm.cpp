@@ -1,19 +1,19 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 
-#include "framework/text/KvnDbFunc.h"
 #include "framework/program/KvnWaitCursor.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
-#include "ui/grid/KvnDBGrid.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/dbcontrols/KvnRecordLink.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
-#include "ui/controls/KvnEdit.h"
-#include "ui/dbcontrols/KvnRecordLink.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -176,7 +176,7 @@ TKvnDBGrid* TkvnSeekForm::GridOf(const KvnDataSet* dataSet) {
 }
 
 void TkvnSeekForm::Install() {
-    if (!Installed)
+    if (!Installed())
         SetUserState(QStringLiteral("SEEK"), true);
     TkvnForm::Install();
 }
@@ -227,7 +227,7 @@ void TkvnSeekForm::OnKeyDown(QWidget* sender, int& key, Qt::KeyboardModifiers sh
 }
 
 void TkvnSeekForm::OnChange(QWidget* sender) {
-    if (!Installed || InDataChange)
+    if (!Installed() || InDataChange)
         return;
     RunReported([this, sender] {
         SeekText = SeekValue(sender);
@@ -262,14 +262,14 @@ void TkvnSeekForm::DoSetResult() {
 }
 
 void TkvnSeekForm::HandOver() {
-    if (!OnSetResult) {
+    if (!OnSetResult()) {
         DoSetResult();
         return;
     }
     KvnDataSet* dataSet = DataSet();
     if (dataSet && !GridOf(dataSet))
         dataSet->setProperty(kGridProperty, QVariant::fromValue<QObject*>(DataList));
-    OnSetResult(this, dataSet);
+    OnSetResult()(this, dataSet);
 }
 
 void TkvnSeekForm::HandOverQuietly() {
@@ -282,7 +282,7 @@ void TkvnSeekForm::HandOverQuietly() {
 }
 
 void TkvnSeekForm::RowChanged() {
-    if (!Installed || IsFloatingForm(*this))
+    if (!Installed() || IsFloatingForm(*this))
         return;
     // A docked window follows the person's moves in the grid: its errors must not stop them.
     try {
@@ -297,34 +297,34 @@ void TkvnSeekForm::actPobierzExecute() {
     const PickScope pick(m_closing);
     HandOverQuietly();
     QCoreApplication::processEvents();
-    if (ModalForm) {
+    if (ModalForm()) {
         SetModalResult(mrOK);
         return;
     }
     close();
     try {
-        if (OnNotModalOK)
-            OnNotModalOK(this);
+        if (OnNotModalOK())
+            OnNotModalOK()(this);
     } catch (...) {
         // The pick is done; the caller's follow-up has no window left to report to.
     }
 }
 
 void TkvnSeekForm::actAnulujExecute() {
-    if (ModalForm) {
+    if (ModalForm()) {
         SetModalResult(mrCancel);
         return;
     }
     if (!IsFloatingForm(*this) && MasterDockPanel(MasterForm))
         FloatForm(*this, m_undockedRect.isValid() ? m_undockedRect : ScreenRect(*this));
     close();
-    if (OnNotModalCancel)
-        OnNotModalCancel(this);
+    if (OnNotModalCancel())
+        OnNotModalCancel()(this);
 }
 
 void TkvnSeekForm::actDokowanieExecute() {
     TKvnDockPanel* panel = MasterDockPanel(MasterForm);
-    if (ModalForm || !IsFloatingForm(*this) || !panel || !panel->Accepts(*this))
+    if (ModalForm() || !IsFloatingForm(*this) || !panel || !panel->Accepts(*this))
         return;
     HandOverQuietly();
     m_undockedRect = ScreenRect(*this);

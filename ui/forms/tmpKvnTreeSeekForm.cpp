@@ -4,12 +4,12 @@
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/grid/KvnDBGrid.h"
+#include "ui/controls/KvnTreeView.h"
+#include "ui/dbcontrols/KvnRecordLink.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
+#include "ui/grid/KvnDBGrid.h"
 #include "ui/shell/KvnProg.h"
-#include "ui/dbcontrols/KvnRecordLink.h"
-#include "ui/controls/KvnTreeView.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -289,10 +289,10 @@ void TkvnTreeSeekForm::ListRowChanged() {
 }
 
 void TkvnTreeSeekForm::GdyZmianaGalezi() {
-    if (OnNotModalOK)
-        OnNotModalOK(this);
-    if (!IsFloatingForm(*this) && !ModalForm && OnSetResult)
-        OnSetResult(this, Dane);
+    if (OnNotModalOK())
+        OnNotModalOK()(this);
+    if (!IsFloatingForm(*this) && !ModalForm() && OnSetResult())
+        OnSetResult()(this, Dane);
 }
 
 // --- Picking --------------------------------------------------------------------------------
@@ -313,17 +313,17 @@ void TkvnTreeSeekForm::ReturnResult() {
     if (Result.isEmpty() && Dane->Active() && !Dane->IsEmpty())
         if (const KvnField* field = Dane->FindField(ResultKeyFieldName); field && IsIntegerField(*field))
             TreeSeekResult = field->AsString();
-    if (OnSetResult)
-        OnSetResult(this, Dane);
+    if (OnSetResult())
+        OnSetResult()(this, Dane);
 }
 
 void TkvnTreeSeekForm::actPobierzExecute() {
     m_picking = true;
     if (btnPobierz->isVisible())
         btnPobierz->setFocus();
-    const bool afterClose = ModalForm && SetResultAfterClose && !DeleteAfterClose;
+    const bool afterClose = ModalForm() && SetResultAfterClose && !DeleteAfterClose();
     const auto closing = [this, afterClose] {
-        if (ModalForm) {
+        if (ModalForm()) {
             SetModalResult(mrOK);
             if (afterClose) {
                 QCoreApplication::processEvents();
@@ -332,8 +332,8 @@ void TkvnTreeSeekForm::actPobierzExecute() {
             return;
         }
         close();
-        if (OnNotModalOK)
-            OnNotModalOK(this);
+        if (OnNotModalOK())
+            OnNotModalOK()(this);
     };
     try {
         if (!afterClose)
@@ -346,20 +346,20 @@ void TkvnTreeSeekForm::actPobierzExecute() {
 }
 
 void TkvnTreeSeekForm::actAnulujExecute() {
-    if (ModalForm) {
+    if (ModalForm()) {
         SetModalResult(mrCancel);
         return;
     }
     if (!IsFloatingForm(*this) && MasterForm)
         FloatForm(*this, m_undockedRect.isValid() ? m_undockedRect : ScreenRect(*this));
     close();
-    if (OnNotModalCancel)
-        OnNotModalCancel(this);
+    if (OnNotModalCancel())
+        OnNotModalCancel()(this);
 }
 
 void TkvnTreeSeekForm::actDokowanieExecute() {
     TkvnProg* program = MasterProgram(MasterForm);
-    if (ModalForm || !IsFloatingForm(*this) || !program)
+    if (ModalForm() || !IsFloatingForm(*this) || !program)
         return;
     m_undockedRect = ScreenRect(*this);
     Dock(*program->SeekDockSite());

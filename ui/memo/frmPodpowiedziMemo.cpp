@@ -2,19 +2,19 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
-#include "ui/controls/KvnBitBtn.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnOpisOsoby.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
-#include "ui/controls/KvnOpisOsoby.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +138,7 @@ void TfrmPodpowiedziMemo::BuildActions() {
 }
 
 void TfrmPodpowiedziMemo::Install() {
-    if (!Installed) {
+    if (!Installed()) {
         m_adres = ArgsAsString(0);
         m_prawa = ArgsAsBoolean(1);
         if (TKvnProgram* program = TKvnProgram::Current()) {
@@ -215,7 +215,7 @@ void TfrmPodpowiedziMemo::ZPliku() {
 }
 
 void TfrmPodpowiedziMemo::TestForm() {
-    if (!Installed)
+    if (!Installed())
         return;
     const bool jest = m_podpowiedzi->Active() && !m_podpowiedzi->IsEmpty();
     const bool edit = Editing(*m_podpowiedzi);

@@ -2,9 +2,9 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnModal.h"
-#include "ui/tests/TemplateTestBed.h"
 #include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/tests/TemplateTestBed.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -98,7 +98,7 @@ TEST_F(EditFormTest, DocksIntoTheProgramPagesAndFloatsBackShifted) {
     ASSERT_GE(main.GetFormPage(form), 0);
     EXPECT_EQ(main.PageDockSite()->currentWidget(), form.data());
     EXPECT_EQ(main.PageDockSite()->tabText(main.GetFormPage(form)), QStringLiteral("Kartoteka"));
-    EXPECT_EQ(main.MainForm()->LastDocedForm, form.data());
+    EXPECT_EQ(main.MainForm()->LastDocedForm(), form.data());
     Test(*form);
     EXPECT_FALSE(form->actDokowanie->isVisible());
     EXPECT_TRUE(form->actOdlaczenie->isVisible());
@@ -137,7 +137,7 @@ TEST_F(EditFormTest, TheDockStripTakesOnlyTheSeekWindowAndSizesItself) {
     form->SeekForm = lookup;
     lookup->actDokowanie->Execute();
     ASSERT_EQ(panel.DockedForm(), lookup.data());
-    EXPECT_EQ(form->LastDocedForm, lookup.data());
+    EXPECT_EQ(form->LastDocedForm(), lookup.data());
     const int opened = panel.PanelHeight();
     EXPECT_GT(opened, panel.StartHeight());
     Test(*form);
@@ -194,7 +194,7 @@ TEST_F(EditFormTest, CloseLockAndFoldedColumnHideTheCommands) {
     Test(*form);
     EXPECT_FALSE(form->LEdycja->isHidden());
     form->ActionList()->OnKvnTestForm = nullptr;
-    form->TestEditOnClose = false;
+    form->SetTestEditOnClose(false);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ class MemoryForm : public TkvnForm {
     Q_OBJECT
 
 public:
-    MemoryForm() { ObslugaPamieciFormy = true; }
+    MemoryForm() { SetObslugaPamieciFormy(true); }
     QString LoadedWidth;
     void Install() override {
         TkvnForm::Install();
@@ -55,7 +55,7 @@ TEST_F(FormDatabaseTest, AFormInEditRefusesToCloseUnlessModal) {
     EXPECT_TRUE(modal.AllUsed());
     ASSERT_TRUE(OpenForm(form));
     EXPECT_FALSE(form->GetFormState(QStringLiteral("MODAL")));
-    form->TestEditOnClose = false;
+    form->SetTestEditOnClose(false);
     EXPECT_TRUE(form->close());
     EXPECT_EQ(interaction.Script().Messages().size(), 1);
     ReleaseForm(form);
@@ -75,7 +75,7 @@ TEST_F(FormDatabaseTest, TheCallersTestAndTheMasteredFormsTakePartInTheClose) {
     EXPECT_FALSE(master->close());
     EXPECT_TRUE(master->isVisible());
     EXPECT_TRUE(child->isVisible());
-    EXPECT_TRUE(other->ExternalClosing == false);
+    EXPECT_TRUE(other->ExternalClosing() == false);
     EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Nie teraz")});
 
     // A mastered window closed before is not closed again by the cascade.
@@ -85,12 +85,12 @@ TEST_F(FormDatabaseTest, TheCallersTestAndTheMasteredFormsTakePartInTheClose) {
         OpenForm(closedChild, {.MasterForm = master, .OnCloseTest = [&](QObject*) { ++closedTests; }}));
     EXPECT_TRUE(closedChild->close());
 
-    other->OnCloseTest = nullptr;
+    other->SetOnCloseTest(nullptr);
     EXPECT_TRUE(master->close());
     EXPECT_EQ(closedTests, 1);
     ReleaseForm(closedChild);
     EXPECT_FALSE(child->isVisible());
-    EXPECT_TRUE(child->ExternalClosing);
+    EXPECT_TRUE(child->ExternalClosing());
     EXPECT_TRUE(other.isNull()) << "a form freed after close clears the caller's variable";
     ReleaseForm(child);
     ReleaseForm(master);
@@ -122,7 +122,7 @@ TEST_F(FormDatabaseTest, ScreenSettingsSavedMeanwhileByAnotherWindowSurvive) {
     EXPECT_FALSE(form->close());
     EXPECT_EQ(Db().Select("SELECT EKRAN FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
               QStringLiteral("[Inne]\nA=1\n"));
-    form->TestEditOnClose = false;
+    form->SetTestEditOnClose(false);
     ReleaseForm(form);
 }
 
@@ -135,7 +135,7 @@ TEST_F(FormDatabaseTest, ADockedFormBecomesTheLastPageOfItsHolder) {
     ASSERT_TRUE(OpenForm(docked, {.MasterForm = holder, .DockSite = pages}));
     EXPECT_EQ(pages->count(), 2);
     EXPECT_EQ(pages->currentWidget(), docked.data());
-    EXPECT_EQ(holder->LastDocedForm, docked.data());
+    EXPECT_EQ(holder->LastDocedForm(), docked.data());
     EXPECT_TRUE(docked->GetFormState(QStringLiteral("ISDOCKEDFORM")));
     ReleaseForm(docked);
     ReleaseForm(holder);

@@ -115,7 +115,7 @@ TEST_F(FormDatabaseTest, ReopeningWithAnotherUnitEvaluatesTheRightsAgain) {
     QPointer<RightsForm> form;
     ASSERT_TRUE(OpenForm(form, {.ZakladOrg = 5, .NazwaZakladuOrg = QStringLiteral("Oddział 5")}));
     EXPECT_EQ(Granted(*form), QStringLiteral("SEEK EDIT"));
-    EXPECT_EQ(form->ZakladOrg, 5);
+    EXPECT_EQ(form->ZakladOrg(), 5);
 
     // The same unit again: rights stay as they are, Install runs again.
     Db().Exec("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = :o AND DOTYCZY = 5", {user.key});
@@ -125,12 +125,12 @@ TEST_F(FormDatabaseTest, ReopeningWithAnotherUnitEvaluatesTheRightsAgain) {
 
     ASSERT_TRUE(OpenForm(form, {.ZakladOrg = 9, .NazwaZakladuOrg = QStringLiteral("Oddział 9")}));
     EXPECT_EQ(Granted(*form), QStringLiteral("SEEK EDIT NEW"));
-    EXPECT_EQ(form->NazwaZakladuOrg, QStringLiteral("Oddział 9"));
+    EXPECT_EQ(form->NazwaZakladuOrg(), QStringLiteral("Oddział 9"));
 
     // Unit 0 keeps the unit and evaluates again.
     Db().Exec("UPDATE Prawa_uzytkownikow SET WARTOSC = 'SEEK' WHERE OSOBA = :o AND DOTYCZY = 9", {user.key});
     ASSERT_TRUE(OpenForm(form, {}));
-    EXPECT_EQ(form->ZakladOrg, 9);
+    EXPECT_EQ(form->ZakladOrg(), 9);
     EXPECT_EQ(Granted(*form), QStringLiteral("SEEK"));
 
     // A unit without a right: refused with its name; the window stays created and hidden.

@@ -3,19 +3,19 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
-#include "ui/controls/KvnButtonedEdit.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/grid/KvnDBGrid.h"
-#include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/controls/KvnMemo.h"
-#include "ui/forms/KvnModal.h"
-#include "ui/shell/KvnProg.h"
+#include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/dialogs/KvnSqlConditions.h"
 #include "ui/dialogs/KvnSqlParams.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnListForm.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/shell/KvnProg.h"
 #include "ui/tests/DialogSteps.h"
 #include "ui/tests/UiTestDatabase.h"
-#include "ui/forms/tmpKvnListForm.h"
 
 #include <QFile>
 #include <QMenu>
@@ -338,7 +338,7 @@ TEST_F(ListFormTest, AFloatingListDocksIntoTheProgramWindow) {
     form->actDokowanie->trigger();
     EXPECT_FALSE(form->isWindow());
     EXPECT_GE(main.GetFormPage(form.get()), 0);
-    EXPECT_EQ(main.MainForm()->LastDocedForm, form.get());
+    EXPECT_EQ(main.MainForm()->LastDocedForm(), form.get());
     Update();
     EXPECT_FALSE(form->GetFormState("FLOATING"));
     EXPECT_FALSE(form->actDokowanie->isVisible());
