@@ -1,35 +1,36 @@
 #include "ui/shell/KvnProg.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
+#include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
-#include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
-#include "platform/crypto/KvnPasswordHash.h"
-#include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
+#include "ui/dialogs/KvnInfo.h"
+#include "ui/dialogs/dlgZamkniecie.h"
+#include "ui/forms/KvnDockPanel.h"
+#include "ui/forms/KvnDocking.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnEditForm.h"
+#include "ui/forms/tmpKvnForm.h"
+#include "ui/memo/frmPodpowiedziMemo.h"
 #include "ui/shell/About.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 #include "ui/shell/KvnChangePassword.h"
-#include "ui/forms/KvnDockPanel.h"
-#include "ui/forms/KvnDocking.h"
 #include "ui/shell/KvnExceptionHandler.h"
-#include "ui/dialogs/KvnInfo.h"
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnTeleSerwer.h"
-#include "ui/dialogs/dlgZamkniecie.h"
-#include "ui/memo/frmPodpowiedziMemo.h"
-#include "ui/forms/tmpKvnEditForm.h"
-#include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/password/KvnPasswordAgeing.h"
+#include "ui/shell/password/KvnPasswordRules.h"
+#include "ui/shell/password/KvnPasswordStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,9 +56,6 @@ const QString kProgram = QStringLiteral("PROGRAM");
 const QString kDomyslne = QStringLiteral("Domyslne");
 const QString kSysdba = QStringLiteral("SYSDBA");
 const QString kWindows = QStringLiteral("WINDOWS");
-constexpr qint64 kHeartbeatSeconds = 30;
-constexpr qint64 kPortalPauseMs = 3000;
-constexpr qint64 kCountdownLabelSeconds = 100;
 
 QString ErrorText(const std::exception& error) {
     if (const auto* kvn = dynamic_cast<const EKvnError*>(&error))
@@ -159,11 +157,8 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
     FCaption = QStringLiteral("S.VORN ") + designCaption;
     BuildWindow();
     setWindowTitle(FCaption);
-    KvnClock& clock = KvnClock::Instance();
-    FLastSignal = clock.Now();
-    FOstatnieTeleDzialanie = clock.TickCount();
     // The start of the program counts as the user's last input.
-    clock.NoteUserInput();
+    KvnClock::Instance().NoteUserInput();
     TimerTimer();
 
     TKvnProgram& program = KvnProgram();
@@ -175,10 +170,10 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("OBSLUGATELEMEDYCYNY"), false);
     FUzgadnianieRezerwacji =
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("UZGADNIANIEREZERWACJI"), false);
-    OnLoginDialog = [](TKvnLoginData& data) {
+    m_handlers.OnLoginDialog = [](TKvnLoginData& data) {
         return LoginDialog(data.DataBases, data.User, data.Password, data.DataBase);
     };
-    OnChangePasswordDialog = [](const QString& current, QString& newPassword) {
+    m_handlers.OnChangePasswordDialog = [](const QString& current, QString& newPassword) {
         return ChangePasswordDialog(current, newPassword);
     };
     BindProgramEvents();
@@ -423,7 +418,7 @@ bool TkvnProg::Credentials(TKvnLoginData& data, bool trusted, const QStringList&
         data.DataBase = dataBases.first().section(u'=', 0, 0);
         return true;
     }
-    return OnLoginDialog && OnLoginDialog(data);
+    return m_handlers.OnLoginDialog && m_handlers.OnLoginDialog(data);
 }
 
 bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& computer) {
@@ -468,19 +463,18 @@ void TkvnProg::AfterLogin() {
     FPrawaMemoPopUp = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
                                    QStringLiteral("YES"), false, false);
     PasswordAgeing();
-    if (!IsSysdba() && !FTrustedAuth &&
-        program.Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false))
-        RecordPassword(program.UserPassword);
+    if (!IsSysdba() && !FTrustedAuth && RecordsPasswords())
+        TKvnPasswordStore(DataBase(), program.UserKey).Record(program.UserPassword);
     const QString package = program.IniFile.ReadAsString(kProgram, QStringLiteral("EXTPACKAGE"));
-    if (!package.isEmpty() && OnLoadExtension)
-        OnLoadExtension(package);
-    if (FObslugaKomunikatow && OnStartMessages)
-        OnStartMessages();
-    ZamknieciePoNieaktywnosci =
-        program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("ZamknieciePoNieaktywnosci"), 0);
+    if (!package.isEmpty() && m_handlers.OnLoadExtension)
+        m_handlers.OnLoadExtension(package);
+    if (FObslugaKomunikatow && m_handlers.OnStartMessages)
+        m_handlers.OnStartMessages();
+    m_inactivity.SetMinutes(
+        program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("ZamknieciePoNieaktywnosci"), 0));
     if (program.WPortalu && (FObslugaTelemedycyny || FUzgadnianieRezerwacji) && TeleSerwerFactory()) {
         FdmTeleSerwer = TeleSerwerFactory()();
-        FOstatnieTeleDzialanie = KvnClock::Instance().TickCount();
+        m_portalPacer.Restart();
     }
 }
 
@@ -525,45 +519,23 @@ bool TkvnProg::IsSysdba() const {
 // --- Password ageing and change ------------------------------------------------------------------
 
 void TkvnProg::PasswordAgeing() {
-    TKvnProgram& program = KvnProgram();
-    const int n1 = program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("PowiadomZmHasla"), 0);
-    const int n2 = program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("WymuszZmHasla"), 0);
-    if (IsSysdba() || n1 <= 0)
+    const TKvnProgram& program = KvnProgram();
+    const TKvnPasswordAgeing::Verdict verdict =
+        TKvnPasswordAgeing(program.Variables).AfterLogin(DataBase(), program.UserKey, IsSysdba());
+    if (verdict.step == TKvnPasswordAgeing::Step::Remind)
+        ShowMsg(verdict.message);
+    if (verdict.step != TKvnPasswordAgeing::Step::ForceChange)
         return;
-    const QDateTime now = KvnClock::Instance().Now();
-    auto query = DataBase().NewQuery();
-    const auto last = DataBase().QuickExecSQL(
-        *query, {QStringLiteral("SELECT OstatniaZmHasla FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
-        {program.UserKey}, QStringLiteral("OstatniaZmHasla"));
-    if (!last || last->IsNull()) {
-        DataBase().QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby"),
-                                 QStringLiteral("SET OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {now, program.UserKey});
-        return;
+    bool changed = false;
+    try {
+        changed = actChangePasswordExecute();
+    } catch (const EKvnAbort&) {
+        changed = false;
+    } catch (const EKvnError& error) {
+        ForcedLogout(error.Message());
     }
-    const qint64 days = last->AsDateTime().date().daysTo(now.date());
-    if (days < n1)
-        return;
-    if (n1 < n2 && days >= n2) {
-        bool changed = false;
-        try {
-            changed = actChangePasswordExecute();
-        } catch (const EKvnAbort&) {
-            changed = false;
-        } catch (const EKvnError& error) {
-            ForcedLogout(error.Message());
-        }
-        if (!changed)
-            ForcedLogout(QStringLiteral(
-                "UWAGA\n\rHasło nie zostało zmienione\n\rPołączenie z bazą zostanie zamknięte"));
-        return;
-    }
-    if (n1 < n2)
-        ShowMsg(QStringLiteral("Zmiana hasła zostanie wymuszona za dni %1").arg(n2 - days));
-    else
-        ShowMsg(QStringLiteral("Od ostatniej zmiany hasła minęło już dni %1").arg(days));
+    if (!changed)
+        ForcedLogout(verdict.message);
 }
 
 void TkvnProg::ForcedLogout(const QString& message) {
@@ -578,80 +550,36 @@ void TkvnProg::ForcedLogout(const QString& message) {
 bool TkvnProg::actChangePasswordExecute() {
     TKvnProgram& program = KvnProgram();
     QString newPassword;
-    if (!OnChangePasswordDialog || !OnChangePasswordDialog(program.UserPassword, newPassword))
+    if (!m_handlers.OnChangePasswordDialog ||
+        !m_handlers.OnChangePasswordDialog(program.UserPassword, newPassword))
         return false;
     newPassword = newPassword.trimmed();
-    int digits = 0;
-    int letters = 0;
-    int others = 0;
-    for (const QChar c : newPassword) {
-        if (c.isDigit())
-            ++digits;
-        else if (c.isLetter())
-            ++letters;
-        else
-            ++others;
-    }
-    const TKvnParamList& v = program.Variables;
-    const int minLength = v.ReadAsInteger(kDomyslne, QStringLiteral("MinDlHasla"), 0);
-    const int maxLength = v.ReadAsInteger(kDomyslne, QStringLiteral("MaxDlHasla"), 0);
-    if (minLength > 0 && newPassword.size() < minLength)
-        throw EKvnError(QStringLiteral("Minimalna długość hasła to %1").arg(minLength));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("LiteryWHasle"), false) && letters == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić litery"));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("CyfryWHasle"), false) && digits == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić cyfry"));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("ZnakiWHasle"), false) && others == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić znaki specjalne"));
-    if (maxLength > 0 && newPassword.size() > maxLength)
-        ShowMsg(QStringLiteral("UWAGA\nSerwer rozpoznaje tylko %1 pierwszych znaków hasła").arg(maxLength));
+    const TKvnPasswordRules rules(program.Variables);
+    if (const QString refusal = rules.Refusal(newPassword); !refusal.isEmpty())
+        throw EKvnError(refusal);
+    if (const QString warning = rules.Warning(newPassword); !warning.isEmpty())
+        ShowMsg(warning);
     ChangePassword(newPassword);
     return true;
 }
 
 void TkvnProg::ChangePassword(const QString& newPassword) {
     TKvnProgram& program = KvnProgram();
-    const bool record = IsSysdba() || program.Variables.ReadAsBoolean(
-                                          QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false);
-    if (OnZapiszHasloOsoby) {
-        OnZapiszHasloOsoby(newPassword, record);
+    const bool record = IsSysdba() || RecordsPasswords();
+    if (m_handlers.OnZapiszHasloOsoby) {
+        m_handlers.OnZapiszHasloOsoby(newPassword, record);
         program.UserPassword = newPassword;
         return;
     }
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("SELECT IMIE, DRUGIEIMIE, NAZWISKO FROM Osoby"),
-                             QStringLiteral("WHERE klucz = :klucz")},
-                            {program.UserKey});
-    if (query->IsEmpty())
-        throw EKvnError(QStringLiteral("Brak danych zalogowanej osoby"));
-    // A database file opened by the embedded engine has no server users: only the person's row
-    // records the change there.
-    if (!FbConnection::IsLocalAddress(DataBase().DataBase()))
-        DataBase().ModifyUser(program.UserId, newPassword,
-                              query->FieldByName(QStringLiteral("IMIE")).AsString(),
-                              query->FieldByName(QStringLiteral("DRUGIEIMIE")).AsString(),
-                              query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
+    TKvnPasswordStore store(DataBase(), program.UserKey);
+    store.ChangeServerUser(program.UserId, newPassword);
     program.UserPassword = newPassword;
-    if (record)
-        DataBase().QuickExecSQL(
-            *query,
-            {QStringLiteral("UPDATE Osoby SET haslo = :haslo, OstatniaZmHasla = :teraz"),
-             QStringLiteral("WHERE klucz = :klucz")},
-            {KvnPasswordHash::Hash(newPassword), KvnClock::Instance().Now(), program.UserKey});
-    else
-        DataBase().QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {KvnClock::Instance().Now(), program.UserKey});
+    store.NoteChange(newPassword, record);
 }
 
-void TkvnProg::RecordPassword(const QString& password) {
-    if (password.isEmpty())
-        return;
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query, {QStringLiteral("UPDATE Osoby SET haslo = :haslo WHERE klucz = :klucz")},
-                            {KvnPasswordHash::Hash(password), KvnProgram().UserKey});
+bool TkvnProg::RecordsPasswords() const {
+    return KvnProgram().Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"),
+                                                false);
 }
 
 // --- Timer ---------------------------------------------------------------------------------------
@@ -666,85 +594,63 @@ void TkvnProg::TimerTimer() {
 }
 
 void TkvnProg::InactivityClose() {
-    if (!Connected || ZamknieciePoNieaktywnosci <= 0 || FdlgZamkniecie || FPrzymusoweZamykanie || IsSysdba())
+    const TKvnInactivityGuard::Outcome outcome = m_inactivity.Tick(Connected, IsSysdba());
+    switch (outcome.step) {
+    case TKvnInactivityGuard::Step::Nothing:
         return;
-    const qint64 remaining =
-        qint64(ZamknieciePoNieaktywnosci) * 60 - KvnClock::Instance().IdleMilliseconds() / 1000;
-    if (remaining >= kCountdownLabelSeconds) {
+    case TKvnInactivityGuard::Step::HideCountdown:
         LDoZamkniecia->hide();
         return;
-    }
-    if (remaining >= 0) {
-        LDoZamkniecia->setText(QString::number(remaining));
+    case TKvnInactivityGuard::Step::ShowCountdown:
+        LDoZamkniecia->setText(QString::number(outcome.secondsLeft));
         LDoZamkniecia->show();
         return;
+    case TKvnInactivityGuard::Step::Close:
+        break;
     }
-    FPrzymusoweZamykanie = true;
-    bool close = false;
-    {
-        FlagScope dialog(FdlgZamkniecie);
+    const bool close = m_inactivity.RunCountdown([this] {
         QPointer<TdlgZamkniecie> countdown;
-        close = ExecuteDialog(countdown, {}, nullptr, true, this);
-    }
-    if (!close) {
-        FPrzymusoweZamykanie = false;
+        return ExecuteDialog(countdown, {}, nullptr, true, this);
+    });
+    if (!close)
         return;
-    }
     TKvnProgram& program = KvnProgram();
     if (Connected) {
         DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, true);
         SetConnected(false);
         QCoreApplication::processEvents();
     }
-    if (OnTerminate)
-        OnTerminate();
+    if (m_handlers.OnTerminate)
+        m_handlers.OnTerminate();
     else
         QCoreApplication::exit(0);
 }
 
 void TkvnProg::Heartbeat() {
-    if (FBladFatalny || FPrzymusoweZamykanie)
+    if (!m_heartbeat.Due(FBladFatalny || m_inactivity.ForcedClose()) || !Connected)
         return;
-    const QDateTime now = KvnClock::Instance().Now();
-    if (FLastSignal.secsTo(now) <= kHeartbeatSeconds)
-        return;
-    FLastSignal = now;
-    if (Connected) {
-        const TKvnProgram& program = KvnProgram();
-        DataBase().WorkDescription(program.ConnectionId, program.UserKey, QString(), QString(), 0);
-    }
+    const TKvnProgram& program = KvnProgram();
+    DataBase().WorkDescription(program.ConnectionId, program.UserKey, QString(), QString(), 0);
 }
 
 void TkvnProg::PortalRun() {
-    if (!KvnProgram().WPortalu || !FdmTeleSerwer || !Connected || FWTrakcieDzialania)
+    if (!KvnProgram().WPortalu || !FdmTeleSerwer || !Connected)
         return;
-    KvnClock& clock = KvnClock::Instance();
-    if (clock.TickCount() - FOstatnieTeleDzialanie <= kPortalPauseMs)
-        return;
-    struct RunEnd {
-        TkvnProg& window;
-        ~RunEnd() {
-            window.FOstatnieTeleDzialanie = KvnClock::Instance().TickCount();
-            window.FWTrakcieDzialania = false;
-        }
-    };
-    FWTrakcieDzialania = true;
-    const RunEnd end{*this};
-    FdmTeleSerwer->WykonajDzialaniaZSerwera(FObslugaTelemedycyny, FUzgadnianieRezerwacji);
+    m_portalPacer.RunWhenDue(
+        [this] { FdmTeleSerwer->WykonajDzialaniaZSerwera(FObslugaTelemedycyny, FUzgadnianieRezerwacji); });
 }
 
 void TkvnProg::MessageIndicator() {
-    // The indicator leads to the messages window, which is not for the middle of an edit.
-    const bool show = Connected && FObslugaKomunikatow && !FMainForm->GetFormState(QStringLiteral("EDIT")) &&
-                      OnUnreadMessages && OnUnreadMessages() > 0;
-    LInfo->setVisible(show);
+    const bool editing = FMainForm->GetFormState(QStringLiteral("EDIT"));
+    LInfo->setVisible(
+        m_messageIndicator.Update({Connected, FObslugaKomunikatow, editing}, m_handlers.OnUnreadMessages));
 }
 
 // --- Logout and end of work ----------------------------------------------------------------------
 
 void TkvnProg::actLogoutExecute() {
-    if (FObslugaKomunikatow && OnStopMessages)
-        OnStopMessages();
+    if (FObslugaKomunikatow && m_handlers.OnStopMessages)
+        m_handlers.OnStopMessages();
     QCoreApplication::processEvents();
     const FlagScope inLogout(FInLogout);
     try {
@@ -769,9 +675,9 @@ void TkvnProg::actLogoutExecute() {
     TKvnProgram& program = KvnProgram();
     program.ClearGroups();
     program.ClearPodmiotList();
-    if (OnUnloadExtension)
-        OnUnloadExtension();
-    ZamknieciePoNieaktywnosci = 0;
+    if (m_handlers.OnUnloadExtension)
+        m_handlers.OnUnloadExtension();
+    m_inactivity.SetMinutes(0);
     FdmTeleSerwer.reset();
     DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, false);
     SetConnected(false);
@@ -813,8 +719,8 @@ void TkvnProg::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    if (Connected && FObslugaKomunikatow && OnStopMessages)
-        OnStopMessages();
+    if (Connected && FObslugaKomunikatow && m_handlers.OnStopMessages)
+        m_handlers.OnStopMessages();
     Timer->stop();
     QMainWindow::closeEvent(event);
 }
@@ -825,8 +731,8 @@ void TkvnProg::actAboutExecute() {
 }
 
 void TkvnProg::actOdebraneKomunikatyExecute() {
-    if (Connected && OnOdebraneKomunikaty)
-        OnOdebraneKomunikaty();
+    if (Connected && m_handlers.OnOdebraneKomunikaty)
+        m_handlers.OnOdebraneKomunikaty();
 }
 
 void TkvnProg::sbMenuPanelVisibilityClick() {

@@ -1,6 +1,12 @@
 #pragma once
 
-#include <QDateTime>
+#include "ui/shell/KvnLoginData.h"
+#include "ui/shell/KvnProgHandlers.h"
+#include "ui/shell/duties/KvnHeartbeat.h"
+#include "ui/shell/duties/KvnInactivityGuard.h"
+#include "ui/shell/duties/KvnMessageIndicator.h"
+#include "ui/shell/duties/KvnPortalPacer.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -23,15 +29,6 @@ class TdmDataBase;
 class TkvnForm;
 class TKvnDockPanel;
 class IKvnTeleSerwer;
-
-// What the login dialog is given and hands back: the databases as "name=name" lines in the
-// settings file's order, the chosen one (the first preset), the user and the password.
-struct TKvnLoginData {
-    QStringList DataBases;
-    QString DataBase;
-    QString User;
-    QString Password;
-};
 
 // The main-window template of the four programs. It reads the workstation's settings file,
 // logs the user in on its first activation, loads the system data, applies the password-ageing
@@ -64,26 +61,10 @@ public:
 
     // --- Hooks -------------------------------------------------------------------------------
 
-    // The login dialog; false when cancelled.
-    std::function<bool(TKvnLoginData& data)> OnLoginDialog;
-    // The change-password dialog given the current password; false when cancelled.
-    std::function<bool(const QString& current, QString& newPassword)> OnChangePasswordDialog;
-    // Ends the application after the inactivity close.
-    std::function<void()> OnTerminate;
-    // The persons module's part of a password change of the logged-in user: the database
-    // server user's password and names, then the person's row with the change time and, when
-    // record is on, the salted hash of the password. The programs give it the registers'
-    // module; without it the window writes the row itself.
-    std::function<void(const QString& newPassword, bool record)> OnZapiszHasloOsoby;
-    // The extension package named by [PROGRAM] EXTPACKAGE, loaded after login, unloaded at logout.
-    std::function<void(const QString& fileName)> OnLoadExtension;
-    std::function<void()> OnUnloadExtension;
-    // The message thread of programs that use system messages, and its count of unread messages.
-    std::function<void()> OnStartMessages;
-    std::function<void()> OnStopMessages;
-    std::function<int()> OnUnreadMessages;
-    // The received-messages window (non-modal, a new one each time).
-    std::function<void()> OnOdebraneKomunikaty;
+    // What the window asks of the program around it; the login and change-password dialogs
+    // are preset to the system's own.
+    TKvnProgHandlers& Handlers() { return m_handlers; }
+    const TKvnProgHandlers& Handlers() const { return m_handlers; }
     // The portal client, supplied by the portal subsystem.
     static std::function<std::unique_ptr<IKvnTeleSerwer>()>& TeleSerwerFactory();
 
@@ -121,9 +102,9 @@ public:
     bool IsConnected() const { return Connected; }
     bool TrustedAuth() const { return FTrustedAuth; }
     bool BladFatalny() const { return FBladFatalny; }
-    bool WTrakcieDzialania() const { return FWTrakcieDzialania; }
+    bool WTrakcieDzialania() const { return m_portalPacer.Running(); }
     bool HasTeleSerwer() const { return FdmTeleSerwer != nullptr; }
-    int InactivityMinutes() const { return ZamknieciePoNieaktywnosci; }
+    int InactivityMinutes() const { return m_inactivity.Minutes(); }
     QLabel* CountdownLabel() const { return LDoZamkniecia; }
     QLabel* InfoLabel() const { return LInfo; }
     const QString& BaseCaption() const { return FCaption; }
@@ -171,7 +152,7 @@ private:
     void PasswordAgeing();
     void ForcedLogout(const QString& message);
     void ChangePassword(const QString& newPassword);
-    void RecordPassword(const QString& password);
+    bool RecordsPasswords() const;
     void InactivityClose();
     void Heartbeat();
     void PortalRun();
@@ -185,23 +166,17 @@ private:
     QString FCaption;
     bool FStarted = false;
     bool Connected = false;
-    QDateTime FLastSignal;
     std::unique_ptr<IKvnTeleSerwer> FdmTeleSerwer;
-    qint64 FOstatnieTeleDzialanie = 0;
     bool FInLogout = false;
     bool FObslugaBledu = false;
     bool FBladFatalny = false;
     bool ZamkniecieZPrzycisku = false;
     bool FPrawaMemoPopUp = false;
     QString FAdresMemoPopUp;
-    int ZamknieciePoNieaktywnosci = 0;
-    bool FdlgZamkniecie = false;
-    bool FPrzymusoweZamykanie = false;
     bool FPierwszeLogowanie = true;
     bool FTrustedAuth = false;
     bool FObslugaTelemedycyny = false;
     bool FUzgadnianieRezerwacji = false;
-    bool FWTrakcieDzialania = false;
 
     TkvnForm* FMainForm = nullptr;
     bool FMenuPanelVisibility = true;
@@ -213,4 +188,10 @@ private:
     QLabel* LInfo = nullptr;
     QWidget* cpPolaczenie = nullptr;
     QTimer* Timer = nullptr;
+
+    TKvnProgHandlers m_handlers;
+    TKvnInactivityGuard m_inactivity;
+    TKvnHeartbeat m_heartbeat;
+    TKvnPortalPacer m_portalPacer;
+    TKvnMessageIndicator m_messageIndicator;
 };
