@@ -28,6 +28,9 @@
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
 #include "ui/shell/KvnTeleSerwer.h"
+#include "ui/shell/data/KvnChangeHistory.h"
+#include "ui/shell/data/KvnPortalFlags.h"
+#include "ui/shell/data/KvnUnitList.h"
 #include "ui/shell/password/KvnPasswordAgeing.h"
 #include "ui/shell/password/KvnPasswordRules.h"
 #include "ui/shell/password/KvnPasswordStore.h"
@@ -284,8 +287,14 @@ void TkvnProg::BuildWindow() {
 
 void TkvnProg::BindProgramEvents() {
     TKvnProgram& program = KvnProgram();
-    program.BeforePostRecord = [this](TKvnClientDataSet& dataset) { SavePostData(dataset); };
-    program.BeforeDeleteRecord = [this](TKvnClientDataSet& dataset) { DeletedRecord(dataset); };
+    // Without a documents database no history is kept, with or without the session module.
+    program.BeforePostRecord = [this](TKvnClientDataSet& dataset) {
+        if (TKvnChangeHistory::Kept(KvnProgram()))
+            TKvnChangeHistory(KvnProgram(), DataBase()).SavePostData(dataset);
+    };
+    program.BeforeDeleteRecord = [this](TKvnClientDataSet& dataset) {
+        TKvnChangeHistory(KvnProgram(), DataBase()).DeletedRecord(dataset);
+    };
     program.OnMemoPopUp = [this](QMenu* menu, TKvnParamList& entries, const QString& address) {
         MemoPopUp(menu, entries, address);
     };
@@ -456,7 +465,7 @@ bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& c
 
 void TkvnProg::AfterLogin() {
     TKvnProgram& program = KvnProgram();
-    LoadPortalFlags();
+    TKvnPortalFlags::Load(DataBase(), program);
     ShowMenuPanels();
     DataBase().ReloadSystemData();
     FMainForm->SetUserState(kSysdba, IsSysdba());
@@ -476,29 +485,6 @@ void TkvnProg::AfterLogin() {
         FdmTeleSerwer = TeleSerwerFactory()();
         m_portalPacer.Restart();
     }
-}
-
-void TkvnProg::LoadPortalFlags() {
-    TKvnProgram& program = KvnProgram();
-    auto query = DataBase().NewQuery();
-    const auto system = DataBase().QuickExecSQL(*query, {QStringLiteral("SELECT WPortalu FROM Systemu_dane")},
-                                                {}, QStringLiteral("WPortalu"));
-    program.WPortalu = system && system->AsString() == QStringLiteral("T");
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("SELECT WPortalu, Prawa, LINK_LIVI FROM Osoby"),
-                             QStringLiteral("WHERE klucz = :klucz")},
-                            {program.UserKey});
-    if (query->IsEmpty()) {
-        program.UserWPortalu = false;
-        program.UserVideo = false;
-        program.UserPotwAnuluj = false;
-        return;
-    }
-    program.UserWPortalu = query->FieldByName(QStringLiteral("WPortalu")).AsString() == QStringLiteral("T");
-    program.UserVideo = !query->FieldByName(QStringLiteral("LINK_LIVI")).AsString().isEmpty();
-    const TKvnParamList rights(query->FieldByName(QStringLiteral("Prawa")).AsString());
-    program.UserPotwAnuluj =
-        rights.ReadAsBoolean(QStringLiteral("Ogolne"), QStringLiteral("PotwierdzenieAnulowania"), false);
 }
 
 void TkvnProg::SetConnected(bool connected) {
@@ -858,130 +844,28 @@ bool TkvnProg::UtworzMenuZakladu(const QString& AGrupa, const QString& AZakladka
         }
     }
     const TKvnProgram& program = KvnProgram();
-    QStringList sql;
-    QVariantList params{AGrupa};
-    const QString active = QStringLiteral("(Z.Aktywny IS NULL OR Z.Aktywny = 'T') ");
-    if (IsSysdba() || AZakladka.isEmpty()) {
-        sql << QStringLiteral("SELECT Z.Klucz, Z.Nazwa") << QStringLiteral("FROM Zaklady Z")
-            << QStringLiteral("WHERE Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND ") + active
-            << QStringLiteral("ORDER BY Z.Nazwa");
-    } else {
-        const bool list = !APrawa.isEmpty();
-        sql << (list ? QStringLiteral("SELECT DISTINCT Z.Klucz, Z.Nazwa")
-                     : QStringLiteral("SELECT Z.Klucz, Z.Nazwa"))
-            << QStringLiteral("FROM Zaklady Z, Prawa_uzytkownikow P") << QStringLiteral("WHERE")
-            << QStringLiteral("  Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND ")
-            << QStringLiteral("  ") + active + QStringLiteral("AND ")
-            << QStringLiteral("  P.osoba = :osoba AND kto = 'O' AND");
-        params << program.UserKey;
-        if (list) {
-            // The rights are bound as parameters, one for each element of the list.
-            QStringList marks;
-            const QStringList rights = APrawa.split(u';', Qt::SkipEmptyParts);
-            for (int i = 0; i < rights.size(); ++i)
-                marks << QStringLiteral(":prawo%1").arg(i);
-            sql << QStringLiteral("  P.zakladka = :zakladka AND P.prawo IN (") +
-                       marks.join(QStringLiteral(", ")) + QStringLiteral(") AND")
-                << QStringLiteral("  P.dotyczy = Z.Klucz AND ")
-                << QStringLiteral("  P.Wartosc <> 'N' AND P.Wartosc <> 'NOT' ");
-            params << AZakladka;
-            for (const QString& right : rights)
-                params << right;
-        } else {
-            sql << QStringLiteral("  P.Rodzaj = 'F' AND ")
-                << QStringLiteral(
-                       "  P.zakladka = :zakladka AND P.prawo = 'WIZYTY' AND P.dotyczy = Z.Klucz AND ")
-                << QStringLiteral("  P.Wartosc IN ('SEEK', 'EDIT', 'NEW') ");
-            params << AZakladka;
+    const QList<TKvnUnitList::Unit> units =
+        TKvnUnitList::Read(DataBase(), {AGrupa, AZakladka, APrawa, program.UserKey, IsSysdba()});
+    if (!units.isEmpty() && ADopisanie) {
+        for (QMenu* menu : {AMenu, subMenu}) {
+            if (menu && !menu->isEmpty())
+                menu->addSeparator();
         }
-        sql << QStringLiteral("ORDER BY Z.Nazwa");
     }
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query, sql, params);
-    bool found = false;
-    for (; !query->Eof(); query->Next()) {
-        if (!found && ADopisanie) {
-            for (QMenu* menu : {AMenu, subMenu}) {
-                if (menu && !menu->isEmpty())
-                    menu->addSeparator();
-            }
-        }
-        found = true;
-        const int key = query->FieldByName(QStringLiteral("Klucz")).AsInteger();
-        const QString name = TranslatePolish(query->FieldByName(QStringLiteral("Nazwa")).AsString(), false);
+    for (const TKvnUnitList::Unit& unit : units) {
         for (int m = 0; m < menus.size(); ++m) {
             QMenu* menu = menus.at(m);
             if (!menu)
                 continue;
-            QAction* item = menu->addAction(name);
+            QAction* item = menu->addAction(unit.name);
             item->setObjectName((m == 0 ? QStringLiteral("menu") : QStringLiteral("smenu")) +
                                 QString::number(menu->actions().size()));
-            item->setData(key);
+            item->setData(unit.key);
             if (AOnClick)
-                connect(item, &QAction::triggered, this, [AOnClick, key] { AOnClick(key); });
+                connect(item, &QAction::triggered, this, [AOnClick, key = unit.key] { AOnClick(key); });
         }
     }
-    return found;
-}
-
-// --- Handlers of the application object ----------------------------------------------------------
-
-namespace {
-
-// The record as a parameter text: one section named after the table, one key for each data field
-// with a value that is neither a blob nor excluded; a memo goes to a section of its own.
-QString RecordText(const TKvnClientDataSet& dataset, const QString& table, const QString& without) {
-    const QStringList excluded = without.toUpper().split(u';', Qt::SkipEmptyParts);
-    TKvnParamList text;
-    for (const KvnField* field : dataset.Fields()) {
-        if (field->FieldKind() != KvnFieldKind::Data || field->IsNull())
-            continue;
-        if (field->DataType() == KvnFieldType::Blob || excluded.contains(field->FieldName().toUpper()))
-            continue;
-        const QString value = field->AsString();
-        if (value.isEmpty())
-            continue;
-        if (field->DataType() == KvnFieldType::Memo)
-            text.WriteAsMemo(table + u'.' + field->FieldName(), value);
-        else
-            text.WriteAsString(table, field->FieldName(), value);
-    }
-    return text.ParamText();
-}
-
-QString DataSetTable(const TKvnClientDataSet& dataset) {
-    return dataset.TableName().isEmpty() ? dataset.objectName() : dataset.TableName();
-}
-
-} // namespace
-
-void TkvnProg::SavePostData(TKvnClientDataSet& dataset) {
-    const TKvnProgram& program = KvnProgram();
-    if (!program.DokumentyConnected || program.WersjaDokumentow < 15)
-        return;
-    const QString table = DataSetTable(dataset);
-    QString key = table.toUpper() + u'|';
-    for (const QString& name : dataset.PostDataLogKey.split(u';', Qt::SkipEmptyParts)) {
-        const QString value = dataset.FieldByName(name.trimmed()).AsString();
-        if (!value.isEmpty())
-            key += value + u'|';
-    }
-    QDateTime when = DataBase().ServerTime();
-    if (dataset.LastLogTime.isValid() && dataset.LastLogTime.addMSecs(10) > when)
-        when = dataset.LastLogTime.addMSecs(10);
-    dataset.LastLogTime = when;
-    auto query = DataBase().NewQuery(true);
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
-                             QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
-                            {key, program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
-}
-
-void TkvnProg::DeletedRecord(TKvnClientDataSet& dataset) {
-    const TKvnProgram& program = KvnProgram();
-    DataBase().ToTrace(program.ConnectionId, program.UserKey, program.ConnectionTime, QStringLiteral("D"),
-                       QStringLiteral("P"), 0, 0, program.ProgramId,
-                       RecordText(dataset, DataSetTable(dataset), {}));
+    return !units.isEmpty();
 }
 
 // --- Program-wide exception handler --------------------------------------------------------------

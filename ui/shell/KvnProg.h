@@ -148,7 +148,6 @@ private:
     bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
     bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
     void AfterLogin();
-    void LoadPortalFlags();
     void PasswordAgeing();
     void ForcedLogout(const QString& message);
     void ChangePassword(const QString& newPassword);
@@ -157,9 +156,7 @@ private:
     void Heartbeat();
     void PortalRun();
     void MessageIndicator();
-    void SavePostData(TKvnClientDataSet& dataset);
     void MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address);
-    void DeletedRecord(TKvnClientDataSet& dataset);
     bool IsSysdba() const;
     [[noreturn]] void EndAfterLostConnection(const QString& text);
 
