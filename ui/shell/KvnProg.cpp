@@ -12,7 +12,6 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
-#include "platform/os/KvnOsUser.h"
 #include "ui/dialogs/KvnInfo.h"
 #include "ui/dialogs/dlgZamkniecie.h"
 #include "ui/forms/KvnDockPanel.h"
@@ -27,6 +26,7 @@
 #include "ui/shell/KvnExceptionHandler.h"
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
+#include "ui/shell/KvnLoginCredentials.h"
 #include "ui/shell/KvnTeleSerwer.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 #include "ui/shell/data/KvnPortalFlags.h"
@@ -58,7 +58,6 @@ namespace {
 const QString kProgram = QStringLiteral("PROGRAM");
 const QString kDomyslne = QStringLiteral("Domyslne");
 const QString kSysdba = QStringLiteral("SYSDBA");
-const QString kWindows = QStringLiteral("WINDOWS");
 
 QString ErrorText(const std::exception& error) {
     if (const auto* kvn = dynamic_cast<const EKvnError*>(&error))
@@ -353,46 +352,33 @@ void TkvnProg::UpdateActions() {
 
 void TkvnProg::actLoginExecute() {
     TKvnProgram& program = KvnProgram();
-    TKvnLoginData data;
-    data.User = program.IniFile.ReadAsString(QStringLiteral("OSOBA"), QStringLiteral("USERNAME"));
-    // A password is never kept in the settings file; a preset one comes from the environment.
-    data.Password = qEnvironmentVariable("KVN_DB_PASSWORD");
-    data.DataBases = LoginDatabaseList(program.IniFile);
-    data.DataBase = data.DataBases.isEmpty() ? QString() : data.DataBases.first().section(u'=', 0, 0);
+    TKvnLoginCredentials credentials(program.IniFile, program.ProgramId, FPierwszeLogowanie);
     program.ComputerName = QSysInfo::machineHostName().left(20).toUpper();
-
     SetConnected(false);
-    const bool windows = data.User.compare(kWindows, Qt::CaseInsensitive) == 0 && data.Password.isEmpty();
-    bool trusted = FPierwszeLogowanie && windows;
-    if (!trusted && windows)
-        data.User.clear();
     FPierwszeLogowanie = false;
-
-    if (!Credentials(data, trusted, data.DataBases)) {
+    if (!Credentials(credentials)) {
         WyswietlCaption();
         return;
     }
     bool connected = false;
     try {
-        connected = Connect(data, trusted, program.ComputerName);
+        connected = Connect(credentials.Data(), credentials.Trusted(), program.ComputerName);
     } catch (const EKvnAbort&) {
         throw;
     } catch (const std::exception&) {
-        if (!trusted)
+        if (!credentials.Trusted())
             throw;
         // A refused trusted login falls back to the dialog.
-        trusted = false;
-        data.User.clear();
-        data.Password.clear();
-        if (!Credentials(data, false, data.DataBases)) {
+        credentials.DropTrusted();
+        if (!Credentials(credentials)) {
             WyswietlCaption();
             return;
         }
-        connected = Connect(data, false, program.ComputerName);
+        connected = Connect(credentials.Data(), false, program.ComputerName);
     }
     if (connected) {
-        FTrustedAuth = trusted;
-        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), trusted);
+        FTrustedAuth = credentials.Trusted();
+        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), FTrustedAuth);
         AfterLogin();
         const QString format =
             program.Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
@@ -408,26 +394,16 @@ void TkvnProg::actLoginExecute() {
         emit LoggedIn();
 }
 
-bool TkvnProg::Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases) {
-    TKvnProgram& program = KvnProgram();
-    if (trusted) {
-        if (dataBases.isEmpty())
-            return false;
-        data.DataBase = dataBases.first().section(u'=', 0, 0);
-        data.Password = KvnOsUser::Name();
-        if (KvnOsUser::IsAdministrator())
-            data.User = QStringLiteral("WINDOWSADMIN");
+bool TkvnProg::Credentials(TKvnLoginCredentials& credentials) {
+    switch (credentials.Prepare()) {
+    case TKvnLoginCredentials::Next::Connect:
         return true;
+    case TKvnLoginCredentials::Next::Stop:
+        return false;
+    case TKvnLoginCredentials::Next::Dialog:
+        break;
     }
-    const bool automatic = program.ProgramId == QStringLiteral("SYSTEM") &&
-                           program.IniFile.ReadAsString(kProgram, QStringLiteral("AUTOMATYCZNYSTART"))
-                                   .compare(QStringLiteral("TAK"), Qt::CaseInsensitive) == 0 &&
-                           !data.User.isEmpty() && !data.Password.isEmpty() && !dataBases.isEmpty();
-    if (automatic) {
-        data.DataBase = dataBases.first().section(u'=', 0, 0);
-        return true;
-    }
-    return m_handlers.OnLoginDialog && m_handlers.OnLoginDialog(data);
+    return m_handlers.OnLoginDialog && m_handlers.OnLoginDialog(credentials.Data());
 }
 
 bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& computer) {

@@ -28,6 +28,7 @@ class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
 class TKvnDockPanel;
+class TKvnLoginCredentials;
 class IKvnTeleSerwer;
 
 // The main-window template of the four programs. It reads the workstation's settings file,
@@ -145,7 +146,7 @@ private:
     void UpdateActions();
     void ShowMenuPanels();
     void SetConnected(bool connected);
-    bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
+    bool Credentials(TKvnLoginCredentials& credentials);
     bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
     void AfterLogin();
     void PasswordAgeing();
