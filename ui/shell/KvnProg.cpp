@@ -41,13 +41,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSplitter>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,26 +80,6 @@ bool IsLostConnection(const std::exception& error) {
 void ShowErrorDescription(const QString& text) {
     QString shown;
     ShowInfo(text, QStringLiteral("Opis błędu"), true, true, shown);
-}
-
-QWidget* CategoryPanel(const QString& title, QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* caption = new QLabel(title, panel);
-    caption->setStyleSheet(QStringLiteral("font-weight: bold"));
-    layout->addWidget(caption);
-    return panel;
-}
-
-QPushButton* ActionButton(QAction* action, QWidget* parent) {
-    auto* button = new QPushButton(action->text(), parent);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setEnabled(action->isEnabled());
-        button->setVisible(action->isVisible());
-    });
-    return button;
 }
 
 // Clears the mark when the block is left, also by an error.
@@ -216,54 +193,12 @@ void TkvnProg::BuildWindow() {
     QWidget* central = FMainForm;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* menuPanel = new QWidget(central);
-    MenuPanel = menuPanel;
-    menuPanel->setFixedWidth(FMenuPanelWidth);
-    auto* menuLayout = new QVBoxLayout(menuPanel);
-    menuLayout->setContentsMargins(2, 2, 2, 2);
-
-    auto* infoPanel = new QWidget(menuPanel);
-    auto* infoLayout = new QHBoxLayout(infoPanel);
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    sbMenuPanelVisibility = new QToolButton(infoPanel);
-    sbMenuPanelVisibility->setText(QStringLiteral("-"));
-    sbMenuPanelVisibility->setMinimumWidth(sbMenuPanelVisibility->sizeHint().width());
-    connect(sbMenuPanelVisibility, &QToolButton::clicked, this, [this] { sbMenuPanelVisibilityClick(); });
-    infoLayout->addWidget(sbMenuPanelVisibility);
-    for (int shift = 0; shift < 3; ++shift) {
-        auto* button = new QToolButton(infoPanel);
-        button->setText(QStringLiteral("A"));
-        button->setObjectName(QStringLiteral("A%1").arg(shift));
-        connect(button, &QToolButton::clicked, this, [this, shift] { KvnProgram().SetFontSizeShift(shift); });
-        infoLayout->addWidget(button);
-        FMenuPanelParts << button;
-    }
-    LDoZamkniecia = new QLabel(infoPanel);
-    LDoZamkniecia->setStyleSheet(QStringLiteral("color: red"));
-    LDoZamkniecia->hide();
-    infoLayout->addWidget(LDoZamkniecia);
-    LInfo = new QLabel(QStringLiteral("<a href=\"komunikaty\" style=\"color: navy; text-decoration: none\">"
-                                      "<b>INFO</b></a>"),
-                       infoPanel);
-    connect(LInfo, &QLabel::linkActivated, this, [this] {
-        if (LInfo->isVisible())
-            actOdebraneKomunikatyExecute();
-    });
-    LInfo->hide();
-    infoLayout->addWidget(LInfo);
-    menuLayout->addWidget(infoPanel);
-
-    cpPolaczenie = CategoryPanel(QStringLiteral("Logowanie"), menuPanel);
-    cpPolaczenie->layout()->addWidget(ActionButton(actLogin, cpPolaczenie));
-    cpPolaczenie->layout()->addWidget(ActionButton(actLogout, cpPolaczenie));
-    menuLayout->addWidget(cpPolaczenie);
-    cpKartoteki = CategoryPanel(QStringLiteral("Kartoteki"), menuPanel);
-    menuLayout->addWidget(cpKartoteki);
-    menuLayout->addStretch();
-    auto* btnKoniec = new QPushButton(QStringLiteral("Koniec pracy"), menuPanel);
-    connect(btnKoniec, &QPushButton::clicked, actKoniec, &QAction::trigger);
-    menuLayout->addWidget(btnKoniec);
-    FMenuPanelParts << btnKoniec;
+    MenuPanel = new TKvnMenuColumn(actLogin, actLogout, actKoniec, central);
+    cpKartoteki = MenuPanel->Kartoteki();
+    connect(MenuPanel, &TKvnMenuColumn::FoldClicked, this, [this] { sbMenuPanelVisibilityClick(); });
+    connect(MenuPanel, &TKvnMenuColumn::FontSizeClicked, this,
+            [this](int shift) { KvnProgram().SetFontSizeShift(shift); });
+    connect(MenuPanel, &TKvnMenuColumn::InfoClicked, this, [this] { actOdebraneKomunikatyExecute(); });
 
     auto* dockArea = new QSplitter(Qt::Vertical, central);
     DockPanel = new TKvnDockPanel(dockArea);
@@ -274,7 +209,7 @@ void TkvnProg::BuildWindow() {
     dockArea->addWidget(DockPanel);
     dockArea->addWidget(DockPageControl);
     dockArea->setStretchFactor(1, 1);
-    layout->addWidget(menuPanel);
+    layout->addWidget(MenuPanel);
     layout->addWidget(dockArea, 1);
     setCentralWidget(central);
 
@@ -561,11 +496,11 @@ void TkvnProg::InactivityClose() {
     case TKvnInactivityGuard::Step::Nothing:
         return;
     case TKvnInactivityGuard::Step::HideCountdown:
-        LDoZamkniecia->hide();
+        CountdownLabel()->hide();
         return;
     case TKvnInactivityGuard::Step::ShowCountdown:
-        LDoZamkniecia->setText(QString::number(outcome.secondsLeft));
-        LDoZamkniecia->show();
+        CountdownLabel()->setText(QString::number(outcome.secondsLeft));
+        CountdownLabel()->show();
         return;
     case TKvnInactivityGuard::Step::Close:
         break;
@@ -604,7 +539,7 @@ void TkvnProg::PortalRun() {
 
 void TkvnProg::MessageIndicator() {
     const bool editing = FMainForm->GetFormState(QStringLiteral("EDIT"));
-    LInfo->setVisible(
+    InfoLabel()->setVisible(
         m_messageIndicator.Update({Connected, FObslugaKomunikatow, editing}, m_handlers.OnUnreadMessages));
 }
 
@@ -644,7 +579,7 @@ void TkvnProg::actLogoutExecute() {
     DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, false);
     SetConnected(false);
     FTrustedAuth = false;
-    LDoZamkniecia->hide();
+    CountdownLabel()->hide();
     WyswietlCaption();
     UpdateActions();
     ShowMenuPanels();
@@ -698,24 +633,12 @@ void TkvnProg::actOdebraneKomunikatyExecute() {
 }
 
 void TkvnProg::sbMenuPanelVisibilityClick() {
-    FMenuPanelVisibility = !FMenuPanelVisibility;
-    if (FMenuPanelVisibility) {
-        MenuPanel->setFixedWidth(FMenuPanelWidth);
-        sbMenuPanelVisibility->setText(QStringLiteral("-"));
-    } else {
-        FMenuPanelWidth = MenuPanel->width();
-        const int offset = sbMenuPanelVisibility->mapTo(MenuPanel, QPoint(0, 0)).x();
-        MenuPanel->setFixedWidth(2 * offset + sbMenuPanelVisibility->sizeHint().width());
-        sbMenuPanelVisibility->setText(QStringLiteral("+"));
-    }
+    MenuPanel->ToggleFold();
     ShowMenuPanels();
 }
 
 void TkvnProg::ShowMenuPanels() {
-    for (QWidget* part : FMenuPanelParts)
-        part->setVisible(FMenuPanelVisibility);
-    cpPolaczenie->setVisible(FMenuPanelVisibility && (!Connected || !FCloseLogowanieAfterLogin));
-    cpKartoteki->setVisible(FMenuPanelVisibility && Connected);
+    MenuPanel->ShowPanels(Connected, FCloseLogowanieAfterLogin);
 }
 
 int TkvnProg::GetFormPage(const QWidget* AForm) const {

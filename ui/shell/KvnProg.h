@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/KvnLoginData.h"
+#include "ui/shell/KvnMenuColumn.h"
 #include "ui/shell/KvnProgHandlers.h"
 #include "ui/shell/duties/KvnHeartbeat.h"
 #include "ui/shell/duties/KvnInactivityGuard.h"
@@ -17,10 +18,8 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTimer;
-class QToolButton;
 class QWidget;
 class TKvnProgram;
 class TKvnClientDataSet;
@@ -81,7 +80,7 @@ public:
     void actOdebraneKomunikatyExecute();
     // Folds the menu column to its button or unfolds it to its remembered width.
     void sbMenuPanelVisibilityClick();
-    bool MenuPanelVisible() const { return FMenuPanelVisibility; }
+    bool MenuPanelVisible() const { return MenuPanel->Unfolded(); }
     // The index of the dock page whose first control is the window, -1 when none.
     int GetFormPage(const QWidget* AForm) const;
     // Whether some open edit window is in the middle of an edit (never after a fatal error).
@@ -106,8 +105,8 @@ public:
     bool WTrakcieDzialania() const { return m_portalPacer.Running(); }
     bool HasTeleSerwer() const { return FdmTeleSerwer != nullptr; }
     int InactivityMinutes() const { return m_inactivity.Minutes(); }
-    QLabel* CountdownLabel() const { return LDoZamkniecia; }
-    QLabel* InfoLabel() const { return LInfo; }
+    QLabel* CountdownLabel() const { return MenuPanel->CountdownLabel(); }
+    QLabel* InfoLabel() const { return MenuPanel->InfoLabel(); }
     const QString& BaseCaption() const { return FCaption; }
     // The Polish name of the processed month, a blank and the processed year.
     QString NazwaOkresu() const;
@@ -177,14 +176,7 @@ private:
     bool FUzgadnianieRezerwacji = false;
 
     TkvnForm* FMainForm = nullptr;
-    bool FMenuPanelVisibility = true;
-    int FMenuPanelWidth = 151;
-    QWidget* MenuPanel = nullptr;
-    QToolButton* sbMenuPanelVisibility = nullptr;
-    QList<QWidget*> FMenuPanelParts;
-    QLabel* LDoZamkniecia = nullptr;
-    QLabel* LInfo = nullptr;
-    QWidget* cpPolaczenie = nullptr;
+    TKvnMenuColumn* MenuPanel = nullptr;
     QTimer* Timer = nullptr;
 
     TKvnProgHandlers m_handlers;
