@@ -1,6 +1,5 @@
 #include "ui/shell/KvnProg.h"
 
-#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -10,19 +9,18 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
-#include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/dialogs/KvnInfo.h"
 #include "ui/dialogs/dlgZamkniecie.h"
 #include "ui/forms/KvnDockPanel.h"
-#include "ui/forms/KvnDocking.h"
 #include "ui/forms/KvnModal.h"
-#include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnForm.h"
 #include "ui/memo/frmPodpowiedziMemo.h"
 #include "ui/shell/About.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 #include "ui/shell/KvnChangePassword.h"
+#include "ui/shell/KvnEditWindows.h"
+#include "ui/shell/KvnErrorKind.h"
 #include "ui/shell/KvnExceptionHandler.h"
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
@@ -45,36 +43,14 @@
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
 namespace {
 
 const QString kProgram = QStringLiteral("PROGRAM");
 const QString kDomyslne = QStringLiteral("Domyslne");
 const QString kSysdba = QStringLiteral("SYSDBA");
-
-QString ErrorText(const std::exception& error) {
-    if (const auto* kvn = dynamic_cast<const EKvnError*>(&error))
-        return kvn->Message();
-    return QString::fromUtf8(error.what());
-}
-
-// Errors that are a message for the user (or the silent abort) stop a logout or the end of work;
-// anything else a closing window raises is of no interest to the user then.
-bool StopsClosing(const std::exception& error) {
-    return typeid(error) == typeid(EKvnError) || dynamic_cast<const EKvnAbort*>(&error) != nullptr;
-}
-
-bool IsLostConnection(const std::exception& error) {
-    if (const auto* fb = dynamic_cast<const FbError*>(&error); fb && fb->IsConnectionLost())
-        return true;
-    const QString text = ErrorText(error).toUpper();
-    return text.contains(QStringLiteral("UNABLE")) && text.contains(QStringLiteral("COMPLETE")) &&
-           text.contains(QStringLiteral("NETWORK"));
-}
 
 // The text window with the error's description (no call stack is kept for an exception here).
 void ShowErrorDescription(const QString& text) {
@@ -553,21 +529,10 @@ void TkvnProg::actLogoutExecute() {
     try {
         FMainForm->FreeForms();
     } catch (const std::exception& error) {
-        if (StopsClosing(error))
+        if (TKvnErrorKind::StopsClosing(error))
             throw;
     }
-    while (DockPageControl->count() > 0) {
-        QWidget* page = DockPageControl->widget(0);
-        try {
-            if (!page->close())
-                throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
-        } catch (const std::exception& error) {
-            if (StopsClosing(error))
-                throw;
-        }
-        DockPageControl->removeTab(0);
-        page->deleteLater();
-    }
+    TKvnEditWindows(*DockPageControl).ClosePages();
     QCoreApplication::processEvents();
     TKvnProgram& program = KvnProgram();
     program.ClearGroups();
@@ -593,7 +558,7 @@ void TkvnProg::actKoniecExecute() {
             actLogoutExecute();
     } catch (const std::exception& error) {
         ZamkniecieZPrzycisku = false;
-        if (StopsClosing(error))
+        if (TKvnErrorKind::StopsClosing(error))
             throw;
     }
     QCoreApplication::processEvents();
@@ -612,7 +577,7 @@ void TkvnProg::closeEvent(QCloseEvent* event) {
             event->ignore();
             ZamkniecieZPrzycisku = false;
             if (!dynamic_cast<const EKvnAbort*>(&error))
-                ShowMsg(ErrorText(error));
+                ShowMsg(TKvnErrorKind::Text(error));
             return;
         }
     }
@@ -642,72 +607,20 @@ void TkvnProg::ShowMenuPanels() {
 }
 
 int TkvnProg::GetFormPage(const QWidget* AForm) const {
-    for (int i = 0; i < DockPageControl->count(); ++i) {
-        const QWidget* page = DockPageControl->widget(i);
-        if (page == AForm)
-            return i;
-        const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (!children.isEmpty() && children.first() == AForm)
-            return i;
-    }
-    return -1;
+    return TKvnEditWindows(*DockPageControl).PageOf(AForm);
 }
-
-namespace {
-
-QList<TkvnEditForm*> OpenEditForms() {
-    QList<TkvnEditForm*> forms;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* form = qobject_cast<TkvnEditForm*>(widget);
-        if (form && form->IsOpen())
-            forms << form;
-    }
-    return forms;
-}
-
-} // namespace
 
 bool TkvnProg::TestujEdycje() const {
-    if (!Connected || FBladFatalny)
-        return false;
-    const QList<TkvnEditForm*> forms = OpenEditForms();
-    return std::any_of(forms.begin(), forms.end(),
-                       [](const TkvnEditForm* form) { return form->GetFormState(QStringLiteral("EDIT")); });
+    return Connected && !FBladFatalny && TKvnEditWindows::AnyEditing();
 }
 
 void TkvnProg::UstawNaEdycje() {
-    for (TkvnEditForm* form : OpenEditForms()) {
-        if (!form->GetFormState(QStringLiteral("EDIT")))
-            continue;
-        try {
-            if (form->isVisible() && form->isEnabled()) {
-                form->window()->activateWindow();
-                form->setFocus();
-                return;
-            }
-            const int page = GetFormPage(form);
-            if (page >= 0) {
-                DockPageControl->setCurrentIndex(page);
-                return;
-            }
-        } catch (const std::exception&) {
-            // The next editing window may still be reachable.
-        }
-    }
+    TKvnEditWindows(*DockPageControl).BringEditingForward();
 }
 
 void TkvnProg::actDokujWszystkoExecute() {
-    if (!Connected)
-        return;
-    for (TkvnEditForm* form : OpenEditForms()) {
-        if (form->MasterForm != FMainForm || !IsFloatingForm(*form))
-            continue;
-        try {
-            form->actDokowanieExecute();
-        } catch (const std::exception&) {
-            // A window that refuses to dock stays floating; the others still dock.
-        }
-    }
+    if (Connected)
+        TKvnEditWindows::DockFloating(FMainForm);
 }
 
 // --- Caption and unit menus ----------------------------------------------------------------------
@@ -777,8 +690,9 @@ void TkvnProg::ApplicationEventsException(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         const TKvnProgram* program = TKvnProgram::Current();
-        if (IsLostConnection(e) && (!program || program->ProgramId != QStringLiteral("SYSTEM")))
-            EndAfterLostConnection(ErrorText(e));
+        if (TKvnErrorKind::IsLostConnection(e) &&
+            (!program || program->ProgramId != QStringLiteral("SYSTEM")))
+            EndAfterLostConnection(TKvnErrorKind::Text(e));
     } catch (...) {
     }
     KvnShowException(error);
