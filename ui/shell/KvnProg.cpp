@@ -58,6 +58,12 @@ void ShowErrorDescription(const QString& text) {
     ShowInfo(text, QStringLiteral("Opis błędu"), true, true, shown);
 }
 
+template <typename Handler> QAction* NewAction(QObject* owner, const QString& text, Handler handler) {
+    auto* action = new QAction(text, owner);
+    QObject::connect(action, &QAction::triggered, owner, handler);
+    return action;
+}
+
 // Clears the mark when the block is left, also by an error.
 class FlagScope {
 public:
@@ -140,29 +146,20 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
 
 void TkvnProg::BuildWindow() {
     resize(1000, 700);
-    actLogin = new QAction(QStringLiteral("Logowanie do systemu"), this);
-    actChangePassword = new QAction(QStringLiteral("Zmiana hasła"), this);
-    actLogout = new QAction(QStringLiteral("Wylogowanie z systemu"), this);
-    actAbout = new QAction(QStringLiteral("O programie"), this);
-    actKoniec = new QAction(QStringLiteral("Koniec pracy"), this);
-    actDokujWszystko = new QAction(QStringLiteral("Dokuj wszystkie formy"), this);
-    connect(actDokujWszystko, &QAction::triggered, this, [this] { actDokujWszystkoExecute(); });
-    actOdebraneKomunikaty = new QAction(QStringLiteral("Komunikaty systemowe"), this);
-    connect(actOdebraneKomunikaty, &QAction::triggered, this, [this] { actOdebraneKomunikatyExecute(); });
-    connect(actLogin, &QAction::triggered, this, [this] { actLoginExecute(); });
-    connect(actChangePassword, &QAction::triggered, this, [this] { actChangePasswordExecute(); });
-    connect(actLogout, &QAction::triggered, this, [this] { actLogoutExecute(); });
-    connect(actAbout, &QAction::triggered, this, [this] { actAboutExecute(); });
-    connect(actKoniec, &QAction::triggered, this, [this] { actKoniecExecute(); });
-
+    actLogin = NewAction(this, QStringLiteral("Logowanie do systemu"), [this] { actLoginExecute(); });
+    actChangePassword =
+        NewAction(this, QStringLiteral("Zmiana hasła"), [this] { actChangePasswordExecute(); });
+    actLogout = NewAction(this, QStringLiteral("Wylogowanie z systemu"), [this] { actLogoutExecute(); });
+    actAbout = NewAction(this, QStringLiteral("O programie"), [this] { actAboutExecute(); });
+    actKoniec = NewAction(this, QStringLiteral("Koniec pracy"), [this] { actKoniecExecute(); });
+    actDokujWszystko =
+        NewAction(this, QStringLiteral("Dokuj wszystkie formy"), [this] { actDokujWszystkoExecute(); });
+    actOdebraneKomunikaty =
+        NewAction(this, QStringLiteral("Komunikaty systemowe"), [this] { actOdebraneKomunikatyExecute(); });
     MainMenu = menuBar()->addMenu(QStringLiteral("Kartoteki"));
-    MainMenu->addAction(actLogin);
-    MainMenu->addAction(actChangePassword);
-    MainMenu->addAction(actLogout);
-    MainMenu->addAction(actAbout);
+    MainMenu->addActions({actLogin, actChangePassword, actLogout, actAbout});
     MainMenu->addSeparator();
-    MainMenu->addAction(actDokujWszystko);
-    MainMenu->addAction(actKoniec);
+    MainMenu->addActions({actDokujWszystko, actKoniec});
 
     FMainForm = new TkvnForm(this);
     FMainForm->FFreeFormsOnClose = false;

@@ -22,7 +22,6 @@ class QTabWidget;
 class QTimer;
 class QWidget;
 class TKvnProgram;
-class TKvnClientDataSet;
 class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
