@@ -2,11 +2,11 @@
 
 #include "accounting/dmWyrazenia.h"
 #include "framework/extensions/KvnAPIImplementation.h"
+#include "framework/messages/tSygnalizacjaKomunikatow.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
-#include "framework/messages/tSygnalizacjaKomunikatow.h"
 #include "helpers/finfunc/FinFuncDictionaries.h"
 #include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/windows/frmOdebraneKomunikaty.h"
@@ -40,7 +40,7 @@ std::unique_ptr<IWyrazenia> LedgerModule() {
 [[maybe_unused]] std::unique_ptr<IWyrazenia> (*volatile ledgerModule)() = &LedgerModule;
 
 void PrepareTestLogin(TkvnProg& window) {
-    window.OnLoginDialog = [](TKvnLoginData&) { return true; };
+    window.Handlers().OnLoginDialog = [](TKvnLoginData&) { return true; };
     QObject::connect(&window, &TkvnProg::LoggedIn, &window,
                      [&window] { QTimer::singleShot(0, &window, [&window] { window.actKoniecExecute(); }); });
     // The login runs from the event loop right after the window is shown; a failed one ends here.
@@ -78,15 +78,16 @@ int KvnProgramMain(int argc, char** argv,
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
         system.DataModuleCreate();
-        window->OnZapiszHasloOsoby = &ZapiszHasloOsoby;
-        window->OnLoadExtension = [](const QString& fileName) { ExtPackageInstall(fileName); };
-        window->OnUnloadExtension = [] { ExtPackageUnInstall(); };
+        TKvnProgHandlers& handlers = window->Handlers();
+        handlers.OnZapiszHasloOsoby = &ZapiszHasloOsoby;
+        handlers.OnLoadExtension = [](const QString& fileName) { ExtPackageInstall(fileName); };
+        handlers.OnUnloadExtension = [] { ExtPackageUnInstall(); };
         // Used only by the programs whose window switches system messages on.
-        window->OnStartMessages = [] { StartSygnalizacjiKomunikatow(); };
-        window->OnStopMessages = [] { StopSygnalizacjiKomunikatow(); };
-        window->OnUnreadMessages = [] { return SaNoweKomunikaty() ? 1 : 0; };
+        handlers.OnStartMessages = [] { StartSygnalizacjiKomunikatow(); };
+        handlers.OnStopMessages = [] { StopSygnalizacjiKomunikatow(); };
+        handlers.OnUnreadMessages = [] { return SaNoweKomunikaty() ? 1 : 0; };
         TkvnProg& shell = *window;
-        window->OnOdebraneKomunikaty = [&shell] { OtworzOdebraneKomunikaty(shell.MainForm()); };
+        handlers.OnOdebraneKomunikaty = [&shell] { OtworzOdebraneKomunikaty(shell.MainForm()); };
         program.GdyZmianyPodmiotu = [&shell](TKvnProgram&) {
             if (shell.IsConnected())
                 UstawSlownikiNieruchomosci();

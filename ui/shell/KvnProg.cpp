@@ -1,35 +1,37 @@
 #include "ui/shell/KvnProg.h"
 
-#include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
+#include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
-#include "framework/dataset/KvnPodpowiedziMemo.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
-#include "platform/crypto/KvnPasswordHash.h"
-#include "platform/firebird/FbConnection.h"
-#include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
-#include "platform/os/KvnOsUser.h"
+#include "ui/dialogs/KvnInfo.h"
+#include "ui/dialogs/dlgZamkniecie.h"
+#include "ui/forms/KvnDockPanel.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnForm.h"
+#include "ui/memo/frmPodpowiedziMemo.h"
 #include "ui/shell/About.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 #include "ui/shell/KvnChangePassword.h"
-#include "ui/forms/KvnDockPanel.h"
-#include "ui/forms/KvnDocking.h"
+#include "ui/shell/KvnEditWindows.h"
+#include "ui/shell/KvnErrorKind.h"
 #include "ui/shell/KvnExceptionHandler.h"
-#include "ui/dialogs/KvnInfo.h"
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
-#include "ui/forms/KvnModal.h"
+#include "ui/shell/KvnLoginCredentials.h"
 #include "ui/shell/KvnTeleSerwer.h"
-#include "ui/dialogs/dlgZamkniecie.h"
-#include "ui/memo/frmPodpowiedziMemo.h"
-#include "ui/forms/tmpKvnEditForm.h"
-#include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/data/KvnChangeHistory.h"
+#include "ui/shell/data/KvnPortalFlags.h"
+#include "ui/shell/data/KvnUnitList.h"
+#include "ui/shell/password/KvnPasswordAgeing.h"
+#include "ui/shell/password/KvnPasswordRules.h"
+#include "ui/shell/password/KvnPasswordStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,47 +39,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSplitter>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
 namespace {
 
 const QString kProgram = QStringLiteral("PROGRAM");
 const QString kDomyslne = QStringLiteral("Domyslne");
 const QString kSysdba = QStringLiteral("SYSDBA");
-const QString kWindows = QStringLiteral("WINDOWS");
-constexpr qint64 kHeartbeatSeconds = 30;
-constexpr qint64 kPortalPauseMs = 3000;
-constexpr qint64 kCountdownLabelSeconds = 100;
-
-QString ErrorText(const std::exception& error) {
-    if (const auto* kvn = dynamic_cast<const EKvnError*>(&error))
-        return kvn->Message();
-    return QString::fromUtf8(error.what());
-}
-
-// Errors that are a message for the user (or the silent abort) stop a logout or the end of work;
-// anything else a closing window raises is of no interest to the user then.
-bool StopsClosing(const std::exception& error) {
-    return typeid(error) == typeid(EKvnError) || dynamic_cast<const EKvnAbort*>(&error) != nullptr;
-}
-
-bool IsLostConnection(const std::exception& error) {
-    if (const auto* fb = dynamic_cast<const FbError*>(&error); fb && fb->IsConnectionLost())
-        return true;
-    const QString text = ErrorText(error).toUpper();
-    return text.contains(QStringLiteral("UNABLE")) && text.contains(QStringLiteral("COMPLETE")) &&
-           text.contains(QStringLiteral("NETWORK"));
-}
 
 // The text window with the error's description (no call stack is kept for an exception here).
 void ShowErrorDescription(const QString& text) {
@@ -85,24 +58,10 @@ void ShowErrorDescription(const QString& text) {
     ShowInfo(text, QStringLiteral("Opis błędu"), true, true, shown);
 }
 
-QWidget* CategoryPanel(const QString& title, QWidget* parent) {
-    auto* panel = new QWidget(parent);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* caption = new QLabel(title, panel);
-    caption->setStyleSheet(QStringLiteral("font-weight: bold"));
-    layout->addWidget(caption);
-    return panel;
-}
-
-QPushButton* ActionButton(QAction* action, QWidget* parent) {
-    auto* button = new QPushButton(action->text(), parent);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setEnabled(action->isEnabled());
-        button->setVisible(action->isVisible());
-    });
-    return button;
+template <typename Handler> QAction* NewAction(QObject* owner, const QString& text, Handler handler) {
+    auto* action = new QAction(text, owner);
+    QObject::connect(action, &QAction::triggered, owner, handler);
+    return action;
 }
 
 // Clears the mark when the block is left, also by an error.
@@ -159,11 +118,8 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
     FCaption = QStringLiteral("S.VORN ") + designCaption;
     BuildWindow();
     setWindowTitle(FCaption);
-    KvnClock& clock = KvnClock::Instance();
-    FLastSignal = clock.Now();
-    FOstatnieTeleDzialanie = clock.TickCount();
     // The start of the program counts as the user's last input.
-    clock.NoteUserInput();
+    KvnClock::Instance().NoteUserInput();
     TimerTimer();
 
     TKvnProgram& program = KvnProgram();
@@ -175,10 +131,10 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("OBSLUGATELEMEDYCYNY"), false);
     FUzgadnianieRezerwacji =
         program.IniFile.ReadAsBoolean(kProgram, QStringLiteral("UZGADNIANIEREZERWACJI"), false);
-    OnLoginDialog = [](TKvnLoginData& data) {
+    m_handlers.OnLoginDialog = [](TKvnLoginData& data) {
         return LoginDialog(data.DataBases, data.User, data.Password, data.DataBase);
     };
-    OnChangePasswordDialog = [](const QString& current, QString& newPassword) {
+    m_handlers.OnChangePasswordDialog = [](const QString& current, QString& newPassword) {
         return ChangePasswordDialog(current, newPassword);
     };
     BindProgramEvents();
@@ -190,83 +146,32 @@ void TkvnProg::FormCreate(const QStringList& arguments, const QString& designCap
 
 void TkvnProg::BuildWindow() {
     resize(1000, 700);
-    actLogin = new QAction(QStringLiteral("Logowanie do systemu"), this);
-    actChangePassword = new QAction(QStringLiteral("Zmiana hasła"), this);
-    actLogout = new QAction(QStringLiteral("Wylogowanie z systemu"), this);
-    actAbout = new QAction(QStringLiteral("O programie"), this);
-    actKoniec = new QAction(QStringLiteral("Koniec pracy"), this);
-    actDokujWszystko = new QAction(QStringLiteral("Dokuj wszystkie formy"), this);
-    connect(actDokujWszystko, &QAction::triggered, this, [this] { actDokujWszystkoExecute(); });
-    actOdebraneKomunikaty = new QAction(QStringLiteral("Komunikaty systemowe"), this);
-    connect(actOdebraneKomunikaty, &QAction::triggered, this, [this] { actOdebraneKomunikatyExecute(); });
-    connect(actLogin, &QAction::triggered, this, [this] { actLoginExecute(); });
-    connect(actChangePassword, &QAction::triggered, this, [this] { actChangePasswordExecute(); });
-    connect(actLogout, &QAction::triggered, this, [this] { actLogoutExecute(); });
-    connect(actAbout, &QAction::triggered, this, [this] { actAboutExecute(); });
-    connect(actKoniec, &QAction::triggered, this, [this] { actKoniecExecute(); });
-
+    actLogin = NewAction(this, QStringLiteral("Logowanie do systemu"), [this] { actLoginExecute(); });
+    actChangePassword =
+        NewAction(this, QStringLiteral("Zmiana hasła"), [this] { actChangePasswordExecute(); });
+    actLogout = NewAction(this, QStringLiteral("Wylogowanie z systemu"), [this] { actLogoutExecute(); });
+    actAbout = NewAction(this, QStringLiteral("O programie"), [this] { actAboutExecute(); });
+    actKoniec = NewAction(this, QStringLiteral("Koniec pracy"), [this] { actKoniecExecute(); });
+    actDokujWszystko =
+        NewAction(this, QStringLiteral("Dokuj wszystkie formy"), [this] { actDokujWszystkoExecute(); });
+    actOdebraneKomunikaty =
+        NewAction(this, QStringLiteral("Komunikaty systemowe"), [this] { actOdebraneKomunikatyExecute(); });
     MainMenu = menuBar()->addMenu(QStringLiteral("Kartoteki"));
-    MainMenu->addAction(actLogin);
-    MainMenu->addAction(actChangePassword);
-    MainMenu->addAction(actLogout);
-    MainMenu->addAction(actAbout);
+    MainMenu->addActions({actLogin, actChangePassword, actLogout, actAbout});
     MainMenu->addSeparator();
-    MainMenu->addAction(actDokujWszystko);
-    MainMenu->addAction(actKoniec);
+    MainMenu->addActions({actDokujWszystko, actKoniec});
 
     FMainForm = new TkvnForm(this);
     FMainForm->FFreeFormsOnClose = false;
     QWidget* central = FMainForm;
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* menuPanel = new QWidget(central);
-    MenuPanel = menuPanel;
-    menuPanel->setFixedWidth(FMenuPanelWidth);
-    auto* menuLayout = new QVBoxLayout(menuPanel);
-    menuLayout->setContentsMargins(2, 2, 2, 2);
-
-    auto* infoPanel = new QWidget(menuPanel);
-    auto* infoLayout = new QHBoxLayout(infoPanel);
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    sbMenuPanelVisibility = new QToolButton(infoPanel);
-    sbMenuPanelVisibility->setText(QStringLiteral("-"));
-    sbMenuPanelVisibility->setMinimumWidth(sbMenuPanelVisibility->sizeHint().width());
-    connect(sbMenuPanelVisibility, &QToolButton::clicked, this, [this] { sbMenuPanelVisibilityClick(); });
-    infoLayout->addWidget(sbMenuPanelVisibility);
-    for (int shift = 0; shift < 3; ++shift) {
-        auto* button = new QToolButton(infoPanel);
-        button->setText(QStringLiteral("A"));
-        button->setObjectName(QStringLiteral("A%1").arg(shift));
-        connect(button, &QToolButton::clicked, this, [this, shift] { KvnProgram().SetFontSizeShift(shift); });
-        infoLayout->addWidget(button);
-        FMenuPanelParts << button;
-    }
-    LDoZamkniecia = new QLabel(infoPanel);
-    LDoZamkniecia->setStyleSheet(QStringLiteral("color: red"));
-    LDoZamkniecia->hide();
-    infoLayout->addWidget(LDoZamkniecia);
-    LInfo = new QLabel(QStringLiteral("<a href=\"komunikaty\" style=\"color: navy; text-decoration: none\">"
-                                      "<b>INFO</b></a>"),
-                       infoPanel);
-    connect(LInfo, &QLabel::linkActivated, this, [this] {
-        if (LInfo->isVisible())
-            actOdebraneKomunikatyExecute();
-    });
-    LInfo->hide();
-    infoLayout->addWidget(LInfo);
-    menuLayout->addWidget(infoPanel);
-
-    cpPolaczenie = CategoryPanel(QStringLiteral("Logowanie"), menuPanel);
-    cpPolaczenie->layout()->addWidget(ActionButton(actLogin, cpPolaczenie));
-    cpPolaczenie->layout()->addWidget(ActionButton(actLogout, cpPolaczenie));
-    menuLayout->addWidget(cpPolaczenie);
-    cpKartoteki = CategoryPanel(QStringLiteral("Kartoteki"), menuPanel);
-    menuLayout->addWidget(cpKartoteki);
-    menuLayout->addStretch();
-    auto* btnKoniec = new QPushButton(QStringLiteral("Koniec pracy"), menuPanel);
-    connect(btnKoniec, &QPushButton::clicked, actKoniec, &QAction::trigger);
-    menuLayout->addWidget(btnKoniec);
-    FMenuPanelParts << btnKoniec;
+    MenuPanel = new TKvnMenuColumn(actLogin, actLogout, actKoniec, central);
+    cpKartoteki = MenuPanel->Kartoteki();
+    connect(MenuPanel, &TKvnMenuColumn::FoldClicked, this, [this] { sbMenuPanelVisibilityClick(); });
+    connect(MenuPanel, &TKvnMenuColumn::FontSizeClicked, this,
+            [this](int shift) { KvnProgram().SetFontSizeShift(shift); });
+    connect(MenuPanel, &TKvnMenuColumn::InfoClicked, this, [this] { actOdebraneKomunikatyExecute(); });
 
     auto* dockArea = new QSplitter(Qt::Vertical, central);
     DockPanel = new TKvnDockPanel(dockArea);
@@ -277,7 +182,7 @@ void TkvnProg::BuildWindow() {
     dockArea->addWidget(DockPanel);
     dockArea->addWidget(DockPageControl);
     dockArea->setStretchFactor(1, 1);
-    layout->addWidget(menuPanel);
+    layout->addWidget(MenuPanel);
     layout->addWidget(dockArea, 1);
     setCentralWidget(central);
 
@@ -289,8 +194,14 @@ void TkvnProg::BuildWindow() {
 
 void TkvnProg::BindProgramEvents() {
     TKvnProgram& program = KvnProgram();
-    program.BeforePostRecord = [this](TKvnClientDataSet& dataset) { SavePostData(dataset); };
-    program.BeforeDeleteRecord = [this](TKvnClientDataSet& dataset) { DeletedRecord(dataset); };
+    // Without a documents database no history is kept, with or without the session module.
+    program.BeforePostRecord = [this](TKvnClientDataSet& dataset) {
+        if (TKvnChangeHistory::Kept(KvnProgram()))
+            TKvnChangeHistory(KvnProgram(), DataBase()).SavePostData(dataset);
+    };
+    program.BeforeDeleteRecord = [this](TKvnClientDataSet& dataset) {
+        TKvnChangeHistory(KvnProgram(), DataBase()).DeletedRecord(dataset);
+    };
     program.OnMemoPopUp = [this](QMenu* menu, TKvnParamList& entries, const QString& address) {
         MemoPopUp(menu, entries, address);
     };
@@ -349,46 +260,33 @@ void TkvnProg::UpdateActions() {
 
 void TkvnProg::actLoginExecute() {
     TKvnProgram& program = KvnProgram();
-    TKvnLoginData data;
-    data.User = program.IniFile.ReadAsString(QStringLiteral("OSOBA"), QStringLiteral("USERNAME"));
-    // A password is never kept in the settings file; a preset one comes from the environment.
-    data.Password = qEnvironmentVariable("KVN_DB_PASSWORD");
-    data.DataBases = LoginDatabaseList(program.IniFile);
-    data.DataBase = data.DataBases.isEmpty() ? QString() : data.DataBases.first().section(u'=', 0, 0);
+    TKvnLoginCredentials credentials(program.IniFile, program.ProgramId, FPierwszeLogowanie);
     program.ComputerName = QSysInfo::machineHostName().left(20).toUpper();
-
     SetConnected(false);
-    const bool windows = data.User.compare(kWindows, Qt::CaseInsensitive) == 0 && data.Password.isEmpty();
-    bool trusted = FPierwszeLogowanie && windows;
-    if (!trusted && windows)
-        data.User.clear();
     FPierwszeLogowanie = false;
-
-    if (!Credentials(data, trusted, data.DataBases)) {
+    if (!Credentials(credentials)) {
         WyswietlCaption();
         return;
     }
     bool connected = false;
     try {
-        connected = Connect(data, trusted, program.ComputerName);
+        connected = Connect(credentials.Data(), credentials.Trusted(), program.ComputerName);
     } catch (const EKvnAbort&) {
         throw;
     } catch (const std::exception&) {
-        if (!trusted)
+        if (!credentials.Trusted())
             throw;
         // A refused trusted login falls back to the dialog.
-        trusted = false;
-        data.User.clear();
-        data.Password.clear();
-        if (!Credentials(data, false, data.DataBases)) {
+        credentials.DropTrusted();
+        if (!Credentials(credentials)) {
             WyswietlCaption();
             return;
         }
-        connected = Connect(data, false, program.ComputerName);
+        connected = Connect(credentials.Data(), false, program.ComputerName);
     }
     if (connected) {
-        FTrustedAuth = trusted;
-        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), trusted);
+        FTrustedAuth = credentials.Trusted();
+        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), FTrustedAuth);
         AfterLogin();
         const QString format =
             program.Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
@@ -404,26 +302,16 @@ void TkvnProg::actLoginExecute() {
         emit LoggedIn();
 }
 
-bool TkvnProg::Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases) {
-    TKvnProgram& program = KvnProgram();
-    if (trusted) {
-        if (dataBases.isEmpty())
-            return false;
-        data.DataBase = dataBases.first().section(u'=', 0, 0);
-        data.Password = KvnOsUser::Name();
-        if (KvnOsUser::IsAdministrator())
-            data.User = QStringLiteral("WINDOWSADMIN");
+bool TkvnProg::Credentials(TKvnLoginCredentials& credentials) {
+    switch (credentials.Prepare()) {
+    case TKvnLoginCredentials::Next::Connect:
         return true;
+    case TKvnLoginCredentials::Next::Stop:
+        return false;
+    case TKvnLoginCredentials::Next::Dialog:
+        break;
     }
-    const bool automatic = program.ProgramId == QStringLiteral("SYSTEM") &&
-                           program.IniFile.ReadAsString(kProgram, QStringLiteral("AUTOMATYCZNYSTART"))
-                                   .compare(QStringLiteral("TAK"), Qt::CaseInsensitive) == 0 &&
-                           !data.User.isEmpty() && !data.Password.isEmpty() && !dataBases.isEmpty();
-    if (automatic) {
-        data.DataBase = dataBases.first().section(u'=', 0, 0);
-        return true;
-    }
-    return OnLoginDialog && OnLoginDialog(data);
+    return m_handlers.OnLoginDialog && m_handlers.OnLoginDialog(credentials.Data());
 }
 
 bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& computer) {
@@ -461,50 +349,26 @@ bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& c
 
 void TkvnProg::AfterLogin() {
     TKvnProgram& program = KvnProgram();
-    LoadPortalFlags();
+    TKvnPortalFlags::Load(DataBase(), program);
     ShowMenuPanels();
     DataBase().ReloadSystemData();
     FMainForm->SetUserState(kSysdba, IsSysdba());
     FPrawaMemoPopUp = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
                                    QStringLiteral("YES"), false, false);
     PasswordAgeing();
-    if (!IsSysdba() && !FTrustedAuth &&
-        program.Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false))
-        RecordPassword(program.UserPassword);
+    if (!IsSysdba() && !FTrustedAuth && RecordsPasswords())
+        TKvnPasswordStore(DataBase(), program.UserKey).Record(program.UserPassword);
     const QString package = program.IniFile.ReadAsString(kProgram, QStringLiteral("EXTPACKAGE"));
-    if (!package.isEmpty() && OnLoadExtension)
-        OnLoadExtension(package);
-    if (FObslugaKomunikatow && OnStartMessages)
-        OnStartMessages();
-    ZamknieciePoNieaktywnosci =
-        program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("ZamknieciePoNieaktywnosci"), 0);
+    if (!package.isEmpty() && m_handlers.OnLoadExtension)
+        m_handlers.OnLoadExtension(package);
+    if (FObslugaKomunikatow && m_handlers.OnStartMessages)
+        m_handlers.OnStartMessages();
+    m_inactivity.SetMinutes(
+        program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("ZamknieciePoNieaktywnosci"), 0));
     if (program.WPortalu && (FObslugaTelemedycyny || FUzgadnianieRezerwacji) && TeleSerwerFactory()) {
         FdmTeleSerwer = TeleSerwerFactory()();
-        FOstatnieTeleDzialanie = KvnClock::Instance().TickCount();
+        m_portalPacer.Restart();
     }
-}
-
-void TkvnProg::LoadPortalFlags() {
-    TKvnProgram& program = KvnProgram();
-    auto query = DataBase().NewQuery();
-    const auto system = DataBase().QuickExecSQL(*query, {QStringLiteral("SELECT WPortalu FROM Systemu_dane")},
-                                                {}, QStringLiteral("WPortalu"));
-    program.WPortalu = system && system->AsString() == QStringLiteral("T");
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("SELECT WPortalu, Prawa, LINK_LIVI FROM Osoby"),
-                             QStringLiteral("WHERE klucz = :klucz")},
-                            {program.UserKey});
-    if (query->IsEmpty()) {
-        program.UserWPortalu = false;
-        program.UserVideo = false;
-        program.UserPotwAnuluj = false;
-        return;
-    }
-    program.UserWPortalu = query->FieldByName(QStringLiteral("WPortalu")).AsString() == QStringLiteral("T");
-    program.UserVideo = !query->FieldByName(QStringLiteral("LINK_LIVI")).AsString().isEmpty();
-    const TKvnParamList rights(query->FieldByName(QStringLiteral("Prawa")).AsString());
-    program.UserPotwAnuluj =
-        rights.ReadAsBoolean(QStringLiteral("Ogolne"), QStringLiteral("PotwierdzenieAnulowania"), false);
 }
 
 void TkvnProg::SetConnected(bool connected) {
@@ -525,45 +389,23 @@ bool TkvnProg::IsSysdba() const {
 // --- Password ageing and change ------------------------------------------------------------------
 
 void TkvnProg::PasswordAgeing() {
-    TKvnProgram& program = KvnProgram();
-    const int n1 = program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("PowiadomZmHasla"), 0);
-    const int n2 = program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("WymuszZmHasla"), 0);
-    if (IsSysdba() || n1 <= 0)
+    const TKvnProgram& program = KvnProgram();
+    const TKvnPasswordAgeing::Verdict verdict =
+        TKvnPasswordAgeing(program.Variables).AfterLogin(DataBase(), program.UserKey, IsSysdba());
+    if (verdict.step == TKvnPasswordAgeing::Step::Remind)
+        ShowMsg(verdict.message);
+    if (verdict.step != TKvnPasswordAgeing::Step::ForceChange)
         return;
-    const QDateTime now = KvnClock::Instance().Now();
-    auto query = DataBase().NewQuery();
-    const auto last = DataBase().QuickExecSQL(
-        *query, {QStringLiteral("SELECT OstatniaZmHasla FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
-        {program.UserKey}, QStringLiteral("OstatniaZmHasla"));
-    if (!last || last->IsNull()) {
-        DataBase().QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby"),
-                                 QStringLiteral("SET OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {now, program.UserKey});
-        return;
+    bool changed = false;
+    try {
+        changed = actChangePasswordExecute();
+    } catch (const EKvnAbort&) {
+        changed = false;
+    } catch (const EKvnError& error) {
+        ForcedLogout(error.Message());
     }
-    const qint64 days = last->AsDateTime().date().daysTo(now.date());
-    if (days < n1)
-        return;
-    if (n1 < n2 && days >= n2) {
-        bool changed = false;
-        try {
-            changed = actChangePasswordExecute();
-        } catch (const EKvnAbort&) {
-            changed = false;
-        } catch (const EKvnError& error) {
-            ForcedLogout(error.Message());
-        }
-        if (!changed)
-            ForcedLogout(QStringLiteral(
-                "UWAGA\n\rHasło nie zostało zmienione\n\rPołączenie z bazą zostanie zamknięte"));
-        return;
-    }
-    if (n1 < n2)
-        ShowMsg(QStringLiteral("Zmiana hasła zostanie wymuszona za dni %1").arg(n2 - days));
-    else
-        ShowMsg(QStringLiteral("Od ostatniej zmiany hasła minęło już dni %1").arg(days));
+    if (!changed)
+        ForcedLogout(verdict.message);
 }
 
 void TkvnProg::ForcedLogout(const QString& message) {
@@ -578,80 +420,36 @@ void TkvnProg::ForcedLogout(const QString& message) {
 bool TkvnProg::actChangePasswordExecute() {
     TKvnProgram& program = KvnProgram();
     QString newPassword;
-    if (!OnChangePasswordDialog || !OnChangePasswordDialog(program.UserPassword, newPassword))
+    if (!m_handlers.OnChangePasswordDialog ||
+        !m_handlers.OnChangePasswordDialog(program.UserPassword, newPassword))
         return false;
     newPassword = newPassword.trimmed();
-    int digits = 0;
-    int letters = 0;
-    int others = 0;
-    for (const QChar c : newPassword) {
-        if (c.isDigit())
-            ++digits;
-        else if (c.isLetter())
-            ++letters;
-        else
-            ++others;
-    }
-    const TKvnParamList& v = program.Variables;
-    const int minLength = v.ReadAsInteger(kDomyslne, QStringLiteral("MinDlHasla"), 0);
-    const int maxLength = v.ReadAsInteger(kDomyslne, QStringLiteral("MaxDlHasla"), 0);
-    if (minLength > 0 && newPassword.size() < minLength)
-        throw EKvnError(QStringLiteral("Minimalna długość hasła to %1").arg(minLength));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("LiteryWHasle"), false) && letters == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić litery"));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("CyfryWHasle"), false) && digits == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić cyfry"));
-    if (v.ReadAsBoolean(kDomyslne, QStringLiteral("ZnakiWHasle"), false) && others == 0)
-        throw EKvnError(QStringLiteral("W haśle muszą wystąpić znaki specjalne"));
-    if (maxLength > 0 && newPassword.size() > maxLength)
-        ShowMsg(QStringLiteral("UWAGA\nSerwer rozpoznaje tylko %1 pierwszych znaków hasła").arg(maxLength));
+    const TKvnPasswordRules rules(program.Variables);
+    if (const QString refusal = rules.Refusal(newPassword); !refusal.isEmpty())
+        throw EKvnError(refusal);
+    if (const QString warning = rules.Warning(newPassword); !warning.isEmpty())
+        ShowMsg(warning);
     ChangePassword(newPassword);
     return true;
 }
 
 void TkvnProg::ChangePassword(const QString& newPassword) {
     TKvnProgram& program = KvnProgram();
-    const bool record = IsSysdba() || program.Variables.ReadAsBoolean(
-                                          QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"), false);
-    if (OnZapiszHasloOsoby) {
-        OnZapiszHasloOsoby(newPassword, record);
+    const bool record = IsSysdba() || RecordsPasswords();
+    if (m_handlers.OnZapiszHasloOsoby) {
+        m_handlers.OnZapiszHasloOsoby(newPassword, record);
         program.UserPassword = newPassword;
         return;
     }
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("SELECT IMIE, DRUGIEIMIE, NAZWISKO FROM Osoby"),
-                             QStringLiteral("WHERE klucz = :klucz")},
-                            {program.UserKey});
-    if (query->IsEmpty())
-        throw EKvnError(QStringLiteral("Brak danych zalogowanej osoby"));
-    // A database file opened by the embedded engine has no server users: only the person's row
-    // records the change there.
-    if (!FbConnection::IsLocalAddress(DataBase().DataBase()))
-        DataBase().ModifyUser(program.UserId, newPassword,
-                              query->FieldByName(QStringLiteral("IMIE")).AsString(),
-                              query->FieldByName(QStringLiteral("DRUGIEIMIE")).AsString(),
-                              query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
+    TKvnPasswordStore store(DataBase(), program.UserKey);
+    store.ChangeServerUser(program.UserId, newPassword);
     program.UserPassword = newPassword;
-    if (record)
-        DataBase().QuickExecSQL(
-            *query,
-            {QStringLiteral("UPDATE Osoby SET haslo = :haslo, OstatniaZmHasla = :teraz"),
-             QStringLiteral("WHERE klucz = :klucz")},
-            {KvnPasswordHash::Hash(newPassword), KvnClock::Instance().Now(), program.UserKey});
-    else
-        DataBase().QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {KvnClock::Instance().Now(), program.UserKey});
+    store.NoteChange(newPassword, record);
 }
 
-void TkvnProg::RecordPassword(const QString& password) {
-    if (password.isEmpty())
-        return;
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query, {QStringLiteral("UPDATE Osoby SET haslo = :haslo WHERE klucz = :klucz")},
-                            {KvnPasswordHash::Hash(password), KvnProgram().UserKey});
+bool TkvnProg::RecordsPasswords() const {
+    return KvnProgram().Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"),
+                                                false);
 }
 
 // --- Timer ---------------------------------------------------------------------------------------
@@ -666,117 +464,84 @@ void TkvnProg::TimerTimer() {
 }
 
 void TkvnProg::InactivityClose() {
-    if (!Connected || ZamknieciePoNieaktywnosci <= 0 || FdlgZamkniecie || FPrzymusoweZamykanie || IsSysdba())
+    const TKvnInactivityGuard::Outcome outcome = m_inactivity.Tick(Connected, IsSysdba());
+    switch (outcome.step) {
+    case TKvnInactivityGuard::Step::Nothing:
         return;
-    const qint64 remaining =
-        qint64(ZamknieciePoNieaktywnosci) * 60 - KvnClock::Instance().IdleMilliseconds() / 1000;
-    if (remaining >= kCountdownLabelSeconds) {
-        LDoZamkniecia->hide();
+    case TKvnInactivityGuard::Step::HideCountdown:
+        CountdownLabel()->hide();
         return;
+    case TKvnInactivityGuard::Step::ShowCountdown:
+        CountdownLabel()->setText(QString::number(outcome.secondsLeft));
+        CountdownLabel()->show();
+        return;
+    case TKvnInactivityGuard::Step::Close:
+        break;
     }
-    if (remaining >= 0) {
-        LDoZamkniecia->setText(QString::number(remaining));
-        LDoZamkniecia->show();
-        return;
-    }
-    FPrzymusoweZamykanie = true;
-    bool close = false;
-    {
-        FlagScope dialog(FdlgZamkniecie);
+    const bool close = m_inactivity.RunCountdown([this] {
         QPointer<TdlgZamkniecie> countdown;
-        close = ExecuteDialog(countdown, {}, nullptr, true, this);
-    }
-    if (!close) {
-        FPrzymusoweZamykanie = false;
+        return ExecuteDialog(countdown, {}, nullptr, true, this);
+    });
+    if (!close)
         return;
-    }
     TKvnProgram& program = KvnProgram();
     if (Connected) {
         DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, true);
         SetConnected(false);
         QCoreApplication::processEvents();
     }
-    if (OnTerminate)
-        OnTerminate();
+    if (m_handlers.OnTerminate)
+        m_handlers.OnTerminate();
     else
         QCoreApplication::exit(0);
 }
 
 void TkvnProg::Heartbeat() {
-    if (FBladFatalny || FPrzymusoweZamykanie)
+    if (!m_heartbeat.Due(FBladFatalny || m_inactivity.ForcedClose()) || !Connected)
         return;
-    const QDateTime now = KvnClock::Instance().Now();
-    if (FLastSignal.secsTo(now) <= kHeartbeatSeconds)
-        return;
-    FLastSignal = now;
-    if (Connected) {
-        const TKvnProgram& program = KvnProgram();
-        DataBase().WorkDescription(program.ConnectionId, program.UserKey, QString(), QString(), 0);
-    }
+    const TKvnProgram& program = KvnProgram();
+    DataBase().WorkDescription(program.ConnectionId, program.UserKey, QString(), QString(), 0);
 }
 
 void TkvnProg::PortalRun() {
-    if (!KvnProgram().WPortalu || !FdmTeleSerwer || !Connected || FWTrakcieDzialania)
+    if (!KvnProgram().WPortalu || !FdmTeleSerwer || !Connected)
         return;
-    KvnClock& clock = KvnClock::Instance();
-    if (clock.TickCount() - FOstatnieTeleDzialanie <= kPortalPauseMs)
-        return;
-    struct RunEnd {
-        TkvnProg& window;
-        ~RunEnd() {
-            window.FOstatnieTeleDzialanie = KvnClock::Instance().TickCount();
-            window.FWTrakcieDzialania = false;
-        }
-    };
-    FWTrakcieDzialania = true;
-    const RunEnd end{*this};
-    FdmTeleSerwer->WykonajDzialaniaZSerwera(FObslugaTelemedycyny, FUzgadnianieRezerwacji);
+    m_portalPacer.RunWhenDue(
+        [this] { FdmTeleSerwer->WykonajDzialaniaZSerwera(FObslugaTelemedycyny, FUzgadnianieRezerwacji); });
 }
 
 void TkvnProg::MessageIndicator() {
-    // The indicator leads to the messages window, which is not for the middle of an edit.
-    const bool show = Connected && FObslugaKomunikatow && !FMainForm->GetFormState(QStringLiteral("EDIT")) &&
-                      OnUnreadMessages && OnUnreadMessages() > 0;
-    LInfo->setVisible(show);
+    const bool editing = FMainForm->GetFormState(QStringLiteral("EDIT"));
+    InfoLabel()->setVisible(
+        m_messageIndicator.Update({Connected, FObslugaKomunikatow, editing}, m_handlers.OnUnreadMessages));
 }
 
 // --- Logout and end of work ----------------------------------------------------------------------
 
 void TkvnProg::actLogoutExecute() {
-    if (FObslugaKomunikatow && OnStopMessages)
-        OnStopMessages();
+    if (FObslugaKomunikatow && m_handlers.OnStopMessages)
+        m_handlers.OnStopMessages();
     QCoreApplication::processEvents();
     const FlagScope inLogout(FInLogout);
     try {
         FMainForm->FreeForms();
     } catch (const std::exception& error) {
-        if (StopsClosing(error))
+        if (TKvnErrorKind::StopsClosing(error))
             throw;
     }
-    while (DockPageControl->count() > 0) {
-        QWidget* page = DockPageControl->widget(0);
-        try {
-            if (!page->close())
-                throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
-        } catch (const std::exception& error) {
-            if (StopsClosing(error))
-                throw;
-        }
-        DockPageControl->removeTab(0);
-        page->deleteLater();
-    }
+    TKvnEditWindows(*DockPageControl).ClosePages();
     QCoreApplication::processEvents();
     TKvnProgram& program = KvnProgram();
     program.ClearGroups();
     program.ClearPodmiotList();
-    if (OnUnloadExtension)
-        OnUnloadExtension();
-    ZamknieciePoNieaktywnosci = 0;
+    if (m_handlers.OnUnloadExtension)
+        m_handlers.OnUnloadExtension();
+    m_inactivity.SetMinutes(0);
     FdmTeleSerwer.reset();
     DataBase().LogoutDataBase(program.ConnectionId, program.UserKey, false);
     SetConnected(false);
     FTrustedAuth = false;
-    LDoZamkniecia->hide();
+    CountdownLabel()->hide();
     WyswietlCaption();
     UpdateActions();
     ShowMenuPanels();
@@ -790,7 +555,7 @@ void TkvnProg::actKoniecExecute() {
             actLogoutExecute();
     } catch (const std::exception& error) {
         ZamkniecieZPrzycisku = false;
-        if (StopsClosing(error))
+        if (TKvnErrorKind::StopsClosing(error))
             throw;
     }
     QCoreApplication::processEvents();
@@ -809,12 +574,12 @@ void TkvnProg::closeEvent(QCloseEvent* event) {
             event->ignore();
             ZamkniecieZPrzycisku = false;
             if (!dynamic_cast<const EKvnAbort*>(&error))
-                ShowMsg(ErrorText(error));
+                ShowMsg(TKvnErrorKind::Text(error));
             return;
         }
     }
-    if (Connected && FObslugaKomunikatow && OnStopMessages)
-        OnStopMessages();
+    if (Connected && FObslugaKomunikatow && m_handlers.OnStopMessages)
+        m_handlers.OnStopMessages();
     Timer->stop();
     QMainWindow::closeEvent(event);
 }
@@ -825,98 +590,34 @@ void TkvnProg::actAboutExecute() {
 }
 
 void TkvnProg::actOdebraneKomunikatyExecute() {
-    if (Connected && OnOdebraneKomunikaty)
-        OnOdebraneKomunikaty();
+    if (Connected && m_handlers.OnOdebraneKomunikaty)
+        m_handlers.OnOdebraneKomunikaty();
 }
 
 void TkvnProg::sbMenuPanelVisibilityClick() {
-    FMenuPanelVisibility = !FMenuPanelVisibility;
-    if (FMenuPanelVisibility) {
-        MenuPanel->setFixedWidth(FMenuPanelWidth);
-        sbMenuPanelVisibility->setText(QStringLiteral("-"));
-    } else {
-        FMenuPanelWidth = MenuPanel->width();
-        const int offset = sbMenuPanelVisibility->mapTo(MenuPanel, QPoint(0, 0)).x();
-        MenuPanel->setFixedWidth(2 * offset + sbMenuPanelVisibility->sizeHint().width());
-        sbMenuPanelVisibility->setText(QStringLiteral("+"));
-    }
+    MenuPanel->ToggleFold();
     ShowMenuPanels();
 }
 
 void TkvnProg::ShowMenuPanels() {
-    for (QWidget* part : FMenuPanelParts)
-        part->setVisible(FMenuPanelVisibility);
-    cpPolaczenie->setVisible(FMenuPanelVisibility && (!Connected || !FCloseLogowanieAfterLogin));
-    cpKartoteki->setVisible(FMenuPanelVisibility && Connected);
+    MenuPanel->ShowPanels(Connected, FCloseLogowanieAfterLogin);
 }
 
 int TkvnProg::GetFormPage(const QWidget* AForm) const {
-    for (int i = 0; i < DockPageControl->count(); ++i) {
-        const QWidget* page = DockPageControl->widget(i);
-        if (page == AForm)
-            return i;
-        const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (!children.isEmpty() && children.first() == AForm)
-            return i;
-    }
-    return -1;
+    return TKvnEditWindows(*DockPageControl).PageOf(AForm);
 }
-
-namespace {
-
-QList<TkvnEditForm*> OpenEditForms() {
-    QList<TkvnEditForm*> forms;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* form = qobject_cast<TkvnEditForm*>(widget);
-        if (form && form->IsOpen())
-            forms << form;
-    }
-    return forms;
-}
-
-} // namespace
 
 bool TkvnProg::TestujEdycje() const {
-    if (!Connected || FBladFatalny)
-        return false;
-    const QList<TkvnEditForm*> forms = OpenEditForms();
-    return std::any_of(forms.begin(), forms.end(),
-                       [](const TkvnEditForm* form) { return form->GetFormState(QStringLiteral("EDIT")); });
+    return Connected && !FBladFatalny && TKvnEditWindows::AnyEditing();
 }
 
 void TkvnProg::UstawNaEdycje() {
-    for (TkvnEditForm* form : OpenEditForms()) {
-        if (!form->GetFormState(QStringLiteral("EDIT")))
-            continue;
-        try {
-            if (form->isVisible() && form->isEnabled()) {
-                form->window()->activateWindow();
-                form->setFocus();
-                return;
-            }
-            const int page = GetFormPage(form);
-            if (page >= 0) {
-                DockPageControl->setCurrentIndex(page);
-                return;
-            }
-        } catch (const std::exception&) {
-            // The next editing window may still be reachable.
-        }
-    }
+    TKvnEditWindows(*DockPageControl).BringEditingForward();
 }
 
 void TkvnProg::actDokujWszystkoExecute() {
-    if (!Connected)
-        return;
-    for (TkvnEditForm* form : OpenEditForms()) {
-        if (form->MasterForm != FMainForm || !IsFloatingForm(*form))
-            continue;
-        try {
-            form->actDokowanieExecute();
-        } catch (const std::exception&) {
-            // A window that refuses to dock stays floating; the others still dock.
-        }
-    }
+    if (Connected)
+        TKvnEditWindows::DockFloating(FMainForm);
 }
 
 // --- Caption and unit menus ----------------------------------------------------------------------
@@ -952,130 +653,28 @@ bool TkvnProg::UtworzMenuZakladu(const QString& AGrupa, const QString& AZakladka
         }
     }
     const TKvnProgram& program = KvnProgram();
-    QStringList sql;
-    QVariantList params{AGrupa};
-    const QString active = QStringLiteral("(Z.Aktywny IS NULL OR Z.Aktywny = 'T') ");
-    if (IsSysdba() || AZakladka.isEmpty()) {
-        sql << QStringLiteral("SELECT Z.Klucz, Z.Nazwa") << QStringLiteral("FROM Zaklady Z")
-            << QStringLiteral("WHERE Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND ") + active
-            << QStringLiteral("ORDER BY Z.Nazwa");
-    } else {
-        const bool list = !APrawa.isEmpty();
-        sql << (list ? QStringLiteral("SELECT DISTINCT Z.Klucz, Z.Nazwa")
-                     : QStringLiteral("SELECT Z.Klucz, Z.Nazwa"))
-            << QStringLiteral("FROM Zaklady Z, Prawa_uzytkownikow P") << QStringLiteral("WHERE")
-            << QStringLiteral("  Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND ")
-            << QStringLiteral("  ") + active + QStringLiteral("AND ")
-            << QStringLiteral("  P.osoba = :osoba AND kto = 'O' AND");
-        params << program.UserKey;
-        if (list) {
-            // The rights are bound as parameters, one for each element of the list.
-            QStringList marks;
-            const QStringList rights = APrawa.split(u';', Qt::SkipEmptyParts);
-            for (int i = 0; i < rights.size(); ++i)
-                marks << QStringLiteral(":prawo%1").arg(i);
-            sql << QStringLiteral("  P.zakladka = :zakladka AND P.prawo IN (") +
-                       marks.join(QStringLiteral(", ")) + QStringLiteral(") AND")
-                << QStringLiteral("  P.dotyczy = Z.Klucz AND ")
-                << QStringLiteral("  P.Wartosc <> 'N' AND P.Wartosc <> 'NOT' ");
-            params << AZakladka;
-            for (const QString& right : rights)
-                params << right;
-        } else {
-            sql << QStringLiteral("  P.Rodzaj = 'F' AND ")
-                << QStringLiteral(
-                       "  P.zakladka = :zakladka AND P.prawo = 'WIZYTY' AND P.dotyczy = Z.Klucz AND ")
-                << QStringLiteral("  P.Wartosc IN ('SEEK', 'EDIT', 'NEW') ");
-            params << AZakladka;
+    const QList<TKvnUnitList::Unit> units =
+        TKvnUnitList::Read(DataBase(), {AGrupa, AZakladka, APrawa, program.UserKey, IsSysdba()});
+    if (!units.isEmpty() && ADopisanie) {
+        for (QMenu* menu : {AMenu, subMenu}) {
+            if (menu && !menu->isEmpty())
+                menu->addSeparator();
         }
-        sql << QStringLiteral("ORDER BY Z.Nazwa");
     }
-    auto query = DataBase().NewQuery();
-    DataBase().QuickExecSQL(*query, sql, params);
-    bool found = false;
-    for (; !query->Eof(); query->Next()) {
-        if (!found && ADopisanie) {
-            for (QMenu* menu : {AMenu, subMenu}) {
-                if (menu && !menu->isEmpty())
-                    menu->addSeparator();
-            }
-        }
-        found = true;
-        const int key = query->FieldByName(QStringLiteral("Klucz")).AsInteger();
-        const QString name = TranslatePolish(query->FieldByName(QStringLiteral("Nazwa")).AsString(), false);
+    for (const TKvnUnitList::Unit& unit : units) {
         for (int m = 0; m < menus.size(); ++m) {
             QMenu* menu = menus.at(m);
             if (!menu)
                 continue;
-            QAction* item = menu->addAction(name);
+            QAction* item = menu->addAction(unit.name);
             item->setObjectName((m == 0 ? QStringLiteral("menu") : QStringLiteral("smenu")) +
                                 QString::number(menu->actions().size()));
-            item->setData(key);
+            item->setData(unit.key);
             if (AOnClick)
-                connect(item, &QAction::triggered, this, [AOnClick, key] { AOnClick(key); });
+                connect(item, &QAction::triggered, this, [AOnClick, key = unit.key] { AOnClick(key); });
         }
     }
-    return found;
-}
-
-// --- Handlers of the application object ----------------------------------------------------------
-
-namespace {
-
-// The record as a parameter text: one section named after the table, one key for each data field
-// with a value that is neither a blob nor excluded; a memo goes to a section of its own.
-QString RecordText(const TKvnClientDataSet& dataset, const QString& table, const QString& without) {
-    const QStringList excluded = without.toUpper().split(u';', Qt::SkipEmptyParts);
-    TKvnParamList text;
-    for (const KvnField* field : dataset.Fields()) {
-        if (field->FieldKind() != KvnFieldKind::Data || field->IsNull())
-            continue;
-        if (field->DataType() == KvnFieldType::Blob || excluded.contains(field->FieldName().toUpper()))
-            continue;
-        const QString value = field->AsString();
-        if (value.isEmpty())
-            continue;
-        if (field->DataType() == KvnFieldType::Memo)
-            text.WriteAsMemo(table + u'.' + field->FieldName(), value);
-        else
-            text.WriteAsString(table, field->FieldName(), value);
-    }
-    return text.ParamText();
-}
-
-QString DataSetTable(const TKvnClientDataSet& dataset) {
-    return dataset.TableName().isEmpty() ? dataset.objectName() : dataset.TableName();
-}
-
-} // namespace
-
-void TkvnProg::SavePostData(TKvnClientDataSet& dataset) {
-    const TKvnProgram& program = KvnProgram();
-    if (!program.DokumentyConnected || program.WersjaDokumentow < 15)
-        return;
-    const QString table = DataSetTable(dataset);
-    QString key = table.toUpper() + u'|';
-    for (const QString& name : dataset.PostDataLogKey.split(u';', Qt::SkipEmptyParts)) {
-        const QString value = dataset.FieldByName(name.trimmed()).AsString();
-        if (!value.isEmpty())
-            key += value + u'|';
-    }
-    QDateTime when = DataBase().ServerTime();
-    if (dataset.LastLogTime.isValid() && dataset.LastLogTime.addMSecs(10) > when)
-        when = dataset.LastLogTime.addMSecs(10);
-    dataset.LastLogTime = when;
-    auto query = DataBase().NewQuery(true);
-    DataBase().QuickExecSQL(*query,
-                            {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
-                             QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
-                            {key, program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
-}
-
-void TkvnProg::DeletedRecord(TKvnClientDataSet& dataset) {
-    const TKvnProgram& program = KvnProgram();
-    DataBase().ToTrace(program.ConnectionId, program.UserKey, program.ConnectionTime, QStringLiteral("D"),
-                       QStringLiteral("P"), 0, 0, program.ProgramId,
-                       RecordText(dataset, DataSetTable(dataset), {}));
+    return !units.isEmpty();
 }
 
 // --- Program-wide exception handler --------------------------------------------------------------
@@ -1088,8 +687,9 @@ void TkvnProg::ApplicationEventsException(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         const TKvnProgram* program = TKvnProgram::Current();
-        if (IsLostConnection(e) && (!program || program->ProgramId != QStringLiteral("SYSTEM")))
-            EndAfterLostConnection(ErrorText(e));
+        if (TKvnErrorKind::IsLostConnection(e) &&
+            (!program || program->ProgramId != QStringLiteral("SYSTEM")))
+            EndAfterLostConnection(TKvnErrorKind::Text(e));
     } catch (...) {
     }
     KvnShowException(error);

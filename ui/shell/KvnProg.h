@@ -1,6 +1,13 @@
 #pragma once
 
-#include <QDateTime>
+#include "ui/shell/KvnLoginData.h"
+#include "ui/shell/KvnMenuColumn.h"
+#include "ui/shell/KvnProgHandlers.h"
+#include "ui/shell/duties/KvnHeartbeat.h"
+#include "ui/shell/duties/KvnInactivityGuard.h"
+#include "ui/shell/duties/KvnMessageIndicator.h"
+#include "ui/shell/duties/KvnPortalPacer.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -11,27 +18,16 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTimer;
-class QToolButton;
 class QWidget;
 class TKvnProgram;
-class TKvnClientDataSet;
 class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
 class TKvnDockPanel;
+class TKvnLoginCredentials;
 class IKvnTeleSerwer;
-
-// What the login dialog is given and hands back: the databases as "name=name" lines in the
-// settings file's order, the chosen one (the first preset), the user and the password.
-struct TKvnLoginData {
-    QStringList DataBases;
-    QString DataBase;
-    QString User;
-    QString Password;
-};
 
 // The main-window template of the four programs. It reads the workstation's settings file,
 // logs the user in on its first activation, loads the system data, applies the password-ageing
@@ -64,26 +60,10 @@ public:
 
     // --- Hooks -------------------------------------------------------------------------------
 
-    // The login dialog; false when cancelled.
-    std::function<bool(TKvnLoginData& data)> OnLoginDialog;
-    // The change-password dialog given the current password; false when cancelled.
-    std::function<bool(const QString& current, QString& newPassword)> OnChangePasswordDialog;
-    // Ends the application after the inactivity close.
-    std::function<void()> OnTerminate;
-    // The persons module's part of a password change of the logged-in user: the database
-    // server user's password and names, then the person's row with the change time and, when
-    // record is on, the salted hash of the password. The programs give it the registers'
-    // module; without it the window writes the row itself.
-    std::function<void(const QString& newPassword, bool record)> OnZapiszHasloOsoby;
-    // The extension package named by [PROGRAM] EXTPACKAGE, loaded after login, unloaded at logout.
-    std::function<void(const QString& fileName)> OnLoadExtension;
-    std::function<void()> OnUnloadExtension;
-    // The message thread of programs that use system messages, and its count of unread messages.
-    std::function<void()> OnStartMessages;
-    std::function<void()> OnStopMessages;
-    std::function<int()> OnUnreadMessages;
-    // The received-messages window (non-modal, a new one each time).
-    std::function<void()> OnOdebraneKomunikaty;
+    // What the window asks of the program around it; the login and change-password dialogs
+    // are preset to the system's own.
+    TKvnProgHandlers& Handlers() { return m_handlers; }
+    const TKvnProgHandlers& Handlers() const { return m_handlers; }
     // The portal client, supplied by the portal subsystem.
     static std::function<std::unique_ptr<IKvnTeleSerwer>()>& TeleSerwerFactory();
 
@@ -99,7 +79,7 @@ public:
     void actOdebraneKomunikatyExecute();
     // Folds the menu column to its button or unfolds it to its remembered width.
     void sbMenuPanelVisibilityClick();
-    bool MenuPanelVisible() const { return FMenuPanelVisibility; }
+    bool MenuPanelVisible() const { return MenuPanel->Unfolded(); }
     // The index of the dock page whose first control is the window, -1 when none.
     int GetFormPage(const QWidget* AForm) const;
     // Whether some open edit window is in the middle of an edit (never after a fatal error).
@@ -121,11 +101,11 @@ public:
     bool IsConnected() const { return Connected; }
     bool TrustedAuth() const { return FTrustedAuth; }
     bool BladFatalny() const { return FBladFatalny; }
-    bool WTrakcieDzialania() const { return FWTrakcieDzialania; }
+    bool WTrakcieDzialania() const { return m_portalPacer.Running(); }
     bool HasTeleSerwer() const { return FdmTeleSerwer != nullptr; }
-    int InactivityMinutes() const { return ZamknieciePoNieaktywnosci; }
-    QLabel* CountdownLabel() const { return LDoZamkniecia; }
-    QLabel* InfoLabel() const { return LInfo; }
+    int InactivityMinutes() const { return m_inactivity.Minutes(); }
+    QLabel* CountdownLabel() const { return MenuPanel->CountdownLabel(); }
+    QLabel* InfoLabel() const { return MenuPanel->InfoLabel(); }
     const QString& BaseCaption() const { return FCaption; }
     // The Polish name of the processed month, a blank and the processed year.
     QString NazwaOkresu() const;
@@ -164,53 +144,43 @@ private:
     void UpdateActions();
     void ShowMenuPanels();
     void SetConnected(bool connected);
-    bool Credentials(TKvnLoginData& data, bool trusted, const QStringList& dataBases);
+    bool Credentials(TKvnLoginCredentials& credentials);
     bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
     void AfterLogin();
-    void LoadPortalFlags();
     void PasswordAgeing();
     void ForcedLogout(const QString& message);
     void ChangePassword(const QString& newPassword);
-    void RecordPassword(const QString& password);
+    bool RecordsPasswords() const;
     void InactivityClose();
     void Heartbeat();
     void PortalRun();
     void MessageIndicator();
-    void SavePostData(TKvnClientDataSet& dataset);
     void MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address);
-    void DeletedRecord(TKvnClientDataSet& dataset);
     bool IsSysdba() const;
     [[noreturn]] void EndAfterLostConnection(const QString& text);
 
     QString FCaption;
     bool FStarted = false;
     bool Connected = false;
-    QDateTime FLastSignal;
     std::unique_ptr<IKvnTeleSerwer> FdmTeleSerwer;
-    qint64 FOstatnieTeleDzialanie = 0;
     bool FInLogout = false;
     bool FObslugaBledu = false;
     bool FBladFatalny = false;
     bool ZamkniecieZPrzycisku = false;
     bool FPrawaMemoPopUp = false;
     QString FAdresMemoPopUp;
-    int ZamknieciePoNieaktywnosci = 0;
-    bool FdlgZamkniecie = false;
-    bool FPrzymusoweZamykanie = false;
     bool FPierwszeLogowanie = true;
     bool FTrustedAuth = false;
     bool FObslugaTelemedycyny = false;
     bool FUzgadnianieRezerwacji = false;
-    bool FWTrakcieDzialania = false;
 
     TkvnForm* FMainForm = nullptr;
-    bool FMenuPanelVisibility = true;
-    int FMenuPanelWidth = 151;
-    QWidget* MenuPanel = nullptr;
-    QToolButton* sbMenuPanelVisibility = nullptr;
-    QList<QWidget*> FMenuPanelParts;
-    QLabel* LDoZamkniecia = nullptr;
-    QLabel* LInfo = nullptr;
-    QWidget* cpPolaczenie = nullptr;
+    TKvnMenuColumn* MenuPanel = nullptr;
     QTimer* Timer = nullptr;
+
+    TKvnProgHandlers m_handlers;
+    TKvnInactivityGuard m_inactivity;
+    TKvnHeartbeat m_heartbeat;
+    TKvnPortalPacer m_portalPacer;
+    TKvnMessageIndicator m_messageIndicator;
 };

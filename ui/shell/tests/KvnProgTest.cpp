@@ -6,23 +6,23 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
-#include "ui/shell/KvnLogin.h"
-#include "ui/memo/KvnMemoPopupMenu.h"
-#include "ui/forms/KvnModal.h"
-#include "ui/shell/KvnTeleSerwer.h"
 #include "ui/dialogs/dlgZamkniecie.h"
-#include "ui/tests/RenderToPng.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/memo/KvnMemoPopupMenu.h"
+#include "ui/shell/KvnLogin.h"
+#include "ui/shell/KvnTeleSerwer.h"
+#include "ui/tests/RenderToPng.h"
 
 #include <QFile>
 #include <QLabel>
@@ -96,7 +96,7 @@ protected:
         program->ProgramId = QStringLiteral("ODDZIAL");
         if (!stubDialogs)
             return *window;
-        window->OnLoginDialog = [this](TKvnLoginData& data) {
+        window->Handlers().OnLoginDialog = [this](TKvnLoginData& data) {
             ++dialogs;
             offered = data;
             data.User = user.name;
@@ -188,7 +188,7 @@ TEST_F(KvnProgTest, LoginDialogIsPresetFromTheSettings) {
 
 TEST_F(KvnProgTest, CancelledDialogLeavesTheWindowNotConnectedWithoutMessage) {
     TkvnProg& w = Window(Settings());
-    w.OnLoginDialog = [](TKvnLoginData&) { return false; };
+    w.Handlers().OnLoginDialog = [](TKvnLoginData&) { return false; };
     w.actLoginExecute();
     EXPECT_FALSE(w.IsConnected());
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
@@ -227,7 +227,7 @@ TEST_F(KvnProgTest, RefusedTrustedLoginFallsBackToTheDialog) {
 
 TEST_F(KvnProgTest, RefusedPasswordLoginIsRaised) {
     TkvnProg& w = Window(Settings());
-    w.OnLoginDialog = [](TKvnLoginData& data) {
+    w.Handlers().OnLoginDialog = [](TKvnLoginData& data) {
         data.User = QStringLiteral("NIEZNANY_UZYTKOWNIK");
         return true;
     };
@@ -291,7 +291,7 @@ TEST_F(KvnProgTest, ForcedChangeNotCompletedLogsOut) {
     };
     for (const Case& c : cases) {
         TkvnProg& w = Window(Settings());
-        w.OnChangePasswordDialog = c.dialog;
+        w.Handlers().OnChangePasswordDialog = c.dialog;
         try {
             w.actLoginExecute();
             ADD_FAILURE() << "the login went through";
@@ -312,7 +312,7 @@ TEST_F(KvnProgTest, ForcedChangeCompletedKeepsTheSessionAndRecordsOnlyAHash) {
         QStringLiteral("[Domyslne]\nPowiadomZmHasla=7\nWymuszZmHasla=30\n[Firma]\nRejestracjaHasla=T\n"));
     TkvnProg& w = Window(Settings());
     QString current;
-    w.OnChangePasswordDialog = [&current](const QString& old, QString& p) {
+    w.Handlers().OnChangePasswordDialog = [&current](const QString& old, QString& p) {
         current = old;
         p = QStringLiteral("  NoweHaslo7 ");
         return true;
@@ -344,7 +344,7 @@ TEST_F(KvnProgTest, PasswordRulesRefuseOrWarnInOrder) {
          {Case{"abc", "Minimalna długość hasła to 6"}, Case{"12345678", "W haśle muszą wystąpić litery"},
           Case{"abcdefgh", "W haśle muszą wystąpić cyfry"},
           Case{"abcd1234", "W haśle muszą wystąpić znaki specjalne"}}) {
-        w.OnChangePasswordDialog = [&c](const QString&, QString& p) {
+        w.Handlers().OnChangePasswordDialog = [&c](const QString&, QString& p) {
             p = QString::fromUtf8(c.password);
             return true;
         };
@@ -356,7 +356,7 @@ TEST_F(KvnProgTest, PasswordRulesRefuseOrWarnInOrder) {
         }
     }
     EXPECT_EQ(program->UserPassword, user.password);
-    w.OnChangePasswordDialog = [](const QString&, QString& p) {
+    w.Handlers().OnChangePasswordDialog = [](const QString&, QString& p) {
         p = QStringLiteral("abcd-1234-xyz");
         return true;
     };
@@ -367,7 +367,7 @@ TEST_F(KvnProgTest, PasswordRulesRefuseOrWarnInOrder) {
     // Without RejestracjaHasla nothing about the password is recorded.
     EXPECT_TRUE(
         database->Select(QStringLiteral("SELECT haslo FROM Osoby WHERE klucz = :k"), {user.key}).isNull());
-    w.OnChangePasswordDialog = [](const QString&, QString&) { return false; };
+    w.Handlers().OnChangePasswordDialog = [](const QString&, QString&) { return false; };
     EXPECT_FALSE(w.actChangePasswordExecute());
 }
 
@@ -387,7 +387,7 @@ TEST_F(KvnProgTest, InactivityCountdownLabelDialogAndClose) {
     };
     modal.Next(countdown);
     modal.Next(countdown);
-    w.OnTerminate = [&] { ++terminated; };
+    w.Handlers().OnTerminate = [&] { ++terminated; };
 
     clock.Clock().Advance(199000);
     w.TimerTimer();
@@ -420,7 +420,7 @@ TEST_F(KvnProgTest, InactivityCountdownLabelDialogAndClose) {
 TEST_F(KvnProgTest, SysdbaIsNeverClosedForInactivity) {
     database->SetSystemVariables(QStringLiteral("[Domyslne]\nZamknieciePoNieaktywnosci=1\n"));
     TkvnProg& w = Window(Settings());
-    w.OnLoginDialog = [](TKvnLoginData& data) {
+    w.Handlers().OnLoginDialog = [](TKvnLoginData& data) {
         data.User = QStringLiteral("sysdba");
         data.Password = database->SysdbaPassword();
         return true;
@@ -513,7 +513,7 @@ TEST_F(KvnProgTest, SlowPortalRunIsNotStartedAgainWhileRunning) {
 TEST_F(KvnProgTest, MessageIndicatorShowsUnreadMessages) {
     TkvnProg& w = LoggedIn();
     int unread = 3;
-    w.OnUnreadMessages = [&unread] { return unread; };
+    w.Handlers().OnUnreadMessages = [&unread] { return unread; };
     w.TimerTimer();
     EXPECT_TRUE(w.InfoLabel()->isHidden());
     w.FObslugaKomunikatow = true;
