@@ -1,7 +1,7 @@
 #include "accounting/dmWyrazenia.h"
 
-#include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "helpers/expressions/WykazWyrazen.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 
 struct TdmWyrazenia::OwnLists {
     TWykazWyrazen wyrazenia;

@@ -10,8 +10,8 @@
 #include "framework/session/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbStatement.h"
-#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/grid/KvnDBGrid.h"
 #include "ui/forms/tmpKvnListForm.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "helpers/nfztests/TestyNFZZapytania.h"
 #include "platform/firebird/FbConnection.h"
-#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

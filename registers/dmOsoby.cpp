@@ -5,9 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TdmOsoby::TdmOsoby(QObject* owner) : QObject(owner) {
     m_provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);

@@ -1,8 +1,8 @@
 #include "accounting/dmWyrazenia.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "testsupport/db/SessionTestBed.h"
 
 namespace {
 

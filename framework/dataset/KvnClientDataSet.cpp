@@ -1,10 +1,10 @@
 #include "framework/dataset/KvnClientDataSet.h"
 
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnRowLoader.h"
 

@@ -3,8 +3,8 @@
 #include "framework/dataset/KvnDataSetData.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
-#include "framework/program/KvnParamList.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/program/KvnParamList.h"
 #include "platform/data/KvnDataSet.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnFieldDefs.h"

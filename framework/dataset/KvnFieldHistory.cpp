@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnFieldHistory.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/text/KvnFunc.h"
 
 QString FieldHistoryName(const KvnField* field) {
     if (!field)

@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnPodpowiedziMemo.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "framework/memodata/KvnMemoFileDataSet.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoColumnLink.h"
 #include "framework/memodata/KvnMemoText.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 

@@ -1,8 +1,8 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoColumnLink.h"
 #include "framework/memodata/KvnMemoText.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 

@@ -1,6 +1,6 @@
 #include "framework/memodata/KvnMemoRecordField.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 
 namespace {

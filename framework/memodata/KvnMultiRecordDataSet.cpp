@@ -136,15 +136,16 @@ void TKvnMultiRecordDataSet::OpenMultiRecord(const QString& detailKeyValue, bool
     auto* clientDetail = dynamic_cast<TKvnClientDataSet*>(m_detail);
     if (!DetailQuery && !clientDetail)
         throw EKvnError(QStringLiteral("Nie wskazano, jak odczytać dane tabeli ") + m_detailTableName);
-    const DetailQueryEvent query = DetailQuery ? DetailQuery : [clientDetail](KvnDataSet&, const QStringList& sql) {
-        clientDetail->QuickExecSQL(sql);
-    };
+    const DetailQueryEvent query =
+        DetailQuery ? DetailQuery : [clientDetail](KvnDataSet&, const QStringList& sql) {
+            clientDetail->QuickExecSQL(sql);
+        };
     {
         const FlagScope reading(*this, &TKvnMultiRecordDataSet::ReadingData,
                                 &TKvnMultiRecordDataSet::SetReadingData);
-        query(*m_detail, {QStringLiteral("SELECT * FROM ") + m_detailTableName,
-                                QStringLiteral("WHERE ") + DetailCondition(),
-                                QStringLiteral("ORDER BY ") + m_detailDefField});
+        query(*m_detail,
+              {QStringLiteral("SELECT * FROM ") + m_detailTableName,
+               QStringLiteral("WHERE ") + DetailCondition(), QStringLiteral("ORDER BY ") + m_detailDefField});
     }
     if (!Active())
         Open();

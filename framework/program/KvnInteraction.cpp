@@ -24,13 +24,17 @@ std::unique_ptr<KvnInteraction>& Installed() {
 
 } // namespace
 
-KvnInteraction& KvnInteraction::Current() { return *Installed(); }
+KvnInteraction& KvnInteraction::Current() {
+    return *Installed();
+}
 
 void KvnInteraction::Install(std::unique_ptr<KvnInteraction> interaction) {
     Installed() = interaction ? std::move(interaction) : std::make_unique<KvnConsoleInteraction>();
 }
 
-void KvnScriptedInteraction::ShowMessage(const QString& text) { m_messages << text; }
+void KvnScriptedInteraction::ShowMessage(const QString& text) {
+    m_messages << text;
+}
 
 bool KvnScriptedInteraction::AskQuestion(const QString& text) {
     m_questions << text;
@@ -53,4 +57,6 @@ KvnInteractionScope::KvnInteractionScope() {
     KvnInteraction::Install(std::move(script));
 }
 
-KvnInteractionScope::~KvnInteractionScope() { KvnInteraction::Install(nullptr); }
+KvnInteractionScope::~KvnInteractionScope() {
+    KvnInteraction::Install(nullptr);
+}

@@ -1,7 +1,7 @@
 #include "framework/program/KvnProgram.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnInstallation.h"
+#include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"

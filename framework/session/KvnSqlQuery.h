@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/session/KvnQuery.h"
 #include "framework/dataset/KvnRecordField.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/session/KvnQuery.h"
 #include "framework/session/KvnSqlConnection.h"
 
 #include <QList>

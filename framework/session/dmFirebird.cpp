@@ -1,8 +1,8 @@
 #include "framework/session/dmFirebird.h"
 
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
-#include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 

@@ -1,8 +1,8 @@
 #include "framework/text/KvnDbFunc.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnInstallation.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"

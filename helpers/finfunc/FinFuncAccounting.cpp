@@ -1,11 +1,11 @@
 #include "helpers/finfunc/FinFuncAccounting.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 

@@ -1,7 +1,7 @@
 #include "helpers/finfunc/FinFunc.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 
 #include <array>
 #include <cmath>

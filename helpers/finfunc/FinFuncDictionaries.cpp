@@ -1,9 +1,9 @@
 #include "helpers/finfunc/FinFuncDictionaries.h"
 
-#include "framework/session/KvnDictionaryHooks.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnDictionaryHooks.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncSql.h"
 

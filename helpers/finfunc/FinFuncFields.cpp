@@ -1,10 +1,10 @@
 #include "helpers/finfunc/FinFuncFields.h"
 
 #include "framework/dataset/KvnFields.h"
-#include "framework/text/KvnFunc.h"
+#include "framework/dataset/KvnRecordFields.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/dataset/KvnRecordFields.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 

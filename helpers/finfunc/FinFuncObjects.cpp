@@ -1,7 +1,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncSql.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "helpers/finfunc/FinFuncPrices.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFunc.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "helpers/finfunc/FinFuncWorkdays.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #include "helpers/finfunc/PlanKont.h"
 
-#include "framework/text/KvnFunc.h"
-#include "framework/program/KvnProgram.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"

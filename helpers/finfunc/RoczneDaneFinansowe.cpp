@@ -1,10 +1,10 @@
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 
 namespace {

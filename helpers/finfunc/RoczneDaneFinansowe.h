@@ -1,8 +1,8 @@
 #pragma once
 
-#include "helpers/finfunc/PlanKont.h"
 #include "helpers/expressions/WykazWyrazen.h"
 #include "helpers/expressions/Wyrazenia.h"
+#include "helpers/finfunc/PlanKont.h"
 
 #include <QObject>
 #include <QPointer>

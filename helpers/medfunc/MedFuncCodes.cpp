@@ -1,10 +1,10 @@
 #include "helpers/medfunc/MedFuncCodes.h"
 
-#include "framework/text/KvnDbFunc.h"
 #include "framework/dataset/KvnFields.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncSql.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"

@@ -1,8 +1,8 @@
 #include "helpers/medfunc/MedFuncLab.h"
 
-#include "framework/text/KvnFunc.h"
-#include "framework/program/KvnProgram.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncSql.h"
 #include "platform/core/KvnDateTime.h"

@@ -1,7 +1,7 @@
 #include "helpers/medfunc/MedFuncTexts.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncSql.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnFormat.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/text/KvnFunc.h"
 #include "framework/dataset/KvnRecordFields.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "helpers/nfztests/TestyNFZPola.h"
 #include "helpers/nfztests/gZmianyDlaNFZ.h"
 #include "platform/core/KvnError.h"

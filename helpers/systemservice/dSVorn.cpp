@@ -2,12 +2,12 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnDateTime.h"

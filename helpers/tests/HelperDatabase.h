@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "testsupport/db/SessionTestBed.h"
 
 // A suite-wide embedded database with the helper tables, and for every test a logged-in session

@@ -1,7 +1,7 @@
 #include "helpers/xml/KvnXMLNode.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/text/KvnFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnFormat.h"

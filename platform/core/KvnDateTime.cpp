@@ -4,9 +4,13 @@
 
 namespace KvnDays {
 
-QDate Epoch() { return QDate(1899, 12, 30); }
+QDate Epoch() {
+    return QDate(1899, 12, 30);
+}
 
-double FromDate(const QDate& value) { return value.isValid() ? double(Epoch().daysTo(value)) : 0.0; }
+double FromDate(const QDate& value) {
+    return value.isValid() ? double(Epoch().daysTo(value)) : 0.0;
+}
 
 double FromDateTime(const QDateTime& value) {
     if (!value.isValid())
@@ -29,6 +33,8 @@ QDateTime ToDateTime(double days) {
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-QDate ToDate(double days) { return Epoch().addDays(qint64(std::trunc(days))); }
+QDate ToDate(double days) {
+    return Epoch().addDays(qint64(std::trunc(days)));
+}
 
 } // namespace KvnDays

@@ -1,3 +1,4 @@
 #include "platform/core/KvnError.h"
 
-EKvnError::EKvnError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+EKvnError::EKvnError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message) {}

@@ -20,11 +20,17 @@ const QElapsedTimer& ProcessTimer() {
 
 } // namespace
 
-QDateTime KvnClock::Now() const { return QDateTime::currentDateTime(); }
+QDateTime KvnClock::Now() const {
+    return QDateTime::currentDateTime();
+}
 
-qint64 KvnClock::TickCount() const { return ProcessTimer().elapsed(); }
+qint64 KvnClock::TickCount() const {
+    return ProcessTimer().elapsed();
+}
 
-void KvnClock::NoteUserInput() { m_lastInput = TickCount(); }
+void KvnClock::NoteUserInput() {
+    m_lastInput = TickCount();
+}
 
 qint64 KvnClock::IdleMilliseconds() const {
     if (m_lastInput < 0)
@@ -32,7 +38,9 @@ qint64 KvnClock::IdleMilliseconds() const {
     return TickCount() - m_lastInput;
 }
 
-KvnClock& KvnClock::Instance() { return *InstalledClock(); }
+KvnClock& KvnClock::Instance() {
+    return *InstalledClock();
+}
 
 void KvnClock::Install(std::unique_ptr<KvnClock> clock) {
     InstalledClock() = clock ? std::move(clock) : std::make_unique<KvnClock>();
@@ -40,16 +48,22 @@ void KvnClock::Install(std::unique_ptr<KvnClock> clock) {
 
 KvnManualClock::KvnManualClock(const QDateTime& start) : m_now(start) {}
 
-QDateTime KvnManualClock::Now() const { return m_now; }
+QDateTime KvnManualClock::Now() const {
+    return m_now;
+}
 
-qint64 KvnManualClock::TickCount() const { return m_ticks; }
+qint64 KvnManualClock::TickCount() const {
+    return m_ticks;
+}
 
 void KvnManualClock::Advance(qint64 milliseconds) {
     m_ticks += milliseconds;
     m_now = m_now.addMSecs(milliseconds);
 }
 
-void KvnManualClock::SetNow(const QDateTime& now) { m_now = now; }
+void KvnManualClock::SetNow(const QDateTime& now) {
+    m_now = now;
+}
 
 KvnClockScope::KvnClockScope(const QDateTime& start) {
     auto clock = std::make_unique<KvnManualClock>(start);
@@ -57,4 +71,6 @@ KvnClockScope::KvnClockScope(const QDateTime& start) {
     KvnClock::Install(std::move(clock));
 }
 
-KvnClockScope::~KvnClockScope() { KvnClock::Install(nullptr); }
+KvnClockScope::~KvnClockScope() {
+    KvnClock::Install(nullptr);
+}

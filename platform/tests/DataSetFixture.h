@@ -1,9 +1,9 @@
 #pragma once
 
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnRowLoader.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
-#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <QDir>
 #include <QFile>

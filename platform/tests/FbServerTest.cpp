@@ -1,8 +1,8 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/FbTestServer.h"
-#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/TestServerGuard.h"
 
 #include <gtest/gtest.h>

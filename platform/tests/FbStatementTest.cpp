@@ -1,7 +1,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbError.h"
-#include "testsupport/db/FbTestDatabase.h"
 #include "platform/firebird/FbTransaction.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <ibase.h>

@@ -1,7 +1,7 @@
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 

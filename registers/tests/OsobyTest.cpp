@@ -1,9 +1,9 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "registers/dmOsoby.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ui/actions/KvnActionList.h"
 
 #include "platform/os/KvnClock.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnStateSource.h"
+#include "ui/controls/KvnControlsFunc.h"
 
 #include <QCoreApplication>
 #include <QTimer>

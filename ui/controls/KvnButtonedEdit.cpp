@@ -1,12 +1,12 @@
 #include "ui/controls/KvnButtonedEdit.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/controls/KvnControlsFunc.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/actions/KvnCustomAction.h"
+#include "ui/controls/KvnControlsFunc.h"
 
 #include <QColor>
 #include <QFont>

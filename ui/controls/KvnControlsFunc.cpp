@@ -4,9 +4,9 @@
 
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
+#include "ui/actions/KvnCustomAction.h"
 #include "ui/controls/KvnContainer.h"
 #include "ui/controls/KvnControl.h"
-#include "ui/actions/KvnCustomAction.h"
 
 #include <QScrollArea>
 #include <QWidget>

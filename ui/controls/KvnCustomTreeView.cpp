@@ -1,7 +1,7 @@
 #include "ui/controls/KvnCustomTreeView.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
 #include <QKeyEvent>

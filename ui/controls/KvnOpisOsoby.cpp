@@ -1,8 +1,8 @@
 #include "ui/controls/KvnOpisOsoby.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/controls/KvnScrollBox.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "framework/session/dmDataBase.h"
 #include "ui/actions/KvnActionList.h"
-#include "ui/forms/KvnArgs.h"
 #include "ui/actions/KvnStateSource.h"
+#include "ui/forms/KvnArgs.h"
 
 #include <QDialog>
 #include <QPointer>

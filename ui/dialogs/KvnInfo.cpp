@@ -5,8 +5,8 @@
 #include "platform/os/KvnClock.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -2,18 +2,18 @@
 #include "ui/dialogs/KvnLinePrinter.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/controls/KvnOpisOsoby.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "ui/forms/KvnDocking.h"
 
 #include "ui/forms/KvnDockPanel.h"
-#include "ui/shell/KvnProg.h"
 #include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>

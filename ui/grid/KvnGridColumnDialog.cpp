@@ -6,9 +6,9 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnCheckListBox.h"
-#include "ui/grid/KvnDBGrid.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

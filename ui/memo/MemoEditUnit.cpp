@@ -1,9 +1,9 @@
 #include "ui/memo/MemoEditUnit.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFunc.h"
 #include "ui/memo/KvnMemoEditObject.h"
 
 #include <QVariantList>

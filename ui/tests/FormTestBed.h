@@ -2,8 +2,8 @@
 
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "ui/tests/UiTestDatabase.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/tests/UiTestDatabase.h"
 
 // A window whose right definition the test chooses before it is made.
 class RightsForm : public TkvnForm {

@@ -3,8 +3,8 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/os/KvnClock.h"
-#include "ui/shell/KvnProg.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "testsupport/db/SessionTestBed.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"
+#include "testsupport/QtPrinters.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/text/KvnFunc.h"
-#include "framework/program/KvnInteraction.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmSystem.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnDateTime.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

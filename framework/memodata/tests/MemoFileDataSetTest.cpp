@@ -1,7 +1,7 @@
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/tests/MemoSourceFixture.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/text/KvnFunc.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/tests/MemoSourceFixture.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 

@@ -1,7 +1,7 @@
 #include "framework/messages/KvnNoweKomunikaty.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/db/SessionTestBed.h"
 
 namespace {
 

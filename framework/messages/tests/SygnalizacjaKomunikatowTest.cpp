@@ -1,9 +1,9 @@
+#include "framework/messages/tSygnalizacjaKomunikatow.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/messages/tSygnalizacjaKomunikatow.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

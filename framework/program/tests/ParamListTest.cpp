@@ -1,8 +1,8 @@
+#include "framework/program/KvnParamList.h"
 #include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
-#include "framework/program/KvnParamList.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

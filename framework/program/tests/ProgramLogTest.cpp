@@ -1,8 +1,8 @@
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnInstallation.h"
-#include "framework/text/KvnLocale.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/tests/FakeDatabase.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnFunc.h"
+#include "framework/text/KvnLocale.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "testsupport/db/SessionTestBed.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmSystem.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"

@@ -1,6 +1,6 @@
 #include "framework/session/dmDataBase.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "platform/firebird/FbError.h"
+#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 

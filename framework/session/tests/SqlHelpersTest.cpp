@@ -1,9 +1,9 @@
 #include "testsupport/db/SessionTestBed.h"
 
-#include "framework/tests/FakeDatabase.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmSystem.h"
+#include "framework/tests/FakeDatabase.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
@@ -417,10 +417,11 @@ TEST_F(SqlHelpersTest, FieldToSQLLiteral) {
 
     // Every literal reads back as its value, the date-time to the millisecond.
     auto query = module->NewQuery();
-    module->QuickExecSQL(*query,
-                         {"SELECT CAST(" + FieldToSQLLiteral(TKvnRecordField(record, 4)) + "AS TIMESTAMP) AS D,",
-                          "  " + FieldToSQLLiteral(TKvnRecordField(record, 1)) + "AS T FROM RDB$DATABASE"},
-                         {});
+    module->QuickExecSQL(
+        *query,
+        {"SELECT CAST(" + FieldToSQLLiteral(TKvnRecordField(record, 4)) + "AS TIMESTAMP) AS D,",
+         "  " + FieldToSQLLiteral(TKvnRecordField(record, 1)) + "AS T FROM RDB$DATABASE"},
+        {});
     EXPECT_EQ(query->FieldByName("D").AsDateTime(), stamp);
     EXPECT_EQ(query->FieldByName("T").AsString(), "O'Brien");
 }
@@ -450,7 +451,9 @@ TEST_F(SqlHelpersTest, UnitLevelRoutinesForwardToTheGlobalModule) {
     TdmDataBase::SetGlobal(module.get());
     auto query = NewQuery();
     EXPECT_EQ(QuickExecSQL(*query, {"SELECT COUNT(*) AS ILE FROM Baza"}, {}, "ILE")->AsInteger(), 1);
-    EXPECT_EQ(QuickExecSQLToStrings(*query, {"SELECT CAST(:a AS VARCHAR(10)) AS A FROM Baza"}, {"x"}, "A")->AsString(), "x");
+    EXPECT_EQ(QuickExecSQLToStrings(*query, {"SELECT CAST(:a AS VARCHAR(10)) AS A FROM Baza"}, {"x"}, "A")
+                  ->AsString(),
+              "x");
     EXPECT_TRUE(IsRecord(*query, {"SELECT * FROM Baza"}, {}));
     EXPECT_GE(FetchKey("GET_UNIQUE_KEY_GEN"), 1000);
     EXPECT_TRUE(ServerTime().isValid());

@@ -1,8 +1,8 @@
 #include "testsupport/db/SessionTestBed.h"
 
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnDictionaryHooks.h"
 #include "framework/text/KvnFunc.h"
-#include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 

@@ -1,9 +1,9 @@
-#include "framework/text/KvnDbFunc.h"
 #include "framework/program/KvnInstallation.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

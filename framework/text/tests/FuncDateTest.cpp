@@ -1,7 +1,7 @@
 #include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <time.h>

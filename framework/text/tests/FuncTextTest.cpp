@@ -1,6 +1,6 @@
 #include "framework/text/KvnFunc.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 #include "framework/program/KvnInteraction.h"
-#include "framework/text/KvnLocale.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnLocale.h"
 #include "helpers/ewus/NfzFault.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "helpers/ewus/tests/FakeNfzBroker.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QDir>
 #include <QTemporaryDir>

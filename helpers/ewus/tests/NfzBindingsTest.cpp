@@ -1,11 +1,11 @@
 #include "framework/program/KvnParamList.h"
-#include "testsupport/QtPrinters.h"
 #include "helpers/ewus/AuthorizationNFZ.h"
-#include "helpers/medfunc/MedFunc.h"
 #include "helpers/ewus/ServiceBrokerNFZ.h"
 #include "helpers/ewus/UstawieniaEWUS.h"
 #include "helpers/ewus/tests/FakeNfzBroker.h"
+#include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 #include <tuple>

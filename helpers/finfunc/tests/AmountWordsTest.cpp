@@ -1,7 +1,7 @@
-#include "framework/text/KvnLocale.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnLocale.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

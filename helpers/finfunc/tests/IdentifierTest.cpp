@@ -1,7 +1,7 @@
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/core/KvnDateTime.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

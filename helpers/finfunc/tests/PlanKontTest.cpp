@@ -1,9 +1,9 @@
 #include "helpers/tests/LedgerTestBed.h"
 
+#include "helpers/expressions/WyrazeniaPuste.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
-#include "helpers/expressions/WyrazeniaPuste.h"
 #include "platform/core/KvnError.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "testsupport/QtPrinters.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/medfunc/MedFunc.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

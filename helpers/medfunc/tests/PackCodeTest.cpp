@@ -1,6 +1,6 @@
-#include "testsupport/QtPrinters.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnDate.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dialogs/KvnSqlParams.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCoreApplication>
 #include <QEvent>

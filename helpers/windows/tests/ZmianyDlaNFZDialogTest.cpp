@@ -1,8 +1,8 @@
 #include "helpers/tests/HelperDatabase.h"
 
 #include "framework/program/KvnInteraction.h"
-#include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
+#include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"

@@ -1,5 +1,5 @@
-#include "framework/text/KvnDbFunc.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"

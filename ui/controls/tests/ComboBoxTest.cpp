@@ -1,11 +1,11 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 
 #include <QApplication>
 #include <QMenu>

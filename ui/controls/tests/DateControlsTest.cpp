@@ -1,14 +1,14 @@
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/controls/KvnCheckBox.h"
-#include "ui/dbcontrols/KvnDBDate.h"
-#include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnDateTimePicker.h"
 #include "ui/controls/KvnRadioButton.h"
+#include "ui/dbcontrols/KvnDBDate.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
-#include "ui/dbcontrols/KvnDBDictionaryTreeView.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/controls/KvnDictionaryTreeView.h"
 #include "ui/controls/KvnPanel.h"
+#include "ui/dbcontrols/KvnDBDictionaryTreeView.h"
 #include "ui/tests/RenderToPng.h"
 
 #include <QLineEdit>

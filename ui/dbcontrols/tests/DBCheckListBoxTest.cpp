@@ -1,7 +1,7 @@
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 
 #include <QAction>

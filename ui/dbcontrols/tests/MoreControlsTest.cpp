@@ -1,12 +1,14 @@
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "testsupport/QtPrinters.h"
+#include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/controls/KvnMemo.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBListBox.h"
@@ -14,8 +16,6 @@
 #include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/dbcontrols/KvnDBRadioGroup.h"
 #include "ui/dbcontrols/KvnFieldMenu.h"
-#include "ui/controls/KvnListBox.h"
-#include "ui/controls/KvnMemo.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,12 +1,12 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
-#include "ui/shell/KvnChangePassword.h"
 #include "ui/controls/KvnComboBox.h"
-#include "ui/dialogs/KvnDialogs.h"
 #include "ui/controls/KvnEdit.h"
-#include "ui/shell/KvnLogin.h"
+#include "ui/dialogs/KvnDialogs.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/shell/KvnChangePassword.h"
+#include "ui/shell/KvnLogin.h"
 #include "ui/tests/DialogSteps.h"
 
 #include <QApplication>

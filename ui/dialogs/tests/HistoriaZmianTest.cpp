@@ -1,12 +1,12 @@
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnDbFunc.h"
-#include "framework/program/KvnInteraction.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/dialogs/dlgHistoriaZmian.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/tests/UiTestDatabase.h"
 
 #include <QPdfWriter>

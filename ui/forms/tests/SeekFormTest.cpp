@@ -3,14 +3,14 @@
 #include "platform/data/KvnDataSource.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/grid/KvnDBGrid.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/forms/KvnDockPanel.h"
-#include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
-#include "ui/tests/TemplateTestBed.h"
 #include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/tests/TemplateTestBed.h"
 
 #include <QHBoxLayout>
 #include <QTest>

@@ -2,12 +2,12 @@
 #include "platform/data/KvnDataSet.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/grid/KvnDBGrid.h"
+#include "ui/controls/KvnTreeView.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnModal.h"
-#include "ui/controls/KvnTreeView.h"
-#include "ui/tests/TemplateTestBed.h"
 #include "ui/forms/tmpKvnTreeSeekForm.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/tests/TemplateTestBed.h"
 
 #include <QLabel>
 #include <QTest>

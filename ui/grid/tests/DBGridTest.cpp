@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
-#include "testsupport/QtPrinters.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "ui/memo/KvnMemoPopupMenu.h"
 
 #include <QAction>
