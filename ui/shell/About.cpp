@@ -1,7 +1,7 @@
 #include "ui/shell/About.h"
 
-#include "framework/text/KvnFunc.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFunc.h"
 #include "ui/shell/KvnProg.h"
 
 #include <QDialogButtonBox>

@@ -1,21 +1,16 @@
 #include "ui/shell/KvnProg.h"
 
-#include "framework/dataset/KvnPodpowiedziMemo.h"
-#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
-#include "platform/core/KvnFormatSettings.h"
 #include "platform/os/KvnClock.h"
-#include "ui/dialogs/KvnInfo.h"
 #include "ui/dialogs/dlgZamkniecie.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/forms/tmpKvnForm.h"
-#include "ui/memo/frmPodpowiedziMemo.h"
 #include "ui/shell/About.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 #include "ui/shell/KvnChangePassword.h"
@@ -25,13 +20,11 @@
 #include "ui/shell/KvnInputWatch.h"
 #include "ui/shell/KvnLogin.h"
 #include "ui/shell/KvnLoginCredentials.h"
+#include "ui/shell/KvnProgLogin.h"
 #include "ui/shell/KvnTeleSerwer.h"
+#include "ui/shell/KvnUnitMenus.h"
 #include "ui/shell/data/KvnChangeHistory.h"
-#include "ui/shell/data/KvnPortalFlags.h"
-#include "ui/shell/data/KvnUnitList.h"
-#include "ui/shell/password/KvnPasswordAgeing.h"
-#include "ui/shell/password/KvnPasswordRules.h"
-#include "ui/shell/password/KvnPasswordStore.h"
+#include "ui/shell/password/KvnPasswordChange.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,42 +32,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSplitter>
-#include <QSysInfo>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 const QString kProgram = QStringLiteral("PROGRAM");
-const QString kDomyslne = QStringLiteral("Domyslne");
 const QString kSysdba = QStringLiteral("SYSDBA");
-
-// The text window with the error's description (no call stack is kept for an exception here).
-void ShowErrorDescription(const QString& text) {
-    QString shown;
-    ShowInfo(text, QStringLiteral("Opis błędu"), true, true, shown);
-}
 
 template <typename Handler> QAction* NewAction(QObject* owner, const QString& text, Handler handler) {
     auto* action = new QAction(text, owner);
     QObject::connect(action, &QAction::triggered, owner, handler);
     return action;
 }
-
-// Clears the mark when the block is left, also by an error.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -203,32 +175,8 @@ void TkvnProg::BindProgramEvents() {
         TKvnChangeHistory(KvnProgram(), DataBase()).DeletedRecord(dataset);
     };
     program.OnMemoPopUp = [this](QMenu* menu, TKvnParamList& entries, const QString& address) {
-        MemoPopUp(menu, entries, address);
+        m_memoHints.MemoPopUp(menu, entries, address, KvnProgram());
     };
-}
-
-// The hints of a memo field come from the database, the user's own before the unit's before
-// everybody's; the editor of them is offered in the same menu.
-void TkvnProg::MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address) {
-    if (address.isEmpty())
-        return;
-    menu->addSeparator()->setData(-1);
-    QAction* edit = menu->addAction(QStringLiteral("Edycja podpowiedzi dla pola"));
-    edit->setObjectName(QStringLiteral("DMenu0"));
-    edit->setData(-1);
-    FAdresMemoPopUp = address;
-    connect(edit, &QAction::triggered, this, [this, address] {
-        QPointer<TfrmPodpowiedziMemo> form;
-        TOpenFormParams params;
-        params.Args = {address, FPrawaMemoPopUp};
-        params.Modal = true;
-        params.DeleteAfterClose = true;
-        OpenForm(form, params);
-    });
-    const TKvnProgram& program = KvnProgram();
-    const QString hints = PodpowiedziPola(address, program.UserKey, program.OrgUnitKey());
-    if (!hints.isEmpty())
-        entries.SetParamText(hints);
 }
 
 void TkvnProg::showEvent(QShowEvent* event) {
@@ -260,111 +208,42 @@ void TkvnProg::UpdateActions() {
 
 void TkvnProg::actLoginExecute() {
     TKvnProgram& program = KvnProgram();
+    TKvnProgLogin login(program, DataBase());
     TKvnLoginCredentials credentials(program.IniFile, program.ProgramId, FPierwszeLogowanie);
-    program.ComputerName = QSysInfo::machineHostName().left(20).toUpper();
+    login.NoteComputerName();
     SetConnected(false);
     FPierwszeLogowanie = false;
-    if (!Credentials(credentials)) {
+    if (!login.Login(credentials, m_handlers.OnLoginDialog)) {
         WyswietlCaption();
         return;
     }
-    bool connected = false;
-    try {
-        connected = Connect(credentials.Data(), credentials.Trusted(), program.ComputerName);
-    } catch (const EKvnAbort&) {
-        throw;
-    } catch (const std::exception&) {
-        if (!credentials.Trusted())
-            throw;
-        // A refused trusted login falls back to the dialog.
-        credentials.DropTrusted();
-        if (!Credentials(credentials)) {
-            WyswietlCaption();
-            return;
-        }
-        connected = Connect(credentials.Data(), false, program.ComputerName);
-    }
-    if (connected) {
-        FTrustedAuth = credentials.Trusted();
-        FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), FTrustedAuth);
-        AfterLogin();
-        const QString format =
-            program.Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
-        KvnFormatSettings settings = KvnFormatSettings::Current();
-        settings.ShortDateFormat = format.startsWith(u'D', Qt::CaseInsensitive)
-                                       ? QStringLiteral("dd/mm/yyyy")
-                                       : QStringLiteral("yyyy/mm/dd");
-        KvnFormatSettings::SetCurrent(settings);
-    }
+    SetConnected(true);
+    FTrustedAuth = credentials.Trusted();
+    FMainForm->SetSystemState(QStringLiteral("TRUSTEDAUTH"), FTrustedAuth);
+    AfterLogin(login);
+    login.ApplyDateFormat();
     WyswietlCaption();
     UpdateActions();
     if (Connected)
         emit LoggedIn();
 }
 
-bool TkvnProg::Credentials(TKvnLoginCredentials& credentials) {
-    switch (credentials.Prepare()) {
-    case TKvnLoginCredentials::Next::Connect:
-        return true;
-    case TKvnLoginCredentials::Next::Stop:
-        return false;
-    case TKvnLoginCredentials::Next::Dialog:
-        break;
-    }
-    return m_handlers.OnLoginDialog && m_handlers.OnLoginDialog(credentials.Data());
-}
-
-bool TkvnProg::Connect(const TKvnLoginData& data, bool trusted, const QString& computer) {
+void TkvnProg::AfterLogin(TKvnProgLogin& login) {
     TKvnProgram& program = KvnProgram();
-    const QString server = program.IniFile.ReadAsString(data.DataBase, QStringLiteral("SERVER NAME"));
-    QString user = data.User;
-    int connectionId = 0;
-    int userKey = 0;
-    QDateTime connectionTime;
-    QString nazwisko, imie, grupa, prawa, err;
-    bool dokumenty = false;
-    double wersjaDokumentow = 0;
-    const bool ok = DataBase().LoginDataBase(server, user, data.Password, QStringLiteral("U"), computer,
-                                             program.ProgramId, program.ProgVersion, program.DataBaseVersion,
-                                             connectionId, userKey, connectionTime, nazwisko, imie, grupa,
-                                             prawa, dokumenty, wersjaDokumentow, err, true);
-    if (!ok)
-        return false;
-    program.BaseName = data.DataBase;
-    SetConnected(true);
-    program.UserKey = userKey;
-    program.UserId = user;
-    program.UserPassword = trusted ? QString() : data.Password;
-    program.UserFirstName = imie;
-    program.UserLastName = nazwisko;
-    program.UserName = imie + u' ' + nazwisko;
-    program.UserGroup = grupa;
-    program.UserRights.SetParamText(prawa);
-    program.ConnectionId = connectionId;
-    program.ConnectionTime = connectionTime;
-    program.DokumentyConnected = dokumenty;
-    program.WersjaDokumentow = wersjaDokumentow;
-    return true;
-}
-
-void TkvnProg::AfterLogin() {
-    TKvnProgram& program = KvnProgram();
-    TKvnPortalFlags::Load(DataBase(), program);
+    login.LoadPortalFlags();
     ShowMenuPanels();
-    DataBase().ReloadSystemData();
+    login.LoadSystemData();
     FMainForm->SetUserState(kSysdba, IsSysdba());
-    FPrawaMemoPopUp = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
-                                   QStringLiteral("YES"), false, false);
-    PasswordAgeing();
-    if (!IsSysdba() && !FTrustedAuth && RecordsPasswords())
-        TKvnPasswordStore(DataBase(), program.UserKey).Record(program.UserPassword);
+    m_memoHints.SetRight(login.MemoHintsRight());
+    if (const QString refusal = PasswordChange().AfterLogin(); !refusal.isEmpty())
+        ForcedLogout(refusal);
+    PasswordChange().RecordLoginPassword(FTrustedAuth);
     const QString package = program.IniFile.ReadAsString(kProgram, QStringLiteral("EXTPACKAGE"));
     if (!package.isEmpty() && m_handlers.OnLoadExtension)
         m_handlers.OnLoadExtension(package);
     if (FObslugaKomunikatow && m_handlers.OnStartMessages)
         m_handlers.OnStartMessages();
-    m_inactivity.SetMinutes(
-        program.Variables.ReadAsInteger(kDomyslne, QStringLiteral("ZamknieciePoNieaktywnosci"), 0));
+    m_inactivity.SetMinutes(login.InactivityMinutes());
     if (program.WPortalu && (FObslugaTelemedycyny || FUzgadnianieRezerwacji) && TeleSerwerFactory()) {
         FdmTeleSerwer = TeleSerwerFactory()();
         m_portalPacer.Restart();
@@ -386,26 +265,15 @@ bool TkvnProg::IsSysdba() const {
     return program && program->UserId.compare(kSysdba, Qt::CaseInsensitive) == 0;
 }
 
-// --- Password ageing and change ------------------------------------------------------------------
+// --- Password change -----------------------------------------------------------------------------
 
-void TkvnProg::PasswordAgeing() {
-    const TKvnProgram& program = KvnProgram();
-    const TKvnPasswordAgeing::Verdict verdict =
-        TKvnPasswordAgeing(program.Variables).AfterLogin(DataBase(), program.UserKey, IsSysdba());
-    if (verdict.step == TKvnPasswordAgeing::Step::Remind)
-        ShowMsg(verdict.message);
-    if (verdict.step != TKvnPasswordAgeing::Step::ForceChange)
-        return;
-    bool changed = false;
-    try {
-        changed = actChangePasswordExecute();
-    } catch (const EKvnAbort&) {
-        changed = false;
-    } catch (const EKvnError& error) {
-        ForcedLogout(error.Message());
-    }
-    if (!changed)
-        ForcedLogout(verdict.message);
+TKvnPasswordChange TkvnProg::PasswordChange() const {
+    return TKvnPasswordChange(KvnProgram(), DataBase(), m_handlers.OnChangePasswordDialog,
+                              m_handlers.OnZapiszHasloOsoby);
+}
+
+bool TkvnProg::actChangePasswordExecute() {
+    return PasswordChange().Execute();
 }
 
 void TkvnProg::ForcedLogout(const QString& message) {
@@ -415,41 +283,6 @@ void TkvnProg::ForcedLogout(const QString& message) {
     WyswietlCaption();
     UpdateActions();
     throw EKvnError(message);
-}
-
-bool TkvnProg::actChangePasswordExecute() {
-    TKvnProgram& program = KvnProgram();
-    QString newPassword;
-    if (!m_handlers.OnChangePasswordDialog ||
-        !m_handlers.OnChangePasswordDialog(program.UserPassword, newPassword))
-        return false;
-    newPassword = newPassword.trimmed();
-    const TKvnPasswordRules rules(program.Variables);
-    if (const QString refusal = rules.Refusal(newPassword); !refusal.isEmpty())
-        throw EKvnError(refusal);
-    if (const QString warning = rules.Warning(newPassword); !warning.isEmpty())
-        ShowMsg(warning);
-    ChangePassword(newPassword);
-    return true;
-}
-
-void TkvnProg::ChangePassword(const QString& newPassword) {
-    TKvnProgram& program = KvnProgram();
-    const bool record = IsSysdba() || RecordsPasswords();
-    if (m_handlers.OnZapiszHasloOsoby) {
-        m_handlers.OnZapiszHasloOsoby(newPassword, record);
-        program.UserPassword = newPassword;
-        return;
-    }
-    TKvnPasswordStore store(DataBase(), program.UserKey);
-    store.ChangeServerUser(program.UserId, newPassword);
-    program.UserPassword = newPassword;
-    store.NoteChange(newPassword, record);
-}
-
-bool TkvnProg::RecordsPasswords() const {
-    return KvnProgram().Variables.ReadAsBoolean(QStringLiteral("Firma"), QStringLiteral("RejestracjaHasla"),
-                                                false);
 }
 
 // --- Timer ---------------------------------------------------------------------------------------
@@ -497,7 +330,7 @@ void TkvnProg::InactivityClose() {
 }
 
 void TkvnProg::Heartbeat() {
-    if (!m_heartbeat.Due(FBladFatalny || m_inactivity.ForcedClose()) || !Connected)
+    if (!m_heartbeat.Due(m_errorHandler.BladFatalny() || m_inactivity.ForcedClose()) || !Connected)
         return;
     const TKvnProgram& program = KvnProgram();
     DataBase().WorkDescription(program.ConnectionId, program.UserKey, QString(), QString(), 0);
@@ -522,7 +355,8 @@ void TkvnProg::actLogoutExecute() {
     if (FObslugaKomunikatow && m_handlers.OnStopMessages)
         m_handlers.OnStopMessages();
     QCoreApplication::processEvents();
-    const FlagScope inLogout(FInLogout);
+    FInLogout = true;
+    const auto logoutDone = qScopeGuard([this] { FInLogout = false; });
     try {
         FMainForm->FreeForms();
     } catch (const std::exception& error) {
@@ -608,7 +442,7 @@ int TkvnProg::GetFormPage(const QWidget* AForm) const {
 }
 
 bool TkvnProg::TestujEdycje() const {
-    return Connected && !FBladFatalny && TKvnEditWindows::AnyEditing();
+    return Connected && !m_errorHandler.BladFatalny() && TKvnEditWindows::AnyEditing();
 }
 
 void TkvnProg::UstawNaEdycje() {
@@ -645,65 +479,13 @@ void TkvnProg::WyswietlCaption() {
 bool TkvnProg::UtworzMenuZakladu(const QString& AGrupa, const QString& AZakladka, QMenu* AMenu,
                                  QMenu* subMenu, const std::function<void(int unitKey)>& AOnClick,
                                  bool ADopisanie, QMenu* subMenu1, const QString& APrawa) {
-    const QList<QMenu*> menus{AMenu, subMenu, subMenu1};
-    if (!ADopisanie) {
-        for (QMenu* menu : menus) {
-            if (menu)
-                menu->clear();
-        }
-    }
-    const TKvnProgram& program = KvnProgram();
-    const QList<TKvnUnitList::Unit> units =
-        TKvnUnitList::Read(DataBase(), {AGrupa, AZakladka, APrawa, program.UserKey, IsSysdba()});
-    if (!units.isEmpty() && ADopisanie) {
-        for (QMenu* menu : {AMenu, subMenu}) {
-            if (menu && !menu->isEmpty())
-                menu->addSeparator();
-        }
-    }
-    for (const TKvnUnitList::Unit& unit : units) {
-        for (int m = 0; m < menus.size(); ++m) {
-            QMenu* menu = menus.at(m);
-            if (!menu)
-                continue;
-            QAction* item = menu->addAction(unit.name);
-            item->setObjectName((m == 0 ? QStringLiteral("menu") : QStringLiteral("smenu")) +
-                                QString::number(menu->actions().size()));
-            item->setData(unit.key);
-            if (AOnClick)
-                connect(item, &QAction::triggered, this, [AOnClick, key = unit.key] { AOnClick(key); });
-        }
-    }
-    return !units.isEmpty();
+    TKvnUnitMenus menus(this, AMenu, subMenu, subMenu1);
+    return menus.Fill(DataBase(), {AGrupa, AZakladka, APrawa, KvnProgram().UserKey, IsSysdba()}, AOnClick,
+                      ADopisanie);
 }
 
 // --- Program-wide exception handler --------------------------------------------------------------
 
 void TkvnProg::ApplicationEventsException(std::exception_ptr error) {
-    if (FObslugaBledu || !error)
-        return;
-    const FlagScope guard(FObslugaBledu);
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (TKvnErrorKind::IsLostConnection(e) &&
-            (!program || program->ProgramId != QStringLiteral("SYSTEM")))
-            EndAfterLostConnection(TKvnErrorKind::Text(e));
-    } catch (...) {
-    }
-    KvnShowException(error);
-}
-
-void TkvnProg::EndAfterLostConnection(const QString& text) {
-    FBladFatalny = true;
-    KvnInteraction::Current().ShowMessage(
-        QStringList{QStringLiteral("Wystąpił problem z połączeniem z serwerem :"), text, QString(),
-                    QStringLiteral("Niestety, program trzeba zamknąć")}
-            .join(u'\n'));
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (program && program->IniFile.ReadAsBoolean(kProgram, QStringLiteral("Sledzenie"), false))
-        ShowErrorDescription(text);
-    std::fflush(nullptr);
-    std::_Exit(1);
+    m_errorHandler.Handle(error);
 }

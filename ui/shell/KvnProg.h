@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/shell/KvnLoginData.h"
+#include "ui/shell/KvnMemoHints.h"
 #include "ui/shell/KvnMenuColumn.h"
+#include "ui/shell/KvnProgErrorHandler.h"
 #include "ui/shell/KvnProgHandlers.h"
 #include "ui/shell/duties/KvnHeartbeat.h"
 #include "ui/shell/duties/KvnInactivityGuard.h"
@@ -26,14 +28,17 @@ class TKvnParamList;
 class TdmDataBase;
 class TkvnForm;
 class TKvnDockPanel;
-class TKvnLoginCredentials;
+class TKvnPasswordChange;
+class TKvnProgLogin;
 class IKvnTeleSerwer;
 
 // The main-window template of the four programs. It reads the workstation's settings file,
 // logs the user in on its first activation, loads the system data, applies the password-ageing
 // rules, runs the one-second timer (inactivity close, heartbeat, portal actions, message
 // indicator), logs out and ends the work, and gives the application object its handlers of
-// the change history and the audit row of deleted records.
+// the change history and the audit row of deleted records. What needs no widget lives in classes
+// of its own (the login and password change, the duties of the timer, the data it reads); the
+// window keeps their order and its own states, menus and actions.
 //
 // The application object (TKvnProgram::Current()) and the session module (TdmDataBase::Global())
 // are made by the program's main() before the window.
@@ -100,7 +105,7 @@ public:
 
     bool IsConnected() const { return Connected; }
     bool TrustedAuth() const { return FTrustedAuth; }
-    bool BladFatalny() const { return FBladFatalny; }
+    bool BladFatalny() const { return m_errorHandler.BladFatalny(); }
     bool WTrakcieDzialania() const { return m_portalPacer.Running(); }
     bool HasTeleSerwer() const { return FdmTeleSerwer != nullptr; }
     int InactivityMinutes() const { return m_inactivity.Minutes(); }
@@ -144,31 +149,21 @@ private:
     void UpdateActions();
     void ShowMenuPanels();
     void SetConnected(bool connected);
-    bool Credentials(TKvnLoginCredentials& credentials);
-    bool Connect(const TKvnLoginData& data, bool trusted, const QString& computer);
-    void AfterLogin();
-    void PasswordAgeing();
+    void AfterLogin(TKvnProgLogin& login);
+    TKvnPasswordChange PasswordChange() const;
     void ForcedLogout(const QString& message);
-    void ChangePassword(const QString& newPassword);
-    bool RecordsPasswords() const;
     void InactivityClose();
     void Heartbeat();
     void PortalRun();
     void MessageIndicator();
-    void MemoPopUp(QMenu* menu, TKvnParamList& entries, const QString& address);
     bool IsSysdba() const;
-    [[noreturn]] void EndAfterLostConnection(const QString& text);
 
     QString FCaption;
     bool FStarted = false;
     bool Connected = false;
     std::unique_ptr<IKvnTeleSerwer> FdmTeleSerwer;
     bool FInLogout = false;
-    bool FObslugaBledu = false;
-    bool FBladFatalny = false;
     bool ZamkniecieZPrzycisku = false;
-    bool FPrawaMemoPopUp = false;
-    QString FAdresMemoPopUp;
     bool FPierwszeLogowanie = true;
     bool FTrustedAuth = false;
     bool FObslugaTelemedycyny = false;
@@ -183,4 +178,6 @@ private:
     TKvnHeartbeat m_heartbeat;
     TKvnPortalPacer m_portalPacer;
     TKvnMessageIndicator m_messageIndicator;
+    TKvnMemoHints m_memoHints{this};
+    TKvnProgErrorHandler m_errorHandler;
 };
