@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -133,9 +134,10 @@ void ReportProgress(FbSchemaApplier& applier, QTextStream& out) {
     });
 }
 
-// Fills a freshly created database; the demo data are noted as intended first, so that a database
-// left by an interrupted run shows as incomplete until they are in.
-void Fill(FbConnection& connection, const Request& request, QTextStream& out) {
+// Fills a freshly created database and returns the schema's scripts applied; the demo data are
+// noted as intended first, so that a database left by an interrupted run shows as incomplete until
+// they are in.
+QStringList Fill(FbConnection& connection, const Request& request, QTextStream& out) {
     FbSchemaApplier applier(connection);
     ReportProgress(applier, out);
     if (request.demo)
@@ -143,6 +145,10 @@ void Fill(FbConnection& connection, const Request& request, QTextStream& out) {
     const QStringList applied = applier.Apply(request.folder);
     if (request.demo)
         applier.Apply(request.demoFolder, kDemoPrefix);
+    return applied;
+}
+
+void ReportCreated(const Request& request, const QStringList& applied, QTextStream& out) {
     out << QStringLiteral("Utworzono bazę danych %1 (skrypty: %2)").arg(request.database, applied.join(", "))
         << Qt::endl;
     if (request.demo)
@@ -157,12 +163,19 @@ void DropQuietly(FbConnection& connection) {
     }
 }
 
-// Gives the finished file the target's name at once, never over a file that appeared meanwhile.
+// Gives the finished file the target's name at once, never over a file that appeared meanwhile;
+// where the file system cannot rename so, a second link to the file takes the name.
 void MoveIntoPlace(const QString& made, const QString& target) {
-    if (::link(QFile::encodeName(made).constData(), QFile::encodeName(target).constData()) != 0)
-        throw FbError(QStringLiteral("Nie można nadać bazie danych nazwy %1: %2")
-                          .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    QFile::remove(made);
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
+        QFile::remove(made);
+        return;
+    }
+    throw FbError(QStringLiteral("Nie można nadać bazie danych nazwy %1: %2")
+                      .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 // A local database is made in a file beside the target and takes the target's name only when
@@ -184,9 +197,10 @@ void CreateLocal(const Request& request, QTextStream& out) {
     FbConnection connection;
     connection.Create(inMaking.options, request.pageSize);
     try {
-        Fill(connection, request, out);
+        const QStringList applied = Fill(connection, request, out);
         connection.Close();
         MoveIntoPlace(made, target);
+        ReportCreated(request, applied, out);
     } catch (const EKvnError&) {
         DropQuietly(connection);
         QFile::remove(made);
@@ -200,7 +214,7 @@ void CreateOnServer(const Request& request, QTextStream& out) {
     FbConnection connection;
     connection.Create(request.options, request.pageSize);
     try {
-        Fill(connection, request, out);
+        ReportCreated(request, Fill(connection, request, out), out);
     } catch (const EKvnError&) {
         DropQuietly(connection);
         throw;
