@@ -106,6 +106,9 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
     const Outcome upgraded = RunTool({"--upgrade", path});
     EXPECT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
     EXPECT_TRUE(upgraded.out.contains("jest aktualna")) << upgraded.out.toStdString();
+    const Outcome checked = RunTool({"--check", "--demo", path});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains("jest kompletna")) << checked.out.toStdString();
 
     const Outcome again = RunTool({path});
     EXPECT_EQ(again.code, 1);
@@ -266,7 +269,7 @@ TEST_P(KvnCreateDbKilled, LeavesNoDatabaseOrAWholeOneAndASecondRunSucceeds) {
 INSTANTIATE_TEST_SUITE_P(AtEachScript, KvnCreateDbKilled,
                          ::testing::Values("001_t.sql", "002_t.sql", "003_t.sql", "demo/001_demo.sql"));
 
-TEST(KvnCreateDb, CheckTellsAHalfMadeDatabaseFromACompleteOne) {
+TEST(KvnCreateDb, CheckFindsAHalfMadeDatabaseIncomplete) {
     PasswordVariable none;
     QTemporaryDir folder;
     const QString path = folder.filePath("pol.fdb");
