@@ -18,9 +18,25 @@ KVN_BUILD_DIR="$build" "$root/scripts/build.sh"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/kvn"
 mkdir -p "$data"
 base="$data/demo.fdb"
+createdb="$build/tools/kvn-createdb"
+if [ -f "$base" ]; then
+    # A file left half-made by an interrupted run of an older tool is put aside, never deleted:
+    # it may hold somebody's work. Any other failure of the check (the file in use, unreadable)
+    # stops here with the tool's message.
+    check=0
+    problem="$("$createdb" --check --demo "$base" 2>&1 >/dev/null)" || check=$?
+    if [ "$check" -eq 3 ]; then
+        aside="$base.niekompletna.$(date +%Y%m%d%H%M%S)"
+        echo "Baza demonstracyjna $base jest niekompletna: przenoszę ją do $aside i tworzę od nowa" >&2
+        mv "$base" "$aside"
+    elif [ "$check" -ne 0 ]; then
+        echo "$problem" >&2
+        exit "$check"
+    fi
+fi
 if [ ! -f "$base" ]; then
     echo "Tworzę bazę demonstracyjną $base"
-    "$build/tools/kvn-createdb" --demo "$base"
+    "$createdb" --demo "$base"
 fi
 settings="$data/system.ini"
 if [ ! -f "$settings" ]; then

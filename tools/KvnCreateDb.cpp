@@ -7,7 +7,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -16,6 +20,10 @@
 namespace {
 
 const char* const kPasswordVariable = "KVN_DB_PASSWORD";
+// The demo data are recorded beside the schema's scripts under this prefix.
+const QString kDemoPrefix = QStringLiteral("demo/");
+// What --check answers for a database that lacks scripts.
+constexpr int kIncomplete = 3;
 
 struct Request {
     QString database;
@@ -24,6 +32,7 @@ struct Request {
     QString demoFolder;
     bool demo = false;
     bool upgrade = false;
+    bool check = false;
     FbConnectOptions options;
     int pageSize = 16384;
 };
@@ -42,6 +51,10 @@ void DefineOptions(QCommandLineParser& parser) {
          QStringLiteral("Dane pokazowe: administrator z prawami do programów, podmiot finansowy.")});
     parser.addOption({QStringLiteral("upgrade"),
                       QStringLiteral("Uaktualnia istniejącą bazę skryptami, których jeszcze nie miała.")});
+    parser.addOption(
+        {QStringLiteral("check"),
+         QStringLiteral("Sprawdza, czy baza ma wszystkie skrypty (z --demo także dane pokazowe);\n"
+                        "kod wyjścia 0: kompletna, 3: niekompletna, 1: nie da się jej otworzyć.")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("Użytkownik serwera (domyślnie SYSDBA)."),
                       QStringLiteral("nazwa"), QStringLiteral("SYSDBA")});
     parser.addOption({QStringLiteral("page-size"),
@@ -64,10 +77,15 @@ std::optional<Request> ReadRequest(const QCommandLineParser& parser, QString& pr
     request.database = positional.first();
     request.demo = parser.isSet(QStringLiteral("demo"));
     request.upgrade = parser.isSet(QStringLiteral("upgrade"));
+    request.check = parser.isSet(QStringLiteral("check"));
     request.schema =
         parser.isSet(QStringLiteral("documents")) ? QStringLiteral("documents") : QStringLiteral("main");
     if (request.demo && request.upgrade) {
         problem = QStringLiteral("Dane pokazowe wczytuje się tylko do nowej bazy.");
+        return std::nullopt;
+    }
+    if (request.check && request.upgrade) {
+        problem = QStringLiteral("Sprawdzenie nie uaktualnia bazy: podaj --check albo --upgrade.");
         return std::nullopt;
     }
     if (request.demo && request.schema != QLatin1String("main")) {
@@ -110,45 +128,143 @@ bool TakePassword(Request& request, const KvnCreateDb::PasswordPrompt& prompt, Q
     return true;
 }
 
-void Create(const Request& request, QTextStream& out) {
-    if (FbConnection::IsLocalAddress(request.database) && QFileInfo::exists(request.database))
+void ReportProgress(FbSchemaApplier& applier, QTextStream& out) {
+    applier.SetOnApplied([&out](const QString& name) {
+        out << QStringLiteral("Zastosowano skrypt %1").arg(name) << Qt::endl;
+    });
+}
+
+// Fills a freshly created database and returns the schema's scripts applied; the demo data are
+// noted as intended first, so that a database left by an interrupted run shows as incomplete until
+// they are in.
+QStringList Fill(FbConnection& connection, const Request& request, QTextStream& out) {
+    FbSchemaApplier applier(connection);
+    ReportProgress(applier, out);
+    if (request.demo)
+        applier.Intend(request.demoFolder, kDemoPrefix);
+    const QStringList applied = applier.Apply(request.folder);
+    if (request.demo)
+        applier.Apply(request.demoFolder, kDemoPrefix);
+    return applied;
+}
+
+void ReportCreated(const Request& request, const QStringList& applied, QTextStream& out) {
+    out << QStringLiteral("Utworzono bazę danych %1 (skrypty: %2)").arg(request.database, applied.join(", "))
+        << Qt::endl;
+    if (request.demo)
+        out << QStringLiteral("Wczytano dane pokazowe") << Qt::endl;
+}
+
+void DropQuietly(FbConnection& connection) {
+    try {
+        connection.Drop();
+    } catch (const FbError&) {
+        connection.Close();
+    }
+}
+
+// Gives the finished file the target's name at once, never over a file that appeared meanwhile;
+// where the file system cannot rename so, a second link to the file takes the name.
+void MoveIntoPlace(const QString& made, const QString& target) {
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
+        QFile::remove(made);
+        return;
+    }
+    throw FbError(QStringLiteral("Nie można nadać bazie danych nazwy %1: %2")
+                      .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// A local database is made in a file beside the target and takes the target's name only when
+// complete, so an interrupted run (even killed) never leaves a half-made database under that name.
+void CreateLocal(const Request& request, QTextStream& out) {
+    const QString target = request.database;
+    if (QFileInfo::exists(target))
         throw FbError(
             QStringLiteral("Plik bazy danych już istnieje: %1 (istniejącą bazę uaktualnia --upgrade)")
-                .arg(request.database));
+                .arg(target));
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (!lock.tryLock(0))
+        throw FbError(QStringLiteral("Bazę danych %1 tworzy właśnie inny proces").arg(target));
+    // Under the lock a file left under this name is what a killed run left behind.
+    const QString made = target + QStringLiteral(".tworzona");
+    QFile::remove(made);
+    Request inMaking = request;
+    inMaking.options.database = made;
+    FbConnection connection;
+    connection.Create(inMaking.options, request.pageSize);
+    try {
+        const QStringList applied = Fill(connection, request, out);
+        connection.Close();
+        MoveIntoPlace(made, target);
+        ReportCreated(request, applied, out);
+    } catch (const EKvnError&) {
+        DropQuietly(connection);
+        QFile::remove(made);
+        throw;
+    }
+}
+
+// On a server the database is complete once its last script is recorded (see --check); a failed
+// run drops what it made.
+void CreateOnServer(const Request& request, QTextStream& out) {
     FbConnection connection;
     connection.Create(request.options, request.pageSize);
     try {
-        FbSchemaApplier applier(connection);
-        const QStringList applied = applier.Apply(request.folder);
-        if (request.demo)
-            applier.Run(request.demoFolder);
-        out << QStringLiteral("Utworzono bazę danych %1 (skrypty: %2)")
-                   .arg(request.database, applied.join(", "))
-            << Qt::endl;
-        if (request.demo)
-            out << QStringLiteral("Wczytano dane pokazowe") << Qt::endl;
+        ReportCreated(request, Fill(connection, request, out), out);
     } catch (const EKvnError&) {
-        // A half-made database is of no use to anybody.
-        try {
-            connection.Drop();
-        } catch (const FbError&) {
-            connection.Close();
-        }
+        DropQuietly(connection);
         throw;
     }
+}
+
+void Create(const Request& request, QTextStream& out) {
+    if (FbConnection::IsLocalAddress(request.database))
+        CreateLocal(request, out);
+    else
+        CreateOnServer(request, out);
+}
+
+// The demo data belong to a database whose creation asked for them, even if it was interrupted.
+bool WantsDemo(FbSchemaApplier& applier, const Request& request) {
+    return request.demo || (request.schema == QLatin1String("main") && applier.Intended(kDemoPrefix));
 }
 
 void Upgrade(const Request& request, QTextStream& out) {
     FbConnection connection;
     connection.Open(request.options);
     FbSchemaApplier applier(connection);
-    const QStringList applied = applier.Apply(request.folder);
+    ReportProgress(applier, out);
+    QStringList applied = applier.Apply(request.folder);
+    if (WantsDemo(applier, request))
+        applied += applier.Apply(request.demoFolder, kDemoPrefix);
     if (applied.isEmpty())
         out << QStringLiteral("Baza danych %1 jest aktualna").arg(request.database) << Qt::endl;
     else
         out << QStringLiteral("Uaktualniono bazę danych %1 (skrypty: %2)")
                    .arg(request.database, applied.join(", "))
             << Qt::endl;
+}
+
+int Check(const Request& request, QTextStream& out) {
+    FbConnection connection;
+    connection.Open(request.options);
+    FbSchemaApplier applier(connection);
+    QStringList missing = applier.Pending(request.folder);
+    if (WantsDemo(applier, request))
+        for (const QString& name : applier.Pending(request.demoFolder, kDemoPrefix))
+            missing << kDemoPrefix + name;
+    if (missing.isEmpty()) {
+        out << QStringLiteral("Baza danych %1 jest kompletna").arg(request.database) << Qt::endl;
+        return 0;
+    }
+    out << QStringLiteral("Baza danych %1 jest niekompletna (brak: %2)")
+               .arg(request.database, missing.join(", "))
+        << Qt::endl;
+    return kIncomplete;
 }
 
 } // namespace
@@ -176,6 +292,8 @@ int KvnCreateDb::Run(const QStringList& arguments, QTextStream& out, QTextStream
         return 1;
     }
     try {
+        if (request->check)
+            return Check(*request, out);
         if (request->upgrade)
             Upgrade(*request, out);
         else

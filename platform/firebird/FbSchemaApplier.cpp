@@ -13,6 +13,8 @@
 namespace {
 
 const QString kVersionTable = QStringLiteral("WERSJE_SCHEMATU");
+// The statements done of a script under way; its row goes when the script is recorded.
+const QString kProgressTable = QStringLiteral("POSTEP_SCHEMATU");
 
 FbTransactionOptions ScriptTransaction() {
     FbTransactionOptions options = FbTransactionOptions::Waiting();
@@ -55,26 +57,35 @@ QString FbSchemaApplier::ReadScript(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-void FbSchemaApplier::EnsureVersionTable() {
+bool FbSchemaApplier::HasTable(const QString& table) {
     FbStatement exists(m_connection,
                        QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAZWA"));
-    exists.SetParam(QStringLiteral("NAZWA"), kVersionTable);
+    exists.SetParam(QStringLiteral("NAZWA"), table);
     exists.Execute();
     exists.Fetch();
-    const bool present = exists.Value(0).toInt() > 0;
-    exists.Close();
-    if (present)
-        return;
-    m_connection.ExecuteImmediate(QStringLiteral("CREATE TABLE %1 (\n"
-                                                 "  SKRYPT VARCHAR(100) NOT NULL,\n"
-                                                 "  ZASTOSOWANO TIMESTAMP NOT NULL,\n"
-                                                 "  CONSTRAINT PK_%1 PRIMARY KEY (SKRYPT)\n"
-                                                 ")")
-                                      .arg(kVersionTable));
+    return exists.Value(0).toInt() > 0;
+}
+
+void FbSchemaApplier::EnsureTables() {
+    if (!HasTable(kVersionTable))
+        m_connection.ExecuteImmediate(QStringLiteral("CREATE TABLE %1 (\n"
+                                                     "  SKRYPT VARCHAR(100) NOT NULL,\n"
+                                                     "  ZASTOSOWANO TIMESTAMP NOT NULL,\n"
+                                                     "  CONSTRAINT PK_%1 PRIMARY KEY (SKRYPT)\n"
+                                                     ")")
+                                          .arg(kVersionTable));
+    if (!HasTable(kProgressTable))
+        m_connection.ExecuteImmediate(QStringLiteral("CREATE TABLE %1 (\n"
+                                                     "  SKRYPT VARCHAR(100) NOT NULL,\n"
+                                                     "  POLECENIE INTEGER NOT NULL,\n"
+                                                     "  CONSTRAINT PK_%1 PRIMARY KEY (SKRYPT)\n"
+                                                     ")")
+                                          .arg(kProgressTable));
 }
 
 QStringList FbSchemaApplier::Applied() {
-    EnsureVersionTable();
+    if (!HasTable(kVersionTable))
+        return {};
     FbStatement select(m_connection,
                        QStringLiteral("SELECT SKRYPT FROM %1 ORDER BY SKRYPT").arg(kVersionTable));
     select.Execute();
@@ -84,34 +95,115 @@ QStringList FbSchemaApplier::Applied() {
     return names;
 }
 
-QStringList FbSchemaApplier::Pending(const QString& folder) {
+QStringList FbSchemaApplier::Pending(const QString& folder, const QString& prefix) {
     const QStringList applied = Applied();
     QStringList pending;
     for (const QString& name : Scripts(folder))
-        if (!applied.contains(name))
+        if (!applied.contains(prefix + name))
             pending << name;
     return pending;
 }
 
-QStringList FbSchemaApplier::Apply(const QString& folder) {
-    const QStringList pending = Pending(folder);
+QStringList FbSchemaApplier::Apply(const QString& folder, const QString& prefix) {
+    EnsureTables();
+    const QStringList pending = Pending(folder, prefix);
     for (const QString& name : pending) {
-        RunScript(name, ReadScript(QDir(folder).filePath(name)));
-        FbTransaction transaction(m_connection, ScriptTransaction());
-        FbStatement record(m_connection, QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
-                                                        "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
-                                             .arg(kVersionTable));
-        record.SetParam(QStringLiteral("SKRYPT"), name);
-        record.Execute(&transaction);
-        transaction.Commit();
+        ApplyScript(prefix + name, ReadScript(QDir(folder).filePath(name)), name == pending.last());
+        if (m_onApplied)
+            m_onApplied(prefix + name);
     }
-    if (!pending.isEmpty())
-        GrantToPublic();
     return pending;
+}
+
+void FbSchemaApplier::Intend(const QString& folder, const QString& prefix) {
+    EnsureTables();
+    FbTransaction transaction(m_connection, ScriptTransaction());
+    FbStatement intend(m_connection,
+                       QStringLiteral("UPDATE OR INSERT INTO %1 (SKRYPT, POLECENIE) VALUES (:SKRYPT, 0)\n"
+                                      "MATCHING (SKRYPT)")
+                           .arg(kProgressTable));
+    for (const QString& name : Pending(folder, prefix)) {
+        intend.SetParam(QStringLiteral("SKRYPT"), prefix + name);
+        intend.Execute(&transaction);
+    }
+    transaction.Commit();
+}
+
+bool FbSchemaApplier::Intended(const QString& prefix) {
+    for (const QString& table : {kVersionTable, kProgressTable}) {
+        if (!HasTable(table))
+            continue;
+        FbStatement select(
+            m_connection,
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SKRYPT STARTING WITH :PREFIKS").arg(table));
+        select.SetParam(QStringLiteral("PREFIKS"), prefix);
+        select.Execute();
+        select.Fetch();
+        if (select.Value(0).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+int FbSchemaApplier::StatementsDone(const QString& recorded) {
+    FbStatement select(m_connection,
+                       QStringLiteral("SELECT POLECENIE FROM %1 WHERE SKRYPT = :SKRYPT").arg(kProgressTable));
+    select.SetParam(QStringLiteral("SKRYPT"), recorded);
+    select.Execute();
+    return select.Fetch() ? select.Value(0).toInt() : 0;
+}
+
+void FbSchemaApplier::ApplyScript(const QString& recorded, const QString& text, bool last) {
+    const QList<FbScriptStatement> statements = FbScriptSplitter::Split(text);
+    FbStatement progress(
+        m_connection,
+        QStringLiteral("UPDATE OR INSERT INTO %1 (SKRYPT, POLECENIE) VALUES (:SKRYPT, :POLECENIE)\n"
+                       "MATCHING (SKRYPT)")
+            .arg(kProgressTable));
+    for (qsizetype index = StatementsDone(recorded); index < statements.size(); ++index) {
+        const FbScriptStatement& statement = statements.at(index);
+        const QString where = QStringLiteral("Skrypt %1, wiersz %2:").arg(recorded).arg(statement.line);
+        if (IsClientCommand(statement.sql))
+            continue;
+        if (IsForbidden(statement.sql))
+            throw FbError(where + QStringLiteral(" polecenie niedozwolone w skrypcie bazy danych"));
+        try {
+            FbTransaction transaction(m_connection, ScriptTransaction());
+            m_connection.ExecuteImmediate(statement.sql, &transaction);
+            progress.SetParam(QStringLiteral("SKRYPT"), recorded);
+            progress.SetParam(QStringLiteral("POLECENIE"), static_cast<int>(index + 1));
+            progress.Execute(&transaction);
+            transaction.Commit();
+        } catch (const FbError& error) {
+            throw error.WithContext(where);
+        }
+    }
+    Finish(recorded, last);
+}
+
+void FbSchemaApplier::Finish(const QString& recorded, bool last) {
+    FbTransaction transaction(m_connection, ScriptTransaction());
+    if (last)
+        GrantToPublic(transaction);
+    FbStatement record(m_connection, QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
+                                                    "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
+                                         .arg(kVersionTable));
+    record.SetParam(QStringLiteral("SKRYPT"), recorded);
+    record.Execute(&transaction);
+    FbStatement forget(m_connection,
+                       QStringLiteral("DELETE FROM %1 WHERE SKRYPT = :SKRYPT").arg(kProgressTable));
+    forget.SetParam(QStringLiteral("SKRYPT"), recorded);
+    forget.Execute(&transaction);
+    transaction.Commit();
 }
 
 void FbSchemaApplier::GrantToPublic() {
     FbTransaction transaction(m_connection, ScriptTransaction());
+    GrantToPublic(transaction);
+    transaction.Commit();
+}
+
+void FbSchemaApplier::GrantToPublic(FbTransaction& transaction) {
     m_connection.ExecuteImmediate(
         QStringLiteral(
             "EXECUTE BLOCK AS\n"
@@ -138,7 +230,6 @@ void FbSchemaApplier::GrantToPublic() {
             "    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || NAZWA || '\" TO PUBLIC';\n"
             "END"),
         &transaction);
-    transaction.Commit();
 }
 
 void FbSchemaApplier::Run(const QString& folder) {

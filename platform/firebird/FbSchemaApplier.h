@@ -2,14 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class FbConnection;
+class FbTransaction;
 
 // Builds and upgrades a database from the scripts of a folder (*.sql, applied in name order).
 // Each applied script is recorded in WERSJE_SCHEMATU, so an upgrade runs only the scripts the
-// database has not had yet. Every user of the programs is a server user working on all tables
-// (what he may do is decided by the programs' own rights), so after applying scripts every
-// table, view, procedure, function, package, sequence and exception is granted to PUBLIC. The scripts travel
+// database has not had yet. Firebird cannot use a table in the transaction that created it, so a
+// script cannot be one transaction; instead every statement is committed together with the count
+// of the script's statements done (POSTEP_SCHEMATU), and the script's record replaces that count in
+// the transaction of its last step. Whenever the work stops, even killed, the next Apply finds each
+// script either recorded or knows where to go on, and never runs a statement twice.
+// Every user of the programs is a server user working on all tables (what he may do is decided by
+// the programs' own rights), so the last script's record is committed together with granting every
+// table, view, procedure, function, package, sequence and exception to PUBLIC. The scripts travel
 // as resources: ":/schema/main" for the main database, ":/schema/documents" for the documents database,
 // ":/schema/demo/main" for the demo data; a folder on disk works the same.
 class FbSchemaApplier {
@@ -20,12 +27,23 @@ public:
     // The scripts of a folder in the order they are applied.
     static QStringList Scripts(const QString& folder);
 
-    // The scripts recorded as applied.
+    // Called with each script's recorded name once it is applied.
+    void SetOnApplied(std::function<void(const QString&)> onApplied) { m_onApplied = std::move(onApplied); }
+
+    // The scripts recorded as applied; none when the database has no record yet. Reads only.
     QStringList Applied();
-    QStringList Pending(const QString& folder);
-    // Applies the pending scripts in order and returns their names. A failing statement stops
-    // the work with an error naming the script and its line; the scripts before it stay applied.
-    QStringList Apply(const QString& folder);
+    // The scripts of the folder not recorded yet; a prefix tells the scripts of one folder from
+    // another's where several folders are recorded in one database (the demo data).
+    QStringList Pending(const QString& folder, const QString& prefix = {});
+    // Applies the pending scripts in order, going on where an interrupted run stopped, and returns
+    // their names. A failing statement stops the work with an error naming the script and its line;
+    // the statements before it stay applied and are not run again.
+    QStringList Apply(const QString& folder, const QString& prefix = {});
+    // Notes that the scripts of the folder are to be applied, so that an interrupted creation can
+    // be told from a finished one and finished later (the demo data after the schema).
+    void Intend(const QString& folder, const QString& prefix);
+    // Whether scripts recorded under the prefix were applied or intended.
+    bool Intended(const QString& prefix);
     // Grants every object of the database to PUBLIC (see above); repeating it changes nothing.
     void GrantToPublic();
     // Runs every script of the folder without recording it (data sets such as the demo data).
@@ -34,8 +52,14 @@ public:
     void RunScript(const QString& name, const QString& text);
 
 private:
-    void EnsureVersionTable();
+    bool HasTable(const QString& table);
+    void EnsureTables();
+    int StatementsDone(const QString& recorded);
+    void ApplyScript(const QString& recorded, const QString& text, bool last);
+    void Finish(const QString& recorded, bool last);
+    void GrantToPublic(FbTransaction& transaction);
     static QString ReadScript(const QString& path);
 
     FbConnection& m_connection;
+    std::function<void(const QString&)> m_onApplied;
 };

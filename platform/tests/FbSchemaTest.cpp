@@ -118,6 +118,40 @@ TEST(FbSchemaUpgrade, AppliesOnlyTheNewerScriptsAndNamesAFailingLine) {
     EXPECT_THROW(FbSchemaApplier::Scripts(folder.filePath("brak")), FbError);
 }
 
+TEST(FbSchemaUpgrade, GoesOnAfterTheLastStatementDoneAndRecordsTheScriptOnce) {
+    QTemporaryDir folder;
+    WriteScript(folder, "001_a.sql",
+                "CREATE SEQUENCE S;\nCREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n"
+                "INSERT INTO POZNIEJ VALUES (2);\nINSERT INTO A VALUES (3);\n");
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    FbSchemaApplier applier(db);
+    EXPECT_THROW(applier.Apply(folder.path()), FbError);
+    EXPECT_EQ(SelectOne(db, "SELECT POLECENIE FROM POSTEP_SCHEMATU WHERE SKRYPT = '001_a.sql'").toInt(), 3);
+
+    db.ExecuteImmediate("CREATE TABLE POZNIEJ (Y INTEGER)");
+    QStringList applied;
+    applier.SetOnApplied([&](const QString& name) { applied << name; });
+    EXPECT_EQ(applier.Apply(folder.path()), QStringList({"001_a.sql"}));
+    EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) || ' ' || SUM(X) FROM A").toString(), "2 4");
+    EXPECT_EQ(SelectOne(db, "SELECT Y FROM POZNIEJ").toInt(), 2);
+    EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) FROM POSTEP_SCHEMATU").toInt(), 0);
+    EXPECT_TRUE(applier.Pending(folder.path()).isEmpty());
+
+    // Another folder recorded in the same database under a prefix, noted as intended first.
+    QTemporaryDir demo;
+    WriteScript(demo, "001_a.sql", "INSERT INTO A VALUES (5);\n");
+    EXPECT_FALSE(applier.Intended("demo/"));
+    applier.Intend(demo.path(), "demo/");
+    EXPECT_TRUE(applier.Intended("demo/"));
+    EXPECT_EQ(applier.Pending(demo.path(), "demo/"), QStringList({"001_a.sql"}));
+    EXPECT_EQ(applier.Apply(demo.path(), "demo/"), QStringList({"001_a.sql"}));
+    EXPECT_EQ(applied, QStringList({"001_a.sql", "demo/001_a.sql"}));
+    EXPECT_TRUE(applier.Applied().contains("demo/001_a.sql"));
+    EXPECT_TRUE(applier.Intended("demo/"));
+    EXPECT_FALSE(applier.Intended("inne/"));
+}
+
 TEST(FbSchemaDocuments, DocumentsDatabaseKeepsTheChangeHistory) {
     FbTestDatabase database("documents");
     FbConnection& db = database.Connection();

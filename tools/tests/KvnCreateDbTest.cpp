@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,9 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
     const Outcome upgraded = RunTool({"--upgrade", path});
     EXPECT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
     EXPECT_TRUE(upgraded.out.contains("jest aktualna")) << upgraded.out.toStdString();
+    const Outcome checked = RunTool({"--check", "--demo", path});
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains("jest kompletna")) << checked.out.toStdString();
 
     const Outcome again = RunTool({path});
     EXPECT_EQ(again.code, 1);
@@ -188,6 +192,124 @@ TEST(KvnCreateDb, TheInstalledToolCarriesItsScripts) {
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     auto db = Attach(folder.filePath("dokumenty.fdb"));
     EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toInt(), 15);
+}
+
+// A schema of a few scripts with many statements each, and demo data, so that a kill lands
+// between statements as well as between scripts.
+void WriteSmallSchema(const QTemporaryDir& scripts) {
+    QDir(scripts.path()).mkpath("main");
+    QDir(scripts.path()).mkpath("demo/main");
+    const auto write = [&](const QString& name, const QString& text) {
+        QFile file(scripts.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    for (const int script : {1, 2, 3}) {
+        QString text;
+        for (int table = 0; table < 25; ++table)
+            text += QString("CREATE TABLE T%1_%2 (X INTEGER);\n").arg(script).arg(table);
+        text += QString("CREATE SEQUENCE G%1;\n").arg(script);
+        write(QString("main/00%1_t.sql").arg(script), text);
+    }
+    QString demo;
+    for (int row = 0; row < 25; ++row)
+        demo += QString("INSERT INTO T3_24 (X) VALUES (%1);\n").arg(row);
+    write("demo/main/001_demo.sql", demo);
+}
+
+QString ToolPath() {
+    return qEnvironmentVariable("KVN_BINARY_DIR") + "/tools/kvn-createdb";
+}
+
+// Runs the tool as a child and kills it (SIGKILL) once it reports the given line.
+void KillAfter(const QStringList& arguments, const QString& line) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(ToolPath(), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray seen;
+    while (!seen.contains(line.toUtf8()) && process.state() == QProcess::Running) {
+        process.waitForReadyRead(60000);
+        seen += process.readAllStandardOutput();
+    }
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished(60000);
+}
+
+int DemoRows(const QString& database, const QString& password = {}) {
+    auto db = Attach(database, password);
+    return SelectOne(*db, "SELECT COUNT(*) FROM T3_24").toInt();
+}
+
+class KvnCreateDbKilled : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KvnCreateDbKilled, LeavesNoDatabaseOrAWholeOneAndASecondRunSucceeds) {
+    if (qEnvironmentVariableIsEmpty("KVN_BINARY_DIR"))
+        GTEST_SKIP() << "KVN_BINARY_DIR not set (run through ctest)";
+    PasswordVariable none;
+    QTemporaryDir scripts;
+    WriteSmallSchema(scripts);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("demo.fdb");
+    const QStringList arguments{"--schema-dir", scripts.path(), "--demo", path};
+    KillAfter(arguments, QString("Zastosowano skrypt ") + GetParam());
+
+    if (QFile::exists(path)) {
+        EXPECT_EQ(RunTool({"--schema-dir", scripts.path(), "--check", "--demo", path}).code, 0);
+    } else {
+        const Outcome again = RunTool(arguments);
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        // The second run cleared what the killed one left beside the target.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"demo.fdb"}));
+    }
+    EXPECT_EQ(DemoRows(path), 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachScript, KvnCreateDbKilled,
+                         ::testing::Values("001_t.sql", "002_t.sql", "003_t.sql", "demo/001_demo.sql"));
+
+TEST(KvnCreateDb, CheckFindsAHalfMadeDatabaseIncomplete) {
+    PasswordVariable none;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pol.fdb");
+    {
+        // What an interrupted run of an older version left: a database with a part of the schema.
+        FbConnection connection;
+        FbConnectOptions options;
+        options.database = path;
+        options.user = "SYSDBA";
+        connection.Create(options);
+        FbSchemaApplier(connection).RunScript("001_session.sql", "CREATE SEQUENCE GET_UNIQUE_KEY_GEN;");
+    }
+    const Outcome half = RunTool({"--check", "--demo", path});
+    EXPECT_EQ(half.code, 3);
+    EXPECT_TRUE(half.out.contains("jest niekompletna (brak: 001_session.sql")) << half.out.toStdString();
+    EXPECT_TRUE(half.out.contains("demo/001_session.sql")) << half.out.toStdString();
+    EXPECT_EQ(RunTool({"--check", folder.filePath("brak.fdb")}).code, 1);
+    EXPECT_EQ(RunTool({"--check", "--upgrade", path}).code, 2);
+}
+
+TEST(KvnCreateDb, UpgradeFinishesAServerDatabaseWhoseCreationWasKilled) {
+    if (qEnvironmentVariableIsEmpty("KVN_BINARY_DIR"))
+        GTEST_SKIP() << "KVN_BINARY_DIR not set (run through ctest)";
+    KVN_TEST_SERVER_OR_SKIP(server);
+    PasswordVariable password(server->password.toUtf8());
+    QTemporaryDir scripts;
+    WriteSmallSchema(scripts);
+    const QString database =
+        server->host + ":" +
+        QDir(server->folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb");
+    KillAfter({"--schema-dir", scripts.path(), "--demo", database}, "Zastosowano skrypt 001_t.sql");
+
+    const Outcome check = RunTool({"--schema-dir", scripts.path(), "--check", database});
+    // Incomplete unless the run outpaced the kill.
+    EXPECT_TRUE(check.code == 3 || check.code == 0) << check.out.toStdString() << check.err.toStdString();
+    const Outcome upgraded = RunTool({"--schema-dir", scripts.path(), "--upgrade", database});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_EQ(RunTool({"--schema-dir", scripts.path(), "--check", database}).code, 0);
+    EXPECT_EQ(DemoRows(database, server->password), 25);
+    Attach(database, server->password)->Drop();
 }
 
 TEST(KvnCreateDb, CreatesADatabaseOnTheServer) {
