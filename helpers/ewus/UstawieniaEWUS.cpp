@@ -45,6 +45,12 @@ TUstawieniaEWUS TUstawieniaEWUS::FromParams(const TKvnParamList& settings) {
         result.NazwaSystemu = QStringLiteral("S.VORN");
     result.PlikCA = settings.ReadAsString(kSekcja, QStringLiteral("PlikCA")).trimmed();
     result.LimitCzasu = qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("LimitCzasu"), 60));
+    result.MaksRozmiarOdpowiedzi =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksRozmiarOdpowiedzi"), 64));
+    result.MaksAtrybutowXML =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksAtrybutowXML"), 1000));
+    result.MaksZagniezdzeniaXML =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksZagniezdzeniaXML"), 256));
     result.KatalogNFZ =
         settings.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ")).trimmed();
     return result;
@@ -66,6 +72,11 @@ void TUstawieniaEWUS::PrzygotujKlienta(SoapClient& client) const {
     if (!PlikCA.isEmpty())
         client.Http().SetCaFile(PlikCA);
     client.Http().SetTimeout(LimitCzasu * 1000);
+    client.Http().SetMaxResponseSize(MaksRozmiarOdpowiedzi * 1024 * 1024);
+    XmlLimits limits;
+    limits.MaxAttributes = MaksAtrybutowXML;
+    limits.MaxDepth = MaksZagniezdzeniaXML;
+    client.SetXmlLimits(limits);
     client.SetLogFolder(KatalogNFZ);
     client.SetMask([](const QByteArray& message) {
         return SoapClient::MaskElementTexts(

@@ -24,6 +24,10 @@ public:
     QString NazwaSystemu;
     QString PlikCA;
     int LimitCzasu = 60; // seconds
+    // Bounds of an answer: its size, and what its XML may hold before it is parsed.
+    qint64 MaksRozmiarOdpowiedzi = 64; // megabytes
+    int MaksAtrybutowXML = 1000;
+    int MaksZagniezdzeniaXML = 256;
     QString KatalogNFZ;
 
     static TUstawieniaEWUS FromParams(const TKvnParamList& settings);

@@ -76,7 +76,7 @@ bool SoapClient::ReadAnswer() {
         return false;
     }
     try {
-        m_response.Document = XmlDocument::Parse(m_response.RawBody);
+        m_response.Document = XmlDocument::Parse(m_response.RawBody, m_xmlLimits);
     } catch (const EKvnError& error) {
         m_lastError = IsSuccessStatus(status)
                           ? QStringLiteral("Niepoprawna odpowiedź serwera: %1").arg(error.Message())
