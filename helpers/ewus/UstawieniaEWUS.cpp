@@ -78,11 +78,18 @@ void TUstawieniaEWUS::PrzygotujKlienta(SoapClient& client) const {
     limits.MaxDepth = MaksZagniezdzeniaXML;
     client.SetXmlLimits(limits);
     client.SetLogFolder(KatalogNFZ);
-    client.SetMask([](const QByteArray& message) {
-        return SoapClient::MaskElementTexts(
-            message, {QStringLiteral("password"), QStringLiteral("oldPassword"),
-                      QStringLiteral("newPassword"), QStringLiteral("newPasswordRepeat")});
-    });
+    client.SetMask(MaskaDziennika);
+}
+
+QByteArray TUstawieniaEWUS::MaskaDziennika(const QByteArray& message) {
+    // Passwords, the session and its token would let anyone who reads the folder act as the
+    // user; the patient's number and names are not what the folder is kept for.
+    const QByteArray hidden = SoapClient::MaskElementTexts(
+        message, {QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("newPassword"),
+                  QStringLiteral("newPasswordRepeat"), QStringLiteral("numer_pesel"),
+                  QStringLiteral("nazwisko"), QStringLiteral("imie")});
+    return SoapClient::MaskAttributeValues(hidden, {QStringLiteral("session"), QStringLiteral("authToken")},
+                                           QStringLiteral("id"));
 }
 
 QString TUstawieniaEWUS::AdresUslugiAuth(int wybor) const {

@@ -56,6 +56,9 @@ public:
     // the replacement; the rest of the message stays byte for byte.
     static QByteArray MaskElementTexts(const QByteArray& xml, const QStringList& localNames,
                                        const QByteArray& replacement = "*****");
+    // The same for the value of one attribute of the elements with one of the local names.
+    static QByteArray MaskAttributeValues(const QByteArray& xml, const QStringList& elementLocalNames,
+                                          const QString& attribute, const QByteArray& replacement = "*****");
 
 private:
     bool ReadAnswer();
