@@ -14,7 +14,6 @@ public:
     bool AtEnd() const { return m_at >= m_text.size(); }
     char Current() const { return m_text[m_at]; }
     bool StartsWith(std::string_view prefix) const { return m_text.substr(m_at).starts_with(prefix); }
-    void Skip(std::size_t count) { m_at += count; }
 
     // Moves past the next '<'; false when there is none.
     bool NextMarkup() {
