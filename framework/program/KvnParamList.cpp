@@ -39,6 +39,29 @@ qsizetype IndexOfKey(const QStringList& lines, const QString& key) {
     return -1;
 }
 
+// The position of each key's first line in a section, compared without regard to letter case.
+class KeyIndex {
+public:
+    explicit KeyIndex(const QStringList& lines) {
+        m_positions.reserve(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringView name = LineName(lines.at(i));
+            if (!name.isNull())
+                Add(name, i);
+        }
+    }
+    qsizetype Find(QStringView name) const { return m_positions.value(name.toString().toCaseFolded(), -1); }
+    // The first line of a key stays the one found, as in a scan.
+    void Add(QStringView name, qsizetype position) {
+        const QString key = name.toString().toCaseFolded();
+        if (!m_positions.contains(key))
+            m_positions.insert(key, position);
+    }
+
+private:
+    QHash<QString, qsizetype> m_positions;
+};
+
 bool InGroup(const QString& name, const QString& group) {
     return name.size() > group.size() && name.at(group.size()) == u':' &&
            QStringView(name).left(group.size()).compare(group, Qt::CaseInsensitive) == 0;
@@ -244,13 +267,18 @@ void TKvnParamList::SetSection(const QString& section, const QStringList& lines,
         target = lines;
         return;
     }
+    // A scan of the section per incoming line made a merge of many keys quadratic.
+    KeyIndex index(target);
     for (const QString& line : lines) {
         const QStringView name = LineName(line);
-        const qsizetype at = name.isNull() ? -1 : IndexOfKey(target, name.toString());
-        if (at < 0)
+        const qsizetype at = name.isNull() ? -1 : index.Find(name);
+        if (at < 0) {
+            if (!name.isNull())
+                index.Add(name, target.size());
             target << line;
-        else if (mode == aplmOverWrite)
+        } else if (mode == aplmOverWrite) {
             target[at] = line;
+        }
     }
 }
 
@@ -346,20 +374,22 @@ void TKvnParamList::WriteAsFloat(const QString& section, const QString& key, dou
 }
 
 QDate TKvnParamList::ReadAsDate(const QString& section, const QString& key, const QDate& defaultValue) const {
-    return KvnDays::ToDate(ReadAsFloat(section, key, KvnDays::FromDate(defaultValue)));
+    const QDate value = KvnDays::ToDate(ReadAsFloat(section, key, KvnDays::FromDate(defaultValue)));
+    return value.isValid() ? value : defaultValue;
 }
 
 QTime TKvnParamList::ReadAsTime(const QString& section, const QString& key, const QTime& defaultValue) const {
     const double fallback = KvnDays::FromDateTime(
         QDateTime(KvnDays::Epoch(), defaultValue.isValid() ? defaultValue : QTime(0, 0)));
-    return KvnDays::ToDateTime(ReadAsFloat(section, key, fallback)).time();
+    const QDateTime value = KvnDays::ToDateTime(ReadAsFloat(section, key, fallback));
+    return value.isValid() ? value.time() : defaultValue;
 }
 
 QDateTime TKvnParamList::ReadAsDateTime(const QString& section, const QString& key,
                                         const QDateTime& defaultValue) const {
     const double days = ReadAsFloat(section, key, 0.0);
     if (days != 0.0)
-        return KvnDays::ToDateTime(days);
+        return KvnDays::InRange(days) ? KvnDays::ToDateTime(days) : defaultValue;
     // Older texts hold "yyyy-mm-dd hh:nn:ss" instead of a day number.
     const QString text = ReadAsString(section, key);
     const auto part = [&text](qsizetype from, qsizetype length) {

@@ -45,6 +45,12 @@ TUstawieniaEWUS TUstawieniaEWUS::FromParams(const TKvnParamList& settings) {
         result.NazwaSystemu = QStringLiteral("S.VORN");
     result.PlikCA = settings.ReadAsString(kSekcja, QStringLiteral("PlikCA")).trimmed();
     result.LimitCzasu = qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("LimitCzasu"), 60));
+    result.MaksRozmiarOdpowiedzi =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksRozmiarOdpowiedzi"), 64));
+    result.MaksAtrybutowXML =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksAtrybutowXML"), 1000));
+    result.MaksZagniezdzeniaXML =
+        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksZagniezdzeniaXML"), 256));
     result.KatalogNFZ =
         settings.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ")).trimmed();
     return result;
@@ -66,12 +72,24 @@ void TUstawieniaEWUS::PrzygotujKlienta(SoapClient& client) const {
     if (!PlikCA.isEmpty())
         client.Http().SetCaFile(PlikCA);
     client.Http().SetTimeout(LimitCzasu * 1000);
+    client.Http().SetMaxResponseSize(MaksRozmiarOdpowiedzi * 1024 * 1024);
+    XmlLimits limits;
+    limits.MaxAttributes = MaksAtrybutowXML;
+    limits.MaxDepth = MaksZagniezdzeniaXML;
+    client.SetXmlLimits(limits);
     client.SetLogFolder(KatalogNFZ);
-    client.SetMask([](const QByteArray& message) {
-        return SoapClient::MaskElementTexts(
-            message, {QStringLiteral("password"), QStringLiteral("oldPassword"),
-                      QStringLiteral("newPassword"), QStringLiteral("newPasswordRepeat")});
-    });
+    client.SetMask(MaskaDziennika);
+}
+
+QByteArray TUstawieniaEWUS::MaskaDziennika(const QByteArray& message) {
+    // Passwords, the session and its token would let anyone who reads the folder act as the
+    // user; the patient's number and names are not what the folder is kept for.
+    const QByteArray hidden = SoapClient::MaskElementTexts(
+        message, {QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("newPassword"),
+                  QStringLiteral("newPasswordRepeat"), QStringLiteral("numer_pesel"),
+                  QStringLiteral("nazwisko"), QStringLiteral("imie")});
+    return SoapClient::MaskAttributeValues(hidden, {QStringLiteral("session"), QStringLiteral("authToken")},
+                                           QStringLiteral("id"));
 }
 
 QString TUstawieniaEWUS::AdresUslugiAuth(int wybor) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class SoapClient;
@@ -24,6 +25,10 @@ public:
     QString NazwaSystemu;
     QString PlikCA;
     int LimitCzasu = 60; // seconds
+    // Bounds of an answer: its size, and what its XML may hold before it is parsed.
+    qint64 MaksRozmiarOdpowiedzi = 64; // megabytes
+    int MaksAtrybutowXML = 1000;
+    int MaksZagniezdzeniaXML = 256;
     QString KatalogNFZ;
 
     static TUstawieniaEWUS FromParams(const TKvnParamList& settings);
@@ -33,8 +38,12 @@ public:
     // Raises EKvnError naming the missing setting.
     void Sprawdz() const;
 
-    // Trusted authorities, time limit, and the exchange log in KatalogNFZ with passwords hidden.
+    // Trusted authorities, time limit, bounds of an answer, and the exchange log in KatalogNFZ
+    // through MaskaDziennika.
     void PrzygotujKlienta(SoapClient& client) const;
+    // An exchange as it may be logged: passwords, the session and token ids, the patient's PESEL
+    // and names replaced by "*****".
+    static QByteArray MaskaDziennika(const QByteArray& message);
 
     // Address choice of the authentication service: 0 eWUS, 1 online queues, 2 regional.
     QString AdresUslugiAuth(int wybor) const;

@@ -9,7 +9,11 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+
 #include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
@@ -66,6 +70,38 @@ Definition ReadDefinition(TKvnSqlQuery& query, const QString& ident) {
     return d;
 }
 
+// The definition's own SQL comes from a table any user may edit, so it runs as a SELECT only and
+// in a transaction the server keeps from writing (a selectable procedure could write otherwise).
+void OpenDefinitionSql(TKvnSqlQuery& query, const QString& ident, const QString& opis,
+                       const QVariantList& params) {
+    query.SQL = opis.split(QChar(u'\n'));
+    query.Params = params;
+    const FbStatement& statement = query.PreparedStatement();
+    static const QRegularExpression select(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (statement.StatementKind() != FbStatement::Kind::Select || !select.match(opis).hasMatch())
+        throw EKvnError(
+            QStringLiteral("Definicja ewidencji pomocniczej %1 może zawierać tylko polecenie SELECT")
+                .arg(ident));
+    TKvnSqlConnection& connection = query.SqlConnection();
+    if (const FbTransaction* open = connection.OpenTransaction()) {
+        if (!open->Options().readOnly)
+            throw EKvnError(QStringLiteral("Definicja ewidencji pomocniczej %1 nie może być wykonana w "
+                                           "transakcji zapisującej")
+                                .arg(ident));
+        query.Open();
+        return;
+    }
+    connection.StartReadOnlyTransaction();
+    try {
+        query.Open();
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+    connection.Commit();
+}
+
 struct Period {
     int year = 0;
     int m1 = 0;
@@ -114,9 +150,7 @@ double RegisterValue(const QString& ident, int unit, bool prorate, const QDate& 
         query->Close();
     }
     if (!d.opisNull && (d.typ == u"O" || (d.pobieranie != u"E" && rows == 0))) {
-        query->SQL = d.opis.split(QChar(u'\n'));
-        query->Params = DefinitionParams(d.typ, p, start, end);
-        query->Open();
+        OpenDefinitionSql(*query, ident, d.opis, DefinitionParams(d.typ, p, start, end));
         if (unit >= 0) {
             for (; !query->Eof(); query->Next())
                 if (query->Fields(0).AsInteger() == unit) {
@@ -492,9 +526,8 @@ void OtworzEwidencjePomocnicza(TKvnSqlQuery& query, const QString& ident, int ye
     query.Close();
     if (d.opisNull || d.pobieranie == u"E")
         return;
-    query.SQL = d.opis.split(QChar(u'\n'));
-    query.Params = d.typ == u"M" ? QVariantList{year, firstMonth, lastMonth} : QVariantList{};
-    query.Open();
+    OpenDefinitionSql(query, ident, d.opis,
+                      d.typ == u"M" ? QVariantList{year, firstMonth, lastMonth} : QVariantList{});
 }
 
 double SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMonth, int lastMonth) {

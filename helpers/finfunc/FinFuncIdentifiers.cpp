@@ -23,6 +23,10 @@ bool IsSevenDigits(const QString& text) {
     return text.size() == 7 && IsDigitText(text, false);
 }
 
+bool IsElevenDigits(const QString& text) {
+    return text.size() == 11 && IsDigitText(text, false);
+}
+
 QString RemoveChars(const QString& text, const QString& characters) {
     QString result;
     result.reserve(text.size());
@@ -136,7 +140,7 @@ bool SumaKontrolnaPesel(const QString& pesel, bool strict) {
     const QString t = pesel.trimmed();
     if (t.isEmpty())
         return !strict;
-    if (t.size() != 11)
+    if (!IsElevenDigits(t))
         return false;
     // Zeros satisfy the sum, yet no person has them.
     if (strict && t == QStringLiteral("00000000000"))
@@ -231,6 +235,11 @@ bool SprawdzPesel(const QString& pesel, const QString& sex, const QDate& birthDa
     }
     if (!trimmedSex.isEmpty() && PlecZPesel(number) != trimmedSex) {
         message = QStringLiteral("Niezgodność płci z symbolem Pesel");
+        return false;
+    }
+    // A letter would count as a zero in the check sum, so it must be refused on its own.
+    if (!IsElevenDigits(number)) {
+        message = QStringLiteral("Numer Pesel może zawierać tylko cyfry");
         return false;
     }
     const TKvnProgram* program = TKvnProgram::Current();

@@ -47,7 +47,52 @@ QString OdczytaneWarunek(bool przezBiezacego) {
            (przezBiezacego ? QStringLiteral(" AND O.Osoba = :osoba)") : QStringLiteral(")"));
 }
 
+bool IsNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The end of the quoted text opened at `from` (a doubled quote stays inside), or -1 when it is
+// never closed.
+qsizetype QuotedEnd(const QString& text, qsizetype from) {
+    const QChar quote = text.at(from);
+    for (qsizetype i = from + 1; i < text.size(); ++i) {
+        if (text.at(i) != quote)
+            continue;
+        if (i + 1 < text.size() && text.at(i + 1) == quote) {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+bool TfrmOdebraneKomunikaty::JedenWarunek(const QString& warunek) {
+    int depth = 0;
+    for (qsizetype i = 0; i < warunek.size(); ++i) {
+        const QChar c = warunek.at(i);
+        const QChar next = i + 1 < warunek.size() ? warunek.at(i + 1) : QChar();
+        if (c == u'\'' || c == u'"') {
+            // A prefixed literal (q'{...}' and the like) ends where a plain scan would not.
+            if (c == u'\'' && i > 0 && IsNameChar(warunek.at(i - 1)))
+                return false;
+            i = QuotedEnd(warunek, i);
+            if (i < 0)
+                return false;
+            continue;
+        }
+        // A comment or a second statement could hide or replace what follows the condition.
+        if (c == u';' || (c == u'-' && next == u'-') || (c == u'/' && next == u'*'))
+            return false;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
 
 TfrmOdebraneKomunikaty::TfrmOdebraneKomunikaty(QWidget* parent) : TkvnListForm(parent) {
     setWindowTitle(QStringLiteral("Komunikaty systemowe"));
@@ -207,6 +252,10 @@ void TfrmOdebraneKomunikaty::OpenData(bool ARefresh) {
         break;
     }
     if (const QString warunek = ConditionSql(); !warunek.isEmpty()) {
+        // The addressee filter above must hold whatever the condition says.
+        if (!JedenWarunek(warunek))
+            throw EKvnError(QStringLiteral("Warunek dodatkowy musi być jednym warunkiem SQL: nawiasy "
+                                           "zamknięte w nim samym, bez komentarzy i średników."));
         sql << QStringLiteral("  AND (") + warunek + u')';
         params << ConditionParams();
     }

@@ -51,6 +51,9 @@ public:
     void Drukuj(QPagedPaintDevice& device);
     // The lines of the current message's text.
     QStringList LinieTresci() const;
+    // Whether a typed or saved condition stays one condition inside the brackets it is put in:
+    // its brackets balance outside quoted text, and it holds no comment and no statement end.
+    static bool JedenWarunek(const QString& warunek);
 
 private:
     void BuildWindow();

@@ -21,7 +21,15 @@ double FromDateTime(const QDateTime& value) {
     return days < 0 ? days - fraction : days + fraction;
 }
 
+bool InRange(double days) {
+    // Written so that a NaN fails both comparisons.
+    return days >= MinDays && days < MaxDaysExclusive;
+}
+
 QDateTime ToDateTime(double days) {
+    // Casting a value beyond the integer range is undefined, so refuse it before any cast.
+    if (!InRange(days))
+        return {};
     const double whole = std::trunc(days);
     const double fraction = std::fabs(days - whole);
     qint64 ms = std::llround(fraction * 86400000.0);
@@ -34,6 +42,8 @@ QDateTime ToDateTime(double days) {
 }
 
 QDate ToDate(double days) {
+    if (!InRange(days))
+        return {};
     return Epoch().addDays(qint64(std::trunc(days)));
 }
 

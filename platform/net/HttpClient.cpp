@@ -12,12 +12,6 @@ void EnsureCurlInitialised() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    const size_t length = size * count;
-    static_cast<HttpResponse*>(user)->Body.append(data, static_cast<qsizetype>(length));
-    return length;
-}
-
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
     auto* response = static_cast<HttpResponse*>(user);
@@ -61,6 +55,26 @@ struct HeaderListDeleter {
 
 } // namespace
 
+// Where the answer's body goes, with the bound it may not pass.
+struct HttpClient::Receiver {
+    HttpResponse* response = nullptr;
+    qint64 limit = 0;
+    bool overLimit = false;
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        const size_t length = size * count;
+        auto* receiver = static_cast<Receiver*>(user);
+        QByteArray& body = receiver->response->Body;
+        if (body.size() + qint64(length) > receiver->limit) {
+            receiver->overLimit = true;
+            // Anything but the length given makes curl end the transfer.
+            return length == 0 ? 1 : 0;
+        }
+        body.append(data, static_cast<qsizetype>(length));
+        return length;
+    }
+};
+
 // One easy handle per client: it keeps the connection, TLS sessions and cookies between calls.
 struct HttpClient::Curl {
     Curl() : handle(curl_easy_init()) {}
@@ -84,6 +98,7 @@ QByteArray HttpResponse::Header(const QByteArray& name) const {
 HttpClient::HttpClient() {
     EnsureCurlInitialised();
     m_curl = std::make_unique<Curl>();
+    m_receiver = std::make_unique<Receiver>();
 }
 
 HttpClient::~HttpClient() = default;
@@ -151,8 +166,13 @@ void HttpClient::ApplyOptions(const QByteArray& url) {
     }
     // An empty cookie file turns on the in-memory cookie store; cookies survive the reset above.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_response);
+    m_receiver->response = &m_response;
+    m_receiver->limit = m_maxResponseSize;
+    m_receiver->overLimit = false;
+    // A declared length above the bound is refused before any of the body arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxResponseSize));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receiver::OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_receiver.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_response);
 }
@@ -191,7 +211,10 @@ bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpH
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     if (result != CURLE_OK) {
-        m_lastError = Describe(result, m_curl->errors);
+        const bool tooLarge = m_receiver->overLimit || result == CURLE_FILESIZE_EXCEEDED;
+        m_lastError = tooLarge ? QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów")
+                                     .arg(m_maxResponseSize)
+                               : Describe(result, m_curl->errors);
         m_response = HttpResponse();
         return false;
     }

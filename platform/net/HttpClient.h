@@ -34,6 +34,11 @@ public:
     void SetConnectTimeout(int milliseconds) { m_connectTimeout = milliseconds; }
     int Timeout() const { return m_timeout; }
     int ConnectTimeout() const { return m_connectTimeout; }
+    // The largest answer body taken (bytes); a longer one fails the call as it arrives, so an
+    // outside server cannot fill the workstation's memory.
+    static constexpr qint64 DefaultMaxResponseSize = 64LL * 1024 * 1024;
+    void SetMaxResponseSize(qint64 bytes) { m_maxResponseSize = bytes; }
+    qint64 MaxResponseSize() const { return m_maxResponseSize; }
 
     // PEM file of trusted authorities; when set, it replaces the system's authorities.
     void SetCaFile(const QString& path) { m_caFile = path; }
@@ -51,14 +56,17 @@ public:
 
 private:
     struct Curl;
+    struct Receiver;
 
     bool Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers);
     bool CheckFiles();
     void ApplyOptions(const QByteArray& url);
 
     std::unique_ptr<Curl> m_curl;
+    std::unique_ptr<Receiver> m_receiver;
     int m_timeout = 60000;
     int m_connectTimeout = 15000;
+    qint64 m_maxResponseSize = DefaultMaxResponseSize;
     QString m_caFile;
     QString m_caPath;
     QString m_certificateFile;

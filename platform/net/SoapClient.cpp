@@ -22,9 +22,13 @@ QString FileNamePart(const QString& soapAction) {
     return name.isEmpty() ? QStringLiteral("soap") : name.left(60);
 }
 
+// Exchanges carry the identifiers of sessions and of people: only their owner may read them,
+// whatever the process's umask.
 bool WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return file.open(QIODevice::WriteOnly, ownerOnly) && file.setPermissions(ownerOnly) &&
+           file.write(content) == content.size();
 }
 
 SoapFault ReadFault(const XmlNode& fault) {
@@ -76,7 +80,7 @@ bool SoapClient::ReadAnswer() {
         return false;
     }
     try {
-        m_response.Document = XmlDocument::Parse(m_response.RawBody);
+        m_response.Document = XmlDocument::Parse(m_response.RawBody, m_xmlLimits);
     } catch (const EKvnError& error) {
         m_lastError = IsSuccessStatus(status)
                           ? QStringLiteral("Niepoprawna odpowiedź serwera: %1").arg(error.Message())
@@ -159,6 +163,30 @@ QByteArray SoapClient::MaskElementTexts(const QByteArray& xml, const QStringList
                 .arg(QRegularExpression::escape(name)),
             QRegularExpression::DotMatchesEverythingOption);
         text.replace(element, QStringLiteral("\\1") + QString::fromUtf8(replacement) + QStringLiteral("\\3"));
+    }
+    return text.toUtf8();
+}
+
+QByteArray SoapClient::MaskAttributeValues(const QByteArray& xml, const QStringList& elementLocalNames,
+                                           const QString& attribute, const QByteArray& replacement) {
+    QString text = QString::fromUtf8(xml);
+    for (const QString& name : elementLocalNames) {
+        const QRegularExpression value(
+            QStringLiteral(
+                "(<(?:[\\w.-]+:)?%1(?:\\s+[\\w.:-]+\\s*=\\s*(?:\"[^\"]*\"|'[^']*'))*?\\s+%2\\s*=\\s*)"
+                "(\"[^\"]*\"|'[^']*')")
+                .arg(QRegularExpression::escape(name), QRegularExpression::escape(attribute)));
+        QString masked;
+        qsizetype from = 0;
+        for (auto it = value.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QChar quote = match.captured(2).front();
+            masked += QStringView(text).mid(from, match.capturedStart(2) - from);
+            masked += quote + QString::fromUtf8(replacement) + quote;
+            from = match.capturedEnd(2);
+        }
+        masked += QStringView(text).mid(from);
+        text = masked;
     }
     return text.toUtf8();
 }

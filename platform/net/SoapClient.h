@@ -34,8 +34,11 @@ public:
 
     void SetUrl(const QString& url) { m_url = url; }
     const QString& Url() const { return m_url; }
-    // Certificates, timeouts and cookies of the transport.
+    // Certificates, timeouts, the bound on an answer's size and cookies of the transport.
     HttpClient& Http() { return m_http; }
+    // What an answer must keep before it is parsed.
+    void SetXmlLimits(const XmlLimits& limits) { m_xmlLimits = limits; }
+    const XmlLimits& Limits() const { return m_xmlLimits; }
 
     // Exchange logging: every request and answer goes to the callback and, when a folder is set,
     // to two files in it; both get the masked text only.
@@ -53,6 +56,9 @@ public:
     // the replacement; the rest of the message stays byte for byte.
     static QByteArray MaskElementTexts(const QByteArray& xml, const QStringList& localNames,
                                        const QByteArray& replacement = "*****");
+    // The same for the value of one attribute of the elements with one of the local names.
+    static QByteArray MaskAttributeValues(const QByteArray& xml, const QStringList& elementLocalNames,
+                                          const QString& attribute, const QByteArray& replacement = "*****");
 
 private:
     bool ReadAnswer();
@@ -61,6 +67,7 @@ private:
 
     QString m_url;
     HttpClient m_http;
+    XmlLimits m_xmlLimits;
     Mask m_mask;
     QString m_logFolder;
     LogCallback m_logCallback;

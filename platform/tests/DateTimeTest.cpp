@@ -2,6 +2,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(DayNumbers, KnownDaysAndTimesRoundTrip) {
     struct Case {
@@ -21,6 +22,22 @@ TEST(DayNumbers, KnownDaysAndTimesRoundTrip) {
 
 TEST(DayNumbers, FractionRoundingToMidnightMovesToNextDay) {
     EXPECT_EQ(KvnDays::ToDateTime(43830.9999999999), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+}
+
+TEST(DayNumbers, NumbersNoDateCanHoldAreInvalid) {
+    const double refused[] = {1e300,
+                              -1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              KvnDays::MaxDaysExclusive,
+                              KvnDays::MinDays - 1};
+    for (const double days : refused) {
+        EXPECT_FALSE(KvnDays::ToDate(days).isValid()) << days;
+        EXPECT_FALSE(KvnDays::ToDateTime(days).isValid()) << days;
+    }
+    EXPECT_EQ(KvnDays::ToDate(KvnDays::MinDays), QDate(1, 1, 1));
+    EXPECT_EQ(KvnDays::ToDate(KvnDays::MaxDaysExclusive - 0.5), QDate(9999, 12, 31));
 }
 
 TEST(Clock, ManualClockDrivesIdleTime) {

@@ -184,3 +184,45 @@ TEST(HttpClient, AClientCertificateOpensAServerThatDemandsOne) {
         << wrongPassword.LastError().toStdString();
     EXPECT_EQ(bed.Server().RequestCount(), 1);
 }
+
+// A declared length and a chunked answer without one are both cut off at the bound.
+TEST(HttpClient, AnAnswerAboveTheSizeLimitIsRefused) {
+    HttpsTestBed bed;
+    const std::string big(4096, 'x');
+    bed.Server().Get(QStringLiteral("/dlugi"), [&big](const httplib::Request&, httplib::Response& response) {
+        response.set_content(big, "text/plain");
+    });
+    bed.Server().Get(QStringLiteral("/kawalki"), [&big](const httplib::Request&,
+                                                        httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [&big](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 64 * big.size())
+                sink.done();
+            else
+                sink.write(big.data(), big.size());
+            return true;
+        });
+    });
+    bed.Start();
+    struct Case {
+        const char* path;
+        qint64 limit;
+        bool taken;
+    } const cases[] = {
+        {"/dlugi", 4095, false},
+        {"/dlugi", 4096, true},
+        {"/kawalki", 10000, false},
+        {"/kawalki", 64 * 4096, true},
+    };
+    for (const Case& c : cases) {
+        HttpClient client;
+        bed.Trust(client);
+        client.SetMaxResponseSize(c.limit);
+        EXPECT_EQ(client.Get(bed.Url(QString::fromUtf8(c.path))), c.taken) << c.path << ' ' << c.limit;
+        if (c.taken)
+            continue;
+        EXPECT_EQ(client.LastError(),
+                  QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów").arg(c.limit));
+        EXPECT_TRUE(client.Response().Body.isEmpty());
+    }
+    EXPECT_EQ(HttpClient().MaxResponseSize(), 64LL * 1024 * 1024);
+}

@@ -7,8 +7,15 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
+
+// The file's permission bits as the system keeps them.
+unsigned FileMode(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
 
 const QString kAuthNs = QStringLiteral("http://xml.example.test/ws/kaas/login_types");
 const QString kPassword = QStringLiteral("p&ss<ł>");
@@ -163,6 +170,8 @@ TEST(SoapClient, ExchangesAreLoggedMaskedToCallbackAndFolder) {
     EXPECT_TRUE(files[0].endsWith(QStringLiteral("_login_odpowiedz.xml")));
     EXPECT_TRUE(files[1].endsWith(QStringLiteral("_login_zapytanie.xml")));
     QFile request(QDir(folder).filePath(files[1]));
+    for (const QString& name : files)
+        EXPECT_EQ(FileMode(QDir(folder).filePath(name)), 0600u) << name.toStdString();
     ASSERT_TRUE(request.open(QIODevice::ReadOnly));
     EXPECT_EQ(request.readAll(), logged[0].Request);
 
@@ -184,6 +193,25 @@ TEST(SoapClient, MaskingHidesOnlyTheNamedElements) {
     EXPECT_EQ(masked, QByteArray("<a:login xmlns:a='urn:a'><a:password kind=\"x\">*****</a:password>"
                                  "<password>*****</password><passwordHint>wskazowka</passwordHint>"
                                  "<a:oldPassword>*****</a:oldPassword></a:login>"));
+}
+
+TEST(SoapClient, MaskingHidesOnlyTheNamedAttributes) {
+    struct Case {
+        QByteArray xml;
+        QByteArray masked;
+    } const cases[] = {
+        {"<com:session xmlns:com=\"urn:c\" id=\"S-1\"/>", "<com:session xmlns:com=\"urn:c\" id=\"*****\"/>"},
+        {"<authToken id='T-1'></authToken>", "<authToken id='*****'></authToken>"},
+        {"<session\n  kind='a id=\"x\"'  id = \"S\"/>", "<session\n  kind='a id=\"x\"'  id = \"*****\"/>"},
+        {"<sessionId id=\"S\"/><session uid=\"U\"/>", "<sessionId id=\"S\"/><session uid=\"U\"/>"},
+        {"<a><session id=\"1\"/><b/><authToken id=\"2\"/><session id=\"3\"/></a>",
+         "<a><session id=\"*****\"/><b/><authToken id=\"*****\"/><session id=\"*****\"/></a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SoapClient::MaskAttributeValues(
+                      c.xml, {QStringLiteral("session"), QStringLiteral("authToken")}, QStringLiteral("id")),
+                  c.masked)
+            << c.xml.constData();
 }
 
 TEST(SoapEnvelope, NodesBuiltElsewhereAreCopiedIn) {

@@ -20,6 +20,17 @@ QString ParseError(const QByteArray& data) {
     return {};
 }
 
+QByteArray ElementWithAttributes(int count) {
+    QByteArray xml = "<a";
+    for (int i = 0; i < count; ++i)
+        xml += " a" + QByteArray::number(i) + "='v>" + QByteArray::number(i) + "'";
+    return xml + "/>";
+}
+
+QByteArray Nested(int depth, const QByteArray& inside = {}) {
+    return QByteArray("<e>").repeated(depth) + inside + QByteArray("</e>").repeated(depth);
+}
+
 } // namespace
 
 TEST(XmlDocument, SpecialCharactersAndPolishLettersRoundTrip) {
@@ -263,4 +274,39 @@ TEST(XmlDocument, CopiesKeepTheirNamespaceBindings) {
     removable.Remove();
     EXPECT_TRUE(removable.IsNull());
     EXPECT_EQ(target.Root().ChildElements().size(), 1u);
+}
+
+TEST(XmlDocument, DocumentsBeyondTheLimitsAreRefusedBeforeTheParser) {
+    const QString attributes =
+        QStringLiteral("Niepoprawny dokument XML: element ma więcej atrybutów niż dopuszczalne 1000");
+    const QString depth = QStringLiteral(
+        "Niepoprawny dokument XML: zagnieżdżenie elementów przekracza dopuszczalne 256 poziomów");
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QString expected;
+    } const cases[] = {
+        {"2000 attributes", ElementWithAttributes(2000), attributes},
+        {"1001 attributes deep inside", Nested(5, ElementWithAttributes(1001)), attributes},
+        {"1000 attributes", ElementWithAttributes(1000), QString()},
+        {"257 levels", Nested(257), depth},
+        {"100000 levels", Nested(100000), depth},
+        {"256 levels", Nested(256), QString()},
+        {"5000 empty elements side by side", "<r>" + QByteArray("<e/>").repeated(5000) + "</r>", QString()},
+        {"markup in comments, CDATA and instructions is not counted",
+         "<?xml version='1.0'?><!DOCTYPE r [<!ELEMENT r ANY>]><r><!-- " + ElementWithAttributes(2000) +
+             " --><![CDATA[" + Nested(300) + "]]><?pi " + ElementWithAttributes(2000) + "?></r>",
+         QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseError(c.data), c.expected) << c.name;
+}
+
+TEST(XmlDocument, LimitsAreTheCallersToChoose) {
+    XmlLimits limits;
+    limits.MaxAttributes = 2;
+    limits.MaxDepth = 3;
+    EXPECT_THROW(XmlDocument::Parse(ElementWithAttributes(3), limits), EKvnError);
+    EXPECT_THROW(XmlDocument::Parse(Nested(4), limits), EKvnError);
+    EXPECT_FALSE(XmlDocument::Parse(Nested(3, ElementWithAttributes(2)), limits).IsNull());
 }

@@ -113,11 +113,12 @@ XmlDocument XmlDocument::Create(const QString& rootName, const QString& namespac
     return document;
 }
 
-XmlDocument XmlDocument::Parse(const QByteArray& data) {
+XmlDocument XmlDocument::Parse(const QByteArray& data, const XmlLimits& limits) {
     XmlSupport::EnsureInitialised();
     if (data.size() > INT_MAX) {
         throw MalformedError(QStringLiteral("dokument jest zbyt duży"), 0);
     }
+    limits.Check(data);
     const std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
         xmlCreateMemoryParserCtxt(data.constData(), static_cast<int>(data.size())));
     if (parser == nullptr) {

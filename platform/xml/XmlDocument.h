@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlLimits.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QByteArray>
@@ -27,8 +28,9 @@ public:
     // A new document whose root is "prefix:local" or "local", in the given namespace (declared on
     // the root) or in none.
     static XmlDocument Create(const QString& rootName, const QString& namespaceUri = {});
-    // Raises EKvnError "Niepoprawny dokument XML: ..." with the line for malformed input.
-    static XmlDocument Parse(const QByteArray& data);
+    // Raises EKvnError "Niepoprawny dokument XML: ..." with the line for malformed input, and
+    // for a document beyond the limits before the parser sees it.
+    static XmlDocument Parse(const QByteArray& data, const XmlLimits& limits = {});
     // A new document holding a deep copy of the node as its root; namespaces used inside the
     // node and declared above it are declared on the new root.
     static XmlDocument FromCopy(const XmlNode& node);

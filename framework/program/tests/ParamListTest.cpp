@@ -148,6 +148,20 @@ std::vector<Case> Cases() {
         {"day number with a decimal point", Text({}), dateTimeOf("43895.5"), "2020-03-05T12:00:00", Text({})},
         {"a text that is no date gives the default", Text({}), dateTimeOf("wczoraj"), "2001-01-01T01:01:00",
          Text({})},
+        {"a day number beyond any date gives the default", Text({}), dateTimeOf("1e300"),
+         "2001-01-01T01:01:00", Text({})},
+        {"a day number before the year 1 gives the default", Text({}), dateTimeOf("-1e300"),
+         "2001-01-01T01:01:00", Text({})},
+        {"an infinite day number gives the default", Text({}), dateTimeOf("inf"), "2001-01-01T01:01:00",
+         Text({})},
+        {"a day number that is not a number gives the default", Text({}), dateTimeOf("nan"),
+         "2001-01-01T01:01:00", Text({})},
+        {"aplmOverWrite matches keys in any letter case and keeps a repeated key's first line",
+         Text({"[A]", "K=1", "k=2", "m=0"}),
+         [](TKvnParamList& l) {
+             return LoadWith(l, Text({"[A]", "k=3", "n=4", "N=5"}), aplmOverWrite);
+         },
+         "", Text({"[A]", "k=3", "k=2", "m=0", "N=5"})},
     };
 }
 
@@ -258,6 +272,40 @@ TEST(ParamList, FilesInUtf8AndInTheOldCodePage) {
     TKvnParamList back;
     back.ReadFromFile(written, aplmClear);
     EXPECT_EQ(back.ParamText(), list.ParamText());
+}
+
+// Values that once reached a cast to an integer day count; each must read as the default.
+TEST(ParamList, DayNumbersOutsideEveryDateReadAsTheDefault) {
+    const QDate dateDefault(1999, 1, 2);
+    const QTime timeDefault(3, 4, 5);
+    for (const char* stored : {"1e300", "-1e300", "inf", "-inf", "nan", "2958466", "-693594", "1e19"}) {
+        TKvnParamList list;
+        list.WriteAsString("A", "d", QString::fromUtf8(stored));
+        EXPECT_EQ(list.ReadAsDate("A", "d", dateDefault), dateDefault) << stored;
+        EXPECT_EQ(list.ReadAsTime("A", "d", timeDefault), timeDefault) << stored;
+    }
+    TKvnParamList list;
+    list.WriteAsString("A", "d", QStringLiteral("2958465.5"));
+    EXPECT_EQ(list.ReadAsDate("A", "d", dateDefault), QDate(9999, 12, 31));
+}
+
+TEST(ParamList, MergingALargeSectionKeepsEveryKeyOnce) {
+    constexpr int keys = 50000;
+    QStringList existing{QStringLiteral("[A]")};
+    QStringList incoming{QStringLiteral("[A]")};
+    for (int i = 0; i < keys; ++i) {
+        existing << QStringLiteral("k%1=old").arg(i);
+        incoming << QStringLiteral("K%1=new").arg(i) << QStringLiteral("n%1=%1").arg(i);
+    }
+    TKvnParamList list(LinesToText(existing));
+    list.ReadFromStrings(incoming, aplmOverWrite);
+    EXPECT_EQ(list.GetSection("A").size(), 2 * keys);
+    EXPECT_EQ(list.ReadAsString("A", "k0"), "new");
+    EXPECT_EQ(list.ReadAsString("A", QStringLiteral("k%1").arg(keys - 1)), "new");
+    EXPECT_EQ(list.ReadAsString("A", QStringLiteral("n%1").arg(keys - 1)), QString::number(keys - 1));
+    list.ReadFromStrings(incoming.replaceInStrings("=new", "=again"), aplmAdd);
+    EXPECT_EQ(list.GetSection("A").size(), 2 * keys);
+    EXPECT_EQ(list.ReadAsString("A", "k0"), "new");
 }
 
 TEST(ParamList, GetSectionCreatesWhileReadsDoNot) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,32 @@ TEST_F(EwusTest, PasswordWithMarkupCharactersGoesOutWellFormedAndMaskedInTheLog)
         EXPECT_FALSE(content.contains("tajne")) << name.toStdString();
     }
     EXPECT_TRUE(files.filter(QStringLiteral("login_zapytanie")).size() == 1);
+}
+
+TEST_F(EwusTest, ExchangeFilesHoldNoSecretOrIdentifierAndOnlyTheirOwnerReadsThem) {
+    QTemporaryDir logFolder;
+    ASSERT_TRUE(logFolder.isValid());
+    program.IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ"), logFolder.path());
+    broker.SetAnswer(kPesel, QStringLiteral("cwu_ubezpieczony"));
+    EXPECT_EQ(Check(kPesel), "11");
+    // The session really was used: the check carried the ids the login gave.
+    EXPECT_TRUE(broker.Requests(QStringLiteral("executeService")).value(0).contains("SESJA-7f3a0c"));
+
+    const QDir folder(logFolder.path());
+    const QStringList files = folder.entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 6) << files.join(' ').toStdString();
+    const QByteArray secrets[] = {"SESJA-7f3a0c", "TOKEN-91c2e4", "tajne", kPesel.toUtf8(), "ŻÓŁTOWSKA"};
+    for (const QString& name : files) {
+        QFile file(folder.filePath(name));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(file.fileName()).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        for (const QByteArray& secret : secrets)
+            EXPECT_FALSE(content.contains(secret)) << name.toStdString() << ' ' << secret.constData();
+    }
+    EXPECT_EQ(files.filter(QStringLiteral("executeService_zapytanie")).size(), 1);
 }
 
 TEST_F(EwusTest, ServerOfAnUnknownAuthorityIsRefusedBeforeAnyRequest) {

@@ -5,6 +5,7 @@
 #include "helpers/ewus/tests/FakeNfzBroker.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/net/SoapClient.h"
 #include "testsupport/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,26 @@ TEST(EwusSettings, DefaultsAndOverrides) {
     EXPECT_THROW(defaults.AdresUslugiAuth(3), EKvnError);
     EXPECT_EQ(defaults.NazwaSystemu, "S.VORN");
     EXPECT_EQ(defaults.LimitCzasu, 60);
+    EXPECT_EQ(defaults.MaksRozmiarOdpowiedzi, 64);
+    EXPECT_EQ(defaults.MaksAtrybutowXML, 1000);
+    EXPECT_EQ(defaults.MaksZagniezdzeniaXML, 256);
     EXPECT_TRUE(defaults.KatalogNFZ.isEmpty());
     EXPECT_THROW(defaults.Sprawdz(), EKvnError);
 
     const TUstawieniaEWUS set = Settings(QStringLiteral("[EWUS]\nSerwer=https://broker.oddzial.test/\n"
                                                         "DomenaXML=http://xml.broker.test/\nLimitCzasu=5\n"
+                                                        "MaksRozmiarOdpowiedzi=2\nMaksAtrybutowXML=10\n"
+                                                        "MaksZagniezdzeniaXML=20\n"
                                                         "[PROGRAM]\nKATALOGNFZ=/var/nfz\n"));
     EXPECT_EQ(set.AdresAuth, "https://broker.oddzial.test/ws-broker-server-ewus/services/Auth");
     EXPECT_EQ(set.NsLoginTypes(), "http://xml.broker.test/ws/kaas/login_types");
     EXPECT_EQ(set.NsStatusCWU(QStringLiteral("v5")), "http://xml.broker.test/ws/broker/ewus/status_cwu/v5");
     EXPECT_EQ(set.LimitCzasu, 5);
+    SoapClient client;
+    set.PrzygotujKlienta(client);
+    EXPECT_EQ(client.Http().MaxResponseSize(), 2 * 1024 * 1024);
+    EXPECT_EQ(client.Limits().MaxAttributes, 10);
+    EXPECT_EQ(client.Limits().MaxDepth, 20);
     EXPECT_EQ(set.KatalogNFZ, "/var/nfz");
     EXPECT_NO_THROW(set.Sprawdz());
 }

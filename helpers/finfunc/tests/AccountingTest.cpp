@@ -155,6 +155,62 @@ TEST_F(AccountingTest, AuxiliaryRegisterProratesMonthlyValues) {
     EXPECT_EQ(query->RecordCount(), 2);
 }
 
+TEST_F(AccountingTest, AuxiliaryRegisterRunsItsOwnSqlOnlyAsAReadOnlySelect) {
+    Db().Exec(
+        "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('ZOSTAJE', 3, 2024, "
+        "1, 5)");
+    const auto rows = [] {
+        auto query = NewQuery();
+        query->SQL = {"SELECT COUNT(*) FROM EwidencjaPomocnicza WHERE ILOSC = 5"};
+        query->Open();
+        return query->Fields(0).AsInteger();
+    };
+    const auto refusal = [](const char* ident) {
+        try {
+            WartoscEwidencjiPomocniczej(ident, 3, true, QDate(2024, 1, 1), QDate(2024, 2, 1));
+        } catch (const EKvnError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    struct Case {
+        const char* ident;
+        const char* opis;
+        const char* message;
+    } const refused[] = {
+        {"R_DEL", "DELETE FROM EwidencjaPomocnicza WHERE CAST(:od AS DATE) < CAST(:do AS DATE)",
+         "Definicja ewidencji pomocniczej R_DEL może zawierać tylko polecenie SELECT"},
+        {"R_UPD",
+         "UPDATE EwidencjaPomocnicza SET ILOSC = 0 WHERE CAST(:od AS DATE) < CAST(:do AS DATE) "
+         "RETURNING ZAKLAD, ILOSC",
+         "Definicja ewidencji pomocniczej R_UPD może zawierać tylko polecenie SELECT"},
+        {"R_BLK",
+         "EXECUTE BLOCK (od DATE = :od, dd DATE = :do) RETURNS (z INTEGER, v DOUBLE PRECISION) AS BEGIN "
+         "DELETE FROM EwidencjaPomocnicza; z = 3; v = 1; SUSPEND; END",
+         "Definicja ewidencji pomocniczej R_BLK może zawierać tylko polecenie SELECT"},
+    };
+    const char* define =
+        "INSERT INTO DEFEWIDENCJIPOMOCNICZEJ (IDENT, TYP, POBIERANIE, OPIS) VALUES (:i, 'O', '', :o)";
+    for (const Case& c : refused) {
+        Db().Exec(define, {c.ident, c.opis});
+        EXPECT_EQ(refusal(c.ident), QString::fromUtf8(c.message));
+        EXPECT_EQ(rows(), 1) << c.ident;
+    }
+
+    Db().Exec(define,
+              {"R_SEL", "SELECT 3, 12.5 FROM RDB$DATABASE WHERE CAST(:od AS DATE) < CAST(:do AS DATE)"});
+    double value = 0;
+    TdmDataBase::Global()->RunReadOnly(
+        [&] { value = WartoscEwidencjiPomocniczej("R_SEL", 3, true, QDate(2024, 1, 1), QDate(2024, 2, 1)); });
+    EXPECT_DOUBLE_EQ(value, 12.5);
+    // Inside a unit of work that writes, the definition's SQL is not run at all.
+    auto query = NewQuery();
+    query->SqlConnection().StartTransaction();
+    EXPECT_EQ(refusal("R_SEL"),
+              "Definicja ewidencji pomocniczej R_SEL nie może być wykonana w transakcji zapisującej");
+    query->SqlConnection().Rollback();
+}
+
 TEST_F(AccountingTest, VatRegisterColumnFollowsTheDefinitionsMapping) {
     Db().Exec(
         "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, PODRODZAJ, DANE) VALUES (50, 2024, 'R', 'VAT', "

@@ -115,6 +115,18 @@ TEST(Pesel, PersonCheckReportsTheFirstFailure) {
     EXPECT_EQ(message, "");
 }
 
+// A letter once counted as a zero in the sum, so eleven letters passed.
+TEST(Pesel, OnlyElevenDigitsPass) {
+    const QString refused[] = {QStringLiteral("ABCDEFGHIJK"), QStringLiteral("4405140135A"),
+                               QStringLiteral("44O51401359"), QStringLiteral("4405140 359")};
+    for (const QString& pesel : refused) {
+        QString message;
+        EXPECT_FALSE(SprawdzPesel(pesel, QString(), QDate(), message)) << pesel.toStdString();
+        EXPECT_EQ(message, "Numer Pesel może zawierać tylko cyfry") << pesel.toStdString();
+        EXPECT_FALSE(SumaKontrolnaPesel(pesel, false)) << pesel.toStdString();
+    }
+}
+
 TEST(Pesel, WrongCheckDigitFailsOnlyWithTheBlockSet) {
     QString message;
     EXPECT_TRUE(SprawdzPesel(kPeselWrongCheck, QString(), QDate(), message)); // no program at all

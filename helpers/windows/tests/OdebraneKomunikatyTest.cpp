@@ -245,3 +245,34 @@ TEST_F(OdebraneKomunikatyTest, ExtraConditionNarrowsTheListWithItsValue) {
     EXPECT_EQ(Open(0), QList<int>({2}));
     EXPECT_TRUE(modal.AllUsed());
 }
+
+TEST(OdebraneKomunikatyWarunek, OnlyAConditionThatStaysInItsBracketsIsTaken) {
+    struct Case {
+        const char* warunek;
+        bool taken;
+    } const cases[] = {
+        {"K.TYTUL = :tytul", true},
+        {"(K.ZADANIE = 5 OR K.ZADANIE IS NULL) AND K.TYTUL <> 'a)b'", true},
+        {"K.TYTUL = 'it''s (' AND \"TYTUL\" IS NOT NULL", true},
+        {"1=1) OR (1=1", false},
+        {"(1=1", false},
+        {"1=1)) UNION SELECT * FROM Komunikaty ((", false},
+        {"1=1 -- ", false},
+        {"1=1 /* */", false},
+        {"1=1; DELETE FROM Komunikaty", false},
+        {"K.TYTUL = 'open", false},
+        {"K.TYTUL = q'{)}'", false},
+        {"\"a\"\")", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TfrmOdebraneKomunikaty::JedenWarunek(QString::fromUtf8(c.warunek)), c.taken) << c.warunek;
+}
+
+TEST_F(OdebraneKomunikatyTest, ConditionEscapingItsBracketsIsRefused) {
+    program->UserId = "SYSDBA";
+    form->WarunkiDodatkowe->NewCondData("Wszystko", "1=1) OR (1=1", {});
+    EXPECT_THROW(Open(0), EKvnError);
+    // A condition kept inside its brackets still cannot reach another addressee's messages.
+    form->WarunkiDodatkowe->NewCondData("Wszystko", "1=1 OR 1=1", {});
+    EXPECT_EQ(Open(0), QList<int>({2, 3, 1}));
+}
