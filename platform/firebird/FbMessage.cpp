@@ -330,10 +330,6 @@ std::vector<FbColumn> FbMessage::Describe(Firebird::IMessageMetadata* metadata) 
     return columns;
 }
 
-bool FbMessage::IsNull(unsigned index) const {
-    return Load<ISC_SHORT>(At(m_fields[index].nullOffset)) != 0;
-}
-
 std::optional<FbDecimal> FbMessage::Decimal(unsigned index) const {
     const Field& field = m_fields.at(index);
     if (IsNull(index))

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QVariant>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,11 @@ public:
     unsigned Count() const { return m_count; }
 
     // For an index below Count().
-    bool IsNull(unsigned index) const;
+    bool IsNull(unsigned index) const {
+        qint16 indicator = 0;
+        std::memcpy(&indicator, At(m_fields[index].nullOffset), sizeof indicator);
+        return indicator != 0;
+    }
     QVariant Value(unsigned index, Firebird::IAttachment* attachment,
                    Firebird::ITransaction* transaction) const;
     // The exact value of an integer or NUMERIC column; nothing for null or another type.

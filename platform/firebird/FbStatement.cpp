@@ -302,10 +302,9 @@ int FbStatement::CheckedColumn(const QString& alias) const {
     return index;
 }
 
-void FbStatement::CheckRow(int index) const {
+void FbStatement::FailRow(int index) const {
     Column(index);
-    if (!m_hasRow)
-        throw FbError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania"));
+    throw FbError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania"));
 }
 
 QVariant FbStatement::Value(int index) const {
@@ -315,11 +314,6 @@ QVariant FbStatement::Value(int index) const {
 
 QVariant FbStatement::Value(const QString& alias) const {
     return Value(CheckedColumn(alias));
-}
-
-bool FbStatement::IsNull(int index) const {
-    CheckRow(index);
-    return m_output.IsNull(static_cast<unsigned>(index));
 }
 
 std::optional<FbDecimal> FbStatement::Decimal(int index) const {

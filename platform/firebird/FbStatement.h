@@ -74,7 +74,10 @@ public:
     // value is made only when asked for, once per row.
     QVariant Value(int index) const;
     QVariant Value(const QString& alias) const;
-    bool IsNull(int index) const;
+    bool IsNull(int index) const {
+        CheckRow(index);
+        return m_output.IsNull(static_cast<unsigned>(index));
+    }
     // The exact value of a NUMERIC, DECIMAL or integer column (money without rounding).
     std::optional<FbDecimal> Decimal(int index) const;
     std::optional<FbDecimal> Decimal(const QString& alias) const;
@@ -106,7 +109,12 @@ private:
     void FinishCursor(bool commit);
     void FinishOwnTransaction(bool commit);
     int CheckedColumn(const QString& alias) const;
-    void CheckRow(int index) const;
+    // Every reader checks; the check is inline because loops call it for every value.
+    void CheckRow(int index) const {
+        if (index < 0 || index >= ColumnCount() || !m_hasRow) [[unlikely]]
+            FailRow(index);
+    }
+    [[noreturn]] void FailRow(int index) const;
 
     FbConnection* m_connection;
     QString m_sql;
