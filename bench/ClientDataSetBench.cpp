@@ -30,7 +30,8 @@ namespace {
 
 constexpr int Rows = 200000;
 constexpr int Inserts = 20000;
-constexpr int Runs = 5;
+// Other programs share the machine and the server: the best of several runs is the steady figure.
+constexpr int Runs = 7;
 
 const char* const Columns = "KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER, ODDZIAL SMALLINT, "
                             "NAZWISKO VARCHAR(40), IMIE VARCHAR(30), PESEL VARCHAR(11), DATA DATE, "
