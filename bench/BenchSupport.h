@@ -14,11 +14,13 @@
 
 namespace bench {
 
-inline bool Login(TdmDataBase& module, const QString& database, const QString& programId = QString()) {
+// The embedded engine takes any password; a server needs its own.
+inline bool Login(TdmDataBase& module, const QString& database, const QString& programId = QString(),
+                  const QString& password = QStringLiteral("bench")) {
     TKvnLoginRequest request;
     request.dataBase = database;
     request.user = QStringLiteral("SYSDBA");
-    request.password = QStringLiteral("bench");
+    request.password = password;
     request.computer = QStringLiteral("BENCH");
     request.program = programId;
     TKvnLoginResult result;

@@ -1,6 +1,8 @@
 // Opens 200,000 rows of a ten-column table into a client dataset and applies 20,000 inserted
-// rows through its provider, each against the bare work of our Firebird layer: a cursor that
-// fetches the same rows, and one prepared INSERT run in one transaction.
+// rows through its provider. Every opening figure is a ratio to the client library's own fetch
+// of the same rows (its object API fetching into one buffer), measured in the same run; the
+// inserts are measured against one prepared INSERT run in one transaction. Both on the embedded
+// engine and, when it runs, on the test server on 127.0.0.1.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -9,6 +11,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
+#include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
@@ -18,17 +21,22 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <firebird/Interface.h>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int Rows = 200000;
 constexpr int Inserts = 20000;
+// Other programs share the machine and the server: the best of several runs is the steady figure.
+constexpr int Runs = 7;
 
 const char* const Columns = "KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER, ODDZIAL SMALLINT, "
                             "NAZWISKO VARCHAR(40), IMIE VARCHAR(30), PESEL VARCHAR(11), DATA DATE, "
                             "ZMIENIANO TIMESTAMP, KWOTA NUMERIC(15,2), UWAGI VARCHAR(100)";
+const char* const Select = "SELECT * FROM BENCH10";
 
 qint64 ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -38,7 +46,6 @@ qint64 ResidentBytes() {
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// The best of a few runs, in milliseconds: the first runs warm the engine's page cache.
 void Fill(FbConnection& connection) {
     connection.ExecuteImmediate(QStringLiteral("CREATE TABLE BENCH10 (%1)").arg(QLatin1String(Columns)));
     connection.ExecuteImmediate(QStringLiteral("CREATE TABLE BENCH_INS (%1)").arg(QLatin1String(Columns)));
@@ -68,100 +75,195 @@ QVariantList RowValues(int i) {
             i % 2 ? QVariant(QStringLiteral("uwagi")) : QVariant()};
 }
 
+// The baseline: the client library alone, on the same attachment. One statement, one cursor, one
+// buffer laid out by the statement's own output metadata, fetchNext until the end.
+int ObjectApiFetch(Firebird::IAttachment* attachment) {
+    Firebird::IStatus* raw = FbClient::Master()->getStatus();
+    Firebird::ThrowStatusWrapper status(raw);
+    Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+    Firebird::IStatement* statement = attachment->prepare(&status, transaction, 0, Select, 3,
+                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata* metadata = statement->getOutputMetadata(&status);
+    std::vector<unsigned char> buffer(metadata->getMessageLength(&status));
+    Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
+    int rows = 0;
+    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK)
+        ++rows;
+    cursor->close(&status);
+    metadata->release();
+    statement->free(&status);
+    transaction->commit(&status);
+    raw->dispose();
+    return rows;
+}
+
+// Our layer's cursor, every value read through the typed readers as a loader would read it.
+int TypedCursorFetch(FbConnection& connection) {
+    FbStatement statement(connection, QString::fromLatin1(Select));
+    statement.Execute();
+    const int count = statement.ColumnCount();
+    std::vector<FbColumn::Type> types;
+    for (const FbColumn& column : statement.Columns())
+        types.push_back(column.type);
+    int rows = 0;
+    qint64 sink = 0;
+    while (statement.Fetch()) {
+        ++rows;
+        for (int i = 0; i < count; ++i) {
+            if (statement.IsNull(i))
+                continue;
+            switch (types[size_t(i)]) {
+            case FbColumn::Type::VarChar:
+            case FbColumn::Type::Char:
+                sink += statement.AsUtf8(i).size();
+                break;
+            case FbColumn::Type::Date:
+                sink += statement.AsJulianDay(i);
+                break;
+            case FbColumn::Type::Timestamp:
+                sink += statement.AsJulianDay(i) + statement.AsMilliseconds(i);
+                break;
+            default:
+                sink += statement.AsInteger(i);
+                break;
+            }
+        }
+    }
+    return sink == 0 ? -1 : rows;
+}
+
+// The cursor asked for every value as a QVariant, as callers of Value do.
+int VariantCursorFetch(FbConnection& connection) {
+    FbStatement statement(connection, QString::fromLatin1(Select));
+    statement.Execute();
+    int rows = 0;
+    qint64 sink = 0;
+    while (statement.Fetch()) {
+        ++rows;
+        for (int i = 0; i < statement.ColumnCount(); ++i)
+            sink += statement.Value(i).isNull() ? 0 : 1;
+    }
+    return sink == 0 ? -1 : rows;
+}
+
+void Ratio(const char* what, double ms, double baseMs, const char* aim) {
+    std::printf("%-38s %8.1f ms %6.2fx%s\n", what, ms, ms / baseMs, aim);
+}
+
+bool Run(FbTestDatabase& database, const char* where, const QString& password) {
+    std::printf("=== %s ===\n", where);
+    Fill(database.Connection());
+    TdmDataBase module;
+    if (!bench::Login(module, database.Database(), QString(), password))
+        return false;
+    TdmSystem system(module);
+    TKvnDataSetProvider* provider = system.NewProvider();
+    FbConnection& connection = provider->DataSet().SqlConnection().Connection();
+
+    // --- Opening ----------------------------------------------------------------------------------
+    int apiRows = 0;
+    int typedRows = 0;
+    int variantRows = 0;
+    const double apiMs = bench::Best(Runs, nullptr, [&] { apiRows = ObjectApiFetch(connection.Handle()); });
+    const double typedMs = bench::Best(Runs, nullptr, [&] { typedRows = TypedCursorFetch(connection); });
+    const double variantMs =
+        bench::Best(Runs, nullptr, [&] { variantRows = VariantCursorFetch(connection); });
+    TKvnClientDataSet ds;
+    ds.SetProvider(provider);
+    const double openMs = bench::Best(
+        Runs, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({Select}); });
+    ds.Close();
+    const qint64 before = ResidentBytes();
+    ds.QuickExecSQL({Select});
+    const qint64 after = ResidentBytes();
+    std::printf("rows: %d (object API %d, typed cursor %d, values %d), columns: %d\n", ds.RecordCount(),
+                apiRows, typedRows, variantRows, ds.FieldCount());
+    std::printf("%-38s %8.1f ms  1.00x  (baseline)\n", "object API fetchNext, one buffer:", apiMs);
+    Ratio("FbStatement cursor, typed readers:", typedMs, apiMs, "  (aim <= 1.3x)");
+    Ratio("FbStatement cursor, every Value():", variantMs, apiMs, "");
+    Ratio("client dataset QuickExecSQL:", openMs, apiMs, "  (aim <= 1.5x)");
+    std::printf("memory, engine's count:         %8.1f bytes per row\n", double(ds.MemoryBytes()) / Rows);
+    std::printf("memory, resident growth:        %8.1f bytes per row\n", double(after - before) / Rows);
+    ds.Close();
+
+    // --- Inserting --------------------------------------------------------------------------------
+    const QString insert =
+        QStringLiteral("INSERT INTO BENCH_INS VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)");
+    const auto clear = [&] { connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS")); };
+    const double preparedMs = bench::Best(3, clear, [&] {
+        FbTransaction transaction(connection);
+        transaction.Start();
+        FbStatement statement(connection, insert);
+        for (int i = 1; i <= Inserts; ++i) {
+            const QVariantList values = RowValues(i);
+            for (int c = 0; c < values.size(); ++c)
+                statement.SetParam(c, values.at(c));
+            statement.Execute(&transaction);
+        }
+        transaction.Commit();
+    });
+
+    double appendMs = 0;
+    const double applyMs = bench::Best(
+        3,
+        [&] {
+            clear();
+            ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
+            QElapsedTimer timer;
+            timer.start();
+            ds.DisableControls();
+            for (int i = 1; i <= Inserts; ++i) {
+                ds.Append();
+                const QVariantList values = RowValues(i);
+                for (int c = 0; c < values.size(); ++c) {
+                    if (c == 8)
+                        ds.Field(c)->SetAsCurrency(
+                            KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
+                    else
+                        ds.Field(c)->SetValue(values.at(c));
+                }
+                ds.Post();
+            }
+            ds.EnableControls();
+            appendMs = double(timer.nsecsElapsed()) / 1e6;
+        },
+        [&] {
+            module.RunTransaction(
+                nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);
+        });
+    QStringList count{QStringLiteral("SELECT COUNT(*) AS ILE FROM BENCH_INS")};
+    auto query = module.NewQuery();
+    module.QuickExecSQL(*query, count, {});
+    std::printf("inserted rows: %d (in the table: %d)\n", Inserts, query->FieldByName("ILE").AsInteger());
+    std::printf("one prepared INSERT, one transaction: %8.1f ms\n", preparedMs);
+    std::printf("provider ApplyUpdates:          %8.1f ms  (appending the rows before: %.1f ms)\n", applyMs,
+                appendMs);
+    std::printf("apply ratio:                    %8.2fx  (aim <= 2x)\n", applyMs / preparedMs);
+    ds.Close();
+    TdmSystem::FreeProvider(provider);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
     try {
-        FbTestDatabase database;
-        Fill(database.Connection());
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        {
+            FbTestDatabase database;
+            if (!Run(database, "embedded engine", QStringLiteral("bench")))
+                return 1;
+        }
+        QString reason;
+        const auto server = FbTestServer::Find(&reason);
+        if (!server) {
+            std::printf("=== server on 127.0.0.1: not measured (%s) ===\n", qPrintable(reason));
+            return 0;
+        }
+        FbTestDatabase database(*server);
+        if (!Run(database, "server on 127.0.0.1", server->password))
             return 1;
-        TdmSystem system(module);
-        TKvnDataSetProvider* provider = system.NewProvider();
-        FbConnection& connection = provider->DataSet().SqlConnection().Connection();
-
-        // --- Opening ------------------------------------------------------------------------------
-        int fetched = 0;
-        const double cursorMs = bench::Best(3, nullptr, [&] {
-            FbStatement statement(connection, QStringLiteral("SELECT * FROM BENCH10"));
-            statement.Execute();
-            fetched = 0;
-            while (statement.Fetch())
-                ++fetched;
-        });
-        TKvnClientDataSet ds;
-        ds.SetProvider(provider);
-        const double openMs = bench::Best(
-            3, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({"SELECT * FROM BENCH10"}); });
-        ds.Close();
-        const qint64 before = ResidentBytes();
-        ds.QuickExecSQL({"SELECT * FROM BENCH10"});
-        const qint64 after = ResidentBytes();
-        std::printf("rows: %d (cursor %d), columns: %d\n", ds.RecordCount(), fetched, ds.FieldCount());
-        std::printf("bare FbStatement cursor:        %8.1f ms\n", cursorMs);
-        std::printf("client dataset QuickExecSQL:    %8.1f ms\n", openMs);
-        std::printf("open ratio:                     %8.2fx  (aim <= 1.3x)\n", openMs / cursorMs);
-        std::printf("memory, engine's count:         %8.1f bytes per row\n", double(ds.MemoryBytes()) / Rows);
-        std::printf("memory, resident growth:        %8.1f bytes per row\n", double(after - before) / Rows);
-        ds.Close();
-
-        // --- Inserting ----------------------------------------------------------------------------
-        const QString insert =
-            QStringLiteral("INSERT INTO BENCH_INS VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)");
-        const auto clear = [&] { connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS")); };
-        const double preparedMs = bench::Best(3, clear, [&] {
-            FbTransaction transaction(connection);
-            transaction.Start();
-            FbStatement statement(connection, insert);
-            for (int i = 1; i <= Inserts; ++i) {
-                const QVariantList values = RowValues(i);
-                for (int c = 0; c < values.size(); ++c)
-                    statement.SetParam(c, values.at(c));
-                statement.Execute(&transaction);
-            }
-            transaction.Commit();
-        });
-
-        double appendMs = 0;
-        const double applyMs = bench::Best(
-            3,
-            [&] {
-                clear();
-                ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
-                QElapsedTimer timer;
-                timer.start();
-                ds.DisableControls();
-                for (int i = 1; i <= Inserts; ++i) {
-                    ds.Append();
-                    const QVariantList values = RowValues(i);
-                    for (int c = 0; c < values.size(); ++c) {
-                        if (c == 8)
-                            ds.Field(c)->SetAsCurrency(
-                                KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
-                        else
-                            ds.Field(c)->SetValue(values.at(c));
-                    }
-                    ds.Post();
-                }
-                ds.EnableControls();
-                appendMs = double(timer.nsecsElapsed()) / 1e6;
-            },
-            [&] {
-                module.RunTransaction(
-                    nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);
-            });
-        QStringList count{QStringLiteral("SELECT COUNT(*) AS ILE FROM BENCH_INS")};
-        auto query = module.NewQuery();
-        module.QuickExecSQL(*query, count, {});
-        std::printf("inserted rows: %d (in the table: %d)\n", Inserts, query->FieldByName("ILE").AsInteger());
-        std::printf("one prepared INSERT, one transaction: %8.1f ms\n", preparedMs);
-        std::printf("provider ApplyUpdates:          %8.1f ms  (appending the rows before: %.1f ms)\n",
-                    applyMs, appendMs);
-        std::printf("apply ratio:                    %8.2fx  (aim <= 2x)\n", applyMs / preparedMs);
-        TdmSystem::FreeProvider(provider);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

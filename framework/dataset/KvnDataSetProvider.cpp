@@ -152,58 +152,71 @@ void TKvnDataSetProvider::LoadRows(FbStatement& statement, KvnFieldDefs& defs,
         m_sources.insert(name.toUpper(),
                          Source{column.relation.trimmed().toUpper(), column.name.trimmed().toUpper()});
     }
+    std::vector<LoadPlan> plan;
+    plan.reserve(columns.size());
+    for (const FbColumn& column : columns)
+        plan.push_back(
+            LoadPlan{column.type, column.decimals, (column.charset & 0xFF) == FbColumn::OctetsCharset});
     KvnRowLoader loader = beginLoad();
-    const int count = int(columns.size());
+    const FbMessage& row = statement.Row();
+    const auto count = unsigned(columns.size());
     while (statement.Fetch()) {
         loader.AppendRow();
-        for (int i = 0; i < count; ++i) {
-            if (statement.IsNull(i))
-                continue;
-            const FbColumn& column = columns[size_t(i)];
-            switch (column.type) {
-            case FbColumn::Type::SmallInt:
-            case FbColumn::Type::Integer:
-            case FbColumn::Type::BigInt:
-                loader.SetInteger(i, statement.Value(i).toLongLong());
-                break;
-            case FbColumn::Type::Numeric: {
-                const FbDecimal exact = *statement.Decimal(i);
-                loader.SetScaled(i, exact.units, exact.decimals);
-                break;
-            }
-            case FbColumn::Type::Float:
-            case FbColumn::Type::Double:
-                loader.SetFloat(i, statement.Value(i).toDouble());
-                break;
-            case FbColumn::Type::Char:
-            case FbColumn::Type::VarChar:
-            case FbColumn::Type::TextBlob: {
-                const QVariant value = statement.Value(i);
-                loader.SetText(i, *static_cast<const QString*>(value.constData()));
-                break;
-            }
-            case FbColumn::Type::Timestamp: {
-                const QDateTime value = statement.Value(i).toDateTime();
-                loader.SetDateTime(i, value.date(), value.time());
-                break;
-            }
-            case FbColumn::Type::Date:
-                loader.SetDate(i, statement.Value(i).toDate());
-                break;
-            case FbColumn::Type::Time:
-                loader.SetTime(i, statement.Value(i).toTime());
-                break;
-            case FbColumn::Type::Boolean:
-                loader.SetBoolean(i, statement.Value(i).toBool());
-                break;
-            case FbColumn::Type::Blob:
-                loader.SetBytes(i, statement.Value(i).toByteArray());
-                break;
-            default:
-                loader.SetValue(i, statement.Value(i));
-                break;
-            }
-        }
+        for (unsigned i = 0; i < count; ++i)
+            if (!row.IsNull(i))
+                LoadValue(statement, int(i), plan[i], loader);
+    }
+}
+
+// Straight from the fetched row into the typed column: no QVariant but for blobs and rare types.
+void TKvnDataSetProvider::LoadValue(const FbStatement& statement, int i, const LoadPlan& plan,
+                                    KvnRowLoader& loader) {
+    const FbMessage& row = statement.Row();
+    const auto at = unsigned(i);
+    switch (plan.type) {
+    case FbColumn::Type::SmallInt:
+    case FbColumn::Type::Integer:
+    case FbColumn::Type::BigInt:
+        loader.SetInteger(i, row.Integer(at));
+        return;
+    case FbColumn::Type::Numeric:
+        loader.SetScaled(i, row.Integer(at), plan.decimals);
+        return;
+    case FbColumn::Type::Float:
+    case FbColumn::Type::Double:
+        loader.SetFloat(i, row.Float(at));
+        return;
+    case FbColumn::Type::Char:
+    case FbColumn::Type::VarChar:
+        if (plan.octets)
+            loader.SetValue(i, statement.Value(i));
+        else
+            loader.SetUtf8(i, row.Text(at));
+        return;
+    case FbColumn::Type::TextBlob: {
+        const QVariant value = statement.Value(i);
+        loader.SetText(i, *static_cast<const QString*>(value.constData()));
+        return;
+    }
+    case FbColumn::Type::Timestamp:
+        loader.SetDateTime(i, QDate::fromJulianDay(row.JulianDay(at)),
+                           QTime::fromMSecsSinceStartOfDay(row.Milliseconds(at)));
+        return;
+    case FbColumn::Type::Date:
+        loader.SetDate(i, QDate::fromJulianDay(row.JulianDay(at)));
+        return;
+    case FbColumn::Type::Time:
+        loader.SetTime(i, QTime::fromMSecsSinceStartOfDay(row.Milliseconds(at)));
+        return;
+    case FbColumn::Type::Boolean:
+        loader.SetBoolean(i, row.Boolean(at));
+        return;
+    case FbColumn::Type::Blob:
+        loader.SetBytes(i, statement.Value(i).toByteArray());
+        return;
+    default:
+        loader.SetValue(i, statement.Value(i));
+        return;
     }
 }
 

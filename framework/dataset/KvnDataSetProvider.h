@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnDataSetData.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
+#include "platform/firebird/FbColumn.h"
 
 #include <QHash>
 #include <QObject>
@@ -86,6 +87,13 @@ private:
     void PrepareQuery(const QVariant& request);
     void StoreCalcRequest(const QVariantList& request);
     void LoadRows(FbStatement& statement, KvnFieldDefs& defs, const std::function<KvnRowLoader()>& beginLoad);
+    // What the loader needs of a column, settled once before the rows.
+    struct LoadPlan {
+        FbColumn::Type type;
+        int decimals;
+        bool octets;
+    };
+    static void LoadValue(const FbStatement& statement, int i, const LoadPlan& plan, KvnRowLoader& loader);
     void CalculatePacket(KvnDataSet& packet);
     void SetUpMirror(const QVariantList& input);
     bool ApplyOne(KvnDataSet& delta, qint64 row, int status, const Resolved& target);

@@ -24,6 +24,9 @@ struct FbColumn {
         Other,
     };
 
+    // The character set of bytes that are no text.
+    static constexpr unsigned OctetsCharset = 1;
+
     // The column of the table or view, empty for an expression.
     QString name;
     // The name the result gives the column (its alias, else its name).

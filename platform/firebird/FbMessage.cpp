@@ -107,6 +107,28 @@ qint64 PowerOfTen(int exponent) {
     return value;
 }
 
+// The day the server counts its dates from (17 November 1858) as a Julian day.
+constexpr qint64 kJulianOfDayZero = 2400001;
+// The server keeps times in ten-thousandths of a second.
+constexpr unsigned kTimeUnitsPerMs = 10;
+
+// How many bytes of padded UTF-8 make the first `units` UTF-16 units, as QString::left counts.
+qsizetype Utf8BytesFor(const unsigned char* bytes, qsizetype size, unsigned units) {
+    unsigned taken = 0;
+    qsizetype at = 0;
+    while (at < size) {
+        const unsigned char lead = bytes[at];
+        const unsigned width = lead >= 0xF0 ? 2 : 1;
+        if (taken + width > units)
+            break;
+        taken += width;
+        ++at;
+        while (at < size && (bytes[at] & 0xC0) == 0x80)
+            ++at;
+    }
+    return at;
+}
+
 bool IsDateType(unsigned type) {
     return type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TIMESTAMP;
 }
@@ -256,6 +278,7 @@ FbMessage::FbMessage(FbRef<Firebird::IMessageMetadata> metadata) : m_metadata(st
             field.offset = m_metadata->getOffset(s, i);
             field.nullOffset = m_metadata->getNullOffset(s, i);
         });
+        field.charLength = field.length / BytesPerChar(field.charset);
         Store<ISC_SHORT>(At(field.nullOffset), -1);
     }
 }
@@ -307,10 +330,6 @@ std::vector<FbColumn> FbMessage::Describe(Firebird::IMessageMetadata* metadata) 
     return columns;
 }
 
-bool FbMessage::IsNull(unsigned index) const {
-    return Load<ISC_SHORT>(At(m_fields.at(index).nullOffset)) != 0;
-}
-
 std::optional<FbDecimal> FbMessage::Decimal(unsigned index) const {
     const Field& field = m_fields.at(index);
     if (IsNull(index))
@@ -336,6 +355,54 @@ std::optional<FbDecimal> FbMessage::Decimal(unsigned index) const {
         value.decimals = 0;
     }
     return value;
+}
+
+qint64 FbMessage::Integer(unsigned index) const {
+    const Field& field = m_fields[index];
+    const unsigned char* at = At(field.offset);
+    switch (field.type) {
+    case SQL_SHORT:
+        return Load<qint16>(at);
+    case SQL_LONG:
+        return Load<qint32>(at);
+    default:
+        return Load<qint64>(at);
+    }
+}
+
+double FbMessage::Float(unsigned index) const {
+    const Field& field = m_fields[index];
+    if (field.type == SQL_FLOAT)
+        return static_cast<double>(Load<float>(At(field.offset)));
+    return Load<double>(At(field.offset));
+}
+
+QByteArrayView FbMessage::Text(unsigned index) const {
+    const Field& field = m_fields[index];
+    const unsigned char* at = At(field.offset);
+    if (field.type == SQL_VARYING)
+        return QByteArrayView(at + 2, Load<quint16>(at));
+    if (BytesPerChar(field.charset) == 1)
+        return QByteArrayView(at, field.length);
+    return QByteArrayView(at, Utf8BytesFor(at, field.length, field.charLength));
+}
+
+qint64 FbMessage::JulianDay(unsigned index) const {
+    const Field& field = m_fields[index];
+    if (field.type == SQL_TIMESTAMP)
+        return Load<ISC_TIMESTAMP>(At(field.offset)).timestamp_date + kJulianOfDayZero;
+    return Load<ISC_DATE>(At(field.offset)) + kJulianOfDayZero;
+}
+
+int FbMessage::Milliseconds(unsigned index) const {
+    const Field& field = m_fields[index];
+    if (field.type == SQL_TIMESTAMP)
+        return static_cast<int>(Load<ISC_TIMESTAMP>(At(field.offset)).timestamp_time / kTimeUnitsPerMs);
+    return static_cast<int>(Load<ISC_TIME>(At(field.offset)) / kTimeUnitsPerMs);
+}
+
+bool FbMessage::Boolean(unsigned index) const {
+    return Load<FB_BOOLEAN>(At(m_fields[index].offset)) != 0;
 }
 
 QVariant FbMessage::Value(unsigned index, Firebird::IAttachment* attachment,

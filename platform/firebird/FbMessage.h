@@ -4,8 +4,10 @@
 #include "platform/firebird/FbDecimal.h"
 #include "platform/firebird/FbHandles.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QVariant>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -37,11 +39,31 @@ public:
     unsigned char* Data() { return m_data.empty() ? nullptr : m_data.data(); }
     unsigned Count() const { return m_count; }
 
-    bool IsNull(unsigned index) const;
+    // For an index below Count().
+    bool IsNull(unsigned index) const {
+        qint16 indicator = 0;
+        std::memcpy(&indicator, At(m_fields[index].nullOffset), sizeof indicator);
+        return indicator != 0;
+    }
     QVariant Value(unsigned index, Firebird::IAttachment* attachment,
                    Firebird::ITransaction* transaction) const;
     // The exact value of an integer or NUMERIC column; nothing for null or another type.
     std::optional<FbDecimal> Decimal(unsigned index) const;
+
+    // The bytes as they are, for readers that take every value of every row: no QVariant and no
+    // call into the client library. Each one is for its kind of column only and a non-null value.
+    // The units of a SMALLINT, INTEGER, BIGINT or NUMERIC (before its scale).
+    qint64 Integer(unsigned index) const;
+    double Float(unsigned index) const;
+    // CHAR and VARCHAR: the bytes of the value; a CHAR keeps its trailing blanks up to the
+    // column's size in characters, as Value gives them.
+    QByteArrayView Text(unsigned index) const;
+    bool IsOctets(unsigned index) const { return (m_fields.at(index).charset & 0xFF) == 1; }
+    // DATE and TIMESTAMP: the Julian day of the date.
+    qint64 JulianDay(unsigned index) const;
+    // TIME and TIMESTAMP: milliseconds of the day.
+    int Milliseconds(unsigned index) const;
+    bool Boolean(unsigned index) const;
 
 private:
     struct Field {
@@ -52,6 +74,8 @@ private:
         unsigned charset = 0;
         unsigned offset = 0;
         unsigned nullOffset = 0;
+        // CHAR: the column's size in UTF-16 units, where Value cuts the padding.
+        unsigned charLength = 0;
     };
 
     const unsigned char* At(unsigned offset) const { return m_data.data() + offset; }

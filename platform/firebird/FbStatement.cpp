@@ -70,6 +70,11 @@ FbStatement::FbStatement(FbConnection& connection, const QString& sql)
         status.Run([&](auto* s) { return m_statement->getOutputMetadata(s); }));
     m_columns = FbMessage::Describe(output.get());
     m_output = FbMessage(std::move(output));
+    m_row.resize(m_columns.size());
+    m_converted.assign(m_columns.size(), 0);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].sqlType == SQL_BLOB)
+            m_blobColumns.push_back(static_cast<unsigned>(i));
     m_values.resize(m_names.size());
     m_bound.assign(static_cast<size_t>(m_names.size()), false);
     m_connection->AddDependent(this);
@@ -189,8 +194,10 @@ bool FbStatement::Fetch() {
     if (!m_cursor)
         return false;
     try {
-        FbStatus status;
-        const int result = status.Run([&](auto* s) { return m_cursor->fetchNext(s, m_output.Data()); });
+        if (!m_fetchStatus)
+            m_fetchStatus = std::make_unique<FbStatus>();
+        const int result =
+            m_fetchStatus->Run([&](auto* s) { return m_cursor->fetchNext(s, m_output.Data()); });
         if (result == Firebird::IStatus::RESULT_NO_DATA) {
             FinishCursor(true);
             return false;
@@ -209,18 +216,31 @@ bool FbStatement::Fetch() {
 
 void FbStatement::Close() {
     m_hasRow = false;
-    m_row.clear();
     if (m_cursor)
         FinishCursor(true);
 }
 
 void FbStatement::ReadRow(FbTransaction& transaction) {
-    m_row.clear();
-    auto* attachment = m_connection->Handle();
-    auto* handle = transaction.Handle();
-    for (unsigned i = 0; i < m_output.Count(); ++i)
-        m_row << m_output.Value(i, attachment, handle);
+    std::fill(m_converted.begin(), m_converted.end(), quint8(0));
+    if (!m_blobColumns.empty()) {
+        auto* attachment = m_connection->Handle();
+        auto* handle = transaction.Handle();
+        for (const unsigned i : m_blobColumns) {
+            m_row[i] = m_output.Value(i, attachment, handle);
+            m_converted[i] = 1;
+        }
+    }
     m_hasRow = true;
+}
+
+QVariant& FbStatement::Converted(int index) const {
+    const auto at = static_cast<size_t>(index);
+    if (!m_converted[at]) {
+        // Only blobs need the attachment, and they were read with their row.
+        m_row[at] = m_output.Value(static_cast<unsigned>(index), nullptr, nullptr);
+        m_converted[at] = 1;
+    }
+    return m_row[at];
 }
 
 void FbStatement::FinishCursor(bool commit) {
@@ -282,23 +302,18 @@ int FbStatement::CheckedColumn(const QString& alias) const {
     return index;
 }
 
-void FbStatement::CheckRow(int index) const {
+void FbStatement::FailRow(int index) const {
     Column(index);
-    if (!m_hasRow)
-        throw FbError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania"));
+    throw FbError(QStringLiteral("Brak bieżącego wiersza wyniku zapytania"));
 }
 
 QVariant FbStatement::Value(int index) const {
     CheckRow(index);
-    return m_row[index];
+    return Converted(index);
 }
 
 QVariant FbStatement::Value(const QString& alias) const {
     return Value(CheckedColumn(alias));
-}
-
-bool FbStatement::IsNull(int index) const {
-    return Value(index).isNull();
 }
 
 std::optional<FbDecimal> FbStatement::Decimal(int index) const {
@@ -308,4 +323,83 @@ std::optional<FbDecimal> FbStatement::Decimal(int index) const {
 
 std::optional<FbDecimal> FbStatement::Decimal(const QString& alias) const {
     return Decimal(CheckedColumn(alias));
+}
+
+bool FbStatement::IsText(int index) const {
+    const FbColumn::Type type = m_columns[static_cast<size_t>(index)].type;
+    return (type == FbColumn::Type::Char || type == FbColumn::Type::VarChar) &&
+           !m_output.IsOctets(static_cast<unsigned>(index));
+}
+
+qint64 FbStatement::AsInteger(int index) const {
+    CheckRow(index);
+    switch (m_columns[static_cast<size_t>(index)].type) {
+    case FbColumn::Type::SmallInt:
+    case FbColumn::Type::Integer:
+    case FbColumn::Type::BigInt:
+    case FbColumn::Type::Numeric:
+        return m_output.Integer(static_cast<unsigned>(index));
+    default:
+        return Converted(index).toLongLong();
+    }
+}
+
+double FbStatement::AsDouble(int index) const {
+    CheckRow(index);
+    const FbColumn::Type type = m_columns[static_cast<size_t>(index)].type;
+    if (type == FbColumn::Type::Float || type == FbColumn::Type::Double)
+        return m_output.Float(static_cast<unsigned>(index));
+    return Converted(index).toDouble();
+}
+
+QString FbStatement::AsText(int index) const {
+    CheckRow(index);
+    if (IsText(index))
+        return QString::fromUtf8(m_output.Text(static_cast<unsigned>(index)));
+    return Converted(index).toString();
+}
+
+QByteArrayView FbStatement::AsUtf8(int index) const {
+    CheckRow(index);
+    if (!IsText(index))
+        throw FbError(QStringLiteral("Kolumna nr %1 wyniku zapytania nie jest tekstem").arg(index + 1));
+    return m_output.Text(static_cast<unsigned>(index));
+}
+
+qint64 FbStatement::AsJulianDay(int index) const {
+    CheckRow(index);
+    const FbColumn::Type type = m_columns[static_cast<size_t>(index)].type;
+    if (type == FbColumn::Type::Date || type == FbColumn::Type::Timestamp)
+        return m_output.JulianDay(static_cast<unsigned>(index));
+    return Converted(index).toDate().toJulianDay();
+}
+
+int FbStatement::AsMilliseconds(int index) const {
+    CheckRow(index);
+    const FbColumn::Type type = m_columns[static_cast<size_t>(index)].type;
+    if (type == FbColumn::Type::Time || type == FbColumn::Type::Timestamp)
+        return m_output.Milliseconds(static_cast<unsigned>(index));
+    return Converted(index).toTime().msecsSinceStartOfDay();
+}
+
+QDate FbStatement::AsDate(int index) const {
+    return QDate::fromJulianDay(AsJulianDay(index));
+}
+
+QTime FbStatement::AsTime(int index) const {
+    return QTime::fromMSecsSinceStartOfDay(AsMilliseconds(index));
+}
+
+QDateTime FbStatement::AsDateTime(int index) const {
+    CheckRow(index);
+    if (m_columns[static_cast<size_t>(index)].type != FbColumn::Type::Timestamp)
+        return Converted(index).toDateTime();
+    return QDateTime(AsDate(index), AsTime(index));
+}
+
+bool FbStatement::AsBoolean(int index) const {
+    CheckRow(index);
+    if (m_columns[static_cast<size_t>(index)].type == FbColumn::Type::Boolean)
+        return m_output.Boolean(static_cast<unsigned>(index));
+    return Converted(index).toBool();
 }

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbHandles.h"
 #include "platform/firebird/FbMessage.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class IResultSet;
 class IStatement;
 } // namespace Firebird
 
+class FbStatus;
 class FbTransaction;
 
 // A statement prepared once and executed as often as needed. SQL text takes ":name" parameters
@@ -68,21 +70,51 @@ public:
     // By the name the result gives the column (any letter case), -1 when there is none.
     int ColumnIndex(const QString& alias) const;
 
-    // Values of the current row; a null is a QVariant of the column's type that isNull().
+    // Values of the current row; a null is a QVariant of the column's type that isNull(). A
+    // value is made only when asked for, once per row.
     QVariant Value(int index) const;
     QVariant Value(const QString& alias) const;
-    bool IsNull(int index) const;
+    bool IsNull(int index) const {
+        CheckRow(index);
+        return m_output.IsNull(static_cast<unsigned>(index));
+    }
     // The exact value of a NUMERIC, DECIMAL or integer column (money without rounding).
     std::optional<FbDecimal> Decimal(int index) const;
     std::optional<FbDecimal> Decimal(const QString& alias) const;
 
+    // The current row read straight from the fetched bytes, for loops over many rows. Each reader
+    // takes a non-null value of its kind of column (else it gives what Value converts to).
+    // SMALLINT, INTEGER, BIGINT; NUMERIC as its units before the scale (see Decimal).
+    qint64 AsInteger(int index) const;
+    double AsDouble(int index) const;
+    QString AsText(int index) const;
+    // CHAR and VARCHAR: the UTF-8 bytes in the fetched row, valid until the next fetch.
+    QByteArrayView AsUtf8(int index) const;
+    QDate AsDate(int index) const;
+    QTime AsTime(int index) const;
+    QDateTime AsDateTime(int index) const;
+    // DATE and TIMESTAMP: the Julian day; TIME and TIMESTAMP: milliseconds of the day.
+    qint64 AsJulianDay(int index) const;
+    int AsMilliseconds(int index) const;
+    bool AsBoolean(int index) const;
+    // The fetched row itself, for a loader that reads every value of every row with no checks of
+    // its own (see FbMessage's readers); valid while HasRow().
+    const FbMessage& Row() const { return m_output; }
+
 private:
     void ConnectionClosing() noexcept override;
     void ReadRow(FbTransaction& transaction);
+    QVariant& Converted(int index) const;
+    bool IsText(int index) const;
     void FinishCursor(bool commit);
     void FinishOwnTransaction(bool commit);
     int CheckedColumn(const QString& alias) const;
-    void CheckRow(int index) const;
+    // Every reader checks; the check is inline because loops call it for every value.
+    void CheckRow(int index) const {
+        if (index < 0 || index >= ColumnCount() || !m_hasRow) [[unlikely]]
+            FailRow(index);
+    }
+    [[noreturn]] void FailRow(int index) const;
 
     FbConnection* m_connection;
     QString m_sql;
@@ -96,9 +128,15 @@ private:
     FbMessage m_output;
     std::vector<FbColumn> m_columns;
     FbRef<Firebird::IResultSet> m_cursor;
+    // One status for all the fetches of the statement, not one per row.
+    std::unique_ptr<FbStatus> m_fetchStatus;
     std::unique_ptr<FbTransaction> m_ownTransaction;
     FbTransaction* m_cursorTransaction = nullptr;
-    QList<QVariant> m_row;
+    // Blob columns are read as their row arrives, while its transaction is surely open.
+    std::vector<unsigned> m_blobColumns;
+    // The values asked for in the current row.
+    mutable std::vector<QVariant> m_row;
+    mutable std::vector<quint8> m_converted;
     bool m_hasRow = false;
     qint64 m_rowsAffected = -1;
 };

@@ -180,6 +180,65 @@ TEST_F(FbStatementTest, PolishLettersFillTheDeclaredCharacters) {
     EXPECT_THROW(insert.Execute(), FbError);
 }
 
+// The typed readers read the fetched bytes themselves; whatever they give, Value gives too.
+TEST_F(FbStatementTest, TypedReadersAgreeWithValues) {
+    Db().ExecuteImmediate("CREATE TABLE CZYTANE (ID INTEGER, S SMALLINT, B BIGINT, N NUMERIC(15,2),\n"
+                          "  D DOUBLE PRECISION, F FLOAT, C CHAR(4), V VARCHAR(20), DT DATE, TM TIME,\n"
+                          "  TS TIMESTAMP, L BOOLEAN)");
+    Db().ExecuteImmediate("INSERT INTO CZYTANE VALUES (-7, 300, -9000000000000, -1234.56, 2.5, 0.75,\n"
+                          "  'żó', 'Łódź – Ćmielów', '1858-11-17', '23:59:58.9999',\n"
+                          "  '2024-02-29 07:08:09.1234', TRUE)");
+    Db().ExecuteImmediate("INSERT INTO CZYTANE VALUES (1, 0, 0, 0, 0, 0, '', '', '0001-01-01', '00:00:00',\n"
+                          "  '9999-12-31 23:59:59.999', FALSE)");
+    Db().ExecuteImmediate("INSERT INTO CZYTANE (ID) VALUES (NULL)");
+    FbStatement select(Db(), "SELECT * FROM CZYTANE ORDER BY ID NULLS LAST");
+    select.Execute();
+    int rows = 0;
+    while (select.Fetch()) {
+        ++rows;
+        for (int i = 0; i < select.ColumnCount(); ++i) {
+            const QVariant value = select.Value(i);
+            EXPECT_EQ(select.IsNull(i), value.isNull()) << rows << ' ' << i;
+            if (value.isNull())
+                continue;
+            switch (select.Column(i).type) {
+            case FbColumn::Type::SmallInt:
+            case FbColumn::Type::Integer:
+            case FbColumn::Type::BigInt:
+                EXPECT_EQ(select.AsInteger(i), value.toLongLong()) << i;
+                break;
+            case FbColumn::Type::Numeric:
+                EXPECT_EQ(select.AsInteger(i), select.Decimal(i)->units) << i;
+                break;
+            case FbColumn::Type::Float:
+            case FbColumn::Type::Double:
+                EXPECT_EQ(select.AsDouble(i), value.toDouble()) << i;
+                break;
+            case FbColumn::Type::Char:
+            case FbColumn::Type::VarChar:
+                EXPECT_EQ(select.AsText(i), value.toString()) << i;
+                EXPECT_EQ(QString::fromUtf8(select.AsUtf8(i)), value.toString()) << i;
+                break;
+            case FbColumn::Type::Date:
+                EXPECT_EQ(select.AsDate(i), value.toDate()) << i;
+                break;
+            case FbColumn::Type::Time:
+                EXPECT_EQ(select.AsTime(i), value.toTime()) << i;
+                break;
+            case FbColumn::Type::Timestamp:
+                EXPECT_EQ(select.AsDateTime(i), value.toDateTime()) << i;
+                break;
+            case FbColumn::Type::Boolean:
+                EXPECT_EQ(select.AsBoolean(i), value.toBool()) << i;
+                break;
+            default:
+                ADD_FAILURE() << "column " << i;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 TEST_F(FbStatementTest, ColumnsDescribeTheirTableAndType) {
     FbStatement select(Db(), "SELECT P.OSOBYKLUCZ, P.KOMPUTER AS STACJA, Z.ILOSC + 1 AS WIECEJ, S.CZAS\n"
                              "FROM Pracujacy P JOIN Zasoby Z ON Z.IDPOLACZENIA = P.IDPOLACZENIA\n"
