@@ -154,11 +154,13 @@ void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginReques
     TKvnTransactionScope transaction(*m_state.main);
     facts.connectionId = m_sql.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"), false);
     if (request.type == kUser && prog != kSystem) {
-        // The person's logins take turns from the single-program rules to the session row, so
-        // that of simultaneous starts exactly the first one counts the others.
-        if (!TKvnNameLocks(m_sql).Lock({TKvnNameLocks::LoginKey(facts.userKey)}, kLoginWaitLimitMs))
-            throw EKvnError(QStringLiteral("Przekroczony czas oczekiwania na otwarcie sesji"));
-        m_checks.CheckSinglePrograms(facts, prog, rights);
+        // Under the single-program rules the person's logins take turns from the check to the
+        // session row, so that of simultaneous starts exactly the first one counts the others.
+        if (TKvnLoginChecks::SingleProgramRulesApply(prog, rights)) {
+            if (!TKvnNameLocks(m_sql).Lock({TKvnNameLocks::LoginKey(facts.userKey)}, kLoginWaitLimitMs))
+                throw EKvnError(QStringLiteral("Przekroczony czas oczekiwania na otwarcie sesji"));
+            m_checks.CheckSinglePrograms(facts, prog, rights);
+        }
         // Cut to the columns, so that a long host name cannot stop the login.
         m_sql.Exec({QStringLiteral("INSERT INTO Pracujacy("),
                     QStringLiteral("  OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA,"),
