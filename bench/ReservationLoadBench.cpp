@@ -163,8 +163,7 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
                 ++figures.failedLogins;
                 if (!figures.loginErrors.contains(line))
                     figures.loginErrors.push_back(line);
-            }
-            else if (line.startsWith("R ")) {
+            } else if (line.startsWith("R ")) {
                 const QList<QByteArray> parts = line.split(' ');
                 figures.cycles += parts.at(1).toInt();
                 figures.refused += parts.at(2).toInt();

@@ -38,6 +38,7 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
                                       const QString& AToRelease) {
     const bool callersTransaction = m_state.main->InTransaction();
     bool cleanUp = CleanUpDue();
+    bool cleanedUp = cleanUp;
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
             if (!callersTransaction)
@@ -53,8 +54,9 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
                 m_state.main->Commit();
             if (outcome == Outcome::Granted)
                 return true;
-            // The holder may be a session that died: the next try clears the dead first.
-            cleanUp = true;
+            // The holder may be a session that died: the next try clears the dead first, once.
+            cleanUp = !cleanedUp;
+            cleanedUp = true;
         } catch (const std::exception&) {
             if (!callersTransaction)
                 RollbackQuietly();
