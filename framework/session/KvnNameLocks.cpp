@@ -18,12 +18,22 @@ qint64 NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString KeyOf(const QString& name) {
-    const qsizetype star = name.indexOf(u'*');
-    if (star >= 0)
-        return name.left(star + 1);
-    const qsizetype dot = name.indexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
+// A name with a '*' is decided under its own row, the name up to its first '*': every name that
+// can clash with it and has a '*' too begins with the same part. A name without a '*' may be the
+// beginning of any other name of its first letter, so it takes every slot row of that letter,
+// while a starred name takes one of them: starred names go on beside each other and a name
+// without a '*' waits for all of them, as a shared and an exclusive lock would.
+constexpr int kSlots = 16;
+
+QString SlotKey(QChar first, int slot) {
+    return QStringLiteral("S:%1#%2").arg(first).arg(slot);
+}
+
+int SlotOf(const QString& part) {
+    uint sum = 0;
+    for (const QChar c : part)
+        sum = sum * 31 + c.unicode();
+    return static_cast<int>(sum % kSlots);
 }
 
 } // namespace
@@ -32,8 +42,19 @@ TKvnNameLocks::TKvnNameLocks(TKvnSqlHelpers& sql) : m_sql(sql) {}
 
 QStringList TKvnNameLocks::ReservationKeys(const QStringList& names) {
     QStringList keys;
-    for (const QString& name : names)
-        keys.push_back(QStringLiteral("Z:") + KeyOf(name).left(100));
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        const qsizetype star = name.indexOf(u'*');
+        if (star < 0) {
+            for (int slot = 0; slot < kSlots; ++slot)
+                keys.push_back(SlotKey(name.front(), slot));
+            continue;
+        }
+        const QString part = name.left(star + 1);
+        keys.push_back(QStringLiteral("Z:") + part.left(100));
+        keys.push_back(SlotKey(name.front(), SlotOf(part)));
+    }
     return keys;
 }
 

@@ -15,8 +15,10 @@ class TKvnNameLocks {
 public:
     explicit TKvnNameLocks(TKvnSqlHelpers& sql);
 
-    // The rows a reservation of these names takes: a name up to its first '*' (a patient, a stay
-    // and everything below them share one row), or up to its first '.' when it has no '*'.
+    // The rows a reservation of these names takes, such that two names of which one begins with
+    // the other always share a row: a starred name its part up to the first '*' (a patient, a stay
+    // and everything below them share one row) and one slot row of its first letter; a name
+    // without a '*' every slot row of its first letter.
     static QStringList ReservationKeys(const QStringList& names);
     // The row that puts the logins of one person in line.
     static QString LoginKey(int userKey);
