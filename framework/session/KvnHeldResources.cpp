@@ -29,6 +29,41 @@ TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int co
     return Read(sql, QStringLiteral("<>"), connectionId);
 }
 
+TKvnHeldResources TKvnHeldResources::OfOtherSessionsClashingWith(TKvnSqlHelpers& sql, int connectionId,
+                                                                 const QList<Item>& wanted) {
+    for (const Item& item : wanted) {
+        // An empty name lies above every name.
+        if (item.name.isEmpty())
+            return OfOtherSessions(sql, connectionId);
+    }
+    TKvnHeldResources held;
+    for (const Item& item : wanted)
+        held.ReadAround(sql, connectionId, item.name);
+    return held;
+}
+
+// The names below come through the index on the name as one range, the names above as the
+// list of the name's leading parts.
+void TKvnHeldResources::ReadAround(TKvnSqlHelpers& sql, int connectionId, const QString& name) {
+    QStringList above;
+    QVariantList params{connectionId, name};
+    for (qsizetype length = 1; length < name.size(); ++length) {
+        above.push_back(QStringLiteral(":p%1").arg(length));
+        params.push_back(name.left(length));
+    }
+    QStringList text{QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
+                     QStringLiteral("WHERE IdPolaczenia <> :id AND (Zasob STARTING WITH :zasob")};
+    if (!above.isEmpty())
+        text.push_back(QStringLiteral("  OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')');
+    text.push_back(QStringLiteral(")"));
+    text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
+    const auto rows = sql.Exec(text, params);
+    for (; !rows->Eof(); rows->Next())
+        m_holdings.push_back({rows->FieldByName(QStringLiteral("Zasob")).AsString(),
+                              rows->FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
+                              rows->FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+}
+
 // A session holds a name once (the key of Zasoby), so summing by name and mode gives its own
 // rows unchanged and the other sessions' holdings together.
 TKvnHeldResources TKvnHeldResources::Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId) {

@@ -21,6 +21,10 @@ public:
 
     static TKvnHeldResources OfSession(TKvnSqlHelpers& sql, int connectionId);
     static TKvnHeldResources OfOtherSessions(TKvnSqlHelpers& sql, int connectionId);
+    // What the other sessions hold of the names that can clash with the request: each name
+    // itself, the names below it and the names it lies below.
+    static TKvnHeldResources OfOtherSessionsClashingWith(TKvnSqlHelpers& sql, int connectionId,
+                                                         const QList<Item>& wanted);
 
     // Whether the request can be granted beside these holdings: a name held exclusively blocks
     // itself and every name that begins with it; an exclusive request is blocked by any holding
@@ -48,6 +52,7 @@ private:
     };
 
     static TKvnHeldResources Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId);
+    void ReadAround(TKvnSqlHelpers& sql, int connectionId, const QString& name);
     Holding* Find(const QString& name);
 
     QList<Holding> m_holdings;

@@ -4,6 +4,7 @@
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnTransactionScope.h"
 #include "framework/text/KvnFunc.h"
+#include "platform/firebird/FbError.h"
 
 #include <exception>
 
@@ -50,10 +51,18 @@ void TKvnLiveSessions::WorkDescription(int AConnectionID, int AUserKey, const QS
     transaction.Commit();
 }
 
+void TKvnLiveSessions::StampCleanUp() {
+    try {
+        m_sql.Exec({QStringLiteral("UPDATE baza"),
+                    QStringLiteral("SET odswiezono = (SELECT czas FROM Czas_serwera)")});
+    } catch (const FbError& error) {
+        // Another workstation is stamping its own clean-up this moment: that stamp will do.
+        if (!error.IsLockConflict())
+            throw;
+    }
+}
+
 void TKvnLiveSessions::CleanUp(const QDateTime& limit) {
-    // Every clean-up writes this one row: two sessions reserving at once are put in line here.
-    m_sql.Exec(
-        {QStringLiteral("UPDATE baza"), QStringLiteral("SET odswiezono = (SELECT czas FROM Czas_serwera)")});
     m_sql.Exec({QStringLiteral("DELETE FROM Pracujacy P"), QStringLiteral("WHERE"),
                 QStringLiteral("  P.Odswiezano < :odswiezano")},
                {DateTimeToSQL(limit)});
@@ -71,8 +80,12 @@ bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {
             started = true;
         }
         CleanUp(limit);
-        if (started)
+        // Only a clean-up of its own stamps the one row of Baza: inside a reservation that row
+        // would put every workstation's reservations in one line.
+        if (started) {
+            StampCleanUp();
             m_state.main->Commit();
+        }
         return true;
     } catch (const std::exception&) {
         if (started) {

@@ -22,6 +22,7 @@ public:
 
 private:
     void CleanUp(const QDateTime& limit);
+    void StampCleanUp();
 
     TKvnSessionState& m_state;
     TKvnSqlHelpers& m_sql;

@@ -87,6 +87,14 @@ void TKvnLoginChecks::CheckInactivity(const TKvnLoginResult& facts, const QStrin
             QStringLiteral("Blokada uzytkownika - przekroczony czas dopuszczalnej nieaktywnosci"));
 }
 
+bool TKvnLoginChecks::SingleProgramRulesApply(const QString& prog, const TKvnParamList& rights) {
+    if (prog == kAdmin)
+        return false;
+    const QString general = QStringLiteral("Ogolne");
+    return rights.ReadAsBoolean(general, QStringLiteral("Tylko1Program"), false) ||
+           rights.ReadAsBoolean(general, QStringLiteral("ProgramTylkoRaz"), false);
+}
+
 void TKvnLoginChecks::CheckSinglePrograms(const TKvnLoginResult& facts, const QString& prog,
                                           const TKvnParamList& rights) {
     if (prog == kAdmin)

@@ -22,6 +22,9 @@ public:
     void CheckProgramRight(const TKvnLoginResult& facts, const QString& prog);
     void CheckInactivity(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& variables);
     void CheckSinglePrograms(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& rights);
+    // Whether the single-program rules limit this login (then the logins of the person must
+    // take turns from the check to the session row).
+    static bool SingleProgramRulesApply(const QString& prog, const TKvnParamList& rights);
 
 private:
     TKvnSqlHelpers& m_sql;

@@ -4,6 +4,7 @@
 #include "framework/session/KvnLiveSessions.h"
 #include "framework/session/KvnLoginRequest.h"
 #include "framework/session/KvnLoginResult.h"
+#include "framework/session/KvnNameLocks.h"
 #include "framework/session/KvnSessionState.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnTransactionScope.h"
@@ -18,6 +19,8 @@ namespace {
 const QString kUser = QStringLiteral("U");
 const QString kAdmin = QStringLiteral("ADMIN");
 const QString kSystem = QStringLiteral("SYSTEM");
+// Logins of one person seldom meet; a few seconds cover one that is writing its session row.
+constexpr int kLoginWaitLimitMs = 5000;
 
 bool IsTrustedName(const QString& upperName) {
     return upperName == QLatin1String("WINDOWS") || upperName == QLatin1String("WINDOWSADMIN");
@@ -122,7 +125,7 @@ void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TK
     }
     if (prog != kAdmin && prog != kSystem)
         OpenDocuments(variables);
-    OpenSession(facts, request, prog);
+    OpenSession(facts, request, prog, rights);
     if (userSession)
         m_audit.ToTrace(facts.userKey, facts.connectionTime, QStringLiteral("O"), QStringLiteral("P"), 0, 0,
                         prog, QStringLiteral("Poprawne otwarcie"));
@@ -145,12 +148,19 @@ void TKvnLoginService::OpenDocuments(const TKvnParamList& variables) {
 }
 
 void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request,
-                                   const QString& prog) {
+                                   const QString& prog, const TKvnParamList& rights) {
     facts.connectionTime = TruncMilliseconds(m_sql.ServerTime());
     const QString timeText = DateTimeToSQL(facts.connectionTime);
     TKvnTransactionScope transaction(*m_state.main);
     facts.connectionId = m_sql.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"), false);
     if (request.type == kUser && prog != kSystem) {
+        // Under the single-program rules the person's logins take turns from the check to the
+        // session row, so that of simultaneous starts exactly the first one counts the others.
+        if (TKvnLoginChecks::SingleProgramRulesApply(prog, rights)) {
+            if (!TKvnNameLocks(m_sql).Lock({TKvnNameLocks::LoginKey(facts.userKey)}, kLoginWaitLimitMs))
+                throw EKvnError(QStringLiteral("Przekroczony czas oczekiwania na otwarcie sesji"));
+            m_checks.CheckSinglePrograms(facts, prog, rights);
+        }
         // Cut to the columns, so that a long host name cannot stop the login.
         m_sql.Exec({QStringLiteral("INSERT INTO Pracujacy("),
                     QStringLiteral("  OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA,"),

@@ -38,7 +38,8 @@ private:
     void Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
                const QString& prog);
     void OpenDocuments(const TKvnParamList& variables);
-    void OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request, const QString& prog);
+    void OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request, const QString& prog,
+                     const TKvnParamList& rights);
     void Fail(const TKvnLoginResult& facts, const QString& ATyp, const QString& prog, const QString& message);
 
     TKvnSessionState& m_state;

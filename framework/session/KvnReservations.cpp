@@ -2,6 +2,7 @@
 
 #include "framework/session/KvnHeldResources.h"
 #include "framework/session/KvnLiveSessions.h"
+#include "framework/session/KvnNameLocks.h"
 #include "framework/session/KvnSessionState.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnTransactionScope.h"
@@ -16,6 +17,17 @@ QString ToStorage(const QString& text) {
     return TranslatePolish(text, true);
 }
 
+// Dead sessions need minutes to be found dead; clearing them more often than this only adds
+// writes to every reservation.
+constexpr qint64 kCleanUpEveryMs = 30'000;
+
+QStringList Names(const QList<TKvnHeldResources::Item>& items) {
+    QStringList names;
+    for (const auto& item : items)
+        names.push_back(item.name);
+    return names;
+}
+
 } // namespace
 
 TKvnReservations::TKvnReservations(TKvnSessionState& state, TKvnSqlHelpers& sql, TKvnLiveSessions& sessions)
@@ -25,16 +37,26 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
                                       bool AReleaseOld, bool AToWorkDesc, const QString& AAction, int AOrg,
                                       const QString& AToRelease) {
     const bool callersTransaction = m_state.main->InTransaction();
+    bool cleanUp = CleanUpDue();
+    bool cleanedUp = cleanUp;
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
             if (!callersTransaction)
                 m_state.main->StartTransaction();
             const Outcome outcome = TryAssign(AUser, AConnectionId, AResource, AReleaseOld, AToWorkDesc,
-                                              AAction, AOrg, AToRelease);
+                                              AAction, AOrg, AToRelease, cleanUp);
+            if (outcome == Outcome::Busy) {
+                if (!callersTransaction)
+                    RollbackQuietly();
+                return false;
+            }
             if (!callersTransaction)
                 m_state.main->Commit();
             if (outcome == Outcome::Granted)
                 return true;
+            // The holder may be a session that died: the next try clears the dead first, once.
+            cleanUp = !cleanedUp;
+            cleanedUp = true;
         } catch (const std::exception&) {
             if (!callersTransaction)
                 RollbackQuietly();
@@ -43,16 +65,24 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
     return false;
 }
 
+bool TKvnReservations::CleanUpDue() const {
+    return !m_sinceCleanUp.isValid() || m_sinceCleanUp.hasExpired(kCleanUpEveryMs);
+}
+
 TKvnReservations::Outcome TKvnReservations::TryAssign(int AUser, int AConnectionId, const QString& AResource,
                                                       bool AReleaseOld, bool AToWorkDesc,
                                                       const QString& AAction, int AOrg,
-                                                      const QString& AToRelease) {
-    // The clean-up's write of Baza is what puts concurrent reservations in line: when it fails
-    // (another session is reserving), this try must not go on unserialised.
-    if (!m_sessions.UsuwanieNieczynnych(false))
-        throw EKvnError(QStringLiteral("Nie można usunąć nieczynnych sesji"));
+                                                      const QString& AToRelease, bool cleanUp) {
+    // A clean-up that meets another workstation's clean-up of the same dead rows leaves them
+    // to it; the clash test then counts what is still there.
+    if (cleanUp && m_sessions.UsuwanieNieczynnych(false))
+        m_sinceCleanUp.start();
     const auto wanted = TKvnHeldResources::Items(ToStorage(AResource));
-    if (!TKvnHeldResources::OfOtherSessions(m_sql, AConnectionId).Admits(wanted))
+    // Holding the rows of the asked names until this unit of work ends puts every other request
+    // that can clash behind it, so the clash test and the reservation are one step for them.
+    if (!TKvnNameLocks(m_sql).Lock(TKvnNameLocks::ReservationKeys(Names(wanted)), m_waitLimitMs))
+        return Outcome::Busy;
+    if (!TKvnHeldResources::OfOtherSessionsClashingWith(m_sql, AConnectionId, wanted).Admits(wanted))
         return Outcome::Refused;
     if (AReleaseOld)
         Release(AUser, AConnectionId, AToRelease);

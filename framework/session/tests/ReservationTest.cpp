@@ -17,6 +17,9 @@ protected:
         b = std::make_unique<TdmDataBase>();
         ASSERT_TRUE(LoginAs(*a, first).ok);
         ASSERT_TRUE(LoginAs(*b, second).ok);
+        // A name kept in line by an open unit of work of the other module is held: answer soon.
+        a->SetReservationWaitLimit(50);
+        b->SetReservationWaitLimit(50);
     }
 
     void TearDown() override {

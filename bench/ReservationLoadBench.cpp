@@ -1,0 +1,238 @@
+// Reservations under load on the test server (127.0.0.1): workstations, each a process of its own
+// logged in as its own session, reserve a patient exclusively, edit its row and release it. First
+// one workstation alone (the baseline), then 200 with patients of their own at a person's pace
+// and back to back, then 200 sharing 50 patients. Prints refused reservations, double holds (a
+// patient held while another session holds it too), the median and 95th percentile of a cycle
+// and reservations per second. Every run is bounded in workstations and seconds.
+
+#include "framework/session/dmDataBase.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "testsupport/db/FbTestServer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWorkstations = 200;
+constexpr int kSharedPatients = 50;
+
+struct Run {
+    const char* title;
+    int workstations;
+    int patients; // 0: one patient per workstation
+    bool paced;
+    int seconds;
+};
+
+struct Figures {
+    int cycles = 0;
+    int refused = 0;
+    int doubleHolds = 0;
+    int failedLogins = 0;
+    std::vector<double> times;
+    QList<QByteArray> loginErrors;
+};
+
+// --- one workstation ------------------------------------------------------------------------
+
+qint64 HeldByOthers(TdmDataBase& module, const QString& name) {
+    auto query = module.NewQuery();
+    const auto count = module.QuickExecSQL(
+        *query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
+        {name, module.ConnectionId()}, QStringLiteral("N"));
+    return count ? count->AsInteger() : 0;
+}
+
+void EditPatient(TdmDataBase& module, int patient) {
+    module.StartTransaction();
+    try {
+        auto query = module.NewQuery();
+        module.QuickExecSQL(*query,
+                            {QStringLiteral("UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1"),
+                             QStringLiteral("WHERE KLUCZ = :k")},
+                            {patient});
+        module.CommitTransaction();
+    } catch (...) {
+        module.RollbackTransaction();
+        throw;
+    }
+}
+
+int Worker(const QStringList& args) {
+    const QString database = args.at(2);
+    const QString password = args.at(3);
+    const int index = args.at(4).toInt();
+    const int patients = args.at(5).toInt();
+    const bool paced = args.at(6) == QLatin1String("1");
+    const qint64 start = args.at(7).toLongLong();
+    const qint64 end = args.at(8).toLongLong();
+
+    TdmDataBase module;
+    TKvnLoginRequest request;
+    request.dataBase = database;
+    request.user = QStringLiteral("SYSDBA");
+    request.password = password;
+    request.computer = QStringLiteral("STANOWISKO%1").arg(index);
+    request.program = QStringLiteral("ODDZIAL");
+    TKvnLoginResult result;
+    if (!module.LoginDataBase(request, result)) {
+        std::printf("LOGIN %s\n", qPrintable(result.err));
+        return 1;
+    }
+    Figures figures;
+    auto* random = QRandomGenerator::global();
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::msleep(5);
+    // At a person's pace the workstations start spread over the first second.
+    if (paced)
+        QThread::msleep(random->bounded(1000));
+    while (QDateTime::currentMSecsSinceEpoch() < end) {
+        const int patient = patients > 0 ? random->bounded(patients) : index;
+        const QString name = QStringLiteral("PACJENT.%1*").arg(patient);
+        QElapsedTimer cycle;
+        cycle.start();
+        try {
+            if (module.ResourceAssign(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
+                                      false, false, {}, 0, {})) {
+                if (HeldByOthers(module, name) > 0)
+                    ++figures.doubleHolds;
+                EditPatient(module, patient);
+                module.ResourceRelease(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
+                                       false, {}, 0);
+            } else {
+                ++figures.refused;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ++figures.refused;
+        }
+        const qint64 took = cycle.elapsed();
+        ++figures.cycles;
+        std::printf("T %.3f\n", double(cycle.nsecsElapsed()) / 1e6);
+        if (paced)
+            QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - took));
+    }
+    std::printf("R %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds);
+    module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+    return 0;
+}
+
+// --- the coordinator ------------------------------------------------------------------------
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * double(values.size() - 1));
+    return values[at];
+}
+
+Figures RunWorkstations(const QString& program, const FbTestDatabase& database, const QString& password,
+                        const Run& run) {
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 20 * run.workstations;
+    const qint64 end = start + 1000LL * run.seconds;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < run.workstations; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(program,
+                       {QStringLiteral("--stanowisko"), database.Database(), password, QString::number(i),
+                        QString::number(run.patients), run.paced ? QStringLiteral("1") : QStringLiteral("0"),
+                        QString::number(start), QString::number(end)});
+        processes.push_back(std::move(process));
+    }
+    Figures figures;
+    for (auto& process : processes) {
+        // Bounded: a workstation that does not stop by itself is ended.
+        if (!process->waitForFinished(int(end - QDateTime::currentMSecsSinceEpoch()) + 30000))
+            process->kill();
+        const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("T "))
+                figures.times.push_back(line.mid(2).toDouble());
+            else if (line.startsWith("LOGIN")) {
+                ++figures.failedLogins;
+                if (!figures.loginErrors.contains(line))
+                    figures.loginErrors.push_back(line);
+            } else if (line.startsWith("R ")) {
+                const QList<QByteArray> parts = line.split(' ');
+                figures.cycles += parts.at(1).toInt();
+                figures.refused += parts.at(2).toInt();
+                figures.doubleHolds += parts.at(3).toInt();
+            }
+        }
+    }
+    return figures;
+}
+
+void Print(const Run& run, const Figures& figures, double baselineP95) {
+    const double p95 = Percentile(figures.times, 0.95);
+    std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d  podwojnych %d  bledow logowania %d\n", run.title,
+                run.workstations, figures.cycles, figures.refused, figures.doubleHolds, figures.failedLogins);
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f\n", "",
+                Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
+                double(figures.cycles - figures.refused) / run.seconds);
+    for (const QByteArray& error : figures.loginErrors)
+        std::printf("  %s\n", error.constData());
+    std::fflush(stdout);
+}
+
+// only: the index of the one run to make (its baseline then is not measured), -1 for all.
+int Coordinator(const QString& program, int only) {
+    const auto server = FbTestServer::Find();
+    if (!server) {
+        std::fprintf(stderr, "Brak serwera testowego na 127.0.0.1\n");
+        return 1;
+    }
+    FbTestDatabase database(*server);
+    database.Connection().ExecuteImmediate(
+        QStringLiteral("CREATE TABLE BENCH_PACJENCI (KLUCZ INTEGER NOT NULL PRIMARY KEY, LICZNIK INTEGER)"));
+    database.Connection().ExecuteImmediate(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO BENCH_PACJENCI VALUES (:I, 0); I = I + 1; END END")
+            .arg(kWorkstations));
+    const Run runs[] = {
+        {"jedno stanowisko, tempo czlowieka", 1, 0, true, 10},
+        {"jedno stanowisko, bez przerw", 1, 0, false, 6},
+        {"wlasni pacjenci, tempo czlowieka", kWorkstations, 0, true, 20},
+        {"wlasni pacjenci, bez przerw", 50, 0, false, 8},
+        {"wlasni pacjenci, bez przerw", kWorkstations, 0, false, 8},
+        {"50 wspolnych pacjentow, tempo czlowieka", kWorkstations, kSharedPatients, true, 20},
+        {"50 wspolnych pacjentow, bez przerw", kWorkstations, kSharedPatients, false, 8},
+    };
+    double baselineP95 = 0;
+    for (int i = 0; i < int(std::size(runs)); ++i) {
+        const Run& run = runs[i];
+        if (only >= 0 && i != only)
+            continue;
+        const Figures figures = RunWorkstations(program, database, server->password, run);
+        if (run.workstations == 1 && run.paced)
+            baselineP95 = Percentile(figures.times, 0.95);
+        Print(run, figures, baselineP95);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        const QStringList args = app.arguments();
+        if (args.size() > 8 && args.at(1) == QLatin1String("--stanowisko"))
+            return Worker(args);
+        return Coordinator(app.applicationFilePath(), args.size() > 1 ? args.at(1).toInt() : -1);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
