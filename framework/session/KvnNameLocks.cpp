@@ -63,8 +63,17 @@ QString TKvnNameLocks::LoginKey(int userKey) {
 }
 
 bool TKvnNameLocks::Lock(const QStringList& keys, int limitMs) {
+    // Name rows before slot rows: a slot row is held only for the last short step of a
+    // reservation, never while its name row is awaited, so a clash on one patient does not hold
+    // up the patients that share its slot. Within each kind, name order keeps waits from forming
+    // a circle.
     QStringList ordered = keys;
-    std::sort(ordered.begin(), ordered.end());
+    const auto slotRank = [](const QString& key) { return key.startsWith(QStringLiteral("S:")) ? 1 : 0; };
+    std::sort(ordered.begin(), ordered.end(), [&](const QString& a, const QString& b) {
+        const int rankA = slotRank(a);
+        const int rankB = slotRank(b);
+        return rankA != rankB ? rankA < rankB : a < b;
+    });
     ordered.removeDuplicates();
     const qint64 deadline = NowMs() + limitMs;
     for (const QString& key : ordered) {

@@ -23,8 +23,9 @@ public:
     // The row that puts the logins of one person in line.
     static QString LoginKey(int userKey);
 
-    // Writes the rows in the open transaction, in name order so that two workstations taking
-    // several never wait for each other in a circle; false when a row stayed held for limitMs.
+    // Writes the rows in the open transaction, name rows before slot rows and each kind in name
+    // order, so that two workstations taking several never wait for each other in a circle;
+    // false when a row stayed held for limitMs.
     bool Lock(const QStringList& keys, int limitMs);
 
 private:
