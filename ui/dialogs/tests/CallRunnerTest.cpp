@@ -27,7 +27,8 @@ QWidget* VisibleCallDialog() {
 // (and the condition holds).
 class OnDialog {
 public:
-    explicit OnDialog(std::function<void(QWidget&)> step, std::function<bool()> ready = [] { return true; })
+    explicit OnDialog(
+        std::function<void(QWidget&)> step, std::function<bool()> ready = [] { return true; })
         : m_step(std::move(step)), m_ready(std::move(ready)) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* dialog = VisibleCallDialog();
@@ -49,11 +50,12 @@ private:
 class SlowServer {
 public:
     SlowServer() {
-        m_bed.Server().Get(QStringLiteral("/wolno"), [this](const httplib::Request&, httplib::Response& response) {
-            for (int i = 0; i < 6000 && !m_release; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            response.set_content(m_release ? "odpowiedź" : "za późno", "text/plain");
-        });
+        m_bed.Server().Get(QStringLiteral("/wolno"),
+                           [this](const httplib::Request&, httplib::Response& response) {
+                               for (int i = 0; i < 6000 && !m_release; ++i)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               response.set_content(m_release ? "odpowiedź" : "za późno", "text/plain");
+                           });
         m_bed.Start();
     }
     ~SlowServer() {
@@ -100,10 +102,13 @@ TEST(KvnCallRunner, AHeldAnswerArrivesWhileTheWindowThreadKeepsRunning) {
 
     QByteArray body;
     QThread* workThread = nullptr;
-    KvnCallRunner::Run(nullptr, QStringLiteral("Pobieranie danych"), [&] {
-        workThread = QThread::currentThread();
-        body = server.Get();
-    }, 0);
+    KvnCallRunner::Run(
+        nullptr, QStringLiteral("Pobieranie danych"),
+        [&] {
+            workThread = QThread::currentThread();
+            body = server.Get();
+        },
+        0);
 
     EXPECT_EQ(QString::fromUtf8(body), QStringLiteral("odpowiedź"));
     EXPECT_NE(workThread, QThread::currentThread());
@@ -122,10 +127,13 @@ TEST(KvnCallRunner, PrzerwijEndsTheCallWithItsMessageWhileTheServerStillHoldsIt)
         [&server] { return server.Requests() > 0; });
     bool finished = false;
     try {
-        KvnCallRunner::Run(nullptr, QStringLiteral("Pobieranie danych"), [&] {
-            server.Get();
-            finished = true;
-        }, 0);
+        KvnCallRunner::Run(
+            nullptr, QStringLiteral("Pobieranie danych"),
+            [&] {
+                server.Get();
+                finished = true;
+            },
+            0);
         ADD_FAILURE() << "a stopped call was reported as done";
     } catch (const EKvnError& error) {
         EXPECT_EQ(error.Message(), KvnTransferCancel::Message());
