@@ -4,6 +4,7 @@
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/messages/tSygnalizacjaKomunikatow.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
@@ -11,6 +12,7 @@
 #include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 #include "programs/ZapisHaslaOsoby.h"
+#include "ui/dialogs/KvnCallRunner.h"
 #include "ui/shell/KvnApplication.h"
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnWidgetInteraction.h"
@@ -65,6 +67,8 @@ int KvnProgramMain(int argc, char** argv,
         KvnInteraction::Install(std::make_unique<StderrInteraction>());
     else
         KvnInteraction::Install(std::make_unique<KvnWidgetInteraction>());
+    // Outside calls of the windows run off the window thread, with a dialog that can stop them.
+    KvnOutsideCall::Install(std::make_unique<KvnCallRunner>());
 
     TKvnProgram program;
     TdmDataBase dataBase;
@@ -100,6 +104,7 @@ int KvnProgramMain(int argc, char** argv,
     }
     KoniecSygnalizacjiKomunikatow();
     TdmDataBase::SetGlobal(nullptr);
+    KvnOutsideCall::Install(nullptr);
     KvnInteraction::Install(nullptr);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 
+#include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
@@ -8,6 +9,7 @@
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/net/KvnTransferCancel.h"
 #include "platform/os/KvnClock.h"
 
 #include <QCoreApplication>
@@ -30,11 +32,20 @@ const QString kLogin = QStringLiteral("login");
 const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
 
+// The exchanges may run on a worker thread (see KvnOutsideCall): what windows show (the patient
+// list, messages, the results read after the call) is changed on the window thread.
+void WOknie(const std::function<void()>& action) {
+    KvnOutsideCall::OnWindowThread(action);
+}
+
 // The module of one entry call, published in dmSAOAP_NFZ while the call runs. Leaving the call
 // with an error closes an open session first; an error of that logout must not hide the first one.
 class ModulWywolania {
 public:
-    ModulWywolania() : m_module(std::make_unique<TdmSAOAP_NFZ>()) { dmSAOAP_NFZ = m_module.get(); }
+    explicit ModulWywolania(const TUstawieniaEWUS& settings)
+        : m_module(std::make_unique<TdmSAOAP_NFZ>(settings)) {
+        dmSAOAP_NFZ = m_module.get();
+    }
     ~ModulWywolania() {
         if (m_module->Zalogowany())
             WylogujPoBledzie();
@@ -50,15 +61,24 @@ private:
         try {
             m_module->LogoutNFZ();
         } catch (const std::exception& error) {
-            TKvnProgram* program = TKvnProgram::Current();
-            if (program == nullptr)
-                return;
             const auto* message = dynamic_cast<const EKvnError*>(&error);
-            program->LogAppend(
+            const QString text =
                 QStringLiteral("Wylogowanie z eWUS po błędzie nie powiodło się: ") +
-                (message != nullptr ? message->Message() : QString::fromLocal8Bit(error.what())));
+                (message != nullptr ? message->Message() : QString::fromLocal8Bit(error.what()));
+            ZapiszWDzienniku(text);
         } catch (...) {
             // Nothing more can be done about a session the broker did not close; it expires there.
+        }
+    }
+
+    static void ZapiszWDzienniku(const QString& text) noexcept {
+        try {
+            WOknie([&text] {
+                if (TKvnProgram* program = TKvnProgram::Current())
+                    program->LogAppend(text);
+            });
+        } catch (...) {
+            // The log is a courtesy here; the call's own error is what the person must see.
         }
     }
 
@@ -146,7 +166,7 @@ void TdmSAOAP_NFZ::LoginNFZ(const QString& ALogin, const QString& APass, const Q
     request.password = APass;
     FloginReturn.clear();
     // A failed login must not leave the warning of an earlier one.
-    EWUSKomunikatHasla.clear();
+    WOknie([] { EWUSKomunikatHasla.clear(); });
     AuthorizationNFZ::session session;
     AuthorizationNFZ::authToken token;
     FAuth->login(request, FloginReturn, session, token);
@@ -216,12 +236,6 @@ SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
     return envelope;
 }
 
-QString TdmSAOAP_NFZ::PeselZapytania() const {
-    if (!WierszWykazu())
-        return FPesel;
-    return WykazPacjentow->FieldByName(QStringLiteral("Pesel")).AsString();
-}
-
 SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
     SoapEnvelope envelope;
     envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
@@ -245,7 +259,7 @@ SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
         execute.AddElement(QStringLiteral("brok:payload"))
             .AddElement(QStringLiteral("brok:textload"))
             .AddElement(QStringLiteral("ewus:status_cwu_pyt"), m_ustawienia.NsStatusCWU(FWersjaEWUS1));
-    question.AddTextElement(QStringLiteral("ewus:numer_pesel"), PeselZapytania());
+    question.AddTextElement(QStringLiteral("ewus:numer_pesel"), FPesel);
     XmlNode system = question.AddElement(QStringLiteral("ewus:system_swiad"));
     system.SetAttribute(QStringLiteral("nazwa"), m_ustawienia.NazwaSystemu);
     system.SetAttribute(QStringLiteral("wersja"), WersjaBazy());
@@ -277,15 +291,16 @@ void TdmSAOAP_NFZ::CzytajOdpowiedzLogowania(const SoapResponse& response) {
     const XmlNode token = envelope.FindDescendant(QStringLiteral("authToken"));
     FSessionId = session ? session.Attribute(QStringLiteral("id")) : QString();
     FAuthTokenId = token ? token.Attribute(QStringLiteral("id")) : QString();
-    EWUSKomunikatHasla.clear();
-    if (BlokadaKomWygasnieciaHasla)
-        return;
-    const QString warning = KomunikatWygasnieciaHaslaEWUS(TextOf(envelope, QStringLiteral("loginReturn")));
-    if (warning.isEmpty())
-        return;
-    EWUSKomunikatHasla = warning;
-    if (!BezWyswietlaniaKomunikatuHasla)
-        ShowMsg(warning);
+    const QString warning =
+        BlokadaKomWygasnieciaHasla
+            ? QString()
+            : KomunikatWygasnieciaHaslaEWUS(TextOf(envelope, QStringLiteral("loginReturn")));
+    const bool show = !warning.isEmpty() && !BezWyswietlaniaKomunikatuHasla;
+    WOknie([&warning, show] {
+        EWUSKomunikatHasla = warning;
+        if (show)
+            ShowMsg(warning);
+    });
 }
 
 void TdmSAOAP_NFZ::HTTPRIOBrokerAfterExecute(const QString& MethodName, const SoapResponse& response) {
@@ -299,16 +314,18 @@ void TdmSAOAP_NFZ::HTTPRIOBrokerAfterExecute(const QString& MethodName, const So
     FImie = TextOf(envelope, QStringLiteral("imie"));
     const XmlNode status = envelope.FindDescendant(QStringLiteral("status_ubezp"));
     FOzn_rec = status ? status.Attribute(QStringLiteral("ozn_rec")) : QString();
-    EWUSInformacje = InformacjeDodatkowe(envelope);
-
-    if (WierszWykazu()) {
-        ZapiszWiersz(answer);
-        return;
-    }
-    EWUSNazwisko = FNazwisko;
-    EWUSImie = FImie;
-    EWUSOdpowiedz = answer;
-    EWUSOznRec = FOzn_rec;
+    const QString informacje = InformacjeDodatkowe(envelope);
+    WOknie([&] {
+        EWUSInformacje = informacje;
+        if (WierszWykazu()) {
+            ZapiszWiersz(answer);
+            return;
+        }
+        EWUSNazwisko = FNazwisko;
+        EWUSImie = FImie;
+        EWUSOdpowiedz = answer;
+        EWUSOznRec = FOzn_rec;
+    });
 }
 
 void TdmSAOAP_NFZ::ZapiszWiersz(const QString& answer) {
@@ -348,16 +365,31 @@ void TdmSAOAP_NFZ::WeryfikacjaGrupowa() {
         throw EKvnError(QStringLiteral("Brak wykazu pacjentów do sprawdzenia w eWUS"));
     const ServiceBrokerNFZ::executeService request = CheckRequest();
     KvnDataSet& wykaz = *WykazPacjentow;
-    wykaz.First();
-    while (!wykaz.Eof()) {
-        if (!wykaz.FieldByName(QStringLiteral("Pesel")).AsString().isEmpty()) {
-            try {
-                FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
-            } catch (const EKvnError& error) {
-                ZapiszBladWiersza(error.Message());
-            }
-        }
-        wykaz.Next();
+    bool koniec = false;
+    WOknie([&wykaz] { wykaz.First(); });
+    for (;;) {
+        WOknie([&] {
+            koniec = wykaz.Eof();
+            FPesel = koniec ? QString() : wykaz.FieldByName(QStringLiteral("Pesel")).AsString();
+        });
+        if (koniec)
+            break;
+        if (!FPesel.isEmpty())
+            SprawdzWiersz(request);
+        WOknie([&wykaz] { wykaz.Next(); });
+    }
+}
+
+void TdmSAOAP_NFZ::SprawdzWiersz(const ServiceBrokerNFZ::executeService& request) {
+    // A stopped call must not go on to mark every further row with the stop.
+    if (KvnTransferCancel::Requested())
+        throw EKvnError(KvnTransferCancel::Message());
+    try {
+        FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+    } catch (const EKvnError& error) {
+        if (KvnTransferCancel::Requested())
+            throw;
+        WOknie([this, &error] { ZapiszBladWiersza(error.Message()); });
     }
 }
 
@@ -367,26 +399,32 @@ void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const
                               const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                               const QString& APesel, QString& ARezultat) {
     ARezultat = QStringLiteral("?");
+    const TUstawieniaEWUS ustawienia = TUstawieniaEWUS::Current();
     const KvnWaitCursor klepsydra;
-    const ModulWywolania module;
-    module->Tryb = QStringLiteral("I");
-    module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
-    ARezultat = QStringLiteral("0");
-    ARezultat = module->WeryfikacjaUprawnien(APesel);
-    module->LogoutNFZ();
+    KvnOutsideCall::Run(QStringLiteral("Sprawdzanie ubezpieczenia pacjenta w eWUŚ..."), [&] {
+        const ModulWywolania module(ustawienia);
+        module->Tryb = QStringLiteral("I");
+        module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
+        ARezultat = QStringLiteral("0");
+        ARezultat = module->WeryfikacjaUprawnien(APesel);
+        module->LogoutNFZ();
+    });
 }
 
 void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
                                  const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                                  KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
                                  bool ABezWyswietlaniaKomunikatuHasla) {
+    const TUstawieniaEWUS ustawienia = TUstawieniaEWUS::Current();
     const KvnWaitCursor klepsydra;
-    const ModulWywolania module;
-    module->Tryb = QStringLiteral("G");
-    module->WykazPacjentow = &AWykazPacjentow;
-    module->BlokadaKomWygasnieciaHasla = ABlokadaKomWygasnieciaHasla;
-    module->BezWyswietlaniaKomunikatuHasla = ABezWyswietlaniaKomunikatuHasla;
-    module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
-    module->WeryfikacjaGrupowa();
-    module->LogoutNFZ();
+    KvnOutsideCall::Run(QStringLiteral("Sprawdzanie ubezpieczenia pacjentów w eWUŚ..."), [&] {
+        const ModulWywolania module(ustawienia);
+        module->Tryb = QStringLiteral("G");
+        module->WykazPacjentow = &AWykazPacjentow;
+        module->BlokadaKomWygasnieciaHasla = ABlokadaKomWygasnieciaHasla;
+        module->BezWyswietlaniaKomunikatuHasla = ABezWyswietlaniaKomunikatuHasla;
+        module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
+        module->WeryfikacjaGrupowa();
+        module->LogoutNFZ();
+    });
 }

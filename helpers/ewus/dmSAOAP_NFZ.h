@@ -10,8 +10,11 @@
 class KvnDataSet;
 
 // The eWUS insurance check: a session at the NFZ ws-broker, checkCWU once per PESEL, logout.
-// Everything runs synchronously on the main thread; the results of the last check are kept in
-// the unit-level texts below until the next check.
+// The entry routines are called from the window thread and return when the check has ended; the
+// exchanges themselves go through KvnOutsideCall, so in the programs they run on a worker thread
+// that the person can stop, while the patient list, the messages and the results below are
+// written on the window thread. The results of the last check are kept in the unit-level texts
+// below until the next check.
 
 // Surname and first name of the last answer of a single check (the surname may begin with a
 // nine-character note in square brackets whose first letters are KW).
@@ -82,7 +85,8 @@ private:
     SoapEnvelope CheckEnvelope() const;
     // Mode "G" with a list: questions and answers belong to its current row.
     bool WierszWykazu() const { return Tryb == QStringLiteral("G") && WykazPacjentow != nullptr; }
-    QString PeselZapytania() const;
+    // One row of WeryfikacjaGrupowa, its PESEL in FPesel.
+    void SprawdzWiersz(const ServiceBrokerNFZ::executeService& request);
     ServiceBrokerNFZ::executeService CheckRequest() const;
     void CzytajOdpowiedzLogowania(const SoapResponse& response);
     void ZapiszWiersz(const QString& answer);

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbScriptResume.h"
 #include "platform/firebird/FbScriptSplitter.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
@@ -150,7 +151,7 @@ int FbSchemaApplier::StatementsDone(const QString& recorded) {
                        QStringLiteral("SELECT POLECENIE FROM %1 WHERE SKRYPT = :SKRYPT").arg(kProgressTable));
     select.SetParam(QStringLiteral("SKRYPT"), recorded);
     select.Execute();
-    return select.Fetch() ? select.Value(0).toInt() : 0;
+    return select.Fetch() ? select.Value(0).toInt() : -1;
 }
 
 void FbSchemaApplier::ApplyScript(const QString& recorded, const QString& text, bool last) {
@@ -160,7 +161,10 @@ void FbSchemaApplier::ApplyScript(const QString& recorded, const QString& text, 
         QStringLiteral("UPDATE OR INSERT INTO %1 (SKRYPT, POLECENIE) VALUES (:SKRYPT, :POLECENIE)\n"
                        "MATCHING (SKRYPT)")
             .arg(kProgressTable));
-    for (qsizetype index = StatementsDone(recorded); index < statements.size(); ++index) {
+    // Without a progress row the script is new, or an older version of the tool stopped in it.
+    const int done = StatementsDone(recorded);
+    const qsizetype first = done >= 0 ? done : FbScriptResume::StatementsFound(m_connection, statements);
+    for (qsizetype index = first; index < statements.size(); ++index) {
         const FbScriptStatement& statement = statements.at(index);
         const QString where = QStringLiteral("Skrypt %1, wiersz %2:").arg(recorded).arg(statement.line);
         if (IsClientCommand(statement.sql))

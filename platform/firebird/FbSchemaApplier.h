@@ -54,6 +54,7 @@ public:
 private:
     bool HasTable(const QString& table);
     void EnsureTables();
+    // The statements done by the progress row; -1 when the script has none.
     int StatementsDone(const QString& recorded);
     void ApplyScript(const QString& recorded, const QString& text, bool last);
     void Finish(const QString& recorded, bool last);

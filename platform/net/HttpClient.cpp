@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/KvnTransferCancel.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <curl/curl.h>
@@ -47,6 +49,11 @@ QString Describe(CURLcode code, const char* details) {
     default:
         return QStringLiteral("Błąd połączenia z serwerem: %1").arg(detail);
     }
+}
+
+// Called by curl while data flow and, when nothing arrives, about once a second.
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return KvnTransferCancel::Requested() ? 1 : 0;
 }
 
 struct HeaderListDeleter {
@@ -175,12 +182,18 @@ void HttpClient::ApplyOptions(const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_receiver.get());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_response);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers) {
     m_response = HttpResponse();
     m_lastError.clear();
     if (!CheckFiles()) {
+        return false;
+    }
+    if (KvnTransferCancel::Requested()) {
+        m_lastError = KvnTransferCancel::Message();
         return false;
     }
     ApplyOptions(url.toUtf8());
@@ -212,9 +225,13 @@ bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpH
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     if (result != CURLE_OK) {
         const bool tooLarge = m_receiver->overLimit || result == CURLE_FILESIZE_EXCEEDED;
-        m_lastError = tooLarge ? QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów")
-                                     .arg(m_maxResponseSize)
-                               : Describe(result, m_curl->errors);
+        if (result == CURLE_ABORTED_BY_CALLBACK)
+            m_lastError = KvnTransferCancel::Message();
+        else if (tooLarge)
+            m_lastError = QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów")
+                              .arg(m_maxResponseSize);
+        else
+            m_lastError = Describe(result, m_curl->errors);
         m_response = HttpResponse();
         return false;
     }

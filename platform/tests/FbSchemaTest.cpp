@@ -1,5 +1,6 @@
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbScriptSplitter.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
@@ -204,6 +205,123 @@ TEST(FbSchemaGrants, ProgramUsersWorkOnEveryObject) {
     } catch (const FbError& e) {
         EXPECT_TRUE(e.Message().contains("Tabela Baza musi mieć dokładnie jeden wiersz")) << e.what();
     }
+}
+
+// Every object of the database's own, one line each, and the rows the first script writes, so two
+// databases can be compared. Names the engine gives (RDB$..., CHECK_...) depend on the order
+// tables were made in and are left out.
+QStringList Objects(FbConnection& db) {
+    const char* const queries[] = {
+        "SELECT 'K ' || TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) || ' ' || "
+        "TRIM(RDB$FIELD_SOURCE)"
+        " FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$FIELD_SOURCE NOT STARTING "
+        "'RDB$'",
+        "SELECT 'K ' || TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME)"
+        " FROM RDB$RELATION_FIELDS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'I ' || TRIM(RDB$INDEX_NAME) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$INDICES"
+        " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_NAME NOT STARTING 'RDB$'",
+        "SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS"
+        " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$TRIGGER_NAME NOT STARTING 'CHECK_'",
+        "SELECT 'G ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+        " AND RDB$GENERATOR_NAME NOT STARTING 'RDB$'",
+        "SELECT 'E ' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'W ' || (SELECT COUNT(*) FROM Baza) || (SELECT COUNT(*) FROM System) ||"
+        " (SELECT COUNT(*) FROM Systemu_dane) FROM RDB$DATABASE",
+    };
+    QStringList lines;
+    for (const char* sql : queries) {
+        FbStatement select(db, QString::fromLatin1(sql));
+        select.Execute();
+        while (select.Fetch())
+            lines << select.Value(0).toString();
+    }
+    lines.sort();
+    return lines;
+}
+
+// A new empty database in the folder.
+std::unique_ptr<FbConnection> EmptyDatabase(const QTemporaryDir& folder, const QString& name) {
+    auto connection = std::make_unique<FbConnection>();
+    FbConnectOptions options;
+    options.database = folder.filePath(name);
+    options.user = "SYSDBA";
+    connection->Create(options);
+    return connection;
+}
+
+// What an older version of the tool left when it was stopped inside the first script: its first
+// statements committed one by one, no progress and no record of the script.
+void RunAsTheOlderTool(FbConnection& db, const QList<FbScriptStatement>& statements, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i) {
+        FbTransaction transaction(db);
+        db.ExecuteImmediate(statements.at(i).sql, &transaction);
+        transaction.Commit();
+    }
+}
+
+QList<FbScriptStatement> FirstScript() {
+    QFile file(FbSchemaApplier::SchemaFolder("main") + "/001_session.sql");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return FbScriptSplitter::Split(QString::fromUtf8(file.readAll()));
+}
+
+qsizetype After(const QList<FbScriptStatement>& statements, const QString& beginning) {
+    for (qsizetype i = 0; i < statements.size(); ++i)
+        if (statements.at(i).sql.startsWith(beginning))
+            return i + 1;
+    ADD_FAILURE() << "no statement " << beginning.toStdString();
+    return 0;
+}
+
+TEST(FbSchemaUpgrade, FinishesAFirstScriptAnOlderToolLeftHalfRunAndThenHasNothingToDo) {
+    const QString folder = FbSchemaApplier::SchemaFolder("main");
+    const QList<FbScriptStatement> statements = FirstScript();
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> whole = EmptyDatabase(files, "cala.fdb");
+    FbSchemaApplier(*whole).Apply(folder);
+    const QStringList expected = Objects(*whole);
+
+    struct Case {
+        const char* where;
+        qsizetype count;
+    } const cases[] = {
+        {"the first statement", 1},
+        {"the procedure", After(statements, "CREATE PROCEDURE GET_UNIQUE_KEY_GEN")},
+        {"the row of Baza, which nothing after it shows", After(statements, "INSERT INTO Baza")},
+        {"half of the script", statements.size() / 2},
+        {"the last row of a table", After(statements, "INSERT INTO Systemu_dane")},
+        {"every statement, the script unrecorded", statements.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::unique_ptr<FbConnection> db = EmptyDatabase(files, QString("pol%1.fdb").arg(c.count));
+        RunAsTheOlderTool(*db, statements, c.count);
+        FbSchemaApplier applier(*db);
+        EXPECT_EQ(applier.Apply(folder), FbSchemaApplier::Scripts(folder));
+        EXPECT_EQ(Objects(*db), expected);
+        EXPECT_TRUE(applier.Apply(folder).isEmpty());
+        EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM POSTEP_SCHEMATU").toInt(), 0);
+    }
+}
+
+TEST(FbSchemaUpgrade, AnObjectOfAnotherShapeIsNotTakenForTheScriptsOwn) {
+    const QList<FbScriptStatement> statements = FirstScript();
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "inna.fdb");
+    const qsizetype beforeBaza = After(statements, "CREATE PROCEDURE GET_UNIQUE_KEY_GEN");
+    RunAsTheOlderTool(*db, statements, beforeBaza);
+    db->ExecuteImmediate("CREATE TABLE Baza (KLUCZ SMALLINT NOT NULL, INNA INTEGER)");
+    FbSchemaApplier applier(*db);
+    try {
+        applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+        ADD_FAILURE() << "a table of another shape was taken as made";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QString("Skrypt 001_session.sql, wiersz %1:").arg(statements.at(beforeBaza).line)))
+            << e.what();
+    }
+    EXPECT_TRUE(applier.Applied().isEmpty());
 }
 
 } // namespace

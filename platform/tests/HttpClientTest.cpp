@@ -1,7 +1,11 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/KvnTransferCancel.h"
 #include "testsupport/net/HttpsTestBed.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -225,4 +229,40 @@ TEST(HttpClient, AnAnswerAboveTheSizeLimitIsRefused) {
         EXPECT_TRUE(client.Response().Body.isEmpty());
     }
     EXPECT_EQ(HttpClient().MaxResponseSize(), 64LL * 1024 * 1024);
+}
+
+// The stop comes from another thread while the server holds its answer; the server is never
+// released, so only the stop can end the call.
+TEST(HttpClient, AStopRequestEndsTheTransferWithItsMessage) {
+    HttpsTestBed bed;
+    bed.Server().Post(QStringLiteral("/wolno"), [&bed](const httplib::Request&, httplib::Response& response) {
+        bed.Server().WaitUntilStopped(60000);
+        response.set_content("za późno", "text/plain");
+    });
+    bed.Start();
+    std::atomic_bool stop{false};
+    bool taken = true;
+    QString error;
+    std::thread caller([&] {
+        const KvnTransferCancel::Scope scope(stop);
+        HttpClient client;
+        bed.Trust(client);
+        taken = client.Post(bed.Url(QStringLiteral("/wolno")), "x");
+        error = client.LastError();
+    });
+    while (bed.Server().RequestCount() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    caller.join();
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(error, KvnTransferCancel::Message());
+
+    // Once stopped, the thread's next call does not even begin.
+    const KvnTransferCancel::Scope scope(stop);
+    HttpClient client;
+    bed.Trust(client);
+    EXPECT_FALSE(client.Post(bed.Url(QStringLiteral("/wolno")), "x"));
+    EXPECT_EQ(client.LastError(), KvnTransferCancel::Message());
+    EXPECT_EQ(bed.Server().RequestCount(), 1);
+    bed.Server().Stop();
 }

@@ -32,7 +32,8 @@ END^
 SET TERM ; ^
 
 -- The programs write the change history only into a documents database of version 15 or later.
-INSERT INTO Baza (KLUCZ, WERSJA) VALUES (1, 15);
+-- Written only where missing, so that a half-done run can be finished by running it again.
+INSERT INTO Baza (KLUCZ, WERSJA) SELECT 1, 15 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM Baza);
 
 -- One row per saved record: the key is the table name and the row's key values, each followed
 -- by a vertical bar; the data is the record as a parameter text.

@@ -40,8 +40,10 @@ BEGIN
 END^
 SET TERM ; ^
 
+-- The rows of this script are written only where missing, so that a run an older tool left
+-- half-done can be finished by running them again.
 INSERT INTO Baza (KLUCZ, WERSJA, PROGRAMY, KODOWANIE, RODZAJ, ODSWIEZONO)
-VALUES (1, 1, 0, 'ISO', 0, CURRENT_TIMESTAMP);
+SELECT 1, 1, 0, 'ISO', 0, CURRENT_TIMESTAMP FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM Baza);
 
 CREATE TABLE Min_wersje_prog (
   NAZWA_PROG VARCHAR(20) NOT NULL,
@@ -151,7 +153,7 @@ CREATE TABLE System (
 );
 
 INSERT INTO System (ROK, MIESIAC, BIEZACY)
-VALUES (EXTRACT(YEAR FROM CURRENT_DATE), 1, 'T');
+SELECT EXTRACT(YEAR FROM CURRENT_DATE), 1, 'T' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM System);
 
 -- Everything that does not depend on the year, one row.
 CREATE TABLE Systemu_dane (
@@ -167,7 +169,8 @@ CREATE TABLE Systemu_dane (
   CONSTRAINT CHK_SYSTEMU_DANE_JEDEN_WIERSZ CHECK (KLUCZ = 1)
 );
 
-INSERT INTO Systemu_dane (KLUCZ, WPORTALU) VALUES (1, 'N');
+INSERT INTO Systemu_dane (KLUCZ, WPORTALU)
+SELECT 1, 'N' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM Systemu_dane);
 
 CREATE TABLE Podmioty_finansowe (
   FIRMA INTEGER NOT NULL,

@@ -3,7 +3,9 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbScriptSplitter.h"
 #include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestServer.h"
 #include "testsupport/db/TestServerGuard.h"
 
@@ -288,6 +290,40 @@ TEST(KvnCreateDb, CheckFindsAHalfMadeDatabaseIncomplete) {
     EXPECT_TRUE(half.out.contains("demo/001_session.sql")) << half.out.toStdString();
     EXPECT_EQ(RunTool({"--check", folder.filePath("brak.fdb")}).code, 1);
     EXPECT_EQ(RunTool({"--check", "--upgrade", path}).code, 2);
+}
+
+TEST(KvnCreateDb, UpgradeFinishesADatabaseAnOlderToolLeftHalfMadeAndThenFindsItCurrent) {
+    PasswordVariable none;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("stara.fdb");
+    {
+        // The older tool committed the first script's statements one by one and kept no progress.
+        QFile file(FbSchemaApplier::SchemaFolder("main") + "/001_session.sql");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<FbScriptStatement> statements =
+            FbScriptSplitter::Split(QString::fromUtf8(file.readAll()));
+        FbConnection connection;
+        FbConnectOptions options;
+        options.database = path;
+        options.user = "SYSDBA";
+        connection.Create(options);
+        for (qsizetype i = 0; i < statements.size() / 2; ++i) {
+            FbTransaction transaction(connection);
+            connection.ExecuteImmediate(statements.at(i).sql, &transaction);
+            transaction.Commit();
+        }
+    }
+    EXPECT_EQ(RunTool({"--check", path}).code, 3);
+    const Outcome upgraded = RunTool({"--upgrade", path});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains("001_session.sql")) << upgraded.out.toStdString();
+    EXPECT_EQ(RunTool({"--check", path}).code, 0);
+    const Outcome again = RunTool({"--upgrade", path});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("jest aktualna")) << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains("Zastosowano skrypt")) << again.out.toStdString();
+    auto db = Attach(path);
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Baza").toInt(), 1);
 }
 
 TEST(KvnCreateDb, UpgradeFinishesAServerDatabaseWhoseCreationWasKilled) {

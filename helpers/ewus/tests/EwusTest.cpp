@@ -5,12 +5,18 @@
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "helpers/ewus/tests/FakeNfzBroker.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/net/KvnTransferCancel.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/QtPrinters.h"
+#include "ui/dialogs/KvnCallRunner.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -485,6 +491,85 @@ TEST_F(EwusTest, ListCheckWithRefusedLoginLeavesTheRows) {
     EXPECT_EQ(list.Get(1, "Status"), "stary");
     EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 0);
     EXPECT_EQ(broker.Count(QStringLiteral("logout")), 0);
+}
+
+// The checks as the programs run them: through the runner of the windows.
+class EwusWindowTest : public EwusTest {
+protected:
+    EwusWindowTest() { KvnOutsideCall::Install(std::make_unique<KvnCallRunner>(0)); }
+    ~EwusWindowTest() override { KvnOutsideCall::Install(nullptr); }
+
+    // Presses "Przerwij" once the call's dialog is up and the broker holds the given number of
+    // requests.
+    void StopAfterRequests(int requests) {
+        QObject::connect(&watch, &QTimer::timeout, [this, requests] {
+            if (broker.Bed().Server().RequestCount() < requests)
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* button = widget->findChild<QPushButton*>(QStringLiteral("btnPrzerwij"));
+                if (widget->objectName() == QStringLiteral("dlgWywolanie") && widget->isVisible() && button) {
+                    watch.stop();
+                    button->click();
+                }
+            }
+        });
+        watch.start(5);
+    }
+
+    QTimer watch;
+};
+
+TEST_F(EwusWindowTest, PrzerwijEndsAHeldCheckWithItsMessageAndSendsNothingMore) {
+    broker.SetAnswer(kPeselSlow, QStringLiteral("wolna"));
+    StopAfterRequests(2);
+    EXPECT_EQ(Check(kPeselSlow), "0");
+    EXPECT_EQ(lastError, KvnTransferCancel::Message());
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 1);
+    // The stop holds for the logout after the error too: the session expires at the broker.
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 0);
+    EXPECT_EQ(dmSAOAP_NFZ, nullptr);
+}
+
+TEST_F(EwusWindowTest, ListRowsAndTheWarningAreWrittenOnTheWindowThread) {
+    broker.SetAnswer(kPesel, QStringLiteral("cwu_ubezpieczony"));
+    broker.SetAnswer(kPeselFault, QStringLiteral("cwu_fault"));
+    broker.SetLoginReturn(QStringLiteral("[002] Hasło wygaśnie jutro"));
+    PatientList list;
+    list.AddRow(kPesel);
+    list.AddRow(kPeselFault);
+    QList<QThread*> writers;
+    list.BeforePost = [&writers](KvnDataSet&) { writers << QThread::currentThread(); };
+
+    CheckList(list);
+
+    EXPECT_EQ(writers, QList<QThread*>({QThread::currentThread(), QThread::currentThread()}));
+    EXPECT_EQ(list.Get(1, "Status"), "11");
+    EXPECT_EQ(list.Get(1, "NazwImieEWUS"), "ŻÓŁTOWSKA-ŚLĄSKA ŁUCJA");
+    EXPECT_EQ(list.Get(2, "OpisStatusu"), "Błąd usługi: nieprawidłowy numer PESEL");
+    EXPECT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(EWUSKomunikatHasla.startsWith(QStringLiteral("Uwaga! Za 1 dzień")));
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
+}
+
+TEST_F(EwusWindowTest, AStoppedListCheckLeavesTheRowsAfterTheStopUntouched) {
+    broker.SetAnswer(kPesel, QStringLiteral("cwu_ubezpieczony"));
+    broker.SetAnswer(kPeselSlow, QStringLiteral("wolna"));
+    PatientList list;
+    list.AddRow(kPesel);
+    list.AddRow(kPeselSlow);
+    list.AddRow(kPesel, QStringLiteral("stary"));
+    StopAfterRequests(3);
+
+    try {
+        CheckList(list);
+        ADD_FAILURE() << "a stopped check was reported as done";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), KvnTransferCancel::Message());
+    }
+    EXPECT_EQ(list.Get(1, "Status"), "11");
+    EXPECT_EQ(list.Get(2, "OpisStatusu"), "");
+    EXPECT_EQ(list.Get(3, "Status"), "stary");
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 2);
 }
 
 } // namespace
