@@ -52,7 +52,8 @@ QString WithoutComments(const QString& sql) {
 // The column names of a table's definition list (the text between its outer brackets).
 QSet<QString> DefinedColumns(const QString& list) {
     static const QRegularExpression constraint(
-        QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression name(QStringLiteral("^") + kName);
     QSet<QString> columns;
     QStringList items{QString()};
@@ -107,8 +108,9 @@ public:
     }
 
     QSet<QString> Columns(const QString& table) {
-        FbStatement select(m_connection, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-                                                        "WHERE RDB$RELATION_NAME = ?"));
+        FbStatement select(m_connection,
+                           QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                          "WHERE RDB$RELATION_NAME = ?"));
         select.SetParam(0, table);
         select.Execute();
         QSet<QString> columns;
@@ -126,37 +128,43 @@ class StatementCheck {
 public:
     StatementCheck(FbConnection& connection, const QList<FbScriptStatement>& statements)
         : m_metadata(connection) {
-        static const QRegularExpression addColumn = Pattern(QStringLiteral("^ALTER\\s+TABLE\\s+%1\\s+ADD\\s+%1\\s"));
+        static const QRegularExpression addColumn =
+            Pattern(QStringLiteral("^ALTER\\s+TABLE\\s+%1\\s+ADD\\s+%1\\s"));
         for (const FbScriptStatement& statement : statements) {
             const QRegularExpressionMatch match = addColumn.match(statement.sql);
-            if (match.hasMatch() && match.captured(2).compare(QStringLiteral("CONSTRAINT"), Qt::CaseInsensitive))
+            if (match.hasMatch() &&
+                match.captured(2).compare(QStringLiteral("CONSTRAINT"), Qt::CaseInsensitive))
                 m_addedLater[MetadataName(match.captured(1))].insert(MetadataName(match.captured(2)));
         }
     }
 
     std::optional<bool> Done(const FbScriptStatement& statement) {
         const QString sql = WithoutComments(statement.sql).trimmed();
-        static const QRegularExpression table = Pattern(QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\((.*)\\)$"));
+        static const QRegularExpression table =
+            Pattern(QStringLiteral("^CREATE\\s+TABLE\\s+%1\\s*\\((.*)\\)$"));
         static const QRegularExpression sequence =
             Pattern(QStringLiteral("^CREATE\\s+(?:SEQUENCE|GENERATOR)\\s+%1\\s*$"));
         static const QRegularExpression exception =
             Pattern(QStringLiteral("^CREATE\\s+EXCEPTION\\s+%1\\s+'((?:[^']|'')*)'$"));
-        static const QRegularExpression index = Pattern(
-            QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|DESC)(?:ENDING)?\\s+)?INDEX\\s+%1\\s+ON\\s+%1"));
+        static const QRegularExpression index = Pattern(QStringLiteral(
+            "^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|DESC)(?:ENDING)?\\s+)?INDEX\\s+%1\\s+ON\\s+%1"));
         static const QRegularExpression withSource =
             Pattern(QStringLiteral("^CREATE\\s+(VIEW|PROCEDURE|TRIGGER|FUNCTION)\\s+%1"));
         static const QRegularExpression simple = Pattern(QStringLiteral("^CREATE\\s+(DOMAIN|ROLE)\\s+%1"));
         static const QRegularExpression addConstraint =
             Pattern(QStringLiteral("^ALTER\\s+TABLE\\s+%1\\s+ADD\\s+CONSTRAINT\\s+%1"));
-        static const QRegularExpression addColumn = Pattern(QStringLiteral("^ALTER\\s+TABLE\\s+%1\\s+ADD\\s+%1\\s"));
+        static const QRegularExpression addColumn =
+            Pattern(QStringLiteral("^ALTER\\s+TABLE\\s+%1\\s+ADD\\s+%1\\s"));
 
         if (const auto m = table.match(sql); m.hasMatch())
             return TableAsDefined(MetadataName(m.captured(1)), m.captured(2));
         if (const auto m = sequence.match(sql); m.hasMatch())
-            return Has(QStringLiteral("RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"), {MetadataName(m.captured(1))});
+            return Has(QStringLiteral("RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
+                       {MetadataName(m.captured(1))});
         if (const auto m = exception.match(sql); m.hasMatch())
             return Has(QStringLiteral("RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = ? AND RDB$MESSAGE = ?"),
-                       {MetadataName(m.captured(1)), m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))});
+                       {MetadataName(m.captured(1)),
+                        m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))});
         if (const auto m = index.match(sql); m.hasMatch())
             return Has(QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME = ? AND RDB$RELATION_NAME = ?"),
                        {MetadataName(m.captured(1)), MetadataName(m.captured(2))});
@@ -169,11 +177,14 @@ public:
                        {MetadataName(m.captured(2))});
         }
         if (const auto m = addConstraint.match(sql); m.hasMatch())
-            return Has(QStringLiteral("RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_NAME = ?"),
-                       {MetadataName(m.captured(1)), MetadataName(m.captured(2))});
+            return Has(
+                QStringLiteral(
+                    "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = ? AND RDB$CONSTRAINT_NAME = ?"),
+                {MetadataName(m.captured(1)), MetadataName(m.captured(2))});
         if (const auto m = addColumn.match(sql); m.hasMatch())
-            return Has(QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
-                       {MetadataName(m.captured(1)), MetadataName(m.captured(2))});
+            return Has(
+                QStringLiteral("RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                {MetadataName(m.captured(1)), MetadataName(m.captured(2))});
         return std::nullopt;
     }
 
@@ -185,7 +196,8 @@ private:
     // The table with the statement's columns, and besides them only columns that later statements
     // of the script add.
     bool TableAsDefined(const QString& name, const QString& list) {
-        if (!Has(QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME = ? AND RDB$VIEW_BLR IS NULL"), {name}))
+        if (!Has(QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME = ? AND RDB$VIEW_BLR IS NULL"),
+                 {name}))
             return false;
         const QSet<QString> defined = DefinedColumns(list);
         const QSet<QString> present = m_metadata.Columns(name);
@@ -200,12 +212,14 @@ private:
         static const QHash<QString, QString> sources = {
             {QStringLiteral("VIEW"),
              QStringLiteral("SELECT RDB$VIEW_SOURCE FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?")},
-            {QStringLiteral("PROCEDURE"), QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
-                                                         "WHERE RDB$PROCEDURE_NAME = ? AND RDB$PACKAGE_NAME IS NULL")},
+            {QStringLiteral("PROCEDURE"),
+             QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                            "WHERE RDB$PROCEDURE_NAME = ? AND RDB$PACKAGE_NAME IS NULL")},
             {QStringLiteral("TRIGGER"),
              QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?")},
-            {QStringLiteral("FUNCTION"), QStringLiteral("SELECT RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
-                                                        "WHERE RDB$FUNCTION_NAME = ? AND RDB$PACKAGE_NAME IS NULL")},
+            {QStringLiteral("FUNCTION"),
+             QStringLiteral("SELECT RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
+                            "WHERE RDB$FUNCTION_NAME = ? AND RDB$PACKAGE_NAME IS NULL")},
         };
         const std::optional<QString> source = m_metadata.Text(sources.value(kind), name);
         if (!source)
