@@ -1,0 +1,3 @@
+#include "reports/engine/RptTextDocument.h"
+
+QVariant RptTextDocument::loadResource(int, const QUrl&) { return {}; }
