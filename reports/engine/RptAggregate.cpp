@@ -2,8 +2,8 @@
 
 #include "reports/engine/RptExpression.h"
 
-RptAggregate::RptAggregate(Function function, std::unique_ptr<RptExpression> argument, const QString& dataBand,
-                           RptComponent* owner)
+RptAggregate::RptAggregate(Function function, std::unique_ptr<RptExpression> argument,
+                           const QString& dataBand, RptComponent* owner)
     : m_function(function), m_argument(std::move(argument)), m_dataBand(dataBand), m_owner(owner) {}
 
 RptAggregate::~RptAggregate() = default;

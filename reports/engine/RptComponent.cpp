@@ -19,9 +19,13 @@ QString RptComponent::Attr(const QString& name) const {
     return attribute ? attribute->defaultValue : QString();
 }
 
-double RptComponent::AttrNumber(const QString& name) const { return QLocale::c().toDouble(Attr(name)); }
+double RptComponent::AttrNumber(const QString& name) const {
+    return QLocale::c().toDouble(Attr(name));
+}
 
-bool RptComponent::AttrFlag(const QString& name) const { return Attr(name) == QStringLiteral("true"); }
+bool RptComponent::AttrFlag(const QString& name) const {
+    return Attr(name) == QStringLiteral("true");
+}
 
 void RptComponent::SetAttr(const QString& name, const QString& value) {
     const RptSchema::Attribute* attribute = RptSchema::FindAttribute(*m_schema, name);
@@ -45,10 +49,13 @@ void RptComponent::SetAttrFlag(const QString& name, bool value) {
 }
 
 bool RptComponent::Visible() const {
-    return !RptSchema::FindAttribute(*m_schema, QStringLiteral("visible")) || AttrFlag(QStringLiteral("visible"));
+    return !RptSchema::FindAttribute(*m_schema, QStringLiteral("visible")) ||
+           AttrFlag(QStringLiteral("visible"));
 }
 
-void RptComponent::SetVisible(bool visible) { SetAttrFlag(QStringLiteral("visible"), visible); }
+void RptComponent::SetVisible(bool visible) {
+    SetAttrFlag(QStringLiteral("visible"), visible);
+}
 
 RptComponent* RptComponent::Add(std::unique_ptr<RptComponent> child) {
     child->m_parent = this;

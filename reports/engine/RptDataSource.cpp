@@ -13,9 +13,13 @@ void RptDataSource::SetDataSet(KvnDataSet* dataSet) {
     m_fields.clear();
 }
 
-bool RptDataSource::Active() const { return m_dataSet && m_dataSet->Active(); }
+bool RptDataSource::Active() const {
+    return m_dataSet && m_dataSet->Active();
+}
 
-bool RptDataSource::HasRows() const { return Active() && !m_dataSet->IsEmpty(); }
+bool RptDataSource::HasRows() const {
+    return Active() && !m_dataSet->IsEmpty();
+}
 
 void RptDataSource::First() {
     if (Active())
@@ -27,7 +31,9 @@ void RptDataSource::Next() {
         m_dataSet->Next();
 }
 
-bool RptDataSource::Eof() const { return !Active() || m_dataSet->Eof(); }
+bool RptDataSource::Eof() const {
+    return !Active() || m_dataSet->Eof();
+}
 
 KvnField* RptDataSource::Field(const QString& name) const {
     if (!Active())

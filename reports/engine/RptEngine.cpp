@@ -16,14 +16,18 @@
 
 namespace {
 
-QString Kind(const RptComponent* band) { return band ? band->Attr(QStringLiteral("kind")) : QString(); }
+QString Kind(const RptComponent* band) {
+    return band ? band->Attr(QStringLiteral("kind")) : QString();
+}
 
 bool IsData(const QString& kind) {
     return kind == QStringLiteral("masterdata") || kind == QStringLiteral("detaildata") ||
            kind == QStringLiteral("subdetaildata");
 }
 
-QColor ColorOf(const QString& text) { return text.isEmpty() ? QColor() : QColor(text); }
+QColor ColorOf(const QString& text) {
+    return text.isEmpty() ? QColor() : QColor(text);
+}
 
 int AlignmentOf(const RptComponent& object) {
     int flags = 0;
@@ -78,7 +82,8 @@ class StateGuard {
 public:
     explicit StateGuard(RptComponent& root) : m_root(root) {
         m_states.emplace_back(&root, root.SaveState());
-        root.Walk([this](RptComponent& component) { m_states.emplace_back(&component, component.SaveState()); });
+        root.Walk(
+            [this](RptComponent& component) { m_states.emplace_back(&component, component.SaveState()); });
     }
     ~StateGuard() {
         for (auto& [component, state] : m_states)
@@ -184,7 +189,8 @@ void RptEngine::Build(RptComponent& page) {
             const QString sourceName = band->Attr(QStringLiteral("source"));
             level->source = m_report.DataSource(sourceName);
             if (!level->source)
-                throw EKvnError(QStringLiteral("Nieznane źródło danych \"%1\" pasma %2").arg(sourceName, band->Name()));
+                throw EKvnError(
+                    QStringLiteral("Nieznane źródło danych \"%1\" pasma %2").arg(sourceName, band->Name()));
             level->masterFields = band->Attr(QStringLiteral("masterfields"));
             level->detailFields = band->Attr(QStringLiteral("detailfields"));
             Level* parent = nullptr;
@@ -327,7 +333,8 @@ void RptEngine::RunLevel(Level& level) {
         m_evaluator.Line = ++line;
         m_evaluator.RunEvent(*level.band, QStringLiteral("onafterdata"));
         for (RptAggregate* aggregate : level.aggregates)
-            aggregate->Add(aggregate->Argument() ? m_evaluator.Evaluate(*aggregate->Argument()) : QVariant(1));
+            aggregate->Add(aggregate->Argument() ? m_evaluator.Evaluate(*aggregate->Argument())
+                                                 : QVariant(1));
         PrintBand(level.band);
         for (const auto& detail : level.details) {
             RunLevel(*detail);
@@ -371,7 +378,8 @@ void RptEngine::OpenGroups(Level& level, size_t from) {
         ++m_openGroups;
         if (header.AttrFlag(QStringLiteral("reprint")))
             m_reprint.push_back(&header);
-        group.collapsed = header.AttrFlag(QStringLiteral("drilldown")) && !header.AttrFlag(QStringLiteral("expanddrilldown"));
+        group.collapsed = header.AttrFlag(QStringLiteral("drilldown")) &&
+                          !header.AttrFlag(QStringLiteral("expanddrilldown"));
         if (group.collapsed)
             ++m_hidden;
     }
@@ -502,8 +510,9 @@ void RptEngine::PrintBand(RptComponent* band, bool mayBreak) {
     }
     const QString outline = band->Attr(QStringLiteral("outline"));
     if (!outline.isEmpty())
-        m_report.PreparedPages().AddOutline({RptEvaluator::Display(m_evaluator.Evaluate(outline, band), QString()),
-                                             m_pageNo - 1, m_y, m_openGroups});
+        m_report.PreparedPages().AddOutline(
+            {RptEvaluator::Display(m_evaluator.Evaluate(outline, band), QString()), m_pageNo - 1, m_y,
+             m_openGroups});
     for (RptDrawItem& item : items) {
         item.rect.translate(m_left, m_y);
         m_page.items.push_back(std::move(item));
@@ -542,10 +551,12 @@ void RptEngine::RenderObject(RptComponent& object, std::vector<RptDrawItem>& ite
         const bool html = element == QStringLiteral("richtext") || object.AttrFlag(QStringLiteral("html"));
         item.kind = html ? RptDrawItem::Kind::Html : RptDrawItem::Kind::Text;
         const QString sourceName = object.Attr(QStringLiteral("source"));
-        if (element == QStringLiteral("text") && !sourceName.isEmpty() && !object.Attr(QStringLiteral("field")).isEmpty()) {
+        if (element == QStringLiteral("text") && !sourceName.isEmpty() &&
+            !object.Attr(QStringLiteral("field")).isEmpty()) {
             RptDataSource* source = m_report.DataSource(sourceName);
             if (!source)
-                throw EKvnError(QStringLiteral("Nieznane źródło danych \"%1\" obiektu %2").arg(sourceName, object.Name()));
+                throw EKvnError(QStringLiteral("Nieznane źródło danych \"%1\" obiektu %2")
+                                    .arg(sourceName, object.Name()));
             const QString field = object.Attr(QStringLiteral("field"));
             const QString picture = object.Attr(QStringLiteral("format"));
             item.text = picture.isEmpty() ? source->DisplayText(field)
@@ -628,7 +639,8 @@ void RptEngine::RenderCrossTab(RptComponent& object, std::vector<RptDrawItem>& i
         item.kind = RptDrawItem::Kind::Text;
         ApplyFont(object, item);
         item.bold = item.bold || bold;
-        item.rect = QRectF(object.Left() + column * cellWidth, object.Top() + row * cellHeight, cellWidth, cellHeight);
+        item.rect = QRectF(object.Left() + column * cellWidth, object.Top() + row * cellHeight, cellWidth,
+                           cellHeight);
         item.text = text;
         item.alignment = (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         item.frame = QStringLiteral("ltrb");

@@ -27,8 +27,9 @@ const QRegularExpression& FieldPattern() {
 }
 
 const QRegularExpression& AggregatePattern() {
-    static const QRegularExpression pattern(QStringLiteral("(?<![\\p{L}\\p{N}_.])(SUM|COUNT|AVG|MIN|MAX)\\s*\\("),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![\\p{L}\\p{N}_.])(SUM|COUNT|AVG|MIN|MAX)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -112,7 +113,8 @@ QDateTime AsDateTime(const QVariant& value) {
 }
 
 [[noreturn]] void FailAt(const RptComponent& component, const QString& message) {
-    throw EKvnError(QStringLiteral("Błąd w definicji raportu, wiersz %1: %2").arg(component.Line()).arg(message));
+    throw EKvnError(
+        QStringLiteral("Błąd w definicji raportu, wiersz %1: %2").arg(component.Line()).arg(message));
 }
 
 } // namespace
@@ -127,7 +129,9 @@ RptEvaluator::RptEvaluator(RptReport& report, RptComponent& root, int scriptLimi
             throw EKvnError(QStringLiteral("Nieznane źródło danych \"%1\"").arg(source));
         return found->Value(field);
     };
-    resolver.Call = [this](const QString& function, const QVariantList& args) { return Call(function, args); };
+    resolver.Call = [this](const QString& function, const QVariantList& args) {
+        return Call(function, args);
+    };
     resolver.Assign = [this](const QString& name, const QVariant& value) {
         RptComponent* variable = m_variables.value(name.toUpper());
         if (!variable)
@@ -173,7 +177,8 @@ void RptEvaluator::CompileComponent(RptComponent& component) {
             Compile(component.Attr(QStringLiteral("expression")), nullptr);
         return;
     }
-    for (const QString& attribute : {QStringLiteral("condition"), QStringLiteral("outline"), QStringLiteral("tag")})
+    for (const QString& attribute :
+         {QStringLiteral("condition"), QStringLiteral("outline"), QStringLiteral("tag")})
         if (RptSchema::FindAttribute(component.Schema(), attribute) && !component.Attr(attribute).isEmpty())
             Compile(component.Attr(attribute), band);
     for (const QString& attribute : {QStringLiteral("onbeforeprint"), QStringLiteral("onafterdata"),
@@ -201,7 +206,8 @@ RptExpression* RptEvaluator::Compile(const QString& text, RptComponent* ownerBan
         if (trimmed.isEmpty()) {
             expression->SetLiteral(QString());
         } else if (number.match(trimmed).hasMatch()) {
-            expression->SetLiteral(trimmed.contains(u'.') ? QVariant(trimmed.toDouble()) : QVariant(trimmed.toLongLong()));
+            expression->SetLiteral(trimmed.contains(u'.') ? QVariant(trimmed.toDouble())
+                                                          : QVariant(trimmed.toLongLong()));
         } else if (trimmed.size() >= 2 && trimmed.front() == u'\'' && trimmed.back() == u'\'' &&
                    !trimmed.mid(1, trimmed.size() - 2).contains(u'\'')) {
             expression->SetLiteral(trimmed.mid(1, trimmed.size() - 2));
@@ -210,7 +216,8 @@ RptExpression* RptEvaluator::Compile(const QString& text, RptComponent* ownerBan
         } else if (IdentifierPattern().match(trimmed).hasMatch() && !m_objects.contains(trimmed.toUpper())) {
             expression->SetName(trimmed);
         } else if (field.hasMatch() && !m_objects.contains(field.captured(1).toUpper())) {
-            expression->SetField(field.captured(1), field.captured(2).isEmpty() ? field.captured(3) : field.captured(2));
+            expression->SetField(field.captured(1),
+                                 field.captured(2).isEmpty() ? field.captured(3) : field.captured(2));
         } else {
             expression->SetScript(m_host->CompileExpression(ReplaceAggregates(trimmed, ownerBand)));
         }
@@ -245,7 +252,8 @@ RptExpression* RptEvaluator::CompileAggregate(const QString& text, RptComponent*
         inner = std::make_unique<RptExpression>(argument);
         *inner = *Compile(argument, ownerBand);
     }
-    m_aggregates.push_back(std::make_unique<RptAggregate>(function, std::move(inner), Unquote(band), ownerBand));
+    m_aggregates.push_back(
+        std::make_unique<RptAggregate>(function, std::move(inner), Unquote(band), ownerBand));
     m_expressions.push_back(std::make_unique<RptExpression>(text));
     m_expressions.back()->SetAggregate(m_aggregates.back().get());
     whole = true;
@@ -263,7 +271,8 @@ QString RptEvaluator::ReplaceAggregates(const QString& text, RptComponent* owner
         if (close < 0)
             return result;
         bool whole = false;
-        CompileAggregate(result.mid(match.capturedStart(), close - match.capturedStart() + 1), ownerBand, whole);
+        CompileAggregate(result.mid(match.capturedStart(), close - match.capturedStart() + 1), ownerBand,
+                         whole);
         const QString call = QStringLiteral("__agg(%1)").arg(m_aggregates.size() - 1);
         result.replace(match.capturedStart(), close - match.capturedStart() + 1, call);
         from = match.capturedStart() + call.size();
@@ -357,7 +366,8 @@ QString RptEvaluator::ExpandText(RptComponent& object) {
     const QString picture = RptSchema::FindAttribute(object.Schema(), QStringLiteral("format"))
                                 ? object.Attr(QStringLiteral("format"))
                                 : QString();
-    const bool html = object.Element() == QStringLiteral("richtext") || object.AttrFlag(QStringLiteral("html"));
+    const bool html =
+        object.Element() == QStringLiteral("richtext") || object.AttrFlag(QStringLiteral("html"));
     QString result;
     for (const TextPart& part : parts) {
         if (!part.expression) {
@@ -398,14 +408,17 @@ QString RptEvaluator::Display(const QVariant& value, const QString& picture) {
         return picture.isEmpty() ? KvnFormat::DateTimeToText(value.toDateTime())
                                  : KvnFormat::FormatDateTime(picture, value.toDateTime());
     case QMetaType::QTime:
-        return picture.isEmpty() ? KvnFormat::TimeToText(value.toTime())
-                                 : KvnFormat::FormatDateTime(picture, QDateTime(QDate(1899, 12, 30), value.toTime()));
+        return picture.isEmpty()
+                   ? KvnFormat::TimeToText(value.toTime())
+                   : KvnFormat::FormatDateTime(picture, QDateTime(QDate(1899, 12, 30), value.toTime()));
     default:
         return value.toString();
     }
 }
 
-RptDataSource* RptEvaluator::Source(const QString& name) const { return m_report.DataSource(name); }
+RptDataSource* RptEvaluator::Source(const QString& name) const {
+    return m_report.DataSource(name);
+}
 
 bool RptEvaluator::ResolveValue(const QString& name, QVariant& value) {
     const QString upper = name.toUpper();

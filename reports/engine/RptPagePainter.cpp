@@ -81,8 +81,9 @@ double RptPagePainter::TextHeight(const RptDrawItem& item) {
         return document.size().height() / pixelsPerMm;
     }
     const QFontMetricsF metrics(font, &MeasureDevice());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, item.rect.width() * pixelsPerMm, 1e9),
-                                               TextFlags(item), item.text.isEmpty() ? QStringLiteral(" ") : item.text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, item.rect.width() * pixelsPerMm, 1e9), TextFlags(item),
+                             item.text.isEmpty() ? QStringLiteral(" ") : item.text);
     return bounds.height() / pixelsPerMm;
 }
 

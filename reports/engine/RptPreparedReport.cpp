@@ -17,17 +17,18 @@ const QString NotPrepared = QStringLiteral("Plik nie zawiera zapisanego wydruku"
 QDataStream& operator<<(QDataStream& stream, const RptDrawItem& item) {
     stream << quint8(item.kind) << item.rect << item.text << item.fontFamily << item.fontSize << item.bold
            << item.italic << item.underline << item.color << item.fill << item.frame << item.frameWidth
-           << item.frameColor << qint32(item.alignment) << item.wrap << item.lineWidth << item.image << item.stretch
-           << item.objectName << item.tag;
+           << item.frameColor << qint32(item.alignment) << item.wrap << item.lineWidth << item.image
+           << item.stretch << item.objectName << item.tag;
     return stream;
 }
 
 QDataStream& operator>>(QDataStream& stream, RptDrawItem& item) {
     quint8 kind = 0;
     qint32 alignment = 0;
-    stream >> kind >> item.rect >> item.text >> item.fontFamily >> item.fontSize >> item.bold >> item.italic >>
-        item.underline >> item.color >> item.fill >> item.frame >> item.frameWidth >> item.frameColor >> alignment >>
-        item.wrap >> item.lineWidth >> item.image >> item.stretch >> item.objectName >> item.tag;
+    stream >> kind >> item.rect >> item.text >> item.fontFamily >> item.fontSize >> item.bold >>
+        item.italic >> item.underline >> item.color >> item.fill >> item.frame >> item.frameWidth >>
+        item.frameColor >> alignment >> item.wrap >> item.lineWidth >> item.image >> item.stretch >>
+        item.objectName >> item.tag;
     if (kind > quint8(RptDrawItem::Kind::Picture))
         stream.setStatus(QDataStream::ReadCorruptData);
     item.kind = RptDrawItem::Kind(kind);

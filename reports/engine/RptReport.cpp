@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-RptReport::RptReport(QObject* parent) : QObject(parent) { Clear(); }
+RptReport::RptReport(QObject* parent) : QObject(parent) {
+    Clear();
+}
 
 RptReport::~RptReport() = default;
 
@@ -21,7 +23,8 @@ int RptReport::ScriptTimeLimitSeconds() {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program)
         return 30;
-    return qMax(1, program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 30));
+    return qMax(
+        1, program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 30));
 }
 
 void RptReport::Install(std::unique_ptr<RptComponent> root) {
@@ -31,9 +34,13 @@ void RptReport::Install(std::unique_ptr<RptComponent> root) {
     m_root = std::move(root);
 }
 
-void RptReport::LoadFromText(const QString& text) { Install(RptTemplateXml::Read(text)); }
+void RptReport::LoadFromText(const QString& text) {
+    Install(RptTemplateXml::Read(text));
+}
 
-QString RptReport::SaveToText() const { return RptTemplateXml::Write(*m_root); }
+QString RptReport::SaveToText() const {
+    return RptTemplateXml::Write(*m_root);
+}
 
 void RptReport::LoadFromFile(const QString& path) {
     QFile file(path);
@@ -57,9 +64,15 @@ void RptReport::Clear() {
     m_prepared.Clear();
 }
 
-QString RptReport::Name() const { return m_root->Attr(QStringLiteral("name")); }
-void RptReport::SetName(const QString& name) { m_root->SetAttr(QStringLiteral("name"), name); }
-QString RptReport::Description() const { return m_root->Attr(QStringLiteral("description")); }
+QString RptReport::Name() const {
+    return m_root->Attr(QStringLiteral("name"));
+}
+void RptReport::SetName(const QString& name) {
+    m_root->SetAttr(QStringLiteral("name"), name);
+}
+QString RptReport::Description() const {
+    return m_root->Attr(QStringLiteral("description"));
+}
 void RptReport::SetDescription(const QString& description) {
     m_root->SetAttr(QStringLiteral("description"), description);
 }
@@ -112,7 +125,9 @@ std::vector<RptComponent*> RptReport::Objects(const RptComponent& band) const {
     return objects;
 }
 
-bool RptReport::DrillDown(const RptComponent& groupHeader) { return groupHeader.AttrFlag(QStringLiteral("drilldown")); }
+bool RptReport::DrillDown(const RptComponent& groupHeader) {
+    return groupHeader.AttrFlag(QStringLiteral("drilldown"));
+}
 
 bool RptReport::ExpandDrillDown(const RptComponent& groupHeader) {
     return groupHeader.AttrFlag(QStringLiteral("expanddrilldown"));
@@ -137,7 +152,8 @@ bool RptReport::HasVariable(const QString& name) const {
 
 void RptReport::SetVariable(const QString& name, const QString& expression) {
     for (const auto& child : m_root->Children()) {
-        if (child->Element() != QStringLiteral("variable") || child->Name().compare(name, Qt::CaseInsensitive) != 0)
+        if (child->Element() != QStringLiteral("variable") ||
+            child->Name().compare(name, Qt::CaseInsensitive) != 0)
             continue;
         child->SetAttr(QStringLiteral("value"), QString());
         child->SetAttr(QStringLiteral("expression"), expression);
@@ -171,7 +187,9 @@ void RptReport::AddDataSource(RptDataSource* source) {
     m_sources.push_back(source);
 }
 
-void RptReport::RemoveDataSource(RptDataSource* source) { std::erase(m_sources, source); }
+void RptReport::RemoveDataSource(RptDataSource* source) {
+    std::erase(m_sources, source);
+}
 
 RptDataSource* RptReport::DataSource(const QString& userName) const {
     for (RptDataSource* source : m_sources)
@@ -181,8 +199,9 @@ RptDataSource* RptReport::DataSource(const QString& userName) const {
 }
 
 void RptReport::AddFunction(const QString& declaration, const QString& category, const QString& description) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(?:function|procedure)\\s+([\\p{L}_][\\p{L}\\p{N}_]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(?:function|procedure)\\s+([\\p{L}_][\\p{L}\\p{N}_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(declaration);
     if (!match.hasMatch())
         throw EKvnError(QStringLiteral("Niepoprawna deklaracja funkcji raportu: %1").arg(declaration));

@@ -8,7 +8,9 @@ namespace {
 
 using T = AttrType;
 
-Attribute Text(const QString& name, const QString& def = {}) { return {name, T::Text, def, {}}; }
+Attribute Text(const QString& name, const QString& def = {}) {
+    return {name, T::Text, def, {}};
+}
 Attribute Number(const QString& name, const QString& def = QStringLiteral("0")) {
     return {name, T::Number, def, {}};
 }
@@ -36,8 +38,11 @@ std::vector<Attribute> Join(std::vector<Attribute> first, const std::vector<Attr
 }
 
 std::vector<Attribute> Font() {
-    return {Text(QStringLiteral("font"), QStringLiteral("Arial")), Number(QStringLiteral("size"), QStringLiteral("10")),
-            Flag(QStringLiteral("bold")), Flag(QStringLiteral("italic")), Flag(QStringLiteral("underline")),
+    return {Text(QStringLiteral("font"), QStringLiteral("Arial")),
+            Number(QStringLiteral("size"), QStringLiteral("10")),
+            Flag(QStringLiteral("bold")),
+            Flag(QStringLiteral("italic")),
+            Flag(QStringLiteral("underline")),
             Text(QStringLiteral("color"), QStringLiteral("#000000"))};
 }
 
@@ -61,10 +66,11 @@ QHash<QString, Element> MakeElements() {
     add({QStringLiteral("script"), {}, true});
     add({QStringLiteral("page"),
          {Text(QStringLiteral("name")),
-          Choice(QStringLiteral("paper"), {QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A5"),
-                                           QStringLiteral("Letter"), QStringLiteral("Legal"),
-                                           QStringLiteral("custom")}),
-          Number(QStringLiteral("width"), QStringLiteral("210")), Number(QStringLiteral("height"), QStringLiteral("297")),
+          Choice(QStringLiteral("paper"),
+                 {QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A5"), QStringLiteral("Letter"),
+                  QStringLiteral("Legal"), QStringLiteral("custom")}),
+          Number(QStringLiteral("width"), QStringLiteral("210")),
+          Number(QStringLiteral("height"), QStringLiteral("297")),
           Choice(QStringLiteral("orientation"), {QStringLiteral("portrait"), QStringLiteral("landscape")}),
           Number(QStringLiteral("leftmargin"), QStringLiteral("10")),
           Number(QStringLiteral("topmargin"), QStringLiteral("10")),
@@ -77,13 +83,15 @@ QHash<QString, Element> MakeElements() {
           Text(QStringLiteral("condition")), Text(QStringLiteral("masterfields")),
           Text(QStringLiteral("detailfields")), Flag(QStringLiteral("drilldown")),
           Flag(QStringLiteral("expanddrilldown")), Flag(QStringLiteral("keeptogether")),
-          Flag(QStringLiteral("startnewpage")), Flag(QStringLiteral("reprint")), Text(QStringLiteral("child")),
-          Text(QStringLiteral("outline")), Flag(QStringLiteral("visible"), true),
-          Text(QStringLiteral("onbeforeprint")), Text(QStringLiteral("onafterdata"))},
+          Flag(QStringLiteral("startnewpage")), Flag(QStringLiteral("reprint")),
+          Text(QStringLiteral("child")), Text(QStringLiteral("outline")),
+          Flag(QStringLiteral("visible"), true), Text(QStringLiteral("onbeforeprint")),
+          Text(QStringLiteral("onafterdata"))},
          false});
     add({QStringLiteral("text"),
          Join(Join(Join(Geometry(),
-                        {Text(QStringLiteral("source")), Text(QStringLiteral("field")), Text(QStringLiteral("format")),
+                        {Text(QStringLiteral("source")), Text(QStringLiteral("field")),
+                         Text(QStringLiteral("format")),
                          Choice(QStringLiteral("halign"),
                                 {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"),
                                  QStringLiteral("justify")}),
@@ -100,8 +108,9 @@ QHash<QString, Element> MakeElements() {
               Common()),
          false});
     add({QStringLiteral("rect"),
-         Join(Join(Geometry(), {Number(QStringLiteral("linewidth"), QStringLiteral("0.2")),
-                                Text(QStringLiteral("color"), QStringLiteral("#000000")), Text(QStringLiteral("fill"))}),
+         Join(Join(Geometry(),
+                   {Number(QStringLiteral("linewidth"), QStringLiteral("0.2")),
+                    Text(QStringLiteral("color"), QStringLiteral("#000000")), Text(QStringLiteral("fill"))}),
               Common()),
          false});
     add({QStringLiteral("picture"),
@@ -121,15 +130,17 @@ QHash<QString, Element> MakeElements() {
          false});
     add({QStringLiteral("dialogpage"),
          {Text(QStringLiteral("name")), Text(QStringLiteral("caption")),
-          Number(QStringLiteral("width"), QStringLiteral("300")), Number(QStringLiteral("height"), QStringLiteral("200"))},
+          Number(QStringLiteral("width"), QStringLiteral("300")),
+          Number(QStringLiteral("height"), QStringLiteral("200"))},
          false});
     add({QStringLiteral("control"),
-         {Choice(QStringLiteral("kind"), {QStringLiteral("label"), QStringLiteral("edit"), QStringLiteral("checkbox"),
-                                          QStringLiteral("combobox"), QStringLiteral("date"),
-                                          QStringLiteral("button")}),
+         {Choice(QStringLiteral("kind"),
+                 {QStringLiteral("label"), QStringLiteral("edit"), QStringLiteral("checkbox"),
+                  QStringLiteral("combobox"), QStringLiteral("date"), QStringLiteral("button")}),
           Text(QStringLiteral("name")), Number(QStringLiteral("left")), Number(QStringLiteral("top")),
-          Number(QStringLiteral("width"), QStringLiteral("80")), Number(QStringLiteral("height"), QStringLiteral("20")),
-          Text(QStringLiteral("caption")), Text(QStringLiteral("value")), Text(QStringLiteral("items"))},
+          Number(QStringLiteral("width"), QStringLiteral("80")),
+          Number(QStringLiteral("height"), QStringLiteral("20")), Text(QStringLiteral("caption")),
+          Text(QStringLiteral("value")), Text(QStringLiteral("items"))},
          false});
     return all;
 }
@@ -143,10 +154,10 @@ const QHash<QString, Element>& Elements() {
 
 const QStringList& BandKinds() {
     static const QStringList kinds = {
-        QStringLiteral("masterdata"),  QStringLiteral("detaildata"),  QStringLiteral("subdetaildata"),
-        QStringLiteral("title"),       QStringLiteral("summary"),     QStringLiteral("pageheader"),
-        QStringLiteral("pagefooter"),  QStringLiteral("columnheader"), QStringLiteral("header"),
-        QStringLiteral("footer"),      QStringLiteral("groupheader"), QStringLiteral("groupfooter"),
+        QStringLiteral("masterdata"), QStringLiteral("detaildata"),   QStringLiteral("subdetaildata"),
+        QStringLiteral("title"),      QStringLiteral("summary"),      QStringLiteral("pageheader"),
+        QStringLiteral("pagefooter"), QStringLiteral("columnheader"), QStringLiteral("header"),
+        QStringLiteral("footer"),     QStringLiteral("groupheader"),  QStringLiteral("groupfooter"),
         QStringLiteral("child")};
     return kinds;
 }
@@ -164,13 +175,15 @@ const Attribute* FindAttribute(const Element& element, const QString& attribute)
 }
 
 bool IsView(const QString& element) {
-    static const QStringList views = {QStringLiteral("text"), QStringLiteral("line"), QStringLiteral("rect"),
-                                      QStringLiteral("picture"), QStringLiteral("richtext"),
-                                      QStringLiteral("crosstab")};
+    static const QStringList views = {QStringLiteral("text"),     QStringLiteral("line"),
+                                      QStringLiteral("rect"),     QStringLiteral("picture"),
+                                      QStringLiteral("richtext"), QStringLiteral("crosstab")};
     return views.contains(element);
 }
 
-bool IsBand(const QString& element) { return element == QStringLiteral("band"); }
+bool IsBand(const QString& element) {
+    return element == QStringLiteral("band");
+}
 
 bool Normalize(const Attribute& attribute, const QString& value, QString& stored) {
     switch (attribute.type) {

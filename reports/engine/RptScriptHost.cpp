@@ -45,7 +45,8 @@ const char* const Bootstrap = R"JS(
 
 } // namespace
 
-RptScriptHost::RptScriptHost(Resolver resolver, int limitMs) : m_resolver(std::move(resolver)), m_limitMs(limitMs) {
+RptScriptHost::RptScriptHost(Resolver resolver, int limitMs)
+    : m_resolver(std::move(resolver)), m_limitMs(limitMs) {
     // Nothing beyond the language itself: no installExtensions (console, translation, timers).
     QJSValue factory = m_engine.evaluate(QString::fromUtf8(Bootstrap));
     QJSValue parts = factory.call({m_engine.newQObject(this)});
@@ -132,9 +133,13 @@ void RptScriptHost::Raise(const QJSValue& error, const QString& what) {
     throw EKvnError(QStringLiteral("Błąd w raporcie (%1): %2").arg(what, message));
 }
 
-QJSValue RptScriptHost::MakeFunction(const QString& name) { return m_makeFunction.call({QJSValue(name)}); }
+QJSValue RptScriptHost::MakeFunction(const QString& name) {
+    return m_makeFunction.call({QJSValue(name)});
+}
 
-QJSValue RptScriptHost::MakeSource(const QString& name) { return m_makeSource.call({QJSValue(name)}); }
+QJSValue RptScriptHost::MakeSource(const QString& name) {
+    return m_makeSource.call({QJSValue(name)});
+}
 
 QJSValue RptScriptHost::Wrap(QObject* object) {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);

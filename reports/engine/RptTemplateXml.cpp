@@ -58,7 +58,8 @@ std::unique_ptr<RptComponent> ReadElement(QXmlStreamReader& reader) {
             if (!RptSchema::Find(child))
                 Fail(reader.lineNumber(), QStringLiteral("nieznany rodzaj obiektu \"%1\"").arg(child));
             if (!Allowed(name, child))
-                Fail(reader.lineNumber(), QStringLiteral("element \"%1\" nie może stać w \"%2\"").arg(child, name));
+                Fail(reader.lineNumber(),
+                     QStringLiteral("element \"%1\" nie może stać w \"%2\"").arg(child, name));
             component->Add(ReadElement(reader));
         }
     }

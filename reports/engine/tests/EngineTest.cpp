@@ -1,11 +1,11 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
 #include "reports/engine/RptComponent.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/tests/ReportFixture.h"
-#include "platform/core/KvnFormat.h"
 #include "testsupport/QtPrinters.h"
 
 #include <QFile>
@@ -50,14 +50,15 @@ TEST(RptEngine, CollapsedDrillDownShowsOnlyHeadersAndSumsAndExpandedShowsEveryRo
     const QString all = KvnFormat::FloatToText(35.5);
     report.PrepareReport();
     EXPECT_EQ(AllTexts(report.PreparedPages()),
-              QStringList({"Oddział A", "Razem A: " + a, "Oddział B", "Razem B: 5", "Ogółem: " + all + " w 3 pozycjach"}))
+              QStringList({"Oddział A", "Razem A: " + a, "Oddział B", "Razem B: 5",
+                           "Ogółem: " + all + " w 3 pozycjach"}))
         << AllTexts(report.PreparedPages()).join(" | ").toStdString();
 
     RptReport::SetExpandDrillDown(*report.GroupHeaders().front(), true);
     report.PrepareReport();
     EXPECT_EQ(AllTexts(report.PreparedPages()),
-              QStringList({"Oddział A", "Kowalski", "Nowak", "Razem A: " + a, "Oddział B", "Wiśniewski", "Razem B: 5",
-                           "Ogółem: " + all + " w 3 pozycjach"}))
+              QStringList({"Oddział A", "Kowalski", "Nowak", "Razem A: " + a, "Oddział B", "Wiśniewski",
+                           "Razem B: 5", "Ogółem: " + all + " w 3 pozycjach"}))
         << AllTexts(report.PreparedPages()).join(" | ").toStdString();
 }
 
@@ -98,7 +99,8 @@ TEST(RptEngine, ATerminatedRunEndsSilentlyAfterThePageInHandAndStillSignalsTheSt
 TEST(RptEngine, AMemoRecordDatasetFollowsTheMasterRowByRow) {
     KvnDataSet master;
     FillDataSet(master, {"KLUCZ:i", "NAZWISKO:s", "DANE:m"},
-                {{1, "Kowalski", "[Ogolne]\r\nKod=K1\r\n"}, {2, "Nowak", "[Ogolne]\r\nKod=N2\r\n"},
+                {{1, "Kowalski", "[Ogolne]\r\nKod=K1\r\n"},
+                 {2, "Nowak", "[Ogolne]\r\nKod=N2\r\n"},
                  {3, "Zięba", "[Ogolne]\r\nKod=Z3\r\n"}});
     KvnDataSource link;
     link.SetDataSet(&master);

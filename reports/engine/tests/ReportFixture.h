@@ -10,7 +10,8 @@
 #include <vector>
 
 // Rows in memory: fields given as "NAME:type" (i integer, s text, f float, m memo, d date).
-inline void FillDataSet(KvnDataSet& dataSet, const QStringList& fields, const std::vector<QVariantList>& rows) {
+inline void FillDataSet(KvnDataSet& dataSet, const QStringList& fields,
+                        const std::vector<QVariantList>& rows) {
     for (const QString& spec : fields) {
         const QString name = spec.section(u':', 0, 0);
         const QString type = spec.section(u':', 1, 1);
@@ -40,7 +41,8 @@ inline void FillDataSet(KvnDataSet& dataSet, const QStringList& fields, const st
 inline QStringList PageTexts(const RptPreparedReport& prepared, int page) {
     std::vector<RptDrawItem> items = prepared.Page(page).items;
     std::stable_sort(items.begin(), items.end(), [](const RptDrawItem& a, const RptDrawItem& b) {
-        return a.rect.top() < b.rect.top() - 0.01 || (qAbs(a.rect.top() - b.rect.top()) <= 0.01 && a.rect.left() < b.rect.left());
+        return a.rect.top() < b.rect.top() - 0.01 ||
+               (qAbs(a.rect.top() - b.rect.top()) <= 0.01 && a.rect.left() < b.rect.left());
     });
     QStringList texts;
     for (const RptDrawItem& item : items) {

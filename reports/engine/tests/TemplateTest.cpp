@@ -51,10 +51,10 @@ TEST(RptTemplate, WritesAttributesInItsOwnOrderWithoutDefaultsAndWithCNumbers) {
         "<text name=\"A\" left=\"1.50\" top=\"2\" width=\"20\" bold=\"false\" halign=\"right\">x</text>"
         "</band></page></report>"));
     RptReport shuffled;
-    shuffled.LoadFromText(QStringLiteral(
-        "<report name=\"R\"><page name=\"P\"><band name=\"T\" kind=\"title\">"
-        "<text halign=\"right\" top=\"2.0\" name=\"A\" left=\"1.5\">x</text>"
-        "</band></page></report>"));
+    shuffled.LoadFromText(
+        QStringLiteral("<report name=\"R\"><page name=\"P\"><band name=\"T\" kind=\"title\">"
+                       "<text halign=\"right\" top=\"2.0\" name=\"A\" left=\"1.5\">x</text>"
+                       "</band></page></report>"));
     EXPECT_EQ(ordered.SaveToText(), shuffled.SaveToText());
     EXPECT_TRUE(ordered.SaveToText().contains(
         QStringLiteral("<text name=\"A\" left=\"1.5\" top=\"2\" halign=\"right\">x</text>")))
@@ -65,8 +65,10 @@ TEST(RptTemplate, GivesAccessByNameToObjectsBandsAndVariables) {
     RptReport report;
     report.LoadFromText(Template);
     ASSERT_NE(report.FindObject(QStringLiteral("nazwisko")), nullptr);
-    EXPECT_EQ(report.FindObject(QStringLiteral("Nazwisko"))->Attr(QStringLiteral("field")), QStringLiteral("NAZWISKO"));
-    EXPECT_EQ(report.FindObject(QStringLiteral("Nazwisko"))->Attr(QStringLiteral("source")), QStringLiteral("Pacjenci"));
+    EXPECT_EQ(report.FindObject(QStringLiteral("Nazwisko"))->Attr(QStringLiteral("field")),
+              QStringLiteral("NAZWISKO"));
+    EXPECT_EQ(report.FindObject(QStringLiteral("Nazwisko"))->Attr(QStringLiteral("source")),
+              QStringLiteral("Pacjenci"));
     ASSERT_NE(report.FirstMasterData(), nullptr);
     EXPECT_EQ(report.FirstMasterData()->Name(), QStringLiteral("MasterData1"));
     const auto objects = report.Objects(*report.FirstMasterData());
@@ -79,7 +81,8 @@ TEST(RptTemplate, GivesAccessByNameToObjectsBandsAndVariables) {
     EXPECT_FALSE(RptReport::ExpandDrillDown(group));
     RptReport::SetExpandDrillDown(group, true);
     EXPECT_TRUE(report.SaveToText().contains(QStringLiteral("expanddrilldown=\"true\"")));
-    EXPECT_EQ(report.Variables(QStringLiteral("WarunkiRaportu")), QStringList{QStringLiteral("WarunekZakresu")});
+    EXPECT_EQ(report.Variables(QStringLiteral("WarunkiRaportu")),
+              QStringList{QStringLiteral("WarunekZakresu")});
     EXPECT_EQ(report.VariableValue(QStringLiteral("WarunekZakresu")).toString(), QStringLiteral("wszyscy"));
     report.SetVariable(QStringLiteral("WarunekZakresu"), QStringLiteral("'O\"Brien'"));
     EXPECT_EQ(report.VariableValue(QStringLiteral("WarunekZakresu")).toString(), QStringLiteral("O\"Brien"));
@@ -112,15 +115,17 @@ TEST_P(RptBrokenTemplate, RaisesAPolishErrorWithTheLineAndLeavesTheReportAsItWas
 INSTANTIATE_TEST_SUITE_P(
     Cases, RptBrokenTemplate,
     ::testing::Values(
-        BrokenCase{"BrokenXml", QStringLiteral("<report>\n<page name=\"P\">\n<band kind=\"title\">\n</page>\n</report>"),
+        BrokenCase{"BrokenXml",
+                   QStringLiteral("<report>\n<page name=\"P\">\n<band kind=\"title\">\n</page>\n</report>"),
                    QStringLiteral("Błąd w definicji raportu, wiersz 4: ")},
         BrokenCase{"UnknownObjectKind",
-                   QStringLiteral("<report>\n<page>\n<band kind=\"title\">\n\n<chart name=\"W\"/>\n</band>\n</page>\n</report>"),
+                   QStringLiteral("<report>\n<page>\n<band kind=\"title\">\n\n<chart "
+                                  "name=\"W\"/>\n</band>\n</page>\n</report>"),
                    QStringLiteral("Błąd w definicji raportu, wiersz 5: nieznany rodzaj obiektu \"chart\"")},
-        BrokenCase{"UnknownBandKind", QStringLiteral("<report>\n<page>\n<band kind=\"sidebar\"/>\n</page>\n</report>"),
+        BrokenCase{"UnknownBandKind",
+                   QStringLiteral("<report>\n<page>\n<band kind=\"sidebar\"/>\n</page>\n</report>"),
                    QStringLiteral("Błąd w definicji raportu, wiersz 3: Niepoprawna wartość")},
-        BrokenCase{"NumberThatIsNot",
-                   QStringLiteral("<report>\n<page leftmargin=\"1,5\"/>\n</report>"),
+        BrokenCase{"NumberThatIsNot", QStringLiteral("<report>\n<page leftmargin=\"1,5\"/>\n</report>"),
                    QStringLiteral("Błąd w definicji raportu, wiersz 2: Niepoprawna wartość \"1,5\"")},
         BrokenCase{"ExpressionThatDoesNotCompile",
                    QStringLiteral("<report>\n<page>\n<band kind=\"title\">\n<text name=\"A\">\n"
@@ -129,10 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ScriptThatDoesNotCompile",
                    QStringLiteral("<report>\n<script>function (</script>\n</report>"),
                    QStringLiteral("Błąd w definicji raportu, wiersz 2: ")},
-        BrokenCase{"DocumentType",
-                   QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
-                                  "<report name=\"&x;\"/>"),
-                   QStringLiteral("Błąd w definicji raportu, wiersz 2: ")}),
+        BrokenCase{
+            "DocumentType",
+            QStringLiteral(
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+                "<report name=\"&x;\"/>"),
+            QStringLiteral("Błąd w definicji raportu, wiersz 2: ")}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 } // namespace
