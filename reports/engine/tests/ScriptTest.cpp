@@ -25,8 +25,8 @@ QStringList Evaluate(RptReport& report, const QStringList& expressions) {
                      .arg(i * 5)
                      .arg(expression.toHtmlEscaped());
     }
-    report.LoadFromText(QStringLiteral("<report><page><band kind=\"title\" name=\"B\" height=\"5\">") + bands +
-                        QStringLiteral("</band></page></report>"));
+    report.LoadFromText(QStringLiteral("<report><page><band kind=\"title\" name=\"B\" height=\"5\">") +
+                        bands + QStringLiteral("</band></page></report>"));
     report.PrepareReport();
     return AllTexts(report.PreparedPages());
 }
@@ -59,7 +59,8 @@ TEST(RptScript, UnknownNamesAreAskedOfTheGetValueCallbackBeforeTheyAreAnError) {
         if (name == QStringLiteral("KodOddzialu"))
             value = QStringLiteral("OD-7");
     };
-    EXPECT_EQ(Evaluate(report, {"[KodOddzialu]", "[KodOddzialu + '/2026']"}), QStringList({"OD-7", "OD-7/2026"}));
+    EXPECT_EQ(Evaluate(report, {"[KodOddzialu]", "[KodOddzialu + '/2026']"}),
+              QStringList({"OD-7", "OD-7/2026"}));
     EXPECT_TRUE(asked.contains(QStringLiteral("KodOddzialu")));
     for (const QString& expression : {QStringLiteral("[Nieznana]"), QStringLiteral("[Nieznana + 1]")}) {
         asked.clear();
@@ -67,7 +68,8 @@ TEST(RptScript, UnknownNamesAreAskedOfTheGetValueCallbackBeforeTheyAreAnError) {
             Evaluate(report, {expression});
             FAIL() << "no error for " << expression.toStdString();
         } catch (const EKvnError& error) {
-            EXPECT_TRUE(error.Message().contains(QStringLiteral("Nieznana"))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("Nieznana")))
+                << error.Message().toStdString();
         }
         EXPECT_TRUE(asked.contains(QStringLiteral("Nieznana")));
     }
@@ -107,14 +109,16 @@ TEST(RptScript, ScriptsReachNoFileProcessOrNetwork) {
     file.write("export const tajne = 'WYCIEK';\n");
     file.close();
     RptReport report;
-    EXPECT_EQ(Evaluate(report, {"[typeof require]", "[typeof XMLHttpRequest]", "[typeof console]", "[typeof Qt]",
-                                "[typeof print]"}),
+    EXPECT_EQ(Evaluate(report, {"[typeof require]", "[typeof XMLHttpRequest]", "[typeof console]",
+                                "[typeof Qt]", "[typeof print]"}),
               QStringList({"undefined", "undefined", "undefined", "undefined", "undefined"}));
     // A module import is not part of the language the engine offers, written out or built at run time.
-    const QString import = QStringLiteral("import('file://%1').then(function (m) { wynik = m.tajne; })").arg(secret);
-    EXPECT_THROW(report.LoadFromText(QStringLiteral("<report><script>var wynik = 'nic';\n%1;</script></report>")
-                                         .arg(import.toHtmlEscaped())),
-                 EKvnError);
+    const QString import =
+        QStringLiteral("import('file://%1').then(function (m) { wynik = m.tajne; })").arg(secret);
+    EXPECT_THROW(
+        report.LoadFromText(QStringLiteral("<report><script>var wynik = 'nic';\n%1;</script></report>")
+                                .arg(import.toHtmlEscaped())),
+        EKvnError);
     for (const QString& expression :
          {QStringLiteral("[eval(\"%1\")]"), QStringLiteral("[Function(\"return %1\")()]")}) {
         try {
