@@ -25,7 +25,8 @@ constexpr int Patients = 5000;
 constexpr int StaysEach = 10;
 constexpr int Runs = 3;
 
-const char* const PatientsSql = "SELECT KLUCZ, ODDZIAL, ROK, NAZWISKO FROM BENCH_PAC ORDER BY ODDZIAL, ROK, KLUCZ";
+const char* const PatientsSql =
+    "SELECT KLUCZ, ODDZIAL, ROK, NAZWISKO FROM BENCH_PAC ORDER BY ODDZIAL, ROK, KLUCZ";
 const char* const StaysSql = "SELECT KLUCZ, PACJENT, OPIS, KWOTA FROM BENCH_POB ORDER BY PACJENT, KLUCZ";
 
 // 297 mm less 20 mm of margins and 10 mm of page header and footer: 50 lines of 4.94 mm.
@@ -68,11 +69,12 @@ void Fill(FbConnection& connection) {
         "CREATE TABLE BENCH_POB (KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER, OPIS VARCHAR(60), "
         "KWOTA NUMERIC(15,2))"));
     connection.ExecuteImmediate(
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO BENCH_PAC VALUES (:I, 'Oddział ' || MOD(:I, 10), 2020 + MOD(:I / 10, 5), "
-                       "'Kowalski-Żółć ' || :I); J = 1; WHILE (J <= %2) DO BEGIN "
-                       "INSERT INTO BENCH_POB VALUES (:I * 100 + :J, :I, 'Pobyt numer ' || :J || ' pacjenta ' || :I, "
-                       "MOD(:I * 31 + :J * 7, 100000) / 100.0); J = J + 1; END I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO BENCH_PAC VALUES (:I, 'Oddział ' || MOD(:I, 10), 2020 + MOD(:I / 10, 5), "
+            "'Kowalski-Żółć ' || :I); J = 1; WHILE (J <= %2) DO BEGIN "
+            "INSERT INTO BENCH_POB VALUES (:I * 100 + :J, :I, 'Pobyt numer ' || :J || ' pacjenta ' || :I, "
+            "MOD(:I * 31 + :J * 7, 100000) / 100.0); J = J + 1; END I = I + 1; END END")
             .arg(Patients)
             .arg(StaysEach));
 }
@@ -160,8 +162,8 @@ int main(int argc, char** argv) {
         const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
         const double pdfMs = bench::Best(1, nullptr, [&] { report.ExportPdf(pdf); });
 
-        std::printf("rows: %d (%d patients, %d stays), pages: %d, PDF: %.1f MB\n", rows, patients.RecordCount(),
-                    stays.RecordCount(), pages, double(QFile(pdf).size()) / 1e6);
+        std::printf("rows: %d (%d patients, %d stays), pages: %d, PDF: %.1f MB\n", rows,
+                    patients.RecordCount(), stays.RecordCount(), pages, double(QFile(pdf).size()) / 1e6);
         std::printf("%-40s %9.1f ms    1.00x  (baseline)\n", "(a) FbStatement cursor, every value:", readMs);
         Ratio("(b) client datasets opened:", openMs, readMs, "");
         Ratio("(c) page 1 handed over:", firstPageMs, readMs, "  (aim <= 2x)");

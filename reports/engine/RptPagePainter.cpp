@@ -87,6 +87,19 @@ double RptPagePainter::TextHeight(const RptDrawItem& item) {
     return bounds.height() / pixelsPerMm;
 }
 
+const QFont& RptPagePainter::FontOf(const RptDrawItem& item, double pointScale) const {
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(item.fontFamily)
+                            .arg(item.fontSize * pointScale)
+                            .arg(item.bold)
+                            .arg(item.italic)
+                            .arg(item.underline);
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end())
+        found = m_fonts.insert(key, ItemFont(item, pointScale));
+    return found.value();
+}
+
 QString RptPagePainter::PageText(const QString& text) const {
     if (!text.contains(RptEvaluator::TotalPagesMarker))
         return text;
@@ -159,7 +172,7 @@ void RptPagePainter::PaintItem(QPainter& painter, const RptDrawItem& item, doubl
     case RptDrawItem::Kind::Text:
         if (item.fill.isValid())
             painter.fillRect(rect, item.fill);
-        painter.setFont(ItemFont(item, pointScale));
+        painter.setFont(FontOf(item, pointScale));
         painter.setPen(item.color);
         painter.drawText(rect, TextFlags(item), PageText(item.text));
         DrawFrame(painter, item, rect, pixelsPerMm);

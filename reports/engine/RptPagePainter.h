@@ -2,6 +2,8 @@
 
 #include "reports/engine/RptPreparedReport.h"
 
+#include <QFont>
+#include <QHash>
 #include <QString>
 
 class QPainter;
@@ -27,6 +29,9 @@ public:
 private:
     void PaintItem(QPainter& painter, const RptDrawItem& item, double pixelsPerMm) const;
     QString PageText(const QString& text) const;
+    const QFont& FontOf(const RptDrawItem& item, double pointScale) const;
 
     const RptPreparedReport& m_report;
+    // Fonts made once per painter: a report has few and draws them thousands of times.
+    mutable QHash<QString, QFont> m_fonts;
 };
