@@ -137,8 +137,10 @@ void RptEngine::Run() {
 void RptEngine::RunPage(RptComponent& page) {
     Build(page);
     AssignAggregates();
+    m_keep = Keep();
+    m_hidden = 0;
+    m_openGroups = 0;
     StartPage(true);
-    PrintBand(m_title);
     for (const auto& level : m_levels)
         RunLevel(*level);
     PrintBand(m_summary);
@@ -414,9 +416,8 @@ void RptEngine::StartPage(bool first) {
     m_bodyBottom = m_page.size.height() - m_templatePage->AttrNumber(QStringLiteral("bottommargin")) -
                    (m_pageFooter && m_pageFooter->Visible() ? m_pageFooter->Height() : 0);
     m_inPageBands = true;
-    if (first && m_title)
+    if (first)
         PrintBand(m_title, false);
-    m_title = first ? nullptr : m_title;
     PrintBand(m_pageHeader, false);
     PrintBand(m_columnHeader, false);
     const int hidden = m_hidden;
@@ -581,6 +582,8 @@ void RptEngine::RenderObject(RptComponent& object, std::vector<RptDrawItem>& ite
             const double needed = RptPagePainter::TextHeight(item);
             if ((grow && needed > item.rect.height()) || (shrink && needed < item.rect.height()))
                 item.rect.setHeight(needed);
+            // Only a grown object makes its band taller; others may reach over its edge.
+            height = std::max(height, item.rect.bottom());
         }
     } else if (element == QStringLiteral("line")) {
         item.kind = RptDrawItem::Kind::Line;
@@ -607,7 +610,6 @@ void RptEngine::RenderObject(RptComponent& object, std::vector<RptDrawItem>& ite
         RenderCrossTab(object, items, height);
         return;
     }
-    height = std::max(height, item.rect.bottom());
     items.push_back(std::move(item));
 }
 

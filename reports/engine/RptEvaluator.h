@@ -84,5 +84,4 @@ private:
     };
     QHash<RptComponent*, CompiledText> m_texts;
     QHash<QPair<RptComponent*, QString>, QJSValue> m_events;
-    QHash<QString, QJSValue> m_wrapped;
 };

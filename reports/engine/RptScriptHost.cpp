@@ -104,6 +104,7 @@ QVariant RptScriptHost::Call(const QJSValue& function, const QJSValueList& args)
     if (outermost) {
         StartWatchdog();
         m_engine.setInterrupted(false);
+        m_aborted = false;
         m_callStarted = SteadyMs();
     }
     ++m_depth;
@@ -111,6 +112,10 @@ QVariant RptScriptHost::Call(const QJSValue& function, const QJSValueList& args)
     --m_depth;
     if (outermost)
         m_callStarted = 0;
+    if (m_aborted && outermost) {
+        m_aborted = false;
+        throw EKvnAbort();
+    }
     if (m_engine.isInterrupted()) {
         m_engine.setInterrupted(false);
         if (outermost)
@@ -146,39 +151,56 @@ QJSValue RptScriptHost::Wrap(QObject* object) {
     return m_engine.newQObject(object);
 }
 
+template <typename Result> Result RptScriptHost::Guarded(const std::function<Result()>& work, Result failed) {
+    try {
+        return work();
+    } catch (const EKvnError& error) {
+        m_engine.throwError(error.Message());
+    } catch (const EKvnAbort&) {
+        m_aborted = true;
+        m_engine.throwError(QStringLiteral("abort"));
+    } catch (const std::exception& error) {
+        m_engine.throwError(QString::fromLocal8Bit(error.what()));
+    }
+    return failed;
+}
+
 bool RptScriptHost::has(const QString& name) {
-    QJSValue value;
-    return m_resolver.Resolve(name, value);
+    return Guarded<bool>(
+        [&] {
+            QJSValue value;
+            return m_resolver.Resolve(name, value);
+        },
+        false);
 }
 
 QJSValue RptScriptHost::get(const QString& name) {
-    QJSValue value;
-    if (!m_resolver.Resolve(name, value))
-        return QJSValue(QJSValue::UndefinedValue);
-    return value;
+    return Guarded<QJSValue>(
+        [&] {
+            QJSValue value;
+            if (!m_resolver.Resolve(name, value))
+                return QJSValue(QJSValue::UndefinedValue);
+            return value;
+        },
+        QJSValue(QJSValue::UndefinedValue));
 }
 
 void RptScriptHost::set(const QString& name, const QJSValue& value) {
-    if (m_resolver.Assign)
-        m_resolver.Assign(name, value.toVariant());
+    Guarded<bool>(
+        [&] {
+            if (m_resolver.Assign)
+                m_resolver.Assign(name, value.toVariant());
+            return true;
+        },
+        false);
 }
 
 QVariant RptScriptHost::field(const QString& source, const QString& field) {
-    try {
-        return m_resolver.Field(source, field);
-    } catch (const EKvnError& error) {
-        m_engine.throwError(error.Message());
-        return {};
-    }
+    return Guarded<QVariant>([&] { return m_resolver.Field(source, field); }, QVariant());
 }
 
 QVariant RptScriptHost::call(const QString& function, const QVariantList& args) {
-    try {
-        return m_resolver.Call(function, args);
-    } catch (const EKvnError& error) {
-        m_engine.throwError(error.Message());
-        return {};
-    }
+    return Guarded<QVariant>([&] { return m_resolver.Call(function, args); }, QVariant());
 }
 
 void RptScriptHost::StartWatchdog() {

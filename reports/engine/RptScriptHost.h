@@ -57,6 +57,9 @@ public:
 
 private:
     QJSValue Compile(const QString& code, const QString& what);
+    // Runs host code called from a script: its errors become script errors (a C++ exception must
+    // not cross the script engine), an abort is raised again once the script has returned.
+    template <typename Result> Result Guarded(const std::function<Result()>& work, Result failed);
     [[noreturn]] void Raise(const QJSValue& error, const QString& what);
     void StartWatchdog();
     void Watch();
@@ -69,6 +72,7 @@ private:
     QJSValue m_makeFunction;
     QJSValue m_makeSource;
     int m_depth = 0;
+    bool m_aborted = false;
 
     std::atomic<qint64> m_callStarted{0};
     std::atomic<bool> m_stop{false};

@@ -79,7 +79,8 @@ TEST(RptOutput, PrintsTheRangeAndCopiesAskedForAndThenTellsTheProgram) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {printer.outputFileName()});
     info.waitForFinished();
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))));
 }
 
 TEST(RptOutput, PicturesRichTextAndCrossTabsBecomeDrawingItems) {
@@ -122,8 +123,8 @@ TEST(RptOutput, PicturesRichTextAndCrossTabsBecomeDrawingItems) {
     for (const RptDrawItem& item : items)
         if (item.objectName == QStringLiteral("Tabela"))
             cells << item.text;
-    EXPECT_EQ(cells, QStringList({"", "01", "02", "Razem", "A", "9", "2", "11", "B", "4", "", "4", "Razem", "13", "2",
-                                  "15"}));
+    EXPECT_EQ(cells, QStringList({"", "01", "02", "Razem", "A", "9", "2", "11", "B", "4", "", "4", "Razem",
+                                  "13", "2", "15"}));
     // The page paints on any device without reaching outside the report.
     QImage page(int(210 * 4), int(297 * 4), QImage::Format_RGB32);
     page.fill(Qt::white);

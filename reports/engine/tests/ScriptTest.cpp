@@ -75,6 +75,27 @@ TEST(RptScript, UnknownNamesAreAskedOfTheGetValueCallbackBeforeTheyAreAnError) {
     }
 }
 
+TEST(RptScript, ErrorsAndAbortsOfTheProgramsHandlersEndTheRunWithTheirOwnKind) {
+    RptReport report;
+    report.AddFunction(QStringLiteral("function Blad(): string"), QStringLiteral("VornFunc"));
+    report.OnUserFunction = [](const QString&, const QVariantList&) -> QVariant {
+        throw EKvnError(QStringLiteral("Brak słownika PLEC"));
+    };
+    report.OnGetValue = [](const QString& name, QVariant&) {
+        if (name == QStringLiteral("Przerwij"))
+            throw EKvnAbort();
+    };
+    try {
+        Evaluate(report, {"[Blad() + '!']"});
+        FAIL() << "no error";
+    } catch (const EKvnError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("Brak słownika PLEC")))
+            << error.Message().toStdString();
+    }
+    EXPECT_THROW(Evaluate(report, {"[Przerwij + 1]"}), EKvnAbort);
+    EXPECT_THROW(Evaluate(report, {"[Przerwij]"}), EKvnAbort);
+}
+
 TEST(RptScript, SystemValuesAndTheLibraryAreThere) {
     KvnClockScope clock(QDateTime(QDate(2026, 3, 4), QTime(8, 30)));
     RptReport report;
