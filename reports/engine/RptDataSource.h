@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/data/KvnDataSet.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-
-#include "platform/data/KvnDataSet.h"
 class KvnField;
 
 // A dataset as the report sees it: under a user name ("Właściciel", "Rysunki") that templates use,

@@ -41,6 +41,16 @@ void RptPreparedReport::Clear() {
     m_outline.clear();
 }
 
+const RptDrawItem* RptPreparedReport::ItemAt(int index, const QPointF& point) const {
+    if (index < 0 || index >= Count())
+        return nullptr;
+    const std::vector<RptDrawItem>& items = m_pages[size_t(index)].items;
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+        if (!item->objectName.isEmpty() && item->rect.contains(point))
+            return &*item;
+    return nullptr;
+}
+
 void RptPreparedReport::AddPage(RptPreparedPage page) {
     m_pages.push_back(std::move(page));
     if (OnPageAdded)

@@ -2,6 +2,7 @@
 
 #include "reports/engine/RptDrawItem.h"
 
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -29,6 +30,9 @@ public:
     void Clear();
     int Count() const { return int(m_pages.size()); }
     const RptPreparedPage& Page(int index) const { return m_pages.at(size_t(index)); }
+    // The topmost item of a template object at a point of a page (millimetres), for the preview's
+    // click event; nullptr when there is none.
+    const RptDrawItem* ItemAt(int index, const QPointF& point) const;
     void AddPage(RptPreparedPage page);
     const std::vector<RptOutlineEntry>& Outline() const { return m_outline; }
     void AddOutline(const RptOutlineEntry& entry) { m_outline.push_back(entry); }

@@ -62,6 +62,35 @@ TEST(RptEngine, CollapsedDrillDownShowsOnlyHeadersAndSumsAndExpandedShowsEveryRo
         << AllTexts(report.PreparedPages()).join(" | ").toStdString();
 }
 
+TEST(RptEngine, ObjectsCarryTheirTagsForTheClickAndErrorsEndTheRunWithTheirText) {
+    Patients patients;
+    RptReport report;
+    report.AddDataSource(&patients.source);
+    report.LoadFromText(QStringLiteral(R"(<report><page leftmargin="10" topmargin="10">
+        <band kind="masterdata" name="MD" source="Pacjenci" height="10">
+         <text name="N" left="5" width="50" tag="Pacjenci.KLUCZ">[Pacjenci.NAZWISKO]</text></band>
+        </page></report>)"));
+    report.PrepareReport();
+    const RptDrawItem* second = report.PreparedPages().ItemAt(0, QPointF(20, 22));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->objectName, QStringLiteral("N"));
+    EXPECT_EQ(second->tag, QStringLiteral("2"));
+    EXPECT_EQ(report.PreparedPages().ItemAt(0, QPointF(100, 22)), nullptr);
+
+    report.LoadFromText(QStringLiteral(R"(<report><page>
+        <band kind="masterdata" name="MD" source="Brak"><text name="N">x</text></band></page></report>)"));
+    bool stopped = false;
+    report.OnProgressStop = [&](RptReport&) { stopped = true; };
+    try {
+        report.PrepareReport();
+        FAIL() << "no error";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Nieznane źródło danych \"Brak\" pasma MD"));
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(report.PreparedPages().Count(), 0);
+}
+
 TEST(RptEngine, ATerminatedRunEndsSilentlyAfterThePageInHandAndStillSignalsTheStop) {
     KvnDataSet dataSet;
     std::vector<QVariantList> rows;
