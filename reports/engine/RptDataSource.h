@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+
 class KvnField;
 
 // A dataset as the report sees it: under a user name ("Właściciel", "Rysunki") that templates use,
