@@ -2,7 +2,7 @@
 
 #include "reports/engine/RptSchema.h"
 
-#include <QMap>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,7 +43,7 @@ public:
     void SetAttrNumber(const QString& name, double value);
     void SetAttrFlag(const QString& name, bool value);
     // Only the attributes that differ from their defaults.
-    const QMap<QString, QString>& Attributes() const { return m_attributes; }
+    const QHash<QString, QString>& Attributes() const { return m_attributes; }
 
     QString Name() const { return Attr(QStringLiteral("name")); }
     void SetName(const QString& name) { SetAttr(QStringLiteral("name"), name); }
@@ -69,7 +69,7 @@ public:
 
     // The state scripts may change during a run, kept and given back around it.
     struct State {
-        QMap<QString, QString> attributes;
+        QHash<QString, QString> attributes;
         QString content;
     };
     State SaveState() const { return {m_attributes, m_content}; }
@@ -78,7 +78,7 @@ public:
 private:
     QString m_element;
     const RptSchema::Element* m_schema = nullptr;
-    QMap<QString, QString> m_attributes;
+    QHash<QString, QString> m_attributes;
     QString m_content;
     int m_line = 0;
     RptComponent* m_parent = nullptr;

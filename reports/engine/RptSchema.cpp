@@ -54,7 +54,11 @@ std::vector<Attribute> Frame() {
 
 QHash<QString, Element> MakeElements() {
     QHash<QString, Element> all;
-    const auto add = [&all](const Element& element) { all.insert(element.name, element); };
+    const auto add = [&all](Element element) {
+        for (int i = 0; i < int(element.attributes.size()); ++i)
+            element.index.insert(element.attributes[size_t(i)].name, i);
+        all.insert(element.name, element);
+    };
     add({QStringLiteral("report"),
          {Text(QStringLiteral("name")), Text(QStringLiteral("description")), Text(QStringLiteral("onstart")),
           Text(QStringLiteral("onstop"))},
@@ -168,10 +172,8 @@ const Element* Find(const QString& element) {
 }
 
 const Attribute* FindAttribute(const Element& element, const QString& attribute) {
-    for (const Attribute& candidate : element.attributes)
-        if (candidate.name == attribute)
-            return &candidate;
-    return nullptr;
+    const auto found = element.index.constFind(attribute);
+    return found == element.index.constEnd() ? nullptr : &element.attributes[size_t(found.value())];
 }
 
 bool IsView(const QString& element) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,6 +25,8 @@ struct Element {
     std::vector<Attribute> attributes;
     // The element's own text is kept (a text's content, a script, a picture in base64).
     bool hasContent = false;
+    // Position of each attribute by name.
+    QHash<QString, int> index;
 };
 
 // nullptr for an element the format does not know.
