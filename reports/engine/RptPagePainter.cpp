@@ -172,12 +172,38 @@ void RptPagePainter::PaintItem(QPainter& painter, const RptDrawItem& item, doubl
     case RptDrawItem::Kind::Text:
         if (item.fill.isValid())
             painter.fillRect(rect, item.fill);
+        if (item.alignment & Qt::AlignJustify) {
+            PaintJustified(painter, item, rect, pointScale);
+            DrawFrame(painter, item, rect, pixelsPerMm);
+            return;
+        }
         painter.setFont(FontOf(item, pointScale));
         painter.setPen(item.color);
         painter.drawText(rect, TextFlags(item), PageText(item.text));
         DrawFrame(painter, item, rect, pixelsPerMm);
         return;
     }
+}
+
+void RptPagePainter::PaintJustified(QPainter& painter, const RptDrawItem& item, const QRectF& rect,
+                                    double pointScale) const {
+    // Plain drawText does not justify; a text document does, with the same font and width.
+    RptTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(FontOf(item, pointScale));
+    QTextOption option(Qt::AlignJustify);
+    option.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setPlainText(PageText(item.text));
+    document.setTextWidth(rect.width());
+    painter.save();
+    painter.translate(rect.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, item.color);
+    context.clip = QRectF(0, 0, rect.width(), rect.height());
+    painter.setClipRect(context.clip);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 void RptPagePainter::Print(QPrinter& printer, int copies, int fromPage, int toPage) const {

@@ -28,6 +28,8 @@ public:
 
 private:
     void PaintItem(QPainter& painter, const RptDrawItem& item, double pixelsPerMm) const;
+    void PaintJustified(QPainter& painter, const RptDrawItem& item, const QRectF& rect,
+                        double pointScale) const;
     QString PageText(const QString& text) const;
     const QFont& FontOf(const RptDrawItem& item, double pointScale) const;
 

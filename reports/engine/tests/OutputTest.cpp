@@ -60,6 +60,20 @@ TEST(RptOutput, AGroupKeptTogetherMovesWholeToTheNextPageAndHeadersAreRepeated) 
     EXPECT_EQ(second.last(), QStringLiteral("Koniec B"));
 }
 
+TEST(RptOutput, AGrowingTextMakesItsBandTallerAndPushesTheNextBandDown) {
+    RptReport report;
+    report.LoadFromText(QStringLiteral(R"X(<report><page topmargin="10">
+        <band kind="title" name="T" height="5"><text name="Dlugi" width="30" grow="true" halign="justify">[
+        'Pacjent przyjęty w trybie nagłym, skierowany do poradni kardiologicznej na dalsze leczenie']</text></band>
+        <band kind="summary" name="S" height="5"><text name="Koniec">koniec</text></band>
+        </page></report>)X"));
+    report.PrepareReport();
+    const auto& items = report.PreparedPages().Page(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_GT(items[0].rect.height(), 10);
+    EXPECT_DOUBLE_EQ(items[1].rect.top(), items[0].rect.bottom());
+}
+
 TEST(RptOutput, PrintsTheRangeAndCopiesAskedForAndThenTellsTheProgram) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
