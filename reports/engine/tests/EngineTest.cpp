@@ -62,6 +62,22 @@ TEST(RptEngine, CollapsedDrillDownShowsOnlyHeadersAndSumsAndExpandedShowsEveryRo
         << AllTexts(report.PreparedPages()).join(" | ").toStdString();
 }
 
+TEST(RptEngine, AggregatesOfEveryKindCountTheRowsOfTheirBand) {
+    Patients patients;
+    RptReport report;
+    report.AddDataSource(&patients.source);
+    report.LoadFromText(QStringLiteral(R"(<report><page>
+        <band kind="masterdata" name="MD" source="Pacjenci" height="0"/>
+        <band kind="summary" name="S">
+         <text name="A" width="190">[MIN(Pacjenci.KWOTA)] [MAX(Pacjenci.KWOTA)] [AVG(Pacjenci.KWOTA)] [COUNT(MD)] [MAX(Pacjenci.NAZWISKO)] [SUM(Pacjenci.KWOTA) / COUNT()]</text>
+        </band></page></report>)"));
+    report.PrepareReport();
+    const QString average = KvnFormat::FloatToText(35.5 / 3);
+    EXPECT_EQ(AllTexts(report.PreparedPages()),
+              QStringList({QStringLiteral("5 ") + KvnFormat::FloatToText(20.5) + " " + average +
+                           " 3 Wiśniewski " + average}));
+}
+
 TEST(RptEngine, ObjectsCarryTheirTagsForTheClickAndErrorsEndTheRunWithTheirText) {
     Patients patients;
     RptReport report;
