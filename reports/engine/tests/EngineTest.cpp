@@ -190,6 +190,36 @@ TEST(RptEngine, DetailRowsFollowTheirMasterThroughTheKeyLink) {
     EXPECT_TRUE(stays.IndexFieldNames().isEmpty());
 }
 
+TEST(RptEngine, DetailsTheProgramReopensAfterEveryScrollOfTheMasterAreReadWhole) {
+    Patients patients;
+    KvnDataSet notes;
+    FillDataSet(notes, {"TEKST:s"}, {});
+    patients.dataSet.AfterScroll = [&](KvnDataSet& master) {
+        notes.EmptyDataSet();
+        for (int i = 1; i <= master.FieldByName(QStringLiteral("KLUCZ")).AsInteger(); ++i) {
+            notes.Append();
+            notes.FieldByName(QStringLiteral("TEKST"))
+                .SetAsString(QStringLiteral("%1/%2")
+                                 .arg(master.FieldByName(QStringLiteral("NAZWISKO")).AsString())
+                                 .arg(i));
+            notes.Post();
+        }
+        notes.First();
+    };
+    RptDataSource noteSource(QStringLiteral("Uwagi"), &notes);
+    RptReport report;
+    report.LoadFromText(QStringLiteral(R"(<report><page>
+        <band kind="masterdata" name="MD" source="Pacjenci" height="0"/>
+        <band kind="detaildata" name="DD" source="Uwagi"><text name="T" width="90">[Uwagi.TEKST]</text></band>
+        </page></report>)"));
+    report.AddDataSource(&patients.source);
+    report.AddDataSource(&noteSource);
+    report.PrepareReport();
+    EXPECT_EQ(
+        AllTexts(report.PreparedPages()),
+        QStringList({"Kowalski/1", "Nowak/1", "Nowak/2", "Wiśniewski/1", "Wiśniewski/2", "Wiśniewski/3"}));
+}
+
 TEST(RptEngine, PreparedPagesComeBackFromTheirFileAndAnyOtherFileIsRefused) {
     Patients patients;
     RptReport report;
