@@ -1,0 +1,76 @@
+#include "reports/engine/RptComponent.h"
+
+#include "platform/core/KvnError.h"
+
+#include <QLocale>
+
+RptComponent::RptComponent(const QString& element) : m_element(element), m_schema(RptSchema::Find(element)) {
+    if (!m_schema)
+        throw EKvnError(QStringLiteral("Nieznany rodzaj obiektu raportu: %1").arg(element));
+}
+
+RptComponent::~RptComponent() = default;
+
+QString RptComponent::Attr(const QString& name) const {
+    const auto found = m_attributes.constFind(name);
+    if (found != m_attributes.constEnd())
+        return found.value();
+    const RptSchema::Attribute* attribute = RptSchema::FindAttribute(*m_schema, name);
+    return attribute ? attribute->defaultValue : QString();
+}
+
+double RptComponent::AttrNumber(const QString& name) const {
+    return QLocale::c().toDouble(Attr(name));
+}
+
+bool RptComponent::AttrFlag(const QString& name) const {
+    return Attr(name) == QStringLiteral("true");
+}
+
+void RptComponent::SetAttr(const QString& name, const QString& value) {
+    const RptSchema::Attribute* attribute = RptSchema::FindAttribute(*m_schema, name);
+    if (!attribute)
+        throw EKvnError(QStringLiteral("Nieznany atrybut \"%1\" elementu \"%2\"").arg(name, m_element));
+    QString stored;
+    if (!RptSchema::Normalize(*attribute, value, stored))
+        throw EKvnError(QStringLiteral("Niepoprawna wartość \"%1\" atrybutu \"%2\"").arg(value, name));
+    if (stored == attribute->defaultValue)
+        m_attributes.remove(name);
+    else
+        m_attributes.insert(name, stored);
+}
+
+void RptComponent::SetAttrNumber(const QString& name, double value) {
+    SetAttr(name, QString::number(value, 'g', 10));
+}
+
+void RptComponent::SetAttrFlag(const QString& name, bool value) {
+    SetAttr(name, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+bool RptComponent::Visible() const {
+    return !RptSchema::FindAttribute(*m_schema, QStringLiteral("visible")) ||
+           AttrFlag(QStringLiteral("visible"));
+}
+
+void RptComponent::SetVisible(bool visible) {
+    SetAttrFlag(QStringLiteral("visible"), visible);
+}
+
+RptComponent* RptComponent::Add(std::unique_ptr<RptComponent> child) {
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}
+
+void RptComponent::Walk(const std::function<void(RptComponent&)>& visit) {
+    for (const auto& child : m_children) {
+        visit(*child);
+        child->Walk(visit);
+    }
+}
+
+void RptComponent::RestoreState(const State& state) {
+    m_attributes = state.attributes;
+    m_content = state.content;
+}

@@ -1,0 +1,5 @@
+#include "reports/engine/RptTextDocument.h"
+
+QVariant RptTextDocument::loadResource(int, const QUrl&) {
+    return {};
+}
