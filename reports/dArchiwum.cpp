@@ -298,7 +298,8 @@ void TdmArchiwum::UsunLaboratorium(int APacjent, int APobyt, TKvnSqlQuery& AQuer
 
 void TdmArchiwum::UsunRuchSzpitalny(int APacjent, int APobyt, TKvnSqlQuery& AQuery) {
     Wykonaj(AQuery,
-            {QStringLiteral("SELECT KLUCZ FROM DANERUCHUSZPITALNEGO WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
+            {QStringLiteral(
+                "SELECT KLUCZ FROM DANERUCHUSZPITALNEGO WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
             {APacjent, APobyt});
     const int dane = AQuery.Eof() ? 0 : AQuery.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     // Without the movement row the ward rows stay where they are, as they always have.
@@ -306,7 +307,8 @@ void TdmArchiwum::UsunRuchSzpitalny(int APacjent, int APobyt, TKvnSqlQuery& AQue
         return;
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM NUMERYRUCHUSZPITALNEGO WHERE KLUCZDANYCH = :dane")}, {dane});
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM DANERUCHUSZPITALNEGO WHERE KLUCZ = :dane")}, {dane});
-    Wykonaj(AQuery, {QStringLiteral("DELETE FROM RUCHODDZIALOWY WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
+    Wykonaj(AQuery,
+            {QStringLiteral("DELETE FROM RUCHODDZIALOWY WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
             {APacjent, APobyt});
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM POZ_ZLEC_LEKOW WHERE POBYT = :pobyt")}, {APobyt});
     Wykonaj(AQuery, {QStringLiteral("DELETE FROM PRZEPUSTKIODDZIALU WHERE POBYT = :pobyt")}, {APobyt});
@@ -314,14 +316,16 @@ void TdmArchiwum::UsunRuchSzpitalny(int APacjent, int APobyt, TKvnSqlQuery& AQue
 
 void TdmArchiwum::UsunPozycjeObrotu(int APacjent, int APobyt, TKvnSqlQuery& AQuery, bool AOryginal) {
     if (!AOryginal) {
-        Wykonaj(AQuery, {QStringLiteral("DELETE FROM POZYCJAOBROTU WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
+        Wykonaj(AQuery,
+                {QStringLiteral("DELETE FROM POZYCJAOBROTU WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
                 {APacjent, APobyt});
         return;
     }
     // The stock documents stay in the main database; their lines only leave the stay.
     TKvnClientDataSet& pozycje = PozycjaObrotu();
-    pozycje.QuickExecSQL({QStringLiteral("SELECT * FROM POZYCJAOBROTU WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
-                         {APacjent, APobyt});
+    pozycje.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM POZYCJAOBROTU WHERE PACJENT = :pacjent AND POBYT = :pobyt")},
+        {APacjent, APobyt});
     for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
         pozycje.Edit();
         pozycje.FieldByName(QStringLiteral("POBYT")).SetValue(QVariant());
@@ -337,13 +341,14 @@ void TdmArchiwum::UsunPobyt(int APacjent, int APobyt, const KvnRecordFields& QPo
     const QVariantList pacjentPobyt{APacjent, APobyt};
     const auto usunPacjentPobyt = [&](const char* tabela) {
         Wykonaj(AQuery,
-                {QStringLiteral("DELETE FROM %1 WHERE PACJENT = :pacjent AND POBYT = :pobyt").arg(QLatin1String(tabela))},
+                {QStringLiteral("DELETE FROM %1 WHERE PACJENT = :pacjent AND POBYT = :pobyt")
+                     .arg(QLatin1String(tabela))},
                 pacjentPobyt);
     };
     // Keys of the stay's rows of a table and, when there are any, its children by those keys
     // before the rows themselves.
-    const auto usunZDziecmi = [&](const char* tabela, const char* klucz, std::initializer_list<const char*> dzieci,
-                                  const char* pole) {
+    const auto usunZDziecmi = [&](const char* tabela, const char* klucz,
+                                  std::initializer_list<const char*> dzieci, const char* pole) {
         Wykonaj(AQuery,
                 {QStringLiteral("SELECT %1 FROM %2 WHERE PACJENT = :pacjent AND POBYT = :pobyt")
                      .arg(QLatin1String(klucz), QLatin1String(tabela))},
@@ -353,7 +358,8 @@ void TdmArchiwum::UsunPobyt(int APacjent, int APobyt, const KvnRecordFields& QPo
             return;
         for (const char* dziecko : dzieci)
             Wykonaj(AQuery,
-                    {QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(QLatin1String(dziecko), QLatin1String(pole), lista)},
+                    {QStringLiteral("DELETE FROM %1 WHERE %2 IN %3")
+                         .arg(QLatin1String(dziecko), QLatin1String(pole), lista)},
                     {});
         usunPacjentPobyt(tabela);
     };

@@ -257,7 +257,8 @@ bool TkvnWorkForm::RunDBExecute() {
     TKvnActionList* list = ActionList();
     if (!list->OnRunTransaction)
         throw EKvnError(QStringLiteral("Brak obsługi transakcji"));
-    list->OnRunTransaction(nullptr, [this](QObject*) { actDBExecuteInside(); }, nullptr, nullptr);
+    list->OnRunTransaction(
+        nullptr, [this](QObject*) { actDBExecuteInside(); }, nullptr, nullptr);
     return true;
 }
 
