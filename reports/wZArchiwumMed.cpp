@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 namespace {
@@ -112,8 +113,7 @@ void TwrkZArchiwumMed::Install() {
                     LOpisBledu->setText(QStringLiteral("Brak danych archiwalnych dla pacjenta"));
             }
         }
-        m_usunDostepne =
-            m_pacjentRunu > 0 && program && program->UserId.toUpper() == QLatin1String("SYSDBA");
+        m_usunDostepne = m_pacjentRunu > 0 && program && program->UserId.toUpper() == QLatin1String("SYSDBA");
         UsunZArchiwum->setVisible(m_usunDostepne);
         SetFormState(QStringLiteral("SADANEARCHIWUM"), m_saDaneArchiwum);
     }
@@ -143,7 +143,8 @@ void TwrkZArchiwumMed::BeforeWork() {
         throw EKvnError(QStringLiteral("Błędny okres"));
     const int ostatniRok = BiezacyRok() - 2;
     if (RokDo->value() > ostatniRok)
-        throw EKvnError(QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(ostatniRok));
+        throw EKvnError(
+            QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(ostatniRok));
     if (!m_archiwum->ArchiwumConnected() && !m_archiwum->OtwarcieArchiwum())
         throw EKvnError(QStringLiteral("Brak dostępu do danych archiwalnych"));
     m_start = KvnClock::Instance().Now();
@@ -177,10 +178,7 @@ void TwrkZArchiwumMed::DoExecute() {
         m_pobyt = m_qPobyty->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         m_rodzaj = m_qPobyty->FieldByName(QStringLiteral("RODZAJ")).AsString().trimmed().toUpper();
         m_doUsuniecia = false;
-        RunDBExecute();
-        // Only a stay whose restore has committed may leave the archive.
-        if (m_doUsuniecia)
-            UsunPobytZArchiwum();
+        PrzywrocJedenPobyt();
         PokazLiczniki();
     }
 }
@@ -199,15 +197,19 @@ void TwrkZArchiwumMed::DoDBExecute() {
 }
 
 QString TwrkZArchiwumMed::Kopiuj(TArchiwumTabela tabela, const QString& warunek, const QVariantList& params,
-                                 const QString& poleIN) {
+                                 const QString& poleIN, const QString& kluczPusty) {
     const QString nazwa = TdmArchiwum::NazwaTabeli(tabela);
     TdmDataBase::GlobalRequired().QuickExecSQL(
         *m_query, {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(nazwa, warunek)}, params);
     if (m_query->IsEmpty())
         return {};
-    // The rows are new to the main database: an empty result gives the table's columns.
+    // The rows are new to the main database, so the same condition opens the table empty; a
+    // table chosen by a list of parent keys opens on its key 0, which no row has.
     TKvnClientDataSet& glowny = m_archiwum->Glowny(tabela);
-    glowny.QuickExecSQL({QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(nazwa)});
+    if (kluczPusty.isEmpty())
+        glowny.QuickExecSQL({QStringLiteral("SELECT * FROM %1 WHERE %2").arg(nazwa, warunek)}, params);
+    else
+        glowny.QuickExecSQL({QStringLiteral("SELECT * FROM %1 WHERE %2 = 0").arg(nazwa, kluczPusty)});
     return TdmArchiwum::PrzepiszDane(*m_query, glowny, true, poleIN);
 }
 
@@ -222,8 +224,8 @@ void TwrkZArchiwumMed::PrzywrocPobyt() {
 
     // 1. The stay itself, saved at once.
     TKvnClientDataSet& pobyty = m_archiwum->Pobyty();
-    TdmDataBase::GlobalRequired().QuickExecSQL(*m_query, {QStringLiteral("SELECT * FROM POBYTY WHERE KLUCZ = :klucz")},
-                                               pobyt);
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *m_query, {QStringLiteral("SELECT * FROM POBYTY WHERE KLUCZ = :klucz")}, pobyt);
     TdmArchiwum::PrzepiszRekord(*m_query, pobyty, true, false);
     if (UsuwacZArchiwum()) {
         pobyty.Edit();
@@ -232,18 +234,22 @@ void TwrkZArchiwumMed::PrzywrocPobyt() {
         TdmArchiwum::Zapisz(pobyty);
     }
     // 2. Laboratory movements and what hangs on their orders.
-    const QString zleceniaLab = Kopiuj(T::RuchLaboratorium, kPacjentPobyt, pacjentPobyt, QStringLiteral("ZLECENIE"));
+    const QString zleceniaLab =
+        Kopiuj(T::RuchLaboratorium, kPacjentPobyt, pacjentPobyt, QStringLiteral("ZLECENIE"));
     if (!zleceniaLab.isEmpty())
         for (T tabela : {T::ProbkiLabor, T::ZleceniaPracLab, T::PomiaryLabor})
-            Kopiuj(tabela, QStringLiteral("PACJENT = :pacjent AND ") + wLiscie("ZLECENIE", zleceniaLab), pacjent);
+            Kopiuj(tabela, QStringLiteral("PACJENT = :pacjent AND ") + wLiscie("ZLECENIE", zleceniaLab),
+                   pacjent, {}, QStringLiteral("KLUCZ"));
     // 3. The hospital movement group.
     if (RodzajJest(m_rodzaj, "SIOD")) {
         TdmDataBase::GlobalRequired().QuickExecSQL(
-            *m_query, {QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE ") + kPacjentPobyt}, pacjentPobyt);
+            *m_query, {QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE ") + kPacjentPobyt},
+            pacjentPobyt);
         if (!m_query->IsEmpty()) {
             const int dane = m_query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
             TKvnClientDataSet& glowny = m_archiwum->Glowny(T::DaneRuchuSzpit);
-            glowny.QuickExecSQL({QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE 1 = 0")});
+            glowny.QuickExecSQL({QStringLiteral("SELECT * FROM DANERUCHUSZPITALNEGO WHERE ") + kPacjentPobyt},
+                                pacjentPobyt);
             TdmArchiwum::PrzepiszRekord(*m_query, glowny, true, false);
             Kopiuj(T::NumeryRuchuSzpit, QStringLiteral("KLUCZDANYCH = :dane"), {dane});
             Kopiuj(T::RuchOddzialowy, kPacjentPobyt, pacjentPobyt);
@@ -258,12 +264,13 @@ void TwrkZArchiwumMed::PrzywrocPobyt() {
         // 5. XML documents with their positions.
         const QString xml = Kopiuj(T::HistoriaXML, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
         if (!xml.isEmpty())
-            Kopiuj(T::PozHistoriiXML, wLiscie("HISTORIAXML", xml), {});
+            Kopiuj(T::PozHistoriiXML, wLiscie("HISTORIAXML", xml), {}, {}, QStringLiteral("HISTORIAXML"));
         // 6. Services with their settlements.
         const QString swiadczenia =
             Kopiuj(T::SwiadczeniaPacjenta, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
         if (!swiadczenia.isEmpty())
-            Kopiuj(T::RozliczeniaSwiadczen, wLiscie("SWIADCZENIE_PACJENTA", swiadczenia), {});
+            Kopiuj(T::RozliczeniaSwiadczen, wLiscie("SWIADCZENIE_PACJENTA", swiadczenia), {}, {},
+                   QStringLiteral("KLUCZ"));
     }
     // 7, 8. Medical-record entries and outside procedures.
     Kopiuj(T::Historia, kPacjentPobyt, pacjentPobyt);
@@ -274,18 +281,18 @@ void TwrkZArchiwumMed::PrzywrocPobyt() {
     // 10. Orders with their procedures and equipment bookings.
     const QString zlecenia = Kopiuj(T::Zlecenia, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
     if (!zlecenia.isEmpty()) {
-        Kopiuj(T::ProceduryZlecenia, wLiscie("ZLECENIE", zlecenia), {});
-        Kopiuj(T::RezerwacjaAparatury, wLiscie("ZLECENIE", zlecenia), {});
+        Kopiuj(T::ProceduryZlecenia, wLiscie("ZLECENIE", zlecenia), {}, {}, QStringLiteral("KLUCZ"));
+        Kopiuj(T::RezerwacjaAparatury, wLiscie("ZLECENIE", zlecenia), {}, {}, QStringLiteral("KLUCZ"));
     }
     // 11. Sick-leave certificates with their payers, dispatches and documents.
     const QString zwolnienia = Kopiuj(T::Zwolnienia, kPacjentPobyt, pacjentPobyt, QStringLiteral("NUMER"));
     if (!zwolnienia.isEmpty())
         for (T tabela : {T::PlatnicyZwolnienia, T::WysylkaZwolnienia, T::DokZwolnienia})
-            Kopiuj(tabela, wLiscie("NUMER", zwolnienia), {});
+            Kopiuj(tabela, wLiscie("NUMER", zwolnienia), {}, {}, QStringLiteral("KLUCZ"));
     // 12. Prescriptions.
     const QString recepty = Kopiuj(T::NaglowekRecepty, kPacjentPobyt, pacjentPobyt, QStringLiteral("KLUCZ"));
     if (!recepty.isEmpty())
-        Kopiuj(T::Recepta, wLiscie("RECEPTA", recepty), {});
+        Kopiuj(T::Recepta, wLiscie("RECEPTA", recepty), {}, {}, QStringLiteral("KLUCZ"));
     // 13. Entitlements.
     Kopiuj(T::Uprawnienia, QStringLiteral("POBYT = :pobyt"), pobyt);
 }
@@ -300,13 +307,15 @@ void TwrkZArchiwumMed::PrzywrocPozycjeObrotu() {
         pozycje.QuickExecSQL({QStringLiteral("SELECT * FROM POZYCJAOBROTU WHERE KLUCZ = :klucz")}, {klucz});
         // The stock document may have lost the line since: the stay is restored without it.
         if (pozycje.IsEmpty()) {
-            DoUwag(QStringLiteral("Pobyt %1: brak w bazie pozycji obrotu %2, nie przywrócono jej powiązania z pobytem")
+            DoUwag(QStringLiteral(
+                       "Pobyt %1: brak w bazie pozycji obrotu %2, nie przywrócono jej powiązania z pobytem")
                        .arg(m_pobyt)
                        .arg(klucz));
             continue;
         }
         pozycje.Edit();
-        pozycje.FieldByName(QStringLiteral("POBYT")).SetValue(m_query->FieldByName(QStringLiteral("POBYT")).Value());
+        pozycje.FieldByName(QStringLiteral("POBYT"))
+            .SetValue(m_query->FieldByName(QStringLiteral("POBYT")).Value());
         pozycje.FieldByName(QStringLiteral("HISTORIA"))
             .SetValue(m_query->FieldByName(QStringLiteral("HISTORIA")).Value());
         pozycje.Post();
@@ -314,14 +323,40 @@ void TwrkZArchiwumMed::PrzywrocPozycjeObrotu() {
     }
 }
 
+void TwrkZArchiwumMed::PrzywrocJedenPobyt() {
+    // The stay's archive reads and, after its main commit, its deletion share one archive
+    // transaction: only a stay whose restore has committed may leave the archive.
+    m_archiwum->StartTransaction();
+    auto rollback = qScopeGuard([this] {
+        try {
+            m_archiwum->RollbackTransaction();
+        } catch (const std::exception&) {
+            // The error that ended the stay is the one to report.
+        }
+    });
+    RunDBExecute();
+    if (m_doUsuniecia) {
+        rollback.dismiss();
+        UsunPobytZArchiwum();
+        return;
+    }
+    rollback.dismiss();
+    m_archiwum->CommitTransaction();
+}
+
 void TwrkZArchiwumMed::UsunPobytZArchiwum() {
     try {
-        m_archiwum->RunTransaction(
-            this, [this](QObject*) { m_archiwum->UsunPobyt(m_pacjent, m_pobyt, *m_qPobyty, *m_query, false); },
-            nullptr, nullptr);
+        m_archiwum->UsunPobyt(m_pacjent, m_pobyt, *m_qPobyty, *m_query, false);
+        m_archiwum->CommitTransaction();
     } catch (const std::exception& error) {
+        try {
+            m_archiwum->RollbackTransaction();
+        } catch (const std::exception&) {
+            // Nothing of the deletion stays either way.
+        }
         const QString powod = QString::fromUtf8(error.what());
-        m_archiwum->PrzywrocDateArchiwum(m_pobyt, m_qPobyty->FieldByName(QStringLiteral("W_ARCHIWUM_OD")).Value());
+        m_archiwum->PrzywrocDateArchiwum(m_pobyt,
+                                         m_qPobyty->FieldByName(QStringLiteral("W_ARCHIWUM_OD")).Value());
         const QString tekst = QStringLiteral("Pobyt %1 przywrócono, ale nie usunięto go z archiwum: %2. "
                                              "Pobyt zachował datę archiwizacji; przerwano pracę.")
                                   .arg(m_pobyt)

@@ -80,9 +80,11 @@ TEST_F(ArchiwumTest, HospitalStayComesBackWithAllItsRowsAndAuditValues) {
     EXPECT_EQ(SelectOn(Main(), "SELECT UTWORZYL FROM HISTORIA WHERE KLUCZ = ?", {p + 14}).toInt(), 7);
     EXPECT_EQ(SelectOn(Main(), "SELECT UTWORZONO FROM POBYTY WHERE KLUCZ = ?", {p}).toDateTime(),
               QDateTime(QDate(2019, 5, 6), QTime(8, 0)));
-    EXPECT_EQ(SelectOn(Main(), "SELECT W_ARCHIWUM_OD FROM POBYTY WHERE KLUCZ = ?", {p}).toDate(), QDate(2025, 1, 15));
+    EXPECT_EQ(SelectOn(Main(), "SELECT W_ARCHIWUM_OD FROM POBYTY WHERE KLUCZ = ?", {p}).toDate(),
+              QDate(2025, 1, 15));
     EXPECT_EQ(SelectOn(Main(), "SELECT POBYT FROM POZYCJAOBROTU WHERE KLUCZ = ?", {p + 16}).toInt(), p);
-    EXPECT_EQ(SelectOn(Main(), "SELECT HISTORIA FROM POZYCJAOBROTU WHERE KLUCZ = ?", {p + 16}).toInt(), p + 14);
+    EXPECT_EQ(SelectOn(Main(), "SELECT HISTORIA FROM POZYCJAOBROTU WHERE KLUCZ = ?", {p + 16}).toInt(),
+              p + 14);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM PROBKILABOR WHERE KLUCZ = ?", {p + 30}).toInt(), 0);
     EXPECT_EQ(WierszePobytu(Archive(), p), archived);
     const QStringList uwagi = form->LinieUwag();
@@ -104,8 +106,8 @@ TEST_F(ArchiwumTest, ClinicVisitComesBackWithoutHospitalMovements) {
                 return main.at(i);
         return -1;
     };
-    for (const char* table :
-         {"DANERUCHUSZPITALNEGO", "NUMERYRUCHUSZPITALNEGO", "RUCHODDZIALOWY", "POZ_ZLEC_LEKOW", "PRZEPUSTKIODDZIALU"})
+    for (const char* table : {"DANERUCHUSZPITALNEGO", "NUMERYRUCHUSZPITALNEGO", "RUCHODDZIALOWY",
+                              "POZ_ZLEC_LEKOW", "PRZEPUSTKIODDZIALU"})
         EXPECT_EQ(rows(table), 0) << table;
     for (const char* table : {"POBYTY", "RUCHPRZYCHODNI", "SWIADCZENIA_PACJENTA", "HISTORIAXML", "HISTORIA",
                               "ZLECENIA", "UPRAWNIENIA", "WYSYLKA_ZWOLNIENIA", "DOKUMENTY_ZWOLNIENIA"})
@@ -140,11 +142,12 @@ TEST_F(ArchiwumTest, RangeReachingIntoTheLastTwoYearsOrBackwardsIsRefused) {
         int doRoku;
         QString message;
     };
-    for (const Case& c : {Case{Rok(), current - 1, QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych")
-                                                         .arg(current - 2)},
-                          Case{Rok(), current, QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych")
-                                                   .arg(current - 2)},
-                          Case{Rok(), Rok() - 1, QStringLiteral("Błędny okres")}}) {
+    for (const Case& c :
+         {Case{Rok(), current - 1,
+               QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(current - 2)},
+          Case{Rok(), current,
+               QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(current - 2)},
+          Case{Rok(), Rok() - 1, QStringLiteral("Błędny okres")}}) {
         form->RokOd->setValue(c.od);
         form->RokDo->setValue(c.doRoku);
         try {
@@ -203,10 +206,10 @@ TEST_F(ArchiwumTest, ColumnTheMainTableLacksRollsBackThatStayOnly) {
     Archiwizuj(p + 1000, "S", QDate(Rok(), 2, 10));
     ExecOn(Main(), "UPDATE POZYCJAOBROTU SET PACJENT = ? WHERE KLUCZ = ?", {Pacjent(), p + 1016});
     ExecOn(Archive(), "UPDATE POBYTY SET PACJENT = ? WHERE KLUCZ = ?", {Pacjent(), p + 1000});
-    for (const char* table : {"HISTORIA", "RUCHLABORATORIUM", "PROBKILABOR", "ZLECENIAPRACLAB", "POMIARYLABOR",
-                              "DANERUCHUSZPITALNEGO", "RUCHODDZIALOWY", "RUCHPRZYCHODNI", "HISTORIAXML",
-                              "SWIADCZENIA_PACJENTA", "JGP_AOS_OBCE_PROCEDURY", "POZYCJAOBROTU", "ZLECENIA",
-                              "ZWOLNIENIA", "NAGLOWEKRECEPTY", "UPRAWNIENIA"})
+    for (const char* table : {"HISTORIA", "RUCHLABORATORIUM", "PROBKILABOR", "ZLECENIAPRACLAB",
+                              "POMIARYLABOR", "DANERUCHUSZPITALNEGO", "RUCHODDZIALOWY", "RUCHPRZYCHODNI",
+                              "HISTORIAXML", "SWIADCZENIA_PACJENTA", "JGP_AOS_OBCE_PROCEDURY",
+                              "POZYCJAOBROTU", "ZLECENIA", "ZWOLNIENIA", "NAGLOWEKRECEPTY", "UPRAWNIENIA"})
         ExecOn(Archive(), QStringLiteral("UPDATE %1 SET PACJENT = ? WHERE PACJENT = ?").arg(table),
                {Pacjent(), Pacjent() + 1000});
     ExecOn(Archive(), "UPDATE HISTORIA SET TYLKO_W_ARCHIWUM = 'x' WHERE KLUCZ = ?", {p + 1014});
@@ -223,7 +226,8 @@ TEST_F(ArchiwumTest, ColumnTheMainTableLacksRollsBackThatStayOnly) {
     EXPECT_EQ(form->Przywrocono(), 1);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM POBYTY WHERE KLUCZ = ?", {p}).toInt(), 1);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM POBYTY WHERE KLUCZ = ?", {p + 1000}).toInt(), 0);
-    EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM RUCHLABORATORIUM WHERE POBYT = ?", {p + 1000}).toInt(), 0);
+    EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM RUCHLABORATORIUM WHERE POBYT = ?", {p + 1000}).toInt(),
+              0);
     EXPECT_TRUE(SelectOn(Main(), "SELECT POBYT FROM POZYCJAOBROTU WHERE KLUCZ = ?", {p + 1016}).isNull());
     EXPECT_EQ(WierszePobytu(Archive(), p + 1000), archived);
     // The first stay left the archive after its commit.
@@ -283,9 +287,11 @@ TEST_F(ArchiwumTest, FailedArchiveDeleteGivesTheStayItsArchiveDateBack) {
     // The restore stays; the archive keeps the whole stay, and the main row says so again.
     EXPECT_EQ(WierszePobytu(Archive(), p), archived);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM HISTORIA WHERE POBYT = ?", {p}).toInt(), 1);
-    EXPECT_EQ(SelectOn(Main(), "SELECT W_ARCHIWUM_OD FROM POBYTY WHERE KLUCZ = ?", {p}).toDate(), QDate(2025, 1, 15));
+    EXPECT_EQ(SelectOn(Main(), "SELECT W_ARCHIWUM_OD FROM POBYTY WHERE KLUCZ = ?", {p}).toDate(),
+              QDate(2025, 1, 15));
     const QStringList uwagi = form->LinieUwag();
-    EXPECT_TRUE(uwagi.filter(QStringLiteral("nie usunięto go z archiwum")).size() == 1) << uwagi.join('\n').toStdString();
+    EXPECT_TRUE(uwagi.filter(QStringLiteral("nie usunięto go z archiwum")).size() == 1)
+        << uwagi.join('\n').toStdString();
     // The run ended there.
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM POBYTY WHERE KLUCZ = ?", {p + 1000}).toInt(), 0);
 }
@@ -314,16 +320,19 @@ TEST_F(ArchiwumTest, CleaningTheMainDatabaseUnlinksStockLinesAndKeepsWardRowsWit
         nullptr, [&](QObject*) { archiwum.UsunPobyt(Pacjent(), p, *pobyt, *query, true); }, nullptr, nullptr);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM POBYTY WHERE KLUCZ = ?", {p}).toInt(), 0);
     EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM HISTORIA WHERE POBYT = ?", {p}).toInt(), 0);
-    EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM POZYCJAOBROTU WHERE KLUCZ = ? AND POBYT IS NULL "
-                               "AND HISTORIA IS NULL",
+    EXPECT_EQ(SelectOn(Main(),
+                       "SELECT COUNT(*) FROM POZYCJAOBROTU WHERE KLUCZ = ? AND POBYT IS NULL "
+                       "AND HISTORIA IS NULL",
                        {p + 16})
                   .toInt(),
               1);
     for (const char* table : {"RUCHODDZIALOWY", "POZ_ZLEC_LEKOW", "PRZEPUSTKIODDZIALU"})
-        EXPECT_EQ(SelectOn(Main(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = ?").arg(table), {p}).toInt(),
+        EXPECT_EQ(SelectOn(Main(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = ?").arg(table), {p})
+                      .toInt(),
                   1)
             << table;
-    EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM NUMERYRUCHUSZPITALNEGO WHERE KLUCZDANYCH = ?", {p + 5}).toInt(),
+    EXPECT_EQ(SelectOn(Main(), "SELECT COUNT(*) FROM NUMERYRUCHUSZPITALNEGO WHERE KLUCZDANYCH = ?", {p + 5})
+                  .toInt(),
               1);
 }
 

@@ -8,8 +8,8 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QPair>
+#include <QSpinBox>
 #include <QVariantList>
 #include <memory>
 
@@ -70,7 +70,8 @@ inline QList<QPair<QString, QString>> TabelePobytu(int p) {
 inline QList<int> WierszePobytu(FbConnection& connection, int p) {
     QList<int> counts;
     for (const auto& [table, where] : TabelePobytu(p))
-        counts << SelectOn(connection, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+        counts << SelectOn(connection, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where))
+                      .toInt();
     return counts;
 }
 
@@ -84,7 +85,8 @@ inline void ArchiwizujPobyt(FbConnection& archive, FbConnection& main, int p, co
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
-        ExecOn(archive, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, marks.join(u',')),
+        ExecOn(archive,
+               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, marks.join(u',')),
                values);
     };
     ins("POBYTY", "KLUCZ, PACJENT, RODZAJ, ZGL_DATA, W_ARCHIWUM_OD, UTWORZYL, UTWORZONO",
