@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -359,6 +360,43 @@ TEST_F(ArchiwumTest, StrictCopyNamesTheMissingColumnAndNullsPassUnseen) {
     module->QuickExecSQL(*source, {"SELECT KLUCZ FROM HISTORIA WHERE 1 = 0"}, {});
     EXPECT_EQ(TdmArchiwum::PrzepiszDane(*source, historia, true, "KLUCZ"), QString());
     EXPECT_EQ(historia.ChangeCount(), 0);
+}
+
+TEST_F(ArchiwumTest, ArchiveConnectsOnceAndRunsItsOwnTransactions) {
+    TdmArchiwum archiwum;
+    EXPECT_EQ(archiwum.BazaArchiwum(), archive->Database());
+    EXPECT_TRUE(archiwum.OtwarcieArchiwum());
+    EXPECT_TRUE(archiwum.ArchiwumConnected());
+    EXPECT_FALSE(archiwum.OtwarcieArchiwum());
+    const int first = archiwum.FetchKey("GET_UNIQUE_KEY_GEN");
+    EXPECT_GT(archiwum.FetchKey("GET_UNIQUE_KEY_GEN"), first);
+    EXPECT_THROW(archiwum.FetchKey("GET_UNIQUE_KEY_GEN; DELETE FROM POBYTY"), EKvnError);
+
+    TKvnSqlQuery* query = archiwum.NewQuery();
+    const auto wstaw = [&](QObject*) {
+        module->QuickExecSQL(*query, {"INSERT INTO UPRAWNIENIA (KLUCZ, POBYT) VALUES (:k, :p)"}, {p + 1, p});
+    };
+    bool rolledBack = false;
+    EXPECT_THROW(archiwum.RunTransaction(
+                     nullptr,
+                     [&](QObject* sender) {
+                         wstaw(sender);
+                         throw EKvnError("przerwane");
+                     },
+                     nullptr, [&](QObject*) { rolledBack = true; }),
+                 EKvnError);
+    EXPECT_TRUE(rolledBack);
+    EXPECT_EQ(SelectOn(Archive(), "SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = ?", {p}).toInt(), 0);
+    EXPECT_TRUE(archiwum.RunTransaction(nullptr, wstaw, nullptr, nullptr));
+    EXPECT_EQ(SelectOn(Archive(), "SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = ?", {p}).toInt(), 1);
+}
+
+TEST_F(ArchiwumTest, UnreachableArchiveRaisesAndStaysDisconnected) {
+    QTemporaryDir dir;
+    program->Variables.WriteAsString("Firma", "BazaArchiwum", dir.filePath("brak.fdb"));
+    TdmArchiwum archiwum;
+    EXPECT_THROW(archiwum.OtwarcieArchiwum(), std::exception);
+    EXPECT_FALSE(archiwum.ArchiwumConnected());
 }
 
 // Both databases on the Firebird server, as an installation has them.
