@@ -40,45 +40,117 @@ std::vector<Wiersze> UkladPobytu(const QDate& data) {
     return {
         {"POBYTY", "KLUCZ, PACJENT, RODZAJ, ZGL_DATA, W_ARCHIWUM_OD", 1,
          [data](int k, int pac, int) {
-             return QVariantList{k, pac, QStringLiteral("S"), QDateTime(data, QTime(9, 0)), QDate(2025, 1, 1)};
+             return QVariantList{k, pac, QStringLiteral("S"), QDateTime(data, QTime(9, 0)),
+                                 QDate(2025, 1, 1)};
          }},
         {"RUCHLABORATORIUM", "KLUCZ, PACJENT, POBYT, ZLECENIE", 2,
-         [](int k, int pac, int i) { return QVariantList{k + 1 + i, pac, k, k + 80 + i}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 1 + i, pac, k, k + 80 + i};
+         }},
         {"PROBKILABOR", "KLUCZ, PACJENT, ZLECENIE", 2,
-         [](int k, int pac, int i) { return QVariantList{k + 3 + i, pac, k + 80 + i}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 3 + i, pac, k + 80 + i};
+         }},
         {"ZLECENIAPRACLAB", "KLUCZ, PACJENT, ZLECENIE", 2,
-         [](int k, int pac, int i) { return QVariantList{k + 5 + i, pac, k + 80 + i}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 5 + i, pac, k + 80 + i};
+         }},
         {"POMIARYLABOR", "KLUCZ, PACJENT, ZLECENIE", 4,
-         [](int k, int pac, int i) { return QVariantList{k + 7 + i, pac, k + 80 + i % 2}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 7 + i, pac, k + 80 + i % 2};
+         }},
         {"DANERUCHUSZPITALNEGO", "KLUCZ, PACJENT, POBYT", 1,
-         [](int k, int pac, int) { return QVariantList{k + 11, pac, k}; }},
-        {"NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH", 1, [](int k, int, int) { return QVariantList{k + 12, k + 11}; }},
+         [](int k, int pac, int) {
+             return QVariantList{k + 11, pac, k};
+         }},
+        {"NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 12, k + 11};
+         }},
         {"RUCHODDZIALOWY", "KLUCZ, PACJENT, POBYT", 2,
-         [](int k, int pac, int i) { return QVariantList{k + 13 + i, pac, k}; }},
-        {"POZ_ZLEC_LEKOW", "KLUCZ, POBYT", 3, [](int k, int, int i) { return QVariantList{k + 15 + i, k}; }},
-        {"PRZEPUSTKIODDZIALU", "KLUCZ, POBYT", 1, [](int k, int, int) { return QVariantList{k + 18, k}; }},
-        {"RUCHPRZYCHODNI", "KLUCZ, PACJENT, POBYT", 1, [](int k, int pac, int) { return QVariantList{k + 19, pac, k}; }},
-        {"HISTORIAXML", "KLUCZ, PACJENT, POBYT", 1, [](int k, int pac, int) { return QVariantList{k + 20, pac, k}; }},
-        {"POZYCJEHISTORIXML", "HISTORIAXML, LP", 4, [](int k, int, int i) { return QVariantList{k + 20, i + 1}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 13 + i, pac, k};
+         }},
+        {"POZ_ZLEC_LEKOW", "KLUCZ, POBYT", 3,
+         [](int k, int, int i) {
+             return QVariantList{k + 15 + i, k};
+         }},
+        {"PRZEPUSTKIODDZIALU", "KLUCZ, POBYT", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 18, k};
+         }},
+        {"RUCHPRZYCHODNI", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 19, pac, k};
+         }},
+        {"HISTORIAXML", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 20, pac, k};
+         }},
+        {"POZYCJEHISTORIXML", "HISTORIAXML, LP", 4,
+         [](int k, int, int i) {
+             return QVariantList{k + 20, i + 1};
+         }},
         {"SWIADCZENIA_PACJENTA", "KLUCZ, PACJENT, POBYT", 3,
-         [](int k, int pac, int i) { return QVariantList{k + 21 + i, pac, k}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 21 + i, pac, k};
+         }},
         {"ROZLICZENIA_SWIADCZEN", "KLUCZ, SWIADCZENIE_PACJENTA", 3,
-         [](int k, int, int i) { return QVariantList{k + 24 + i, k + 21 + i}; }},
-        {"HISTORIA", "KLUCZ, PACJENT, POBYT", 6, [](int k, int pac, int i) { return QVariantList{k + 27 + i, pac, k}; }},
+         [](int k, int, int i) {
+             return QVariantList{k + 24 + i, k + 21 + i};
+         }},
+        {"HISTORIA", "KLUCZ, PACJENT, POBYT", 6,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 27 + i, pac, k};
+         }},
         {"JGP_AOS_OBCE_PROCEDURY", "KLUCZ, PACJENT, POBYT", 1,
-         [](int k, int pac, int) { return QVariantList{k + 33, pac, k}; }},
+         [](int k, int pac, int) {
+             return QVariantList{k + 33, pac, k};
+         }},
         {"POZYCJAOBROTU", "KLUCZ, PACJENT, POBYT, HISTORIA", 2,
-         [](int k, int pac, int i) { return QVariantList{k + 34 + i, pac, k, k + 27}; }},
-        {"ZLECENIA", "KLUCZ, PACJENT, POBYT", 2, [](int k, int pac, int i) { return QVariantList{k + 36 + i, pac, k}; }},
-        {"PROCEDURY_ZLECENIA", "KLUCZ, ZLECENIE", 2, [](int k, int, int i) { return QVariantList{k + 38 + i, k + 36 + i}; }},
-        {"REZERWACJE_APARATURY", "KLUCZ, ZLECENIE", 1, [](int k, int, int) { return QVariantList{k + 40, k + 36}; }},
-        {"ZWOLNIENIA", "NUMER, PACJENT, POBYT", 1, [](int k, int pac, int) { return QVariantList{k + 41, pac, k}; }},
-        {"PLATNICY_ZWOLNIENIA", "KLUCZ, NUMER", 1, [](int k, int, int) { return QVariantList{k + 42, k + 41}; }},
-        {"WYSYLKA_ZWOLNIENIA", "KLUCZ, NUMER", 1, [](int k, int, int) { return QVariantList{k + 43, k + 41}; }},
-        {"DOKUMENTY_ZWOLNIENIA", "KLUCZ, NUMER", 1, [](int k, int, int) { return QVariantList{k + 44, k + 41}; }},
-        {"NAGLOWEKRECEPTY", "KLUCZ, PACJENT, POBYT", 1, [](int k, int pac, int) { return QVariantList{k + 45, pac, k}; }},
-        {"RECEPTY", "KLUCZ, RECEPTA", 2, [](int k, int, int i) { return QVariantList{k + 46 + i, k + 45}; }},
-        {"UPRAWNIENIA", "KLUCZ, PACJENT, POBYT", 1, [](int k, int pac, int) { return QVariantList{k + 48, pac, k}; }},
+         [](int k, int pac, int i) {
+             return QVariantList{k + 34 + i, pac, k, k + 27};
+         }},
+        {"ZLECENIA", "KLUCZ, PACJENT, POBYT", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 36 + i, pac, k};
+         }},
+        {"PROCEDURY_ZLECENIA", "KLUCZ, ZLECENIE", 2,
+         [](int k, int, int i) {
+             return QVariantList{k + 38 + i, k + 36 + i};
+         }},
+        {"REZERWACJE_APARATURY", "KLUCZ, ZLECENIE", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 40, k + 36};
+         }},
+        {"ZWOLNIENIA", "NUMER, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 41, pac, k};
+         }},
+        {"PLATNICY_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 42, k + 41};
+         }},
+        {"WYSYLKA_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 43, k + 41};
+         }},
+        {"DOKUMENTY_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 44, k + 41};
+         }},
+        {"NAGLOWEKRECEPTY", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 45, pac, k};
+         }},
+        {"RECEPTY", "KLUCZ, RECEPTA", 2,
+         [](int k, int, int i) {
+             return QVariantList{k + 46 + i, k + 45};
+         }},
+        {"UPRAWNIENIA", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 48, pac, k};
+         }},
     };
 }
 
@@ -109,8 +181,9 @@ int Archiwizuj(FbConnection& archive, std::vector<FbConnection*> mains, const QD
     FbTransaction transaction(archive);
     for (const Wiersze& w : UkladPobytu(data)) {
         const int columns = int(QString::fromLatin1(w.kolumny).split(u',').size());
-        FbStatement insert(archive, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(QLatin1String(w.tabela), QLatin1String(w.kolumny), Znaki(columns)));
+        FbStatement insert(archive,
+                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QLatin1String(w.tabela), QLatin1String(w.kolumny), Znaki(columns)));
         for (int s = 0; s < kPobytow; ++s)
             for (int i = 0; i < w.ile; ++i) {
                 Wykonaj(insert, w.wartosci(Klucz(s), Pacjent(s), i), transaction);
@@ -129,75 +202,96 @@ int Archiwizuj(FbConnection& archive, std::vector<FbConnection*> mains, const QD
     return rows;
 }
 
-// The bare copy: per table one prepared SELECT of the stay's rows on the archive and one prepared
-// INSERT (for stock lines an UPDATE) on the main database.
+// The bare copy: per table one prepared SELECT on the archive and one prepared INSERT (for stock
+// lines an UPDATE) on the main database. A child table is read by each key of its parent rows,
+// as the window reads it by the list of those keys.
+struct Krok {
+    QString tabela;
+    QString warunek;
+    // The parent table and its column whose values the condition's :klucz takes; none for the
+    // tables found by the stay itself.
+    QString rodzic;
+    QString kluczRodzica;
+};
+
 void KopiujBezposrednio(FbConnection& archive, FbConnection& main) {
     const QString pp = QStringLiteral("PACJENT = :pacjent AND POBYT = :pobyt");
-    // Children are found through their parent rows, by a join that the indexes of the link
-    // columns serve.
-    const auto przez = [](const char* rodzic, const char* kluczRodzica, const char* pole) {
-        return QStringLiteral("JOIN %1 R ON R.%2 = T.%3 WHERE R.PACJENT = :pacjent AND R.POBYT = :pobyt")
-            .arg(QLatin1String(rodzic), QLatin1String(kluczRodzica), QLatin1String(pole));
-    };
-    const auto gdzie = [](const QString& warunek) { return QStringLiteral("WHERE ") + warunek; };
-    const std::vector<std::pair<QString, QString>> tabele{
-        {"POBYTY", gdzie("KLUCZ = :pobyt")},
-        {"RUCHLABORATORIUM", gdzie(pp)},
-        {"PROBKILABOR", przez("RUCHLABORATORIUM", "ZLECENIE", "ZLECENIE") + " AND T.PACJENT = :pacjent"},
-        {"ZLECENIAPRACLAB", przez("RUCHLABORATORIUM", "ZLECENIE", "ZLECENIE") + " AND T.PACJENT = :pacjent"},
-        {"POMIARYLABOR", przez("RUCHLABORATORIUM", "ZLECENIE", "ZLECENIE") + " AND T.PACJENT = :pacjent"},
-        {"DANERUCHUSZPITALNEGO", gdzie(pp)},
-        {"NUMERYRUCHUSZPITALNEGO", przez("DANERUCHUSZPITALNEGO", "KLUCZ", "KLUCZDANYCH")},
-        {"RUCHODDZIALOWY", gdzie(pp)},
-        {"POZ_ZLEC_LEKOW", gdzie("POBYT = :pobyt")},
-        {"PRZEPUSTKIODDZIALU", gdzie("POBYT = :pobyt")},
-        {"RUCHPRZYCHODNI", gdzie(pp)},
-        {"HISTORIAXML", gdzie(pp)},
-        {"POZYCJEHISTORIXML", przez("HISTORIAXML", "KLUCZ", "HISTORIAXML")},
-        {"SWIADCZENIA_PACJENTA", gdzie(pp)},
-        {"ROZLICZENIA_SWIADCZEN", przez("SWIADCZENIA_PACJENTA", "KLUCZ", "SWIADCZENIE_PACJENTA")},
-        {"HISTORIA", gdzie(pp)},
-        {"JGP_AOS_OBCE_PROCEDURY", gdzie(pp)},
-        {"ZLECENIA", gdzie(pp)},
-        {"PROCEDURY_ZLECENIA", przez("ZLECENIA", "KLUCZ", "ZLECENIE")},
-        {"REZERWACJE_APARATURY", przez("ZLECENIA", "KLUCZ", "ZLECENIE")},
-        {"ZWOLNIENIA", gdzie(pp)},
-        {"PLATNICY_ZWOLNIENIA", przez("ZWOLNIENIA", "NUMER", "NUMER")},
-        {"WYSYLKA_ZWOLNIENIA", przez("ZWOLNIENIA", "NUMER", "NUMER")},
-        {"DOKUMENTY_ZWOLNIENIA", przez("ZWOLNIENIA", "NUMER", "NUMER")},
-        {"NAGLOWEKRECEPTY", gdzie(pp)},
-        {"RECEPTY", przez("NAGLOWEKRECEPTY", "KLUCZ", "RECEPTA")},
-        {"UPRAWNIENIA", gdzie("POBYT = :pobyt")},
+    const QString lab = QStringLiteral("PACJENT = :pacjent AND ZLECENIE = :klucz");
+    const std::vector<Krok> kroki{
+        {"POBYTY", "KLUCZ = :pobyt", {}, {}},
+        {"RUCHLABORATORIUM", pp, {}, {}},
+        {"PROBKILABOR", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"ZLECENIAPRACLAB", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"POMIARYLABOR", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"DANERUCHUSZPITALNEGO", pp, {}, {}},
+        {"NUMERYRUCHUSZPITALNEGO", "KLUCZDANYCH = :klucz", "DANERUCHUSZPITALNEGO", "KLUCZ"},
+        {"RUCHODDZIALOWY", pp, {}, {}},
+        {"POZ_ZLEC_LEKOW", "POBYT = :pobyt", {}, {}},
+        {"PRZEPUSTKIODDZIALU", "POBYT = :pobyt", {}, {}},
+        {"RUCHPRZYCHODNI", pp, {}, {}},
+        {"HISTORIAXML", pp, {}, {}},
+        {"POZYCJEHISTORIXML", "HISTORIAXML = :klucz", "HISTORIAXML", "KLUCZ"},
+        {"SWIADCZENIA_PACJENTA", pp, {}, {}},
+        {"ROZLICZENIA_SWIADCZEN", "SWIADCZENIE_PACJENTA = :klucz", "SWIADCZENIA_PACJENTA", "KLUCZ"},
+        {"HISTORIA", pp, {}, {}},
+        {"JGP_AOS_OBCE_PROCEDURY", pp, {}, {}},
+        {"ZLECENIA", pp, {}, {}},
+        {"PROCEDURY_ZLECENIA", "ZLECENIE = :klucz", "ZLECENIA", "KLUCZ"},
+        {"REZERWACJE_APARATURY", "ZLECENIE = :klucz", "ZLECENIA", "KLUCZ"},
+        {"ZWOLNIENIA", pp, {}, {}},
+        {"PLATNICY_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"WYSYLKA_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"DOKUMENTY_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"NAGLOWEKRECEPTY", pp, {}, {}},
+        {"RECEPTY", "RECEPTA = :klucz", "NAGLOWEKRECEPTY", "KLUCZ"},
+        {"UPRAWNIENIA", "POBYT = :pobyt", {}, {}},
     };
     std::vector<std::unique_ptr<FbStatement>> selects;
-    for (const auto& [tabela, warunek] : tabele)
-        selects.push_back(
-            std::make_unique<FbStatement>(archive, QStringLiteral("SELECT T.* FROM %1 T %2").arg(tabela, warunek)));
+    for (const Krok& krok : kroki)
+        selects.push_back(std::make_unique<FbStatement>(
+            archive, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(krok.tabela, krok.warunek)));
     std::map<QString, std::unique_ptr<FbStatement>> inserts;
     FbStatement pozycje(archive, "SELECT KLUCZ, POBYT, HISTORIA FROM POZYCJAOBROTU WHERE " + pp);
-    FbStatement relink(main, QStringLiteral("UPDATE POZYCJAOBROTU SET POBYT = ?, HISTORIA = ? WHERE KLUCZ = ?"));
+    FbStatement relink(main,
+                       QStringLiteral("UPDATE POZYCJAOBROTU SET POBYT = ?, HISTORIA = ? WHERE KLUCZ = ?"));
     FbTransaction reading(archive);
     for (int s = 0; s < kPobytow; ++s) {
         FbTransaction transaction(main);
-        for (size_t t = 0; t < tabele.size(); ++t) {
-            FbStatement& select = *selects.at(t);
-            select.SetParam(QStringLiteral("pobyt"), Klucz(s));
-            if (select.HasParam(QStringLiteral("pacjent")))
-                select.SetParam(QStringLiteral("pacjent"), Pacjent(s));
+        // Column values of the rows copied so far, by "TABLE.COLUMN".
+        std::map<QString, QVariantList> klucze;
+        const auto kopiuj = [&](const Krok& krok, FbStatement& select) {
             select.Execute(&reading);
             while (select.Fetch()) {
-                auto& insert = inserts[tabele.at(t).first];
+                auto& insert = inserts[krok.tabela];
                 if (!insert) {
                     QStringList names;
                     for (const FbColumn& column : select.Columns())
                         names << column.name;
                     insert = std::make_unique<FbStatement>(
                         main, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(tabele.at(t).first, names.join(u','), Znaki(int(names.size()))));
+                                  .arg(krok.tabela, names.join(u','), Znaki(int(names.size()))));
                 }
-                for (int c = 0; c < select.ColumnCount(); ++c)
+                for (int c = 0; c < select.ColumnCount(); ++c) {
                     insert->SetParam(c, select.Value(c));
+                    klucze[krok.tabela + u'.' + select.Columns().at(size_t(c)).name] << select.Value(c);
+                }
                 insert->Execute(&transaction);
+            }
+        };
+        for (size_t t = 0; t < kroki.size(); ++t) {
+            const Krok& krok = kroki.at(t);
+            FbStatement& select = *selects.at(t);
+            if (select.HasParam(QStringLiteral("pobyt")))
+                select.SetParam(QStringLiteral("pobyt"), Klucz(s));
+            if (select.HasParam(QStringLiteral("pacjent")))
+                select.SetParam(QStringLiteral("pacjent"), Pacjent(s));
+            if (krok.rodzic.isEmpty()) {
+                kopiuj(krok, select);
+                continue;
+            }
+            for (const QVariant& klucz : klucze[krok.rodzic + u'.' + krok.kluczRodzica]) {
+                select.SetParam(QStringLiteral("klucz"), klucz);
+                kopiuj(krok, select);
             }
         }
         pozycje.SetParam(QStringLiteral("pobyt"), Klucz(s));
@@ -240,7 +334,8 @@ int main(int argc, char** argv) {
             return 1;
         TdmDataBase::SetGlobal(&module);
         program.UserId = QStringLiteral("SYSDBA");
-        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"), archive.Database());
+        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"),
+                                        archive.Database());
         TwrkZArchiwumMed form;
         form.SetArgs({0});
         form.Install();
@@ -259,7 +354,8 @@ int main(int argc, char** argv) {
         const double bare = double(timer.nsecsElapsed()) / 1e6;
         TdmDataBase::SetGlobal(nullptr);
 
-        if (form.Przywrocono() != kPobytow || Policz(mainWindow.Connection()) != Policz(mainBare.Connection())) {
+        if (form.Przywrocono() != kPobytow ||
+            Policz(mainWindow.Connection()) != Policz(mainBare.Connection())) {
             std::fprintf(stderr, "Przywrócono %d pobytów zamiast %d\n", form.Przywrocono(), kPobytow);
             return 1;
         }

@@ -42,6 +42,7 @@ TwrkZArchiwumMed::TwrkZArchiwumMed(QWidget* parent) : TkvnWorkForm(parent) {
     BuildControls();
     AdresArchiwum->setText(m_archiwum->BazaArchiwum());
     actExecute->SetActionStates(QStringLiteral("[FORM]\n!WORKING\nSADANEARCHIWUM\n"));
+    actExecute->setText(QStringLiteral("Przywróć dane z archiwum"));
     DodajPrzycisk(actExecute, QStringLiteral("Przywróć dane z archiwum"));
     DodajPrzycisk(actCancel, QStringLiteral("Przerwij"));
 }

@@ -169,6 +169,8 @@ TEST_F(ArchiwumTest, FirstInstallTellsWhyNothingCanBeRestored) {
         EXPECT_FALSE(form->SaDaneArchiwum());
         EXPECT_FALSE(form->GetFormState("SADANEARCHIWUM"));
         EXPECT_EQ(form->LOpisBledu->text(), "Brak danych archiwalnych dla pacjenta");
+        form->ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(form->actExecute->isEnabled());
         EXPECT_EQ(form->Dotyczy->text(), "Kowalski Jan, Długa 1");
         EXPECT_EQ(form->AdresArchiwum->text(), archive->Database());
         EXPECT_TRUE(form->UsunZArchiwumDostepne());
@@ -177,6 +179,8 @@ TEST_F(ArchiwumTest, FirstInstallTellsWhyNothingCanBeRestored) {
     {
         auto form = OknoPrzywracania(0, Rok());
         EXPECT_TRUE(form->SaDaneArchiwum());
+        form->ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(form->actExecute->isEnabled());
         EXPECT_EQ(form->Dotyczy->text(), "Całość instalacji");
         EXPECT_FALSE(form->UsunZArchiwumDostepne());
     }
