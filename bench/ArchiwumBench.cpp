@@ -13,9 +13,9 @@
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/actions/KvnAction.h"
 
+#include "ui/controls/KvnComboBox.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSpinBox>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -336,12 +336,16 @@ int main(int argc, char** argv) {
         program.UserId = QStringLiteral("SYSDBA");
         program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"),
                                         archive.Database());
+        QStringList lata;
+        for (int y = rok - 5; y <= rok + 3; ++y)
+            lata << QStringLiteral("%1=%1").arg(y);
+        program.SetDictionary({}, QStringLiteral("Lata"), lata.join(u'\n'), aplmClear);
         TwrkZArchiwumMed form;
         form.SetArgs({0});
         form.Install();
         form.SetBezKomunikatow(true);
-        form.RokOd->setValue(rok);
-        form.RokDo->setValue(rok);
+        form.RokOd->SetIValue(rok);
+        form.RokDo->SetIValue(rok);
 
         QElapsedTimer timer;
         timer.start();

@@ -8,6 +8,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnComboBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QSpinBox>
 
 namespace {
 
@@ -55,10 +55,10 @@ void TwrkZArchiwumMed::BuildControls() {
     form->addRow(QStringLiteral("Baza archiwum"), AdresArchiwum);
     Dotyczy = PoleTylkoDoOdczytu(pnlMain);
     form->addRow(QStringLiteral("Dotyczy"), Dotyczy);
-    RokOd = new QSpinBox(pnlMain);
-    RokDo = new QSpinBox(pnlMain);
-    for (QSpinBox* rok : {RokOd, RokDo}) {
-        rok->setRange(1900, 2999);
+    RokOd = new TKvnComboBox(pnlMain);
+    RokDo = new TKvnComboBox(pnlMain);
+    for (TKvnComboBox* rok : {RokOd, RokDo}) {
+        rok->SetDictionary(QStringLiteral("Lata"));
         actCtrlEnabled->RegisterControl(rok);
     }
     form->addRow(QStringLiteral("Za okres od roku"), RokOd);
@@ -93,8 +93,8 @@ void TwrkZArchiwumMed::Install() {
     if (!Installed()) {
         const TKvnProgram* program = TKvnProgram::Current();
         const int rok = qMax(program ? program->StartedYear : 0, BiezacyRok() - 2);
-        RokOd->setValue(rok);
-        RokDo->setValue(rok);
+        RokOd->SetIValue(rok);
+        RokDo->SetIValue(rok);
         m_saDaneArchiwum = true;
         LOpisBledu->clear();
         m_pacjentRunu = ArgsAsInteger(0);
@@ -140,10 +140,10 @@ void TwrkZArchiwumMed::PokazLiczniki() {
 
 void TwrkZArchiwumMed::BeforeWork() {
     TkvnWorkForm::BeforeWork();
-    if (RokDo->value() < RokOd->value())
+    if (RokDo->IValue() < RokOd->IValue())
         throw EKvnError(QStringLiteral("Błędny okres"));
     const int ostatniRok = BiezacyRok() - 2;
-    if (RokDo->value() > ostatniRok)
+    if (RokDo->IValue() > ostatniRok)
         throw EKvnError(
             QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(ostatniRok));
     if (!m_archiwum->ArchiwumConnected() && !m_archiwum->OtwarcieArchiwum())
@@ -155,8 +155,8 @@ void TwrkZArchiwumMed::BeforeWork() {
 
 void TwrkZArchiwumMed::DoExecute() {
     TkvnWorkForm::DoExecute();
-    m_od = QDate(RokOd->value(), 1, 1);
-    m_do = QDate(RokDo->value(), 12, 31);
+    m_od = QDate(RokOd->IValue(), 1, 1);
+    m_do = QDate(RokDo->IValue(), 12, 31);
     DoUwag(QStringLiteral("Otwieranie danych ... "));
     QStringList sql{QStringLiteral("SELECT * FROM POBYTY"),
                     QStringLiteral("WHERE ZGL_DATA >= :od AND ZGL_DATA < :do")};

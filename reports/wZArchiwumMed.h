@@ -10,7 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
+class TKvnComboBox;
 class TKvnSqlQuery;
 
 // Restores stays admitted in a range of years, with all their medical data, from the archive
@@ -40,8 +40,8 @@ public:
 
     QLineEdit* AdresArchiwum = nullptr;
     QLineEdit* Dotyczy = nullptr;
-    QSpinBox* RokOd = nullptr;
-    QSpinBox* RokDo = nullptr;
+    TKvnComboBox* RokOd = nullptr;
+    TKvnComboBox* RokDo = nullptr;
     QLineEdit* OPobyty = nullptr;
     QLineEdit* PPobyty = nullptr;
     QLineEdit* EPominieto = nullptr;

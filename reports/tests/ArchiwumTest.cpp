@@ -27,6 +27,7 @@ protected:
         SysdbaSessionTest::SetUp();
         program->UserId = QStringLiteral("SYSDBA");
         program->StartedYear = 2000;
+        UstawLata(*program);
         program->Variables.WriteAsString("Firma", "BazaArchiwum", archive->Database());
         p = 100000 * ++s_test;
     }
@@ -149,8 +150,8 @@ TEST_F(ArchiwumTest, RangeReachingIntoTheLastTwoYearsOrBackwardsIsRefused) {
           Case{Rok(), current,
                QStringLiteral("W archiwum są tylko dane z roku %1 i lat wcześniejszych").arg(current - 2)},
           Case{Rok(), Rok() - 1, QStringLiteral("Błędny okres")}}) {
-        form->RokOd->setValue(c.od);
-        form->RokDo->setValue(c.doRoku);
+        form->RokOd->SetIValue(c.od);
+        form->RokDo->SetIValue(c.doRoku);
         try {
             form->actExecute->Execute();
             ADD_FAILURE() << "run started for " << c.doRoku;
@@ -174,7 +175,7 @@ TEST_F(ArchiwumTest, FirstInstallTellsWhyNothingCanBeRestored) {
         EXPECT_EQ(form->Dotyczy->text(), "Kowalski Jan, Długa 1");
         EXPECT_EQ(form->AdresArchiwum->text(), archive->Database());
         EXPECT_TRUE(form->UsunZArchiwumDostepne());
-        EXPECT_EQ(form->RokOd->value(), Rok());
+        EXPECT_EQ(form->RokOd->IValue(), Rok());
     }
     {
         auto form = OknoPrzywracania(0, Rok());
@@ -416,6 +417,7 @@ TEST(ArchiwumServerTest, StayIsRestoredAndRemovedBetweenServerDatabases) {
     auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
     program.UserId = QStringLiteral("SYSDBA");
     program.Variables.WriteAsString("Firma", "BazaArchiwum", archive.Database());
+    UstawLata(program);
     const int rok = KvnClock::Instance().Now().date().year() - 2;
     const int p = 700000;
     ArchiwizujPobyt(archive.Connection(), main.Connection(), p, "S", QDate(rok, 7, 1));

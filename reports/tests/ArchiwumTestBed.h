@@ -1,15 +1,16 @@
 #pragma once
 
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
 #include "reports/wZArchiwumMed.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include "ui/controls/KvnComboBox.h"
 #include <QDate>
 #include <QLineEdit>
 #include <QPair>
-#include <QSpinBox>
 #include <QVariantList>
 #include <memory>
 
@@ -125,13 +126,21 @@ inline void ArchiwizujPobyt(FbConnection& archive, FbConnection& main, int p, co
     ins("UPRAWNIENIA", "KLUCZ, PACJENT, POBYT", {p + 25, pac, p});
 }
 
+// The year dictionary the program builds at login, from an early start year to the next one.
+inline void UstawLata(TKvnProgram& program) {
+    QStringList lines;
+    for (int y = 1990; y <= KvnClock::Instance().Now().date().year() + 1; ++y)
+        lines << QStringLiteral("%1=%1").arg(y);
+    program.SetDictionary({}, QStringLiteral("Lata"), lines.join(u'\n'), aplmClear);
+}
+
 // The restore window for one patient, installed, asking nothing.
 inline std::unique_ptr<TwrkZArchiwumMed> OknoPrzywracania(int pacjent, int rok) {
     auto form = std::make_unique<TwrkZArchiwumMed>();
     form->SetArgs({pacjent, QStringLiteral("Kowalski Jan, Długa 1")});
     form->Install();
     form->SetBezKomunikatow(true);
-    form->RokOd->setValue(rok);
-    form->RokDo->setValue(rok);
+    form->RokOd->SetIValue(rok);
+    form->RokDo->SetIValue(rok);
     return form;
 }
