@@ -1,0 +1,375 @@
+// Restoring 1000 archived stays (about 50 rows each over the 28 tables of a stay) through the
+// restore window, one main transaction a stay, against the bare work underneath: the same rows
+// read from the archive and written into a second main database with one prepared SELECT and one
+// prepared INSERT per table through the Firebird API, one transaction a stay.
+
+#include "bench/BenchSupport.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "platform/os/KvnClock.h"
+#include "reports/wZArchiwumMed.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "ui/actions/KvnAction.h"
+
+#include "ui/controls/KvnComboBox.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The number of stays; the first argument may give another.
+int kPobytow = 1000;
+
+struct Wiersze {
+    const char* tabela;
+    const char* kolumny;
+    int ile;
+    // The values of row i of a stay whose keys start at k, of patient pac.
+    std::function<QVariantList(int k, int pac, int i)> wartosci;
+};
+
+// Offsets of the keys inside a stay's block of 100.
+std::vector<Wiersze> UkladPobytu(const QDate& data) {
+    return {
+        {"POBYTY", "KLUCZ, PACJENT, RODZAJ, ZGL_DATA, W_ARCHIWUM_OD", 1,
+         [data](int k, int pac, int) {
+             return QVariantList{k, pac, QStringLiteral("S"), QDateTime(data, QTime(9, 0)),
+                                 QDate(2025, 1, 1)};
+         }},
+        {"RUCHLABORATORIUM", "KLUCZ, PACJENT, POBYT, ZLECENIE", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 1 + i, pac, k, k + 80 + i};
+         }},
+        {"PROBKILABOR", "KLUCZ, PACJENT, ZLECENIE", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 3 + i, pac, k + 80 + i};
+         }},
+        {"ZLECENIAPRACLAB", "KLUCZ, PACJENT, ZLECENIE", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 5 + i, pac, k + 80 + i};
+         }},
+        {"POMIARYLABOR", "KLUCZ, PACJENT, ZLECENIE", 4,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 7 + i, pac, k + 80 + i % 2};
+         }},
+        {"DANERUCHUSZPITALNEGO", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 11, pac, k};
+         }},
+        {"NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 12, k + 11};
+         }},
+        {"RUCHODDZIALOWY", "KLUCZ, PACJENT, POBYT", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 13 + i, pac, k};
+         }},
+        {"POZ_ZLEC_LEKOW", "KLUCZ, POBYT", 3,
+         [](int k, int, int i) {
+             return QVariantList{k + 15 + i, k};
+         }},
+        {"PRZEPUSTKIODDZIALU", "KLUCZ, POBYT", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 18, k};
+         }},
+        {"RUCHPRZYCHODNI", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 19, pac, k};
+         }},
+        {"HISTORIAXML", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 20, pac, k};
+         }},
+        {"POZYCJEHISTORIXML", "HISTORIAXML, LP", 4,
+         [](int k, int, int i) {
+             return QVariantList{k + 20, i + 1};
+         }},
+        {"SWIADCZENIA_PACJENTA", "KLUCZ, PACJENT, POBYT", 3,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 21 + i, pac, k};
+         }},
+        {"ROZLICZENIA_SWIADCZEN", "KLUCZ, SWIADCZENIE_PACJENTA", 3,
+         [](int k, int, int i) {
+             return QVariantList{k + 24 + i, k + 21 + i};
+         }},
+        {"HISTORIA", "KLUCZ, PACJENT, POBYT", 6,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 27 + i, pac, k};
+         }},
+        {"JGP_AOS_OBCE_PROCEDURY", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 33, pac, k};
+         }},
+        {"POZYCJAOBROTU", "KLUCZ, PACJENT, POBYT, HISTORIA", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 34 + i, pac, k, k + 27};
+         }},
+        {"ZLECENIA", "KLUCZ, PACJENT, POBYT", 2,
+         [](int k, int pac, int i) {
+             return QVariantList{k + 36 + i, pac, k};
+         }},
+        {"PROCEDURY_ZLECENIA", "KLUCZ, ZLECENIE", 2,
+         [](int k, int, int i) {
+             return QVariantList{k + 38 + i, k + 36 + i};
+         }},
+        {"REZERWACJE_APARATURY", "KLUCZ, ZLECENIE", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 40, k + 36};
+         }},
+        {"ZWOLNIENIA", "NUMER, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 41, pac, k};
+         }},
+        {"PLATNICY_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 42, k + 41};
+         }},
+        {"WYSYLKA_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 43, k + 41};
+         }},
+        {"DOKUMENTY_ZWOLNIENIA", "KLUCZ, NUMER", 1,
+         [](int k, int, int) {
+             return QVariantList{k + 44, k + 41};
+         }},
+        {"NAGLOWEKRECEPTY", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 45, pac, k};
+         }},
+        {"RECEPTY", "KLUCZ, RECEPTA", 2,
+         [](int k, int, int i) {
+             return QVariantList{k + 46 + i, k + 45};
+         }},
+        {"UPRAWNIENIA", "KLUCZ, PACJENT, POBYT", 1,
+         [](int k, int pac, int) {
+             return QVariantList{k + 48, pac, k};
+         }},
+    };
+}
+
+int Klucz(int pobyt) {
+    return 1000000 + pobyt * 100;
+}
+
+int Pacjent(int pobyt) {
+    return 500000 + pobyt;
+}
+
+QString Znaki(int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+void Wykonaj(FbStatement& statement, const QVariantList& values, FbTransaction& transaction) {
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.SetParam(int(i), values.at(i));
+    statement.Execute(&transaction);
+}
+
+// The archive's stays, and in each main database the stock lines they took.
+int Archiwizuj(FbConnection& archive, std::vector<FbConnection*> mains, const QDate& data) {
+    int rows = 0;
+    FbTransaction transaction(archive);
+    for (const Wiersze& w : UkladPobytu(data)) {
+        const int columns = int(QString::fromLatin1(w.kolumny).split(u',').size());
+        FbStatement insert(archive,
+                           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QLatin1String(w.tabela), QLatin1String(w.kolumny), Znaki(columns)));
+        for (int s = 0; s < kPobytow; ++s)
+            for (int i = 0; i < w.ile; ++i) {
+                Wykonaj(insert, w.wartosci(Klucz(s), Pacjent(s), i), transaction);
+                ++rows;
+            }
+    }
+    transaction.Commit();
+    for (FbConnection* main : mains) {
+        FbTransaction mainTransaction(*main);
+        FbStatement insert(*main, QStringLiteral("INSERT INTO POZYCJAOBROTU (KLUCZ, PACJENT) VALUES (?, ?)"));
+        for (int s = 0; s < kPobytow; ++s)
+            for (int i = 0; i < 2; ++i)
+                Wykonaj(insert, {Klucz(s) + 34 + i, Pacjent(s)}, mainTransaction);
+        mainTransaction.Commit();
+    }
+    return rows;
+}
+
+// The bare copy: per table one prepared SELECT on the archive and one prepared INSERT (for stock
+// lines an UPDATE) on the main database. A child table is read by each key of its parent rows,
+// as the window reads it by the list of those keys.
+struct Krok {
+    QString tabela;
+    QString warunek;
+    // The parent table and its column whose values the condition's :klucz takes; none for the
+    // tables found by the stay itself.
+    QString rodzic;
+    QString kluczRodzica;
+};
+
+void KopiujBezposrednio(FbConnection& archive, FbConnection& main) {
+    const QString pp = QStringLiteral("PACJENT = :pacjent AND POBYT = :pobyt");
+    const QString lab = QStringLiteral("PACJENT = :pacjent AND ZLECENIE = :klucz");
+    const std::vector<Krok> kroki{
+        {"POBYTY", "KLUCZ = :pobyt", {}, {}},
+        {"RUCHLABORATORIUM", pp, {}, {}},
+        {"PROBKILABOR", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"ZLECENIAPRACLAB", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"POMIARYLABOR", lab, "RUCHLABORATORIUM", "ZLECENIE"},
+        {"DANERUCHUSZPITALNEGO", pp, {}, {}},
+        {"NUMERYRUCHUSZPITALNEGO", "KLUCZDANYCH = :klucz", "DANERUCHUSZPITALNEGO", "KLUCZ"},
+        {"RUCHODDZIALOWY", pp, {}, {}},
+        {"POZ_ZLEC_LEKOW", "POBYT = :pobyt", {}, {}},
+        {"PRZEPUSTKIODDZIALU", "POBYT = :pobyt", {}, {}},
+        {"RUCHPRZYCHODNI", pp, {}, {}},
+        {"HISTORIAXML", pp, {}, {}},
+        {"POZYCJEHISTORIXML", "HISTORIAXML = :klucz", "HISTORIAXML", "KLUCZ"},
+        {"SWIADCZENIA_PACJENTA", pp, {}, {}},
+        {"ROZLICZENIA_SWIADCZEN", "SWIADCZENIE_PACJENTA = :klucz", "SWIADCZENIA_PACJENTA", "KLUCZ"},
+        {"HISTORIA", pp, {}, {}},
+        {"JGP_AOS_OBCE_PROCEDURY", pp, {}, {}},
+        {"ZLECENIA", pp, {}, {}},
+        {"PROCEDURY_ZLECENIA", "ZLECENIE = :klucz", "ZLECENIA", "KLUCZ"},
+        {"REZERWACJE_APARATURY", "ZLECENIE = :klucz", "ZLECENIA", "KLUCZ"},
+        {"ZWOLNIENIA", pp, {}, {}},
+        {"PLATNICY_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"WYSYLKA_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"DOKUMENTY_ZWOLNIENIA", "NUMER = :klucz", "ZWOLNIENIA", "NUMER"},
+        {"NAGLOWEKRECEPTY", pp, {}, {}},
+        {"RECEPTY", "RECEPTA = :klucz", "NAGLOWEKRECEPTY", "KLUCZ"},
+        {"UPRAWNIENIA", "POBYT = :pobyt", {}, {}},
+    };
+    std::vector<std::unique_ptr<FbStatement>> selects;
+    for (const Krok& krok : kroki)
+        selects.push_back(std::make_unique<FbStatement>(
+            archive, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(krok.tabela, krok.warunek)));
+    std::map<QString, std::unique_ptr<FbStatement>> inserts;
+    FbStatement pozycje(archive, "SELECT KLUCZ, POBYT, HISTORIA FROM POZYCJAOBROTU WHERE " + pp);
+    FbStatement relink(main,
+                       QStringLiteral("UPDATE POZYCJAOBROTU SET POBYT = ?, HISTORIA = ? WHERE KLUCZ = ?"));
+    FbTransaction reading(archive);
+    for (int s = 0; s < kPobytow; ++s) {
+        FbTransaction transaction(main);
+        // Column values of the rows copied so far, by "TABLE.COLUMN".
+        std::map<QString, QVariantList> klucze;
+        const auto kopiuj = [&](const Krok& krok, FbStatement& select) {
+            select.Execute(&reading);
+            while (select.Fetch()) {
+                auto& insert = inserts[krok.tabela];
+                if (!insert) {
+                    QStringList names;
+                    for (const FbColumn& column : select.Columns())
+                        names << column.name;
+                    insert = std::make_unique<FbStatement>(
+                        main, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(krok.tabela, names.join(u','), Znaki(int(names.size()))));
+                }
+                for (int c = 0; c < select.ColumnCount(); ++c) {
+                    insert->SetParam(c, select.Value(c));
+                    klucze[krok.tabela + u'.' + select.Columns().at(size_t(c)).name] << select.Value(c);
+                }
+                insert->Execute(&transaction);
+            }
+        };
+        for (size_t t = 0; t < kroki.size(); ++t) {
+            const Krok& krok = kroki.at(t);
+            FbStatement& select = *selects.at(t);
+            if (select.HasParam(QStringLiteral("pobyt")))
+                select.SetParam(QStringLiteral("pobyt"), Klucz(s));
+            if (select.HasParam(QStringLiteral("pacjent")))
+                select.SetParam(QStringLiteral("pacjent"), Pacjent(s));
+            if (krok.rodzic.isEmpty()) {
+                kopiuj(krok, select);
+                continue;
+            }
+            for (const QVariant& klucz : klucze[krok.rodzic + u'.' + krok.kluczRodzica]) {
+                select.SetParam(QStringLiteral("klucz"), klucz);
+                kopiuj(krok, select);
+            }
+        }
+        pozycje.SetParam(QStringLiteral("pobyt"), Klucz(s));
+        pozycje.SetParam(QStringLiteral("pacjent"), Pacjent(s));
+        pozycje.Execute(&reading);
+        while (pozycje.Fetch())
+            Wykonaj(relink, {pozycje.Value(1), pozycje.Value(2), pozycje.Value(0)}, transaction);
+        transaction.Commit();
+    }
+    reading.Commit();
+}
+
+int Policz(FbConnection& connection) {
+    FbStatement count(connection, QStringLiteral("SELECT COUNT(*) FROM HISTORIA"));
+    count.Execute();
+    const int n = count.Fetch() ? count.Value(0).toInt() : 0;
+    count.Close();
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        kPobytow = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
+    try {
+        FbTestDatabase archive;
+        FbTestDatabase mainWindow;
+        FbTestDatabase mainBare;
+        const int rok = KvnClock::Instance().Now().date().year() - 2;
+        const int rows = Archiwizuj(archive.Connection(), {&mainWindow.Connection(), &mainBare.Connection()},
+                                    QDate(rok, 6, 1));
+
+        TKvnProgram program;
+        TdmDataBase module;
+        if (!bench::Login(module, mainWindow.Database()))
+            return 1;
+        TdmDataBase::SetGlobal(&module);
+        program.UserId = QStringLiteral("SYSDBA");
+        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"),
+                                        archive.Database());
+        QStringList lata;
+        for (int y = rok - 5; y <= rok + 3; ++y)
+            lata << QStringLiteral("%1=%1").arg(y);
+        program.SetDictionary({}, QStringLiteral("Lata"), lata.join(u'\n'), aplmClear);
+        TwrkZArchiwumMed form;
+        form.SetArgs({0});
+        form.Install();
+        form.SetBezKomunikatow(true);
+        form.RokOd->SetIValue(rok);
+        form.RokDo->SetIValue(rok);
+
+        QElapsedTimer timer;
+        timer.start();
+        form.actExecute->Execute();
+        const double window = double(timer.nsecsElapsed()) / 1e6;
+
+        auto archiveReader = archive.Connect();
+        timer.start();
+        KopiujBezposrednio(*archiveReader, mainBare.Connection());
+        const double bare = double(timer.nsecsElapsed()) / 1e6;
+        TdmDataBase::SetGlobal(nullptr);
+
+        if (form.Przywrocono() != kPobytow ||
+            Policz(mainWindow.Connection()) != Policz(mainBare.Connection())) {
+            std::fprintf(stderr, "Przywrócono %d pobytów zamiast %d\n", form.Przywrocono(), kPobytow);
+            return 1;
+        }
+        std::printf("przywracanie %d pobytów (%d wierszy, 28 tabel), transakcja na pobyt:\n", kPobytow, rows);
+        std::printf("  okno przywracania:                        %.1f ms\n", window);
+        std::printf("  API Firebird, przygotowane SELECT/INSERT:  %.1f ms\n", bare);
+        std::printf("  stosunek: %.2f\n", window / bare);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
