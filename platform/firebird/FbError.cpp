@@ -72,3 +72,7 @@ bool FbError::IsLockConflict() const {
 bool FbError::IsUniqueViolation() const {
     return HasAnyCode({isc_unique_key_violation, isc_no_dup});
 }
+
+bool FbError::IsNoPermission() const {
+    return HasCode(isc_no_priv);
+}

@@ -34,6 +34,8 @@ public:
     // Another transaction holds the row or the lock: a no-wait conflict, a deadlock, an update
     // conflict or a lock wait that timed out.
     bool IsLockConflict() const;
+    // The server refused the statement for want of a privilege.
+    bool IsNoPermission() const;
     // A primary-key, unique-constraint or unique-index violation.
     bool IsUniqueViolation() const;
 
