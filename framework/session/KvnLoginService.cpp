@@ -126,6 +126,8 @@ bool TKvnLoginService::HoldsRole(const QString& role) {
 void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
                              const QString& prog) {
     const bool userSession = request.type == kUser;
+    if (!m_state.trusted && FbConnection::IsLocalAddress(m_state.dataBase))
+        m_checks.CheckLocalPassword(m_state.user, m_state.password);
     if (userSession) {
         m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
         m_checks.FindUser(facts, windowsAdmin);

@@ -1,5 +1,6 @@
 #include "framework/session/dmFirebird.h"
 
+#include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
@@ -114,11 +115,37 @@ void TdmFirebird::Execute(const QString& sql, bool dokumenty) {
     m_session.QuickExecSQL(*query, {sql}, {});
 }
 
-// Roles are kept by each database, so the open documents database gets the grant too.
+// Roles are kept by each database, so the documents database gets the grant too: through the
+// session when it has it open (the administration program does not), else on an attachment of
+// its own to the address the logins use.
 void TdmFirebird::InEveryDatabase(const QString& sql) {
     Execute(sql);
-    if (m_session.Dokumenty())
+    if (m_session.Dokumenty()) {
         Execute(sql, true);
+        return;
+    }
+    auto query = m_session.NewQuery();
+    const auto zmienne = m_session.QuickExecSQL(*query, {QStringLiteral("SELECT zmienne FROM Systemu_dane")},
+                                                {}, QStringLiteral("zmienne"));
+    const QString address = TKvnParamList(TranslatePolish(zmienne ? zmienne->AsString() : QString(), false))
+                                .ReadAsString(QStringLiteral("Firma"), QStringLiteral("BazaDokumentow"))
+                                .trimmed();
+    if (address.isEmpty())
+        return;
+    try {
+        FbConnection documents;
+        FbConnectOptions options;
+        options.database = address;
+        if (!m_session.Trusted()) {
+            options.user = m_session.SessionLogin();
+            options.password = DataBasePassword(options.user, m_session.Password());
+        }
+        documents.Open(options);
+        documents.ExecuteImmediate(sql);
+    } catch (const std::exception& e) {
+        throw EKvnError(QStringLiteral("Nie udało się nadać roli w bazie dokumentów %1: %2")
+                            .arg(address, QString::fromUtf8(e.what())));
+    }
 }
 
 QString TdmFirebird::CurrentUser() {

@@ -113,7 +113,8 @@ QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const 
         Add(list, AdminRole, table, all);
         break;
     case Kind::ProtectedColumns:
-        Add(list, UserRole, table, {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("DELETE")});
+        Add(list, UserRole, table,
+            {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("DELETE")});
         for (const QString& column : columns)
             if (!Columns(table).contains(column))
                 list.append({UserRole, Object::Table, table, QStringLiteral("UPDATE"), column});
@@ -124,7 +125,8 @@ QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const 
 }
 
 QList<FbGrantRule::Privilege> FbGrantRule::ForObject(Object object, const QString& name) {
-    const QString what = object == Object::Sequence || object == Object::Exception ? QStringLiteral("USAGE")
-                                                                                     : QStringLiteral("EXECUTE");
+    const QString what = object == Object::Sequence || object == Object::Exception
+                             ? QStringLiteral("USAGE")
+                             : QStringLiteral("EXECUTE");
     return {{UserRole, object, name, what, {}}, {AdminRole, object, name, what, {}}};
 }
