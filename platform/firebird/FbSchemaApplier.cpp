@@ -245,6 +245,10 @@ QList<QStringList> Rows(FbConnection& connection, FbTransaction& transaction, co
     return rows;
 }
 
+QString Key(Object object, const QString& name) {
+    return QString::number(static_cast<int>(object)) + u'|' + name;
+}
+
 // The objects of the database's own (not the system's), by kind and name.
 QHash<QString, Object> OwnObjects(FbConnection& connection, FbTransaction& transaction) {
     const std::pair<Object, QString> kinds[] = {
@@ -267,12 +271,8 @@ QHash<QString, Object> OwnObjects(FbConnection& connection, FbTransaction& trans
     QHash<QString, Object> objects;
     for (const auto& [kind, sql] : kinds)
         for (const QStringList& row : Rows(connection, transaction, sql))
-            objects.insert(QString::number(static_cast<int>(kind)) + u'|' + row.at(0), kind);
+            objects.insert(Key(kind, row.at(0)), kind);
     return objects;
-}
-
-QString Key(Object object, const QString& name) {
-    return QString::number(static_cast<int>(object)) + u'|' + name;
 }
 
 std::optional<Object> ObjectOfType(int type) {

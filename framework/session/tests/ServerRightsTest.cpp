@@ -84,7 +84,8 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
     const HostileCase cases[] = {
         {"DELETE FROM Slad", {}},
         {"UPDATE Slad SET INFO = 'x'", {}},
-        {"UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k", {KvnPasswordHash::Hash("przejete", 1000), other.key}},
+        {"UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k",
+         {KvnPasswordHash::Hash("przejete", 1000), other.key}},
         {"UPDATE Osoby SET NAZWA = :n WHERE KLUCZ = :k", {hostile.name, other.key}},
         {"EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:k, 'x', NULL)", {other.key}},
         {"INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
@@ -99,7 +100,8 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
     for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
         auto tool = ConnectAsTool(Db(), hostile, role);
         for (const HostileCase& c : cases)
-            EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << role.toStdString() << ": " << c.sql.toStdString();
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
     }
     EXPECT_GT(Db().Count("SELECT COUNT(*) FROM Slad"), 0);
 
@@ -119,7 +121,8 @@ TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
     EXPECT_TRUE(Allowed(*tool, "UPDATE PACJENCI SET NAZWISKO = 'Nowakowa' WHERE KLUCZ = :k", {user.key}));
     EXPECT_TRUE(Allowed(*tool, "DELETE FROM PACJENCI WHERE KLUCZ = :k", {user.key}));
     EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {user.key}));
-    EXPECT_TRUE(Allowed(*tool, "INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Lekarz')", {user.key + 5000}));
+    EXPECT_TRUE(
+        Allowed(*tool, "INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Lekarz')", {user.key + 5000}));
 
     TdmDataBase module;
     LoginRequest request;
@@ -151,8 +154,8 @@ TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
     // The documents database, which the administering session has not opened.
     FbTestDatabase documents(*Db().Server(), "documents");
     Db().SetSystemVariables("[Firma]\r\nBazaDokumentow=" + documents.Database() + "\r\n");
-    const QString name = QStringLiteral("KVN%1_R").arg(QRandomGenerator::global()->bounded(0x10000000), 7, 16,
-                                                       QChar(u'0'));
+    const QString name =
+        QStringLiteral("KVN%1_R").arg(QRandomGenerator::global()->bounded(0x10000000), 7, 16, QChar(u'0'));
     sysdba.NewUser(name, "Haslo123", "Jan", "", "Nowak");
     const auto drop = qScopeGuard([&] {
         try {
@@ -170,9 +173,8 @@ TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
         EXPECT_TRUE(r.ok) << r.err.toStdString();
         EXPECT_TRUE(r.dokumenty);
         auto query = module.NewQuery();
-        const QString message = MessageOf([&] {
-            module.QuickExecSQL(*query, {"UPDATE Systemu_dane SET ZMIENNE = ZMIENNE || ''"}, {});
-        });
+        const QString message = MessageOf(
+            [&] { module.QuickExecSQL(*query, {"UPDATE Systemu_dane SET ZMIENNE = ZMIENNE || ''"}, {}); });
         module.LogoutDataBase(r.connectionId, r.userKey, false);
         return message;
     };
@@ -203,16 +205,16 @@ TEST(LocalPasswordTest, TheStoredHashDecidesOnALocalFile) {
     db.Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, NAZWA) VALUES (2, 'Administrator', 'SYSDBA')");
     const QString right = "Prawdziwe7";
     const LocalCase cases[] = {
-        {"user", "hash", "Prawdziwe7", true},     {"user", "hash", "Falszywe7", false},
-        {"user", "hash", "prawdziwe7", false},    {"user", "hash", "", false},
-        {"user", "", "cokolwiek", true},          {"user", "stara postac", "cokolwiek", true},
-        {"SYSDBA", "hash", "Prawdziwe7", true},   {"SYSDBA", "hash", "dowolne", false},
+        {"user", "hash", "Prawdziwe7", true},   {"user", "hash", "Falszywe7", false},
+        {"user", "hash", "prawdziwe7", false},  {"user", "hash", "", false},
+        {"user", "", "cokolwiek", true},        {"user", "stara postac", "cokolwiek", true},
+        {"SYSDBA", "hash", "Prawdziwe7", true}, {"SYSDBA", "hash", "dowolne", false},
         {"SYSDBA", "", "dowolne", true},
     };
     const QString refusal = FbError::LoginRefused().Message();
     for (const LocalCase& c : cases) {
         const bool sysdba = QString(c.login) == "SYSDBA";
-        const QVariant stored = QString(c.stored) == "hash" ? QVariant(KvnPasswordHash::Hash(right, 1000))
+        const QVariant stored = QString(c.stored) == "hash"   ? QVariant(KvnPasswordHash::Hash(right, 1000))
                                 : QString(c.stored).isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                                               : QVariant(QString(c.stored));
         db.Exec("UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k", {stored, sysdba ? 2 : user.key});
@@ -261,9 +263,10 @@ TEST(ServerPasswordTest, TooShortAServerFormIsRefused) {
     for (const ServerPasswordCase& c : cases) {
         program.Variables = TKvnParamList(QStringLiteral("[Domyslne]\r\n") + c.variables + "\r\n");
         const int minimum = QString(c.variables).isEmpty() ? 1 : 6;
-        const QString refusal = QStringLiteral("Hasło musi zawierać co najmniej %1 liter lub cyfr: inne znaki nie "
-                                               "liczą się do hasła na serwerze bazy danych")
-                                    .arg(minimum);
+        const QString refusal =
+            QStringLiteral("Hasło musi zawierać co najmniej %1 liter lub cyfr: inne znaki nie "
+                           "liczą się do hasła na serwerze bazy danych")
+                .arg(minimum);
         const QString password = QString::fromUtf8(c.password);
         const QString check = MessageOf([&] { module.CheckServerPassword(c.user, password); });
         EXPECT_EQ(check, c.ok ? "(bez błędu)" : refusal) << c.variables << " / " << c.password;
