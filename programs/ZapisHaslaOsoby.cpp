@@ -4,10 +4,9 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
-#include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbConnection.h"
-#include "platform/os/KvnClock.h"
 #include "registers/dmOsoby.h"
+#include "ui/shell/password/KvnPasswordStore.h"
 
 void ZapiszHasloOsoby(const QString& newPassword, bool record) {
     TKvnProgram* program = TKvnProgram::Current();
@@ -21,11 +20,7 @@ void ZapiszHasloOsoby(const QString& newPassword, bool record) {
     if (!FbConnection::IsLocalAddress(dataBase->DataBase()))
         dataBase->ModifyUser(program->UserId, newPassword, osoby.OsobyIMIE().AsString(),
                              osoby.OsobyDRUGIEIMIE().AsString(), osoby.OsobyNAZWISKO().AsString());
-    osoby.Osoby()->Edit();
-    osoby.ZmianaHasla = true;
-    if (record)
-        osoby.OsobyHASLO().SetAsString(KvnPasswordHash::Hash(newPassword));
-    osoby.OsobyOSTATNIAZMHASLA().SetAsDateTime(KvnClock::Instance().Now());
-    osoby.OsobyZapisz();
-    osoby.ZmianaHasla = false;
+    // The password columns are the server's procedure's to write: a plain user may not update
+    // them in the row itself.
+    TKvnPasswordStore(*dataBase, program->UserKey).NoteChange(newPassword, record);
 }

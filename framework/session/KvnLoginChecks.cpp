@@ -4,6 +4,8 @@
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
 
 namespace {
@@ -51,6 +53,17 @@ void TKvnLoginChecks::FindUser(TKvnLoginResult& facts, bool windowsAdmin) {
     facts.imie = TranslatePolish(user->FieldByName(QStringLiteral("imie")).AsString(), false);
     facts.grupa = user->FieldByName(QStringLiteral("grupa")).AsString();
     facts.prawa = user->FieldByName(QStringLiteral("prawa")).AsString();
+}
+
+void TKvnLoginChecks::CheckLocalPassword(const QString& login, const QString& password) {
+    const auto row =
+        m_sql.Exec({QStringLiteral("SELECT haslo FROM osoby"), QStringLiteral("WHERE UPPER(nazwa) = :nazwa")},
+                   {login.toUpper()});
+    if (row->Eof())
+        return;
+    const QString stored = row->FieldByName(QStringLiteral("haslo")).AsString();
+    if (KvnPasswordHash::IsHash(stored) && !KvnPasswordHash::Verify(password, stored))
+        throw FbError::LoginRefused();
 }
 
 void TKvnLoginChecks::CheckProgramRight(const TKvnLoginResult& facts, const QString& prog) {

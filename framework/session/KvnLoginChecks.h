@@ -20,6 +20,10 @@ public:
     // workstation unknown there continues as SYSDBA. A user unknown to the programs gets key 0.
     void FindUser(TKvnLoginResult& facts, bool windowsAdmin);
     void CheckProgramRight(const TKvnLoginResult& facts, const QString& prog);
+    // A local file is opened by the embedded engine, which checks no password: the typed one is
+    // checked against the salted hash of the user's row of osoby instead, when one is stored, and
+    // refused as the server refuses it. A row with no hash lets the login go on.
+    void CheckLocalPassword(const QString& login, const QString& password);
     void CheckInactivity(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& variables);
     void CheckSinglePrograms(const TKvnLoginResult& facts, const QString& prog, const TKvnParamList& rights);
     // Whether the single-program rules limit this login (then the logins of the person must

@@ -12,6 +12,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbGrantRule.h"
 #include "platform/os/KvnOsUser.h"
 
 namespace {
@@ -99,14 +100,34 @@ bool TKvnLoginService::Connect(const QString& dataBase, TKvnLoginResult& facts, 
         options.password = DataBasePassword(m_state.user, m_state.password);
     }
     m_state.sessionLogin = facts.usr;
-    m_state.connectOptions = options;
+    // The server's rights of a program user come with the user role; an administrator of the
+    // programs works with the administrator role, which a session can take only at connect.
+    options.role = FbGrantRule::UserRole;
     m_state.main->Open(options);
+    if (HoldsRole(FbGrantRule::AdminRole)) {
+        options.role = FbGrantRule::AdminRole;
+        m_state.main->Close();
+        m_state.main->Open(options);
+    }
+    m_state.connectOptions = options;
     return windowsAdmin;
+}
+
+bool TKvnLoginService::HoldsRole(const QString& role) {
+    return m_sql
+               .Exec({QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES"),
+                      QStringLiteral("WHERE RDB$USER = CURRENT_USER AND RDB$RELATION_NAME = :rola AND"),
+                      QStringLiteral("  RDB$PRIVILEGE = 'M'")},
+                     {role})
+               ->Fields(0)
+               .AsInteger() > 0;
 }
 
 void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
                              const QString& prog) {
     const bool userSession = request.type == kUser;
+    if (!m_state.trusted && FbConnection::IsLocalAddress(m_state.dataBase))
+        m_checks.CheckLocalPassword(m_state.user, m_state.password);
     if (userSession) {
         m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
         m_checks.FindUser(facts, windowsAdmin);
@@ -248,6 +269,7 @@ bool TKvnLoginService::OtwarcieBazyDokumentow(const QString& AAdresDokumentow) {
     try {
         FbConnectOptions options;
         options.database = AAdresDokumentow;
+        options.role = m_state.connectOptions.role;
         if (!m_state.trusted) {
             options.user = m_state.sessionLogin;
             options.password = DataBasePassword(m_state.sessionLogin, m_state.password);

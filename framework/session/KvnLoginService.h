@@ -35,6 +35,8 @@ private:
     // Opens the main connection; true for an administrator of the workstation logging in with
     // its operating-system account.
     bool Connect(const QString& dataBase, TKvnLoginResult& facts, TKvnLoginResult& result);
+    // Whether the session's server user is a member of the role.
+    bool HoldsRole(const QString& role);
     void Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
                const QString& prog);
     void OpenDocuments(const TKvnParamList& variables);

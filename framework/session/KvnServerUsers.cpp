@@ -45,6 +45,23 @@ void TKvnServerUsers::CheckPasswordPolicy(const QString& haslo) {
         throw EKvnError(QStringLiteral("W haśle musi wystąpić conajmniej jedna mała litera") + note);
 }
 
+void TKvnServerUsers::CheckServerPassword(const QString& Nazwa, const QString& haslo) {
+    const int minimum =
+        std::max(1, TKvnSystemData::Program().Variables.ReadAsInteger(
+                        QStringLiteral("Domyslne"), QStringLiteral("MinimalnaDlugoscHasla"), 0));
+    // The server gets only the letters and digits of a password (Polish letters as their Latin
+    // base letters): a password of other characters would reach it empty, or too short.
+    if (DataBasePassword(Nazwa.trimmed(), haslo.trimmed()).size() < minimum)
+        throw EKvnError(
+            QStringLiteral("Hasło musi zawierać co najmniej %1 liter lub cyfr: inne znaki nie liczą się "
+                           "do hasła na serwerze bazy danych")
+                .arg(minimum));
+}
+
+void TKvnServerUsers::SetAdministrator(const QString& Nazwa, bool administrator) {
+    Server().UstawAdministratora(Nazwa, administrator);
+}
+
 TdmFirebird TKvnServerUsers::Server() {
     TdmFirebird users(m_session);
     users.Inicjowanie(m_state.dataBase, m_state.user, {});
@@ -58,12 +75,14 @@ bool TKvnServerUsers::IsUser(const QString& nazwa) {
 void TKvnServerUsers::NewUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
                               const QString& DrugieImie, const QString& Nazwisko) {
     CheckPasswordPolicy(haslo);
+    CheckServerPassword(Nazwa, haslo);
     Server().DodajUzytkownika(Nazwa, haslo.trimmed(), Imie, DrugieImie, Nazwisko);
 }
 
 void TKvnServerUsers::ModifyUser(const QString& Nazwa, const QString& haslo, const QString& Imie,
                                  const QString& DrugieImie, const QString& Nazwisko) {
     CheckPasswordPolicy(haslo);
+    CheckServerPassword(Nazwa, haslo);
     Server().ModyfikujUzytkownika(Nazwa, haslo.trimmed(), Imie, DrugieImie, Nazwisko);
     // The session reopens its connections with the password it keeps, so a user who changed
     // their own one must not be locked out by the old one.

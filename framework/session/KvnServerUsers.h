@@ -25,6 +25,12 @@ public:
     // Raises EKvnError with the message of the first rule of the system variables the password
     // breaks.
     static void CheckPasswordPolicy(const QString& haslo);
+    // Raises EKvnError when what the server gets of the password (DataBasePassword) is shorter
+    // than the policy's minimum, and never lets an empty one through.
+    static void CheckServerPassword(const QString& Nazwa, const QString& haslo);
+    // Makes the user an administrator of the programs in the database (the administrator role),
+    // or takes it back.
+    void SetAdministrator(const QString& Nazwa, bool administrator);
 
 private:
     // The server's users as this session may administer them.

@@ -246,6 +246,10 @@ public:
         m_serverUsers.ModifyUser(Nazwa, haslo, Imie, DrugieImie, Nazwisko);
     }
     void DeleteUser(const QString& Nazwa) { m_serverUsers.DeleteUser(Nazwa); }
+    // Gives or takes back the administrator role of the database (SYSDBA or an administrator).
+    void SetAdministrator(const QString& Nazwa, bool administrator) {
+        m_serverUsers.SetAdministrator(Nazwa, administrator);
+    }
     // Whether the server accepts the user with that password; never raises for a refused login
     // (false for a local database).
     bool CorrectPassword(const QString& usr, const QString& haslo) {
@@ -253,6 +257,10 @@ public:
     }
     // Raises EKvnError with the policy's message when the password breaks it.
     void CheckPasswordPolicy(const QString& haslo) const { TKvnServerUsers::CheckPasswordPolicy(haslo); }
+    // Raises EKvnError when the server would get too short a form of the password.
+    void CheckServerPassword(const QString& Nazwa, const QString& haslo) const {
+        TKvnServerUsers::CheckServerPassword(Nazwa, haslo);
+    }
 
 private:
     TKvnSessionState m_state;

@@ -1,10 +1,12 @@
 #include "framework/session/dmFirebird.h"
 
+#include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbGrantRule.h"
 
 #include <QRegularExpression>
 
@@ -94,6 +96,11 @@ QString TdmFirebird::ServerUserName(const QString& nazwa) {
     return name.toUpper();
 }
 
+void TdmFirebird::RequireConnection() const {
+    if (!m_session.Connected())
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+}
+
 void TdmFirebird::RequireServer() const {
     if (IsLocal())
         throw EKvnError(QStringLiteral("Baza danych otwierana z pliku na tym komputerze nie ma użytkowników "
@@ -103,9 +110,42 @@ void TdmFirebird::RequireServer() const {
         throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
 }
 
-void TdmFirebird::Execute(const QString& sql) {
-    auto query = m_session.NewQuery();
+void TdmFirebird::Execute(const QString& sql, bool dokumenty) {
+    auto query = m_session.NewQuery(dokumenty);
     m_session.QuickExecSQL(*query, {sql}, {});
+}
+
+// Roles are kept by each database, so the documents database gets the grant too: through the
+// session when it has it open (the administration program does not), else on an attachment of
+// its own to the address the logins use.
+void TdmFirebird::InEveryDatabase(const QString& sql) {
+    Execute(sql);
+    if (m_session.Dokumenty()) {
+        Execute(sql, true);
+        return;
+    }
+    auto query = m_session.NewQuery();
+    const auto zmienne = m_session.QuickExecSQL(*query, {QStringLiteral("SELECT zmienne FROM Systemu_dane")},
+                                                {}, QStringLiteral("zmienne"));
+    const QString address = TKvnParamList(TranslatePolish(zmienne ? zmienne->AsString() : QString(), false))
+                                .ReadAsString(QStringLiteral("Firma"), QStringLiteral("BazaDokumentow"))
+                                .trimmed();
+    if (address.isEmpty())
+        return;
+    try {
+        FbConnection documents;
+        FbConnectOptions options;
+        options.database = address;
+        if (!m_session.Trusted()) {
+            options.user = m_session.SessionLogin();
+            options.password = DataBasePassword(options.user, m_session.Password());
+        }
+        documents.Open(options);
+        documents.ExecuteImmediate(sql);
+    } catch (const std::exception& e) {
+        throw EKvnError(QStringLiteral("Nie udało się nadać roli w bazie dokumentów %1: %2")
+                            .arg(address, QString::fromUtf8(e.what())));
+    }
 }
 
 QString TdmFirebird::CurrentUser() {
@@ -148,6 +188,7 @@ void TdmFirebird::CreateOrAlter(bool create, const QString& Nazwa, const QString
                  StringLiteral(ServerPersonName(DrugieImie)), StringLiteral(ServerPersonName(Nazwisko)));
     if (create) {
         Execute(QStringLiteral("CREATE USER \"%1\" %2").arg(name, attributes));
+        InEveryDatabase(QStringLiteral("GRANT %1 TO \"%2\"").arg(FbGrantRule::UserRole, name));
         return;
     }
     // Everyone may change their own password; other users only an administrator.
@@ -155,6 +196,20 @@ void TdmFirebird::CreateOrAlter(bool create, const QString& Nazwa, const QString
         Execute(QStringLiteral("ALTER CURRENT USER SET %1").arg(attributes));
     else
         Execute(QStringLiteral("ALTER USER \"%1\" SET %2").arg(name, attributes));
+}
+
+void TdmFirebird::UstawAdministratora(const QString& Nazwa, bool administrator) {
+    RequireConnection();
+    const QString name = ServerUserName(Nazwa);
+    // An administrator also makes users, so he may hand both roles on.
+    const QString grants[] = {
+        QStringLiteral("GRANT %1 TO \"%2\" WITH ADMIN OPTION").arg(FbGrantRule::AdminRole, name),
+        QStringLiteral("GRANT %1 TO \"%2\" WITH ADMIN OPTION").arg(FbGrantRule::UserRole, name)};
+    const QString revokes[] = {
+        QStringLiteral("REVOKE %1 FROM \"%2\"").arg(FbGrantRule::AdminRole, name),
+        QStringLiteral("REVOKE ADMIN OPTION FOR %1 FROM \"%2\"").arg(FbGrantRule::UserRole, name)};
+    for (const QString& sql : administrator ? grants : revokes)
+        InEveryDatabase(sql);
 }
 
 void TdmFirebird::UsunUzytkownika(const QString& Nazwa) {

@@ -13,7 +13,8 @@ enum class TIBProtocol { TCP, SPX, NamedPipe, Local };
 // Administration runs as SQL on the session's own attachment, so it works only for a session
 // of SYSDBA or of a user holding the administrator role, and no administrator password is ever
 // kept or read anywhere. A user changes their own password with ALTER CURRENT USER, which the
-// server allows to everyone.
+// server allows to everyone. A new user is granted the user role of the database, which is
+// what lets him work at all.
 class TdmFirebird {
 public:
     explicit TdmFirebird(TdmDataBase& session);
@@ -29,6 +30,9 @@ public:
     void ModyfikujUzytkownika(const QString& Nazwa, const QString& haslo, const QString& Imie,
                               const QString& DrugieImie, const QString& Nazwisko);
     void UsunUzytkownika(const QString& Nazwa);
+    // Gives the user the administrator role of the database (and the right to hand on both
+    // roles), or takes it back. A local file keeps grants too, so this works there as well.
+    void UstawAdministratora(const QString& Nazwa, bool administrator);
     // Whether a test connection with that user and password succeeds; never raises, false for a
     // local database (the embedded engine checks no password).
     bool PoprawneHaslo(const QString& usr, const QString& haslo);
@@ -45,11 +49,13 @@ public:
     static QString ServerUserName(const QString& nazwa);
 
 private:
+    void RequireConnection() const;
     void RequireServer() const;
     void CreateOrAlter(bool create, const QString& Nazwa, const QString& haslo, const QString& Imie,
                        const QString& DrugieImie, const QString& Nazwisko);
     QString CurrentUser();
-    void Execute(const QString& sql);
+    void Execute(const QString& sql, bool dokumenty = false);
+    void InEveryDatabase(const QString& sql);
 
     TdmDataBase& m_session;
     QString m_ibServerName;

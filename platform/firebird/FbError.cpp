@@ -72,3 +72,16 @@ bool FbError::IsLockConflict() const {
 bool FbError::IsUniqueViolation() const {
     return HasAnyCode({isc_unique_key_violation, isc_no_dup});
 }
+
+bool FbError::IsNoPermission() const {
+    return HasCode(isc_no_priv);
+}
+
+FbError FbError::LoginRefused() {
+    Firebird::IStatus* status = FbClient::Master()->getStatus();
+    const intptr_t vector[] = {isc_arg_gds, isc_login, isc_arg_end};
+    status->setErrors(vector);
+    FbError error = FromStatus(status);
+    status->dispose();
+    return error;
+}

@@ -19,6 +19,9 @@ public:
     FbError(const QString& message, std::vector<intptr_t> codes, int sqlCode, const QString& sqlState);
 
     static FbError FromStatus(const Firebird::IStatus* status);
+    // The server's own refusal of a user name and password, for a check made by our layer where
+    // no server checks them (a local file).
+    static FbError LoginRefused();
     // The same error with a line naming where it happened in front of the message.
     FbError WithContext(const QString& context) const;
 
@@ -34,6 +37,8 @@ public:
     // Another transaction holds the row or the lock: a no-wait conflict, a deadlock, an update
     // conflict or a lock wait that timed out.
     bool IsLockConflict() const;
+    // The server refused the statement for want of a privilege.
+    bool IsNoPermission() const;
     // A primary-key, unique-constraint or unique-index violation.
     bool IsUniqueViolation() const;
 

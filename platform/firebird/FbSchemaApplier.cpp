@@ -2,6 +2,7 @@
 
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbScriptResume.h"
 #include "platform/firebird/FbScriptSplitter.h"
 #include "platform/firebird/FbStatement.h"
@@ -9,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <optional>
 
 namespace {
 
@@ -107,7 +111,12 @@ QStringList FbSchemaApplier::Pending(const QString& folder, const QString& prefi
 
 QStringList FbSchemaApplier::Apply(const QString& folder, const QString& prefix) {
     EnsureTables();
+    EnsureRoles();
     const QStringList pending = Pending(folder, prefix);
+    // A database whose grants were changed by hand (or made before the roles) is brought back
+    // to the rule even when it has every script.
+    if (pending.isEmpty())
+        GrantByRule();
     for (const QString& name : pending) {
         ApplyScript(prefix + name, ReadScript(QDir(folder).filePath(name)), name == pending.last());
         if (m_onApplied)
@@ -188,7 +197,7 @@ void FbSchemaApplier::ApplyScript(const QString& recorded, const QString& text, 
 void FbSchemaApplier::Finish(const QString& recorded, bool last) {
     FbTransaction transaction(m_connection, ScriptTransaction());
     if (last)
-        GrantToPublic(transaction);
+        GrantByRule(transaction);
     FbStatement record(m_connection, QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
                                                     "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
                                          .arg(kVersionTable));
@@ -201,39 +210,158 @@ void FbSchemaApplier::Finish(const QString& recorded, bool last) {
     transaction.Commit();
 }
 
-void FbSchemaApplier::GrantToPublic() {
+void FbSchemaApplier::GrantByRule() {
+    EnsureRoles();
     FbTransaction transaction(m_connection, ScriptTransaction());
-    GrantToPublic(transaction);
+    GrantByRule(transaction);
     transaction.Commit();
 }
 
-void FbSchemaApplier::GrantToPublic(FbTransaction& transaction) {
-    m_connection.ExecuteImmediate(
-        QStringLiteral(
-            "EXECUTE BLOCK AS\n"
-            "DECLARE NAZWA VARCHAR(63);\n"
-            "BEGIN\n"
-            "  FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT ALL ON \"' || NAZWA || '\" TO PUBLIC';\n"
-            "  FOR SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || NAZWA || '\" TO PUBLIC';\n"
-            "  FOR SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL AND\n"
-            "        COALESCE(RDB$LEGACY_FLAG, 0) = 0 INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || NAZWA || '\" TO PUBLIC';\n"
-            "  FOR SELECT TRIM(RDB$PACKAGE_NAME) FROM RDB$PACKAGES\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT EXECUTE ON PACKAGE \"' || NAZWA || '\" TO PUBLIC';\n"
-            "  FOR SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || NAZWA || '\" TO PUBLIC';\n"
-            "  FOR SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS\n"
-            "      WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NAZWA DO\n"
-            "    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || NAZWA || '\" TO PUBLIC';\n"
-            "END"),
-        &transaction);
+void FbSchemaApplier::EnsureRoles() {
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole}) {
+        FbStatement exists(m_connection,
+                           QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = :NAZWA"));
+        exists.SetParam(QStringLiteral("NAZWA"), role);
+        exists.Execute();
+        exists.Fetch();
+        const bool missing = exists.Value(0).toInt() == 0;
+        exists.Close();
+        if (missing)
+            m_connection.ExecuteImmediate(QStringLiteral("CREATE ROLE ") + role);
+    }
+}
+
+namespace {
+
+using Privilege = FbGrantRule::Privilege;
+using Object = FbGrantRule::Object;
+
+QList<QStringList> Rows(FbConnection& connection, FbTransaction& transaction, const QString& sql) {
+    FbStatement select(connection, sql);
+    select.Execute(&transaction);
+    QList<QStringList> rows;
+    while (select.Fetch()) {
+        QStringList row;
+        for (int i = 0; i < select.ColumnCount(); ++i)
+            row << select.Value(i).toString().trimmed();
+        rows << row;
+    }
+    return rows;
+}
+
+QString Key(Object object, const QString& name) {
+    return QString::number(static_cast<int>(object)) + u'|' + name;
+}
+
+// The objects of the database's own (not the system's), by kind and name.
+QHash<QString, Object> OwnObjects(FbConnection& connection, FbTransaction& transaction) {
+    const std::pair<Object, QString> kinds[] = {
+        {Object::Table, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")},
+        {Object::Procedure,
+         QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES "
+                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL")},
+        {Object::Function,
+         QStringLiteral("SELECT RDB$FUNCTION_NAME FROM RDB$FUNCTIONS "
+                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL "
+                        "AND COALESCE(RDB$LEGACY_FLAG, 0) = 0")},
+        {Object::Package, QStringLiteral("SELECT RDB$PACKAGE_NAME FROM RDB$PACKAGES "
+                                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")},
+        {Object::Sequence, QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS "
+                                          "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")},
+        {Object::Exception, QStringLiteral("SELECT RDB$EXCEPTION_NAME FROM RDB$EXCEPTIONS "
+                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")},
+    };
+    QHash<QString, Object> objects;
+    for (const auto& [kind, sql] : kinds)
+        for (const QStringList& row : Rows(connection, transaction, sql))
+            objects.insert(Key(kind, row.at(0)), kind);
+    return objects;
+}
+
+std::optional<Object> ObjectOfType(int type) {
+    switch (type) {
+    case 0:
+    case 1:
+        return Object::Table;
+    case 5:
+        return Object::Procedure;
+    case 7:
+        return Object::Exception;
+    case 14:
+        return Object::Sequence;
+    case 15:
+        return Object::Function;
+    case 18:
+        return Object::Package;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString PrivilegeWord(const QString& letter) {
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("S"), QStringLiteral("SELECT")},     {QStringLiteral("I"), QStringLiteral("INSERT")},
+        {QStringLiteral("U"), QStringLiteral("UPDATE")},     {QStringLiteral("D"), QStringLiteral("DELETE")},
+        {QStringLiteral("R"), QStringLiteral("REFERENCES")}, {QStringLiteral("X"), QStringLiteral("EXECUTE")},
+        {QStringLiteral("G"), QStringLiteral("USAGE")},
+    };
+    return words.value(letter);
+}
+
+} // namespace
+
+QList<FbGrantRule::Privilege> FbSchemaApplier::WantedPrivileges(FbTransaction& transaction) {
+    const QHash<QString, Object> objects = OwnObjects(m_connection, transaction);
+    QHash<QString, QStringList> columns;
+    for (const QStringList& row :
+         Rows(m_connection, transaction,
+              QStringLiteral("SELECT F.RDB$RELATION_NAME, F.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS F "
+                             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1, F.RDB$FIELD_POSITION")))
+        columns[row.at(0)] << row.at(1);
+    QList<Privilege> wanted;
+    for (auto it = objects.constBegin(); it != objects.constEnd(); ++it) {
+        const QString name = it.key().section(u'|', 1);
+        wanted += it.value() == Object::Table ? FbGrantRule::ForTable(name, columns.value(name))
+                                              : FbGrantRule::ForObject(it.value(), name);
+    }
+    return wanted;
+}
+
+QList<FbGrantRule::Privilege> FbSchemaApplier::HeldPrivileges(FbTransaction& transaction) {
+    const QHash<QString, Object> objects = OwnObjects(m_connection, transaction);
+    QList<Privilege> held;
+    for (const QStringList& row :
+         Rows(m_connection, transaction,
+              QStringLiteral(
+                  "SELECT RDB$USER, RDB$RELATION_NAME, RDB$PRIVILEGE, RDB$FIELD_NAME, RDB$OBJECT_TYPE "
+                  "FROM RDB$USER_PRIVILEGES WHERE RDB$USER IN ('PUBLIC', '%1', '%2')")
+                  .arg(FbGrantRule::UserRole, FbGrantRule::AdminRole))) {
+        const std::optional<Object> object = ObjectOfType(row.at(4).toInt());
+        const QString what = PrivilegeWord(row.at(2));
+        if (!object || what.isEmpty() || !objects.contains(Key(*object, row.at(1))))
+            continue;
+        held.append({row.at(0), *object, row.at(1), what, row.at(3)});
+    }
+    return held;
+}
+
+void FbSchemaApplier::GrantByRule(FbTransaction& transaction) {
+    const QList<Privilege> wanted = WantedPrivileges(transaction);
+    const QList<Privilege> held = HeldPrivileges(transaction);
+    QSet<QString> wantedTexts;
+    for (const Privilege& p : wanted)
+        wantedTexts.insert(p.Grant());
+    QSet<QString> heldTexts;
+    for (const Privilege& p : held) {
+        heldTexts.insert(p.Grant());
+        if (!wantedTexts.contains(p.Grant()))
+            m_connection.ExecuteImmediate(p.Revoke(), &transaction);
+    }
+    for (const Privilege& p : wanted)
+        if (!heldTexts.contains(p.Grant()))
+            m_connection.ExecuteImmediate(p.Grant(), &transaction);
 }
 
 void FbSchemaApplier::Run(const QString& folder) {

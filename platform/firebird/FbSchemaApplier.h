@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/firebird/FbGrantRule.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,9 +16,10 @@ class FbTransaction;
 // of the script's statements done (POSTEP_SCHEMATU), and the script's record replaces that count in
 // the transaction of its last step. Whenever the work stops, even killed, the next Apply finds each
 // script either recorded or knows where to go on, and never runs a statement twice.
-// Every user of the programs is a server user working on all tables (what he may do is decided by
-// the programs' own rights), so the last script's record is committed together with granting every
-// table, view, procedure, function, package, sequence and exception to PUBLIC. The scripts travel
+// Every user of the programs is a server user, so the server holds the rights too: the last script's
+// record is committed together with the grants of FbGrantRule to the user and administrator roles
+// (made here when missing), for every table, view, procedure, function, package, sequence and
+// exception, and whatever PUBLIC or the roles held beyond that rule is revoked. The scripts travel
 // as resources: ":/schema/main" for the main database, ":/schema/documents" for the documents database,
 // ":/schema/demo/main" for the demo data; a folder on disk works the same.
 class FbSchemaApplier {
@@ -44,8 +47,8 @@ public:
     void Intend(const QString& folder, const QString& prefix);
     // Whether scripts recorded under the prefix were applied or intended.
     bool Intended(const QString& prefix);
-    // Grants every object of the database to PUBLIC (see above); repeating it changes nothing.
-    void GrantToPublic();
+    // Brings the roles' privileges to the rule (see above); repeating it changes nothing.
+    void GrantByRule();
     // Runs every script of the folder without recording it (data sets such as the demo data).
     void Run(const QString& folder);
     // Runs one script's statements, each committed on its own as isql does with DDL.
@@ -58,7 +61,10 @@ private:
     int StatementsDone(const QString& recorded);
     void ApplyScript(const QString& recorded, const QString& text, bool last);
     void Finish(const QString& recorded, bool last);
-    void GrantToPublic(FbTransaction& transaction);
+    void EnsureRoles();
+    void GrantByRule(FbTransaction& transaction);
+    QList<FbGrantRule::Privilege> WantedPrivileges(FbTransaction& transaction);
+    QList<FbGrantRule::Privilege> HeldPrivileges(FbTransaction& transaction);
     static QString ReadScript(const QString& path);
 
     FbConnection& m_connection;

@@ -1,4 +1,5 @@
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbScriptSplitter.h"
 #include "platform/firebird/FbStatement.h"
@@ -185,25 +186,89 @@ TEST(FbSchemaDemo, DemoDataHasTheAdministratorAndOneEntity) {
     EXPECT_EQ(SelectOne(db, "SELECT ROK FROM Podmioty_finansowe").toInt(), QDate::currentDate().year());
 }
 
-TEST(FbSchemaGrants, ProgramUsersWorkOnEveryObject) {
-    FbTestDatabase database("main", true);
-    FbSchemaApplier(database.Connection()).GrantToPublic();
+// A connection of a program user made with the demo data: ADMINISTRATOR, through the role given.
+std::unique_ptr<FbConnection> ConnectAs(const FbTestDatabase& database, const QString& user,
+                                        const QString& role) {
     FbConnectOptions options = database.Options();
-    options.user = "ADMINISTRATOR";
-    FbConnection user;
-    user.Open(options);
-    EXPECT_EQ(SelectOne(user, "SELECT COUNT(*) FROM Baza").toInt(), 1);
-    EXPECT_GT(SelectOne(user, "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), 1000);
-    EXPECT_GT(user.NextValue("GET_UNIQUE_KEY_GEN"), 1000);
-    EXPECT_NE(SelectOne(user, "SELECT CZAS FROM Czas_serwera"), QVariant());
-    user.ExecuteImmediate(
-        "INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA) VALUES (1, CURRENT_TIMESTAMP, 1)");
-    user.ExecuteImmediate("DELETE FROM Pracujacy");
+    options.user = user;
+    options.role = role;
+    auto connection = std::make_unique<FbConnection>();
+    connection->Open(options);
+    return connection;
+}
+
+// Runs the statement and undoes it; true when the server let it through.
+bool Allowed(FbConnection& connection, const QString& sql) {
+    FbTransaction transaction(connection);
     try {
-        user.ExecuteImmediate("DELETE FROM Baza");
-        ADD_FAILURE() << "Baza lost its row";
+        connection.ExecuteImmediate(sql, &transaction);
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.Message().contains("Tabela Baza musi mieć dokładnie jeden wiersz")) << e.what();
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains("E_OSOBY")) << e.what();
+        return false;
+    }
+    transaction.Rollback();
+    return true;
+}
+
+TEST(FbSchemaGrants, ProgramUsersWorkThroughTheirRole) {
+    FbTestDatabase database("main", true);
+    database.Connection().ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO ADMINISTRATOR");
+    auto user = ConnectAs(database, "ADMINISTRATOR", FbGrantRule::UserRole);
+    EXPECT_EQ(SelectOne(*user, "SELECT COUNT(*) FROM Baza").toInt(), 1);
+    EXPECT_GT(SelectOne(*user, "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), 1000);
+    EXPECT_GT(user->NextValue("GET_UNIQUE_KEY_GEN"), 1000);
+    EXPECT_NE(SelectOne(*user, "SELECT CZAS FROM Czas_serwera"), QVariant());
+    user->ExecuteImmediate(
+        "INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA) VALUES (1, CURRENT_TIMESTAMP, 1)");
+    user->ExecuteImmediate("DELETE FROM Pracujacy");
+    // Without the role a user may do nothing at all.
+    auto bare = ConnectAs(database, "ADMINISTRATOR", {});
+    EXPECT_FALSE(Allowed(*bare, "SELECT COUNT(*) FROM Pracujacy"));
+}
+
+struct GrantCase {
+    const char* sql;
+    bool user;
+    bool admin;
+};
+
+// What each role may do with each kind of table; every statement is undone.
+TEST(FbSchemaGrants, EachRoleMayDoWhatTheRuleSays) {
+    FbTestDatabase database("main", true);
+    database.Connection().ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO ADMINISTRATOR");
+    database.Connection().ExecuteImmediate("GRANT KVN_ADMINISTRATOR TO SZEF");
+    auto user = ConnectAs(database, "ADMINISTRATOR", FbGrantRule::UserRole);
+    auto admin = ConnectAs(database, "SZEF", FbGrantRule::AdminRole);
+    const GrantCase cases[] = {
+        {"INSERT INTO Slad (OSOBYKLUCZ, OTWARCIEBAZY, CZAS) VALUES (1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)",
+         true, true},
+        {"DELETE FROM Slad", false, false},
+        {"UPDATE Slad SET INFO = 'x'", false, false},
+        {"UPDATE Osoby SET NAZWISKO = 'Nowak' WHERE KLUCZ = 1", true, true},
+        {"UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = 1", true, true},
+        {"UPDATE Osoby SET HASLO = 'x' WHERE KLUCZ = 1", false, true},
+        {"UPDATE Osoby SET PRAWA = 'x' WHERE KLUCZ = 1", false, true},
+        {"UPDATE Osoby SET NAZWA = 'ADMINISTRATOR' WHERE KLUCZ = 1", false, true},
+        {"UPDATE Osoby SET OSTATNIAZMHASLA = CURRENT_TIMESTAMP WHERE KLUCZ = 1", false, true},
+        {"INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (900, 'Lekarz')", true, true},
+        {"INSERT INTO Osoby (KLUCZ, NAZWISKO, NAZWA) VALUES (901, 'Lekarz', 'SZEF')", false, true},
+        {"DELETE FROM Osoby WHERE NAZWA IS NOT NULL", false, true},
+        {"INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, ZAKLADKA, PRAWO) VALUES (1, 'O', 'PROGRAMY', "
+         "'ODDZIAL')",
+         false, true},
+        {"DELETE FROM Prawa_uzytkownikow", false, true},
+        {"UPDATE Systemu_dane SET ZMIENNE = '[Firma]\nBazaDokumentow=inny:/baza.fdb'", false, true},
+        {"UPDATE System SET MIESIAC = 2", false, true},
+        {"UPDATE Min_wersje_prog SET WERSJA = 0", false, true},
+        {"UPDATE Baza SET WERSJA = 99", false, true},
+        {"UPDATE Baza SET ODSWIEZONO = CURRENT_TIMESTAMP", true, true},
+        {"DELETE FROM WERSJE_SCHEMATU", false, true},
+        {"INSERT INTO Zasoby (ZASOB, OSOBA, IDPOLACZENIA) VALUES ('X', 1, 1)", true, true},
+    };
+    for (const GrantCase& c : cases) {
+        EXPECT_EQ(Allowed(*user, c.sql), c.user) << "user: " << c.sql;
+        EXPECT_EQ(Allowed(*admin, c.sql), c.admin) << "admin: " << c.sql;
+        EXPECT_TRUE(Allowed(database.Connection(), c.sql)) << "SYSDBA: " << c.sql;
     }
 }
 
@@ -322,6 +387,42 @@ TEST(FbSchemaUpgrade, AnObjectOfAnotherShapeIsNotTakenForTheScriptsOwn) {
             << e.what();
     }
     EXPECT_TRUE(applier.Applied().isEmpty());
+}
+
+// An older database granted everything to PUBLIC; the applier takes that back, and a table of a
+// later script gets the grants of its kind with no line of its own.
+TEST(FbSchemaGrants, UpgradeRevokesPublicAndGrantsNewTables) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    db.ExecuteImmediate("GRANT ALL ON Slad TO PUBLIC");
+    db.ExecuteImmediate("GRANT ALL ON Prawa_uzytkownikow TO KVN_UZYTKOWNIK");
+    db.ExecuteImmediate("GRANT EXECUTE ON PROCEDURE GET_UNIQUE_KEY_GEN TO PUBLIC");
+    db.ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO KOWALSKI");
+
+    QTemporaryDir folder;
+    WriteScript(folder, "001_first.sql", "CREATE TABLE PIERWSZA (A INTEGER);");
+    FbSchemaApplier applier(db);
+    applier.Apply(folder.path());
+    WriteScript(folder, "002_later.sql", "CREATE TABLE NOWA_TABELA (A INTEGER);");
+    applier.Apply(folder.path());
+
+    EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' AND "
+                            "RDB$RELATION_NAME IN ('SLAD', 'GET_UNIQUE_KEY_GEN')")
+                  .toInt(),
+              0);
+    auto user = ConnectAs(database, "KOWALSKI", FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*user, "INSERT INTO NOWA_TABELA (A) VALUES (1)"));
+    EXPECT_TRUE(Allowed(*user, "DELETE FROM PIERWSZA"));
+    EXPECT_FALSE(Allowed(*user, "DELETE FROM Prawa_uzytkownikow"));
+    EXPECT_FALSE(Allowed(*user, "DELETE FROM Slad"));
+    auto other = ConnectAs(database, "NOWAK", {});
+    EXPECT_FALSE(Allowed(*other, "SELECT COUNT(*) FROM Slad"));
+    EXPECT_FALSE(Allowed(*other, "EXECUTE PROCEDURE GET_UNIQUE_KEY_GEN"));
+
+    // Nothing more to do the second time.
+    const QVariant before = SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES");
+    applier.GrantByRule();
+    EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES"), before);
 }
 
 } // namespace

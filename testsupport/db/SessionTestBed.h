@@ -114,7 +114,10 @@ public:
     }
 
 private:
+    // A program user works through the user role, on either backend (the embedded engine checks
+    // no password, but it keeps the grants).
     void AddServerUser(const TestUser& user) {
+        Connection().ExecuteImmediate(QStringLiteral("GRANT KVN_UZYTKOWNIK TO %1").arg(user.name));
         if (!m_server)
             return;
         // Server users cannot be made with parameters; the name and password are our own.

@@ -103,11 +103,17 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
         EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Podmioty_finansowe").toInt(), 1);
         EXPECT_EQ(SelectOne(*db, "SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(),
                   QDate::currentDate().year());
+        // As an older database had it: the audit trail open to everyone.
+        db->ExecuteImmediate("GRANT ALL ON Slad TO PUBLIC");
     }
 
     const Outcome upgraded = RunTool({"--upgrade", path});
     EXPECT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
     EXPECT_TRUE(upgraded.out.contains("jest aktualna")) << upgraded.out.toStdString();
+    EXPECT_EQ(SelectOne(*Attach(path), "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES "
+                                       "WHERE RDB$USER = 'PUBLIC' AND RDB$RELATION_NAME = 'SLAD'")
+                  .toInt(),
+              0);
     const Outcome checked = RunTool({"--check", "--demo", path});
     EXPECT_EQ(checked.code, 0) << checked.err.toStdString();
     EXPECT_TRUE(checked.out.contains("jest kompletna")) << checked.out.toStdString();

@@ -305,6 +305,8 @@ TEST_P(LoginTest, DocumentsDatabase) {
     std::unique_ptr<FbTestDatabase> documents =
         Db().Server() ? std::make_unique<FbTestDatabase>(*Db().Server(), "documents")
                       : std::make_unique<FbTestDatabase>("documents");
+    // The user role is granted in each database the user works in.
+    documents->Connection().ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO " + user.name);
     {
         // Opened with the session's user and server password.
         Db().SetSystemVariables("[Firma]\r\nBazaDokumentow=" + documents->Database() + "\r\n");

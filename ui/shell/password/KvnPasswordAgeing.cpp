@@ -3,6 +3,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/os/KvnClock.h"
+#include "ui/shell/password/KvnPasswordStore.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ TKvnPasswordAgeing::Verdict TKvnPasswordAgeing::AfterLogin(TdmDataBase& dataBase
         *query, {QStringLiteral("SELECT OstatniaZmHasla FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
         {userKey}, QStringLiteral("OstatniaZmHasla"));
     if (!last || last->IsNull()) {
-        dataBase.QuickExecSQL(*query,
-                              {QStringLiteral("UPDATE Osoby"), QStringLiteral("SET OstatniaZmHasla = :teraz"),
-                               QStringLiteral("WHERE klucz = :klucz")},
-                              {now, userKey});
+        TKvnPasswordStore(dataBase, userKey).NoteFirstLogin(now);
         return {};
     }
     return Judge(last->AsDateTime().date().daysTo(now.date()));

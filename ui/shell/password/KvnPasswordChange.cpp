@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "ui/shell/password/KvnPasswordAgeing.h"
@@ -21,6 +22,8 @@ bool TKvnPasswordChange::Execute() {
     const TKvnPasswordRules rules(m_program.Variables);
     if (const QString refusal = rules.Refusal(newPassword); !refusal.isEmpty())
         throw EKvnError(refusal);
+    // Also where the database is a local file: the same password may be taken to a server.
+    m_dataBase.CheckServerPassword(m_program.UserId, newPassword);
     if (const QString warning = rules.Warning(newPassword); !warning.isEmpty())
         ShowMsg(warning);
     ChangePassword(newPassword);

@@ -22,24 +22,25 @@ void TKvnPasswordStore::ChangeServerUser(const QString& userId, const QString& n
 }
 
 void TKvnPasswordStore::NoteChange(const QString& newPassword, bool record) {
-    auto query = m_dataBase.NewQuery();
-    const QDateTime now = KvnClock::Instance().Now();
-    if (record)
-        m_dataBase.QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby SET haslo = :haslo, OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {KvnPasswordHash::Hash(newPassword), now, m_userKey});
-    else
-        m_dataBase.QuickExecSQL(*query,
-                                {QStringLiteral("UPDATE Osoby SET OstatniaZmHasla = :teraz"),
-                                 QStringLiteral("WHERE klucz = :klucz")},
-                                {now, m_userKey});
+    Write(record ? QVariant(KvnPasswordHash::Hash(newPassword)) : QVariant(QMetaType(QMetaType::QString)),
+          KvnClock::Instance().Now());
 }
 
 void TKvnPasswordStore::Record(const QString& password) {
     if (password.isEmpty())
         return;
+    Write(KvnPasswordHash::Hash(password), QVariant(QMetaType(QMetaType::QDateTime)));
+}
+
+void TKvnPasswordStore::NoteFirstLogin(const QDateTime& now) {
+    Write(QVariant(QMetaType(QMetaType::QString)), now);
+}
+
+// The password columns of Osoby are written by the server's procedure alone, which lets a user
+// write his own row only; a null leaves a column as it is.
+void TKvnPasswordStore::Write(const QVariant& hash, const QVariant& changed) {
     auto query = m_dataBase.NewQuery();
-    m_dataBase.QuickExecSQL(*query, {QStringLiteral("UPDATE Osoby SET haslo = :haslo WHERE klucz = :klucz")},
-                            {KvnPasswordHash::Hash(password), m_userKey});
+    m_dataBase.QuickExecSQL(*query,
+                            {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:klucz, :haslo, :zmiana)")},
+                            {m_userKey, hash, changed});
 }

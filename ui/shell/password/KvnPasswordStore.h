@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 class TdmDataBase;
 
@@ -19,8 +21,12 @@ public:
     void NoteChange(const QString& newPassword, bool record);
     // The hash of the login password (an empty one records nothing).
     void Record(const QString& password);
+    // The time of a first login with no change noted yet, which starts the password's age.
+    void NoteFirstLogin(const QDateTime& now);
 
 private:
+    void Write(const QVariant& hash, const QVariant& changed);
+
     TdmDataBase& m_dataBase;
     int m_userKey;
 };

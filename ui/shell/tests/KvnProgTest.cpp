@@ -52,6 +52,8 @@ protected:
             "ZDJECIE BLOB SUB_TYPE BINARY, PUSTE VARCHAR(10), TAJNE VARCHAR(10))");
         database->Connection().ExecuteImmediate("GRANT ALL ON HIST_UI TO PUBLIC");
         documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        // The user role is granted in each database the user works in.
+        documents->Connection().ExecuteImmediate(QStringLiteral("GRANT KVN_UZYTKOWNIK TO %1").arg(user.name));
     }
     static void TearDownTestSuite() {
         documents.reset();

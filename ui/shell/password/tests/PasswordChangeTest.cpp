@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -68,6 +69,29 @@ TEST_F(PasswordChangeTest, CancelledOrMissingDialogChangesNothing) {
     EXPECT_FALSE(TKvnPasswordChange(*program, *module, {}, {}).Execute());
     EXPECT_EQ(program->UserPassword, user.password);
     EXPECT_TRUE(Column(QStringLiteral("OstatniaZmHasla")).isNull());
+}
+
+// The server would get only the letters and digits: a password of punctuation alone would reach
+// it empty, and one with too few of them shorter than the policy allows.
+TEST_F(PasswordChangeTest, APasswordTheServerWouldGetTooShortIsRefused) {
+    for (const auto& [variables, password, refusal] :
+         {std::tuple{"", "!!!!",
+                     "Hasło musi zawierać co najmniej 1 liter lub cyfr: inne znaki nie liczą się do "
+                     "hasła na serwerze bazy danych"},
+          std::tuple{"MinimalnaDlugoscHasla=6\n", "ab--cd--e",
+                     "Hasło musi zawierać co najmniej 6 liter lub cyfr: inne znaki nie liczą się do hasła na "
+                     "serwerze bazy danych"}}) {
+        program->Variables.SetParamText(QStringLiteral("[Domyslne]\n") + variables);
+        answer = QString::fromUtf8(password);
+        try {
+            Change().Execute();
+            ADD_FAILURE() << password;
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(refusal));
+        }
+        EXPECT_EQ(program->UserPassword, user.password);
+        EXPECT_TRUE(Column(QStringLiteral("OstatniaZmHasla")).isNull());
+    }
 }
 
 TEST_F(PasswordChangeTest, RulesRefuseInOrderAndTheLengthLimitOnlyWarns) {

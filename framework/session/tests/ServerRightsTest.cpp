@@ -1,0 +1,280 @@
+#include "testsupport/db/SessionTestBed.h"
+
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbGrantRule.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+QString MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EKvnError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(bez błędu)");
+}
+
+// Runs the statement in a transaction of its own and keeps what it did; the server's refusal is
+// the answer, not an error.
+bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& params = {}) {
+    FbTransaction transaction(connection);
+    try {
+        FbStatement statement(connection, sql);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute(&transaction);
+        transaction.Commit();
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        return false;
+    }
+    return true;
+}
+
+// What a user can do with a database tool: connect to the server with his server password,
+// taking whichever role he names.
+std::unique_ptr<FbConnection> ConnectAsTool(SessionDatabase& db, const TestUser& user, const QString& role) {
+    FbConnectOptions options = db.Database().Options();
+    options.user = user.name;
+    options.password = DataBasePassword(user.name, user.password);
+    options.role = role;
+    auto connection = std::make_unique<FbConnection>();
+    connection->Open(options);
+    return connection;
+}
+
+struct HostileCase {
+    QString sql;
+    QVariantList params;
+};
+
+class ServerRightsTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { Database().reset(); }
+
+    void SetUp() override {
+        KVN_TEST_SERVER_OR_SKIP(server);
+        if (!Database())
+            Database() = std::make_unique<SessionDatabase>(Backend::Server, server);
+    }
+
+    static std::unique_ptr<SessionDatabase>& Database() {
+        static std::unique_ptr<SessionDatabase> database;
+        return database;
+    }
+    SessionDatabase& Db() { return *Database(); }
+
+    TKvnProgram program;
+};
+
+// The attack that was tried by hand: a plain user with a database tool. The server refuses
+// each statement whatever role the user names; SYSDBA may do all of it.
+TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser other = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Slad (OSOBYKLUCZ, OTWARCIEBAZY, CZAS, TYP, KOD) "
+              "VALUES (:k, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'O', 'P')",
+              {other.key});
+    const HostileCase cases[] = {
+        {"DELETE FROM Slad", {}},
+        {"UPDATE Slad SET INFO = 'x'", {}},
+        {"UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k",
+         {KvnPasswordHash::Hash("przejete", 1000), other.key}},
+        {"UPDATE Osoby SET NAZWA = :n WHERE KLUCZ = :k", {hostile.name, other.key}},
+        {"EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:k, 'x', NULL)", {other.key}},
+        {"INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+         "VALUES (:k, 'O', 'P', 'PROGRAMY', 0, 'ADMIN', 'T')",
+         {hostile.key}},
+        {"UPDATE Systemu_dane SET ZMIENNE = '[Firma]\r\nBazaDokumentow=obcy:/przechwyt.fdb\r\n'", {}},
+        {"UPDATE Baza SET PROGRAMY = 0", {}},
+        {"DELETE FROM Min_wersje_prog", {}},
+        {"DELETE FROM WERSJE_SCHEMATU", {}},
+        {"DELETE FROM Osoby WHERE KLUCZ = :k", {other.key}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    EXPECT_GT(Db().Count("SELECT COUNT(*) FROM Slad"), 0);
+
+    // SYSDBA is refused nothing (the user's row goes last: the others point at it).
+    for (const HostileCase& c : cases)
+        EXPECT_TRUE(Allowed(Db().Connection(), c.sql, c.params)) << "SYSDBA: " << c.sql.toStdString();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Slad"), 0);
+    Db().SetSystemVariables({});
+}
+
+// The same user's own work through the user role: ordinary rows, a reservation, audit rows and
+// his own password.
+TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*tool, "INSERT INTO PACJENCI (KLUCZ, NAZWISKO) VALUES (:k, 'Nowak')", {user.key}));
+    EXPECT_TRUE(Allowed(*tool, "UPDATE PACJENCI SET NAZWISKO = 'Nowakowa' WHERE KLUCZ = :k", {user.key}));
+    EXPECT_TRUE(Allowed(*tool, "DELETE FROM PACJENCI WHERE KLUCZ = :k", {user.key}));
+    EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {user.key}));
+    EXPECT_TRUE(
+        Allowed(*tool, "INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Lekarz')", {user.key + 5000}));
+
+    TdmDataBase module;
+    LoginRequest request;
+    request.user = user.name;
+    request.password = user.password;
+    const LoginResult r = Login(module, Db().Address(), request);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    EXPECT_TRUE(module.ResourceAssign(r.userKey, r.connectionId, "PACJENT_1=1", false, false, {}, 0, {}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IDPOLACZENIA = :id", {r.connectionId}), 1);
+    module.ResourceRelease(r.userKey, r.connectionId, QString(), false, QString(), 0);
+    module.ToTrace(r.connectionId, r.userKey, r.connectionTime, "E", "P", 1, 0, "ODDZIAL", "edycja");
+    // His own password, on the server and in his row.
+    module.ModifyUser(user.name, "Zmienione9", "Łucja", "", "Kowalska");
+    auto query = module.NewQuery();
+    const QString hash = KvnPasswordHash::Hash("Zmienione9", 1000);
+    module.QuickExecSQL(*query, {"EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:k, :h, CURRENT_TIMESTAMP)"},
+                        {r.userKey, hash});
+    EXPECT_EQ(Db().Select("SELECT HASLO FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), hash);
+    EXPECT_TRUE(module.CorrectPassword(user.name, "Zmienione9"));
+    module.LogoutDataBase(r.connectionId, r.userKey, false);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = :k AND TYP = 'E'", {user.key}), 1);
+}
+
+// A user the programs make gets the user role; one they name an administrator also the
+// administrator role, the only one that may point the logins at another documents database.
+TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
+    TdmDataBase sysdba;
+    ASSERT_TRUE(LoginSysdba(sysdba, Db()).ok);
+    // The documents database, which the administering session has not opened.
+    FbTestDatabase documents(*Db().Server(), "documents");
+    Db().SetSystemVariables("[Firma]\r\nBazaDokumentow=" + documents.Database() + "\r\n");
+    const QString name =
+        QStringLiteral("KVN%1_R").arg(QRandomGenerator::global()->bounded(0x10000000), 7, 16, QChar(u'0'));
+    sysdba.NewUser(name, "Haslo123", "Jan", "", "Nowak");
+    const auto drop = qScopeGuard([&] {
+        try {
+            Db().Connection().ExecuteImmediate(QStringLiteral("DROP USER %1").arg(name.toUpper()));
+        } catch (const std::exception&) {
+        }
+    });
+    const auto loginAndChangeAddress = [&] {
+        TdmDataBase module;
+        LoginRequest request;
+        request.user = name;
+        request.password = "Haslo123";
+        request.program = QString();
+        const LoginResult r = Login(module, Db().Address(), request);
+        EXPECT_TRUE(r.ok) << r.err.toStdString();
+        EXPECT_TRUE(r.dokumenty);
+        auto query = module.NewQuery();
+        const QString message = MessageOf(
+            [&] { module.QuickExecSQL(*query, {"UPDATE Systemu_dane SET ZMIENNE = ZMIENNE || ''"}, {}); });
+        module.LogoutDataBase(r.connectionId, r.userKey, false);
+        return message;
+    };
+    EXPECT_TRUE(loginAndChangeAddress().contains("no permission")) << loginAndChangeAddress().toStdString();
+
+    sysdba.SetAdministrator(name, true);
+    EXPECT_EQ(loginAndChangeAddress(), "(bez błędu)");
+    sysdba.SetAdministrator(name, false);
+    EXPECT_TRUE(loginAndChangeAddress().contains("no permission"));
+    Db().SetSystemVariables({});
+}
+
+// --- Local files ---------------------------------------------------------------------------
+
+struct LocalCase {
+    const char* login;
+    // The row's stored value: "hash" for the hash of the right password.
+    const char* stored;
+    const char* typed;
+    bool ok;
+};
+
+// The embedded engine checks no password; the stored hash does instead, SYSDBA's too.
+TEST(LocalPasswordTest, TheStoredHashDecidesOnALocalFile) {
+    TKvnProgram program;
+    SessionDatabase db(Backend::Embedded);
+    const TestUser user = db.AddUser({"ODDZIAL"});
+    db.Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, NAZWA) VALUES (2, 'Administrator', 'SYSDBA')");
+    const QString right = "Prawdziwe7";
+    const LocalCase cases[] = {
+        {"user", "hash", "Prawdziwe7", true},   {"user", "hash", "Falszywe7", false},
+        {"user", "hash", "prawdziwe7", false},  {"user", "hash", "", false},
+        {"user", "", "cokolwiek", true},        {"user", "stara postac", "cokolwiek", true},
+        {"SYSDBA", "hash", "Prawdziwe7", true}, {"SYSDBA", "hash", "dowolne", false},
+        {"SYSDBA", "", "dowolne", true},
+    };
+    const QString refusal = FbError::LoginRefused().Message();
+    for (const LocalCase& c : cases) {
+        const bool sysdba = QString(c.login) == "SYSDBA";
+        const QVariant stored = QString(c.stored) == "hash"   ? QVariant(KvnPasswordHash::Hash(right, 1000))
+                                : QString(c.stored).isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                              : QVariant(QString(c.stored));
+        db.Exec("UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k", {stored, sysdba ? 2 : user.key});
+        TdmDataBase module;
+        LoginRequest request;
+        request.user = sysdba ? QStringLiteral("SYSDBA") : user.name;
+        request.password = c.typed;
+        const LoginResult r = Login(module, db.Address(), request);
+        EXPECT_EQ(r.ok, c.ok) << c.login << " / " << c.stored << " / " << c.typed;
+        if (!c.ok) {
+            EXPECT_EQ(r.err, refusal);
+            EXPECT_FALSE(module.Connected());
+        } else {
+            module.LogoutDataBase(r.connectionId, r.userKey, false);
+        }
+    }
+    // A refused login leaves its row in the audit trail.
+    EXPECT_GT(db.Count("SELECT COUNT(*) FROM Slad WHERE KOD = 'B' AND TYP = 'O'"), 0);
+}
+
+// --- Server passwords ------------------------------------------------------------------------
+
+struct ServerPasswordCase {
+    const char* variables;
+    const char* user;
+    const char* password;
+    bool ok;
+};
+
+// The server gets only a password's letters and digits: one with too few of them is refused at
+// creation and at every change, before the server is touched.
+TEST(ServerPasswordTest, TooShortAServerFormIsRefused) {
+    TKvnProgram program;
+    TdmDataBase module;
+    const ServerPasswordCase cases[] = {
+        {"", "kowalski", "!!!", false},
+        {"", "kowalski", "#$%&*()", false},
+        {"", "kowalski", "a!", true},
+        {"", "kowalski", "ąę", true},
+        {"MinimalnaDlugoscHasla=6", "kowalski", "ab-cd-ef", true},
+        {"MinimalnaDlugoscHasla=6", "kowalski", "ab--cd--e", false},
+        {"MinimalnaDlugoscHasla=6", "kowalski", "abcdef", true},
+        // SYSDBA's password reaches the server as typed.
+        {"", "SYSDBA", "!!!", true},
+    };
+    for (const ServerPasswordCase& c : cases) {
+        program.Variables = TKvnParamList(QStringLiteral("[Domyslne]\r\n") + c.variables + "\r\n");
+        const int minimum = QString(c.variables).isEmpty() ? 1 : 6;
+        const QString refusal =
+            QStringLiteral("Hasło musi zawierać co najmniej %1 liter lub cyfr: inne znaki nie "
+                           "liczą się do hasła na serwerze bazy danych")
+                .arg(minimum);
+        const QString password = QString::fromUtf8(c.password);
+        const QString check = MessageOf([&] { module.CheckServerPassword(c.user, password); });
+        EXPECT_EQ(check, c.ok ? "(bez błędu)" : refusal) << c.variables << " / " << c.password;
+        if (c.ok)
+            continue;
+        EXPECT_EQ(MessageOf([&] { module.NewUser(c.user, password, "", "", ""); }), refusal);
+        EXPECT_EQ(MessageOf([&] { module.ModifyUser(c.user, password, "", "", ""); }), refusal);
+    }
+}
+
+} // namespace

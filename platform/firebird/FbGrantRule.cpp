@@ -1,0 +1,132 @@
+#include "platform/firebird/FbGrantRule.h"
+
+#include <QHash>
+
+const QString FbGrantRule::UserRole = QStringLiteral("KVN_UZYTKOWNIK");
+const QString FbGrantRule::AdminRole = QStringLiteral("KVN_ADMINISTRATOR");
+
+namespace {
+
+struct SpecialTable {
+    FbGrantRule::Kind kind;
+    QStringList columns;
+};
+
+// The one list of tables that are not ordinary. The login reads its rights, versions and the
+// documents database's address from the protected tables, so a user who could write them could
+// give himself rights or send the other users' passwords elsewhere. Baza.ODSWIEZONO is the
+// stamp of the dead-session clean-up that every login runs. In Osoby the login name, the
+// rights text and the password columns decide who a user is and what he may do; the rest of
+// the row is the persons register's. A user's own password goes through ZAPIS_HASLA_OSOBY.
+const QHash<QString, SpecialTable>& SpecialTables() {
+    using Kind = FbGrantRule::Kind;
+    static const QHash<QString, SpecialTable> tables = {
+        {QStringLiteral("SLAD"), {Kind::Audit, {}}},
+        {QStringLiteral("HISTORIA_ZMIAN"), {Kind::Audit, {}}},
+        {QStringLiteral("PRAWA_UZYTKOWNIKOW"), {Kind::Protected, {}}},
+        {QStringLiteral("BAZA"), {Kind::Protected, {QStringLiteral("ODSWIEZONO")}}},
+        {QStringLiteral("MIN_WERSJE_PROG"), {Kind::Protected, {}}},
+        {QStringLiteral("SYSTEM"), {Kind::Protected, {}}},
+        {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}}},
+        {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("OSOBY"),
+         {Kind::ProtectedColumns,
+          {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
+           QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
+    };
+    return tables;
+}
+
+QString Quoted(const QString& name) {
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString ObjectWord(FbGrantRule::Object object) {
+    switch (object) {
+    case FbGrantRule::Object::Table:
+        return QString();
+    case FbGrantRule::Object::Procedure:
+        return QStringLiteral("PROCEDURE ");
+    case FbGrantRule::Object::Function:
+        return QStringLiteral("FUNCTION ");
+    case FbGrantRule::Object::Package:
+        return QStringLiteral("PACKAGE ");
+    case FbGrantRule::Object::Sequence:
+        return QStringLiteral("SEQUENCE ");
+    case FbGrantRule::Object::Exception:
+        return QStringLiteral("EXCEPTION ");
+    }
+    return QString();
+}
+
+QString Body(const FbGrantRule::Privilege& p) {
+    const QString column = p.column.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Quoted(p.column));
+    return p.what + column + QStringLiteral(" ON ") + ObjectWord(p.object) + Quoted(p.name);
+}
+
+void Add(QList<FbGrantRule::Privilege>& list, const QString& grantee, const QString& table,
+         const QStringList& what) {
+    for (const QString& w : what)
+        list.append({grantee, FbGrantRule::Object::Table, table, w, {}});
+}
+
+} // namespace
+
+QString FbGrantRule::Privilege::Grant() const {
+    return QStringLiteral("GRANT ") + Body(*this) + QStringLiteral(" TO ") + grantee;
+}
+
+QString FbGrantRule::Privilege::Revoke() const {
+    return QStringLiteral("REVOKE ") + Body(*this) + QStringLiteral(" FROM ") + grantee;
+}
+
+FbGrantRule::Kind FbGrantRule::KindOf(const QString& table) {
+    const auto found = SpecialTables().constFind(table.trimmed().toUpper());
+    return found == SpecialTables().constEnd() ? Kind::Ordinary : found->kind;
+}
+
+QStringList FbGrantRule::Columns(const QString& table) {
+    return SpecialTables().value(table.trimmed().toUpper()).columns;
+}
+
+QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const QStringList& columns) {
+    const QStringList all = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                             QStringLiteral("DELETE")};
+    QList<Privilege> list;
+    switch (KindOf(table)) {
+    case Kind::Ordinary:
+        Add(list, UserRole, table, all);
+        Add(list, AdminRole, table, all);
+        break;
+    case Kind::Audit:
+        Add(list, UserRole, table, {QStringLiteral("SELECT"), QStringLiteral("INSERT")});
+        Add(list, AdminRole, table, {QStringLiteral("SELECT"), QStringLiteral("INSERT")});
+        break;
+    case Kind::Protected:
+        Add(list, UserRole, table, {QStringLiteral("SELECT")});
+        for (const QString& column : Columns(table))
+            if (columns.contains(column))
+                list.append({UserRole, Object::Table, table, QStringLiteral("UPDATE"), column});
+        Add(list, AdminRole, table, all);
+        break;
+    case Kind::ProtectedColumns:
+        Add(list, UserRole, table,
+            {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("DELETE")});
+        for (const QString& column : columns)
+            if (!Columns(table).contains(column))
+                list.append({UserRole, Object::Table, table, QStringLiteral("UPDATE"), column});
+        Add(list, AdminRole, table, all);
+        break;
+    }
+    return list;
+}
+
+QList<FbGrantRule::Privilege> FbGrantRule::ForObject(Object object, const QString& name) {
+    const QString what = object == Object::Sequence || object == Object::Exception
+                             ? QStringLiteral("USAGE")
+                             : QStringLiteral("EXECUTE");
+    return {{UserRole, object, name, what, {}}, {AdminRole, object, name, what, {}}};
+}

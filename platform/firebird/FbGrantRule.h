@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the two roles of the programs may do with an object of the database. Every program user
+// works through the user role, an administrator of the programs through the administrator role
+// (SYSDBA may do anything anyway); PUBLIC gets nothing. An ordinary table needs no word here:
+// only the tables that keep the audit trail, decide who may do what or say where the system
+// connects are named, so a table of a later script gets the ordinary grants by itself.
+class FbGrantRule {
+public:
+    static const QString UserRole;
+    static const QString AdminRole;
+
+    enum class Kind {
+        // The user role selects, inserts, updates and deletes; so does the administrator role.
+        Ordinary,
+        // Rows are only added and read, by both roles.
+        Audit,
+        // The user role reads (and updates only the columns named); the administrator role writes.
+        Protected,
+        // An ordinary table but for the columns named, which the user role may not update.
+        ProtectedColumns,
+    };
+
+    // How an object is named in GRANT: TABLE stands for tables and views.
+    enum class Object { Table, Procedure, Function, Package, Sequence, Exception };
+
+    struct Privilege {
+        QString grantee;
+        Object object = Object::Table;
+        QString name;
+        // SELECT, INSERT, UPDATE, DELETE, REFERENCES, EXECUTE or USAGE.
+        QString what;
+        // A column of an UPDATE or REFERENCES granted for that column alone.
+        QString column;
+
+        bool operator==(const Privilege&) const = default;
+        QString Grant() const;
+        QString Revoke() const;
+    };
+
+    static Kind KindOf(const QString& table);
+    // The columns a Protected table lets the user role update, or the columns a
+    // ProtectedColumns table keeps from it.
+    static QStringList Columns(const QString& table);
+
+    // What the roles should hold on a table or view with these columns.
+    static QList<Privilege> ForTable(const QString& table, const QStringList& columns);
+    // Procedures, functions and packages are run, sequences and exceptions used, by both roles.
+    static QList<Privilege> ForObject(Object object, const QString& name);
+};
