@@ -139,6 +139,7 @@ bool TdmArchiwum::OtwarcieArchiwum() {
     TdmDataBase& dataBase = TdmDataBase::GlobalRequired();
     FbConnectOptions options;
     options.database = m_bazaArchiwum;
+    options.role = dataBase.ConnectRole();
     // The same credentials the main login sends; an operating-system login sends none.
     if (!dataBase.Trusted()) {
         const TKvnProgram* program = TKvnProgram::Current();

@@ -113,6 +113,8 @@ public:
     const QString& SessionLogin() const { return m_state.sessionLogin; }
     const QDateTime& ConnectionTime() const { return m_state.connectionTime; }
     bool Trusted() const { return m_state.trusted; }
+    // The server role the session connected with; other databases of the session are opened with it.
+    const QString& ConnectRole() const { return m_state.connectOptions.role; }
 
     const QString& DefIntUser() const { return m_state.defIntUser; }
     const QString& DefIntPassword() const { return m_state.defIntPassword; }

@@ -18,6 +18,8 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         archive = std::make_unique<FbTestDatabase>();
+        // A program user works in the archive through the user role, as in the main database.
+        archive->Connection().ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO KOWALSKA");
     }
     static void TearDownTestSuite() {
         archive.reset();
