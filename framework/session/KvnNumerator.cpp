@@ -26,7 +26,8 @@ qint64 TKvnNumerator::Next(const QString& series, qint64 floor, qint64 typed) {
     // Outside a transaction the lock would end with the statement and the number could be
     // given twice before it is stored.
     if (!m_module.InTransaction())
-        throw EKvnError(QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(series));
+        throw EKvnError(
+            QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(series));
     const qint64 counter = LockCounter(series);
     const qint64 number = typed > 0 ? typed : std::max(counter, floor) + 1;
     const qint64 raised = std::max(counter, number);
@@ -69,12 +70,14 @@ bool TKvnNumerator::TryLock(const QString& series, qint64& counter) {
             // Another workstation may be making the same row: the loser sees a duplicate or a
             // conflict and comes round again to lock the winner's row.
             m_module.QuickExecSQL(
-                *query, {QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:seria, 0)")}, {series});
+                *query, {QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:seria, 0)")},
+                {series});
             counter = 0;
             return true;
         }
         const auto value = m_module.QuickExecSQL(
-            *query, {QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII"), QStringLiteral("WHERE SERIA = :seria")},
+            *query,
+            {QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII"), QStringLiteral("WHERE SERIA = :seria")},
             {series}, QStringLiteral("LICZNIK"));
         counter = value ? value->AsLargeInt() : 0;
         return true;

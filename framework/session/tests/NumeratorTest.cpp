@@ -47,13 +47,13 @@ TEST_F(NumeratorTest, FloorAndTypedNumbersFollowTheMaxRule) {
         qint64 typed;
         qint64 expected;
     } cases[] = {
-        {0, 0, 1},      // a new series starts at 1
-        {41, 0, 42},    // numbers stored before the counter lift it
-        {0, 100, 100},  // a typed number is kept and raises the counter
-        {0, 0, 101},    //
-        {0, 5, 5},      // a typed number below the counter leaves it alone
-        {0, 0, 102},    //
-        {500, 0, 501},  //
+        {0, 0, 1},     // a new series starts at 1
+        {41, 0, 42},   // numbers stored before the counter lift it
+        {0, 100, 100}, // a typed number is kept and raises the counter
+        {0, 0, 101},   //
+        {0, 5, 5},     // a typed number below the counter leaves it alone
+        {0, 0, 102},   //
+        {500, 0, 501}, //
     };
     a->StartTransaction();
     for (const Case& c : cases)
