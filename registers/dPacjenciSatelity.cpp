@@ -40,8 +40,8 @@ QString Opis(const char* kind, int key) {
 
 } // namespace
 
-void DodajPolaSatelitow(KvnDataSet& poradnie, KvnDataSet& uprawnienia, KvnDataSet& apKolce, KvnDataSet& pomiary,
-                        KvnDataSet& eRozliczenia, KvnDataSet& odpowiedzi) {
+void DodajPolaSatelitow(KvnDataSet& poradnie, KvnDataSet& uprawnienia, KvnDataSet& apKolce,
+                        KvnDataSet& pomiary, KvnDataSet& eRozliczenia, KvnDataSet& odpowiedzi) {
     Pole(poradnie, "OpisZakladu", KvnFieldType::String, 80);
     Pole(uprawnienia, "OpisUprawnienia", KvnFieldType::String, 200);
     Pole(apKolce, "OpisRodzaju", KvnFieldType::String, 30);
@@ -73,34 +73,43 @@ void PacjenciPoradniLicz(KvnDataSet& d) {
 
 void UprawnieniaLicz(KvnDataSet& d) {
     F(d, "OpisUprawnienia")
-        .SetAsString(Parametr(QStringLiteral("Uprawnienia_PO"), F(d, "UPRAWNIENIE_PO").AsString().trimmed()).left(200));
+        .SetAsString(Parametr(QStringLiteral("Uprawnienia_PO"), F(d, "UPRAWNIENIE_PO").AsString().trimmed())
+                         .left(200));
 }
 
 void ApKolceLicz(KvnDataSet& d) {
-    static const char* const opisy[] = {"Do kolejki", "Zmiana terminu", "Wykonanie", "Rezygnacja", "Synchronizacja"};
+    static const char* const opisy[] = {"Do kolejki", "Zmiana terminu", "Wykonanie", "Rezygnacja",
+                                        "Synchronizacja"};
     const int rodzaj = F(d, "RODZAJ").AsInteger();
-    F(d, "OpisRodzaju").SetAsString(rodzaj >= 1 && rodzaj <= 5 ? QString::fromUtf8(opisy[rodzaj - 1]) : QString());
+    F(d, "OpisRodzaju")
+        .SetAsString(rodzaj >= 1 && rodzaj <= 5 ? QString::fromUtf8(opisy[rodzaj - 1]) : QString());
     const int zlecenie = F(d, "ZLECENIE").AsInteger();
     if (zlecenie <= 0)
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const auto nazwa = db.QuickExecSQL(*query,
-                                       {QStringLiteral("SELECT Z.Nazwa FROM Zlecenia L"),
-                                        QStringLiteral("JOIN Zaklady Z ON Z.Klucz = L.Wyk_zaklad WHERE L.Klucz = :k")},
-                                       {zlecenie}, QStringLiteral("NAZWA"));
+    const auto nazwa =
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("SELECT Z.Nazwa FROM Zlecenia L"),
+                         QStringLiteral("JOIN Zaklady Z ON Z.Klucz = L.Wyk_zaklad WHERE L.Klucz = :k")},
+                        {zlecenie}, QStringLiteral("NAZWA"));
     F(d, "OpisZakladu").SetAsString(nazwa ? TranslatePolish(nazwa->AsString(), false).left(60) : QString());
 }
 
 void PomiaryLicz(KvnDataSet& d) {
     static const QHash<QString, QString> rodzaje = {
-        {QStringLiteral("OBS"), QStringLiteral("Obserwacje")},      {QStringLiteral("PCK"), QStringLiteral("Ciśnienie krwi")},
-        {QStringLiteral("CKR"), QStringLiteral("Cukier we krwi")},  {QStringLiteral("TMP"), QStringLiteral("Temperatura")},
-        {QStringLiteral("MSA"), QStringLiteral("Masa i wzrost")},   {QStringLiteral("TYT"), QStringLiteral("Palenie tytoniu")}};
+        {QStringLiteral("OBS"), QStringLiteral("Obserwacje")},
+        {QStringLiteral("PCK"), QStringLiteral("Ciśnienie krwi")},
+        {QStringLiteral("CKR"), QStringLiteral("Cukier we krwi")},
+        {QStringLiteral("TMP"), QStringLiteral("Temperatura")},
+        {QStringLiteral("MSA"), QStringLiteral("Masa i wzrost")},
+        {QStringLiteral("TYT"), QStringLiteral("Palenie tytoniu")}};
     F(d, "OpisCzasu").SetAsString(Czas(F(d, "CZAS").AsDateTime()));
     const QString automat = F(d, "AUTOMAT").AsString().trimmed().toUpper();
-    F(d, "OpisAutomatu").SetAsString(automat == QLatin1String("T") || automat == QLatin1String("1") ? QStringLiteral("Odczyt")
-                                                                                                   : QStringLiteral("Ręcznie"));
+    F(d, "OpisAutomatu")
+        .SetAsString(automat == QLatin1String("T") || automat == QLatin1String("1")
+                         ? QStringLiteral("Odczyt")
+                         : QStringLiteral("Ręcznie"));
     const bool pacjent = F(d, "UPACJENTA").AsInteger() != 0;
     F(d, "KtoUtworzyl").SetAsString(pacjent ? QStringLiteral("Pac") : QStringLiteral("L/P"));
     const QString rodzaj = F(d, "RODZAJ").AsString().trimmed();
@@ -159,7 +168,9 @@ void PomiaryLicz(KvnDataSet& d) {
 
 void ERozliczeniaLicz(KvnDataSet& d) {
     const QString dzialanie = F(d, "DZIALANIE").AsString().trimmed();
-    const QString okres = QStringLiteral("%1.%2").arg(F(d, "MIESIAC").AsInteger(), 2, 10, QChar(u'0')).arg(F(d, "ROK").AsInteger());
+    const QString okres = QStringLiteral("%1.%2")
+                              .arg(F(d, "MIESIAC").AsInteger(), 2, 10, QChar(u'0'))
+                              .arg(F(d, "ROK").AsInteger());
     QString opis;
     if (dzialanie == QLatin1String("CF_FRM")) {
         opis = QStringLiteral("Abonament miesięczny indywidualny : ") + okres;
@@ -173,8 +184,9 @@ void ERozliczeniaLicz(KvnDataSet& d) {
         if (zlecenie > 0) {
             TdmDataBase& db = TdmDataBase::GlobalRequired();
             auto query = db.NewQuery();
-            const auto value = db.QuickExecSQL(*query, {QStringLiteral("SELECT Na_kiedy FROM Zlecenia WHERE Klucz = :k")},
-                                               {zlecenie}, QStringLiteral("NA_KIEDY"));
+            const auto value =
+                db.QuickExecSQL(*query, {QStringLiteral("SELECT Na_kiedy FROM Zlecenia WHERE Klucz = :k")},
+                                {zlecenie}, QStringLiteral("NA_KIEDY"));
             if (value)
                 kiedy = Czas(value->AsDateTime());
         }
@@ -196,10 +208,11 @@ void ERozliczeniaLicz(KvnDataSet& d) {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT D.* FROM SpecyfikacjaFaktury S"),
-                     QStringLiteral("JOIN DokumentyKsiegowe D ON D.Klucz = S.Dokument WHERE S.ERozliczenie = :k")},
-                    {klucz});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT D.* FROM SpecyfikacjaFaktury S"),
+         QStringLiteral("JOIN DokumentyKsiegowe D ON D.Klucz = S.Dokument WHERE S.ERozliczenie = :k")},
+        {klucz});
     if (!query->IsEmpty())
         F(d, "Faktura").SetAsString(NumerDokumentuZRekordu(*query, false).left(25));
 }

@@ -6,8 +6,8 @@ class KvnDataSet;
 // entitlements, central-queue log, measurements, e-payments and insurance answers.
 
 // Adds the calculated fields to the datasets before they are first opened.
-void DodajPolaSatelitow(KvnDataSet& poradnie, KvnDataSet& uprawnienia, KvnDataSet& apKolce, KvnDataSet& pomiary,
-                        KvnDataSet& eRozliczenia, KvnDataSet& odpowiedzi);
+void DodajPolaSatelitow(KvnDataSet& poradnie, KvnDataSet& uprawnienia, KvnDataSet& apKolce,
+                        KvnDataSet& pomiary, KvnDataSet& eRozliczenia, KvnDataSet& odpowiedzi);
 void PacjenciPoradniLicz(KvnDataSet& d);
 void UprawnieniaLicz(KvnDataSet& d);
 void ApKolceLicz(KvnDataSet& d);

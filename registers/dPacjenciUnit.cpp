@@ -120,8 +120,8 @@ private:
     }
     bool Mozna(const char* group) const { return f.CanCalculate(QString::fromLatin1(group)); }
     bool Stan(const char* section, const char* key) const {
-        return f.KvnDataSetCustomState &&
-               f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section), QString::fromLatin1(key), false);
+        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
+                                              QString::fromLatin1(section), QString::fromLatin1(key), false);
     }
     void Ustaw(const char* name, const QVariant& value) {
         TKvnField* field = f.FindField(QString::fromLatin1(name));
@@ -158,17 +158,18 @@ private:
 
 QString FormatDaty(const QDate& date) {
     const TKvnProgram* program = TKvnProgram::Current();
-    const QString picture = program ? program->Formats.ReadAsString(QStringLiteral("Display"),
-                                                                     QStringLiteral("DateFormat"))
-                                     : QString();
-    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd-mm-yyyy") : picture, QDateTime(date, QTime()));
+    const QString picture =
+        program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
+                : QString();
+    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd-mm-yyyy") : picture,
+                                     QDateTime(date, QTime()));
 }
 
 QString FormatDatyCzasu(const QDateTime& value) {
     const TKvnProgram* program = TKvnProgram::Current();
-    const QString picture = program ? program->Formats.ReadAsString(QStringLiteral("Display"),
-                                                                     QStringLiteral("DateTimeFormat"))
-                                     : QString();
+    const QString picture =
+        program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"))
+                : QString();
     return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd-mm-yyyy hh:nn") : picture, value);
 }
 
@@ -256,7 +257,8 @@ void Obliczenia::Medyczne(int klucz, const QString& nazwImie) {
     const QString plec = Tekst("PLEC");
     Ustaw("PlecM", plec == QLatin1String("M") ? QStringLiteral("X") : QString());
     Ustaw("PlecK", plec == QLatin1String("K") ? QStringLiteral("X") : QString());
-    Ustaw("PlecN", plec != QLatin1String("M") && plec != QLatin1String("K") ? QStringLiteral("X") : QString());
+    Ustaw("PlecN",
+          plec != QLatin1String("M") && plec != QLatin1String("K") ? QStringLiteral("X") : QString());
     if (Mozna("AdrKodTeryt_opis") || Mozna("MszKodTeryt_opis")) {
         QString wojewodztwo;
         QString powiat;
@@ -288,7 +290,8 @@ void Obliczenia::Ubezpieczyciel() {
     Ustaw("OpisUbezpieczyciela", NazwiskoImie(q));
     Ustaw("PeselUbezpieczyciela", text("PESEL"));
     const auto urodzony = q.FindField(QStringLiteral("DATAURODZENIA"));
-    Ustaw("DataUrUbezpieczyciela", urodzony && !urodzony->IsNull() ? QVariant(urodzony->AsDateTime().date()) : QVariant());
+    Ustaw("DataUrUbezpieczyciela",
+          urodzony && !urodzony->IsNull() ? QVariant(urodzony->AsDateTime().date()) : QVariant());
     Ustaw("TypDowoduUbezpieczyciela", text("TYPDOWODU"));
     Ustaw("DowodUbezpieczyciela", text("DOWOD"));
     Ustaw("NazwiskoUbezpieczyciela", text("NAZWISKO"));
@@ -307,7 +310,8 @@ void Obliczenia::Zglaszajacy() {
         return;
     TKvnSqlQuery& q = Zapytanie();
     TdmDataBase::GlobalRequired().QuickExecSQL(
-        q, {QStringLiteral("SELECT imie, drugieimie, nazwisko FROM pacjenci WHERE klucz = :kl")}, {zglaszajacy});
+        q, {QStringLiteral("SELECT imie, drugieimie, nazwisko FROM pacjenci WHERE klucz = :kl")},
+        {zglaszajacy});
     if (q.IsEmpty())
         return;
     QString opis;
@@ -326,13 +330,15 @@ void Obliczenia::Wiek(const QString& nazwImie) {
     }
     const QDate dzis = QDate::currentDate();
     Ustaw("Wiek", int(LataMiedzy(dzis, urodzony)));
-    Ustaw("NazwiskoImieWiek", nazwImie + QStringLiteral(", lat ") + QString::number(LataMiedzy(dzis, urodzony)));
+    Ustaw("NazwiskoImieWiek",
+          nazwImie + QStringLiteral(", lat ") + QString::number(LataMiedzy(dzis, urodzony)));
     Ustaw("NazwiskoImieRecepta", NazwiskoImieRecepta(nazwImie, urodzony, dzis));
 }
 
 void Obliczenia::Status() {
     const QString test = Tekst("TEST_CWU");
-    QString opis = Tekst("PESEL").isEmpty() ? QStringLiteral("Brak Pesel") : QStringLiteral("Weryfikacja nie była wykonywana");
+    QString opis = Tekst("PESEL").isEmpty() ? QStringLiteral("Brak Pesel")
+                                            : QStringLiteral("Weryfikacja nie była wykonywana");
     if (!test.isEmpty())
         opis = FormatDaty(Data("DATA_CWU")) + QStringLiteral(" : ") + OpisStatusuEWUS(test, QString());
     Ustaw("Opis_cwu", opis);
@@ -345,11 +351,11 @@ void Obliczenia::Kolejki() {
         return field ? FormatDatyCzasu(field->AsDateTime()) : QString();
     };
     if (Tekst("W_AP_KOLCE") == QLatin1String("T"))
-        Ustaw("OpisAP_KOLCE",
-              QStringLiteral("Wpisany(-a) do kolejek centralnych, ostatnia zmiana z ") + czas("DATA_AP_KOLCE"));
+        Ustaw("OpisAP_KOLCE", QStringLiteral("Wpisany(-a) do kolejek centralnych, ostatnia zmiana z ") +
+                                  czas("DATA_AP_KOLCE"));
     if (Tekst("W_AP_DILO") == QLatin1String("T"))
-        Ustaw("OpisAP_DILO",
-              QStringLiteral("Wpisany(-a) do kolejki onkologicznej, ostatnia zmiana z ") + czas("DATA_AP_DILO"));
+        Ustaw("OpisAP_DILO", QStringLiteral("Wpisany(-a) do kolejki onkologicznej, ostatnia zmiana z ") +
+                                 czas("DATA_AP_DILO"));
 }
 
 void Obliczenia::Deklaracje(int klucz) {
@@ -363,8 +369,9 @@ void Obliczenia::Deklaracje(int klucz) {
     const QStringList warunek = {QStringLiteral("WHERE D.Pacjent = :p AND D.Poczatek <= :d1"),
                                  QStringLiteral("AND (D.Koniec IS NULL OR D.Koniec >= :d2)")};
     if (dodStan("SZUKANIEPRZYCHODNIA")) {
-        db.QuickExecSQL(q, QStringList{QStringLiteral("SELECT D.Lista FROM DeklaracjeNFZ D")} + warunek +
-                               QStringList{QStringLiteral("ORDER BY D.Lista")},
+        db.QuickExecSQL(q,
+                        QStringList{QStringLiteral("SELECT D.Lista FROM DeklaracjeNFZ D")} + warunek +
+                            QStringList{QStringLiteral("ORDER BY D.Lista")},
                         {klucz, dzien, dzien});
         QString litery;
         int ile = 0;
@@ -397,7 +404,8 @@ void Obliczenia::Deklaracje(int klucz) {
         const QString lista = q.FieldByName(QStringLiteral("LISTA")).AsString().trimmed();
         QString opiekun;
         for (const char* name : {"NAZWISKO", "IMIE", "DRUGIEIMIE"})
-            AddText(opiekun, QStringLiteral(" "), q.FieldByName(QString::fromLatin1(name)).AsString().trimmed());
+            AddText(opiekun, QStringLiteral(" "),
+                    q.FieldByName(QString::fromLatin1(name)).AsString().trimmed());
         for (const auto& para : pary) {
             if (lista != QLatin1String(para.lista))
                 continue;
@@ -405,7 +413,8 @@ void Obliczenia::Deklaracje(int klucz) {
             Ustaw(para.data, q.FieldByName(QStringLiteral("POCZATEK")).AsDateTime().date());
         }
         uwagi = uwagi || q.FieldByName(QStringLiteral("SAUWAGI")).AsString().trimmed() == QLatin1String("T");
-        nieaktywny = nieaktywny || q.FieldByName(QStringLiteral("AKTYWNA")).AsString().trimmed() == QLatin1String("N");
+        nieaktywny =
+            nieaktywny || q.FieldByName(QStringLiteral("AKTYWNA")).AsString().trimmed() == QLatin1String("N");
     }
     Ustaw("SaUwagiDeklaracji", uwagi);
     Ustaw("NieaktywnyOpiekun", nieaktywny);
@@ -422,11 +431,12 @@ void Obliczenia::Telefony(int klucz) {
         {klucz});
     QString telefony;
     for (q.First(); !q.Eof(); q.Next())
-        AddText(telefony, QStringLiteral(", "), q.FieldByName(QStringLiteral("TELEFON")).AsString().trimmed());
+        AddText(telefony, QStringLiteral(", "),
+                q.FieldByName(QStringLiteral("TELEFON")).AsString().trimmed());
     Ustaw("TelefonyZWykazu", telefony);
     Ustaw("NazwImieAdresTel", Tekst("NazwImieAdres") + QStringLiteral(" tel. ") + telefony);
-    Ustaw("NazwImieWiekAdresTel",
-          Tekst("NazwiskoImieWiek") + QStringLiteral(", ") + Tekst("Adres") + QStringLiteral(" tel. ") + telefony);
+    Ustaw("NazwImieWiekAdresTel", Tekst("NazwiskoImieWiek") + QStringLiteral(", ") + Tekst("Adres") +
+                                      QStringLiteral(" tel. ") + telefony);
 }
 
 } // namespace
@@ -449,8 +459,8 @@ QStringList ZaleznosciPacjentow() {
 
 void DodajPolaPacjentow(KvnDataSet& dataSet) {
     for (const PoleObliczane& pole : kPolaPacjentow) {
-        KvnField* field =
-            dataSet.AddField(QString::fromLatin1(pole.nazwa), pole.typ, pole.rozmiar, KvnFieldKind::Calculated);
+        KvnField* field = dataSet.AddField(QString::fromLatin1(pole.nazwa), pole.typ, pole.rozmiar,
+                                           KvnFieldKind::Calculated);
         if (QLatin1String(pole.nazwa) == QLatin1String("Zl_na_kiedy"))
             field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy hh:nn"));
         else if (QLatin1String(pole.nazwa) == QLatin1String("Zl_na_kiedy_bez_godz"))
@@ -483,5 +493,6 @@ void PacjenciPoradniOblicz(TKvnFields& fields) {
     TKvnField* zaklad = fields.FindField(QStringLiteral("ZAKLAD"));
     if (!opis || !zaklad)
         return;
-    opis->FValue = zaklad->AsInteger() > 0 ? OpisObiektu(QStringLiteral("M"), zaklad->AsInteger()).left(80) : QString();
+    opis->FValue =
+        zaklad->AsInteger() > 0 ? OpisObiektu(QStringLiteral("M"), zaklad->AsInteger()).left(80) : QString();
 }

@@ -21,6 +21,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbError.h"
+#include "registers/KolumnyTabeli.h"
 #include "registers/dPacjenciSatelity.h"
 #include "registers/dPacjenciUnit.h"
 
@@ -99,7 +100,8 @@ void WTransakcji(QObject* sender, const std::function<void()>& work) {
         work();
         return;
     }
-    db.RunTransaction(sender, [&work](QObject*) { work(); }, nullptr, nullptr);
+    db.RunTransaction(
+        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
 }
 
 // The named field of the first row; null when there is none.
@@ -127,7 +129,8 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
 QString PoczatekSlowa(const QString& column, const QString& word, QVariantList& params) {
     const QString stored = TranslatePolish(word, true);
     params << TranslatePolish(CapitalizeFirst(word), true) << stored << stored.toUpper() << stored.toUpper();
-    return QStringLiteral("(%1 STARTING WITH :p OR %1 STARTING WITH :p OR UPPER(%1) STARTING WITH :p OR %1 STARTING WITH :p)")
+    return QStringLiteral("(%1 STARTING WITH :p OR %1 STARTING WITH :p OR UPPER(%1) STARTING WITH :p OR %1 "
+                          "STARTING WITH :p)")
         .arg(column);
 }
 
@@ -201,9 +204,8 @@ void TdmPacjenci::UtworzPacjentow() {
                                               TKvnDataSetTestResult& result) {
         TestDanych(fields, mode, error, result);
     };
-    m_pacjenci->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
-        BladZapisu(error);
-    };
+    m_pacjenci->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                          KvnReconcileAction&) { BladZapisu(error); };
     m_pacjenci->FieldByName(QStringLiteral("NazwImie")); // the calculated fields exist before the first open
 
     m_srcPacjenci = new KvnDataSource(this);
@@ -260,7 +262,8 @@ void TdmPacjenci::UtworzSatelity() {
     m_poradnie->OnCalcFields = [](KvnDataSet& d) { PacjenciPoradniLicz(d); };
 
     m_uprawnienia->AfterInsert = [this](KvnDataSet& d) {
-        d.FieldByName(kKlucz).SetAsInteger(TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PACJENTA")));
+        d.FieldByName(kKlucz).SetAsInteger(
+            TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PACJENTA")));
         d.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(m_klucz);
     };
     m_uprawnienia->BeforePost = [this](KvnDataSet&) { UprawnieniePrzedZapisem(); };
@@ -315,7 +318,8 @@ void TdmPacjenci::UstawPolaZlecen(bool dane, bool szczepienia) {
             m_pacjenci->DetachField(field);
         if (!wanted)
             continue;
-        const KvnFieldType type = name == QLatin1String("Zl_na_kiedy") ? KvnFieldType::DateTime : KvnFieldType::String;
+        const KvnFieldType type =
+            name == QLatin1String("Zl_na_kiedy") ? KvnFieldType::DateTime : KvnFieldType::String;
         const int size = name == QLatin1String("ZK_nazwa")      ? 60
                          : name == QLatin1String("OS_Nazwisko") ? 60
                          : name == QLatin1String("OS_Imie")     ? 50
@@ -338,7 +342,8 @@ void TdmPacjenci::SetKluczPacjenta(int key) {
     if (!biezacy) {
         m_pacjenci->Close();
         UstawPolaZlecen(false, false);
-        OtworzPacjentow({QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")}, {m_klucz});
+        OtworzPacjentow({QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")},
+                        {m_klucz});
     }
     if (key != 0)
         return;
@@ -349,7 +354,8 @@ void TdmPacjenci::SetKluczPacjenta(int key) {
 void TdmPacjenci::PacjenciOtworz(const QString& APeselNumer, const QString& ATyp) {
     m_pacjenci->Close();
     UstawPolaZlecen(false, false);
-    const QString warunek = ATyp == QLatin1String("P") ? QStringLiteral("WHERE pesel = :ps") : QStringLiteral("WHERE numer = :ps");
+    const QString warunek = ATyp == QLatin1String("P") ? QStringLiteral("WHERE pesel = :ps")
+                                                       : QStringLiteral("WHERE numer = :ps");
     OtworzPacjentow({QStringLiteral("SELECT * FROM Pacjenci"), warunek}, {APeselNumer});
     m_klucz = m_pacjenci->IsEmpty() ? 0 : m_pacjenci->FieldByName(kKlucz).AsInteger();
 }
@@ -368,7 +374,8 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
         const QString warunek = WarunekSzukania(o, params);
         if (warunek.isEmpty())
             return;
-        OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"), QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
+        OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"),
+                         QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
                          QStringLiteral("ORDER BY P.Nazwisko, P.Imie")},
                         params);
         return;
@@ -380,28 +387,15 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
     if (order.isEmpty())
         order = QStringLiteral("P.Nazwisko, P.Imie");
     OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"),
-                     QStringLiteral("WHERE P.Klucz > 0") + (warunek.isEmpty() ? QString() : QStringLiteral(" AND ") + warunek),
+                     QStringLiteral("WHERE P.Klucz > 0") +
+                         (warunek.isEmpty() ? QString() : QStringLiteral(" AND ") + warunek),
                      QStringLiteral("ORDER BY ") + order},
                     params);
 }
 
 const QHash<QString, bool>& TdmPacjenci::KolumnyPacjentow() {
-    if (!m_kolumny.isEmpty())
-        return m_kolumny;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS NAZWA, F.RDB$FIELD_TYPE AS RODZAJ"),
-                     QStringLiteral("FROM RDB$RELATION_FIELDS RF"),
-                     QStringLiteral("JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"),
-                     QStringLiteral("WHERE RF.RDB$RELATION_NAME = 'PACJENCI'")},
-                    {});
-    for (query->First(); !query->Eof(); query->Next()) {
-        const int rodzaj = query->FieldByName(QStringLiteral("RODZAJ")).AsInteger();
-        if (rodzaj == 261) // a memo or a picture: no search kind of the look-up
-            continue;
-        m_kolumny.insert(query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), rodzaj == 14 || rodzaj == 37);
-    }
+    if (m_kolumny.isEmpty())
+        m_kolumny = KolumnyTabeli(QStringLiteral("PACJENCI"));
     return m_kolumny;
 }
 
@@ -413,7 +407,8 @@ QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartos
         if (!ok || numer == 0)
             throw EKvnError(QStringLiteral("Brak lub błędny numer deklaracji"));
         params << QString::number(numer);
-        return QStringLiteral("EXISTS (SELECT 1 FROM DeklaracjeNFZ D WHERE D.Pacjent = P.Klucz AND D.Numer = :p)");
+        return QStringLiteral(
+            "EXISTS (SELECT 1 FROM DeklaracjeNFZ D WHERE D.Pacjent = P.Klucz AND D.Numer = :p)");
     }
     if (rodzaj == QLatin1String("INNE_DOKUMENTY")) {
         params << stored.toUpper();
@@ -469,7 +464,8 @@ QString TdmPacjenci::WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params
     if (o.FieldByName(QStringLiteral("PacjenciPoradni"))->AsBoolean() && poradnia > 0) {
         bool ok = false;
         const int numer = o.FieldByName(QStringLiteral("NumerPoradni"))->AsString().trimmed().toInt(&ok);
-        QString warunek = QStringLiteral("EXISTS (SELECT 1 FROM PacjenciPoradni PP WHERE PP.Pacjent = P.Klucz AND PP.Zaklad = :p");
+        QString warunek = QStringLiteral(
+            "EXISTS (SELECT 1 FROM PacjenciPoradni PP WHERE PP.Pacjent = P.Klucz AND PP.Zaklad = :p");
         params << poradnia;
         if (ok && numer >= 1) {
             warunek += QStringLiteral(" AND PP.Numer = :p");
@@ -492,9 +488,9 @@ QString TdmPacjenci::WarunekWykazu(TKvnOpenDataObject& o, QVariantList& params) 
     const QDate dzien = o.FieldByName(QStringLiteral("DataEWUS"))->AsDateTime().date();
     const QDateTime od(dzien, QTime());
     const QDateTime doDnia(dzien.addDays(1), QTime());
-    const QString odpowiedz =
-        QStringLiteral("EXISTS (SELECT 1 FROM Odpowiedzi_ewus E WHERE E.Pacjent = P.Klucz AND E.Data_cwu >= :p AND "
-                       "E.Data_cwu < :p AND %1)");
+    const QString odpowiedz = QStringLiteral(
+        "EXISTS (SELECT 1 FROM Odpowiedzi_ewus E WHERE E.Pacjent = P.Klucz AND E.Data_cwu >= :p AND "
+        "E.Data_cwu < :p AND %1)");
     const auto dzienOdpowiedzi = [&](const QString& warunek) {
         params << od << doDnia;
         return odpowiedz.arg(warunek);
@@ -515,16 +511,18 @@ QString TdmPacjenci::WarunekWykazu(TKvnOpenDataObject& o, QVariantList& params) 
         break;
     case 5:
         warunki << QStringLiteral("NOT ") + dzienOdpowiedzi(brakPotwierdzenia);
-        warunki << QStringLiteral("EXISTS (SELECT 1 FROM Zlecenia Z WHERE Z.Pacjent = P.Klucz AND Z.Typ IN ('B', 'G', "
-                                  "'A') AND Z.Na_kiedy >= :p AND Z.Na_kiedy < :p AND Z.Dok_ubezp_typ_inst IS NOT NULL "
-                                  "AND Z.Dok_ubezp_typ_inst <> '' AND Z.Dok_ubezp_typ_inst <> 'P')");
+        warunki << QStringLiteral(
+            "EXISTS (SELECT 1 FROM Zlecenia Z WHERE Z.Pacjent = P.Klucz AND Z.Typ IN ('B', 'G', "
+            "'A') AND Z.Na_kiedy >= :p AND Z.Na_kiedy < :p AND Z.Dok_ubezp_typ_inst IS NOT NULL "
+            "AND Z.Dok_ubezp_typ_inst <> '' AND Z.Dok_ubezp_typ_inst <> 'P')");
         params << od << doDnia;
         break;
     case 6:
         warunki << QStringLiteral("NOT ") + dzienOdpowiedzi(brakPotwierdzenia);
-        warunki << QStringLiteral("EXISTS (SELECT 1 FROM RuchPrzychodni R WHERE R.Pacjent = P.Klucz AND R.Prz_data >= :p "
-                                  "AND R.Prz_data < :p AND R.Dok_ubezp_typ_inst IS NOT NULL AND "
-                                  "R.Dok_ubezp_typ_inst <> '' AND R.Dok_ubezp_typ_inst <> 'P')");
+        warunki << QStringLiteral(
+            "EXISTS (SELECT 1 FROM RuchPrzychodni R WHERE R.Pacjent = P.Klucz AND R.Prz_data >= :p "
+            "AND R.Prz_data < :p AND R.Dok_ubezp_typ_inst IS NOT NULL AND "
+            "R.Dok_ubezp_typ_inst <> '' AND R.Dok_ubezp_typ_inst <> 'P')");
         params << od << doDnia;
         break;
     case 7:
@@ -548,8 +546,9 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
     const auto pole = [&o](const char* name) { return o.FieldByName(QString::fromLatin1(name)); };
     QStringList warunki{QStringLiteral("P.Klucz > 0")};
     QVariantList params;
-    const QString telefonSms = QStringLiteral("EXISTS (SELECT 1 FROM Telefony T WHERE T.TypDotyczy = 'C' AND T.Dotyczy = "
-                                              "P.Klucz AND T.Smsy = 'T' AND (T.Aktualny IS NULL OR T.Aktualny = 'T'))");
+    const QString telefonSms =
+        QStringLiteral("EXISTS (SELECT 1 FROM Telefony T WHERE T.TypDotyczy = 'C' AND T.Dotyczy = "
+                       "P.Klucz AND T.Smsy = 'T' AND (T.Aktualny IS NULL OR T.Aktualny = 'T'))");
     const QString mail = QStringLiteral("(P.AdrMail IS NOT NULL AND P.AdrMail <> '')");
     if (pole("UwzgledniacTypSMSMail")->AsBoolean()) {
         const QString typ = pole("TypSMSMail")->AsString().trimmed();
@@ -571,7 +570,8 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
         const QString jednostka = pole("WiekDni")->AsBoolean()        ? QStringLiteral("DAY")
                                   : pole("WiekMiesiace")->AsBoolean() ? QStringLiteral("MONTH")
                                                                       : QStringLiteral("YEAR");
-        const QString wiek = QStringLiteral("DATEDIFF(%1 FROM P.DataUrodzenia TO CURRENT_TIMESTAMP)").arg(jednostka);
+        const QString wiek =
+            QStringLiteral("DATEDIFF(%1 FROM P.DataUrodzenia TO CURRENT_TIMESTAMP)").arg(jednostka);
         if (wiekOd > 0) {
             warunki << wiek + QStringLiteral(" >= :p");
             params << wiekOd;
@@ -590,11 +590,13 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
         order = QStringLiteral("P.Nazwisko, P.Imie");
     QVariantList joinParams;
     if (kolejki) {
-        select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, OS.Nazwisko AS OS_Nazwisko, OS.Imie AS OS_Imie");
-        from += QStringLiteral(" JOIN Zlecenia Zl ON Zl.Pacjent = P.Klucz AND Zl.Typ IN ('B', 'G', 'A') AND Zl.Stan = :p"
-                               " LEFT JOIN Zaklady ZK ON ZK.Klucz = Zl.Wyk_zaklad LEFT JOIN Osoby OS ON OS.Klucz = Zl.Do_kogo");
+        select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, OS.Nazwisko AS "
+                                 "OS_Nazwisko, OS.Imie AS OS_Imie");
+        from += QStringLiteral(
+            " JOIN Zlecenia Zl ON Zl.Pacjent = P.Klucz AND Zl.Typ IN ('B', 'G', 'A') AND Zl.Stan = :p"
+            " LEFT JOIN Zaklady ZK ON ZK.Klucz = Zl.Wyk_zaklad LEFT JOIN Osoby OS ON OS.Klucz = Zl.Do_kogo");
         joinParams << (pole("SMSMailStan")->AsString().trimmed() == QLatin1String("E") ? QStringLiteral("E")
-                                                                                        : QStringLiteral("D"));
+                                                                                       : QStringLiteral("D"));
         warunki << QStringLiteral("Zl.Na_kiedy >= :p AND Zl.Na_kiedy < :p");
         params << QDateTime(pole("SMSMailDataPocz")->AsDateTime().date(), QTime())
                << QDateTime(pole("SMSMailDataKon")->AsDateTime().date().addDays(1), QTime());
@@ -611,24 +613,28 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
             const int rodzaj = v ? v->ReadAsInteger(QStringLiteral("Wskazniki"),
                                                     QStringLiteral("RodzajNieobecnosciPrzychodni"), 0)
                                  : 0;
-            const QString angaz = rodzaj <= 1 ? QStringLiteral(" AND N.Angaz > 0")
+            const QString angaz = rodzaj <= 1   ? QStringLiteral(" AND N.Angaz > 0")
                                   : rodzaj == 2 ? QStringLiteral(" AND N.Angaz = 0")
                                                 : QString();
-            warunki << QStringLiteral("EXISTS (SELECT 1 FROM Nieobecnosci N WHERE N.Osoba = Zl.Do_kogo AND N.Poczatek <= "
-                                      "Zl.Na_kiedy AND N.Koniec >= CAST(Zl.Na_kiedy AS DATE)%1)")
-                           .arg(angaz);
+            warunki
+                << QStringLiteral(
+                       "EXISTS (SELECT 1 FROM Nieobecnosci N WHERE N.Osoba = Zl.Do_kogo AND N.Poczatek <= "
+                       "Zl.Na_kiedy AND N.Koniec >= CAST(Zl.Na_kiedy AS DATE)%1)")
+                       .arg(angaz);
         }
         if (pole("BezTeleVorn")->AsBoolean())
-            warunki << QStringLiteral("((P.Teleklucz IS NULL OR P.Teleklucz = 0) OR (Zl.WPortalu IS NULL OR Zl.WPortalu = 0))");
+            warunki << QStringLiteral(
+                "((P.Teleklucz IS NULL OR P.Teleklucz = 0) OR (Zl.WPortalu IS NULL OR Zl.WPortalu = 0))");
         order = QStringLiteral("P.Nazwisko, P.Imie, Zl.Na_kiedy");
         UstawPolaZlecen(true, false);
     } else if (szczepienia) {
         select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, PR.Nazwa AS SzczNazwa");
-        from += QStringLiteral(" JOIN Zlecenia Zl ON Zl.Pacjent = P.Klucz AND Zl.Typ = 'E' AND Zl.Stan = 'D'"
-                               " JOIN Karta_pacjenta K ON K.Pacjent = P.Klucz AND K.Rodzaj = 'S'"
-                               " JOIN Skladniki_kartyPac S ON S.Karta = K.Klucz AND S.Dotyczy = Zl.Klucz"
-                               " LEFT JOIN Zaklady ZK ON ZK.Klucz = Zl.Zlc_zaklad LEFT JOIN Procedury PR ON PR.Klucz = "
-                               "Zl.Procedura");
+        from += QStringLiteral(
+            " JOIN Zlecenia Zl ON Zl.Pacjent = P.Klucz AND Zl.Typ = 'E' AND Zl.Stan = 'D'"
+            " JOIN Karta_pacjenta K ON K.Pacjent = P.Klucz AND K.Rodzaj = 'S'"
+            " JOIN Skladniki_kartyPac S ON S.Karta = K.Klucz AND S.Dotyczy = Zl.Klucz"
+            " LEFT JOIN Zaklady ZK ON ZK.Klucz = Zl.Zlc_zaklad LEFT JOIN Procedury PR ON PR.Klucz = "
+            "Zl.Procedura");
         warunki << QStringLiteral("Zl.Na_kiedy >= :p AND Zl.Na_kiedy < :p");
         params << QDateTime(pole("SMSMailSzczPocz")->AsDateTime().date(), QTime())
                << QDateTime(pole("SMSMailSzczKon")->AsDateTime().date().addDays(1), QTime());
@@ -657,16 +663,18 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
 void TdmPacjenci::PoWstawieniu() {
     m_zgonPrzyEdycji = false;
     m_peselPrzyEdycji.clear();
-    if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("IMPORT"), false)) {
+    if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("IMPORT"),
+                                                           false)) {
         m_pacjenci->FieldByName(QStringLiteral("UBEZPIECZENIE")).SetAsString(QStringLiteral("A"));
         if (ZmiennaLogiczna("Wskazniki", "NowiPacDoNFZ")) {
             TKvnProgram* program = TKvnProgram::Current();
             QString oddzial;
             if (program && program->OrgUnitKey() > 0) {
-                const auto value = Jeden({QStringLiteral("SELECT I.Oddzial FROM Zaklady Z"),
-                                          QStringLiteral("JOIN Instalacje_NFZ I ON I.Klucz = Z.Instalacja_nfz"),
-                                          QStringLiteral("WHERE Z.Klucz = :k")},
-                                         {program->OrgUnitKey()}, QStringLiteral("ODDZIAL"));
+                const auto value =
+                    Jeden({QStringLiteral("SELECT I.Oddzial FROM Zaklady Z"),
+                           QStringLiteral("JOIN Instalacje_NFZ I ON I.Klucz = Z.Instalacja_nfz"),
+                           QStringLiteral("WHERE Z.Klucz = :k")},
+                          {program->OrgUnitKey()}, QStringLiteral("ODDZIAL"));
                 oddzial = value.toString().trimmed();
             }
             if (oddzial.isEmpty() && Zmienne())
@@ -694,7 +702,8 @@ void TdmPacjenci::PoZamknieciu() {
 
 void TdmPacjenci::PrzedZapisem() {
     KvnDataSet& d = *m_pacjenci;
-    for (const char* name : {"NAZWISKO", "IMIE", "DRUGIEIMIE", "ADRULICA", "ADRDOM", "ADRLOKAL", "PESEL", "NIP", "NUMER", "DOWOD"})
+    for (const char* name : {"NAZWISKO", "IMIE", "DRUGIEIMIE", "ADRULICA", "ADRDOM", "ADRLOKAL", "PESEL",
+                             "NIP", "NUMER", "DOWOD"})
         Przytnij(d.FieldByName(QString::fromLatin1(name)));
     // A patient without a number holds NULL: the unique index covers the given numbers only.
     KvnField& numer = d.FieldByName(QStringLiteral("NUMER"));
@@ -711,12 +720,15 @@ void TdmPacjenci::PrzedZapisem() {
     if (ImportZZewnatrz || BlokadaTestow)
         return;
     const TKvnParamList& stan = m_pacjenci->KvnDataSetCustomState();
-    const auto flaga = [&stan](const char* key) { return stan.ReadAsBoolean(QStringLiteral("STAN"), QString::fromLatin1(key), false); };
+    const auto flaga = [&stan](const char* key) {
+        return stan.ReadAsBoolean(QStringLiteral("STAN"), QString::fromLatin1(key), false);
+    };
     if (flaga("MEDYCZNE")) {
         QString bledy;
         TestyNFZPacjenta(*m_pacjenci, bledy);
         d.FieldByName(QStringLiteral("BLEDY_NFZ")).SetAsString(bledy.left(100));
-        d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ")).SetAsDateTime(QDateTime::currentDateTime().addSecs(5));
+        d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ"))
+            .SetAsDateTime(QDateTime::currentDateTime().addSecs(5));
     }
     if (!flaga("IMPORT") && !flaga("PRZETWARZANIE"))
         SprawdzDanePacjenta();
@@ -726,7 +738,9 @@ void TdmPacjenci::PrzedZapisem() {
 
 void TdmPacjenci::SprawdzDanePacjenta() {
     KvnDataSet& d = *m_pacjenci;
-    const auto pole = [&d](const char* name) -> KvnField& { return d.FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [&d](const char* name) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(name));
+    };
     UstalPlec(pole("IMIE"), pole("PESEL"), pole("PLEC"));
     if (PobierzIstniejacego())
         throw EKvnAbort();
@@ -759,11 +773,13 @@ bool TdmPacjenci::PobierzIstniejacego() {
     const QString pesel = Tekst(m_pacjenci->FieldByName(QStringLiteral("PESEL")));
     if (!PobranieDlaPesel || m_pacjenci->State() != KvnDataSetState::Insert || pesel.isEmpty())
         return false;
-    const auto inny = Jeden({QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")},
-                            {pesel}, kKlucz);
+    const auto inny =
+        Jeden({QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")}, {pesel},
+              kKlucz);
     if (inny.toInt() <= 0)
         return false;
-    if (!QuestionLines({QStringLiteral("Istnieje już osoba o podanym PESEL"), QStringLiteral("Czy pobrać jego dane ?")}))
+    if (!QuestionLines(
+            {QStringLiteral("Istnieje już osoba o podanym PESEL"), QStringLiteral("Czy pobrać jego dane ?")}))
         return false;
     const int klucz = inny.toInt();
     m_pacjenci->Cancel();
@@ -774,7 +790,8 @@ bool TdmPacjenci::PobierzIstniejacego() {
 void TdmPacjenci::SprawdzIdentyfikacje() {
     KvnDataSet& d = *m_pacjenci;
     const auto tekst = [&d](const char* name) { return Tekst(d.FieldByName(QString::fromLatin1(name))); };
-    const bool szpital = m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"), false);
+    const bool szpital = m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"),
+                                                                           QStringLiteral("SZPITAL"), false);
     const KvnField& urodzony = d.FieldByName(QStringLiteral("DATAURODZENIA"));
     const QDate dzis = QDate::currentDate();
     const QDate pierwszy(dzis.year(), dzis.month(), 1);
@@ -792,7 +809,8 @@ void TdmPacjenci::SprawdzIdentyfikacje() {
         return;
     if (tekst("ADRPANSTWO").isEmpty() &&
         !QuestionLines({QStringLiteral("Osoba jest identyfikowana na podstawie"),
-                        QStringLiteral("paszportu / nr koordynacji a nie podano państwa"), QStringLiteral("Czy tak ma zostać ?")}))
+                        QStringLiteral("paszportu / nr koordynacji a nie podano państwa"),
+                        QStringLiteral("Czy tak ma zostać ?")}))
         throw EKvnAbort();
     if (!tekst("KASACHORYCH").isEmpty() &&
         !QuestionLines({QStringLiteral("Osoba jest identyfikowana na podstawie "),
@@ -807,14 +825,17 @@ void TdmPacjenci::SprawdzKodyTerytorialne() {
     const QString a = Tekst(d.FieldByName(QStringLiteral("ADRKODTERYT")));
     const QString m = Tekst(d.FieldByName(QStringLiteral("MSZKODTERYT")));
     const auto gminaMiejskoWiejska = [](const QString& kod) { return kod.size() >= 7 && kod.at(6) == u'3'; };
-    const QString bladTypu = QStringLiteral("W kodzie terytorialnym nie może występować\n\rtyp gminy 3 - gmina miejsko-wiejska");
-    if (m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"), false)) {
+    const QString bladTypu =
+        QStringLiteral("W kodzie terytorialnym nie może występować\n\rtyp gminy 3 - gmina miejsko-wiejska");
+    if (m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"),
+                                                          false)) {
         if (Tekst(d.FieldByName(QStringLiteral("PESEL"))).isEmpty() &&
             !Question(QStringLiteral("Brak numeru Pesel, czy jest to pacjent NN ?")))
             throw EKvnAbort();
         if ((a.size() < 7 && m.size() < 7) || !PoprawnyKodTerytorialny(a) || !PoprawnyKodTerytorialny(m))
-            throw EKvnError(QStringLiteral("Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem "
-                                           "dziewiątek - 9999999"));
+            throw EKvnError(
+                QStringLiteral("Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem "
+                               "dziewiątek - 9999999"));
         if (gminaMiejskoWiejska(a) || gminaMiejskoWiejska(m))
             throw EKvnError(bladTypu);
         return;
@@ -836,12 +857,15 @@ void TdmPacjenci::SprawdzZmianePesel() {
                   {m_pacjenci->FieldByName(kKlucz).AsInteger()}))
         return;
     const TKvnParamList* v = Zmienne();
-    const int zmiana = v ? v->ReadAsInteger(QStringLiteral("Wskazniki"), QStringLiteral("ZmianaPesela"), 0) : 0;
+    const int zmiana =
+        v ? v->ReadAsInteger(QStringLiteral("Wskazniki"), QStringLiteral("ZmianaPesela"), 0) : 0;
     if (zmiana == 0)
-        throw EKvnError(QStringLiteral("Nie można zmienić numeru PESEL dla pacjenta, \n\rktórego wizyty w przychodni lub "
-                                       "hospitalizacje były już wysyłane do NFZ ! "));
-    if (!Question(QStringLiteral("Istnieją wizyty w przychodni lub hospitalizacje dla pacjenta,\n\rktóre były już "
-                                 "wysyłane do NFZ ! \n\rCzy na pewno zmienić numer PESEL dla pacjenta ? ")))
+        throw EKvnError(
+            QStringLiteral("Nie można zmienić numeru PESEL dla pacjenta, \n\rktórego wizyty w przychodni lub "
+                           "hospitalizacje były już wysyłane do NFZ ! "));
+    if (!Question(
+            QStringLiteral("Istnieją wizyty w przychodni lub hospitalizacje dla pacjenta,\n\rktóre były już "
+                           "wysyłane do NFZ ! \n\rCzy na pewno zmienić numer PESEL dla pacjenta ? ")))
         throw EKvnAbort();
 }
 
@@ -863,15 +887,17 @@ void TdmPacjenci::NumerujPacjenta() {
     }
     // Numbers stored before the counter existed (or typed elsewhere) lift it; texts that are no
     // number are left out rather than converted.
-    const auto najwiekszy = Jeden({QStringLiteral("SELECT MAX(CAST(TRIM(Numer) AS BIGINT)) AS NAJWIEKSZY FROM Pacjenci"),
-                                   QStringLiteral("WHERE Klucz <> :k AND TRIM(Numer) SIMILAR TO '[0-9]{1,18}'")},
-                                  {m_pacjenci->FieldByName(kKlucz).AsInteger()}, QStringLiteral("NAJWIEKSZY"));
+    const auto najwiekszy =
+        Jeden({QStringLiteral("SELECT MAX(CAST(TRIM(Numer) AS BIGINT)) AS NAJWIEKSZY FROM Pacjenci"),
+               QStringLiteral("WHERE Klucz <> :k AND TRIM(Numer) SIMILAR TO '[0-9]{1,18}'")},
+              {m_pacjenci->FieldByName(kKlucz).AsInteger()}, QStringLiteral("NAJWIEKSZY"));
     const qint64 floor = najwiekszy.toLongLong();
     numer.SetAsString(QString::number(numerator.Next(kSeriaNumerowPacjentow, floor)));
 }
 
 void TdmPacjenci::ZamknijDeklaracjeZmarlego() {
-    if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("MEDYCZNE"), false))
+    if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("MEDYCZNE"),
+                                                           false))
         return;
     const KvnField& zgon = m_pacjenci->FieldByName(QStringLiteral("DATAZGONU"));
     if (m_zgonPrzyEdycji || zgon.IsNull())
@@ -881,15 +907,21 @@ void TdmPacjenci::ZamknijDeklaracjeZmarlego() {
     const QStringList warunek = {QStringLiteral("WHERE Pacjent = :p AND (Koniec IS NULL OR Koniec > :d)")};
     if (!Istnieje(QStringList{QStringLiteral("SELECT 1 FROM DeklaracjeNFZ")} + warunek, {klucz, dzien}))
         return;
-    if (!Question(QStringLiteral("Dla zmarłego pacjenta istnieją aktywne deklaracje !\n\rCzy zamknąć deklaracje z dniem ") +
-                  dzien.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ?")))
+    if (!Question(
+            QStringLiteral(
+                "Dla zmarłego pacjenta istnieją aktywne deklaracje !\n\rCzy zamknąć deklaracje z dniem ") +
+            dzien.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ?")))
         return;
-    Wykonaj(QStringList{QStringLiteral("UPDATE DeklaracjeNFZ SET Koniec = :k")} + warunek, {dzien, klucz, dzien});
+    Wykonaj(QStringList{QStringLiteral("UPDATE DeklaracjeNFZ SET Koniec = :k")} + warunek,
+            {dzien, klucz, dzien});
 }
 
-void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result) {
+void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
+                             TKvnDataSetTestResult& result) {
     const int klucz = f.FieldByName(kKlucz).AsInteger();
-    const auto tekst = [&f](const char* name) { return f.FieldByName(QString::fromLatin1(name)).AsString().trimmed(); };
+    const auto tekst = [&f](const char* name) {
+        return f.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+    };
     if (mode == kvntmBeforeDelete) {
         QString komunikat;
         if (!MoznaUsunac(QStringLiteral("C"), klucz, tekst("NAZWISKO") + u' ' + tekst("IMIE"), komunikat)) {
@@ -910,7 +942,8 @@ void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& e
         const QString wartosc = tekst(u.kolumna);
         if (wartosc.isEmpty())
             continue;
-        if (Istnieje({QStringLiteral("SELECT 1 FROM Pacjenci WHERE %1 = :w AND Klucz <> :k").arg(QLatin1String(u.kolumna))},
+        if (Istnieje({QStringLiteral("SELECT 1 FROM Pacjenci WHERE %1 = :w AND Klucz <> :k")
+                          .arg(QLatin1String(u.kolumna))},
                      {wartosc, klucz})) {
             error = QString::fromUtf8(u.komunikat) + wartosc;
             result = kvntrAbort;
@@ -919,8 +952,9 @@ void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& e
     }
     const QString dowod = tekst("DOWOD");
     if (!dowod.isEmpty() &&
-        Istnieje({QStringLiteral("SELECT 1 FROM Pacjenci WHERE Dowod = :d AND TypDowodu = :t AND Klucz <> :k")},
-                 {dowod, tekst("TYPDOWODU"), klucz})) {
+        Istnieje(
+            {QStringLiteral("SELECT 1 FROM Pacjenci WHERE Dowod = :d AND TypDowodu = :t AND Klucz <> :k")},
+            {dowod, tekst("TYPDOWODU"), klucz})) {
         error = QStringLiteral("Istnieje już dokument tożsamości : ") + dowod;
         result = kvntrAbort;
     }
@@ -928,8 +962,10 @@ void TdmPacjenci::TestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& e
 
 void TdmPacjenci::BladZapisu(const EKvnError& error) {
     const auto* fb = dynamic_cast<const FbError*>(&error);
-    if (fb && fb->IsUniqueViolation() && fb->Message().contains(QStringLiteral("PACJENCI_NUMER"), Qt::CaseInsensitive))
-        throw EKvnError(QStringLiteral("Istnieje już numer : ") + Tekst(m_pacjenci->FieldByName(QStringLiteral("NUMER"))));
+    if (fb && fb->IsUniqueViolation() &&
+        fb->Message().contains(QStringLiteral("PACJENCI_NUMER"), Qt::CaseInsensitive))
+        throw EKvnError(QStringLiteral("Istnieje już numer : ") +
+                        Tekst(m_pacjenci->FieldByName(QStringLiteral("NUMER"))));
     throw EKvnError(error.Message());
 }
 
@@ -948,7 +984,8 @@ void TdmPacjenci::PacjenciZapisz() {
     m_stanPrzedZapisem = static_cast<int>(stan);
     WTransakcji(this, [this] {
         if (Edytowany(*m_pacjenci)) {
-            if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("IMPORT"), false))
+            if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"),
+                                                                   QStringLiteral("IMPORT"), false))
                 UzupelnijDateUrodzenia(m_pacjenci->FieldByName(QStringLiteral("PESEL")),
                                        m_pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")));
             m_pacjenci->Post();
@@ -1004,7 +1041,8 @@ void TdmPacjenci::KopiujDanePacjenta() {
         for (const KvnField* field : m_pacjenci->Fields()) {
             if (pominiete.contains(field->FieldName().toUpper()))
                 continue;
-            m_kopiaPacjentow->AddField(field->FieldName(), field->DataType(), field->Size(), KvnFieldKind::Data);
+            m_kopiaPacjentow->AddField(field->FieldName(), field->DataType(), field->Size(),
+                                       KvnFieldKind::Data);
         }
         m_kopiaPacjentow->CreateDataSet();
     }
@@ -1029,7 +1067,8 @@ void TdmPacjenci::ZapiszSatelite(TKvnClientDataSet& dataSet) {
 
 void TdmPacjenci::PodlaczTelefonyPacjenta() {
     m_telefony->Close();
-    const int klucz = m_pacjenci->Active() && !m_pacjenci->IsEmpty() ? m_pacjenci->FieldByName(kKlucz).AsInteger() : 0;
+    const int klucz =
+        m_pacjenci->Active() && !m_pacjenci->IsEmpty() ? m_pacjenci->FieldByName(kKlucz).AsInteger() : 0;
     if (klucz > 0)
         m_telefony->QuickExecSQL({QStringLiteral("SELECT * FROM Telefony"),
                                   QStringLiteral("WHERE TypDotyczy = 'C' AND dotyczy = :dotyczy")},
@@ -1039,11 +1078,12 @@ void TdmPacjenci::PodlaczTelefonyPacjenta() {
     m_uprawnienia->Close();
     if (klucz <= 0)
         return;
-    m_uprawnienia->QuickExecSQL({QStringLiteral("SELECT * FROM Uprawnienia_dodatkowe"), QStringLiteral("WHERE Pacjent = :p")},
-                                {klucz});
+    m_uprawnienia->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Uprawnienia_dodatkowe"), QStringLiteral("WHERE Pacjent = :p")},
+        {klucz});
     m_uprawnienia->Last();
-    m_odpowiedzi->QuickExecSQL({QStringLiteral("SELECT * FROM ODPOWIEDZI_EWUS"), QStringLiteral("WHERE Pacjent = :p"),
-                                QStringLiteral("ORDER BY Data_cwu")},
+    m_odpowiedzi->QuickExecSQL({QStringLiteral("SELECT * FROM ODPOWIEDZI_EWUS"),
+                                QStringLiteral("WHERE Pacjent = :p"), QStringLiteral("ORDER BY Data_cwu")},
                                {klucz});
     m_odpowiedzi->Last();
 }
@@ -1069,7 +1109,8 @@ void TdmPacjenci::UzgodnijTelefonPacjenta() {
             if (m_telefony->FieldByName(QStringLiteral("AKTUALNY")).AsString() == QLatin1String("N"))
                 continue;
             if (tekst.size() < 28)
-                AddText(tekst, QStringLiteral(", "), m_telefony->FieldByName(QStringLiteral("TELEFON")).AsString().trimmed());
+                AddText(tekst, QStringLiteral(", "),
+                        m_telefony->FieldByName(QStringLiteral("TELEFON")).AsString().trimmed());
         }
         m_telefony->GotoBookmark(biezacy);
         m_telefony->EnableControls();
@@ -1182,8 +1223,8 @@ void TdmPacjenci::PomiaryOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmPacjenci::WydanieDokOtworz() {
-    m_wydanieDok->QuickExecSQL({QStringLiteral("SELECT * FROM WYDANIE_DOKUMENTACJI"), QStringLiteral("WHERE Pacjent = :p"),
-                                QStringLiteral("ORDER BY Pacjent, Lp")},
+    m_wydanieDok->QuickExecSQL({QStringLiteral("SELECT * FROM WYDANIE_DOKUMENTACJI"),
+                                QStringLiteral("WHERE Pacjent = :p"), QStringLiteral("ORDER BY Pacjent, Lp")},
                                {m_klucz});
     m_wydanieDok->Last();
 }
@@ -1191,11 +1232,14 @@ void TdmPacjenci::WydanieDokOtworz() {
 void TdmPacjenci::WydanieDokAppend() {
     if (!m_wydanieDok->Active())
         WydanieDokOtworz();
-    const auto lp = Jeden({QStringLiteral("SELECT MAX(Lp) AS LP FROM WYDANIE_DOKUMENTACJI WHERE Pacjent = :p")}, {m_klucz},
-                          QStringLiteral("LP"));
+    const auto lp =
+        Jeden({QStringLiteral("SELECT MAX(Lp) AS LP FROM WYDANIE_DOKUMENTACJI WHERE Pacjent = :p")},
+              {m_klucz}, QStringLiteral("LP"));
     const QDate dzis = QDate::currentDate();
     m_wydanieDok->Append();
-    const auto pole = [this](const char* name) -> KvnField& { return m_wydanieDok->FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [this](const char* name) -> KvnField& {
+        return m_wydanieDok->FieldByName(QString::fromLatin1(name));
+    };
     pole("PACJENT").SetAsInteger(m_klucz);
     pole("LP").SetAsInteger(lp.toInt() + 1);
     pole("DATA").SetAsDateTime(QDateTime(dzis, QTime()));

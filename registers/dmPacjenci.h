@@ -113,7 +113,8 @@ private:
     void ZamknijDeklaracjeZmarlego();
     void PrzedUsunieciem();
     void PoZamknieciu();
-    void TestDanych(TKvnFields& fields, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result);
+    void TestDanych(TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                    TKvnDataSetTestResult& result);
     [[noreturn]] void BladZapisu(const EKvnError& error);
 
     // Satellites.

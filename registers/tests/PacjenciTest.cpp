@@ -50,7 +50,8 @@ protected:
     }
 
     // A new patient with a fresh PESEL, left in insert state.
-    QString Nowy(TdmPacjenci& dm, const QString& nazwisko, const QString& imie, const QDate& born = QDate(1980, 5, 17)) {
+    QString Nowy(TdmPacjenci& dm, const QString& nazwisko, const QString& imie,
+                 const QDate& born = QDate(1980, 5, 17)) {
         const QString pesel = Pesel(born, ++serial, imie.endsWith(u'a') ? u'K' : u'M');
         dm.SetKluczPacjenta(0);
         KvnDataSet& d = *dm.Pacjenci();
@@ -76,10 +77,12 @@ TEST_F(PacjenciTest, SavesANewPatientAndReadsItBack) {
     const int key = dm.KluczPacjenta();
     EXPECT_EQ(Db().Select("SELECT NAZWISKO FROM Pacjenci WHERE KLUCZ = :k", {key}).toString(),
               QStringLiteral("Żółkiewska"));
-    EXPECT_EQ(Db().Select("SELECT PLEC FROM Pacjenci WHERE KLUCZ = :k", {key}).toString().trimmed(), QStringLiteral("K"));
+    EXPECT_EQ(Db().Select("SELECT PLEC FROM Pacjenci WHERE KLUCZ = :k", {key}).toString().trimmed(),
+              QStringLiteral("K"));
     EXPECT_EQ(Db().Select("SELECT UBEZPIECZENIE FROM Pacjenci WHERE KLUCZ = :k", {key}).toString().trimmed(),
               QStringLiteral("A"));
-    EXPECT_EQ(Db().Select("SELECT DATAURODZENIA FROM Pacjenci WHERE KLUCZ = :k", {key}).toDate(), QDate(1980, 5, 17));
+    EXPECT_EQ(Db().Select("SELECT DATAURODZENIA FROM Pacjenci WHERE KLUCZ = :k", {key}).toDate(),
+              QDate(1980, 5, 17));
 
     TdmPacjenci other;
     other.PacjenciOtworz(pesel, QStringLiteral("P"));
@@ -130,22 +133,26 @@ TEST_F(PacjenciTest, ChecksBeforeASave) {
         } else {
             scope.Script().AnswerNext(false);
             EXPECT_THROW(dm.PacjenciZapisz(), EKvnAbort);
-            EXPECT_TRUE(scope.Script().Questions().join(u' ').contains(QStringLiteral("Brak danych identyfikacyjnych")));
+            EXPECT_TRUE(scope.Script().Questions().join(u' ').contains(
+                QStringLiteral("Brak danych identyfikacyjnych")));
             dm.PacjenciAnuluj();
         }
     }
 
     // Territorial codes in the hospital: registered code alone passes, none fails, commune type 3 fails.
-    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"), true);
+    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"),
+                                                          true);
     const struct {
         const char* adr;
         const char* msz;
         const char* error;
     } teryt[] = {
         {"1261011", "", nullptr},
-        {"", "", "Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem dziewiątek - 9999999"},
+        {"", "",
+         "Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem dziewiątek - 9999999"},
         {"1261013", "", "W kodzie terytorialnym nie może występować\n\rtyp gminy 3 - gmina miejsko-wiejska"},
-        {"12610", "1261011", "Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem dziewiątek - 9999999"},
+        {"12610", "1261011",
+         "Brak/błedny kod terytorialny\n\rPrzy braku danych proszę wpisać siedem dziewiątek - 9999999"},
     };
     for (const auto& c : teryt) {
         Nowy(dm, QStringLiteral("Szpitalny"), QStringLiteral("Adam"));
@@ -163,7 +170,8 @@ TEST_F(PacjenciTest, ChecksBeforeASave) {
         }
         dm.PacjenciAnuluj();
     }
-    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"), false);
+    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZPITAL"),
+                                                          false);
 }
 
 TEST_F(PacjenciTest, PeselChangeWithNfzHistoryAndDeathWithOpenDeclarations) {
@@ -188,15 +196,18 @@ TEST_F(PacjenciTest, PeselChangeWithNfzHistoryAndDeathWithOpenDeclarations) {
     dm.PacjenciAnuluj();
 
     // A death date with an open declaration asks to close it; Yes closes it on that day.
-    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("MEDYCZNE"), true);
-    Db().Exec("INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, LISTA, POCZATEK) VALUES (:k, :p, 'L', '2020-01-01')",
-              {900000 + key, key});
+    dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("MEDYCZNE"),
+                                                          true);
+    Db().Exec(
+        "INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, LISTA, POCZATEK) VALUES (:k, :p, 'L', '2020-01-01')",
+        {900000 + key, key});
     dm.SetKluczPacjenta(key);
     dm.Pacjenci()->Edit();
     Set(*dm.Pacjenci(), "DATAZGONU", QDateTime(QDate(2026, 3, 4), QTime()));
     scope.Script().AnswerNext(true);
     dm.PacjenciZapisz();
-    EXPECT_EQ(Db().Select("SELECT KONIEC FROM DeklaracjeNFZ WHERE PACJENT = :p", {key}).toDate(), QDate(2026, 3, 4));
+    EXPECT_EQ(Db().Select("SELECT KONIEC FROM DeklaracjeNFZ WHERE PACJENT = :p", {key}).toDate(),
+              QDate(2026, 3, 4));
     // Editing a patient who already had a death date does not ask again.
     scope.Script().Clear();
     dm.Pacjenci()->Edit();
@@ -221,7 +232,8 @@ TEST_F(PacjenciTest, AgeShownForPrescriptions) {
         {QDate(2024, 2, 29), QDate(2026, 3, 1), "Nowak Jan, lat 2"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NazwiskoImieRecepta(QStringLiteral("Nowak Jan"), c.born, c.today), QString::fromUtf8(c.expected))
+        EXPECT_EQ(NazwiskoImieRecepta(QStringLiteral("Nowak Jan"), c.born, c.today),
+                  QString::fromUtf8(c.expected))
             << c.born.toString(Qt::ISODate).toStdString();
 }
 
@@ -430,13 +442,16 @@ TEST_F(PacjenciTest, BookingListShowsAPatientOncePerBooking) {
     dm.PacjenciOtworz(o);
     ASSERT_EQ(dm.Pacjenci()->RecordCount(), 2);
     dm.Pacjenci()->First();
-    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).AsDateTime(), QDateTime(dzien, QTime(9, 0)));
+    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).AsDateTime(),
+              QDateTime(dzien, QTime(9, 0)));
     dm.Pacjenci()->Next();
-    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).AsDateTime(), QDateTime(dzien, QTime(10, 0)));
+    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).AsDateTime(),
+              QDateTime(dzien, QTime(10, 0)));
     // The next opening makes the list fields calculated again.
     dm.PacjenciWyczysc();
     dm.SetKluczPacjenta(key);
-    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).FieldKind(), KvnFieldKind::Calculated);
+    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).FieldKind(),
+              KvnFieldKind::Calculated);
 }
 
 } // namespace
