@@ -20,7 +20,8 @@ QHash<QString, bool> KolumnyTabeli(const QString& table) {
         const int kind = query->FieldByName(QStringLiteral("RODZAJ")).AsInteger();
         if (kind == kBlob)
             continue;
-        columns.insert(query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), kind == kChar || kind == kVarchar);
+        columns.insert(query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
+                       kind == kChar || kind == kVarchar);
     }
     return columns;
 }

@@ -25,26 +25,31 @@ void Ustaw(TKvnFields& f, const char* name, const QString& value, int width) {
 void DodajPolaZakladow(KvnDataSet& dataSet) {
     for (const char* name : {"OpisNadrzednego", "OpisSzefa", "OpisFirmy", "OpisPodmiotu"})
         dataSet.AddField(QString::fromLatin1(name), KvnFieldType::String, 100, KvnFieldKind::Calculated);
-    dataSet.AddField(QStringLiteral("OpisInstalacji_NFZ"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+    dataSet.AddField(QStringLiteral("OpisInstalacji_NFZ"), KvnFieldType::String, 30,
+                     KvnFieldKind::Calculated);
     dataSet.AddField(QStringLiteral("AdrKodTeryt_opis"), KvnFieldType::String, 60, KvnFieldKind::Calculated);
 }
 
 QStringList ZaleznosciZakladow() {
     return {QStringLiteral("OpisNadrzednego=Nadrzedny"), QStringLiteral("OpisSzefa=Szef"),
-            QStringLiteral("OpisInstalacji_NFZ=INSTALACJA_NFZ"), QStringLiteral("OpisPodmiotu=Podmiot_finansowy")};
+            QStringLiteral("OpisInstalacji_NFZ=INSTALACJA_NFZ"),
+            QStringLiteral("OpisPodmiotu=Podmiot_finansowy")};
 }
 
 void ZakladyOblicz(TKvnFields& f) {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
     if (f.CanCalculate(QStringLiteral("OpisNadrzednego")) && Liczba(f, "NADRZEDNY") > 0)
-        Ustaw(f, "OpisNadrzednego", OpisObiektuZapytaniem(*query, QStringLiteral("M"), Liczba(f, "NADRZEDNY")), 100);
+        Ustaw(f, "OpisNadrzednego",
+              OpisObiektuZapytaniem(*query, QStringLiteral("M"), Liczba(f, "NADRZEDNY")), 100);
     if (f.CanCalculate(QStringLiteral("OpisSzefa")) && Liczba(f, "SZEF") > 0)
         Ustaw(f, "OpisSzefa", OpisObiektuZapytaniem(*query, QStringLiteral("P"), Liczba(f, "SZEF")), 100);
     if (f.CanCalculate(QStringLiteral("OpisFirmy")) && Liczba(f, "FIRMA") > 0)
-        Ustaw(f, "OpisFirmy", OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("K"), Liczba(f, "FIRMA")), 100);
+        Ustaw(f, "OpisFirmy", OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("K"), Liczba(f, "FIRMA")),
+              100);
     if (f.CanCalculate(QStringLiteral("OpisPodmiotu")) && Liczba(f, "PODMIOT_FINANSOWY") > 0)
         Ustaw(f, "OpisPodmiotu",
-              OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("K"), Liczba(f, "PODMIOT_FINANSOWY")), 100);
+              OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("K"), Liczba(f, "PODMIOT_FINANSOWY")),
+              100);
     if (f.CanCalculate(QStringLiteral("OpisInstalacji_NFZ")) && Liczba(f, "INSTALACJA_NFZ") > 0)
         Ustaw(f, "OpisInstalacji_NFZ", OpisInstalacjiNFZ(Liczba(f, "INSTALACJA_NFZ")), 30);
     const TKvnField* teryt = f.FindField(QStringLiteral("ADRKODTERYT"));
@@ -52,7 +57,8 @@ void ZakladyOblicz(TKvnFields& f) {
         Ustaw(f, "AdrKodTeryt_opis", OpisKoduTerytorialnego(teryt->AsString().trimmed()), 60);
 }
 
-void ZakladyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result) {
+void ZakladyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
+                       TKvnDataSetTestResult& result) {
     const TKvnField* nazwa = f.FindField(QStringLiteral("NAZWA"));
     const QString tekst = nazwa ? nazwa->AsString().trimmed() : QString();
     if (mode == kvntmBeforePost) {
@@ -73,5 +79,6 @@ void ZakladyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, 
     }
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Pracownicy WHERE Typ = 'Z' AND Gdzie = :k")}, {klucz});
+    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Pracownicy WHERE Typ = 'Z' AND Gdzie = :k")},
+                    {klucz});
 }

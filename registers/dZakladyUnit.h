@@ -12,4 +12,5 @@ QStringList ZaleznosciZakladow();
 void ZakladyOblicz(TKvnFields& fields);
 // Before post: a name is required. Before delete: the unit must be unused; its staff entries
 // are then deleted in the caller's transaction.
-void ZakladyTestDanych(TKvnFields& fields, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result);
+void ZakladyTestDanych(TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                       TKvnDataSetTestResult& result);

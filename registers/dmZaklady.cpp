@@ -23,7 +23,8 @@ void WTransakcji(QObject* sender, const std::function<void()>& work) {
         work();
         return;
     }
-    db.RunTransaction(sender, [&work](QObject*) { work(); }, nullptr, nullptr);
+    db.RunTransaction(
+        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
 }
 
 bool Edytowany(const KvnDataSet& d) {
@@ -46,13 +47,13 @@ const QStringList TdmZaklady::kStrukturaUstawien = [] {
     domyslne("SwiadczenieMZ3", "C", 5, "Swiadczenie_MZ3");
     domyslne("Gl_swiadczenie", "C", 5, "Gl_swiadczenie");
     domyslne("Swiadczenie", "C", 5, "Swiadczenie");
-    for (const char* b : {"BezKontroliDaty", "PoprzednieRozpoznanie", "PoprzednieSkierowanie", "PS_IgnorujInfoLekKier",
-                          "UwzgledniacStareSkierowania", "AutomatyczneUtworzenieWizyty", "AutomatycznyZapisWizyty",
-                          "ProceduryNFZ"})
+    for (const char* b : {"BezKontroliDaty", "PoprzednieRozpoznanie", "PoprzednieSkierowanie",
+                          "PS_IgnorujInfoLekKier", "UwzgledniacStareSkierowania",
+                          "AutomatyczneUtworzenieWizyty", "AutomatycznyZapisWizyty", "ProceduryNFZ"})
         domyslne(b, "B", 0, b);
     domyslne("OsobodniBezWolnych", "B", 0, "OsobodniSwiadczen");
-    for (const char* b : {"TestNFZNaWyjsciu", "TestowanieICD9DoNFZ", "BezPunktowSwiadczen", "TylkoZRejestracji",
-                          "JGPProceduryZakladu"})
+    for (const char* b : {"TestNFZNaWyjsciu", "TestowanieICD9DoNFZ", "BezPunktowSwiadczen",
+                          "TylkoZRejestracji", "JGPProceduryZakladu"})
         domyslne(b, "B", 0, b);
     domyslne("SymbolSwiadczeniaNFZ", "C", 20, "SymbolSwiadczeniaNFZ");
     domyslne("WRecepcie", "I", 0, "WRecepcie");
@@ -69,8 +70,8 @@ const QStringList TdmZaklady::kStrukturaUstawien = [] {
     domyslne("BlokadaPrzyBledachNFZ", "I", 0, "BlokadaPrzyBledachNFZ");
     domyslne("Strategie_magazynu", "C", 2, "Strategie_magazynu");
     for (const char* b : {"LekarzWgZlecenia", "SkierowanieDlaKontynuacji", "SkierowanieWymagalne",
-                          "DopuszczacZmianeZakladuGrafiku", "PytanieOSkierowanie", "LabRejestracjiPelnoplatne",
-                          "BlokadaNadmiarowychPrzyjec", "WymaganaKontynuacja"})
+                          "DopuszczacZmianeZakladuGrafiku", "PytanieOSkierowanie",
+                          "LabRejestracjiPelnoplatne", "BlokadaNadmiarowychPrzyjec", "WymaganaKontynuacja"})
         domyslne(b, "B", 0, b);
     lines << QStringLiteral("SchematyImportu;U;0;SchematyImportu;");
     domyslne("BlokPoprzednieLeki", "B", 0, "BlokPoprzednieLeki");
@@ -114,7 +115,8 @@ TdmZaklady::TdmZaklady(QObject* owner) : QObject(owner) {
     m_zakladyMemo->SetKvnMemoStructure(kStrukturaUstawien);
     m_zakladyMemo->KvnCreateFieldStructure(nullptr, nullptr);
     m_zakladyMemo->Close();
-    m_zakladyMemo->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 200, KvnFieldKind::Calculated);
+    m_zakladyMemo->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 200,
+                            KvnFieldKind::Calculated);
     m_zakladyMemo->OnCalcFields = [this](KvnDataSet&) { OpisProcedury(); };
     m_zakladyMemo->SetDataSource(m_srcZaklady);
     m_zakladyMemo->SetDataField(QStringLiteral("DANE"));
@@ -132,7 +134,8 @@ void TdmZaklady::SetKluczZakladu(int key) {
     if (key != 0 && key == m_klucz && (key < 0 || otwarty))
         return;
     m_klucz = key == 0 ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZAKLAD")) : key;
-    m_zaklady->QuickExecSQL({QStringLiteral("SELECT * FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")}, {m_klucz});
+    m_zaklady->QuickExecSQL({QStringLiteral("SELECT * FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+                            {m_klucz});
     if (key != 0)
         return;
     m_zaklady->Append();
@@ -142,16 +145,22 @@ void TdmZaklady::SetKluczZakladu(int key) {
 void TdmZaklady::ZakladyOtworz(TKvnOpenDataObject& o) {
     if (o.State() != QLatin1String("SZUKANIE"))
         return;
-    const auto tekst = [&o](const char* name) { return o.FieldByName(QString::fromLatin1(name))->AsString().trimmed(); };
+    const auto tekst = [&o](const char* name) {
+        return o.FieldByName(QString::fromLatin1(name))->AsString().trimmed();
+    };
     QStringList warunki;
     QVariantList params;
     const QString nazwa = TranslatePolish(tekst("Nazwa"), true);
     const QString rodzaj = tekst("Rodzaj").toUpper();
     const QString pozostale = TranslatePolish(tekst("Pozostale"), true);
     if (!nazwa.isEmpty()) {
-        warunki << QStringLiteral("(Z.Nazwa LIKE :a OR Z.Nazwa LIKE :b OR Z.Nazwa LIKE :c OR UPPER(Z.Nazwa) LIKE :d)");
-        const auto zawiera = [](const QString& text) { return QStringLiteral("%") + text + QStringLiteral("%"); };
-        params << zawiera(CapitalizeFirst(nazwa)) << zawiera(nazwa) << zawiera(nazwa.toUpper()) << zawiera(nazwa.toUpper());
+        warunki << QStringLiteral(
+            "(Z.Nazwa LIKE :a OR Z.Nazwa LIKE :b OR Z.Nazwa LIKE :c OR UPPER(Z.Nazwa) LIKE :d)");
+        const auto zawiera = [](const QString& text) {
+            return QStringLiteral("%") + text + QStringLiteral("%");
+        };
+        params << zawiera(CapitalizeFirst(nazwa)) << zawiera(nazwa) << zawiera(nazwa.toUpper())
+               << zawiera(nazwa.toUpper());
     } else if (!pozostale.isEmpty() && !rodzaj.isEmpty()) {
         const QHash<QString, bool> kolumny = KolumnyTabeli(QStringLiteral("ZAKLADY"));
         const auto kolumna = kolumny.constFind(rodzaj);
@@ -242,7 +251,8 @@ void TdmZaklady::OpisProcedury() {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT Mkpm, Nazwa FROM Procedury WHERE Klucz = :k")}, {procedura->AsInteger()});
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT Mkpm, Nazwa FROM Procedury WHERE Klucz = :k")},
+                    {procedura->AsInteger()});
     if (query->IsEmpty())
         return;
     QString tekst = query->FieldByName(QStringLiteral("MKPM")).AsString().trimmed();

@@ -91,8 +91,8 @@ TEST_F(ZakladyTest, SearchByGroupAndActivityAndKind) {
     Nowy(dm, QStringLiteral("Wewnętrzny B"), "O");
     Nowy(dm, QStringLiteral("Wewnętrzny C"), "O", QStringLiteral("N"));
     Nowy(dm, QStringLiteral("Wewnętrzny D"), "P", QStringLiteral("T"));
-    const auto szukaj = [&](const QString& nazwa, const QString& grupa, const QString& aktywny, const QString& rodzaj = {},
-                            const QString& wartosc = {}) {
+    const auto szukaj = [&](const QString& nazwa, const QString& grupa, const QString& aktywny,
+                            const QString& rodzaj = {}, const QString& wartosc = {}) {
         TKvnOpenDataObject o;
         o.SetState(QStringLiteral("SZUKANIE"));
         o.FieldByName(QStringLiteral("Nazwa"))->SetAsString(nazwa);
