@@ -20,33 +20,21 @@ struct Pole {
 };
 
 const Pole kPolaOsob[] = {
-    {"NazwImie", KvnFieldType::String, 50},
-    {"PoprawnyPesel", KvnFieldType::String, 1},
-    {"Adres", KvnFieldType::String, 100},
-    {"AdresMsz", KvnFieldType::String, 80},
-    {"AdresKoresp", KvnFieldType::String, 80},
-    {"NazwImieAdres", KvnFieldType::String, 150},
-    {"OpisUrodzenia", KvnFieldType::String, 60},
-    {"OpisRodzajuNrPodatkowego", KvnFieldType::String, 60},
-    {"SaZmianyOsobowe", KvnFieldType::Boolean, 0},
-    {"BladNiesprawnosci", KvnFieldType::String, 100},
-    {"OpisGrupy", KvnFieldType::String, 25},
-    {"OpisGrupyProwizyjnej", KvnFieldType::String, 50},
+    {"NazwImie", KvnFieldType::String, 50},        {"PoprawnyPesel", KvnFieldType::String, 1},
+    {"Adres", KvnFieldType::String, 100},          {"AdresMsz", KvnFieldType::String, 80},
+    {"AdresKoresp", KvnFieldType::String, 80},     {"NazwImieAdres", KvnFieldType::String, 150},
+    {"OpisUrodzenia", KvnFieldType::String, 60},   {"OpisRodzajuNrPodatkowego", KvnFieldType::String, 60},
+    {"SaZmianyOsobowe", KvnFieldType::Boolean, 0}, {"BladNiesprawnosci", KvnFieldType::String, 100},
+    {"OpisGrupy", KvnFieldType::String, 25},       {"OpisGrupyProwizyjnej", KvnFieldType::String, 50},
 };
 
 const Pole kPolaOsobyNaDzien[] = {
-    {"NazwImie", KvnFieldType::String, 50},
-    {"PoprawnyPesel", KvnFieldType::String, 1},
-    {"Adres", KvnFieldType::String, 100},
-    {"AdresMsz", KvnFieldType::String, 80},
-    {"AdresKoresp", KvnFieldType::String, 80},
-    {"NazwImieAdres", KvnFieldType::String, 150},
-    {"OpisUrodzenia", KvnFieldType::String, 60},
-    {"OpisRodzajuNrPodatkowego", KvnFieldType::String, 60},
-    {"PeselLubNip", KvnFieldType::String, 13},
-    {"OpisPeselLubNIP", KvnFieldType::String, 5},
-    {"Rezydent", KvnFieldType::String, 1},
-    {"Nierezydent", KvnFieldType::String, 1},
+    {"NazwImie", KvnFieldType::String, 50},      {"PoprawnyPesel", KvnFieldType::String, 1},
+    {"Adres", KvnFieldType::String, 100},        {"AdresMsz", KvnFieldType::String, 80},
+    {"AdresKoresp", KvnFieldType::String, 80},   {"NazwImieAdres", KvnFieldType::String, 150},
+    {"OpisUrodzenia", KvnFieldType::String, 60}, {"OpisRodzajuNrPodatkowego", KvnFieldType::String, 60},
+    {"PeselLubNip", KvnFieldType::String, 13},   {"OpisPeselLubNIP", KvnFieldType::String, 5},
+    {"Rezydent", KvnFieldType::String, 1},       {"Nierezydent", KvnFieldType::String, 1},
 };
 
 QString Parametr(const QString& section, const QString& key) {
@@ -56,8 +44,9 @@ QString Parametr(const QString& section, const QString& key) {
 
 QString OpisUrodzenia(const QString& miejsce, const QDateTime& data) {
     const TKvnProgram* program = TKvnProgram::Current();
-    QString picture = program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
-                              : QString();
+    QString picture =
+        program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
+                : QString();
     if (picture.isEmpty())
         picture = QStringLiteral("dd-mm-yyyy");
     return miejsce.trimmed() + u' ' + (data.isValid() ? KvnFormat::FormatDateTime(picture, data) : QString());
@@ -68,12 +57,14 @@ public:
     explicit ObliczeniaOsoby(TKvnFields& fields) : f(fields), rekord(fields) {}
 
     void Licz() {
-        const bool szukanie = f.KvnDataSetCustomState &&
-                              f.KvnDataSetCustomState->ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZUKANIE"), false);
+        const bool szukanie =
+            f.KvnDataSetCustomState &&
+            f.KvnDataSetCustomState->ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZUKANIE"), false);
         if (Mozna("NazwImie"))
             Ustaw("NazwImie", NazwiskoImieRekordu(rekord));
         if (Mozna("PoprawnyPesel"))
-            Ustaw("PoprawnyPesel", SumaKontrolnaPesel(Tekst("PESEL"), false) ? QString() : QStringLiteral("?"));
+            Ustaw("PoprawnyPesel",
+                  SumaKontrolnaPesel(Tekst("PESEL"), false) ? QString() : QStringLiteral("?"));
         if (Mozna("Adres") || Mozna("AdresMsz")) {
             const QString adres = AdresRekordu(rekord);
             const QString msz = AdresZamieszkaniaRekordu(rekord);
@@ -85,17 +76,18 @@ public:
             Ustaw("NazwImieAdres", NazwiskoImieAdresRekordu(rekord));
         if (!szukanie) {
             const TKvnField* urodzony = f.FindField(QStringLiteral("DATAURODZENIA"));
-            Ustaw("OpisUrodzenia", OpisUrodzenia(Tekst("MIEJSCEURODZ"), urodzony && !urodzony->IsNull()
-                                                                             ? urodzony->AsDateTime()
-                                                                             : QDateTime()));
+            Ustaw("OpisUrodzenia",
+                  OpisUrodzenia(Tekst("MIEJSCEURODZ"),
+                                urodzony && !urodzony->IsNull() ? urodzony->AsDateTime() : QDateTime()));
             if (Mozna("OpisRodzajuNrPodatkowego"))
                 Ustaw("OpisRodzajuNrPodatkowego",
                       Parametr(QStringLiteral("RodzajeNumeruPodatkowego"), Tekst("RODZAJNRPODATKOWEGO")));
             Ustaw("SaZmianyOsobowe", Jest({QStringLiteral("SELECT 1 FROM Dokumenty_kadrowe"),
                                            QStringLiteral("WHERE Osoba = :o AND Rodzaj = 'OSB'")},
                                           {Klucz()}));
-            if (f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QStringLiteral("CALCULATE"),
-                                                                                    QStringLiteral("OBSLUGANIESPRAWNOSCI"), false))
+            if (f.KvnDataSetCustomState &&
+                f.KvnDataSetCustomState->ReadAsBoolean(QStringLiteral("CALCULATE"),
+                                                       QStringLiteral("OBSLUGANIESPRAWNOSCI"), false))
                 Niesprawnosc();
         }
         if (Mozna("OpisGrupy"))
@@ -104,9 +96,11 @@ public:
         if (!szukanie && grupa > 0) {
             TdmDataBase& db = TdmDataBase::GlobalRequired();
             auto query = db.NewQuery();
-            const auto nazwa = db.QuickExecSQL(*query, {QStringLiteral("SELECT Nazwa FROM GrupyProwizyjne WHERE Klucz = :k")},
-                                               {grupa}, QStringLiteral("NAZWA"));
-            Ustaw("OpisGrupyProwizyjnej", nazwa && !query->IsEmpty() ? nazwa->AsString().trimmed() : QString());
+            const auto nazwa = db.QuickExecSQL(
+                *query, {QStringLiteral("SELECT Nazwa FROM GrupyProwizyjne WHERE Klucz = :k")}, {grupa},
+                QStringLiteral("NAZWA"));
+            Ustaw("OpisGrupyProwizyjnej",
+                  nazwa && !query->IsEmpty() ? nazwa->AsString().trimmed() : QString());
         }
     }
 
@@ -138,10 +132,12 @@ private:
     void Niesprawnosc() {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
-        db.QuickExecSQL(*query,
-                        {QStringLiteral("SELECT Niepelnosprawnosc, NiesprawnoscPocz, NiesprawnoscKon FROM Osoby_niesprawnosc"),
-                         QStringLiteral("WHERE Osoba = :o ORDER BY NiesprawnoscPocz DESC")},
-                        {Klucz()});
+        db.QuickExecSQL(
+            *query,
+            {QStringLiteral(
+                 "SELECT Niepelnosprawnosc, NiesprawnoscPocz, NiesprawnoscKon FROM Osoby_niesprawnosc"),
+             QStringLiteral("WHERE Osoba = :o ORDER BY NiesprawnoscPocz DESC")},
+            {Klucz()});
         const TKvnField* pocz = f.FindField(QStringLiteral("NIESPRAWNOSCPOCZ"));
         const TKvnField* kon = f.FindField(QStringLiteral("NIESPRAWNOSCKON"));
         const QString stopien = Tekst("NIEPELNOSPRAWNOSC");
@@ -149,18 +145,21 @@ private:
         const QDateTime koniec = kon && !kon->IsNull() ? kon->AsDateTime() : QDateTime();
         const bool historia = !query->IsEmpty();
         if (!stopien.isEmpty() && poczatek.isValid()) {
-            const bool zgodna = historia &&
-                                query->FieldByName(QStringLiteral("NIEPELNOSPRAWNOSC")).AsString().trimmed() == stopien &&
-                                query->FieldByName(QStringLiteral("NIESPRAWNOSCPOCZ")).AsDateTime() == poczatek &&
-                                (query->FieldByName(QStringLiteral("NIESPRAWNOSCKON")).IsNull()
-                                     ? !koniec.isValid()
-                                     : query->FieldByName(QStringLiteral("NIESPRAWNOSCKON")).AsDateTime() == koniec);
+            const bool zgodna =
+                historia &&
+                query->FieldByName(QStringLiteral("NIEPELNOSPRAWNOSC")).AsString().trimmed() == stopien &&
+                query->FieldByName(QStringLiteral("NIESPRAWNOSCPOCZ")).AsDateTime() == poczatek &&
+                (query->FieldByName(QStringLiteral("NIESPRAWNOSCKON")).IsNull()
+                     ? !koniec.isValid()
+                     : query->FieldByName(QStringLiteral("NIESPRAWNOSCKON")).AsDateTime() == koniec);
             if (!zgodna)
-                Ustaw("BladNiesprawnosci", QStringLiteral("Niezgodność bieżącego opisu niepełnosprawności z historią"));
+                Ustaw("BladNiesprawnosci",
+                      QStringLiteral("Niezgodność bieżącego opisu niepełnosprawności z historią"));
             return;
         }
         if (historia && query->FieldByName(QStringLiteral("NIESPRAWNOSCKON")).IsNull())
-            Ustaw("BladNiesprawnosci", QStringLiteral("Brak danych o niepełnosprawności przy nie zakończonej historii"));
+            Ustaw("BladNiesprawnosci",
+                  QStringLiteral("Brak danych o niepełnosprawności przy nie zakończonej historii"));
     }
 
     TKvnFields& f;
@@ -169,7 +168,8 @@ private:
 
 void DodajPola(KvnDataSet& dataSet, const Pole* first, const Pole* last) {
     for (const Pole* pole = first; pole != last; ++pole)
-        dataSet.AddField(QString::fromLatin1(pole->nazwa), pole->typ, pole->rozmiar, KvnFieldKind::Calculated);
+        dataSet.AddField(QString::fromLatin1(pole->nazwa), pole->typ, pole->rozmiar,
+                         KvnFieldKind::Calculated);
 }
 
 } // namespace
@@ -223,8 +223,10 @@ void OsobaNaDzienOblicz(KvnDataSet& d) {
     ustaw("OpisPeselLubNIP", pesel ? QStringLiteral("PESEL") : QStringLiteral("NIP"));
     const KvnField* urodzony = d.FindField(QStringLiteral("DATAURODZENIA"));
     ustaw("OpisUrodzenia",
-          OpisUrodzenia(tekst("MIEJSCEURODZ"), urodzony && !urodzony->IsNull() ? urodzony->AsDateTime() : QDateTime()));
-    ustaw("OpisRodzajuNrPodatkowego", Parametr(QStringLiteral("RodzajeNumeruPodatkowego"), tekst("RODZAJNRPODATKOWEGO")));
+          OpisUrodzenia(tekst("MIEJSCEURODZ"),
+                        urodzony && !urodzony->IsNull() ? urodzony->AsDateTime() : QDateTime()));
+    ustaw("OpisRodzajuNrPodatkowego",
+          Parametr(QStringLiteral("RodzajeNumeruPodatkowego"), tekst("RODZAJNRPODATKOWEGO")));
     const bool nierezydent = tekst("OBOWIAZEKPODATKOWY") == QLatin1String("2");
     ustaw("Rezydent", nierezydent ? QString() : QStringLiteral("X"));
     ustaw("Nierezydent", nierezydent ? QStringLiteral("X") : QString());
@@ -272,7 +274,9 @@ void OsobyTest(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, TKvnData
         const QString wartosc = tekst(u.kolumna);
         if (wartosc.isEmpty())
             continue;
-        if (db.IsRecord(*query, {QStringLiteral("SELECT 1 FROM Osoby WHERE %1 = :w AND Klucz <> :k").arg(QLatin1String(u.kolumna))},
+        if (db.IsRecord(*query,
+                        {QStringLiteral("SELECT 1 FROM Osoby WHERE %1 = :w AND Klucz <> :k")
+                             .arg(QLatin1String(u.kolumna))},
                         {wartosc, klucz})) {
             odmowa(QString::fromUtf8(u.komunikat) + wartosc);
             return;
@@ -280,7 +284,9 @@ void OsobyTest(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, TKvnData
     }
     const QString dowod = tekst("DOWOD");
     if (!dowod.isEmpty() &&
-        db.IsRecord(*query, {QStringLiteral("SELECT 1 FROM Osoby WHERE Dowod = :d AND TypDowodu = :t AND Klucz <> :k")},
-                    {dowod, tekst("TYPDOWODU"), klucz}))
+        db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT 1 FROM Osoby WHERE Dowod = :d AND TypDowodu = :t AND Klucz <> :k")},
+            {dowod, tekst("TYPDOWODU"), klucz}))
         odmowa(QStringLiteral("Istnieje już dokument tożsamości : ") + dowod);
 }

@@ -371,10 +371,10 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
     QVariantList params;
     if (stan == QLatin1String("SZUKANIE")) {
         QString join;
-        const QString warunek = WarunekSzukania(o, params);
+        const QString warunek = WarunekSzukania(o, params, join);
         if (warunek.isEmpty())
             return;
-        OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"),
+        OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"), join,
                          QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
                          QStringLiteral("ORDER BY P.Nazwisko, P.Imie")},
                         params);
@@ -399,7 +399,8 @@ const QHash<QString, bool>& TdmPacjenci::KolumnyPacjentow() {
     return m_kolumny;
 }
 
-QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartosc, QVariantList& params) {
+QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartosc, QVariantList& params,
+                                    QString& join) {
     const QString stored = TranslatePolish(wartosc, true);
     if (rodzaj == QLatin1String("DEKLARACJA")) {
         bool ok = false;
@@ -415,10 +416,12 @@ QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartos
         return QStringLiteral("UPPER(P.Inne_dokumenty) CONTAINING :p");
     }
     if (rodzaj == QLatin1String("TELEFON")) {
-        // Driven from the phones: one pass over Telefony, then the patients by key.
+        // Driven from the phones: one pass over Telefony, then the patients by their key, never
+        // a look into the phones for every patient.
         params << stored;
-        return QStringLiteral("P.Klucz IN (SELECT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy = 'C' AND "
-                              "T.Telefon CONTAINING :p)");
+        join = QStringLiteral("JOIN (SELECT DISTINCT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy = 'C' AND "
+                              "T.Telefon CONTAINING :p) TT ON TT.Dotyczy = P.Klucz");
+        return QStringLiteral("TT.Dotyczy = P.Klucz");
     }
     if (rodzaj == QLatin1String("CZLONEK")) {
         params << stored;
@@ -440,7 +443,7 @@ QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartos
     return QStringLiteral("P.%1 = :p").arg(rodzaj);
 }
 
-QString TdmPacjenci::WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params) {
+QString TdmPacjenci::WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params, QString& join) {
     QStringList warunki;
     QString slowa = o.FieldByName(QStringLiteral("NazwiskoImie"))->AsString().trimmed();
     const QString rodzaj = o.FieldByName(QStringLiteral("Rodzaj"))->AsString().trimmed().toUpper();
@@ -458,7 +461,7 @@ QString TdmPacjenci::WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params
             warunki << QStringLiteral("(%1 OR %2)").arg(adr, msz);
         }
     } else if (!rodzaj.isEmpty() && !pozostale.isEmpty()) {
-        warunki << WarunekRodzaju(rodzaj, pozostale, params);
+        warunki << WarunekRodzaju(rodzaj, pozostale, params, join);
     }
     const int poradnia = o.FieldByName(QStringLiteral("PoradniaPacjenta"))->AsInteger();
     if (o.FieldByName(QStringLiteral("PacjenciPoradni"))->AsBoolean() && poradnia > 0) {

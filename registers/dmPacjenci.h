@@ -125,8 +125,10 @@ private:
     void ZapiszSatelite(TKvnClientDataSet& dataSet);
 
     // Search.
-    QString WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params);
-    QString WarunekRodzaju(const QString& rodzaj, const QString& wartosc, QVariantList& params);
+    // join: a table the search is driven from, joined before the conditions.
+    QString WarunekSzukania(TKvnOpenDataObject& o, QVariantList& params, QString& join);
+    QString WarunekRodzaju(const QString& rodzaj, const QString& wartosc, QVariantList& params,
+                           QString& join);
     QString WarunekWykazu(TKvnOpenDataObject& o, QVariantList& params);
     void OtworzSmsMail(TKvnOpenDataObject& o);
     // The text columns (true) and other columns (false) of PACJENCI, read from the database.

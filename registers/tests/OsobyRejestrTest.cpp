@@ -54,7 +54,8 @@ TEST_F(OsobyRejestrTest, LicenceIsCheckedBeforeUniquenessAndUsersAreNotDeleted) 
     Set(*dm.Osoby(), "PESEL", QStringLiteral("75041210114"));
     Set(*dm.Osoby(), "GRUPA", QStringLiteral("L"));
     Set(*dm.Osoby(), "SYMBOL", QStringLiteral("123456"));
-    EXPECT_EQ(Blad([&] { dm.OsobyZapisz(); }), QStringLiteral("Błedna postać prawa wykonywania zawodu lekarza"));
+    EXPECT_EQ(Blad([&] { dm.OsobyZapisz(); }),
+              QStringLiteral("Błedna postać prawa wykonywania zawodu lekarza"));
     Set(*dm.Osoby(), "SYMBOL", QStringLiteral("3123456"));
     EXPECT_EQ(Blad([&] { dm.OsobyZapisz(); }), QStringLiteral("Istnieje już Pesel : 75041210114"));
     dm.OsobyAnuluj();
@@ -79,19 +80,24 @@ TEST_F(OsobyRejestrTest, PpkDeclarations) {
         dm.DeklaracjePPKZapisz();
     };
     const auto wazneDo = [&](int wersja) {
-        return Db().Select("SELECT WAZNE_DO FROM Deklaracje_PPK WHERE OSOBA = :o AND WERSJA = :w", {osoba, wersja});
+        return Db().Select("SELECT WAZNE_DO FROM Deklaracje_PPK WHERE OSOBA = :o AND WERSJA = :w",
+                           {osoba, wersja});
     };
-    EXPECT_EQ(Blad([&] { dodaj("Z", QDate(2025, 1, 10)); }), QStringLiteral("Pierwsza deklaracja musi być rejestracją"));
+    EXPECT_EQ(Blad([&] { dodaj("Z", QDate(2025, 1, 10)); }),
+              QStringLiteral("Pierwsza deklaracja musi być rejestracją"));
     dm.DeklaracjePPKAnuluj();
     dodaj("R", QDate(2025, 1, 10));
     dodaj("Y", QDate(2025, 3, 17));
-    EXPECT_EQ(Db().Select("SELECT WAZNE_OD FROM Deklaracje_PPK WHERE OSOBA = :o AND WERSJA = 2", {osoba}).toDate(),
-              QDate(2025, 3, 1));
+    EXPECT_EQ(
+        Db().Select("SELECT WAZNE_OD FROM Deklaracje_PPK WHERE OSOBA = :o AND WERSJA = 2", {osoba}).toDate(),
+        QDate(2025, 3, 1));
     EXPECT_EQ(wazneDo(2).toDate(), QDate(2025, 3, 1));
     EXPECT_EQ(wazneDo(1).toDate(), QDate(2025, 2, 28));
-    EXPECT_EQ(Blad([&] { dodaj("Y", QDate(2025, 5, 5)); }), QStringLiteral("Rezygnacja już jest zarejestrowana"));
+    EXPECT_EQ(Blad([&] { dodaj("Y", QDate(2025, 5, 5)); }),
+              QStringLiteral("Rezygnacja już jest zarejestrowana"));
     dm.DeklaracjePPKAnuluj();
-    EXPECT_EQ(Blad([&] { dodaj("R", QDate(2025, 5, 5)); }), QStringLiteral("Rejestracja może wystąpić tylko jeden raz"));
+    EXPECT_EQ(Blad([&] { dodaj("R", QDate(2025, 5, 5)); }),
+              QStringLiteral("Rejestracja może wystąpić tylko jeden raz"));
     dm.DeklaracjePPKAnuluj();
     dodaj("Z", QDate(2025, 6, 9));
     EXPECT_EQ(wazneDo(2).toDate(), QDate(2025, 5, 31));
@@ -115,25 +121,30 @@ TEST_F(OsobyRejestrTest, DisabilityHistoryAndThePersonAsOfADay) {
     dm.OsobyZapisz();
     dm.Osoby_niesprawnoscDopisz();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Osoby_niesprawnosc WHERE OSOBA = :o", {osoba}), 1);
-    EXPECT_EQ(Db().Select("SELECT NIESPRAWNOSCKON FROM Osoby_niesprawnosc WHERE OSOBA = :o", {osoba}).toDate(),
-              QDate(2024, 12, 31));
+    EXPECT_EQ(
+        Db().Select("SELECT NIESPRAWNOSCKON FROM Osoby_niesprawnosc WHERE OSOBA = :o", {osoba}).toDate(),
+        QDate(2024, 12, 31));
     EXPECT_EQ(Blad([&] { dm.Osoby_niesprawnoscDopisz(); }),
               QStringLiteral("Są już dane o niepełnosprawności od podanego dnia"));
 
     // Without later documents the view is the current row; with one, its old values.
     dm.OsobaNaDzienOtworz(QDate(2025, 1, 1));
-    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NAZWISKO")).AsString(), QStringLiteral("Zmienny"));
+    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NAZWISKO")).AsString(),
+              QStringLiteral("Zmienny"));
     for (const int klucz : {950001, 950002}) {
         const QString stare = klucz == 950001 ? QStringLiteral("Dawny") : QStringLiteral("Późniejszy");
-        Db().Exec("INSERT INTO Dokumenty_kadrowe (RODZAJ, KLUCZ, WERSJA, OSOBA, DATA, TRESC) VALUES ('OSB', :k, 1, :o, "
+        Db().Exec("INSERT INTO Dokumenty_kadrowe (RODZAJ, KLUCZ, WERSJA, OSOBA, DATA, TRESC) VALUES ('OSB', "
+                  ":k, 1, :o, "
                   "'2025-06-01', :t)",
                   {klucz, osoba, QStringLiteral("[Osobowe.Stare]\nNAZWISKO=%1\n").arg(stare)});
     }
     dm.OsobaNaDzienOtworz(QDate(2025, 1, 1));
     EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NAZWISKO")).AsString(), QStringLiteral("Dawny"));
-    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NazwImie")).AsString(), QStringLiteral("Dawny Karol"));
+    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+              QStringLiteral("Dawny Karol"));
     dm.OsobaNaDzienOtworz(QDate(2025, 7, 1));
-    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NAZWISKO")).AsString(), QStringLiteral("Zmienny"));
+    EXPECT_EQ(dm.OsobaNaDzien()->FieldByName(QStringLiteral("NAZWISKO")).AsString(),
+              QStringLiteral("Zmienny"));
 }
 
 TEST_F(OsobyRejestrTest, SearchByNameAndKind) {

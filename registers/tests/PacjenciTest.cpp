@@ -418,6 +418,10 @@ TEST_F(PacjenciTest, Search) {
     EXPECT_EQ(szukaj({}, QStringLiteral("KLUCZ"), QString::number(klucz)), 1);
     EXPECT_EQ(szukaj({}, QStringLiteral("pesel"), pesel.left(9) + QStringLiteral(";xyz")), 1);
     EXPECT_EQ(szukaj({}), -1);
+    for (const char* telefon : {"600700800", "600700801"})
+        Db().Exec("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON) VALUES (:k, 'C', :t)",
+                  {klucz, QString::fromLatin1(telefon)});
+    EXPECT_EQ(szukaj({}, QStringLiteral("TELEFON"), QStringLiteral("0070080")), 1);
     try {
         szukaj({}, QStringLiteral("KLUCZ = 0 OR 1"), QStringLiteral("1"));
         ADD_FAILURE() << "an unknown kind";
@@ -452,6 +456,62 @@ TEST_F(PacjenciTest, BookingListShowsAPatientOncePerBooking) {
     dm.SetKluczPacjenta(key);
     EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).FieldKind(),
               KvnFieldKind::Calculated);
+}
+
+// The satellites' defaults and calculated fields, and the snapshot.
+TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
+    TdmPacjenci dm;
+    dm.SynchronizacjaTelefonow = true;
+    const int key = Zapisany(dm, QStringLiteral("Mierzony"), QStringLiteral("Jan"));
+    dm.SetKluczPacjenta(key);
+
+    dm.KopiujDanePacjenta();
+    EXPECT_EQ(dm.KopiaPacjentow()->RecordCount(), 1);
+    EXPECT_EQ(Text(*dm.KopiaPacjentow(), "NAZWISKO"), QStringLiteral("Mierzony"));
+    EXPECT_EQ(Text(*dm.KopiaPacjentow(), "NazwImie"), QStringLiteral("Mierzony Jan"));
+    EXPECT_EQ(dm.KopiaPacjentow()->FindField(QStringLiteral("STUDENT")), nullptr);
+
+    Db().Exec("INSERT INTO Pomiary_pacjentow (KLUCZ, UPACJENTA, PACJENT, CZAS, RODZAJ, DANE) VALUES (:k, 1, "
+              ":p, :c, 'MSA', "
+              "'{\"masa\": 80, \"wzrost\": \"200\"}')",
+              {key, key, QDateTime(QDate(2026, 1, 5), QTime(8, 0))});
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("PoczatekPomiarow"))->SetAsDateTime(QDateTime(QDate(2026, 1, 5), QTime()));
+    o.FieldByName(QStringLiteral("KoniecPomiarow"))->SetAsDateTime(QDateTime(QDate(2026, 1, 5), QTime()));
+    dm.PomiaryOtworz(o);
+    ASSERT_EQ(dm.PomiaryPacjentow()->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(dm.PomiaryPacjentow()->FieldByName(QStringLiteral("BMI")).AsFloat(), 20.0);
+    EXPECT_EQ(Text(*dm.PomiaryPacjentow(), "KtoUtworzyl"), QStringLiteral("Pac"));
+
+    dm.WydanieDokAppend();
+    const QDate dzis = QDate::currentDate();
+    EXPECT_EQ(dm.WydanieDok()->FieldByName(QStringLiteral("OKRES_OD")).AsDateTime().date(),
+              dzis.addDays(-90));
+    EXPECT_EQ(dm.WydanieDok()->FieldByName(QStringLiteral("LP")).AsInteger(), 1);
+    dm.WydanieDokZapisz();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDANIE_DOKUMENTACJI WHERE PACJENT = :p", {key}), 1);
+
+    KvnInteractionScope scope;
+    TKvnClientDataSet& u = *dm.UprawnieniaDodPacjenta();
+    u.Append();
+    Set(u, "UPRAWNIENIE_PO", QStringLiteral("C"));
+    Set(u, "DOK_PO_NAZWA", QStringLiteral("Legitymacja"));
+    Set(u, "DOK_PO_DATA_WYST", QDateTime(QDate(2025, 1, 1), QTime()));
+    EXPECT_THROW(u.Post(), EKvnError);
+    Set(u, "UPRAWNIENIE_PO", QStringLiteral("IW"));
+    u.Post();
+    u.Append();
+    Set(u, "UPRAWNIENIE_PO", QStringLiteral("IW"));
+    Set(u, "DOK_PO_NAZWA", QStringLiteral("Legitymacja"));
+    Set(u, "DOK_PO_DATA_WYST", QDateTime(QDate(2025, 1, 1), QTime()));
+    try {
+        u.Post();
+        ADD_FAILURE() << "a second entitlement of the same code";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Istnieje już takie uprawnienie dla pacjenta"));
+    }
+    u.Cancel();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Uprawnienia_dodatkowe WHERE PACJENT = :p", {key}), 1);
 }
 
 } // namespace
