@@ -30,10 +30,14 @@ constexpr int kPatients = 1000000;
 constexpr int kSurnames = 5000;
 
 const QStringList kSearchIndexes = {
-    QStringLiteral("PACJENCI_NAZWISKO"),      QStringLiteral("PACJENCI_NAZWISKO_UP"),
-    QStringLiteral("PACJENCI_PESEL"),         QStringLiteral("PACJENCI_PESEL_UP"),
-    QStringLiteral("PACJENCI_NUMER_UP"),      QStringLiteral("PACJENCI_DOWOD_UP"),
-    QStringLiteral("PACJENCI_ADRMIEJSCOWOSC_UP"), QStringLiteral("PACJENCI_ADRULICA_UP"),
+    QStringLiteral("PACJENCI_NAZWISKO"),
+    QStringLiteral("PACJENCI_NAZWISKO_UP"),
+    QStringLiteral("PACJENCI_PESEL"),
+    QStringLiteral("PACJENCI_PESEL_UP"),
+    QStringLiteral("PACJENCI_NUMER_UP"),
+    QStringLiteral("PACJENCI_DOWOD_UP"),
+    QStringLiteral("PACJENCI_ADRMIEJSCOWOSC_UP"),
+    QStringLiteral("PACJENCI_ADRULICA_UP"),
     QStringLiteral("TELEFONY_DOTYCZY"),
 };
 
@@ -55,20 +59,21 @@ QString Pesel(const QDate& born, int serial, bool male) {
 // 5,000 surnames of Polish syllables, Polish letters among them.
 QStringList Surnames() {
     const QStringList heads = {
-        QStringLiteral("Łuk"),  QStringLiteral("Kow"),  QStringLiteral("Now"),  QStringLiteral("Wiś"),
-        QStringLiteral("Wój"),  QStringLiteral("Kam"),  QStringLiteral("Lew"),  QStringLiteral("Zie"),
-        QStringLiteral("Szy"),  QStringLiteral("Woź"),  QStringLiteral("Dąb"),  QStringLiteral("Koz"),
-        QStringLiteral("Jan"),  QStringLiteral("Maz"),  QStringLiteral("Kwi"),  QStringLiteral("Kac"),
-        QStringLiteral("Pio"),  QStringLiteral("Gra"),  QStringLiteral("Paw"),  QStringLiteral("Mic"),
-        QStringLiteral("Kró"),  QStringLiteral("Wie"),  QStringLiteral("Jab"),  QStringLiteral("Maj"),
-        QStringLiteral("Ols"),  QStringLiteral("Jaw"),  QStringLiteral("Mal"),  QStringLiteral("Wit"),
-        QStringLiteral("Str"),  QStringLiteral("Żak"),  QStringLiteral("Źre"),  QStringLiteral("Ślu"),
-        QStringLiteral("Ćwi"),  QStringLiteral("Bąk"),  QStringLiteral("Gór"),  QStringLiteral("Sęk"),
-        QStringLiteral("Róż"),  QStringLiteral("Pęk"),  QStringLiteral("Chm"),  QStringLiteral("Brz"),
+        QStringLiteral("Łuk"), QStringLiteral("Kow"), QStringLiteral("Now"), QStringLiteral("Wiś"),
+        QStringLiteral("Wój"), QStringLiteral("Kam"), QStringLiteral("Lew"), QStringLiteral("Zie"),
+        QStringLiteral("Szy"), QStringLiteral("Woź"), QStringLiteral("Dąb"), QStringLiteral("Koz"),
+        QStringLiteral("Jan"), QStringLiteral("Maz"), QStringLiteral("Kwi"), QStringLiteral("Kac"),
+        QStringLiteral("Pio"), QStringLiteral("Gra"), QStringLiteral("Paw"), QStringLiteral("Mic"),
+        QStringLiteral("Kró"), QStringLiteral("Wie"), QStringLiteral("Jab"), QStringLiteral("Maj"),
+        QStringLiteral("Ols"), QStringLiteral("Jaw"), QStringLiteral("Mal"), QStringLiteral("Wit"),
+        QStringLiteral("Str"), QStringLiteral("Żak"), QStringLiteral("Źre"), QStringLiteral("Ślu"),
+        QStringLiteral("Ćwi"), QStringLiteral("Bąk"), QStringLiteral("Gór"), QStringLiteral("Sęk"),
+        QStringLiteral("Róż"), QStringLiteral("Pęk"), QStringLiteral("Chm"), QStringLiteral("Brz"),
     };
-    const QStringList middles = {QStringLiteral("a"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("i"),
-                                 QStringLiteral("y"), QStringLiteral("ą"), QStringLiteral("ę"), QStringLiteral("ó"),
-                                 QStringLiteral("u"), QStringLiteral("ał")};
+    const QStringList middles = {QStringLiteral("a"), QStringLiteral("e"), QStringLiteral("o"),
+                                 QStringLiteral("i"), QStringLiteral("y"), QStringLiteral("ą"),
+                                 QStringLiteral("ę"), QStringLiteral("ó"), QStringLiteral("u"),
+                                 QStringLiteral("ał")};
     const QStringList tails = {QStringLiteral("ski"),   QStringLiteral("ska"),   QStringLiteral("wicz"),
                                QStringLiteral("czyk"),  QStringLiteral("ak"),    QStringLiteral("ek"),
                                QStringLiteral("ik"),    QStringLiteral("ński"),  QStringLiteral("cka"),
@@ -84,11 +89,13 @@ QStringList Surnames() {
 }
 
 const QStringList kFirstNames = {
-    QStringLiteral("Jan"),    QStringLiteral("Anna"),      QStringLiteral("Piotr"),  QStringLiteral("Maria"),
-    QStringLiteral("Paweł"),  QStringLiteral("Katarzyna"), QStringLiteral("Tomasz"), QStringLiteral("Małgorzata"),
-    QStringLiteral("Łukasz"), QStringLiteral("Agnieszka"), QStringLiteral("Michał"), QStringLiteral("Barbara"),
-    QStringLiteral("Marcin"), QStringLiteral("Ewa"),       QStringLiteral("Jakub"),  QStringLiteral("Zofia"),
-    QStringLiteral("Adam"),   QStringLiteral("Joanna"),    QStringLiteral("Jerzy"),  QStringLiteral("Żaneta"),
+    QStringLiteral("Jan"),       QStringLiteral("Anna"),       QStringLiteral("Piotr"),
+    QStringLiteral("Maria"),     QStringLiteral("Paweł"),      QStringLiteral("Katarzyna"),
+    QStringLiteral("Tomasz"),    QStringLiteral("Małgorzata"), QStringLiteral("Łukasz"),
+    QStringLiteral("Agnieszka"), QStringLiteral("Michał"),     QStringLiteral("Barbara"),
+    QStringLiteral("Marcin"),    QStringLiteral("Ewa"),        QStringLiteral("Jakub"),
+    QStringLiteral("Zofia"),     QStringLiteral("Adam"),       QStringLiteral("Joanna"),
+    QStringLiteral("Jerzy"),     QStringLiteral("Żaneta"),
 };
 
 // A skewed pick: a few surnames are very common, most are rare.
@@ -99,8 +106,9 @@ int Skewed(QRandomGenerator& random, int count) {
 
 void SetIndexes(FbConnection& connection, bool active) {
     for (const QString& index : kSearchIndexes)
-        connection.ExecuteImmediate(QStringLiteral("ALTER INDEX %1 %2").arg(index, active ? QStringLiteral("ACTIVE")
-                                                                                          : QStringLiteral("INACTIVE")));
+        connection.ExecuteImmediate(
+            QStringLiteral("ALTER INDEX %1 %2")
+                .arg(index, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
 }
 
 void Generate(const FbConnectOptions& options) {
@@ -115,11 +123,13 @@ void Generate(const FbConnectOptions& options) {
     QRandomGenerator random(20261218);
     FbTransaction transaction(connection);
     transaction.Start();
-    FbStatement patient(connection,
-                        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NUMER, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
-                                       "ADRMIEJSCOWOSC, ADRULICA, AKTYWNY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
-    FbStatement phone(connection,
-                      QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY) VALUES (?, 'C', ?, 'T')"));
+    FbStatement patient(
+        connection,
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NUMER, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
+                       "ADRMIEJSCOWOSC, ADRULICA, AKTYWNY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
+    FbStatement phone(
+        connection,
+        QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY) VALUES (?, 'C', ?, 'T')"));
     const QDate first(1930, 1, 1);
     for (int key = 1; key <= kPatients; ++key) {
         QString surname = surnames.at(Skewed(random, int(surnames.size())));
@@ -156,8 +166,9 @@ void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Budowa indeksów ...\n");
     connection.ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER ACTIVE"));
     SetIndexes(connection, true);
-    connection.ExecuteImmediate(QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', %1)")
-                                    .arg(kPatients));
+    connection.ExecuteImmediate(
+        QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', %1)")
+            .arg(kPatients));
 }
 
 struct Query {
@@ -206,7 +217,8 @@ Result Measure(const QString& database, const Query& query, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PatientSearchBench.fdb"));
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PatientSearchBench.fdb"));
     FbConnectOptions options;
     options.user = QStringLiteral("SYSDBA");
     options.password = QStringLiteral("bench");
@@ -226,8 +238,8 @@ int main(int argc, char** argv) {
             SetIndexes(connection, true);
         }
         const Query queries[] = {
-            {"nazwisko, 3 litery", QStringLiteral("łuk"), {}, {}},
-            {"nazwisko i imię", QStringLiteral("kowal jan"), {}, {}},
+            {"nazwisko, 3 litery", QStringLiteral("chm"), {}, {}},
+            {"nazwisko i imię", QStringLiteral("kowa jan"), {}, {}},
             {"PESEL, 6 cyfr", {}, QStringLiteral("PESEL"), QStringLiteral("650412")},
             {"telefon, 4 cyfry", {}, QStringLiteral("TELEFON"), QStringLiteral("4321")},
         };
@@ -249,11 +261,13 @@ int main(int argc, char** argv) {
             connection.Open(options);
             SetIndexes(connection, true);
         }
-        std::printf("PatientSearchBench: %d pacjentów; mediana z %d (z indeksami) i %d (bez indeksów) przebiegów\n",
-                    kPatients, kRuns, kRunsWithout);
+        std::printf(
+            "PatientSearchBench: %d pacjentów; mediana z %d (z indeksami) i %d (bez indeksów) przebiegów\n",
+            kPatients, kRuns, kRunsWithout);
         for (size_t i = 0; i < std::size(queries); ++i)
-            std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n", queries[i].name,
-                        with[i].rows, with[i].medianMs, without[i].medianMs, without[i].medianMs / with[i].medianMs);
+            std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n",
+                        queries[i].name, with[i].rows, with[i].medianMs, without[i].medianMs,
+                        without[i].medianMs / with[i].medianMs);
     } catch (const EKvnError& e) {
         std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
         return 1;

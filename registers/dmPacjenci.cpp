@@ -419,8 +419,11 @@ QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartos
         // Driven from the phones: one pass over Telefony, then the patients by their key, never
         // a look into the phones for every patient.
         params << stored;
-        join = QStringLiteral("JOIN (SELECT DISTINCT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy = 'C' AND "
-                              "T.Telefon CONTAINING :p) TT ON TT.Dotyczy = P.Klucz");
+        // The owner-kind index would read every patient's phones in key order, slower than the
+        // table in its own order: the kind is compared as an expression to keep it out.
+        join = QStringLiteral(
+            "JOIN (SELECT DISTINCT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy || '' = 'C' AND "
+            "T.Telefon CONTAINING :p) TT ON TT.Dotyczy = P.Klucz");
         return QStringLiteral("TT.Dotyczy = P.Klucz");
     }
     if (rodzaj == QLatin1String("CZLONEK")) {
