@@ -420,6 +420,18 @@ void Obliczenia::Deklaracje(int klucz) {
     Ustaw("NieaktywnyOpiekun", nieaktywny);
     Ustaw("IloscDeklaracji", ile);
     Ustaw("wPOZ", ile > 0 ? QStringLiteral("Tak") : QString());
+    auto pakiety = db.NewQuery();
+    Ustaw(
+        "SaPakiety",
+        db.IsRecord(*pakiety,
+                    {QStringLiteral("SELECT 1 FROM PakietyPacjentow PP"),
+                     QStringLiteral("JOIN UmowyStale U ON U.Firma = PP.Firma AND U.Data_pocz <= :d1 AND "
+                                    "(U.Data_kon IS NULL OR U.Data_kon >= :d2)"),
+                     QStringLiteral("JOIN PakietyUmowy PU ON PU.Umowa = U.Klucz AND PU.Wersja = U.Wersja AND "
+                                    "PU.Ident = PP.Pakiet"),
+                     QStringLiteral("WHERE PP.Pacjent = :p AND PP.Data_od <= :d3 AND (PP.Data_do IS NULL OR "
+                                    "PP.Data_do >= :d4)")},
+                    {dzien, dzien, klucz, dzien, dzien}));
 }
 
 void Obliczenia::Telefony(int klucz) {

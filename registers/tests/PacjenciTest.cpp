@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
@@ -456,6 +457,66 @@ TEST_F(PacjenciTest, BookingListShowsAPatientOncePerBooking) {
     dm.SetKluczPacjenta(key);
     EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("Zl_na_kiedy")).FieldKind(),
               KvnFieldKind::Calculated);
+}
+
+// The calculated fields of the medical context: declarations with their carer, packages, the
+// portal password state and the insurance status text.
+TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
+    program->Variables.WriteAsBoolean(QStringLiteral("Firma"), QStringLiteral("POZ"), true);
+    TdmPacjenci dm;
+    Nowy(dm, QStringLiteral("Deklarowany"), QStringLiteral("Jan"));
+    Set(*dm.Pacjenci(), "PESEL", QVariant());
+    Set(*dm.Pacjenci(), "PLEC", QStringLiteral("M"));
+    Set(*dm.Pacjenci(), "NUMER", QStringLiteral("D%1").arg(dm.KluczPacjenta()));
+    Set(*dm.Pacjenci(), "IHASLO", QStringLiteral("!!!!!!!!!"));
+    dm.PacjenciZapisz();
+    const int key = dm.KluczPacjenta();
+    Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, AKTYWNA) VALUES (:k, 'Opiekuńska', 'Ewa', 'N')",
+              {key});
+    Db().Exec(
+        "INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, LISTA, POCZATEK, OPIEKUN, SAUWAGI) VALUES (:k, :p, 'L', "
+        "'2020-02-03', :o, 'T')",
+        {880000 + key, key, key});
+    Db().Exec("INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, LISTA, POCZATEK, KONIEC) VALUES (:k, :p, 'P', "
+              "'2020-01-01', "
+              "'2021-01-01')",
+              {880001 + key, key});
+    Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ) VALUES (:k, 1, 77, '2020-01-01')",
+              {key});
+    Db().Exec("INSERT INTO PakietyUmowy (UMOWA, WERSJA, IDENT) VALUES (:k, 1, 'ZLOTY')", {key});
+    Db().Exec("INSERT INTO PakietyPacjentow (PACJENT, PAKIET, FIRMA, DATA_OD) VALUES (:p, 'ZLOTY', 77, "
+              "'2020-01-01')",
+              {key});
+
+    TKvnParamList& stan = dm.Pacjenci()->KvnDataSetCustomState();
+    stan.WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("MEDYCZNE"), true);
+    stan.WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("PRZYCHODNIA"), true);
+    stan.WriteAsBoolean(QStringLiteral("PRAWA"), QStringLiteral("IPACJENT"), true);
+    dm.PacjenciWyczysc();
+    dm.SetKluczPacjenta(key);
+    KvnDataSet& d = *dm.Pacjenci();
+    EXPECT_EQ(Text(d, "DeklaracjaLekarzaOpis"), QStringLiteral("Opiekuńska Ewa"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("DeklaracjaLekarzaData")).AsDateTime().date(), QDate(2020, 2, 3));
+    EXPECT_EQ(Text(d, "DeklaracjaPielegniarkiOpis"), QString());
+    EXPECT_EQ(d.FieldByName(QStringLiteral("IloscDeklaracji")).AsInteger(), 1);
+    EXPECT_EQ(Text(d, "wPOZ"), QStringLiteral("Tak"));
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("SaUwagiDeklaracji")).AsBoolean());
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("NieaktywnyOpiekun")).AsBoolean());
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("SaPakiety")).AsBoolean());
+    EXPECT_EQ(Text(d, "iLoginHaslo"), QStringLiteral("Hasło zablokowane"));
+    EXPECT_EQ(Text(d, "Opis_cwu"), QStringLiteral("Brak Pesel"));
+    EXPECT_EQ(Text(d, "PoprawnyPesel"), QString());
+    EXPECT_EQ(Text(d, "NazwiskoImieRecepta"), QStringLiteral("Deklarowany Jan"));
+
+    // Eight exclamation marks are a declared password; at the registration look-up only the count.
+    Db().Exec("UPDATE Pacjenci SET IHASLO = '!!!!!!!!' WHERE KLUCZ = :k", {key});
+    stan.WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("PRZYCHODNIA"), false);
+    stan.WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("SZUKANIEPRZYCHODNIA"), true);
+    dm.PacjenciWyczysc();
+    dm.SetKluczPacjenta(key);
+    EXPECT_EQ(Text(d, "iLoginHaslo"), QStringLiteral("Hasło zadeklarowano"));
+    EXPECT_EQ(Text(d, "wPOZ"), QStringLiteral("L"));
+    EXPECT_EQ(Text(d, "DeklaracjaLekarzaOpis"), QString());
 }
 
 // The satellites' defaults and calculated fields, and the snapshot.
