@@ -513,16 +513,31 @@ void TdmOsoby::Zapisz(TKvnClientDataSet& dataSet) {
 
 void TdmOsoby::PracownicyOtworz(int AZaklad) {
     m_zakladPracownikow = AZaklad;
+    // Every person column but the portal, P1, certificate, specialty, work-phone, video and PPK
+    // ones; the password hash has no place in a staff list either.
+    static const QStringList pominiete = {
+        QStringLiteral("IDENT_P1"),    QStringLiteral("WPORTALU"),    QStringLiteral("CERT"),
+        QStringLiteral("HCERT"),       QStringLiteral("SPEC1"),       QStringLiteral("SPEC2"),
+        QStringLiteral("SLBTELEFON"),  QStringLiteral("LINK_LIVI"),   QStringLiteral("OBYW_PPK"),
+        QStringLiteral("ADRKRAJ_PPK"), QStringLiteral("MSZKRAJ_PPK"), QStringLiteral("KORKRAJ_PPK"),
+        QStringLiteral("IDENT_PPK"),   QStringLiteral("KONTO_PPK"),   QStringLiteral("HASLO")};
+    if (m_kolumnyPracownikow.isEmpty()) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) AS NAZWA FROM RDB$RELATION_FIELDS"),
+                         QStringLiteral("WHERE RDB$RELATION_NAME = 'OSOBY' ORDER BY RDB$FIELD_POSITION")},
+                        {});
+        QStringList kolumny;
+        for (query->First(); !query->Eof(); query->Next()) {
+            const QString nazwa = query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
+            if (!pominiete.contains(nazwa))
+                kolumny << QStringLiteral("O.") + nazwa;
+        }
+        m_kolumnyPracownikow = kolumny.join(QStringLiteral(", "));
+    }
     m_pracownicy->QuickExecSQL(
-        {QStringLiteral(
-             "SELECT O.KLUCZ, O.NAZWISKO, O.IMIE, O.DRUGIEIMIE, O.NAZWRODOWE, O.PLEC, O.DATAURODZENIA,"),
-         QStringLiteral(
-             "O.MIEJSCEURODZ, O.PESEL, O.NIP, O.NUMER, O.TYPDOWODU, O.DOWOD, O.SYMBOL, O.GRUPA, O.TYP,"),
-         QStringLiteral("O.TYP_PERSONELU, O.SPECJALNOSC, O.AKTYWNA, O.ADRMIEJSCOWOSC, O.ADRULICA, O.ADRDOM, "
-                        "O.ADRLOKAL,"),
-         QStringLiteral(
-             "O.ADRKODPOCZTOWY, O.MSZMIEJSCOWOSC, O.MSZULICA, O.MSZDOM, O.MSZLOKAL, O.MSZKODPOCZTOWY,"),
-         QStringLiteral("O.RODZAJNRPODATKOWEGO, O.GRUPAPROWIZYJNA, O.CZYUZYTKOWNIK, O.NAZWA,"),
+        {QStringLiteral("SELECT ") + m_kolumnyPracownikow + QStringLiteral(","),
          QStringLiteral("P.Osoba, P.Gdzie, P.Typ AS TypPracownika"),
          QStringLiteral("FROM Osoby O JOIN Pracownicy P ON P.Osoba = O.Klucz"),
          QStringLiteral("WHERE P.Typ = 'Z' AND P.Gdzie = :z ORDER BY O.Nazwisko, O.Imie")},

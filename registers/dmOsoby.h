@@ -119,6 +119,7 @@ private:
     int m_kluczOsoby = 0;
     int m_stanPrzedZapisem = 0;
     int m_zakladPracownikow = 0;
+    QString m_kolumnyPracownikow;
     // The previous declaration whose end a posted declaration sets when it is applied.
     int m_poprzedniaWersja = 0;
     struct KoniecPoprzedniej {

@@ -69,6 +69,23 @@ TEST_F(OsobyRejestrTest, LicenceIsCheckedBeforeUniquenessAndUsersAreNotDeleted) 
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Osoby WHERE KLUCZ = :k", {user}), 1);
 }
 
+TEST_F(OsobyRejestrTest, StaffOfAUnit) {
+    TdmOsoby dm;
+    const int osoba = Nowa(dm, QStringLiteral("Pracowity"), QStringLiteral("Leon"));
+    dm.OsobyZapisz();
+    dm.PracownicyOtworz(770001);
+    EXPECT_EQ(dm.Pracownicy()->RecordCount(), 0);
+    dm.PracownicyDolacz(osoba);
+    dm.PracownicyDolacz(osoba);
+    ASSERT_EQ(dm.Pracownicy()->RecordCount(), 1);
+    EXPECT_EQ(dm.Pracownicy()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+              QStringLiteral("Pracowity Leon"));
+    EXPECT_EQ(dm.Pracownicy()->FindField(QStringLiteral("HASLO")), nullptr);
+    EXPECT_EQ(dm.Pracownicy()->FindField(QStringLiteral("KONTO_PPK")), nullptr);
+    dm.PracownicyOdlacz(osoba);
+    EXPECT_EQ(dm.Pracownicy()->RecordCount(), 0);
+}
+
 TEST_F(OsobyRejestrTest, PpkDeclarations) {
     TdmOsoby dm;
     const int osoba = Nowa(dm, QStringLiteral("Oszczędny"), QStringLiteral("Piotr"));
@@ -101,6 +118,16 @@ TEST_F(OsobyRejestrTest, PpkDeclarations) {
     dm.DeklaracjePPKAnuluj();
     dodaj("Z", QDate(2025, 6, 9));
     EXPECT_EQ(wazneDo(2).toDate(), QDate(2025, 5, 31));
+    // A resumption keeps its own day and leaves the end before it alone.
+    dodaj("Y", QDate(2025, 8, 20));
+    dodaj("W", QDate(2025, 9, 17));
+    EXPECT_EQ(
+        Db().Select("SELECT WAZNE_OD FROM Deklaracje_PPK WHERE OSOBA = :o AND WERSJA = 5", {osoba}).toDate(),
+        QDate(2025, 9, 17));
+    EXPECT_EQ(wazneDo(4).toDate(), QDate(2025, 8, 1));
+    dm.DeklaracjePPKOtworz(osoba);
+    dm.DeklaracjePPKUsun();
+    dm.DeklaracjePPKUsun();
     // Deleting the latest declaration reopens the one before it.
     dm.DeklaracjePPKOtworz(osoba);
     dm.DeklaracjePPKUsun();

@@ -519,6 +519,28 @@ TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
     EXPECT_EQ(Text(d, "DeklaracjaLekarzaOpis"), QString());
 }
 
+// A patient used elsewhere stays with his phones; an unused one goes with them.
+TEST_F(PacjenciTest, DeletingAPatient) {
+    TdmPacjenci dm;
+    const int uzywany = Zapisany(dm, QStringLiteral("Leczony"), QStringLiteral("Jan"));
+    const int wolny = Zapisany(dm, QStringLiteral("Wolny"), QStringLiteral("Jan"));
+    for (const int key : {uzywany, wolny})
+        Db().Exec("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON) VALUES (:k, 'C', '600100200')", {key});
+    Db().Exec("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)", {uzywany, uzywany});
+    const auto telefony = [&](int key) {
+        return Db().Count("SELECT COUNT(*) FROM Telefony WHERE TYPDOTYCZY = 'C' AND DOTYCZY = :k", {key});
+    };
+    dm.SetKluczPacjenta(uzywany);
+    EXPECT_THROW(dm.PacjenciUsun(), EKvnError);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pacjenci WHERE KLUCZ = :k", {uzywany}), 1);
+    EXPECT_EQ(telefony(uzywany), 1);
+    EXPECT_EQ(dm.KluczPacjenta(), 0);
+    dm.SetKluczPacjenta(wolny);
+    dm.PacjenciUsun();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pacjenci WHERE KLUCZ = :k", {wolny}), 0);
+    EXPECT_EQ(telefony(wolny), 0);
+}
+
 // The satellites' defaults and calculated fields, and the snapshot.
 TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
     TdmPacjenci dm;
