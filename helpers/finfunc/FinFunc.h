@@ -82,6 +82,9 @@ QString CyfraKontrolna(const QString& text);
 qint64 LataMiedzy(const QDate& later, const QDate& earlier);
 // The years of LataMiedzy and the days from one date to the other, both counted.
 void LataIDniMiedzy(const QDate& later, const QDate& earlier, qint64& days, qint64& years);
+// The years of LataMiedzy and the full calendar months after the last of them (0-11): an age
+// in years and months.
+void LataIMiesiaceMiedzy(const QDate& later, const QDate& earlier, qint64& years, qint64& months);
 
 // --- Amounts in words and VAT ------------------------------------------------------------------
 

@@ -393,3 +393,14 @@ void LataIDniMiedzy(const QDate& later, const QDate& earlier, qint64& days, qint
     days = between;
     years = LataMiedzy(later, earlier);
 }
+
+void LataIMiesiaceMiedzy(const QDate& later, const QDate& earlier, qint64& years, qint64& months) {
+    years = LataMiedzy(later, earlier);
+    months = 0;
+    if (!later.isValid() || !earlier.isValid() || years < 0)
+        return;
+    // Counted from the birth date itself, so that the 31st or the 29th of February keeps its
+    // month end (Qt moves it to the last day of a shorter month).
+    while (months < 11 && earlier.addMonths(int(years * 12 + months + 1)) <= later)
+        ++months;
+}

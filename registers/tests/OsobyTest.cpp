@@ -51,6 +51,10 @@ TEST_F(OsobyTest, KeyZeroAppendsANewPersonAndAPostedRowIsSavedToo) {
     const int key = osoby.KluczOsoby();
     EXPECT_GT(key, 0);
     osoby.OsobyNAZWISKO().SetAsString(QStringLiteral("Nowak"));
+    // A natural person needs a first name and a sex, and some identification.
+    osoby.Osoby()->FieldByName(QStringLiteral("IMIE")).SetAsString(QStringLiteral("Jerzy"));
+    osoby.Osoby()->FieldByName(QStringLiteral("PLEC")).SetAsString(QStringLiteral("M"));
+    osoby.Osoby()->FieldByName(QStringLiteral("NUMER")).SetAsString(QStringLiteral("K%1").arg(key));
     osoby.OsobyZapisz();
     EXPECT_EQ(database->Select("SELECT NAZWISKO FROM Osoby WHERE KLUCZ = :k", {key}).toString(),
               QStringLiteral("Nowak"));

@@ -1,0 +1,276 @@
+// The patient search of the register on 1,000,000 patients: the look-up's surname, surname and
+// first name, PESEL prefix and phone searches, each timed as the median of its runs from the
+// call to an open dataset, with the search indexes active and then inactive (the same queries
+// on bare table scans). The database is made once beside the program and kept.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "registers/dmPacjenci.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPatients = 1000000;
+constexpr int kSurnames = 5000;
+
+const QStringList kSearchIndexes = {
+    QStringLiteral("PACJENCI_NAZWISKO"),
+    QStringLiteral("PACJENCI_NAZWISKO_UP"),
+    QStringLiteral("PACJENCI_PESEL"),
+    QStringLiteral("PACJENCI_PESEL_UP"),
+    QStringLiteral("PACJENCI_NUMER_UP"),
+    QStringLiteral("PACJENCI_DOWOD_UP"),
+    QStringLiteral("PACJENCI_ADRMIEJSCOWOSC_UP"),
+    QStringLiteral("PACJENCI_ADRULICA_UP"),
+    QStringLiteral("TELEFONY_DOTYCZY"),
+};
+
+QString Pesel(const QDate& born, int serial, bool male) {
+    const int month = born.month() + (born.year() >= 2000 ? 20 : 0);
+    QString text = QStringLiteral("%1%2%3%4%5")
+                       .arg(born.year() % 100, 2, 10, QChar(u'0'))
+                       .arg(month, 2, 10, QChar(u'0'))
+                       .arg(born.day(), 2, 10, QChar(u'0'))
+                       .arg(serial % 1000, 3, 10, QChar(u'0'))
+                       .arg((serial % 5) * 2 + (male ? 1 : 0));
+    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum += text.at(i).digitValue() * weights[i];
+    return text + QString::number((10 - sum % 10) % 10);
+}
+
+// 5,000 surnames of Polish syllables, Polish letters among them.
+QStringList Surnames() {
+    const QStringList heads = {
+        QStringLiteral("Łuk"), QStringLiteral("Kow"), QStringLiteral("Now"), QStringLiteral("Wiś"),
+        QStringLiteral("Wój"), QStringLiteral("Kam"), QStringLiteral("Lew"), QStringLiteral("Zie"),
+        QStringLiteral("Szy"), QStringLiteral("Woź"), QStringLiteral("Dąb"), QStringLiteral("Koz"),
+        QStringLiteral("Jan"), QStringLiteral("Maz"), QStringLiteral("Kwi"), QStringLiteral("Kac"),
+        QStringLiteral("Pio"), QStringLiteral("Gra"), QStringLiteral("Paw"), QStringLiteral("Mic"),
+        QStringLiteral("Kró"), QStringLiteral("Wie"), QStringLiteral("Jab"), QStringLiteral("Maj"),
+        QStringLiteral("Ols"), QStringLiteral("Jaw"), QStringLiteral("Mal"), QStringLiteral("Wit"),
+        QStringLiteral("Str"), QStringLiteral("Żak"), QStringLiteral("Źre"), QStringLiteral("Ślu"),
+        QStringLiteral("Ćwi"), QStringLiteral("Bąk"), QStringLiteral("Gór"), QStringLiteral("Sęk"),
+        QStringLiteral("Róż"), QStringLiteral("Pęk"), QStringLiteral("Chm"), QStringLiteral("Brz"),
+    };
+    const QStringList middles = {QStringLiteral("a"), QStringLiteral("e"), QStringLiteral("o"),
+                                 QStringLiteral("i"), QStringLiteral("y"), QStringLiteral("ą"),
+                                 QStringLiteral("ę"), QStringLiteral("ó"), QStringLiteral("u"),
+                                 QStringLiteral("ał")};
+    const QStringList tails = {QStringLiteral("ski"),   QStringLiteral("ska"),   QStringLiteral("wicz"),
+                               QStringLiteral("czyk"),  QStringLiteral("ak"),    QStringLiteral("ek"),
+                               QStringLiteral("ik"),    QStringLiteral("ński"),  QStringLiteral("cka"),
+                               QStringLiteral("owski"), QStringLiteral("owska"), QStringLiteral("ewicz"),
+                               QStringLiteral("iak")};
+    QStringList names;
+    for (const QString& head : heads)
+        for (const QString& middle : middles)
+            for (const QString& tail : tails)
+                if (names.size() < kSurnames)
+                    names << head + middle + tail;
+    return names;
+}
+
+const QStringList kFirstNames = {
+    QStringLiteral("Jan"),       QStringLiteral("Anna"),       QStringLiteral("Piotr"),
+    QStringLiteral("Maria"),     QStringLiteral("Paweł"),      QStringLiteral("Katarzyna"),
+    QStringLiteral("Tomasz"),    QStringLiteral("Małgorzata"), QStringLiteral("Łukasz"),
+    QStringLiteral("Agnieszka"), QStringLiteral("Michał"),     QStringLiteral("Barbara"),
+    QStringLiteral("Marcin"),    QStringLiteral("Ewa"),        QStringLiteral("Jakub"),
+    QStringLiteral("Zofia"),     QStringLiteral("Adam"),       QStringLiteral("Joanna"),
+    QStringLiteral("Jerzy"),     QStringLiteral("Żaneta"),
+};
+
+// A skewed pick: a few surnames are very common, most are rare.
+int Skewed(QRandomGenerator& random, int count) {
+    const double u = random.generateDouble();
+    return std::min(count - 1, int(std::floor(std::pow(u, 3.0) * count)));
+}
+
+void SetIndexes(FbConnection& connection, bool active) {
+    for (const QString& index : kSearchIndexes)
+        connection.ExecuteImmediate(
+            QStringLiteral("ALTER INDEX %1 %2")
+                .arg(index, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+}
+
+void Generate(const FbConnectOptions& options) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    SetIndexes(connection, false);
+    connection.ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER INACTIVE"));
+
+    const QStringList surnames = Surnames();
+    QRandomGenerator random(20261218);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    FbStatement patient(
+        connection,
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NUMER, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
+                       "ADRMIEJSCOWOSC, ADRULICA, AKTYWNY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
+    FbStatement phone(
+        connection,
+        QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY) VALUES (?, 'C', ?, 'T')"));
+    const QDate first(1930, 1, 1);
+    for (int key = 1; key <= kPatients; ++key) {
+        QString surname = surnames.at(Skewed(random, int(surnames.size())));
+        if (random.bounded(5) == 0)
+            surname = surname.toUpper();
+        const QString firstName = kFirstNames.at(random.bounded(int(kFirstNames.size())));
+        const bool male = !firstName.endsWith(u'a');
+        const QDate born = first.addDays(random.bounded(33000));
+        const QVariantList values = {key,
+                                     QString::number(key),
+                                     surname,
+                                     firstName,
+                                     Pesel(born, key, male),
+                                     male ? QStringLiteral("M") : QStringLiteral("K"),
+                                     QDateTime(born, QTime()),
+                                     QStringLiteral("Kraków"),
+                                     QStringLiteral("Ulica %1").arg(random.bounded(400))};
+        for (int i = 0; i < values.size(); ++i)
+            patient.SetParam(i, values.at(i));
+        patient.Execute(&transaction);
+        for (int n = random.bounded(10) < 2 ? 2 : 1; n > 0; --n) {
+            phone.SetParam(0, key);
+            phone.SetParam(1, QString::number(500000000 + random.bounded(300000000)));
+            phone.Execute(&transaction);
+        }
+        if (key % 50000 == 0) {
+            transaction.CommitRetaining();
+            std::fprintf(stderr, "  %d pacjentów\n", key);
+        }
+    }
+    patient.Close();
+    phone.Close();
+    transaction.Commit();
+    std::fprintf(stderr, "Budowa indeksów ...\n");
+    connection.ExecuteImmediate(QStringLiteral("ALTER INDEX PACJENCI_NUMER ACTIVE"));
+    SetIndexes(connection, true);
+    connection.ExecuteImmediate(
+        QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', %1)")
+            .arg(kPatients));
+}
+
+struct Query {
+    const char* name;
+    QString words;
+    QString kind;
+    QString value;
+};
+
+struct Result {
+    double medianMs = 0;
+    int rows = 0;
+};
+
+Result Measure(const QString& database, const Query& query, int runs) {
+    TdmDataBase module;
+    if (!bench::Login(module, database))
+        std::exit(1);
+    TdmDataBase::SetGlobal(&module);
+    Result result;
+    {
+        TdmPacjenci dm;
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            TKvnOpenDataObject o;
+            o.SetState(QStringLiteral("SZUKANIE"));
+            o.FieldByName(QStringLiteral("NazwiskoImie"))->SetAsString(query.words);
+            o.FieldByName(QStringLiteral("Rodzaj"))->SetAsString(query.kind);
+            o.FieldByName(QStringLiteral("Pozostale"))->SetAsString(query.value);
+            dm.PacjenciWyczysc();
+            QElapsedTimer timer;
+            timer.start();
+            dm.PacjenciOtworz(o);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            result.rows = dm.Pacjenci()->RecordCount();
+        }
+        std::sort(times.begin(), times.end());
+        result.medianMs = times.at(times.size() / 2);
+    }
+    module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+    TdmDataBase::SetGlobal(nullptr);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PatientSearchBench.fdb"));
+    FbConnectOptions options;
+    options.user = QStringLiteral("SYSDBA");
+    options.password = QStringLiteral("bench");
+    try {
+        if (!QFile::exists(path)) {
+            // Made beside the final name, so that an interrupted run never leaves half a database.
+            options.database = path + QStringLiteral(".tworzona");
+            QFile::remove(options.database);
+            Generate(options);
+            QFile::rename(options.database, path);
+        }
+        options.database = path;
+        {
+            // A run broken off while the indexes were inactive leaves them so: switch them on.
+            FbConnection connection;
+            connection.Open(options);
+            SetIndexes(connection, true);
+        }
+        const Query queries[] = {
+            {"nazwisko, 3 litery", QStringLiteral("chm"), {}, {}},
+            {"nazwisko i imię", QStringLiteral("kowa jan"), {}, {}},
+            {"PESEL, 6 cyfr", {}, QStringLiteral("PESEL"), QStringLiteral("650412")},
+            {"telefon, 4 cyfry", {}, QStringLiteral("TELEFON"), QStringLiteral("4321")},
+        };
+        constexpr int kRuns = 20;
+        constexpr int kRunsWithout = 5;
+        std::vector<Result> with;
+        for (const Query& q : queries)
+            with.push_back(Measure(path, q, kRuns));
+        {
+            FbConnection connection;
+            connection.Open(options);
+            SetIndexes(connection, false);
+        }
+        std::vector<Result> without;
+        for (const Query& q : queries)
+            without.push_back(Measure(path, q, kRunsWithout));
+        {
+            FbConnection connection;
+            connection.Open(options);
+            SetIndexes(connection, true);
+        }
+        std::printf(
+            "PatientSearchBench: %d pacjentów; mediana z %d (z indeksami) i %d (bez indeksów) przebiegów\n",
+            kPatients, kRuns, kRunsWithout);
+        for (size_t i = 0; i < std::size(queries); ++i)
+            std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n",
+                        queries[i].name, with[i].rows, with[i].medianMs, without[i].medianMs,
+                        without[i].medianMs / with[i].medianMs);
+    } catch (const EKvnError& e) {
+        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    return 0;
+}

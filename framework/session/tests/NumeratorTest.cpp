@@ -1,0 +1,99 @@
+#include "framework/session/KvnNumerator.h"
+#include "platform/core/KvnError.h"
+#include "testsupport/db/SessionTestBed.h"
+
+namespace {
+
+// Two workstations numbering on one database, each with its own attachment.
+class NumeratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { database = std::make_unique<SessionDatabase>(Backend::Embedded); }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        a = std::make_unique<TdmDataBase>();
+        b = std::make_unique<TdmDataBase>();
+        ASSERT_TRUE(LoginSysdba(*a, *database).ok);
+        ASSERT_TRUE(LoginSysdba(*b, *database).ok);
+    }
+
+    void TearDown() override {
+        for (TdmDataBase* module : {a.get(), b.get()}) {
+            if (module && module->InTransaction())
+                module->RollbackTransaction();
+        }
+    }
+
+    static QString Series(const char* name) {
+        return QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + u'.' +
+               QString::fromLatin1(name);
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    std::unique_ptr<TdmDataBase> a;
+    std::unique_ptr<TdmDataBase> b;
+};
+
+TEST_F(NumeratorTest, RefusedOutsideATransaction) {
+    TKvnNumerator numerator(*a);
+    EXPECT_THROW(numerator.Next(Series("x"), 0), EKvnError);
+}
+
+TEST_F(NumeratorTest, FloorAndTypedNumbersFollowTheMaxRule) {
+    TKvnNumerator numerator(*a);
+    const QString series = Series("s");
+    struct Case {
+        qint64 floor;
+        qint64 typed;
+        qint64 expected;
+    } cases[] = {
+        {0, 0, 1},     // a new series starts at 1
+        {41, 0, 42},   // numbers stored before the counter lift it
+        {0, 100, 100}, // a typed number is kept and raises the counter
+        {0, 0, 101},   //
+        {0, 5, 5},     // a typed number below the counter leaves it alone
+        {0, 0, 102},   //
+        {500, 0, 501}, //
+    };
+    a->StartTransaction();
+    for (const Case& c : cases)
+        EXPECT_EQ(numerator.Next(series, c.floor, c.typed), c.expected) << c.floor << " " << c.typed;
+    a->CommitTransaction();
+}
+
+// The second workstation waits for the first one's uncommitted numbering, is refused when it
+// lasts too long, and after the commit continues from the first one's number; the same holds
+// when both make the series' counter row at once.
+TEST_F(NumeratorTest, AnotherWorkstationWaitsForTheUncommittedNumber) {
+    for (const char* name : {"existing", "created"}) {
+        const QString series = Series(name);
+        TKvnNumerator first(*a);
+        TKvnNumerator second(*b, 150);
+        if (QLatin1String(name) == QLatin1String("existing")) {
+            a->StartTransaction();
+            EXPECT_EQ(first.Next(series, 0), 1);
+            a->CommitTransaction();
+        }
+        a->StartTransaction();
+        const qint64 taken = first.Next(series, 0);
+        b->StartTransaction();
+        EXPECT_THROW(second.Next(series, 0), EKvnError) << name;
+        a->CommitTransaction();
+        EXPECT_EQ(second.Next(series, 0), taken + 1) << name;
+        b->CommitTransaction();
+    }
+}
+
+// A rolled-back number is given again: nothing was stored under it.
+TEST_F(NumeratorTest, ARolledBackNumberIsGivenAgain) {
+    const QString series = Series("r");
+    TKvnNumerator numerator(*a);
+    a->StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 0), 1);
+    a->RollbackTransaction();
+    a->StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 0), 1);
+    a->CommitTransaction();
+}
+
+} // namespace
