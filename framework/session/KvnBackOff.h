@@ -18,8 +18,7 @@ public:
     // Runs the write again while it fails only because another workstation holds its row (the
     // failed statement alone is undone, so it is tried again in the same transaction), until
     // the time limit; then that conflict passes on.
-    template <class Write>
-    static void RetryWhileHeld(int limitMs, Write&& write) {
+    template <class Write> static void RetryWhileHeld(int limitMs, Write&& write) {
         TKvnBackOff backOff(limitMs);
         for (;;) {
             try {
