@@ -40,6 +40,9 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
     const bool waiting = !callersTransaction && m_waitLimitMs >= 1000;
     bool cleanUp = CleanUpDue();
     bool cleanedUp = cleanUp;
+    // Only the periodic clean-up removes lock rows: after a refusal the name's row is wanted
+    // again at once, by this workstation and the others that meet on the same record.
+    bool removeLocks = cleanUp;
     m_lastRefusal = Refusal::Failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
@@ -65,8 +68,9 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
                 m_state.main->Commit();
                 // Lock rows are removed apart, after the reservation: the removal passes over
                 // rows held this moment, which a waiting unit of work would wait for instead.
-                if (cleanUp)
+                if (removeLocks)
                     m_sessions.RemoveIdleLocks();
+                removeLocks = false;
             }
             if (outcome == Outcome::Granted) {
                 m_lastRefusal = Refusal::None;
