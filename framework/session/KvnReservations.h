@@ -40,7 +40,7 @@ private:
 
     Outcome TryAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                       bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease,
-                      bool cleanUp, bool waiting);
+                      bool cleanUp, bool waiting, int limitMs);
     bool CleanUpDue() const;
     void Reserve(int AUser, int AConnectionId, const QString& AResource);
     void Release(int AUser, int AConnectionId, const QString& AResource);
