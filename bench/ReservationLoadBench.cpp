@@ -1,9 +1,12 @@
 // Reservations under load on the test server (127.0.0.1): workstations, each a process of its own
 // logged in as its own session, reserve a patient exclusively, edit its row and release it. First
 // one workstation alone (the baseline), then 200 with patients of their own at a person's pace
-// and back to back, then 200 sharing 50 patients. Prints refused reservations, double holds (a
-// patient held while another session holds it too), the median and 95th percentile of a cycle
-// and reservations per second. Every run is bounded in workstations and seconds.
+// and 10, 50 and 200 back to back, then 200 sharing 50 patients. Prints refused reservations
+// split into real clashes, refusals after the waiting limit and errors, double holds (a patient
+// held while another session holds it too), the median and 95th percentile of a cycle and
+// reservations per second, beside the single workstation's 95th percentile of the same run.
+// Every run is bounded in workstations and seconds. An argument "3,5" makes only those runs
+// (and the baseline).
 
 #include "framework/session/dmDataBase.h"
 #include "testsupport/db/FbTestDatabase.h"
@@ -36,6 +39,11 @@ struct Run {
 struct Figures {
     int cycles = 0;
     int refused = 0;
+    // The refusals by their reason: another session held the patient, the patient stayed in
+    // another workstation's hands past the waiting limit, an error.
+    int clashes = 0;
+    int timeLimits = 0;
+    int failures = 0;
     int doubleHolds = 0;
     int failedLogins = 0;
     std::vector<double> times;
@@ -44,19 +52,18 @@ struct Figures {
 
 // --- one workstation ------------------------------------------------------------------------
 
-qint64 HeldByOthers(TdmDataBase& module, const QString& name) {
-    auto query = module.NewQuery();
+// The workstation's own statements, prepared once as a program's data module keeps them.
+qint64 HeldByOthers(TdmDataBase& module, TKvnSqlQuery& query, const QString& name) {
     const auto count = module.QuickExecSQL(
-        *query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
+        query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
         {name, module.ConnectionId()}, QStringLiteral("N"));
     return count ? count->AsInteger() : 0;
 }
 
-void EditPatient(TdmDataBase& module, int patient) {
+void EditPatient(TdmDataBase& module, TKvnSqlQuery& query, int patient) {
     module.StartTransaction();
     try {
-        auto query = module.NewQuery();
-        module.QuickExecSQL(*query,
+        module.QuickExecSQL(query,
                             {QStringLiteral("UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1"),
                              QStringLiteral("WHERE KLUCZ = :k")},
                             {patient});
@@ -88,7 +95,13 @@ int Worker(const QStringList& args) {
         std::printf("LOGIN %s\n", qPrintable(result.err));
         return 1;
     }
+    // KVN_BENCH_WAIT_LIMIT: the reservations' waiting limit in ms, to compare settings.
+    const int waitLimit = qEnvironmentVariableIntValue("KVN_BENCH_WAIT_LIMIT");
+    if (waitLimit > 0)
+        module.SetReservationWaitLimit(waitLimit);
     Figures figures;
+    const auto heldQuery = module.NewQuery();
+    const auto editQuery = module.NewQuery();
     auto* random = QRandomGenerator::global();
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(5);
@@ -103,17 +116,28 @@ int Worker(const QStringList& args) {
         try {
             if (module.ResourceAssign(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
                                       false, false, {}, 0, {})) {
-                if (HeldByOthers(module, name) > 0)
+                if (HeldByOthers(module, *heldQuery, name) > 0)
                     ++figures.doubleHolds;
-                EditPatient(module, patient);
+                EditPatient(module, *editQuery, patient);
                 module.ResourceRelease(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
                                        false, {}, 0);
             } else {
                 ++figures.refused;
+                switch (module.ReservationRefusal()) {
+                case TKvnReservations::Refusal::Clash:
+                    ++figures.clashes;
+                    break;
+                case TKvnReservations::Refusal::TimeLimit:
+                    ++figures.timeLimits;
+                    break;
+                default:
+                    ++figures.failures;
+                }
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             ++figures.refused;
+            ++figures.failures;
         }
         const qint64 took = cycle.elapsed();
         ++figures.cycles;
@@ -121,7 +145,8 @@ int Worker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - took));
     }
-    std::printf("R %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds);
+    std::printf("R %d %d %d %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds,
+                figures.clashes, figures.timeLimits, figures.failures);
     module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
     return 0;
 }
@@ -168,6 +193,9 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
                 figures.cycles += parts.at(1).toInt();
                 figures.refused += parts.at(2).toInt();
                 figures.doubleHolds += parts.at(3).toInt();
+                figures.clashes += parts.at(4).toInt();
+                figures.timeLimits += parts.at(5).toInt();
+                figures.failures += parts.at(6).toInt();
             }
         }
     }
@@ -176,8 +204,10 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
 
 void Print(const Run& run, const Figures& figures, double baselineP95) {
     const double p95 = Percentile(figures.times, 0.95);
-    std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d  podwojnych %d  bledow logowania %d\n", run.title,
-                run.workstations, figures.cycles, figures.refused, figures.doubleHolds, figures.failedLogins);
+    std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d (kolizji %d, po limicie czasu %d, bledow %d)"
+                "  podwojnych %d  bledow logowania %d\n",
+                run.title, run.workstations, figures.cycles, figures.refused, figures.clashes,
+                figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins);
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f\n", "",
                 Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
                 double(figures.cycles - figures.refused) / run.seconds);
@@ -186,8 +216,8 @@ void Print(const Run& run, const Figures& figures, double baselineP95) {
     std::fflush(stdout);
 }
 
-// only: the index of the one run to make (its baseline then is not measured), -1 for all.
-int Coordinator(const QString& program, int only) {
+// only: the runs to make, by index (the baseline, run 0, is always made first); empty for all.
+int Coordinator(const QString& program, const QList<int>& only) {
     const auto server = FbTestServer::Find();
     if (!server) {
         std::fprintf(stderr, "Brak serwera testowego na 127.0.0.1\n");
@@ -204,6 +234,7 @@ int Coordinator(const QString& program, int only) {
         {"jedno stanowisko, tempo czlowieka", 1, 0, true, 10},
         {"jedno stanowisko, bez przerw", 1, 0, false, 6},
         {"wlasni pacjenci, tempo czlowieka", kWorkstations, 0, true, 20},
+        {"wlasni pacjenci, bez przerw", 10, 0, false, 8},
         {"wlasni pacjenci, bez przerw", 50, 0, false, 8},
         {"wlasni pacjenci, bez przerw", kWorkstations, 0, false, 8},
         {"50 wspolnych pacjentow, tempo czlowieka", kWorkstations, kSharedPatients, true, 20},
@@ -212,7 +243,7 @@ int Coordinator(const QString& program, int only) {
     double baselineP95 = 0;
     for (int i = 0; i < int(std::size(runs)); ++i) {
         const Run& run = runs[i];
-        if (only >= 0 && i != only)
+        if (i > 0 && !only.isEmpty() && !only.contains(i))
             continue;
         const Figures figures = RunWorkstations(program, database, server->password, run);
         if (run.workstations == 1 && run.paced)
@@ -230,7 +261,12 @@ int main(int argc, char** argv) {
         const QStringList args = app.arguments();
         if (args.size() > 8 && args.at(1) == QLatin1String("--stanowisko"))
             return Worker(args);
-        return Coordinator(app.applicationFilePath(), args.size() > 1 ? args.at(1).toInt() : -1);
+        QList<int> only;
+        if (args.size() > 1) {
+            for (const QString& index : args.at(1).split(u','))
+                only.push_back(index.toInt());
+        }
+        return Coordinator(app.applicationFilePath(), only);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -57,26 +57,26 @@ void TKvnHeldResources::ReadAround(TKvnSqlHelpers& sql, int connectionId, const 
         text.push_back(QStringLiteral("  OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')');
     text.push_back(QStringLiteral(")"));
     text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
-    const auto rows = sql.Exec(text, params);
-    for (; !rows->Eof(); rows->Next())
-        m_holdings.push_back({rows->FieldByName(QStringLiteral("Zasob")).AsString(),
-                              rows->FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
-                              rows->FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+    TKvnSqlQuery& rows = sql.ExecPrepared(text, params);
+    for (; !rows.Eof(); rows.Next())
+        m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
+                              rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
+                              rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
 }
 
 // A session holds a name once (the key of Zasoby), so summing by name and mode gives its own
 // rows unchanged and the other sessions' holdings together.
 TKvnHeldResources TKvnHeldResources::Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId) {
     TKvnHeldResources held;
-    const auto rows =
-        sql.Exec({QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
-                  QStringLiteral("WHERE IdPolaczenia ") + whose + QStringLiteral(" :id"),
-                  QStringLiteral("GROUP BY Zasob, Tryb")},
-                 {connectionId});
-    for (; !rows->Eof(); rows->Next())
-        held.m_holdings.push_back({rows->FieldByName(QStringLiteral("Zasob")).AsString(),
-                                   rows->FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
-                                   rows->FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+    TKvnSqlQuery& rows = sql.ExecPrepared(
+        {QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
+         QStringLiteral("WHERE IdPolaczenia ") + whose + QStringLiteral(" :id"),
+         QStringLiteral("GROUP BY Zasob, Tryb")},
+        {connectionId});
+    for (; !rows.Eof(); rows.Next())
+        held.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
+                                   rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
+                                   rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
     return held;
 }
 
@@ -132,24 +132,21 @@ void TKvnHeldResources::Give(const QList<Item>& items) {
 }
 
 void TKvnHeldResources::Write(TKvnSqlHelpers& sql, int user, int connectionId) const {
-    auto query = sql.NewQuery(false);
     for (const Holding& holding : m_holdings) {
         if (!holding.changed)
             continue;
         if (holding.inserted) {
             if (holding.count > 0)
-                sql.QuickExecSQL(
-                    *query,
+                sql.ExecPrepared(
                     {QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
                      QStringLiteral("VALUES (:idpolaczenia, :osoba, :zasob, :tryb, :ilosc)")},
                     {connectionId, user, holding.name, holding.mode, holding.count});
         } else if (holding.count <= 0) {
-            sql.QuickExecSQL(
-                *query, {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
+            sql.ExecPrepared(
+                {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
                 {connectionId, holding.name});
         } else {
-            sql.QuickExecSQL(*query,
-                             {QStringLiteral("UPDATE Zasoby SET ILOSC = :ilosc"),
+            sql.ExecPrepared({QStringLiteral("UPDATE Zasoby SET ILOSC = :ilosc"),
                               QStringLiteral("WHERE IdPolaczenia = :id AND Zasob = :zasob")},
                              {holding.count, connectionId, holding.name});
         }

@@ -1,5 +1,7 @@
 #include "framework/session/KvnLiveSessions.h"
 
+#include "framework/session/KvnBackOff.h"
+#include "framework/session/KvnNameLocks.h"
 #include "framework/session/KvnSessionState.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnTransactionScope.h"
@@ -7,6 +9,17 @@
 #include "platform/firebird/FbError.h"
 
 #include <exception>
+
+namespace {
+
+// How long a write of this session's own rows waits out another workstation's clean-up.
+constexpr int kRowWaitMs = 5000;
+
+// Ends the block of one row: a row another transaction holds is left as it is.
+const QString kPassOverHeldRow = QStringLiteral("    WHEN GDSCODE lock_conflict, GDSCODE update_conflict, "
+                                                "GDSCODE deadlock, GDSCODE lock_timeout DO BEGIN END");
+
+} // namespace
 
 TKvnLiveSessions::TKvnLiveSessions(TKvnSessionState& state, TKvnSqlHelpers& sql)
     : m_state(state), m_sql(sql) {}
@@ -20,22 +33,23 @@ void TKvnLiveSessions::WorkDescription(int AConnectionID, int AUserKey, const QS
     const QString resources = AResources.left(200);
     const QVariant unit = AOrg > 0 ? QVariant(AOrg) : QVariant();
     TKvnTransactionScope transaction(*m_state.main);
-    auto query = m_sql.NewQuery(false);
-    const QString where = QStringLiteral("WHERE IdPolaczenia = :id AND OsobyKlucz = :klucz");
-    if (describe)
-        m_sql.QuickExecSQL(*query,
-                           {QStringLiteral("UPDATE Pracujacy SET"),
-                            QStringLiteral("  DZIALANIE = :dzialanie, ZASOBY = :zasoby, CZAS = :czas,"),
-                            QStringLiteral("  ZAKLADUKLUCZ = :zakladuklucz, ODSWIEZANO = :odswiezano"),
-                            where},
-                           {AAction, resources, now, unit, now, AConnectionID, AUserKey});
-    else
-        m_sql.QuickExecSQL(*query, {QStringLiteral("UPDATE Pracujacy SET ODSWIEZANO = :odswiezano"), where},
-                           {now, AConnectionID, AUserKey});
-    if (query->RowsAffected() == 0) {
+    // Another workstation's clean-up may be removing this row as dead at this moment: once it
+    // is done the row comes back below, so the meeting is waited out, not reported.
+    TKvnBackOff::RetryWhileHeld(kRowWaitMs, [&] {
+        const QString where = QStringLiteral("WHERE IdPolaczenia = :id AND OsobyKlucz = :klucz");
+        TKvnSqlQuery& query =
+            describe
+                ? m_sql.ExecPrepared(
+                      {QStringLiteral("UPDATE Pracujacy SET"),
+                       QStringLiteral("  DZIALANIE = :dzialanie, ZASOBY = :zasoby, CZAS = :czas,"),
+                       QStringLiteral("  ZAKLADUKLUCZ = :zakladuklucz, ODSWIEZANO = :odswiezano"), where},
+                      {AAction, resources, now, unit, now, AConnectionID, AUserKey})
+                : m_sql.ExecPrepared({QStringLiteral("UPDATE Pracujacy SET ODSWIEZANO = :odswiezano"), where},
+                                     {now, AConnectionID, AUserKey});
+        if (query.RowsAffected() > 0)
+            return;
         // A session removed as dead comes back with its next heartbeat.
-        m_sql.QuickExecSQL(
-            *query,
+        m_sql.ExecPrepared(
             {QStringLiteral("INSERT INTO Pracujacy("),
              QStringLiteral("  OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, OSOBYNAZWA, KOMPUTER, PROGRAMUID,"),
              QStringLiteral("  DZIALANIE, ZASOBY, ZAKLADUKLUCZ, CZAS, ODSWIEZANO)"),
@@ -47,7 +61,7 @@ void TKvnLiveSessions::WorkDescription(int AConnectionID, int AUserKey, const QS
              m_state.computerName.left(20), m_state.programName.left(20),
              describe ? QVariant(AAction) : QVariant(), describe ? QVariant(resources) : QVariant(),
              describe ? unit : QVariant(), now, now});
-    }
+    });
     transaction.Commit();
 }
 
@@ -62,13 +76,48 @@ void TKvnLiveSessions::StampCleanUp() {
     }
 }
 
+// Row by row, passing over a row another workstation is writing this moment: a session whose
+// row is being refreshed is alive, and a holding being written belongs to a live session, so
+// what is passed over is nothing the clean-up should remove, and one such row no longer fails
+// the whole clean-up.
 void TKvnLiveSessions::CleanUp(const QDateTime& limit) {
-    m_sql.Exec({QStringLiteral("DELETE FROM Pracujacy P"), QStringLiteral("WHERE"),
-                QStringLiteral("  P.Odswiezano < :odswiezano")},
-               {DateTimeToSQL(limit)});
-    m_sql.Exec({QStringLiteral("DELETE FROM Zasoby Z"), QStringLiteral("WHERE"),
-                QStringLiteral("  (SELECT COUNT(*) FROM Pracujacy P"),
-                QStringLiteral("   WHERE P.OsobyKlucz = Z.Osoba AND P.IdPolaczenia = Z.IdPolaczenia) = 0")});
+    m_sql.ExecPrepared(
+        {QStringLiteral("EXECUTE BLOCK (GRANICA TIMESTAMP = :odswiezano)"), QStringLiteral("AS"),
+         QStringLiteral("BEGIN"),
+         QStringLiteral("  FOR SELECT 1 AS X FROM Pracujacy P WHERE P.Odswiezano < :GRANICA"),
+         QStringLiteral("  AS CURSOR MARTWE DO BEGIN"),
+         QStringLiteral("    DELETE FROM Pracujacy WHERE CURRENT OF MARTWE;"), kPassOverHeldRow,
+         QStringLiteral("  END"), QStringLiteral("  FOR SELECT 1 AS X FROM Zasoby Z"),
+         QStringLiteral("    WHERE NOT EXISTS (SELECT 1 FROM Pracujacy P"),
+         QStringLiteral("      WHERE P.OsobyKlucz = Z.Osoba AND P.IdPolaczenia = Z.IdPolaczenia)"),
+         QStringLiteral("  AS CURSOR OSIEROCONE DO BEGIN"),
+         QStringLiteral("    DELETE FROM Zasoby WHERE CURRENT OF OSIEROCONE;"), kPassOverHeldRow,
+         QStringLiteral("  END"), QStringLiteral("END")},
+        {limit});
+}
+
+bool TKvnLiveSessions::RemoveIdleLocks() {
+    // A lock row is held only by the unit of work that wrote it, and only until that ends; one
+    // held this moment cannot be deleted and is passed over, and a name row whose part some
+    // session holds is kept for the release and the next reservation of the same record. A
+    // reservation that meets a deletion in progress waits for it and makes the row anew.
+    try {
+        TKvnTransactionScope transaction(*m_state.main);
+        m_sql.ExecPrepared(
+            {QStringLiteral("EXECUTE BLOCK (WZOR VARCHAR(10) = :wzor, OD INTEGER = :od)"),
+             QStringLiteral("AS"), QStringLiteral("DECLARE NAZWA VARCHAR(120);"), QStringLiteral("BEGIN"),
+             QStringLiteral("  FOR SELECT L.NAZWA FROM ZASOBY_ZAMKI L WHERE L.NAZWA LIKE :WZOR"),
+             QStringLiteral("  INTO :NAZWA AS CURSOR ZAMKI DO BEGIN"),
+             QStringLiteral("    IF (NOT EXISTS (SELECT 1 FROM Zasoby Z"),
+             QStringLiteral("        WHERE Z.Zasob STARTING WITH SUBSTRING(:NAZWA FROM :OD))) THEN"),
+             QStringLiteral("      DELETE FROM ZASOBY_ZAMKI WHERE CURRENT OF ZAMKI;"), kPassOverHeldRow,
+             QStringLiteral("  END"), QStringLiteral("END")},
+            {TKvnNameLocks::NameKeyPattern(), TKvnNameLocks::NameKeyPrefixLength() + 1});
+        transaction.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {
@@ -85,6 +134,7 @@ bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {
         if (started) {
             StampCleanUp();
             m_state.main->Commit();
+            RemoveIdleLocks();
         }
         return true;
     } catch (const std::exception&) {

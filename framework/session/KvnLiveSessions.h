@@ -16,9 +16,14 @@ public:
     // The heartbeat; with an action or resources it also describes the session's work.
     void WorkDescription(int AConnectionID, int AUserKey, const QString& AAction, const QString& AResources,
                          int AOrg);
-    // Removes the sessions silent for longer than the longest wait, and their reservations;
-    // false when that failed. ATransaction: in a transaction of its own, else in the open one.
+    // Removes the sessions silent for longer than the longest wait, and their reservations
+    // (passing over a row another workstation is writing this moment); false when that failed.
+    // ATransaction: in a transaction of its own, else in the open one.
     bool UsuwanieNieczynnych(bool ATransaction);
+    // Removes, in a transaction of its own, the name rows of ZASOBY_ZAMKI that no unit of work
+    // holds and no holding uses (slot and login rows stay: they are few and always in use);
+    // false when that failed. Part of the clean-up in a transaction of its own.
+    bool RemoveIdleLocks();
 
 private:
     void CleanUp(const QDateTime& limit);

@@ -1,6 +1,7 @@
 #include "framework/session/KvnLoginService.h"
 
 #include "framework/session/KvnAuditTrail.h"
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnLiveSessions.h"
 #include "framework/session/KvnLoginRequest.h"
 #include "framework/session/KvnLoginResult.h"
@@ -22,6 +23,8 @@ const QString kAdmin = QStringLiteral("ADMIN");
 const QString kSystem = QStringLiteral("SYSTEM");
 // Logins of one person seldom meet; a few seconds cover one that is writing its session row.
 constexpr int kLoginWaitLimitMs = 5000;
+// How long the logout's deletes wait out another workstation's clean-up of the same rows.
+constexpr int kRowWaitMs = 5000;
 
 bool IsTrustedName(const QString& upperName) {
     return upperName == QLatin1String("WINDOWS") || upperName == QLatin1String("WINDOWSADMIN");
@@ -233,12 +236,18 @@ void TKvnLoginService::LogoutDataBase(int AConnectionID, int AUserKey, bool AOnD
         m_audit.ToTrace(AUserKey, m_state.connectionTime, QStringLiteral("Z"), QStringLiteral("P"), 0, 0,
                         m_state.programName, QStringLiteral("Poprawne zamknięcie"));
         TKvnTransactionScope transaction(*m_state.main);
-        m_sql.Exec({QStringLiteral("DELETE FROM Zasoby"), QStringLiteral("WHERE"),
-                    QStringLiteral("  Osoba = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
-                   {AUserKey, AConnectionID});
-        m_sql.Exec({QStringLiteral("DELETE FROM Pracujacy"), QStringLiteral("WHERE"),
-                    QStringLiteral("  OsobyKlucz = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
-                   {AUserKey, AConnectionID});
+        // Another workstation's clean-up may be removing these rows as dead at this moment: once
+        // it is done there is nothing left to delete, so the meeting is waited out, not reported.
+        TKvnBackOff::RetryWhileHeld(kRowWaitMs, [&] {
+            m_sql.Exec({QStringLiteral("DELETE FROM Zasoby"), QStringLiteral("WHERE"),
+                        QStringLiteral("  Osoba = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
+                       {AUserKey, AConnectionID});
+        });
+        TKvnBackOff::RetryWhileHeld(kRowWaitMs, [&] {
+            m_sql.Exec({QStringLiteral("DELETE FROM Pracujacy"), QStringLiteral("WHERE"),
+                        QStringLiteral("  OsobyKlucz = :klucz AND"), QStringLiteral("  IdPolaczenia = :id")},
+                       {AUserKey, AConnectionID});
+        });
         transaction.Commit();
     }
     m_state.main->Close();

@@ -1,18 +1,16 @@
 #include "framework/session/KvnNameLocks.h"
 
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "platform/firebird/FbError.h"
 
+#include <ibase.h>
+#include <iberror.h>
+
 #include <QDateTime>
-#include <QRandomGenerator>
-#include <QThread>
 #include <algorithm>
 
 namespace {
-
-// Long enough for another workstation to finish its own short step, short enough that a
-// held row reads as taken at once to the person.
-constexpr int kLongestPauseMs = 40;
 
 qint64 NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -22,11 +20,19 @@ qint64 NowMs() {
 // can clash with it and has a '*' too begins with the same part. A name without a '*' may be the
 // beginning of any other name of its first letter, so it takes every slot row of that letter,
 // while a starred name takes one of them: starred names go on beside each other and a name
-// without a '*' waits for all of them, as a shared and an exclusive lock would.
-constexpr int kSlots = 16;
+// without a '*' waits for all of them, as a shared and an exclusive lock would. The slot row is
+// held for the last step of a reservation; a few hundred workstations on names of one letter
+// (every patient's name begins with the same word) met each other on sixteen slots, a dozen to a
+// slot, and one in two still shared one of 256 with another. With 1024 most go alone, and the
+// rare name without a '*' takes them all in one statement.
+constexpr int kSlots = 1024;
 
+const QString kNamePrefix = QStringLiteral("Z:");
+const QString kSlotPrefix = QStringLiteral("S:");
+
+// Four digits, so that the order of the keys is the order of the slots.
 QString SlotKey(QChar first, int slot) {
-    return QStringLiteral("S:%1#%2").arg(first).arg(slot);
+    return QStringLiteral("S:%1#%2").arg(first).arg(slot, 4, 10, QChar(u'0'));
 }
 
 int SlotOf(const QString& part) {
@@ -36,9 +42,47 @@ int SlotOf(const QString& part) {
     return static_cast<int>(sum % kSlots);
 }
 
+// A waiting write whose row another transaction deleted meanwhile (the clean-up of unused lock
+// rows) hears of it as a generic error or as a row no longer there: the row is gone, so it is
+// made anew at the next try.
+bool IsErased(const FbError& error) {
+    return error.HasCode(isc_no_cur_rec) ||
+           (error.HasCode(isc_random) && error.Message().contains(QStringLiteral("erased record")));
+}
+
+bool IsSlot(const QString& key) {
+    return key.startsWith(kSlotPrefix);
+}
+
 } // namespace
 
-TKvnNameLocks::TKvnNameLocks(TKvnSqlHelpers& sql) : m_sql(sql) {}
+TKvnNameLocks::TKvnNameLocks(TKvnSqlHelpers& sql, bool waiting) : m_sql(sql), m_waiting(waiting) {}
+
+// Tries the write until it is not refused for another workstation's hold on the row, or the
+// time limit passes.
+bool TKvnNameLocks::UntilFree(int limitMs, const std::function<void()>& write) const {
+    TKvnBackOff backOff(limitMs);
+    for (;;) {
+        try {
+            write();
+            return true;
+        } catch (const FbError& error) {
+            // Another workstation holds the row, or is making it: its turn first. The failed
+            // statement alone was undone, the transaction goes on.
+            if (!error.IsLockConflict() && !error.IsUniqueViolation() && !IsErased(error))
+                throw;
+            // A waiting transaction hears of the conflict only once the holder has finished (or
+            // the server's wait ran out): the row is free to be tried again at once.
+            if (m_waiting && !error.HasCode(isc_lock_timeout)) {
+                if (backOff.Expired())
+                    return false;
+                continue;
+            }
+        }
+        if (!backOff.Pause())
+            return false;
+    }
+}
 
 QStringList TKvnNameLocks::ReservationKeys(const QStringList& names) {
     QStringList keys;
@@ -52,7 +96,7 @@ QStringList TKvnNameLocks::ReservationKeys(const QStringList& names) {
             continue;
         }
         const QString part = name.left(star + 1);
-        keys.push_back(QStringLiteral("Z:") + part.left(100));
+        keys.push_back(kNamePrefix + part.left(100));
         keys.push_back(SlotKey(name.front(), SlotOf(part)));
     }
     return keys;
@@ -62,44 +106,67 @@ QString TKvnNameLocks::LoginKey(int userKey) {
     return QStringLiteral("L:%1").arg(userKey);
 }
 
+QString TKvnNameLocks::NameKeyPattern() {
+    return kNamePrefix + u'%';
+}
+
+int TKvnNameLocks::NameKeyPrefixLength() {
+    return static_cast<int>(kNamePrefix.size());
+}
+
 bool TKvnNameLocks::Lock(const QStringList& keys, int limitMs) {
     // Name rows before slot rows: a slot row is held only for the last short step of a
     // reservation, never while its name row is awaited, so a clash on one patient does not hold
     // up the patients that share its slot. Within each kind, name order keeps waits from forming
     // a circle.
     QStringList ordered = keys;
-    const auto slotRank = [](const QString& key) { return key.startsWith(QStringLiteral("S:")) ? 1 : 0; };
-    std::sort(ordered.begin(), ordered.end(), [&](const QString& a, const QString& b) {
-        const int rankA = slotRank(a);
-        const int rankB = slotRank(b);
-        return rankA != rankB ? rankA < rankB : a < b;
+    std::sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) {
+        const bool slotA = IsSlot(a);
+        const bool slotB = IsSlot(b);
+        return slotA != slotB ? !slotA : a < b;
     });
     ordered.removeDuplicates();
     const qint64 deadline = NowMs() + limitMs;
-    for (const QString& key : ordered) {
-        if (!LockOne(key, deadline))
+    const auto left = [deadline] { return static_cast<int>(std::max<qint64>(0, deadline - NowMs())); };
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const QString& key = ordered.at(i);
+        // Every slot of a letter, in order, is one statement rather than a few hundred.
+        if (IsSlot(key) && i + kSlots <= ordered.size()) {
+            const QChar first = key.at(kSlotPrefix.size());
+            if (key == SlotKey(first, 0) && ordered.at(i + kSlots - 1) == SlotKey(first, kSlots - 1)) {
+                if (!LockAllSlots(first, left()))
+                    return false;
+                i += kSlots - 1;
+                continue;
+            }
+        }
+        if (!LockOne(key, left()))
             return false;
     }
     return true;
 }
 
-bool TKvnNameLocks::LockOne(const QString& key, qint64 deadline) {
-    int pause = 2;
-    for (;;) {
-        try {
-            m_sql.Exec({QStringLiteral("UPDATE OR INSERT INTO ZASOBY_ZAMKI (NAZWA) VALUES (:nazwa)"),
-                        QStringLiteral("MATCHING (NAZWA)")},
-                       {key});
-            return true;
-        } catch (const FbError& error) {
-            // Another workstation holds the row, or is making it: its turn first. The failed
-            // statement alone was undone, the transaction goes on.
-            if (!error.IsLockConflict() && !error.IsUniqueViolation())
-                throw;
-        }
-        if (NowMs() >= deadline)
-            return false;
-        QThread::msleep(1 + QRandomGenerator::global()->bounded(pause));
-        pause = std::min(pause * 2, kLongestPauseMs);
-    }
+bool TKvnNameLocks::LockOne(const QString& key, int limitMs) {
+    return UntilFree(limitMs, [&] {
+        m_sql.ExecPrepared({QStringLiteral("UPDATE OR INSERT INTO ZASOBY_ZAMKI (NAZWA) VALUES (:nazwa)"),
+                            QStringLiteral("MATCHING (NAZWA)")},
+                           {key});
+    });
+}
+
+// One statement: a slot held elsewhere undoes the ones taken before it, and the whole is tried
+// again, so no slot is held while another is awaited.
+bool TKvnNameLocks::LockAllSlots(QChar first, int limitMs) {
+    const QString prefix = SlotKey(first, 0).chopped(4);
+    return UntilFree(limitMs, [&] {
+        m_sql.ExecPrepared(
+            {QStringLiteral("EXECUTE BLOCK (PREFIKS VARCHAR(120) = :prefiks, ILE INTEGER = :ile)"),
+             QStringLiteral("AS"), QStringLiteral("DECLARE I INTEGER = 0;"), QStringLiteral("BEGIN"),
+             QStringLiteral("  WHILE (I < ILE) DO BEGIN"),
+             QStringLiteral("    UPDATE OR INSERT INTO ZASOBY_ZAMKI (NAZWA)"),
+             QStringLiteral(
+                 "    VALUES (:PREFIKS || LPAD(CAST(:I AS VARCHAR(4)), 4, '0')) MATCHING (NAZWA);"),
+             QStringLiteral("    I = I + 1;"), QStringLiteral("  END"), QStringLiteral("END")},
+            {prefix, kSlots});
+    });
 }

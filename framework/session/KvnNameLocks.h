@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TKvnSqlHelpers;
 
@@ -10,10 +11,12 @@ class TKvnSqlHelpers;
 // of every name it is about to decide on and keeps it until it ends, so two workstations deciding
 // on the same name go one after the other while work on other names goes on beside them. The
 // main connection does not wait for locks, so a row another workstation holds is tried again
-// after a short random pause until the time limit.
+// after a short random pause until the time limit; in a transaction that waits for locks the
+// server queues the request and wakes it when the row is let go.
 class TKvnNameLocks {
 public:
-    explicit TKvnNameLocks(TKvnSqlHelpers& sql);
+    // waiting: the open transaction waits for locks.
+    explicit TKvnNameLocks(TKvnSqlHelpers& sql, bool waiting = false);
 
     // The rows a reservation of these names takes, such that two names of which one begins with
     // the other always share a row: a starred name its part up to the first '*' (a patient, a stay
@@ -22,6 +25,10 @@ public:
     static QStringList ReservationKeys(const QStringList& names);
     // The row that puts the logins of one person in line.
     static QString LoginKey(int userKey);
+    // The name rows (not the slot or login rows) that may be removed when no holding begins
+    // with their part: the LIKE pattern of their keys and the length of the prefix before the part.
+    static QString NameKeyPattern();
+    static int NameKeyPrefixLength();
 
     // Writes the rows in the open transaction, name rows before slot rows and each kind in name
     // order, so that two workstations taking several never wait for each other in a circle;
@@ -29,7 +36,11 @@ public:
     bool Lock(const QStringList& keys, int limitMs);
 
 private:
-    bool LockOne(const QString& key, qint64 deadline);
+    bool LockOne(const QString& key, int limitMs);
+    bool LockAllSlots(QChar first, int limitMs);
+
+    bool UntilFree(int limitMs, const std::function<void()>& write) const;
 
     TKvnSqlHelpers& m_sql;
+    bool m_waiting;
 };

@@ -9,6 +9,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -37,29 +38,59 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
                                       bool AReleaseOld, bool AToWorkDesc, const QString& AAction, int AOrg,
                                       const QString& AToRelease) {
     const bool callersTransaction = m_state.main->InTransaction();
+    const bool waiting = !callersTransaction && m_waitLimitMs >= 1000;
+    // One limit for the whole call: the try after a refusal does not wait anew.
+    QElapsedTimer waited;
+    waited.start();
     bool cleanUp = CleanUpDue();
     bool cleanedUp = cleanUp;
+    // Only the periodic clean-up removes lock rows: after a refusal the name's row is wanted
+    // again at once, by this workstation and the others that meet on the same record.
+    bool removeLocks = cleanUp;
+    m_lastRefusal = Refusal::Failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        const int left = static_cast<int>(std::max<qint64>(0, m_waitLimitMs - waited.elapsed()));
         try {
-            if (!callersTransaction)
-                m_state.main->StartTransaction();
+            // A unit of work of its own waits in the server's queue for a name another
+            // workstation is deciding on, and is woken as soon as that one ends; the caller's
+            // unit of work does not wait, nor a limit shorter than the server's whole second,
+            // so there the names are tried again after pauses.
+            if (!callersTransaction) {
+                if (waiting)
+                    m_state.main->StartWaitingTransaction(left / 1000);
+                else
+                    m_state.main->StartTransaction();
+            }
             const Outcome outcome = TryAssign(AUser, AConnectionId, AResource, AReleaseOld, AToWorkDesc,
-                                              AAction, AOrg, AToRelease, cleanUp);
+                                              AAction, AOrg, AToRelease, cleanUp, waiting, left);
             if (outcome == Outcome::Busy) {
                 if (!callersTransaction)
                     RollbackQuietly();
+                m_lastRefusal = Refusal::TimeLimit;
                 return false;
             }
-            if (!callersTransaction)
+            if (!callersTransaction) {
                 m_state.main->Commit();
-            if (outcome == Outcome::Granted)
+                // Lock rows are removed apart, after the reservation: the removal passes over
+                // rows held this moment, which a waiting unit of work would wait for instead.
+                if (removeLocks)
+                    m_sessions.RemoveIdleLocks();
+                removeLocks = false;
+            }
+            if (outcome == Outcome::Granted) {
+                m_lastRefusal = Refusal::None;
                 return true;
+            }
+            m_lastRefusal = Refusal::Clash;
             // The holder may be a session that died: the next try clears the dead first, once.
-            cleanUp = !cleanedUp;
+            if (cleanedUp)
+                return false;
+            cleanUp = true;
             cleanedUp = true;
         } catch (const std::exception&) {
             if (!callersTransaction)
                 RollbackQuietly();
+            m_lastRefusal = Refusal::Failure;
         }
     }
     return false;
@@ -72,7 +103,8 @@ bool TKvnReservations::CleanUpDue() const {
 TKvnReservations::Outcome TKvnReservations::TryAssign(int AUser, int AConnectionId, const QString& AResource,
                                                       bool AReleaseOld, bool AToWorkDesc,
                                                       const QString& AAction, int AOrg,
-                                                      const QString& AToRelease, bool cleanUp) {
+                                                      const QString& AToRelease, bool cleanUp, bool waiting,
+                                                      int limitMs) {
     // A clean-up that meets another workstation's clean-up of the same dead rows leaves them
     // to it; the clash test then counts what is still there.
     if (cleanUp && m_sessions.UsuwanieNieczynnych(false))
@@ -80,7 +112,7 @@ TKvnReservations::Outcome TKvnReservations::TryAssign(int AUser, int AConnection
     const auto wanted = TKvnHeldResources::Items(ToStorage(AResource));
     // Holding the rows of the asked names until this unit of work ends puts every other request
     // that can clash behind it, so the clash test and the reservation are one step for them.
-    if (!TKvnNameLocks(m_sql).Lock(TKvnNameLocks::ReservationKeys(Names(wanted)), m_waitLimitMs))
+    if (!TKvnNameLocks(m_sql, waiting).Lock(TKvnNameLocks::ReservationKeys(Names(wanted)), limitMs))
         return Outcome::Busy;
     if (!TKvnHeldResources::OfOtherSessionsClashingWith(m_sql, AConnectionId, wanted).Admits(wanted))
         return Outcome::Refused;
@@ -111,7 +143,7 @@ void TKvnReservations::Release(int AUser, int AConnectionId, const QString& ARes
     const QString resources = ToStorage(AResource);
     TKvnTransactionScope transaction(*m_state.main);
     if (resources.isEmpty()) {
-        m_sql.Exec({QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id")}, {AConnectionId});
+        m_sql.ExecPrepared({QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id")}, {AConnectionId});
     } else {
         TKvnHeldResources held = TKvnHeldResources::OfSession(m_sql, AConnectionId);
         held.Give(TKvnHeldResources::Items(resources));

@@ -13,12 +13,13 @@ class TKvnReservations {
 public:
     TKvnReservations(TKvnSessionState& state, TKvnSqlHelpers& sql, TKvnLiveSessions& sessions);
 
-    // Three tries; false when every try was refused or failed, or at once when another
-    // workstation kept a name in line for longer than the waiting limit (it holds it in a unit
-    // of work still open). Only requests that can clash wait for each other. The dead sessions
-    // are removed before a try when that was not done lately, and always after a refusal, so a
-    // dead holder never refuses twice. Runs in the caller's unit of work when one is open, else
-    // in one of its own per try.
+    // False when another session holds a name that clashes (at once, without waiting; a refusal
+    // is tried once more after removing the dead sessions, so a dead holder never refuses twice),
+    // when another workstation kept a name in line for longer than the waiting limit (it holds
+    // it in a unit of work still open), or when three tries failed with an error. Only requests
+    // that can clash wait for each other. The dead sessions are removed before a try when that
+    // was not done lately. Runs in the caller's unit of work when one is open, else in one of
+    // its own per try.
     bool ResourceAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                         bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
     // An empty list releases everything the session holds.
@@ -28,12 +29,18 @@ public:
     // How long a reservation waits for another workstation deciding on the same names.
     void SetWaitLimit(int milliseconds) { m_waitLimitMs = milliseconds; }
 
+    // Why the last ResourceAssign answered false: another session holds a name that clashes, the
+    // names stayed in another workstation's hands for the whole waiting limit, or every try
+    // failed with an error.
+    enum class Refusal { None, Clash, TimeLimit, Failure };
+    Refusal LastRefusal() const { return m_lastRefusal; }
+
 private:
     enum class Outcome { Granted, Refused, Busy };
 
     Outcome TryAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                       bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease,
-                      bool cleanUp);
+                      bool cleanUp, bool waiting, int limitMs);
     bool CleanUpDue() const;
     void Reserve(int AUser, int AConnectionId, const QString& AResource);
     void Release(int AUser, int AConnectionId, const QString& AResource);
@@ -43,5 +50,9 @@ private:
     TKvnSqlHelpers& m_sql;
     TKvnLiveSessions& m_sessions;
     QElapsedTimer m_sinceCleanUp;
-    int m_waitLimitMs = 1000;
+    // A few seconds: a request waits only behind another deciding on the same names, which takes
+    // a few round trips, but two hundred workstations working back to back stretch a round trip
+    // to a good part of a second, and a shorter limit then refused free names.
+    int m_waitLimitMs = 3000;
+    Refusal m_lastRefusal = Refusal::None;
 };

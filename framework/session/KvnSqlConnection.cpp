@@ -3,6 +3,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbError.h"
 
+#include <algorithm>
+
 TKvnSqlConnection::TKvnSqlConnection(const FbTransactionOptions& options) : m_options(options) {
     m_connection.SetDefaultTransactionOptions(options);
 }
@@ -38,6 +40,15 @@ void TKvnSqlConnection::StartReadOnlyTransaction() {
         throw EKvnError(QStringLiteral("Transakcja jest już rozpoczęta"));
     FbTransactionOptions options = m_options;
     options.readOnly = true;
+    m_transaction = std::make_unique<FbTransaction>(m_connection, options);
+}
+
+void TKvnSqlConnection::StartWaitingTransaction(int lockTimeoutSeconds) {
+    if (InTransaction())
+        throw EKvnError(QStringLiteral("Transakcja jest już rozpoczęta"));
+    FbTransactionOptions options = m_options;
+    options.wait = true;
+    options.lockTimeout = std::max(1, lockTimeoutSeconds);
     m_transaction = std::make_unique<FbTransaction>(m_connection, options);
 }
 

@@ -29,6 +29,9 @@ public:
     void StartTransaction();
     // The same for work that may only read: the server refuses every write made in it.
     void StartReadOnlyTransaction();
+    // The same for work whose writes wait up to the given seconds for a row another transaction
+    // holds, instead of failing at once.
+    void StartWaitingTransaction(int lockTimeoutSeconds);
     // Both do nothing when no transaction is open.
     void Commit();
     void Rollback();

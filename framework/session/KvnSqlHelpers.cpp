@@ -67,6 +67,21 @@ std::unique_ptr<TKvnSqlQuery> TKvnSqlHelpers::Exec(const QStringList& sql, const
     return query;
 }
 
+TKvnSqlQuery& TKvnSqlHelpers::ExecPrepared(const QStringList& sql, const QVariantList& params) {
+    // Texts come from the code, a few dozen at most; the bound only guards against a caller
+    // that builds texts from its data.
+    constexpr std::size_t kMostKept = 128;
+    const QString text = sql.join(u'\n');
+    auto kept = m_prepared.find(text);
+    if (kept == m_prepared.end()) {
+        if (m_prepared.size() >= kMostKept)
+            m_prepared.clear();
+        kept = m_prepared.emplace(text, NewQuery(false)).first;
+    }
+    QuickExecSQL(*kept->second, sql, params);
+    return *kept->second;
+}
+
 int TKvnSqlHelpers::FetchKey(const QString& procedure, bool ADokumenty) {
     // The name is written into the statement, so it may be nothing but an identifier.
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));

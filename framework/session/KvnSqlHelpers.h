@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     bool IsRecord(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params);
     // QuickExecSQL on a new query of the main connection, handed back for reading.
     std::unique_ptr<TKvnSqlQuery> Exec(const QStringList& sql, const QVariantList& params = {});
+    // The same on a query of the main connection kept for these lines, so that a statement the
+    // session runs again and again is prepared once. Its rows must be read before the same lines
+    // run again.
+    TKvnSqlQuery& ExecPrepared(const QStringList& sql, const QVariantList& params = {});
     int FetchKey(const QString& procedure, bool ADokumenty = false);
     // The database's time; the workstation's while not connected.
     QDateTime ServerTime();
@@ -59,4 +64,5 @@ private:
     // The module's own query of the main connection, for keys and the time.
     std::unique_ptr<TKvnSqlQuery> m_query;
     std::optional<int> m_baseKind;
+    std::map<QString, std::unique_ptr<TKvnSqlQuery>> m_prepared;
 };

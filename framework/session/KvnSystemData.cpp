@@ -1,6 +1,7 @@
 #include "framework/session/KvnSystemData.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnDictionaryHooks.h"
 #include "framework/session/KvnSessionState.h"
 #include "framework/session/KvnSqlHelpers.h"
@@ -25,6 +26,8 @@ const QString kOverridable =
                    "CZYNSZE_MEDIA;CZYNSZE_MEDIA_BEZ_DODATKU;RodzajeZuzycia;JM");
 const QString kYearOverridable =
     QStringLiteral("GrupyFirm;Czynsze_typ_lokalu_spoldzielnia;CZYNSZE_TYP_LOKALU_PELNE_Spoldzielnia");
+// How long a save of the shared system rows waits out another workstation saving them.
+constexpr int kSharedRowWaitMs = 5000;
 const QString kMissingSystemRow = QStringLiteral("Błędne dane w pliku SYSTEM");
 const QString kMedia = QStringLiteral("CZYNSZE_MEDIA");
 const QString kMediaPlain = QStringLiteral("CZYNSZE_MEDIA_BEZ_DODATKU");
@@ -197,13 +200,20 @@ void TKvnSystemData::SaveSystemData(const QString& AParams, const QString& AVari
     const QString dataFormats = ToStorage(AFormats);
 
     TKvnTransactionScope transaction(*m_state.main);
-    m_sql.Exec({QStringLiteral("UPDATE System SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne"),
-                QStringLiteral("WHERE ROK = :rok")},
-               {yearParams, yearVariables, year});
-    const auto data = m_sql.Exec(
-        {QStringLiteral("UPDATE Systemu_dane"),
-         QStringLiteral("SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne, FORMATY = :formaty")},
-        {dataParams, dataVariables, dataFormats});
+    // The rows are shared by every workstation: one saving them this moment is waited out, and
+    // the later save is the one kept, as when the two come one after the other.
+    TKvnBackOff::RetryWhileHeld(kSharedRowWaitMs, [&] {
+        m_sql.Exec({QStringLiteral("UPDATE System SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne"),
+                    QStringLiteral("WHERE ROK = :rok")},
+                   {yearParams, yearVariables, year});
+    });
+    std::unique_ptr<TKvnSqlQuery> data;
+    TKvnBackOff::RetryWhileHeld(kSharedRowWaitMs, [&] {
+        data = m_sql.Exec(
+            {QStringLiteral("UPDATE Systemu_dane"),
+             QStringLiteral("SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne, FORMATY = :formaty")},
+            {dataParams, dataVariables, dataFormats});
+    });
     if (data->RowsAffected() == 0)
         m_sql.Exec({QStringLiteral("INSERT INTO Systemu_dane (KLUCZ, WYKAZYDANYCH, ZMIENNE, FORMATY)"),
                     QStringLiteral("VALUES (1, :wykazydanych, :zmienne, :formaty)")},
@@ -239,10 +249,13 @@ void TKvnSystemData::SaveYearData(int AYear, const QString& AParams, const QStri
         TakeGroupSections(SelectStoredSections(base, AParams, kYearOverridable), AYear), kYearParams));
     const QString variables = ToStorage(KeepSections(TakeGroupSections(AVariables, AYear), kYearVariables) +
                                         KeepSections(AVariables, kEntityVariables));
-    const auto update =
-        m_sql.Exec({QStringLiteral("UPDATE System SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne"),
-                    QStringLiteral("WHERE ROK = :rok")},
-                   {params, variables, AYear});
+    std::unique_ptr<TKvnSqlQuery> update;
+    TKvnBackOff::RetryWhileHeld(kSharedRowWaitMs, [&] {
+        update =
+            m_sql.Exec({QStringLiteral("UPDATE System SET WYKAZYDANYCH = :wykazydanych, ZMIENNE = :zmienne"),
+                        QStringLiteral("WHERE ROK = :rok")},
+                       {params, variables, AYear});
+    });
     if (update->RowsAffected() == 0)
         throw EKvnError(QStringLiteral("Brak roku %1 w pliku SYSTEM").arg(AYear));
 }

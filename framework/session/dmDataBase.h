@@ -150,6 +150,8 @@ public:
                          const QString& AAction, int AOrg);
     // How long a reservation waits for another workstation deciding on the same names.
     void SetReservationWaitLimit(int milliseconds) { m_reservations.SetWaitLimit(milliseconds); }
+    // Why the last ResourceAssign answered false.
+    TKvnReservations::Refusal ReservationRefusal() const { return m_reservations.LastRefusal(); }
     // The connection id is not written: the user and the connection time name the session.
     void ToTrace(int /*AConnectionID*/, int AUserKey, const QDateTime& AConnectionTime, const QString& ATyp,
                  const QString& AKod, int AKlucz, int AOrg, const QString& AProg, const QString& AInfo) {

@@ -34,7 +34,7 @@ TEST(NameLocks, NamesThatCanClashShareARow) {
 }
 
 // Reservations of different patients take no common row of their own, so they do not queue behind
-// one another (they may meet on a slot row, one in sixteen).
+// one another (they may meet on a slot row, seldom).
 TEST(NameLocks, DifferentStarredNamesHaveRowsOfTheirOwn) {
     const QStringList first = TKvnNameLocks::ReservationKeys({QStringLiteral("PACJENT.7*")});
     const QStringList second = TKvnNameLocks::ReservationKeys({QStringLiteral("PACJENT.8*")});
@@ -47,5 +47,5 @@ TEST(NameLocks, DifferentStarredNamesHaveRowsOfTheirOwn) {
         const QStringList b = TKvnNameLocks::ReservationKeys({QStringLiteral("PACJENT.%1*").arg(i + 1000)});
         shared += a.back() == b.back();
     }
-    EXPECT_LT(shared, 32);
+    EXPECT_LT(shared, 8);
 }

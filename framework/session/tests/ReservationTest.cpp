@@ -2,6 +2,10 @@
 
 #include "framework/text/KvnFunc.h"
 
+#include <QThread>
+#include <functional>
+#include <thread>
+
 namespace {
 
 // Two workstations, each with its own session module, logged in as two users.
@@ -261,6 +265,106 @@ TEST_P(ReservationTest, AuditRowsOfOneSessionAreDistinctAndIncreasing) {
     // Written within a second, they stand 0.00002 day apart.
     EXPECT_EQ(times[0].msecsTo(times[1]), 1728);
     EXPECT_EQ(times[1].msecsTo(times[2]), 1728);
+}
+
+// A workstation found dead by another's clean-up may still be alive: its heartbeat or its logout
+// can meet the clean-up deleting its rows at that very moment. It waits the clean-up out rather
+// than failing: the heartbeat brings the row back, the logout finds nothing left.
+TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
+    const struct {
+        const char* what;
+        std::function<void(TdmDataBase&)> work;
+        int rowsAfter;
+    } cases[] = {
+        {"heartbeat", [](TdmDataBase& m) { m.WorkDescription(m.ConnectionId(), m.UserKey(), {}, {}, 0); }, 1},
+        {"logout", [](TdmDataBase& m) { m.LogoutDataBase(m.ConnectionId(), m.UserKey(), false); }, 0},
+    };
+    for (const auto& c : cases) {
+        if (!a->Connected()) {
+            ASSERT_TRUE(LoginAs(*a, first).ok);
+        }
+        const int id = a->ConnectionId();
+        ASSERT_TRUE(Assign(*a, "PACJENT.5*=1"));
+        Db().Exec("UPDATE Pracujacy SET Odswiezano = DATEADD(-4 MINUTE TO CURRENT_TIMESTAMP) "
+                  "WHERE IdPolaczenia = :id",
+                  {id});
+        b->SetMaxWaitingTime(180);
+        b->StartTransaction();
+        ASSERT_TRUE(b->UsuwanieNieczynnych(false)) << c.what;
+        bool failed = false;
+        std::thread workstation([&] {
+            try {
+                c.work(*a);
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        });
+        // Long enough for the other workstation to meet the rows still held.
+        QThread::msleep(300);
+        b->CommitTransaction();
+        workstation.join();
+        EXPECT_FALSE(failed) << c.what;
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = :id", {id}), c.rowsAfter)
+            << c.what;
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {id}), 0) << c.what;
+    }
+}
+
+// The clean-up removes dead sessions row by row: a row another workstation is writing this
+// moment (a live session refreshing itself) is passed over, and the rest is still removed.
+TEST_P(ReservationTest, CleanUpPassesOverARowBeingWritten) {
+    Db().Exec("INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, ODSWIEZANO) "
+              "VALUES (:k, CURRENT_TIMESTAMP, -7, DATEADD(-10 MINUTE TO CURRENT_TIMESTAMP))",
+              {first.key});
+    Db().Exec(
+        "INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC) VALUES (-7, :k, 'PACJENT.9*', '1', 1)",
+        {first.key});
+    Db().Exec(
+        "UPDATE Pracujacy SET Odswiezano = DATEADD(-4 MINUTE TO CURRENT_TIMESTAMP) WHERE IdPolaczenia = :id",
+        {a->ConnectionId()});
+    a->StartTransaction();
+    a->WorkDescription(a->ConnectionId(), a->UserKey(), {}, {}, 0);
+    b->SetMaxWaitingTime(180);
+    EXPECT_TRUE(b->UsuwanieNieczynnych(true));
+    a->CommitTransaction();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = :id", {a->ConnectionId()}), 1);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = -7"), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = -7"), 0);
+    EXPECT_TRUE(Assign(*b, "PACJENT.9*=1"));
+}
+
+// Lock rows go once nothing uses them: not while a unit of work holds one, nor while a session
+// holds a name under it; a name whose row went is put in line by a new row as before.
+TEST_P(ReservationTest, CleanUpRemovesOnlyLockRowsNothingUses) {
+    const auto lockRow = [this](const char* name) {
+        return Db().Count("SELECT COUNT(*) FROM ZASOBY_ZAMKI WHERE NAZWA = :n", {QString("Z:") + name});
+    };
+    // Each workstation's first reservation clears up, later ones do not for a while.
+    ASSERT_TRUE(Assign(*a, "PACJENT.1*=1"));
+    ASSERT_TRUE(Assign(*b, "PACJENT.3*=1"));
+    Release(*b);
+    ASSERT_TRUE(Assign(*a, "PACJENT.2*POBYT.4*=1"));
+    Release(*a, "PACJENT.2*POBYT.4*=1");
+    // The row made before is now held by the open unit of work.
+    b->StartTransaction();
+    ASSERT_TRUE(Assign(*b, "PACJENT.3*=1"));
+    ASSERT_EQ(lockRow("PACJENT.2*"), 1);
+    ASSERT_EQ(lockRow("PACJENT.3*"), 1);
+
+    EXPECT_TRUE(a->UsuwanieNieczynnych(true));
+    EXPECT_EQ(lockRow("PACJENT.1*"), 1) << "held by a session";
+    EXPECT_EQ(lockRow("PACJENT.2*"), 0) << "used by nothing";
+    EXPECT_EQ(lockRow("PACJENT.3*"), 1) << "held by an open unit of work";
+    EXPECT_GT(Db().Count("SELECT COUNT(*) FROM ZASOBY_ZAMKI WHERE NAZWA STARTING WITH 'S:'"), 0);
+    b->CommitTransaction();
+
+    EXPECT_TRUE(a->UsuwanieNieczynnych(true));
+    EXPECT_EQ(lockRow("PACJENT.3*"), 1) << "held by a session";
+    b->StartTransaction();
+    ASSERT_TRUE(Assign(*b, "PACJENT.2*=1"));
+    EXPECT_FALSE(Assign(*a, "PACJENT.2*=1")) << "the new row puts the names in line";
+    b->CommitTransaction();
+    EXPECT_FALSE(Assign(*a, "PACJENT.2*=0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReservationTest, ::testing::Values(Backend::Embedded, Backend::Server),
