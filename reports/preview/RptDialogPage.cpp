@@ -108,8 +108,8 @@ void RptDialogPage::StoreValues() {
 bool RptDialogPage::RunAll(RptReport& report) {
     for (RptComponent* page : report.DialogPages()) {
         RptDialogPage dialog(*page);
-        const bool ok =
-            KvnModal::Run(dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == Accepted; });
+        const bool ok = KvnModal::Run(
+            dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == Accepted; });
         if (!ok)
             return false;
         dialog.StoreValues();

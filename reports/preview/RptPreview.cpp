@@ -57,8 +57,8 @@ private:
 };
 
 bool Modal(QDialog& dialog) {
-    return KvnModal::Run(dialog,
-                         [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
+    return KvnModal::Run(
+        dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
 }
 
 bool IsTextItem(const RptDrawItem& item) {
@@ -346,7 +346,8 @@ bool RptPreview::FindFrom(int page, int item) {
     for (; page < PageCount(); ++page, item = 0) {
         const std::vector<RptDrawItem>& items = Pages()->Page(page).items;
         for (; item < int(items.size()); ++item) {
-            if (!IsTextItem(items[size_t(item)]) || !items[size_t(item)].text.contains(m_findText, sensitivity))
+            if (!IsTextItem(items[size_t(item)]) ||
+                !items[size_t(item)].text.contains(m_findText, sensitivity))
                 continue;
             m_hitPage = page;
             m_hitItem = item;

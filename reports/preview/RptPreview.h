@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/engine/RptReport.h"
+
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -12,7 +14,6 @@ class QPrinter;
 class QScrollArea;
 class QSplitter;
 class QTreeWidget;
-class RptReport;
 class RptPreparedReport;
 
 // The preview control: shows the prepared pages of a report one at a time through the engine's

@@ -135,7 +135,8 @@ TEST(RptPreview, FindShowsAndHighlightsEachHitInTurn) {
     EXPECT_DOUBLE_EQ(preview.HitRect().top(), 40);
 
     EXPECT_FALSE(preview.Find(QStringLiteral("wiersz 3"), true));
-    EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Nie znaleziono tekstu \"wiersz 3\"")});
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("Nie znaleziono tekstu \"wiersz 3\"")});
 }
 
 TEST(RptPreview, OutlineAndThumbnailsFollowThePagesAndAClickTellsTheObject) {
