@@ -63,8 +63,9 @@ TkvnPreviewForm::TkvnPreviewForm(QWidget* parent) : TkvnForm(parent) {
         m_strona->setText(QString::number(page));
     });
 
-    actDokowanie = MakeAction(QStringLiteral("Dokuj na formie raportu"),
-                              QStringLiteral("[FORM]\nFLOATING\nMASTERFORMISREPORT\n"), {}, [this] { Dokuj(); });
+    actDokowanie =
+        MakeAction(QStringLiteral("Dokuj na formie raportu"),
+                   QStringLiteral("[FORM]\nFLOATING\nMASTERFORMISREPORT\n"), {}, [this] { Dokuj(); });
     actDokowanie->AlterVisible = true;
     actPoczatek = MakeAction(QStringLiteral("I<"), IsReport, QStringLiteral("Początek raportu"),
                              [this] { m_preview->First(); });
@@ -88,15 +89,19 @@ TkvnPreviewForm::TkvnPreviewForm(QWidget* parent) : TkvnForm(parent) {
                                [this] { m_preview->SetThumbnailsVisible(!m_preview->ThumbnailsVisible()); });
     actZakladki = MakeAction({}, IsReport, QStringLiteral("Widoczność zakładek"),
                              [this] { m_preview->SetOutlineVisible(!m_preview->OutlineVisible()); });
-    actDrukuj = MakeAction({}, IsReportIdle, QStringLiteral("Drukuj raport z podglądu"), [this] { Drukuj(); });
+    actDrukuj =
+        MakeAction({}, IsReportIdle, QStringLiteral("Drukuj raport z podglądu"), [this] { Drukuj(); });
     actZapisz = MakeAction({}, IsReportIdle + ExportRight + u'\n', QStringLiteral("Zapisz raport"),
                            [this] { Zapisz(); });
     actPobierz = MakeAction({}, IsReportIdle, QStringLiteral("Pobierz raport"), [this] { Pobierz(); });
-    actRozwin = MakeAction(QStringLiteral("Rozwiń wszystko"), IsReportIdle, {}, [this] { m_preview->ExpandAll(true); });
+    actRozwin = MakeAction(QStringLiteral("Rozwiń wszystko"), IsReportIdle, {},
+                           [this] { m_preview->ExpandAll(true); });
     actZwin = MakeAction(QStringLiteral("Zwiń wszystko (tylko sumy)"), IsReportIdle, {},
                          [this] { m_preview->ExpandAll(false); });
-    actWyszukaj = MakeAction(QStringLiteral("Znajdź"), IsReportIdle, {}, [this] { m_preview->ShowFindDialog(); });
-    actNastepny = MakeAction(QStringLiteral("Znajdź następny"), IsReportIdle, {}, [this] { m_preview->FindNext(); });
+    actWyszukaj =
+        MakeAction(QStringLiteral("Znajdź"), IsReportIdle, {}, [this] { m_preview->ShowFindDialog(); });
+    actNastepny =
+        MakeAction(QStringLiteral("Znajdź następny"), IsReportIdle, {}, [this] { m_preview->FindNext(); });
 
     m_strona = new QLineEdit(this);
     m_strona->setObjectName(QStringLiteral("Strona"));
@@ -108,7 +113,7 @@ TkvnPreviewForm::TkvnPreviewForm(QWidget* parent) : TkvnForm(parent) {
     m_powiekszenie = new QComboBox(this);
     m_powiekszenie->setObjectName(QStringLiteral("Powiekszenie"));
     const QList<std::pair<QString, QString>> zooms = {
-        {"25", "25%"},   {"50", "50%"},   {"75", "75%"},          {"100", "100%"},
+        {"25", "25%"},   {"50", "50%"},   {"75", "75%"},         {"100", "100%"},
         {"150", "150%"}, {"200", "200%"}, {"PG", "Cała strona"}, {"WD", "Cała szerokość"}};
     for (const auto& [key, text] : zooms)
         m_powiekszenie->addItem(text, key);
@@ -299,7 +304,8 @@ void TkvnPreviewForm::Zapisz() {
     const QString fileName = AskFile(this, QFileDialog::AcceptSave);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo::exists(fileName) && !Question(QStringLiteral("Plik już istnieje\n\rzapisać na jego miejsce ?")))
+    if (QFileInfo::exists(fileName) &&
+        !Question(QStringLiteral("Plik już istnieje\n\rzapisać na jego miejsce ?")))
         return;
     FfrxReport->PreparedPages().SaveToFile(fileName);
 }

@@ -100,9 +100,9 @@ TEST(TkvnPreviewForm, InstallsAsTheReportWindowsPreviewThatCannotCloseByItself) 
     EXPECT_FALSE(f.form->GetFormState(QStringLiteral("FLOATING")));
     EXPECT_FALSE(f.form->actDokowanie->isVisible());
     EXPECT_EQ(MenuTexts(*f.form->PopupMenu()),
-              QStringList({"Znajdź", "Znajdź następny", "-", "Rozwiń wszystko", "Zwiń wszystko (tylko sumy)", "-",
-                           "Początek raportu", "Poprzednia strona", "Następna strona", "Ostatnia strona", "-",
-                           "Powiększenie", "Zmniejszenie", "-", "Drukuj z podglądu", "-",
+              QStringList({"Znajdź", "Znajdź następny", "-", "Rozwiń wszystko", "Zwiń wszystko (tylko sumy)",
+                           "-", "Początek raportu", "Poprzednia strona", "Następna strona", "Ostatnia strona",
+                           "-", "Powiększenie", "Zmniejszenie", "-", "Drukuj z podglądu", "-",
                            "Dokuj na formie raportu"}));
 
     // Floating, it offers to dock back into its report window.
@@ -181,7 +181,8 @@ TEST(TkvnPreviewForm, PrintingFromThePreviewCallsTheMastersAfterPrintOnce) {
     QTemporaryDir dir;
     KvnModalScope modal;
     modal.Next([&](QWidget& window) {
-        dynamic_cast<QPrintDialog&>(window).printer()->setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+        dynamic_cast<QPrintDialog&>(window).printer()->setOutputFileName(
+            dir.filePath(QStringLiteral("p.pdf")));
         return true;
     });
     f.Run(f.form->actDrukuj);
