@@ -3,6 +3,8 @@
 #include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptPreparedReport.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextDocumentFragment>
 #include <algorithm>
 
@@ -68,7 +70,8 @@ RptTextGrid::RptTextGrid(const RptPreparedReport& pages) {
                 continue;
             RptGridCell cell;
             cell.row = firstRow + IndexOf(rowEdges, item.rect.top());
-            cell.rowSpan = qMax(1, IndexOf(rowEdges, item.rect.bottom()) - IndexOf(rowEdges, item.rect.top()));
+            cell.rowSpan =
+                qMax(1, IndexOf(rowEdges, item.rect.bottom()) - IndexOf(rowEdges, item.rect.top()));
             cell.column = IndexOf(m_columnEdges, item.rect.left());
             cell.columnSpan =
                 qMax(1, IndexOf(m_columnEdges, item.rect.right()) - IndexOf(m_columnEdges, item.rect.left()));
@@ -99,8 +102,31 @@ RptTextGrid::RptTextGrid(const RptPreparedReport& pages) {
     }
     m_cells = std::move(kept);
     m_rowCells.resize(size_t(RowCount()));
-    for (size_t i = 0; i < m_cells.size(); ++i)
-        m_rowCells[size_t(m_cells[i].row)].push_back(int(i));
+    m_covered.assign(size_t(RowCount()) * size_t(ColumnCount()), false);
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const RptGridCell& cell = m_cells[i];
+        m_rowCells[size_t(cell.row)].push_back(int(i));
+        for (int row = cell.row; row < qMin(RowCount(), cell.row + cell.rowSpan); ++row)
+            for (int column = cell.column; column < qMin(ColumnCount(), cell.column + cell.columnSpan);
+                 ++column)
+                if (row != cell.row || column != cell.column)
+                    m_covered[size_t(row) * size_t(ColumnCount()) + size_t(column)] = true;
+    }
+}
+
+bool RptTextGrid::Covered(int row, int column) const {
+    return m_covered.at(size_t(row) * size_t(ColumnCount()) + size_t(column));
+}
+
+QByteArray RptTextGrid::Png(const RptDrawItem& item) {
+    QImage picture;
+    if (!picture.loadFromData(item.image))
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 int RptTextGrid::PageEnd(int page) const {

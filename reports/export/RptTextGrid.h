@@ -42,8 +42,12 @@ public:
     // The cell that starts at the place, nullptr when none does.
     const RptGridCell* CellAt(int row, int column) const;
     QString Text(int row, int column) const;
+    // A cell that starts elsewhere spans over the place.
+    bool Covered(int row, int column) const;
     bool ColumnEmpty(int column) const;
     bool RowEmpty(int row) const;
+    // A picture item as PNG bytes; empty when the picture cannot be read.
+    static QByteArray Png(const RptDrawItem& item);
 
 private:
     std::vector<double> m_columnEdges;
@@ -53,4 +57,5 @@ private:
     std::vector<RptGridCell> m_cells;
     // Per row, the indexes of its cells.
     std::vector<std::vector<int>> m_rowCells;
+    std::vector<bool> m_covered;
 };

@@ -53,9 +53,10 @@ void RptTxtExport::Write(const RptPreparedReport& pages, const QString& fileName
                     line += u' ';
                 line += padded;
             }
-            file.Write(ToAnsi(line.trimmed().isEmpty() ? QString() : QString(line).remove(QRegularExpression(
-                                                                                   QStringLiteral("\\s+$"))) +
-                                                                          QStringLiteral("\r\n")));
+            file.Write(ToAnsi(line.trimmed().isEmpty()
+                                  ? QString()
+                                  : QString(line).remove(QRegularExpression(QStringLiteral("\\s+$"))) +
+                                        QStringLiteral("\r\n")));
         }
         Progress(page + 1, grid.PageCount());
     }

@@ -4,10 +4,8 @@
 #include "reports/engine/RptPreparedReport.h"
 #include "reports/export/RptTextGrid.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QImage>
 #include <xlsxwriter.h>
 
 namespace {
@@ -69,17 +67,6 @@ lxw_format* MakeFormat(lxw_workbook* workbook, const RptDrawItem& item) {
     return format;
 }
 
-QByteArray Png(const QByteArray& image) {
-    QImage picture;
-    if (!picture.loadFromData(image))
-        return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 void Check(lxw_error error, const QString& fileName) {
     if (error != LXW_NO_ERROR)
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, lxw_strerror(error)));
@@ -105,8 +92,8 @@ void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileNam
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1").arg(fileName));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     for (int column = 0; column < grid.ColumnCount(); ++column)
-        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), ColumnChars(grid.ColumnWidth(column)),
-                             nullptr);
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
+                             ColumnChars(grid.ColumnWidth(column)), nullptr);
     for (int row = 0; row < grid.RowCount(); ++row)
         worksheet_set_row(sheet, lxw_row_t(row), RowPoints(grid.RowHeight(row)), nullptr);
 
@@ -121,14 +108,14 @@ void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileNam
         const lxw_row_t row = lxw_row_t(cell.row);
         const lxw_col_t column = lxw_col_t(cell.column);
         if (cell.IsPicture()) {
-            images.push_back(Png(cell.item.image));
+            images.push_back(RptTextGrid::Png(cell.item));
             if (images.back().isEmpty())
                 continue;
             lxw_image_options options = {};
             options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-            worksheet_insert_image_buffer_opt(sheet, row, column,
-                                              reinterpret_cast<const unsigned char*>(images.back().constData()),
-                                              size_t(images.back().size()), &options);
+            worksheet_insert_image_buffer_opt(
+                sheet, row, column, reinterpret_cast<const unsigned char*>(images.back().constData()),
+                size_t(images.back().size()), &options);
             continue;
         }
         const QByteArray text = cell.text.toUtf8();

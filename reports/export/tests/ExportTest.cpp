@@ -80,11 +80,14 @@ TEST(RptCsvExport, ColumnsAreSeparatedBySemicolonsInWindows1250) {
     ASSERT_TRUE(csv.Export(fixture.Pages()));
     EXPECT_EQ(lastDone, 3);
     const QByteArray bytes = ReadFile(dir.filePath(QStringLiteral("eksport.csv")));
-    EXPECT_TRUE(bytes.contains("\xA3\xF3" "d\x9F;;12,50\r\n"));
+    EXPECT_TRUE(bytes.contains("\xA3\xF3"
+                               "d\x9F;;12,50\r\n"));
     EXPECT_EQ(Lines(bytes).mid(0, 3), QStringList({"Strona 1;;", ";;", "Łódź;;12,50"}));
 
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"zwykły", "zwykły"}, {"a;b", "\"a;b\""}, {"cytat \"x\"", "\"cytat \"\"x\"\"\""}, {"dwa\nwiersze", "\"dwa\nwiersze\""}};
+    const std::vector<std::pair<QString, QString>> cases = {{"zwykły", "zwykły"},
+                                                            {"a;b", "\"a;b\""},
+                                                            {"cytat \"x\"", "\"cytat \"\"x\"\"\""},
+                                                            {"dwa\nwiersze", "\"dwa\nwiersze\""}};
     for (const auto& [value, quoted] : cases)
         EXPECT_EQ(RptCsvExport::Quoted(value), quoted);
 }
@@ -113,7 +116,8 @@ TEST(RptXlsxExport, CellsFormatsAndARowBreakPerPageAreWritten) {
     xlsx.ShowDialog = false;
     ASSERT_TRUE(xlsx.Export(fixture.Pages()));
     const QByteArray sheet = ZipEntry(xlsx.FileName, "xl/worksheets/sheet1.xml");
-    const QStringList strings = XPathTexts(ZipEntry(xlsx.FileName, "xl/sharedStrings.xml"), "//x:si", {{"x", SheetNs}});
+    const QStringList strings =
+        XPathTexts(ZipEntry(xlsx.FileName, "xl/sharedStrings.xml"), "//x:si", {{"x", SheetNs}});
     const QStringList rowOne = XPathTexts(sheet, "//x:row[@r='1']/x:c/x:v", {{"x", SheetNs}});
     ASSERT_EQ(rowOne.size(), 1);
     EXPECT_EQ(strings.value(rowOne[0].toInt()), QStringLiteral("Strona 1"));
