@@ -35,8 +35,10 @@ QString CellStyle(const RptDrawItem& item) {
         style += QStringLiteral("vertical-align:bottom;");
     else if (item.alignment & Qt::AlignVCenter)
         style += QStringLiteral("vertical-align:middle;");
-    const QString border = QStringLiteral("%1px solid %2").arg(qMax(1, Px(item.frameWidth))).arg(item.frameColor.name());
-    const std::pair<QChar, const char*> sides[] = {{u'l', "left"}, {u't', "top"}, {u'r', "right"}, {u'b', "bottom"}};
+    const QString border =
+        QStringLiteral("%1px solid %2").arg(qMax(1, Px(item.frameWidth))).arg(item.frameColor.name());
+    const std::pair<QChar, const char*> sides[] = {
+        {u'l', "left"}, {u't', "top"}, {u'r', "right"}, {u'b', "bottom"}};
     for (const auto& [letter, side] : sides)
         if (item.frame.contains(letter))
             style += QStringLiteral("border-%1:%2;").arg(QString::fromLatin1(side), border);
@@ -46,11 +48,12 @@ QString CellStyle(const RptDrawItem& item) {
 QString CellContent(const RptGridCell& cell) {
     if (cell.IsPicture()) {
         const QByteArray png = RptTextGrid::Png(cell.item);
-        return png.isEmpty() ? QString()
-                             : QStringLiteral("<img src=\"data:image/png;base64,%1\" style=\"width:%2px;height:%3px\">")
-                                   .arg(QString::fromLatin1(png.toBase64()))
-                                   .arg(Px(cell.item.rect.width()))
-                                   .arg(Px(cell.item.rect.height()));
+        return png.isEmpty()
+                   ? QString()
+                   : QStringLiteral("<img src=\"data:image/png;base64,%1\" style=\"width:%2px;height:%3px\">")
+                         .arg(QString::fromLatin1(png.toBase64()))
+                         .arg(Px(cell.item.rect.width()))
+                         .arg(Px(cell.item.rect.height()));
     }
     return cell.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }
@@ -73,7 +76,9 @@ void RptHtmlExport::Write(const RptPreparedReport& pages, const QString& fileNam
         columns += QStringLiteral("<col style=\"width:%1px\">").arg(Px(grid.ColumnWidth(column)));
     }
     for (int page = 0; page < grid.PageCount(); ++page) {
-        QString html = QStringLiteral("<table style=\"width:%1px\"><colgroup>%2</colgroup>\n").arg(tableWidth).arg(columns);
+        QString html = QStringLiteral("<table style=\"width:%1px\"><colgroup>%2</colgroup>\n")
+                           .arg(tableWidth)
+                           .arg(columns);
         for (int row = grid.PageStart(page); row < grid.PageEnd(page); ++row) {
             html += QStringLiteral("<tr style=\"height:%1px\">").arg(Px(grid.RowHeight(row)));
             for (int column = 0; column < grid.ColumnCount(); ++column) {
@@ -85,10 +90,12 @@ void RptHtmlExport::Write(const RptPreparedReport& pages, const QString& fileNam
                     continue;
                 }
                 const int rowSpan = qMin(cell->rowSpan, grid.PageEnd(page) - row);
-                html += QStringLiteral("<td%1%2 style=\"%3\">%4</td>")
-                            .arg(cell->columnSpan > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell->columnSpan) : QString(),
-                                 rowSpan > 1 ? QStringLiteral(" rowspan=\"%1\"").arg(rowSpan) : QString(),
-                                 CellStyle(cell->item), CellContent(*cell));
+                html +=
+                    QStringLiteral("<td%1%2 style=\"%3\">%4</td>")
+                        .arg(cell->columnSpan > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell->columnSpan)
+                                                  : QString(),
+                             rowSpan > 1 ? QStringLiteral(" rowspan=\"%1\"").arg(rowSpan) : QString(),
+                             CellStyle(cell->item), CellContent(*cell));
             }
             html += QStringLiteral("</tr>\n");
         }

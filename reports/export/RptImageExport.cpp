@@ -25,7 +25,8 @@ QString RptImageExport::PageFileName(const QString& fileName, int page) {
 
 void RptImageExport::Write(const RptPreparedReport& pages, const QString& fileName) {
     if (!QImageWriter::supportedImageFormats().contains(m_format.toLower()))
-        throw EKvnError(QStringLiteral("Zapis obrazów %1 nie jest dostępny na tym komputerze").arg(QString::fromLatin1(m_format)));
+        throw EKvnError(QStringLiteral("Zapis obrazów %1 nie jest dostępny na tym komputerze")
+                            .arg(QString::fromLatin1(m_format)));
     const double pixelsPerMm = Dpi / 25.4;
     const RptPagePainter painter(pages);
     for (int page = 0; page < pages.Count(); ++page) {

@@ -49,7 +49,9 @@ QByteArray CellText(const RptGridCell& cell, Tables& tables) {
                    png.toHex() + "}";
         return rtf + "\\cell\n";
     }
-    rtf += QStringLiteral("{\\f%1\\fs%2\\cf%3").arg(tables.Font(item.fontFamily)).arg(qRound(item.fontSize * 2))
+    rtf += QStringLiteral("{\\f%1\\fs%2\\cf%3")
+               .arg(tables.Font(item.fontFamily))
+               .arg(qRound(item.fontSize * 2))
                .arg(tables.Color(item.color))
                .toLatin1();
     if (item.bold)
@@ -69,10 +71,13 @@ QByteArray CellDefinition(const RptGridCell* cell, int right, Tables& tables) {
         const std::pair<QChar, const char*> sides[] = {{u'l', "l"}, {u't', "t"}, {u'r', "r"}, {u'b', "b"}};
         for (const auto& [letter, side] : sides)
             if (item.frame.contains(letter))
-                rtf += QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" + QByteArray::number(qMax(1, Twips(item.frameWidth)));
+                rtf += QByteArray("\\clbrdr") + side + "\\brdrs\\brdrw" +
+                       QByteArray::number(qMax(1, Twips(item.frameWidth)));
         if (item.fill.isValid() && item.fill.alpha() > 0)
             rtf += "\\clcbpat" + QByteArray::number(tables.Color(item.fill));
-        rtf += (item.alignment & Qt::AlignBottom) ? "\\clvertalb" : (item.alignment & Qt::AlignVCenter) ? "\\clvertalc" : "\\clvertalt";
+        rtf += (item.alignment & Qt::AlignBottom)    ? "\\clvertalb"
+               : (item.alignment & Qt::AlignVCenter) ? "\\clvertalc"
+                                                     : "\\clvertalt";
     }
     return rtf + "\\cellx" + QByteArray::number(right) + '\n';
 }
@@ -110,7 +115,8 @@ void RptRtfExport::Write(const RptPreparedReport& pages, const QString& fileName
         if (page > 0)
             body += "\\pard\\page\n";
         for (int row = grid.PageStart(page); row < grid.PageEnd(page); ++row) {
-            QByteArray definitions = "\\trowd\\trgaph0\\trleft0\\trrh-" + QByteArray::number(Twips(grid.RowHeight(row))) + '\n';
+            QByteArray definitions =
+                "\\trowd\\trgaph0\\trleft0\\trrh-" + QByteArray::number(Twips(grid.RowHeight(row))) + '\n';
             QByteArray cells;
             for (int column = 0; column < grid.ColumnCount();) {
                 const RptGridCell* cell = grid.CellAt(row, column);
@@ -130,7 +136,11 @@ void RptRtfExport::Write(const RptPreparedReport& pages, const QString& fileName
         header += "{\\f" + QByteArray::number(i) + "\\fcharset238 " + Escaped(tables.fonts[i]) + ";}";
     header += "}\n{\\colortbl;";
     for (const QColor& color : tables.colors)
-        header += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(color.red()).arg(color.green()).arg(color.blue()).toLatin1();
+        header += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                      .arg(color.red())
+                      .arg(color.green())
+                      .arg(color.blue())
+                      .toLatin1();
     header += "}\n\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb567\n";
     RptExportFile file(fileName);
     file.Write(header);

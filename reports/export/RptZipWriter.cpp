@@ -30,7 +30,8 @@ RptZipWriter::~RptZipWriter() {
 
 void RptZipWriter::Add(const QString& name, const QByteArray& data, bool stored) {
     m_data.push_back(data);
-    zip_source_t* source = zip_source_buffer(m_archive, m_data.back().constData(), zip_uint64_t(m_data.back().size()), 0);
+    zip_source_t* source =
+        zip_source_buffer(m_archive, m_data.back().constData(), zip_uint64_t(m_data.back().size()), 0);
     if (!source)
         throw WriteError(m_fileName);
     const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);

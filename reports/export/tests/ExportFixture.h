@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <libxml/parser.h>
 #include <zip.h>
 
 // Three pages: a page header over two columns, an empty line under it, then rows of a town, an
@@ -55,4 +56,12 @@ inline QByteArray ZipEntry(const QString& fileName, const char* name) {
     }
     zip_close(archive);
     return data;
+}
+
+// The bytes are one sound XML document.
+inline bool WellFormed(const QByteArray& xml) {
+    xmlDoc* doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR);
+    xmlFreeDoc(doc);
+    return doc != nullptr;
 }

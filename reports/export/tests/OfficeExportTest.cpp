@@ -75,11 +75,14 @@ TEST(RptOdsExport, OneSheetPerPageWithTheCellsOfItsRows) {
     const QString file = Export(ods, fixture, dir.filePath(QStringLiteral("eksport")));
     EXPECT_TRUE(file.endsWith(QStringLiteral(".ods")));
     EXPECT_EQ(ZipEntry(file, "mimetype"), QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
+    EXPECT_TRUE(WellFormed(ZipEntry(file, "META-INF/manifest.xml")));
+    ASSERT_TRUE(WellFormed(ZipEntry(file, "content.xml")));
     const QString content = QString::fromUtf8(ZipEntry(file, "content.xml"));
     EXPECT_EQ(content.count(QStringLiteral("<table:table ")), 3);
     EXPECT_TRUE(content.contains(QStringLiteral("table:name=\"Strona 3\"")));
-    const QRegularExpression firstRow(QStringLiteral(
-        "<table:table-row[^>]*><table:table-cell [^>]*number-columns-spanned=\"2\"[^>]*><text:p[^>]*>Strona 1</text:p>"));
+    const QRegularExpression firstRow(
+        QStringLiteral("<table:table-row[^>]*><table:table-cell "
+                       "[^>]*number-columns-spanned=\"2\"[^>]*><text:p[^>]*>Strona 1</text:p>"));
     EXPECT_TRUE(firstRow.match(content).hasMatch());
     EXPECT_TRUE(content.contains(QStringLiteral(">Łódź</text:p>")));
     EXPECT_TRUE(content.contains(QStringLiteral("fo:border-left=")));
@@ -110,9 +113,12 @@ TEST(RptExportFilter, EveryOtherFormatWritesTheWholeReport) {
     const auto file = [](const QString& name) { return ReadFile(name); };
     const std::vector<Case> cases = {
         {[] { return std::make_unique<RptHtmlExport>(); }, "e.html", file, "<td colspan=\"2\""},
-        {[] { return std::make_unique<RptHtmlExport>(); }, "f.html", file, "\xC5\x81\xC3\xB3" "d\xC5\xBA</td>"},
+        {[] { return std::make_unique<RptHtmlExport>(); }, "f.html", file,
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA</td>"},
         {[] { return std::make_unique<RptExcelXmlExport>(); }, "e.xml", file, "ss:MergeAcross=\"1\""},
-        {[] { return std::make_unique<RptExcelXmlExport>(); }, "f.xml", file, "<Data ss:Type=\"String\">Strona 3</Data>"},
+        {[] { return std::make_unique<RptExcelXmlExport>(); }, "f.xml", file,
+         "<Data ss:Type=\"String\">Strona 3</Data>"},
         {[] { return std::make_unique<RptOdtExport>(); }, "e.odt",
          [](const QString& name) { return ZipEntry(name, "content.xml"); }, "<office:text>"},
         {[] { return std::make_unique<RptRtfExport>(); }, "e.rtf", file, "\\u321?\\u243?d\\u378?}\\cell"},
@@ -120,11 +126,15 @@ TEST(RptExportFilter, EveryOtherFormatWritesTheWholeReport) {
         {[] { return std::make_unique<RptImageExport>("BMP", "bmp", "Obraz BMP"); }, "e.bmp",
          [](const QString& name) { return ReadFile(RptImageExport::PageFileName(name, 3)).left(2); }, "BM"},
         {[] { return std::make_unique<RptImageExport>("JPEG", "jpg", "Obraz JPEG"); }, "e.jpg",
-         [](const QString& name) { return ReadFile(RptImageExport::PageFileName(name, 1)).left(2); }, "\xFF\xD8"},
+         [](const QString& name) { return ReadFile(RptImageExport::PageFileName(name, 1)).left(2); },
+         "\xFF\xD8"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<RptExportFilter> filter = c.make();
         const QString name = Export(*filter, fixture, dir.filePath(c.name));
         EXPECT_TRUE(c.read(name).contains(c.expected)) << c.name.toStdString();
+        if (c.name.endsWith(QStringLiteral(".xml")) || c.name.endsWith(QStringLiteral(".odt"))) {
+            EXPECT_TRUE(WellFormed(c.read(name))) << c.name.toStdString();
+        }
     }
 }
