@@ -29,7 +29,8 @@ public:
     explicit RptPreview(QWidget* parent = nullptr);
     ~RptPreview() override;
 
-    // The report whose prepared pages are shown; it must outlive its time here.
+    // The report whose prepared pages are shown; it must outlive its time here. The preview takes
+    // the report's page-added event for itself while it shows the report.
     void SetReport(RptReport* report);
     RptReport* Report() const { return m_report.data(); }
     // Prepares the report anew and shows it. False when it was cancelled (a dialog page answered

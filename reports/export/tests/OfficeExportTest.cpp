@@ -7,9 +7,11 @@
 #include "reports/export/RptOdtExport.h"
 #include "reports/export/RptRtfExport.h"
 #include "reports/export/RptTextGrid.h"
+#include "reports/export/RptXlsxExport.h"
 #include "reports/export/tests/ExportFixture.h"
 #include "testsupport/QtPrinters.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
@@ -137,4 +139,39 @@ TEST(RptExportFilter, EveryOtherFormatWritesTheWholeReport) {
             EXPECT_TRUE(WellFormed(c.read(name))) << c.name.toStdString();
         }
     }
+}
+
+TEST(RptExportFilter, PicturesTravelAsPngInEveryFormatThatHoldsThem) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    RptReport report;
+    report.LoadFromText(QStringLiteral(R"X(<report><page><band kind="title" name="T" height="20">
+        <text name="Opis" width="30">Logo</text><picture name="Logo" left="30" width="20" height="20">%1</picture>
+        </band></page></report>)X")
+                            .arg(QString::fromLatin1(bmp.toBase64())));
+    report.PrepareReport();
+    QTemporaryDir dir;
+    const auto exported = [&](RptExportFilter& filter, const QString& name) {
+        filter.FileName = dir.filePath(name);
+        filter.ShowDialog = false;
+        EXPECT_TRUE(filter.Export(report.PreparedPages()));
+        return filter.FileName;
+    };
+    const QByteArray pngMagic("\x89PNG");
+    RptXlsxExport xlsx;
+    EXPECT_TRUE(
+        ZipEntry(exported(xlsx, QStringLiteral("p.xlsx")), "xl/media/image1.png").startsWith(pngMagic));
+    RptOdsExport ods;
+    EXPECT_TRUE(ZipEntry(exported(ods, QStringLiteral("p.ods")), "Pictures/obraz1.png").startsWith(pngMagic));
+    RptOdtExport odt;
+    EXPECT_TRUE(ZipEntry(exported(odt, QStringLiteral("p.odt")), "Pictures/obraz1.png").startsWith(pngMagic));
+    RptHtmlExport html;
+    EXPECT_TRUE(
+        ReadFile(exported(html, QStringLiteral("p.html"))).contains("src=\"data:image/png;base64,iVBOR"));
+    RptRtfExport rtf;
+    EXPECT_TRUE(ReadFile(exported(rtf, QStringLiteral("p.rtf"))).contains("\\pngblip"));
 }
