@@ -1,6 +1,7 @@
 // Prepares a report of 5,000 patients with 50,000 stays (two group levels, sums, 50 lines a page:
-// about 1,100 pages) on the embedded engine and writes it to PDF. Every figure is a ratio to the
-// bare read of the same rows through an FbStatement cursor, measured in the same run.
+// about 1,100 pages) on the embedded engine, shows it in the preview control and writes it to PDF,
+// XLSX and CSV. Every figure is a ratio to the bare read of the same rows through an FbStatement
+// cursor, measured in the same run.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -10,12 +11,16 @@
 #include "platform/firebird/FbStatement.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
+#include "reports/export/RptCsvExport.h"
+#include "reports/export/RptXlsxExport.h"
+#include "reports/preview/RptPreview.h"
 #include "testsupport/db/FbTestDatabase.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cstdio>
 #include <unistd.h>
 
@@ -103,7 +108,7 @@ void Ratio(const char* what, double ms, double baseMs, const char* aim) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
     try {
         FbTestDatabase database;
@@ -162,6 +167,38 @@ int main(int argc, char** argv) {
         const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
         const double pdfMs = bench::Best(1, nullptr, [&] { report.ExportPdf(pdf); });
 
+        // The preview paints page 1 while the rest is still being prepared.
+        RptPreview preview;
+        preview.resize(1000, 800);
+        preview.show();
+        for (int i = 0; i < 20 && !(preview.windowHandle() && preview.windowHandle()->isExposed()); ++i)
+            app.processEvents();
+        preview.SetReport(&report);
+        double paintedMs = 1e300;
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer timer;
+            double painted = -1;
+            const QMetaObject::Connection connection =
+                QObject::connect(&preview, &RptPreview::PagePainted, [&](int page) {
+                    if (page == 1 && painted < 0)
+                        painted = double(timer.nsecsElapsed()) / 1e6;
+                });
+            timer.start();
+            preview.Prepare(false);
+            QObject::disconnect(connection);
+            if (painted >= 0)
+                paintedMs = std::min(paintedMs, painted);
+        }
+        const auto exportMs = [&](RptExportFilter& filter, const QString& name) {
+            filter.FileName = folder.filePath(name);
+            filter.ShowDialog = false;
+            return bench::Best(1, nullptr, [&] { filter.Export(report.PreparedPages()); });
+        };
+        RptXlsxExport xlsx;
+        const double xlsxMs = exportMs(xlsx, QStringLiteral("raport.xlsx"));
+        RptCsvExport csv;
+        const double csvMs = exportMs(csv, QStringLiteral("raport.csv"));
+
         std::printf("rows: %d (%d patients, %d stays), pages: %d, PDF: %.1f MB\n", rows,
                     patients.RecordCount(), stays.RecordCount(), pages, double(QFile(pdf).size()) / 1e6);
         std::printf("%-40s %9.1f ms    1.00x  (baseline)\n", "(a) FbStatement cursor, every value:", readMs);
@@ -169,6 +206,9 @@ int main(int argc, char** argv) {
         Ratio("(c) page 1 handed over:", firstPageMs, readMs, "  (aim <= 2x)");
         Ratio("(d) whole preparation:", prepareMs, readMs, "  (aim <= 8x)");
         Ratio("(e) PDF of all pages:", pdfMs, readMs, "  (aim <= 20x)");
+        Ratio("(f) page 1 painted by the preview:", paintedMs, readMs, "  (aim <= 2.5x)");
+        Ratio("(g) XLSX of all pages:", xlsxMs, readMs, "  (aim <= 20x)");
+        Ratio("(h) CSV of all pages:", csvMs, readMs, "  (aim <= 20x)");
         std::printf("memory of the prepared pages:  %9.1f kB per page (resident growth of the first run)\n",
                     double(memory) / 1024.0 / std::max(1, pages));
     } catch (const std::exception& error) {

@@ -218,7 +218,30 @@ bool RptReport::HasFunction(const QString& name) const {
     return false;
 }
 
-void RptReport::PrepareReport() {
+namespace {
+
+RptReport::DialogRunner& InstalledDialogRunner() {
+    static RptReport::DialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void RptReport::SetDialogRunner(DialogRunner runner) {
+    InstalledDialogRunner() = std::move(runner);
+}
+
+std::vector<RptComponent*> RptReport::DialogPages() const {
+    std::vector<RptComponent*> pages;
+    for (const auto& child : m_root->Children())
+        if (child->Element() == QStringLiteral("dialogpage"))
+            pages.push_back(child.get());
+    return pages;
+}
+
+void RptReport::PrepareReport(bool showDialogs) {
+    if (showDialogs && InstalledDialogRunner() && !DialogPages().empty() && !InstalledDialogRunner()(*this))
+        throw EKvnAbort();
     m_terminated = false;
     m_prepared.Clear();
     m_prepared.SetReportName(Name());

@@ -104,9 +104,17 @@ public:
     bool SilentMode = false;
 
     // --- Running --------------------------------------------------------------------------------
-    // Makes the pages anew (the last prepared pages go first). A Terminate() during the run ends it
-    // with EKvnAbort at the next page; errors raise EKvnError with their text.
-    void PrepareReport();
+    // Makes the pages anew (the last prepared pages go first). The dialog pages are shown first
+    // (when asked and a runner is installed); Cancel there ends the run with EKvnAbort before the
+    // pages are touched. A Terminate() during the run ends it with EKvnAbort at the next page;
+    // errors raise EKvnError with their text.
+    void PrepareReport(bool showDialogs = true);
+    // The dialog pages of the template, in order.
+    std::vector<RptComponent*> DialogPages() const;
+    // Shows a report's dialog pages and answers false on Cancel. The engine has no windows: the
+    // preview library installs the runner.
+    using DialogRunner = std::function<bool(RptReport&)>;
+    static void SetDialogRunner(DialogRunner runner);
     void Terminate() { m_terminated = true; }
     bool Terminated() const { return m_terminated; }
     RptPreparedReport& PreparedPages() { return m_prepared; }

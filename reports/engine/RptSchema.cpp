@@ -144,7 +144,9 @@ QHash<QString, Element> MakeElements() {
           Text(QStringLiteral("name")), Number(QStringLiteral("left")), Number(QStringLiteral("top")),
           Number(QStringLiteral("width"), QStringLiteral("80")),
           Number(QStringLiteral("height"), QStringLiteral("20")), Text(QStringLiteral("caption")),
-          Text(QStringLiteral("value")), Text(QStringLiteral("items"))},
+          Text(QStringLiteral("value")), Text(QStringLiteral("items")),
+          Choice(QStringLiteral("modalresult"),
+                 {QStringLiteral("none"), QStringLiteral("ok"), QStringLiteral("cancel")})},
          false});
     return all;
 }

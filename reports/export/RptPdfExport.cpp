@@ -1,0 +1,23 @@
+#include "reports/export/RptPdfExport.h"
+
+#include "platform/os/KvnShell.h"
+#include "reports/engine/RptPagePainter.h"
+
+#include <QFileInfo>
+
+void RptPdfExport::Reset() {
+    FileName.clear();
+    ShowDialog = true;
+    OpenAfterExport = true;
+}
+
+void RptPdfExport::Write(const RptPreparedReport& pages, const QString& fileName) {
+    Progress(0, pages.Count());
+    RptPagePainter(pages).ExportPdf(fileName);
+    Progress(pages.Count(), pages.Count());
+}
+
+void RptPdfExport::Finished(const QString& fileName) {
+    if (OpenAfterExport)
+        KvnShell::Open(fileName, QFileInfo(fileName).absolutePath());
+}
