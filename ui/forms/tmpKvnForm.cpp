@@ -1,6 +1,7 @@
 #include "ui/forms/tmpKvnForm.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnBackOff.h"
 #include "platform/core/KvnError.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnExceptionHandler.h"
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// How long saving a person's screen settings waits for another workstation writing the same row.
+constexpr int kScreenRowWaitMs = 5000;
 
 // Every live form, for the close cascade of a master window.
 std::vector<TkvnForm*>& LiveForms() {
@@ -365,10 +369,13 @@ void TkvnForm::SaveScreenSettings() {
     if (!module || !program || program->UserKey <= 0)
         return;
     auto query = module->NewQuery();
-    module->QuickExecSQL(*query,
-                         {QStringLiteral("UPDATE Osoby"), QStringLiteral("SET Ekran = :ekran"),
-                          QStringLiteral("WHERE klucz = :klucz")},
-                         {m_pamiecFormy->ParamText(), program->UserKey});
+    // The same person's program on another workstation may be saving its windows at this moment.
+    TKvnBackOff::RetryWhileHeld(kScreenRowWaitMs, [&] {
+        module->QuickExecSQL(*query,
+                             {QStringLiteral("UPDATE Osoby"), QStringLiteral("SET Ekran = :ekran"),
+                              QStringLiteral("WHERE klucz = :klucz")},
+                             {m_pamiecFormy->ParamText(), program->UserKey});
+    });
 }
 
 // --- Unit-level helpers ---------------------------------------------------------------------
