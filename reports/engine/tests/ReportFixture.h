@@ -12,9 +12,9 @@
 // Rows in memory: fields given as "NAME:type" (i integer, s text, f float, m memo, d date).
 inline void FillDataSet(KvnDataSet& dataSet, const QStringList& fields,
                         const std::vector<QVariantList>& rows) {
-    for (const QString& spec : fields) {
-        const QString name = spec.section(u':', 0, 0);
-        const QString type = spec.section(u':', 1, 1);
+    for (const QString& field : fields) {
+        const QString name = field.section(u':', 0, 0);
+        const QString type = field.section(u':', 1, 1);
         KvnFieldType fieldType = KvnFieldType::String;
         if (type == QStringLiteral("i"))
             fieldType = KvnFieldType::Integer;
