@@ -18,6 +18,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/KolumnyTabeli.h"
+#include "registers/RejestrDane.h"
 #include "registers/dOsobyUnit.h"
 
 namespace {
@@ -83,20 +84,6 @@ QStringList StrukturaZmian() {
     return lines;
 }
 
-void WTransakcji(QObject* sender, const std::function<void()>& work) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (db.InTransaction()) {
-        work();
-        return;
-    }
-    db.RunTransaction(
-        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
-}
-
-bool Edytowany(const KvnDataSet& d) {
-    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
-}
-
 QString Tekst(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
@@ -135,14 +122,7 @@ TdmOsoby::TdmOsoby(QObject* owner) : QObject(owner) {
 TdmOsoby::~TdmOsoby() = default;
 
 TKvnClientDataSet* TdmOsoby::NowyZbior(const QString& name, TKvnDataSetProvider*& provider) {
-    provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
-    provider->setObjectName(QStringLiteral("prv") + name);
-    auto* dataSet = new TKvnClientDataSet(this);
-    dataSet->setObjectName(name);
-    dataSet->SetProvider(provider);
-    dataSet->KvnTranslateMode = kvntrDOS852;
-    dataSet->KvnCalcMode = kvncmStandard;
-    return dataSet;
+    return NowyZbiorRejestru(this, name, provider);
 }
 
 void TdmOsoby::UtworzOsoby() {

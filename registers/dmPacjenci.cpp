@@ -22,6 +22,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbError.h"
 #include "registers/KolumnyTabeli.h"
+#include "registers/RejestrDane.h"
 #include "registers/dPacjenciSatelity.h"
 #include "registers/dPacjenciUnit.h"
 
@@ -66,10 +67,6 @@ const QStringList kStrukturaDanych = [] {
     return lines;
 }();
 
-bool Edytowany(const KvnDataSet& d) {
-    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
-}
-
 TKvnParamList* Zmienne() {
     TKvnProgram* program = TKvnProgram::Current();
     return program ? &program->Variables : nullptr;
@@ -91,17 +88,6 @@ void Przytnij(KvnField& field) {
     const QString trimmed = field.AsString().trimmed();
     if (trimmed != field.AsString())
         field.SetAsString(trimmed);
-}
-
-// Runs the work in the caller's open transaction, or in one of its own.
-void WTransakcji(QObject* sender, const std::function<void()>& work) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (db.InTransaction()) {
-        work();
-        return;
-    }
-    db.RunTransaction(
-        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
 }
 
 // The named field of the first row; null when there is none.
@@ -148,14 +134,7 @@ TdmPacjenci::TdmPacjenci(QObject* owner) : QObject(owner) {
 TdmPacjenci::~TdmPacjenci() = default;
 
 TKvnClientDataSet* TdmPacjenci::NowyZbior(const QString& name, TKvnDataSetProvider*& provider) {
-    provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
-    provider->setObjectName(QStringLiteral("prv") + name);
-    auto* dataSet = new TKvnClientDataSet(this);
-    dataSet->setObjectName(name);
-    dataSet->SetProvider(provider);
-    dataSet->KvnTranslateMode = kvntrDOS852;
-    dataSet->KvnCalcMode = kvncmStandard;
-    return dataSet;
+    return NowyZbiorRejestru(this, name, provider);
 }
 
 void TdmPacjenci::UtworzPacjentow() {

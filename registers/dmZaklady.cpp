@@ -13,25 +13,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/KolumnyTabeli.h"
+#include "registers/RejestrDane.h"
 #include "registers/dZakladyUnit.h"
-
-namespace {
-
-void WTransakcji(QObject* sender, const std::function<void()>& work) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (db.InTransaction()) {
-        work();
-        return;
-    }
-    db.RunTransaction(
-        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
-}
-
-bool Edytowany(const KvnDataSet& d) {
-    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
-}
-
-} // namespace
 
 const QStringList TdmZaklady::kStrukturaUstawien = [] {
     QStringList lines;

@@ -1,0 +1,31 @@
+#include "registers/RejestrDane.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/data/KvnDataSet.h"
+
+void WTransakcji(QObject* sender, const std::function<void()>& work) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (db.InTransaction()) {
+        work();
+        return;
+    }
+    db.RunTransaction(
+        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
+}
+
+bool Edytowany(const KvnDataSet& d) {
+    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
+}
+
+TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDataSetProvider*& provider) {
+    provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    dataSet->KvnCalcMode = kvncmStandard;
+    return dataSet;
+}

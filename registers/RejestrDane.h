@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class KvnDataSet;
+class QObject;
+class TKvnClientDataSet;
+class TKvnDataSetProvider;
+
+// What the register data modules share in handling their datasets.
+
+// Runs the work in the caller's open transaction, or in one of its own.
+void WTransakcji(QObject* sender, const std::function<void()>& work);
+
+// The dataset holds a row being edited or inserted.
+bool Edytowany(const KvnDataSet& d);
+
+// A client dataset of the register with its own provider over the session's database, owned by
+// the module; texts translated as the registers store them.
+TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDataSetProvider*& provider);
