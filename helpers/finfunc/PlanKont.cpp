@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnRecordFields.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
@@ -12,6 +13,10 @@
 namespace {
 
 const QString kObjectKinds = QStringLiteral("KMRPC");
+
+// Two accountants changing the plan at the same moment both mark its one row: the later waits
+// the earlier out instead of failing its change.
+constexpr int kPlanRowWaitMs = 5000;
 
 bool IsObjectKind(const QString& kind) {
     return kind.size() == 1 && kObjectKinds.contains(kind);
@@ -256,14 +261,18 @@ void TPlanKont::ZmienianoPlanKont() {
     m_zmiany = true;
     m_ostatniaZmiana = ServerTime();
     auto query = NewQuery();
-    QuickExecSQL(*query,
-                 {QStringLiteral("UPDATE SkladnikiKont SET zmieniano = :data"), QStringLiteral("WHERE"),
-                  QStringLiteral("  typ = 'P' AND rok = :rok AND ") + EntityCondition()},
-                 {m_ostatniaZmiana, m_rok});
-    QuickExecSQL(*query,
-                 {QStringLiteral("DELETE FROM WykazKont"), QStringLiteral("WHERE"),
-                  QStringLiteral("  rok = :rok AND ") + EntityCondition()},
-                 {m_rok});
+    TKvnBackOff::RetryWhileHeld(kPlanRowWaitMs, [&] {
+        QuickExecSQL(*query,
+                     {QStringLiteral("UPDATE SkladnikiKont SET zmieniano = :data"), QStringLiteral("WHERE"),
+                      QStringLiteral("  typ = 'P' AND rok = :rok AND ") + EntityCondition()},
+                     {m_ostatniaZmiana, m_rok});
+    });
+    TKvnBackOff::RetryWhileHeld(kPlanRowWaitMs, [&] {
+        QuickExecSQL(*query,
+                     {QStringLiteral("DELETE FROM WykazKont"), QStringLiteral("WHERE"),
+                      QStringLiteral("  rok = :rok AND ") + EntityCondition()},
+                     {m_rok});
+    });
 }
 
 bool TPlanKont::OdswiezPlanKont(bool Zawsze) {

@@ -1,5 +1,6 @@
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/nfztests/TestyNFZPola.h"
@@ -24,6 +25,10 @@ bool Settled(const QString& status) {
 bool Sent(const QString& status) {
     return status == u"WS" || status == u"PS";
 }
+
+// Two workstations saving data of one stay at the same moment both mark its change rows: the
+// later waits the earlier out instead of failing a save that is otherwise sound.
+constexpr int kStatusRowWaitMs = 5000;
 
 const QString kNoDelete = QStringLiteral("\n\rUsunięcie danych nie jest możliwe !");
 
@@ -326,19 +331,21 @@ void TobjTestyNFZiPodpisu::AkcjaAfterPost(bool ARozliczenie, int ADotyczyPE, boo
     const auto query = NewQuery();
     for (const auto& status : m_statusy) {
         if (!FBlokadaZapisuZmianDlaNFZ) {
-            if (ARozliczenie)
-                QuickExecSQL(*query,
-                             {QStringLiteral("UPDATE HistoriaXML"), QStringLiteral("SET"),
-                              QStringLiteral("  ostatnia_zmiana = :ostatnia_zmiana,"),
-                              QStringLiteral("  ostatnia_zmiana_rozl = :ostatnia_zmiana_rozl"),
-                              QStringLiteral("WHERE klucz = :klucz")},
-                             {moment, moment, status->Historia});
-            else
-                QuickExecSQL(*query,
-                             {QStringLiteral("UPDATE HistoriaXML"), QStringLiteral("SET"),
-                              QStringLiteral("  ostatnia_zmiana = :ostatnia_zmiana"),
-                              QStringLiteral("WHERE klucz = :klucz")},
-                             {moment, status->Historia});
+            TKvnBackOff::RetryWhileHeld(kStatusRowWaitMs, [&] {
+                if (ARozliczenie)
+                    QuickExecSQL(*query,
+                                 {QStringLiteral("UPDATE HistoriaXML"), QStringLiteral("SET"),
+                                  QStringLiteral("  ostatnia_zmiana = :ostatnia_zmiana,"),
+                                  QStringLiteral("  ostatnia_zmiana_rozl = :ostatnia_zmiana_rozl"),
+                                  QStringLiteral("WHERE klucz = :klucz")},
+                                 {moment, moment, status->Historia});
+                else
+                    QuickExecSQL(*query,
+                                 {QStringLiteral("UPDATE HistoriaXML"), QStringLiteral("SET"),
+                                  QStringLiteral("  ostatnia_zmiana = :ostatnia_zmiana"),
+                                  QStringLiteral("WHERE klucz = :klucz")},
+                                 {moment, status->Historia});
+            });
         }
         if (ABezPodpisu)
             continue;
@@ -360,7 +367,7 @@ void TobjTestyNFZiPodpisu::AkcjaAfterPost(bool ARozliczenie, int ADotyczyPE, boo
             }
             sql << QStringLiteral("       P2.Klucz_danych = :klucz )");
             params << dataKey;
-            QuickExecSQL(*query, sql, params);
+            TKvnBackOff::RetryWhileHeld(kStatusRowWaitMs, [&] { QuickExecSQL(*query, sql, params); });
         };
         markItem(ADotyczyPE, ATypDanychPE);
         if (ADotyczyPE > 0)

@@ -5,6 +5,7 @@
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/db/HeldRowWrite.h"
 
 namespace {
 
@@ -143,6 +144,17 @@ TEST_F(PlanKontTest, ChangesOfAnotherWorkstationArePickedUp) {
     EXPECT_TRUE(plan.OdswiezPlanKont(false));
     EXPECT_FALSE(plan.ZmianyPlanuKont());
     Db().Exec("UPDATE SkladnikiKont SET NAZWA = 'Usługi obce' WHERE KLUCZ = 21");
+}
+
+// Another accountant marking the plan changed at the same moment: the change waits for that
+// write instead of failing.
+TEST_F(PlanKontTest, MarkingThePlanChangedWaitsOutAnotherWorkstation) {
+    TPlanKont plan(0, 2024);
+    HeldRowWrite other(Db().Connection(),
+                       "UPDATE SkladnikiKont SET ZMIENIANO = CURRENT_TIMESTAMP WHERE KLUCZ = 1");
+    other.CommitAfter(300);
+    EXPECT_NO_THROW(plan.ZmienianoPlanKont());
+    EXPECT_TRUE(plan.ZmianyPlanuKont());
 }
 
 TEST_F(PlanKontTest, ComponentsNameTheirObjects) {

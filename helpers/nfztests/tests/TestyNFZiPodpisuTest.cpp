@@ -4,6 +4,7 @@
 #include "helpers/nfztests/gZmianyDlaNFZ.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/db/HeldRowWrite.h"
 
 namespace {
 
@@ -108,6 +109,21 @@ TEST_F(GuardTest, ConfirmedChangeIsRecordedAndNotAskedAgain) {
     Db().Exec("UPDATE HistoriaXML SET OSTATNIO_WYSLANE = DATEADD(1 DAY TO OSTATNIA_ZMIANA)");
     guard.WyczyscStatusyPobytu();
     EXPECT_THROW(Edit(guard), EKvnAbort);
+}
+
+// A nurse and a doctor saving data of one stay at the same moment both mark its change row: the
+// later save waits for the earlier instead of failing.
+TEST_F(GuardTest, ChangeTimeWaitsOutAnotherWorkstation) {
+    Register("WS");
+    guard.SetZmianyPoWysylceNFZ(true);
+    const auto window = Window({{true, false}});
+    const QString before = LastChange();
+    Edit(guard);
+    HeldRowWrite other(Db().Connection(),
+                       "UPDATE HistoriaXML SET OSTATNIA_ZMIANA = OSTATNIA_ZMIANA WHERE KLUCZ = 1");
+    other.CommitAfter(300);
+    EXPECT_NO_THROW(guard.AkcjaAfterPost(false, 0, true, true, ""));
+    EXPECT_NE(LastChange(), before);
 }
 
 TEST_F(GuardTest, SettledData) {
