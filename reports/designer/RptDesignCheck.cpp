@@ -1,0 +1,102 @@
+#include "reports/designer/RptDesignCheck.h"
+
+#include "platform/core/KvnError.h"
+#include "reports/engine/RptComponent.h"
+#include "reports/engine/RptReport.h"
+#include "reports/engine/RptTemplateXml.h"
+
+#include <QJSEngine>
+#include <QRegularExpression>
+
+namespace RptDesignCheck {
+namespace {
+
+// The code is wrapped in a function expression that is made but never called: evaluating it only
+// compiles the code, so a check runs nothing the user wrote.
+Fault Compile(const QString& prefix, const QString& code, const QString& suffix) {
+    QJSEngine engine;
+    const QJSValue result = engine.evaluate(prefix + QStringLiteral("\n") + code + suffix);
+    if (!result.isError())
+        return {};
+    Fault fault;
+    fault.line = qMax(1, result.property(QStringLiteral("lineNumber")).toInt() - 1);
+    fault.message = result.property(QStringLiteral("message")).toString();
+    return fault;
+}
+
+// The element whose template line is the one the loader named.
+const RptComponent* AtLine(const RptComponent& root, int line) {
+    const RptComponent* found = nullptr;
+    const_cast<RptComponent&>(root).Walk([&](RptComponent& component) {
+        if (component.Line() <= line && component.Line() > 0)
+            found = &component;
+    });
+    return found;
+}
+
+} // namespace
+
+QString Fault::Text() const {
+    return QStringLiteral("Wiersz %1: %2").arg(line).arg(message);
+}
+
+Fault CheckStatements(const QString& code) {
+    return Compile(QStringLiteral("(function (Sender) {"), code, QStringLiteral("\n})"));
+}
+
+Fault CheckExpression(const QString& expression) {
+    return Compile(QStringLiteral("(function () { return ("), expression, QStringLiteral("\n); })"));
+}
+
+std::vector<Fault> Check(const RptComponent& root) {
+    std::vector<Fault> faults;
+    static const QStringList events = {QStringLiteral("onbeforeprint"), QStringLiteral("onafterdata"),
+                                       QStringLiteral("onstart"), QStringLiteral("onstop")};
+    const auto visit = [&](const RptComponent& component) {
+        if (component.Element() == QStringLiteral("script")) {
+            Fault fault = CheckStatements(component.Content());
+            if (!fault.message.isEmpty())
+                faults.push_back(fault);
+            return;
+        }
+        for (const QString& event : events) {
+            if (!RptSchema::FindAttribute(component.Schema(), event) || component.Attr(event).isEmpty())
+                continue;
+            Fault fault = CheckStatements(component.Attr(event));
+            if (fault.message.isEmpty())
+                continue;
+            fault.component = component.Name();
+            fault.attribute = event;
+            faults.push_back(fault);
+        }
+    };
+    visit(root);
+    const_cast<RptComponent&>(root).Walk([&](RptComponent& component) { visit(component); });
+    if (!faults.empty())
+        return faults;
+
+    // What only the engine knows how to read (fields with quoted names, aggregates, texts with
+    // [expressions]) is checked by its loader on a report of its own.
+    const QString text = RptTemplateXml::Write(root);
+    try {
+        RptReport scratch;
+        scratch.LoadFromText(text);
+    } catch (const EKvnError& error) {
+        static const QRegularExpression pattern(QStringLiteral("wiersz (\\d+): (.*)$"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = pattern.match(error.Message());
+        Fault fault;
+        fault.message = match.hasMatch() ? match.captured(2) : error.Message();
+        fault.line = 1;
+        if (match.hasMatch()) {
+            // The same text read again carries the line every element begins on.
+            const auto lines = RptTemplateXml::Read(text);
+            if (const RptComponent* component = AtLine(*lines, match.captured(1).toInt()))
+                fault.component = component->Name();
+        }
+        faults.push_back(fault);
+    }
+    return faults;
+}
+
+} // namespace RptDesignCheck

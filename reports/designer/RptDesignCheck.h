@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class RptComponent;
+
+// The check of a design before it is used: the report's script and the events are compiled (never
+// run) to find syntax errors with their line inside the code; then the whole template goes through
+// the engine's own loader, which also compiles every expression and condition.
+namespace RptDesignCheck {
+
+struct Fault {
+    // The element at fault ("" for the report's script), the attribute ("" for a script or the
+    // text of an object) and the line inside that code (from 1).
+    QString component;
+    QString attribute;
+    int line = 0;
+    QString message;
+    // "Wiersz 3: …" as the designer shows it.
+    QString Text() const;
+};
+
+// A syntax error of JavaScript statements (line from 1), or an empty fault when they compile.
+Fault CheckStatements(const QString& code);
+// A syntax error of one expression.
+Fault CheckExpression(const QString& expression);
+// Every fault of the design (the engine's loader stops at its first).
+std::vector<Fault> Check(const RptComponent& root);
+
+} // namespace RptDesignCheck

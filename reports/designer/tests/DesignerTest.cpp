@@ -1,0 +1,516 @@
+#include "framework/program/KvnInteraction.h"
+#include "reports/designer/RptDataTree.h"
+#include "reports/designer/RptDesignCanvas.h"
+#include "reports/designer/RptDesignDocument.h"
+#include "reports/designer/RptDesigner.h"
+#include "reports/designer/RptPropertyGrid.h"
+#include "reports/designer/RptVariablesDialog.h"
+#include "reports/engine/RptComponent.h"
+#include "reports/engine/RptDataSource.h"
+#include "reports/engine/RptReport.h"
+#include "reports/engine/tests/ReportFixture.h"
+#include "reports/preview/RptPreview.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A printout as a window builds it in: a title, the patients' rows, a page footer with the page
+// number, a variable of the conditions and a function of the window.
+const QString Patients = QStringLiteral(R"X(<report name="Lista pacjentów" description="Pacjenci oddziału">
+  <variable name="Oddzial" category="WarunkiRaportu" expression="'Interna'"/>
+  <page name="Page1">
+    <band kind="title" name="Title1" height="10">
+      <text name="Tytul" width="120" height="8" size="14" bold="true">Lista pacjentów</text>
+    </band>
+    <band kind="masterdata" name="MasterData1" source="Pacjent" height="6">
+      <text name="Nazwisko" width="60" source="Pacjent" field="NAZWISKO"/>
+      <text name="Imie" left="62" width="40">[Pacjent.IMIE]</text>
+    </band>
+    <band kind="pagefooter" name="PageFooter1" height="6">
+      <text name="Strona" left="150" width="40" halign="right">Strona [Page]</text>
+    </band>
+  </page>
+</report>)X");
+
+struct Fixture {
+    KvnDataSet dataSet;
+    RptDataSource source{QStringLiteral("Pacjent"), &dataSet};
+    RptReport report;
+    Fixture() {
+        FillDataSet(dataSet, {"NAZWISKO:s", "IMIE:s"},
+                    {{"Kowalski", "Jan"}, {"Nowak", "Anna"}, {"Wiśniewska", "Ewa"}});
+        report.AddDataSource(&source);
+        report.AddFunction(QStringLiteral("function Slownie(wartosc: double): string"), QStringLiteral("VornFunc"),
+                           QStringLiteral("kwota słownie"));
+        report.AddFunction(QStringLiteral("function Wiek(pesel: string): integer"), QStringLiteral("VornFunc"));
+        report.OnUserFunction = [](const QString&, const QVariantList&) { return QVariant(QStringLiteral("x")); };
+        report.LoadFromText(Patients);
+    }
+};
+
+// Runs the designer through KvnModal, shown as a user sees it, and works it in one step.
+bool Design(RptReport& report, const std::function<void(RptDesigner&)>& work, KvnModalScope& modal) {
+    modal.Next([work](QWidget& window) {
+        auto& designer = dynamic_cast<RptDesigner&>(window);
+        designer.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&designer));
+        work(designer);
+        QApplication::processEvents();
+        return designer.result() == QDialog::Accepted;
+    });
+    return RptDesigner::Edit(report);
+}
+
+QPoint CentreOf(RptDesigner& designer, const QString& name) {
+    const RptComponent* component = designer.Document().Find(name);
+    return component ? designer.Canvas().RectOf(*component).center().toPoint() : QPoint();
+}
+
+void ClickOn(RptDesigner& designer, const QString& name) {
+    QTest::mouseClick(&designer.Canvas(), Qt::LeftButton, Qt::NoModifier, CentreOf(designer, name));
+    QApplication::processEvents();
+}
+
+QStringList DifferentLines(const QString& before, const QString& after) {
+    const QStringList a = before.split(u'\n');
+    const QStringList b = after.split(u'\n');
+    QStringList lines;
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            lines << a.value(i) + QStringLiteral(" => ") + b.value(i);
+    return lines;
+}
+
+} // namespace
+
+TEST(RptDesigner, CancelLeavesTheReportAsItWasAskingOnlyWhenSomethingChanged) {
+    struct Case {
+        const char* name;
+        bool change;
+        std::vector<bool> answers; // to "Czy porzucić zmiany w projekcie raportu ?"
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", false, {}, true},
+        {"changed, discard", true, {true}, true},
+        {"changed, keep designing, then discard", true, {false, true}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        KvnInteractionScope interaction;
+        for (bool answer : test.answers)
+            interaction.Script().AnswerNext(answer);
+        Fixture fixture;
+        const QString before = fixture.report.SaveToText();
+        KvnModalScope modal;
+        const bool ok = Design(
+            fixture.report,
+            [&](RptDesigner& designer) {
+                if (test.change) {
+                    ClickOn(designer, QStringLiteral("Imie"));
+                    QTest::keyClick(&designer.Canvas(), Qt::Key_Right);
+                    QTest::keyClick(&designer.Canvas(), Qt::Key_Down, Qt::ShiftModifier);
+                }
+                designer.reject();
+                if (test.answers.size() > 1) {
+                    EXPECT_TRUE(designer.isVisible());
+                    designer.reject();
+                }
+                EXPECT_FALSE(designer.isVisible());
+            },
+            modal);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fixture.report.SaveToText(), before);
+        EXPECT_EQ(interaction.Script().Questions(),
+                  QStringList(qsizetype(test.answers.size()),
+                              QStringLiteral("Czy porzucić zmiany w projekcie raportu ?")));
+    }
+}
+
+TEST(RptDesigner, ACaptionChangedThroughThePropertiesDiffersInThatTextOnly) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    const QString before = fixture.report.SaveToText();
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            ClickOn(designer, QStringLiteral("Tytul"));
+            ASSERT_EQ(designer.Properties().ComponentName(), QStringLiteral("Tytul"));
+            auto* edit = qobject_cast<QLineEdit*>(designer.Properties().Editor(QString()));
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Pacjenci - oddzial B"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fixture.report.FindObject(QStringLiteral("Tytul"))->Content(), QStringLiteral("Pacjenci - oddzial B"));
+    const QStringList changed = DifferentLines(before, fixture.report.SaveToText());
+    ASSERT_EQ(changed.size(), 1);
+    QString expected = changed.first().section(QStringLiteral(" => "), 0, 0);
+    expected.replace(QStringLiteral(">Lista pacjentów<"), QStringLiteral(">Pacjenci - oddzial B<"));
+    EXPECT_EQ(changed.first().section(QStringLiteral(" => "), 1), expected);
+    EXPECT_TRUE(interaction.Script().Questions().isEmpty());
+}
+
+TEST(RptDesigner, AFieldDroppedOnTheMasterBandBecomesATextBoundToIt) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            QTreeWidgetItem* source =
+                RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")), QStringLiteral("Pacjent"));
+            QTreeWidgetItem* field = RptDataTree::Child(source, QStringLiteral("NAZWISKO"));
+            ASSERT_NE(field, nullptr);
+            const QModelIndex index = designer.DataTree().indexFromItem(field);
+            std::unique_ptr<QMimeData> mime(designer.DataTree().model()->mimeData({index}));
+            ASSERT_NE(mime, nullptr);
+            const RptComponent* band = designer.Document().Find(QStringLiteral("MasterData1"));
+            const QRectF body = designer.Canvas().RectOf(*band);
+            const QPointF at(body.left() + 120 * designer.Canvas().PixelsPerMm(), body.top() + 2);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&designer.Canvas(), &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&designer.Canvas(), &drop);
+            ASSERT_EQ(designer.Canvas().Selection().size(), 1);
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    const std::vector<RptComponent*> objects =
+        fixture.report.Objects(*fixture.report.FindObject(QStringLiteral("MasterData1")));
+    ASSERT_EQ(objects.size(), 3u);
+    const RptComponent& made = *objects.back();
+    EXPECT_EQ(made.Element(), QStringLiteral("text"));
+    EXPECT_EQ(made.Attr(QStringLiteral("source")), QStringLiteral("Pacjent"));
+    EXPECT_EQ(made.Attr(QStringLiteral("field")), QStringLiteral("NAZWISKO"));
+    EXPECT_DOUBLE_EQ(made.Left(), 120);
+    fixture.report.PrepareReport(false);
+    EXPECT_EQ(AllTexts(fixture.report.PreparedPages()).count(QStringLiteral("Nowak")), 2);
+}
+
+TEST(RptDesigner, ANewReportIsA4PortraitWithMarginsOf10mmAndArial10) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            designer.NewReport();
+            ASSERT_FALSE(designer.AddBand(QStringLiteral("masterdata")).isEmpty());
+            ASSERT_FALSE(designer.AddObject(QStringLiteral("text")).isEmpty());
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(fixture.report.Pages().size(), 1u);
+    const RptComponent& page = *fixture.report.Pages().front();
+    EXPECT_EQ(page.Attr(QStringLiteral("paper")), QStringLiteral("A4"));
+    EXPECT_EQ(page.Attr(QStringLiteral("orientation")), QStringLiteral("portrait"));
+    for (const char* margin : {"leftmargin", "topmargin", "rightmargin", "bottommargin"})
+        EXPECT_DOUBLE_EQ(page.AttrNumber(QString::fromLatin1(margin)), 10) << margin;
+    const RptComponent* band = fixture.report.FirstMasterData();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->Attr(QStringLiteral("source")), QStringLiteral("Pacjent"));
+    const RptComponent& text = *fixture.report.Objects(*band).front();
+    EXPECT_EQ(text.Attr(QStringLiteral("font")), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(text.AttrNumber(QStringLiteral("size")), 10);
+    EXPECT_TRUE(fixture.report.Variables().isEmpty());
+}
+
+TEST(RptDesigner, AMoveByMouseIsUndoneAndRedone) {
+    KvnInteractionScope interaction;
+    interaction.Script().AnswerNext(true);
+    Fixture fixture;
+    KvnModalScope modal;
+    Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            RptDesignCanvas& canvas = designer.Canvas();
+            const QPoint from = CentreOf(designer, QStringLiteral("Imie"));
+            const double ppm = canvas.PixelsPerMm();
+            const QPoint to = from + QPoint(int(std::lround(20 * ppm)), int(std::lround(1 * ppm)));
+            QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, from);
+            QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&canvas, &move);
+            QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, to);
+            QApplication::processEvents();
+            const auto place = [&] {
+                const RptComponent* imie = designer.Document().Find(QStringLiteral("Imie"));
+                return QPointF(imie->Left(), imie->Top());
+            };
+            // The grid of 1 mm takes the move to whole millimetres.
+            EXPECT_EQ(place(), QPointF(82, 1));
+            EXPECT_EQ(designer.Document().UndoStack().count(), 1);
+            designer.ActionUndo()->trigger();
+            EXPECT_EQ(place(), QPointF(62, 0));
+            designer.ActionRedo()->trigger();
+            EXPECT_EQ(place(), QPointF(82, 1));
+            // Keys move in grid steps; without the grid in tenths of a millimetre.
+            ClickOn(designer, QStringLiteral("Imie"));
+            QTest::keyClick(&canvas, Qt::Key_Left);
+            EXPECT_EQ(place(), QPointF(81, 1));
+            designer.ActionSnap()->trigger();
+            QTest::keyClick(&canvas, Qt::Key_Up);
+            EXPECT_EQ(place(), QPointF(81, 0.9));
+            designer.ActionUndo()->trigger();
+            designer.ActionUndo()->trigger();
+            EXPECT_EQ(place(), QPointF(82, 1));
+            designer.reject();
+        },
+        modal);
+}
+
+TEST(RptDesigner, AScriptThatDoesNotCompileIsMarkedAtItsLineAndOKAsksFirst) {
+    KvnInteractionScope interaction;
+    interaction.Script().AnswerNext(false);
+    Fixture fixture;
+    const QString before = fixture.report.SaveToText();
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            designer.ScriptEditor().setFocus();
+            designer.ScriptEditor().setPlainText(
+                QStringLiteral("function Podwoj(x) {\n  return x * 2;\n}\nfunction Zle() {\n  var a = ;\n}\n"));
+            designer.accept();
+            EXPECT_TRUE(designer.isVisible());
+            EXPECT_NE(designer.result(), QDialog::Accepted);
+            EXPECT_TRUE(designer.StatusLine().text().contains(QStringLiteral("Wiersz 5")))
+                << designer.StatusLine().text().toStdString();
+            const QList<QTextEdit::ExtraSelection> marks = designer.ScriptEditor().extraSelections();
+            ASSERT_EQ(marks.size(), 1);
+            EXPECT_EQ(marks.first().cursor.block().blockNumber(), 4);
+
+            // Mended, the design is taken.
+            designer.ScriptEditor().setPlainText(
+                QStringLiteral("function Podwoj(x) {\n  return x * 2;\n}\n"));
+            designer.accept();
+        },
+        modal);
+    EXPECT_EQ(interaction.Script().Questions(),
+              QStringList{QStringLiteral("Raport zawiera błędy. Czy mimo to zakończyć projektowanie ?")});
+    ASSERT_TRUE(ok);
+    EXPECT_NE(fixture.report.SaveToText(), before);
+    EXPECT_EQ(fixture.report.Evaluator().Evaluate(QStringLiteral("Podwoj(21)"), nullptr).toInt(), 42);
+}
+
+TEST(RptDesigner, AnExpressionOrEventThatDoesNotCompileIsMarkedOnItsObject) {
+    struct Case {
+        const char* name;
+        QString attribute;
+        QString value;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"text", QString(), QStringLiteral("Strona [Page +]"), QStringLiteral("Strona")},
+        {"event", QStringLiteral("onbeforeprint"), QStringLiteral("if (Sender.Visible {"),
+         QStringLiteral("Strona.onbeforeprint, Wiersz 1")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        KvnInteractionScope interaction;
+        interaction.Script().AnswerNext(false);
+        interaction.Script().AnswerNext(true);
+        Fixture fixture;
+        KvnModalScope modal;
+        Design(
+            fixture.report,
+            [&](RptDesigner& designer) {
+                ClickOn(designer, QStringLiteral("Strona"));
+                designer.Properties().Apply(test.attribute, test.value);
+                designer.accept();
+                EXPECT_TRUE(designer.isVisible());
+                EXPECT_TRUE(designer.StatusLine().text().startsWith(test.status))
+                    << designer.StatusLine().text().toStdString();
+                const QList<QTreeWidgetItem*> items =
+                    designer.ObjectTree().findItems(QStringLiteral("Strona (text)"), Qt::MatchRecursive);
+                ASSERT_EQ(items.size(), 1);
+                EXPECT_EQ(items.first()->foreground(0).color(), QColor(Qt::red));
+                designer.reject();
+            },
+            modal);
+    }
+}
+
+TEST(RptDesigner, AVariableAddedInItsCategoryIsListedByTheReport) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [&modal](RptDesigner& designer) {
+            modal.Next([](QWidget& window) {
+                auto& dialog = dynamic_cast<RptVariablesDialog&>(window);
+                EXPECT_EQ(dialog.Table()->rowCount(), 1);
+                dialog.AddRow({QStringLiteral("DataOd"), QStringLiteral("WarunkiRaportu"),
+                               QStringLiteral("'2026-01-01'")});
+                dialog.AddRow({QStringLiteral("Tytul2"), QString(), QStringLiteral("'Zestawienie'")});
+                dialog.accept();
+                return dialog.result() == QDialog::Accepted;
+            });
+            ASSERT_TRUE(designer.EditVariables());
+            QApplication::processEvents();
+            QTreeWidgetItem* category = RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Zmienne")),
+                                                           QStringLiteral("WarunkiRaportu"));
+            ASSERT_NE(category, nullptr);
+            EXPECT_NE(RptDataTree::Child(category, QStringLiteral("DataOd")), nullptr);
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fixture.report.Variables(QStringLiteral("WarunkiRaportu")),
+              (QStringList{QStringLiteral("Oddzial"), QStringLiteral("DataOd")}));
+    EXPECT_EQ(fixture.report.VariableValue(QStringLiteral("DataOd")).toString(), QStringLiteral("2026-01-01"));
+    EXPECT_TRUE(fixture.report.HasVariable(QStringLiteral("Tytul2")));
+}
+
+TEST(RptDesigner, TheFunctionTreeShowsTheWindowsFunctionsByCategoryWithTheirDeclarations) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    RptDesigner designer(fixture.report);
+    QTreeWidgetItem* category =
+        RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Funkcje")), QStringLiteral("VornFunc"));
+    ASSERT_NE(category, nullptr);
+    QStringList declarations;
+    for (int i = 0; i < category->childCount(); ++i)
+        declarations << category->child(i)->text(0);
+    EXPECT_EQ(declarations, (QStringList{QStringLiteral("function Slownie(wartosc: double): string"),
+                                         QStringLiteral("function Wiek(pesel: string): integer")}));
+    EXPECT_EQ(category->child(0)->text(1), QStringLiteral("kwota słownie"));
+    QTreeWidgetItem* system = designer.DataTree().Branch(QStringLiteral("Wartości systemowe"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(RptDataTree::Child(system, QStringLiteral("TotalPages")), nullptr);
+    EXPECT_NE(RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")), QStringLiteral("Pacjent")),
+              nullptr);
+}
+
+TEST(RptDesigner, ThePreviewPreparesTheDesignWithTheWindowsDataAndKeepsTheDesignerOpen) {
+    KvnInteractionScope interaction;
+    interaction.Script().AnswerNext(true);
+    Fixture fixture;
+    const QString before = fixture.report.SaveToText();
+    KvnModalScope modal;
+    QStringList texts;
+    Design(
+        fixture.report,
+        [&](RptDesigner& designer) {
+            ClickOn(designer, QStringLiteral("Tytul"));
+            designer.Properties().Apply(QString(), QStringLiteral("Projekt w toku"));
+            modal.Next([&](QWidget& window) {
+                auto* preview = window.findChild<RptPreview*>();
+                EXPECT_NE(preview, nullptr);
+                if (preview && preview->Report()) {
+                    EXPECT_EQ(preview->PageCount(), 1);
+                    texts = AllTexts(preview->Report()->PreparedPages());
+                }
+                return false;
+            });
+            designer.Preview();
+            EXPECT_TRUE(designer.isVisible());
+            designer.reject();
+        },
+        modal);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Projekt w toku"), QStringLiteral("Kowalski"),
+                                  QStringLiteral("Jan"), QStringLiteral("Nowak"), QStringLiteral("Anna"),
+                                  QStringLiteral("Wiśniewska"), QStringLiteral("Ewa"), QStringLiteral("Strona 1")}));
+    EXPECT_EQ(fixture.report.SaveToText(), before);
+    EXPECT_EQ(fixture.report.PreparedPages().Count(), 0);
+}
+
+TEST(RptDesigner, ATemplateFileIsSavedAndOpenedAndAnythingElseIsRefusedWithTheLoadersMessage) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    QTemporaryDir dir;
+    RptDesigner designer(fixture.report);
+    const QString path = dir.filePath(QStringLiteral("lista"));
+    ASSERT_TRUE(designer.SaveTemplate(path));
+    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".xml")));
+
+    QFile other(dir.filePath(QStringLiteral("inny.xml")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<html><body>nie raport</body></html>");
+    other.close();
+    designer.NewReport();
+    const QString empty = designer.Document().Text();
+    EXPECT_FALSE(designer.OpenTemplate(other.fileName()));
+    EXPECT_EQ(designer.Document().Text(), empty);
+    ASSERT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(interaction.Script().Messages().first().startsWith(QStringLiteral("Błąd w definicji raportu, wiersz 1:")))
+        << interaction.Script().Messages().first().toStdString();
+
+    ASSERT_TRUE(designer.OpenTemplate(path + QStringLiteral(".xml")));
+    EXPECT_EQ(designer.Document().Text(), fixture.report.SaveToText());
+    designer.ActionUndo()->trigger();
+    EXPECT_EQ(designer.Document().Text(), empty);
+}
+
+TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReordered) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    RptDesigner designer(fixture.report);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    ClickOn(designer, QStringLiteral("Nazwisko"));
+    QTest::mouseClick(&designer.Canvas(), Qt::LeftButton, Qt::ShiftModifier, CentreOf(designer, QStringLiteral("Imie")));
+    ASSERT_EQ(designer.Canvas().Selection(), (QStringList{QStringLiteral("Nazwisko"), QStringLiteral("Imie")}));
+    designer.CopySelection();
+    designer.Paste();
+    const QStringList pasted = designer.Canvas().Selection();
+    ASSERT_EQ(pasted.size(), 2);
+    const RptComponent* band = designer.Document().Find(QStringLiteral("MasterData1"));
+    EXPECT_EQ(band->Children().size(), 4u);
+    EXPECT_EQ(designer.Document().Find(pasted.first())->Attr(QStringLiteral("field")), QStringLiteral("NAZWISKO"));
+
+    designer.Canvas().SetSelection({QStringLiteral("Nazwisko"), QStringLiteral("Imie")});
+    designer.AlignSelection(RptDesigner::Align::SameWidth);
+    EXPECT_DOUBLE_EQ(designer.Document().Find(QStringLiteral("Imie"))->Width(), 60);
+
+    designer.Canvas().SetSelection(pasted);
+    designer.DeleteSelection();
+    EXPECT_EQ(designer.Document().Find(QStringLiteral("MasterData1"))->Children().size(), 2u);
+
+    const QString header = designer.AddBand(QStringLiteral("pageheader"));
+    const auto kinds = [&] {
+        QStringList list;
+        for (const auto& child : designer.Canvas().Page()->Children())
+            list << child->Attr(QStringLiteral("kind"));
+        return list;
+    };
+    EXPECT_EQ(kinds(), (QStringList{"title", "pageheader", "masterdata", "pagefooter"}));
+    designer.MoveBand(1);
+    EXPECT_EQ(kinds(), (QStringList{"title", "masterdata", "pageheader", "pagefooter"}));
+    const QString group = designer.AddBand(QStringLiteral("groupheader"));
+    designer.Properties().Apply(QStringLiteral("condition"), QStringLiteral("Pacjent.NAZWISKO"));
+    auto* drill = designer.Properties().Editor(QStringLiteral("drilldown"));
+    ASSERT_NE(drill, nullptr);
+    qobject_cast<QAbstractButton*>(drill)->click();
+    EXPECT_TRUE(RptReport::DrillDown(*designer.Document().Find(group)));
+    designer.DeleteSelection();
+    EXPECT_EQ(designer.Document().Find(group), nullptr);
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+}
