@@ -19,8 +19,8 @@ const QString RptDesignCanvas::FieldMimeType = QStringLiteral("application/x-kvn
 
 namespace {
 
-constexpr double Sheet = 12;  // pixels around the sheet
-constexpr double Handle = 6;  // the side of the resize handle in pixels
+constexpr double Sheet = 12; // pixels around the sheet
+constexpr double Handle = 6; // the side of the resize handle in pixels
 
 QString BandCaption(const RptComponent& band) {
     static const QHash<QString, QString> captions = {
@@ -114,6 +114,14 @@ void RptDesignCanvas::SetSelection(const QStringList& names) {
     emit SelectionChanged();
 }
 
+void RptDesignCanvas::Rename(const QString& from, const QString& to) {
+    for (QString& name : m_selection)
+        if (name.compare(from, Qt::CaseInsensitive) == 0)
+            name = to;
+    if (m_band.compare(from, Qt::CaseInsensitive) == 0)
+        m_band = to;
+}
+
 std::vector<RptComponent*> RptDesignCanvas::SelectedObjects() const {
     std::vector<RptComponent*> objects;
     for (const QString& name : m_selection)
@@ -191,9 +199,8 @@ QSize RptDesignCanvas::sizeHint() const {
 
 void RptDesignCanvas::Relayout() {
     const QSize size = sizeHint();
-    if (parentWidget() && parentWidget()->inherits("QScrollArea"))
-        resize(size);
     setMinimumSize(size);
+    resize(size);
     update();
 }
 
@@ -323,11 +330,11 @@ void RptDesignCanvas::PaintObject(QPainter& painter, const RptComponent& object,
             text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         int flags = Qt::TextWordWrap;
         const QString halign = object.Attr(QStringLiteral("halign"));
-        flags |= halign == QStringLiteral("center") ? Qt::AlignHCenter
+        flags |= halign == QStringLiteral("center")  ? Qt::AlignHCenter
                  : halign == QStringLiteral("right") ? Qt::AlignRight
                                                      : Qt::AlignLeft;
         const QString valign = object.Attr(QStringLiteral("valign"));
-        flags |= valign == QStringLiteral("center") ? Qt::AlignVCenter
+        flags |= valign == QStringLiteral("center")   ? Qt::AlignVCenter
                  : valign == QStringLiteral("bottom") ? Qt::AlignBottom
                                                       : Qt::AlignTop;
         painter.setClipRect(rect);
@@ -360,6 +367,14 @@ void RptDesignCanvas::mousePressEvent(QMouseEvent* event) {
         if (HandleOf(*object).adjusted(-2, -2, 2, 2).contains(point)) {
             m_drag = Drag::Resize;
             break;
+        }
+    }
+    if (m_drag == Drag::None && !ObjectAt(point)) {
+        if (RptComponent* band = BandEdgeAt(point)) {
+            SetSelection({band->Name()});
+            m_drag = Drag::BandHeight;
+            m_band = band->Name();
+            m_bandHeight = band->Height();
         }
     }
     if (m_drag == Drag::None) {
@@ -398,12 +413,27 @@ void RptDesignCanvas::mousePressEvent(QMouseEvent* event) {
     m_document.Begin();
 }
 
+RptComponent* RptDesignCanvas::BandEdgeAt(const QPointF& point) const {
+    for (const BandPlace& place : Layout())
+        if (point.x() >= place.body.left() && point.x() <= place.body.right() &&
+            std::abs(point.y() - place.body.bottom()) <= 3)
+            return place.band;
+    return nullptr;
+}
+
 void RptDesignCanvas::MoveOrResize(const QPointF& deltaMm) {
+    if (m_drag == Drag::BandHeight) {
+        if (RptComponent* band = m_document.Find(m_band))
+            band->SetHeight(std::max(0.0, Snap(m_bandHeight + deltaMm.y())));
+        Relayout();
+        return;
+    }
     for (RptComponent* object : SelectedObjects()) {
         const QRectF start = m_pressGeometry.value(object->Name());
         if (m_drag == Drag::Move) {
+            // Above its band while dragged: it may be going onto another band.
             object->SetLeft(std::max(0.0, Snap(start.left() + deltaMm.x())));
-            object->SetTop(std::max(0.0, Snap(start.top() + deltaMm.y())));
+            object->SetTop(Snap(start.top() + deltaMm.y()));
         } else {
             object->SetWidth(std::max(object->Element() == QStringLiteral("line") ? 0.0 : 1.0,
                                       Snap(start.width() + deltaMm.x())));
@@ -426,7 +456,33 @@ void RptDesignCanvas::mouseReleaseEvent(QMouseEvent* event) {
     MoveOrResize((event->position() - m_pressPoint) / PixelsPerMm());
     const Drag drag = m_drag;
     m_drag = Drag::None;
-    m_document.Commit(drag == Drag::Move ? QStringLiteral("Przesunięcie") : QStringLiteral("Zmiana rozmiaru"));
+    if (drag == Drag::Move)
+        MoveToBands();
+    m_document.Commit(drag == Drag::Move ? QStringLiteral("Przesunięcie")
+                                         : QStringLiteral("Zmiana rozmiaru"));
+}
+
+void RptDesignCanvas::MoveToBands() {
+    const double ppm = PixelsPerMm();
+    for (RptComponent* object : SelectedObjects()) {
+        const QRectF rect = RectOf(*object);
+        RptComponent* band = BandAt(QPointF(rect.left() + 1, rect.top() + 1));
+        if (!band || band == object->Parent() || !object->Parent()) {
+            object->SetTop(std::max(0.0, object->Top()));
+            continue;
+        }
+        const double top = (rect.top() - RectOf(*band).top()) / ppm;
+        auto moved = object->Parent()->Take(*object);
+        moved->SetTop(std::max(0.0, Snap(top)));
+        band->Add(std::move(moved));
+    }
+}
+
+void RptDesignCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (RptComponent* object = ObjectAt(event->position())) {
+        SetSelection({object->Name()});
+        emit EditRequested(object->Name());
+    }
 }
 
 void RptDesignCanvas::KeyStep(int dx, int dy, bool resize) {

@@ -39,6 +39,8 @@ public:
     // Names of the selected elements (objects, or one band).
     const QStringList& Selection() const { return m_selection; }
     void SetSelection(const QStringList& names);
+    // An element of the selection got another name.
+    void Rename(const QString& from, const QString& to);
     std::vector<RptComponent*> SelectedObjects() const;
     // The band of the selection (the band selected, or that of the first object selected).
     RptComponent* CurrentBand() const;
@@ -54,12 +56,15 @@ public:
 
 signals:
     void SelectionChanged();
+    // A double click on an object: its text is to be edited.
+    void EditRequested(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -71,7 +76,7 @@ private:
         QRectF caption;
         QRectF body;
     };
-    enum class Drag { None, Move, Resize };
+    enum class Drag { None, Move, Resize, BandHeight };
 
     std::vector<BandPlace> Layout() const;
     QSizeF PaperMm() const;
@@ -80,6 +85,10 @@ private:
     QRectF HandleOf(const RptComponent& object) const;
     void PaintObject(QPainter& painter, const RptComponent& object, const QRectF& rect) const;
     void MoveOrResize(const QPointF& deltaMm);
+    // Objects dragged over another band of the page go onto it.
+    void MoveToBands();
+    // The band whose bottom edge lies under the point.
+    RptComponent* BandEdgeAt(const QPointF& point) const;
     void KeyStep(int dx, int dy, bool resize);
     void Relayout();
 
@@ -93,4 +102,6 @@ private:
     Drag m_drag = Drag::None;
     QPointF m_pressPoint;
     QHash<QString, QRectF> m_pressGeometry;
+    QString m_band;
+    double m_bandHeight = 0;
 };

@@ -121,10 +121,14 @@ namespace {
 
 QString NamePrefix(const QString& element, const QString& kind) {
     static const QHash<QString, QString> prefixes = {
-        {QStringLiteral("text"), QStringLiteral("Memo")},       {QStringLiteral("line"), QStringLiteral("Line")},
-        {QStringLiteral("rect"), QStringLiteral("Shape")},      {QStringLiteral("picture"), QStringLiteral("Picture")},
-        {QStringLiteral("richtext"), QStringLiteral("Rich")},   {QStringLiteral("crosstab"), QStringLiteral("Cross")},
-        {QStringLiteral("page"), QStringLiteral("Page")},       {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
+        {QStringLiteral("text"), QStringLiteral("Memo")},
+        {QStringLiteral("line"), QStringLiteral("Line")},
+        {QStringLiteral("rect"), QStringLiteral("Shape")},
+        {QStringLiteral("picture"), QStringLiteral("Picture")},
+        {QStringLiteral("richtext"), QStringLiteral("Rich")},
+        {QStringLiteral("crosstab"), QStringLiteral("Cross")},
+        {QStringLiteral("page"), QStringLiteral("Page")},
+        {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
         {QStringLiteral("variable"), QStringLiteral("Zmienna")}};
     if (element == QStringLiteral("band"))
         return kind.isEmpty() ? QStringLiteral("Band") : kind.left(1).toUpper() + kind.mid(1);

@@ -24,12 +24,14 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -124,7 +126,22 @@ RptDesigner::RptDesigner(RptReport& report, QWidget* parent)
     BuildActions(bar);
 
     connect(m_document.get(), &RptDesignDocument::Changed, this, &RptDesigner::ScheduleRefresh);
+    connect(m_properties, &RptPropertyGrid::Renamed, this, [this](const QString& from, const QString& to) {
+        if (m_selected.compare(from, Qt::CaseInsensitive) == 0)
+            m_selected = to;
+        m_canvas->Rename(from, to);
+    });
+    connect(m_canvas, &RptDesignCanvas::EditRequested, this, [this](const QString& name) {
+        Select(name);
+        if (QWidget* editor = m_properties->Editor(QString())) {
+            editor->setFocus(Qt::OtherFocusReason);
+            if (auto* line = qobject_cast<QLineEdit*>(editor))
+                line->selectAll();
+        }
+    });
     connect(m_canvas, &RptDesignCanvas::SelectionChanged, this, [this] {
+        if (m_selecting)
+            return;
         const QStringList& selection = m_canvas->Selection();
         Select(selection.isEmpty() ? QString() : selection.first());
     });
@@ -178,18 +195,20 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
             SaveTemplate(path);
     });
     bar->addSeparator();
-    m_undo = m_document->UndoStack().createUndoAction(this, QStringLiteral("Cofnij"));
-    m_undo->setShortcut(QKeySequence::Undo);
-    m_undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_redo = m_document->UndoStack().createRedoAction(this, QStringLiteral("Ponów"));
-    m_redo->setShortcut(QKeySequence::Redo);
-    m_redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // The script editor's text goes into the design before the history moves.
-    connect(m_undo, &QAction::triggered, this, [] {});
-    bar->addAction(m_undo);
-    bar->addAction(m_redo);
-    addAction(m_undo);
-    addAction(m_redo);
+    QUndoStack& stack = m_document->UndoStack();
+    m_undo = add(QStringLiteral("Cofnij"), QKeySequence::Undo, [this] {
+        ApplyScript();
+        m_document->UndoStack().undo();
+    });
+    m_redo = add(QStringLiteral("Ponów"), QKeySequence::Redo, [this] {
+        ApplyScript();
+        m_document->UndoStack().redo();
+    });
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    connect(&stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
     add(QStringLiteral("Kopiuj"), QKeySequence::Copy, [this] { CopySelection(); });
     add(QStringLiteral("Wklej"), QKeySequence::Paste, [this] { Paste(); });
     add(QStringLiteral("Usuń"), QKeySequence::Delete, [this] { DeleteSelection(); });
@@ -199,12 +218,13 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     objects->setText(QStringLiteral("Obiekt"));
     objects->setPopupMode(QToolButton::InstantPopup);
     auto* objectMenu = new QMenu(objects);
-    const QList<QPair<QString, QString>> kinds = {{QStringLiteral("text"), QStringLiteral("Tekst")},
-                                                  {QStringLiteral("line"), QStringLiteral("Linia")},
-                                                  {QStringLiteral("rect"), QStringLiteral("Prostokąt")},
-                                                  {QStringLiteral("picture"), QStringLiteral("Obraz")},
-                                                  {QStringLiteral("richtext"), QStringLiteral("Tekst sformatowany")},
-                                                  {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")}};
+    const QList<QPair<QString, QString>> kinds = {
+        {QStringLiteral("text"), QStringLiteral("Tekst")},
+        {QStringLiteral("line"), QStringLiteral("Linia")},
+        {QStringLiteral("rect"), QStringLiteral("Prostokąt")},
+        {QStringLiteral("picture"), QStringLiteral("Obraz")},
+        {QStringLiteral("richtext"), QStringLiteral("Tekst sformatowany")},
+        {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")}};
     for (const auto& kind : kinds)
         connect(objectMenu->addAction(kind.second), &QAction::triggered, this,
                 [this, element = kind.first] { Guarded([&] { AddObject(element); }); });
@@ -263,8 +283,10 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     m_snap->setCheckable(true);
     m_snap->setChecked(true);
     connect(m_snap, &QAction::toggled, m_canvas, &RptDesignCanvas::SetSnapToGrid);
-    add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { m_canvas->SetZoom(m_canvas->Zoom() * 1.25); });
-    add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { m_canvas->SetZoom(m_canvas->Zoom() / 1.25); });
+    add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn,
+        [this] { m_canvas->SetZoom(m_canvas->Zoom() * 1.25); });
+    add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut,
+        [this] { m_canvas->SetZoom(m_canvas->Zoom() / 1.25); });
     bar->addSeparator();
     add(QStringLiteral("Wczytaj obraz"), QKeySequence(), [this] {
         const QString path = AskFileName(false);
@@ -328,7 +350,8 @@ QTreeWidgetItem* RptDesigner::TreeItem(QTreeWidgetItem* parent, const RptCompone
 
 void RptDesigner::FillObjectTree() {
     m_objectTree->clear();
-    auto* root = new QTreeWidgetItem(m_objectTree, {QStringLiteral("Raport %1").arg(m_document->Root().Name())});
+    auto* root =
+        new QTreeWidgetItem(m_objectTree, {QStringLiteral("Raport %1").arg(m_document->Root().Name())});
     root->setData(0, Qt::UserRole, QStringLiteral("report"));
     root->setSelected(m_selected == QStringLiteral("report"));
     for (const auto& child : m_document->Root().Children()) {
@@ -358,7 +381,8 @@ void RptDesigner::FillScriptTargets() {
     if (const RptComponent* selected = SelectedElement(); selected && selected != &m_document->Root())
         events(selected->Name(), *selected);
     for (const RptDesignCheck::Fault& fault : m_faults)
-        if (!fault.attribute.isEmpty() && m_scriptTarget->findData(fault.component + u'|' + fault.attribute) < 0)
+        if (!fault.attribute.isEmpty() &&
+            m_scriptTarget->findData(fault.component + u'|' + fault.attribute) < 0)
             if (const RptComponent* component = m_document->Find(fault.component))
                 events(component->Name(), *component);
     const int index = m_scriptTarget->findData(current);
@@ -385,8 +409,10 @@ void RptDesigner::ShowScriptTarget() {
     // The line at fault stays marked while its code is shown.
     QList<QTextEdit::ExtraSelection> marks;
     for (const RptDesignCheck::Fault& fault : m_faults) {
-        const QString where = fault.attribute.isEmpty() ? ReportScript : fault.component + u'|' + fault.attribute;
-        if (where.compare(target, Qt::CaseInsensitive) != 0 || (fault.attribute.isEmpty() && !fault.component.isEmpty()))
+        const QString where =
+            fault.attribute.isEmpty() ? ReportScript : fault.component + u'|' + fault.attribute;
+        if (where.compare(target, Qt::CaseInsensitive) != 0 ||
+            (fault.attribute.isEmpty() && !fault.component.isEmpty()))
             continue;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(m_scriptEditor->document()->findBlockByNumber(fault.line - 1));
@@ -427,9 +453,11 @@ RptComponent* RptDesigner::SelectedElement() const {
 
 void RptDesigner::Select(const QString& name) {
     ApplyScript();
+    const QScopedValueRollback<bool> selecting(m_selecting, true);
     m_selected = name;
     RptComponent* component = SelectedElement();
-    if (component && component->Element() == QStringLiteral("page") && m_canvas->PageName() != component->Name())
+    if (component && component->Element() == QStringLiteral("page") &&
+        m_canvas->PageName() != component->Name())
         m_canvas->SetPage(component->Name());
     if (component && component->Parent() && component->Parent()->Element() == QStringLiteral("band") &&
         component->Parent()->Parent() && m_canvas->PageName() != component->Parent()->Parent()->Name())
@@ -437,8 +465,8 @@ void RptDesigner::Select(const QString& name) {
     if (component && component->Element() == QStringLiteral("band") && component->Parent() &&
         m_canvas->PageName() != component->Parent()->Name())
         m_canvas->SetPage(component->Parent()->Name());
-    const bool onCanvas =
-        component && (RptSchema::IsView(component->Element()) || component->Element() == QStringLiteral("band"));
+    const bool onCanvas = component && (RptSchema::IsView(component->Element()) ||
+                                        component->Element() == QStringLiteral("band"));
     if (onCanvas && !m_canvas->Selection().contains(name, Qt::CaseInsensitive))
         m_canvas->SetSelection({name});
     else if (!onCanvas && !m_canvas->Selection().isEmpty())
@@ -483,7 +511,8 @@ void RptDesigner::MarkFaults(const std::vector<RptDesignCheck::Fault>& faults) {
         Select(first.component);
         return;
     }
-    const QString target = first.component.isEmpty() ? ReportScript : first.component + u'|' + first.attribute;
+    const QString target =
+        first.component.isEmpty() ? ReportScript : first.component + u'|' + first.attribute;
     m_filling = true;
     m_scriptTarget->setCurrentIndex(std::max(0, m_scriptTarget->findData(target)));
     m_filling = false;
@@ -521,15 +550,6 @@ bool RptDesigner::AskToDiscard() {
 void RptDesigner::reject() {
     if (AskToDiscard())
         QDialog::reject();
-}
-
-void RptDesigner::closeEvent(QCloseEvent* event) {
-    if (result() == QDialog::Accepted || AskToDiscard()) {
-        setResult(result() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
-        QDialog::closeEvent(event);
-        return;
-    }
-    event->ignore();
 }
 
 // --- Files ------------------------------------------------------------------------------------------
@@ -596,7 +616,9 @@ QString RptDesigner::AddObject(const QString& element) {
     QString name;
     m_document->Change(QStringLiteral("Nowy obiekt"), [&] {
         RptComponent* object = m_document->Add(*band, element);
-        object->SetHeight(element == QStringLiteral("line") ? 0 : std::min(object->Height(), std::max(1.0, band->Height())));
+        object->SetHeight(element == QStringLiteral("line")
+                              ? 0
+                              : std::min(object->Height(), std::max(1.0, band->Height())));
         name = object->Name();
     });
     m_canvas->SetSelection({name});
@@ -814,12 +836,13 @@ bool RptDesigner::EditVariables() {
     std::vector<RptVariablesDialog::Variable> variables;
     for (const auto& child : m_document->Root().Children())
         if (child->Element() == QStringLiteral("variable"))
-            variables.push_back({child->Name(), child->Attr(QStringLiteral("category")),
-                                 child->Attr(QStringLiteral("expression")).isEmpty()
-                                     ? (child->Attr(QStringLiteral("value")).isEmpty()
-                                            ? QString()
-                                            : QStringLiteral("'%1'").arg(child->Attr(QStringLiteral("value"))))
-                                     : child->Attr(QStringLiteral("expression"))});
+            variables.push_back(
+                {child->Name(), child->Attr(QStringLiteral("category")),
+                 child->Attr(QStringLiteral("expression")).isEmpty()
+                     ? (child->Attr(QStringLiteral("value")).isEmpty()
+                            ? QString()
+                            : QStringLiteral("'%1'").arg(child->Attr(QStringLiteral("value"))))
+                     : child->Attr(QStringLiteral("expression"))});
     RptVariablesDialog dialog(variables, this);
     if (!KvnModal::Run(dialog, RunDialog))
         return false;

@@ -87,9 +87,6 @@ public:
     QAction* ActionRedo() const { return m_redo; }
     QAction* ActionSnap() const { return m_snap; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildActions(QWidget* bar);
     void ScheduleRefresh();
@@ -126,5 +123,6 @@ private:
     bool m_scriptDirty = false;
     bool m_refreshPending = false;
     bool m_filling = false;
+    bool m_selecting = false;
     std::vector<RptDesignCheck::Fault> m_faults;
 };

@@ -127,7 +127,8 @@ void RptPropertyGrid::Apply(const QString& attribute, const QString& value) {
     const QString current = attribute.isEmpty() ? component->Content() : component->Attr(attribute);
     if (current == value)
         return;
-    if (attribute == QStringLiteral("name") && m_document.Find(value) && m_document.Find(value) != component) {
+    if (attribute == QStringLiteral("name") && m_document.Find(value) &&
+        m_document.Find(value) != component) {
         ShowMsg(QStringLiteral("Nazwa \"%1\" jest już użyta w raporcie").arg(value));
         return;
     }
@@ -138,10 +139,14 @@ void RptPropertyGrid::Apply(const QString& attribute, const QString& value) {
                 component->SetContent(value);
             else
                 component->SetAttr(attribute, value);
+            // The views follow the new name before they hear of the change.
+            if (attribute == QStringLiteral("name") && name != QStringLiteral("report")) {
+                m_name = value;
+                emit Renamed(name, value);
+            }
         });
-        if (attribute == QStringLiteral("name") && name != QStringLiteral("report"))
-            m_name = value;
     } catch (const EKvnError& error) {
+        m_name = name;
         ShowMsg(error.Message());
     }
 }
@@ -169,9 +174,8 @@ QWidget* RptPropertyGrid::MakeEditor(const RptComponent& component, const QStrin
         spin->setSuffix(UnitOf(attribute));
         spin->setValue(component.AttrNumber(attribute));
         spin->setKeyboardTracking(false);
-        connect(spin, &QDoubleSpinBox::editingFinished, this, [this, spin, attribute] {
-            Apply(attribute, QString::number(spin->value(), 'g', 10));
-        });
+        connect(spin, &QDoubleSpinBox::editingFinished, this,
+                [this, spin, attribute] { Apply(attribute, QString::number(spin->value(), 'g', 10)); });
         return spin;
     }
     case RptSchema::AttrType::Text:
@@ -211,7 +215,8 @@ QWidget* RptPropertyGrid::MakeEditor(const RptComponent& component, const QStrin
 
 QWidget* RptPropertyGrid::TextEditor(const QString& attribute, const QString& value) {
     auto* edit = new QLineEdit(value);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, attribute] { Apply(attribute, edit->text()); });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, attribute] { Apply(attribute, edit->text()); });
     return edit;
 }
 
@@ -226,7 +231,8 @@ QWidget* RptPropertyGrid::CheckedEditor(const QString& attribute, const QString&
     check->setText(QStringLiteral("Sprawdź"));
     layout->addWidget(edit, 1);
     layout->addWidget(check);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, attribute] { Apply(attribute, edit->text()); });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, attribute] { Apply(attribute, edit->text()); });
     connect(check, &QToolButton::clicked, this, [edit, statements] {
         const RptDesignCheck::Fault fault = statements ? RptDesignCheck::CheckStatements(edit->text())
                                                        : RptDesignCheck::CheckExpression(edit->text());
@@ -247,11 +253,13 @@ QWidget* RptPropertyGrid::ColourEditor(const QString& attribute, const QString& 
     choose->setText(QStringLiteral("…"));
     layout->addWidget(edit, 1);
     layout->addWidget(choose);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, attribute] { Apply(attribute, edit->text()); });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, attribute] { Apply(attribute, edit->text()); });
     connect(choose, &QToolButton::clicked, this, [this, edit, attribute] {
         QColorDialog dialog(QColor::fromString(edit->text()), this);
-        const bool ok = KvnModal::Run(
-            dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
+        const bool ok = KvnModal::Run(dialog, [](QWidget& window) {
+            return static_cast<QDialog&>(window).exec() == QDialog::Accepted;
+        });
         if (ok)
             Apply(attribute, dialog.currentColor().name());
     });
@@ -285,8 +293,8 @@ QWidget* RptPropertyGrid::FrameEditor(const QString& value) {
     return box;
 }
 
-QWidget* RptPropertyGrid::ComboEditor(const QString& attribute, const QString& value, const QStringList& items,
-                                      bool editable) {
+QWidget* RptPropertyGrid::ComboEditor(const QString& attribute, const QString& value,
+                                      const QStringList& items, bool editable) {
     auto* combo = new QComboBox;
     combo->setEditable(editable);
     combo->addItems(items);
@@ -296,6 +304,7 @@ QWidget* RptPropertyGrid::ComboEditor(const QString& attribute, const QString& v
     if (editable)
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, combo, attribute] { Apply(attribute, combo->currentText()); });
-    connect(combo, &QComboBox::activated, this, [this, combo, attribute] { Apply(attribute, combo->currentText()); });
+    connect(combo, &QComboBox::activated, this,
+            [this, combo, attribute] { Apply(attribute, combo->currentText()); });
     return combo;
 }

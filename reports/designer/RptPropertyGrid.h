@@ -28,6 +28,10 @@ public:
     // The label shown for an attribute.
     static QString Caption(const QString& attribute);
 
+signals:
+    // The element shown got another name.
+    void Renamed(const QString& from, const QString& to);
+
 private:
     RptComponent* Component() const;
     QWidget* MakeEditor(const RptComponent& component, const QString& attribute);
@@ -35,7 +39,8 @@ private:
     QWidget* CheckedEditor(const QString& attribute, const QString& value, bool statements);
     QWidget* ColourEditor(const QString& attribute, const QString& value);
     QWidget* FrameEditor(const QString& value);
-    QWidget* ComboEditor(const QString& attribute, const QString& value, const QStringList& items, bool editable);
+    QWidget* ComboEditor(const QString& attribute, const QString& value, const QStringList& items,
+                         bool editable);
     void AddRow(const QString& attribute, QWidget* editor);
 
     RptDesignDocument& m_document;

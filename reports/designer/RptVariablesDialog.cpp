@@ -16,8 +16,8 @@ RptVariablesDialog::RptVariablesDialog(const std::vector<Variable>& variables, Q
     resize(560, 360);
     auto* layout = new QVBoxLayout(this);
     m_table = new QTableWidget(0, 3, this);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Kategoria"),
-                                        QStringLiteral("Wyrażenie")});
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("Nazwa"), QStringLiteral("Kategoria"), QStringLiteral("Wyrażenie")});
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table, 1);
     auto* row = new QHBoxLayout;

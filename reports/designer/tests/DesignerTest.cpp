@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -57,10 +58,13 @@ struct Fixture {
         FillDataSet(dataSet, {"NAZWISKO:s", "IMIE:s"},
                     {{"Kowalski", "Jan"}, {"Nowak", "Anna"}, {"Wiśniewska", "Ewa"}});
         report.AddDataSource(&source);
-        report.AddFunction(QStringLiteral("function Slownie(wartosc: double): string"), QStringLiteral("VornFunc"),
-                           QStringLiteral("kwota słownie"));
-        report.AddFunction(QStringLiteral("function Wiek(pesel: string): integer"), QStringLiteral("VornFunc"));
-        report.OnUserFunction = [](const QString&, const QVariantList&) { return QVariant(QStringLiteral("x")); };
+        report.AddFunction(QStringLiteral("function Slownie(wartosc: double): string"),
+                           QStringLiteral("VornFunc"), QStringLiteral("kwota słownie"));
+        report.AddFunction(QStringLiteral("function Wiek(pesel: string): integer"),
+                           QStringLiteral("VornFunc"));
+        report.OnUserFunction = [](const QString&, const QVariantList&) {
+            return QVariant(QStringLiteral("x"));
+        };
         report.LoadFromText(Patients);
     }
 };
@@ -164,7 +168,8 @@ TEST(RptDesigner, ACaptionChangedThroughThePropertiesDiffersInThatTextOnly) {
         },
         modal);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(fixture.report.FindObject(QStringLiteral("Tytul"))->Content(), QStringLiteral("Pacjenci - oddzial B"));
+    EXPECT_EQ(fixture.report.FindObject(QStringLiteral("Tytul"))->Content(),
+              QStringLiteral("Pacjenci - oddzial B"));
     const QStringList changed = DifferentLines(before, fixture.report.SaveToText());
     ASSERT_EQ(changed.size(), 1);
     QString expected = changed.first().section(QStringLiteral(" => "), 0, 0);
@@ -180,8 +185,8 @@ TEST(RptDesigner, AFieldDroppedOnTheMasterBandBecomesATextBoundToIt) {
     const bool ok = Design(
         fixture.report,
         [](RptDesigner& designer) {
-            QTreeWidgetItem* source =
-                RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")), QStringLiteral("Pacjent"));
+            QTreeWidgetItem* source = RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")),
+                                                         QStringLiteral("Pacjent"));
             QTreeWidgetItem* field = RptDataTree::Child(source, QStringLiteral("NAZWISKO"));
             ASSERT_NE(field, nullptr);
             const QModelIndex index = designer.DataTree().indexFromItem(field);
@@ -295,8 +300,8 @@ TEST(RptDesigner, AScriptThatDoesNotCompileIsMarkedAtItsLineAndOKAsksFirst) {
         fixture.report,
         [](RptDesigner& designer) {
             designer.ScriptEditor().setFocus();
-            designer.ScriptEditor().setPlainText(
-                QStringLiteral("function Podwoj(x) {\n  return x * 2;\n}\nfunction Zle() {\n  var a = ;\n}\n"));
+            designer.ScriptEditor().setPlainText(QStringLiteral(
+                "function Podwoj(x) {\n  return x * 2;\n}\nfunction Zle() {\n  var a = ;\n}\n"));
             designer.accept();
             EXPECT_TRUE(designer.isVisible());
             EXPECT_NE(designer.result(), QDialog::Accepted);
@@ -375,8 +380,8 @@ TEST(RptDesigner, AVariableAddedInItsCategoryIsListedByTheReport) {
             });
             ASSERT_TRUE(designer.EditVariables());
             QApplication::processEvents();
-            QTreeWidgetItem* category = RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Zmienne")),
-                                                           QStringLiteral("WarunkiRaportu"));
+            QTreeWidgetItem* category = RptDataTree::Child(
+                designer.DataTree().Branch(QStringLiteral("Zmienne")), QStringLiteral("WarunkiRaportu"));
             ASSERT_NE(category, nullptr);
             EXPECT_NE(RptDataTree::Child(category, QStringLiteral("DataOd")), nullptr);
             designer.accept();
@@ -385,7 +390,8 @@ TEST(RptDesigner, AVariableAddedInItsCategoryIsListedByTheReport) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(fixture.report.Variables(QStringLiteral("WarunkiRaportu")),
               (QStringList{QStringLiteral("Oddzial"), QStringLiteral("DataOd")}));
-    EXPECT_EQ(fixture.report.VariableValue(QStringLiteral("DataOd")).toString(), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(fixture.report.VariableValue(QStringLiteral("DataOd")).toString(),
+              QStringLiteral("2026-01-01"));
     EXPECT_TRUE(fixture.report.HasVariable(QStringLiteral("Tytul2")));
 }
 
@@ -405,8 +411,9 @@ TEST(RptDesigner, TheFunctionTreeShowsTheWindowsFunctionsByCategoryWithTheirDecl
     QTreeWidgetItem* system = designer.DataTree().Branch(QStringLiteral("Wartości systemowe"));
     ASSERT_NE(system, nullptr);
     EXPECT_NE(RptDataTree::Child(system, QStringLiteral("TotalPages")), nullptr);
-    EXPECT_NE(RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")), QStringLiteral("Pacjent")),
-              nullptr);
+    EXPECT_NE(
+        RptDataTree::Child(designer.DataTree().Branch(QStringLiteral("Dane")), QStringLiteral("Pacjent")),
+        nullptr);
 }
 
 TEST(RptDesigner, ThePreviewPreparesTheDesignWithTheWindowsDataAndKeepsTheDesignerOpen) {
@@ -435,9 +442,10 @@ TEST(RptDesigner, ThePreviewPreparesTheDesignWithTheWindowsDataAndKeepsTheDesign
             designer.reject();
         },
         modal);
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Projekt w toku"), QStringLiteral("Kowalski"),
-                                  QStringLiteral("Jan"), QStringLiteral("Nowak"), QStringLiteral("Anna"),
-                                  QStringLiteral("Wiśniewska"), QStringLiteral("Ewa"), QStringLiteral("Strona 1")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Projekt w toku"), QStringLiteral("Kowalski"),
+                           QStringLiteral("Jan"), QStringLiteral("Nowak"), QStringLiteral("Anna"),
+                           QStringLiteral("Wiśniewska"), QStringLiteral("Ewa"), QStringLiteral("Strona 1")}));
     EXPECT_EQ(fixture.report.SaveToText(), before);
     EXPECT_EQ(fixture.report.PreparedPages().Count(), 0);
 }
@@ -460,7 +468,8 @@ TEST(RptDesigner, ATemplateFileIsSavedAndOpenedAndAnythingElseIsRefusedWithTheLo
     EXPECT_FALSE(designer.OpenTemplate(other.fileName()));
     EXPECT_EQ(designer.Document().Text(), empty);
     ASSERT_EQ(interaction.Script().Messages().size(), 1);
-    EXPECT_TRUE(interaction.Script().Messages().first().startsWith(QStringLiteral("Błąd w definicji raportu, wiersz 1:")))
+    EXPECT_TRUE(interaction.Script().Messages().first().startsWith(
+        QStringLiteral("Błąd w definicji raportu, wiersz 1:")))
         << interaction.Script().Messages().first().toStdString();
 
     ASSERT_TRUE(designer.OpenTemplate(path + QStringLiteral(".xml")));
@@ -476,15 +485,18 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
     designer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
     ClickOn(designer, QStringLiteral("Nazwisko"));
-    QTest::mouseClick(&designer.Canvas(), Qt::LeftButton, Qt::ShiftModifier, CentreOf(designer, QStringLiteral("Imie")));
-    ASSERT_EQ(designer.Canvas().Selection(), (QStringList{QStringLiteral("Nazwisko"), QStringLiteral("Imie")}));
+    QTest::mouseClick(&designer.Canvas(), Qt::LeftButton, Qt::ShiftModifier,
+                      CentreOf(designer, QStringLiteral("Imie")));
+    ASSERT_EQ(designer.Canvas().Selection(),
+              (QStringList{QStringLiteral("Nazwisko"), QStringLiteral("Imie")}));
     designer.CopySelection();
     designer.Paste();
     const QStringList pasted = designer.Canvas().Selection();
     ASSERT_EQ(pasted.size(), 2);
     const RptComponent* band = designer.Document().Find(QStringLiteral("MasterData1"));
     EXPECT_EQ(band->Children().size(), 4u);
-    EXPECT_EQ(designer.Document().Find(pasted.first())->Attr(QStringLiteral("field")), QStringLiteral("NAZWISKO"));
+    EXPECT_EQ(designer.Document().Find(pasted.first())->Attr(QStringLiteral("field")),
+              QStringLiteral("NAZWISKO"));
 
     designer.Canvas().SetSelection({QStringLiteral("Nazwisko"), QStringLiteral("Imie")});
     designer.AlignSelection(RptDesigner::Align::SameWidth);
@@ -513,4 +525,96 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
     designer.DeleteSelection();
     EXPECT_EQ(designer.Document().Find(group), nullptr);
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+}
+
+TEST(RptDesigner, ObjectsOfEveryKindAndDialogPagesAreKeptByTheReport) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [&](RptDesigner& designer) {
+            ClickOn(designer, QStringLiteral("Tytul"));
+            for (const char* kind : {"text", "line", "rect", "richtext", "crosstab", "picture"})
+                EXPECT_FALSE(designer.AddObject(QString::fromLatin1(kind)).isEmpty()) << kind;
+            EXPECT_TRUE(designer.LoadPicture(png));
+            EXPECT_FALSE(designer.LoadPicture(dir.filePath(QStringLiteral("brak.png"))));
+            const QString page = designer.AddDialogPage();
+            EXPECT_FALSE(designer.AddControl(QStringLiteral("edit")).isEmpty());
+            EXPECT_FALSE(designer.AddControl(QStringLiteral("button")).isEmpty());
+            EXPECT_FALSE(designer.AddPage().isEmpty());
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    QStringList elements;
+    for (const RptComponent* object :
+         fixture.report.Objects(*fixture.report.FindObject(QStringLiteral("Title1"))))
+        elements << object->Element();
+    EXPECT_EQ(elements, (QStringList{"text", "text", "line", "rect", "richtext", "crosstab", "picture"}));
+    const RptComponent* picture = fixture.report.FindObject(QStringLiteral("Picture1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(picture->Content().toLatin1())).size(), QSize(8, 4));
+    ASSERT_EQ(fixture.report.DialogPages().size(), 1u);
+    EXPECT_EQ(fixture.report.DialogPages().front()->Children().size(), 2u);
+    EXPECT_EQ(fixture.report.Pages().size(), 2u);
+    EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Nie można otworzyć pliku ") +
+                                                           dir.filePath(QStringLiteral("brak.png"))});
+}
+
+TEST(RptDesigner, TheMouseMovesObjectsAcrossBandsSetsBandHeightsAndADoubleClickEditsTheText) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    RptDesigner designer(fixture.report);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    RptDesignCanvas& canvas = designer.Canvas();
+    const double ppm = canvas.PixelsPerMm();
+    const auto drag = [&](const QPoint& from, const QPoint& to) {
+        QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
+        QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+    };
+
+    // The title band's bottom edge dragged 5 mm down.
+    const QRectF title = canvas.RectOf(*designer.Document().Find(QStringLiteral("Title1")));
+    const QPoint edge(int(title.left() + 150 * ppm), int(std::lround(title.bottom())));
+    drag(edge, edge + QPoint(0, int(std::lround(5 * ppm))));
+    EXPECT_DOUBLE_EQ(designer.Document().Find(QStringLiteral("Title1"))->Height(), 15);
+
+    // The page number dragged from the page footer onto the master band.
+    const QPoint from = CentreOf(designer, QStringLiteral("Strona"));
+    const QRectF master = canvas.RectOf(*designer.Document().Find(QStringLiteral("MasterData1")));
+    drag(from, QPoint(from.x(), int(master.top() + ppm)));
+    const RptComponent* strona = designer.Document().Find(QStringLiteral("Strona"));
+    EXPECT_EQ(strona->Parent()->Name(), QStringLiteral("MasterData1"));
+    designer.ActionUndo()->trigger();
+    EXPECT_EQ(designer.Document().Find(QStringLiteral("Strona"))->Parent()->Name(),
+              QStringLiteral("PageFooter1"));
+
+    QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, CentreOf(designer, QStringLiteral("Imie")));
+    auto* edit = qobject_cast<QLineEdit*>(designer.Properties().Editor(QString()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("[Pacjent.IMIE] [Pacjent.NAZWISKO]"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(designer.Document().Find(QStringLiteral("Imie"))->Content(),
+              QStringLiteral("[Pacjent.IMIE] [Pacjent.NAZWISKO]"));
+
+    // A new name follows the object in every view.
+    designer.Properties().Apply(QStringLiteral("name"), QStringLiteral("ImieNazwisko"));
+    QApplication::processEvents();
+    EXPECT_EQ(canvas.Selection(), QStringList{QStringLiteral("ImieNazwisko")});
+    EXPECT_EQ(designer.Properties().ComponentName(), QStringLiteral("ImieNazwisko"));
+    designer.Properties().Apply(QStringLiteral("name"), QStringLiteral("Tytul"));
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("Nazwa \"Tytul\" jest już użyta w raporcie")});
 }
