@@ -2,11 +2,13 @@
 
 #include "platform/core/KvnError.h"
 #include "reports/engine/RptComponent.h"
+#include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/RptTemplateXml.h"
 
 #include <QJSEngine>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace RptDesignCheck {
 namespace {
@@ -19,7 +21,9 @@ Fault Compile(const QString& prefix, const QString& code, const QString& suffix)
     if (!result.isError())
         return {};
     Fault fault;
-    fault.line = qMax(1, result.property(QStringLiteral("lineNumber")).toInt() - 1);
+    // An error found only at the end of the code (a missing bracket) is reported on its last line.
+    const int lines = int(code.count(u'\n')) + 1;
+    fault.line = std::clamp(result.property(QStringLiteral("lineNumber")).toInt() - 1, 1, lines);
     fault.message = result.property(QStringLiteral("message")).toString();
     return fault;
 }
@@ -46,6 +50,27 @@ Fault CheckStatements(const QString& code) {
 
 Fault CheckExpression(const QString& expression) {
     return Compile(QStringLiteral("(function () { return ("), expression, QStringLiteral("\n); })"));
+}
+
+Fault CheckExpressionIn(const RptComponent& root, const QString& element, const QString& expression) {
+    RptReport scratch;
+    try {
+        scratch.LoadFromText(RptTemplateXml::Write(root));
+    } catch (const EKvnError&) {
+        return CheckExpression(expression);
+    }
+    RptComponent* band = scratch.FindObject(element);
+    while (band && band->Element() != QStringLiteral("band"))
+        band = band->Parent();
+    try {
+        scratch.Evaluator().Compile(expression, band);
+    } catch (const EKvnError& error) {
+        Fault fault = CheckExpression(expression);
+        fault.line = qMax(1, fault.line);
+        fault.message = error.Message();
+        return fault;
+    }
+    return {};
 }
 
 std::vector<Fault> Check(const RptComponent& root) {

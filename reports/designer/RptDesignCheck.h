@@ -25,6 +25,9 @@ struct Fault {
 Fault CheckStatements(const QString& code);
 // A syntax error of one expression.
 Fault CheckExpression(const QString& expression);
+// One expression as the engine reads it in the design, for the band of the element named (its
+// field forms, aggregates and names); plain syntax when the rest of the design does not load.
+Fault CheckExpressionIn(const RptComponent& root, const QString& element, const QString& expression);
 // Every fault of the design (the engine's loader stops at its first).
 std::vector<Fault> Check(const RptComponent& root);
 

@@ -130,8 +130,22 @@ QString NamePrefix(const QString& element, const QString& kind) {
         {QStringLiteral("page"), QStringLiteral("Page")},
         {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
         {QStringLiteral("variable"), QStringLiteral("Zmienna")}};
+    static const QHash<QString, QString> bands = {
+        {QStringLiteral("title"), QStringLiteral("ReportTitle")},
+        {QStringLiteral("summary"), QStringLiteral("ReportSummary")},
+        {QStringLiteral("pageheader"), QStringLiteral("PageHeader")},
+        {QStringLiteral("pagefooter"), QStringLiteral("PageFooter")},
+        {QStringLiteral("columnheader"), QStringLiteral("ColumnHeader")},
+        {QStringLiteral("masterdata"), QStringLiteral("MasterData")},
+        {QStringLiteral("detaildata"), QStringLiteral("DetailData")},
+        {QStringLiteral("subdetaildata"), QStringLiteral("SubdetailData")},
+        {QStringLiteral("header"), QStringLiteral("Header")},
+        {QStringLiteral("footer"), QStringLiteral("Footer")},
+        {QStringLiteral("groupheader"), QStringLiteral("GroupHeader")},
+        {QStringLiteral("groupfooter"), QStringLiteral("GroupFooter")},
+        {QStringLiteral("child"), QStringLiteral("Child")}};
     if (element == QStringLiteral("band"))
-        return kind.isEmpty() ? QStringLiteral("Band") : kind.left(1).toUpper() + kind.mid(1);
+        return bands.value(kind, QStringLiteral("MasterData"));
     if (element == QStringLiteral("control"))
         return kind.isEmpty() ? QStringLiteral("Control") : kind.left(1).toUpper() + kind.mid(1);
     return prefixes.value(element, element);

@@ -17,12 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -550,6 +550,14 @@ bool RptDesigner::AskToDiscard() {
 void RptDesigner::reject() {
     if (AskToDiscard())
         QDialog::reject();
+}
+
+void RptDesigner::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // --- Files ------------------------------------------------------------------------------------------

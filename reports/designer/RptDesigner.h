@@ -87,6 +87,10 @@ public:
     QAction* ActionRedo() const { return m_redo; }
     QAction* ActionSnap() const { return m_snap; }
 
+protected:
+    // Enter belongs to the editor that has the focus: it never closes the designer.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildActions(QWidget* bar);
     void ScheduleRefresh();

@@ -233,12 +233,13 @@ QWidget* RptPropertyGrid::CheckedEditor(const QString& attribute, const QString&
     layout->addWidget(check);
     connect(edit, &QLineEdit::editingFinished, this,
             [this, edit, attribute] { Apply(attribute, edit->text()); });
-    connect(check, &QToolButton::clicked, this, [edit, statements] {
-        const RptDesignCheck::Fault fault = statements ? RptDesignCheck::CheckStatements(edit->text())
-                                                       : RptDesignCheck::CheckExpression(edit->text());
+    connect(check, &QToolButton::clicked, this, [this, edit, statements] {
+        const RptDesignCheck::Fault fault =
+            statements ? RptDesignCheck::CheckStatements(edit->text())
+                       : RptDesignCheck::CheckExpressionIn(m_document.Root(), m_name, edit->text());
         edit->setStyleSheet(fault.message.isEmpty() ? QString() : QStringLiteral("background: #ffc0c0"));
         edit->setToolTip(fault.message.isEmpty() ? QString() : fault.Text());
-        ShowMsg(fault.message.isEmpty() ? QStringLiteral("Wyrażenie jest poprawne") : fault.Text());
+        ShowMsg(fault.message.isEmpty() ? QStringLiteral("Nie znaleziono błędów") : fault.Text());
     });
     return box;
 }

@@ -164,6 +164,8 @@ TEST(RptDesigner, ACaptionChangedThroughThePropertiesDiffersInThatTextOnly) {
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("Pacjenci - oddzial B"));
             QTest::keyClick(edit, Qt::Key_Return);
+            // Enter finishes the edit, not the design.
+            EXPECT_TRUE(designer.isVisible());
             designer.accept();
         },
         modal);
@@ -518,6 +520,21 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
     EXPECT_EQ(kinds(), (QStringList{"title", "masterdata", "pageheader", "pagefooter"}));
     const QString group = designer.AddBand(QStringLiteral("groupheader"));
     designer.Properties().Apply(QStringLiteral("condition"), QStringLiteral("Pacjent.NAZWISKO"));
+    // The check reads an expression as the engine does, quoted field names included.
+    QWidget* condition = designer.Properties().Editor(QStringLiteral("condition"));
+    ASSERT_NE(condition, nullptr);
+    auto* conditionEdit = condition->findChild<QLineEdit*>(QStringLiteral("edit"));
+    auto* check = condition->findChild<QAbstractButton*>(QStringLiteral("check"));
+    conditionEdit->setText(QStringLiteral("Pacjent.\"NAZWISKO\""));
+    check->click();
+    conditionEdit->setText(QStringLiteral("Pacjent.NAZWISKO +"));
+    check->click();
+    ASSERT_EQ(interaction.Script().Messages().size(), 2);
+    EXPECT_EQ(interaction.Script().Messages().first(), QStringLiteral("Nie znaleziono błędów"));
+    EXPECT_TRUE(interaction.Script().Messages().last().startsWith(QStringLiteral("Wiersz 1: ")))
+        << interaction.Script().Messages().last().toStdString();
+    EXPECT_FALSE(conditionEdit->toolTip().isEmpty());
+    interaction.Script().Clear();
     auto* drill = designer.Properties().Editor(QStringLiteral("drilldown"));
     ASSERT_NE(drill, nullptr);
     qobject_cast<QAbstractButton*>(drill)->click();
@@ -617,4 +634,40 @@ TEST(RptDesigner, TheMouseMovesObjectsAcrossBandsSetsBandHeightsAndADoubleClickE
     designer.Properties().Apply(QStringLiteral("name"), QStringLiteral("Tytul"));
     EXPECT_EQ(interaction.Script().Messages(),
               QStringList{QStringLiteral("Nazwa \"Tytul\" jest już użyta w raporcie")});
+}
+
+TEST(RptDesigner, FinishingWithErrorsLeavesTheReportWithItsLastSoundDesign) {
+    KvnInteractionScope interaction;
+    interaction.Script().AnswerNext(true);
+    Fixture fixture;
+    const QString before = fixture.report.SaveToText();
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            designer.ScriptEditor().setPlainText(QStringLiteral("function () {"));
+            designer.accept();
+            EXPECT_FALSE(designer.isVisible());
+        },
+        modal);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fixture.report.SaveToText(), before);
+    ASSERT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(interaction.Script().Messages().first().startsWith(
+        QStringLiteral("Zmiany w projekcie raportu nie zostały przyjęte: Skrypt raportu, Wiersz 1: ")))
+        << interaction.Script().Messages().first().toStdString();
+}
+
+TEST(RptDesigner, ZoomScalesTheSheetAndTheObjectsOnIt) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    RptDesigner designer(fixture.report);
+    RptDesignCanvas& canvas = designer.Canvas();
+    const QRectF before = canvas.RectOf(*designer.Document().Find(QStringLiteral("Tytul")));
+    const QSize sheet = canvas.size();
+    canvas.SetZoom(2);
+    const QRectF after = canvas.RectOf(*designer.Document().Find(QStringLiteral("Tytul")));
+    EXPECT_NEAR(after.width(), 2 * before.width(), 0.01);
+    EXPECT_GT(canvas.width(), sheet.width() * 19 / 10);
+    EXPECT_EQ(canvas.BandAt(after.center()), designer.Document().Find(QStringLiteral("Title1")));
 }
