@@ -54,11 +54,10 @@ bool RunDialog(QWidget& window) {
 }
 
 QString ElementCaption(const RptComponent& component) {
-    if (component.Element() == QStringLiteral("band"))
-        return QStringLiteral("%1 (%2)").arg(component.Name(), component.Attr(QStringLiteral("kind")));
-    if (component.Element() == QStringLiteral("control"))
-        return QStringLiteral("%1 (%2)").arg(component.Name(), component.Attr(QStringLiteral("kind")));
-    return QStringLiteral("%1 (%2)").arg(component.Name(), component.Element());
+    const bool kinded =
+        component.Element() == QStringLiteral("band") || component.Element() == QStringLiteral("control");
+    return QStringLiteral("%1 (%2)").arg(component.Name(), kinded ? component.Attr(QStringLiteral("kind"))
+                                                                  : component.Element());
 }
 
 } // namespace
@@ -77,9 +76,25 @@ RptDesigner::RptDesigner(RptReport& report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     layout->addWidget(bar);
-
     auto* splitter = new QSplitter(this);
     layout->addWidget(splitter, 1);
+    BuildViews(splitter);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    layout->addWidget(m_status);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &RptDesigner::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &RptDesigner::reject);
+    BuildActions(bar);
+    ConnectViews();
+    if (!m_document->Pages().isEmpty())
+        m_canvas->SetPage(m_document->Pages().first());
+    Refresh();
+}
+
+void RptDesigner::BuildViews(QSplitter* splitter) {
     auto* left = new QTabWidget(splitter);
     m_objectTree = new QTreeWidget(left);
     m_objectTree->setHeaderLabel(QStringLiteral("Obiekty"));
@@ -91,17 +106,16 @@ RptDesigner::RptDesigner(RptReport& report, QWidget* parent)
     m_scroll = new QScrollArea(m_centre);
     m_canvas = new RptDesignCanvas(*m_document);
     m_scroll->setWidget(m_canvas);
-    m_scroll->setWidgetResizable(false);
     m_centre->addTab(m_scroll, QStringLiteral("Projekt"));
     auto* scriptPage = new QWidget(m_centre);
     auto* scriptLayout = new QVBoxLayout(scriptPage);
     auto* scriptBar = new QHBoxLayout;
     m_scriptTarget = new QComboBox(scriptPage);
-    auto* check = new QPushButton(QStringLiteral("Sprawdź"), scriptPage);
-    check->setObjectName(QStringLiteral("checkScript"));
+    m_checkScript = new QPushButton(QStringLiteral("Sprawdź"), scriptPage);
+    m_checkScript->setAutoDefault(false);
     scriptBar->addWidget(new QLabel(QStringLiteral("Kod:"), scriptPage));
     scriptBar->addWidget(m_scriptTarget, 1);
-    scriptBar->addWidget(check);
+    scriptBar->addWidget(m_checkScript);
     scriptLayout->addLayout(scriptBar);
     m_scriptEditor = new QPlainTextEdit(scriptPage);
     m_scriptEditor->setFont(QFont(QStringLiteral("Monospace")));
@@ -113,18 +127,9 @@ RptDesigner::RptDesigner(RptReport& report, QWidget* parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
     splitter->setStretchFactor(2, 2);
+}
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-    layout->addWidget(m_status);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &RptDesigner::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &RptDesigner::reject);
-
-    BuildActions(bar);
-
+void RptDesigner::ConnectViews() {
     connect(m_document.get(), &RptDesignDocument::Changed, this, &RptDesigner::ScheduleRefresh);
     connect(m_properties, &RptPropertyGrid::Renamed, this, [this](const QString& from, const QString& to) {
         if (m_selected.compare(from, Qt::CaseInsensitive) == 0)
@@ -161,14 +166,10 @@ RptDesigner::RptDesigner(RptReport& report, QWidget* parent)
         if (!m_filling)
             m_scriptDirty = true;
     });
-    connect(check, &QPushButton::clicked, this, [this] {
-        const auto faults = CheckDesign();
-        if (faults.empty())
+    connect(m_checkScript, &QPushButton::clicked, this, [this] {
+        if (CheckDesign().empty())
             ShowMsg(QStringLiteral("Nie znaleziono błędów"));
     });
-    if (!m_document->Pages().isEmpty())
-        m_canvas->SetPage(m_document->Pages().first());
-    Refresh();
 }
 
 RptDesigner::~RptDesigner() = default;
@@ -184,12 +185,12 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
         return action;
     };
     add(QStringLiteral("Nowy"), QKeySequence(), [this] { NewReport(); });
-    add(QStringLiteral("Otwórz"), QKeySequence::Open, [this] {
+    add(QStringLiteral("Otwórz z pliku"), QKeySequence::Open, [this] {
         const QString path = AskFileName(false);
         if (!path.isEmpty())
             OpenTemplate(path);
     });
-    add(QStringLiteral("Zapisz"), QKeySequence::Save, [this] {
+    add(QStringLiteral("Zapisz do pliku"), QKeySequence::Save, [this] {
         const QString path = AskFileName(true);
         if (!path.isEmpty())
             SaveTemplate(path);

@@ -12,6 +12,8 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
 class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
@@ -92,7 +94,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void BuildViews(QSplitter* splitter);
     void BuildActions(QWidget* bar);
+    void ConnectViews();
     void ScheduleRefresh();
     void Refresh();
     void FillObjectTree();
@@ -118,6 +122,7 @@ private:
     QComboBox* m_pages = nullptr;
     QComboBox* m_scriptTarget = nullptr;
     QPlainTextEdit* m_scriptEditor = nullptr;
+    QPushButton* m_checkScript = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QAction* m_undo = nullptr;

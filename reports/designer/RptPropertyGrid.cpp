@@ -10,6 +10,7 @@
 #include "reports/engine/RptReport.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -91,6 +92,17 @@ RptComponent* RptPropertyGrid::Component() const {
 }
 
 void RptPropertyGrid::ShowComponent(const QString& name) {
+    // Shown again after a change, the element keeps the focus on the property being edited, so
+    // that Tab goes on from one property to the next.
+    QString focused;
+    bool hasFocus = false;
+    for (int row = 0; row < rowCount() && name == m_name; ++row) {
+        QWidget* editor = cellWidget(row, 1);
+        if (editor && editor->isAncestorOf(QApplication::focusWidget())) {
+            focused = item(row, 0)->data(Qt::UserRole).toString();
+            hasFocus = true;
+        }
+    }
     m_name = name;
     setRowCount(0);
     const RptComponent* component = Component();
@@ -100,6 +112,10 @@ void RptPropertyGrid::ShowComponent(const QString& name) {
         AddRow(QString(), MakeEditor(*component, QString()));
     for (const RptSchema::Attribute& attribute : component->Schema().attributes)
         AddRow(attribute.name, MakeEditor(*component, attribute.name));
+    if (QWidget* editor = hasFocus ? Editor(focused) : nullptr) {
+        QWidget* target = editor->findChild<QLineEdit*>();
+        (target ? target : editor)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void RptPropertyGrid::AddRow(const QString& attribute, QWidget* editor) {

@@ -374,6 +374,10 @@ TEST(RptDesigner, AVariableAddedInItsCategoryIsListedByTheReport) {
             modal.Next([](QWidget& window) {
                 auto& dialog = dynamic_cast<RptVariablesDialog&>(window);
                 EXPECT_EQ(dialog.Table()->rowCount(), 1);
+                dialog.Table()->item(0, 0)->setText(QStringLiteral("OddzialWybrany"));
+                dialog.AddRow({QStringLiteral("DoUsuniecia"), QString(), QStringLiteral("1")});
+                dialog.Table()->setCurrentCell(1, 0);
+                dialog.RemoveCurrentRow();
                 dialog.AddRow({QStringLiteral("DataOd"), QStringLiteral("WarunkiRaportu"),
                                QStringLiteral("'2026-01-01'")});
                 dialog.AddRow({QStringLiteral("Tytul2"), QString(), QStringLiteral("'Zestawienie'")});
@@ -391,7 +395,10 @@ TEST(RptDesigner, AVariableAddedInItsCategoryIsListedByTheReport) {
         modal);
     ASSERT_TRUE(ok);
     EXPECT_EQ(fixture.report.Variables(QStringLiteral("WarunkiRaportu")),
-              (QStringList{QStringLiteral("Oddzial"), QStringLiteral("DataOd")}));
+              (QStringList{QStringLiteral("OddzialWybrany"), QStringLiteral("DataOd")}));
+    EXPECT_EQ(fixture.report.VariableValue(QStringLiteral("OddzialWybrany")).toString(),
+              QStringLiteral("Interna"));
+    EXPECT_FALSE(fixture.report.HasVariable(QStringLiteral("DoUsuniecia")));
     EXPECT_EQ(fixture.report.VariableValue(QStringLiteral("DataOd")).toString(),
               QStringLiteral("2026-01-01"));
     EXPECT_TRUE(fixture.report.HasVariable(QStringLiteral("Tytul2")));
