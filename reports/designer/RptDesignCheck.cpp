@@ -9,6 +9,7 @@
 #include <QJSEngine>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 namespace RptDesignCheck {
 namespace {
@@ -28,10 +29,18 @@ Fault Compile(const QString& prefix, const QString& code, const QString& suffix)
     return fault;
 }
 
+// Every element below the root, depth first in template order.
+void Visit(const RptComponent& root, const std::function<void(const RptComponent&)>& visit) {
+    for (const auto& child : root.Children()) {
+        visit(*child);
+        Visit(*child, visit);
+    }
+}
+
 // The element whose template line is the one the loader named.
 const RptComponent* AtLine(const RptComponent& root, int line) {
     const RptComponent* found = nullptr;
-    const_cast<RptComponent&>(root).Walk([&](RptComponent& component) {
+    Visit(root, [&](const RptComponent& component) {
         if (component.Line() <= line && component.Line() > 0)
             found = &component;
     });
@@ -96,7 +105,7 @@ std::vector<Fault> Check(const RptComponent& root) {
         }
     };
     visit(root);
-    const_cast<RptComponent&>(root).Walk([&](RptComponent& component) { visit(component); });
+    Visit(root, visit);
     if (!faults.empty())
         return faults;
 

@@ -498,8 +498,10 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
                       CentreOf(designer, QStringLiteral("Imie")));
     ASSERT_EQ(designer.Canvas().Selection(),
               (QStringList{QStringLiteral("Nazwisko"), QStringLiteral("Imie")}));
-    designer.CopySelection();
-    designer.Paste();
+    designer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+    QTest::keyClick(&designer.Canvas(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&designer.Canvas(), Qt::Key_V, Qt::ControlModifier);
     const QStringList pasted = designer.Canvas().Selection();
     ASSERT_EQ(pasted.size(), 2);
     const RptComponent* band = designer.Document().Find(QStringLiteral("MasterData1"));
@@ -512,7 +514,7 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
     EXPECT_DOUBLE_EQ(designer.Document().Find(QStringLiteral("Imie"))->Width(), 60);
 
     designer.Canvas().SetSelection(pasted);
-    designer.DeleteSelection();
+    QTest::keyClick(&designer.Canvas(), Qt::Key_Delete);
     EXPECT_EQ(designer.Document().Find(QStringLiteral("MasterData1"))->Children().size(), 2u);
 
     const QString header = designer.AddBand(QStringLiteral("pageheader"));
