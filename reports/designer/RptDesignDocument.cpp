@@ -30,9 +30,60 @@ private:
     bool m_first = true;
 };
 
+namespace {
+
+QString NamePrefix(const QString& element, const QString& kind) {
+    static const QHash<QString, QString> prefixes = {
+        {QStringLiteral("text"), QStringLiteral("Memo")},
+        {QStringLiteral("line"), QStringLiteral("Line")},
+        {QStringLiteral("rect"), QStringLiteral("Shape")},
+        {QStringLiteral("picture"), QStringLiteral("Picture")},
+        {QStringLiteral("richtext"), QStringLiteral("Rich")},
+        {QStringLiteral("crosstab"), QStringLiteral("Cross")},
+        {QStringLiteral("page"), QStringLiteral("Page")},
+        {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
+        {QStringLiteral("variable"), QStringLiteral("Zmienna")}};
+    static const QHash<QString, QString> bands = {
+        {QStringLiteral("title"), QStringLiteral("ReportTitle")},
+        {QStringLiteral("summary"), QStringLiteral("ReportSummary")},
+        {QStringLiteral("pageheader"), QStringLiteral("PageHeader")},
+        {QStringLiteral("pagefooter"), QStringLiteral("PageFooter")},
+        {QStringLiteral("columnheader"), QStringLiteral("ColumnHeader")},
+        {QStringLiteral("masterdata"), QStringLiteral("MasterData")},
+        {QStringLiteral("detaildata"), QStringLiteral("DetailData")},
+        {QStringLiteral("subdetaildata"), QStringLiteral("SubdetailData")},
+        {QStringLiteral("header"), QStringLiteral("Header")},
+        {QStringLiteral("footer"), QStringLiteral("Footer")},
+        {QStringLiteral("groupheader"), QStringLiteral("GroupHeader")},
+        {QStringLiteral("groupfooter"), QStringLiteral("GroupFooter")},
+        {QStringLiteral("child"), QStringLiteral("Child")}};
+    if (element == QStringLiteral("band"))
+        return bands.value(kind, QStringLiteral("MasterData"));
+    if (element == QStringLiteral("control"))
+        return kind.isEmpty() ? QStringLiteral("Control") : kind.left(1).toUpper() + kind.mid(1);
+    return prefixes.value(element, element);
+}
+
+} // namespace
+
 RptDesignDocument::RptDesignDocument(const QString& text, QObject* parent)
     : QObject(parent), m_root(RptTemplateXml::Read(text)), m_undo(new QUndoStack(this)) {
+    NameUnnamed();
     m_original = Text();
+}
+
+void RptDesignDocument::NameUnnamed() {
+    // The designer finds elements by name, so one the format allowed without a name gets one; the
+    // report takes the names only with a design that was changed.
+    std::vector<RptComponent*> unnamed;
+    m_root->Walk([&](RptComponent& component) {
+        if (component.Element() != QStringLiteral("variable") &&
+            component.Element() != QStringLiteral("script") && component.Name().isEmpty())
+            unnamed.push_back(&component);
+    });
+    for (RptComponent* component : unnamed)
+        component->SetName(
+            UniqueName(NamePrefix(component->Element(), component->Attr(QStringLiteral("kind")))));
 }
 
 RptDesignDocument::~RptDesignDocument() = default;
@@ -43,6 +94,7 @@ QString RptDesignDocument::Text() const {
 
 void RptDesignDocument::Install(const QString& text) {
     m_root = RptTemplateXml::Read(text);
+    NameUnnamed();
     emit Changed();
 }
 
@@ -79,6 +131,7 @@ void RptDesignDocument::Replace(const QString& description, const QString& text)
     auto root = RptTemplateXml::Read(text);
     const QString before = Text();
     m_root = std::move(root);
+    NameUnnamed();
     const QString after = Text();
     if (after != before)
         m_undo->push(new RptSnapshotCommand(*this, description, before, after));
@@ -116,42 +169,6 @@ QString RptDesignDocument::UniqueName(const QString& prefix) const {
             return name;
     }
 }
-
-namespace {
-
-QString NamePrefix(const QString& element, const QString& kind) {
-    static const QHash<QString, QString> prefixes = {
-        {QStringLiteral("text"), QStringLiteral("Memo")},
-        {QStringLiteral("line"), QStringLiteral("Line")},
-        {QStringLiteral("rect"), QStringLiteral("Shape")},
-        {QStringLiteral("picture"), QStringLiteral("Picture")},
-        {QStringLiteral("richtext"), QStringLiteral("Rich")},
-        {QStringLiteral("crosstab"), QStringLiteral("Cross")},
-        {QStringLiteral("page"), QStringLiteral("Page")},
-        {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
-        {QStringLiteral("variable"), QStringLiteral("Zmienna")}};
-    static const QHash<QString, QString> bands = {
-        {QStringLiteral("title"), QStringLiteral("ReportTitle")},
-        {QStringLiteral("summary"), QStringLiteral("ReportSummary")},
-        {QStringLiteral("pageheader"), QStringLiteral("PageHeader")},
-        {QStringLiteral("pagefooter"), QStringLiteral("PageFooter")},
-        {QStringLiteral("columnheader"), QStringLiteral("ColumnHeader")},
-        {QStringLiteral("masterdata"), QStringLiteral("MasterData")},
-        {QStringLiteral("detaildata"), QStringLiteral("DetailData")},
-        {QStringLiteral("subdetaildata"), QStringLiteral("SubdetailData")},
-        {QStringLiteral("header"), QStringLiteral("Header")},
-        {QStringLiteral("footer"), QStringLiteral("Footer")},
-        {QStringLiteral("groupheader"), QStringLiteral("GroupHeader")},
-        {QStringLiteral("groupfooter"), QStringLiteral("GroupFooter")},
-        {QStringLiteral("child"), QStringLiteral("Child")}};
-    if (element == QStringLiteral("band"))
-        return bands.value(kind, QStringLiteral("MasterData"));
-    if (element == QStringLiteral("control"))
-        return kind.isEmpty() ? QStringLiteral("Control") : kind.left(1).toUpper() + kind.mid(1);
-    return prefixes.value(element, element);
-}
-
-} // namespace
 
 RptComponent* RptDesignDocument::Add(RptComponent& parent, const QString& element, const QString& kind) {
     auto component = std::make_unique<RptComponent>(element);

@@ -67,6 +67,7 @@ signals:
 private:
     friend class RptSnapshotCommand;
     void Install(const QString& text);
+    void NameUnnamed();
 
     std::unique_ptr<RptComponent> m_root;
     QString m_original;

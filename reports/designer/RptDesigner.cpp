@@ -765,10 +765,9 @@ void RptDesigner::Paste() {
             if (!RptSchema::IsView(object->Element()))
                 continue;
             auto copy = RptDesignDocument::Clone(*object);
-            const QString name = m_document->UniqueName(
-                object->Name().remove(QRegularExpression(QStringLiteral("\\d+$"))).isEmpty()
-                    ? QStringLiteral("Obiekt")
-                    : QString(object->Name()).remove(QRegularExpression(QStringLiteral("\\d+$"))));
+            QString prefix = object->Name();
+            prefix.remove(QRegularExpression(QStringLiteral("\\d+$")));
+            const QString name = m_document->UniqueName(prefix.isEmpty() ? QStringLiteral("Obiekt") : prefix);
             copy->SetName(name);
             // A copy on the same band is set off a little so that it is seen.
             if (m_document->Find(object->Name()) && m_document->Find(object->Name())->Parent() == target) {

@@ -680,3 +680,27 @@ TEST(RptDesigner, ZoomScalesTheSheetAndTheObjectsOnIt) {
     EXPECT_GT(canvas.width(), sheet.width() * 19 / 10);
     EXPECT_EQ(canvas.BandAt(after.center()), designer.Document().Find(QStringLiteral("Title1")));
 }
+
+TEST(RptDesigner, AnObjectWithoutANameIsNamedSoThatItCanBeSelectedAndMoved) {
+    KvnInteractionScope interaction;
+    RptReport report;
+    report.LoadFromText(QStringLiteral(
+        R"(<report><page><band kind="title" height="10"><text width="50">Bez nazwy</text></band></page></report>)"));
+    const QString before = report.SaveToText();
+    KvnModalScope modal;
+    const bool ok = Design(
+        report,
+        [](RptDesigner& designer) {
+            EXPECT_FALSE(designer.Document().Modified());
+            ClickOn(designer, QStringLiteral("Memo1"));
+            ASSERT_EQ(designer.Canvas().Selection(), QStringList{QStringLiteral("Memo1")});
+            QTest::keyClick(&designer.Canvas(), Qt::Key_Right);
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    EXPECT_NE(report.SaveToText(), before);
+    ASSERT_NE(report.FindObject(QStringLiteral("Memo1")), nullptr);
+    EXPECT_DOUBLE_EQ(report.FindObject(QStringLiteral("Memo1"))->Left(), 1);
+    EXPECT_EQ(report.Bands().front()->Name(), QStringLiteral("ReportTitle1"));
+}
