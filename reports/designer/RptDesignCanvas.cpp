@@ -79,7 +79,30 @@ RptDesignCanvas::RptDesignCanvas(RptDesignDocument& document, QWidget* parent)
 
 RptComponent* RptDesignCanvas::Page() const {
     RptComponent* page = m_document.Find(m_page);
-    return page && page->Element() == QStringLiteral("page") ? page : nullptr;
+    return page && (page->Element() == QStringLiteral("page") ||
+                    page->Element() == QStringLiteral("dialogpage"))
+               ? page
+               : nullptr;
+}
+
+bool RptDesignCanvas::IsDialog() const {
+    const RptComponent* page = Page();
+    return page && page->Element() == QStringLiteral("dialogpage");
+}
+
+bool RptDesignCanvas::IsMovable(const RptComponent& component) {
+    return RptSchema::IsView(component.Element()) || component.Element() == QStringLiteral("control");
+}
+
+double RptDesignCanvas::Scale() const {
+    // Dialog pages are laid out in pixels, report pages in millimetres.
+    return IsDialog() ? m_zoom : PixelsPerMm();
+}
+
+double RptDesignCanvas::Step() const {
+    if (m_snap)
+        return IsDialog() ? 4 : m_grid;
+    return IsDialog() ? 1 : 0.1;
 }
 
 void RptDesignCanvas::SetPage(const QString& pageName) {
@@ -100,10 +123,9 @@ double RptDesignCanvas::PixelsPerMm() const {
     return m_zoom * 96.0 / 25.4;
 }
 
-double RptDesignCanvas::Snap(double mm) const {
-    if (!m_snap)
-        return std::round(mm * 10) / 10;
-    return std::round(mm / m_grid) * m_grid;
+double RptDesignCanvas::Snap(double value) const {
+    const double step = Step();
+    return std::round(value / step) * step;
 }
 
 void RptDesignCanvas::SetSelection(const QStringList& names) {
@@ -125,8 +147,7 @@ void RptDesignCanvas::Rename(const QString& from, const QString& to) {
 std::vector<RptComponent*> RptDesignCanvas::SelectedObjects() const {
     std::vector<RptComponent*> objects;
     for (const QString& name : m_selection)
-        if (RptComponent* component = m_document.Find(name);
-            component && RptSchema::IsView(component->Element()))
+        if (RptComponent* component = m_document.Find(name); component && IsMovable(*component))
             objects.push_back(component);
     return objects;
 }
@@ -162,9 +183,17 @@ QSizeF RptDesignCanvas::PaperMm() const {
 
 std::vector<RptDesignCanvas::BandPlace> RptDesignCanvas::Layout() const {
     std::vector<BandPlace> places;
-    const RptComponent* page = Page();
+    RptComponent* page = Page();
     if (!page)
         return places;
+    if (IsDialog()) {
+        BandPlace place;
+        place.band = page;
+        place.caption = QRectF(Sheet, Sheet, page->Width() * m_zoom, CaptionHeight);
+        place.body = QRectF(Sheet, Sheet + CaptionHeight, page->Width() * m_zoom, page->Height() * m_zoom);
+        places.push_back(place);
+        return places;
+    }
     const double ppm = PixelsPerMm();
     const double left = Sheet + page->AttrNumber(QStringLiteral("leftmargin")) * ppm;
     const double width = (PaperMm().width() - page->AttrNumber(QStringLiteral("leftmargin")) -
@@ -184,6 +213,10 @@ std::vector<RptDesignCanvas::BandPlace> RptDesignCanvas::Layout() const {
 }
 
 QRectF RptDesignCanvas::SheetRect() const {
+    if (IsDialog()) {
+        const BandPlace place = Layout().front();
+        return place.caption.united(place.body);
+    }
     const double ppm = PixelsPerMm();
     double height = PaperMm().height() * ppm;
     const auto places = Layout();
@@ -210,7 +243,7 @@ QRectF RptDesignCanvas::RectOf(const RptComponent& component) const {
             return place.body;
         if (component.Parent() != place.band)
             continue;
-        const double ppm = PixelsPerMm();
+        const double ppm = Scale();
         return QRectF(place.body.left() + component.Left() * ppm, place.body.top() + component.Top() * ppm,
                       std::max(component.Width() * ppm, 1.0), std::max(component.Height() * ppm, 1.0));
     }
@@ -247,7 +280,6 @@ void RptDesignCanvas::paintEvent(QPaintEvent*) {
     painter.fillRect(sheet, Qt::white);
     painter.setPen(Qt::black);
     painter.drawRect(sheet);
-    const double ppm = PixelsPerMm();
     for (const BandPlace& place : Layout()) {
         const bool bandSelected = m_selection.contains(place.band->Name(), Qt::CaseInsensitive);
         painter.fillRect(place.caption, bandSelected ? QColor(0x9c, 0xc3, 0xf0) : QColor(0xe4, 0xe4, 0xe4));
@@ -256,12 +288,18 @@ void RptDesignCanvas::paintEvent(QPaintEvent*) {
         captionFont.setPixelSize(CaptionHeight - 5);
         painter.setFont(captionFont);
         painter.drawText(place.caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         BandCaption(*place.band));
-        if (m_snap && ppm * m_grid >= 4) {
-            painter.setPen(QColor(0xe8, 0xe8, 0xf0));
-            for (double x = place.body.left(); x < place.body.right(); x += ppm * m_grid * 5)
+                         IsDialog()
+                             ? QStringLiteral("Strona dialogowa: %1 - %2")
+                                   .arg(place.band->Name(), place.band->Attr(QStringLiteral("caption")))
+                             : BandCaption(*place.band));
+        if (IsDialog())
+            painter.fillRect(place.body, QColor(0xf0, 0xf0, 0xf0));
+        const double line = Scale() * Step() * 5;
+        if (m_snap && line >= 8) {
+            painter.setPen(QColor(0xe0, 0xe0, 0xec));
+            for (double x = place.body.left(); x < place.body.right(); x += line)
                 painter.drawLine(QPointF(x, place.body.top()), QPointF(x, place.body.bottom()));
-            for (double y = place.body.top(); y < place.body.bottom(); y += ppm * m_grid * 5)
+            for (double y = place.body.top(); y < place.body.bottom(); y += line)
                 painter.drawLine(QPointF(place.body.left(), y), QPointF(place.body.right(), y));
         }
         painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
@@ -279,7 +317,11 @@ void RptDesignCanvas::paintEvent(QPaintEvent*) {
 
 void RptDesignCanvas::PaintObject(QPainter& painter, const RptComponent& object, const QRectF& rect) const {
     const QString& element = object.Element();
-    const double ppm = PixelsPerMm();
+    const double ppm = Scale();
+    if (element == QStringLiteral("control")) {
+        PaintControl(painter, object, rect);
+        return;
+    }
     painter.save();
     if (element == QStringLiteral("line")) {
         painter.setPen(QPen(ColorOf(object.Attr(QStringLiteral("color")), Qt::black),
@@ -356,6 +398,44 @@ void RptDesignCanvas::PaintObject(QPainter& painter, const RptComponent& object,
     painter.restore();
 }
 
+void RptDesignCanvas::PaintControl(QPainter& painter, const RptComponent& control, const QRectF& rect) const {
+    painter.save();
+    QFont font = this->font();
+    font.setPixelSize(std::max(6, int(12 * m_zoom)));
+    painter.setFont(font);
+    const QString kind = control.Attr(QStringLiteral("kind"));
+    const QString caption = control.Attr(QStringLiteral("caption"));
+    const QString value = control.Attr(QStringLiteral("value"));
+    painter.setPen(Qt::black);
+    if (kind == QStringLiteral("label")) {
+        painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, caption);
+    } else if (kind == QStringLiteral("checkbox")) {
+        const double side = std::min(rect.height(), 13 * m_zoom);
+        const QRectF box(rect.left(), rect.center().y() - side / 2, side, side);
+        painter.fillRect(box, Qt::white);
+        painter.drawRect(box);
+        if (value == QStringLiteral("true"))
+            painter.drawText(box, Qt::AlignCenter, QStringLiteral("✓"));
+        painter.drawText(rect.adjusted(side + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    } else if (kind == QStringLiteral("button")) {
+        painter.fillRect(rect, QColor(0xdd, 0xdd, 0xdd));
+        painter.drawRect(rect);
+        painter.drawText(rect, Qt::AlignCenter, caption);
+    } else {
+        painter.fillRect(rect, Qt::white);
+        painter.drawRect(rect);
+        painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         kind == QStringLiteral("combobox")
+                             ? value.isEmpty() ? control.Attr(QStringLiteral("items")).section(u';', 0, 0)
+                                               : value
+                             : value);
+        if (kind == QStringLiteral("combobox") || kind == QStringLiteral("date"))
+            painter.drawText(rect.adjusted(0, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight,
+                             QStringLiteral("▾"));
+    }
+    painter.restore();
+}
+
 void RptDesignCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
@@ -369,7 +449,7 @@ void RptDesignCanvas::mousePressEvent(QMouseEvent* event) {
             break;
         }
     }
-    if (m_drag == Drag::None && !ObjectAt(point)) {
+    if (m_drag == Drag::None && !IsDialog() && !ObjectAt(point)) {
         if (RptComponent* band = BandEdgeAt(point)) {
             SetSelection({band->Name()});
             m_drag = Drag::BandHeight;
@@ -393,7 +473,7 @@ void RptDesignCanvas::mousePressEvent(QMouseEvent* event) {
             }
             selection.removeIf([this](const QString& other) {
                 const RptComponent* component = m_document.Find(other);
-                return !component || !RptSchema::IsView(component->Element());
+                return !component || !IsMovable(*component);
             });
             SetSelection(selection);
             m_drag = selection.contains(name) ? Drag::Move : Drag::None;
@@ -435,9 +515,9 @@ void RptDesignCanvas::MoveOrResize(const QPointF& deltaMm) {
             object->SetLeft(std::max(0.0, Snap(start.left() + deltaMm.x())));
             object->SetTop(Snap(start.top() + deltaMm.y()));
         } else {
-            object->SetWidth(std::max(object->Element() == QStringLiteral("line") ? 0.0 : 1.0,
+            object->SetWidth(std::max(object->Element() == QStringLiteral("line") ? 0.0 : Step(),
                                       Snap(start.width() + deltaMm.x())));
-            object->SetHeight(std::max(object->Element() == QStringLiteral("line") ? 0.0 : 1.0,
+            object->SetHeight(std::max(object->Element() == QStringLiteral("line") ? 0.0 : Step(),
                                        Snap(start.height() + deltaMm.y())));
         }
     }
@@ -447,13 +527,13 @@ void RptDesignCanvas::MoveOrResize(const QPointF& deltaMm) {
 void RptDesignCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag == Drag::None)
         return;
-    MoveOrResize((event->position() - m_pressPoint) / PixelsPerMm());
+    MoveOrResize((event->position() - m_pressPoint) / Scale());
 }
 
 void RptDesignCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (m_drag == Drag::None)
         return;
-    MoveOrResize((event->position() - m_pressPoint) / PixelsPerMm());
+    MoveOrResize((event->position() - m_pressPoint) / Scale());
     const Drag drag = m_drag;
     m_drag = Drag::None;
     if (drag == Drag::Move)
@@ -463,6 +543,8 @@ void RptDesignCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RptDesignCanvas::MoveToBands() {
+    if (IsDialog())
+        return;
     const double ppm = PixelsPerMm();
     for (RptComponent* object : SelectedObjects()) {
         const QRectF rect = RectOf(*object);
@@ -489,7 +571,7 @@ void RptDesignCanvas::KeyStep(int dx, int dy, bool resize) {
     const std::vector<RptComponent*> objects = SelectedObjects();
     if (objects.empty())
         return;
-    const double step = m_snap ? m_grid : 0.1;
+    const double step = Step();
     m_document.Change(resize ? QStringLiteral("Zmiana rozmiaru") : QStringLiteral("Przesunięcie"), [&] {
         for (RptComponent* object : objects) {
             if (resize) {
@@ -529,14 +611,14 @@ void RptDesignCanvas::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void RptDesignCanvas::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasFormat(FieldMimeType) && BandAt(event->position()))
+    if (event->mimeData()->hasFormat(FieldMimeType) && !IsDialog() && BandAt(event->position()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void RptDesignCanvas::dropEvent(QDropEvent* event) {
-    RptComponent* band = BandAt(event->position());
+    RptComponent* band = IsDialog() ? nullptr : BandAt(event->position());
     const QStringList parts = QString::fromUtf8(event->mimeData()->data(FieldMimeType)).split(u'\n');
     if (!band || parts.size() != 2)
         return;

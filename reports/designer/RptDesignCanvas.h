@@ -11,10 +11,10 @@ class RptComponent;
 class RptDesignDocument;
 
 // The sheet of one report page as the designer shows it: the bands stacked under their captions,
-// the objects on them. Objects are selected by the mouse (Shift or Ctrl adds), moved by dragging
-// them or by the arrow keys, resized by their corner handle or by Shift with an arrow key, all in
-// steps of the grid while it is on. A field dragged from the data tree onto a band becomes a text
-// bound to it. Every change is one step of the document's history.
+// the objects on them; or a dialog page with its controls. Objects are selected by the mouse (Shift or Ctrl
+// adds), moved by dragging them or by the arrow keys, resized by their corner handle or by Shift with an
+// arrow key, all in steps of the grid while it is on. A field dragged from the data tree onto a band becomes
+// a text bound to it. Every change is one step of the document's history.
 class RptDesignCanvas : public QWidget {
     Q_OBJECT
 
@@ -35,6 +35,14 @@ public:
     bool SnapToGrid() const { return m_snap; }
     // The grid step in millimetres.
     double GridStep() const { return m_grid; }
+    // The page shown is a dialog page (laid out in pixels).
+    bool IsDialog() const;
+    // Objects on bands and controls on dialog pages.
+    static bool IsMovable(const RptComponent& component);
+    // Pixels per unit of the page shown (millimetre, or pixel of a dialog page).
+    double Scale() const;
+    // The step of the grid, or of a key without it, in units of the page shown.
+    double Step() const;
 
     // Names of the selected elements (objects, or one band).
     const QStringList& Selection() const { return m_selection; }
@@ -50,7 +58,7 @@ public:
     // The band whose body or caption lies under the point.
     RptComponent* BandAt(const QPointF& point) const;
     double PixelsPerMm() const;
-    double Snap(double mm) const;
+    double Snap(double value) const;
 
     QSize sizeHint() const override;
 
@@ -84,6 +92,7 @@ private:
     RptComponent* ObjectAt(const QPointF& point) const;
     QRectF HandleOf(const RptComponent& object) const;
     void PaintObject(QPainter& painter, const RptComponent& object, const QRectF& rect) const;
+    void PaintControl(QPainter& painter, const RptComponent& control, const QRectF& rect) const;
     void MoveOrResize(const QPointF& deltaMm);
     // Objects dragged over another band of the page go onto it.
     void MoveToBands();

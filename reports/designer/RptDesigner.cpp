@@ -326,7 +326,9 @@ void RptDesigner::Refresh() {
     FillObjectTree();
     m_dataTree->Fill();
     m_pages->clear();
-    m_pages->addItems(m_document->Pages());
+    for (const auto& child : m_document->Root().Children())
+        if (child->Element() == QStringLiteral("page") || child->Element() == QStringLiteral("dialogpage"))
+            m_pages->addItem(child->Name());
     m_pages->setCurrentText(m_canvas->PageName());
     m_properties->ShowComponent(m_selected);
     FillScriptTargets();
@@ -457,16 +459,15 @@ void RptDesigner::Select(const QString& name) {
     const QScopedValueRollback<bool> selecting(m_selecting, true);
     m_selected = name;
     RptComponent* component = SelectedElement();
-    if (component && component->Element() == QStringLiteral("page") &&
-        m_canvas->PageName() != component->Name())
-        m_canvas->SetPage(component->Name());
-    if (component && component->Parent() && component->Parent()->Element() == QStringLiteral("band") &&
-        component->Parent()->Parent() && m_canvas->PageName() != component->Parent()->Parent()->Name())
-        m_canvas->SetPage(component->Parent()->Parent()->Name());
-    if (component && component->Element() == QStringLiteral("band") && component->Parent() &&
-        m_canvas->PageName() != component->Parent()->Name())
-        m_canvas->SetPage(component->Parent()->Name());
-    const bool onCanvas = component && (RptSchema::IsView(component->Element()) ||
+    // The canvas shows the page the element stands on.
+    for (const RptComponent* page = component; page; page = page->Parent()) {
+        if (page->Element() != QStringLiteral("page") && page->Element() != QStringLiteral("dialogpage"))
+            continue;
+        if (m_canvas->PageName() != page->Name())
+            m_canvas->SetPage(page->Name());
+        break;
+    }
+    const bool onCanvas = component && (RptDesignCanvas::IsMovable(*component) ||
                                         component->Element() == QStringLiteral("band"));
     if (onCanvas && !m_canvas->Selection().contains(name, Qt::CaseInsensitive))
         m_canvas->SetSelection({name});

@@ -187,7 +187,9 @@ QWidget* RptPropertyGrid::MakeEditor(const RptComponent& component, const QStrin
         auto* spin = new QDoubleSpinBox;
         spin->setDecimals(2);
         spin->setRange(-10000, 10000);
-        spin->setSuffix(UnitOf(attribute));
+        const bool pixels = component.Element() == QStringLiteral("control") ||
+                            component.Element() == QStringLiteral("dialogpage");
+        spin->setSuffix(pixels ? QStringLiteral(" px") : UnitOf(attribute));
         spin->setValue(component.AttrNumber(attribute));
         spin->setKeyboardTracking(false);
         connect(spin, &QDoubleSpinBox::editingFinished, this,

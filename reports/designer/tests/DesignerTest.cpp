@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -703,4 +704,38 @@ TEST(RptDesigner, AnObjectWithoutANameIsNamedSoThatItCanBeSelectedAndMoved) {
     ASSERT_NE(report.FindObject(QStringLiteral("Memo1")), nullptr);
     EXPECT_DOUBLE_EQ(report.FindObject(QStringLiteral("Memo1"))->Left(), 1);
     EXPECT_EQ(report.Bands().front()->Name(), QStringLiteral("ReportTitle1"));
+}
+
+TEST(RptDesigner, ADialogPageIsShownWithItsControlsWhichTheMouseMovesInPixels) {
+    KvnInteractionScope interaction;
+    RptReport report;
+    report.LoadFromText(QStringLiteral(R"(<report><page name="Page1"/>
+        <dialogpage name="Warunki" caption="Warunki wydruku" width="300" height="120">
+          <control kind="label" name="Etykieta" left="8" top="8" caption="Od dnia"/>
+          <control kind="date" name="DataOd" left="80" top="8" value="2026-01-01"/>
+        </dialogpage></report>)"));
+    RptDesigner designer(report);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    const QList<QTreeWidgetItem*> items =
+        designer.ObjectTree().findItems(QStringLiteral("Warunki (dialogpage)"), Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    designer.ObjectTree().setCurrentItem(items.first());
+    RptDesignCanvas& canvas = designer.Canvas();
+    ASSERT_TRUE(canvas.IsDialog());
+    EXPECT_EQ(canvas.Step(), 4);
+    const QPoint from = CentreOf(designer, QStringLiteral("DataOd"));
+    ASSERT_FALSE(from.isNull());
+    const QPoint to = from + QPoint(21, 9);
+    QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &move);
+    QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, to);
+    const RptComponent* control = designer.Document().Find(QStringLiteral("DataOd"));
+    EXPECT_EQ(QPointF(control->Left(), control->Top()), QPointF(100, 16));
+    EXPECT_EQ(designer.Properties().ComponentName(), QStringLiteral("DataOd"));
+    auto* left = qobject_cast<QDoubleSpinBox*>(designer.Properties().Editor(QStringLiteral("left")));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->suffix(), QStringLiteral(" px"));
 }
