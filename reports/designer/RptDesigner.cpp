@@ -138,10 +138,13 @@ void RptDesigner::ConnectViews() {
     });
     connect(m_canvas, &RptDesignCanvas::EditRequested, this, [this](const QString& name) {
         Select(name);
-        if (QWidget* editor = m_properties->Editor(QString())) {
-            editor->setFocus(Qt::OtherFocusReason);
-            if (auto* line = qobject_cast<QLineEdit*>(editor))
-                line->selectAll();
+        QWidget* editor = m_properties->Editor(QString());
+        auto* line = editor ? editor->findChild<QLineEdit*>(QStringLiteral("edit")) : nullptr;
+        if (line && line->isReadOnly())
+            editor->findChild<QToolButton*>(QStringLiteral("more"))->click();
+        else if (line) {
+            line->setFocus(Qt::OtherFocusReason);
+            line->selectAll();
         }
     });
     connect(m_canvas, &RptDesignCanvas::SelectionChanged, this, [this] {
@@ -210,9 +213,11 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     m_redo->setEnabled(false);
     connect(&stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
     connect(&stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
-    add(QStringLiteral("Kopiuj"), QKeySequence::Copy, [this] { CopySelection(); });
-    add(QStringLiteral("Wklej"), QKeySequence::Paste, [this] { Paste(); });
-    add(QStringLiteral("Usuń"), QKeySequence::Delete, [this] { DeleteSelection(); });
+    // The canvas offers the same commands on its right-click menu.
+    m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_canvas->addAction(add(QStringLiteral("Kopiuj"), QKeySequence::Copy, [this] { CopySelection(); }));
+    m_canvas->addAction(add(QStringLiteral("Wklej"), QKeySequence::Paste, [this] { Paste(); }));
+    m_canvas->addAction(add(QStringLiteral("Usuń"), QKeySequence::Delete, [this] { DeleteSelection(); }));
     bar->addSeparator();
 
     auto* objects = new QToolButton(bar);

@@ -14,12 +14,16 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -170,7 +174,7 @@ void RptPropertyGrid::Apply(const QString& attribute, const QString& value) {
 QWidget* RptPropertyGrid::MakeEditor(const RptComponent& component, const QString& attribute) {
     const QString value = attribute.isEmpty() ? component.Content() : component.Attr(attribute);
     if (attribute.isEmpty())
-        return TextEditor(attribute, value);
+        return ContentEditor(value);
     const RptSchema::Attribute* schema = RptSchema::FindAttribute(component.Schema(), attribute);
     switch (schema->type) {
     case RptSchema::AttrType::Choice:
@@ -236,6 +240,50 @@ QWidget* RptPropertyGrid::TextEditor(const QString& attribute, const QString& va
     connect(edit, &QLineEdit::editingFinished, this,
             [this, edit, attribute] { Apply(attribute, edit->text()); });
     return edit;
+}
+
+QWidget* RptPropertyGrid::ContentEditor(const QString& value) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(value);
+    edit->setObjectName(QStringLiteral("edit"));
+    // A line edit would lose the line breaks of a text of several lines: such a text is edited in
+    // the window of its own.
+    if (value.contains(u'\n')) {
+        edit->setText(QString(value).replace(u'\n', QStringLiteral(" ⏎ ")));
+        edit->setReadOnly(true);
+    }
+    auto* more = new QToolButton;
+    more->setObjectName(QStringLiteral("more"));
+    more->setText(QStringLiteral("…"));
+    layout->addWidget(edit, 1);
+    layout->addWidget(more);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!edit->isReadOnly())
+            Apply(QString(), edit->text());
+    });
+    connect(more, &QToolButton::clicked, this, [this] {
+        const RptComponent* component = Component();
+        if (!component)
+            return;
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Tekst %1").arg(component->Name()));
+        auto* dialogLayout = new QVBoxLayout(&dialog);
+        auto* text = new QPlainTextEdit(component->Content(), &dialog);
+        dialogLayout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+        dialogLayout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        const bool ok = KvnModal::Run(dialog, [](QWidget& window) {
+            return static_cast<QDialog&>(window).exec() == QDialog::Accepted;
+        });
+        if (ok)
+            Apply(QString(), text->toPlainText());
+    });
+    return box;
 }
 
 QWidget* RptPropertyGrid::CheckedEditor(const QString& attribute, const QString& value, bool statements) {

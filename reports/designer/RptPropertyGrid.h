@@ -36,6 +36,8 @@ private:
     RptComponent* Component() const;
     QWidget* MakeEditor(const RptComponent& component, const QString& attribute);
     QWidget* TextEditor(const QString& attribute, const QString& value);
+    // The text of a text object: one line in place, several in a window of their own.
+    QWidget* ContentEditor(const QString& value);
     QWidget* CheckedEditor(const QString& attribute, const QString& value, bool statements);
     QWidget* ColourEditor(const QString& attribute, const QString& value);
     QWidget* FrameEditor(const QString& value);

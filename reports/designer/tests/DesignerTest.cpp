@@ -159,7 +159,8 @@ TEST(RptDesigner, ACaptionChangedThroughThePropertiesDiffersInThatTextOnly) {
         [](RptDesigner& designer) {
             ClickOn(designer, QStringLiteral("Tytul"));
             ASSERT_EQ(designer.Properties().ComponentName(), QStringLiteral("Tytul"));
-            auto* edit = qobject_cast<QLineEdit*>(designer.Properties().Editor(QString()));
+            auto* edit =
+                designer.Properties().Editor(QString())->findChild<QLineEdit*>(QStringLiteral("edit"));
             ASSERT_NE(edit, nullptr);
             edit->setFocus();
             edit->selectAll();
@@ -628,7 +629,7 @@ TEST(RptDesigner, TheMouseMovesObjectsAcrossBandsSetsBandHeightsAndADoubleClickE
               QStringLiteral("PageFooter1"));
 
     QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, CentreOf(designer, QStringLiteral("Imie")));
-    auto* edit = qobject_cast<QLineEdit*>(designer.Properties().Editor(QString()));
+    auto* edit = designer.Properties().Editor(QString())->findChild<QLineEdit*>(QStringLiteral("edit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->hasFocus());
     QTest::keyClicks(edit, QStringLiteral("[Pacjent.IMIE] [Pacjent.NAZWISKO]"));
@@ -738,4 +739,30 @@ TEST(RptDesigner, ADialogPageIsShownWithItsControlsWhichTheMouseMovesInPixels) {
     auto* left = qobject_cast<QDoubleSpinBox*>(designer.Properties().Editor(QStringLiteral("left")));
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->suffix(), QStringLiteral(" px"));
+}
+
+TEST(RptDesigner, AMultiLineTextIsEditedInAWindowOfItsOwnAndKeepsItsLineBreaks) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    RptDesigner designer(fixture.report);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    ClickOn(designer, QStringLiteral("Tytul"));
+    designer.Properties().Apply(QString(), QStringLiteral("Lista\npacjentów"));
+    QApplication::processEvents();
+    auto* edit = designer.Properties().Editor(QString())->findChild<QLineEdit*>(QStringLiteral("edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto* text = window.findChild<QPlainTextEdit*>();
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("Lista\npacjentów"));
+        text->setPlainText(QStringLiteral("Lista\npacjentów\noddziału"));
+        return true;
+    });
+    QTest::mouseDClick(&designer.Canvas(), Qt::LeftButton, Qt::NoModifier,
+                       CentreOf(designer, QStringLiteral("Tytul")));
+    EXPECT_EQ(designer.Document().Find(QStringLiteral("Tytul"))->Content(),
+              QStringLiteral("Lista\npacjentów\noddziału"));
+    EXPECT_TRUE(modal.AllUsed());
 }
