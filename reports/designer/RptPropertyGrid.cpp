@@ -85,8 +85,79 @@ QString RptPropertyGrid::Caption(const QString& attribute) {
         {QStringLiteral("masterfields"), QStringLiteral("Pola główne")},
         {QStringLiteral("detailfields"), QStringLiteral("Pola szczegółowe")},
         {QStringLiteral("expression"), QStringLiteral("Wyrażenie")},
-        {QStringLiteral("category"), QStringLiteral("Kategoria")}};
+        {QStringLiteral("category"), QStringLiteral("Kategoria")},
+        {QStringLiteral("value"), QStringLiteral("Wartość")},
+        {QStringLiteral("paper"), QStringLiteral("Papier")},
+        {QStringLiteral("orientation"), QStringLiteral("Orientacja")},
+        {QStringLiteral("leftmargin"), QStringLiteral("Margines lewy")},
+        {QStringLiteral("topmargin"), QStringLiteral("Margines górny")},
+        {QStringLiteral("rightmargin"), QStringLiteral("Margines prawy")},
+        {QStringLiteral("bottommargin"), QStringLiteral("Margines dolny")},
+        {QStringLiteral("wrap"), QStringLiteral("Zawijanie wierszy")},
+        {QStringLiteral("grow"), QStringLiteral("Powiększanie")},
+        {QStringLiteral("shrink"), QStringLiteral("Zmniejszanie")},
+        {QStringLiteral("html"), QStringLiteral("Tekst HTML")},
+        {QStringLiteral("bold"), QStringLiteral("Pogrubienie")},
+        {QStringLiteral("italic"), QStringLiteral("Kursywa")},
+        {QStringLiteral("underline"), QStringLiteral("Podkreślenie")},
+        {QStringLiteral("linewidth"), QStringLiteral("Grubość linii")},
+        {QStringLiteral("stretch"), QStringLiteral("Rozciąganie")},
+        {QStringLiteral("visible"), QStringLiteral("Widoczny")},
+        {QStringLiteral("tag"), QStringLiteral("Znacznik")},
+        {QStringLiteral("outline"), QStringLiteral("Konspekt")},
+        {QStringLiteral("keeptogether"), QStringLiteral("Grupa w całości")},
+        {QStringLiteral("startnewpage"), QStringLiteral("Od nowej strony")},
+        {QStringLiteral("reprint"), QStringLiteral("Powtarzanie na stronach")},
+        {QStringLiteral("child"), QStringLiteral("Pasmo podrzędne")},
+        {QStringLiteral("caption"), QStringLiteral("Tytuł")},
+        {QStringLiteral("items"), QStringLiteral("Pozycje")},
+        {QStringLiteral("modalresult"), QStringLiteral("Wynik")},
+        {QStringLiteral("rowfield"), QStringLiteral("Pole wierszy")},
+        {QStringLiteral("columnfield"), QStringLiteral("Pole kolumn")},
+        {QStringLiteral("cellfield"), QStringLiteral("Pole sumowane")},
+        {QStringLiteral("cellwidth"), QStringLiteral("Szerokość komórki")},
+        {QStringLiteral("cellheight"), QStringLiteral("Wysokość komórki")},
+        {QStringLiteral("onbeforeprint"), QStringLiteral("Przed drukiem")},
+        {QStringLiteral("onafterdata"), QStringLiteral("Po odczycie danych")},
+        {QStringLiteral("onstart"), QStringLiteral("Na początku")},
+        {QStringLiteral("onstop"), QStringLiteral("Na końcu")}};
     return captions.value(attribute, attribute);
+}
+
+QString RptPropertyGrid::ChoiceCaption(const QString& value) {
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("left"), QStringLiteral("do lewej")},
+        {QStringLiteral("center"), QStringLiteral("do środka")},
+        {QStringLiteral("right"), QStringLiteral("do prawej")},
+        {QStringLiteral("justify"), QStringLiteral("wyjustowany")},
+        {QStringLiteral("top"), QStringLiteral("do góry")},
+        {QStringLiteral("bottom"), QStringLiteral("do dołu")},
+        {QStringLiteral("portrait"), QStringLiteral("pionowa")},
+        {QStringLiteral("landscape"), QStringLiteral("pozioma")},
+        {QStringLiteral("custom"), QStringLiteral("własny")},
+        {QStringLiteral("title"), QStringLiteral("tytuł raportu")},
+        {QStringLiteral("summary"), QStringLiteral("podsumowanie raportu")},
+        {QStringLiteral("pageheader"), QStringLiteral("nagłówek strony")},
+        {QStringLiteral("pagefooter"), QStringLiteral("stopka strony")},
+        {QStringLiteral("columnheader"), QStringLiteral("nagłówek kolumny")},
+        {QStringLiteral("masterdata"), QStringLiteral("dane główne")},
+        {QStringLiteral("detaildata"), QStringLiteral("dane szczegółowe")},
+        {QStringLiteral("subdetaildata"), QStringLiteral("dane podszczegółowe")},
+        {QStringLiteral("header"), QStringLiteral("nagłówek danych")},
+        {QStringLiteral("footer"), QStringLiteral("stopka danych")},
+        {QStringLiteral("groupheader"), QStringLiteral("nagłówek grupy")},
+        {QStringLiteral("groupfooter"), QStringLiteral("stopka grupy")},
+        {QStringLiteral("child"), QStringLiteral("pasmo podrzędne")},
+        {QStringLiteral("label"), QStringLiteral("etykieta")},
+        {QStringLiteral("edit"), QStringLiteral("pole tekstowe")},
+        {QStringLiteral("checkbox"), QStringLiteral("pole wyboru")},
+        {QStringLiteral("combobox"), QStringLiteral("lista")},
+        {QStringLiteral("date"), QStringLiteral("data")},
+        {QStringLiteral("button"), QStringLiteral("przycisk")},
+        {QStringLiteral("none"), QStringLiteral("brak")},
+        {QStringLiteral("ok"), QStringLiteral("OK")},
+        {QStringLiteral("cancel"), QStringLiteral("Anuluj")}};
+    return captions.value(value, value);
 }
 
 RptComponent* RptPropertyGrid::Component() const {
@@ -364,14 +435,22 @@ QWidget* RptPropertyGrid::ComboEditor(const QString& attribute, const QString& v
                                       const QStringList& items, bool editable) {
     auto* combo = new QComboBox;
     combo->setEditable(editable);
-    combo->addItems(items);
-    if (combo->findText(value) < 0)
-        combo->addItem(value);
-    combo->setCurrentText(value);
-    if (editable)
+    if (editable) {
+        combo->addItems(items);
+        if (combo->findText(value) < 0)
+            combo->addItem(value);
+        combo->setCurrentText(value);
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
                 [this, combo, attribute] { Apply(attribute, combo->currentText()); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo, attribute] { Apply(attribute, combo->currentText()); });
+        return combo;
+    }
+    // The format's choices are shown in Polish; the value stored stays the format's.
+    for (const QString& item : items)
+        combo->addItem(ChoiceCaption(item), item);
+    combo->setCurrentIndex(std::max(0, int(combo->findData(value))));
     connect(combo, &QComboBox::activated, this,
-            [this, combo, attribute] { Apply(attribute, combo->currentText()); });
+            [this, combo, attribute] { Apply(attribute, combo->currentData().toString()); });
     return combo;
 }

@@ -27,6 +27,8 @@ public:
     void Apply(const QString& attribute, const QString& value);
     // The label shown for an attribute.
     static QString Caption(const QString& attribute);
+    // The label shown for a value of a choice ("left" is "do lewej").
+    static QString ChoiceCaption(const QString& value);
 
 signals:
     // The element shown got another name.

@@ -511,6 +511,16 @@ TEST(RptDesigner, ObjectsAreCopiedPastedAlignedAndDeletedAndBandsAddedAndReorder
     EXPECT_EQ(designer.Document().Find(pasted.first())->Attr(QStringLiteral("field")),
               QStringLiteral("NAZWISKO"));
 
+    // Choices are offered in Polish and stored in the format's words.
+    designer.Canvas().SetSelection({QStringLiteral("Imie")});
+    auto* halign = qobject_cast<QComboBox*>(designer.Properties().Editor(QStringLiteral("halign")));
+    ASSERT_NE(halign, nullptr);
+    EXPECT_EQ(halign->currentText(), QStringLiteral("do lewej"));
+    QTest::keyClick(halign, Qt::Key_Down);
+    QTest::keyClick(halign, Qt::Key_Down);
+    EXPECT_EQ(designer.Document().Find(QStringLiteral("Imie"))->Attr(QStringLiteral("halign")),
+              QStringLiteral("right"));
+
     designer.Canvas().SetSelection({QStringLiteral("Nazwisko"), QStringLiteral("Imie")});
     designer.AlignSelection(RptDesigner::Align::SameWidth);
     EXPECT_DOUBLE_EQ(designer.Document().Find(QStringLiteral("Imie"))->Width(), 60);
