@@ -48,6 +48,7 @@ namespace {
 
 const QString ObjectsMimeType = QStringLiteral("application/x-kvn-report-objects");
 const QString ReportScript = QStringLiteral("|script");
+const QString TemplateFilter = QStringLiteral("Szablon raportu (*.xml)");
 
 bool RunDialog(QWidget& window) {
     return static_cast<QDialog&>(window).exec() == QDialog::Accepted;
@@ -189,12 +190,12 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     };
     add(QStringLiteral("Nowy"), QKeySequence(), [this] { NewReport(); });
     add(QStringLiteral("Otwórz z pliku"), QKeySequence::Open, [this] {
-        const QString path = AskFileName(false);
+        const QString path = AskFileName(false, TemplateFilter);
         if (!path.isEmpty())
             OpenTemplate(path);
     });
     add(QStringLiteral("Zapisz do pliku"), QKeySequence::Save, [this] {
-        const QString path = AskFileName(true);
+        const QString path = AskFileName(true, TemplateFilter);
         if (!path.isEmpty())
             SaveTemplate(path);
     });
@@ -220,57 +221,7 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     m_canvas->addAction(add(QStringLiteral("Usuń"), QKeySequence::Delete, [this] { DeleteSelection(); }));
     bar->addSeparator();
 
-    auto* objects = new QToolButton(bar);
-    objects->setText(QStringLiteral("Obiekt"));
-    objects->setPopupMode(QToolButton::InstantPopup);
-    auto* objectMenu = new QMenu(objects);
-    const QList<QPair<QString, QString>> kinds = {
-        {QStringLiteral("text"), QStringLiteral("Tekst")},
-        {QStringLiteral("line"), QStringLiteral("Linia")},
-        {QStringLiteral("rect"), QStringLiteral("Prostokąt")},
-        {QStringLiteral("picture"), QStringLiteral("Obraz")},
-        {QStringLiteral("richtext"), QStringLiteral("Tekst sformatowany")},
-        {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")}};
-    for (const auto& kind : kinds)
-        connect(objectMenu->addAction(kind.second), &QAction::triggered, this,
-                [this, element = kind.first] { Guarded([&] { AddObject(element); }); });
-    objects->setMenu(objectMenu);
-    bar->addWidget(objects);
-
-    auto* bands = new QToolButton(bar);
-    bands->setText(QStringLiteral("Pasmo"));
-    bands->setPopupMode(QToolButton::InstantPopup);
-    auto* bandMenu = new QMenu(bands);
-    for (const QString& kind : RptSchema::BandKinds())
-        connect(bandMenu->addAction(kind), &QAction::triggered, this,
-                [this, kind] { Guarded([&] { AddBand(kind); }); });
-    bandMenu->addSeparator();
-    connect(bandMenu->addAction(QStringLiteral("Pasmo wyżej")), &QAction::triggered, this,
-            [this] { Guarded([this] { MoveBand(-1); }); });
-    connect(bandMenu->addAction(QStringLiteral("Pasmo niżej")), &QAction::triggered, this,
-            [this] { Guarded([this] { MoveBand(1); }); });
-    bands->setMenu(bandMenu);
-    bar->addWidget(bands);
-
-    auto* pages = new QToolButton(bar);
-    pages->setText(QStringLiteral("Strona"));
-    pages->setPopupMode(QToolButton::InstantPopup);
-    auto* pageMenu = new QMenu(pages);
-    connect(pageMenu->addAction(QStringLiteral("Nowa strona")), &QAction::triggered, this,
-            [this] { Guarded([this] { AddPage(); }); });
-    connect(pageMenu->addAction(QStringLiteral("Ustawienia strony")), &QAction::triggered, this,
-            [this] { Select(m_canvas->PageName()); });
-    connect(pageMenu->addAction(QStringLiteral("Opcje raportu")), &QAction::triggered, this,
-            [this] { Select(QStringLiteral("report")); });
-    pageMenu->addSeparator();
-    connect(pageMenu->addAction(QStringLiteral("Nowa strona dialogowa")), &QAction::triggered, this,
-            [this] { Guarded([this] { AddDialogPage(); }); });
-    for (const QString& kind : {QStringLiteral("label"), QStringLiteral("edit"), QStringLiteral("checkbox"),
-                                QStringLiteral("combobox"), QStringLiteral("date"), QStringLiteral("button")})
-        connect(pageMenu->addAction(QStringLiteral("Kontrolka %1").arg(kind)), &QAction::triggered, this,
-                [this, kind] { Guarded([&] { AddControl(kind); }); });
-    pages->setMenu(pageMenu);
-    bar->addWidget(pages);
+    BuildInsertMenus(bar);
     m_pages = new QComboBox(bar);
     bar->addWidget(m_pages);
     connect(m_pages, &QComboBox::currentTextChanged, this, [this](const QString& page) {
@@ -295,12 +246,68 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
         [this] { m_canvas->SetZoom(m_canvas->Zoom() / 1.25); });
     bar->addSeparator();
     add(QStringLiteral("Wczytaj obraz"), QKeySequence(), [this] {
-        const QString path = AskFileName(false);
+        const QString path = AskFileName(false, QStringLiteral("Obrazy (*.png *.jpg *.jpeg *.bmp *.gif)"));
         if (!path.isEmpty())
             LoadPicture(path);
     });
     add(QStringLiteral("Zmienne"), QKeySequence(), [this] { EditVariables(); });
     add(QStringLiteral("Podgląd"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Preview(); });
+}
+
+void RptDesigner::BuildInsertMenus(QWidget* barWidget) {
+    auto* bar = static_cast<QToolBar*>(barWidget);
+    auto* objects = new QToolButton(bar);
+    objects->setText(QStringLiteral("Obiekt"));
+    objects->setPopupMode(QToolButton::InstantPopup);
+    auto* objectMenu = new QMenu(objects);
+    const QList<QPair<QString, QString>> kinds = {
+        {QStringLiteral("text"), QStringLiteral("Tekst")},
+        {QStringLiteral("line"), QStringLiteral("Linia")},
+        {QStringLiteral("rect"), QStringLiteral("Prostokąt")},
+        {QStringLiteral("picture"), QStringLiteral("Obraz")},
+        {QStringLiteral("richtext"), QStringLiteral("Tekst sformatowany")},
+        {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")}};
+    for (const auto& kind : kinds)
+        connect(objectMenu->addAction(kind.second), &QAction::triggered, this,
+                [this, element = kind.first] { Guarded([&] { AddObject(element); }); });
+    objects->setMenu(objectMenu);
+    bar->addWidget(objects);
+
+    auto* bands = new QToolButton(bar);
+    bands->setText(QStringLiteral("Pasmo"));
+    bands->setPopupMode(QToolButton::InstantPopup);
+    auto* bandMenu = new QMenu(bands);
+    for (const QString& kind : RptSchema::BandKinds())
+        connect(bandMenu->addAction(RptPropertyGrid::ChoiceCaption(kind)), &QAction::triggered, this,
+                [this, kind] { Guarded([&] { AddBand(kind); }); });
+    bandMenu->addSeparator();
+    connect(bandMenu->addAction(QStringLiteral("Pasmo wyżej")), &QAction::triggered, this,
+            [this] { Guarded([this] { MoveBand(-1); }); });
+    connect(bandMenu->addAction(QStringLiteral("Pasmo niżej")), &QAction::triggered, this,
+            [this] { Guarded([this] { MoveBand(1); }); });
+    bands->setMenu(bandMenu);
+    bar->addWidget(bands);
+
+    auto* pages = new QToolButton(bar);
+    pages->setText(QStringLiteral("Strona"));
+    pages->setPopupMode(QToolButton::InstantPopup);
+    auto* pageMenu = new QMenu(pages);
+    connect(pageMenu->addAction(QStringLiteral("Nowa strona")), &QAction::triggered, this,
+            [this] { Guarded([this] { AddPage(); }); });
+    connect(pageMenu->addAction(QStringLiteral("Ustawienia strony")), &QAction::triggered, this,
+            [this] { Select(m_canvas->PageName()); });
+    connect(pageMenu->addAction(QStringLiteral("Opcje raportu")), &QAction::triggered, this,
+            [this] { Select(QStringLiteral("report")); });
+    pageMenu->addSeparator();
+    connect(pageMenu->addAction(QStringLiteral("Nowa strona dialogowa")), &QAction::triggered, this,
+            [this] { Guarded([this] { AddDialogPage(); }); });
+    for (const QString& kind : {QStringLiteral("label"), QStringLiteral("edit"), QStringLiteral("checkbox"),
+                                QStringLiteral("combobox"), QStringLiteral("date"), QStringLiteral("button")})
+        connect(
+            pageMenu->addAction(QStringLiteral("Kontrolka: %1").arg(RptPropertyGrid::ChoiceCaption(kind))),
+            &QAction::triggered, this, [this, kind] { Guarded([&] { AddControl(kind); }); });
+    pages->setMenu(pageMenu);
+    bar->addWidget(pages);
 }
 
 void RptDesigner::Guarded(const std::function<void()>& work) {
@@ -569,12 +576,13 @@ void RptDesigner::keyPressEvent(QKeyEvent* event) {
 
 // --- Files ------------------------------------------------------------------------------------------
 
-QString RptDesigner::AskFileName(bool save) {
+QString RptDesigner::AskFileName(bool save, const QString& filter) {
     QFileDialog dialog(this, save ? QStringLiteral("Zapisz szablon raportu") : QStringLiteral("Otwórz"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Szablon raportu (*.xml)"));
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setNameFilter(filter);
+    if (save)
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (!KvnModal::Run(dialog, RunDialog) || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

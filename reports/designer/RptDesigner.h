@@ -96,6 +96,7 @@ protected:
 private:
     void BuildViews(QSplitter* splitter);
     void BuildActions(QWidget* bar);
+    void BuildInsertMenus(QWidget* bar);
     void ConnectViews();
     void ScheduleRefresh();
     void Refresh();
@@ -107,7 +108,7 @@ private:
     void ApplyScript();
     void MarkFaults(const std::vector<RptDesignCheck::Fault>& faults);
     bool AskToDiscard();
-    QString AskFileName(bool save);
+    QString AskFileName(bool save, const QString& filter);
     RptComponent* SelectedElement() const;
     void Guarded(const std::function<void()>& work);
 

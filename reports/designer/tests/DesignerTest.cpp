@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -775,4 +776,36 @@ TEST(RptDesigner, AMultiLineTextIsEditedInAWindowOfItsOwnAndKeepsItsLineBreaks) 
     EXPECT_EQ(designer.Document().Find(QStringLiteral("Tytul"))->Content(),
               QStringLiteral("Lista\npacjentów\noddziału"));
     EXPECT_TRUE(modal.AllUsed());
+}
+
+TEST(RptDesigner, TheToolBarSavesAndOpensTemplateFilesThroughTheFileDialog) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("szablon.xml"));
+    RptDesigner designer(fixture.report);
+    const auto action = [&](const QString& text) {
+        for (QAction* candidate : designer.actions())
+            if (candidate->text() == text)
+                return candidate;
+        return static_cast<QAction*>(nullptr);
+    };
+    KvnModalScope modal;
+    const auto choose = [&](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        dialog.selectFile(path);
+        QMetaObject::invokeMethod(&dialog, "accept");
+        return dialog.result() == QDialog::Accepted;
+    };
+    modal.Next(choose);
+    ASSERT_NE(action(QStringLiteral("Zapisz do pliku")), nullptr);
+    action(QStringLiteral("Zapisz do pliku"))->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+    action(QStringLiteral("Nowy"))->trigger();
+    EXPECT_TRUE(designer.Document().Modified());
+    modal.Next(choose);
+    action(QStringLiteral("Otwórz z pliku"))->trigger();
+    EXPECT_FALSE(designer.Document().Modified());
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
 }
