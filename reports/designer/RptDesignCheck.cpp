@@ -2,6 +2,7 @@
 
 #include "platform/core/KvnError.h"
 #include "reports/engine/RptComponent.h"
+#include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/RptTemplateXml.h"
@@ -61,8 +62,19 @@ Fault CheckExpression(const QString& expression) {
     return Compile(QStringLiteral("(function () { return ("), expression, QStringLiteral("\n); })"));
 }
 
-Fault CheckExpressionIn(const RptComponent& root, const QString& element, const QString& expression) {
+void Borrow(RptReport& report, const RptReport& from) {
+    for (RptDataSource* source : from.DataSources())
+        report.AddDataSource(source);
+    for (const RptReport::Function& function : from.Functions())
+        report.AddFunction(function.declaration, function.category, function.description);
+    report.OnUserFunction = from.OnUserFunction;
+    report.OnGetValue = from.OnGetValue;
+}
+
+Fault CheckExpressionIn(const RptComponent& root, const RptReport& context, const QString& element,
+                        const QString& expression) {
     RptReport scratch;
+    Borrow(scratch, context);
     try {
         scratch.LoadFromText(RptTemplateXml::Write(root));
     } catch (const EKvnError&) {
@@ -82,7 +94,7 @@ Fault CheckExpressionIn(const RptComponent& root, const QString& element, const 
     return {};
 }
 
-std::vector<Fault> Check(const RptComponent& root) {
+std::vector<Fault> Check(const RptComponent& root, const RptReport& context) {
     std::vector<Fault> faults;
     static const QStringList events = {QStringLiteral("onbeforeprint"), QStringLiteral("onafterdata"),
                                        QStringLiteral("onstart"), QStringLiteral("onstop")};
@@ -114,6 +126,7 @@ std::vector<Fault> Check(const RptComponent& root) {
     const QString text = RptTemplateXml::Write(root);
     try {
         RptReport scratch;
+        Borrow(scratch, context);
         scratch.LoadFromText(text);
     } catch (const EKvnError& error) {
         static const QRegularExpression pattern(QStringLiteral("wiersz (\\d+): (.*)$"),

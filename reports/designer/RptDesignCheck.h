@@ -4,6 +4,7 @@
 #include <vector>
 
 class RptComponent;
+class RptReport;
 
 // The check of a design before it is used: the report's script and the events are compiled (never
 // run) to find syntax errors with their line inside the code; then the whole template goes through
@@ -25,10 +26,15 @@ struct Fault {
 Fault CheckStatements(const QString& code);
 // A syntax error of one expression.
 Fault CheckExpression(const QString& expression);
+// The window's data sources, functions and values given to a report made for a check or a preview,
+// as the report under design has them.
+void Borrow(RptReport& report, const RptReport& from);
 // One expression as the engine reads it in the design, for the band of the element named (its
 // field forms, aggregates and names); plain syntax when the rest of the design does not load.
-Fault CheckExpressionIn(const RptComponent& root, const QString& element, const QString& expression);
-// Every fault of the design (the engine's loader stops at its first).
-std::vector<Fault> Check(const RptComponent& root);
+Fault CheckExpressionIn(const RptComponent& root, const RptReport& context, const QString& element,
+                        const QString& expression);
+// Every fault of the design (the engine's loader stops at its first), with what the report under
+// design is given by its window.
+std::vector<Fault> Check(const RptComponent& root, const RptReport& context);
 
 } // namespace RptDesignCheck

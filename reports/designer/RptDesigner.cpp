@@ -499,7 +499,7 @@ void RptDesigner::Select(const QString& name) {
 
 std::vector<RptDesignCheck::Fault> RptDesigner::CheckDesign() {
     ApplyScript();
-    MarkFaults(RptDesignCheck::Check(m_document->Root()));
+    MarkFaults(RptDesignCheck::Check(m_document->Root(), m_report));
     return m_faults;
 }
 
@@ -908,12 +908,7 @@ void RptDesigner::Preview() {
     // The design runs on a report of its own with the window's data sources, functions and
     // values, so the report under design is not touched.
     RptReport report;
-    for (RptDataSource* source : m_report.DataSources())
-        report.AddDataSource(source);
-    for (const RptReport::Function& function : m_report.Functions())
-        report.AddFunction(function.declaration, function.category, function.description);
-    report.OnUserFunction = m_report.OnUserFunction;
-    report.OnGetValue = m_report.OnGetValue;
+    RptDesignCheck::Borrow(report, m_report);
     report.LoadFromText(m_document->Text());
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Podgląd raportu"));

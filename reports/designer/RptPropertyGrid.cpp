@@ -373,7 +373,7 @@ QWidget* RptPropertyGrid::CheckedEditor(const QString& attribute, const QString&
     connect(check, &QToolButton::clicked, this, [this, edit, statements] {
         const RptDesignCheck::Fault fault =
             statements ? RptDesignCheck::CheckStatements(edit->text())
-                       : RptDesignCheck::CheckExpressionIn(m_document.Root(), m_name, edit->text());
+                       : RptDesignCheck::CheckExpressionIn(m_document.Root(), m_report, m_name, edit->text());
         edit->setStyleSheet(fault.message.isEmpty() ? QString() : QStringLiteral("background: #ffc0c0"));
         edit->setToolTip(fault.message.isEmpty() ? QString() : fault.Text());
         ShowMsg(fault.message.isEmpty() ? QStringLiteral("Nie znaleziono błędów") : fault.Text());

@@ -809,3 +809,22 @@ TEST(RptDesigner, TheToolBarSavesAndOpensTemplateFilesThroughTheFileDialog) {
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
 }
+
+TEST(RptDesigner, TheCheckKnowsTheFunctionsTheWindowRegistered) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            designer.ScriptEditor().setPlainText(
+                QStringLiteral("var napis = Slownie(5);\nfunction Napis() { return napis; }\n"));
+            EXPECT_TRUE(designer.CheckDesign().empty()) << designer.StatusLine().text().toStdString();
+            designer.accept();
+        },
+        modal);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(interaction.Script().Questions().isEmpty());
+    EXPECT_EQ(fixture.report.Evaluator().Evaluate(QStringLiteral("Napis()"), nullptr).toString(),
+              QStringLiteral("x"));
+}
