@@ -176,7 +176,14 @@ void RptDesigner::ConnectViews() {
     });
 }
 
-RptDesigner::~RptDesigner() = default;
+RptDesigner::~RptDesigner() {
+    // The views hold the document, which as a member would go before them: they go first, and
+    // nothing they signal while they go reaches this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    m_document->disconnect(this);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void RptDesigner::BuildActions(QWidget* barWidget) {
     auto* bar = static_cast<QToolBar*>(barWidget);
