@@ -139,6 +139,11 @@ void RptDesigner::ConnectViews() {
     });
     connect(m_canvas, &RptDesignCanvas::EditRequested, this, [this](const QString& name) {
         Select(name);
+        const RptComponent* component = m_document->Find(name);
+        if (component && component->Element() == QStringLiteral("picture")) {
+            Guarded([this] { AskPicture(); });
+            return;
+        }
         QWidget* editor = m_properties->Editor(QString());
         auto* line = editor ? editor->findChild<QLineEdit*>(QStringLiteral("edit")) : nullptr;
         if (line && line->isReadOnly())
@@ -252,11 +257,8 @@ void RptDesigner::BuildActions(QWidget* barWidget) {
     add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut,
         [this] { m_canvas->SetZoom(m_canvas->Zoom() / 1.25); });
     bar->addSeparator();
-    add(QStringLiteral("Wczytaj obraz"), QKeySequence(), [this] {
-        const QString path = AskFileName(false, QStringLiteral("Obrazy (*.png *.jpg *.jpeg *.bmp *.gif)"));
-        if (!path.isEmpty())
-            LoadPicture(path);
-    });
+    add(QStringLiteral("Suma"), QKeySequence(), [this] { AddSum(); });
+    add(QStringLiteral("Wczytaj obraz"), QKeySequence(), [this] { AskPicture(); });
     add(QStringLiteral("Zmienne"), QKeySequence(), [this] { EditVariables(); });
     add(QStringLiteral("Podgląd"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Preview(); });
 }
@@ -833,6 +835,54 @@ void RptDesigner::AlignSelection(Align how) {
             }
         }
     });
+}
+
+void RptDesigner::AskPicture() {
+    const QString path = AskFileName(false, QStringLiteral("Obrazy (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (!path.isEmpty())
+        LoadPicture(path);
+}
+
+QString RptDesigner::AddSum() {
+    ApplyScript();
+    const std::vector<RptComponent*> objects = m_canvas->SelectedObjects();
+    const RptComponent* field = objects.size() == 1 ? objects.front() : nullptr;
+    if (!field || field->Attr(QStringLiteral("field")).isEmpty() || !field->Parent()) {
+        ShowMsg(QStringLiteral("Wybierz pole danych, które ma być sumowane"));
+        return {};
+    }
+    const QString sourceName = field->Attr(QStringLiteral("source"));
+    const QString fieldName = field->Attr(QStringLiteral("field"));
+    const QString bandName = field->Parent()->Name();
+    const QString left = field->Attr(QStringLiteral("left"));
+    const QString width = field->Attr(QStringLiteral("width"));
+    const QString format = field->Attr(QStringLiteral("format"));
+    QString name;
+    m_document->Change(QStringLiteral("Suma"), [&] {
+        RptComponent* band = m_document->Find(bandName);
+        RptComponent* page = band->Parent();
+        // The sum goes to the footer of the field's data band, else to the report's summary.
+        RptComponent* target = nullptr;
+        const int at = page->IndexOf(*band);
+        if (at + 1 < int(page->Children().size()) &&
+            page->Children()[size_t(at + 1)]->Attr(QStringLiteral("kind")) == QStringLiteral("footer"))
+            target = page->Children()[size_t(at + 1)].get();
+        for (const auto& other : page->Children())
+            if (!target && other->Attr(QStringLiteral("kind")) == QStringLiteral("summary"))
+                target = other.get();
+        if (!target)
+            target = m_document->Add(*page, QStringLiteral("band"), QStringLiteral("summary"));
+        RptComponent* sum = m_document->Add(*target, QStringLiteral("text"));
+        sum->SetAttr(QStringLiteral("left"), left);
+        sum->SetAttr(QStringLiteral("width"), width);
+        sum->SetAttr(QStringLiteral("format"), format);
+        sum->SetAttr(QStringLiteral("halign"), QStringLiteral("right"));
+        sum->SetAttr(QStringLiteral("bold"), QStringLiteral("true"));
+        sum->SetContent(QStringLiteral("[SUM(%1.%2)]").arg(sourceName, fieldName));
+        name = sum->Name();
+    });
+    m_canvas->SetSelection({name});
+    return name;
 }
 
 bool RptDesigner::LoadPicture(const QString& path) {

@@ -76,6 +76,9 @@ public:
     void AlignSelection(Align how);
     // A picture of the selected picture object from a file, kept in the template.
     bool LoadPicture(const QString& path);
+    // A sum of the selected data field: a text under it in its data band's footer, else in the
+    // report's summary (made when there is none); its name, or "" when no field is selected.
+    QString AddSum();
     // The variables editor; true when it closed with OK.
     bool EditVariables();
     // Prepares the design with the window's data into a preview, without leaving the designer.
@@ -109,6 +112,7 @@ private:
     void MarkFaults(const std::vector<RptDesignCheck::Fault>& faults);
     bool AskToDiscard();
     QString AskFileName(bool save, const QString& filter);
+    void AskPicture();
     RptComponent* SelectedElement() const;
     void Guarded(const std::function<void()>& work);
 

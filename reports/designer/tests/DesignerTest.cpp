@@ -57,8 +57,8 @@ struct Fixture {
     RptDataSource source{QStringLiteral("Pacjent"), &dataSet};
     RptReport report;
     Fixture() {
-        FillDataSet(dataSet, {"NAZWISKO:s", "IMIE:s"},
-                    {{"Kowalski", "Jan"}, {"Nowak", "Anna"}, {"Wiśniewska", "Ewa"}});
+        FillDataSet(dataSet, {"NAZWISKO:s", "IMIE:s", "KWOTA:f"},
+                    {{"Kowalski", "Jan", 10.5}, {"Nowak", "Anna", 20}, {"Wiśniewska", "Ewa", 0.25}});
         report.AddDataSource(&source);
         report.AddFunction(QStringLiteral("function Slownie(wartosc: double): string"),
                            QStringLiteral("VornFunc"), QStringLiteral("kwota słownie"));
@@ -827,4 +827,29 @@ TEST(RptDesigner, TheCheckKnowsTheFunctionsTheWindowRegistered) {
     EXPECT_TRUE(interaction.Script().Questions().isEmpty());
     EXPECT_EQ(fixture.report.Evaluator().Evaluate(QStringLiteral("Napis()"), nullptr).toString(),
               QStringLiteral("x"));
+}
+
+TEST(RptDesigner, ASumOfTheSelectedFieldGoesIntoTheSummary) {
+    KvnInteractionScope interaction;
+    Fixture fixture;
+    KvnModalScope modal;
+    const bool ok = Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            EXPECT_TRUE(designer.AddSum().isEmpty());
+            ClickOn(designer, QStringLiteral("Nazwisko"));
+            designer.Properties().Apply(QStringLiteral("field"), QStringLiteral("KWOTA"));
+            designer.Properties().Apply(QStringLiteral("format"), QStringLiteral("0.00"));
+            EXPECT_FALSE(designer.AddSum().isEmpty());
+            designer.accept();
+        },
+        modal);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("Wybierz pole danych, które ma być sumowane")});
+    const RptComponent* summary = fixture.report.Bands().back();
+    EXPECT_EQ(summary->Attr(QStringLiteral("kind")), QStringLiteral("summary"));
+    fixture.report.PrepareReport(false);
+    EXPECT_EQ(AllTexts(fixture.report.PreparedPages()).mid(7, 1), QStringList{QStringLiteral("30.75")})
+        << AllTexts(fixture.report.PreparedPages()).join(u'|').toStdString();
 }
