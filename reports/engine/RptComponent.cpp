@@ -3,6 +3,7 @@
 #include "platform/core/KvnError.h"
 
 #include <QLocale>
+#include <algorithm>
 
 RptComponent::RptComponent(const QString& element) : m_element(element), m_schema(RptSchema::Find(element)) {
     if (!m_schema)
@@ -61,6 +62,29 @@ RptComponent* RptComponent::Add(std::unique_ptr<RptComponent> child) {
     child->m_parent = this;
     m_children.push_back(std::move(child));
     return m_children.back().get();
+}
+
+RptComponent* RptComponent::Insert(int index, std::unique_ptr<RptComponent> child) {
+    child->m_parent = this;
+    const int at = std::clamp(index, 0, int(m_children.size()));
+    return m_children.insert(m_children.begin() + at, std::move(child))->get();
+}
+
+std::unique_ptr<RptComponent> RptComponent::Take(const RptComponent& child) {
+    const int index = IndexOf(child);
+    if (index < 0)
+        return nullptr;
+    auto taken = std::move(m_children[size_t(index)]);
+    m_children.erase(m_children.begin() + index);
+    taken->m_parent = nullptr;
+    return taken;
+}
+
+int RptComponent::IndexOf(const RptComponent& child) const {
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i].get() == &child)
+            return int(i);
+    return -1;
 }
 
 void RptComponent::Walk(const std::function<void(RptComponent&)>& visit) {

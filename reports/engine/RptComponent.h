@@ -64,6 +64,11 @@ public:
 
     const std::vector<std::unique_ptr<RptComponent>>& Children() const { return m_children; }
     RptComponent* Add(std::unique_ptr<RptComponent> child);
+    // At a place among the children (clamped to the ends).
+    RptComponent* Insert(int index, std::unique_ptr<RptComponent> child);
+    // Takes a child out (nullptr when it is not one of this element's children).
+    std::unique_ptr<RptComponent> Take(const RptComponent& child);
+    int IndexOf(const RptComponent& child) const;
     // Every element below this one, depth first in template order.
     void Walk(const std::function<void(RptComponent&)>& visit);
 
