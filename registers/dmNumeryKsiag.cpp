@@ -41,8 +41,7 @@ const Ksiega kKsiegi[] = {
 
 const Ksiega* ZnajdzKsiege(const QString& rodzaj, const QString& grupa) {
     for (const Ksiega& k : kKsiegi) {
-        if (rodzaj == QLatin1String(k.rodzaj) &&
-            QString::fromLatin1(k.grupy).split(u';').contains(grupa))
+        if (rodzaj == QLatin1String(k.rodzaj) && QString::fromLatin1(k.grupy).split(u';').contains(grupa))
             return &k;
     }
     return nullptr;
@@ -58,8 +57,10 @@ int Pole(const KvnDataSet& d, const char* name) {
 TdmNumeryKsiag::TdmNumeryKsiag(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_numeryKsiag = NowyZbiorRejestru(this, QStringLiteral("NumeryKsiag"), provider);
-    m_numeryKsiag->AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 80, KvnFieldKind::Calculated);
-    m_numeryKsiag->AddField(QStringLiteral("OpisRodzaju"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    m_numeryKsiag->AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 80,
+                            KvnFieldKind::Calculated);
+    m_numeryKsiag->AddField(QStringLiteral("OpisRodzaju"), KvnFieldType::String, 50,
+                            KvnFieldKind::Calculated);
     m_numeryKsiag->OnCalcFields = [this](KvnDataSet&) { Oblicz(); };
     m_numeryKsiag->BeforeInsert = [this](KvnDataSet&) {
         if (m_edycja)
@@ -79,8 +80,8 @@ QString TdmNumeryKsiag::GrupaZakladu(int AZaklad) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     const auto grupa = db.QuickExecSQL(
-        *query, {QStringLiteral("SELECT grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")}, {AZaklad},
-        QStringLiteral("GRUPA"));
+        *query, {QStringLiteral("SELECT grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+        {AZaklad}, QStringLiteral("GRUPA"));
     return grupa ? grupa->AsString().trimmed() : QString();
 }
 
@@ -91,8 +92,9 @@ int TdmNumeryKsiag::BiezacyNumer(int ARok, int AZaklad, const QString& ARodzaj, 
     const QString numer = QString::fromLatin1(k->numer);
     const QString rok = QString::fromLatin1(k->rok);
     const QString zaklad = QString::fromLatin1(k->zaklad);
-    QStringList sql{QStringLiteral("SELECT FIRST 1 %1 AS MAKS FROM %2 WHERE").arg(numer, QLatin1String(k->tabela)),
-                    QStringLiteral("  %1 = :rok AND %2 = :zaklad").arg(rok, zaklad)};
+    QStringList sql{
+        QStringLiteral("SELECT FIRST 1 %1 AS MAKS FROM %2 WHERE").arg(numer, QLatin1String(k->tabela)),
+        QStringLiteral("  %1 = :rok AND %2 = :zaklad").arg(rok, zaklad)};
     QVariantList params{ARok, AZaklad};
     QString porzadek = QStringLiteral("ORDER BY %1 DESC, %2 DESC").arg(rok, zaklad);
     if (k->rodzajPobytu) {
@@ -138,10 +140,11 @@ int TdmNumeryKsiag::Numeruj(int ARok, int AZaklad, const QString& ARodzaj, int A
     int wynik = 0;
     WTransakcji(this, [&] {
         TKvnNumerator numerator(TdmDataBase::GlobalRequired());
-        const TKvnCounterRow wiersz{QStringLiteral("NUMERYKSIAG"),
-                                    {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"), QStringLiteral("RODZAJ")},
-                                    {ARok, AZaklad, ARodzaj},
-                                    QStringLiteral("NUMER")};
+        const TKvnCounterRow wiersz{
+            QStringLiteral("NUMERYKSIAG"),
+            {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"), QStringLiteral("RODZAJ")},
+            {ARok, AZaklad, ARodzaj},
+            QStringLiteral("NUMER")};
         std::function<qint64()> ksiega;
         if (dsWyklucz)
             ksiega = [&] { return qint64(BiezacyNumer(ARok, AZaklad, ARodzaj, dsWyklucz)); };
@@ -195,17 +198,20 @@ void TdmNumeryKsiag::Oblicz() {
     } else if (zaklad >= 1) {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
-        if (db.IsRecord(*query, {QStringLiteral("SELECT nazwa, grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")},
-                     {zaklad})) {
+        if (db.IsRecord(
+                *query,
+                {QStringLiteral("SELECT nazwa, grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+                {zaklad})) {
             opisZakladu = TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString(), false);
             grupa = query->FieldByName(QStringLiteral("GRUPA")).AsString().trimmed();
         }
     }
     if (zaklad == 0)
         grupa = QStringLiteral("I");
-    const QString opisRodzaju = rodzaj == u"A" && grupa == u"I"
-                                    ? QStringLiteral("Porada ambulatoryjna")
-                                    : PodmiotParams(0).ReadAsString(QStringLiteral("RodzajeNumerowKsiag"), rodzaj);
+    const QString opisRodzaju =
+        rodzaj == u"A" && grupa == u"I"
+            ? QStringLiteral("Porada ambulatoryjna")
+            : PodmiotParams(0).ReadAsString(QStringLiteral("RodzajeNumerowKsiag"), rodzaj);
     m_numeryKsiag->FieldByName(QStringLiteral("OpisZakladu")).SetAsString(opisZakladu.left(80));
     m_numeryKsiag->FieldByName(QStringLiteral("OpisRodzaju")).SetAsString(opisRodzaju.left(50));
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kIzba = 501;    // admission room, group I
-constexpr int kLab = 502;     // laboratory, group L
+constexpr int kIzba = 501; // admission room, group I
+constexpr int kLab = 502;  // laboratory, group L
 constexpr int kInnaIzba = 503;
 
 class NumeryKsiagTest : public SysdbaSessionTest {
@@ -32,14 +32,16 @@ protected:
     }
 
     int StanLicznika(int rok, int zaklad, const char* rodzaj) {
-        return Db().Count(QStringLiteral("SELECT NUMER FROM NumeryKsiag WHERE ROK = :r AND ZAKLAD = :z AND RODZAJ = :k"),
-                          {rok, zaklad, QString::fromLatin1(rodzaj)});
+        return Db().Count(
+            QStringLiteral("SELECT NUMER FROM NumeryKsiag WHERE ROK = :r AND ZAKLAD = :z AND RODZAJ = :k"),
+            {rok, zaklad, QString::fromLatin1(rodzaj)});
     }
 
     void Pobyt(int klucz, int rok, int zaklad, const char* rodzaj, int numer) {
-        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, ZGL_NUMER) "
-                                 "VALUES (:k, 1, :r, :rok, :z, :n)"),
-                  {klucz, QString::fromLatin1(rodzaj), rok, zaklad, numer});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, ZGL_NUMER) "
+                           "VALUES (:k, 1, :r, :rok, :z, :n)"),
+            {klucz, QString::fromLatin1(rodzaj), rok, zaklad, numer});
     }
 };
 
@@ -72,7 +74,8 @@ TEST_F(NumeryKsiagTest, TheCountersFollowTheBookRules) {
         int potem;
     } cases[] = {
         {"first number of a new year", 2027, kIzba, "O", {}, 0, true, 1, 1},
-        {"the counter follows the book's maximum with the caller's dataset", 2026, kIzba, "O", 10, 0, true, 8, 8},
+        {"the counter follows the book's maximum with the caller's dataset", 2026, kIzba, "O", 10, 0, true, 8,
+         8},
         {"without the caller's dataset the counter goes on", 2026, kIzba, "O", 10, 0, false, 11, 11},
         {"a typed number below the counter leaves it", 2026, kIzba, "O", 10, 5, true, 5, 10},
         {"a typed number above the counter raises it", 2026, kIzba, "O", 10, 15, false, 15, 15},
@@ -103,8 +106,9 @@ TEST_F(NumeryKsiagTest, UnitZeroIsTheAdmissionRoomAndOtherBooksAreKnownByGroup) 
     EXPECT_EQ(dm.BiezacyNumer(2026, 0, QStringLiteral("D"), siebie.ds), 4);
     // A kind 'D' book of a laboratory unit is not known: nothing to follow.
     EXPECT_EQ(dm.BiezacyNumer(2026, kLab, QStringLiteral("D"), nullptr), 0);
-    Db().Exec(QStringLiteral("INSERT INTO RuchLaboratorium (KLUCZ, ROK, ZAKLAD, NUMER) VALUES (1, 2026, :z, 33)"),
-              {kLab});
+    Db().Exec(
+        QStringLiteral("INSERT INTO RuchLaboratorium (KLUCZ, ROK, ZAKLAD, NUMER) VALUES (1, 2026, :z, 33)"),
+        {kLab});
     EXPECT_EQ(dm.BiezacyNumer(2026, kLab, QStringLiteral("L"), nullptr), 33);
 }
 
@@ -139,7 +143,8 @@ TEST_F(NumeryKsiagTest, DescriptionsAndMaintenanceMode) {
     EXPECT_EQ(dm.NumeryKsiag()->FieldByName(QStringLiteral("OpisZakladu")).AsString(),
               QStringLiteral("Izba przyjęć (domyślna)"));
     dm.NumeryKsiag()->Next();
-    EXPECT_EQ(dm.NumeryKsiag()->FieldByName(QStringLiteral("OpisZakladu")).AsString(), QStringLiteral("Jednostka 501"));
+    EXPECT_EQ(dm.NumeryKsiag()->FieldByName(QStringLiteral("OpisZakladu")).AsString(),
+              QStringLiteral("Jednostka 501"));
     EXPECT_EQ(dm.NumeryKsiag()->FieldByName(QStringLiteral("OpisRodzaju")).AsString(),
               QStringLiteral("Porada ambulatoryjna"));
     // A corrected counter is written at once; no counter is added by hand.
