@@ -63,7 +63,8 @@ void FirmaKierujaca(TKvnFields& f, TKvnSqlQuery& query) {
     TKvnField* opis = Cel(f, QStringLiteral("skr_firma_opis"));
     TKvnField* regon = Cel(f, QStringLiteral("skr_firma_regon"));
     if ((!opis && !regon) ||
-        !Wiersz(query, QStringLiteral("SELECT nazwa, regon FROM Firmy WHERE klucz = :klucz"), Liczba(f, "SKR_FIRMA")))
+        !Wiersz(query, QStringLiteral("SELECT nazwa, regon FROM Firmy WHERE klucz = :klucz"),
+                Liczba(f, "SKR_FIRMA")))
         return;
     Ustaw(opis, Pole(query, "NAZWA"));
     Ustaw(regon, Pole(query, "REGON"));
@@ -85,19 +86,24 @@ void Procedura(TKvnFields& f, TKvnSqlQuery& query) {
 void SkierowaniaOblicz(TKvnFields& f) {
     if (f.FindField(QStringLiteral("CHOROBA")) && Cel(f, QStringLiteral("OpisChoroby")))
         OpisICD10Rekordu(f, QStringLiteral("CHOROBA"), QStringLiteral("OpisChoroby"));
-    if (TKvnField* gmina = Cel(f, QStringLiteral("OPIS_DOK_UBEZP_GMINA")); gmina && f.FindField(QStringLiteral("DOK_UBEZP_GMINA")))
-        Ustaw(gmina, Tekst(f, "DOK_UBEZP_GMINA").isEmpty() ? QString()
-                                                           : OpisKoduTerytorialnego(Tekst(f, "DOK_UBEZP_GMINA")));
+    if (TKvnField* gmina = Cel(f, QStringLiteral("OPIS_DOK_UBEZP_GMINA"));
+        gmina && f.FindField(QStringLiteral("DOK_UBEZP_GMINA")))
+        Ustaw(gmina, Tekst(f, "DOK_UBEZP_GMINA").isEmpty()
+                         ? QString()
+                         : OpisKoduTerytorialnego(Tekst(f, "DOK_UBEZP_GMINA")));
     if (TKvnField* przypadek = Cel(f, QStringLiteral("OpisPrzypadku"))) {
         const QString kod = Tekst(f, "PRZYPADEK");
-        Ustaw(przypadek, kod == u"2" ? QStringLiteral("pilny") : kod == u"1" ? QStringLiteral("stabilny") : QString());
+        Ustaw(przypadek, kod == u"2"   ? QStringLiteral("pilny")
+                         : kod == u"1" ? QStringLiteral("stabilny")
+                                       : QString());
     }
     auto query = TdmDataBase::GlobalRequired().NewQuery();
     Procedura(f, *query);
     OsobaKierujaca(f, *query);
     FirmaKierujaca(f, *query);
     if (TKvnField* zaklad = Cel(f, QStringLiteral("skr_zaklad_opis"));
-        zaklad && Wiersz(*query, QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :klucz"), Liczba(f, "SKR_ZAKLAD")))
+        zaklad && Wiersz(*query, QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :klucz"),
+                         Liczba(f, "SKR_ZAKLAD")))
         Ustaw(zaklad, Pole(*query, "NAZWA"));
     if (TKvnField* opis = Cel(f, QStringLiteral("OpisSkierowania"))) {
         QString tekst = Tekst(f, "SKR_NUMER");

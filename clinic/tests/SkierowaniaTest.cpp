@@ -16,7 +16,8 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, PESEL, SYMBOL) "
                                       "VALUES (801, 'Wiśniewski', 'Tomasz', '75041210114', '3123456')"));
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (802, 'Poradnia', 'P')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (802, 'Poradnia', 'P')"));
         database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, SKR_OSOBA, SKR_ZAKLAD, SKR_NUMER, "
                                       "SKR_LEK_NI, SKR_LEK_TP, SKR_LEK_NR) VALUES (803, 1, 801, 802, 'S/1', "
                                       "'Dr Nowak', '11', '4123456')"));
@@ -41,10 +42,12 @@ TEST_F(SkierowaniaTest, TheReferralDescriptionsAreFilledWhereTheRecordHasThem) {
     TKvnClientDataSet* pelny = Rekord({QStringLiteral("skr_osoba_opis"), QStringLiteral("skr_osoba_prawo"),
                                        QStringLiteral("skr_zaklad_opis"), QStringLiteral("OpisSkierowania")},
                                       QStringLiteral("SELECT * FROM Pobyty WHERE klucz = 803"));
-    EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_osoba_opis")).AsString(), QStringLiteral("Wiśniewski Tomasz"));
+    EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_osoba_opis")).AsString(),
+              QStringLiteral("Wiśniewski Tomasz"));
     EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_osoba_prawo")).AsString(), QStringLiteral("3123456"));
     EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_zaklad_opis")).AsString(), QStringLiteral("Poradnia"));
-    EXPECT_EQ(pelny->FieldByName(QStringLiteral("OpisSkierowania")).AsString(), QStringLiteral("S/1, Dr Nowak"));
+    EXPECT_EQ(pelny->FieldByName(QStringLiteral("OpisSkierowania")).AsString(),
+              QStringLiteral("S/1, Dr Nowak"));
 
     // A record without the referral columns or fields is left as it is.
     TKvnClientDataSet* bez = Rekord({QStringLiteral("OpisPrzypadku")},
