@@ -28,26 +28,57 @@ constexpr KvnFieldType I = KvnFieldType::Integer;
 constexpr KvnFieldType DT = KvnFieldType::DateTime;
 
 const Pole kPolaPobytow[] = {
-    {"NazwImie", S, 50},         {"NAZWISKO", S, 50},          {"IMIE", S, 20},
-    {"PESEL", S, 11},            {"ADRMIEJSCOWOSC", S, 40},    {"ADRULICA", S, 50},
-    {"ADRDOM", S, 10},           {"ADRLOKAL", S, 5},           {"Adres", S, 100},
-    {"NazwImieAdres", S, 150},   {"NAZWAZAKLADU", S, 100},     {"OSOBYNAZWISKO", S, 50},
-    {"OSOBYIMIE", S, 20},        {"OSOBYPESEL", S, 11},        {"OSOBYSYMBOL", S, 15},
-    {"OsobyNazwImie", S, 50},    {"OsobyTypPersonelu", S, 3},  {"Skr_firma_opis", S, 150},
-    {"Skr_firma_regon", S, 15},  {"Skr_osoba_opis", S, 60},    {"Skr_osoba_pesel", S, 11},
-    {"Skr_osoba_prawo", S, 15},  {"skr_osoba_typ_personelu", S, 3}, {"Skr_zaklad_opis", S, 80},
-    {"OpisChZas1", S, 200},      {"OpisChZas2", S, 200},       {"OpisChZas3", S, 200},
-    {"OpisChWsp1", S, 200},      {"OpisChWsp2", S, 200},       {"OpisChWsp3", S, 200},
-    {"OpisChSkr", S, 200},       {"OPIS_DOK_UBEZP_GMINA", S, 80}, {"UmowaZFirmaKlucz", I, 0},
-    {"UmowaZFirmaWersja", I, 0}, {"OpisRodzaju", S, 35},       {"OpisPobytu", S, 100},
-    {"Ksiega", S, 16},           {"PoprzPobyt", I, 0},         {"OpisPoprzPobytu", S, 100},
-    {"PoprzKsiega", S, 16},      {"PoprzChZas", S, 8},         {"PoprzWyp_data", DT, 0},
-    {"DniDoPoprz", I, 0},        {"OpisAnulowania", S, 10},    {"kwalif_NazwaProcedury", S, 250},
-    {"kwalif_opisPrzyczyny", S, 200}, {"OpisZakazenia", S, 80},
+    {"NazwImie", S, 50},
+    {"NAZWISKO", S, 50},
+    {"IMIE", S, 20},
+    {"PESEL", S, 11},
+    {"ADRMIEJSCOWOSC", S, 40},
+    {"ADRULICA", S, 50},
+    {"ADRDOM", S, 10},
+    {"ADRLOKAL", S, 5},
+    {"Adres", S, 100},
+    {"NazwImieAdres", S, 150},
+    {"NAZWAZAKLADU", S, 100},
+    {"OSOBYNAZWISKO", S, 50},
+    {"OSOBYIMIE", S, 20},
+    {"OSOBYPESEL", S, 11},
+    {"OSOBYSYMBOL", S, 15},
+    {"OsobyNazwImie", S, 50},
+    {"OsobyTypPersonelu", S, 3},
+    {"Skr_firma_opis", S, 150},
+    {"Skr_firma_regon", S, 15},
+    {"Skr_osoba_opis", S, 60},
+    {"Skr_osoba_pesel", S, 11},
+    {"Skr_osoba_prawo", S, 15},
+    {"skr_osoba_typ_personelu", S, 3},
+    {"Skr_zaklad_opis", S, 80},
+    {"OpisChZas1", S, 200},
+    {"OpisChZas2", S, 200},
+    {"OpisChZas3", S, 200},
+    {"OpisChWsp1", S, 200},
+    {"OpisChWsp2", S, 200},
+    {"OpisChWsp3", S, 200},
+    {"OpisChSkr", S, 200},
+    {"OPIS_DOK_UBEZP_GMINA", S, 80},
+    {"UmowaZFirmaKlucz", I, 0},
+    {"UmowaZFirmaWersja", I, 0},
+    {"OpisRodzaju", S, 35},
+    {"OpisPobytu", S, 100},
+    {"Ksiega", S, 16},
+    {"PoprzPobyt", I, 0},
+    {"OpisPoprzPobytu", S, 100},
+    {"PoprzKsiega", S, 16},
+    {"PoprzChZas", S, 8},
+    {"PoprzWyp_data", DT, 0},
+    {"DniDoPoprz", I, 0},
+    {"OpisAnulowania", S, 10},
+    {"kwalif_NazwaProcedury", S, 250},
+    {"kwalif_opisPrzyczyny", S, 200},
+    {"OpisZakazenia", S, 80},
 };
 
 const Pole kPolaWykazu[] = {
-    {"OsobyNazwImie", S, 50}, {"NazwImie", S, 50},     {"Adres", S, 100},   {"NazwImieAdres", S, 150},
+    {"OsobyNazwImie", S, 50}, {"NazwImie", S, 50},         {"Adres", S, 100},      {"NazwImieAdres", S, 150},
     {"OpisPlatnika", S, 50},  {"OpisSkierowania", S, 150}, {"OpisRodzaju", S, 35}, {"OpisPobytu", S, 80},
     {"Ksiega", S, 16},        {"ZakladSzpital", S, 100},
 };
@@ -87,8 +118,8 @@ bool Moze(const TKvnFields& f, const char* name) {
 }
 
 bool Stan(const TKvnFields& f, const char* section, const char* key) {
-    return f.KvnDataSetCustomState &&
-           f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section), QString::fromLatin1(key), false);
+    return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section),
+                                                                             QString::fromLatin1(key), false);
 }
 
 QString Data(const QDateTime& value) {
@@ -139,20 +170,22 @@ QString OpisSzpitala(int pobyt, TKvnSqlQuery& q, QString& ksiega) {
                 {pobyt}))
         return {};
     ksiega = Ksiega(q);
-    QString opis = QStringLiteral("W szpitalu od  ") + Data(q.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
+    QString opis =
+        QStringLiteral("W szpitalu od  ") + Data(q.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
     const QString stan = q.FieldByName(QStringLiteral("STAN")).AsString().trimmed();
     const QDateTime wypis = q.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
     const auto nazwa = [&](const QStringList& sql) {
         auto z = Zapytanie();
-        return Wiersz(*z, sql, {pobyt}) ? z->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed() : QString();
+        return Wiersz(*z, sql, {pobyt}) ? z->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()
+                                        : QString();
     };
     if (stan == u"Z")
         opis += QStringLiteral("  do  ") + Data(wypis);
     else if (stan == u"O")
-        opis += QStringLiteral(", ") + nazwa({QStringLiteral("SELECT Z.nazwa"),
-                                             QStringLiteral("FROM RuchOddzialowy O, Zaklady Z"),
-                                             QStringLiteral("WHERE O.pobyt = :pobyt AND"),
-                                             QStringLiteral("O.Stan = 'O' AND Z.Klucz = O.Zaklad")});
+        opis += QStringLiteral(", ") +
+                nazwa({QStringLiteral("SELECT Z.nazwa"), QStringLiteral("FROM RuchOddzialowy O, Zaklady Z"),
+                       QStringLiteral("WHERE O.pobyt = :pobyt AND"),
+                       QStringLiteral("O.Stan = 'O' AND Z.Klucz = O.Zaklad")});
     else if (stan == u"P")
         opis += QStringLiteral(" przyjmowanie na oddział : ") +
                 nazwa({QStringLiteral("SELECT Z.nazwa"), QStringLiteral("FROM Zlecenia L, Zaklady Z"),
@@ -168,7 +201,8 @@ void Pacjent(TKvnFields& f) {
     if (!Moze(f, "OpisPacjenta") || pacjent <= 0)
         return;
     auto q = Zapytanie();
-    if (!Wiersz(*q, {QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")}, {pacjent}))
+    if (!Wiersz(*q, {QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")},
+                {pacjent}))
         return;
     PolaZapytaniaDoRekordu(*q, f);
     const TKvnFieldsRecord rekord(f);
@@ -184,7 +218,8 @@ void Osoba(TKvnFields& f) {
     auto q = Zapytanie();
     if (!Wiersz(*q, {QStringLiteral("SELECT * FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")}, {osoba}))
         return;
-    const QString nazwisko = TranslatePolish(q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false);
+    const QString nazwisko =
+        TranslatePolish(q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false);
     const QString imie = TranslatePolish(q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed(), false);
     Ustaw(f, "OSOBYNAZWISKO", nazwisko);
     Ustaw(f, "OSOBYIMIE", imie);
@@ -219,13 +254,13 @@ void DodajPolaPobytow(KvnDataSet& dataSet) {
 }
 
 QStringList ZaleznosciPobytow() {
-    return {QStringLiteral("OpisPacjenta=PACJENT"),      QStringLiteral("OpisOsoby=ZGL_OSOBA"),
-            QStringLiteral("OpisZakladu=ZGL_ZAKLAD"),    QStringLiteral("OpisSkrOsoba=SKR_OSOBA"),
-            QStringLiteral("OpisSkrZaklad=SKR_ZAKLAD"),  QStringLiteral("OpisSkrFirma=SKR_FIRMA"),
-            QStringLiteral("OpisChZas1=CHOROBAZAS1"),    QStringLiteral("OpisChZas2=CHOROBAZAS2"),
-            QStringLiteral("OpisChZas3=CHOROBAZAS3"),    QStringLiteral("OpisChWsp1=CHOROBAWSP1"),
-            QStringLiteral("OpisChWsp2=CHOROBAWSP2"),    QStringLiteral("OpisChWsp3=CHOROBAWSP3"),
-            QStringLiteral("OpisChSkr=CHOROBASKR"),      QStringLiteral("UmowaZFirmaKlucz=skr_firma"),
+    return {QStringLiteral("OpisPacjenta=PACJENT"),     QStringLiteral("OpisOsoby=ZGL_OSOBA"),
+            QStringLiteral("OpisZakladu=ZGL_ZAKLAD"),   QStringLiteral("OpisSkrOsoba=SKR_OSOBA"),
+            QStringLiteral("OpisSkrZaklad=SKR_ZAKLAD"), QStringLiteral("OpisSkrFirma=SKR_FIRMA"),
+            QStringLiteral("OpisChZas1=CHOROBAZAS1"),   QStringLiteral("OpisChZas2=CHOROBAZAS2"),
+            QStringLiteral("OpisChZas3=CHOROBAZAS3"),   QStringLiteral("OpisChWsp1=CHOROBAWSP1"),
+            QStringLiteral("OpisChWsp2=CHOROBAWSP2"),   QStringLiteral("OpisChWsp3=CHOROBAWSP3"),
+            QStringLiteral("OpisChSkr=CHOROBASKR"),     QStringLiteral("UmowaZFirmaKlucz=skr_firma"),
             QStringLiteral("PoprzPobyt=Pacjent;Klucz"), QStringLiteral("OpisPobytu=Klucz;Rodzaj;zgl_data")};
 }
 
@@ -237,7 +272,8 @@ void DodajPolaWykazuPobytow(KvnDataSet& dataSet) {
 QStringList ZaleznosciWykazuPobytow() {
     return {QStringLiteral("OpisPacjenta=PACJENT"), QStringLiteral("NazwImie=NAZWISKO;IMIE"),
             QStringLiteral("Adres=ADRMIEJSCOWOSC;ADRULICA;ADRDOM;ADRLOKAL"),
-            QStringLiteral("OpisPlatnika=DOK_UBEZP_TYP_INSTYTUCJI"), QStringLiteral("OpisSkierowania=Skr_data")};
+            QStringLiteral("OpisPlatnika=DOK_UBEZP_TYP_INSTYTUCJI"),
+            QStringLiteral("OpisSkierowania=Skr_data")};
 }
 
 void PobytyOblicz(TKvnFields& f) {
@@ -253,7 +289,8 @@ void PobytyOblicz(TKvnFields& f) {
         const int zaklad = Liczba(f, "ZGL_ZAKLAD");
         if (Moze(f, "OpisZakladu") && zaklad > 0) {
             auto q = Zapytanie();
-            if (Wiersz(*q, {QStringLiteral("SELECT nazwa FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+            if (Wiersz(*q,
+                       {QStringLiteral("SELECT nazwa FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
                        {zaklad}))
                 Ustaw(f, "NAZWAZAKLADU", q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed());
         }
@@ -286,12 +323,13 @@ void OpisPobytuRekordu(TKvnFields& f) {
     } else if (rodzaj == u"O") {
         auto q = Zapytanie();
         if (Wiersz(*q,
-                   {QStringLiteral("SELECT ZL.Na_kiedy, ZK.Nazwa"), QStringLiteral("FROM Zlecenia ZL, Zaklady ZK"),
-                    QStringLiteral("WHERE"), QStringLiteral("  Zk.Klucz = ZL.Zlc_zaklad AND ZL.Pobyt = :pob AND"),
+                   {QStringLiteral("SELECT ZL.Na_kiedy, ZK.Nazwa"),
+                    QStringLiteral("FROM Zlecenia ZL, Zaklady ZK"), QStringLiteral("WHERE"),
+                    QStringLiteral("  Zk.Klucz = ZL.Zlc_zaklad AND ZL.Pobyt = :pob AND"),
                     QStringLiteral("  ZL.Typ = 'C' AND Zl.Stan IN ('D', 'W') ")},
                    {klucz}))
-            opis = QStringLiteral("Oczekiwanie : ") + Data(q->FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime()) +
-                   QStringLiteral(" - ") +
+            opis = QStringLiteral("Oczekiwanie : ") +
+                   Data(q->FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime()) + QStringLiteral(" - ") +
                    TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false);
     } else if (rodzaj == u"S") {
         auto q = Zapytanie();
@@ -312,7 +350,8 @@ void PoprzedniPobytRekordu(TKvnFields& f) {
         return;
     auto q = Zapytanie();
     if (!Wiersz(*q,
-                {QStringLiteral("SELECT O.Pobyt, O.rok, O.numer, O.noworodek, O.prz_data, O.wyp_data, O.ChorobaZas1"),
+                {QStringLiteral(
+                     "SELECT O.Pobyt, O.rok, O.numer, O.noworodek, O.prz_data, O.wyp_data, O.ChorobaZas1"),
                  QStringLiteral("FROM Pobyty B, OstatniRuchSzpitalny O"), QStringLiteral("WHERE"),
                  QStringLiteral("  O.Pobyt = B.Klucz AND B.Pacjent = :pac AND"),
                  QStringLiteral("  B.Rodzaj = 'S' AND B.Klucz < :pob AND O.Stan = 'Z' "),
@@ -322,9 +361,9 @@ void PoprzedniPobytRekordu(TKvnFields& f) {
     const QDateTime wypis = q->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
     Ustaw(f, "PoprzPobyt", q->FieldByName(QStringLiteral("POBYT")).AsInteger());
     Ustaw(f, "PoprzWyp_data", wypis);
-    Ustaw(f, "OpisPoprzPobytu", QStringLiteral("W szpitalu od  ") +
-                                    Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) +
-                                    QStringLiteral(" do ") + Data(wypis));
+    Ustaw(f, "OpisPoprzPobytu",
+          QStringLiteral("W szpitalu od  ") + Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) +
+              QStringLiteral(" do ") + Data(wypis));
     Ustaw(f, "PoprzKsiega", Ksiega(*q));
     Ustaw(f, "PoprzChZas", q->FieldByName(QStringLiteral("CHOROBAZAS1")).AsString().trimmed());
     const QDateTime zgloszenie = Czas(f, "ZGL_DATA");
@@ -356,9 +395,9 @@ void WykazPobytowOblicz(TKvnFields& f) {
                     QStringLiteral("WHERE pobyt = :pobyt")},
                    {Liczba(f, "KLUCZ")})) {
             const auto wypis = q->FieldByName(QStringLiteral("WYP_DATA"));
-            opis += QStringLiteral(" (szp. ") + Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) +
-                    QStringLiteral(" -> ") + (wypis.IsNull() ? QStringLiteral("...") : Data(wypis.AsDateTime())) +
-                    u')';
+            opis += QStringLiteral(" (szp. ") +
+                    Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) + QStringLiteral(" -> ") +
+                    (wypis.IsNull() ? QStringLiteral("...") : Data(wypis.AsDateTime())) + u')';
         }
         Ustaw(f, "ZakladSzpital", opis);
     }
@@ -366,7 +405,8 @@ void WykazPobytowOblicz(TKvnFields& f) {
         OpisPobytuRekordu(f);
 }
 
-void PobytyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result) {
+void PobytyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
+                      TKvnDataSetTestResult& result) {
     OpisLekarzaKierujacego(f, mode, error, result);
     if (result != kvntrOK)
         return;
@@ -410,11 +450,12 @@ void PobytyTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& error, T
              {klucz, Liczba(f, "PACJENT"), Liczba(f, "ZGL_ZAKLAD"), dzien, dzien.addDays(1)}) > 0)
         return odmowa(QStringLiteral("Istnieje już pobyt w przychodni z podanego dnia"));
     const int nfz = Liczba(f, "ZGL_NUMER_NFZ");
-    if (nfz > 0 && Licz({QStringLiteral("SELECT COUNT(klucz) FROM Pobyty"), QStringLiteral("WHERE"),
-                         QStringLiteral("  Klucz <> :klucz AND"), QStringLiteral("  rodzaj = :rodzaj AND"),
-                         QStringLiteral("  zgl_numer_NFZ = :numer AND"), QStringLiteral("  zgl_zaklad = :zgl_zaklad AND"),
-                         QStringLiteral("  zgl_rok = :rok")},
-                        {klucz, rodzaj, nfz, Liczba(f, "ZGL_ZAKLAD"), Liczba(f, "ZGL_ROK")}) > 0)
+    if (nfz > 0 &&
+        Licz({QStringLiteral("SELECT COUNT(klucz) FROM Pobyty"), QStringLiteral("WHERE"),
+              QStringLiteral("  Klucz <> :klucz AND"), QStringLiteral("  rodzaj = :rodzaj AND"),
+              QStringLiteral("  zgl_numer_NFZ = :numer AND"),
+              QStringLiteral("  zgl_zaklad = :zgl_zaklad AND"), QStringLiteral("  zgl_rok = :rok")},
+             {klucz, rodzaj, nfz, Liczba(f, "ZGL_ZAKLAD"), Liczba(f, "ZGL_ROK")}) > 0)
         return odmowa(QStringLiteral("Istnieje już podany numer pobytu NFZ"));
     if (rodzaj == u"A" && data.isValid() &&
         Licz({QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni"), QStringLiteral("WHERE"),

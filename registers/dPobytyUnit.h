@@ -19,4 +19,5 @@ void WykazPobytowOblicz(TKvnFields& record);
 void OpisPobytuRekordu(TKvnFields& record);
 // The patient's previous finished hospital stay.
 void PoprzedniPobytRekordu(TKvnFields& record);
-void PobytyTestDanych(TKvnFields& record, TKvnDataSetTestMode mode, QString& error, TKvnDataSetTestResult& result);
+void PobytyTestDanych(TKvnFields& record, TKvnDataSetTestMode mode, QString& error,
+                      TKvnDataSetTestResult& result);

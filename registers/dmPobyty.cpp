@@ -55,11 +55,12 @@ qint64 Najwiekszy(const QStringList& sql, const QVariantList& params) {
 // The highest number of a stays' series (book or NFZ) other than the stay's own: the first row
 // of the descending index.
 qint64 NajwiekszyNumer(const QString& kolumna, int klucz, const QString& rodzaj, int zaklad, int rok) {
-    return Najwiekszy({QStringLiteral("SELECT FIRST 1 %1 AS MAKS FROM Pobyty").arg(kolumna), QStringLiteral("WHERE"),
-                       QStringLiteral("  zgl_rok = :rok AND zgl_zaklad = :zgl_zaklad AND rodzaj = :rodzaj AND"),
-                       QStringLiteral("  Klucz <> :klucz AND %1 IS NOT NULL").arg(kolumna),
-                       QStringLiteral("ORDER BY zgl_rok DESC, zgl_zaklad DESC, rodzaj DESC, %1 DESC").arg(kolumna)},
-                      {rok, zaklad, rodzaj, klucz});
+    return Najwiekszy(
+        {QStringLiteral("SELECT FIRST 1 %1 AS MAKS FROM Pobyty").arg(kolumna), QStringLiteral("WHERE"),
+         QStringLiteral("  zgl_rok = :rok AND zgl_zaklad = :zgl_zaklad AND rodzaj = :rodzaj AND"),
+         QStringLiteral("  Klucz <> :klucz AND %1 IS NOT NULL").arg(kolumna),
+         QStringLiteral("ORDER BY zgl_rok DESC, zgl_zaklad DESC, rodzaj DESC, %1 DESC").arg(kolumna)},
+        {rok, zaklad, rodzaj, klucz});
 }
 
 // A field of the open-data object; absent fields read as 0, empty or false.
@@ -115,16 +116,17 @@ struct Warunki {
     QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
 };
 
-const QString kZleceniaWizyty =
-    QStringLiteral("  (SELECT COUNT(ZL.Klucz) FROM Zlecenia ZL    WHERE      ZL.Pobyt = PB.Klucz AND "
-                   "ZL.Wyk_zaklad = PB.Zgl_zaklad AND      ZL.stan = 'D' AND ZL.typ = 'C' AND ZL.PodTyp <> 1");
+const QString kZleceniaWizyty = QStringLiteral(
+    "  (SELECT COUNT(ZL.Klucz) FROM Zlecenia ZL    WHERE      ZL.Pobyt = PB.Klucz AND "
+    "ZL.Wyk_zaklad = PB.Zgl_zaklad AND      ZL.stan = 'D' AND ZL.typ = 'C' AND ZL.PodTyp <> 1");
 
 const QString kWysylkiDoWyslania =
     QStringLiteral(" (SELECT COUNT(*) FROM wysylki_xml(PB.pacjent, PB.klucz, 0, 'I') W "
                    "  WHERE W.poprawnosc = 'N' OR W.ostatnia_zmiana > W.ostatnia_wysylka OR "
                    "   W.ostatnia_zmiana_rozl > W.ostatnia_wysylka OR W.historiaxml = 0) > 0 ");
-const QString kWysylkiBledne = QStringLiteral(" (SELECT COUNT(*) FROM wysylki_xml(PB.pacjent, PB.klucz, 0, 'I') W "
-                                              "  WHERE W.poprawnosc = 'N' AND W.HistoriaXML > 0) > 0 ");
+const QString kWysylkiBledne =
+    QStringLiteral(" (SELECT COUNT(*) FROM wysylki_xml(PB.pacjent, PB.klucz, 0, 'I') W "
+                   "  WHERE W.poprawnosc = 'N' AND W.HistoriaXML > 0) > 0 ");
 const QString kBledyPortalu =
     QStringLiteral("(SELECT COUNT(BP.swiad_pac) FROM Bledy_portalu BP   WHERE BP.pobyt = PB.klucz) > 0 ");
 
@@ -133,19 +135,22 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
     w.czesci.last() = QStringLiteral(" PB.rodzaj = 'D' AND ") + w.czesci.last();
     const int instalacja = Calkowita(OdTekst(o, "InstalacjaNFZ"));
     if (instalacja > 0)
-        w.Dodaj(QStringLiteral(" (Z.instalacja_nfz = :i OR Z.instalacja_nfz = 0 OR Z.instalacja_nfz IS NULL)"),
-                {instalacja});
-    w.Dodaj(QStringLiteral("((PB.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND PB.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') OR "
-                           " (SELECT COUNT(*) FROM Uprawnienia UP WHERE UP.Pobyt = PB.klucz AND "
-                           "   UP.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND UP.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') > 0 )"));
+        w.Dodaj(
+            QStringLiteral(" (Z.instalacja_nfz = :i OR Z.instalacja_nfz = 0 OR Z.instalacja_nfz IS NULL)"),
+            {instalacja});
+    w.Dodaj(QStringLiteral(
+        "((PB.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND PB.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') OR "
+        " (SELECT COUNT(*) FROM Uprawnienia UP WHERE UP.Pobyt = PB.klucz AND "
+        "   UP.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND UP.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') > 0 )"));
     const int umowa = Calkowita(OdTekst(o, "UmowaNFZ").section(u';', 0, 0));
     QString umowaTekst;
     QVariantList umowaParams;
     if (umowa > 0) {
-        umowaTekst = QStringLiteral("(SP.Umowa_NFZ = :u OR ((SELECT COUNT(PK.Klucz)   FROM Produkty_umowy PU, "
-                                    "Produkty_kontraktu PK   WHERE    PU.Umowa = :u2 AND    PU.Produkt = PK.Klucz "
-                                    "AND PU.Wyroznik = PK.Wyroznik AND    PK.Klucz = SP.Produkt) > 0 AND "
-                                    "(SP.Umowa_NFZ = 0 OR SP.Umowa_NFZ IS NULL))) AND ");
+        umowaTekst =
+            QStringLiteral("(SP.Umowa_NFZ = :u OR ((SELECT COUNT(PK.Klucz)   FROM Produkty_umowy PU, "
+                           "Produkty_kontraktu PK   WHERE    PU.Umowa = :u2 AND    PU.Produkt = PK.Klucz "
+                           "AND PU.Wyroznik = PK.Wyroznik AND    PK.Klucz = SP.Produkt) > 0 AND "
+                           "(SP.Umowa_NFZ = 0 OR SP.Umowa_NFZ IS NULL))) AND ");
         umowaParams = {umowa, umowa};
     }
     QString status = QStringLiteral(" ");
@@ -155,13 +160,15 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
         status.clear();
         break;
     case 2:
-        w.Dodaj(QStringLiteral("(") + kBledyPortalu + QStringLiteral(" OR ") + kWysylkiBledne + QStringLiteral(")"));
+        w.Dodaj(QStringLiteral("(") + kBledyPortalu + QStringLiteral(" OR ") + kWysylkiBledne +
+                QStringLiteral(")"));
         break;
     case 3:
         w.Dodaj(QStringLiteral("  (SELECT COUNT(*) FROM Wysylki_XML(PB.pacjent, PB.klucz, 0, 'I') W "
                                "   WHERE W.status_nfz = 'WS') > 0"));
-        status = QStringLiteral(" (SELECT COUNT(R.miesiac) FROM Rozliczenia_swiadczen R   WHERE "
-                                "R.swiadczenie_pacjenta = SP.klucz AND    R.szablon_rachunku IS NOT NULL) = 0 AND ");
+        status = QStringLiteral(
+            " (SELECT COUNT(R.miesiac) FROM Rozliczenia_swiadczen R   WHERE "
+            "R.swiadczenie_pacjenta = SP.klucz AND    R.szablon_rachunku IS NOT NULL) = 0 AND ");
         break;
     case 4:
         w.Dodaj(kBledyPortalu);
@@ -172,13 +179,14 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
     default:
         break;
     }
-    const QString uslugi = QStringLiteral("    SP.Pobyt = PB.klucz AND SP.Zaklad = PB.zgl_Zaklad AND "
-                                          "    SP.pacjent = PB.pacjent AND "
-                                          "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T')");
+    const QString uslugi =
+        QStringLiteral("    SP.Pobyt = PB.klucz AND SP.Zaklad = PB.zgl_Zaklad AND "
+                       "    SP.pacjent = PB.pacjent AND "
+                       "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T')");
     switch (OdLiczba(o, "RodzajZestawu")) {
     case 1:
-        w.Dodaj(QStringLiteral(" (SELECT COUNT(SP.klucz) FROM Swiadczenia_pacjenta SP   WHERE ") + umowaTekst +
-                    status + uslugi + QStringLiteral(") > 0"),
+        w.Dodaj(QStringLiteral(" (SELECT COUNT(SP.klucz) FROM Swiadczenia_pacjenta SP   WHERE ") +
+                    umowaTekst + status + uslugi + QStringLiteral(") > 0"),
                 umowaParams);
         break;
     case 2:
@@ -214,7 +222,8 @@ void PobytyWrotnii(const TKvnOpenDataObject& o, Warunki& w) {
             w.Dodaj(kZleceniaWizyty + QStringLiteral(") = 1 "));
         } else {
             const QDateTime pocz = Dzien(dzien);
-            w.Dodaj(kZleceniaWizyty + QStringLiteral(" AND      ZL.Na_kiedy >= :d AND      ZL.Na_kiedy < :d1) = 1 "),
+            w.Dodaj(kZleceniaWizyty +
+                        QStringLiteral(" AND      ZL.Na_kiedy >= :d AND      ZL.Na_kiedy < :d1) = 1 "),
                     {pocz, pocz.addDays(1)});
         }
         break;
@@ -263,14 +272,16 @@ void TdmPobyty::UtworzPobyty() {
     DodajPolaPobytow(*m_pobyty);
     m_pobyty->AfterOpen = [](KvnDataSet& d) {
         UstawFormatDaty(d);
-        const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasRejestracji"));
+        const QString format =
+            SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasRejestracji"));
         if (!format.isEmpty())
             d.FieldByName(QStringLiteral("ZGL_DATA")).SetDisplayFormat(format);
         d.FieldByName(QStringLiteral("CHOROBASKR")).OnChange = [&d](KvnField& skierowanie) {
             const QString rodzaj = Tekst(d, "RODZAJ");
             const QString kod = skierowanie.AsString().trimmed();
             KvnField& zasadnicze = d.FieldByName(QStringLiteral("CHOROBAZAS1"));
-            if (!rodzaj.isEmpty() && QStringLiteral("ISOD").contains(rodzaj) && !kod.isEmpty() && zasadnicze.IsNull())
+            if (!rodzaj.isEmpty() && QStringLiteral("ISOD").contains(rodzaj) && !kod.isEmpty() &&
+                zasadnicze.IsNull())
                 zasadnicze.SetAsString(kod);
         };
     };
@@ -285,9 +296,8 @@ void TdmPobyty::UtworzPobyty() {
         if (!ImportZZewnatrz)
             PobytyTestDanych(fields, mode, error, result);
     };
-    m_pobyty->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
-        BladZapisu(error.Message());
-    };
+    m_pobyty->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                        KvnReconcileAction&) { BladZapisu(error.Message()); };
 
     m_srcPobyty = new KvnDataSource(this);
     m_srcPobyty->setObjectName(QStringLiteral("srcPobyty"));
@@ -310,7 +320,8 @@ void TdmPobyty::UtworzWykaz() {
     m_wykaz->AfterOpen = [](KvnDataSet& d) {
         UstawFormatDaty(d);
         d.FieldByName(QStringLiteral("SKR_DATA")).SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
-        const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasRejestracji"));
+        const QString format =
+            SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasRejestracji"));
         if (!format.isEmpty())
             d.FieldByName(QStringLiteral("ZGL_DATA")).SetDisplayFormat(format);
     };
@@ -337,8 +348,8 @@ bool TdmPobyty::GrupaRejestracji() const {
 void TdmPobyty::SetKluczPobytu(int value) {
     m_klucz = value > 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_POBYT"));
     m_pobyty->Close();
-    m_pobyty->QuickExecSQL({QStringLiteral("SELECT * FROM Pobyty PB"), QStringLiteral("WHERE PB.klucz = :klucz")},
-                           {m_klucz});
+    m_pobyty->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Pobyty PB"), QStringLiteral("WHERE PB.klucz = :klucz")}, {m_klucz});
     if (value > 0)
         return;
     m_pobyty->Append();
@@ -383,9 +394,10 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
             w.Dzien(dzien);
     } else if (stan == u"PACJENCIWROTNII") {
         porzadek = QStringLiteral(" PB.Zgl_data, P.Nazwisko, P.Imie");
-        static const QStringList rodzaje = {QStringLiteral("PB.Rodzaj IN ('I', 'S', 'O', 'D') "),
-                                            QStringLiteral("PB.Rodzaj = 'I' "), QStringLiteral("PB.Rodzaj = 'S' "),
-                                            QStringLiteral("PB.Rodzaj = 'D' "), QStringLiteral("PB.Rodzaj = 'O' ")};
+        static const QStringList rodzaje = {
+            QStringLiteral("PB.Rodzaj IN ('I', 'S', 'O', 'D') "), QStringLiteral("PB.Rodzaj = 'I' "),
+            QStringLiteral("PB.Rodzaj = 'S' "), QStringLiteral("PB.Rodzaj = 'D' "),
+            QStringLiteral("PB.Rodzaj = 'O' ")};
         const int zakres = OdLiczba(o, "ZakresPobytowIzby");
         if (zakres >= 0 && zakres < rodzaje.size())
             w.Dodaj(rodzaje.at(zakres));
@@ -421,14 +433,16 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
          QStringLiteral("  P.zmieniano as PZmieniano, P.uprawnienie_po, P.dok_po_nazwa, P.dok_po_numer, "),
          QStringLiteral("  P.dok_po_data_wyst, P.dok_po_data_do, "),
          QStringLiteral("  Z.Nazwa AS NazwaZakladu, Z.NrJednostki, Z.kod_oddz_nfz, "),
-         QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
-                        "OsobySymbol,"),
+         QStringLiteral(
+             "  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
+             "OsobySymbol,"),
          QStringLiteral("  F.Nazwa AS Skr_firma_opis, F.Regon AS Skr_firma_regon,"), QStringLiteral("  PB.*"),
-         QStringLiteral("FROM"), QStringLiteral("  Pobyty PB"), QStringLiteral("  JOIN Pacjenci P ON P.Klucz = PB.Pacjent"),
+         QStringLiteral("FROM"), QStringLiteral("  Pobyty PB"),
+         QStringLiteral("  JOIN Pacjenci P ON P.Klucz = PB.Pacjent"),
          QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = PB.Zgl_Zaklad"),
          QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = PB.Zgl_Osoba"),
-         QStringLiteral("  LEFT JOIN Firmy F ON F.Klucz = PB.Skr_firma"), QStringLiteral("WHERE ") + w.Tekst(),
-         QStringLiteral("ORDER BY ") + porzadek},
+         QStringLiteral("  LEFT JOIN Firmy F ON F.Klucz = PB.Skr_firma"),
+         QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY ") + porzadek},
         w.params);
 }
 
@@ -548,8 +562,8 @@ void TdmPobyty::PrzedEdycja() {
     if (ObslugaBledowDlaNFZ || m_przywracanie)
         return;
     if (objDaneWizyty && !GrupaRejestracji())
-        objDaneWizyty->AkcjaBeforeEdit(Liczba(*m_pobyty, "PACJENT"), Liczba(*m_pobyty, "KLUCZ"), Wizyta, true, true, 0,
-                                       false, false, false, QString());
+        objDaneWizyty->AkcjaBeforeEdit(Liczba(*m_pobyty, "PACJENT"), Liczba(*m_pobyty, "KLUCZ"), Wizyta, true,
+                                       true, 0, false, false, false, QString());
     if (const auto* dane = dynamic_cast<const IDaneWizyty*>(objDaneWizyty); dane && !dane->PobytDostepny())
         throw EKvnError(QStringLiteral("Dane zablokowane przez : ") + dane->BlokujePobyt());
     m_pobyty->KvnDataTest(kvntmBeforeEdit);
@@ -595,7 +609,8 @@ void TdmPobyty::NumerKsiegi() {
     const int zaklad = Liczba(*m_pobyty, "ZGL_ZAKLAD");
     TdmNumeryKsiag& ksiegi = NumeryKsiag();
     int nowy = ksiegi.NowyNumer(rok, zaklad, rodzaj, 0, m_pobyty);
-    const qint64 maks = NajwiekszyNumer(QStringLiteral("zgl_numer"), Liczba(*m_pobyty, "KLUCZ"), rodzaj, zaklad, rok);
+    const qint64 maks =
+        NajwiekszyNumer(QStringLiteral("zgl_numer"), Liczba(*m_pobyty, "KLUCZ"), rodzaj, zaklad, rok);
     if (maks >= nowy)
         nowy = ksiegi.NowyNumer(rok, zaklad, rodzaj, int(maks + 1), m_pobyty);
     numer.SetAsInteger(nowy);
@@ -608,8 +623,8 @@ void TdmPobyty::NumerNFZ() {
     const QString rodzaj = Tekst(*m_pobyty, "RODZAJ");
     const bool nfz = Tekst(*m_pobyty, "DOK_UBEZP_TYP_INSTYTUCJI") == u"N";
     const QString typ = TypWizyty.trimmed();
-    if (nfz && !typ.isEmpty() && QStringLiteral("ISR").contains(typ) && numer.AsInteger() <= 0 && !ImportZZewnatrz &&
-        rodzaj != u"I") {
+    if (nfz && !typ.isEmpty() && QStringLiteral("ISR").contains(typ) && numer.AsInteger() <= 0 &&
+        !ImportZZewnatrz && rodzaj != u"I") {
         const int rok = Liczba(*m_pobyty, "ZGL_ROK");
         const int zaklad = Liczba(*m_pobyty, "ZGL_ZAKLAD");
         const int klucz = Liczba(*m_pobyty, "KLUCZ");
@@ -639,11 +654,12 @@ void TdmPobyty::NumerZgloszenia() {
                      QStringLiteral("ORDER BY klucz DESC")},
                     params))
         numer = query->FieldByName(QStringLiteral("SKR_NUMERZGL")).AsString().trimmed();
-    if (numer.isEmpty() && db.IsRecord(*query,
-                                       {QStringLiteral("SELECT skr_numerzgl FROM RuchPrzychodni"),
-                                        QStringLiteral("WHERE pacjent = :pac AND pobyt <> :pob AND podstawa = 'D' "),
-                                        QStringLiteral("ORDER BY prz_data DESC")},
-                                       params))
+    if (numer.isEmpty() &&
+        db.IsRecord(*query,
+                    {QStringLiteral("SELECT skr_numerzgl FROM RuchPrzychodni"),
+                     QStringLiteral("WHERE pacjent = :pac AND pobyt <> :pob AND podstawa = 'D' "),
+                     QStringLiteral("ORDER BY prz_data DESC")},
+                    params))
         numer = query->FieldByName(QStringLiteral("SKR_NUMERZGL")).AsString().trimmed();
     m_pobyty->FieldByName(QStringLiteral("SKR_NUMERZGL")).SetAsString(numer);
 }
@@ -672,8 +688,8 @@ void TdmPobyty::PoZapisie() {
     if (ImportZZewnatrz)
         return;
     if (objDaneWizyty)
-        objDaneWizyty->AkcjaAfterPost(Tekst(*m_pobyty, "DOK_UBEZP_TYTUL_UBEZP") != m_ostatniTytulUbezp, 0, false, true,
-                                      QString());
+        objDaneWizyty->AkcjaAfterPost(Tekst(*m_pobyty, "DOK_UBEZP_TYTUL_UBEZP") != m_ostatniTytulUbezp, 0,
+                                      false, true, QString());
     if (PobytyState() != KvnDataSetState::Insert || Tekst(*m_pobyty, "RODZAJ") != u"I")
         return;
     const QDateTime dzien = Dzien(m_pobyty->FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime());

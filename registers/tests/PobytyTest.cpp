@@ -32,16 +32,18 @@ public:
     bool dostepny = true;
     TOdpowiedzEwus ewus;
 
-    void AkcjaBeforeEdit(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool APytanie, int ADotyczyPE,
-                         bool ABezPodpisu, bool WykonajAfterPost, bool ARozliczenie, const QString& ATyp) override {
+    void AkcjaBeforeEdit(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool APytanie,
+                         int ADotyczyPE, bool ABezPodpisu, bool WykonajAfterPost, bool ARozliczenie,
+                         const QString& ATyp) override {
         pytania.push_back({QStringLiteral("edit"),
                            {APacjent, APobyt, AWizyta, ADotyczyNFZ, APytanie, ADotyczyPE, ABezPodpisu,
                             WykonajAfterPost, ARozliczenie, ATyp}});
     }
-    void AkcjaBeforeDelete(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool ARozliczenie, int ADotyczyPE,
-                           bool ABezPodpisu, const QString& ATyp) override {
-        pytania.push_back({QStringLiteral("delete"),
-                           {APacjent, APobyt, AWizyta, ADotyczyNFZ, ARozliczenie, ADotyczyPE, ABezPodpisu, ATyp}});
+    void AkcjaBeforeDelete(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool ARozliczenie,
+                           int ADotyczyPE, bool ABezPodpisu, const QString& ATyp) override {
+        pytania.push_back(
+            {QStringLiteral("delete"),
+             {APacjent, APobyt, AWizyta, ADotyczyNFZ, ARozliczenie, ADotyczyPE, ABezPodpisu, ATyp}});
     }
     bool PobytDostepny() const override { return dostepny; }
     QString BlokujePobyt() const override { return QStringLiteral("Kowalski Jan"); }
@@ -58,10 +60,12 @@ protected:
         for (const auto& [klucz, grupa] : {std::pair{kIzba, "I"}, {kPoradnia, "R"}, {kOddzial, "O"}})
             database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, :n, :g)"),
                            {klucz, QStringLiteral("Jednostka %1").arg(klucz), QString::fromLatin1(grupa)});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
-                       {kPacjent});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Nowak', 'Ewa')"),
-                       {kDrugi});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
+            {kPacjent});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Nowak', 'Ewa')"),
+            {kDrugi});
     }
 
     void SetUp() override {
@@ -86,8 +90,8 @@ protected:
     }
 
     QVariant Kolumna(int klucz, const char* kolumna) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM Pobyty WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {klucz});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM Pobyty WHERE KLUCZ = :k").arg(QLatin1String(kolumna)), {klucz});
     }
 
     static QDateTime Dnia(int d, int h = 10) { return QDateTime(QDate(2026, 3, d), QTime(h, 0)); }
@@ -287,10 +291,12 @@ TEST_F(PobytyTest, RefusalsAndTheQuestionOfTheDataTest) {
     dm.SetKluczPobytu(rejestracja);
     dm.Pobyty()->Edit();
     dm.Pobyty()->FieldByName(QStringLiteral("ZGL_DATA")).SetAsDateTime(Dnia(14));
-    zapisz(QStringLiteral("Zmiana daty nie jest możliwa, są wizyty w gabinetach z inną datą"), [&] { dm.PobytyZapisz(); });
+    zapisz(QStringLiteral("Zmiana daty nie jest możliwa, są wizyty w gabinetach z inną datą"),
+           [&] { dm.PobytyZapisz(); });
     dm.PobytyAnuluj();
     // Orders, then the entries, then the settlement keep a stay.
-    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, POBYT, TYP) VALUES (7101, :p, 'C')"), {rejestracja});
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, POBYT, TYP) VALUES (7101, :p, 'C')"),
+              {rejestracja});
     zapisz(QStringLiteral("Występują zlecenia pobytu"), [&] { dm.PobytyUsun(); });
     Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ = 7101"));
     Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, POBYT, TYP, RODZAJ) VALUES (7102, :p, 'B', 'B')"),
@@ -306,7 +312,8 @@ TEST_F(PobytyTest, RefusalsAndTheQuestionOfTheDataTest) {
     EXPECT_EQ(dm.Pobyty()->State(), KvnDataSetState::Edit);
     dm.PobytyAnuluj();
     ASSERT_EQ(scope.Script().Questions().size(), 2);
-    EXPECT_TRUE(scope.Script().Questions().at(0).startsWith(QStringLiteral("Pacjent został rozliczony finansowo")));
+    EXPECT_TRUE(
+        scope.Script().Questions().at(0).startsWith(QStringLiteral("Pacjent został rozliczony finansowo")));
     // Only the empty examination left: the stay goes, and the examination with it.
     Db().Exec(QStringLiteral("DELETE FROM Skl_wyk_prod_med WHERE KLUCZ = 7103"));
     dm.PobytyUsun();
@@ -315,7 +322,8 @@ TEST_F(PobytyTest, RefusalsAndTheQuestionOfTheDataTest) {
 
 TEST_F(PobytyTest, TheListsByState) {
     TdmPobyty dm;
-    Db().Exec(QStringLiteral("DELETE FROM Pobyty WHERE ZGL_ZAKLAD IN (:a, :b, :c)"), {kIzba, kPoradnia, kOddzial});
+    Db().Exec(QStringLiteral("DELETE FROM Pobyty WHERE ZGL_ZAKLAD IN (:a, :b, :c)"),
+              {kIzba, kPoradnia, kOddzial});
     const auto wstaw = [&](int klucz, const char* rodzaj, int zaklad, const QDateTime& data, int pacjent) {
         Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK) "
                                  "VALUES (:k, :p, :r, :z, :d, 2026)"),
@@ -359,7 +367,9 @@ TEST_F(PobytyTest, TheListsByState) {
          },
          {8005, 8007, 8006, 8004}},
         {"POBYTYWROTNII",
-         [](TKvnOpenDataObject& o) { o.FieldByName(QStringLiteral("TrybWyboruPobytuWIzbie"))->SetAsInteger(2); },
+         [](TKvnOpenDataObject& o) {
+             o.FieldByName(QStringLiteral("TrybWyboruPobytuWIzbie"))->SetAsInteger(2);
+         },
          {8007, 8006}},
         {"POBYTYWROTNII",
          [](TKvnOpenDataObject& o) {
@@ -398,7 +408,8 @@ TEST_F(PobytyTest, TheListsByState) {
     o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(kPacjent);
     dm.WykazPobytowOtworz(o, false);
     ASSERT_EQ(dm.WykazPobytow()->RecordCount(), 1);
-    EXPECT_EQ(dm.WykazPobytow()->FieldByName(QStringLiteral("NazwImie")).AsString(), QStringLiteral("Łukasik Jan"));
+    EXPECT_EQ(dm.WykazPobytow()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+              QStringLiteral("Łukasik Jan"));
     EXPECT_EQ(dm.WykazPobytow()->FieldByName(QStringLiteral("ZakladSzpital")).AsString(),
               QStringLiteral("Jednostka 602"));
 }
@@ -407,11 +418,14 @@ TEST_F(PobytyTest, EwusAnswerBecomesTheStaysInsuranceDocument) {
     TdmPobyty dm;
     Straznik straznik;
     dm.objDaneWizyty = &straznik;
-    straznik.ewus = {QStringLiteral("OSO"), QStringLiteral("E-1"), Dnia(1), QStringLiteral("10"), QStringLiteral("B")};
+    straznik.ewus = {QStringLiteral("OSO"), QStringLiteral("E-1"), Dnia(1), QStringLiteral("10"),
+                     QStringLiteral("B")};
     dm.SetKluczPobytu(0);
     dm.Pobyty()->FieldByName(QStringLiteral("ZGL_DATA")).SetAsDateTime(Dnia(15, 14));
     dm.DaneZEwusDoPobytu();
-    const auto pole = [&](const char* n) { return dm.Pobyty()->FieldByName(QString::fromLatin1(n)).AsVariant(); };
+    const auto pole = [&](const char* n) {
+        return dm.Pobyty()->FieldByName(QString::fromLatin1(n)).AsVariant();
+    };
     EXPECT_EQ(pole("DOK_UBEZP_TYP_DOKUM").toString(), QStringLiteral("O"));
     EXPECT_EQ(pole("DOK_UBEZP_OSW_TYP").toString(), QStringLiteral("O"));
     EXPECT_EQ(pole("DOK_UBEZP_OSW_PDST").toString(), QStringLiteral("B"));
