@@ -36,21 +36,23 @@ void Generate(const FbConnectOptions& options) {
     FbConnection connection;
     connection.Create(options);
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
-    for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ", "POBYTY_NUMER_NFZ_MAX",
-                              "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
+    for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ",
+                              "POBYTY_NUMER_NFZ_MAX", "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
         connection.ExecuteImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(QLatin1String(index)));
     QRandomGenerator random(20261218);
     FbTransaction transaction(connection);
     transaction.Start();
     for (int unit = 1; unit <= kUnits; ++unit) {
-        FbStatement zaklad(connection, QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'I')"));
+        FbStatement zaklad(connection,
+                           QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'I')"));
         zaklad.SetParam(0, unit);
         zaklad.SetParam(1, QStringLiteral("Izba %1").arg(unit));
         zaklad.Execute(&transaction);
     }
-    FbStatement stay(connection,
-                     QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
-                                    "ZGL_NUMER) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    FbStatement stay(
+        connection,
+        QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
+                       "ZGL_NUMER) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     std::map<std::pair<int, int>, int> books;
     static const char* kinds[] = {"I", "S", "O", "D", "O"};
     for (int key = 1; key <= kStays; ++key) {
@@ -60,13 +62,11 @@ void Generate(const FbConnectOptions& options) {
         QVariant number;
         if (kind == u"O")
             number = ++books[{year, unit}];
-        const QVariantList values = {key,
-                                     1 + random.bounded(200000),
-                                     kind,
-                                     QDateTime(QDate(year, 1, 1).addDays(random.bounded(365)), QTime(10, 0)),
-                                     year,
-                                     unit,
-                                     number};
+        const QVariantList values = {
+            key,   1 + random.bounded(200000),
+            kind,  QDateTime(QDate(year, 1, 1).addDays(random.bounded(365)), QTime(10, 0)),
+            year,  unit,
+            number};
         for (int i = 0; i < values.size(); ++i)
             stay.SetParam(i, values.at(i));
         stay.Execute(&transaction);
@@ -76,8 +76,9 @@ void Generate(const FbConnectOptions& options) {
         }
     }
     stay.Close();
-    FbStatement counter(connection,
-                        QStringLiteral("INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (?, ?, 'O', ?)"));
+    FbStatement counter(
+        connection,
+        QStringLiteral("INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (?, ?, 'O', ?)"));
     for (const auto& [book, last] : books) {
         counter.SetParam(0, book.first);
         counter.SetParam(1, book.second);
@@ -87,8 +88,8 @@ void Generate(const FbConnectOptions& options) {
     counter.Close();
     transaction.Commit();
     std::fprintf(stderr, "Budowa indeksów ...\n");
-    for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ", "POBYTY_NUMER_NFZ_MAX",
-                              "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
+    for (const char* index : {"POBYTY_KSIEGA", "POBYTY_KSIEGA_MAX", "POBYTY_NUMER_NFZ",
+                              "POBYTY_NUMER_NFZ_MAX", "POBYTY_PACJENT", "POBYTY_ZGL_DATA"})
         connection.ExecuteImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(QLatin1String(index)));
     connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX POBYTY_KSIEGA_MAX"));
 }
@@ -109,11 +110,12 @@ double Draw(TdmDataBase& module, bool zKsiega) {
     for (int i = 1; i <= kDraws; ++i) {
         const int number = zKsiega ? dm.NowyNumer(kYear, kUnit, QStringLiteral("O"), 0, ds)
                                    : dm.NowyNumer(kYear, kUnit, QStringLiteral("X"), 0, nullptr);
-        module.QuickExecSQL(*insert,
-                            {QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, "
-                                            "ZGL_NUMER) VALUES (:k, 1, :r, :y, :u, :n)")},
-                            {kStays + 1 + i, zKsiega ? QStringLiteral("O") : QStringLiteral("I"), kYear, kUnit,
-                             zKsiega ? QVariant(number) : QVariant()});
+        module.QuickExecSQL(
+            *insert,
+            {QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, "
+                            "ZGL_NUMER) VALUES (:k, 1, :r, :y, :u, :n)")},
+            {kStays + 1 + i, zKsiega ? QStringLiteral("O") : QStringLiteral("I"), kYear, kUnit,
+             zKsiega ? QVariant(number) : QVariant()});
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     module.RollbackTransaction();
@@ -149,10 +151,13 @@ int main(int argc, char** argv) {
             ksiega = std::min(ksiega, Draw(module, true));
             licznik = std::min(licznik, Draw(module, false));
         }
-        std::printf("BookNumberBench: %d pobytów, %d jednostek, %d lat; %d numerów, najlepszy z %d przebiegów\n",
-                    kStays, kUnits, kYears, kDraws, kRuns);
-        std::printf("  księga 'O' (maksimum księgi + licznik) %9.1f ms  %7.3f ms/numer\n", ksiega, ksiega / kDraws);
-        std::printf("  sam licznik                            %9.1f ms  %7.3f ms/numer\n", licznik, licznik / kDraws);
+        std::printf(
+            "BookNumberBench: %d pobytów, %d jednostek, %d lat; %d numerów, najlepszy z %d przebiegów\n",
+            kStays, kUnits, kYears, kDraws, kRuns);
+        std::printf("  księga 'O' (maksimum księgi + licznik) %9.1f ms  %7.3f ms/numer\n", ksiega,
+                    ksiega / kDraws);
+        std::printf("  sam licznik                            %9.1f ms  %7.3f ms/numer\n", licznik,
+                    licznik / kDraws);
         std::printf("  krotność                               %9.2f\n", ksiega / licznik);
         module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
         TdmDataBase::SetGlobal(nullptr);

@@ -28,23 +28,56 @@ const char* const kZespol[] = {"ZO_ASYSTA1",       "ZO_ASYSTA2",       "ZO_RIRIR
                                "ZO_RIRIRIVOZEDU1", "ZO_RIRIRIVOZEDUA", "ZO_ANESTEZJOLOG"};
 
 const Pole kPolaHistorii[] = {
-    {"NAZWISKO", S, 50},        {"IMIE", S, 20},          {"PESEL", S, 11},
-    {"ADRMIEJSCOWOSC", S, 40},  {"ADRULICA", S, 50},      {"ADRDOM", S, 10},
-    {"ADRLOKAL", S, 5},         {"NazwImie", S, 50},      {"Adres", S, 100},
-    {"NazwImieAdres", S, 150},  {"NazwaZakladu", S, 100}, {"GrupaZakladu", S, 1},
-    {"NazwaApteczki", S, 60},   {"OSOBYNAZWISKO", S, 50}, {"OSOBYIMIE", S, 20},
-    {"OSOBYPESEL", S, 11},      {"OSOBYSYMBOL", S, 15},   {"OsobyNazwImie", S, 70},
-    {"OpisChZas1", S, 200},     {"OpisChZas2", S, 200},   {"OpisChZas3", S, 200},
-    {"TYPPROCEDURY", S, 1},     {"SYMBOLPROCEDURY", S, 15}, {"MKPM", S, 15},
-    {"MKPM_NFZ", S, 15},        {"NAZWAPROCEDURY", S, 250}, {"STARANAZWAPROCEDURY", S, 250},
-    {"ProceduraDoNFZ", S, 1},   {"ZestawProcedury", S, 10}, {"GlownaProc", S, 1},
-    {"OpisProcedury", S, 250},  {"OpisTypu", S, 25},      {"OpisZlecenia", S, 100},
-    {"Zlc_zaklad", KvnFieldType::Integer, 0}, {"ZL_Typ", S, 1}, {"ZL_PodTyp", KvnFieldType::Integer, 0},
-    {"OpisDolaczeniaDoInnegoPobytu", S, 100}, {"JestPodpis", KvnFieldType::Boolean, 0}, {"OpisPodpisu", S, 10},
-    {"ZmianyPoPodpisie", KvnFieldType::Boolean, 0}, {"OpisPodpisuProcedury", S, 100},
-    {"SaPozniejszeLeki", KvnFieldType::Boolean, 0}, {"Zalaczniki", S, 25}, {"OpisAnulowania", S, 10},
-    {"CieplotaCiala", KvnFieldType::Float, 0}, {"CiezarCiala", KvnFieldType::Float, 0},
-    {"Tetno", KvnFieldType::Integer, 0}, {"Cisnienie", S, 15}, {"Dieta", S, 50}, {"OpisDiety", S, 150},
+    {"NAZWISKO", S, 50},
+    {"IMIE", S, 20},
+    {"PESEL", S, 11},
+    {"ADRMIEJSCOWOSC", S, 40},
+    {"ADRULICA", S, 50},
+    {"ADRDOM", S, 10},
+    {"ADRLOKAL", S, 5},
+    {"NazwImie", S, 50},
+    {"Adres", S, 100},
+    {"NazwImieAdres", S, 150},
+    {"NazwaZakladu", S, 100},
+    {"GrupaZakladu", S, 1},
+    {"NazwaApteczki", S, 60},
+    {"OSOBYNAZWISKO", S, 50},
+    {"OSOBYIMIE", S, 20},
+    {"OSOBYPESEL", S, 11},
+    {"OSOBYSYMBOL", S, 15},
+    {"OsobyNazwImie", S, 70},
+    {"OpisChZas1", S, 200},
+    {"OpisChZas2", S, 200},
+    {"OpisChZas3", S, 200},
+    {"TYPPROCEDURY", S, 1},
+    {"SYMBOLPROCEDURY", S, 15},
+    {"MKPM", S, 15},
+    {"MKPM_NFZ", S, 15},
+    {"NAZWAPROCEDURY", S, 250},
+    {"STARANAZWAPROCEDURY", S, 250},
+    {"ProceduraDoNFZ", S, 1},
+    {"ZestawProcedury", S, 10},
+    {"GlownaProc", S, 1},
+    {"OpisProcedury", S, 250},
+    {"OpisTypu", S, 25},
+    {"OpisZlecenia", S, 100},
+    {"Zlc_zaklad", KvnFieldType::Integer, 0},
+    {"ZL_Typ", S, 1},
+    {"ZL_PodTyp", KvnFieldType::Integer, 0},
+    {"OpisDolaczeniaDoInnegoPobytu", S, 100},
+    {"JestPodpis", KvnFieldType::Boolean, 0},
+    {"OpisPodpisu", S, 10},
+    {"ZmianyPoPodpisie", KvnFieldType::Boolean, 0},
+    {"OpisPodpisuProcedury", S, 100},
+    {"SaPozniejszeLeki", KvnFieldType::Boolean, 0},
+    {"Zalaczniki", S, 25},
+    {"OpisAnulowania", S, 10},
+    {"CieplotaCiala", KvnFieldType::Float, 0},
+    {"CiezarCiala", KvnFieldType::Float, 0},
+    {"Tetno", KvnFieldType::Integer, 0},
+    {"Cisnienie", S, 15},
+    {"Dieta", S, 50},
+    {"OpisDiety", S, 150},
     {"Stolec", S, 150},
 };
 
@@ -62,7 +95,8 @@ void Ustaw(TKvnFields& f, const QString& name, const QVariant& value) {
     if (!field)
         return;
     const int size = field->Field ? field->Field->Size() : 0;
-    field->FValue = value.typeId() == QMetaType::QString && size > 0 ? QVariant(value.toString().left(size)) : value;
+    field->FValue =
+        value.typeId() == QMetaType::QString && size > 0 ? QVariant(value.toString().left(size)) : value;
 }
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
@@ -84,8 +118,8 @@ bool Moze(const TKvnFields& f, const char* name) {
 }
 
 bool Stan(const TKvnFields& f, const char* section, const char* key) {
-    return f.KvnDataSetCustomState &&
-           f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section), QString::fromLatin1(key), false);
+    return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section),
+                                                                             QString::fromLatin1(key), false);
 }
 
 QString Slownik(const char* section, const QString& key) {
@@ -93,7 +127,8 @@ QString Slownik(const char* section, const QString& key) {
 }
 
 QString FormatDaty() {
-    const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    const QString format =
+        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
     return format.isEmpty() ? QStringLiteral("yyyy-mm-dd") : format;
 }
 
@@ -137,7 +172,8 @@ void Procedura(TKvnFields& f, TKvnSqlQuery& q) {
         Ustaw(f, "OpisProcedury", Slownik("RodzajeHistorii", Tekst(f, "RODZAJ")));
         return;
     }
-    if (procedura < 0 || !Wiersz(q, {QStringLiteral("SELECT * FROM Procedury WHERE klucz = :k")}, {procedura}))
+    if (procedura < 0 ||
+        !Wiersz(q, {QStringLiteral("SELECT * FROM Procedury WHERE klucz = :k")}, {procedura}))
         return;
     Ustaw(f, "TYPPROCEDURY", Z(q, "TYP"));
     Ustaw(f, "SYMBOLPROCEDURY", Z(q, "SYMBOL"));
@@ -154,13 +190,15 @@ void Procedura(TKvnFields& f, TKvnSqlQuery& q) {
 void Zlecenie(TKvnFields& f, TKvnSqlQuery& q) {
     const int zlecenie = Liczba(f, "ZLECENIE");
     if (!Moze(f, "OpisZlecenia") || zlecenie <= 0 ||
-        !Wiersz(q,
-                {QStringLiteral("SELECT L.data, L.typ, L.podtyp, F.nazwa AS firma, Z.nazwa AS zaklad, Z.klucz AS "
-                                "kluczzakladu, O.nazwisko, O.imie"),
-                 QStringLiteral("FROM Zlecenia L LEFT JOIN Firmy F ON F.klucz = L.zlc_firma"),
-                 QStringLiteral("  LEFT JOIN Zaklady Z ON Z.klucz = L.zlc_zaklad"),
-                 QStringLiteral("  LEFT JOIN Osoby O ON O.klucz = L.zlc_osoba"), QStringLiteral("WHERE L.klucz = :k")},
-                {zlecenie}))
+        !Wiersz(
+            q,
+            {QStringLiteral("SELECT L.data, L.typ, L.podtyp, F.nazwa AS firma, Z.nazwa AS zaklad, Z.klucz AS "
+                            "kluczzakladu, O.nazwisko, O.imie"),
+             QStringLiteral("FROM Zlecenia L LEFT JOIN Firmy F ON F.klucz = L.zlc_firma"),
+             QStringLiteral("  LEFT JOIN Zaklady Z ON Z.klucz = L.zlc_zaklad"),
+             QStringLiteral("  LEFT JOIN Osoby O ON O.klucz = L.zlc_osoba"),
+             QStringLiteral("WHERE L.klucz = :k")},
+            {zlecenie}))
         return;
     QString opis = QStringLiteral("Z dnia ") + Data(q.FieldByName(QStringLiteral("DATA")).AsDateTime());
     AddText(opis, QStringLiteral(", "), q.FieldByName(QStringLiteral("FIRMA")).AsString().trimmed());
@@ -209,7 +247,8 @@ void KartaGoraczkowa(TKvnFields& f) {
     const QString sekcja = QStringLiteral("KartaGoraczkowa");
     const auto liczba = [&](const char* key) {
         bool ok = false;
-        const double value = karta.ReadAsString(sekcja, QString::fromLatin1(key)).replace(u',', u'.').toDouble(&ok);
+        const double value =
+            karta.ReadAsString(sekcja, QString::fromLatin1(key)).replace(u',', u'.').toDouble(&ok);
         return ok ? value : 0.0;
     };
     if (const double v = liczba("CieplotaCiala"); v > 0)
@@ -267,7 +306,8 @@ void DodajPolaWykazuHistorii(KvnDataSet& d) {
 
 QStringList ZaleznosciWykazuHistorii() {
     return {QStringLiteral("OpisTypuRodzaju=TypProcedury;Rodzaj"),
-            QStringLiteral("OsobyNazwiskoImie=OsobyNazwisko;OsobyImie"), QStringLiteral("NazwImie=Nazwisko;Imie"),
+            QStringLiteral("OsobyNazwiskoImie=OsobyNazwisko;OsobyImie"),
+            QStringLiteral("NazwImie=Nazwisko;Imie"),
             QStringLiteral("Adres=AdrMiejscowosc;AdrUlica;AdrDom;AdrLokal"),
             QStringLiteral("NazwImieAdres=Nazwisko;Imie;AdrMiejscowosc;AdrUlica;AdrDom;AdrLokal")};
 }
@@ -280,11 +320,13 @@ void HistoriaOblicz(TKvnFields& f) {
         if (!mobile && !farmakoterapia)
             Pacjent(f, *q);
         if (!mobile && farmakoterapia && Tekst(f, "RODZAJ") == u"L")
-            Ustaw(f, "SaPozniejszeLeki",
-                  Wiersz(*q,
-                         {QStringLiteral("SELECT FIRST 1 klucz FROM Historia WHERE rodzaj = 'L' AND klucz > :k AND"),
-                          QStringLiteral("  pacjent = :p AND zaklad = :z AND pobyt = :s")},
-                         {Liczba(f, "KLUCZ"), Liczba(f, "PACJENT"), Liczba(f, "ZAKLAD"), Liczba(f, "POBYT")}));
+            Ustaw(
+                f, "SaPozniejszeLeki",
+                Wiersz(*q,
+                       {QStringLiteral(
+                            "SELECT FIRST 1 klucz FROM Historia WHERE rodzaj = 'L' AND klucz > :k AND"),
+                        QStringLiteral("  pacjent = :p AND zaklad = :z AND pobyt = :s")},
+                       {Liczba(f, "KLUCZ"), Liczba(f, "PACJENT"), Liczba(f, "ZAKLAD"), Liczba(f, "POBYT")}));
         const int zaklad = Liczba(f, "ZAKLAD");
         if (Moze(f, "NazwaZakladu") && zaklad > 0 &&
             Wiersz(*q, {QStringLiteral("SELECT nazwa, grupa FROM Zaklady WHERE klucz = :k")}, {zaklad})) {
@@ -300,7 +342,8 @@ void HistoriaOblicz(TKvnFields& f) {
         }
         const int osoba = Liczba(f, "OSOBA");
         if (!mobile && Moze(f, "OpisOsoby") && osoba > 0 &&
-            Wiersz(*q, {QStringLiteral("SELECT nazwisko, imie, pesel, symbol FROM Osoby WHERE klucz = :k")}, {osoba})) {
+            Wiersz(*q, {QStringLiteral("SELECT nazwisko, imie, pesel, symbol FROM Osoby WHERE klucz = :k")},
+                   {osoba})) {
             Ustaw(f, "OSOBYNAZWISKO", Z(*q, "NAZWISKO"));
             Ustaw(f, "OSOBYIMIE", Z(*q, "IMIE"));
             Ustaw(f, "OSOBYPESEL", Z(*q, "PESEL"));
@@ -317,14 +360,17 @@ void HistoriaOblicz(TKvnFields& f) {
                    {QStringLiteral("SELECT FIRST 1 R.prz_data, Z.nazwa FROM JGP_AOS_OBCE_PROCEDURY J"),
                     QStringLiteral("  JOIN RuchPrzychodni R ON R.zaklad = J.zaklad AND R.pobyt = J.pobyt AND "
                                    "R.wizyta = J.wizyta"),
-                    QStringLiteral("  LEFT JOIN Zaklady Z ON Z.klucz = R.zaklad"), QStringLiteral("WHERE J.historia = :k")},
+                    QStringLiteral("  LEFT JOIN Zaklady Z ON Z.klucz = R.zaklad"),
+                    QStringLiteral("WHERE J.historia = :k")},
                    {Liczba(f, "KLUCZ")}))
             Ustaw(f, "OpisDolaczeniaDoInnegoPobytu",
-                  QStringLiteral("Rozliczone ") + Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) +
-                      QStringLiteral(" : ") + Z(*q, "NAZWA"));
+                  QStringLiteral("Rozliczone ") +
+                      Data(q->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime()) + QStringLiteral(" : ") +
+                      Z(*q, "NAZWA"));
         Podpis(f, *q);
-        Ustaw(f, "OpisTypu",
-              Slownik("TypyProcedur", Liczba(f, "PROCEDURA") < 1 ? Tekst(f, "TYP") : Tekst(f, "TYPPROCEDURY")));
+        Ustaw(
+            f, "OpisTypu",
+            Slownik("TypyProcedur", Liczba(f, "PROCEDURA") < 1 ? Tekst(f, "TYP") : Tekst(f, "TYPPROCEDURY")));
     }
     if (Moze(f, "Zalaczniki"))
         Ustaw(f, "Zalaczniki", Liczba(f, "GRAFIKA") < 1 ? QString() : QStringLiteral("Są załączniki"));
@@ -359,7 +405,8 @@ void ZespolOperacyjnyOblicz(TKvnFields& f) {
         OpisICD10Rekordu(f, QStringLiteral("ZO_CHOROBAZAS%1").arg(i), QStringLiteral("OpisChZas%1").arg(i));
 }
 
-void HistoriaTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& message, TKvnDataSetTestResult& result) {
+void HistoriaTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& message,
+                        TKvnDataSetTestResult& result) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const auto odmowa = [&](const char* text, TKvnDataSetTestResult r) {
@@ -379,11 +426,12 @@ void HistoriaTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& messag
             dataDo->AsDateTime() < data->AsDateTime())
             return odmowa("Data końcowa wcześniejsza od początkowej", kvntrAbort);
         if (Tekst(f, "GLOWNA") == u"G" &&
-            Wiersz(*q,
-                   {QStringLiteral("SELECT FIRST 1 klucz FROM Historia WHERE glowna = 'G' AND klucz <> :k AND"),
-                    QStringLiteral("  pacjent = :p AND pobyt = :s AND zaklad = :z AND wizyta = :w")},
-                   {Liczba(f, "KLUCZ"), Liczba(f, "PACJENT"), Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"),
-                    Liczba(f, "WIZYTA")}))
+            Wiersz(
+                *q,
+                {QStringLiteral("SELECT FIRST 1 klucz FROM Historia WHERE glowna = 'G' AND klucz <> :k AND"),
+                 QStringLiteral("  pacjent = :p AND pobyt = :s AND zaklad = :z AND wizyta = :w")},
+                {Liczba(f, "KLUCZ"), Liczba(f, "PACJENT"), Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"),
+                 Liczba(f, "WIZYTA")}))
             return odmowa("Procedura główna może być tylko jedna w czasie pobytu", kvntrAbort);
         if (Tekst(f, "DOKASY") == u"T" &&
             (Liczba(f, "PROCEDURA") <= 0 ||

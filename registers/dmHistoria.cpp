@@ -62,7 +62,8 @@ struct Warunki {
     // Whole days: from the first day to before the day after the last.
     void Zakres(const QDateTime& od, const QDateTime& doDnia) {
         if (od.isValid() && doDnia.isValid())
-            Dodaj(QStringLiteral("HP.Data >= :od AND HP.Data < :do"), {::Dzien(od), ::Dzien(doDnia).addDays(1)});
+            Dodaj(QStringLiteral("HP.Data >= :od AND HP.Data < :do"),
+                  {::Dzien(od), ::Dzien(doDnia).addDays(1)});
     }
     void Dzien(const QDateTime& d) { Zakres(d, d); }
 };
@@ -70,9 +71,10 @@ struct Warunki {
 QString Typy(int filtr, bool zPielegniarka) {
     switch (filtr) {
     case 0:
-        return zPielegniarka ? QStringLiteral("(R.Typ IN ('B', 'L', 'G', 'Z', 'O', 'P', 'C', 'Y') OR R.Typ = '' OR "
-                                              "R.Typ IS NULL)")
-                             : QStringLiteral("(R.Typ IN ('B', 'L', 'G', 'Z', 'O') OR R.Typ = '' OR R.Typ IS NULL)");
+        return zPielegniarka
+                   ? QStringLiteral("(R.Typ IN ('B', 'L', 'G', 'Z', 'O', 'P', 'C', 'Y') OR R.Typ = '' OR "
+                                    "R.Typ IS NULL)")
+                   : QStringLiteral("(R.Typ IN ('B', 'L', 'G', 'Z', 'O') OR R.Typ = '' OR R.Typ IS NULL)");
     case 1:
         return QStringLiteral("R.Typ = 'B'");
     case 2:
@@ -94,10 +96,11 @@ QString Typy(int filtr, bool zPielegniarka) {
 
 // The visit with the procedures attached to it from other stays.
 void WizytaZDolaczonymi(Warunki& w, int pacjent, int pobyt, int wizyta, int zaklad) {
-    w.Dodaj(QStringLiteral("((HP.Pobyt = :s AND HP.Wizyta = :w AND HP.Zaklad = :z AND NOT EXISTS(SELECT 1 FROM "
-                           "JGP_AOS_OBCE_PROCEDURY J WHERE J.Historia = HP.Klucz)) OR HP.Klucz IN (SELECT J.Historia "
-                           "FROM JGP_AOS_OBCE_PROCEDURY J WHERE J.Pacjent = :p AND J.Pobyt = :s2 AND J.Wizyta = :w2 "
-                           "AND J.Zaklad = :z2))"),
+    w.Dodaj(QStringLiteral(
+                "((HP.Pobyt = :s AND HP.Wizyta = :w AND HP.Zaklad = :z AND NOT EXISTS(SELECT 1 FROM "
+                "JGP_AOS_OBCE_PROCEDURY J WHERE J.Historia = HP.Klucz)) OR HP.Klucz IN (SELECT J.Historia "
+                "FROM JGP_AOS_OBCE_PROCEDURY J WHERE J.Pacjent = :p AND J.Pobyt = :s2 AND J.Wizyta = :w2 "
+                "AND J.Zaklad = :z2))"),
             {pobyt, wizyta, zaklad, pacjent, pobyt, wizyta, zaklad});
 }
 
@@ -239,8 +242,8 @@ void TdmHistoria::ZasadyPol() {
 void TdmHistoria::SetKluczHistorii(int value) {
     m_klucz = value != 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_HISTORIA"));
     m_historia->Close();
-    m_historia->QuickExecSQL({QStringLiteral("SELECT * FROM Historia"), QStringLiteral("WHERE klucz = :klucz")},
-                             {m_klucz});
+    m_historia->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Historia"), QStringLiteral("WHERE klucz = :klucz")}, {m_klucz});
     if (value != 0)
         return;
     m_historia->Append();
@@ -266,8 +269,8 @@ void TdmHistoria::HistoriaOtworz(TKvnOpenDataObject& o) {
                                   QStringLiteral("ODDZIAL"), QStringLiteral("RIRIRIVOZEDU")};
     if (gabinety.contains(stan)) {
         const int zaklad = stan == u"GABINETLEKARSKI" ? Liczba(o, "Gabinet")
-                           : stan == u"WROTNIA"        ? Liczba(o, "Wrotnia")
-                                                       : Liczba(o, "OddzialSzpitala");
+                           : stan == u"WROTNIA"       ? Liczba(o, "Wrotnia")
+                                                      : Liczba(o, "OddzialSzpitala");
         const int wizyta = stan == u"WROTNIA" ? 1 : Liczba(o, "Wizyta");
         const int historia = Liczba(o, "Historia");
         const int tryb = Liczba(o, "WarunkiProcedurGabinetu");
@@ -324,9 +327,10 @@ void TdmHistoria::HistoriaOtworz(TKvnOpenDataObject& o) {
             w.Zakres(Data(o, "DataOdDrukuProcedur"), Data(o, "DataDoDrukuProcedur"));
         }
     } else if (stan == u"FARMAKOTERAPIA" && Liczba(o, "PacjentFarmakoterapii") > 0) {
-        w.Dodaj(QStringLiteral("HP.Pacjent = :p AND (HP.Rodzaj = 'L' OR EXISTS(SELECT 1 FROM PozycjaObrotu PO "
-                               "WHERE PO.Historia = HP.Klucz))"),
-                {Liczba(o, "PacjentFarmakoterapii")});
+        w.Dodaj(
+            QStringLiteral("HP.Pacjent = :p AND (HP.Rodzaj = 'L' OR EXISTS(SELECT 1 FROM PozycjaObrotu PO "
+                           "WHERE PO.Historia = HP.Klucz))"),
+            {Liczba(o, "PacjentFarmakoterapii")});
         const int tryb = Liczba(o, "WarunkiFarmakoterapii");
         if (Liczba(o, "PobytFarmakoterapii") > 0 && tryb == 0)
             w.Dodaj(QStringLiteral("HP.Pobyt = :s"), {Liczba(o, "PobytFarmakoterapii")});
@@ -387,18 +391,23 @@ void TdmHistoria::PielegniarkeOtworz(TKvnOpenDataObject& o) {
     OtworzHistorie(w.czesci, w.params);
 }
 
-void TdmHistoria::OtworzWykaz(const QStringList& warunki, const QVariantList& params, const QString& porzadek) {
+void TdmHistoria::OtworzWykaz(const QStringList& warunki, const QVariantList& params,
+                              const QString& porzadek) {
     if (warunki.isEmpty())
         return;
     m_wykaz->QuickExecSQL(
-        {QStringLiteral("SELECT HP.*, P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
+        {QStringLiteral(
+             "SELECT HP.*, P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
          QStringLiteral("  Z.Nazwa AS NazwaZakladu, O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie,"),
          QStringLiteral("  O.Pesel AS OsobyPesel, O.Symbol AS OsobySymbol, R.Typ AS TypProcedury,"),
          QStringLiteral("  R.Symbol AS SymbolProcedury, R.Mkpm, R.Mkpm_NFZ, R.Nazwa AS NazwaProcedury,"),
          QStringLiteral("  R.Stara_nazwa AS StaraNazwaProcedury"), QStringLiteral("FROM Historia HP"),
-         QStringLiteral("  JOIN Pacjenci P ON P.Klucz = HP.Pacjent"), QStringLiteral("  JOIN Procedury R ON R.Klucz = HP.Procedura"),
-         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = HP.Zaklad"), QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = HP.Osoba"),
-         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")), QStringLiteral("ORDER BY ") + porzadek},
+         QStringLiteral("  JOIN Pacjenci P ON P.Klucz = HP.Pacjent"),
+         QStringLiteral("  JOIN Procedury R ON R.Klucz = HP.Procedura"),
+         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = HP.Zaklad"),
+         QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = HP.Osoba"),
+         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY ") + porzadek},
         params);
 }
 
@@ -426,8 +435,9 @@ void TdmHistoria::WykazHistoriiOtworz(TKvnOpenDataObject& o) {
         if (slowa.size() > 1)
             w.Dodaj(QStringLiteral("UPPER(P.Imie) STARTING WITH :i"), {slowa.at(1)});
         if (slowa.size() > 2)
-            w.Dodaj(QStringLiteral("(UPPER(P.AdrUlica) STARTING WITH :u OR UPPER(P.MszUlica) STARTING WITH :u2)"),
-                    {slowa.at(2), slowa.at(2)});
+            w.Dodaj(
+                QStringLiteral("(UPPER(P.AdrUlica) STARTING WITH :u OR UPPER(P.MszUlica) STARTING WITH :u2)"),
+                {slowa.at(2), slowa.at(2)});
         if (const QString pesel = TranslatePolish(Tekst(o, "Pesel"), true); !pesel.isEmpty())
             w.Dodaj(QStringLiteral("P.Pesel STARTING WITH :pesel"), {pesel});
         bool ok = false;
@@ -439,10 +449,11 @@ void TdmHistoria::WykazHistoriiOtworz(TKvnOpenDataObject& o) {
         if (const QString typ = Tekst(o, "WarunkiHistorii"); !typ.isEmpty())
             w.Dodaj(QStringLiteral("R.Typ = :t"), {typ});
         if (const int karta = Liczba(o, "KartaPacjenta"); karta > 0)
-            w.Dodaj(QStringLiteral("(EXISTS(SELECT 1 FROM Skladniki_kartypac S JOIN RuchPrzychodni RP ON RP.ID_NFZ = "
-                                   "S.Wykonanie WHERE S.Karta = :k AND RP.Pobyt = HP.Pobyt AND RP.Zaklad = HP.Zaklad "
-                                   "AND RP.Wizyta = HP.Wizyta) OR EXISTS(SELECT 1 FROM Skladniki_kartypac S WHERE "
-                                   "S.Karta = :k2 AND S.Zlecenie = HP.Zlecenie))"),
+            w.Dodaj(QStringLiteral(
+                        "(EXISTS(SELECT 1 FROM Skladniki_kartypac S JOIN RuchPrzychodni RP ON RP.ID_NFZ = "
+                        "S.Wykonanie WHERE S.Karta = :k AND RP.Pobyt = HP.Pobyt AND RP.Zaklad = HP.Zaklad "
+                        "AND RP.Wizyta = HP.Wizyta) OR EXISTS(SELECT 1 FROM Skladniki_kartypac S WHERE "
+                        "S.Karta = :k2 AND S.Zlecenie = HP.Zlecenie))"),
                     {karta, karta});
     } else if ((stan == u"GABINETLEKARSKI" || stan == u"WYKAZBADAN") && pacjent > 0) {
         w.Dodaj(QStringLiteral("HP.Pacjent = :p"), {pacjent});
@@ -464,7 +475,8 @@ void TdmHistoria::WykazHistoriiOtworz(TKvnOpenDataObject& o) {
             }
         }
         if (Logiczne(o, "Historia_do_wypisu"))
-            w.Dodaj(QStringLiteral("EXISTS(SELECT 1 FROM Historia_do_wypisu HW WHERE HW.Historia = HP.Klucz)"));
+            w.Dodaj(
+                QStringLiteral("EXISTS(SELECT 1 FROM Historia_do_wypisu HW WHERE HW.Historia = HP.Klucz)"));
         if (stan == u"WYKAZBADAN" && Liczba(o, "Procedura") > 0)
             w.Dodaj(QStringLiteral("HP.Procedura = :r"), {Liczba(o, "Procedura")});
     }
@@ -473,8 +485,8 @@ void TdmHistoria::WykazHistoriiOtworz(TKvnOpenDataObject& o) {
 
 void TdmHistoria::WykazHistoriiOtworz(int APobyt, int AZaklad, int AWizyta) {
     m_wykaz->Close();
-    OtworzWykaz({QStringLiteral("HP.Pobyt = :s AND HP.Zaklad = :z AND HP.Wizyta = :w")}, {APobyt, AZaklad, AWizyta},
-                QStringLiteral("HP.Data, HP.Pobyt"));
+    OtworzWykaz({QStringLiteral("HP.Pobyt = :s AND HP.Zaklad = :z AND HP.Wizyta = :w")},
+                {APobyt, AZaklad, AWizyta}, QStringLiteral("HP.Data, HP.Pobyt"));
 }
 
 void TdmHistoria::WykazHistoriiOtworz(int AZlecenie) {
@@ -491,14 +503,15 @@ void TdmHistoria::WykazHistoriiOtworzDlaKlucza(int AKlucz) {
 
 void TdmHistoria::HistoriaTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta) {
     if (objDaneWizyty)
-        objDaneWizyty->AkcjaBeforeEdit(APacjent, APobyt, AWizyta, true, true, 0, false, false, false, QString());
+        objDaneWizyty->AkcjaBeforeEdit(APacjent, APobyt, AWizyta, true, true, 0, false, false, false,
+                                       QString());
 }
 
 void TdmHistoria::HistoriaAppend() {
     m_klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_HISTORIA"));
     if (!m_historia->Active())
-        m_historia->QuickExecSQL({QStringLiteral("SELECT * FROM Historia"), QStringLiteral("WHERE klucz = :klucz")},
-                                 {m_klucz});
+        m_historia->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Historia"), QStringLiteral("WHERE klucz = :klucz")}, {m_klucz});
     m_historia->Append();
     m_historia->FieldByName(kKlucz).SetAsInteger(m_klucz);
     m_historia->FieldByName(QStringLiteral("ILOSC")).SetAsInteger(1);
@@ -550,10 +563,13 @@ void TdmHistoria::PodlaczMemo() {
 void TdmHistoria::PrzedEdycja() {
     if (WCzasiePodpisu || ObslugaApteczki)
         return;
-    const auto pole = [this](const char* n) -> KvnField& { return m_historia->FieldByName(QString::fromLatin1(n)); };
+    const auto pole = [this](const char* n) -> KvnField& {
+        return m_historia->FieldByName(QString::fromLatin1(n));
+    };
     if (objDaneWizyty && !ObslugaPACS) {
         objDaneWizyty->AkcjaBeforeEdit(pole("PACJENT").AsInteger(), pole("POBYT").AsInteger(),
-                                       pole("WIZYTA").AsInteger(), pole("RODZAJ").AsString().trimmed() != u"L", true,
+                                       pole("WIZYTA").AsInteger(),
+                                       pole("RODZAJ").AsString().trimmed() != u"L", true,
                                        pole("KLUCZ").AsInteger(), false, false, false, QStringLiteral("SPP"));
         objDaneWizyty->SetWTrakcieTestowNFZPodpisu(true);
     }
@@ -582,21 +598,25 @@ void TdmHistoria::PrzedZapisem() {
 void TdmHistoria::PoZapisie() {
     if (!objDaneWizyty || ObslugaPACS || ImportZZewnatrz || ObslugaApteczki)
         return;
-    objDaneWizyty->AkcjaAfterPost(m_historia->FieldByName(QStringLiteral("DOKASY")).AsString().trimmed() == u"T",
-                                  m_historia->FieldByName(kKlucz).AsInteger(), false, true, QStringLiteral("SPP"));
+    objDaneWizyty->AkcjaAfterPost(
+        m_historia->FieldByName(QStringLiteral("DOKASY")).AsString().trimmed() == u"T",
+        m_historia->FieldByName(kKlucz).AsInteger(), false, true, QStringLiteral("SPP"));
 }
 
 void TdmHistoria::PrzedUsunieciem() {
-    const auto pole = [this](const char* n) -> KvnField& { return m_historia->FieldByName(QString::fromLatin1(n)); };
+    const auto pole = [this](const char* n) -> KvnField& {
+        return m_historia->FieldByName(QString::fromLatin1(n));
+    };
     const int klucz = pole("KLUCZ").AsInteger();
     if (objDaneWizyty)
         objDaneWizyty->AkcjaBeforeEdit(pole("PACJENT").AsInteger(), pole("POBYT").AsInteger(),
-                                       pole("WIZYTA").AsInteger(), pole("RODZAJ").AsString().trimmed() != u"L", true,
-                                       klucz, false, true, pole("DOKASY").AsString().trimmed() == u"T",
-                                       QStringLiteral("SPP"));
+                                       pole("WIZYTA").AsInteger(),
+                                       pole("RODZAJ").AsString().trimmed() != u"L", true, klucz, false, true,
+                                       pole("DOKASY").AsString().trimmed() == u"T", QStringLiteral("SPP"));
     m_historia->KvnDataTest(kvntmBeforeDelete);
     if (const int zlecenie = pole("ZLECENIE").AsInteger(); zlecenie > 0)
-        Wykonaj({QStringLiteral("UPDATE Zlecenia SET stan = 'D', wyk_data = NULL, wyk_osoba = NULL, zdarzenie = NULL"),
+        Wykonaj({QStringLiteral(
+                     "UPDATE Zlecenia SET stan = 'D', wyk_data = NULL, wyk_osoba = NULL, zdarzenie = NULL"),
                  QStringLiteral("WHERE klucz = :k AND rodzaj = 'J' AND stan = 'W'")},
                 {zlecenie});
     if (pole("TYP").AsString().trimmed() == u"O")
@@ -616,8 +636,8 @@ void TdmHistoria::PozLeczDojelitAppend(int AZlec, int AHist) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     const auto maks = db.QuickExecSQL(
-        *query, {QStringLiteral("SELECT MAX(pozycja) AS MAKS FROM Poz_lecz_dojelit WHERE zlecenie = :z")}, {AZlec},
-        QStringLiteral("MAKS"));
+        *query, {QStringLiteral("SELECT MAX(pozycja) AS MAKS FROM Poz_lecz_dojelit WHERE zlecenie = :z")},
+        {AZlec}, QStringLiteral("MAKS"));
     const int pozycja = (maks && !maks->IsNull() ? maks->AsInteger() : 0) + 1;
     if (!m_pozycje->Active())
         PozLeczDojelitOpenHist(AHist);

@@ -74,14 +74,26 @@ TdmNumeryKsiag::TdmNumeryKsiag(QObject* owner) : QObject(owner) {
 
 TdmNumeryKsiag::~TdmNumeryKsiag() = default;
 
+TKvnSqlQuery& TdmNumeryKsiag::Zapytanie(std::unique_ptr<TKvnSqlQuery>& query) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (m_baza != &db) {
+        m_grupa.reset();
+        m_maks.reset();
+        m_baza = &db;
+    }
+    if (!query)
+        query = db.NewQuery();
+    return *query;
+}
+
 QString TdmNumeryKsiag::GrupaZakladu(int AZaklad) {
     if (AZaklad == 0)
         return QStringLiteral("I");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto grupa = db.QuickExecSQL(
-        *query, {QStringLiteral("SELECT grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")},
-        {AZaklad}, QStringLiteral("GRUPA"));
+    const auto grupa =
+        db.QuickExecSQL(Zapytanie(m_grupa),
+                        {QStringLiteral("SELECT grupa FROM zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+                        {AZaklad}, QStringLiteral("GRUPA"));
     return grupa ? grupa->AsString().trimmed() : QString();
 }
 
@@ -125,8 +137,7 @@ int TdmNumeryKsiag::BiezacyNumer(int ARok, int AZaklad, const QString& ARodzaj, 
     // highest number is one probe.
     sql << QStringLiteral("  AND %1 IS NOT NULL").arg(numer) << porzadek;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto maks = db.QuickExecSQL(*query, sql, params, QStringLiteral("MAKS"));
+    const auto maks = db.QuickExecSQL(Zapytanie(m_maks), sql, params, QStringLiteral("MAKS"));
     return maks && !maks->IsNull() ? maks->AsInteger() : 0;
 }
 

@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class KvnDataSet;
+class TdmDataBase;
+class TKvnSqlQuery;
 class TKvnClientDataSet;
 
 // The counters of the books (the admission book, ward books, the admission room's books of
@@ -37,13 +40,18 @@ public:
     bool Edycja() const { return m_edycja; }
 
     // The unit's group; unit 0 is the default admission room, group 'I'.
-    static QString GrupaZakladu(int AZaklad);
+    QString GrupaZakladu(int AZaklad);
 
 private:
     int Numeruj(int ARok, int AZaklad, const QString& ARodzaj, int AWpisano, const KvnDataSet* dsWyklucz);
     void NumerujRekord(KvnDataSet& DataSet, const QString& typ, const QString& poleDaty);
     void Oblicz();
+    // A query of the module kept prepared between numbers; made again for another session.
+    TKvnSqlQuery& Zapytanie(std::unique_ptr<TKvnSqlQuery>& query);
 
     TKvnClientDataSet* m_numeryKsiag = nullptr;
     bool m_edycja = false;
+    TdmDataBase* m_baza = nullptr;
+    std::unique_ptr<TKvnSqlQuery> m_grupa;
+    std::unique_ptr<TKvnSqlQuery> m_maks;
 };

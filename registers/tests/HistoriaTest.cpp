@@ -22,10 +22,11 @@ constexpr int kOperacja = 732; // procedure of type O, not settled with NFZ
 class Straznik : public TobjTestyNFZiPodpisu {
 public:
     std::vector<QVariantList> pytania;
-    void AkcjaBeforeEdit(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool APytanie, int ADotyczyPE,
-                         bool ABezPodpisu, bool WykonajAfterPost, bool ARozliczenie, const QString& ATyp) override {
-        pytania.push_back({APacjent, APobyt, AWizyta, ADotyczyNFZ, APytanie, ADotyczyPE, ABezPodpisu, WykonajAfterPost,
-                           ARozliczenie, ATyp});
+    void AkcjaBeforeEdit(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool APytanie,
+                         int ADotyczyPE, bool ABezPodpisu, bool WykonajAfterPost, bool ARozliczenie,
+                         const QString& ATyp) override {
+        pytania.push_back({APacjent, APobyt, AWizyta, ADotyczyNFZ, APytanie, ADotyczyPE, ABezPodpisu,
+                           WykonajAfterPost, ARozliczenie, ATyp});
     }
 };
 
@@ -35,14 +36,19 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
-                       {kPacjent});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
+            {kPacjent});
         for (int z : {kGabinet, kObcy})
-            database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Gabinet', 'P')"), {z});
-        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, TYP, NAZWA, NFZ) VALUES (:k, 'B', 'Badanie', 'T')"),
-                       {kBadanie});
-        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, TYP, NAZWA, NFZ) VALUES (:k, 'O', 'Operacja', 'N')"),
-                       {kOperacja});
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Gabinet', 'P')"), {z});
+        database->Exec(
+            QStringLiteral("INSERT INTO Procedury (KLUCZ, TYP, NAZWA, NFZ) VALUES (:k, 'B', 'Badanie', 'T')"),
+            {kBadanie});
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO Procedury (KLUCZ, TYP, NAZWA, NFZ) VALUES (:k, 'O', 'Operacja', 'N')"),
+            {kOperacja});
     }
 
     void SetUp() override {
@@ -52,9 +58,10 @@ protected:
 
     void Wpis(int klucz, int pobyt, int wizyta, int zaklad, int procedura, const char* typ = "B",
               const QVariant& nadrzedna = {}, const QVariant& zlecenie = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, "
-                                 "RODZAJ, NADRZEDNA, ZLECENIE, DATA) VALUES (:k, :p, :s, :w, :z, :r, :t, 'B', :n, :l, "
-                                 "'2026-04-01 10:00')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, "
+                      "RODZAJ, NADRZEDNA, ZLECENIE, DATA) VALUES (:k, :p, :s, :w, :z, :r, :t, 'B', :n, :l, "
+                      "'2026-04-01 10:00')"),
                   {klucz, kPacjent, pobyt, wizyta, zaklad, procedura > 0 ? QVariant(procedura) : QVariant(),
                    QString::fromLatin1(typ), nadrzedna, zlecenie});
     }
@@ -88,26 +95,29 @@ TEST_F(HistoriaTest, ContextOpenings) {
     TdmHistoria dm;
     Wpis(5001, 50, 1, kGabinet, kBadanie);
     Wpis(5002, 50, 2, kGabinet, kBadanie);
-    Wpis(5003, 50, 1, kGabinet, 0);            // no procedure: never in a context list
-    Wpis(5004, 51, 4, kObcy, kBadanie);        // another stay's entry attached to visit 50/2
-    Wpis(5005, 50, 2, kObcy, kBadanie);        // the visit's stay, another unit
-    Db().Exec(QStringLiteral("INSERT INTO JGP_AOS_OBCE_PROCEDURY (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, HISTORIA) "
-                             "VALUES (1, :p, 50, 2, :z, 5004)"),
-              {kPacjent, kGabinet});
+    Wpis(5003, 50, 1, kGabinet, 0);     // no procedure: never in a context list
+    Wpis(5004, 51, 4, kObcy, kBadanie); // another stay's entry attached to visit 50/2
+    Wpis(5005, 50, 2, kObcy, kBadanie); // the visit's stay, another unit
+    Db().Exec(
+        QStringLiteral("INSERT INTO JGP_AOS_OBCE_PROCEDURY (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, HISTORIA) "
+                       "VALUES (1, :p, 50, 2, :z, 5004)"),
+        {kPacjent, kGabinet});
     struct Case {
         const char* what;
         const char* stan;
         std::function<void(TKvnOpenDataObject&)> pola;
         QList<int> klucze;
     } cases[] = {
-        {"Historia set wins", "GABINETLEKARSKI",
+        {"Historia set wins",
+         "GABINETLEKARSKI",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("Historia"))->SetAsInteger(5003);
              o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(kPacjent);
              o.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(99);
          },
          {5003}},
-        {"the admission room uses visit 1", "WROTNIA",
+        {"the admission room uses visit 1",
+         "WROTNIA",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(kPacjent);
              o.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(50);
@@ -116,7 +126,8 @@ TEST_F(HistoriaTest, ContextOpenings) {
              o.FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->SetAsBoolean(true);
          },
          {5001}},
-        {"office mode 3: the visit with attached procedures, unit not restricted", "GABINETLEKARSKI",
+        {"office mode 3: the visit with attached procedures, unit not restricted",
+         "GABINETLEKARSKI",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(kPacjent);
              o.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(50);
@@ -137,7 +148,8 @@ TEST_F(HistoriaTest, ContextOpenings) {
     }
     dm.WykazHistoriiOtworz(50, kGabinet, 2);
     EXPECT_EQ(Klucze(*dm.WykazHistorii()), QList<int>{5002});
-    EXPECT_EQ(dm.WykazHistorii()->FieldByName(QStringLiteral("NazwImie")).AsString(), QStringLiteral("Łukasik Jan"));
+    EXPECT_EQ(dm.WykazHistorii()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+              QStringLiteral("Łukasik Jan"));
 }
 
 TEST_F(HistoriaTest, DeletingFreesAttachedOperationsAndReopensOnlyItsAdmissionOrder) {
@@ -147,8 +159,9 @@ TEST_F(HistoriaTest, DeletingFreesAttachedOperationsAndReopensOnlyItsAdmissionOr
     Wpis(5101, 60, 1, kGabinet, kOperacja, "O");
     Wpis(5102, 60, 1, kGabinet, kOperacja, "O", 5101);
     const auto zlecenie = [&](int klucz, const char* rodzaj, const char* stan) {
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, RODZAJ, STAN, WYK_DATA, WYK_OSOBA) VALUES (:k, :r, :s, "
-                                 "'2026-04-01', 3)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, RODZAJ, STAN, WYK_DATA, WYK_OSOBA) VALUES (:k, :r, :s, "
+                      "'2026-04-01', 3)"),
                   {klucz, QString::fromLatin1(rodzaj), QString::fromLatin1(stan)});
     };
     zlecenie(5201, "J", "W");
@@ -163,11 +176,14 @@ TEST_F(HistoriaTest, DeletingFreesAttachedOperationsAndReopensOnlyItsAdmissionOr
         dm.HistoriaOtworz(klucz);
         dm.HistoriaUsun();
     }
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = 5201")).toString(), QStringLiteral("D"));
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = 5201")).toString(),
+              QStringLiteral("D"));
     EXPECT_TRUE(Db().Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = 5201")).isNull());
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = 5202")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = 5202")).toString(),
+              QStringLiteral("W"));
     ASSERT_EQ(straznik.pytania.size(), 3u);
-    EXPECT_EQ(straznik.pytania[0], (QVariantList{kPacjent, 60, 1, true, true, 5101, false, true, false, QStringLiteral("SPP")}));
+    EXPECT_EQ(straznik.pytania[0],
+              (QVariantList{kPacjent, 60, 1, true, true, 5101, false, true, false, QStringLiteral("SPP")}));
 
     // With the pharmacy's handling the guard is still asked, but the data test is not.
     Wpis(5105, 60, 1, kGabinet, kBadanie);
@@ -224,13 +240,17 @@ TEST_F(HistoriaTest, FieldRulesAndPostRefusals) {
     h.FieldByName(QStringLiteral("GLOWNA")).SetAsString(QStringLiteral("G"));
     dm.HistoriaZapisz();
     const int glowna = dm.KluczHistorii();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT RODZAJ FROM Historia WHERE KLUCZ = :k"), {glowna}).toString(),
-              QStringLiteral("B"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT RODZAJ FROM Historia WHERE KLUCZ = :k"), {glowna}).toString(),
+        QStringLiteral("B"));
     // The same main procedure saved again is not counted against itself.
     h.Edit();
     dm.HistoriaZapisz();
     dm.HistoriaAppend();
-    for (const auto& [n, v] : {std::pair{"PACJENT", kPacjent}, {"POBYT", 70}, {"WIZYTA", 1}, {"ZAKLAD", kGabinet},
+    for (const auto& [n, v] : {std::pair{"PACJENT", kPacjent},
+                               {"POBYT", 70},
+                               {"WIZYTA", 1},
+                               {"ZAKLAD", kGabinet},
                                {"PROCEDURA", kBadanie}})
         h.FieldByName(QString::fromLatin1(n)).SetAsInteger(v);
     h.FieldByName(QStringLiteral("GLOWNA")).SetAsString(QStringLiteral("G"));
@@ -240,11 +260,14 @@ TEST_F(HistoriaTest, FieldRulesAndPostRefusals) {
 
 TEST_F(HistoriaTest, TheSignatureTextTellsOfChangesAfterSigning) {
     Wpis(5301, 80, 1, kGabinet, kBadanie);
-    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, STATUS_PE) VALUES (90, :p, 80, 0, 'T')"),
-              {kPacjent});
-    Db().Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, TYP_DANYCH, KLUCZ_DANYCH, "
-                             "UTWORZONO, OSTATNIA_ZMIANA) VALUES (90, 1, 'PE', 'SPP', 5301, '2026-04-03 09:15', "
-                             "'2026-04-04 11:30')"));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, STATUS_PE) VALUES (90, :p, 80, 0, 'T')"),
+        {kPacjent});
+    Db().Exec(
+        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, TYP_DANYCH, KLUCZ_DANYCH, "
+                       "UTWORZONO, OSTATNIA_ZMIANA) VALUES (90, 1, 'PE', 'SPP', 5301, '2026-04-03 09:15', "
+                       "'2026-04-04 11:30')"));
     TdmHistoria dm;
     dm.HistoriaOtworz(5301);
     TKvnClientDataSet& h = *dm.Historia();

@@ -99,7 +99,7 @@ TEST_F(NumeryKsiagTest, UnitZeroIsTheAdmissionRoomAndOtherBooksAreKnownByGroup) 
     TdmNumeryKsiag dm;
     Pobyt(9201, 2026, 0, "D", 4);
     Pobyt(9202, 2026, 0, "D", 9);
-    EXPECT_EQ(TdmNumeryKsiag::GrupaZakladu(0), QStringLiteral("I"));
+    EXPECT_EQ(dm.GrupaZakladu(0), QStringLiteral("I"));
     EXPECT_EQ(dm.BiezacyNumer(2026, 0, QStringLiteral("D"), nullptr), 9);
     // The record being numbered does not count itself.
     Wyklucz siebie(9202);
