@@ -1,11 +1,13 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
 #include "registers/dmHistoria.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -276,6 +278,41 @@ TEST_F(HistoriaTest, TheSignatureTextTellsOfChangesAfterSigning) {
     EXPECT_EQ(h.FieldByName(QStringLiteral("OpisPodpisuProcedury")).AsString(),
               QStringLiteral("Podpisano 2026-04-03 09:15, zmieniano : 2026-04-04 11:30"));
     EXPECT_EQ(h.FieldByName(QStringLiteral("OpisProcedury")).AsString(), QStringLiteral("Badanie"));
+}
+
+TEST_F(HistoriaTest, AnEntryWithoutAProcedureAndItsFeverChart) {
+    program->Params.SetParamText(BuiltInParamsText());
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, TYP, RODZAJ, DANE) VALUES (5401, :p, 90, "
+                  "'S', 'S', :d)"),
+              {kPacjent, QStringLiteral("[KartaGoraczkowa]\nCieplotaCiala=36,6\nCisnienie1=120\nTetno=0\n")});
+    TdmHistoria dm;
+    dm.HistoriaOtworz(5401);
+    const auto pole = [&](const char* n) -> KvnField& {
+        return dm.Historia()->FieldByName(QString::fromLatin1(n));
+    };
+    EXPECT_EQ(pole("OpisProcedury").AsString(), QStringLiteral("Obserwacja"));
+    EXPECT_EQ(pole("OpisTypu").AsString(), QStringLiteral("Obserwacja"));
+    EXPECT_DOUBLE_EQ(pole("CieplotaCiala").AsFloat(), 36.6);
+    EXPECT_TRUE(pole("Cisnienie").AsString().isEmpty()); // one blood-pressure value only
+    EXPECT_TRUE(pole("Tetno").IsNull());
+    EXPECT_EQ(pole("NazwImie").AsString(), QStringLiteral("Łukasik Jan"));
+    dm.PodlaczMemo();
+    EXPECT_DOUBLE_EQ(dm.HistoriaMemo()->FieldByName(QStringLiteral("CieplotaCiala")).AsFloat(), 36.6);
+}
+
+TEST_F(HistoriaTest, EnteralFeedingPositionsFollowTheOrdersLast) {
+    Db().Exec(QStringLiteral("INSERT INTO Poz_lecz_dojelit (ZLECENIE, TYP, POZYCJA) VALUES (5501, 'Z', 3)"));
+    TdmHistoria dm;
+    for (int expected : {4, 5}) {
+        dm.PozLeczDojelitAppend(5501, 5502);
+        EXPECT_EQ(dm.PozLeczDojelit()->FieldByName(QStringLiteral("POZYCJA")).AsInteger(), expected);
+        dm.PozLeczDojelitZapisz();
+    }
+    dm.PozLeczDojelitOpenHist(5502);
+    EXPECT_EQ(dm.PozLeczDojelit()->RecordCount(), 2);
+    EXPECT_EQ(dm.PozLeczDojelit()->FieldByName(QStringLiteral("TYP")).AsString().trimmed(),
+              QStringLiteral("W"));
 }
 
 } // namespace

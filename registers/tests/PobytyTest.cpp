@@ -435,4 +435,37 @@ TEST_F(PobytyTest, EwusAnswerBecomesTheStaysInsuranceDocument) {
     dm.PobytyAnuluj();
 }
 
+TEST_F(PobytyTest, AHospitalStaysDescriptionAndTheNextStaysPreviousOne) {
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (9501, :p, 'S', :z, "
+            "'2026-01-05 10:00')"),
+        {kDrugi, kOddzial});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, ROK, NUMER, NOWORODEK, PRZ_DATA, WYP_DATA, "
+        "STAN, CHOROBAZAS1) VALUES (1, 9501, 2026, 12, 2, '2026-01-05 10:00', '2026-01-10 12:00', "
+        "'Z', 'J18')"));
+    TdmPobyty dm;
+    dm.SetKluczPobytu(9501);
+    const auto pole = [&](const char* n) -> KvnField& {
+        return dm.Pobyty()->FieldByName(QString::fromLatin1(n));
+    };
+    EXPECT_EQ(pole("OpisPobytu").AsString(), QStringLiteral("W szpitalu od  2026-01-05  do  2026-01-10"));
+    EXPECT_EQ(pole("Ksiega").AsString(), QStringLiteral("12/2026/N2"));
+    EXPECT_EQ(pole("NazwImie").AsString(), QStringLiteral("Nowak Ewa"));
+    EXPECT_TRUE(pole("PoprzPobyt").IsNull()); // the patient's first hospital stay
+
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (9502, :p, 'I', :z, "
+            "'2026-01-25 09:00')"),
+        {kDrugi, kIzba});
+    dm.SetKluczPobytu(9502);
+    EXPECT_EQ(pole("OpisPobytu").AsString(), QStringLiteral("W izbie przyjęć : 2026-01-25"));
+    EXPECT_EQ(pole("PoprzPobyt").AsInteger(), 9501);
+    EXPECT_EQ(pole("PoprzKsiega").AsString(), QStringLiteral("12/2026/N2"));
+    EXPECT_EQ(pole("PoprzChZas").AsString(), QStringLiteral("J18"));
+    EXPECT_EQ(pole("DniDoPoprz").AsInteger(), 15);
+}
+
 } // namespace
