@@ -468,4 +468,39 @@ TEST_F(PobytyTest, AHospitalStaysDescriptionAndTheNextStaysPreviousOne) {
     EXPECT_EQ(pole("DniDoPoprz").AsInteger(), 15);
 }
 
+// A number stored past the numbering service by another workstation's open transaction clashes
+// only when the stay is written: a Polish refusal, nothing saved, the row back in insert with
+// what was typed and without the number drawn for it.
+TEST_F(PobytyTest, ABookClashIsRefusedAndTheRowStaysInInsert) {
+    auto b = std::make_unique<TdmDataBase>();
+    ASSERT_TRUE(LoginSysdba(*b, Db()).ok);
+    b->StartTransaction();
+    auto query = b->NewQuery();
+    b->QuickExecSQL(
+        *query,
+        {QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, ZGL_NUMER) "
+                        "VALUES (9601, :p, 'D', 2027, :z, 1)")},
+        {kDrugi, kOddzial});
+    TdmPobyty dm;
+    try {
+        Nowy(dm, "D", kOddzial, QDateTime(QDate(2027, 2, 1), QTime(9, 0)), kPacjent,
+             [](TKvnClientDataSet& p) {
+                 p.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("wpisane"));
+             });
+        ADD_FAILURE() << "stored a number held by another workstation";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
+    }
+    b->RollbackTransaction();
+    TKvnClientDataSet& p = *dm.Pobyty();
+    EXPECT_EQ(p.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("UWAGI")).AsString(), QStringLiteral("wpisane"));
+    EXPECT_TRUE(p.FieldByName(QStringLiteral("ZGL_NUMER")).IsNull());
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k"), {dm.KluczPobytu()}),
+              0);
+    // Once the other workstation gave up, the same row is saved.
+    dm.PobytyZapisz();
+    EXPECT_EQ(Kolumna(dm.KluczPobytu(), "ZGL_NUMER").toInt(), 1);
+}
+
 } // namespace
