@@ -22,64 +22,108 @@ qint64 NowMs() {
 
 TKvnNumerator::TKvnNumerator(TdmDataBase& module, int waitMs) : m_module(module), m_waitMs(waitMs) {}
 
+TKvnCounterRow TKvnNumerator::SeriesRow(const QString& series) {
+    return {QStringLiteral("NUMERY_SERII"), {QStringLiteral("SERIA")}, {series}, QStringLiteral("LICZNIK")};
+}
+
 qint64 TKvnNumerator::Next(const QString& series, qint64 floor, qint64 typed) {
+    return Next(
+        SeriesRow(series), [floor] { return floor; }, typed, TKvnFloorRule::Raise);
+}
+
+qint64 TKvnNumerator::Next(const QString& series, const std::function<qint64()>& floor, qint64 typed) {
+    return Next(SeriesRow(series), floor, typed, TKvnFloorRule::Raise);
+}
+
+qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64()>& floor, qint64 typed,
+                           TKvnFloorRule rule) {
     // Outside a transaction the lock would end with the statement and the number could be
     // given twice before it is stored.
+    const QString name = row.keys.isEmpty() ? row.table : row.keys.first().toString();
     if (!m_module.InTransaction())
         throw EKvnError(
-            QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(series));
-    const qint64 counter = LockCounter(series);
-    const qint64 number = typed > 0 ? typed : std::max(counter, floor) + 1;
-    const qint64 raised = std::max(counter, number);
-    if (raised != counter) {
+            QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(name));
+    bool existed = false;
+    const qint64 counter = LockCounter(row, existed);
+    qint64 base = counter;
+    if (rule == TKvnFloorRule::Raise) {
+        base = std::max(counter, floor ? floor() : 0);
+    } else if (existed && floor) {
+        const qint64 stored = floor();
+        if (stored > 0)
+            base = stored;
+    }
+    const qint64 number = typed > 0 ? typed : base + 1;
+    const qint64 written = rule == TKvnFloorRule::Raise ? std::max(counter, number) : number;
+    const bool write = rule == TKvnFloorRule::Raise ? written != counter : base < number && number != counter;
+    if (write) {
+        QVariantList params{written};
+        params << row.keys;
         auto query = m_module.NewQuery();
-        m_module.QuickExecSQL(*query,
-                              {QStringLiteral("UPDATE NUMERY_SERII SET LICZNIK = :licznik"),
-                               QStringLiteral("WHERE SERIA = :seria")},
-                              {raised, series});
+        m_module.QuickExecSQL(
+            *query,
+            {QStringLiteral("UPDATE %1 SET %2 = :licznik").arg(row.table, row.counterColumn), Where(row)},
+            params);
     }
     return number;
 }
 
-qint64 TKvnNumerator::LockCounter(const QString& series) {
+QString TKvnNumerator::Where(const TKvnCounterRow& row) const {
+    QStringList parts;
+    for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
+        parts << QStringLiteral("%1 = :k%2").arg(row.keyColumns.at(i)).arg(i);
+    return QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+qint64 TKvnNumerator::LockCounter(const TKvnCounterRow& row, bool& existed) {
     const qint64 deadline = NowMs() + m_waitMs;
     int pause = 2;
     for (;;) {
         qint64 counter = 0;
-        if (TryLock(series, counter))
+        if (TryLock(row, counter, existed))
             return counter;
-        if (NowMs() >= deadline)
+        if (NowMs() >= deadline) {
+            QStringList names;
+            for (const QVariant& key : row.keys)
+                names << key.toString();
             throw EKvnError(
                 QStringLiteral("Numeracja \"%1\" jest w tej chwili wykonywana na innym stanowisku.\n\r"
                                "Proszę spróbować ponownie za chwilę.")
-                    .arg(series));
+                    .arg(names.join(u'.')));
+        }
         QThread::msleep(1 + QRandomGenerator::global()->bounded(pause));
         pause = std::min(pause * 2, kLongestPauseMs);
     }
 }
 
-bool TKvnNumerator::TryLock(const QString& series, qint64& counter) {
+bool TKvnNumerator::TryLock(const TKvnCounterRow& row, qint64& counter, bool& existed) {
     auto query = m_module.NewQuery();
     try {
         // The UPDATE that changes nothing still takes the row for this transaction.
-        m_module.QuickExecSQL(*query,
-                              {QStringLiteral("UPDATE NUMERY_SERII SET LICZNIK = LICZNIK"),
-                               QStringLiteral("WHERE SERIA = :seria")},
-                              {series});
+        m_module.QuickExecSQL(
+            *query, {QStringLiteral("UPDATE %1 SET %2 = %2").arg(row.table, row.counterColumn), Where(row)},
+            row.keys);
         if (query->RowsAffected() <= 0) {
             // Another workstation may be making the same row: the loser sees a duplicate or a
             // conflict and comes round again to lock the winner's row.
-            m_module.QuickExecSQL(
-                *query, {QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:seria, 0)")},
-                {series});
+            QStringList marks;
+            for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
+                marks << QStringLiteral(":k%1").arg(i);
+            m_module.QuickExecSQL(*query,
+                                  {QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 0)")
+                                       .arg(row.table, row.keyColumns.join(QStringLiteral(", ")),
+                                            row.counterColumn, marks.join(QStringLiteral(", ")))},
+                                  row.keys);
             counter = 0;
+            existed = false;
             return true;
         }
         const auto value = m_module.QuickExecSQL(
             *query,
-            {QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII"), QStringLiteral("WHERE SERIA = :seria")},
-            {series}, QStringLiteral("LICZNIK"));
-        counter = value ? value->AsLargeInt() : 0;
+            {QStringLiteral("SELECT %1 AS LICZNIK FROM %2").arg(row.counterColumn, row.table), Where(row)},
+            row.keys, QStringLiteral("LICZNIK"));
+        counter = value && !value->IsNull() ? value->AsLargeInt() : 0;
+        existed = true;
         return true;
     } catch (const FbError& error) {
         // The failed statement alone was undone; the caller's transaction goes on.

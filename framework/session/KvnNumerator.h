@@ -1,14 +1,34 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 
 class TdmDataBase;
 
+// The counter row of a series: a row of NUMERY_SERII named by the series, or a row of a counter
+// table of its own (a book's counter per year, unit and kind). Table and column names come from
+// the code; the key values are bound.
+struct TKvnCounterRow {
+    QString table;
+    QStringList keyColumns;
+    QVariantList keys;
+    QString counterColumn;
+};
+
+// How the largest number already stored in the series (the floor) moves the counter.
+enum class TKvnFloorRule {
+    Raise,  // the counter is raised to the floor, never lowered
+    Follow, // an existing counter is set to a floor above 0, lower or higher, so that numbers
+            // given out and never stored at the end of the series are given again
+};
+
 // Gives out the numbers of a series (patient numbers, a clinic's registration numbers, ...)
-// inside the caller's open transaction. The series' counter row in NUMERY_SERII is locked by an
-// UPDATE, so two workstations numbering the same series are put in line and never get the same
-// number; the lock is held until the caller's transaction ends, and the number is stored in that
-// same transaction. A unique index on the numbered column backs this up.
+// inside the caller's open transaction. The series' counter row is locked by an UPDATE, so two
+// workstations numbering the same series are put in line and never get the same number; the
+// lock is held until the caller's transaction ends, and the number is stored in that same
+// transaction. A unique index on the numbered column backs this up.
 class TKvnNumerator {
 public:
     // How long another workstation's unfinished numbering of the same series is waited for.
@@ -21,11 +41,22 @@ public:
     // series (rows written before the counter existed, or by other means).
     // EKvnError without an open transaction, or when the series stays held past the wait.
     qint64 Next(const QString& series, qint64 floor, qint64 typed = 0);
+    // The same with the floor read once the series is locked, so that it counts the numbers
+    // other workstations stored up to then.
+    qint64 Next(const QString& series, const std::function<qint64()>& floor, qint64 typed = 0);
+    // A counter row of its own table. A row made here starts at 0 and its floor is not read.
+    // With Follow the counter is only written when the number given is above the followed
+    // counter: a typed number below it leaves the stored counter as it was.
+    qint64 Next(const TKvnCounterRow& row, const std::function<qint64()>& floor, qint64 typed,
+                TKvnFloorRule rule);
+
+    static TKvnCounterRow SeriesRow(const QString& series);
 
 private:
-    // Locks the series' counter row, creating it when missing; its value.
-    qint64 LockCounter(const QString& series);
-    bool TryLock(const QString& series, qint64& counter);
+    // Locks the series' counter row, creating it when missing; its value, and whether it existed.
+    qint64 LockCounter(const TKvnCounterRow& row, bool& existed);
+    bool TryLock(const TKvnCounterRow& row, qint64& counter, bool& existed);
+    QString Where(const TKvnCounterRow& row) const;
 
     TdmDataBase& m_module;
     int m_waitMs;
