@@ -33,8 +33,8 @@ INSERT INTO TELEFONY_FRAGMENTY (FRAGMENT, DOTYCZY)
 CREATE INDEX TELEFONY_FRAGMENTY_FRAGMENT ON TELEFONY_FRAGMENTY (FRAGMENT, DOTYCZY);
 
 -- A change of a phone takes the pieces of its old number away, one row per place, and adds those
--- of the new one; rows of other phones of the same patient, equal pieces included, stay, so two
--- workstations changing different phones of one patient do not meet on shared rows.
+-- of the new one; the rows of the patient's other phones are not written again, so two
+-- workstations changing different phones of one patient meet only on a piece both phones hold.
 SET TERM ^ ;
 CREATE OR ALTER TRIGGER TELEFONY_FRAGMENTY_ZMIANA FOR TELEFONY
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
