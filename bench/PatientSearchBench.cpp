@@ -32,6 +32,8 @@ constexpr int kSurnames = 5000;
 const QStringList kSearchIndexes = {
     QStringLiteral("PACJENCI_NAZWISKO"),
     QStringLiteral("PACJENCI_NAZWISKO_UP"),
+    QStringLiteral("PACJENCI_IMIE"),
+    QStringLiteral("PACJENCI_IMIE_UP"),
     QStringLiteral("PACJENCI_PESEL"),
     QStringLiteral("PACJENCI_PESEL_UP"),
     QStringLiteral("PACJENCI_NUMER_UP"),
@@ -39,6 +41,7 @@ const QStringList kSearchIndexes = {
     QStringLiteral("PACJENCI_ADRMIEJSCOWOSC_UP"),
     QStringLiteral("PACJENCI_ADRULICA_UP"),
     QStringLiteral("TELEFONY_DOTYCZY"),
+    QStringLiteral("TELEFONY_FRAGMENTY_FRAGMENT"),
 };
 
 QString Pesel(const QDate& born, int serial, bool male) {
@@ -104,11 +107,21 @@ int Skewed(QRandomGenerator& random, int count) {
     return std::min(count - 1, int(std::floor(std::pow(u, 3.0) * count)));
 }
 
+// Only the indexes not yet in the wanted state: making an active index active builds it anew.
 void SetIndexes(FbConnection& connection, bool active) {
-    for (const QString& index : kSearchIndexes)
-        connection.ExecuteImmediate(
-            QStringLiteral("ALTER INDEX %1 %2")
-                .arg(index, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+    for (const QString& index : kSearchIndexes) {
+        FbStatement state(connection,
+                          QStringLiteral("SELECT COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES "
+                                         "WHERE RDB$INDEX_NAME = :n"));
+        state.SetParam(0, index);
+        state.Execute();
+        const bool inactive = state.Fetch() && state.Value(0).toInt() != 0;
+        state.Close();
+        if (inactive == active)
+            connection.ExecuteImmediate(
+                QStringLiteral("ALTER INDEX %1 %2")
+                    .arg(index, active ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+    }
 }
 
 void Generate(const FbConnectOptions& options) {
@@ -232,9 +245,11 @@ int main(int argc, char** argv) {
         }
         options.database = path;
         {
-            // A run broken off while the indexes were inactive leaves them so: switch them on.
+            // A database made by an older build gets the scripts it lacks; a run broken off while
+            // the indexes were inactive leaves them so: switch them on.
             FbConnection connection;
             connection.Open(options);
+            FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
             SetIndexes(connection, true);
         }
         const Query queries[] = {

@@ -29,6 +29,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
@@ -108,6 +110,30 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     db.QuickExecSQL(*query, sql, params);
+}
+
+// The patients whose phone contains the value, driven from the phones and joined to the patients
+// by key, never a look into the phones for every patient. A value of at least four characters
+// that has no letters (CONTAINING ignores case only for letters) is first narrowed to the
+// patients holding its first four characters in TELEFONY_FRAGMENTY; the phones found are then
+// tested as every phone would be, so the answer is the same as that of the plain scan.
+QString TelefonZawiera(const QString& value, QVariantList& params) {
+    // Characters outside the basic plane take two places in a QString but one in the database.
+    const bool bezLiter = value.toUpper() == value && value.toLower() == value &&
+                          std::none_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); });
+    if (value.size() >= 4 && bezLiter) {
+        params << value.left(4) << value;
+        return QStringLiteral(
+            "JOIN (SELECT DISTINCT F.Dotyczy FROM Telefony_fragmenty F JOIN Telefony T ON T.TypDotyczy = 'C' "
+            "AND T.Dotyczy = F.Dotyczy WHERE F.Fragment = :p AND T.Telefon CONTAINING :p) TT ON TT.Dotyczy = "
+            "P.Klucz");
+    }
+    params << value;
+    // The owner-kind index would read every patient's phones in key order, slower than the
+    // table in its own order: the kind is compared as an expression to keep it out.
+    return QStringLiteral(
+        "JOIN (SELECT DISTINCT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy || '' = 'C' AND "
+        "T.Telefon CONTAINING :p) TT ON TT.Dotyczy = P.Klucz");
 }
 
 // The four forms in which a typed word may begin a name: first letter capitalised, as typed,
@@ -395,14 +421,7 @@ QString TdmPacjenci::WarunekRodzaju(const QString& rodzaj, const QString& wartos
         return QStringLiteral("UPPER(P.Inne_dokumenty) CONTAINING :p");
     }
     if (rodzaj == QLatin1String("TELEFON")) {
-        // Driven from the phones: one pass over Telefony, then the patients by their key, never
-        // a look into the phones for every patient.
-        params << stored;
-        // The owner-kind index would read every patient's phones in key order, slower than the
-        // table in its own order: the kind is compared as an expression to keep it out.
-        join = QStringLiteral(
-            "JOIN (SELECT DISTINCT T.Dotyczy FROM Telefony T WHERE T.TypDotyczy || '' = 'C' AND "
-            "T.Telefon CONTAINING :p) TT ON TT.Dotyczy = P.Klucz");
+        join = TelefonZawiera(stored, params);
         return QStringLiteral("TT.Dotyczy = P.Klucz");
     }
     if (rodzaj == QLatin1String("CZLONEK")) {

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -430,6 +432,84 @@ TEST_F(PacjenciTest, Search) {
         EXPECT_EQ(e.Message(), QStringLiteral("Nieznany rodzaj wyszukiwania : KLUCZ = 0 OR 1"));
     }
     EXPECT_THROW(szukaj({}, QStringLiteral("DEKLARACJA"), QStringLiteral("abc")), EKvnError);
+}
+
+// The phone search narrows the phones by their four-character pieces: whatever the phones went
+// through, it must find the patients a plain test of every phone finds.
+TEST_F(PacjenciTest, PhoneSearchFindsWhatEveryPhoneTestedFinds) {
+    TdmPacjenci dm;
+    const int a = Zapisany(dm, QStringLiteral("Telefonowa"), QStringLiteral("Anna"));
+    const int b = Zapisany(dm, QStringLiteral("Telefonowy"), QStringLiteral("Bartosz"));
+    const int c = Zapisany(dm, QStringLiteral("Telefonowy"), QStringLiteral("Cezary"));
+    const int d = Zapisany(dm, QStringLiteral("Telefonowa"), QStringLiteral("Dorota"));
+    const auto dodaj = [&](int klucz, const char* typ, const char* telefon) {
+        Db().Exec("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON) VALUES (:k, :t, :n)",
+                  {klucz, QString::fromLatin1(typ), QString::fromLatin1(telefon)});
+    };
+    dodaj(a, "C", "600123412");
+    dodaj(a, "C", "512341234"); // "1234" twice, and shared with the first phone
+    dodaj(b, "C", "+48601234999");
+    dodaj(c, "C", "700800900");
+    dodaj(d, "C", "123400000");
+    dodaj(d, "F", "661234661"); // another owner kind: not a patient's phone until it turns one
+    dodaj(c, "C", "987");       // shorter than a piece
+    Db().Exec("DELETE FROM Telefony WHERE TELEFON = '512341234'");
+    Db().Exec("UPDATE Telefony SET TELEFON = '700812349' WHERE TELEFON = '700800900'");
+    Db().Exec("DELETE FROM Telefony WHERE TELEFON = '123400000'");
+    Db().Exec("UPDATE Telefony SET TYPDOTYCZY = 'C' WHERE TELEFON = '661234661'");
+    Db().Exec("UPDATE Telefony SET DOTYCZY = :b WHERE TELEFON = '987'", {b});
+    Db().Exec("UPDATE Telefony SET SMSY = 'T' WHERE TELEFON = '600123412'");
+
+    const auto klucze = [](QString lista) {
+        QStringList sorted = lista.split(u',', Qt::SkipEmptyParts);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.join(u',');
+    };
+    const auto szukaj = [&](const QString& wartosc) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("SZUKANIE"));
+        o.FieldByName(QStringLiteral("Rodzaj"))->SetAsString(QStringLiteral("TELEFON"));
+        o.FieldByName(QStringLiteral("Pozostale"))->SetAsString(wartosc);
+        dm.PacjenciOtworz(o);
+        QStringList found;
+        KvnDataSet& p = *dm.Pacjenci();
+        for (p.First(); !p.Eof(); p.Next())
+            found << p.FieldByName(QStringLiteral("KLUCZ")).AsString();
+        return klucze(found.join(u','));
+    };
+    const auto kazdyTelefon = [&](const QString& wartosc) {
+        return klucze(Db().Select("SELECT LIST(DISTINCT P.KLUCZ) FROM Pacjenci P JOIN Telefony T ON "
+                                  "T.DOTYCZY = P.KLUCZ AND T.TYPDOTYCZY = 'C' WHERE P.KLUCZ <> 0 AND "
+                                  "T.TELEFON CONTAINING :v",
+                                  {wartosc})
+                          .toString());
+    };
+    const struct {
+        const char* wartosc;
+        std::vector<int> nasi; // the patients of this test among those found
+    } przypadki[] = {
+        {"1234", {a, b, c, d}},  {"2341", {a}}, {"12349", {b, c}}, {"4123", {}}, // the last one's phone went
+        {"+4860", {b}},          {"0080", {}},  {"987", {b}},      {"34", {a, b, c, d}}, {"6612346", {d}},
+        {"1234 ", {a, b, c, d}}, {"0900", {}},
+    };
+    for (const auto& przypadek : przypadki) {
+        const QString wartosc = QString::fromLatin1(przypadek.wartosc);
+        const QString znalezione = szukaj(wartosc);
+        EXPECT_EQ(znalezione, kazdyTelefon(wartosc.trimmed())) << przypadek.wartosc;
+        QStringList nasi;
+        for (const QString& klucz : znalezione.split(u',', Qt::SkipEmptyParts))
+            if (QList<int>{a, b, c, d}.contains(klucz.toInt()))
+                nasi << klucz;
+        QStringList oczekiwani;
+        for (int klucz : przypadek.nasi)
+            oczekiwani << QString::number(klucz);
+        EXPECT_EQ(klucze(nasi.join(u',')), klucze(oczekiwani.join(u','))) << przypadek.wartosc;
+    }
+    // No piece outlives its phone: one row per place of every patient's phone.
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Telefony_fragmenty"),
+        Db().Count("SELECT COALESCE(SUM(CHAR_LENGTH(TELEFON) - 3), 0) FROM Telefony WHERE TYPDOTYCZY = 'C' "
+                   "AND DOTYCZY IS NOT NULL AND CHAR_LENGTH(TELEFON) >= 4"));
 }
 
 TEST_F(PacjenciTest, BookingListShowsAPatientOncePerBooking) {
