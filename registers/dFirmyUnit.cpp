@@ -65,7 +65,8 @@ public:
         const int klucz = Liczba("KLUCZ");
         const int centrala = Liczba("CENTRALA");
         if (Mozna("OpisCentrali"))
-            Ustaw("OpisCentrali", centrala > 0 ? OpisObiektuZAdresem(QStringLiteral("K"), centrala) : QString());
+            Ustaw("OpisCentrali",
+                  centrala > 0 ? OpisObiektuZAdresem(QStringLiteral("K"), centrala) : QString());
         if (Stan("PRAWA", "IFIRMA"))
             Portal(klucz);
         QString nip = Tekst("NIP");
@@ -82,9 +83,8 @@ public:
 private:
     bool Mozna(const char* name) const { return f.CanCalculate(QString::fromLatin1(name)); }
     bool Stan(const char* section, const char* key) const {
-        return f.KvnDataSetCustomState &&
-               f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section), QString::fromLatin1(key),
-                                                      false);
+        return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(
+                                              QString::fromLatin1(section), QString::fromLatin1(key), false);
     }
     QString Tekst(const char* name) const {
         const TKvnField* field = f.FindField(QString::fromLatin1(name));
@@ -127,8 +127,8 @@ private:
 // Another firm than `klucz` matching the condition.
 bool InnaFirma(const QString& warunek, int klucz, QVariantList params) {
     params << klucz;
-    return Jest({QStringLiteral("SELECT 1 FROM Firmy"), QStringLiteral("WHERE (") + warunek +
-                                                            QStringLiteral(") AND Klucz <> :k")},
+    return Jest({QStringLiteral("SELECT 1 FROM Firmy"),
+                 QStringLiteral("WHERE (") + warunek + QStringLiteral(") AND Klucz <> :k")},
                 params);
 }
 

@@ -32,8 +32,8 @@ const QString kKlucz = QStringLiteral("KLUCZ");
 
 // Columns the firm as of a day leaves out: portal, P1, medicine-trade and other newer data.
 bool PominietaNaDzien(const QString& name) {
-    static const QStringList pominiete = {QStringLiteral("PORTAL"),       QStringLiteral("REGON14"),
-                                          QStringLiteral("ADRKODKRAJU"),  QStringLiteral("SPLITPAYMENT"),
+    static const QStringList pominiete = {QStringLiteral("PORTAL"),        QStringLiteral("REGON14"),
+                                          QStringLiteral("ADRKODKRAJU"),   QStringLiteral("SPLITPAYMENT"),
                                           QStringLiteral("IZBA_LEKARSKA"), QStringLiteral("TP")};
     const QString upper = name.toUpper();
     return pominiete.contains(upper) || upper.startsWith(QLatin1String("ZSMOPL_")) ||
@@ -52,7 +52,8 @@ void Przytnij(KvnField& field) {
         field.SetAsString(trimmed);
 }
 
-QVariant Jeden(const QStringList& sql, const QVariantList& params, const QString& field, bool dokumenty = false) {
+QVariant Jeden(const QStringList& sql, const QVariantList& params, const QString& field,
+               bool dokumenty = false) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery(dokumenty);
     const auto value = db.QuickExecSQL(*query, sql, params, field);
@@ -134,7 +135,8 @@ void TdmFirmy::UtworzFirmy() {
                 if (d.State() != KvnDataSetState::Insert || !program || !nazwa || Tekst(f).isEmpty() ||
                     !Tekst(*nazwa).isEmpty())
                     return;
-                nazwa->SetAsString(program->Params.ReadAsString(QStringLiteral("KodyUrzedowSkarbowych"), Tekst(f)));
+                nazwa->SetAsString(
+                    program->Params.ReadAsString(QStringLiteral("KodyUrzedowSkarbowych"), Tekst(f)));
             };
     };
     m_firmy->AfterInsert = [](KvnDataSet& d) {
@@ -263,7 +265,8 @@ void TdmFirmy::FirmyOtworz(TKvnOpenDataObject& o) {
         if (!nazwa.isEmpty()) {
             QStringList czesci;
             for (const char* kolumna : {"Nazwa", "Nazwa1", "Nazwa2", "Nazwa3"}) {
-                czesci << QStringLiteral("F.%1 LIKE :a OR F.%1 LIKE :b OR F.%1 LIKE :c OR UPPER(F.%1) LIKE :d")
+                czesci << QStringLiteral(
+                              "F.%1 LIKE :a OR F.%1 LIKE :b OR F.%1 LIKE :c OR UPPER(F.%1) LIKE :d")
                               .arg(QLatin1String(kolumna));
                 params << Zawiera(nazwa) << Zawiera(CapitalizeFirst(nazwa)) << Zawiera(nazwa.toUpper())
                        << Zawiera(nazwa.toUpper());
@@ -318,7 +321,8 @@ void TdmFirmy::FirmyOtworz(TKvnOpenDataObject& o) {
     grupa();
     if (logiczna("UwzgledniacTypSMSMail")) {
         const QString typ = tekst("TypSMSMail");
-        const QString telefon = QStringLiteral("(COALESCE(F.AdrTelefon, '') <> '' OR COALESCE(F.KorTelefon, '') <> '')");
+        const QString telefon =
+            QStringLiteral("(COALESCE(F.AdrTelefon, '') <> '' OR COALESCE(F.KorTelefon, '') <> '')");
         const QString mail = QStringLiteral("COALESCE(F.KorMail, '') <> ''");
         if (typ == QLatin1String("O"))
             warunki << QStringLiteral("(") + mail + QStringLiteral(" OR ") + telefon + QStringLiteral(")");
@@ -436,8 +440,11 @@ void TdmFirmy::FirmyWyczysc() {
 void TdmFirmy::PrzedZapisem() {
     if (m_zmianaCentrali)
         return;
-    const auto pole = [this](const char* name) -> KvnField& { return m_firmy->FieldByName(QString::fromLatin1(name)); };
-    for (const char* name : {"NAZWA", "NAZWA1", "NAZWA2", "NAZWA3", "ADRULICA", "ADRDOM", "ADRLOKAL", "NIP", "IDENT"})
+    const auto pole = [this](const char* name) -> KvnField& {
+        return m_firmy->FieldByName(QString::fromLatin1(name));
+    };
+    for (const char* name :
+         {"NAZWA", "NAZWA1", "NAZWA2", "NAZWA3", "ADRULICA", "ADRDOM", "ADRLOKAL", "NIP", "IDENT"})
         Przytnij(pole(name));
     if (Tekst(pole("UE_KRAJ")).isEmpty())
         pole("UE_KRAJ").SetAsString(QStringLiteral("PL"));
@@ -450,7 +457,8 @@ void TdmFirmy::PrzedZapisem() {
     if (Tekst(pole("NAZWA")).isEmpty())
         throw EKvnError(QStringLiteral("Brak nazwy firmy"));
     if (Tekst(pole("NIP")).isEmpty() && Tekst(pole("UE_NIP")).isEmpty() && Tekst(pole("REGON")).isEmpty() &&
-        !QuestionLines({QStringLiteral("Brak danych identyfikacyjnych firmy"), QStringLiteral("(NIP, UE NIP, REGON)"),
+        !QuestionLines({QStringLiteral("Brak danych identyfikacyjnych firmy"),
+                        QStringLiteral("(NIP, UE NIP, REGON)"),
                         QStringLiteral("Czy NA PEWNO zapamiętać jej dane ?")}))
         throw EKvnAbort();
     if (stan.ReadAsBoolean(QStringLiteral("STAN"), QStringLiteral("FINANSOWE"), false) &&
@@ -501,8 +509,8 @@ bool TdmFirmy::PobierzIstniejaca() {
                      {nip, BezKresekISpacji(nip), klucz}, kKlucz);
         pytanie = QStringLiteral("Istnieje już firma o podanym NIP");
     } else if (!regon.isEmpty()) {
-        inna = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Regon = :r AND Klucz <> :k")}, {regon, klucz},
-                     kKlucz);
+        inna = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Regon = :r AND Klucz <> :k")},
+                     {regon, klucz}, kKlucz);
         pytanie = QStringLiteral("Istnieje już firma o podanym REGON");
     }
     if (inna.toInt() == 0 || !QuestionLines({pytanie, QStringLiteral("Czy pobrać jej dane ?")}))
@@ -529,9 +537,9 @@ void TdmFirmy::OpisOddzialu() {
 // --- Firms from outside data ---------------------------------------------------------------------
 
 int TdmFirmy::DajFirme(const QString& NIP, const QString& REGON, const QString& Ident, const QString& Nazwa,
-                       const QString& Grupa, const QString& Nazwa1, const QString& Nazwa2, const QString& Nazwa3,
-                       const QString& KodPoczt, const QString& Miejsc, const QString& ulica,
-                       const QString& lokal, const QString& dom) {
+                       const QString& Grupa, const QString& Nazwa1, const QString& Nazwa2,
+                       const QString& Nazwa3, const QString& KodPoczt, const QString& Miejsc,
+                       const QString& ulica, const QString& lokal, const QString& dom) {
     const QString nip = UsunCudzyslowy(NIP).trimmed();
     const QString regon = UsunCudzyslowy(REGON).trimmed();
     const QString ident = UsunCudzyslowy(Ident).trimmed();
@@ -539,12 +547,15 @@ int TdmFirmy::DajFirme(const QString& NIP, const QString& REGON, const QString& 
         return 0;
     QVariant klucz;
     if (!nip.isEmpty())
-        klucz = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Nip = :n OR NipBezKresek = :b ORDER BY Klucz")},
-                      {nip, BezKresekISpacji(nip)}, kKlucz);
+        klucz = Jeden(
+            {QStringLiteral("SELECT Klucz FROM Firmy WHERE Nip = :n OR NipBezKresek = :b ORDER BY Klucz")},
+            {nip, BezKresekISpacji(nip)}, kKlucz);
     if (klucz.isNull() && !regon.isEmpty())
-        klucz = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Regon = :r ORDER BY Klucz")}, {regon}, kKlucz);
+        klucz = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Regon = :r ORDER BY Klucz")}, {regon},
+                      kKlucz);
     if (klucz.isNull() && !ident.isEmpty())
-        klucz = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Ident = :i ORDER BY Klucz")}, {ident}, kKlucz);
+        klucz = Jeden({QStringLiteral("SELECT Klucz FROM Firmy WHERE Ident = :i ORDER BY Klucz")}, {ident},
+                      kKlucz);
     if (!klucz.isNull())
         return klucz.toInt();
     if (Nazwa.trimmed().isEmpty())
@@ -580,7 +591,8 @@ void TdmFirmy::FirmaNaDzienOtworz(const QDate& AData) {
         for (const KvnField* field : m_firmy->Fields()) {
             if (field->FieldKind() != KvnFieldKind::Data || PominietaNaDzien(field->FieldName()))
                 continue;
-            m_firmaNaDzien->AddField(field->FieldName(), field->DataType(), field->Size(), KvnFieldKind::Data);
+            m_firmaNaDzien->AddField(field->FieldName(), field->DataType(), field->Size(),
+                                     KvnFieldKind::Data);
         }
         DodajPolaFirm(*m_firmaNaDzien);
         m_firmaNaDzien->CreateDataSet();
@@ -594,10 +606,11 @@ void TdmFirmy::FirmaNaDzienOtworz(const QDate& AData) {
         KopiujPola(*m_firmy, *m_firmaNaDzien, {}, {}, false, false, false, false);
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         if (db.Dokumenty() && db.WersjaDokumentow() >= 15) {
-            const QVariant dane = Jeden({QStringLiteral("SELECT FIRST 1 Dane FROM Historia_zmian"),
-                                         QStringLiteral("WHERE Klucz = :k AND Kiedy < :d ORDER BY Kiedy DESC")},
-                                        {QStringLiteral("FIRMY|%1|").arg(m_klucz), QDateTime(AData.addDays(1), QTime())},
-                                        QStringLiteral("DANE"), true);
+            const QVariant dane =
+                Jeden({QStringLiteral("SELECT FIRST 1 Dane FROM Historia_zmian"),
+                       QStringLiteral("WHERE Klucz = :k AND Kiedy < :d ORDER BY Kiedy DESC")},
+                      {QStringLiteral("FIRMY|%1|").arg(m_klucz), QDateTime(AData.addDays(1), QTime())},
+                      QStringLiteral("DANE"), true);
             if (!dane.isNull()) {
                 const TKvnParamList lista(TranslatePolish(dane.toString(), false));
                 for (KvnField* field : m_firmaNaDzien->Fields()) {
@@ -648,16 +661,21 @@ void TdmFirmy::FirmyDoHistorii(QStatusBar* vStatusBar) {
         for (m_firmy->First(); !m_firmy->Eof(); m_firmy->Next()) {
             const QString klucz = QStringLiteral("FIRMY|%1|").arg(m_firmy->FieldByName(kKlucz).AsInteger());
             const bool zmieniano = !m_firmy->FieldByName(QStringLiteral("ZMIENIANO")).IsNull();
-            const KvnField& kiedy = m_firmy->FieldByName(zmieniano ? QStringLiteral("ZMIENIANO") : QStringLiteral("UTWORZONO"));
-            const KvnField& kto = m_firmy->FieldByName(zmieniano ? QStringLiteral("ZMIENIAL") : QStringLiteral("UTWORZYL"));
+            const KvnField& kiedy =
+                m_firmy->FieldByName(zmieniano ? QStringLiteral("ZMIENIANO") : QStringLiteral("UTWORZONO"));
+            const KvnField& kto =
+                m_firmy->FieldByName(zmieniano ? QStringLiteral("ZMIENIAL") : QStringLiteral("UTWORZYL"));
             if (!kiedy.IsNull() &&
-                !db.IsRecord(*jest, {QStringLiteral("SELECT 1 FROM Historia_zmian WHERE Klucz = :k AND Kiedy = :t")},
+                !db.IsRecord(*jest,
+                             {QStringLiteral("SELECT 1 FROM Historia_zmian WHERE Klucz = :k AND Kiedy = :t")},
                              {klucz, kiedy.AsDateTime()}))
-                db.QuickExecSQL(*wstaw,
-                                {QStringLiteral("INSERT INTO Historia_zmian (Klucz, Kto, Kiedy, Dane)"),
-                                 QStringLiteral("VALUES (:k, :o, :t, :d)")},
-                                {klucz, kto.AsInteger(), kiedy.AsDateTime(),
-                                 TranslatePolish(TKvnChangeHistory::RecordText(*m_firmy, QStringLiteral("FIRMY"), {}), true)});
+                db.QuickExecSQL(
+                    *wstaw,
+                    {QStringLiteral("INSERT INTO Historia_zmian (Klucz, Kto, Kiedy, Dane)"),
+                     QStringLiteral("VALUES (:k, :o, :t, :d)")},
+                    {klucz, kto.AsInteger(), kiedy.AsDateTime(),
+                     TranslatePolish(TKvnChangeHistory::RecordText(*m_firmy, QStringLiteral("FIRMY"), {}),
+                                     true)});
             if (++licznik % 10 == 0 && vStatusBar)
                 vStatusBar->showMessage(QStringLiteral("Przepisano : %1").arg(licznik));
         }

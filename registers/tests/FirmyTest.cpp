@@ -56,7 +56,8 @@ protected:
         return dm.KluczFirmy();
     }
 
-    static int Zapisana(TdmFirmy& dm, const QString& nazwa, const QString& nip = {}, const QString& regon = {}) {
+    static int Zapisana(TdmFirmy& dm, const QString& nazwa, const QString& nip = {},
+                        const QString& regon = {}) {
         const int klucz = Nowa(dm, nazwa, nip, regon);
         dm.FirmyZapisz();
         return klucz;
@@ -123,13 +124,15 @@ TEST_F(FirmyTest, TheIdentificationQuestionComesFirstAndNumbersComeFromTheSeries
     dm.FirmyZapisz();
     EXPECT_TRUE(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {wlasna}).isNull());
     const int pierwsza = Zapisana(dm, QStringLiteral("Numerowana"), QStringLiteral("9990002222"));
-    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {pierwsza}).toString(), QStringLiteral("1"));
+    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {pierwsza}).toString(),
+              QStringLiteral("1"));
     // A typed number lifts the series.
     Nowa(dm, QStringLiteral("Wpisana"), QStringLiteral("9990003333"));
     Set(*dm.Firmy(), "IDENT", QStringLiteral(" 40 "));
     dm.FirmyZapisz();
     const int nastepna = Zapisana(dm, QStringLiteral("Następna"), QStringLiteral("9990004444"));
-    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {nastepna}).toString(), QStringLiteral("41"));
+    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {nastepna}).toString(),
+              QStringLiteral("41"));
     // Without the setting an empty number stays none, so that many firms may have none.
     program->Variables.WriteAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("AutomatNrFirmy"), false);
     for (const char* nip : {"9990005555", "9990006666"}) {
@@ -160,9 +163,12 @@ TEST_F(FirmyTest, BranchesAndTheDeleteGuard) {
     const int centrala = Zapisana(dm, QStringLiteral("Centrala"), QStringLiteral("3330001111"));
     const int oddzial = Zapisana(dm, QStringLiteral("Oddział"), QString(), QStringLiteral("333000111"));
     dm.FirmyOtworz(oddzial);
-    EXPECT_EQ(Blad([&] { dm.PodlaczCentrale(oddzial); }), QStringLiteral("Centrala nie może być tą samą firmą"));
+    EXPECT_EQ(Blad([&] { dm.PodlaczCentrale(oddzial); }),
+              QStringLiteral("Centrala nie może być tą samą firmą"));
     dm.PodlaczCentrale(centrala);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Oddzialy WHERE CENTRALA = :c AND ODDZIAL = :o", {centrala, oddzial}), 1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Oddzialy WHERE CENTRALA = :c AND ODDZIAL = :o", {centrala, oddzial}),
+        1);
     dm.FirmyOtworz(oddzial);
     // A branch without its own NIP shows its head office's.
     EXPECT_EQ(Text(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
@@ -189,13 +195,13 @@ TEST_F(FirmyTest, DajFirmeFindsOrMakesAFirmOnlyWithAnIdentifier) {
     EXPECT_EQ(dm.DajFirme({}, {}, {}, QStringLiteral("Tylko nazwa"), {}, {}, {}, {}, {}, {}, {}, {}, {}), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Firmy"), przed);
     const int nowa = dm.DajFirme(QStringLiteral("\"222-000-11-11\""), {}, {}, QStringLiteral("Dostawca"),
-                                 QStringLiteral("X"), {}, {}, {}, QStringLiteral("00-001"), QStringLiteral("Warszawa"),
-                                 {}, {}, {});
+                                 QStringLiteral("X"), {}, {}, {}, QStringLiteral("00-001"),
+                                 QStringLiteral("Warszawa"), {}, {}, {});
     EXPECT_GT(nowa, 0);
     EXPECT_EQ(Db().Select("SELECT NIPBEZKRESEK FROM Firmy WHERE KLUCZ = :k", {nowa}).toString(),
               QStringLiteral("2220001111"));
-    EXPECT_EQ(dm.DajFirme(QStringLiteral("2220001111"), {}, {}, QStringLiteral("Inna"), {}, {}, {}, {}, {}, {}, {},
-                          {}, {}),
+    EXPECT_EQ(dm.DajFirme(QStringLiteral("2220001111"), {}, {}, QStringLiteral("Inna"), {}, {}, {}, {}, {},
+                          {}, {}, {}, {}),
               nowa);
     EXPECT_EQ(dm.DajFirme({}, {}, QStringLiteral("'X'"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}), 0);
 }
@@ -235,7 +241,8 @@ protected:
 
     void Historia(int klucz, const QDateTime& kiedy, const QString& dane) {
         documents->Connection().ExecuteImmediate(
-            QStringLiteral("INSERT INTO HISTORIA_ZMIAN (KLUCZ, KTO, KIEDY, DANE) VALUES ('FIRMY|%1|', 1, '%2', '%3')")
+            QStringLiteral(
+                "INSERT INTO HISTORIA_ZMIAN (KLUCZ, KTO, KIEDY, DANE) VALUES ('FIRMY|%1|', 1, '%2', '%3')")
                 .arg(klucz)
                 .arg(kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dane));
     }
@@ -248,9 +255,12 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
     TdmFirmy dm;
     const int klucz = Zapisana(dm, QStringLiteral("Obecna"), QStringLiteral("7770001111"));
     const QDate dzien(2025, 3, 10);
-    Historia(klucz, QDateTime(dzien, QTime(9, 0)), QStringLiteral("[FIRMY]\r\nNAZWA=Ranna\r\nADRULICA=Stara\r\n"));
-    Historia(klucz, QDateTime(dzien, QTime(17, 0)), QStringLiteral("[FIRMY]\r\nNAZWA=Wieczorna\r\nADRULICA=Stara\r\n"));
-    Historia(klucz, QDateTime(dzien.addDays(1), QTime(0, 0)), QStringLiteral("[FIRMY]\r\nNAZWA=Jutrzejsza\r\n"));
+    Historia(klucz, QDateTime(dzien, QTime(9, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Ranna\r\nADRULICA=Stara\r\n"));
+    Historia(klucz, QDateTime(dzien, QTime(17, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Wieczorna\r\nADRULICA=Stara\r\n"));
+    Historia(klucz, QDateTime(dzien.addDays(1), QTime(0, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Jutrzejsza\r\n"));
     dm.FirmyOtworz(klucz);
     dm.FirmaNaDzienOtworz(dzien);
     KvnDataSet& d = *dm.FirmaNaDzien();
@@ -265,8 +275,9 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
     // A first snapshot of every firm, written once.
     dm.FirmyDoHistorii(nullptr);
     dm.FirmyDoHistorii(nullptr);
-    FbStatement count(documents->Connection(),
-                      QStringLiteral("SELECT COUNT(*) FROM HISTORIA_ZMIAN WHERE KLUCZ = :k AND DANE CONTAINING 'Obecna'"));
+    FbStatement count(
+        documents->Connection(),
+        QStringLiteral("SELECT COUNT(*) FROM HISTORIA_ZMIAN WHERE KLUCZ = :k AND DANE CONTAINING 'Obecna'"));
     count.SetParam(QStringLiteral("k"), QStringLiteral("FIRMY|%1|").arg(klucz));
     count.Execute();
     ASSERT_TRUE(count.Fetch());
