@@ -16,8 +16,8 @@ TskFirmy::TskFirmy(QWidget* parent)
     : TkvnSeekForm(parent), m_dmFirmy(std::make_unique<TdmFirmy>()),
       m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
     setWindowTitle(QStringLiteral("Wybór firmy"));
-    m_dmFirmy->Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("SZUKANIE"),
-                                                                true);
+    m_dmFirmy->Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                               QStringLiteral("SZUKANIE"), true);
     DataSource->SetDataSet(m_dmFirmy->Firmy());
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
     CloseBeforeRefresh = true;
@@ -47,8 +47,8 @@ TskFirmy::TskFirmy(QWidget* parent)
     dodaj(QStringLiteral("fragment &Nazwy firmy"), eNazwa);
     cbAktywna = lista({QStringLiteral("T=Aktywna"), QStringLiteral("N=Nieaktywna")});
     dodaj({}, cbAktywna);
-    cbRodzaj = lista({QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"), QStringLiteral("IDENT=Identyfikator"),
-                      QStringLiteral("SKROT=Skrót nazwy")});
+    cbRodzaj = lista({QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"),
+                      QStringLiteral("IDENT=Identyfikator"), QStringLiteral("SKROT=Skrót nazwy")});
     dodaj({}, cbRodzaj);
     ePozostale = new TKvnEdit(TopPanel);
     klawisze(ePozostale);
@@ -58,9 +58,11 @@ TskFirmy::TskFirmy(QWidget* parent)
     dodaj(QStringLiteral("Grupa"), cbGrupa);
 
     eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->RegisterOpenDataObject(QStringLiteral("Rodzaj"), QStringLiteral("OpisRodzaju"), m_openDataObject.get());
+    cbRodzaj->RegisterOpenDataObject(QStringLiteral("Rodzaj"), QStringLiteral("OpisRodzaju"),
+                                     m_openDataObject.get());
     ePozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->RegisterOpenDataObject(QStringLiteral("Grupa"), QStringLiteral("OpisGrupy"), m_openDataObject.get());
+    cbGrupa->RegisterOpenDataObject(QStringLiteral("Grupa"), QStringLiteral("OpisGrupy"),
+                                    m_openDataObject.get());
     cbAktywna->RegisterOpenDataObject(QStringLiteral("Aktywna"), QStringLiteral("OpisAktywnosci"),
                                       m_openDataObject.get());
     cbAktywna->SetValue(QStringLiteral("T"));
@@ -68,8 +70,9 @@ TskFirmy::TskFirmy(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NAZWA", "Nazwa firmy"}, {"NIP", "NIP"}, {"REGON", "REGON"}, {"IDENT", "Ident"},
-                   {"SKROT", "Skrót"},       {"KOD_SWIADCZ", "Kod NFZ"}, {"Adres", "Adres"}};
+    } kolumny[] = {{"NAZWA", "Nazwa firmy"}, {"NIP", "NIP"},     {"REGON", "REGON"},
+                   {"IDENT", "Ident"},       {"SKROT", "Skrót"}, {"KOD_SWIADCZ", "Kod NFZ"},
+                   {"Adres", "Adres"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
 }
@@ -85,11 +88,11 @@ TskFirmy::~TskFirmy() {
 void TskFirmy::Install() {
     if (!Installed()) {
         SetFormState(QStringLiteral("MEDYCYNA"), true);
-        cbRodzaj->SetLocalDictionary({QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"),
-                                      QStringLiteral("IDENT=Identyfikator"), QStringLiteral("SKROT=Skrót nazwy"),
-                                      QStringLiteral("KOD_SWIADCZ=Kod świadczeniodawcy NFZ"),
-                                      QStringLiteral("AdrMiejscowosc=Miejscowość"), QStringLiteral("AdrUlica=Ulica"),
-                                      QStringLiteral("Klucz=Identyfikator systemowy")});
+        cbRodzaj->SetLocalDictionary(
+            {QStringLiteral("NIP=NIP"), QStringLiteral("REGON=REGON"), QStringLiteral("IDENT=Identyfikator"),
+             QStringLiteral("SKROT=Skrót nazwy"), QStringLiteral("KOD_SWIADCZ=Kod świadczeniodawcy NFZ"),
+             QStringLiteral("AdrMiejscowosc=Miejscowość"), QStringLiteral("AdrUlica=Ulica"),
+             QStringLiteral("Klucz=Identyfikator systemowy")});
         cbRodzaj->SetValue(QStringLiteral("NIP"));
         if (ArgsCount() > 1 && !ArgsAsString(1).trimmed().isEmpty()) {
             m_grupaFirm = ArgsAsString(1).trimmed();
@@ -100,7 +103,7 @@ void TskFirmy::Install() {
     OstatnioWybranaFirma.clear();
     m_trybOtwarcia = ArgsCount() > 0 ? ArgsAsInteger(0) : 0;
     const bool wspolnoty = m_trybOtwarcia == 1;
-    setWindowTitle(wspolnoty                ? QStringLiteral("Wybór wspólnoty")
+    setWindowTitle(wspolnoty             ? QStringLiteral("Wybór wspólnoty")
                    : m_trybOtwarcia == 2 ? QStringLiteral("Wybór podmiotu finansowego")
                                          : QStringLiteral("Wybór firmy"));
     m_openDataObject->FieldByName(QStringLiteral("Wspolnoty"))->SetAsBoolean(wspolnoty);

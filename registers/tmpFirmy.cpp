@@ -44,7 +44,8 @@ public:
 } // namespace
 
 TfrmFirmyTemplate::TfrmFirmyTemplate(QWidget* parent) : TkvnEditForm(parent) {
-    ActionList()->Params.SetParamText(QStringLiteral("[USERRIGHTS]\nZAKLADKA=KARTOTEKI\nPRAWO=FIRMY\nRODZAJ=F\n"));
+    ActionList()->Params.SetParamText(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=KARTOTEKI\nPRAWO=FIRMY\nRODZAJ=F\n"));
     BudujStrone();
     BudujAkcje();
 }
@@ -54,7 +55,8 @@ TfrmFirmyTemplate::~TfrmFirmyTemplate() {
         delete m_dmFirmy;
 }
 
-TKvnDBEdit* TfrmFirmyTemplate::DodajEdycje(QFormLayout* layout, const QString& caption, const QString& column) {
+TKvnDBEdit* TfrmFirmyTemplate::DodajEdycje(QFormLayout* layout, const QString& caption,
+                                           const QString& column) {
     auto* edit = new TKvnDBEdit(tsOpis);
     edit->setObjectName(QStringLiteral("e") + column);
     edit->SetDataField(column);
@@ -147,8 +149,9 @@ void TfrmFirmyTemplate::BudujAkcje() {
     };
     actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
     actWyczysc->OnExecute = [this](QObject*) { m_dmFirmy->FirmyWyczysc(); };
-    actFirmaDoSerwera = akcja(QStringLiteral("Zarejestruj firmę na serwerze"),
-                              QStringLiteral("[FORM]\n!EDIT\nISDATA\n!WPORTALU\nJESTNIP\nPORTAL\n[USER]\nNEW\n"));
+    actFirmaDoSerwera =
+        akcja(QStringLiteral("Zarejestruj firmę na serwerze"),
+              QStringLiteral("[FORM]\n!EDIT\nISDATA\n!WPORTALU\nJESTNIP\nPORTAL\n[USER]\nNEW\n"));
     actFirmaDoSerwera->OnExecute = [this](QObject*) { FirmaDoSerwera(); };
     actIdentTarselFirmy = akcja(QStringLiteral("Identyfikator partnera portalu"),
                                 QStringLiteral("[FORM]\n!EDIT\nISDATA\nWPORTALU\nPORTAL\n[USER]\nNEW\n"));
@@ -255,9 +258,11 @@ void TfrmFirmyTemplate::KvnTestForm() {
     const TKvnDBEdit* regon = Edycja(QStringLiteral("REGON"));
     SetFormState(QStringLiteral("JESTNIP"), firmy && nip && BezKresekISpacji(nip->text()).size() == 10);
     SetFormState(QStringLiteral("JESTREGON"), firmy && regon && regon->text().size() == 9);
-    SetFormState(QStringLiteral("WPORTALU"),
-                 dane && const_cast<TKvnClientDataSet*>(firmy)->FieldByName(QStringLiteral("PORTAL")).AsInteger() > 0);
-    const bool mozna = GetFormState(QStringLiteral("CANEDIT")) && dane && GetUserState(QStringLiteral("EDIT"));
+    SetFormState(
+        QStringLiteral("WPORTALU"),
+        dane && const_cast<TKvnClientDataSet*>(firmy)->FieldByName(QStringLiteral("PORTAL")).AsInteger() > 0);
+    const bool mozna =
+        GetFormState(QStringLiteral("CANEDIT")) && dane && GetUserState(QStringLiteral("EDIT"));
     for (TKvnDBEdit* edit : m_edycje)
         edit->SetReadOnly(!mozna);
 }
@@ -279,8 +284,8 @@ void TfrmFirmyTemplate::FirmaDoSerwera() {
         return;
     // The portal is asked first and its key recorded afterwards in a transaction of its own, so
     // that a failed save never hides a firm the portal already holds: a retry asks again.
-    const int portal =
-        klient->FirmaVorn(m_dmFirmy->KluczFirmy(), m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString());
+    const int portal = klient->FirmaVorn(m_dmFirmy->KluczFirmy(),
+                                         m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString());
     if (portal == 0)
         throw EKvnError(klient->OstatniBlad);
     WTransakcji(this, [&] {

@@ -4,12 +4,12 @@
 #include "registers/dmFirmy.h"
 #include "registers/fFirmy.h"
 #include "registers/sFirmy.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
-#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     EXPECT_TRUE(form->GetFormState(QStringLiteral("JESTNIP")));
     form->actZapisz->Execute();
     const int klucz = form->dmFirmy()->KluczFirmy();
-    EXPECT_EQ(Db().Select("SELECT NAZWA FROM Firmy WHERE KLUCZ = :k", {klucz}).toString(), QStringLiteral("Okienna"));
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM Firmy WHERE KLUCZ = :k", {klucz}).toString(),
+              QStringLiteral("Okienna"));
     form->actWyczysc->Execute();
     form->KvnTestForm();
     EXPECT_FALSE(form->GetFormState(QStringLiteral("ISDATA")));
@@ -96,9 +97,7 @@ TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {
         f.actZapisz->Execute();
         return f.ModalResult() == mrOK;
     });
-    EXPECT_TRUE(OpenForm(form, {.Args = {0, "K"},
-                                .Modal = true,
-                                .OnSetResult = [&](QObject*, KvnDataSet* d) {
+    EXPECT_TRUE(OpenForm(form, {.Args = {0, "K"}, .Modal = true, .OnSetResult = [&](QObject*, KvnDataSet* d) {
                                     wskazana = d->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
                                 }}));
     EXPECT_GT(KluczNowejFirmy, 0);
