@@ -51,7 +51,8 @@ QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pak
     QVariantList params = {klucz, firma, data, data};
     QString order = QStringLiteral("ORDER BY ");
     if (!pakiet.isEmpty()) {
-        order += QStringLiteral("CASE WHEN TRIM(CF.Pakiet) = :p OR CF.Pakiety CONTAINING :pk THEN 0 ELSE 1 END, ");
+        order +=
+            QStringLiteral("CASE WHEN TRIM(CF.Pakiet) = :p OR CF.Pakiety CONTAINING :pk THEN 0 ELSE 1 END, ");
         params << pakiet << SymbolWKreskach(pakiet);
     }
     sql << order + QStringLiteral("U.Data_pocz DESC, CF.Umowa DESC, CF.Wersja DESC");
@@ -71,8 +72,8 @@ QStringList ZaleznosciCen() {
     return {QStringLiteral("OpisVat=VAT"), QStringLiteral("BiezacaCena=Cena")};
 }
 
-double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma, const QDate& data,
-                   double marza, const QString& pakiet, bool bezPromocji, bool* firmowa) {
+double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma,
+                   const QDate& data, double marza, const QString& pakiet, bool bezPromocji, bool* firmowa) {
     double p = cena;
     bool firmowe = false;
     if (firma > 0 && data.isValid() && klucz > 0) {
@@ -104,15 +105,16 @@ void CenySprzedazyOblicz(TKvnFields& f) {
     const TKvnParamList empty;
     const TKvnParamList& stan = f.KvnDataSetCustomState ? *f.KvnDataSetCustomState : empty;
     const QString sekcja = QStringLiteral("CALCULATE");
-    Ustaw(f, "OpisVat", StawkaVat(stan.ReadAsInteger(sekcja, QStringLiteral("RokVAT"), 0), Tekst(f, "VAT")).left(5));
+    Ustaw(f, "OpisVat",
+          StawkaVat(stan.ReadAsInteger(sekcja, QStringLiteral("RokVAT"), 0), Tekst(f, "VAT")).left(5));
     Ustaw(f, "DlaUrzeduOpis",
           Tekst(f, "DLAURZEDU") == QLatin1String("O") ? QStringLiteral("Vat odwrócony") : QString());
     if (!f.CanCalculate(QStringLiteral("BiezacaCena")))
         return;
     const TKvnField* cena = f.FindField(QStringLiteral("CENA"));
     bool firmowa = false;
-    const double p = BiezacaCena(Liczba(f, "KLUCZ"), cena ? cena->AsFloat() : 0, Tekst(f, "TYP"), Tekst(f, "RODZAJ"),
-                                 stan.ReadAsInteger(sekcja, QStringLiteral("Firma"), 0),
+    const double p = BiezacaCena(Liczba(f, "KLUCZ"), cena ? cena->AsFloat() : 0, Tekst(f, "TYP"),
+                                 Tekst(f, "RODZAJ"), stan.ReadAsInteger(sekcja, QStringLiteral("Firma"), 0),
                                  stan.ReadAsDate(sekcja, QStringLiteral("Data"), QDate()),
                                  stan.ReadAsFloat(sekcja, QStringLiteral("Marza"), 0),
                                  stan.ReadAsString(sekcja, QStringLiteral("Pakiet")).trimmed(),

@@ -16,8 +16,9 @@ void CenySprzedazyOblicz(TKvnFields& fields);
 // The price an item has for firm f on day d (no firm price when f < 1 or d is not valid), with
 // the caller's package preferred among several firm prices; *firmowa tells whether a firm price
 // applied.
-double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma, const QDate& data,
-                   double marza, const QString& pakiet, bool bezPromocji, bool* firmowa = nullptr);
+double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma,
+                   const QDate& data, double marza, const QString& pakiet, bool bezPromocji,
+                   bool* firmowa = nullptr);
 
 void DodajPolaWykazuCenFirmowych(KvnDataSet& dataSet);
 QStringList ZaleznosciWykazuCenFirmowych();

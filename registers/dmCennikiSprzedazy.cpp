@@ -114,8 +114,10 @@ void TdmCennikiSprzedazy::Utworz() {
     m_cenniki->OnCalcFields = [](KvnDataSet& d) {
         const TKvnProgram* program = TKvnProgram::Current();
         Pole(d, "OpisRodzaju")
-            .SetAsString(program ? program->Params.ReadAsString(QStringLiteral("TypyCennikow"), Tekst(d, "TYP")).left(30)
-                                 : QString());
+            .SetAsString(
+                program
+                    ? program->Params.ReadAsString(QStringLiteral("TypyCennikow"), Tekst(d, "TYP")).left(30)
+                    : QString());
     };
     m_cenniki->BeforePost = [this](KvnDataSet&) { CennikPrzedZapisem(); };
     m_cenniki->BeforeDelete = [](KvnDataSet& d) {
@@ -135,7 +137,8 @@ void TdmCennikiSprzedazy::Utworz() {
             tele->OnChange = [this](KvnField&) { TeledzialanieZmienione(); };
     };
     m_ceny->OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
-        accept = m_nazwaFiltruCeny.isEmpty() || ContainsAllWords(m_nazwaFiltruCeny, Tekst(d, "NAZWA").toUpper());
+        accept =
+            m_nazwaFiltruCeny.isEmpty() || ContainsAllWords(m_nazwaFiltruCeny, Tekst(d, "NAZWA").toUpper());
     };
     m_ceny->BeforePost = [this](KvnDataSet&) { CenaPrzedZapisem(); };
     m_ceny->BeforeDelete = [this](KvnDataSet&) { CenaPrzedUsunieciem(); };
@@ -151,8 +154,8 @@ void TdmCennikiSprzedazy::Utworz() {
     m_rodzajeCen->AddField(QStringLiteral("Marza"), KvnFieldType::Float, 0, KvnFieldKind::Data);
     m_rodzajeCen->SetDelimiterChar(u';');
     const TKvnProgram* program = TKvnProgram::Current();
-    m_rodzajeCen->LoadFromStrings(program ? TextToLines(program->Params.SectionText(QStringLiteral("RodzajeCen")))
-                                          : QStringList());
+    m_rodzajeCen->LoadFromStrings(
+        program ? TextToLines(program->Params.SectionText(QStringLiteral("RodzajeCen"))) : QStringList());
 
     m_cenyFirmowe = zbior("CenyFirmowe");
     m_cenyFirmowe->AfterOpen = [this](KvnDataSet& d) {
@@ -218,9 +221,10 @@ void TdmCennikiSprzedazy::Utworz() {
 // --- Lists ---------------------------------------------------------------------------------------
 
 void TdmCennikiSprzedazy::CennikiOtworz(int APodmiot) {
-    m_cenniki->QuickExecSQL({QStringLiteral("SELECT * FROM CennikiSprzedazy C"),
-                             QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("C")),
-                             QStringLiteral("ORDER BY C.Nazwa")});
+    m_cenniki->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM CennikiSprzedazy C"),
+         QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("C")),
+         QStringLiteral("ORDER BY C.Nazwa")});
 }
 
 void TdmCennikiSprzedazy::CennikiAppend() {
@@ -291,7 +295,9 @@ void TdmCennikiSprzedazy::CenyOtworz(TKvnOpenDataObject& o) {
     const auto wartosc = [&o](const char* name) -> const TKvnOpenDataField* {
         return o.FindField(QString::fromLatin1(name));
     };
-    const auto tekst = [&](const char* name) { return wartosc(name) ? wartosc(name)->AsString().trimmed() : QString(); };
+    const auto tekst = [&](const char* name) {
+        return wartosc(name) ? wartosc(name)->AsString().trimmed() : QString();
+    };
     const auto liczba = [&](const char* name) { return wartosc(name) ? wartosc(name)->AsInteger() : 0; };
     const QString pakiet = tekst("CSPakiet");
     const int firma = liczba("CSFirma");
@@ -306,7 +312,8 @@ void TdmCennikiSprzedazy::CenyOtworz(TKvnOpenDataObject& o) {
         stan.WriteAsDate(sekcja, QStringLiteral("Data"), data);
     else
         stan.WriteAsString(sekcja, QStringLiteral("Data"), QString());
-    stan.WriteAsFloat(sekcja, QStringLiteral("Marza"), wartosc("CSMarza") ? wartosc("CSMarza")->AsFloat() : 0);
+    stan.WriteAsFloat(sekcja, QStringLiteral("Marza"),
+                      wartosc("CSMarza") ? wartosc("CSMarza")->AsFloat() : 0);
     m_ceny->ClearCalcData();
 
     QStringList warunki;
@@ -330,15 +337,16 @@ void TdmCennikiSprzedazy::CenyOtworz(TKvnOpenDataObject& o) {
     if (firma > 0 && !pakiet.isEmpty()) {
         // Without a day no contract is valid, so nothing is found.
         warunki << QStringLiteral(
-            "EXISTS(SELECT 1 FROM CenyFirmowe CF JOIN UmowyStale U ON U.Klucz = CF.Umowa AND U.Wersja = CF.Wersja "
+            "EXISTS(SELECT 1 FROM CenyFirmowe CF JOIN UmowyStale U ON U.Klucz = CF.Umowa AND U.Wersja = "
+            "CF.Wersja "
             "WHERE CF.CenaSprzedazy = CS.Klucz AND (TRIM(CF.Pakiet) = :p OR CF.Pakiety CONTAINING :pk) "
             "AND U.Firma = :f AND U.Data_pocz <= :d AND (U.Data_kon IS NULL OR U.Data_kon >= :d))");
         params << pakiet << SymbolWKreskach(pakiet) << firma << (jestData ? QVariant(data) : QVariant())
                << (jestData ? QVariant(data) : QVariant());
     }
     if (liczba("CSBezPozycjiDlaProwizji") > 0) {
-        warunki << QStringLiteral(
-            "NOT EXISTS(SELECT 1 FROM PozycjeProwizji PP WHERE PP.Prowizja = :w AND PP.CenaSprzedazy = CS.Klucz)");
+        warunki << QStringLiteral("NOT EXISTS(SELECT 1 FROM PozycjeProwizji PP WHERE PP.Prowizja = :w AND "
+                                  "PP.CenaSprzedazy = CS.Klucz)");
         params << liczba("CSBezPozycjiDlaProwizji");
     }
     if (warunki.isEmpty())
@@ -365,7 +373,8 @@ void TdmCennikiSprzedazy::CenyAppend() {
         const TKvnProgram* program = TKvnProgram::Current();
         const QString stawka =
             program ? program->Params
-                          .ReadAsString(QStringLiteral("%1:ProcentyVat").arg(QDate::currentDate().year()), QStringLiteral("E"))
+                          .ReadAsString(QStringLiteral("%1:ProcentyVat").arg(QDate::currentDate().year()),
+                                        QStringLiteral("E"))
                           .trimmed()
                     : QString();
         bool liczbowa = false;
@@ -402,7 +411,8 @@ void TdmCennikiSprzedazy::TeledzialanieZmienione() {
         Pole(*m_ceny, "IDENT").SetAsString(kod.left(15));
     const TKvnProgram* program = TKvnProgram::Current();
     if (Tekst(*m_ceny, "NAZWA").isEmpty() && program)
-        Pole(*m_ceny, "NAZWA").SetAsString(program->Params.ReadAsString(QStringLiteral("Teledzialania"), kod));
+        Pole(*m_ceny, "NAZWA")
+            .SetAsString(program->Params.ReadAsString(QStringLiteral("Teledzialania"), kod));
 }
 
 void TdmCennikiSprzedazy::CenaPrzedZapisem() {
@@ -418,8 +428,9 @@ void TdmCennikiSprzedazy::CenaPrzedZapisem() {
         throw EKvnAbort();
     }
     const QString tele = Tekst(d, "TELEDZIALANIE");
-    if (!tele.isEmpty() && Jest({QStringLiteral("SELECT 1 FROM CenySprzedazy WHERE Teledzialanie = :t AND Klucz <> :k")},
-                                {tele, Liczba(d, "KLUCZ")})) {
+    if (!tele.isEmpty() &&
+        Jest({QStringLiteral("SELECT 1 FROM CenySprzedazy WHERE Teledzialanie = :t AND Klucz <> :k")},
+             {tele, Liczba(d, "KLUCZ")})) {
         ShowMsg(QStringLiteral("Istnieje już pozycja cennika dla podanego teledziałania"));
         throw EKvnAbort();
     }
@@ -430,10 +441,12 @@ void TdmCennikiSprzedazy::CenaPrzedUsunieciem() {
     if (Jest({QStringLiteral("SELECT 1 FROM SkladnikiCen WHERE Typ = 'I' AND Skladnik = :k")}, {klucz}))
         throw EKvnError(QStringLiteral("Cena jest elementem innej ceny"));
     if (Jest({QStringLiteral("SELECT 1 FROM CenyFirmowe WHERE CenaSprzedazy = :k")}, {klucz}) ||
-        (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAUMOWY'")}, {}) &&
+        (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAUMOWY'")},
+              {}) &&
          Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaUmowy WHERE PozycjaCennika = :k")}, {klucz})))
         throw EKvnError(QStringLiteral("Cena jest wykorzystana w umowach"));
-    if (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAFAKTURY'")}, {}) &&
+    if (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAFAKTURY'")},
+             {}) &&
         Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaFaktury WHERE PozycjaCennika = :k")}, {klucz}))
         throw EKvnError(QStringLiteral("Cena jest wykorzystana w fakturach"));
 }
@@ -477,7 +490,8 @@ void TdmCennikiSprzedazy::SkladnikiCenOtworz(int ACena) {
         return;
     }
     m_skladniki->QuickExecSQL(
-        {QStringLiteral("SELECT S.*, P.Nazwa AS NazwaProcedury, P.Symbol, P.Mkpm, P.Cena, C.Nazwa AS NazwaCeny, C.Ident"),
+        {QStringLiteral("SELECT S.*, P.Nazwa AS NazwaProcedury, P.Symbol, P.Mkpm, P.Cena, C.Nazwa AS "
+                        "NazwaCeny, C.Ident"),
          QStringLiteral("FROM SkladnikiCen S"),
          QStringLiteral("LEFT JOIN Procedury P ON S.Typ = 'R' AND P.Klucz = S.Skladnik"),
          QStringLiteral("LEFT JOIN CenySprzedazy C ON S.Typ = 'I' AND C.Klucz = S.Skladnik"),
@@ -494,8 +508,9 @@ void TdmCennikiSprzedazy::SkladnikiCenDolacz(int ACena, int ASkladnik, const QSt
 }
 
 void TdmCennikiSprzedazy::SkladnikiCenOdlacz(int ACena, int ASkladnik, const QString& ATyp) {
-    Wykonaj({QStringLiteral("DELETE FROM SkladnikiCen WHERE CenaSprzedazy = :c AND Skladnik = :s AND Typ = :t")},
-            {ACena, ASkladnik, ATyp});
+    Wykonaj(
+        {QStringLiteral("DELETE FROM SkladnikiCen WHERE CenaSprzedazy = :c AND Skladnik = :s AND Typ = :t")},
+        {ACena, ASkladnik, ATyp});
     if (m_skladniki->Active())
         SkladnikiCenOtworz(ACena);
 }
@@ -546,7 +561,8 @@ void TdmCennikiSprzedazy::OsobyWykonujacePodlacz(int ACena, int AOsoba) {
 }
 
 void TdmCennikiSprzedazy::OsobyWykonujaceOdlacz(int ACena, int AOsoba) {
-    Wykonaj({QStringLiteral("DELETE FROM OsobyWykonujace WHERE CenaSprzedazy = :c AND Osoba = :o")}, {ACena, AOsoba});
+    Wykonaj({QStringLiteral("DELETE FROM OsobyWykonujace WHERE CenaSprzedazy = :c AND Osoba = :o")},
+            {ACena, AOsoba});
     if (m_osoby->Active())
         OsobyWykonujaceOtworz(ACena);
 }
@@ -589,23 +605,26 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AFirma, const QString& APa
     }
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT FIRST 1 U.Klucz, U.Wersja FROM UmowyStale U"),
-                     QStringLiteral("WHERE U.Firma = :f AND EXISTS(SELECT 1 FROM PakietyUmowy P WHERE P.Umowa = U.Klucz "
-                                    "AND P.Wersja = U.Wersja AND P.Ident = :p) AND ") +
-                         waznosc,
-                     QStringLiteral("ORDER BY U.Klucz DESC, U.Wersja DESC")},
-                    params);
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT FIRST 1 U.Klucz, U.Wersja FROM UmowyStale U"),
+         QStringLiteral("WHERE U.Firma = :f AND EXISTS(SELECT 1 FROM PakietyUmowy P WHERE P.Umowa = U.Klucz "
+                        "AND P.Wersja = U.Wersja AND P.Ident = :p) AND ") +
+             waznosc,
+         QStringLiteral("ORDER BY U.Klucz DESC, U.Wersja DESC")},
+        params);
     if (query->IsEmpty())
         return;
     const int umowa = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     const int wersja = query->FieldByName(QStringLiteral("WERSJA")).AsInteger();
     m_wykaz->QuickExecSQL(
-        {QStringLiteral("SELECT CF.*, CN.Ident AS CN_IDENT, CN.Nazwa AS CN_NAZWA, CS.Cennik, CS.Ident AS CS_IDENT,"),
+        {QStringLiteral(
+             "SELECT CF.*, CN.Ident AS CN_IDENT, CN.Nazwa AS CN_NAZWA, CS.Cennik, CS.Ident AS CS_IDENT,"),
          QStringLiteral("CS.Nazwa AS CS_NAZWA, CS.Jm, CS.Aktualne FROM CenyFirmowe CF"),
          QStringLiteral("JOIN CenySprzedazy CS ON CS.Klucz = CF.CenaSprzedazy"),
          QStringLiteral("LEFT JOIN CennikiSprzedazy CN ON CN.Klucz = CS.Cennik"),
-         QStringLiteral("WHERE CF.Umowa = :u AND CF.Wersja = :w AND (TRIM(CF.Pakiet) = :p OR CF.Pakiety CONTAINING :pk)"),
+         QStringLiteral("WHERE CF.Umowa = :u AND CF.Wersja = :w AND (TRIM(CF.Pakiet) = :p OR CF.Pakiety "
+                        "CONTAINING :pk)"),
          QStringLiteral("ORDER BY CN.Nazwa, CS.Ident")},
         {umowa, wersja, APakiet, SymbolWKreskach(APakiet)});
     if (SynchronizacjaCenyFirmowej)
@@ -617,7 +636,8 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AUmowa, int AWersja, const
     if (AUmowa <= 0 || AWersja <= 0)
         return;
     QStringList sql = {
-        QStringLiteral("SELECT CF.*, CN.Ident AS CN_IDENT, CN.Nazwa AS CN_NAZWA, CS.Cennik, CS.Ident AS CS_IDENT,"),
+        QStringLiteral(
+            "SELECT CF.*, CN.Ident AS CN_IDENT, CN.Nazwa AS CN_NAZWA, CS.Cennik, CS.Ident AS CS_IDENT,"),
         QStringLiteral("CS.Nazwa AS CS_NAZWA, CS.Jm, CS.Aktualne FROM CenyFirmowe CF"),
         QStringLiteral("JOIN CenySprzedazy CS ON CS.Klucz = CF.CenaSprzedazy"),
         QStringLiteral("LEFT JOIN CennikiSprzedazy CN ON CN.Klucz = CS.Cennik"),
@@ -647,10 +667,11 @@ void TdmCennikiSprzedazy::PodlaczCeneFirmowa() {
         m_cenyFirmowe->Close();
         return;
     }
-    m_cenyFirmowe->QuickExecSQL({QStringLiteral("SELECT * FROM CenyFirmowe"),
-                                 QStringLiteral("WHERE Umowa = :u AND Wersja = :w AND Pakiet = :p AND CenaSprzedazy = :c")},
-                                {Liczba(*m_wykaz, "UMOWA"), Liczba(*m_wykaz, "WERSJA"),
-                                 Pole(*m_wykaz, "PAKIET").AsString(), Liczba(*m_wykaz, "CENASPRZEDAZY")});
+    m_cenyFirmowe->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM CenyFirmowe"),
+         QStringLiteral("WHERE Umowa = :u AND Wersja = :w AND Pakiet = :p AND CenaSprzedazy = :c")},
+        {Liczba(*m_wykaz, "UMOWA"), Liczba(*m_wykaz, "WERSJA"), Pole(*m_wykaz, "PAKIET").AsString(),
+         Liczba(*m_wykaz, "CENASPRZEDAZY")});
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweAppend(int AUmowa, int AWersja, int ACenaSprzedazy) {
@@ -715,10 +736,13 @@ void TdmCennikiSprzedazy::CenaFirmowaPrzedZapisem() {
         throw EKvnError(QStringLiteral("Istnieje już dla pakietu pozycja cennika"));
     if (Jest({QStringLiteral("SELECT 1 FROM UmowyStale T JOIN UmowyStale O ON O.Firma = T.Firma"),
               QStringLiteral("AND NOT (O.Klucz = T.Klucz AND O.Wersja = T.Wersja)"),
-              QStringLiteral("JOIN CenyFirmowe CF ON CF.Umowa = O.Klucz AND CF.Wersja = O.Wersja AND CF.CenaSprzedazy = :c"),
+              QStringLiteral("JOIN CenyFirmowe CF ON CF.Umowa = O.Klucz AND CF.Wersja = O.Wersja AND "
+                             "CF.CenaSprzedazy = :c"),
               QStringLiteral("WHERE T.Klucz = :u AND T.Wersja = :w AND ("),
-              QStringLiteral(" (O.Data_pocz <= T.Data_pocz AND (O.Data_kon IS NULL OR O.Data_kon >= T.Data_pocz))"),
-              QStringLiteral(" OR (T.Data_pocz <= O.Data_pocz AND (T.Data_kon IS NULL OR T.Data_kon >= O.Data_pocz)))")},
+              QStringLiteral(
+                  " (O.Data_pocz <= T.Data_pocz AND (O.Data_kon IS NULL OR O.Data_kon >= T.Data_pocz))"),
+              QStringLiteral(
+                  " OR (T.Data_pocz <= O.Data_pocz AND (T.Data_kon IS NULL OR T.Data_kon >= O.Data_pocz)))")},
              {cena, umowa, wersja}))
         throw EKvnError(QStringLiteral("Pozycja cennika występuje w innej umowie dla tej samej firmy"));
 }
@@ -739,16 +763,19 @@ void TdmCennikiSprzedazy::NowaWersjaCenFirmowych(int AUmowa, int AWersja) {
     TKvnClientDataSet zrodlo;
     TKvnDataSetProvider* provider = nullptr;
     TKvnClientDataSet* stare = NowyZbiorRejestru(&zrodlo, QStringLiteral("StareCenyFirmowe"), provider);
-    stare->QuickExecSQL({QStringLiteral("SELECT * FROM CenyFirmowe WHERE Umowa = :u AND Wersja = :w")}, {AUmowa, AWersja});
-    m_cenyFirmowe->QuickExecSQL({QStringLiteral("SELECT * FROM CenyFirmowe WHERE Umowa = :u AND Wersja = :w")},
-                                {AUmowa, AWersja + 1});
+    stare->QuickExecSQL({QStringLiteral("SELECT * FROM CenyFirmowe WHERE Umowa = :u AND Wersja = :w")},
+                        {AUmowa, AWersja});
+    m_cenyFirmowe->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM CenyFirmowe WHERE Umowa = :u AND Wersja = :w")},
+        {AUmowa, AWersja + 1});
     for (stare->First(); !stare->Eof(); stare->Next()) {
         m_cenyFirmowe->Append();
         Pole(*m_cenyFirmowe, "UMOWA").SetAsInteger(AUmowa);
         Pole(*m_cenyFirmowe, "WERSJA").SetAsInteger(AWersja + 1);
         m_obslugaPakietow = true;
-        KopiujPola(*stare, *m_cenyFirmowe, {}, QStringLiteral(",UMOWA,WERSJA,UTWORZYL,UTWORZONO,ZMIENIAL,ZMIENIANO,"),
-                   true, false, false, false);
+        KopiujPola(*stare, *m_cenyFirmowe, {},
+                   QStringLiteral(",UMOWA,WERSJA,UTWORZYL,UTWORZONO,ZMIENIAL,ZMIENIANO,"), true, false, false,
+                   false);
         m_obslugaPakietow = false;
         CenyFirmoweZapisz();
     }
@@ -757,9 +784,11 @@ void TdmCennikiSprzedazy::NowaWersjaCenFirmowych(int AUmowa, int AWersja) {
 QString TdmCennikiSprzedazy::SlownikPakietowUmowy(int AUmowa, int AWersja) const {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT Ident, Nazwa FROM PakietyUmowy WHERE Umowa = :u AND Wersja = :w ORDER BY Nazwa")},
-                    {AUmowa, AWersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral(
+            "SELECT Ident, Nazwa FROM PakietyUmowy WHERE Umowa = :u AND Wersja = :w ORDER BY Nazwa")},
+        {AUmowa, AWersja});
     QStringList lines;
     for (query->First(); !query->Eof(); query->Next())
         lines << query->FieldByName(QStringLiteral("IDENT")).AsString().trimmed() + u'=' +
@@ -772,7 +801,8 @@ void TdmCennikiSprzedazy::PakietyPacjentowOtworz(int APacjent) {
     if (APacjent <= 0)
         return;
     m_pakiety->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PakietyPacjentow WHERE Pacjent = :p ORDER BY Firma, Pakiet")}, {APacjent});
+        {QStringLiteral("SELECT * FROM PakietyPacjentow WHERE Pacjent = :p ORDER BY Firma, Pakiet")},
+        {APacjent});
 }
 
 void TdmCennikiSprzedazy::PakietPrzedZapisem() {
@@ -783,9 +813,10 @@ void TdmCennikiSprzedazy::PakietPrzedZapisem() {
         throw EKvnError(QStringLiteral("Brak daty początku"));
     const QVariant od = Dzien(Pole(d, "DATA_OD"));
     const QVariant doDnia = Dzien(Pole(d, "DATA_DO"));
-    QStringList sql = {QStringLiteral("SELECT 1 FROM PakietyPacjentow"),
-                       QStringLiteral("WHERE Pacjent = :p AND Firma = :f AND Pakiet = :k AND CAST(Data_od AS DATE) <> :s"),
-                       QStringLiteral("AND (Data_do IS NULL OR Data_do >= :od)")};
+    QStringList sql = {
+        QStringLiteral("SELECT 1 FROM PakietyPacjentow"),
+        QStringLiteral("WHERE Pacjent = :p AND Firma = :f AND Pakiet = :k AND CAST(Data_od AS DATE) <> :s"),
+        QStringLiteral("AND (Data_do IS NULL OR Data_do >= :od)")};
     QVariantList params = {Liczba(d, "PACJENT"), Liczba(d, "FIRMA"), Tekst(d, "PAKIET"), m_dataPakietu, od};
     if (!doDnia.isNull()) {
         sql << QStringLiteral("AND Data_od <= :do");
@@ -812,7 +843,8 @@ void TdmCennikiSprzedazy::PakietyUsun() {
 void TdmCennikiSprzedazy::GrupyProwizyjneOtworz(const QString& ATyp) {
     m_grupy->Close();
     m_typGrupyProwizyjnej = ATyp;
-    m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Typ = :t ORDER BY Nazwa")}, {ATyp});
+    m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Typ = :t ORDER BY Nazwa")},
+                          {ATyp});
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
@@ -853,15 +885,17 @@ void TdmCennikiSprzedazy::GrupyProwizyjneUsun() {
 QString TdmCennikiSprzedazy::DolaczDoGrupy(int AOsoba) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT O.Nazwisko, O.Imie, O.GrupaProwizyjna, G.Nazwa FROM Osoby O"),
-                             QStringLiteral("LEFT JOIN GrupyProwizyjne G ON G.Klucz = O.GrupaProwizyjna"),
-                             QStringLiteral("WHERE O.Klucz = :o")},
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT O.Nazwisko, O.Imie, O.GrupaProwizyjna, G.Nazwa FROM Osoby O"),
+                     QStringLiteral("LEFT JOIN GrupyProwizyjne G ON G.Klucz = O.GrupaProwizyjna"),
+                     QStringLiteral("WHERE O.Klucz = :o")},
                     {AOsoba});
     if (query->IsEmpty())
         throw EKvnError(QStringLiteral("Brak osoby"));
     if (query->FieldByName(QStringLiteral("GRUPAPROWIZYJNA")).AsInteger() > 0)
-        throw EKvnError(QStringLiteral("Osoba jest już podłączona do grupy : ") +
-                        TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false));
+        throw EKvnError(
+            QStringLiteral("Osoba jest już podłączona do grupy : ") +
+            TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false));
     const QString nazwa =
         TranslatePolish(query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
                             query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed(),
@@ -922,7 +956,8 @@ void TdmCennikiSprzedazy::ProwizjaPrzedZapisem() {
         throw EKvnError(QStringLiteral("Data końca wcześniejsza od początku"));
     if (!koniec.IsNull() && !koniec.AsDateTime().date().isValid())
         koniec.Clear();
-    Pole(d, "SADNI").SetAsString(Tekst(d, "DNITYGODNIA").isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
+    Pole(d, "SADNI")
+        .SetAsString(Tekst(d, "DNITYGODNIA").isEmpty() ? QStringLiteral("2") : QStringLiteral("1"));
     Pole(d, "DLAZAKLADU").SetAsString(Liczba(d, "ZAKLAD") < 1 ? QStringLiteral("2") : QStringLiteral("1"));
     QStringList sql = {QStringLiteral("SELECT 1 FROM Prowizje"),
                        QStringLiteral("WHERE Grupa = :g AND Dotyczy = :t AND Klucz <> :k")};
@@ -938,9 +973,10 @@ void TdmCennikiSprzedazy::ProwizjaPrzedZapisem() {
         params << Dzien(koniec);
     }
     if (Jest(sql, params) &&
-        !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Okres wazności opisu prowizji pokrywa się z innym opisem,"),
-                        QStringLiteral("co może spowodować niejednoznaczność i błędy w rozliczeniach"), QString(),
-                        QStringLiteral("Czy kontynuować zapis ?")}))
+        !QuestionLines({QStringLiteral("UWAGA"),
+                        QStringLiteral("Okres wazności opisu prowizji pokrywa się z innym opisem,"),
+                        QStringLiteral("co może spowodować niejednoznaczność i błędy w rozliczeniach"),
+                        QString(), QStringLiteral("Czy kontynuować zapis ?")}))
         throw EKvnAbort();
 }
 
@@ -978,7 +1014,8 @@ void TdmCennikiSprzedazy::PozycjeProwizjiDolacz(int ACennik, int ACenaSprzedazy,
         return;
     const int prowizja = Liczba(*m_prowizje, "KLUCZ");
     if (!m_pozycje->Active())
-        m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozycjeProwizji WHERE Prowizja = :p")}, {prowizja});
+        m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozycjeProwizji WHERE Prowizja = :p")},
+                                {prowizja});
     m_wstawianiePozycji = true;
     try {
         m_pozycje->Append();

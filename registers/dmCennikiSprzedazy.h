@@ -75,7 +75,8 @@ public:
     double MarzaCeny(const QString& ARodzajCeny) const;
 
     // --- Firm prices and patients' packages ---
-    void WykazCenFirmowychOtworz(int AFirma, const QString& APakiet, const QDate& AData_od, const QDate& AData_do);
+    void WykazCenFirmowychOtworz(int AFirma, const QString& APakiet, const QDate& AData_od,
+                                 const QDate& AData_do);
     void WykazCenFirmowychOtworz(int AUmowa, int AWersja, const QString& APakiety);
     void WykazCenFirmowychWyczysc();
     void PodlaczCeneFirmowa();

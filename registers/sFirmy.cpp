@@ -58,12 +58,12 @@ TskFirmy::TskFirmy(QWidget* parent)
     dodaj(QStringLiteral("Grupa"), cbGrupa);
 
     eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->RegisterOpenDataObject(QStringLiteral("Rodzaj"), QStringLiteral("OpisRodzaju"),
+    cbRodzaj->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("Rodzaj"),
                                      m_openDataObject.get());
     ePozostale->RegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->RegisterOpenDataObject(QStringLiteral("Grupa"), QStringLiteral("OpisGrupy"),
+    cbGrupa->RegisterOpenDataObject(QStringLiteral("OpisGrupy"), QStringLiteral("Grupa"),
                                     m_openDataObject.get());
-    cbAktywna->RegisterOpenDataObject(QStringLiteral("Aktywna"), QStringLiteral("OpisAktywnosci"),
+    cbAktywna->RegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), QStringLiteral("Aktywna"),
                                       m_openDataObject.get());
     cbAktywna->SetValue(QStringLiteral("T"));
 
@@ -79,10 +79,10 @@ TskFirmy::TskFirmy(QWidget* parent)
 
 TskFirmy::~TskFirmy() {
     eNazwa->UnRegisterOpenDataObject(QStringLiteral("Nazwa"), m_openDataObject.get());
-    cbRodzaj->UnRegisterOpenDataObject(QStringLiteral("Rodzaj"), m_openDataObject.get());
+    cbRodzaj->UnRegisterOpenDataObject(QStringLiteral("OpisRodzaju"), m_openDataObject.get());
     ePozostale->UnRegisterOpenDataObject(QStringLiteral("Pozostale"), m_openDataObject.get());
-    cbGrupa->UnRegisterOpenDataObject(QStringLiteral("Grupa"), m_openDataObject.get());
-    cbAktywna->UnRegisterOpenDataObject(QStringLiteral("Aktywna"), m_openDataObject.get());
+    cbGrupa->UnRegisterOpenDataObject(QStringLiteral("OpisGrupy"), m_openDataObject.get());
+    cbAktywna->UnRegisterOpenDataObject(QStringLiteral("OpisAktywnosci"), m_openDataObject.get());
 }
 
 void TskFirmy::Install() {

@@ -42,9 +42,10 @@ protected:
         return klucz;
     }
     void Umowa(int klucz, int wersja, int firma, const char* od, const char* doDnia) {
-        Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DATA_KON) VALUES (:k, :w, :f, :o, :d)",
-                  {klucz, wersja, firma, QDate::fromString(QString::fromLatin1(od), Qt::ISODate),
-                   doDnia ? QVariant(QDate::fromString(QString::fromLatin1(doDnia), Qt::ISODate)) : QVariant()});
+        Db().Exec(
+            "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DATA_KON) VALUES (:k, :w, :f, :o, :d)",
+            {klucz, wersja, firma, QDate::fromString(QString::fromLatin1(od), Qt::ISODate),
+             doDnia ? QVariant(QDate::fromString(QString::fromLatin1(doDnia), Qt::ISODate)) : QVariant()});
     }
     void CenaFirmowa(int umowa, int wersja, int pozycja, double cena, const char* pakiet = " ") {
         Db().Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, PAKIETY) "
@@ -61,8 +62,10 @@ TEST_F(CennikiTest, TheCurrentPriceFollowsFirmProcedurePromotionAndMargin) {
     const int proceduralna = Pozycja(0, "D", "R", 0);
     const int wlasnaCena = Pozycja(0, "D", "R", 30);
     Db().Exec("INSERT INTO Procedury (KLUCZ, CENA) VALUES (70001, 50)");
-    Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70001, 'R')", {proceduralna});
-    Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70001, 'R')", {wlasnaCena});
+    Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70001, 'R')",
+              {proceduralna});
+    Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70001, 'R')",
+              {wlasnaCena});
     constexpr int firma = 901;
     Umowa(9001, 1, firma, "2025-01-01", nullptr);
     CenaFirmowa(9001, 1, lista, 20);
@@ -99,7 +102,8 @@ TEST_F(CennikiTest, TheCurrentPriceFollowsFirmProcedurePromotionAndMargin) {
         dm.CenyOtworz(o);
         ASSERT_EQ(dm.CenySprzedazy()->RecordCount(), 1);
         EXPECT_NEAR(dm.CenySprzedazy()->FieldByName(QStringLiteral("BiezacaCena")).AsFloat(), p.cena, 1e-9);
-        EXPECT_EQ(dm.CenySprzedazy()->FieldByName(QStringLiteral("Firmowe")).AsString(), QString::fromLatin1(p.firmowe));
+        EXPECT_EQ(dm.CenySprzedazy()->FieldByName(QStringLiteral("Firmowe")).AsString(),
+                  QString::fromLatin1(p.firmowe));
     }
     TKvnOpenDataObject bezWarunkow;
     dm.CenyOtworz(bezWarunkow);
@@ -114,9 +118,13 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
         return Blad([&] {
             dm.CenyFirmoweAppend(umowa, 1, pozycja);
             if (pakiet)
-                dm.CenyFirmowe()->FieldByName(QStringLiteral("PAKIET")).SetAsString(QString::fromLatin1(pakiet));
+                dm.CenyFirmowe()
+                    ->FieldByName(QStringLiteral("PAKIET"))
+                    .SetAsString(QString::fromLatin1(pakiet));
             if (pakiety)
-                dm.CenyFirmowe()->FieldByName(QStringLiteral("PAKIETY")).SetAsString(QString::fromLatin1(pakiety));
+                dm.CenyFirmowe()
+                    ->FieldByName(QStringLiteral("PAKIETY"))
+                    .SetAsString(QString::fromLatin1(pakiety));
             dm.CenyFirmowe()->FieldByName(QStringLiteral("CENA")).SetAsFloat(15);
             try {
                 dm.CenyFirmoweZapisz();
@@ -133,11 +141,9 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
         const char* pakiety;
         QString blad;
     } przypadki[] = {
-        {9002, "A", nullptr, {}},
-        {9002, nullptr, "|B|;|C|", {}},
-        {9002, "B", nullptr, juz},
-        {9002, "A", nullptr, juz},
-        {9002, nullptr, "|D|", juz}, // two lists collide through their blank PAKIET
+        {9002, "A", nullptr, {}},  {9002, nullptr, "|B|;|C|", {}}, {9002, "B", nullptr, juz},
+        {9002, "A", nullptr, juz}, {9002, nullptr, "|D|", juz}, // two lists collide through their blank
+                                                                // PAKIET
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(dodaj(p.umowa, p.pakiet, p.pakiety), p.blad) << (p.pakiet ? p.pakiet : p.pakiety);
@@ -147,7 +153,8 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
 
     // Another contract of the same firm whose period overlaps holds the same item.
     Umowa(9003, 1, 902, "2025-06-01", nullptr);
-    EXPECT_EQ(dodaj(9003, "E", nullptr), QStringLiteral("Pozycja cennika występuje w innej umowie dla tej samej firmy"));
+    EXPECT_EQ(dodaj(9003, "E", nullptr),
+              QStringLiteral("Pozycja cennika występuje w innej umowie dla tej samej firmy"));
     Umowa(9004, 1, 902, "2026-01-01", nullptr);
     EXPECT_EQ(dodaj(9004, "E", nullptr), QString());
 }
@@ -166,7 +173,8 @@ TEST_F(CennikiTest, PatientPackagesMayNotOverlap) {
                 .SetAsDateTime(QDateTime(QDate::fromString(QString::fromLatin1(od), Qt::ISODate), QTime()));
             if (doDnia)
                 d.FieldByName(QStringLiteral("DATA_DO"))
-                    .SetAsDateTime(QDateTime(QDate::fromString(QString::fromLatin1(doDnia), Qt::ISODate), QTime()));
+                    .SetAsDateTime(
+                        QDateTime(QDate::fromString(QString::fromLatin1(doDnia), Qt::ISODate), QTime()));
             try {
                 dm.PakietyZapisz();
             } catch (...) {
@@ -183,9 +191,12 @@ TEST_F(CennikiTest, PatientPackagesMayNotOverlap) {
     EXPECT_EQ(dodaj("2030-01-01", "2030-02-01"), juz);
     // Editing a row's own start compares it with the others only.
     dm.PakietyPacjentowOtworz(777);
-    ASSERT_TRUE(dm.PakietyPacjentow()->Locate(QStringLiteral("DATA_OD"), QDateTime(QDate(2024, 7, 1), QTime())));
+    ASSERT_TRUE(
+        dm.PakietyPacjentow()->Locate(QStringLiteral("DATA_OD"), QDateTime(QDate(2024, 7, 1), QTime())));
     dm.PakietyPacjentow()->Edit();
-    dm.PakietyPacjentow()->FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(QDateTime(QDate(2024, 8, 1), QTime()));
+    dm.PakietyPacjentow()
+        ->FieldByName(QStringLiteral("DATA_OD"))
+        .SetAsDateTime(QDateTime(QDate(2024, 8, 1), QTime()));
     EXPECT_EQ(Blad([&] { dm.PakietyZapisz(); }), QString());
     EXPECT_EQ(dm.PakietyPacjentow()->FieldByName(QStringLiteral("OpisStatusu")).AsString(),
               QStringLiteral("Koniec umowy"));
@@ -198,7 +209,9 @@ TEST_F(CennikiTest, ListIdentifiersAreUniquePerEntity) {
             dm.Podmiot = podmiot;
             dm.CennikiOtworz(podmiot);
             dm.CennikiAppend();
-            dm.CennikiSprzedazy()->FieldByName(QStringLiteral("IDENT")).SetAsString(QString::fromLatin1(ident));
+            dm.CennikiSprzedazy()
+                ->FieldByName(QStringLiteral("IDENT"))
+                .SetAsString(QString::fromLatin1(ident));
             dm.CennikiSprzedazy()->FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Cennik"));
             try {
                 dm.CennikiZapisz();
@@ -208,7 +221,8 @@ TEST_F(CennikiTest, ListIdentifiersAreUniquePerEntity) {
             }
         });
     };
-    Db().Exec("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA, PODMIOT_FINANSOWY) VALUES (60001, 'O', 'NUL', "
+    Db().Exec("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA, PODMIOT_FINANSOWY) VALUES (60001, "
+              "'O', 'NUL', "
               "'Bez podmiotu', NULL)");
     EXPECT_EQ(dodaj(0, "NUL"), QStringLiteral("Istnieje już podany identyfikator"));
     EXPECT_EQ(dodaj(5, "NUL"), QString());

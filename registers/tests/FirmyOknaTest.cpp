@@ -1,4 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "registers/dmFirmy.h"
@@ -64,6 +66,12 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     ASSERT_TRUE(form->SkFirmy);
     TskFirmy& szukaj = *form->SkFirmy;
     EXPECT_EQ(szukaj.windowTitle(), QStringLiteral("Wybór firmy"));
+    szukaj.cbRodzaj->SetValue(QStringLiteral("NIP"));
+    EXPECT_EQ(szukaj.OpenDataObject()->FindField(QStringLiteral("Rodzaj"))->AsString(),
+              QStringLiteral("NIP"));
+    szukaj.cbRodzaj->SetValue(QStringLiteral("IDENT"));
+    EXPECT_EQ(szukaj.OpenDataObject()->FindField(QStringLiteral("Rodzaj"))->AsString(),
+              QStringLiteral("IDENT"));
     szukaj.cbRodzaj->SetValue(QStringLiteral("NIP"));
     szukaj.ePozostale->setText(QStringLiteral("8880001111"));
     szukaj.ePozostale->SendToDataOpenObject();
