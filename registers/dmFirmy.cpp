@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnNumerator.h"
@@ -19,11 +20,16 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/net/SoapClient.h"
 #include "registers/KolumnyTabeli.h"
 #include "registers/RejestrDane.h"
+#include "registers/UslugiFirm.h"
 #include "registers/dFirmyUnit.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStatusBar>
 
 namespace {
@@ -94,7 +100,7 @@ const QStringList TdmFirmy::kStrukturaUstawien = {
     QStringLiteral("P1_lokal;C;10;P1;P1_lokal"),
 };
 
-TdmFirmy::TdmFirmy(QObject* owner) : QObject(owner) {
+TdmFirmy::TdmFirmy(QObject* owner) : QObject(owner), m_rpDane(std::make_unique<TKvnParamList>()) {
     UtworzFirmy();
 }
 
@@ -684,4 +690,206 @@ void TdmFirmy::FirmyDoHistorii(QStatusBar* vStatusBar) {
         throw;
     }
     koniec();
+}
+
+// --- VAT status and White List -------------------------------------------------------------------
+
+namespace {
+
+const QString kSciezkaVat = QStringLiteral("uslugiBiznesowe/uslugiDomenowe/AP/WeryfikacjaVAT/2018/03/01");
+
+QString PrzestrzenVat() {
+    QString root = UslugiFirm::Ustawienie(QStringLiteral("VAT_NAMESPACE"));
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return root + kSciezkaVat;
+}
+
+QString Czlon(const QJsonObject& o, const char* name) {
+    const QJsonValue v = o.value(QLatin1String(name));
+    return v.isString() ? v.toString() : QString();
+}
+
+} // namespace
+
+QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien) {
+    const QString nip = BezKresekISpacji(ANip);
+    if (nip.isEmpty())
+        throw EKvnError(QStringLiteral("Nie podano NIP"));
+    try {
+        const QString ns = PrzestrzenVat();
+        const QString operacja = naDzien ? QStringLiteral("SprawdzNIPNaDzien") : QStringLiteral("SprawdzNIP");
+        SoapEnvelope koperta;
+        koperta.DeclareNamespace(QStringLiteral("ns"), ns);
+        if (naDzien) {
+            XmlNode element = koperta.Body().AddElement(QStringLiteral("ns:SprawdzNIPNaDzien"), ns);
+            element.AddElement(QStringLiteral("ns:NIP"), ns).SetText(nip);
+            element.AddElement(QStringLiteral("ns:Data"), ns).SetText(AData.toString(Qt::ISODate));
+        } else {
+            koperta.Body().AddElement(QStringLiteral("ns:NIP"), ns).SetText(nip);
+        }
+        SoapClient klient(UslugiFirm::Ustawienie(QStringLiteral("VAT_ADRES")));
+        UslugiFirm::Zaufaj(klient.Http());
+        klient.Http().SetTimeout(LimitCzasuMs);
+        bool udane = false;
+        KvnOutsideCall::Run(QStringLiteral("Sprawdzanie statusu VAT"), [&] {
+            udane = klient.Call(ns + QStringLiteral("/WeryfikacjaVAT/") + operacja, koperta);
+        });
+        if (!udane)
+            throw EKvnError(klient.LastError());
+        const XmlNode wynik = klient.Response().Body().FindDescendant(QStringLiteral("WynikOperacji"));
+        const QString komunikat =
+            wynik ? wynik.FindChild(QStringLiteral("Komunikat")).Text().trimmed() : QString();
+        ZapiszTestVat(naDzien ? AData : QDate::currentDate(), komunikat);
+        return naDzien ? QStringLiteral("Na dzień ") + AData.toString(QStringLiteral("dd-MM-yyyy")) +
+                             QStringLiteral(" : ") + komunikat
+                       : komunikat;
+    } catch (const EKvnError& e) {
+        return QStringLiteral("Błąd wywołania : ") + e.Message();
+    } catch (const std::exception& e) {
+        return QStringLiteral("Błąd wywołania : ") + QString::fromUtf8(e.what());
+    }
+}
+
+QString TdmFirmy::SprawdzenieNIPNaDzis(const QString& ANip) {
+    return WynikVat(ANip, QDate::currentDate(), false);
+}
+
+QString TdmFirmy::SprawdzenieNIPNaDzien(const QString& ANip, const QDate& AData) {
+    return WynikVat(ANip, AData, true);
+}
+
+void TdmFirmy::ZapiszTestVat(const QDate& AStanNa, const QString& AOdpowiedz) {
+    WTransakcji(this, [&] {
+        Wykonaj(
+            {QStringLiteral("INSERT INTO Testy_vat (Firma, Kiedy, Stan_na, Odpowiedz)"),
+             QStringLiteral("VALUES (:f, :k, :s, :o)")},
+            {m_klucz, QDateTime::currentDateTime(), AStanNa, TranslatePolish(AOdpowiedz.left(200), true)});
+    });
+}
+
+void TdmFirmy::ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& AOdpowiedz,
+                               const QString& ATyp, const QString& AId, const QString& ADane) {
+    WTransakcji(this, [&] {
+        Wykonaj({QStringLiteral("INSERT INTO Testy_vat (Firma, Kiedy, Stan_na, Odpowiedz, Typ, Id, Dane)"),
+                 QStringLiteral("VALUES (:f, :k, :s, :o, :t, :i, :d)")},
+                {AKlucz, QDateTime::currentDateTime(), AStanNa, TranslatePolish(AOdpowiedz.left(200), true),
+                 ATyp, AId.left(30), TranslatePolish(ADane, true)});
+    });
+}
+
+bool TdmFirmy::RP_Get(const QString& AUrl) {
+    RP_ResponseText.clear();
+    RP_ResponseCode = 0;
+    RP_Error.clear();
+    const QString adres = UslugiFirm::Ustawienie(QStringLiteral("BIALALISTA_ADRES")) + AUrl;
+    HttpClient klient;
+    UslugiFirm::Zaufaj(klient);
+    klient.SetTimeout(LimitCzasuMs);
+    bool udane = false;
+    KvnOutsideCall::Run(QStringLiteral("Biała lista podatników VAT"), [&] {
+        udane = klient.Get(adres, {{"Accept", "application/json"}});
+    });
+    const HttpResponse& odpowiedz = klient.Response();
+    RP_ResponseCode = int(odpowiedz.StatusCode);
+    const bool dobryStatus = odpowiedz.StatusCode >= 200 && odpowiedz.StatusCode < 300;
+    if (udane && dobryStatus) {
+        RP_ResponseText = QString::fromUtf8(odpowiedz.Body);
+        return true;
+    }
+    if (RP_ResponseText.isEmpty())
+        RP_ResponseText = QString::fromUtf8(odpowiedz.Body);
+    const QString powod = !udane
+                              ? klient.LastError()
+                              : QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(odpowiedz.StatusCode);
+    RP_Error = QStringLiteral("RP_Get(") + adres + QStringLiteral("): ") + powod;
+    return false;
+}
+
+QString TdmFirmy::RP_NIP(int AKlucz, const QString& ANIP, const QDate& AData) {
+    if (!RP_Get(QStringLiteral("api/search/nip/") + BezKresekISpacji(ANIP) + QStringLiteral("?date=") +
+                AData.toString(QStringLiteral("yyyy-MM-dd"))))
+        throw EKvnError(RP_Error);
+    const QString wynik = RP_ResponseText;
+    RP_UtworzDane(wynik);
+    ZapiszTestKonta(AKlucz, AData, QStringLiteral("Pobranie kont bankowych"), QStringLiteral("K"), RP_ID,
+                    wynik);
+    return wynik;
+}
+
+QString TdmFirmy::RP_NIPKonto(int AKlucz, const QString& ANIP, const QString& AKonto, const QDate& AData) {
+    if (!RP_Get(QStringLiteral("api/check/nip/") + BezKresekISpacji(ANIP) + QStringLiteral("/bank-account/") +
+                TylkoCyfry(AKonto) + QStringLiteral("?date=") + AData.toString(QStringLiteral("yyyy-MM-dd"))))
+        throw EKvnError(RP_Error);
+    const QString wynik = RP_ResponseText;
+    RP_UtworzDane(wynik);
+    ZapiszTestKonta(AKlucz, AData, QStringLiteral("Sprawdzenie konta bankowego : ") + AKonto,
+                    QStringLiteral("S"), RP_ID, wynik);
+    return wynik;
+}
+
+bool TdmFirmy::RP_UtworzDane(const QString& AData) {
+    RP_ID.clear();
+    m_rpDane->SetParamText(QString());
+    if (AData.trimmed().isEmpty())
+        return false;
+    try {
+        QJsonParseError blad;
+        const QJsonDocument dokument = QJsonDocument::fromJson(AData.toUtf8(), &blad);
+        if (!dokument.isObject())
+            throw EKvnError(QStringLiteral("Niepoprawna odpowiedź serwera : ") + blad.errorString());
+        const QJsonObject o = dokument.object();
+        // The interface names its error in an object of its own; its code and message are read
+        // there, and at the top level when the object leaves them out.
+        const QJsonValue wyjatek = o.value(QStringLiteral("exception"));
+        if (wyjatek.isObject()) {
+            const QJsonObject w = wyjatek.toObject();
+            const QString kod = Czlon(w, "code").isEmpty() ? Czlon(o, "code") : Czlon(w, "code");
+            const QString komunikat =
+                Czlon(w, "message").isEmpty() ? Czlon(o, "message") : Czlon(w, "message");
+            if (!kod.isEmpty() || !komunikat.isEmpty())
+                throw EKvnError(kod + QStringLiteral(" : ") + komunikat);
+        }
+        const QString ogolne = QStringLiteral("Ogolne");
+        QString requestId = Czlon(o, "requestId");
+        QString przypisane = Czlon(o, "accountAssigned");
+        const QJsonValue result = o.value(QStringLiteral("result"));
+        if (result.isObject()) {
+            const QJsonObject r = result.toObject();
+            if (requestId.isEmpty())
+                requestId = Czlon(r, "requestId");
+            if (przypisane.isEmpty())
+                przypisane = Czlon(r, "accountAssigned");
+            const QJsonValue subject = r.value(QStringLiteral("subject"));
+            if (subject.isObject()) {
+                const QJsonObject s = subject.toObject();
+                m_rpDane->WriteAsString(ogolne, QStringLiteral("nazwa"), Czlon(s, "name"));
+                for (const char* k : {"nip", "regon", "krs", "statusVat"})
+                    m_rpDane->WriteAsString(ogolne, QString::fromLatin1(k), Czlon(s, k));
+                QStringList osoby;
+                for (const QJsonValue& v : s.value(QStringLiteral("representatives")).toArray()) {
+                    const QJsonObject p = v.toObject();
+                    QString linia = Czlon(p, "firstName") + u' ' + Czlon(p, "lastName");
+                    if (!Czlon(p, "pesel").isEmpty())
+                        linia += QStringLiteral(", pesel : ") + Czlon(p, "pesel");
+                    osoby << linia;
+                }
+                m_rpDane->WriteAsMemo(QStringLiteral("Reprezentanci"), osoby.join(QStringLiteral("\r\n")));
+                QStringList konta;
+                for (const QJsonValue& v : s.value(QStringLiteral("accountNumbers")).toArray())
+                    if (v.isString() && !v.toString().isEmpty())
+                        konta << v.toString();
+                m_rpDane->WriteAsMemo(QStringLiteral("Konta"), konta.join(QStringLiteral("\r\n")));
+            } else {
+                m_rpDane->WriteAsString(ogolne, QStringLiteral("nazwa"), QStringLiteral("BRAK DANYCH"));
+            }
+        }
+        m_rpDane->WriteAsString(ogolne, QStringLiteral("requestId"), requestId);
+        m_rpDane->WriteAsString(ogolne, QStringLiteral("accountAssigned"), przypisane);
+        RP_ID = requestId;
+        return true;
+    } catch (...) {
+        m_rpDane->SetParamText(QString());
+        throw;
+    }
 }

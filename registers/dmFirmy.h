@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class KvnDataSource;
 class QStatusBar;
@@ -10,6 +11,7 @@ class TKvnClientDataSet;
 class TKvnMemoFileDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TKvnParamList;
 enum class KvnDataSetState;
 
 // The firm register: one firm of FIRMY (or a list after a search) in Firmy, its settings memo
@@ -73,7 +75,33 @@ public:
     // null).
     void FirmyDoHistorii(QStatusBar* vStatusBar);
 
+    // --- VAT status and White List ---
+    // The VAT status today / on the day; errors come back as "Błąd wywołania : " + the reason.
+    // A good answer is recorded in TESTY_VAT with the current firm.
+    QString SprawdzenieNIPNaDzis(const QString& ANip);
+    QString SprawdzenieNIPNaDzien(const QString& ANip, const QDate& AData);
+    // One GET of the White List interface.
+    bool RP_Get(const QString& AUrl);
+    // The taxpayer's data and accounts on the day; the answer, recorded. Errors raise.
+    QString RP_NIP(int AKlucz, const QString& ANIP, const QDate& AData);
+    // Whether the account is assigned to the NIP on the day; the answer, recorded. Errors raise.
+    QString RP_NIPKonto(int AKlucz, const QString& ANIP, const QString& AKonto, const QDate& AData);
+    // Parses an answer into RP_Dane and RP_ID; an error answer raises "code : message".
+    bool RP_UtworzDane(const QString& AData);
+
+    QString RP_ResponseText;
+    int RP_ResponseCode = 0;
+    QString RP_Error;
+    QString RP_ID;
+    TKvnParamList& RP_Dane() const { return *m_rpDane; }
+    // How long one call of the services may take.
+    int LimitCzasuMs = 30000;
+
 private:
+    QString WynikVat(const QString& ANip, const QDate& AData, bool naDzien);
+    void ZapiszTestVat(const QDate& AStanNa, const QString& AOdpowiedz);
+    void ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& AOdpowiedz, const QString& ATyp,
+                         const QString& AId, const QString& ADane);
     void UtworzFirmy();
     void PrzedZapisem();
     void PrzedUsunieciem();
@@ -91,4 +119,5 @@ private:
     int m_klucz = 0;
     int m_stanPrzedZapisem = 0;
     bool m_zmianaCentrali = false;
+    std::unique_ptr<TKvnParamList> m_rpDane;
 };

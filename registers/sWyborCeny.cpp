@@ -74,8 +74,8 @@ TSkWyborCeny::TSkWyborCeny(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"IDENT", "Ident"},       {"NAZWA", "Nazwa ceny"},    {"OpisVat", "Stawka"},
-                   {"CENA", "Z cennika"},    {"BiezacaCena", "Bieżąca"}, {"Firmowe", "Dla firmy"}};
+    } kolumny[] = {{"IDENT", "Ident"},    {"NAZWA", "Nazwa ceny"},    {"OpisVat", "Stawka"},
+                   {"CENA", "Z cennika"}, {"BiezacaCena", "Bieżąca"}, {"Firmowe", "Dla firmy"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
 }
@@ -185,7 +185,8 @@ void TSkWyborCeny::OpenData(bool ARefresh) {
     m_openDataObject->FieldByName(QStringLiteral("CSData"))
         ->SetAsDateTime(dlaFirmy && m_data.isValid() ? QDateTime(m_data, QTime()) : QDateTime());
     m_openDataObject->FieldByName(QStringLiteral("CSMarza"))->SetAsFloat(m_marza);
-    m_openDataObject->FieldByName(QStringLiteral("CSPakiet"))->SetAsString(Pakiety->Value().section(u'|', 0, 0));
+    m_openDataObject->FieldByName(QStringLiteral("CSPakiet"))
+        ->SetAsString(Pakiety->Value().section(u'|', 0, 0));
     m_dmCennikiSprzedazy->CenyOtworz(*m_openDataObject);
     m_zmiany = false;
 }
