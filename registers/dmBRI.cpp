@@ -28,7 +28,8 @@ TdmBRI::TdmBRI() : m_adres(Katalog(UslugiFirm::Ustawienie(QStringLiteral("BIR_AD
 TdmBRI::~TdmBRI() = default;
 
 QString TdmBRI::PrzestrzenUslugi() {
-    return Katalog(UslugiFirm::Ustawienie(QStringLiteral("BIR_NAMESPACE"))) + QStringLiteral("BIR/PUBL/2014/07");
+    return Katalog(UslugiFirm::Ustawienie(QStringLiteral("BIR_NAMESPACE"))) +
+           QStringLiteral("BIR/PUBL/2014/07");
 }
 
 QString TdmBRI::PrzestrzenDanych() {
@@ -40,14 +41,19 @@ std::unique_ptr<SoapEnvelope> TdmBRI::Zapytanie(const QString& operacja) const {
     SoapEnvelope& koperta = *wynik;
     const QString ns = PrzestrzenUslugi();
     koperta.DeclareNamespace(QStringLiteral("ns"), ns);
-    const bool dane = operacja == QLatin1String("DaneSzukaj") || operacja == QLatin1String("DanePobierzPelnyRaport");
+    const bool dane =
+        operacja == QLatin1String("DaneSzukaj") || operacja == QLatin1String("DanePobierzPelnyRaport");
     if (dane)
         koperta.DeclareNamespace(QStringLiteral("dat"), PrzestrzenDanych());
     XmlNode naglowek = koperta.Header();
     naglowek.DeclareNamespace(QStringLiteral("wsa"), kAdresowanie);
     const QString akcja = ns + QStringLiteral("/IUslugaBIRzewnPubl/") + operacja;
-    const auto dodajAkcje = [&] { naglowek.AddElement(QStringLiteral("wsa:Action"), kAdresowanie).SetText(akcja); };
-    const auto dodajAdres = [&] { naglowek.AddElement(QStringLiteral("wsa:To"), kAdresowanie).SetText(m_adres); };
+    const auto dodajAkcje = [&] {
+        naglowek.AddElement(QStringLiteral("wsa:Action"), kAdresowanie).SetText(akcja);
+    };
+    const auto dodajAdres = [&] {
+        naglowek.AddElement(QStringLiteral("wsa:To"), kAdresowanie).SetText(m_adres);
+    };
     if (operacja == QLatin1String("Zaloguj")) {
         dodajAkcje();
         dodajAdres();
@@ -65,7 +71,8 @@ std::unique_ptr<SoapEnvelope> TdmBRI::Zapytanie(const QString& operacja) const {
             .SetText(m_nip);
     } else if (operacja == QLatin1String("DanePobierzPelnyRaport")) {
         cialo.AddElement(QStringLiteral("ns:pRegon"), ns).SetText(m_regon);
-        cialo.AddElement(QStringLiteral("ns:pNazwaRaportu"), ns).SetText(QStringLiteral("PublDaneRaportPrawna"));
+        cialo.AddElement(QStringLiteral("ns:pNazwaRaportu"), ns)
+            .SetText(QStringLiteral("PublDaneRaportPrawna"));
     } else if (operacja == QLatin1String("Wyloguj")) {
         cialo.AddElement(QStringLiteral("ns:pIdentyfikatorSesji"), ns).SetText(m_sId);
     }

@@ -10,4 +10,11 @@ class TfrmFirmy : public TfrmFirmyTemplate {
 
 public:
     explicit TfrmFirmy(QWidget* parent = nullptr);
+
+    void KvnTestForm() override;
+
+    TKvnAction* actDaneRegon = nullptr;
+    TKvnAction* actPelnyRegon = nullptr;
+    TKvnAction* actStatusVat = nullptr;
+    TKvnAction* actStatusVatNaDzien = nullptr;
 };

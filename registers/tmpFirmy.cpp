@@ -7,14 +7,18 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/xml/XmlDocument.h"
 #include "portal/dmTeleClient.h"
 #include "registers/RejestrDane.h"
+#include "registers/dmBRI.h"
 #include "registers/dmFirmy.h"
 #include "registers/sFirmy.h"
+#include "registers/tXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dialogs/KvnGetDate.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -24,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +82,20 @@ void TfrmFirmyTemplate::BudujStrone() {
     DodajEdycje(f, QStringLiteral("Skrót nazwy"), QStringLiteral("SKROT"));
     DodajEdycje(f, QStringLiteral("Identyfikator"), QStringLiteral("IDENT"));
     DodajEdycje(f, QStringLiteral("Regon"), QStringLiteral("REGON"));
-    DodajEdycje(f, QStringLiteral("NIP"), QStringLiteral("NIP"));
+    auto* wierszNip = new QWidget(tsOpis);
+    auto* nip = new QHBoxLayout(wierszNip);
+    nip->setContentsMargins(0, 0, 0, 0);
+    auto* eNip = new TKvnDBEdit(wierszNip);
+    eNip->setObjectName(QStringLiteral("eNIP"));
+    eNip->SetDataField(QStringLiteral("NIP"));
+    m_edycje.insert(QStringLiteral("NIP"), eNip);
+    btnNip = new QToolButton(wierszNip);
+    btnNip->setText(QStringLiteral("..."));
+    btnNip->setPopupMode(QToolButton::InstantPopup);
+    btnNip->hide();
+    nip->addWidget(eNip, 1);
+    nip->addWidget(btnNip);
+    f->addRow(QStringLiteral("NIP"), wierszNip);
     m_wierszUeNip = new QWidget(tsOpis);
     auto* ue = new QHBoxLayout(m_wierszUeNip);
     ue->setContentsMargins(0, 0, 0, 0);
@@ -294,4 +312,118 @@ void TfrmFirmyTemplate::FirmaDoSerwera() {
         m_dmFirmy->FirmyZapisz();
     });
     ShowMsg(QStringLiteral("Firmę zarejestrowano na serwerze"));
+}
+
+// --- NIP checks and REGON ------------------------------------------------------------------------
+
+void TfrmFirmyTemplate::SprawdzenieNip() {
+    ShowMsg(
+        m_dmFirmy->SprawdzenieNIPNaDzis(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString()));
+}
+
+void TfrmFirmyTemplate::SprawdzenieNipNaDzien() {
+    const QDate dzien = AskForDate(QDate::currentDate(), QDate::currentDate());
+    if (!dzien.isValid())
+        throw EKvnAbort();
+    ShowMsg(m_dmFirmy->SprawdzenieNIPNaDzien(
+        m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), dzien));
+}
+
+void TfrmFirmyTemplate::PodatnikNIPKonto(const QDate& ADate, const QString& AKonto) {
+    m_dmFirmy->RP_NIPKonto(m_dmFirmy->KluczFirmy(),
+                           m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), AKonto, ADate);
+    const bool przypisane =
+        m_dmFirmy->RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("accountAssigned")) ==
+        QLatin1String("TAK");
+    ShowMsg(QStringLiteral("Konto bankowe ") + FormatujNumerKonta(AKonto) + QStringLiteral("\n\r") +
+            (przypisane ? QStringLiteral("JEST przypisane do firmy")
+                        : QStringLiteral("NIE JEST przypisane do firmy")));
+}
+
+void TfrmFirmyTemplate::PobierzDaneRegon() {
+    const QString tekst = DaneRegonWgNip(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString());
+    if (tekst.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("Brak danych"));
+        return;
+    }
+    if (PokazTekstXML(tekst, true, QStringLiteral("Uzupełnij dane firmy")) && ZaznaczenieCheckBoxa)
+        UzupelnijZRegonu(*m_dmFirmy->Firmy(), tekst, false);
+}
+
+void TfrmFirmyTemplate::PobierzDanePelnyRegon() {
+    const QString tekst =
+        PelneDaneRegonWgRegon(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("REGON")).AsString().trimmed());
+    if (tekst.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("Brak danych"));
+        return;
+    }
+    if (PokazTekstXML(tekst, true, QStringLiteral("Uzupełnij dane firmy")) && ZaznaczenieCheckBoxa)
+        UzupelnijZRegonu(*m_dmFirmy->Firmy(), tekst, true);
+}
+
+void TfrmFirmyTemplate::UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml, bool APelnyRaport) {
+    const XmlDocument dokument = XmlDocument::Parse(AXml.toUtf8());
+    const auto element = [&dokument](const QString& name) {
+        const XmlNode node =
+            dokument.Root().LocalName() == name ? dokument.Root() : dokument.Root().FindDescendant(name);
+        return node ? node.Text().trimmed() : QString();
+    };
+    // The first non-empty element of the list.
+    const auto pierwszy = [&element](const char* names) {
+        for (const QString& name : QString::fromLatin1(names).split(u',')) {
+            const QString value = element(name.trimmed());
+            if (!value.isEmpty())
+                return value;
+        }
+        return QString();
+    };
+    const auto kod = [](QString value) {
+        if (!value.isEmpty() && !value.contains(u'-') && value.size() > 2)
+            value.insert(2, u'-');
+        return value;
+    };
+    if (!Edytowany(AFirma))
+        AFirma.Edit();
+    const auto wypelnij = [&AFirma](const char* pole, const QString& value) {
+        KvnField& field = AFirma.FieldByName(QString::fromLatin1(pole));
+        const QString obecna = field.AsString().trimmed();
+        if ((!obecna.isEmpty() && obecna != QLatin1String("-")) || value.isEmpty())
+            return;
+        field.SetAsString(field.Size() > 0 ? value.left(field.Size()) : value);
+    };
+    if (!APelnyRaport) {
+        wypelnij("NAZWA", element(QStringLiteral("Nazwa")));
+        wypelnij("ADRWOJEWODZTWO", element(QStringLiteral("Wojewodztwo")));
+        wypelnij("ADRPOWIAT", element(QStringLiteral("Powiat")));
+        wypelnij("ADRGMINA", element(QStringLiteral("Gmina")));
+        wypelnij("ADRMIEJSCOWOSC", element(QStringLiteral("Miejscowosc")));
+        wypelnij("ADRKODPOCZTOWY", kod(element(QStringLiteral("KodPocztowy"))));
+        wypelnij("ADRULICA", element(QStringLiteral("Ulica")));
+        wypelnij("REGON14", element(QStringLiteral("Regon")));
+        wypelnij("REGON", element(QStringLiteral("Regon")));
+        return;
+    }
+    const auto adres = [&pierwszy](const char* suffix) {
+        const QString s = QString::fromLatin1(suffix);
+        return pierwszy(QStringLiteral("lokpraw_%1,praw_%1,fiz_%1,lokfiz_%1").arg(s).toLatin1().constData());
+    };
+    wypelnij("NIP", pierwszy("lokpraw_nip,praw_nip,fiz_nip"));
+    QString nazwa = pierwszy("lokpraw_nazwa,praw_nazwa,fiz_nazwa,lokfiz_nazwa");
+    if (nazwa.isEmpty())
+        nazwa = element(QStringLiteral("fiz_nazwisko")) + u' ' + element(QStringLiteral("fiz_imie1")) + u' ' +
+                element(QStringLiteral("fiz_imie2"));
+    wypelnij("NAZWA", nazwa.trimmed().isEmpty() ? QString() : nazwa);
+    wypelnij("ADRWOJEWODZTWO", adres("adSiedzWojewodztwo_Nazwa"));
+    wypelnij("ADRPOWIAT", adres("adSiedzPowiat_Nazwa"));
+    wypelnij("ADRGMINA", adres("adSiedzGmina_Nazwa"));
+    wypelnij("ADRPOCZTA", adres("adSiedzMiejscowoscPoczty_Nazwa"));
+    wypelnij("ADRMIEJSCOWOSC", adres("adSiedzMiejscowosc_Nazwa"));
+    wypelnij("ADRKODPOCZTOWY", kod(adres("adSiedzKodPocztowy")));
+    wypelnij("ADRULICA", adres("adSiedzUlica_Nazwa"));
+    wypelnij("ADRDOM", adres("adSiedzNumerNieruchomosci"));
+    wypelnij("ADRLOKAL", adres("adSiedzNumerLokalu"));
+    wypelnij("ADRTELEFON", pierwszy("praw_numerTelefonu,fiz_numerTelefonu,fizC_numerTelefonu"));
+    wypelnij("KORMAIL", pierwszy("praw_adresEmail,praw_adresEmail2,fiz_adresEmail"));
+    wypelnij("REGON14", pierwszy("lokpraw_regon14,praw_regon14,lokfiz_regon14"));
+    wypelnij("REGON", pierwszy("praw_regon14,fiz_regon9,lokfiz_regon9,lokfiz_regon14"));
 }

@@ -2,13 +2,16 @@
 
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPointer>
 
 class QFormLayout;
 class QTabWidget;
+class QToolButton;
 class TKvnAction;
 class TKvnDBAction;
+class KvnDataSet;
 class TKvnDBEdit;
 class TdmFirmy;
 class TskFirmy;
@@ -30,6 +33,16 @@ public:
     void KvnTestForm() override;
 
     TdmFirmy* dmFirmy() const { return m_dmFirmy; }
+
+    // The checks of the current firm's NIP and the REGON look-ups.
+    void SprawdzenieNip();
+    void SprawdzenieNipNaDzien();
+    void PodatnikNIPKonto(const QDate& ADate, const QString& AKonto);
+    void PobierzDaneRegon();
+    void PobierzDanePelnyRegon();
+    // Fills the empty (or "-") fields of the firm row from a REGON answer; the row is put into
+    // edit and not saved.
+    static void UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml, bool APelnyRaport);
     // The edit of a column on the firm page; nullptr when the page has none.
     TKvnDBEdit* Edycja(const QString& column) const { return m_edycje.value(column.toUpper()); }
 
@@ -49,6 +62,8 @@ protected:
     // An edit of the column with its caption in the layout of the firm page.
     TKvnDBEdit* DodajEdycje(QFormLayout* layout, const QString& caption, const QString& column);
     QFormLayout* UkladOpisu() const { return m_ukladOpisu; }
+    // The button beside the NIP; descendants give it a menu and show it.
+    QToolButton* btnNip = nullptr;
     QWidget* m_wierszUeNip = nullptr;
 
 private:

@@ -6,12 +6,15 @@
 #include "registers/dmFirmy.h"
 #include "registers/fFirmy.h"
 #include "registers/sFirmy.h"
+#include "registers/tXML.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
+
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,55 @@ TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {
     EXPECT_EQ(wskazana, KluczNowejFirmy);
     EXPECT_EQ(Db().Select("SELECT GRUPA FROM Firmy WHERE KLUCZ = :k", {KluczNowejFirmy}).toString(),
               QStringLiteral("K"));
+}
+
+TEST_F(FirmyOknaTest, RegonAnswersFillOnlyEmptyFields) {
+    TdmFirmy dm;
+    const struct {
+        const char* nazwa;
+        const char* xml;
+        bool pelny;
+        const char* nowaNazwa;
+        const char* kod;
+    } przypadki[] = {
+        {"-", "<root><dane><Nazwa>Nowa Sp.</Nazwa><KodPocztowy>31146</KodPocztowy></dane></root>", false,
+         "Nowa Sp.", "31-146"},
+        {"Stara", "<root><dane><Nazwa>Nowa Sp.</Nazwa><KodPocztowy>31-146</KodPocztowy></dane></root>", false,
+         "Stara", "31-146"},
+        {"",
+         "<root><dane><fiz_nazwisko>Kowal</fiz_nazwisko><fiz_imie1>Jan</fiz_imie1><fiz_imie2/>"
+         "<praw_adSiedzKodPocztowy>00950</praw_adSiedzKodPocztowy></dane></root>",
+         true, "Kowal Jan ", "00-950"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.xml);
+        dm.SetKluczFirmy(0);
+        Set(*dm.Firmy(), "NAZWA", QString::fromUtf8(p.nazwa));
+        TfrmFirmyTemplate::UzupelnijZRegonu(*dm.Firmy(), QString::fromUtf8(p.xml), p.pelny);
+        EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("NAZWA")).AsString(),
+                  QString::fromUtf8(p.nowaNazwa));
+        EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("ADRKODPOCZTOWY")).AsString(),
+                  QString::fromLatin1(p.kod));
+        dm.FirmyAnuluj();
+    }
+}
+
+TEST_F(FirmyOknaTest, TheViewersBoxReadsFalseUnlessClosedWithOk) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& okno = dynamic_cast<TtekstXML&>(window);
+        EXPECT_FALSE(okno.CheckBox->isHidden());
+        okno.CheckBox->setChecked(true);
+        return true;
+    });
+    EXPECT_TRUE(PokazTekstXML(QStringLiteral("<a/>"), true, QStringLiteral("Uzupełnij dane firmy")));
+    EXPECT_TRUE(ZaznaczenieCheckBoxa);
+    modal.Next([](QWidget& window) {
+        dynamic_cast<TtekstXML&>(window).CheckBox->setChecked(true);
+        return false;
+    });
+    EXPECT_FALSE(PokazTekstXML(QStringLiteral("<a/>"), true, QStringLiteral("Uzupełnij dane firmy")));
+    EXPECT_FALSE(ZaznaczenieCheckBoxa);
 }
 
 } // namespace

@@ -18,13 +18,16 @@ namespace {
 const char* kVatNs = "http://uslugi.test/uslugiBiznesowe/uslugiDomenowe/AP/WeryfikacjaVAT/2018/03/01";
 
 std::string VatAnswer(const char* komunikat) {
-    return std::string("<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                       "<s:Body><WynikOperacji xmlns=\"") +
-           kVatNs + "\"><Kod>C</Kod><Komunikat>" + komunikat + "</Komunikat></WynikOperacji></s:Body></s:Envelope>";
+    return std::string(
+               "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+               "<s:Body><WynikOperacji xmlns=\"") +
+           kVatNs + "\"><Kod>C</Kod><Komunikat>" + komunikat +
+           "</Komunikat></WynikOperacji></s:Body></s:Envelope>";
 }
 
 std::string Soap12(const std::string& body) {
-    return "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + body + "</s:Body></s:Envelope>";
+    return "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + body +
+           "</s:Body></s:Envelope>";
 }
 
 class UslugiFirmTest : public SysdbaSessionTest {
@@ -43,11 +46,12 @@ protected:
 
     void Start() {
         bed->Start();
-        program->IniFile.SetParamText(QStringLiteral("[USLUGI]\r\nVAT_ADRES=%1\r\nVAT_NAMESPACE=http://uslugi.test/\r\n"
-                                                     "BIALALISTA_ADRES=%2\r\nBIR_ADRES=%3\r\nBIR_NAMESPACE=http://CIS\r\n"
-                                                     "BIR_KLUCZ=abcdef0123456789abcd\r\nCA_PLIK=%4\r\n")
-                                          .arg(bed->Url(QStringLiteral("/vat")), bed->Url(QStringLiteral("/wl/")),
-                                               bed->Url(QStringLiteral("/")), bed->CaFile()));
+        program->IniFile.SetParamText(
+            QStringLiteral("[USLUGI]\r\nVAT_ADRES=%1\r\nVAT_NAMESPACE=http://uslugi.test/\r\n"
+                           "BIALALISTA_ADRES=%2\r\nBIR_ADRES=%3\r\nBIR_NAMESPACE=http://CIS\r\n"
+                           "BIR_KLUCZ=abcdef0123456789abcd\r\nCA_PLIK=%4\r\n")
+                .arg(bed->Url(QStringLiteral("/vat")), bed->Url(QStringLiteral("/wl/")),
+                     bed->Url(QStringLiteral("/")), bed->CaFile()));
     }
 
     int Testy(int firma) { return Db().Count("SELECT COUNT(*) FROM Testy_vat WHERE FIRMA = :f", {firma}); }
@@ -78,17 +82,20 @@ TEST_F(UslugiFirmTest, VatStatusIsRecordedAndATimeoutRecordsNothing) {
     EXPECT_EQ(Testy(7001), 2);
 
     dm.LimitCzasuMs = 300;
-    EXPECT_TRUE(dm.SprawdzenieNIPNaDzis(QStringLiteral("1110001111")).startsWith(QStringLiteral("Błąd wywołania : ")));
+    EXPECT_TRUE(dm.SprawdzenieNIPNaDzis(QStringLiteral("1110001111"))
+                    .startsWith(QStringLiteral("Błąd wywołania : ")));
     EXPECT_EQ(Testy(7001), 2);
     EXPECT_THROW(dm.SprawdzenieNIPNaDzis(QStringLiteral(" - ")), EKvnError);
 }
 
 TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
-    bed->Server().Get(R"(/wl/api/search/nip/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    bed->Server().Get(R"(/wl/api/search/nip/(\d+))", [](const httplib::Request& request,
+                                                        httplib::Response& response) {
         if (request.matches[1] == "1112223333") {
             response.status = 400;
-            response.set_content(R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
-                                 "application/json");
+            response.set_content(
+                R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
+                "application/json");
             return;
         }
         response.set_content(R"({"result":{"subject":null,"requestId":"Ab12-cd34"}})", "application/json");
@@ -102,14 +109,17 @@ TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
     TdmFirmy dm;
     dm.RP_NIP(7002, QStringLiteral("444-000-11-11"), QDate(2025, 5, 2));
     EXPECT_EQ(bed->Server().LastRequest().Path, QStringLiteral("/wl/api/search/nip/4440001111"));
-    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("nazwa")), QStringLiteral("BRAK DANYCH"));
+    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("nazwa")),
+              QStringLiteral("BRAK DANYCH"));
     EXPECT_EQ(dm.RP_ID, QStringLiteral("Ab12-cd34"));
     EXPECT_EQ(Db().Select("SELECT TYP FROM Testy_vat WHERE FIRMA = 7002").toString(), QStringLiteral("K"));
 
     dm.RP_NIPKonto(7003, QStringLiteral("4440001111"), QStringLiteral("61 1090 1014 0000 0712 1981 2874"),
                    QDate(2025, 5, 2));
-    EXPECT_TRUE(bed->Server().LastRequest().Path.endsWith(QStringLiteral("/bank-account/61109010140000071219812874")));
-    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("accountAssigned")), QStringLiteral("TAK"));
+    EXPECT_TRUE(bed->Server().LastRequest().Path.endsWith(
+        QStringLiteral("/bank-account/61109010140000071219812874")));
+    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("accountAssigned")),
+              QStringLiteral("TAK"));
     EXPECT_EQ(Db().Select("SELECT ODPOWIEDZ FROM Testy_vat WHERE FIRMA = 7003").toString(),
               QStringLiteral("Sprawdzenie konta bankowego : 61 1090 1014 0000 0712 1981 2874"));
 
@@ -132,36 +142,43 @@ TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
 TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
     std::vector<std::string> operacje;
     bool blad = false;
-    bed->Server().Post("/wsBIR/UslugaBIRzewnPubl.svc", [&](const httplib::Request& request, httplib::Response& response) {
+    bed->Server().Post("/wsBIR/UslugaBIRzewnPubl.svc", [&](const httplib::Request& request,
+                                                           httplib::Response& response) {
         const XmlDocument doc = XmlDocument::Parse(QByteArray::fromStdString(request.body));
         const XmlNode cialo = doc.Root().FindChild(QStringLiteral("Body")).FirstChildElement();
         operacje.push_back(cialo.LocalName().toStdString());
         const std::string typ = "application/soap+xml";
         if (cialo.LocalName() == QLatin1String("Zaloguj")) {
-            response.set_content(Soap12("<ZalogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><ZalogujResult>"
-                                        "sesja123</ZalogujResult></ZalogujResponse>"),
-                                 typ);
+            response.set_content(
+                Soap12("<ZalogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><ZalogujResult>"
+                       "sesja123</ZalogujResult></ZalogujResponse>"),
+                typ);
             return;
         }
         if (cialo.LocalName() == QLatin1String("DaneSzukaj") && blad) {
             response.status = 500;
-            response.set_content(Soap12("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text "
-                                        "xml:lang=\"pl\">Awaria</s:Text></s:Reason></s:Fault>"),
-                                 typ);
+            response.set_content(
+                Soap12("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text "
+                       "xml:lang=\"pl\">Awaria</s:Text></s:Reason></s:Fault>"),
+                typ);
             return;
         }
         if (cialo.LocalName() == QLatin1String("DaneSzukaj")) {
             response.set_content(
-                Soap12("<DaneSzukajResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><DaneSzukajResult>&lt;root&gt;&lt;"
-                       "dane&gt;&lt;Regon&gt;012345678&lt;/Regon&gt;&lt;Nazwa&gt;A &amp;amp; B&lt;/Nazwa&gt;&lt;"
-                       "Typ&gt;P&lt;/Typ&gt;&lt;SilosID&gt;6&lt;/SilosID&gt;&lt;RegonLink&gt;x&lt;/RegonLink&gt;&lt;/"
-                       "dane&gt;&lt;/root&gt;</DaneSzukajResult></DaneSzukajResponse>"),
+                Soap12(
+                    "<DaneSzukajResponse "
+                    "xmlns=\"http://CIS/BIR/PUBL/2014/07\"><DaneSzukajResult>&lt;root&gt;&lt;"
+                    "dane&gt;&lt;Regon&gt;012345678&lt;/Regon&gt;&lt;Nazwa&gt;A &amp;amp; B&lt;/Nazwa&gt;&lt;"
+                    "Typ&gt;P&lt;/Typ&gt;&lt;SilosID&gt;6&lt;/SilosID&gt;&lt;RegonLink&gt;x&lt;/"
+                    "RegonLink&gt;&lt;/"
+                    "dane&gt;&lt;/root&gt;</DaneSzukajResult></DaneSzukajResponse>"),
                 typ);
             return;
         }
-        response.set_content(Soap12("<WylogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><WylogujResult>true"
-                                    "</WylogujResult></WylogujResponse>"),
-                             typ);
+        response.set_content(
+            Soap12("<WylogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><WylogujResult>true"
+                   "</WylogujResult></WylogujResponse>"),
+            typ);
     });
     Start();
     const QString dane = DaneRegonWgNip(QStringLiteral("526-000-12-46"));
@@ -187,7 +204,8 @@ TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
         EXPECT_EQ(naglowek.FirstChildElement().LocalName(), QString::fromLatin1(oczekiwane[i].pierwszy));
         EXPECT_EQ(naglowek.FindChild(QStringLiteral("Action")).Text(),
                   ns + QStringLiteral("/IUslugaBIRzewnPubl/") + QString::fromStdString(operacje[i]));
-        EXPECT_EQ(naglowek.FindChild(QStringLiteral("To")).Text(), bed->Url(QStringLiteral("/wsBIR/UslugaBIRzewnPubl.svc")));
+        EXPECT_EQ(naglowek.FindChild(QStringLiteral("To")).Text(),
+                  bed->Url(QStringLiteral("/wsBIR/UslugaBIRzewnPubl.svc")));
     }
     const XmlDocument zaloguj = XmlDocument::Parse(zapytania[0].Body);
     EXPECT_EQ(zaloguj.Root().FindDescendant(QStringLiteral("pKluczUzytkownika")).Text(),
@@ -196,7 +214,10 @@ TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
     const XmlNode nip = szukaj.Root().FindDescendant(QStringLiteral("Nip"));
     EXPECT_EQ(nip.Text(), QStringLiteral("5260001246"));
     EXPECT_EQ(nip.NamespaceUri(), ns + QStringLiteral("/DataContract"));
-    EXPECT_EQ(XmlDocument::Parse(zapytania[2].Body).Root().FindDescendant(QStringLiteral("pIdentyfikatorSesji")).Text(),
+    EXPECT_EQ(XmlDocument::Parse(zapytania[2].Body)
+                  .Root()
+                  .FindDescendant(QStringLiteral("pIdentyfikatorSesji"))
+                  .Text(),
               QStringLiteral("sesja123"));
 
     // A fault of the search still closes the session.
