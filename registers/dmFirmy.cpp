@@ -9,6 +9,7 @@
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -117,6 +118,12 @@ void TdmFirmy::UtworzFirmy() {
     m_firmy->SaveLogWithout = QStringLiteral("P1_HASLO;P1_HASLO_TLS;P1_CERT_P1;P1_CERT_TLS");
     DodajPolaFirm(*m_firmy);
     m_firmy->AfterOpen = [](KvnDataSet& d) {
+        // A stored certificate password is never shown; typed text replaces it.
+        for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"})
+            if (KvnField* haslo = d.FindField(QString::fromLatin1(name)))
+                haslo->OnGetText = [](KvnField& f, QString& text, bool) {
+                    text = f.AsString().isEmpty() ? QString() : KvnSekrety::kMaska;
+                };
         if (KvnField* nip = d.FindField(QStringLiteral("NIP")))
             nip->OnChange = [&d](KvnField& f) {
                 KvnField* bez = d.FindField(QStringLiteral("NIPBEZKRESEK"));
@@ -444,6 +451,13 @@ void TdmFirmy::FirmyWyczysc() {
 // --- Saving and deleting -------------------------------------------------------------------------
 
 void TdmFirmy::PrzedZapisem() {
+    for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"}) {
+        KvnField& haslo = m_firmy->FieldByName(QString::fromLatin1(name));
+        const QString nowa = haslo.AsString();
+        const QString zapisana = KvnSekrety::DoZapisu(nowa, haslo.OldValue().toString());
+        if (zapisana != nowa)
+            haslo.SetAsString(zapisana);
+    }
     if (m_zmianaCentrali)
         return;
     const auto pole = [this](const char* name) -> KvnField& {

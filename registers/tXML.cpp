@@ -44,7 +44,8 @@ bool PokazTekstXML(const QString& AXml, bool /*AUtf8*/, const QString& ANazwaChe
     okno.UstawTekst(AXml);
     okno.UstawCheckBox(ANazwaCheckBox);
     ZaznaczenieCheckBoxa = false;
-    const bool ok = KvnModal::Run(okno, [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
+    const bool ok =
+        KvnModal::Run(okno, [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
     // Closing any other way than OK leaves the box unticked for the caller.
     ZaznaczenieCheckBoxa = ok && !okno.CheckBox->isHidden() && okno.CheckBox->isChecked();
     return ok;

@@ -4,6 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace {
@@ -283,6 +286,54 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
     ASSERT_TRUE(count.Fetch());
     EXPECT_GE(count.Value(0).toInt(), 1);
     EXPECT_LE(count.Value(0).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FirmyTest, CertificatePasswordsAreStoredSealedAndShownMasked) {
+    QTemporaryDir folder;
+    const QString plik = folder.filePath(QStringLiteral("klucz"));
+    QFile klucz(plik);
+    ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
+    klucz.write(QByteArray(32, '\x5a').toHex());
+    klucz.close();
+    program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"), plik);
+
+    TdmFirmy dm;
+    const int stara = Zapisana(dm, QStringLiteral("Z hasłem"), QStringLiteral("6660001111"));
+    // A value stored in the older form: the Base64 text of the password.
+    Db().Exec("UPDATE Firmy SET P1_HASLO = :h WHERE KLUCZ = :k",
+              {QString::fromLatin1(QByteArray("tajne-hasło").toBase64()), stara});
+    dm.FirmyOtworz(stara);
+    KvnField& haslo = dm.Firmy()->FieldByName(QStringLiteral("P1_HASLO"));
+    EXPECT_EQ(haslo.DisplayText(), QStringLiteral("***"));
+    EXPECT_EQ(KvnSekrety::Odczytaj(haslo.AsString()), QStringLiteral("tajne-hasło"));
+    dm.Firmy()->Edit();
+    Set(*dm.Firmy(), "NAZWA", QStringLiteral("Z hasłem i zmianą"));
+    dm.FirmyZapisz();
+    const QString zapisane = Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString();
+    EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapisane)) << zapisane.toStdString();
+    EXPECT_FALSE(zapisane.contains(QStringLiteral("tajne")));
+    EXPECT_EQ(KvnSekrety::Odczytaj(zapisane), QStringLiteral("tajne-hasło"));
+
+    // Typed text replaces it; the mask typed back keeps it.
+    dm.FirmyOtworz(stara);
+    dm.Firmy()->Edit();
+    Set(*dm.Firmy(), "P1_HASLO_TLS", QStringLiteral("nowe"));
+    Set(*dm.Firmy(), "P1_HASLO", QStringLiteral("***"));
+    dm.FirmyZapisz();
+    EXPECT_EQ(KvnSekrety::Odczytaj(
+                  Db().Select("SELECT P1_HASLO_TLS FROM Firmy WHERE KLUCZ = :k", {stara}).toString()),
+              QStringLiteral("nowe"));
+    EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString(), zapisane);
+
+    // Another key does not read the value.
+    klucz.open(QIODevice::WriteOnly);
+    klucz.write(QByteArray(32, '\x11').toHex());
+    klucz.close();
+    EXPECT_THROW(KvnSekrety::Odczytaj(zapisane), EKvnError);
 }
 
 } // namespace
