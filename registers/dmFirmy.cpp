@@ -26,6 +26,7 @@
 #include "registers/RejestrDane.h"
 #include "registers/UslugiFirm.h"
 #include "registers/dFirmyUnit.h"
+#include "registers/sTestyVat.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 
 #include <QJsonArray>
@@ -790,6 +791,18 @@ void TdmFirmy::ZapiszTestKonta(int AKlucz, const QDate& AStanNa, const QString& 
                 {AKlucz, QDateTime::currentDateTime(), AStanNa, TranslatePolish(AOdpowiedz.left(200), true),
                  ATyp, AId.left(30), TranslatePolish(ADane, true)});
     });
+}
+
+void TdmFirmy::HistoriaSprawdzaniaNIP() {
+    QPointer<TskTestyVat> okno;
+    TOpenFormParams params;
+    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
+                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
+                                : QString()};
+    params.Modal = true;
+    params.DeleteAfterClose = true;
+    OpenForm(okno, params);
+    ReleaseForm(okno);
 }
 
 bool TdmFirmy::RP_Get(const QString& AUrl) {

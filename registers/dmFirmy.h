@@ -80,6 +80,8 @@ public:
     // A good answer is recorded in TESTY_VAT with the current firm.
     QString SprawdzenieNIPNaDzis(const QString& ANip);
     QString SprawdzenieNIPNaDzien(const QString& ANip, const QDate& AData);
+    // The history of the current firm's VAT status checks, in a modal window.
+    void HistoriaSprawdzaniaNIP();
     // One GET of the White List interface.
     bool RP_Get(const QString& AUrl);
     // The taxpayer's data and accounts on the day; the answer, recorded. Errors raise.

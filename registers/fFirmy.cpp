@@ -1,5 +1,6 @@
 #include "registers/fFirmy.h"
 
+#include "registers/dmFirmy.h"
 #include "ui/actions/KvnAction.h"
 
 #include <QFormLayout>
@@ -33,8 +34,10 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     actStatusVatNaDzien =
         akcja(QStringLiteral("Status VAT na dzień"), QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"),
               [this] { SprawdzenieNipNaDzien(); });
+    actHistoriaVat = akcja(QStringLiteral("Historia sprawdzeń VAT"), QStringLiteral("[FORM]\nISDATA\n"),
+                           [this] { dmFirmy()->HistoriaSprawdzaniaNIP(); });
     auto* menu = new QMenu(btnNip);
-    menu->addActions({actDaneRegon, actPelnyRegon, actStatusVat, actStatusVatNaDzien});
+    menu->addActions({actDaneRegon, actPelnyRegon, actStatusVat, actStatusVatNaDzien, actHistoriaVat});
     btnNip->setMenu(menu);
     btnNip->show();
 }

@@ -17,4 +17,5 @@ public:
     TKvnAction* actPelnyRegon = nullptr;
     TKvnAction* actStatusVat = nullptr;
     TKvnAction* actStatusVatNaDzien = nullptr;
+    TKvnAction* actHistoriaVat = nullptr;
 };
