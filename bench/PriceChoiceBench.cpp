@@ -34,18 +34,24 @@ void Wypelnij(FbConnection& connection) {
         s.Execute(&transaction);
     };
     exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (5000, 'Płatnik')"));
-    exec(QStringLiteral("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (1, 'D', 'KOM', 'Cennik')"));
-    exec(QStringLiteral("INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ) VALUES (1, 1, 5000, '2020-01-01')"));
+    exec(QStringLiteral(
+        "INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (1, 'D', 'KOM', 'Cennik')"));
+    exec(QStringLiteral(
+        "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ) VALUES (1, 1, 5000, '2020-01-01')"));
     exec(QStringLiteral("INSERT INTO GrupyProwizyjne (KLUCZ, TYP, NAZWA) VALUES (1, 'P', 'Promocja')"));
-    exec(QStringLiteral("INSERT INTO Prowizje (KLUCZ, GRUPA, DATA_OD, DOTYCZY, PROCENT) VALUES (1, 1, '2020-01-01', '5', 10)"));
+    exec(QStringLiteral("INSERT INTO Prowizje (KLUCZ, GRUPA, DATA_OD, DOTYCZY, PROCENT) VALUES (1, 1, "
+                        "'2020-01-01', '5', 10)"));
     exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, CENA) VALUES (1, 40)"));
-    FbStatement pozycja(connection,
-                        QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, TYP, RODZAJ, IDENT, NAZWA, CENA, VAT) "
-                                       "VALUES (?, 1, 'D', 'R', ?, ?, ?, 'A')"));
-    FbStatement firmowa(connection, QStringLiteral("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, "
-                                                   "PAKIETY) VALUES (1, 1, ?, ?, ' ', ' ')"));
-    FbStatement skladnik(connection,
-                         QStringLiteral("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (?, 1, 'R')"));
+    FbStatement pozycja(
+        connection,
+        QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, TYP, RODZAJ, IDENT, NAZWA, CENA, VAT) "
+                       "VALUES (?, 1, 'D', 'R', ?, ?, ?, 'A')"));
+    FbStatement firmowa(connection,
+                        QStringLiteral("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, "
+                                       "PAKIETY) VALUES (1, 1, ?, ?, ' ', ' ')"));
+    FbStatement skladnik(
+        connection,
+        QStringLiteral("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (?, 1, 'R')"));
     for (int i = 1; i <= kPozycje; ++i) {
         const int klucz = 100 + i;
         pozycja.SetParam(0, klucz);
@@ -61,8 +67,9 @@ void Wypelnij(FbConnection& connection) {
         skladnik.SetParam(0, klucz);
         skladnik.Execute(&transaction);
     }
-    FbStatement firma(connection, QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRMIEJSCOWOSC, UTWORZYL, "
-                                                 "UTWORZONO) VALUES (?, ?, ?, 'Kraków', 1, CURRENT_TIMESTAMP)"));
+    FbStatement firma(connection,
+                      QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRMIEJSCOWOSC, UTWORZYL, "
+                                     "UTWORZONO) VALUES (?, ?, ?, 'Kraków', 1, CURRENT_TIMESTAMP)"));
     for (int i = 1; i <= kFirmy; ++i) {
         firma.SetParam(0, 10000 + i);
         firma.SetParam(1, QStringLiteral("Firma %1").arg(i));
@@ -102,7 +109,8 @@ double Surowe(FbConnection& connection) {
     return bench::Best(3, nullptr, [&] {
         FbTransaction transaction(connection);
         transaction.Start();
-        FbStatement s(connection, QStringLiteral("SELECT * FROM CenySprzedazy WHERE Cennik = 1 ORDER BY Ident, Nazwa"));
+        FbStatement s(connection,
+                      QStringLiteral("SELECT * FROM CenySprzedazy WHERE Cennik = 1 ORDER BY Ident, Nazwa"));
         s.Execute(&transaction);
         int n = 0;
         while (s.Fetch())
@@ -124,8 +132,9 @@ int main(int argc, char** argv) {
         FbTestDatabase documents(QStringLiteral("documents"));
         Wypelnij(main.Connection());
         main.Connection().ExecuteImmediate(
-            QStringLiteral("UPDATE Systemu_dane SET ZMIENNE = '[Firma]' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
-                           "'BazaDokumentow=%1'")
+            QStringLiteral(
+                "UPDATE Systemu_dane SET ZMIENNE = '[Firma]' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+                "'BazaDokumentow=%1'")
                 .arg(documents.Database()));
         const double surowe = Surowe(main.Connection());
         TKvnProgram program;
@@ -148,7 +157,8 @@ int main(int argc, char** argv) {
         std::printf("  CenyOtworz bez kontekstu          %9.1f ms\n", bezKontekstu);
         std::printf("  CenyOtworz z firmą, dniem, marżą  %9.1f ms  (%.1f ms na pozycję)\n", zKontekstem,
                     zKontekstem / std::max(1, wiersze));
-        std::printf("  krotność z kontekstem / bez       %9.1f\n", zKontekstem / std::max(0.001, bezKontekstu));
+        std::printf("  krotność z kontekstem / bez       %9.1f\n",
+                    zKontekstem / std::max(0.001, bezKontekstu));
         {
             TdmFirmy dm;
             const double ms = bench::Best(1, nullptr, [&] { dm.FirmyDoHistorii(nullptr); });

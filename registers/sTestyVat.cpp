@@ -64,9 +64,10 @@ void TskTestyVat::Install() {
     const QString tytul = QStringLiteral("Historia sprawdzeń VAT");
     setWindowTitle(tytul + QStringLiteral(" : ") + ArgsAsString(1));
     TkvnSeekForm::Install();
-    m_testy->QuickExecSQL({QStringLiteral("SELECT * FROM Testy_vat"),
-                           QStringLiteral("WHERE Firma = :f AND (Typ IS NULL OR Typ = '') ORDER BY Firma, Kiedy")},
-                          {ArgsAsInteger(0)});
+    m_testy->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Testy_vat"),
+         QStringLiteral("WHERE Firma = :f AND (Typ IS NULL OR Typ = '') ORDER BY Firma, Kiedy")},
+        {ArgsAsInteger(0)});
     m_testy->Last();
 }
 
@@ -78,9 +79,10 @@ void TskTestyVat::KvnTestForm() {
 void TskTestyVat::Drukuj(QPagedPaintDevice& device) {
     QStringList linie = {windowTitle(), QString()};
     for (m_testy->First(); !m_testy->Eof(); m_testy->Next()) {
-        const QString wpis = Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd-MM-yyyy HH:mm:ss") +
-                             QStringLiteral(" na ") + Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd-MM-yyyy") +
-                             QStringLiteral(" > ") + m_testy->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
+        const QString wpis =
+            Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd-MM-yyyy HH:mm:ss") +
+            QStringLiteral(" na ") + Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd-MM-yyyy") +
+            QStringLiteral(" > ") + m_testy->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
         linie << ZawinietyWpis(wpis, 110, 56, 60);
     }
     DrukujLinie(device, linie);

@@ -12,7 +12,8 @@ namespace {
 QByteArray KluczInstalacji() {
     const TKvnProgram* program = TKvnProgram::Current();
     const QString plik =
-        program ? program->IniFile.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza")).trimmed()
+        program ? program->IniFile.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"))
+                      .trimmed()
                 : QString();
     if (plik.isEmpty())
         throw EKvnError(QStringLiteral("Brak klucza instalacji (ustawienie [INSTALACJA] PlikKlucza)"));

@@ -2,8 +2,8 @@
 #include "framework/program/KvnProgram.h"
 #include "registers/dmFirmy.h"
 #include "registers/sTestyVat.h"
-#include "ui/forms/KvnModal.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -24,13 +24,15 @@ protected:
 };
 
 TEST_F(HistoriaSprawdzenTest, AHistoryOfWrappedEntriesStartsANewPageEveryFiftyLines) {
-    const QString odpowiedz = QStringLiteral("Podmiot zarejestrowany jako podatnik VAT czynny, zażółć gęślą jaźń ") +
-                              QString(60, u'x');
+    const QString odpowiedz =
+        QStringLiteral("Podmiot zarejestrowany jako podatnik VAT czynny, zażółć gęślą jaźń ") +
+        QString(60, u'x');
     for (int i = 0; i < 120; ++i)
         Db().Exec("INSERT INTO Testy_vat (FIRMA, KIEDY, STAN_NA, ODPOWIEDZ) VALUES (8001, :k, :s, :o)",
                   {QDateTime(QDate(2025, 1, 1), QTime(8, 0)).addSecs(i * 60), QDate(2025, 1, 1), odpowiedz});
-    Db().Exec("INSERT INTO Testy_vat (FIRMA, KIEDY, STAN_NA, ODPOWIEDZ, TYP) VALUES (8001, CURRENT_TIMESTAMP, "
-              "CURRENT_DATE, 'konto', 'S')");
+    Db().Exec(
+        "INSERT INTO Testy_vat (FIRMA, KIEDY, STAN_NA, ODPOWIEDZ, TYP) VALUES (8001, CURRENT_TIMESTAMP, "
+        "CURRENT_DATE, 'konto', 'S')");
     Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (8001, 'Sprawdzana')");
 
     TdmFirmy dm;
