@@ -12,6 +12,7 @@
 #include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 #include "programs/ZapisHaslaOsoby.h"
+#include "registers/sWyborCeny.h"
 #include "ui/dialogs/KvnCallRunner.h"
 #include "ui/shell/KvnApplication.h"
 #include "ui/shell/KvnProg.h"
@@ -77,6 +78,7 @@ int KvnProgramMain(int argc, char** argv,
     TdmSystem system(dataBase);
     UstawHakiSlownikow();
     UstawOknoZmianDlaNFZ();
+    UstawWyborCeny();
 
     int result = 0;
     {

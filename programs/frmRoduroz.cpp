@@ -1,6 +1,10 @@
 #include "programs/frmRoduroz.h"
 
 #include "framework/program/KvnProgram.h"
+#include "registers/fFirmy.h"
+#include "ui/controls/KvnControlsFunc.h"
+
+#include <QMenu>
 
 TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Oddział szpitalny"), parent) {
@@ -10,4 +14,17 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     program.ProgVersion = 1.0;
     // The message thread and the "INFO" indicator.
     FObslugaKomunikatow = true;
+
+    // The firm card opens from here until the windows that use firms offer it themselves; the
+    // window checks the right KARTOTEKI/FIRMY when it opens.
+    actKartotekaFirm = new QAction(QStringLiteral("Kartoteka firm"), this);
+    connect(actKartotekaFirm, &QAction::triggered, this,
+            [this] { RunReported([this] { actKartotekaFirmExecute(); }); });
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertAction(pierwsza, actKartotekaFirm);
+    MainMenu->insertSeparator(pierwsza);
+}
+
+void TfrmRoduroz::actKartotekaFirmExecute() {
+    OpenForm(m_frmFirmy, {.MasterForm = MainForm()});
 }

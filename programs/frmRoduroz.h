@@ -2,6 +2,11 @@
 
 #include "ui/shell/KvnProg.h"
 
+#include <QPointer>
+
+class QAction;
+class TfrmFirmy;
+
 // The main window of Roduroz: the template with the program's identity, until the program's own
 // menus and context arrive with its subsystems.
 class TfrmRoduroz : public TkvnProg {
@@ -9,4 +14,11 @@ class TfrmRoduroz : public TkvnProg {
 
 public:
     explicit TfrmRoduroz(const QStringList& arguments, QWidget* parent = nullptr);
+
+    void actKartotekaFirmExecute();
+
+    QAction* actKartotekaFirm = nullptr;
+
+private:
+    QPointer<TfrmFirmy> m_frmFirmy;
 };

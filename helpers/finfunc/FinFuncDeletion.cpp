@@ -92,7 +92,7 @@ const std::vector<Use>& Uses() {
         {"C", "SELECT COUNT(osoba) FROM Wklady_spoldzielcze WHERE Osoba = :p", false,
          " posiada wkłady spółdzielcze"},
         {"K", "SELECT COUNT(*) FROM Oddzialy WHERE Centrala = :p", false, " posiada oddziały"},
-        {"K", "SELECT COUNT(*) FROM Oddzialy WHERE Roduroz = :p", false, " posiada centralę"},
+        {"K", "SELECT COUNT(*) FROM Oddzialy WHERE Oddzial = :p", false, " posiada centralę"},
         {"K", "SELECT COUNT(*) FROM Podmioty_finansowe WHERE Firma = :p", false,
          " jest podmiotem finansowym systemu"},
         {"K", "SELECT COUNT(wspolnota) FROM Nieruchomosci WHERE Wspolnota = :p", false,

@@ -36,25 +36,55 @@ SoapFault ReadFault(const XmlNode& fault) {
     result.Code = fault.FindChild(QStringLiteral("faultcode")).Text().trimmed();
     result.String = fault.FindChild(QStringLiteral("faultstring")).Text().trimmed();
     result.Actor = fault.FindChild(QStringLiteral("faultactor")).Text().trimmed();
-    const XmlNode detail = fault.FindChild(QStringLiteral("detail"));
+    XmlNode detail = fault.FindChild(QStringLiteral("detail"));
+    if (const XmlNode code = fault.FindChild(QStringLiteral("Code")))
+        result.Code = code.FindChild(QStringLiteral("Value")).Text().trimmed();
+    if (const XmlNode reason = fault.FindChild(QStringLiteral("Reason")))
+        result.String = reason.FindChild(QStringLiteral("Text")).Text().trimmed();
+    if (const XmlNode role = fault.FindChild(QStringLiteral("Role")))
+        result.Actor = role.Text().trimmed();
+    if (!detail)
+        detail = fault.FindChild(QStringLiteral("Detail"));
     if (detail) {
         result.DetailXml = detail.ToString();
     }
     return result;
 }
 
+// Services that answer in a multipart (MTOM) message carry the envelope in its first part: the
+// text from the first element to the end of the envelope. A plain answer is taken whole.
+QByteArray KopertaZCzesci(const QByteArray& body) {
+    const QByteArray trimmed = body.trimmed();
+    if (trimmed.startsWith('<'))
+        return body;
+    const qsizetype start = body.indexOf('<');
+    const qsizetype end = body.lastIndexOf("Envelope>");
+    if (start < 0 || end < start)
+        return body;
+    return body.mid(start, end + 9 - start);
+}
+
 } // namespace
 
 SoapClient::SoapClient(const QString& url) : m_url(url) {}
 
-bool SoapClient::Call(const QString& soapAction, const SoapEnvelope& request) {
+bool SoapClient::Call(const QString& soapAction, const SoapEnvelope& request,
+                      const HttpHeaders& extraHeaders) {
     m_response = SoapResponse();
     m_lastError.clear();
     const QByteArray message = request.ToUtf8();
-    const HttpHeaders headers{
-        {"Content-Type", "text/xml; charset=utf-8"},
-        {"SOAPAction", '"' + soapAction.toUtf8() + '"'},
-    };
+    HttpHeaders headers;
+    if (request.Version() == SoapVersion::Soap12) {
+        // SOAP 1.2 carries the action as a parameter of the content type, when there is one.
+        QByteArray type = "application/soap+xml; charset=\"utf-8\"";
+        if (!soapAction.isEmpty())
+            type += "; action=\"" + soapAction.toUtf8() + '"';
+        headers << qMakePair(QByteArray("Content-Type"), type);
+    } else {
+        headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/xml; charset=utf-8"))
+                << qMakePair(QByteArray("SOAPAction"), '"' + soapAction.toUtf8() + '"');
+    }
+    headers << extraHeaders;
     if (!m_http.Post(m_url, message, headers)) {
         m_lastError = m_http.LastError();
         Log(soapAction, message, {});
@@ -80,7 +110,7 @@ bool SoapClient::ReadAnswer() {
         return false;
     }
     try {
-        m_response.Document = XmlDocument::Parse(m_response.RawBody, m_xmlLimits);
+        m_response.Document = XmlDocument::Parse(KopertaZCzesci(m_response.RawBody), m_xmlLimits);
     } catch (const EKvnError& error) {
         m_lastError = IsSuccessStatus(status)
                           ? QStringLiteral("Niepoprawna odpowiedź serwera: %1").arg(error.Message())
@@ -89,13 +119,13 @@ bool SoapClient::ReadAnswer() {
     }
     const XmlNode envelope = m_response.Envelope();
     if (envelope.LocalName() != QStringLiteral("Envelope") ||
-        envelope.NamespaceUri() != SoapEnvelope::Namespace() || m_response.Body().IsNull()) {
+        !SoapEnvelope::IsEnvelopeNamespace(envelope.NamespaceUri()) || m_response.Body().IsNull()) {
         m_lastError = IsSuccessStatus(status)
                           ? QStringLiteral("Niepoprawna odpowiedź serwera: brak koperty SOAP")
                           : statusError;
         return false;
     }
-    const XmlNode fault = m_response.Body().FindChild(QStringLiteral("Fault"), SoapEnvelope::Namespace());
+    const XmlNode fault = m_response.Body().FindChild(QStringLiteral("Fault"), envelope.NamespaceUri());
     if (fault) {
         m_response.SetFault(ReadFault(fault));
         const SoapFault& read = m_response.Fault();

@@ -20,8 +20,8 @@ struct SoapExchange {
     QString Error;
 };
 
-// SOAP 1.1 over HTTP(S): posts an envelope as "text/xml; charset=utf-8" with the quoted
-// SOAPAction header, parses the answer and recognises a SOAP Fault. Like HttpClient it returns
+// SOAP 1.1 or 1.2 over HTTP(S): posts an envelope in the content type of its version, parses the
+// answer and recognises a SOAP Fault. Like HttpClient it returns
 // a success flag and keeps the Polish reason of a failure in LastError; for a fault that is the
 // server's faultstring, the fault's parts being in Response().Fault().
 class SoapClient {
@@ -46,7 +46,9 @@ public:
     void SetLogFolder(const QString& folder) { m_logFolder = folder; }
     void SetLogCallback(LogCallback callback) { m_logCallback = std::move(callback); }
 
-    bool Call(const QString& soapAction, const SoapEnvelope& request);
+    // SOAP 1.1: "text/xml" with the quoted SOAPAction header; SOAP 1.2: "application/soap+xml"
+    // with the action as its parameter. extraHeaders go along (a service's session header).
+    bool Call(const QString& soapAction, const SoapEnvelope& request, const HttpHeaders& extraHeaders = {});
 
     // The last answer; it and the nodes taken from it are valid until the next call.
     const SoapResponse& Response() const { return m_response; }

@@ -1,11 +1,17 @@
 #include "platform/net/SoapEnvelope.h"
 
-QString SoapEnvelope::Namespace() {
-    return QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+QString SoapEnvelope::Namespace(SoapVersion version) {
+    return version == SoapVersion::Soap12 ? QStringLiteral("http://www.w3.org/2003/05/soap-envelope")
+                                          : QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 }
 
-SoapEnvelope::SoapEnvelope(const QString& prefix)
-    : m_document(XmlDocument::Create(prefix + QStringLiteral(":Envelope"), Namespace())) {
+bool SoapEnvelope::IsEnvelopeNamespace(const QString& namespaceUri) {
+    return namespaceUri == Namespace(SoapVersion::Soap11) || namespaceUri == Namespace(SoapVersion::Soap12);
+}
+
+SoapEnvelope::SoapEnvelope(const QString& prefix, SoapVersion version)
+    : m_version(version),
+      m_document(XmlDocument::Create(prefix + QStringLiteral(":Envelope"), Namespace(version))) {
     XmlNode envelope = m_document.Root();
     m_header = envelope.AddElement(prefix + QStringLiteral(":Header"));
     m_body = envelope.AddElement(prefix + QStringLiteral(":Body"));

@@ -2,15 +2,22 @@
 
 #include "platform/xml/XmlDocument.h"
 
-// A SOAP 1.1 request: the Envelope with its Header and Body, built with the DOM so that every
-// value is escaped and the text goes out as UTF-8. Callers fill Header() and Body() directly or
-// copy ready nodes into them.
+enum class SoapVersion { Soap11, Soap12 };
+
+// A SOAP 1.1 or 1.2 request: the Envelope with its Header and Body, built with the DOM so that
+// every value is escaped and the text goes out as UTF-8. Callers fill Header() and Body()
+// directly or copy ready nodes into them.
 class SoapEnvelope {
 public:
-    // The SOAP 1.1 envelope namespace.
-    static QString Namespace();
+    // The envelope namespace of the version.
+    static QString Namespace(SoapVersion version = SoapVersion::Soap11);
+    // Whether the namespace is that of an envelope of either version.
+    static bool IsEnvelopeNamespace(const QString& namespaceUri);
 
-    explicit SoapEnvelope(const QString& prefix = QStringLiteral("soapenv"));
+    explicit SoapEnvelope(const QString& prefix = QStringLiteral("soapenv"),
+                          SoapVersion version = SoapVersion::Soap11);
+
+    SoapVersion Version() const { return m_version; }
 
     XmlNode Envelope() const { return m_document.Root(); }
     XmlNode Header() const { return m_header; }
@@ -26,6 +33,7 @@ public:
     QByteArray ToUtf8() const;
 
 private:
+    SoapVersion m_version;
     XmlDocument m_document;
     XmlNode m_header;
     XmlNode m_body;

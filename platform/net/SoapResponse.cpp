@@ -3,11 +3,17 @@
 #include "platform/net/SoapEnvelope.h"
 
 XmlNode SoapResponse::Header() const {
-    return Envelope().FindChild(QStringLiteral("Header"), SoapEnvelope::Namespace());
+    const XmlNode envelope = Envelope();
+    return SoapEnvelope::IsEnvelopeNamespace(envelope.NamespaceUri())
+               ? envelope.FindChild(QStringLiteral("Header"), envelope.NamespaceUri())
+               : XmlNode();
 }
 
 XmlNode SoapResponse::Body() const {
-    return Envelope().FindChild(QStringLiteral("Body"), SoapEnvelope::Namespace());
+    const XmlNode envelope = Envelope();
+    return SoapEnvelope::IsEnvelopeNamespace(envelope.NamespaceUri())
+               ? envelope.FindChild(QStringLiteral("Body"), envelope.NamespaceUri())
+               : XmlNode();
 }
 
 void SoapResponse::SetFault(const SoapFault& fault) {

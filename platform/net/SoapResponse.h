@@ -3,8 +3,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/xml/XmlDocument.h"
 
-// The parts of a SOAP 1.1 Fault. The children of Fault are read by local name in any namespace,
-// as servers differ in qualifying them.
+// The parts of a SOAP Fault. The children of Fault are read by local name in any namespace, as
+// servers differ in qualifying them; a SOAP 1.2 fault gives its Code/Value, Reason/Text, Role
+// and Detail in the same members.
 struct SoapFault {
     QString Code;
     QString String;

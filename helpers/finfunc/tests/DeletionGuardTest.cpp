@@ -43,7 +43,7 @@ TEST_F(DeletionGuardTest, PatientWithPostingsGetsTheMessageWithoutItsName) {
 }
 
 TEST_F(DeletionGuardTest, HeadOfficeAndBranch) {
-    Db().Exec("INSERT INTO Oddzialy (CENTRALA, RODUROZ) VALUES (700, 701)");
+    Db().Exec("INSERT INTO Oddzialy (CENTRALA, ODDZIAL) VALUES (700, 701)");
     QString message;
     EXPECT_FALSE(MoznaUsunac("K", 700, "Centrala", message));
     EXPECT_EQ(message, "Centrala posiada oddziały");

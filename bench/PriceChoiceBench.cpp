@@ -1,0 +1,175 @@
+// The price choice: 2,000 items of a list opened through CenyOtworz with a firm, a day, a
+// promotion and a margin (the firm-price, procedure-price and promotion queries of every item)
+// against the same items opened without that context, and the bare fetch of the same rows through
+// the Firebird object API, in one run. Then the first snapshot of 20,000 firms written into the
+// change history (FirmyDoHistorii): firms per second. The databases are made in temporary files.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "registers/dmCennikiSprzedazy.h"
+#include "registers/dmFirmy.h"
+#include "testsupport/db/FbTestDatabase.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPozycje = 2000;
+constexpr int kFirmy = 20000;
+constexpr int kFirma = 5000;
+
+void Wypelnij(FbConnection& connection) {
+    FbTransaction transaction(connection);
+    transaction.Start();
+    const auto exec = [&](const QString& sql) {
+        FbStatement s(connection, sql);
+        s.Execute(&transaction);
+    };
+    exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (5000, 'Płatnik')"));
+    exec(QStringLiteral(
+        "INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (1, 'D', 'KOM', 'Cennik')"));
+    exec(QStringLiteral(
+        "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ) VALUES (1, 1, 5000, '2020-01-01')"));
+    exec(QStringLiteral("INSERT INTO GrupyProwizyjne (KLUCZ, TYP, NAZWA) VALUES (1, 'P', 'Promocja')"));
+    exec(QStringLiteral("INSERT INTO Prowizje (KLUCZ, GRUPA, DATA_OD, DOTYCZY, PROCENT) VALUES (1, 1, "
+                        "'2020-01-01', '5', 10)"));
+    exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, CENA) VALUES (1, 40)"));
+    FbStatement pozycja(
+        connection,
+        QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, TYP, RODZAJ, IDENT, NAZWA, CENA, VAT) "
+                       "VALUES (?, 1, 'D', 'R', ?, ?, ?, 'A')"));
+    FbStatement firmowa(connection,
+                        QStringLiteral("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, "
+                                       "PAKIETY) VALUES (1, 1, ?, ?, ' ', ' ')"));
+    FbStatement skladnik(
+        connection,
+        QStringLiteral("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (?, 1, 'R')"));
+    for (int i = 1; i <= kPozycje; ++i) {
+        const int klucz = 100 + i;
+        pozycja.SetParam(0, klucz);
+        pozycja.SetParam(1, QStringLiteral("P%1").arg(i));
+        pozycja.SetParam(2, QStringLiteral("Pozycja cennika %1").arg(i));
+        pozycja.SetParam(3, i % 3 == 0 ? 0.0 : 10.0 + i % 50);
+        pozycja.Execute(&transaction);
+        if (i % 2 == 0) {
+            firmowa.SetParam(0, klucz);
+            firmowa.SetParam(1, 8.0 + i % 7);
+            firmowa.Execute(&transaction);
+        }
+        skladnik.SetParam(0, klucz);
+        skladnik.Execute(&transaction);
+    }
+    FbStatement firma(connection,
+                      QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRMIEJSCOWOSC, UTWORZYL, "
+                                     "UTWORZONO) VALUES (?, ?, ?, 'Kraków', 1, CURRENT_TIMESTAMP)"));
+    for (int i = 1; i <= kFirmy; ++i) {
+        firma.SetParam(0, 10000 + i);
+        firma.SetParam(1, QStringLiteral("Firma %1").arg(i));
+        firma.SetParam(2, QStringLiteral("%1").arg(1000000000 + i));
+        firma.Execute(&transaction);
+    }
+    transaction.Commit();
+}
+
+double Ceny(TdmCennikiSprzedazy& dm, bool kontekst, int& wiersze) {
+    return bench::Best(3, nullptr, [&] {
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("CSCennik"))->SetAsInteger(1);
+        if (kontekst) {
+            o.FieldByName(QStringLiteral("CSFirma"))->SetAsInteger(kFirma);
+            o.FieldByName(QStringLiteral("CSData"))->SetAsDateTime(QDateTime(QDate(2025, 6, 2), QTime()));
+            o.FieldByName(QStringLiteral("CSMarza"))->SetAsFloat(12.5);
+        } else {
+            dm.CenySprzedazy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                       QStringLiteral("BEZPROMOCJI"), true);
+        }
+        dm.CenyOtworz(o);
+        double suma = 0;
+        wiersze = 0;
+        for (dm.CenySprzedazy()->First(); !dm.CenySprzedazy()->Eof(); dm.CenySprzedazy()->Next()) {
+            suma += dm.CenySprzedazy()->FieldByName(QStringLiteral("BiezacaCena")).AsFloat();
+            ++wiersze;
+        }
+        dm.CenySprzedazy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                   QStringLiteral("BEZPROMOCJI"), false);
+        if (suma < 0)
+            std::printf("?");
+    });
+}
+
+double Surowe(FbConnection& connection) {
+    return bench::Best(3, nullptr, [&] {
+        FbTransaction transaction(connection);
+        transaction.Start();
+        FbStatement s(connection,
+                      QStringLiteral("SELECT * FROM CenySprzedazy WHERE Cennik = 1 ORDER BY Ident, Nazwa"));
+        s.Execute(&transaction);
+        int n = 0;
+        while (s.Fetch())
+            ++n;
+        s.Close();
+        transaction.Commit();
+        if (n != kPozycje)
+            std::printf("?");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        FbTestDatabase main;
+        FbTestDatabase documents(QStringLiteral("documents"));
+        Wypelnij(main.Connection());
+        main.Connection().ExecuteImmediate(
+            QStringLiteral(
+                "UPDATE Systemu_dane SET ZMIENNE = '[Firma]' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+                "'BazaDokumentow=%1'")
+                .arg(documents.Database()));
+        const double surowe = Surowe(main.Connection());
+        TKvnProgram program;
+        TdmDataBase module;
+        module.BindProgram(program);
+        if (!bench::Login(module, main.Database()))
+            return 1;
+        TdmDataBase::SetGlobal(&module);
+        program.UserKey = 1;
+        double zKontekstem = 0;
+        double bezKontekstu = 0;
+        int wiersze = 0;
+        {
+            TdmCennikiSprzedazy dm;
+            bezKontekstu = Ceny(dm, false, wiersze);
+            zKontekstem = Ceny(dm, true, wiersze);
+        }
+        std::printf("Wybór ceny: %d pozycji\n", wiersze);
+        std::printf("  odczyt Firebird (sam SELECT)      %9.1f ms\n", surowe);
+        std::printf("  CenyOtworz bez kontekstu          %9.1f ms\n", bezKontekstu);
+        std::printf("  CenyOtworz z firmą, dniem, marżą  %9.1f ms  (%.1f ms na pozycję)\n", zKontekstem,
+                    zKontekstem / std::max(1, wiersze));
+        std::printf("  krotność z kontekstem / bez       %9.1f\n",
+                    zKontekstem / std::max(0.001, bezKontekstu));
+        {
+            TdmFirmy dm;
+            const double ms = bench::Best(1, nullptr, [&] { dm.FirmyDoHistorii(nullptr); });
+            std::printf("FirmyDoHistorii: %d firm w %.1f ms, %.0f firm na sekundę\n", kFirmy + 1, ms,
+                        (kFirmy + 1) / (ms / 1000.0));
+        }
+        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+        TdmDataBase::SetGlobal(nullptr);
+    } catch (const EKvnError& e) {
+        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "framework/program/KvnSekrety.h"
+
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnSecretBox.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray KluczInstalacji() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    const QString plik =
+        program ? program->IniFile.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"))
+                      .trimmed()
+                : QString();
+    if (plik.isEmpty())
+        throw EKvnError(QStringLiteral("Brak klucza instalacji (ustawienie [INSTALACJA] PlikKlucza)"));
+    QFile file(plik);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKvnError(QStringLiteral("Nie można odczytać klucza instalacji : ") + plik);
+    const QByteArray key = QByteArray::fromHex(file.readAll().trimmed());
+    if (key.size() != KvnSecretBox::kKeySize)
+        throw EKvnError(QStringLiteral("Niepoprawny klucz instalacji : ") + plik);
+    return key;
+}
+
+} // namespace
+
+const QString KvnSekrety::kMaska = QStringLiteral("***");
+
+QString KvnSekrety::Zabezpiecz(const QString& haslo) {
+    return haslo.isEmpty() ? QString() : KvnSecretBox::Seal(haslo, KluczInstalacji());
+}
+
+QString KvnSekrety::Odczytaj(const QString& zapisane) {
+    if (zapisane.isEmpty())
+        return {};
+    if (KvnSecretBox::IsSealed(zapisane))
+        return KvnSecretBox::Open(zapisane, KluczInstalacji());
+    return QString::fromUtf8(QByteArray::fromBase64(zapisane.toLatin1()));
+}
+
+bool KvnSekrety::Zabezpieczone(const QString& zapisane) {
+    return KvnSecretBox::IsSealed(zapisane);
+}
+
+QString KvnSekrety::DoZapisu(const QString& nowa, const QString& stara) {
+    if (nowa.isEmpty() || KvnSecretBox::IsSealed(nowa))
+        return nowa;
+    if (nowa == kMaska)
+        return stara == kMaska ? QString() : DoZapisu(stara, stara);
+    if (nowa == stara)
+        return Zabezpiecz(Odczytaj(stara));
+    return Zabezpiecz(nowa);
+}

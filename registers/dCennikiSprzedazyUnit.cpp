@@ -1,0 +1,188 @@
+#include "registers/dCennikiSprzedazyUnit.h"
+
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/FinFuncPrices.h"
+#include "platform/data/KvnDataSet.h"
+
+namespace {
+
+QVariant Pierwszy(const QStringList& sql, const QVariantList& params, const QString& field) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto value = db.QuickExecSQL(*query, sql, params, field);
+    return value && !query->IsEmpty() ? value->Value() : QVariant();
+}
+
+QString Tekst(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsString().trimmed() : QString();
+}
+
+int Liczba(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsInteger() : 0;
+}
+
+void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
+    if (TKvnField* field = f.FindField(QString::fromLatin1(name)))
+        field->FValue = value;
+}
+
+QString Parametr(const QString& section, const QString& key) {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program ? program->Params.ReadAsString(section, key) : QString();
+}
+
+// The firm price of the item in a standing contract of the firm valid on the day. Of several,
+// the caller's package first, then the contract that started last, then the higher contract and
+// version, so that the same call always gives the same price.
+QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pakiet) {
+    QStringList sql = {QStringLiteral("SELECT FIRST 1 CF.Cena FROM CenyFirmowe CF"),
+                       QStringLiteral("JOIN UmowyStale U ON U.Klucz = CF.Umowa AND U.Wersja = CF.Wersja"),
+                       QStringLiteral("WHERE CF.CenaSprzedazy = :k AND U.Firma = :f AND U.Data_pocz <= :d"),
+                       QStringLiteral("AND (U.Data_kon IS NULL OR U.Data_kon >= :d)")};
+    QVariantList params = {klucz, firma, data, data};
+    QString order = QStringLiteral("ORDER BY ");
+    if (!pakiet.isEmpty()) {
+        order +=
+            QStringLiteral("CASE WHEN TRIM(CF.Pakiet) = :p OR CF.Pakiety CONTAINING :pk THEN 0 ELSE 1 END, ");
+        params << pakiet << SymbolWKreskach(pakiet);
+    }
+    sql << order + QStringLiteral("U.Data_pocz DESC, CF.Umowa DESC, CF.Wersja DESC");
+    return Pierwszy(sql, params, QStringLiteral("CENA"));
+}
+
+} // namespace
+
+void DodajPolaCen(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisVat"), KvnFieldType::String, 5, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("BiezacaCena"), KvnFieldType::Float, 0, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("Firmowe"), KvnFieldType::String, 3, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("DlaUrzeduOpis"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+}
+
+QStringList ZaleznosciCen() {
+    return {QStringLiteral("OpisVat=VAT"), QStringLiteral("BiezacaCena=Cena")};
+}
+
+double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma,
+                   const QDate& data, double marza, const QString& pakiet, bool bezPromocji, bool* firmowa) {
+    double p = cena;
+    bool firmowe = false;
+    if (firma > 0 && data.isValid() && klucz > 0) {
+        const QVariant cf = CenaFirmowa(klucz, firma, data, pakiet);
+        if (!cf.isNull() && cf.toDouble() > 0) {
+            p = cf.toDouble();
+            firmowe = true;
+        }
+    }
+    if (!firmowe && typ == QLatin1String("D") && rodzaj == QLatin1String("R") && klucz > 0 && p == 0) {
+        const QVariant procedura =
+            Pierwszy({QStringLiteral("SELECT FIRST 1 P.Cena FROM SkladnikiCen S"),
+                      QStringLiteral("JOIN Procedury P ON P.Klucz = S.Skladnik"),
+                      QStringLiteral("WHERE S.CenaSprzedazy = :k AND S.Typ = 'R' ORDER BY P.Klucz")},
+                     {klucz}, QStringLiteral("CENA"));
+        if (procedura.toDouble() > 0)
+            p = procedura.toDouble();
+    }
+    if (!bezPromocji)
+        p = CenaPromocyjna(klucz, firma, data.isValid() ? data : QDate::currentDate(), p);
+    if (!firmowe && marza != 0)
+        p = RoundValue((100 + marza) * p / 100, 4);
+    if (firmowa)
+        *firmowa = firmowe;
+    return p;
+}
+
+void CenySprzedazyOblicz(TKvnFields& f) {
+    const TKvnParamList empty;
+    const TKvnParamList& stan = f.KvnDataSetCustomState ? *f.KvnDataSetCustomState : empty;
+    const QString sekcja = QStringLiteral("CALCULATE");
+    Ustaw(f, "OpisVat",
+          StawkaVat(stan.ReadAsInteger(sekcja, QStringLiteral("RokVAT"), 0), Tekst(f, "VAT")).left(5));
+    Ustaw(f, "DlaUrzeduOpis",
+          Tekst(f, "DLAURZEDU") == QLatin1String("O") ? QStringLiteral("Vat odwrócony") : QString());
+    if (!f.CanCalculate(QStringLiteral("BiezacaCena")))
+        return;
+    const TKvnField* cena = f.FindField(QStringLiteral("CENA"));
+    bool firmowa = false;
+    const double p = BiezacaCena(Liczba(f, "KLUCZ"), cena ? cena->AsFloat() : 0, Tekst(f, "TYP"),
+                                 Tekst(f, "RODZAJ"), stan.ReadAsInteger(sekcja, QStringLiteral("Firma"), 0),
+                                 stan.ReadAsDate(sekcja, QStringLiteral("Data"), QDate()),
+                                 stan.ReadAsFloat(sekcja, QStringLiteral("Marza"), 0),
+                                 stan.ReadAsString(sekcja, QStringLiteral("Pakiet")).trimmed(),
+                                 stan.ReadAsBoolean(sekcja, QStringLiteral("BEZPROMOCJI"), false), &firmowa);
+    Ustaw(f, "BiezacaCena", p);
+    Ustaw(f, "Firmowe", firmowa ? QStringLiteral("Tak") : QString());
+}
+
+void DodajPolaWykazuCenFirmowych(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisJM"), KvnFieldType::String, 10, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisPakietow"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisAktualne"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
+}
+
+QStringList ZaleznosciWykazuCenFirmowych() {
+    return {QStringLiteral("OpisJM=JM"), QStringLiteral("OpisPakietow=Pakiet;Pakiety"),
+            QStringLiteral("OpisAktualne=Aktualne")};
+}
+
+void WykazCenFirmowychOblicz(TKvnFields& f) {
+    if (f.CanCalculate(QStringLiteral("OpisJM")))
+        Ustaw(f, "OpisJM", Parametr(QStringLiteral("JednostkiMiaryMaterialow"), Tekst(f, "JM")).left(10));
+    if (f.CanCalculate(QStringLiteral("OpisPakietow"))) {
+        QString opis = Tekst(f, "PAKIET");
+        QString lista = Tekst(f, "PAKIETY");
+        if (lista.startsWith(u';'))
+            lista.remove(0, 1);
+        for (const QString& element : lista.split(u';', Qt::SkipEmptyParts)) {
+            const QString e = element.trimmed();
+            AddText(opis, QStringLiteral(", "), e.size() > 2 ? e.mid(1, e.size() - 2) : QString());
+        }
+        Ustaw(f, "OpisPakietow", opis.left(100));
+    }
+    Ustaw(f, "OpisAktualne", Tekst(f, "AKTUALNE") == QLatin1String("N") ? QStringLiteral("N") : QString());
+}
+
+void DodajPolaPakietowPacjentow(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisFirmy"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("Status"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisStatusu"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+}
+
+QStringList ZaleznosciPakietowPacjentow() {
+    return {QStringLiteral("OpisFirmy=firma"), QStringLiteral("Status=Firma;Pakiet;Data_od;Data_do"),
+            QStringLiteral("OpisStatusu=Firma;Pakiet;Data_od;Data_do")};
+}
+
+void PakietyPacjentowOblicz(TKvnFields& f) {
+    const int firma = Liczba(f, "FIRMA");
+    if (f.CanCalculate(QStringLiteral("OpisFirmy")) && firma > 0)
+        Ustaw(f, "OpisFirmy", OpisObiektuZAdresem(QStringLiteral("K"), firma).left(100));
+    QString status;
+    QString opis = QStringLiteral("Aktualny");
+    const TKvnField* koniec = f.FindField(QStringLiteral("DATA_DO"));
+    const QDate dzis = QDate::currentDate();
+    if (koniec && !koniec->IsNull() && koniec->AsDateTime().date() < dzis) {
+        status = QStringLiteral("Z");
+        opis = QStringLiteral("Zakończony");
+    } else if (firma > 0 && !Tekst(f, "PAKIET").isEmpty() &&
+               Pierwszy({QStringLiteral("SELECT FIRST 1 1 AS JEST FROM UmowyStale U"),
+                         QStringLiteral("JOIN PakietyUmowy P ON P.Umowa = U.Klucz AND P.Wersja = U.Wersja"),
+                         QStringLiteral("WHERE U.Firma = :f AND P.Ident = :p AND U.Data_pocz <= :d"),
+                         QStringLiteral("AND (U.Data_kon IS NULL OR U.Data_kon >= :d)")},
+                        {firma, Tekst(f, "PAKIET"), dzis, dzis}, QStringLiteral("JEST"))
+                   .isNull()) {
+        status = QStringLiteral("N");
+        opis = QStringLiteral("Koniec umowy");
+    }
+    Ustaw(f, "Status", status);
+    Ustaw(f, "OpisStatusu", opis);
+}

@@ -1,0 +1,49 @@
+#include "registers/fFirmy.h"
+
+#include "registers/dmFirmy.h"
+#include "ui/actions/KvnAction.h"
+
+#include <QFormLayout>
+#include <QMenu>
+#include <QToolButton>
+
+TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
+    setWindowTitle(QStringLiteral("Kartoteka firm"));
+    m_wierszUeNip->hide();
+    if (QWidget* etykieta = UkladOpisu()->labelForField(m_wierszUeNip))
+        etykieta->hide();
+    DodajEdycje(UkladOpisu(), QStringLiteral("Kod NFZ"), QStringLiteral("KOD_SWIADCZ"));
+    DodajEdycje(UkladOpisu(), QStringLiteral("Typ świadczeniodawcy"), QStringLiteral("TYP_SWD"));
+    DodajEdycje(UkladOpisu(),
+                QStringLiteral("Nr księgi rejestrowej podmiotów wyk.działalność leczniczą (część I kodu MZ)"),
+                QStringLiteral("KSIEGA_REJESTROWA"));
+
+    const auto akcja = [this](const QString& caption, const QString& states, std::function<void()> work) {
+        auto* a = new TKvnAction(ActionList(), caption);
+        a->SetActionStates(states);
+        a->OnExecute = [work = std::move(work)](QObject*) { work(); };
+        return a;
+    };
+    actDaneRegon = akcja(QStringLiteral("Dane o firmie w systemie REGON (wg NIP)"),
+                         QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"), [this] { PobierzDaneRegon(); });
+    actPelnyRegon = akcja(QStringLiteral("Pełne dane o firmie w systemie REGON (wg REGON)"),
+                          QStringLiteral("[FORM]\nISDATA\nJESTREGON\n"), [this] { PobierzDanePelnyRegon(); });
+    // The VAT status checks of the template, offered on the same button.
+    actStatusVat = akcja(QStringLiteral("Status VAT na dziś"), QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"),
+                         [this] { SprawdzenieNip(); });
+    actStatusVatNaDzien =
+        akcja(QStringLiteral("Status VAT na dzień"), QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"),
+              [this] { SprawdzenieNipNaDzien(); });
+    actHistoriaVat = akcja(QStringLiteral("Historia sprawdzeń VAT"), QStringLiteral("[FORM]\nISDATA\n"),
+                           [this] { dmFirmy()->HistoriaSprawdzaniaNIP(); });
+    auto* menu = new QMenu(btnNip);
+    menu->addActions({actDaneRegon, actPelnyRegon, actStatusVat, actStatusVatNaDzien, actHistoriaVat});
+    btnNip->setMenu(menu);
+    btnNip->show();
+}
+
+void TfrmFirmy::KvnTestForm() {
+    TfrmFirmyTemplate::KvnTestForm();
+    btnNip->setEnabled(GetFormState(QStringLiteral("ISDATA")) && (GetFormState(QStringLiteral("JESTNIP")) ||
+                                                                  GetFormState(QStringLiteral("JESTREGON"))));
+}

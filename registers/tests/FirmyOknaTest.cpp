@@ -1,0 +1,169 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "registers/dmFirmy.h"
+#include "registers/fFirmy.h"
+#include "registers/sFirmy.h"
+#include "registers/tXML.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Set(KvnDataSet& d, const char* name, const QString& value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
+}
+
+class FirmyOknaTest : public SysdbaSessionTest {
+protected:
+    FirmyOknaTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->UserKey = 7;
+        program->UserId = QStringLiteral("SYSDBA");
+        KluczNowejFirmy = 0;
+    }
+    void TearDown() override {
+        ReleaseForm(form);
+        SysdbaSessionTest::TearDown();
+    }
+
+    QPointer<TfrmFirmy> form;
+};
+
+TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
+    ASSERT_TRUE(OpenForm(form));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kartoteka firm"));
+    EXPECT_TRUE(form->GetUserState(QStringLiteral("NEW")));
+    form->KvnTestForm();
+    EXPECT_FALSE(form->GetFormState(QStringLiteral("ISDATA")));
+    EXPECT_FALSE(form->actFirmaDoSerwera->isVisible());
+    form->actNowa->Execute();
+    KvnDataSet& firmy = *form->dmFirmy()->Firmy();
+    Set(firmy, "NAZWA", QStringLiteral("Okienna"));
+    Set(firmy, "NIP", QStringLiteral("888-000-11-11"));
+    form->KvnTestForm();
+    EXPECT_TRUE(form->GetFormState(QStringLiteral("EDIT")));
+    EXPECT_TRUE(form->GetFormState(QStringLiteral("JESTNIP")));
+    form->actZapisz->Execute();
+    const int klucz = form->dmFirmy()->KluczFirmy();
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM Firmy WHERE KLUCZ = :k", {klucz}).toString(),
+              QStringLiteral("Okienna"));
+    form->actWyczysc->Execute();
+    form->KvnTestForm();
+    EXPECT_FALSE(form->GetFormState(QStringLiteral("ISDATA")));
+
+    // The look-up finds it by the NIP typed without dashes and opens it in the card.
+    form->actSzukaj->Execute();
+    ASSERT_TRUE(form->SkFirmy);
+    TskFirmy& szukaj = *form->SkFirmy;
+    EXPECT_EQ(szukaj.windowTitle(), QStringLiteral("Wybór firmy"));
+    szukaj.cbRodzaj->SetValue(QStringLiteral("NIP"));
+    EXPECT_EQ(szukaj.OpenDataObject()->FindField(QStringLiteral("Rodzaj"))->AsString(),
+              QStringLiteral("NIP"));
+    szukaj.cbRodzaj->SetValue(QStringLiteral("IDENT"));
+    EXPECT_EQ(szukaj.OpenDataObject()->FindField(QStringLiteral("Rodzaj"))->AsString(),
+              QStringLiteral("IDENT"));
+    szukaj.cbRodzaj->SetValue(QStringLiteral("NIP"));
+    szukaj.ePozostale->setText(QStringLiteral("8880001111"));
+    szukaj.ePozostale->SendToDataOpenObject();
+    szukaj.SeekObject = szukaj.ePozostale;
+    szukaj.Seek(false);
+    ASSERT_EQ(szukaj.dmFirmy()->Firmy()->RecordCount(), 1);
+    szukaj.DoSetResult();
+    EXPECT_EQ(form->dmFirmy()->KluczFirmy(), klucz);
+    EXPECT_EQ(OstatnioWybranaFirma, QStringLiteral("Okienna"));
+}
+
+TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TfrmFirmy&>(window);
+        EXPECT_EQ(f.dmFirmy()->Firmy()->FieldByName(QStringLiteral("GRUPA")).AsString(), QStringLiteral("K"));
+        EXPECT_FALSE(f.actSzukaj->isVisible());
+        f.actAnuluj->Execute();
+        return f.ModalResult() == mrOK;
+    });
+    EXPECT_FALSE(OpenForm(form, {.Args = {0, "K"}, .Modal = true}));
+    EXPECT_EQ(KluczNowejFirmy, 0);
+
+    int wskazana = 0;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TfrmFirmy&>(window);
+        KvnDataSet& firmy = *f.dmFirmy()->Firmy();
+        Set(firmy, "NAZWA", QStringLiteral("Modalna"));
+        Set(firmy, "NIP", QStringLiteral("8880002222"));
+        EXPECT_EQ(KluczNowejFirmy, 0);
+        f.actZapisz->Execute();
+        return f.ModalResult() == mrOK;
+    });
+    EXPECT_TRUE(OpenForm(form, {.Args = {0, "K"}, .Modal = true, .OnSetResult = [&](QObject*, KvnDataSet* d) {
+                                    wskazana = d->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+                                }}));
+    EXPECT_GT(KluczNowejFirmy, 0);
+    EXPECT_EQ(wskazana, KluczNowejFirmy);
+    EXPECT_EQ(Db().Select("SELECT GRUPA FROM Firmy WHERE KLUCZ = :k", {KluczNowejFirmy}).toString(),
+              QStringLiteral("K"));
+}
+
+TEST_F(FirmyOknaTest, RegonAnswersFillOnlyEmptyFields) {
+    TdmFirmy dm;
+    const struct {
+        const char* nazwa;
+        const char* xml;
+        bool pelny;
+        const char* nowaNazwa;
+        const char* kod;
+    } przypadki[] = {
+        {"-", "<root><dane><Nazwa>Nowa Sp.</Nazwa><KodPocztowy>31146</KodPocztowy></dane></root>", false,
+         "Nowa Sp.", "31-146"},
+        {"Stara", "<root><dane><Nazwa>Nowa Sp.</Nazwa><KodPocztowy>31-146</KodPocztowy></dane></root>", false,
+         "Stara", "31-146"},
+        {"",
+         "<root><dane><fiz_nazwisko>Kowal</fiz_nazwisko><fiz_imie1>Jan</fiz_imie1><fiz_imie2/>"
+         "<praw_adSiedzKodPocztowy>00950</praw_adSiedzKodPocztowy></dane></root>",
+         true, "Kowal Jan ", "00-950"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.xml);
+        dm.SetKluczFirmy(0);
+        Set(*dm.Firmy(), "NAZWA", QString::fromUtf8(p.nazwa));
+        TfrmFirmyTemplate::UzupelnijZRegonu(*dm.Firmy(), QString::fromUtf8(p.xml), p.pelny);
+        EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("NAZWA")).AsString(),
+                  QString::fromUtf8(p.nowaNazwa));
+        EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("ADRKODPOCZTOWY")).AsString(),
+                  QString::fromLatin1(p.kod));
+        dm.FirmyAnuluj();
+    }
+}
+
+TEST_F(FirmyOknaTest, TheViewersBoxReadsFalseUnlessClosedWithOk) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& okno = dynamic_cast<TtekstXML&>(window);
+        EXPECT_FALSE(okno.CheckBox->isHidden());
+        okno.CheckBox->setChecked(true);
+        return true;
+    });
+    EXPECT_TRUE(PokazTekstXML(QStringLiteral("<a/>"), true, QStringLiteral("Uzupełnij dane firmy")));
+    EXPECT_TRUE(ZaznaczenieCheckBoxa);
+    modal.Next([](QWidget& window) {
+        dynamic_cast<TtekstXML&>(window).CheckBox->setChecked(true);
+        return false;
+    });
+    EXPECT_FALSE(PokazTekstXML(QStringLiteral("<a/>"), true, QStringLiteral("Uzupełnij dane firmy")));
+    EXPECT_FALSE(ZaznaczenieCheckBoxa);
+}
+
+} // namespace

@@ -1,0 +1,339 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "registers/dmFirmy.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+void Set(KvnDataSet& d, const char* name, const QVariant& value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
+}
+
+QString Text(KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+QString Blad(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const EKvnError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+class FirmyTest : public SysdbaSessionTest {
+protected:
+    FirmyTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->UserKey = 7;
+        program->Variables.SetParamText(QString());
+    }
+
+    // A new firm left in insert state.
+    static int Nowa(TdmFirmy& dm, const QString& nazwa, const QString& nip = {}, const QString& regon = {}) {
+        dm.SetKluczFirmy(0);
+        Set(*dm.Firmy(), "NAZWA", nazwa);
+        if (!nip.isEmpty())
+            Set(*dm.Firmy(), "NIP", nip);
+        if (!regon.isEmpty())
+            Set(*dm.Firmy(), "REGON", regon);
+        return dm.KluczFirmy();
+    }
+
+    static int Zapisana(TdmFirmy& dm, const QString& nazwa, const QString& nip = {},
+                        const QString& regon = {}) {
+        const int klucz = Nowa(dm, nazwa, nip, regon);
+        dm.FirmyZapisz();
+        return klucz;
+    }
+};
+
+TEST_F(FirmyTest, DuplicateIdentifiersAreRefusedInTheirOrder) {
+    TdmFirmy dm;
+    struct Przypadek {
+        const char* nip;
+        const char* regon;
+        const char* ueKraj;
+        const char* ueNip;
+        const char* blad;
+    };
+    Nowa(dm, QStringLiteral("Wzorzec"), QStringLiteral("5550001111"), QStringLiteral("123456789"));
+    Set(*dm.Firmy(), "UE_KRAJ", QStringLiteral("DE"));
+    Set(*dm.Firmy(), "UE_NIP", QStringLiteral("123456789"));
+    dm.FirmyZapisz();
+    const Przypadek przypadki[] = {
+        {"555-000-11-11", nullptr, nullptr, nullptr, "Istnieje już NIP : 555-000-11-11"},
+        {nullptr, "12345678", nullptr, nullptr, "Za krótki numer Regon"},
+        {nullptr, "123456789", nullptr, nullptr, "Istnieje już REGON : 123456789"},
+        {nullptr, nullptr, "DE", "123456789", "Istnieje już NIP : DE 123456789"},
+        {nullptr, nullptr, "CZ", "123456789", ""},
+    };
+    KvnInteractionScope scope;
+    for (const Przypadek& p : przypadki) {
+        Nowa(dm, QStringLiteral("Kopia"), p.nip ? QString::fromUtf8(p.nip) : QString(),
+             p.regon ? QString::fromUtf8(p.regon) : QString());
+        if (p.ueKraj) {
+            Set(*dm.Firmy(), "UE_KRAJ", QString::fromLatin1(p.ueKraj));
+            Set(*dm.Firmy(), "UE_NIP", QString::fromLatin1(p.ueNip));
+        }
+        EXPECT_EQ(Blad([&] { dm.FirmyZapisz(); }), QString::fromUtf8(p.blad)) << p.blad;
+        dm.FirmyAnuluj();
+    }
+
+    // An 8-digit REGON another firm also has is named as a duplicate, not as too short.
+    Db().Exec("UPDATE Firmy SET REGON = '87654321' WHERE NAZWA = 'Wzorzec'");
+    Nowa(dm, QStringLiteral("Krótki"), QStringLiteral("5550002222"), QStringLiteral("87654321"));
+    EXPECT_EQ(Blad([&] { dm.FirmyZapisz(); }), QStringLiteral("Istnieje już REGON : 87654321"));
+    dm.FirmyAnuluj();
+}
+
+TEST_F(FirmyTest, TheIdentificationQuestionComesFirstAndNumbersComeFromTheSeries) {
+    program->Variables.WriteAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("AutomatNrFirmy"), true);
+    TdmFirmy dm;
+    KvnInteractionScope scope;
+    // No identifiers and a number that is no number: the question comes before the number check.
+    Nowa(dm, QStringLiteral("Bez danych"));
+    Set(*dm.Firmy(), "IDENT", QStringLiteral("X1"));
+    scope.Script().AnswerNext(false);
+    EXPECT_THROW(dm.FirmyZapisz(), EKvnAbort);
+    EXPECT_EQ(scope.Script().Questions().size(), 1);
+    EXPECT_EQ(dm.Firmy()->State(), KvnDataSetState::Insert);
+    scope.Script().AnswerNext(true);
+    EXPECT_EQ(Blad([&] { dm.FirmyZapisz(); }), QStringLiteral("Numerem firmy musi być liczba"));
+    dm.FirmyAnuluj();
+
+    // The own firm is never numbered; the first numbered firm of the register gets "1".
+    const int wlasna = Nowa(dm, QStringLiteral("Właściciel"), QStringLiteral("9990001111"));
+    program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), wlasna);
+    dm.FirmyZapisz();
+    EXPECT_TRUE(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {wlasna}).isNull());
+    const int pierwsza = Zapisana(dm, QStringLiteral("Numerowana"), QStringLiteral("9990002222"));
+    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {pierwsza}).toString(),
+              QStringLiteral("1"));
+    // A typed number lifts the series.
+    Nowa(dm, QStringLiteral("Wpisana"), QStringLiteral("9990003333"));
+    Set(*dm.Firmy(), "IDENT", QStringLiteral(" 40 "));
+    dm.FirmyZapisz();
+    const int nastepna = Zapisana(dm, QStringLiteral("Następna"), QStringLiteral("9990004444"));
+    EXPECT_EQ(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {nastepna}).toString(),
+              QStringLiteral("41"));
+    // Without the setting an empty number stays none, so that many firms may have none.
+    program->Variables.WriteAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("AutomatNrFirmy"), false);
+    for (const char* nip : {"9990005555", "9990006666"}) {
+        const int k = Nowa(dm, QStringLiteral("Bez numeru"), QString::fromLatin1(nip));
+        Set(*dm.Firmy(), "IDENT", QStringLiteral("  "));
+        dm.FirmyZapisz();
+        EXPECT_TRUE(Db().Select("SELECT IDENT FROM Firmy WHERE KLUCZ = :k", {k}).isNull());
+    }
+}
+
+TEST_F(FirmyTest, AnExistingFirmIsOfferedForTheSameNip) {
+    TdmFirmy dm;
+    const int stara = Zapisana(dm, QStringLiteral("Stara"), QStringLiteral("4440001111"));
+    dm.PobranieDlaNipRegon = true;
+    KvnInteractionScope scope;
+    Nowa(dm, QStringLiteral("Nowa"), QStringLiteral("444-000-11-11"));
+    scope.Script().AnswerNext(true);
+    EXPECT_THROW(dm.FirmyZapisz(), EKvnAbort);
+    EXPECT_EQ(dm.KluczFirmy(), stara);
+    EXPECT_EQ(Text(*dm.Firmy(), "NAZWA"), QStringLiteral("Stara"));
+    dm.FirmyOtworz(QStringLiteral("444-000 1111"), QStringLiteral("N"));
+    EXPECT_EQ(dm.KluczFirmy(), stara);
+}
+
+TEST_F(FirmyTest, BranchesAndTheDeleteGuard) {
+    TdmFirmy dm;
+    dm.PodlaczanieOddzialow = true;
+    const int centrala = Zapisana(dm, QStringLiteral("Centrala"), QStringLiteral("3330001111"));
+    const int oddzial = Zapisana(dm, QStringLiteral("Oddział"), QString(), QStringLiteral("333000111"));
+    dm.FirmyOtworz(oddzial);
+    EXPECT_EQ(Blad([&] { dm.PodlaczCentrale(oddzial); }),
+              QStringLiteral("Centrala nie może być tą samą firmą"));
+    dm.PodlaczCentrale(centrala);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Oddzialy WHERE CENTRALA = :c AND ODDZIAL = :o", {centrala, oddzial}),
+        1);
+    dm.FirmyOtworz(oddzial);
+    // A branch without its own NIP shows its head office's.
+    EXPECT_EQ(Text(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
+    EXPECT_EQ(Blad([&] { dm.FirmyUsun(); }), QStringLiteral("Oddział posiada centralę"));
+    dm.FirmyOtworz(centrala);
+    EXPECT_EQ(dm.Oddzialy()->RecordCount(), 1);
+    EXPECT_EQ(Blad([&] { dm.FirmyUsun(); }), QStringLiteral("Centrala posiada oddziały"));
+    dm.FirmyOtworz(oddzial);
+    dm.UsunCentrale();
+    Db().Exec("INSERT INTO Pracownicy (OSOBA, GDZIE, TYP) VALUES (1, :k, 'F')", {oddzial});
+    dm.FirmyOtworz(oddzial);
+    dm.FirmyUsun();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Firmy WHERE KLUCZ = :k", {oddzial}), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracownicy WHERE GDZIE = :k AND TYP = 'F'", {oddzial}), 0);
+
+    program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), centrala);
+    dm.FirmyOtworz(centrala);
+    EXPECT_EQ(Blad([&] { dm.FirmyUsun(); }), QStringLiteral("Próba usunięcia właściciela instalacji"));
+}
+
+TEST_F(FirmyTest, DajFirmeFindsOrMakesAFirmOnlyWithAnIdentifier) {
+    TdmFirmy dm;
+    const int przed = Db().Count("SELECT COUNT(*) FROM Firmy");
+    EXPECT_EQ(dm.DajFirme({}, {}, {}, QStringLiteral("Tylko nazwa"), {}, {}, {}, {}, {}, {}, {}, {}, {}), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Firmy"), przed);
+    const int nowa = dm.DajFirme(QStringLiteral("\"222-000-11-11\""), {}, {}, QStringLiteral("Dostawca"),
+                                 QStringLiteral("X"), {}, {}, {}, QStringLiteral("00-001"),
+                                 QStringLiteral("Warszawa"), {}, {}, {});
+    EXPECT_GT(nowa, 0);
+    EXPECT_EQ(Db().Select("SELECT NIPBEZKRESEK FROM Firmy WHERE KLUCZ = :k", {nowa}).toString(),
+              QStringLiteral("2220001111"));
+    EXPECT_EQ(dm.DajFirme(QStringLiteral("2220001111"), {}, {}, QStringLiteral("Inna"), {}, {}, {}, {}, {},
+                          {}, {}, {}, {}),
+              nowa);
+    EXPECT_EQ(dm.DajFirme({}, {}, QStringLiteral("'X'"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}), 0);
+}
+
+TEST_F(FirmyTest, SearchesTakeOnlyKnownColumnsAndMatchNipsWithoutDashes) {
+    TdmFirmy dm;
+    Zapisana(dm, QStringLiteral("Szukana Spółka"), QStringLiteral("123-456-78-19"));
+    const auto szukaj = [&](const QString& nazwa, const QString& rodzaj, const QString& wartosc) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("SZUKANIE"));
+        o.FieldByName(QStringLiteral("Nazwa"))->SetAsString(nazwa);
+        o.FieldByName(QStringLiteral("Rodzaj"))->SetAsString(rodzaj);
+        o.FieldByName(QStringLiteral("Pozostale"))->SetAsString(wartosc);
+        o.FieldByName(QStringLiteral("Aktywna"))->SetAsString(QStringLiteral("T"));
+        dm.FirmyOtworz(o);
+        return dm.Firmy()->RecordCount();
+    };
+    EXPECT_EQ(szukaj(QStringLiteral("szukana"), {}, {}), 1);
+    EXPECT_EQ(szukaj({}, QStringLiteral("NIP"), QStringLiteral("1234567")), 1);
+    EXPECT_EQ(szukaj({}, QStringLiteral("SKROT"), QStringLiteral("zzz")), 0);
+    EXPECT_THROW(szukaj({}, QStringLiteral("1=1) OR (NAZWA"), QStringLiteral("x")), EKvnError);
+}
+
+// The firm as of a day reads the change history of the documents database.
+class FirmyHistoriaTest : public FirmyTest {
+protected:
+    static void SetUpTestSuite() {
+        FirmyTest::SetUpTestSuite();
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
+                                     QStringLiteral("\r\n"));
+    }
+    static void TearDownTestSuite() {
+        documents.reset();
+        FirmyTest::TearDownTestSuite();
+    }
+
+    void Historia(int klucz, const QDateTime& kiedy, const QString& dane) {
+        documents->Connection().ExecuteImmediate(
+            QStringLiteral(
+                "INSERT INTO HISTORIA_ZMIAN (KLUCZ, KTO, KIEDY, DANE) VALUES ('FIRMY|%1|', 1, '%2', '%3')")
+                .arg(klucz)
+                .arg(kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dane));
+    }
+
+    static inline std::unique_ptr<FbTestDatabase> documents;
+};
+
+TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
+    ASSERT_TRUE(module->Dokumenty());
+    TdmFirmy dm;
+    const int klucz = Zapisana(dm, QStringLiteral("Obecna"), QStringLiteral("7770001111"));
+    const QDate dzien(2025, 3, 10);
+    Historia(klucz, QDateTime(dzien, QTime(9, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Ranna\r\nADRULICA=Stara\r\n"));
+    Historia(klucz, QDateTime(dzien, QTime(17, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Wieczorna\r\nADRULICA=Stara\r\n"));
+    Historia(klucz, QDateTime(dzien.addDays(1), QTime(0, 0)),
+             QStringLiteral("[FIRMY]\r\nNAZWA=Jutrzejsza\r\n"));
+    dm.FirmyOtworz(klucz);
+    dm.FirmaNaDzienOtworz(dzien);
+    KvnDataSet& d = *dm.FirmaNaDzien();
+    EXPECT_EQ(Text(d, "NAZWA"), QStringLiteral("Wieczorna"));
+    // The current row has no street: the snapshot's street does not fill it.
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("ADRULICA")).IsNull());
+    EXPECT_EQ(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
+    EXPECT_EQ(Text(d, "NazwaIAdres"), QStringLiteral("Wieczorna"));
+    dm.FirmaNaDzienOtworz(dzien.addDays(-1));
+    EXPECT_EQ(Text(d, "NAZWA"), QStringLiteral("Obecna"));
+
+    // A first snapshot of every firm, written once.
+    dm.FirmyDoHistorii(nullptr);
+    dm.FirmyDoHistorii(nullptr);
+    FbStatement count(
+        documents->Connection(),
+        QStringLiteral("SELECT COUNT(*) FROM HISTORIA_ZMIAN WHERE KLUCZ = :k AND DANE CONTAINING 'Obecna'"));
+    count.SetParam(QStringLiteral("k"), QStringLiteral("FIRMY|%1|").arg(klucz));
+    count.Execute();
+    ASSERT_TRUE(count.Fetch());
+    EXPECT_GE(count.Value(0).toInt(), 1);
+    EXPECT_LE(count.Value(0).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FirmyTest, CertificatePasswordsAreStoredSealedAndShownMasked) {
+    QTemporaryDir folder;
+    const QString plik = folder.filePath(QStringLiteral("klucz"));
+    QFile klucz(plik);
+    ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
+    klucz.write(QByteArray(32, '\x5a').toHex());
+    klucz.close();
+    program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"), plik);
+
+    TdmFirmy dm;
+    const int stara = Zapisana(dm, QStringLiteral("Z hasłem"), QStringLiteral("6660001111"));
+    // A value stored in the older form: the Base64 text of the password.
+    Db().Exec("UPDATE Firmy SET P1_HASLO = :h WHERE KLUCZ = :k",
+              {QString::fromLatin1(QByteArray("tajne-hasło").toBase64()), stara});
+    dm.FirmyOtworz(stara);
+    KvnField& haslo = dm.Firmy()->FieldByName(QStringLiteral("P1_HASLO"));
+    EXPECT_EQ(haslo.DisplayText(), QStringLiteral("***"));
+    EXPECT_EQ(KvnSekrety::Odczytaj(haslo.AsString()), QStringLiteral("tajne-hasło"));
+    dm.Firmy()->Edit();
+    Set(*dm.Firmy(), "NAZWA", QStringLiteral("Z hasłem i zmianą"));
+    dm.FirmyZapisz();
+    const QString zapisane = Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString();
+    EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapisane)) << zapisane.toStdString();
+    EXPECT_FALSE(zapisane.contains(QStringLiteral("tajne")));
+    EXPECT_EQ(KvnSekrety::Odczytaj(zapisane), QStringLiteral("tajne-hasło"));
+
+    // Typed text replaces it; the mask typed back keeps it.
+    dm.FirmyOtworz(stara);
+    dm.Firmy()->Edit();
+    Set(*dm.Firmy(), "P1_HASLO_TLS", QStringLiteral("nowe"));
+    Set(*dm.Firmy(), "P1_HASLO", QStringLiteral("***"));
+    dm.FirmyZapisz();
+    EXPECT_EQ(KvnSekrety::Odczytaj(
+                  Db().Select("SELECT P1_HASLO_TLS FROM Firmy WHERE KLUCZ = :k", {stara}).toString()),
+              QStringLiteral("nowe"));
+    EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString(), zapisane);
+
+    // Another key does not read the value.
+    klucz.open(QIODevice::WriteOnly);
+    klucz.write(QByteArray(32, '\x11').toHex());
+    klucz.close();
+    EXPECT_THROW(KvnSekrety::Odczytaj(zapisane), EKvnError);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/xml/XmlDocument.h"
+#include "registers/dmBRI.h"
+#include "registers/dmFirmy.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const char* kVatNs = "http://uslugi.test/uslugiBiznesowe/uslugiDomenowe/AP/WeryfikacjaVAT/2018/03/01";
+
+std::string VatAnswer(const char* komunikat) {
+    return std::string(
+               "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+               "<s:Body><WynikOperacji xmlns=\"") +
+           kVatNs + "\"><Kod>C</Kod><Komunikat>" + komunikat +
+           "</Komunikat></WynikOperacji></s:Body></s:Envelope>";
+}
+
+std::string Soap12(const std::string& body) {
+    return "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + body +
+           "</s:Body></s:Envelope>";
+}
+
+class UslugiFirmTest : public SysdbaSessionTest {
+protected:
+    UslugiFirmTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->UserKey = 7;
+        bed = std::make_unique<HttpsTestBed>();
+    }
+    void TearDown() override {
+        bed.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    void Start() {
+        bed->Start();
+        program->IniFile.SetParamText(
+            QStringLiteral("[USLUGI]\r\nVAT_ADRES=%1\r\nVAT_NAMESPACE=http://uslugi.test/\r\n"
+                           "BIALALISTA_ADRES=%2\r\nBIR_ADRES=%3\r\nBIR_NAMESPACE=http://CIS\r\n"
+                           "BIR_KLUCZ=abcdef0123456789abcd\r\nCA_PLIK=%4\r\n")
+                .arg(bed->Url(QStringLiteral("/vat")), bed->Url(QStringLiteral("/wl/")),
+                     bed->Url(QStringLiteral("/")), bed->CaFile()));
+    }
+
+    int Testy(int firma) { return Db().Count("SELECT COUNT(*) FROM Testy_vat WHERE FIRMA = :f", {firma}); }
+
+    std::unique_ptr<HttpsTestBed> bed;
+};
+
+TEST_F(UslugiFirmTest, VatStatusIsRecordedAndATimeoutRecordsNothing) {
+    bed->Server().Post("/vat", [](const httplib::Request& request, httplib::Response& response) {
+        if (request.body.find("5550001111") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        response.set_content(VatAnswer("Podmiot zarejestrowany jako podatnik VAT czynny"), "text/xml");
+    });
+    Start();
+    TdmFirmy dm;
+    dm.FirmyOtworz(7001);
+    EXPECT_EQ(dm.SprawdzenieNIPNaDzis(QStringLiteral("555-000-11-11")),
+              QStringLiteral("Podmiot zarejestrowany jako podatnik VAT czynny"));
+    const FakeHttpRequest zapytanie = bed->Server().LastRequest();
+    EXPECT_EQ(zapytanie.Header("SOAPAction"), QByteArray("\"") + kVatNs + "/WeryfikacjaVAT/SprawdzNIP\"");
+    EXPECT_TRUE(zapytanie.Body.contains(">5550001111<"));
+    EXPECT_EQ(Testy(7001), 1);
+    EXPECT_EQ(Db().Select("SELECT ODPOWIEDZ FROM Testy_vat WHERE FIRMA = 7001").toString(),
+              QStringLiteral("Podmiot zarejestrowany jako podatnik VAT czynny"));
+
+    EXPECT_TRUE(dm.SprawdzenieNIPNaDzien(QStringLiteral("5550001111"), QDate(2025, 3, 1))
+                    .startsWith(QStringLiteral("Na dzień 01-03-2025 : ")));
+    EXPECT_EQ(Testy(7001), 2);
+
+    dm.LimitCzasuMs = 300;
+    EXPECT_TRUE(dm.SprawdzenieNIPNaDzis(QStringLiteral("1110001111"))
+                    .startsWith(QStringLiteral("Błąd wywołania : ")));
+    EXPECT_EQ(Testy(7001), 2);
+    EXPECT_THROW(dm.SprawdzenieNIPNaDzis(QStringLiteral(" - ")), EKvnError);
+}
+
+TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
+    bed->Server().Get(R"(/wl/api/search/nip/(\d+))", [](const httplib::Request& request,
+                                                        httplib::Response& response) {
+        if (request.matches[1] == "1112223333") {
+            response.status = 400;
+            response.set_content(
+                R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
+                "application/json");
+            return;
+        }
+        response.set_content(R"({"result":{"subject":null,"requestId":"Ab12-cd34"}})", "application/json");
+    });
+    bed->Server().Get(R"(/wl/api/check/nip/(\d+)/bank-account/(\d+))",
+                      [](const httplib::Request&, httplib::Response& response) {
+                          response.set_content(R"({"result":{"accountAssigned":"TAK","requestId":"Zz-1"}})",
+                                               "application/json");
+                      });
+    Start();
+    TdmFirmy dm;
+    dm.RP_NIP(7002, QStringLiteral("444-000-11-11"), QDate(2025, 5, 2));
+    EXPECT_EQ(bed->Server().LastRequest().Path, QStringLiteral("/wl/api/search/nip/4440001111"));
+    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("nazwa")),
+              QStringLiteral("BRAK DANYCH"));
+    EXPECT_EQ(dm.RP_ID, QStringLiteral("Ab12-cd34"));
+    EXPECT_EQ(Db().Select("SELECT TYP FROM Testy_vat WHERE FIRMA = 7002").toString(), QStringLiteral("K"));
+
+    dm.RP_NIPKonto(7003, QStringLiteral("4440001111"), QStringLiteral("61 1090 1014 0000 0712 1981 2874"),
+                   QDate(2025, 5, 2));
+    EXPECT_TRUE(bed->Server().LastRequest().Path.endsWith(
+        QStringLiteral("/bank-account/61109010140000071219812874")));
+    EXPECT_EQ(dm.RP_Dane().ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("accountAssigned")),
+              QStringLiteral("TAK"));
+    EXPECT_EQ(Db().Select("SELECT ODPOWIEDZ FROM Testy_vat WHERE FIRMA = 7003").toString(),
+              QStringLiteral("Sprawdzenie konta bankowego : 61 1090 1014 0000 0712 1981 2874"));
+
+    try {
+        dm.RP_NIP(7004, QStringLiteral("1112223333"), QDate(2025, 5, 2));
+        ADD_FAILURE() << "no error";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("RP_Get(https://"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(dm.RP_ResponseCode, 400);
+    try {
+        dm.RP_UtworzDane(dm.RP_ResponseText);
+        ADD_FAILURE() << "no error";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("WL-113 : Pole 'nip' ma nieprawidłową długość."));
+    }
+    EXPECT_EQ(Testy(7004), 0);
+}
+
+TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
+    std::vector<std::string> operacje;
+    bool blad = false;
+    bed->Server().Post("/wsBIR/UslugaBIRzewnPubl.svc", [&](const httplib::Request& request,
+                                                           httplib::Response& response) {
+        const XmlDocument doc = XmlDocument::Parse(QByteArray::fromStdString(request.body));
+        const XmlNode cialo = doc.Root().FindChild(QStringLiteral("Body")).FirstChildElement();
+        operacje.push_back(cialo.LocalName().toStdString());
+        const std::string typ = "application/soap+xml";
+        if (cialo.LocalName() == QLatin1String("Zaloguj")) {
+            response.set_content(
+                Soap12("<ZalogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><ZalogujResult>"
+                       "sesja123</ZalogujResult></ZalogujResponse>"),
+                typ);
+            return;
+        }
+        if (cialo.LocalName() == QLatin1String("DaneSzukaj") && blad) {
+            response.status = 500;
+            response.set_content(
+                Soap12("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text "
+                       "xml:lang=\"pl\">Awaria</s:Text></s:Reason></s:Fault>"),
+                typ);
+            return;
+        }
+        if (cialo.LocalName() == QLatin1String("DaneSzukaj")) {
+            response.set_content(
+                Soap12(
+                    "<DaneSzukajResponse "
+                    "xmlns=\"http://CIS/BIR/PUBL/2014/07\"><DaneSzukajResult>&lt;root&gt;&lt;"
+                    "dane&gt;&lt;Regon&gt;012345678&lt;/Regon&gt;&lt;Nazwa&gt;A &amp;amp; B&lt;/Nazwa&gt;&lt;"
+                    "Typ&gt;P&lt;/Typ&gt;&lt;SilosID&gt;6&lt;/SilosID&gt;&lt;RegonLink&gt;x&lt;/"
+                    "RegonLink&gt;&lt;/"
+                    "dane&gt;&lt;/root&gt;</DaneSzukajResult></DaneSzukajResponse>"),
+                typ);
+            return;
+        }
+        response.set_content(
+            Soap12("<WylogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><WylogujResult>true"
+                   "</WylogujResult></WylogujResponse>"),
+            typ);
+    });
+    Start();
+    const QString dane = DaneRegonWgNip(QStringLiteral("526-000-12-46"));
+    EXPECT_TRUE(dane.contains(QStringLiteral("<Nazwa>A &amp; B</Nazwa>"))) << dane.toStdString();
+    EXPECT_FALSE(dane.contains(QStringLiteral("SilosID")));
+    EXPECT_FALSE(dane.contains(QStringLiteral("RegonLink")));
+    EXPECT_FALSE(dane.contains(QStringLiteral("<Typ>")));
+    ASSERT_EQ(operacje, (std::vector<std::string>{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
+
+    const std::vector<FakeHttpRequest> zapytania = bed->Server().Requests();
+    ASSERT_EQ(zapytania.size(), 3u);
+    const QString ns = QStringLiteral("http://CIS/BIR/PUBL/2014/07");
+    const struct {
+        const char* pierwszy;
+        const char* sid;
+    } oczekiwane[] = {{"Action", ""}, {"To", "sesja123"}, {"To", "sesja123"}};
+    for (size_t i = 0; i < zapytania.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(zapytania[i].Header("Content-Type"), QByteArray("application/soap+xml; charset=\"utf-8\""));
+        EXPECT_EQ(zapytania[i].Header("sid"), QByteArray(oczekiwane[i].sid));
+        const XmlDocument doc = XmlDocument::Parse(zapytania[i].Body);
+        const XmlNode naglowek = doc.Root().FindChild(QStringLiteral("Header"));
+        EXPECT_EQ(naglowek.FirstChildElement().LocalName(), QString::fromLatin1(oczekiwane[i].pierwszy));
+        EXPECT_EQ(naglowek.FindChild(QStringLiteral("Action")).Text(),
+                  ns + QStringLiteral("/IUslugaBIRzewnPubl/") + QString::fromStdString(operacje[i]));
+        EXPECT_EQ(naglowek.FindChild(QStringLiteral("To")).Text(),
+                  bed->Url(QStringLiteral("/wsBIR/UslugaBIRzewnPubl.svc")));
+    }
+    const XmlDocument zaloguj = XmlDocument::Parse(zapytania[0].Body);
+    EXPECT_EQ(zaloguj.Root().FindDescendant(QStringLiteral("pKluczUzytkownika")).Text(),
+              QStringLiteral("abcdef0123456789abcd"));
+    const XmlDocument szukaj = XmlDocument::Parse(zapytania[1].Body);
+    const XmlNode nip = szukaj.Root().FindDescendant(QStringLiteral("Nip"));
+    EXPECT_EQ(nip.Text(), QStringLiteral("5260001246"));
+    EXPECT_EQ(nip.NamespaceUri(), ns + QStringLiteral("/DataContract"));
+    EXPECT_EQ(XmlDocument::Parse(zapytania[2].Body)
+                  .Root()
+                  .FindDescendant(QStringLiteral("pIdentyfikatorSesji"))
+                  .Text(),
+              QStringLiteral("sesja123"));
+
+    // A fault of the search still closes the session.
+    operacje.clear();
+    blad = true;
+    try {
+        DaneRegonWgNip(QStringLiteral("5260001246"));
+        ADD_FAILURE() << "no error";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Awaria"));
+    }
+    EXPECT_EQ(operacje, (std::vector<std::string>{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+
+class QFormLayout;
+class QTabWidget;
+class QToolButton;
+class TKvnAction;
+class TKvnDBAction;
+class KvnDataSet;
+class TKvnDBEdit;
+class TdmFirmy;
+class TskFirmy;
+
+// The key of the firm made in the last modal call of a firm window; 0 otherwise.
+inline int KluczNowejFirmy = 0;
+
+// The template of the firm windows: the firm page "Opis i adres firmy" over a firm module, own
+// or borrowed from the caller, with saving, deleting, the look-up and the portal registration.
+class TfrmFirmyTemplate : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmFirmyTemplate(QWidget* parent = nullptr);
+    ~TfrmFirmyTemplate() override;
+
+    void Install() override;
+    void FormCleanup() override;
+    void KvnTestForm() override;
+
+    TdmFirmy* dmFirmy() const { return m_dmFirmy; }
+
+    // The checks of the current firm's NIP and the REGON look-ups.
+    void SprawdzenieNip();
+    void SprawdzenieNipNaDzien();
+    void PodatnikNIPKonto(const QDate& ADate, const QString& AKonto);
+    void PobierzDaneRegon();
+    void PobierzDanePelnyRegon();
+    // Fills the empty (or "-") fields of the firm row from a REGON answer; the row is put into
+    // edit and not saved.
+    static void UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml, bool APelnyRaport);
+    // The edit of a column on the firm page; nullptr when the page has none.
+    TKvnDBEdit* Edycja(const QString& column) const { return m_edycje.value(column.toUpper()); }
+
+    TKvnAction* actNowa = nullptr;
+    TKvnAction* actSzukaj = nullptr;
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    TKvnDBAction* actUsun = nullptr;
+    TKvnAction* actWyczysc = nullptr;
+    TKvnAction* actFirmaDoSerwera = nullptr;
+    TKvnAction* actIdentTarselFirmy = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tsOpis = nullptr;
+    QPointer<TskFirmy> SkFirmy;
+
+protected:
+    // An edit of the column with its caption in the layout of the firm page.
+    TKvnDBEdit* DodajEdycje(QFormLayout* layout, const QString& caption, const QString& column);
+    QFormLayout* UkladOpisu() const { return m_ukladOpisu; }
+    // The button beside the NIP; descendants give it a menu and show it.
+    QToolButton* btnNip = nullptr;
+    QWidget* m_wierszUeNip = nullptr;
+
+private:
+    void BudujStrone();
+    void BudujAkcje();
+    void NaZapisNowej();
+    void FirmaDoSerwera();
+
+    TdmFirmy* m_dmFirmy = nullptr;
+    bool m_firmyZewnetrzne = false;
+    bool m_wlasnyModul = false;
+    bool m_nowaFirma = false;
+    QFormLayout* m_ukladOpisu = nullptr;
+    QHash<QString, TKvnDBEdit*> m_edycje;
+};
