@@ -7,6 +7,7 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 
@@ -23,16 +24,6 @@ void Ustaw(TKvnField* field, const QString& value) {
         return;
     const int size = field->Field ? field->Field->Size() : 0;
     field->FValue = size > 0 ? value.left(size) : value;
-}
-
-QString Tekst(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsString().trimmed() : QString();
-}
-
-int Liczba(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsInteger() : 0;
 }
 
 // One row by key; false when there is none.

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnFields.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/data/KvnDataSet.h"
 
@@ -28,4 +29,14 @@ TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDa
     dataSet->KvnTranslateMode = kvntrDOS852;
     dataSet->KvnCalcMode = kvncmStandard;
     return dataSet;
+}
+
+QString Tekst(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsString().trimmed() : QString();
+}
+
+int Liczba(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsInteger() : 0;
 }

@@ -7,6 +7,7 @@ class KvnDataSet;
 class QObject;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
+class TKvnFields;
 
 // What the register data modules share in handling their datasets.
 
@@ -19,3 +20,8 @@ bool Edytowany(const KvnDataSet& d);
 // A client dataset of the register with its own provider over the session's database, owned by
 // the module; texts translated as the registers store them.
 TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDataSetProvider*& provider);
+
+// A field's text without the padding the database keeps, or its number; empty or 0 when the
+// record has no such field.
+QString Tekst(const TKvnFields& f, const char* name);
+int Liczba(const TKvnFields& f, const char* name);

@@ -10,6 +10,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncPrices.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/RejestrDane.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ QVariant Pierwszy(const QStringList& sql, const QVariantList& params, const QStr
     auto query = db.NewQuery();
     const auto value = db.QuickExecSQL(*query, sql, params, field);
     return value && !query->IsEmpty() ? value->Value() : QVariant();
-}
-
-QString Tekst(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsString().trimmed() : QString();
-}
-
-int Liczba(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsInteger() : 0;
 }
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {

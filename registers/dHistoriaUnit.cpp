@@ -11,6 +11,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "registers/KvnFieldsRecord.h"
+#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 
@@ -101,16 +102,6 @@ void Ustaw(TKvnFields& f, const QString& name, const QVariant& value) {
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
     Ustaw(f, QString::fromLatin1(name), value);
-}
-
-QString Tekst(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsString().trimmed() : QString();
-}
-
-int Liczba(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsInteger() : 0;
 }
 
 bool Moze(const TKvnFields& f, const char* name) {

@@ -12,6 +12,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "registers/KvnFieldsRecord.h"
+#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 
@@ -96,16 +97,6 @@ void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
         field->FValue = value.toString().left(size);
     else
         field->FValue = value;
-}
-
-QString Tekst(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsString().trimmed() : QString();
-}
-
-int Liczba(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsInteger() : 0;
 }
 
 QDateTime Czas(const TKvnFields& f, const char* name) {

@@ -6,13 +6,9 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/RejestrDane.h"
 
 namespace {
-
-int Liczba(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsInteger() : 0;
-}
 
 void Ustaw(TKvnFields& f, const char* name, const QString& value, int width) {
     TKvnField* field = f.FindField(QString::fromLatin1(name));
