@@ -10,6 +10,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "portal/dmTeleClient.h"
 #include "registers/RejestrDane.h"
+#include "registers/dlgKontaBankowe.h"
 #include "registers/dmBRI.h"
 #include "registers/dmFirmy.h"
 #include "registers/sFirmy.h"
@@ -327,6 +328,13 @@ void TfrmFirmyTemplate::SprawdzenieNipNaDzien() {
         throw EKvnAbort();
     ShowMsg(m_dmFirmy->SprawdzenieNIPNaDzien(
         m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), dzien));
+}
+
+void TfrmFirmyTemplate::PodatnikNIP(const QDate& ADate) {
+    m_dmFirmy->RP_NIP(m_dmFirmy->KluczFirmy(),
+                      m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), ADate);
+    QPointer<TdlgKontaBankowe> dialog;
+    ExecuteDialog(dialog, {ADate.toString(QStringLiteral("dd-MM-yyyy"))}, m_dmFirmy);
 }
 
 void TfrmFirmyTemplate::PodatnikNIPKonto(const QDate& ADate, const QString& AKonto) {

@@ -37,6 +37,8 @@ public:
     // The checks of the current firm's NIP and the REGON look-ups.
     void SprawdzenieNip();
     void SprawdzenieNipNaDzien();
+    // The White List data of the firm on the day, shown in TdlgKontaBankowe over the module.
+    void PodatnikNIP(const QDate& ADate);
     void PodatnikNIPKonto(const QDate& ADate, const QString& AKonto);
     void PobierzDaneRegon();
     void PobierzDanePelnyRegon();
