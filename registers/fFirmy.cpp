@@ -51,10 +51,13 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     actHistoriaKont =
         akcja(QStringLiteral("Historia sprawdzeń kont bankowych"), QStringLiteral("[FORM]\nISDATA\n"),
               [this] { dmFirmy()->HistoriaSprawdzaniaKont(); });
+    actNipPrzegladarka =
+        akcja(QStringLiteral("Sprawdzenie NIP na stronie Ministerstwa Finansów"),
+              QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"), [this] { SprawdzenieNipPrzegladarka(); });
     auto* menu = new QMenu(btnNip);
     menu->addActions({actDaneRegon, actPelnyRegon, actStatusVat, actStatusVatNaDzien, actHistoriaVat});
     menu->addSeparator();
-    menu->addActions({actPodatnikNIP, actPodatnikNIPKonto, actHistoriaKont});
+    menu->addActions({actPodatnikNIP, actPodatnikNIPKonto, actHistoriaKont, actNipPrzegladarka});
     btnNip->setMenu(menu);
     btnNip->show();
 }

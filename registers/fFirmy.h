@@ -23,4 +23,5 @@ public:
     TKvnAction* actPodatnikNIP = nullptr;
     TKvnAction* actPodatnikNIPKonto = nullptr;
     TKvnAction* actHistoriaKont = nullptr;
+    TKvnAction* actNipPrzegladarka = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "portal/dmTeleClient.h"
 #include "registers/RejestrDane.h"
+#include "registers/UslugiFirm.h"
 #include "registers/dlgKontaBankowe.h"
 #include "registers/dmBRI.h"
 #include "registers/dmFirmy.h"
@@ -316,6 +317,12 @@ void TfrmFirmyTemplate::FirmaDoSerwera() {
 }
 
 // --- NIP checks and REGON ------------------------------------------------------------------------
+
+void TfrmFirmyTemplate::SprawdzenieNipPrzegladarka() {
+    PokazWPrzegladarce(UslugiFirm::Ustawienie(QStringLiteral("NIP_STRONA")),
+                       BezKresekISpacji(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString()),
+                       QString());
+}
 
 void TfrmFirmyTemplate::SprawdzenieNip() {
     ShowMsg(
