@@ -9,6 +9,7 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/HttpsTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
@@ -97,7 +98,13 @@ TEST_F(KontaBankoweTest, TheTaxpayersAccountsGoIntoTheFirmOnlyWhenTicked) {
     EXPECT_EQ(dane.GetSection(QStringLiteral("KontaBankowe")),
               QStringList({QStringLiteral("61109010140000071219812874"),
                            QStringLiteral("27114020040000300201355387")}));
-    form->dmFirmy()->FirmyAnuluj();
+    // The window's save stores what the dialog took over.
+    form->actZapisz->Execute();
+    EXPECT_EQ(Db().Select("SELECT KONTO FROM Firmy WHERE KLUCZ = 8101").toString(),
+              QStringLiteral("27114020040000300201355387"));
+    EXPECT_TRUE(Db().Select("SELECT DANE FROM Firmy WHERE KLUCZ = 8101")
+                    .toString()
+                    .contains(QStringLiteral("61109010140000071219812874")));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Testy_vat WHERE FIRMA = 8101 AND TYP = 'K'"), 1);
 
     // Without ticks the firm is left as it was.
