@@ -26,6 +26,7 @@
 #include "registers/RejestrDane.h"
 #include "registers/UslugiFirm.h"
 #include "registers/dFirmyUnit.h"
+#include "registers/sTestyKont.h"
 #include "registers/sTestyVat.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 
@@ -799,6 +800,19 @@ void TdmFirmy::HistoriaSprawdzaniaNIP() {
     params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
                                 ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
                                 : QString()};
+    params.Modal = true;
+    params.DeleteAfterClose = true;
+    OpenForm(okno, params);
+    ReleaseForm(okno);
+}
+
+void TdmFirmy::HistoriaSprawdzaniaKont() {
+    QPointer<TskTestyKont> okno;
+    TOpenFormParams params;
+    params.Args = {m_klucz, m_firmy->Active() && !m_firmy->IsEmpty()
+                                ? m_firmy->FieldByName(QStringLiteral("NazwaIAdres")).AsString()
+                                : QString()};
+    params.ParamObject = this;
     params.Modal = true;
     params.DeleteAfterClose = true;
     OpenForm(okno, params);

@@ -82,6 +82,8 @@ public:
     QString SprawdzenieNIPNaDzien(const QString& ANip, const QDate& AData);
     // The history of the current firm's VAT status checks, in a modal window.
     void HistoriaSprawdzaniaNIP();
+    // The history of the current firm's White List requests, in a modal window over this module.
+    void HistoriaSprawdzaniaKont();
     // One GET of the White List interface.
     bool RP_Get(const QString& AUrl);
     // The taxpayer's data and accounts on the day; the answer, recorded. Errors raise.

@@ -1,7 +1,10 @@
 #include "registers/fFirmy.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
+#include "platform/core/KvnError.h"
 #include "registers/dmFirmy.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/dialogs/KvnGetDate.h"
 
 #include <QFormLayout>
 #include <QMenu>
@@ -36,10 +39,36 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
               [this] { SprawdzenieNipNaDzien(); });
     actHistoriaVat = akcja(QStringLiteral("Historia sprawdzeń VAT"), QStringLiteral("[FORM]\nISDATA\n"),
                            [this] { dmFirmy()->HistoriaSprawdzaniaNIP(); });
+    // The White List operations of the template on the same button.
+    actPodatnikNIP = akcja(QStringLiteral("Dane podatnika i konta bankowe z białej listy"),
+                           QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"), [this] {
+                               const QDate dzien = AskForDate(QDate::currentDate(), QDate::currentDate());
+                               if (dzien.isValid())
+                                   PodatnikNIP(dzien);
+                           });
+    actPodatnikNIPKonto = akcja(QStringLiteral("Sprawdzenie konta bankowego na białej liście"),
+                                QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"), [this] { SprawdzenieKonta(); });
+    actHistoriaKont =
+        akcja(QStringLiteral("Historia sprawdzeń kont bankowych"), QStringLiteral("[FORM]\nISDATA\n"),
+              [this] { dmFirmy()->HistoriaSprawdzaniaKont(); });
+    actNipPrzegladarka =
+        akcja(QStringLiteral("Sprawdzenie NIP na stronie Ministerstwa Finansów"),
+              QStringLiteral("[FORM]\nISDATA\nJESTNIP\n"), [this] { SprawdzenieNipPrzegladarka(); });
     auto* menu = new QMenu(btnNip);
     menu->addActions({actDaneRegon, actPelnyRegon, actStatusVat, actStatusVatNaDzien, actHistoriaVat});
+    menu->addSeparator();
+    menu->addActions({actPodatnikNIP, actPodatnikNIPKonto, actHistoriaKont, actNipPrzegladarka});
     btnNip->setMenu(menu);
     btnNip->show();
+}
+
+void TfrmFirmy::SprawdzenieKonta() {
+    const QString konto = dmFirmy()->Firmy()->FieldByName(QStringLiteral("KONTO")).AsString().trimmed();
+    if (konto.isEmpty())
+        throw EKvnError(QStringLiteral("Firma nie ma podanego konta bankowego"));
+    const QDate dzien = AskForDate(QDate::currentDate(), QDate::currentDate());
+    if (dzien.isValid())
+        PodatnikNIPKonto(dzien, konto);
 }
 
 void TfrmFirmy::KvnTestForm() {

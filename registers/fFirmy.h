@@ -12,10 +12,16 @@ public:
     explicit TfrmFirmy(QWidget* parent = nullptr);
 
     void KvnTestForm() override;
+    // The White List check of the firm's own account on a day the user chooses.
+    void SprawdzenieKonta();
 
     TKvnAction* actDaneRegon = nullptr;
     TKvnAction* actPelnyRegon = nullptr;
     TKvnAction* actStatusVat = nullptr;
     TKvnAction* actStatusVatNaDzien = nullptr;
     TKvnAction* actHistoriaVat = nullptr;
+    TKvnAction* actPodatnikNIP = nullptr;
+    TKvnAction* actPodatnikNIPKonto = nullptr;
+    TKvnAction* actHistoriaKont = nullptr;
+    TKvnAction* actNipPrzegladarka = nullptr;
 };

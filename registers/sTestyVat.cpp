@@ -30,8 +30,8 @@ QStringList ZawinietyWpis(const QString& tekst, int pierwsza, int wciecie, int d
     return linie;
 }
 
-void DrukujLinie(QPagedPaintDevice& device, const QStringList& linie) {
-    KvnLinePrinter printer(device);
+void DrukujLinie(QPagedPaintDevice& device, const QStringList& linie, int pointSize) {
+    KvnLinePrinter printer(device, pointSize);
     int wydrukowane = 0;
     for (const QString& linia : linie) {
         if (wydrukowane > 1 && wydrukowane % kLiniiNaStrone == 0)

@@ -30,4 +30,4 @@ private:
 // each further one `wciecie` blanks and up to `dalsze` characters.
 QStringList ZawinietyWpis(const QString& tekst, int pierwsza, int wciecie, int dalsze);
 // Prints the lines from the top of the first page; after every 50 printed lines a new page.
-void DrukujLinie(QPagedPaintDevice& device, const QStringList& linie);
+void DrukujLinie(QPagedPaintDevice& device, const QStringList& linie, int pointSize = 10);

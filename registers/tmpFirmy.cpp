@@ -10,6 +10,8 @@
 #include "platform/xml/XmlDocument.h"
 #include "portal/dmTeleClient.h"
 #include "registers/RejestrDane.h"
+#include "registers/UslugiFirm.h"
+#include "registers/dlgKontaBankowe.h"
 #include "registers/dmBRI.h"
 #include "registers/dmFirmy.h"
 #include "registers/sFirmy.h"
@@ -316,6 +318,12 @@ void TfrmFirmyTemplate::FirmaDoSerwera() {
 
 // --- NIP checks and REGON ------------------------------------------------------------------------
 
+void TfrmFirmyTemplate::SprawdzenieNipPrzegladarka() {
+    PokazWPrzegladarce(UslugiFirm::Ustawienie(QStringLiteral("NIP_STRONA")),
+                       BezKresekISpacji(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString()),
+                       QString());
+}
+
 void TfrmFirmyTemplate::SprawdzenieNip() {
     ShowMsg(
         m_dmFirmy->SprawdzenieNIPNaDzis(m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString()));
@@ -327,6 +335,13 @@ void TfrmFirmyTemplate::SprawdzenieNipNaDzien() {
         throw EKvnAbort();
     ShowMsg(m_dmFirmy->SprawdzenieNIPNaDzien(
         m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), dzien));
+}
+
+void TfrmFirmyTemplate::PodatnikNIP(const QDate& ADate) {
+    m_dmFirmy->RP_NIP(m_dmFirmy->KluczFirmy(),
+                      m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString(), ADate);
+    QPointer<TdlgKontaBankowe> dialog;
+    ExecuteDialog(dialog, {ADate.toString(QStringLiteral("dd-MM-yyyy"))}, m_dmFirmy);
 }
 
 void TfrmFirmyTemplate::PodatnikNIPKonto(const QDate& ADate, const QString& AKonto) {

@@ -35,8 +35,12 @@ public:
     TdmFirmy* dmFirmy() const { return m_dmFirmy; }
 
     // The checks of the current firm's NIP and the REGON look-ups.
+    // The public NIP check page in the viewer, the firm's NIP typed into it once it has loaded.
+    void SprawdzenieNipPrzegladarka();
     void SprawdzenieNip();
     void SprawdzenieNipNaDzien();
+    // The White List data of the firm on the day, shown in TdlgKontaBankowe over the module.
+    void PodatnikNIP(const QDate& ADate);
     void PodatnikNIPKonto(const QDate& ADate, const QString& AKonto);
     void PobierzDaneRegon();
     void PobierzDanePelnyRegon();

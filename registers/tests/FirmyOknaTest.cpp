@@ -7,6 +7,7 @@
 #include "registers/fFirmy.h"
 #include "registers/sFirmy.h"
 #include "registers/tXML.h"
+#include "registers/tests/WidokTestowy.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -15,6 +16,7 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -149,12 +151,14 @@ TEST_F(FirmyOknaTest, RegonAnswersFillOnlyEmptyFields) {
 }
 
 TEST_F(FirmyOknaTest, TheViewersBoxReadsFalseUnlessClosedWithOk) {
+    WidokTestowy::Zakres widok;
     KvnModalScope modal;
     modal.Next([](QWidget& window) {
         auto& okno = dynamic_cast<TtekstXML&>(window);
         EXPECT_FALSE(okno.CheckBox->isHidden());
         okno.CheckBox->setChecked(true);
-        return true;
+        okno.btnOK->click();
+        return okno.result() == QDialog::Accepted;
     });
     EXPECT_TRUE(PokazTekstXML(QStringLiteral("<a/>"), true, QStringLiteral("Uzupełnij dane firmy")));
     EXPECT_TRUE(ZaznaczenieCheckBoxa);

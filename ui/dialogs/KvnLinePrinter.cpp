@@ -5,11 +5,11 @@
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 
-KvnLinePrinter::KvnLinePrinter(QPagedPaintDevice& device) : m_device(device) {
+KvnLinePrinter::KvnLinePrinter(QPagedPaintDevice& device, int pointSize) : m_device(device) {
     if (!m_painter.begin(&device))
         throw EKvnError(QStringLiteral("Nie można rozpocząć drukowania"));
     QFont font = m_painter.font();
-    font.setPointSize(10);
+    font.setPointSize(pointSize);
     m_painter.setFont(font);
     const QFontMetrics metrics(font, &device);
     m_step = qMax(1, metrics.height() * 12 / 10);

@@ -6,13 +6,14 @@
 
 class QPagedPaintDevice;
 
-// Prints plain lines the way every text printout of the programs looks: a 10-point font, a line
+// Prints plain lines the way every text printout of the programs looks: a 10-point font (unless
+// the printout asks for another size), a line
 // step of 1.2 times the font's height, the first line two steps from the top of the page and a
 // left margin as wide as "WW". Where pages break is the caller's choice.
 class KvnLinePrinter {
 public:
     // Raises EKvnError when the device cannot be printed on.
-    explicit KvnLinePrinter(QPagedPaintDevice& device);
+    explicit KvnLinePrinter(QPagedPaintDevice& device, int pointSize = 10);
     ~KvnLinePrinter();
     KvnLinePrinter(const KvnLinePrinter&) = delete;
     KvnLinePrinter& operator=(const KvnLinePrinter&) = delete;

@@ -1,0 +1,105 @@
+#include "platform/web/KvnWebEngineView.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int kFocusDelayMs = 300;
+
+} // namespace
+
+class KvnLocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data"))
+            info.block(true);
+    }
+};
+
+KvnWebEngineView::KvnWebEngineView(QWidget* parent) : m_view(new QWebEngineView(parent)) {
+    QObject::connect(m_view, &QWebEngineView::loadStarted, m_view, [this] {
+        if (OnLoadStarted)
+            OnLoadStarted();
+    });
+    QObject::connect(m_view, &QWebEngineView::loadProgress, m_view, [this](int percent) {
+        if (OnLoadProgress)
+            OnLoadProgress(percent);
+    });
+    QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [this](bool ok) {
+        if (OnLoadFinished)
+            OnLoadFinished(ok);
+    });
+    QObject::connect(m_view, &QWebEngineView::urlChanged, m_view, [this](const QUrl& url) {
+        if (OnUrlChanged)
+            OnUrlChanged(url);
+    });
+}
+
+KvnWebEngineView::~KvnWebEngineView() {
+    // The page must go before the interceptor it uses.
+    if (m_view)
+        m_view->setPage(nullptr);
+}
+
+QWidget* KvnWebEngineView::Widget() {
+    return m_view;
+}
+
+void KvnWebEngineView::SetRestricted(bool restricted) {
+    QWebEngineSettings* settings = m_view->page()->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, !restricted);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !restricted);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted);
+    if (restricted && !m_interceptor) {
+        m_interceptor = std::make_unique<KvnLocalOnlyInterceptor>();
+        m_view->page()->setUrlRequestInterceptor(m_interceptor.get());
+    } else if (!restricted) {
+        m_view->page()->setUrlRequestInterceptor(nullptr);
+    }
+}
+
+void KvnWebEngineView::Navigate(const QUrl& url) {
+    m_view->load(url);
+}
+
+void KvnWebEngineView::TypeText(const QString& text) {
+    // The page's renderer learns of the focus asynchronously: keys sent at once after the load
+    // are lost, so they follow a moment after the view took the focus.
+    m_view->activateWindow();
+    m_view->setFocus();
+    QPointer<QWebEngineView> view = m_view;
+    QTimer::singleShot(kFocusDelayMs, m_view, [view, text] {
+        if (!view)
+            return;
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view.data();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+    });
+}
+
+QString KvnWebEngineView::OuterHtml() {
+    if (m_view->url().isEmpty())
+        return {};
+    QString html;
+    QEventLoop loop;
+    m_view->page()->toHtml([&](const QString& result) {
+        html = result;
+        loop.quit();
+    });
+    loop.exec();
+    return html;
+}

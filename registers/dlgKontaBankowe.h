@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/dialogs/KvnDialogs.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class TdmFirmy;
+
+// "Konta bankowe i inne dane na dzień": the White List data of the firm module's last answer
+// (argument 0 the day), from which the listed accounts or the selected one can be taken into the
+// firm row. The firm is not saved here: the firm window's save does it.
+class TdlgKontaBankowe : public TdlgDialogs {
+    Q_OBJECT
+
+public:
+    explicit TdlgKontaBankowe(QWidget* parent = nullptr);
+
+    void Install() override;
+
+    QLineEdit* Nazwa = nullptr;
+    QLineEdit* NIP = nullptr;
+    QLineEdit* Regon = nullptr;
+    QLineEdit* KRS = nullptr;
+    QLineEdit* StatusVat = nullptr;
+    QPlainTextEdit* Reprezentanci = nullptr;
+    QListWidget* Konta = nullptr;
+    QCheckBox* ZapamietajWykaz = nullptr;
+    QCheckBox* ZapamietajKonto = nullptr;
+
+protected:
+    void OkExecute() override;
+
+private:
+    TdmFirmy* dmFirmy() const;
+};
