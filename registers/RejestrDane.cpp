@@ -3,6 +3,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/data/KvnDataSet.h"
 
@@ -39,4 +41,33 @@ QString Tekst(const TKvnFields& f, const char* name) {
 int Liczba(const TKvnFields& f, const char* name) {
     const TKvnField* field = f.FindField(QString::fromLatin1(name));
     return field ? field->AsInteger() : 0;
+}
+
+namespace {
+
+const TKvnOpenDataField* Pole(const TKvnOpenDataObject& o, const char* name) {
+    return o.FindField(QString::fromLatin1(name));
+}
+
+} // namespace
+
+int Liczba(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f ? f->AsInteger() : 0;
+}
+
+QString Tekst(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f ? f->AsString().trimmed() : QString();
+}
+
+QDateTime Data(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    const QDateTime value = f ? f->AsDateTime() : QDateTime();
+    return value.isValid() && value.date() > QDate(1899, 12, 30) ? value : QDateTime();
+}
+
+bool Logiczne(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f && f->AsBoolean();
 }

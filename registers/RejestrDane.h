@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -8,6 +9,7 @@ class QObject;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnFields;
+class TKvnOpenDataObject;
 
 // What the register data modules share in handling their datasets.
 
@@ -25,3 +27,10 @@ TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDa
 // record has no such field.
 QString Tekst(const TKvnFields& f, const char* name);
 int Liczba(const TKvnFields& f, const char* name);
+
+// The same of a record opened as a data object; a date before the database's day zero reads as
+// no date.
+int Liczba(const TKvnOpenDataObject& o, const char* name);
+QString Tekst(const TKvnOpenDataObject& o, const char* name);
+QDateTime Data(const TKvnOpenDataObject& o, const char* name);
+bool Logiczne(const TKvnOpenDataObject& o, const char* name);

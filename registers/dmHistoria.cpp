@@ -21,31 +21,6 @@ namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
 
-const TKvnOpenDataField* Pole(const TKvnOpenDataObject& o, const char* name) {
-    return o.FindField(QString::fromLatin1(name));
-}
-
-int Liczba(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f ? f->AsInteger() : 0;
-}
-
-QString Tekst(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f ? f->AsString().trimmed() : QString();
-}
-
-QDateTime Data(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    const QDateTime value = f ? f->AsDateTime() : QDateTime();
-    return value.isValid() && value.date() > QDate(1899, 12, 30) ? value : QDateTime();
-}
-
-bool Logiczne(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f && f->AsBoolean();
-}
-
 QDateTime Dzien(const QDateTime& d) {
     return QDateTime(d.date(), QTime(0, 0));
 }

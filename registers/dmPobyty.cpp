@@ -64,31 +64,6 @@ qint64 NajwiekszyNumer(const QString& kolumna, int klucz, const QString& rodzaj,
 }
 
 // A field of the open-data object; absent fields read as 0, empty or false.
-const TKvnOpenDataField* Pole(const TKvnOpenDataObject& o, const char* name) {
-    return o.FindField(QString::fromLatin1(name));
-}
-
-int OdLiczba(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f ? f->AsInteger() : 0;
-}
-
-QString OdTekst(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f ? f->AsString().trimmed() : QString();
-}
-
-QDateTime OdData(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    const QDateTime value = f ? f->AsDateTime() : QDateTime();
-    return value.isValid() && value.date() > QDate(1899, 12, 30) ? value : QDateTime();
-}
-
-bool OdLogiczne(const TKvnOpenDataObject& o, const char* name) {
-    const TKvnOpenDataField* f = Pole(o, name);
-    return f && f->AsBoolean();
-}
-
 // A text holding an integer; not a number reads as 0.
 int Calkowita(const QString& text) {
     bool ok = false;
@@ -131,9 +106,9 @@ const QString kBledyPortalu =
     QStringLiteral("(SELECT COUNT(BP.swiad_pac) FROM Bledy_portalu BP   WHERE BP.pobyt = PB.klucz) > 0 ");
 
 void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
-    w.Zakres(OdData(o, "data_pocz"), OdData(o, "data_kon"));
+    w.Zakres(Data(o, "data_pocz"), Data(o, "data_kon"));
     w.czesci.last() = QStringLiteral(" PB.rodzaj = 'D' AND ") + w.czesci.last();
-    const int instalacja = Calkowita(OdTekst(o, "InstalacjaNFZ"));
+    const int instalacja = Calkowita(Tekst(o, "InstalacjaNFZ"));
     if (instalacja > 0)
         w.Dodaj(
             QStringLiteral(" (Z.instalacja_nfz = :i OR Z.instalacja_nfz = 0 OR Z.instalacja_nfz IS NULL)"),
@@ -142,7 +117,7 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
         "((PB.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND PB.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') OR "
         " (SELECT COUNT(*) FROM Uprawnienia UP WHERE UP.Pobyt = PB.klucz AND "
         "   UP.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND UP.DOK_UBEZP_TYP_INSTYTUCJI <> 'P') > 0 )"));
-    const int umowa = Calkowita(OdTekst(o, "UmowaNFZ").section(u';', 0, 0));
+    const int umowa = Calkowita(Tekst(o, "UmowaNFZ").section(u';', 0, 0));
     QString umowaTekst;
     QVariantList umowaParams;
     if (umowa > 0) {
@@ -154,7 +129,7 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
         umowaParams = {umowa, umowa};
     }
     QString status = QStringLiteral(" ");
-    switch (OdLiczba(o, "NumerStatusuWizyty")) {
+    switch (Liczba(o, "NumerStatusuWizyty")) {
     case 1:
         w.Dodaj(kWysylkiDoWyslania);
         status.clear();
@@ -183,7 +158,7 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
         QStringLiteral("    SP.Pobyt = PB.klucz AND SP.Zaklad = PB.zgl_Zaklad AND "
                        "    SP.pacjent = PB.pacjent AND "
                        "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T')");
-    switch (OdLiczba(o, "RodzajZestawu")) {
+    switch (Liczba(o, "RodzajZestawu")) {
     case 1:
         w.Dodaj(QStringLiteral(" (SELECT COUNT(SP.klucz) FROM Swiadczenia_pacjenta SP   WHERE ") +
                     umowaTekst + status + uslugi + QStringLiteral(") > 0"),
@@ -199,15 +174,15 @@ void EksportNFZ(const TKvnOpenDataObject& o, Warunki& w) {
 }
 
 void PobytyWrotnii(const TKvnOpenDataObject& o, Warunki& w) {
-    const int tryb = OdLiczba(o, "TrybWyboruPobytuWIzbie");
+    const int tryb = Liczba(o, "TrybWyboruPobytuWIzbie");
     w.Dodaj(tryb == 0 || tryb == 3 ? QStringLiteral("PB.Rodzaj IN ('I', 'S', 'O', 'D') ")
             : tryb == 1            ? QStringLiteral("PB.Rodzaj = 'I' ")
                                    : QStringLiteral("PB.Rodzaj = 'O' "));
-    const int zaklad = OdLiczba(o, "zaklad");
+    const int zaklad = Liczba(o, "zaklad");
     if (zaklad > 0)
         w.Dodaj(QStringLiteral(" PB.Zgl_zaklad = :z"), {zaklad});
-    const QDateTime dzien = OdData(o, "DataRejestracji");
-    const bool wszyscy = OdLogiczne(o, "WszyscyOczekujacy");
+    const QDateTime dzien = Data(o, "DataRejestracji");
+    const bool wszyscy = Logiczne(o, "WszyscyOczekujacy");
     switch (tryb) {
     case 0:
         if (dzien.isValid())
@@ -228,7 +203,7 @@ void PobytyWrotnii(const TKvnOpenDataObject& o, Warunki& w) {
         }
         break;
     case 3:
-        w.Dodaj(QStringLiteral("PB.Pacjent = :p"), {OdLiczba(o, "PacjentArchiwalnyIzby")});
+        w.Dodaj(QStringLiteral("PB.Pacjent = :p"), {Liczba(o, "PacjentArchiwalnyIzby")});
         break;
     default:
         break;
@@ -358,14 +333,14 @@ void TdmPobyty::SetKluczPobytu(int value) {
 
 void TdmPobyty::PobytyOtworz(TKvnOpenDataObject& o) {
     Warunki w;
-    const QDateTime data = OdData(o, "PobytyZglData");
+    const QDateTime data = Data(o, "PobytyZglData");
     if (data.isValid())
         w.Dodaj(QStringLiteral(" PB.Zgl_data = :d"), {data});
-    if (const int pacjent = OdLiczba(o, "PobytyPacjent"); pacjent > 0)
+    if (const int pacjent = Liczba(o, "PobytyPacjent"); pacjent > 0)
         w.Dodaj(QStringLiteral(" PB.pacjent = :p"), {pacjent});
-    if (const int zaklad = OdLiczba(o, "PobytyZaklad"); zaklad > 0)
+    if (const int zaklad = Liczba(o, "PobytyZaklad"); zaklad > 0)
         w.Dodaj(QStringLiteral("PB.zgl_zaklad = :z"), {zaklad});
-    if (const QString rodzaj = OdTekst(o, "PobytyRodzaj"); !rodzaj.isEmpty())
+    if (const QString rodzaj = Tekst(o, "PobytyRodzaj"); !rodzaj.isEmpty())
         w.Dodaj(QStringLiteral("PB.rodzaj = :r"), {rodzaj});
     if (w.czesci.isEmpty())
         return;
@@ -377,12 +352,12 @@ void TdmPobyty::PobytyOtworz(TKvnOpenDataObject& o) {
 
 void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPobytow) {
     Warunki w;
-    QString porzadek = OdTekst(o, "Order");
+    QString porzadek = Tekst(o, "Order");
     if (porzadek.isEmpty())
         porzadek = QStringLiteral("P.Nazwisko, P.Imie, PB.Zgl_data");
     const QString stan = o.State().trimmed().toUpper();
-    const int zaklad = OdLiczba(o, "zaklad");
-    const int pacjent = OdLiczba(o, "pacjent");
+    const int zaklad = Liczba(o, "zaklad");
+    const int pacjent = Liczba(o, "pacjent");
     const auto warunekZakladu = [&] {
         if (zaklad > 0)
             w.Dodaj(QStringLiteral(" PB.Zgl_zaklad = :z"), {zaklad});
@@ -390,7 +365,7 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
     if (stan == u"POBYTYREJESTRACJI") {
         w.Dodaj(QStringLiteral("PB.Rodzaj = 'A' "));
         warunekZakladu();
-        if (const QDateTime dzien = OdData(o, "DataRejestracji"); dzien.isValid())
+        if (const QDateTime dzien = Data(o, "DataRejestracji"); dzien.isValid())
             w.Dzien(dzien);
     } else if (stan == u"PACJENCIWROTNII") {
         porzadek = QStringLiteral(" PB.Zgl_data, P.Nazwisko, P.Imie");
@@ -398,11 +373,11 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
             QStringLiteral("PB.Rodzaj IN ('I', 'S', 'O', 'D') "), QStringLiteral("PB.Rodzaj = 'I' "),
             QStringLiteral("PB.Rodzaj = 'S' "), QStringLiteral("PB.Rodzaj = 'D' "),
             QStringLiteral("PB.Rodzaj = 'O' ")};
-        const int zakres = OdLiczba(o, "ZakresPobytowIzby");
+        const int zakres = Liczba(o, "ZakresPobytowIzby");
         if (zakres >= 0 && zakres < rodzaje.size())
             w.Dodaj(rodzaje.at(zakres));
         warunekZakladu();
-        w.Zakres(OdData(o, "data_pocz"), OdData(o, "data_kon"));
+        w.Zakres(Data(o, "data_pocz"), Data(o, "data_kon"));
     } else if (stan == u"POBYTYWROTNII") {
         PobytyWrotnii(o, w);
     } else if (stan == u"REJESTRACJAPRZYCHODNI") {
@@ -417,9 +392,9 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
         EksportNFZ(o, w);
     }
     // The extra condition and its values come from the program's own code.
-    if (const QString sql = OdTekst(o, "Sql"); !sql.isEmpty()) {
+    if (const QString sql = Tekst(o, "Sql"); !sql.isEmpty()) {
         QVariantList wartosci;
-        for (const QString& linia : OdTekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
             wartosci << linia.trimmed();
         w.Dodaj(QStringLiteral("(") + sql + QStringLiteral(")"), wartosci);
     }
