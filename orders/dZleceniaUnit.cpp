@@ -45,7 +45,8 @@ QString Tekst(const TKvnSqlQuery& query, const char* column) {
 // The name, ICD-9 code and symbol of the procedure into the three fields.
 void OpiszProcedure(KvnDataSet& d, int procedura, const char* nazwa, const char* mkpm, const char* symbol) {
     auto query = NewQuery();
-    if (!Czytaj(*query, QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury WHERE Klucz = :k"), procedura))
+    if (!Czytaj(*query, QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury WHERE Klucz = :k"),
+                procedura))
         return;
     Ustaw(d, nazwa, Tekst(*query, "NAZWA"));
     if (mkpm)
@@ -73,9 +74,11 @@ void DodajPolaProcedurZlecenia(KvnDataSet& d) {
 void ZleceniaOblicz(KvnDataSet& d) {
     Ustaw(d, "OpisTypu", Slownik(QStringLiteral("TypZlecenia"), F(d, "TYP").AsString().trimmed()));
     auto query = NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), F(d, "WYK_ZAKLAD").AsInteger()))
+    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"),
+               F(d, "WYK_ZAKLAD").AsInteger()))
         Ustaw(d, "wyk_NazwaZakladu", Tekst(*query, "NAZWA"));
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwisko, Imie FROM Osoby WHERE Klucz = :k"), F(d, "DO_KOGO").AsInteger()))
+    if (Czytaj(*query, QStringLiteral("SELECT Nazwisko, Imie FROM Osoby WHERE Klucz = :k"),
+               F(d, "DO_KOGO").AsInteger()))
         Ustaw(d, "Do_OsobyNazwImie", Tekst(*query, "NAZWISKO") + QLatin1Char(' ') + Tekst(*query, "IMIE"));
     const QString choroba = F(d, "CHOROBA").AsString().trimmed();
     if (!choroba.isEmpty())

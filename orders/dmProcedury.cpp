@@ -12,8 +12,10 @@ TdmProcedury::TdmProcedury(QObject* owner) : QObject(owner) {
     m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazProcedur"), provider);
     m_wykaz->AddField(QStringLiteral("OpisAktywna"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
     m_wykaz->OnCalcFields = [](KvnDataSet& d) {
-        const bool nieaktywna = d.FieldByName(QStringLiteral("AKTYWNA")).AsString().trimmed() == QLatin1String("N");
-        d.FieldByName(QStringLiteral("OpisAktywna")).SetAsString(nieaktywna ? QStringLiteral("N") : QString());
+        const bool nieaktywna =
+            d.FieldByName(QStringLiteral("AKTYWNA")).AsString().trimmed() == QLatin1String("N");
+        d.FieldByName(QStringLiteral("OpisAktywna"))
+            .SetAsString(nieaktywna ? QStringLiteral("N") : QString());
     };
     m_wykaz->AfterOpen = [](KvnDataSet& d) {
         for (const char* pole : {"DATA_OD", "DATA_DO"})
@@ -43,9 +45,11 @@ void TdmProcedury::WykazProcedurOtworz(TKvnOpenDataObject& o) {
     const QString nazwa = Tekst(o, "Nazwa");
     if (!nazwa.isEmpty()) {
         const QString stored = TranslatePolish(nazwa, true);
-        warunki << QStringLiteral("(P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR "
-                                  "UPPER(P.Nazwa) CONTAINING :p)");
-        params << stored << TranslatePolish(CapitalizeFirst(nazwa), true) << stored.toUpper() << stored.toUpper();
+        warunki << QStringLiteral(
+            "(P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR "
+            "UPPER(P.Nazwa) CONTAINING :p)");
+        params << stored << TranslatePolish(CapitalizeFirst(nazwa), true) << stored.toUpper()
+               << stored.toUpper();
     }
     const QString typ = Tekst(o, "Typ");
     if (!typ.isEmpty()) {
@@ -57,9 +61,12 @@ void TdmProcedury::WykazProcedurOtworz(TKvnOpenDataObject& o) {
         warunki << QStringLiteral("(P.Aktywna IS NULL OR P.Aktywna = 'T')");
     else if (aktywna == QLatin1String("N"))
         warunki << QStringLiteral("P.Aktywna = 'N'");
-    const QString porzadek = mkpm ? QStringLiteral("P.MKPM") : symbol ? QStringLiteral("P.Symbol") : QStringLiteral("P.Nazwa");
-    QStringList sql = {QStringLiteral("SELECT P.Klucz, P.Typ, P.Symbol, P.MKPM, P.Nazwa, P.Cena, P.Aktywna, P.Wersja, "
-                                      "P.Stara_nazwa, P.KodBadaniaNFZ, P.NFZ, P.Data_od, P.Data_do FROM Procedury P")};
+    const QString porzadek = mkpm     ? QStringLiteral("P.MKPM")
+                             : symbol ? QStringLiteral("P.Symbol")
+                                      : QStringLiteral("P.Nazwa");
+    QStringList sql = {
+        QStringLiteral("SELECT P.Klucz, P.Typ, P.Symbol, P.MKPM, P.Nazwa, P.Cena, P.Aktywna, P.Wersja, "
+                       "P.Stara_nazwa, P.KodBadaniaNFZ, P.NFZ, P.Data_od, P.Data_do FROM Procedury P")};
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;

@@ -186,17 +186,19 @@ void TdmZlecenia::ZleceniaOtworz(TKvnOpenDataObject& o, bool AUwzgledniajNaDzisi
         if (pobyt <= 0) {
             w.Dodaj(stan, {przyjecie});
         } else if (zP1) {
-            w.Dodaj(QStringLiteral("(Zl.Pobyt = :pobyt OR Zl.Skr_root = :root AND Zl.Skr_extension = :ext OR ") +
-                        stan + QLatin1Char(')'),
-                    {pobyt, ASkrRoot, ASkrExtension, przyjecie});
+            w.Dodaj(
+                QStringLiteral("(Zl.Pobyt = :pobyt OR Zl.Skr_root = :root AND Zl.Skr_extension = :ext OR ") +
+                    stan + QLatin1Char(')'),
+                {pobyt, ASkrRoot, ASkrExtension, przyjecie});
         } else {
             w.Dodaj(QStringLiteral("(Zl.Pobyt = :pobyt OR ") + stan + QLatin1Char(')'), {pobyt, przyjecie});
         }
         break;
     }
     case 1:
-        w.Dodaj(QStringLiteral("Zl.Stan IN ('D', 'O', 'R') AND (Zl.Na_kiedy >= :przyjecie OR Zl.Pobyt = :pobyt)"),
-                {przyjecie, pobyt});
+        w.Dodaj(
+            QStringLiteral("Zl.Stan IN ('D', 'O', 'R') AND (Zl.Na_kiedy >= :przyjecie OR Zl.Pobyt = :pobyt)"),
+            {przyjecie, pobyt});
         break;
     case 2:
         w.Dodaj(QStringLiteral("Zl.Stan IN ('D', 'O', 'W', 'R') AND Zl.Data >= :od AND Zl.Data < :do"),
@@ -257,9 +259,11 @@ void TdmZlecenia::ZleceniaUsun() {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
         for (const char* tabela : {"Procedury_zlecenia", "Rezerwacje_aparatury"})
-            db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM %1 WHERE Zlecenie = :klucz").arg(QLatin1String(tabela))},
-                            {klucz});
-        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
+            db.QuickExecSQL(
+                *query, {QStringLiteral("DELETE FROM %1 WHERE Zlecenie = :klucz").arg(QLatin1String(tabela))},
+                {klucz});
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
                         {klucz});
     });
     m_zlecenia->Refresh();
@@ -286,7 +290,8 @@ void TdmZlecenia::PrzedUsunieciem() {
     auto query = db.NewQuery();
     if (db.IsRecord(*query, {QStringLiteral("SELECT 1 FROM POZ_LECZ_DOJELIT WHERE zlecenie = :z")}, {klucz}))
         throw EKvnError(QStringLiteral("Do zlecenia podpięty jest plan dojelitowego leczenia żywieniowego"));
-    if (db.IsRecord(*query, {QStringLiteral("SELECT 1 FROM SKLADNIKI_KARTYPAC WHERE zlecenie = :z OR dotyczy = :d")},
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT 1 FROM SKLADNIKI_KARTYPAC WHERE zlecenie = :z OR dotyczy = :d")},
                     {klucz, klucz}))
         throw EKvnError(QStringLiteral("Zlecenie jest podłączone do karty pacjenta"));
 }
@@ -294,9 +299,8 @@ void TdmZlecenia::PrzedUsunieciem() {
 // --- Procedures and the vaccination schedule -------------------------------------------------
 
 void TdmZlecenia::OtwarcieProcedurZlecenia() {
-    const int klucz = m_zlecenia->Active() && !m_zlecenia->IsEmpty()
-                          ? m_zlecenia->FieldByName(kKlucz).AsInteger()
-                          : 0;
+    const int klucz =
+        m_zlecenia->Active() && !m_zlecenia->IsEmpty() ? m_zlecenia->FieldByName(kKlucz).AsInteger() : 0;
     m_procedury->DisableControls();
     m_procedury->Close();
     m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),

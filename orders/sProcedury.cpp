@@ -61,9 +61,9 @@ TskProcedury::TskProcedury(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"OpisAktywna", " "},     {"NAZWA", "Nazwa procedury"},      {"MKPM", "ICD-9"},
-                   {"SYMBOL", "Symbol"},     {"KODBADANIANFZ", "Kod NFZ"},      {"NFZ", "NFZ"},
-                   {"DATA_OD", "Data od"},   {"DATA_DO", "Data do"},            {"STARA_NAZWA", "Stara nazwa"}};
+    } kolumny[] = {{"OpisAktywna", " "},   {"NAZWA", "Nazwa procedury"}, {"MKPM", "ICD-9"},
+                   {"SYMBOL", "Symbol"},   {"KODBADANIANFZ", "Kod NFZ"}, {"NFZ", "NFZ"},
+                   {"DATA_OD", "Data od"}, {"DATA_DO", "Data do"},       {"STARA_NAZWA", "Stara nazwa"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
 }

@@ -5,8 +5,8 @@
 #include "orders/dmProcedury.h"
 #include "orders/sProcedury.h"
 #include "testsupport/db/SessionTestBed.h"
-#include "ui/controls/KvnComboBox.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
 
@@ -26,13 +26,17 @@ protected:
         if (Db().Count("SELECT COUNT(*) FROM Procedury WHERE Klucz BETWEEN 511 AND 514") > 0)
             return;
         const char* const wiersze[] = {
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (511, 'Szczepienie przeciw odrze', "
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (511, 'Szczepienie przeciw "
+            "odrze', "
             "'99.45', 'MMR', 'T')",
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (512, 'szczepienie przeciw grypie', '99.52', "
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (512, 'szczepienie przeciw grypie', "
+            "'99.52', "
             "'GRYPA')",
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (513, 'Szczepienie dawne', '99.59', "
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (513, 'Szczepienie dawne', "
+            "'99.59', "
             "'STARE', 'N')",
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (514, 'Zdjęcie RTG klatki', '87.44', 'RTG')",
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (514, 'Zdjęcie RTG klatki', '87.44', "
+            "'RTG')",
         };
         for (const char* sql : wiersze)
             Db().Exec(QString::fromUtf8(sql));

@@ -115,7 +115,8 @@ TEST_F(ZleceniaTest, SavingInBrowseWritesNothingAndAnEditIsWritten) {
 
     TdmZlecenia other;
     other.ZleceniaOtworz(klucz);
-    EXPECT_EQ(other.ZleceniaMemo()->FieldByName(QStringLiteral("Spc_rodzaj")).AsString(), QStringLiteral("Kardiolog"));
+    EXPECT_EQ(other.ZleceniaMemo()->FieldByName(QStringLiteral("Spc_rodzaj")).AsString(),
+              QStringLiteral("Kardiolog"));
 }
 
 // Deleting takes the order's procedures along, and stops at what rests on the order.
@@ -165,11 +166,11 @@ TEST_F(ZleceniaTest, TheOfficeSeesTheOrdersOfItsStayAndVisit) {
     const int pacjent = 104;
     const int wlasne = Zlecenie(pacjent, QStringLiteral("S"), 50, 2, 101);
     const int bezWizyty = Zlecenie(pacjent, QStringLiteral("B"), 50, 0, 101);
-    Zlecenie(pacjent, QStringLiteral("S"), 50, 3, 101);       // another visit
-    Zlecenie(pacjent, QStringLiteral("S"), 51, 2, 101);       // another stay
-    Zlecenie(pacjent, QStringLiteral("F"), 50, 2, 101);       // a drug order
-    Zlecenie(pacjent, QStringLiteral("S"), 50, 2, 102);       // another office
-    Zlecenie(pacjent + 1, QStringLiteral("S"), 50, 2, 101);   // another patient
+    Zlecenie(pacjent, QStringLiteral("S"), 50, 3, 101);     // another visit
+    Zlecenie(pacjent, QStringLiteral("S"), 51, 2, 101);     // another stay
+    Zlecenie(pacjent, QStringLiteral("F"), 50, 2, 101);     // a drug order
+    Zlecenie(pacjent, QStringLiteral("S"), 50, 2, 102);     // another office
+    Zlecenie(pacjent + 1, QStringLiteral("S"), 50, 2, 101); // another patient
 
     TKvnOpenDataObject o;
     o.SetState(QStringLiteral("GABINETLEKARSKI"));
