@@ -28,8 +28,9 @@ void Ustaw(KvnDataSet& d, const char* name, const QString& value) {
 
 QString Data(const QDateTime& value) {
     const TKvnProgram* program = TKvnProgram::Current();
-    QString format = program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
-                             : QString();
+    QString format =
+        program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
+                : QString();
     if (format.isEmpty())
         format = QStringLiteral("dd-mm-yyyy");
     return KvnFormat::FormatDateTime(format, value);
@@ -72,7 +73,9 @@ void KartaPacjentaOblicz(KvnDataSet& d) {
     QString nazwa;
     auto query = NewQuery();
     if (F(d, "DEFINICJA").AsInteger() > 0 &&
-        Czytaj(*query, QStringLiteral("SELECT Nazwa, Zestaw, Zestaw_rej, Uwagi FROM DEFINICJE_KART_PACJENTA WHERE Klucz = :k"),
+        Czytaj(*query,
+               QStringLiteral(
+                   "SELECT Nazwa, Zestaw, Zestaw_rej, Uwagi FROM DEFINICJE_KART_PACJENTA WHERE Klucz = :k"),
                F(d, "DEFINICJA").AsInteger())) {
         nazwa = Tekst(*query, "NAZWA");
         Ustaw(d, "Nazwa", nazwa);
@@ -105,16 +108,19 @@ void SkladnikiKartyPacOblicz(KvnDataSet& d) {
         Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Procedury WHERE Klucz = :k"), procedura))
         Ustaw(d, "OpisProcedury", Tekst(*query, "NAZWA"));
     const int zlecenie = F(d, "ZLECENIE").AsInteger();
-    if (zlecenie > 0 && Czytaj(*query, QStringLiteral("SELECT Na_kiedy FROM Zlecenia WHERE Klucz = :k"), zlecenie))
+    if (zlecenie > 0 &&
+        Czytaj(*query, QStringLiteral("SELECT Na_kiedy FROM Zlecenia WHERE Klucz = :k"), zlecenie))
         F(d, "NaKiedy").SetAsVariant(query->FieldByName(QStringLiteral("NA_KIEDY")).Value());
     const QString wykonanie = F(d, "WYKONANIE").AsString().trimmed();
     if (wykonanie.isEmpty() || wykonanie == QLatin1String("0"))
         return;
     bool found = false;
     if (typ == QLatin1String("DB") || typ == QLatin1String("DG") || typ == QLatin1String("DA")) {
-        found = Czytaj(*query, QStringLiteral("SELECT Prz_data FROM RuchPrzychodni WHERE Id_NFZ = :w"), wykonanie);
+        found = Czytaj(*query, QStringLiteral("SELECT Prz_data FROM RuchPrzychodni WHERE Id_NFZ = :w"),
+                       wykonanie);
     } else if (typ == QLatin1String("DL")) {
-        query->SQL = {QStringLiteral("SELECT Prz_data FROM RuchLaboratorium WHERE Zlecenie = :z AND Pobyt = :p")};
+        query->SQL = {
+            QStringLiteral("SELECT Prz_data FROM RuchLaboratorium WHERE Zlecenie = :z AND Pobyt = :p")};
         query->Params = {zlecenie, wykonanie.toInt()};
         query->Open();
         found = !query->IsEmpty();

@@ -120,7 +120,8 @@ void TdmPacjenci::KartaPacjentaOtworz(int APacjent, const QString& ATyp) {
     }
     m_karta->Close();
     m_karta->QuickExecSQL({QStringLiteral("SELECT * FROM Karta_pacjenta"),
-                           QStringLiteral("WHERE Pacjent = :pacjent AND typ = :typ"), QStringLiteral("ORDER BY Data_od")},
+                           QStringLiteral("WHERE Pacjent = :pacjent AND typ = :typ"),
+                           QStringLiteral("ORDER BY Data_od")},
                           {APacjent, ATyp});
 }
 
@@ -171,8 +172,8 @@ void TdmPacjenci::SkladnikiKartyPacOtwarcie(int AKarta) {
         return;
     }
     m_skladniki->Close();
-    m_skladniki->QuickExecSQL({QStringLiteral("SELECT * FROM Skladniki_kartyPac"), QStringLiteral("WHERE Karta = :karta"),
-                               QStringLiteral("ORDER BY lp")},
+    m_skladniki->QuickExecSQL({QStringLiteral("SELECT * FROM Skladniki_kartyPac"),
+                               QStringLiteral("WHERE Karta = :karta"), QStringLiteral("ORDER BY lp")},
                               {AKarta});
 }
 
@@ -190,7 +191,9 @@ void TdmPacjenci::SkladnikiKartyPacUtworz(int AKarta, int ADefinicja) {
     const auto tekst = [&pozycje](const char* name) {
         return TranslatePolish(pozycje->FieldByName(QString::fromLatin1(name)).AsString(), false);
     };
-    const auto wartosc = [&pozycje](const char* name) { return pozycje->FieldByName(QString::fromLatin1(name)).Value(); };
+    const auto wartosc = [&pozycje](const char* name) {
+        return pozycje->FieldByName(QString::fromLatin1(name)).Value();
+    };
     try {
         WTransakcji(this, [&] {
             for (; !pozycje->Eof(); pozycje->Next()) {
@@ -243,7 +246,8 @@ void TdmPacjenci::SkladnikiKartyPacWyliczDate() {
     const auto liczba = [&pozycja](const char* name) {
         return pozycja->IsEmpty() ? 0 : pozycja->FieldByName(QString::fromLatin1(name)).AsInteger();
     };
-    F(*m_skladniki, "DATA").SetAsDateTime(TerminSkladnika(start, liczba("ROK"), liczba("MIESIAC"), liczba("DZIEN")));
+    F(*m_skladniki, "DATA")
+        .SetAsDateTime(TerminSkladnika(start, liczba("ROK"), liczba("MIESIAC"), liczba("DZIEN")));
 }
 
 void TdmPacjenci::SkladnikiKartyPacPrzeliczDaty() {
@@ -280,8 +284,8 @@ void TdmPacjenci::SkladnikiKartyPacAppend() {
     const int karta = F(*m_karta, "KLUCZ").AsInteger();
     if (!m_skladniki->Active() || (!m_skladniki->IsEmpty() && F(*m_skladniki, "KARTA").AsInteger() != karta))
         SkladnikiKartyPacOtwarcie(karta);
-    const int lp = Wartosc({QStringLiteral("SELECT MAX(Lp) AS LP FROM Skladniki_kartyPac WHERE Karta = :k")}, {karta},
-                         QStringLiteral("LP"))
+    const int lp = Wartosc({QStringLiteral("SELECT MAX(Lp) AS LP FROM Skladniki_kartyPac WHERE Karta = :k")},
+                           {karta}, QStringLiteral("LP"))
                        .toInt();
     const QDateTime dzis(QDate::currentDate(), QTime(0, 0));
     const QDateTime start = F(*m_karta, "DATA_OD").AsDateTime();
@@ -336,15 +340,18 @@ void TdmPacjenci::SzczepieniaOtwarcie(int AKartaPac, const QString& ATyp) {
                               : QStringLiteral("S.Karta = :karta");
     m_szczepienia->Close();
     m_szczepienia->QuickExecSQL(
-        {QStringLiteral("SELECT S.Karta, S.Typ, S.Dotyczy, Z.Klucz AS Zlecenie, Z.Procedura, P.MKPM, P.Symbol, P.Nazwa,"),
-         QStringLiteral("  HS.Rok, HS.Miesiac, HS.Dzien, Z.Na_kiedy, Z.Data AS Z_Data, Z.Stan, H.Data AS H_Data,"),
+        {QStringLiteral("SELECT S.Karta, S.Typ, S.Dotyczy, Z.Klucz AS Zlecenie, Z.Procedura, P.MKPM, "
+                        "P.Symbol, P.Nazwa,"),
+         QStringLiteral(
+             "  HS.Rok, HS.Miesiac, HS.Dzien, Z.Na_kiedy, Z.Data AS Z_Data, Z.Stan, H.Data AS H_Data,"),
          QStringLiteral("  H.Zaklad, H.Osoba, H.Uwagi AS H_Uwagi, O.Nazwisko, O.Imie, O.Symbol AS O_Symbol,"),
-         QStringLiteral("  ZK.Nazwa AS Z_Nazwa"),
-         QStringLiteral("FROM Skladniki_kartyPac S"), QStringLiteral("JOIN Zlecenia Z ON Z.Klucz = S.Dotyczy"),
+         QStringLiteral("  ZK.Nazwa AS Z_Nazwa"), QStringLiteral("FROM Skladniki_kartyPac S"),
+         QStringLiteral("JOIN Zlecenia Z ON Z.Klucz = S.Dotyczy"),
          QStringLiteral("LEFT JOIN Procedury P ON P.Klucz = Z.Procedura"),
          QStringLiteral("LEFT JOIN Harmonogram_szczepien HS ON HS.Klucz = Z.InnyKlucz"),
          QStringLiteral("LEFT JOIN Historia H ON H.Zlecenie = Z.Klucz"),
-         QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = H.Osoba"), QStringLiteral("LEFT JOIN Zaklady ZK ON ZK.Klucz = H.Zaklad"),
+         QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = H.Osoba"),
+         QStringLiteral("LEFT JOIN Zaklady ZK ON ZK.Klucz = H.Zaklad"),
          QStringLiteral("WHERE ") + karty + QStringLiteral(" AND S.Typ = 'SH'"),
          QStringLiteral("ORDER BY Z.Na_kiedy, Z.Klucz")},
         {AKartaPac});

@@ -1,4 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "orders/dmZlecenia.h"
@@ -34,9 +36,11 @@ protected:
             const char* aktywne;
         } pozycje[] = {{10, 0, 1, 0, "T"}, {20, 0, 2, 3, nullptr}, {30, 1, 1, 0, "T"}, {40, 0, 0, 1, "N"}};
         for (const auto& p : pozycje)
-            Db().Exec("INSERT INTO SKL_DEFINICJI_KARTYPAC (DEFINICJA, LP, ROK, MIESIAC, DZIEN, NAZWA, TYP, AKTYWNE) "
+            Db().Exec("INSERT INTO SKL_DEFINICJI_KARTYPAC (DEFINICJA, LP, ROK, MIESIAC, DZIEN, NAZWA, TYP, "
+                      "AKTYWNE) "
                       "VALUES (901, :lp, :r, :m, :d, 'Wizyta', 'DB', :a)",
-                      {p.lp, p.rok, p.miesiac, p.dzien, p.aktywne ? QVariant(QString::fromLatin1(p.aktywne)) : QVariant()});
+                      {p.lp, p.rok, p.miesiac, p.dzien,
+                       p.aktywne ? QVariant(QString::fromLatin1(p.aktywne)) : QVariant()});
         Db().Exec("INSERT INTO Swieta (DATA) VALUES ('2025-05-13')");
     }
 
@@ -53,7 +57,8 @@ protected:
     QList<QDate> Daty(int karta) {
         QList<QDate> daty;
         for (int lp : {10, 20, 30})
-            daty << Db().Select("SELECT DATA FROM Skladniki_kartyPac WHERE KARTA = :k AND LP = :lp", {karta, lp})
+            daty << Db().Select("SELECT DATA FROM Skladniki_kartyPac WHERE KARTA = :k AND LP = :lp",
+                                {karta, lp})
                         .toDateTime()
                         .date();
         return daty;
@@ -81,7 +86,9 @@ TEST_F(PacjenciKartyTest, PlannedDatesOfTheDefinitionsPositions) {
         EXPECT_EQ(Daty(karta), p.daty) << p.od.toString().toStdString();
         // The inactive position is left out; each component stands for an order key of its own.
         EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Skladniki_kartyPac WHERE KARTA = :k", {karta}), 3);
-        EXPECT_EQ(Db().Count("SELECT COUNT(DISTINCT DOTYCZY) FROM Skladniki_kartyPac WHERE KARTA = :k", {karta}), 3);
+        EXPECT_EQ(
+            Db().Count("SELECT COUNT(DISTINCT DOTYCZY) FROM Skladniki_kartyPac WHERE KARTA = :k", {karta}),
+            3);
         // A card that has components gets none again.
         EXPECT_THROW(dm.SkladnikiKartyPacUtworz(karta, 901), EKvnAbort);
         EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Skladniki_kartyPac WHERE KARTA = :k", {karta}), 3);
@@ -134,7 +141,8 @@ TEST_F(PacjenciKartyTest, AddedExaminationsAndTheCardsRules) {
     const int stara = Karta(dm, 331, Dzien(2020, 1, 1), 0);
     dm.SkladnikiKartyPacAppend();
     EXPECT_EQ(dm.SkladnikiKartyPac()->FieldByName(QStringLiteral("KARTA")).AsInteger(), stara);
-    EXPECT_EQ(dm.SkladnikiKartyPac()->FieldByName(QStringLiteral("DATA")).AsDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(dm.SkladnikiKartyPac()->FieldByName(QStringLiteral("DATA")).AsDateTime().date(),
+              QDate::currentDate());
     EXPECT_EQ(dm.SkladnikiKartyPac()->FieldByName(QStringLiteral("LP")).AsInteger(), 10);
     dm.SkladnikiKartyPacAnuluj();
 
@@ -159,7 +167,8 @@ TEST_F(PacjenciKartyTest, AddedExaminationsAndTheCardsRules) {
 // The vaccination card: the same order twice is refused, one not on the card cannot be removed,
 // and the card's vaccinations list the order, vaccine, schedule age and performance.
 TEST_F(PacjenciKartyTest, Vaccinations) {
-    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (551, 'Szczepienie BCG', '99.33', 'BCG')");
+    Db().Exec(
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (551, 'Szczepienie BCG', '99.33', 'BCG')");
     Db().Exec("INSERT INTO Harmonogram_szczepien (KLUCZ, TYP, PROCEDURA, AKTYWNE, ROK, MIESIAC, DZIEN) "
               "VALUES (851, 'D', 551, 'T', 0, 2, 0)");
     Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (651, 'Poradnia dziecięca')");
@@ -214,6 +223,18 @@ TEST_F(PacjenciKartyTest, Vaccinations) {
     EXPECT_TRUE(s.FieldByName(QStringLiteral("OpisWykonania")).AsString().isEmpty());
     dm.SzczepieniaOtwarcie(karta, QStringLiteral("K"));
     EXPECT_EQ(s.RecordCount(), 2);
+
+    // The notification list of planned vaccinations finds them through the vaccination card.
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:p, 'Szczepiony', 'Adam')", {pacjent});
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("SMSMAIL"));
+    o.FieldByName(QStringLiteral("SMSMailSzczepienia"))->SetAsBoolean(true);
+    o.FieldByName(QStringLiteral("SMSMailSzczPocz"))->SetAsDateTime(Dzien(2026, 5, 1));
+    o.FieldByName(QStringLiteral("SMSMailSzczKon"))->SetAsDateTime(Dzien(2026, 5, 31));
+    dm.PacjenciOtworz(o);
+    ASSERT_EQ(dm.Pacjenci()->RecordCount(), 1);
+    EXPECT_EQ(dm.Pacjenci()->FieldByName(QStringLiteral("SzczNazwa")).AsString().trimmed(),
+              QStringLiteral("Szczepienie BCG"));
 
     // Removing: the component first, then the order; a second removal is refused.
     dm.UsunSkladnikKartyPac(karta, QStringLiteral("SH"), klucze.at(0));
