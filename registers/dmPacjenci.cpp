@@ -155,6 +155,7 @@ TdmPacjenci::TdmPacjenci(QObject* owner) : QObject(owner) {
     m_programId = program ? program->ProgramId : QString();
     UtworzPacjentow();
     UtworzSatelity();
+    UtworzKarty();
 }
 
 TdmPacjenci::~TdmPacjenci() = default;
@@ -635,7 +636,7 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
         select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, PR.Nazwa AS SzczNazwa");
         from += QStringLiteral(
             " JOIN Zlecenia Zl ON Zl.Pacjent = P.Klucz AND Zl.Typ = 'E' AND Zl.Stan = 'D'"
-            " JOIN Karta_pacjenta K ON K.Pacjent = P.Klucz AND K.Rodzaj = 'S'"
+            " JOIN Karta_pacjenta K ON K.Pacjent = P.Klucz AND K.Typ = 'S'"
             " JOIN Skladniki_kartyPac S ON S.Karta = K.Klucz AND S.Dotyczy = Zl.Klucz"
             " LEFT JOIN Zaklady ZK ON ZK.Klucz = Zl.Zlc_zaklad LEFT JOIN Procedury PR ON PR.Klucz = "
             "Zl.Procedura");

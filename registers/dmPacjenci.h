@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnFields.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -93,10 +94,34 @@ public:
     // The state the last save or cancel found Pacjenci in.
     KvnDataSetState StanPrzedZapisem() const;
 
+    // Cards of a patient, their components and the vaccinations of the vaccination card.
+    TKvnClientDataSet* KartaPacjenta() const { return m_karta; }
+    TKvnClientDataSet* SkladnikiKartyPac() const { return m_skladniki; }
+    TKvnClientDataSet* Szczepienia() const { return m_szczepienia; }
+    void KartaPacjentaOtworz(int APacjent, const QString& ATyp);
+    void KartaPacjentaAppend(int APacjent, const QString& ATyp);
+    void KartaPacjentaZapisz();
+    void KartaPacjentaAnuluj();
+    void KartaPacjentaUsun();
+    void SkladnikiKartyPacOtwarcie(int AKarta);
+    void SkladnikiKartyPacUtworz(int AKarta, int ADefinicja);
+    void SkladnikiKartyPacAppend();
+    void SkladnikiKartyPacZapisz();
+    void SkladnikiKartyPacAnuluj();
+    void SkladnikiKartyPacUsun();
+    void SkladnikiKartyPacWyliczDate();
+    void SkladnikiKartyPacPrzeliczDaty();
+    void UtworzSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy);
+    void UsunSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy);
+    void SzczepieniaOtwarcie(int AKartaPac, const QString& ATyp);
+
 private:
     TKvnClientDataSet* NowyZbior(const QString& name, TKvnDataSetProvider*& provider);
     void UtworzPacjentow();
     void UtworzSatelity();
+    void UtworzKarty();
+    void KartaPrzedZapisem();
+    void KartaPoZapisie();
     void UstawPolaZlecen(bool dane, bool szczepienia);
     void OtworzPacjentow(const QStringList& sql, const QVariantList& params);
 
@@ -153,4 +178,10 @@ private:
     QString m_peselPrzyEdycji;
     QString m_programId;
     QHash<QString, bool> m_kolumny;
+
+    TKvnClientDataSet* m_karta = nullptr;
+    TKvnClientDataSet* m_skladniki = nullptr;
+    TKvnClientDataSet* m_szczepienia = nullptr;
+    int m_stanKartyPrzedZapisem = 0;
+    QDateTime m_dataOdKarty;
 };
