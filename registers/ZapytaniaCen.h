@@ -23,7 +23,8 @@ public:
     // stands on its first row.
     TKvnSqlQuery& Wykonaj(Rodzaj rodzaj, const QStringList& sql, const QVariantList& params);
     // The value of the field in the first row the statement returns; null when none.
-    QVariant Pierwszy(Rodzaj rodzaj, const QStringList& sql, const QVariantList& params, const QString& field);
+    QVariant Pierwszy(Rodzaj rodzaj, const QStringList& sql, const QVariantList& params,
+                      const QString& field);
 
 private:
     TdmDataBase* m_baza = nullptr;

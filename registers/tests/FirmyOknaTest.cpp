@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "registers/dmFirmy.h"
 #include "registers/fFirmy.h"
@@ -13,6 +14,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
@@ -45,6 +47,8 @@ protected:
 };
 
 TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
+    program->Params.WriteAsString(QStringLiteral("GrupyFirm"), QStringLiteral("K"),
+                                  QStringLiteral("Kasy Chorych"));
     ASSERT_TRUE(OpenForm(form));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kartoteka firm"));
     EXPECT_TRUE(form->GetUserState(QStringLiteral("NEW")));
@@ -55,6 +59,17 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     KvnDataSet& firmy = *form->dmFirmy()->Firmy();
     Set(firmy, "NAZWA", QStringLiteral("Okienna"));
     Set(firmy, "NIP", QStringLiteral("888-000-11-11"));
+    // The provider type and the group are chosen from their lists.
+    form->KvnTestForm();
+    TKvnDBComboBox* typ = form->Lista(QStringLiteral("TYP_SWD"));
+    ASSERT_TRUE(typ && form->Lista(QStringLiteral("GRUPA")));
+    EXPECT_EQ(typ->count(), 3);
+    typ->setCurrentIndex(typ->findData(QStringLiteral("PR")));
+    emit typ->activated(typ->currentIndex());
+    EXPECT_EQ(firmy.FieldByName(QStringLiteral("TYP_SWD")).AsString(), QStringLiteral("PR"));
+    Set(firmy, "GRUPA", QStringLiteral("K"));
+    EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Value(), QStringLiteral("K"));
+    EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Name(), QStringLiteral("Kasy Chorych"));
     form->KvnTestForm();
     EXPECT_TRUE(form->GetFormState(QStringLiteral("EDIT")));
     EXPECT_TRUE(form->GetFormState(QStringLiteral("JESTNIP")));
