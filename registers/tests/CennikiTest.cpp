@@ -160,6 +160,48 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
     EXPECT_EQ(dodaj(9004, "E", nullptr), QString());
 }
 
+TEST_F(CennikiTest, ANewContractVersionTakesTheFirmPricesUnlessThePeriodsOverlap) {
+    const int pierwsza = Pozycja(0, "O", "O", 10);
+    const int druga = Pozycja(0, "O", "O", 10);
+    const struct {
+        int umowa;
+        const char* doDnia; // end of version 1; version 2 starts on 2025-01-01
+        QString blad;
+        int skopiowane;
+    } przypadki[] = {
+        {9201, "2024-12-31", {}, 2},
+        {9202, nullptr, QStringLiteral("Pozycja cennika występuje w innej umowie dla tej samej firmy"), 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.umowa);
+        Umowa(p.umowa, 1, 905, "2024-01-01", p.doDnia);
+        Umowa(p.umowa, 2, 905, "2025-01-01", nullptr);
+        CenaFirmowa(p.umowa, 1, pierwsza, 11, "A");
+        Db().Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, PAKIETY, UTWORZYL) "
+                  "VALUES (:u, 1, :c, 12, ' ', '|B|;|C|', 99)",
+                  {p.umowa, druga});
+        TdmCennikiSprzedazy dm;
+        EXPECT_EQ(Blad([&] {
+                      try {
+                          dm.NowaWersjaCenFirmowych(p.umowa, 1);
+                      } catch (...) {
+                          dm.CenyFirmoweAnuluj();
+                          throw;
+                      }
+                  }),
+                  p.blad);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CenyFirmowe WHERE UMOWA = :u AND WERSJA = 2", {p.umowa}),
+                  p.skopiowane);
+    }
+    // Every column but the contract, the version and the audit columns is copied.
+    EXPECT_EQ(Db().Select("SELECT CAST(CENA AS INTEGER) || ':' || PAKIET || ':' || PAKIETY || ':' || "
+                          "COALESCE(UTWORZYL, 0) "
+                          "FROM CenyFirmowe WHERE UMOWA = 9201 AND WERSJA = 2 AND CENASPRZEDAZY = :c",
+                          {druga})
+                  .toString(),
+              QStringLiteral("12: :|B|;|C|:7"));
+}
+
 TEST_F(CennikiTest, PatientPackagesMayNotOverlap) {
     TdmCennikiSprzedazy dm;
     const auto dodaj = [&](const char* od, const char* doDnia) {

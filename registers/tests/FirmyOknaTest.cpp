@@ -103,6 +103,47 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     EXPECT_EQ(OstatnioWybranaFirma, QStringLiteral("Okienna"));
 }
 
+TEST_F(FirmyOknaTest, TheLookUpModesListCooperativesFinancialEntitiesOrTheOtherFirms) {
+    const struct {
+        int klucz;
+        const char* nazwa;
+    } firmy[] = {{71001, "Tryb administrowana"},
+                 {71002, "Tryb podmiot"},
+                 {71003, "Tryb wspólnota"},
+                 {71004, "Tryb zwykła"}};
+    for (const auto& f : firmy)
+        Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (:k, :n)", {f.klucz, QString::fromUtf8(f.nazwa)});
+    Db().Exec("INSERT INTO Nieruchomosci (KLUCZ, WSPOLNOTA, RODZAJ_WLASNOSCI) VALUES (71101, 71003, 'WSG')");
+    Db().Exec("INSERT INTO Nieruchomosci (KLUCZ, WSPOLNOTA, RODZAJ_WLASNOSCI) VALUES (71102, 71001, 'ADM')");
+    Db().Exec("INSERT INTO Podmioty_finansowe (FIRMA) VALUES (71002)");
+    const struct {
+        int tryb;
+        const char* tytul;
+        const char* nazwy;
+    } przypadki[] = {
+        {0, "Wybór firmy", "Tryb administrowana;Tryb podmiot;Tryb wspólnota;Tryb zwykła"},
+        {1, "Wybór wspólnoty", "Tryb wspólnota"},
+        {2, "Wybór podmiotu finansowego", "Tryb podmiot"},
+        {3, "Wybór firmy", "Tryb administrowana;Tryb podmiot;Tryb zwykła"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tryb);
+        QPointer<TskFirmy> szukaj;
+        ASSERT_TRUE(OpenForm(szukaj, {.Args = {p.tryb}}));
+        EXPECT_EQ(szukaj->windowTitle(), QString::fromUtf8(p.tytul));
+        szukaj->eNazwa->setText(QStringLiteral("Tryb"));
+        szukaj->eNazwa->SendToDataOpenObject();
+        szukaj->SeekObject = szukaj->eNazwa;
+        szukaj->Seek(false);
+        QStringList nazwy;
+        KvnDataSet& d = *szukaj->dmFirmy()->Firmy();
+        for (d.First(); !d.Eof(); d.Next())
+            nazwy << d.FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
+        EXPECT_EQ(nazwy.join(u';'), QString::fromUtf8(p.nazwy));
+        ReleaseForm(szukaj);
+    }
+}
+
 TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {
     KvnModalScope modal;
     modal.Next([](QWidget& window) {
