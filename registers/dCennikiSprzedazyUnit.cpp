@@ -241,3 +241,49 @@ void PozycjeProwizjiOblicz(TKvnFields& f, int firma, TZapytaniaCen* zapytania) {
     }
     Ustaw(f, "CenaCennika", cena.toDouble());
 }
+
+void DodajPolaGrupProwizyjnych(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisGrupy"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisOsoby"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+}
+
+void GrupyProwizyjneOblicz(TKvnFields& f) {
+    if (Tekst(f, "TYP") != QLatin1String("I")) {
+        Ustaw(f, "OpisGrupy", Tekst(f, "NAZWA").left(50));
+        Ustaw(f, "OpisOsoby", QString());
+        return;
+    }
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT FIRST 1 Nazwisko, Imie FROM Osoby WHERE GrupaProwizyjna = :g"),
+                     QStringLiteral("ORDER BY Klucz")},
+                    {Liczba(f, "KLUCZ")});
+    QString osoba;
+    if (!query->IsEmpty())
+        osoba = TranslatePolish(query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
+                                    query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed(),
+                                false)
+                    .trimmed();
+    Ustaw(f, "OpisGrupy", osoba.left(50));
+    Ustaw(f, "OpisOsoby", osoba.left(50));
+}
+
+void DodajPolaProwizji(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisProwizji"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisFirmy"), KvnFieldType::String, 80, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisDniTygodnia"), KvnFieldType::String, 25, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisTypuWizyty"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+}
+
+void ProwizjeOblicz(TKvnFields& f) {
+    Ustaw(f, "OpisProwizji", Parametr(QStringLiteral("RodzajeProwizji"), Tekst(f, "DOTYCZY")).left(30));
+    const int zaklad = Liczba(f, "ZAKLAD");
+    Ustaw(f, "OpisZakladu", zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(50) : QString());
+    const int firma = Liczba(f, "FIRMA");
+    Ustaw(f, "OpisFirmy", firma > 0 ? OpisObiektu(QStringLiteral("K"), firma).left(80) : QString());
+    Ustaw(f, "OpisDniTygodnia", DniTygodniaSlownie(Tekst(f, "DNITYGODNIA")).left(25));
+    Ustaw(f, "OpisTypuWizyty",
+          Parametr(QStringLiteral("TypWizytyWGabinecie"), Tekst(f, "TYPWIZYTY")).left(30));
+}

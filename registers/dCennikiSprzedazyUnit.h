@@ -41,3 +41,12 @@ void PakietyPacjentowOblicz(TKvnFields& fields);
 // package in section CALCULATE of the dataset's custom state is preferred among firm prices.
 void DodajPolaPozycjiProwizji(KvnDataSet& dataSet);
 void PozycjeProwizjiOblicz(TKvnFields& fields, int firma, TZapytaniaCen* zapytania = nullptr);
+
+// The descriptions of a commission group: for a group of one person ('I') the person's surname
+// and first name, for any other the group's name.
+void DodajPolaGrupProwizyjnych(KvnDataSet& dataSet);
+void GrupyProwizyjneOblicz(TKvnFields& fields);
+
+// The descriptions of a commission definition: its kind, unit, firm, weekdays and visit type.
+void DodajPolaProwizji(KvnDataSet& dataSet);
+void ProwizjeOblicz(TKvnFields& fields);

@@ -196,6 +196,9 @@ void TdmCennikiSprzedazy::Utworz() {
     m_pakiety->BeforePost = [this](KvnDataSet&) { PakietPrzedZapisem(); };
 
     m_grupy = zbior("GrupyProwizyjne");
+    m_grupy->KvnKeyCalcFields = kKlucz;
+    DodajPolaGrupProwizyjnych(*m_grupy);
+    m_grupy->OnCalcFields = [this](KvnDataSet&) { GrupyProwizyjneOblicz(m_grupy->KvnFields()); };
     m_grupy->BeforePost = [](KvnDataSet& d) {
         if (Tekst(d, "NAZWA").isEmpty())
             throw EKvnError(QStringLiteral("Brak nazwy"));
@@ -214,6 +217,9 @@ void TdmCennikiSprzedazy::Utworz() {
         m_pozycje->Close();
     };
     m_prowizje = zbior("Prowizje");
+    m_prowizje->KvnKeyCalcFields = kKlucz;
+    DodajPolaProwizji(*m_prowizje);
+    m_prowizje->OnCalcFields = [this](KvnDataSet&) { ProwizjeOblicz(m_prowizje->KvnFields()); };
     m_prowizje->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_prowizje->BeforePost = [this](KvnDataSet&) { ProwizjaPrzedZapisem(); };
     m_prowizje->BeforeDelete = [](KvnDataSet& d) {

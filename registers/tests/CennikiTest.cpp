@@ -283,6 +283,8 @@ TEST_F(CennikiTest, APersonJoinsOneCommissionGroupOnly) {
     // The persons module follows the current group.
     dm.GrupyProwizyjneOtworz(QStringLiteral("I"));
     ASSERT_TRUE(dm.GrupyProwizyjne()->Locate(QStringLiteral("NAZWA"), QStringLiteral("Prowizyjny Jan")));
+    EXPECT_EQ(dm.GrupyProwizyjne()->FieldByName(QStringLiteral("OpisGrupy")).AsString(),
+              QStringLiteral("Prowizyjny Jan"));
     ASSERT_TRUE(osoby.Osoby()->Active());
     EXPECT_EQ(osoby.Osoby()->RecordCount(), 1);
     EXPECT_EQ(osoby.Osoby()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 88001);
@@ -332,6 +334,7 @@ TEST_F(CennikiTest, CommissionPositionsShowTheirNamesAndTheFirmsPriceOfToday) {
     Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, CENA) VALUES (70002, 'Procedura RTG', 40)");
     Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70002, 'R')", {bezNazwy});
     constexpr int firma = 904;
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (904, 'Płatnik prowizji')");
     // Of the firm prices valid today: the caller's package first, then the contract that started
     // last, then the higher contract key.
     Umowa(9101, 1, firma, "2024-01-01", nullptr);
@@ -358,6 +361,11 @@ TEST_F(CennikiTest, CommissionPositionsShowTheirNamesAndTheFirmsPriceOfToday) {
         if (zFirma)
             dm.Prowizje()->FieldByName(QStringLiteral("FIRMA")).SetAsInteger(zFirma);
         dm.ProwizjeZapisz();
+        EXPECT_EQ(dm.Prowizje()
+                      ->FieldByName(QStringLiteral("OpisFirmy"))
+                      .AsString()
+                      .contains(QStringLiteral("Płatnik prowizji")),
+                  zFirma > 0);
         dm.WstawianiePozycjiProwizji = true;
         dm.PozycjeProwizjiDolacz(61001, firmowa, 1, true);
         dm.PozycjeProwizjiDolacz(61001, bezNazwy, 1, true);
