@@ -24,7 +24,8 @@ QString TekstElementu(QWebEngineView& widok, const QString& id) {
     QString wynik;
     bool gotowe = false;
     widok.page()->runJavaScript(
-        QStringLiteral("(function(){var e=document.getElementById('%1');return e?e.textContent:'';})()").arg(id),
+        QStringLiteral("(function(){var e=document.getElementById('%1');return e?e.textContent:'';})()")
+            .arg(id),
         [&](const QVariant& v) {
             wynik = v.toString();
             gotowe = true;
