@@ -1,8 +1,10 @@
 // Book numbers on 1,000,000 stays over 10 units and 5 years: 1,000 numbers of the waiting-list
 // book (kind 'O') drawn through NowyNumer with the caller's dataset (the book's highest number
 // read from the descending index, then the counter), against 1,000 numbers of a counter-only
-// series in the same run. Each number is stored as a stay, as the stays module does, and both
-// runs are rolled back, so the database made once beside the program stays as it was.
+// series and against the bare work underneath (the FIRST 1 probe down the descending index and the
+// counter's update through FbStatement, each prepared once), in the same run. Each number is stored
+// as a stay, as the stays module does, and all runs are rolled back, so the database made once
+// beside the program stays as it was.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -122,6 +124,46 @@ double Draw(TdmDataBase& module, bool zKsiega) {
     return ms;
 }
 
+// The same numbers through the Firebird object API alone: the book's highest number read by one
+// probe down the descending index, the counter row raised past it, the stay stored; the time in ms.
+double DrawBare(const FbConnectOptions& options) {
+    FbConnection connection;
+    connection.Open(options);
+    FbStatement probe(
+        connection,
+        QStringLiteral("SELECT FIRST 1 ZGL_NUMER FROM Pobyty WHERE ZGL_ROK = ? AND ZGL_ZAKLAD = ? "
+                       "AND RODZAJ = 'O' AND ZGL_NUMER IS NOT NULL "
+                       "ORDER BY ZGL_ROK DESC, ZGL_ZAKLAD DESC, RODZAJ DESC, ZGL_NUMER DESC"));
+    FbStatement counter(connection, QStringLiteral("UPDATE NumeryKsiag SET NUMER = MAXVALUE(NUMER, ?) + 1 "
+                                                   "WHERE ROK = ? AND ZAKLAD = ? AND RODZAJ = 'O'"));
+    FbStatement insert(connection,
+                       QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, "
+                                      "ZGL_NUMER) VALUES (?, 1, 'O', ?, ?, ?)"));
+    FbTransaction transaction(connection);
+    transaction.Start();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= kDraws; ++i) {
+        probe.SetParam(0, kYear);
+        probe.SetParam(1, kUnit);
+        probe.Execute(&transaction);
+        const qint64 highest = probe.Fetch() ? probe.AsInteger(0) : 0;
+        probe.Close();
+        counter.SetParam(0, highest);
+        counter.SetParam(1, kYear);
+        counter.SetParam(2, kUnit);
+        counter.Execute(&transaction);
+        insert.SetParam(0, kStays + 1 + i);
+        insert.SetParam(1, kYear);
+        insert.SetParam(2, kUnit);
+        insert.SetParam(3, highest + 1);
+        insert.Execute(&transaction);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    transaction.Rollback();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,10 +188,13 @@ int main(int argc, char** argv) {
         constexpr int kRuns = 5;
         double ksiega = 1e300;
         double licznik = 1e300;
-        // Alternated, so that both meet the same state of the cache.
+        double surowe = 1e300;
+        options.database = path;
+        // Alternated, so that all meet the same state of the cache.
         for (int run = 0; run < kRuns; ++run) {
             ksiega = std::min(ksiega, Draw(module, true));
             licznik = std::min(licznik, Draw(module, false));
+            surowe = std::min(surowe, DrawBare(options));
         }
         std::printf(
             "BookNumberBench: %d pobytów, %d jednostek, %d lat; %d numerów, najlepszy z %d przebiegów\n",
@@ -158,7 +203,10 @@ int main(int argc, char** argv) {
                     ksiega / kDraws);
         std::printf("  sam licznik                            %9.1f ms  %7.3f ms/numer\n", licznik,
                     licznik / kDraws);
-        std::printf("  krotność                               %9.2f\n", ksiega / licznik);
+        std::printf("  Firebird wprost (FIRST 1 + licznik)    %9.1f ms  %7.3f ms/numer\n", surowe,
+                    surowe / kDraws);
+        std::printf("  krotność księga / sam licznik          %9.2f\n", ksiega / licznik);
+        std::printf("  krotność księga / Firebird wprost      %9.2f\n", ksiega / surowe);
         module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
         TdmDataBase::SetGlobal(nullptr);
     } catch (const EKvnError& e) {

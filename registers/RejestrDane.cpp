@@ -22,6 +22,30 @@ bool Edytowany(const KvnDataSet& d) {
     return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
 }
 
+KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
+    const KvnDataSetState stan = d.State();
+    if (!Edytowany(d))
+        return stan;
+    d.Cancel();
+    if (stan == KvnDataSetState::Insert)
+        d.Close();
+    return stan;
+}
+
+void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {
+    try {
+        WTransakcji(sender, [&d] {
+            d.Delete();
+            d.ApplyUpdates(0);
+        });
+    } catch (...) {
+        if (d.ChangeCount() > 0)
+            d.CancelUpdates();
+        throw;
+    }
+    d.Close();
+}
+
 TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDataSetProvider*& provider) {
     provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), owner);
     provider->setObjectName(QStringLiteral("prv") + name);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class KvnDataSet;
+enum class KvnDataSetState;
 class QObject;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
@@ -18,6 +19,14 @@ void WTransakcji(QObject* sender, const std::function<void()>& work);
 
 // The dataset holds a row being edited or inserted.
 bool Edytowany(const KvnDataSet& d);
+
+// Cancels the row being edited or inserted; a cancelled insert also closes the dataset, whose
+// module then has no current row. Gives the state the dataset was in.
+KvnDataSetState AnulujWiersz(TKvnClientDataSet& d);
+
+// Deletes the current row and applies the deletion in the sender's transaction, then closes the
+// dataset. A deletion the database refused is taken back from the dataset and the error passed on.
+void UsunWiersz(QObject* sender, TKvnClientDataSet& d);
 
 // A client dataset of the register with its own provider over the session's database, owned by
 // the module; texts translated as the registers store them.

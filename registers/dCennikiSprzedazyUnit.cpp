@@ -5,12 +5,14 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncPrices.h"
 #include "platform/data/KvnDataSet.h"
 #include "registers/RejestrDane.h"
+#include "registers/ZapytaniaCen.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ QVariant Pierwszy(const QStringList& sql, const QVariantList& params, const QStr
     auto query = db.NewQuery();
     const auto value = db.QuickExecSQL(*query, sql, params, field);
     return value && !query->IsEmpty() ? value->Value() : QVariant();
+}
+
+// Through the caller's prepared statements when it keeps them.
+QVariant Pierwszy(TZapytaniaCen* zapytania, TZapytaniaCen::Rodzaj rodzaj, const QStringList& sql,
+                  const QVariantList& params, const QString& field) {
+    return zapytania ? zapytania->Pierwszy(rodzaj, sql, params, field) : Pierwszy(sql, params, field);
 }
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
@@ -31,10 +39,10 @@ QString Parametr(const QString& section, const QString& key) {
     return program ? program->Params.ReadAsString(section, key) : QString();
 }
 
-// The firm price of the item in a standing contract of the firm valid on the day. Of several,
-// the caller's package first, then the contract that started last, then the higher contract and
-// version, so that the same call always gives the same price.
-QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pakiet) {
+} // namespace
+
+QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pakiet,
+                     TZapytaniaCen* zapytania) {
     QStringList sql = {QStringLiteral("SELECT FIRST 1 CF.Cena FROM CenyFirmowe CF"),
                        QStringLiteral("JOIN UmowyStale U ON U.Klucz = CF.Umowa AND U.Wersja = CF.Wersja"),
                        QStringLiteral("WHERE CF.CenaSprzedazy = :k AND U.Firma = :f AND U.Data_pocz <= :d"),
@@ -47,10 +55,10 @@ QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pak
         params << pakiet << SymbolWKreskach(pakiet);
     }
     sql << order + QStringLiteral("U.Data_pocz DESC, CF.Umowa DESC, CF.Wersja DESC");
-    return Pierwszy(sql, params, QStringLiteral("CENA"));
+    return Pierwszy(zapytania,
+                    pakiet.isEmpty() ? TZapytaniaCen::CenaFirmowa : TZapytaniaCen::CenaFirmowaPakietu, sql,
+                    params, QStringLiteral("CENA"));
 }
-
-} // namespace
 
 void DodajPolaCen(KvnDataSet& d) {
     d.AddField(QStringLiteral("OpisVat"), KvnFieldType::String, 5, KvnFieldKind::Calculated);
@@ -64,11 +72,12 @@ QStringList ZaleznosciCen() {
 }
 
 double BiezacaCena(int klucz, double cena, const QString& typ, const QString& rodzaj, int firma,
-                   const QDate& data, double marza, const QString& pakiet, bool bezPromocji, bool* firmowa) {
+                   const QDate& data, double marza, const QString& pakiet, bool bezPromocji, bool* firmowa,
+                   TZapytaniaCen* zapytania) {
     double p = cena;
     bool firmowe = false;
     if (firma > 0 && data.isValid() && klucz > 0) {
-        const QVariant cf = CenaFirmowa(klucz, firma, data, pakiet);
+        const QVariant cf = CenaFirmowa(klucz, firma, data, pakiet, zapytania);
         if (!cf.isNull() && cf.toDouble() > 0) {
             p = cf.toDouble();
             firmowe = true;
@@ -76,7 +85,8 @@ double BiezacaCena(int klucz, double cena, const QString& typ, const QString& ro
     }
     if (!firmowe && typ == QLatin1String("D") && rodzaj == QLatin1String("R") && klucz > 0 && p == 0) {
         const QVariant procedura =
-            Pierwszy({QStringLiteral("SELECT FIRST 1 P.Cena FROM SkladnikiCen S"),
+            Pierwszy(zapytania, TZapytaniaCen::CenaProcedury,
+                     {QStringLiteral("SELECT FIRST 1 P.Cena FROM SkladnikiCen S"),
                       QStringLiteral("JOIN Procedury P ON P.Klucz = S.Skladnik"),
                       QStringLiteral("WHERE S.CenaSprzedazy = :k AND S.Typ = 'R' ORDER BY P.Klucz")},
                      {klucz}, QStringLiteral("CENA"));
@@ -92,7 +102,7 @@ double BiezacaCena(int klucz, double cena, const QString& typ, const QString& ro
     return p;
 }
 
-void CenySprzedazyOblicz(TKvnFields& f) {
+void CenySprzedazyOblicz(TKvnFields& f, TZapytaniaCen* zapytania) {
     const TKvnParamList empty;
     const TKvnParamList& stan = f.KvnDataSetCustomState ? *f.KvnDataSetCustomState : empty;
     const QString sekcja = QStringLiteral("CALCULATE");
@@ -104,12 +114,13 @@ void CenySprzedazyOblicz(TKvnFields& f) {
         return;
     const TKvnField* cena = f.FindField(QStringLiteral("CENA"));
     bool firmowa = false;
-    const double p = BiezacaCena(Liczba(f, "KLUCZ"), cena ? cena->AsFloat() : 0, Tekst(f, "TYP"),
-                                 Tekst(f, "RODZAJ"), stan.ReadAsInteger(sekcja, QStringLiteral("Firma"), 0),
-                                 stan.ReadAsDate(sekcja, QStringLiteral("Data"), QDate()),
-                                 stan.ReadAsFloat(sekcja, QStringLiteral("Marza"), 0),
-                                 stan.ReadAsString(sekcja, QStringLiteral("Pakiet")).trimmed(),
-                                 stan.ReadAsBoolean(sekcja, QStringLiteral("BEZPROMOCJI"), false), &firmowa);
+    const double p =
+        BiezacaCena(Liczba(f, "KLUCZ"), cena ? cena->AsFloat() : 0, Tekst(f, "TYP"), Tekst(f, "RODZAJ"),
+                    stan.ReadAsInteger(sekcja, QStringLiteral("Firma"), 0),
+                    stan.ReadAsDate(sekcja, QStringLiteral("Data"), QDate()),
+                    stan.ReadAsFloat(sekcja, QStringLiteral("Marza"), 0),
+                    stan.ReadAsString(sekcja, QStringLiteral("Pakiet")).trimmed(),
+                    stan.ReadAsBoolean(sekcja, QStringLiteral("BEZPROMOCJI"), false), &firmowa, zapytania);
     Ustaw(f, "BiezacaCena", p);
     Ustaw(f, "Firmowe", firmowa ? QStringLiteral("Tak") : QString());
 }
@@ -176,4 +187,103 @@ void PakietyPacjentowOblicz(TKvnFields& f) {
     }
     Ustaw(f, "Status", status);
     Ustaw(f, "OpisStatusu", opis);
+}
+
+void DodajPolaPozycjiProwizji(KvnDataSet& d) {
+    d.AddField(QStringLiteral("NazwaCennika"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("NazwaCeny"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("CenaCennika"), KvnFieldType::Float, 0, KvnFieldKind::Calculated);
+}
+
+void PozycjeProwizjiOblicz(TKvnFields& f, int firma, TZapytaniaCen* zapytania) {
+    const int cennik = Liczba(f, "CENNIK");
+    const int klucz = Liczba(f, "CENASPRZEDAZY");
+    if (cennik <= 0 || klucz <= 0)
+        return;
+    QVariant cena;
+    if (firma > 0) {
+        const TKvnParamList empty;
+        const TKvnParamList& stan = f.KvnDataSetCustomState ? *f.KvnDataSetCustomState : empty;
+        cena = CenaFirmowa(klucz, firma, QDate::currentDate(),
+                           stan.ReadAsString(QStringLiteral("CALCULATE"), QStringLiteral("Pakiet")).trimmed(),
+                           zapytania);
+    }
+    const QStringList sql = {
+        QStringLiteral("SELECT C.Nazwa AS NazwaCennika, S.Nazwa AS NazwaCeny, S.Cena AS CenaListy,"),
+        QStringLiteral("P.Nazwa AS NazwaProcedury, P.Cena AS CenaProcedury FROM CenySprzedazy S"),
+        QStringLiteral("LEFT JOIN CennikiSprzedazy C ON C.Klucz = :c"),
+        QStringLiteral("LEFT JOIN Procedury P ON P.Klucz = (SELECT FIRST 1 SK.Skladnik FROM SkladnikiCen SK"),
+        QStringLiteral("  WHERE SK.CenaSprzedazy = S.Klucz AND SK.Typ = 'R' ORDER BY SK.Skladnik)"),
+        QStringLiteral("WHERE S.Klucz = :k")};
+    const QVariantList params = {cennik, klucz};
+    std::unique_ptr<TKvnSqlQuery> wlasne;
+    TKvnSqlQuery* query = nullptr;
+    if (zapytania) {
+        query = &zapytania->Wykonaj(TZapytaniaCen::PozycjaProwizji, sql, params);
+    } else {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        wlasne = db.NewQuery();
+        db.QuickExecSQL(*wlasne, sql, params);
+        query = wlasne.get();
+    }
+    if (query->IsEmpty())
+        return;
+    const auto tekst = [query](const char* name) {
+        return TranslatePolish(query->FieldByName(QString::fromLatin1(name)).AsString().trimmed(), false);
+    };
+    const QString nazwa = tekst("NAZWACENY");
+    Ustaw(f, "NazwaCeny", (nazwa.isEmpty() ? tekst("NAZWAPROCEDURY") : nazwa).left(100));
+    Ustaw(f, "NazwaCennika", tekst("NAZWACENNIKA").left(50));
+    if (cena.isNull()) {
+        cena = query->FieldByName(QStringLiteral("CENALISTY")).AsFloat();
+        if (cena.toDouble() == 0)
+            cena = query->FieldByName(QStringLiteral("CENAPROCEDURY")).AsFloat();
+    }
+    Ustaw(f, "CenaCennika", cena.toDouble());
+}
+
+void DodajPolaGrupProwizyjnych(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisGrupy"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisOsoby"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+}
+
+void GrupyProwizyjneOblicz(TKvnFields& f) {
+    if (Tekst(f, "TYP") != QLatin1String("I")) {
+        Ustaw(f, "OpisGrupy", Tekst(f, "NAZWA").left(50));
+        Ustaw(f, "OpisOsoby", QString());
+        return;
+    }
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT FIRST 1 Nazwisko, Imie FROM Osoby WHERE GrupaProwizyjna = :g"),
+                     QStringLiteral("ORDER BY Klucz")},
+                    {Liczba(f, "KLUCZ")});
+    QString osoba;
+    if (!query->IsEmpty())
+        osoba = TranslatePolish(query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
+                                    query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed(),
+                                false)
+                    .trimmed();
+    Ustaw(f, "OpisGrupy", osoba.left(50));
+    Ustaw(f, "OpisOsoby", osoba.left(50));
+}
+
+void DodajPolaProwizji(KvnDataSet& d) {
+    d.AddField(QStringLiteral("OpisProwizji"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisFirmy"), KvnFieldType::String, 80, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisDniTygodnia"), KvnFieldType::String, 25, KvnFieldKind::Calculated);
+    d.AddField(QStringLiteral("OpisTypuWizyty"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+}
+
+void ProwizjeOblicz(TKvnFields& f) {
+    Ustaw(f, "OpisProwizji", Parametr(QStringLiteral("RodzajeProwizji"), Tekst(f, "DOTYCZY")).left(30));
+    const int zaklad = Liczba(f, "ZAKLAD");
+    Ustaw(f, "OpisZakladu", zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(50) : QString());
+    const int firma = Liczba(f, "FIRMA");
+    Ustaw(f, "OpisFirmy", firma > 0 ? OpisObiektu(QStringLiteral("K"), firma).left(80) : QString());
+    Ustaw(f, "OpisDniTygodnia", DniTygodniaSlownie(Tekst(f, "DNITYGODNIA")).left(25));
+    Ustaw(f, "OpisTypuWizyty",
+          Parametr(QStringLiteral("TypWizytyWGabinecie"), Tekst(f, "TYPWIZYTY")).left(30));
 }

@@ -17,7 +17,9 @@
 #include "helpers/finfunc/FinFuncFields.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
+#include "registers/ZapytaniaCen.h"
 #include "registers/dCennikiSprzedazyUnit.h"
+#include "registers/dmOsoby.h"
 
 namespace {
 
@@ -93,7 +95,8 @@ QStringList Pakiety(const QString& lista) {
 
 } // namespace
 
-TdmCennikiSprzedazy::TdmCennikiSprzedazy(QObject* owner) : QObject(owner) {
+TdmCennikiSprzedazy::TdmCennikiSprzedazy(QObject* owner)
+    : QObject(owner), m_zapytaniaCen(std::make_unique<TZapytaniaCen>()) {
     Utworz();
 }
 
@@ -129,7 +132,9 @@ void TdmCennikiSprzedazy::Utworz() {
     m_ceny->KvnKeyCalcFields = kKlucz;
     m_ceny->SetKvnCalcDependency(ZaleznosciCen());
     DodajPolaCen(*m_ceny);
-    m_ceny->OnCalcFields = [this](KvnDataSet&) { CenySprzedazyOblicz(m_ceny->KvnFields()); };
+    m_ceny->OnCalcFields = [this](KvnDataSet&) {
+        CenySprzedazyOblicz(m_ceny->KvnFields(), m_zapytaniaCen.get());
+    };
     m_ceny->AfterOpen = [this](KvnDataSet& d) {
         if (KvnField* rodzaj = d.FindField(QStringLiteral("RODZAJ")))
             rodzaj->OnChange = [this](KvnField&) { RodzajZmieniony(); };
@@ -191,6 +196,9 @@ void TdmCennikiSprzedazy::Utworz() {
     m_pakiety->BeforePost = [this](KvnDataSet&) { PakietPrzedZapisem(); };
 
     m_grupy = zbior("GrupyProwizyjne");
+    m_grupy->KvnKeyCalcFields = kKlucz;
+    DodajPolaGrupProwizyjnych(*m_grupy);
+    m_grupy->OnCalcFields = [this](KvnDataSet&) { GrupyProwizyjneOblicz(m_grupy->KvnFields()); };
     m_grupy->BeforePost = [](KvnDataSet& d) {
         if (Tekst(d, "NAZWA").isEmpty())
             throw EKvnError(QStringLiteral("Brak nazwy"));
@@ -199,12 +207,19 @@ void TdmCennikiSprzedazy::Utworz() {
         Wykonaj({QStringLiteral("UPDATE Osoby SET GrupaProwizyjna = NULL WHERE GrupaProwizyjna = :g")},
                 {Liczba(d, "KLUCZ")});
     };
-    m_grupy->AfterScroll = [this](KvnDataSet&) { PodlaczProwizje(); };
+    m_grupy->AfterScroll = [this](KvnDataSet&) {
+        PodlaczOsobyGrupy();
+        PodlaczProwizje();
+    };
     m_grupy->AfterClose = [this](KvnDataSet&) {
+        PodlaczOsobyGrupy();
         m_prowizje->Close();
         m_pozycje->Close();
     };
     m_prowizje = zbior("Prowizje");
+    m_prowizje->KvnKeyCalcFields = kKlucz;
+    DodajPolaProwizji(*m_prowizje);
+    m_prowizje->OnCalcFields = [this](KvnDataSet&) { ProwizjeOblicz(m_prowizje->KvnFields()); };
     m_prowizje->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_prowizje->BeforePost = [this](KvnDataSet&) { ProwizjaPrzedZapisem(); };
     m_prowizje->BeforeDelete = [](KvnDataSet& d) {
@@ -212,6 +227,12 @@ void TdmCennikiSprzedazy::Utworz() {
     };
     m_prowizje->AfterScroll = [this](KvnDataSet&) { PodlaczPozycjeProwizji(); };
     m_pozycje = zbior("PozycjeProwizji");
+    m_pozycje->KvnKeyCalcFields = QStringLiteral("PROWIZJA;CENNIK;CENASPRZEDAZY");
+    DodajPolaPozycjiProwizji(*m_pozycje);
+    m_pozycje->OnCalcFields = [this](KvnDataSet& d) {
+        PozycjeProwizjiOblicz(m_pozycje->KvnFields(), FirmaProwizji(Liczba(d, "PROWIZJA")),
+                              m_zapytaniaCen.get());
+    };
     m_pozycje->BeforeInsert = [this](KvnDataSet&) {
         if (!WstawianiePozycjiProwizji || !m_wstawianiePozycji)
             throw EKvnAbort();
@@ -882,6 +903,16 @@ void TdmCennikiSprzedazy::GrupyProwizyjneUsun() {
     Usun(m_grupy);
 }
 
+void TdmCennikiSprzedazy::PodlaczOsobyGrupy() {
+    if (!dmOsoby)
+        return;
+    dmOsoby->OsobyWyczysc();
+    if (!m_grupy->Active() || m_grupy->IsEmpty() || Tekst(*m_grupy, "TYP") == QLatin1String("P") ||
+        Liczba(*m_grupy, "KLUCZ") <= 0)
+        return;
+    dmOsoby->OsobyDlaGrupyProwizyjnej(Liczba(*m_grupy, "KLUCZ"));
+}
+
 QString TdmCennikiSprzedazy::DolaczDoGrupy(int AOsoba) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
@@ -1005,7 +1036,11 @@ void TdmCennikiSprzedazy::PodlaczPozycjeProwizji() {
         sql << QStringLiteral("AND P.Cennik = :c");
         params << CennikProwizji;
     }
-    sql << QStringLiteral("ORDER BY C.Nazwa, S.Nazwa");
+    // In the order of the positions' list and item names, an item without a name under its
+    // procedure's.
+    sql << QStringLiteral("ORDER BY C.Nazwa, COALESCE(NULLIF(TRIM(S.Nazwa), ''), (SELECT FIRST 1 PR.Nazwa")
+        << QStringLiteral("  FROM SkladnikiCen SK JOIN Procedury PR ON PR.Klucz = SK.Skladnik")
+        << QStringLiteral("  WHERE SK.CenaSprzedazy = S.Klucz AND SK.Typ = 'R' ORDER BY SK.Skladnik))");
     m_pozycje->QuickExecSQL(sql, params);
 }
 
@@ -1031,6 +1066,21 @@ void TdmCennikiSprzedazy::PozycjeProwizjiDolacz(int ACennik, int ACenaSprzedazy,
     m_pozycje->Post();
     if (AApply)
         WTransakcji(this, [this] { m_pozycje->ApplyUpdates(0); });
+}
+
+// The firm of the definition of a position: the current definition's, read from the database only
+// for another one.
+int TdmCennikiSprzedazy::FirmaProwizji(int AProwizja) const {
+    if (AProwizja <= 0)
+        return 0;
+    if (m_prowizje->Active() && !m_prowizje->IsEmpty() && Liczba(*m_prowizje, "KLUCZ") == AProwizja)
+        return Liczba(*m_prowizje, "FIRMA");
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto firma =
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT Firma FROM Prowizje WHERE Klucz = :p")}, {AProwizja},
+                        QStringLiteral("FIRMA"));
+    return firma && !query->IsEmpty() ? firma->AsInteger() : 0;
 }
 
 void TdmCennikiSprzedazy::PozycjeProwizjiUsun() {

@@ -2,12 +2,16 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class KvnDataSet;
 class TKvnClientDataSet;
 class TKvnMemoFileDataSet;
 class TKvnOpenDataObject;
+class TZapytaniaCen;
+class TdmOsoby;
 
 // The sales price lists: the lists, their items with the current price of an item for a firm and
 // a day, the items' components, performing units and persons, the price kinds with their
@@ -41,6 +45,8 @@ public:
     int CennikProwizji = 0;
     bool WstawianiePozycjiProwizji = false;
     bool SynchronizacjaCenyFirmowej = false;
+    // A persons module of the caller: when set it lists the persons of the current group.
+    QPointer<TdmOsoby> dmOsoby;
 
     // --- Lists ---
     void CennikiOtworz(int APodmiot);
@@ -97,6 +103,7 @@ public:
     void GrupyProwizyjneZapisz();
     void GrupyProwizyjneAnuluj();
     void GrupyProwizyjneUsun();
+    void PodlaczOsobyGrupy();
     QString DolaczDoGrupy(int AOsoba);
     void OdlaczOdGrupy(int AOsoba);
     void PodlaczProwizje();
@@ -119,6 +126,7 @@ private:
     void RodzajZmieniony();
     void TeledzialanieZmienione();
     void PakietZmieniony(bool lista);
+    int FirmaProwizji(int AProwizja) const;
 
     TKvnClientDataSet* m_cenniki = nullptr;
     TKvnClientDataSet* m_ceny = nullptr;
@@ -137,4 +145,5 @@ private:
     QString m_typGrupyProwizyjnej;
     bool m_obslugaPakietow = false;
     bool m_wstawianiePozycji = false;
+    std::unique_ptr<TZapytaniaCen> m_zapytaniaCen;
 };

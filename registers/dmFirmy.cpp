@@ -418,29 +418,14 @@ void TdmFirmy::FirmyZapisz() {
 }
 
 void TdmFirmy::FirmyAnuluj() {
-    const KvnDataSetState stan = m_firmy->State();
+    const KvnDataSetState stan = AnulujWiersz(*m_firmy);
     m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_firmy))
-        return;
-    m_firmy->Cancel();
-    if (stan != KvnDataSetState::Insert)
-        return;
-    m_firmy->Close();
-    m_klucz = 0;
+    if (stan == KvnDataSetState::Insert)
+        m_klucz = 0;
 }
 
 void TdmFirmy::FirmyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_firmy->Delete();
-            m_firmy->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_firmy->ChangeCount() > 0)
-            m_firmy->CancelUpdates();
-        throw;
-    }
-    m_firmy->Close();
+    UsunWiersz(this, *m_firmy);
     m_klucz = 0;
 }
 

@@ -28,6 +28,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -1003,31 +1004,16 @@ void TdmPacjenci::PacjenciZapisz() {
 }
 
 void TdmPacjenci::PacjenciAnuluj() {
-    const KvnDataSetState stan = m_pacjenci->State();
+    const KvnDataSetState stan = AnulujWiersz(*m_pacjenci);
     m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_pacjenci))
-        return;
-    m_pacjenci->Cancel();
-    if (stan != KvnDataSetState::Insert)
-        return;
-    m_pacjenci->Close();
-    m_klucz = 0;
+    if (stan == KvnDataSetState::Insert)
+        m_klucz = 0;
 }
 
 void TdmPacjenci::PacjenciUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_pacjenci->Delete();
-            m_pacjenci->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_pacjenci->ChangeCount() > 0)
-            m_pacjenci->CancelUpdates();
-        m_klucz = 0;
-        throw;
-    }
-    m_pacjenci->Close();
-    m_klucz = 0;
+    // The patient is forgotten also when the database refused the deletion.
+    const auto zapomnij = qScopeGuard([this] { m_klucz = 0; });
+    UsunWiersz(this, *m_pacjenci);
 }
 
 void TdmPacjenci::PacjenciWyczysc() {

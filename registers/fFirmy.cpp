@@ -16,7 +16,10 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     if (QWidget* etykieta = UkladOpisu()->labelForField(m_wierszUeNip))
         etykieta->hide();
     DodajEdycje(UkladOpisu(), QStringLiteral("Kod NFZ"), QStringLiteral("KOD_SWIADCZ"));
-    DodajEdycje(UkladOpisu(), QStringLiteral("Typ świadczeniodawcy"), QStringLiteral("TYP_SWD"));
+    DodajListe(tsOpis, UkladOpisu(), QStringLiteral("Typ świadczeniodawcy"), QStringLiteral("TYP_SWD"), {},
+               {QStringLiteral("PL=Podmiot leczniczy(art.4 ustawy o dz.lecz.)"),
+                QStringLiteral("PR=Praktyka zawodowa(art.5 ustawy o dz.lecz.)"),
+                QStringLiteral("OF=os.fiz.inna niż w/w, z uprawn. ")});
     DodajEdycje(UkladOpisu(),
                 QStringLiteral("Nr księgi rejestrowej podmiotów wyk.działalność leczniczą (część I kodu MZ)"),
                 QStringLiteral("KSIEGA_REJESTROWA"));

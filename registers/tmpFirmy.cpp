@@ -19,6 +19,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnGetDate.h"
 
@@ -72,6 +73,22 @@ TKvnDBEdit* TfrmFirmyTemplate::DodajEdycje(QFormLayout* layout, const QString& c
     return edit;
 }
 
+TKvnDBComboBox* TfrmFirmyTemplate::DodajListe(QWidget* parent, QFormLayout* layout, const QString& caption,
+                                              const QString& column, const QString& dictionary,
+                                              const QStringList& lines) {
+    auto* lista = new TKvnDBComboBox(parent);
+    lista->setObjectName(QStringLiteral("cb") + column);
+    lista->SetDataField(column);
+    if (dictionary.isEmpty())
+        lista->SetLocalDictionary(lines);
+    else
+        lista->SetDictionary(dictionary);
+    if (layout)
+        layout->addRow(caption, lista);
+    m_listy.insert(column.toUpper(), lista);
+    return lista;
+}
+
 void TfrmFirmyTemplate::BudujStrone() {
     auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
     PageControl = new QTabWidget(MainPanel);
@@ -103,11 +120,15 @@ void TfrmFirmyTemplate::BudujStrone() {
     ue->setContentsMargins(0, 0, 0, 0);
     auto* ueNip = new TKvnDBEdit(m_wierszUeNip);
     ueNip->SetDataField(QStringLiteral("UE_NIP"));
+    // The country from its dictionary, or typed as its code.
+    TKvnDBComboBox* ueKrajLista =
+        DodajListe(m_wierszUeNip, nullptr, {}, QStringLiteral("UE_KRAJ"), QStringLiteral("UE_KRAJ"));
     auto* ueKraj = new TKvnDBEdit(m_wierszUeNip);
     ueKraj->SetDataField(QStringLiteral("UE_KRAJ"));
     ueKraj->setMaximumWidth(40);
     ue->addWidget(ueNip, 1);
     ue->addWidget(new QLabel(QStringLiteral("Kraj"), m_wierszUeNip));
+    ue->addWidget(ueKrajLista);
     ue->addWidget(ueKraj);
     m_edycje.insert(QStringLiteral("UE_NIP"), ueNip);
     m_edycje.insert(QStringLiteral("UE_KRAJ"), ueKraj);
@@ -124,7 +145,7 @@ void TfrmFirmyTemplate::BudujStrone() {
     DodajEdycje(f, QStringLiteral("Ulica"), QStringLiteral("ADRULICA"));
     DodajEdycje(f, QStringLiteral("Dom / lokal"), QStringLiteral("ADRDOM"));
     DodajEdycje(f, QString(), QStringLiteral("ADRLOKAL"));
-    DodajEdycje(f, QStringLiteral("Grupa"), QStringLiteral("GRUPA"));
+    DodajListe(tsOpis, f, QStringLiteral("Grupa"), QStringLiteral("GRUPA"), QStringLiteral("GrupyFirm"));
 }
 
 void TfrmFirmyTemplate::BudujAkcje() {
@@ -232,6 +253,8 @@ void TfrmFirmyTemplate::Install() {
         }
         for (TKvnDBEdit* edit : m_edycje)
             edit->SetDataSource(m_dmFirmy->srcFirmy());
+        for (TKvnDBComboBox* lista : m_listy)
+            lista->SetDataSource(m_dmFirmy->srcFirmy());
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
         const auto rodzaj = db.QuickExecSQL(*query, {QStringLiteral("SELECT Rodzaj FROM Baza")}, {},
@@ -285,6 +308,8 @@ void TfrmFirmyTemplate::KvnTestForm() {
         GetFormState(QStringLiteral("CANEDIT")) && dane && GetUserState(QStringLiteral("EDIT"));
     for (TKvnDBEdit* edit : m_edycje)
         edit->SetReadOnly(!mozna);
+    for (TKvnDBComboBox* lista : m_listy)
+        lista->SetReadOnly(!mozna);
 }
 
 void TfrmFirmyTemplate::NaZapisNowej() {

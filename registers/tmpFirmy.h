@@ -12,6 +12,7 @@ class QToolButton;
 class TKvnAction;
 class TKvnDBAction;
 class KvnDataSet;
+class TKvnDBComboBox;
 class TKvnDBEdit;
 class TdmFirmy;
 class TskFirmy;
@@ -49,6 +50,8 @@ public:
     static void UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml, bool APelnyRaport);
     // The edit of a column on the firm page; nullptr when the page has none.
     TKvnDBEdit* Edycja(const QString& column) const { return m_edycje.value(column.toUpper()); }
+    // The dictionary list of a column on the firm page; nullptr when the page has none.
+    TKvnDBComboBox* Lista(const QString& column) const { return m_listy.value(column.toUpper()); }
 
     TKvnAction* actNowa = nullptr;
     TKvnAction* actSzukaj = nullptr;
@@ -65,6 +68,11 @@ public:
 protected:
     // An edit of the column with its caption in the layout of the firm page.
     TKvnDBEdit* DodajEdycje(QFormLayout* layout, const QString& caption, const QString& column);
+    // A list of the column over a program dictionary, or over the lines given when the name is
+    // empty; added to the layout with its caption when a layout is given.
+    TKvnDBComboBox* DodajListe(QWidget* parent, QFormLayout* layout, const QString& caption,
+                               const QString& column, const QString& dictionary,
+                               const QStringList& lines = {});
     QFormLayout* UkladOpisu() const { return m_ukladOpisu; }
     // The button beside the NIP; descendants give it a menu and show it.
     QToolButton* btnNip = nullptr;
@@ -82,4 +90,5 @@ private:
     bool m_nowaFirma = false;
     QFormLayout* m_ukladOpisu = nullptr;
     QHash<QString, TKvnDBEdit*> m_edycje;
+    QHash<QString, TKvnDBComboBox*> m_listy;
 };

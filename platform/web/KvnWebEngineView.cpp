@@ -1,6 +1,7 @@
 #include "platform/web/KvnWebEngineView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
@@ -13,7 +14,19 @@
 
 namespace {
 
-constexpr int kFocusDelayMs = 300;
+constexpr int kFocusPollMs = 20;
+// A window that cannot take the focus at all (no window manager, a locked screen) gets the keys
+// after this bound all the same.
+constexpr int kFocusWaitMs = 5000;
+
+void SendKeys(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
 
 } // namespace
 
@@ -73,22 +86,28 @@ void KvnWebEngineView::Navigate(const QUrl& url) {
 }
 
 void KvnWebEngineView::TypeText(const QString& text) {
-    // The page's renderer learns of the focus asynchronously: keys sent at once after the load
-    // are lost, so they follow a moment after the view took the focus.
-    m_view->activateWindow();
+    // The page's renderer learns of the focus asynchronously, through the widget the view makes for
+    // each page: keys sent before that widget holds the keyboard focus are lost. So the focus is
+    // asked for and the keys follow once the widget has it, however long the engine takes.
+    m_view->window()->activateWindow();
     m_view->setFocus();
+    auto* timer = new QTimer(m_view);
+    timer->setInterval(kFocusPollMs);
     QPointer<QWebEngineView> view = m_view;
-    QTimer::singleShot(kFocusDelayMs, m_view, [view, text] {
-        if (!view)
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, m_view, [view, timer, waited, text] {
+        QWidget* target = view->focusProxy();
+        if ((!target || !target->hasFocus()) && waited->elapsed() < kFocusWaitMs) {
+            if (view->window()->isActiveWindow())
+                view->setFocus();
             return;
-        QWidget* target = view->focusProxy() ? view->focusProxy() : view.data();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &release);
         }
+        timer->stop();
+        timer->deleteLater();
+        SendKeys(target ? target : view.data(), text);
     });
+    timer->start();
 }
 
 QString KvnWebEngineView::OuterHtml() {

@@ -5,6 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "registers/dmCennikiSprzedazy.h"
+#include "registers/dmOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,48 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
     EXPECT_EQ(dodaj(9004, "E", nullptr), QString());
 }
 
+TEST_F(CennikiTest, ANewContractVersionTakesTheFirmPricesUnlessThePeriodsOverlap) {
+    const int pierwsza = Pozycja(0, "O", "O", 10);
+    const int druga = Pozycja(0, "O", "O", 10);
+    const struct {
+        int umowa;
+        const char* doDnia; // end of version 1; version 2 starts on 2025-01-01
+        QString blad;
+        int skopiowane;
+    } przypadki[] = {
+        {9201, "2024-12-31", {}, 2},
+        {9202, nullptr, QStringLiteral("Pozycja cennika występuje w innej umowie dla tej samej firmy"), 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.umowa);
+        Umowa(p.umowa, 1, 905, "2024-01-01", p.doDnia);
+        Umowa(p.umowa, 2, 905, "2025-01-01", nullptr);
+        CenaFirmowa(p.umowa, 1, pierwsza, 11, "A");
+        Db().Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA, PAKIET, PAKIETY, UTWORZYL) "
+                  "VALUES (:u, 1, :c, 12, ' ', '|B|;|C|', 99)",
+                  {p.umowa, druga});
+        TdmCennikiSprzedazy dm;
+        EXPECT_EQ(Blad([&] {
+                      try {
+                          dm.NowaWersjaCenFirmowych(p.umowa, 1);
+                      } catch (...) {
+                          dm.CenyFirmoweAnuluj();
+                          throw;
+                      }
+                  }),
+                  p.blad);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CenyFirmowe WHERE UMOWA = :u AND WERSJA = 2", {p.umowa}),
+                  p.skopiowane);
+    }
+    // Every column but the contract, the version and the audit columns is copied.
+    EXPECT_EQ(Db().Select("SELECT CAST(CENA AS INTEGER) || ':' || PAKIET || ':' || PAKIETY || ':' || "
+                          "COALESCE(UTWORZYL, 0) "
+                          "FROM CenyFirmowe WHERE UMOWA = 9201 AND WERSJA = 2 AND CENASPRZEDAZY = :c",
+                          {druga})
+                  .toString(),
+              QStringLiteral("12: :|B|;|C|:7"));
+}
+
 TEST_F(CennikiTest, PatientPackagesMayNotOverlap) {
     TdmCennikiSprzedazy dm;
     const auto dodaj = [&](const char* od, const char* doDnia) {
@@ -233,8 +276,18 @@ TEST_F(CennikiTest, ListIdentifiersAreUniquePerEntity) {
 TEST_F(CennikiTest, APersonJoinsOneCommissionGroupOnly) {
     Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (88001, 'Prowizyjny', 'Jan')");
     TdmCennikiSprzedazy dm;
+    TdmOsoby osoby;
+    dm.dmOsoby = &osoby;
     dm.GrupyProwizyjneOtworz(QStringLiteral("I"));
     dm.GrupyProwizyjneAppend(88001);
+    // The persons module follows the current group.
+    dm.GrupyProwizyjneOtworz(QStringLiteral("I"));
+    ASSERT_TRUE(dm.GrupyProwizyjne()->Locate(QStringLiteral("NAZWA"), QStringLiteral("Prowizyjny Jan")));
+    EXPECT_EQ(dm.GrupyProwizyjne()->FieldByName(QStringLiteral("OpisGrupy")).AsString(),
+              QStringLiteral("Prowizyjny Jan"));
+    ASSERT_TRUE(osoby.Osoby()->Active());
+    EXPECT_EQ(osoby.Osoby()->RecordCount(), 1);
+    EXPECT_EQ(osoby.Osoby()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 88001);
     EXPECT_EQ(Db().Select("SELECT G.NAZWA FROM Osoby O JOIN GrupyProwizyjne G ON G.KLUCZ = O.GRUPAPROWIZYJNA "
                           "WHERE O.KLUCZ = 88001")
                   .toString(),
@@ -254,6 +307,9 @@ TEST_F(CennikiTest, APersonJoinsOneCommissionGroupOnly) {
     dm.GrupyProwizyjneAppend(0);
     dm.GrupyProwizyjne()->FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Promocja"));
     dm.GrupyProwizyjneZapisz();
+    // A promotion has no persons.
+    dm.PodlaczOsobyGrupy();
+    EXPECT_FALSE(osoby.Osoby()->Active() && !osoby.Osoby()->IsEmpty());
     dm.ProwizjeAppend();
     dm.ProwizjeZapisz();
     dm.PozycjeProwizjiDolacz(0, 123, 5, true);
@@ -267,6 +323,77 @@ TEST_F(CennikiTest, APersonJoinsOneCommissionGroupOnly) {
     scope.Script().AnswerNext(false);
     EXPECT_THROW(dm.ProwizjeZapisz(), EKvnAbort);
     EXPECT_EQ(scope.Script().Questions().size(), 1);
+}
+
+TEST_F(CennikiTest, CommissionPositionsShowTheirNamesAndTheFirmsPriceOfToday) {
+    Db().Exec("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (61001, 'O', 'PRW', "
+              "'Cennik prowizji')");
+    const int firmowa = Pozycja(61001, "O", "O", 10);
+    const int bezNazwy = Pozycja(61001, "D", "R", 0);
+    Db().Exec("UPDATE CenySprzedazy SET NAZWA = '' WHERE KLUCZ = :k", {bezNazwy});
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, CENA) VALUES (70002, 'Procedura RTG', 40)");
+    Db().Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, SKLADNIK, TYP) VALUES (:c, 70002, 'R')", {bezNazwy});
+    constexpr int firma = 904;
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (904, 'Płatnik prowizji')");
+    // Of the firm prices valid today: the caller's package first, then the contract that started
+    // last, then the higher contract key.
+    Umowa(9101, 1, firma, "2024-01-01", nullptr);
+    Umowa(9100, 1, firma, "2025-01-01", nullptr);
+    Umowa(9102, 1, firma, "2025-01-01", nullptr);
+    Umowa(9103, 1, firma, "2026-01-01", "2026-02-01"); // ended
+    CenaFirmowa(9101, 1, firmowa, 21);
+    CenaFirmowa(9101, 1, firmowa, 24, "ZLOTY");
+    CenaFirmowa(9100, 1, firmowa, 23);
+    CenaFirmowa(9102, 1, firmowa, 22);
+    CenaFirmowa(9103, 1, firmowa, 25);
+
+    TdmCennikiSprzedazy dm;
+    // Each case in a group of its own, so that no definition overlaps another.
+    const auto pozycje = [&](int zFirma, const QString& pakiet) {
+        dm.GrupyProwizyjneOtworz(QStringLiteral("G"));
+        dm.GrupyProwizyjneAppend(0);
+        dm.GrupyProwizyjne()->FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Zespół"));
+        dm.GrupyProwizyjneZapisz();
+        dm.ProwizjeAppend();
+        dm.Prowizje()
+            ->FieldByName(QStringLiteral("DOTYCZY"))
+            .SetAsString(zFirma ? QStringLiteral("2") : QStringLiteral("3"));
+        if (zFirma)
+            dm.Prowizje()->FieldByName(QStringLiteral("FIRMA")).SetAsInteger(zFirma);
+        dm.ProwizjeZapisz();
+        EXPECT_EQ(dm.Prowizje()
+                      ->FieldByName(QStringLiteral("OpisFirmy"))
+                      .AsString()
+                      .contains(QStringLiteral("Płatnik prowizji")),
+                  zFirma > 0);
+        dm.WstawianiePozycjiProwizji = true;
+        dm.PozycjeProwizjiDolacz(61001, firmowa, 1, true);
+        dm.PozycjeProwizjiDolacz(61001, bezNazwy, 1, true);
+        dm.PozycjeProwizji()->KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"),
+                                                                    QStringLiteral("Pakiet"), pakiet);
+        dm.PodlaczPozycjeProwizji();
+        QStringList wiersze;
+        KvnDataSet& d = *dm.PozycjeProwizji();
+        for (d.First(); !d.Eof(); d.Next())
+            wiersze << QStringLiteral("%1|%2|%3")
+                           .arg(d.FieldByName(QStringLiteral("NazwaCennika")).AsString(),
+                                d.FieldByName(QStringLiteral("NazwaCeny")).AsString())
+                           .arg(d.FieldByName(QStringLiteral("CenaCennika")).AsFloat());
+        return wiersze.join(u';');
+    };
+    const QString nazwa = QStringLiteral("Pozycja %1").arg(firmowa);
+    const struct {
+        int firma;
+        const char* pakiet;
+        QString wynik;
+    } przypadki[] = {
+        // Without a firm: the list price, the procedure's price for an item priced 0.
+        {0, "", QStringLiteral("Cennik prowizji|%1|10;Cennik prowizji|Procedura RTG|40").arg(nazwa)},
+        {firma, "", QStringLiteral("Cennik prowizji|%1|22;Cennik prowizji|Procedura RTG|40").arg(nazwa)},
+        {firma, "ZLOTY", QStringLiteral("Cennik prowizji|%1|24;Cennik prowizji|Procedura RTG|40").arg(nazwa)},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(pozycje(p.firma, QString::fromLatin1(p.pakiet)), p.wynik) << p.firma << p.pakiet;
 }
 
 } // namespace

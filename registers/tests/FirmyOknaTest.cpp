@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "registers/dmFirmy.h"
 #include "registers/fFirmy.h"
@@ -13,6 +14,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
@@ -45,6 +47,8 @@ protected:
 };
 
 TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
+    program->Params.WriteAsString(QStringLiteral("GrupyFirm"), QStringLiteral("K"),
+                                  QStringLiteral("Kasy Chorych"));
     ASSERT_TRUE(OpenForm(form));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kartoteka firm"));
     EXPECT_TRUE(form->GetUserState(QStringLiteral("NEW")));
@@ -55,6 +59,17 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     KvnDataSet& firmy = *form->dmFirmy()->Firmy();
     Set(firmy, "NAZWA", QStringLiteral("Okienna"));
     Set(firmy, "NIP", QStringLiteral("888-000-11-11"));
+    // The provider type and the group are chosen from their lists.
+    form->KvnTestForm();
+    TKvnDBComboBox* typ = form->Lista(QStringLiteral("TYP_SWD"));
+    ASSERT_TRUE(typ && form->Lista(QStringLiteral("GRUPA")));
+    EXPECT_EQ(typ->count(), 3);
+    typ->setCurrentIndex(typ->findData(QStringLiteral("PR")));
+    emit typ->activated(typ->currentIndex());
+    EXPECT_EQ(firmy.FieldByName(QStringLiteral("TYP_SWD")).AsString(), QStringLiteral("PR"));
+    Set(firmy, "GRUPA", QStringLiteral("K"));
+    EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Value(), QStringLiteral("K"));
+    EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Name(), QStringLiteral("Kasy Chorych"));
     form->KvnTestForm();
     EXPECT_TRUE(form->GetFormState(QStringLiteral("EDIT")));
     EXPECT_TRUE(form->GetFormState(QStringLiteral("JESTNIP")));
@@ -86,6 +101,47 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     szukaj.DoSetResult();
     EXPECT_EQ(form->dmFirmy()->KluczFirmy(), klucz);
     EXPECT_EQ(OstatnioWybranaFirma, QStringLiteral("Okienna"));
+}
+
+TEST_F(FirmyOknaTest, TheLookUpModesListCooperativesFinancialEntitiesOrTheOtherFirms) {
+    const struct {
+        int klucz;
+        const char* nazwa;
+    } firmy[] = {{71001, "Tryb administrowana"},
+                 {71002, "Tryb podmiot"},
+                 {71003, "Tryb wspólnota"},
+                 {71004, "Tryb zwykła"}};
+    for (const auto& f : firmy)
+        Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (:k, :n)", {f.klucz, QString::fromUtf8(f.nazwa)});
+    Db().Exec("INSERT INTO Nieruchomosci (KLUCZ, WSPOLNOTA, RODZAJ_WLASNOSCI) VALUES (71101, 71003, 'WSG')");
+    Db().Exec("INSERT INTO Nieruchomosci (KLUCZ, WSPOLNOTA, RODZAJ_WLASNOSCI) VALUES (71102, 71001, 'ADM')");
+    Db().Exec("INSERT INTO Podmioty_finansowe (FIRMA) VALUES (71002)");
+    const struct {
+        int tryb;
+        const char* tytul;
+        const char* nazwy;
+    } przypadki[] = {
+        {0, "Wybór firmy", "Tryb administrowana;Tryb podmiot;Tryb wspólnota;Tryb zwykła"},
+        {1, "Wybór wspólnoty", "Tryb wspólnota"},
+        {2, "Wybór podmiotu finansowego", "Tryb podmiot"},
+        {3, "Wybór firmy", "Tryb administrowana;Tryb podmiot;Tryb zwykła"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tryb);
+        QPointer<TskFirmy> szukaj;
+        ASSERT_TRUE(OpenForm(szukaj, {.Args = {p.tryb}}));
+        EXPECT_EQ(szukaj->windowTitle(), QString::fromUtf8(p.tytul));
+        szukaj->eNazwa->setText(QStringLiteral("Tryb"));
+        szukaj->eNazwa->SendToDataOpenObject();
+        szukaj->SeekObject = szukaj->eNazwa;
+        szukaj->Seek(false);
+        QStringList nazwy;
+        KvnDataSet& d = *szukaj->dmFirmy()->Firmy();
+        for (d.First(); !d.Eof(); d.Next())
+            nazwy << d.FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
+        EXPECT_EQ(nazwy.join(u';'), QString::fromUtf8(p.nazwy));
+        ReleaseForm(szukaj);
+    }
 }
 
 TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {

@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -226,6 +227,53 @@ TEST_F(FirmyTest, SearchesTakeOnlyKnownColumnsAndMatchNipsWithoutDashes) {
     EXPECT_EQ(szukaj({}, QStringLiteral("NIP"), QStringLiteral("1234567")), 1);
     EXPECT_EQ(szukaj({}, QStringLiteral("SKROT"), QStringLiteral("zzz")), 0);
     EXPECT_THROW(szukaj({}, QStringLiteral("1=1) OR (NAZWA"), QStringLiteral("x")), EKvnError);
+}
+
+TEST_F(FirmyTest, BankAccountsFollowTheCurrentFirmAndAreCheckedBeforeTheyAreKept) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, DANE) VALUES (72001, 'Z kontami', :d)",
+              {QStringLiteral("[KontaBankowe]\r\n61109010140000071219812874=Bank A\r\n"
+                              "27114020040000300201355387\r\n")});
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (72002, 'Bez kont')");
+    TdmFirmy dm;
+    dm.PodlaczKonta();
+    TKvnMemoFileDataSet& konta = *dm.KontaBankowe();
+    const auto wykaz = [&] {
+        QStringList wiersze;
+        for (konta.First(); !konta.Eof(); konta.Next())
+            wiersze << Text(konta, "Konto") + u'|' + Text(konta, "Bank");
+        return wiersze.join(u';');
+    };
+    dm.FirmyOtworz(72001);
+    EXPECT_EQ(wykaz(), QStringLiteral("61109010140000071219812874|Bank A;27114020040000300201355387|"));
+    dm.FirmyOtworz(72002);
+    EXPECT_EQ(wykaz(), QString());
+
+    const struct {
+        const char* konto;
+        QString blad;
+    } przypadki[] = {
+        {"", QStringLiteral("Brak numeru konta")},
+        {"61109010140000071219812875", QStringLiteral("Budowa konta nie spełnia standardu NBP")},
+        {"61109010140000071219812874", {}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.konto);
+        konta.Append();
+        Set(konta, "Konto", QString::fromLatin1(p.konto));
+        EXPECT_EQ(Blad([&] { konta.Post(); }), p.blad);
+        if (!p.blad.isEmpty())
+            konta.Cancel();
+    }
+    // A kept account goes into the firm's settings with its save.
+    KvnInteractionScope scope;
+    scope.Script().AnswerNext(true); // a firm without identifiers is kept all the same
+    dm.FirmyZapisz();
+    EXPECT_TRUE(Db().Select("SELECT DANE FROM Firmy WHERE KLUCZ = 72002")
+                    .toString()
+                    .contains(QStringLiteral("[KontaBankowe]")));
+    EXPECT_TRUE(Db().Select("SELECT DANE FROM Firmy WHERE KLUCZ = 72002")
+                    .toString()
+                    .contains(QStringLiteral("61109010140000071219812874")));
 }
 
 // The firm as of a day reads the change history of the documents database.
