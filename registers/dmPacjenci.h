@@ -17,6 +17,7 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TobjTestyNFZiPodpisu;
 enum class KvnDataSetState;
 class EKvnError;
 
@@ -59,7 +60,7 @@ public:
     int Zaklad = 0;
     bool ImportZZewnatrz = false;
     bool BlokadaTestow = false;
-    QObject* objDaneWizyty = nullptr;
+    TobjTestyNFZiPodpisu* objDaneWizyty = nullptr;
     NotifyEvent OZ_PoUtworzeniuPacjenta;
     NotifyEvent OZ_PrzedZapisemPacjenta;
     NotifyEvent PoOtwarciuPacjenta;
