@@ -272,7 +272,7 @@ void StrzezArchiwum(TdmPobyty& pobyty) {
     const QDateTime data = WArchiwumOd(pobyty);
     if (!data.isValid())
         return;
-    const QString format = DisplayDateFormat();
+    const QString format = TKvnProgram::Current() ? DisplayDateFormat() : QString();
     const QString tekst =
         format.isEmpty() ? KvnFormat::DateToText(data.date()) : KvnFormat::FormatDateTime(format, data);
     throw EKvnError(QStringLiteral("Dane zostały przeniesione do archiwum ") + tekst);
