@@ -75,6 +75,11 @@ QByteArray CzytajPlik(const QString& plik) {
     }
 }
 
+// The path of a name=path entry of the scan pages.
+QString Sciezka(const QString& pozycja) {
+    return pozycja.mid(pozycja.indexOf(u'=') + 1);
+}
+
 bool MaWiersz(const KvnDataSet& d) {
     return d.Active() && !d.IsEmpty();
 }
@@ -413,9 +418,13 @@ QString TdmDokumenty::PodRodzaj(const QString& sekcja, bool APodRodzaj) const {
 }
 
 void TdmDokumenty::UtworzDokumentMedyczny(const QString& AOpis, bool APodRodzaj) {
+    // A folder of the subject that is not open yet is used, never made a second time.
+    if (!m_teczki->Active()) {
+        TeczkiOtworz(TypTeczek, m_typDotyczy, m_dotyczy);
+        if (MaWiersz(*m_teczki))
+            DokumentyOtworz(m_teczki->FieldByName(kKlucz).AsInteger());
+    }
     if (!MaWiersz(*m_teczki)) {
-        if (!m_teczki->Active())
-            TeczkiOtworz(TypTeczek, m_typDotyczy, m_dotyczy);
         TeczkiAppend();
         m_teczki->FieldByName(QStringLiteral("TYP")).SetAsString(TypTeczek);
         m_teczki->FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(m_typDotyczy);
@@ -518,7 +527,7 @@ int TdmDokumenty::ZapiszWykazPlikow() {
     int klucz = 0;
     int numer = 0;
     for (const QString& pozycja : WykazPlikow) {
-        const QString plik = pozycja.section(u'=', 1);
+        const QString plik = Sciezka(pozycja);
         try {
             klucz = DaneAppend(klucz, dokument, ++numer);
             m_dane->FieldByName(QStringLiteral("ZAWARTOSC")).SetAsString(ScanFormat);
@@ -536,7 +545,7 @@ int TdmDokumenty::ZapiszWykazPlikow() {
 
 void TdmDokumenty::UsunWykazPlikow() {
     for (const QString& pozycja : std::as_const(WykazPlikow)) {
-        const QString plik = pozycja.section(u'=', 1);
+        const QString plik = Sciezka(pozycja);
         if (!plik.isEmpty() && QFileInfo::exists(plik))
             QFile::remove(plik);
     }
