@@ -5,13 +5,16 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncFiles.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "orders/dmZlecenia.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
 #include "registers/oDaneWizyty.h"
+#include "reports/documents/dDokumenty.h"
 
 namespace {
 
@@ -157,6 +160,46 @@ void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode&, int, int, int, int) {}
 // The sick-leave module is not part of the system yet: no certificates are written. Once it is,
 // this opens it and hands its list to XMLZwolnieniaZeZbioru.
 void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode&, int, int, int, int) {}
+
+void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad) {
+    TdmDokumenty dokumenty;
+    dokumenty.TypTeczek = QStringLiteral("M");
+    TKvnOpenDataObject o;
+    o.ClearFields();
+    o.SetState(QString());
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("Klucz_obcyDokumentowPacjenta"))->SetAsInteger(AKluczObcy);
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoDokumentyBiezacegoZakladu"))->SetAsBoolean(true);
+    dokumenty.TeczkiOtworz(o);
+    TKvnClientDataSet& d = *dokumenty.Dokumenty_teczki();
+    if (!d.Active() || d.IsEmpty())
+        return;
+    const TKvnProgram* program = TKvnProgram::Current();
+    const bool bazaDokumentow = program && program->DokumentyConnected;
+    TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("dokumenty-rozne"));
+    for (d.First(); !d.Eof(); d.Next()) {
+        std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
+        TKvnXMLNode& n = *node;
+        DzienPola(n, "data", Czas(d, "DATA"));
+        Pole(n, "numer", Tekst(d, "NUMER"));
+        Pole(n, "rodzaj", Slownik("RodzajeDokumentowMedycznych", Tekst(d, "PODRODZAJ")));
+        Pole(n, "nazwa", Tekst(d, "OPIS"));
+        Memo(n, "tresc", Tekst(d, "DANE"));
+        const int klucz = d.FieldByName(QStringLiteral("KLUCZ_DOKUMENTU")).AsInteger();
+        if (klucz > 0 && bazaDokumentow) {
+            dokumenty.OtworzDaneDokumentu(klucz, false);
+            // The digest of the bytes as they are stored: a file is no text in any code page.
+            const KvnDataSet& dane = *dokumenty.Dane_dokumentu();
+            if (!dane.IsEmpty())
+                Pole(n, "skrot-dokumentu",
+                     QString::fromLatin1(MD5Base64(dane.FieldByName(QStringLiteral("DANE")).AsBytes())));
+        }
+        n.AddUserData(d);
+        sekcja.AddNode(QStringLiteral("Dokument"), std::move(node));
+    }
+}
 
 void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta) {
     TdmZlecenia zlecenia;

@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "helpers/xml/KvnXMLNode.h"
+#include "platform/firebird/FbStatement.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
@@ -8,6 +9,7 @@
 #include "registers/oDaneWizytyXml.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,9 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
+                                     QStringLiteral("\r\n"));
         auto& db = *database;
         for (auto [klucz, nazwisko, imie] :
              {std::tuple{kAutor, "Nowak", "Anna"}, std::tuple{kChirurg, "Wiśniewski", "Jan"},
@@ -123,8 +128,14 @@ protected:
                 {kBadanie});
     }
 
+    static void TearDownTestSuite() {
+        documents.reset();
+        SysdbaSessionTest::TearDownTestSuite();
+    }
+
     void SetUp() override {
         SysdbaSessionTest::SetUp();
+        program->DokumentyConnected = module->Dokumenty();
         TKvnParamList& p = program->Params;
         p.WriteAsString(QStringLiteral("Plec"), QStringLiteral("K"), QStringLiteral("kobieta"));
         p.WriteAsString(QStringLiteral("Uzebienie"), QStringLiteral("K"), QStringLiteral("korona"));
@@ -137,6 +148,8 @@ protected:
         p.WriteAsString(QStringLiteral("TypZlecenia"), QStringLiteral("B"), QStringLiteral("badanie"));
         p.WriteAsString(QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("op"),
                         QStringLiteral("opakowanie"));
+        p.WriteAsString(QStringLiteral("RodzajeDokumentowMedycznych"), QStringLiteral("W"),
+                        QStringLiteral("wynik badania"));
         p.WriteAsString(QStringLiteral("ZwolnieniaWskazania"), QStringLiteral("1"),
                         QStringLiteral("chory powinien leżeć"));
         obj = std::make_unique<TobjDaneWizyty>();
@@ -148,6 +161,7 @@ protected:
     }
 
     std::unique_ptr<TobjDaneWizyty> obj;
+    static inline std::unique_ptr<FbTestDatabase> documents;
 };
 
 TEST_F(WizytaXmlTest, PatientWithAllTeethInChartOrder) {
@@ -409,6 +423,71 @@ TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {
             oczekiwane << QStringLiteral("pomiar-%1=%2").arg(i + 1).arg(c.pomiary.at(i));
         EXPECT_EQ(pomiary, oczekiwane) << c.what;
     }
+}
+
+TEST_F(WizytaXmlTest, DocumentsWithTheDigestOfTheirStoredBytes) {
+    // Bytes that are no text in any code page: every byte value, and the Polish letters of the
+    // old workstations' code page.
+    QByteArray plik;
+    for (int i = 0; i < 256; ++i)
+        plik.append(char(i));
+    plik.append("\xA5\x86\xA9\x88\xE4\xA2\x98\xAB\xBE");
+    {
+        FbStatement s(
+            documents->Connection(),
+            QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, LP, ORYGINAL, ZAWARTOSC, DANE) VALUES "
+                           "(8901, 1, 8811, 'P', :d)"));
+        s.SetParam(0, plik);
+        s.Execute();
+    }
+    Db().Exec(
+        QStringLiteral("INSERT INTO Teczki_dokumentow (KLUCZ, TYP, TYPDOTYCZY, DOTYCZY) VALUES (8801, 'M', "
+                       "'C', :p)"),
+        {kPacjent});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Dokumenty_teczki (KLUCZ, TECZKA, ZAKLAD, KLUCZ_OBCY, DATA, NUMER, PODRODZAJ, "
+                  "OPIS, DANE, KLUCZ_DOKUMENTU, UTWORZYL, UTWORZONO) VALUES (8811, 8801, :z, 4711, "
+                  "'2026-04-02 10:00', '12/2026', 'W', 'Wynik RTG', 'Opis zdjęcia', 8901, :a, "
+                  "'2026-04-02 10:05')"),
+              {kPoradnia, kAutor});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, TECZKA, ZAKLAD, KLUCZ_OBCY, DATA, OPIS) VALUES "
+                       "(8812, 8801, :z, 4711, '2026-04-03 08:00', 'Notatka')"),
+        {kPoradnia});
+    // Another visit's document and another unit's stay out of the section.
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, TECZKA, ZAKLAD, KLUCZ_OBCY, DATA, OPIS) VALUES "
+                       "(8813, 8801, :z, 4712, '2026-04-03 08:00', 'Inna wizyta')"),
+        {kPoradnia});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, TECZKA, ZAKLAD, KLUCZ_OBCY, DATA, OPIS) VALUES "
+                       "(8814, 8801, 1, 4711, '2026-04-03 08:00', 'Inna poradnia')"));
+
+    TKvnXMLNode wizyta;
+    obj->XMLDokumentyRozne(wizyta, kPacjent, 4711, kPoradnia);
+    ZgodnyZWzorcem(wizyta, QStringLiteral("dokumenty.xml"));
+    const XmlDocument document = Zapisz(wizyta);
+    const auto lista =
+        document.Root().FindChild(QStringLiteral("dokumenty-rozne")).FindChildren(QStringLiteral("Dokument"));
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista.at(0).Attribute(QStringLiteral("skrot-dokumentu")),
+              QString::fromLatin1(QCryptographicHash::hash(plik, QCryptographicHash::Md5).toBase64()));
+    EXPECT_FALSE(lista.at(1).HasAttribute(QStringLiteral("skrot-dokumentu")));
+
+    // Without the documents database the documents are listed without their digests.
+    program->DokumentyConnected = false;
+    TKvnXMLNode bezBazy;
+    obj->XMLDokumentyRozne(bezBazy, kPacjent, 4711, kPoradnia);
+    const XmlDocument bez = Zapisz(bezBazy);
+    const auto bezSkrotu =
+        bez.Root().FindChild(QStringLiteral("dokumenty-rozne")).FindChildren(QStringLiteral("Dokument"));
+    ASSERT_EQ(bezSkrotu.size(), 2u);
+    EXPECT_FALSE(bezSkrotu.at(0).HasAttribute(QStringLiteral("skrot-dokumentu")));
+
+    // A visit without documents gets no section.
+    TKvnXMLNode pusta;
+    obj->XMLDokumentyRozne(pusta, kPacjent, 4799, kPoradnia);
+    EXPECT_EQ(pusta.NodeCount(), 0);
 }
 
 TEST_F(WizytaXmlTest, SickLeavesGoIntoTheGivenNode) {
