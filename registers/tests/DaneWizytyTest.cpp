@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
 #include "registers/oDaneWizyty.h"
@@ -207,6 +208,10 @@ TEST_F(DaneWizytyTest, AnArchivedStayRefusesEditsAndDeletes) {
     obj->dmPobyty()->SetKluczPobytu(63);
     EXPECT_NO_THROW(obj->AkcjaBeforeEdit(61, 63, 0, true, true, 0, false, false, false, QString()));
     EXPECT_EQ(obj->DomyslnaDataZlecenia(), QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
+    // Without a stay a new order is dated today.
+    const KvnClockScope zegar(QDateTime(QDate(2026, 6, 2), QTime(14, 30)));
+    obj->dmPobyty()->PobytyWyczysc();
+    EXPECT_EQ(obj->DomyslnaDataZlecenia(), QDateTime(QDate(2026, 6, 2), QTime(0, 0)));
 }
 
 TEST_F(DaneWizytyTest, PatientSearchesByTheBeginningOfPeselOrNumber) {
