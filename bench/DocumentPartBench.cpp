@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <firebird/Interface.h>
 #include <sys/resource.h>
 #include <vector>
@@ -53,36 +54,68 @@ void MakeFile(const QString& path) {
     }
 }
 
-// The baseline of the database side: the client library alone writes the file into a new blob
-// segment by segment and reads the blob back into a file, in one transaction.
-void ObjectApiBlob(Firebird::IAttachment* attachment, const QString& from, const QString& to) {
+// The baseline of the database side: the client library alone writes the file segment by
+// segment into the blob of a new part row and commits, then reads that row's blob back into a
+// file.
+void ObjectApiBlob(Firebird::IAttachment* attachment, int key, const QString& from, const QString& to) {
     Firebird::IStatus* raw = FbClient::Master()->getStatus();
     Firebird::ThrowStatusWrapper status(raw);
-    Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    ISC_QUAD id{};
     std::vector<char> buffer(kSegment);
     {
+        Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+        ISC_QUAD id{};
         QFile in(from);
         in.open(QIODevice::ReadOnly);
         Firebird::IBlob* blob = attachment->createBlob(&status, transaction, &id, 0, nullptr);
         for (qint64 got = 0; (got = in.read(buffer.data(), kSegment)) > 0;)
             blob->putSegment(&status, unsigned(got), buffer.data());
         blob->close(&status);
+        Firebird::IStatement* statement = attachment->prepare(
+            &status, transaction, 0,
+            "INSERT INTO Dokumenty_teczki (KLUCZ, LP, ORYGINAL, DANE) VALUES (?, 1, 1, ?)", 3, 0);
+        Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
+        std::vector<unsigned char> message(input->getMessageLength(&status));
+        const qint32 key32 = key;
+        std::memcpy(message.data() + input->getOffset(&status, 0), &key32, sizeof key32);
+        std::memcpy(message.data() + input->getOffset(&status, 1), &id, sizeof id);
+        for (unsigned i = 0; i < 2; ++i)
+            std::memset(message.data() + input->getNullOffset(&status, i), 0, sizeof(qint16));
+        statement->execute(&status, transaction, input, message.data(), nullptr, nullptr);
+        input->release();
+        statement->free(&status);
+        transaction->commit(&status);
     }
     {
-        QFile out(to);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        Firebird::IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, kSegment, buffer.data(), &got);
-            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
-                break;
-            out.write(buffer.data(), got);
+        Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
+        const QByteArray sql = QStringLiteral("SELECT DANE FROM Dokumenty_teczki WHERE KLUCZ = %1 AND LP = 1")
+                                   .arg(key)
+                                   .toLatin1();
+        Firebird::IStatement* statement = attachment->prepare(
+            &status, transaction, 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* output = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> row(output->getMessageLength(&status));
+        Firebird::IResultSet* cursor =
+            statement->openCursor(&status, transaction, nullptr, nullptr, output, 0);
+        if (cursor->fetchNext(&status, row.data()) == Firebird::IStatus::RESULT_OK) {
+            ISC_QUAD id{};
+            std::memcpy(&id, row.data() + output->getOffset(&status, 0), sizeof id);
+            QFile out(to);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            Firebird::IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
+            for (;;) {
+                unsigned got = 0;
+                const int result = blob->getSegment(&status, kSegment, buffer.data(), &got);
+                if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                    break;
+                out.write(buffer.data(), got);
+            }
+            blob->close(&status);
         }
-        blob->close(&status);
+        cursor->close(&status);
+        output->release();
+        statement->free(&status);
+        transaction->commit(&status);
     }
-    transaction->commit(&status);
     raw->dispose();
 }
 
@@ -132,6 +165,7 @@ int main(int argc, char** argv) {
         int klucz = 0;
         double zapisMs = 0;
         double odczytMs = 0;
+        double szczytZapisu = 0;
         {
             TdmDokumenty dm;
             QElapsedTimer timer;
@@ -139,6 +173,7 @@ int main(int argc, char** argv) {
             klucz = dm.UtworzDaneDokumentu(0, 1, QStringLiteral("P"), plik, false, true, true);
             dm.DaneWyczysc();
             zapisMs = double(timer.nsecsElapsed()) / 1e6;
+            szczytZapisu = PeakMb();
             timer.restart();
             dm.PobierzDaneDokumentu(klucz, 1, odczyt);
             dm.DaneWyczysc();
@@ -154,19 +189,25 @@ int main(int argc, char** argv) {
             3, [&] { QFile::remove(kopia); }, [&] { QFile::copy(plik, kopia); });
         FbConnection connection;
         connection.Open(documents.Options());
+        int kluczApi = 900000;
         const double apiMs =
-            bench::Best(3, nullptr, [&] { ObjectApiBlob(connection.Handle(), plik, kopia); });
+            bench::Best(3, nullptr, [&] { ObjectApiBlob(connection.Handle(), ++kluczApi, plik, kopia); });
+        if (!SameFiles(plik, kopia)) {
+            std::fprintf(stderr, "Blob biblioteki klienta różni się od pliku\n");
+            return 1;
+        }
 
         const double plikMb = double(kRozmiar) / 1048576.0;
         const double pamiecMb = szczyt - std::min(przed, szczytPrzed);
         std::printf("plik                                   %8.1f MB\n", plikMb);
         std::printf("kopia pliku (QFile::copy)              %8.1f ms\n", kopiaMs);
-        std::printf("blob przez bibliotekę klienta (zapis+odczyt) %8.1f ms %6.2fx kopii\n", apiMs,
+        std::printf("blob biblioteki klienta: zapis+odczyt    %8.1f ms %6.2fx kopii\n", apiMs,
                     apiMs / kopiaMs);
         std::printf("część dokumentu: zapis                 %8.1f ms\n", zapisMs);
         std::printf("część dokumentu: odczyt do pliku       %8.1f ms\n", odczytMs);
         std::printf("część dokumentu: razem                 %8.1f ms %6.2fx kopii (cel <= 3x)\n",
                     zapisMs + odczytMs, (zapisMs + odczytMs) / kopiaMs);
+        std::printf("szczyt pamięci po zapisie ponad stan przed %8.1f MB\n", szczytZapisu - przed);
         std::printf("szczyt pamięci ponad stan przed        %8.1f MB %6.2fx pliku (cel <= 2x)\n", pamiecMb,
                     pamiecMb / plikMb);
         TdmDataBase::SetGlobal(nullptr);

@@ -226,6 +226,7 @@ void OdpowiedziLicz(KvnDataSet& d) {
     const QString numer = F(d, "NR_OSW").IsNull() ? QString() : F(d, "NR_OSW").AsString();
     const QDateTime data = F(d, "DATA_CWU").AsDateTime();
     const QString format = TKvnProgram::Current() ? DisplayDateFormat() : QString();
-    const QString dzien = format.isEmpty() ? KvnFormat::DateToText(data.date()) : KvnFormat::FormatDateTime(format, data);
+    const QString dzien =
+        format.isEmpty() ? KvnFormat::DateToText(data.date()) : KvnFormat::FormatDateTime(format, data);
     F(d, "Opis_cwu").SetAsString((dzien + QStringLiteral(" : ") + OpisStatusuEWUS(test, numer)).left(50));
 }

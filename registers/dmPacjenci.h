@@ -95,7 +95,8 @@ public:
     // Insurance answers and statements of the current patient. The check needs objDaneWizyty to
     // hold the visit-data object; its failures are shown, never stored. A statement takes the
     // values of the statement dialog, shown by the caller.
-    void WeryfikacjaEWUS(const QString& ALogin, const QString& APassword, const QString& AIdntLek, bool AKomunikaty);
+    void WeryfikacjaEWUS(const QString& ALogin, const QString& APassword, const QString& AIdntLek,
+                         bool AKomunikaty);
     void OswiadczeniePacjenta(const QString& ATyp);
     void UsunOswiadczenie();
     // Keeps only the confirmations and statements of the stay's days; no valid period lifts it.

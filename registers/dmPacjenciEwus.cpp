@@ -55,8 +55,8 @@ bool JestDeklaracja(const KvnDataSet& d, const char* rodzaj) {
 void TdmPacjenci::FiltrowanieEwus(const QDateTime& APrz_data, const QDateTime& AWyp_data) {
     m_ewusOd = APrz_data;
     m_ewusDo = AWyp_data;
-    const bool okres =
-        APrz_data.isValid() && APrz_data.date() > QDate(1899, 12, 30) && AWyp_data.isValid() && APrz_data <= AWyp_data;
+    const bool okres = APrz_data.isValid() && APrz_data.date() > QDate(1899, 12, 30) && AWyp_data.isValid() &&
+                       APrz_data <= AWyp_data;
     if (!m_odpowiedzi->OnFilterRecord) {
         m_odpowiedzi->OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
             const QString test = d.FieldByName(QStringLiteral("TEST_CWU")).AsString().trimmed();
@@ -78,8 +78,8 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
     if (!dane)
         throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
     int instalacja = 0;
-    if (TdmZaklady* zaklady = dane->dmZaklady(); zaklady && zaklady->Zaklady()->Active() &&
-                                                 !zaklady->Zaklady()->IsEmpty())
+    if (TdmZaklady* zaklady = dane->dmZaklady();
+        zaklady && zaklady->Zaklady()->Active() && !zaklady->Zaklady()->IsEmpty())
         instalacja = zaklady->Zaklady()->FieldByName(QStringLiteral("INSTALACJA_NFZ")).AsInteger();
     dane->UstawInstalacjeEWUS(instalacja);
     const QString lekarz = dane->Ewus_typ() == u"LEK" ? AIdntLek : QString();
@@ -89,8 +89,8 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
 
     QString status;
     try {
-        SprawdzUbezpieczenieEWUS(ALogin, APassword, dane->Ewus_NFZ(), dane->Ewus_typ(), dane->Ewus_ident(), lekarz,
-                                 pesel, status);
+        SprawdzUbezpieczenieEWUS(ALogin, APassword, dane->Ewus_NFZ(), dane->Ewus_typ(), dane->Ewus_ident(),
+                                 lekarz, pesel, status);
     } catch (const EKvnError& e) {
         ShowMsg(QStringLiteral("System e-WUŚ sygnalizuje błąd\n\r\n\r") + DecodePolishEntities(e.Message()));
         return;
@@ -122,8 +122,9 @@ void TdmPacjenci::WeryfikacjaEWUS(const QString& ALogin, const QString& APasswor
     const QString nazwisko = EWUSNazwisko;
     const QString imie = EWUSImie;
     if (AKomunikaty || status != u"11")
-        ShowMsg(nazwisko + u' ' + imie + QStringLiteral("\n\r") +
-                (status.isEmpty() ? QStringLiteral("nieokreślony błąd") : OpisStatusuEWUS(status, QString())));
+        ShowMsg(
+            nazwisko + u' ' + imie + QStringLiteral("\n\r") +
+            (status.isEmpty() ? QStringLiteral("nieokreślony błąd") : OpisStatusuEWUS(status, QString())));
     if (nazwisko.startsWith(QStringLiteral("[KW"))) {
         ShowMsg(nazwisko.mid(9) + u' ' + imie + QStringLiteral("\n\r") + QStringLiteral("KWARANTANNA do ") +
                 nazwisko.mid(4, 2) + u' ' + PeriodMonthName(nazwisko.mid(6, 2).toInt()));
@@ -160,7 +161,8 @@ void TdmPacjenci::OswiadczeniePacjenta(const QString& ATyp) {
         PacjenciZapisz();
     }
     m_odpowiedzi->Append();
-    m_odpowiedzi->FieldByName(QStringLiteral("PACJENT")).SetAsInteger(m_pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    m_odpowiedzi->FieldByName(QStringLiteral("PACJENT"))
+        .SetAsInteger(m_pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     m_odpowiedzi->FieldByName(QStringLiteral("DATA_CWU")).SetAsDateTime(data);
     m_odpowiedzi->FieldByName(QStringLiteral("TEST_CWU")).SetAsString(ATyp);
     m_odpowiedzi->FieldByName(QStringLiteral("NR_OSW")).SetAsInteger(numer);
@@ -207,7 +209,8 @@ void TdmPacjenci::UsunOswiadczenie() {
         auto query = db.NewQuery();
         if (db.IsRecord(*query,
                         {QStringLiteral("SELECT FIRST 1 Test_cwu, Data_cwu FROM Odpowiedzi_ewus"),
-                         QStringLiteral("WHERE Pacjent = :pacjent"), QStringLiteral("ORDER BY Data_cwu DESC")},
+                         QStringLiteral("WHERE Pacjent = :pacjent"),
+                         QStringLiteral("ORDER BY Data_cwu DESC")},
                         {pacjent})) {
             nowyTest = query->FieldByName(QStringLiteral("TEST_CWU")).AsString().trimmed();
             nowaData = query->FieldByName(QStringLiteral("DATA_CWU")).AsDateTime();
@@ -261,13 +264,15 @@ QString TdmPacjenci::KompletUwagPacjenta() {
         if (PoleLogiczne(d, QStringLiteral("NieaktywnyOpiekun")))
             dodaj(QStringLiteral("NIEAKTUALNY OPIEKUN(-KA)"));
     }
-    if (const KvnField* waznosc = d.FindField(QStringLiteral("UBEZPWAZNOSC")); waznosc && !waznosc->IsNull()) {
+    if (const KvnField* waznosc = d.FindField(QStringLiteral("UBEZPWAZNOSC"));
+        waznosc && !waznosc->IsNull()) {
         const QDate koniec = waznosc->AsDateTime().date();
         if (koniec.isValid() && koniec > QDate(1899, 12, 30)) {
             if (dzis >= koniec)
                 dodaj(QStringLiteral("MINĘŁA WAŻNOŚĆ UBEZPIECZENIA"));
             else if (dzis.addDays(14) >= koniec)
-                dodaj(QStringLiteral("UBEZPIECZENIE STRACI WAŻNOŚĆ ZA DNI ") + QString::number(dzis.daysTo(koniec)));
+                dodaj(QStringLiteral("UBEZPIECZENIE STRACI WAŻNOŚĆ ZA DNI ") +
+                      QString::number(dzis.daysTo(koniec)));
         }
     }
     if (PoleLogiczne(d, QStringLiteral("SaPakiety")))

@@ -3,7 +3,10 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "orders/dmZlecenia.h"
 #include "orders/sProcedury.h"
@@ -19,6 +22,7 @@
 #include "registers/dmZaklady.h"
 #include "registers/fFirmy.h"
 #include "registers/sFirmy.h"
+#include "registers/sPacjenci.h"
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QWidget>
@@ -70,6 +74,7 @@ TobjDaneWizyty::~TobjDaneWizyty() {
     } catch (const std::exception&) {
         // The reservations of a connection that cannot be reached end with the connection.
     }
+    ReleaseForm(skPacjenci);
     ReleaseForm(skOsoby);
     ReleaseForm(frmOsoby);
     ReleaseForm(skFirmy);
@@ -323,4 +328,65 @@ bool TobjDaneWizyty::EdycjaGabinetu() {
 
 TOdpowiedzEwus TobjDaneWizyty::OdpowiedzEwus() const {
     return {FEwus_wartosc, FEwus_numer, FEwus_data_wyst, FEwus_tytul_ubezp, FEwus_osw_podst};
+}
+
+// --- Patient look-up ---------------------------------------------------------------------------
+
+int TobjDaneWizyty::OtworzWyszukiwanie(const QString& APesel, const QString& ANumer, bool AwRejestracji) {
+    const int poradnia = FZaklad > 0 && GrupaZakladow() == u"P" ? FZaklad : 0;
+    return TskPacjenci::SzukajModalnie(skPacjenci, FdmPacjenci->Pacjenci(),
+                                       {APesel, ANumer, AwRejestracji, QString(), poradnia});
+}
+
+int TobjDaneWizyty::SzukajPacjenta(bool AwRejestracji) {
+    const int klucz = OtworzWyszukiwanie(QString(), QString(), AwRejestracji);
+    if (klucz <= 0)
+        return 0;
+    const int biezacy = FdmPacjenci->Pacjenci()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    FieldByName(QStringLiteral("pacjent"))->SetAsInteger(biezacy);
+    return biezacy;
+}
+
+int TobjDaneWizyty::ZnajdzPacjenta(const QString& APole, const QString& ATekst, bool AwRejestracji,
+                                   bool ANowyGdyBrak) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const QString warunek = QStringLiteral("WHERE %1 STARTING WITH :tekst").arg(APole);
+    const QString szukany = TranslatePolish(ATekst, true);
+    const auto ile =
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT COUNT(*) AS Ile FROM Pacjenci"), warunek}, {szukany},
+                        QStringLiteral("ILE"));
+    const int liczba = ile ? ile->AsInteger() : 0;
+    int wynik = 0;
+    if (liczba == 1) {
+        const auto klucz = db.QuickExecSQL(*query, {QStringLiteral("SELECT Klucz FROM Pacjenci"), warunek},
+                                           {szukany}, QStringLiteral("KLUCZ"));
+        wynik = klucz ? klucz->AsInteger() : 0;
+        FdmPacjenci->SetKluczPacjenta(wynik);
+    } else if (liczba == 0) {
+        wynik = -1;
+        if (ANowyGdyBrak) {
+            FdmPacjenci->SetKluczPacjenta(0);
+            FdmPacjenci->Pacjenci()->FieldByName(QStringLiteral("PESEL")).SetAsString(ATekst);
+        }
+    } else {
+        wynik = APole == u"PESEL" ? OtworzWyszukiwanie(ATekst, QString(), AwRejestracji)
+                                  : OtworzWyszukiwanie(QString(), ATekst, AwRejestracji);
+    }
+    if (wynik > 0)
+        FieldByName(QStringLiteral("pacjent"))->SetAsInteger(wynik);
+    return wynik;
+}
+
+int TobjDaneWizyty::SzukajPacjentaWgPesel(const QString& APesel, bool AwRejestracji) {
+    QString tekst = APesel.trimmed();
+    if (tekst.contains(u';'))
+        tekst = CutToken(tekst, u';');
+    if (tekst.isEmpty())
+        return 0;
+    return ZnajdzPacjenta(QStringLiteral("PESEL"), tekst, AwRejestracji, true);
+}
+
+int TobjDaneWizyty::SzukajPacjentaWgNumeru(const QString& ANumer, bool AwRejestracji) {
+    return ZnajdzPacjenta(QStringLiteral("NUMER"), ANumer.trimmed(), AwRejestracji, false);
 }

@@ -1,12 +1,16 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
 #include "registers/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -204,6 +208,48 @@ TEST_F(DaneWizytyTest, AnArchivedStayRefusesEditsAndDeletes) {
     obj->dmPobyty()->SetKluczPobytu(63);
     EXPECT_NO_THROW(obj->AkcjaBeforeEdit(61, 63, 0, true, true, 0, false, false, false, QString()));
     EXPECT_EQ(obj->DomyslnaDataZlecenia(), QDateTime(QDate(2025, 4, 1), QTime(10, 0)));
+    // Without a stay a new order is dated today.
+    const KvnClockScope zegar(QDateTime(QDate(2026, 6, 2), QTime(14, 30)));
+    obj->dmPobyty()->PobytyWyczysc();
+    EXPECT_EQ(obj->DomyslnaDataZlecenia(), QDateTime(QDate(2026, 6, 2), QTime(0, 0)));
+}
+
+TEST_F(DaneWizytyTest, PatientSearchesByTheBeginningOfPeselOrNumber) {
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, NUMER) VALUES "
+                             "(71, 'Kos', 'Jan', '71010112345', 'K-71')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, NUMER) VALUES "
+                             "(72, 'Kos', 'Ewa', '72020254321', 'K-72')"));
+    auto obj = Obiekt(*a, "P");
+    struct Case {
+        const char* opis;
+        bool pesel;
+        QString tekst;
+        int wynik;
+    };
+    const std::vector<Case> cases = {
+        {"the PESEL before a semicolon", true, QStringLiteral(" 7101011;Kos Jan"), 71},
+        {"an empty PESEL", true, QStringLiteral(" ;71"), 0},
+        {"a number", false, QStringLiteral("K-72 "), 72},
+        {"a number of nobody", false, QStringLiteral("X-1"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opis);
+        obj->FieldByName(QStringLiteral("pacjent"))->SetAsInteger(0);
+        const int wynik = c.pesel ? obj->SzukajPacjentaWgPesel(c.tekst, false)
+                                  : obj->SzukajPacjentaWgNumeru(c.tekst, false);
+        EXPECT_EQ(wynik, c.wynik);
+        EXPECT_EQ(obj->FieldByName(QStringLiteral("pacjent"))->AsInteger(), std::max(c.wynik, 0));
+        if (c.wynik > 0) {
+            EXPECT_EQ(obj->dmPacjenci()->KluczPacjenta(), c.wynik);
+        }
+    }
+    // A PESEL of nobody starts a new patient holding it.
+    EXPECT_EQ(obj->SzukajPacjentaWgPesel(QStringLiteral("99123112345"), false), -1);
+    TKvnClientDataSet& pacjenci = *obj->dmPacjenci()->Pacjenci();
+    EXPECT_EQ(pacjenci.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(pacjenci.FieldByName(QStringLiteral("PESEL")).AsString(), QStringLiteral("99123112345"));
+    EXPECT_GT(obj->dmPacjenci()->KluczPacjenta(), 0);
+    obj->dmPacjenci()->PacjenciAnuluj();
 }
 
 } // namespace

@@ -43,8 +43,9 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Instalacje_NFZ (KLUCZ, ODDZIAL, KOD_SWIADCZ) VALUES (:k, '07', '')"),
-                       {kInstalacja});
+        database->Exec(
+            QStringLiteral("INSERT INTO Instalacje_NFZ (KLUCZ, ODDZIAL, KOD_SWIADCZ) VALUES (:k, '07', '')"),
+            {kInstalacja});
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, INSTALACJA_NFZ) "
                                       "VALUES (:k, 'Poradnia ogólna', 'P', :i)"),
                        {kZaklad, kInstalacja});
@@ -62,27 +63,30 @@ protected:
     int NowyPacjent(const QString& nazwisko, const QString& pesel, const QString& plec = QStringLiteral("M"),
                     const QVariantList& reszta = {}) {
         const int klucz = ++m_pacjenci;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, UBEZPIECZYCIEL, "
-                                 "DATAURODZENIA, UBEZPWAZNOSC, UWAGI) VALUES (:k, :n, 'Jan', :p, :plec, :u, :ur, "
-                                 ":w, :uw)"),
-                  QVariantList{klucz, nazwisko, pesel.isEmpty() ? QVariant() : QVariant(pesel), plec} +
-                      (reszta.isEmpty() ? QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} : reszta));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, UBEZPIECZYCIEL, "
+                           "DATAURODZENIA, UBEZPWAZNOSC, UWAGI) VALUES (:k, :n, 'Jan', :p, :plec, :u, :ur, "
+                           ":w, :uw)"),
+            QVariantList{klucz, nazwisko, pesel.isEmpty() ? QVariant() : QVariant(pesel), plec} +
+                (reszta.isEmpty() ? QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} : reszta));
         return klucz;
     }
 
     QVariant Status(int pacjent, const char* kolumna) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM Pacjenci WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {pacjent});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM Pacjenci WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
+            {pacjent});
     }
 
     int Odpowiedzi(int pacjent) {
-        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Odpowiedzi_ewus WHERE PACJENT = :p"), {pacjent});
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Odpowiedzi_ewus WHERE PACJENT = :p"),
+                          {pacjent});
     }
 
     FakeNfzBroker broker;
     KvnInteractionScope interaction;
     KvnClockScope clock{QDateTime(QDate(2026, 3, 1), QTime(10, 0))};
-    int m_pacjenci = 900;
+    static inline int m_pacjenci = 900;
 };
 
 TEST_F(PacjenciEwusTest, ACheckShowsWhatTheAnswerCarriesAndStoresIt) {
@@ -95,14 +99,21 @@ TEST_F(PacjenciEwusTest, ACheckShowsWhatTheAnswerCarriesAndStoresIt) {
     const QString pesel = Pesel(QDate(1944, 5, 14), 145);
     const std::vector<Case> cases = {
         // Insured, without messages: only the additional information.
-        {"cwu_ubezpieczony", false, QStringLiteral("11"),
-         {QStringLiteral("ŻÓŁTOWSKA-ŚLĄSKA ŁUCJA\n\rI - Pacjent posiada ważne ubezpieczenie; W - Dane z deklaracji & "
-                         "zgłoszenia")}},
+        {"cwu_ubezpieczony",
+         false,
+         QStringLiteral("11"),
+         {QStringLiteral(
+             "ŻÓŁTOWSKA-ŚLĄSKA ŁUCJA\n\rI - Pacjent posiada ważne ubezpieczenie; W - Dane z deklaracji & "
+             "zgłoszenia")}},
         // Insured and in quarantine: the quarantine note instead of the information.
-        {"cwu_kwarantanna", false, QStringLiteral("11"),
+        {"cwu_kwarantanna",
+         false,
+         QStringLiteral("11"),
          {QStringLiteral("NOWAK JAN\n\rKWARANTANNA do 25 ") + PeriodMonthName(3)}},
         // With messages the status comes first.
-        {"cwu_kwarantanna", true, QStringLiteral("11"),
+        {"cwu_kwarantanna",
+         true,
+         QStringLiteral("11"),
          {QStringLiteral("[KW:2503]NOWAK JAN\n\rubezpieczenie potwierdzone"),
           QStringLiteral("NOWAK JAN\n\rKWARANTANNA do 25 ") + PeriodMonthName(3)}},
     };
@@ -120,9 +131,10 @@ TEST_F(PacjenciEwusTest, ACheckShowsWhatTheAnswerCarriesAndStoresIt) {
         EXPECT_EQ(Status(pacjent, "TEST_CWU").toString().trimmed(), c.test);
         EXPECT_EQ(Status(pacjent, "DATA_CWU").toDateTime(), clock.Clock().Now());
         EXPECT_EQ(Odpowiedzi(pacjent), 1);
-        EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DANE FROM Odpowiedzi_ewus WHERE PACJENT = :p"), {pacjent})
-                        .toString()
-                        .contains(QStringLiteral("status_cwu_odp")));
+        EXPECT_TRUE(
+            Db().Select(QStringLiteral("SELECT DANE FROM Odpowiedzi_ewus WHERE PACJENT = :p"), {pacjent})
+                .toString()
+                .contains(QStringLiteral("status_cwu_odp")));
     }
     EXPECT_EQ(broker.Errors(), QStringList());
 }
@@ -202,9 +214,11 @@ TEST_F(PacjenciEwusTest, StatementsMoveTheStatusOnlyForwardAndGoOnlyWhenUnused) 
 
     // A statement that a clinic visit rests on stays.
     const int numer = Db().Count(
-        QStringLiteral("SELECT NR_OSW FROM Odpowiedzi_ewus WHERE PACJENT = :p AND TEST_CWU = 'OSW'"), {pacjent});
-    Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (KLUCZ, PACJENT, DOK_UBEZP_TYP_DOKUM, DOK_UBEZP_DATA_WYST, "
-                             "DOK_UBEZP_NUMER) VALUES (:k, :p, 'O', '2026-02-10', :n)"),
+        QStringLiteral("SELECT NR_OSW FROM Odpowiedzi_ewus WHERE PACJENT = :p AND TEST_CWU = 'OSW'"),
+        {pacjent});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO RuchPrzychodni (KLUCZ, PACJENT, DOK_UBEZP_TYP_DOKUM, DOK_UBEZP_DATA_WYST, "
+                  "DOK_UBEZP_NUMER) VALUES (:k, :p, 'O', '2026-02-10', :n)"),
               {90001, pacjent, QString::number(numer)});
     naOstatnim();
     try {
@@ -250,8 +264,9 @@ TEST_F(PacjenciEwusTest, TheAnswerFilterKeepsConfirmationsOfTheStayDays) {
     };
     QStringList przyjete;
     for (const Case& c : cases) {
-        Db().Exec(QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, :t)"),
-                  {pacjent, c.data, QString::fromLatin1(c.test)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, :t)"),
+            {pacjent, c.data, QString::fromLatin1(c.test)});
         if (c.przyjeta)
             przyjete << c.data.toString(Qt::ISODate);
     }
@@ -265,10 +280,12 @@ TEST_F(PacjenciEwusTest, TheAnswerFilterKeepsConfirmationsOfTheStayDays) {
             daty << odp.FieldByName(QStringLiteral("DATA_CWU")).AsDateTime().toString(Qt::ISODate);
         return daty;
     };
-    dm.FiltrowanieEwus(QDateTime(QDate(2026, 5, 10), QTime(10, 0)), QDateTime(QDate(2026, 5, 20), QTime(12, 0)));
+    dm.FiltrowanieEwus(QDateTime(QDate(2026, 5, 10), QTime(10, 0)),
+                       QDateTime(QDate(2026, 5, 20), QTime(12, 0)));
     EXPECT_EQ(widoczne(), przyjete);
     // No valid period (discharge before admission, or none at all) shows every answer.
-    dm.FiltrowanieEwus(QDateTime(QDate(2026, 5, 20), QTime(12, 0)), QDateTime(QDate(2026, 5, 10), QTime(10, 0)));
+    dm.FiltrowanieEwus(QDateTime(QDate(2026, 5, 20), QTime(12, 0)),
+                       QDateTime(QDate(2026, 5, 10), QTime(10, 0)));
     EXPECT_EQ(widoczne().size(), qsizetype(cases.size()));
     dm.FiltrowanieEwus(QDateTime(), QDateTime());
     EXPECT_EQ(widoczne().size(), qsizetype(cases.size()));
@@ -290,20 +307,58 @@ TEST_F(PacjenciEwusTest, PatientWarningsByCase) {
     const QDate dorosly(1980, 4, 5);
     const std::vector<Case> cases = {
         {"a man with doctor and nurse", "M", dorosly, "LP", {}, {}, false, {}},
-        {"a woman with doctor and nurse", "K", dorosly, "LP", {}, {}, false, QStringLiteral("BRAK KOMPLETU DEKLARACJI")},
+        {"a woman with doctor and nurse",
+         "K",
+         dorosly,
+         "LP",
+         {},
+         {},
+         false,
+         QStringLiteral("BRAK KOMPLETU DEKLARACJI")},
         {"a woman with a school declaration", "K", dorosly, "S", {}, {}, false, {}},
         {"nobody declared", "M", dorosly, "", {}, {}, false, QStringLiteral("BRAK DEKLARACJI")},
-        {"a man without a nurse", "M", dorosly, "LO", {}, {}, false, QStringLiteral("BRAK KOMPLETU DEKLARACJI")},
+        {"a man without a nurse",
+         "M",
+         dorosly,
+         "LO",
+         {},
+         {},
+         false,
+         QStringLiteral("BRAK KOMPLETU DEKLARACJI")},
         // Two calendar months old (59 days): no longer an infant.
         {"a boy of two months", "M", dzis.addMonths(-2), "LP", {}, {}, false, {}},
-        {"a boy a day short of two months", "M", dzis.addMonths(-2).addDays(1), "LP", {}, {}, false,
+        {"a boy a day short of two months",
+         "M",
+         dzis.addMonths(-2).addDays(1),
+         "LP",
+         {},
+         {},
+         false,
          QStringLiteral("BRAK KOMPLETU DEKLARACJI")},
-        {"insurance ending today", "M", dorosly, "LP", dzis, {}, false,
+        {"insurance ending today",
+         "M",
+         dorosly,
+         "LP",
+         dzis,
+         {},
+         false,
          QStringLiteral("MINĘŁA WAŻNOŚĆ UBEZPIECZENIA")},
-        {"insurance ending in 14 days", "M", dorosly, "LP", dzis.addDays(14), {}, false,
+        {"insurance ending in 14 days",
+         "M",
+         dorosly,
+         "LP",
+         dzis.addDays(14),
+         {},
+         false,
          QStringLiteral("UBEZPIECZENIE STRACI WAŻNOŚĆ ZA DNI 14")},
         {"insurance ending in 15 days", "M", dorosly, "LP", dzis.addDays(15), {}, false, {}},
-        {"remarks and a wrong PESEL", "K", dorosly, "", {}, QStringLiteral(" uczulenie "), true,
+        {"remarks and a wrong PESEL",
+         "K",
+         dorosly,
+         "",
+         {},
+         QStringLiteral(" uczulenie "),
+         true,
          QStringLiteral("BRAK DEKLARACJI, BŁĘDNY PESEL, SĄ UWAGI DO PACJENTA")},
     };
     int seria = 600;
@@ -312,16 +367,18 @@ TEST_F(PacjenciEwusTest, PatientWarningsByCase) {
         QString pesel = Pesel(c.urodzony, ++seria);
         if (c.zlyPesel)
             pesel[10] = QChar(u'0' + (pesel.at(10).digitValue() + 1) % 10);
-        const int pacjent = NowyPacjent(QStringLiteral("Przypadek"), pesel, c.plec,
-                                        {QVariant(), c.urodzony, c.waznosc,
-                                         c.uwagi.isEmpty() ? QVariant() : QVariant(c.uwagi)});
+        const int pacjent = NowyPacjent(
+            QStringLiteral("Przypadek"), pesel, c.plec,
+            {QVariant(), c.urodzony, c.waznosc, c.uwagi.isEmpty() ? QVariant() : QVariant(c.uwagi)});
         for (const QChar lista : c.deklaracje)
             Db().Exec(QStringLiteral("INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, LISTA, POCZATEK) "
                                      "VALUES (:k, :p, :l, '2020-01-01')"),
                       {pacjent * 10 + int(c.deklaracje.indexOf(lista)), pacjent, QString(lista)});
-        TdmPacjenci dm;
-        dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("PRZYCHODNIA"),
-                                                              true);
+        // As the clinic windows open the patient of the visit-data object.
+        TobjDaneWizyty obj;
+        TdmPacjenci& dm = *obj.dmPacjenci();
+        dm.Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("DODSTAN"),
+                                                              QStringLiteral("PRZYCHODNIA"), true);
         dm.SetKluczPacjenta(pacjent);
         EXPECT_EQ(dm.KompletUwagPacjenta(), c.oczekiwane);
     }

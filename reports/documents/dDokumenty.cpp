@@ -10,6 +10,7 @@
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/firebird/FbBlobFile.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/tXML.h"
@@ -232,15 +233,17 @@ void TdmDokumenty::OtworzDaneDokumentu(int klucz, bool TestDokumentu) {
 }
 
 void TdmDokumenty::PobierzDaneDokumentu(int klucz, int lp, const QString& plik) {
-    OtworzDane({QStringLiteral("SELECT * FROM Dokumenty_teczki"),
-                QStringLiteral("WHERE Klucz = :klucz AND Lp = :lp")},
-               {klucz, lp});
-    if (m_dane->IsEmpty())
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (!db.Dokumenty())
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą dokumentów"));
+    // Straight from the database into the file: a stored film or scan may be larger than what a
+    // workstation can hold in memory twice.
+    auto q = db.NewQuery(true);
+    TKvnSqlConnection& c = q->SqlConnection();
+    if (!FbBlobToFile(c.Connection(), c.OpenTransaction(),
+                      QStringLiteral("SELECT Dane FROM Dokumenty_teczki WHERE Klucz = ? AND Lp = ?"),
+                      {klucz, lp}, plik))
         throw EKvnError(kBrakDokumentu);
-    QFile f(plik);
-    const QByteArray bytes = m_dane->FieldByName(QStringLiteral("DANE")).AsBytes();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
-        throw EKvnError(QStringLiteral("Nie można zapisać pliku : ") + plik);
 }
 
 // --- Saving, cancelling, deleting, closing -----------------------------------------------------

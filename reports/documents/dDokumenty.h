@@ -65,8 +65,8 @@ public:
     // All parts of the stored data, by LP; with TestDokumentu none raises "Brak dokumentu w bazie
     // danych".
     void OtworzDaneDokumentu(int klucz, bool TestDokumentu);
-    // Writes the bytes of the part into the file; a missing part raises "Brak dokumentu w bazie
-    // danych".
+    // Writes the bytes of the part into the file, segment by segment from the database (the part
+    // is not loaded into Dane_dokumentu); a missing part raises "Brak dokumentu w bazie danych".
     void PobierzDaneDokumentu(int klucz, int lp, const QString& plik);
 
     // --- Saving, cancelling, deleting, closing -------------------------------------------------
