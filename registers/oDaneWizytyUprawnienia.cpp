@@ -107,12 +107,16 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
         KvnDataSet* odpowiedzi;
         KvnDataSet* uprawnienia;
         ~Sprzatanie() {
-            obj->dmPacjenci()->FiltrowanieEwus(QDateTime(), QDateTime());
-            if (!otwartyTutaj)
-                return;
-            obj->dmPobyty()->PobytyWyczysc();
-            odpowiedzi->Close();
-            uprawnienia->Close();
+            try {
+                obj->dmPacjenci()->FiltrowanieEwus(QDateTime(), QDateTime());
+                if (!otwartyTutaj)
+                    return;
+                obj->dmPobyty()->PobytyWyczysc();
+                odpowiedzi->Close();
+                uprawnienia->Close();
+            } catch (const std::exception&) {
+                // Closing lists never hides the error that ended the generation.
+            }
         }
     } sprzatanie{this, otwartyTutaj, odpowiedzi, uprawnienia};
 

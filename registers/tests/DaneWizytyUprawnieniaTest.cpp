@@ -1,6 +1,9 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
 #include "registers/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -236,6 +239,24 @@ TEST_F(DaneWizytyUprawnieniaTest, EntitlementsOfAStay) {
         EXPECT_EQ(interakcja.Script().Messages(),
                   c.komunikat.isEmpty() ? QStringList() : QStringList{c.komunikat})
             << c.what;
+    }
+}
+
+TEST_F(DaneWizytyUprawnieniaTest, WhatTheGenerationOpenedIsClosedHoweverItEnds) {
+    for (const bool blad : {false, true}) {
+        const int pobyt = Pobyt({}, {{"2026-03-02 09:00"}});
+        const char* const wypis = blad ? "2026-03-03" : "2026-03-02";
+        try {
+            obj->UtworzUprawnieniaPobytu(pobyt, 0, Dzien("2026-03-02"), Dzien(wypis), *swiadczenia, nullptr,
+                                         false);
+            EXPECT_FALSE(blad);
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(blad) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(obj->dmPobyty()->Pobyty()->Active()) << blad;
+        EXPECT_FALSE(obj->dmPacjenci()->Odpowiedzi_EWUS()->Active()) << blad;
+        EXPECT_FALSE(obj->dmPacjenci()->Odpowiedzi_EWUS()->Filtered()) << blad;
+        EXPECT_FALSE(swiadczenia->Uprawnienia()->Active()) << blad;
     }
 }
 
