@@ -412,10 +412,16 @@ int TdmDokumenty::DaneAppend(int AKlucz, int AOryginal, int ALp) {
 QString TdmDokumenty::PodRodzaj(const QString& sekcja, bool APodRodzaj) const {
     if (!APodRodzaj)
         return {};
-    const QString lista = PodmiotParams(0).SectionText(sekcja).trimmed();
-    if (lista.isEmpty())
+    TKvnParamList& params = PodmiotParams(0);
+    if (!params.IsSection(sekcja))
         return {};
-    if (!SelectFromList(lista, QString(), QStringLiteral("Podaj rodzaj dokumentu")))
+    QStringList linie;
+    for (const QString& linia : params.GetSection(sekcja))
+        if (!linia.trimmed().isEmpty())
+            linie << linia.trimmed();
+    if (linie.isEmpty())
+        return {};
+    if (!SelectFromList(linie.join(u'\n'), QString(), QStringLiteral("Podaj rodzaj dokumentu")))
         return {};
     return SelectedListValue;
 }

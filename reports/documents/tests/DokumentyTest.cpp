@@ -10,6 +10,10 @@
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/dDokumentyUnit.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/dialogs/KvnListDialog.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,6 +384,48 @@ TEST_F(DokumentyTest, TheGuardOfSignedDataStopsNewAndDeletedDocuments) {
         Db().Count("SELECT COUNT(*) FROM Dokumenty_teczki D JOIN Teczki_dokumentow T ON T.Klucz = D.Teczka "
                    "WHERE T.Dotyczy = 73007"),
         1);
+}
+
+TEST_F(DokumentyTest, TheChosenSubkindNamesTheKindOfAMedicalOrAMembershipDocument) {
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (73008, 'Rodzajowa', 'Zofia')");
+    program->Params.WriteAsString(QStringLiteral("RodzajeDokumentowMedycznych"), QStringLiteral("LAB"),
+                                  QStringLiteral("Wynik badania"));
+    program->Params.WriteAsString(QStringLiteral("TypyDokumentowCzlonkowskich"), QStringLiteral("UCH"),
+                                  QStringLiteral("Uchwała"));
+    TdmDokumenty dm;
+    Otworz(dm, 73008);
+    KvnModalScope modal;
+    modal.Next(Work<TdlgList>([](TdlgList& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podaj rodzaj dokumentu"));
+        d.Wykaz()->SetValue(QStringLiteral("LAB"));
+        PressOK(d);
+    }));
+    dm.UtworzDokumentMedyczny(QStringLiteral("Rodzajowa Zofia"), true);
+    dm.DokumentyZapisz();
+    KvnDataSet& d = *dm.Dokumenty_teczki();
+    EXPECT_EQ(d.FieldByName(QStringLiteral("PODRODZAJ")).AsString().trimmed(), QStringLiteral("LAB"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("OpisRodzaju")).AsString(), QStringLiteral("Wynik badania"));
+
+    // A cancelled choice gives no subkind.
+    modal.Next(Work<TdlgList>([](TdlgList& d) { d.reject(); }));
+    dm.UtworzDokumentMedyczny(QStringLiteral("Rodzajowa Zofia"), true);
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("PODRODZAJ")).AsString().trimmed().isEmpty());
+    dm.DokumentyAnuluj();
+
+    // A membership folder takes its kinds from its own section.
+    Db().Exec(
+        "INSERT INTO Teczki_dokumentow (KLUCZ, DOTYCZY, TYPDOTYCZY, TYP) VALUES (73200, 73008, 'C', 'S')");
+    dm.TeczkiOtworz(QStringLiteral("S"), QStringLiteral("C"), 73008);
+    dm.DokumentyOtworz(73200);
+    modal.Next(Work<TdlgList>([](TdlgList& d) {
+        d.Wykaz()->SetValue(QStringLiteral("UCH"));
+        PressOK(d);
+    }));
+    dm.UtworzDokumentCzynszowy(true);
+    dm.DokumentyZapisz();
+    EXPECT_EQ(d.FieldByName(QStringLiteral("TECZKA")).AsInteger(), 73200);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("OpisRodzaju")).AsString(), QStringLiteral("Uchwała"));
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 } // namespace
