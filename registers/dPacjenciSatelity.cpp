@@ -218,6 +218,15 @@ void ERozliczeniaLicz(KvnDataSet& d) {
 }
 
 void OdpowiedziLicz(KvnDataSet& d) {
+    const QString test = F(d, "TEST_CWU").AsString().trimmed();
+    if (test.isEmpty()) {
+        F(d, "Opis_cwu").SetAsString(QString());
+        return;
+    }
     const QString numer = F(d, "NR_OSW").IsNull() ? QString() : F(d, "NR_OSW").AsString();
-    F(d, "Opis_cwu").SetAsString(OpisStatusuEWUS(F(d, "TEST_CWU").AsString().trimmed(), numer).left(50));
+    const QDateTime data = F(d, "DATA_CWU").AsDateTime();
+    const QString format = TKvnProgram::Current() ? DisplayDateFormat() : QString();
+    const QString dzien =
+        format.isEmpty() ? KvnFormat::DateToText(data.date()) : KvnFormat::FormatDateTime(format, data);
+    F(d, "Opis_cwu").SetAsString((dzien + QStringLiteral(" : ") + OpisStatusuEWUS(test, numer)).left(50));
 }

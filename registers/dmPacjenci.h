@@ -17,6 +17,7 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TobjTestyNFZiPodpisu;
 enum class KvnDataSetState;
 class EKvnError;
 
@@ -59,7 +60,7 @@ public:
     int Zaklad = 0;
     bool ImportZZewnatrz = false;
     bool BlokadaTestow = false;
-    QObject* objDaneWizyty = nullptr;
+    TobjTestyNFZiPodpisu* objDaneWizyty = nullptr;
     NotifyEvent OZ_PoUtworzeniuPacjenta;
     NotifyEvent OZ_PrzedZapisemPacjenta;
     NotifyEvent PoOtwarciuPacjenta;
@@ -90,6 +91,18 @@ public:
     // Posts and applies the clinic registration being edited, in the caller's transaction or
     // one of its own: its number is given out under the clinic's series lock.
     void PacjenciPoradniZapisz();
+
+    // Insurance answers and statements of the current patient. The check needs objDaneWizyty to
+    // hold the visit-data object; its failures are shown, never stored. A statement takes the
+    // values of the statement dialog, shown by the caller.
+    void WeryfikacjaEWUS(const QString& ALogin, const QString& APassword, const QString& AIdntLek,
+                         bool AKomunikaty);
+    void OswiadczeniePacjenta(const QString& ATyp);
+    void UsunOswiadczenie();
+    // Keeps only the confirmations and statements of the stay's days; no valid period lifts it.
+    void FiltrowanieEwus(const QDateTime& APrz_data, const QDateTime& AWyp_data);
+    // The warnings shown above the patient, joined with ", ".
+    QString KompletUwagPacjenta();
 
     // The state the last save or cancel found Pacjenci in.
     KvnDataSetState StanPrzedZapisem() const;
@@ -173,6 +186,8 @@ private:
     TKvnClientDataSet* m_wydanieDok = nullptr;
 
     int m_klucz = 0;
+    QDateTime m_ewusOd;
+    QDateTime m_ewusDo;
     int m_stanPrzedZapisem = 0;
     bool m_zgonPrzyEdycji = false;
     QString m_peselPrzyEdycji;

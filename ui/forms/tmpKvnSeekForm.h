@@ -50,8 +50,8 @@ public:
     void OnChange(QWidget* sender);
     void OnExit(QWidget* sender);
 
-    // What the window does when it becomes the active window.
-    void FormActivate();
+    // What the window does when it becomes the active window; descendants run this one first.
+    virtual void FormActivate();
 
     void actPobierzExecute();
     void actAnulujExecute();

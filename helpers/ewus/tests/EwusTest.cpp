@@ -3,12 +3,12 @@
 #include "framework/text/KvnLocale.h"
 #include "helpers/ewus/NfzFault.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
-#include "helpers/ewus/tests/FakeNfzBroker.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/net/KvnTransferCancel.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/QtPrinters.h"
+#include "testsupport/net/FakeNfzBroker.h"
 #include "ui/dialogs/KvnCallRunner.h"
 
 #include <QApplication>

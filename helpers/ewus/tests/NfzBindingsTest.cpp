@@ -2,11 +2,11 @@
 #include "helpers/ewus/AuthorizationNFZ.h"
 #include "helpers/ewus/ServiceBrokerNFZ.h"
 #include "helpers/ewus/UstawieniaEWUS.h"
-#include "helpers/ewus/tests/FakeNfzBroker.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/net/SoapClient.h"
 #include "testsupport/QtPrinters.h"
+#include "testsupport/net/FakeNfzBroker.h"
 
 #include <gtest/gtest.h>
 #include <tuple>

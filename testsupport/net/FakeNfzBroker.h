@@ -12,7 +12,7 @@
 // service broker at their eWUS paths. Every request is checked (SOAPAction of its operation,
 // UTF-8 in the content type, a body of well-formed UTF-8 XML); a request that fails a check is
 // answered with a fault and its reason kept in Errors(). Answers come from the canned files in
-// helpers/ewus/tests/data, with {DOMENA}, {PESEL} and {LOGINRETURN} filled in.
+// testsupport/net/nfz, with {DOMENA}, {PESEL} and {LOGINRETURN} filled in.
 class FakeNfzBroker {
 public:
     inline static const QString Domena = QStringLiteral("http://xml.nfz.test");

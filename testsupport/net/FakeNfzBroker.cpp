@@ -1,6 +1,5 @@
-#include "helpers/ewus/tests/FakeNfzBroker.h"
+#include "testsupport/net/FakeNfzBroker.h"
 
-#include "helpers/ewus/UstawieniaEWUS.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -13,13 +12,16 @@
 namespace {
 
 const QString kAuth = QStringLiteral("Auth");
+// Where the NFZ broker serves the eWUS authentication and the service broker.
+const QString kSciezkaAuth = QStringLiteral("/ws-broker-server-ewus/services/Auth");
+const QString kSciezkaBroker = QStringLiteral("/ws-broker-server-ewus/services/ServiceBroker");
 const QString kBroker = QStringLiteral("ServiceBroker");
 
 QString DataFolder() {
     const QByteArray source = qgetenv("KVN_SOURCE_DIR");
     if (!source.isEmpty())
-        return QString::fromLocal8Bit(source) + QStringLiteral("/helpers/ewus/tests/data");
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("data"));
+        return QString::fromLocal8Bit(source) + QStringLiteral("/testsupport/net/nfz");
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("nfz"));
 }
 
 QString FirstBodyElement(const XmlDocument& document) {
@@ -31,14 +33,12 @@ QString FirstBodyElement(const XmlDocument& document) {
 
 FakeNfzBroker::FakeNfzBroker() {
     SetLoginReturn(QStringLiteral("[000] Użytkownik został prawidłowo zalogowany."));
-    m_bed.Server().Post(TUstawieniaEWUS::SciezkaAuthEWUS,
-                        [this](const httplib::Request& request, httplib::Response& response) {
-                            Answer(kAuth, request, response);
-                        });
-    m_bed.Server().Post(TUstawieniaEWUS::SciezkaBrokerEWUS,
-                        [this](const httplib::Request& request, httplib::Response& response) {
-                            Answer(kBroker, request, response);
-                        });
+    m_bed.Server().Post(kSciezkaAuth, [this](const httplib::Request& request, httplib::Response& response) {
+        Answer(kAuth, request, response);
+    });
+    m_bed.Server().Post(kSciezkaBroker, [this](const httplib::Request& request, httplib::Response& response) {
+        Answer(kBroker, request, response);
+    });
     m_bed.Start();
 }
 
@@ -47,11 +47,11 @@ FakeNfzBroker::~FakeNfzBroker() {
 }
 
 QString FakeNfzBroker::AuthUrl() const {
-    return m_bed.Url(TUstawieniaEWUS::SciezkaAuthEWUS);
+    return m_bed.Url(kSciezkaAuth);
 }
 
 QString FakeNfzBroker::BrokerUrl() const {
-    return m_bed.Url(TUstawieniaEWUS::SciezkaBrokerEWUS);
+    return m_bed.Url(kSciezkaBroker);
 }
 
 QString FakeNfzBroker::SettingsText() const {

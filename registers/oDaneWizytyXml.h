@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class KvnDataSet;
+class TKvnXMLNode;
+
+// The sections of a visit's XML documentation that come from the lists of the prescriptions,
+// sick-leave and laboratory modules. Those modules belong to other series and are not part of
+// the system yet, so the visit-data object's builders add none of these sections; the walks
+// over their lists are written here once, for the builders to call when the modules arrive.
+
+// Section "Wystawione-recepty" from the positions joined with their headers (ANaglowekZRecepta:
+// nothing when empty) and the positions list ARecepty, walked from its first row, whose module
+// keeps the header list ANaglowekRecepty on the current position's prescription.
+void XMLReceptyZPozycji(TKvnXMLNode& ANode, KvnDataSet& ANaglowekZRecepta, KvnDataSet& ARecepty,
+                        KvnDataSet& ANaglowekRecepty);
+// One node "Zwolnienie" per certificate, appended to the node itself.
+void XMLZwolnieniaZeZbioru(TKvnXMLNode& ANode, KvnDataSet& AZwolnienia);
+// The tests of a laboratory order ordered whole ("Cale:" in the order's stored choice ADane),
+// from the laboratory's order components, as "badanie" nodes of the order's node.
+void XMLBadaniaZlecenia(TKvnXMLNode& ASkierowanie, const QString& ADane, KvnDataSet& ASkladnikiZlecenia);
