@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QUrl>
-#include <curl/curl.h>
 #include <cstring>
+#include <curl/curl.h>
 #include <memory>
 #include <mutex>
 
@@ -77,8 +77,8 @@ bool SmtpClient::Send(const QString& from, const QStringList& recipients, const 
     return false;
 }
 
-int SmtpClient::Perform(Tryb tryb, const QString& from, const QStringList& recipients, const QByteArray& message,
-                        QString& error) {
+int SmtpClient::Perform(Tryb tryb, const QString& from, const QStringList& recipients,
+                        const QByteArray& message, QString& error) {
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     CURL* curl = handle.get();
     if (curl == nullptr) {

@@ -116,7 +116,8 @@ bool NotOffered(const char* name) {
 // system's authorities, or against the PEM file named by VORNHTTP_CA_FILE for a private
 // authority. The answer stays valid until the next call on the same thread. The status code of
 // the answer goes to *status when given.
-VORN_EXPORT bool PostText(const char16_t* url, const char16_t* text, const char16_t** answer, int32_t* status) {
+VORN_EXPORT bool PostText(const char16_t* url, const char16_t* text, const char16_t** answer,
+                          int32_t* status) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     g_lastError.clear();
@@ -136,7 +137,8 @@ VORN_EXPORT bool PostText(const char16_t* url, const char16_t* text, const char1
     const std::string body = ToUtf8(text);
     std::string received;
     char errors[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
+    curl_slist* headers =
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=UTF-8");
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -162,7 +164,8 @@ VORN_EXPORT bool PostText(const char16_t* url, const char16_t* text, const char1
     if (status != nullptr)
         *status = static_cast<int32_t>(code);
     if (result != CURLE_OK) {
-        SetError(std::string("Błąd połączenia z serwerem: ") + (errors[0] != 0 ? errors : curl_easy_strerror(result)));
+        SetError(std::string("Błąd połączenia z serwerem: ") +
+                 (errors[0] != 0 ? errors : curl_easy_strerror(result)));
         return false;
     }
     if (code >= 400) {

@@ -15,9 +15,9 @@ namespace {
 using PostTextFn = bool (*)(const char16_t*, const char16_t*, const char16_t**, int32_t*);
 using LastErrorFn = const char16_t* (*)();
 
-constexpr std::array<const char*, 11> kExports = {"SetToken", "ClearToken", "LastError", "BasicAuthentication",
-                                                  "Get",      "GetToFile",  "Post",      "PostXML",
-                                                  "PostText", "Put",        "Delete"};
+constexpr std::array<const char*, 11> kExports = {
+    "SetToken", "ClearToken", "LastError", "BasicAuthentication", "Get", "GetToFile", "Post", "PostXML",
+    "PostText", "Put",        "Delete"};
 
 struct Biblioteka {
     std::unique_ptr<KvnPackageLibrary> library;

@@ -3,9 +3,9 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "ui/actions/KvnAction.h"
 #include "platform/data/KvnDataSource.h"
 #include "reports/notifications/dmSMSMail.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -18,7 +18,8 @@
 
 namespace {
 
-TKvnDBEdit* Pole(QFormLayout* f, QWidget* parent, KvnDataSource* src, const QString& pole, const QString& tytul) {
+TKvnDBEdit* Pole(QFormLayout* f, QWidget* parent, KvnDataSource* src, const QString& pole,
+                 const QString& tytul) {
     auto* e = new TKvnDBEdit(parent);
     e->SetDataSource(src);
     e->SetDataField(pole);
@@ -111,7 +112,8 @@ void TdlgPowiadomieniaPacjenta::Install() {
     m_openData->FieldByName(QStringLiteral("WysylkiStatusPacjenta"))->SetAsString(QStringLiteral("2"));
     m_dm->WykazWysylekOtworz(*m_openData);
     TKvnClientDataSet& pobrane = m_dm->Pobrane_sms();
-    pobrane.QuickExecSQL({QStringLiteral("SELECT * FROM Pobrane_sms WHERE Pacjent = :p ORDER BY Data_otrzymania, Klucz")},
-                         {m_pacjent});
+    pobrane.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Pobrane_sms WHERE Pacjent = :p ORDER BY Data_otrzymania, Klucz")},
+        {m_pacjent});
     pobrane.Last();
 }

@@ -173,13 +173,15 @@ void TdmSMSMail::UstawieniaSMS(const QString& ADostawca, const QString& AService
         m_certHaslo = certHaslo.isEmpty() ? QString() : KvnSekrety::Odczytaj(certHaslo);
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
-        const auto cert = db.QuickExecSQL(*query, {QStringLiteral("SELECT SMS_CERT_WLASNY FROM SYSTEMU_DANE")}, {},
-                                          QStringLiteral("SMS_CERT_WLASNY"));
+        const auto cert =
+            db.QuickExecSQL(*query, {QStringLiteral("SELECT SMS_CERT_WLASNY FROM SYSTEMU_DANE")}, {},
+                            QStringLiteral("SMS_CERT_WLASNY"));
         const QString tekst = cert && !cert->IsNull() ? cert->AsString() : QString();
         // The key comes before the certificate; both stay in memory, never in files.
         const qsizetype poczatek = tekst.indexOf(QStringLiteral("-----BEGIN CERTIFICATE"));
         if (!tekst.trimmed().isEmpty()) {
-            const qsizetype podzial = poczatek < 0 ? tekst.size() : tekst.lastIndexOf(QLatin1Char('\n'), poczatek) + 1;
+            const qsizetype podzial =
+                poczatek < 0 ? tekst.size() : tekst.lastIndexOf(QLatin1Char('\n'), poczatek) + 1;
             m_keyPem = tekst.left(podzial).toUtf8();
             m_certPem = tekst.mid(podzial).toUtf8();
         }
@@ -237,7 +239,7 @@ void TdmSMSMail::Lista_wysylekAppend(const QString& ATyp) {
 void TdmSMSMail::PrzedZapisemListy() {
     if (Pole(*m_lista, "OPIS").isEmpty())
         throw EKvnError(QStringLiteral("Brak nagłówka / opisu listy"));
-    const QString status = Calk(*m_lista, "BLEDNE") >= 1   ? QStringLiteral("3")
+    const QString status = Calk(*m_lista, "BLEDNE") >= 1    ? QStringLiteral("3")
                            : Calk(*m_lista, "WYSLANE") >= 1 ? QStringLiteral("2")
                                                             : QStringLiteral("0");
     Ustaw(*m_lista, "STATUS", status);
@@ -354,9 +356,10 @@ void TdmSMSMail::DoliczDoPaczki(int APaczka, int AIlosc) {
 void TdmSMSMail::Wysylki_pacjentaOtwarcie(int ALista) {
     if (ALista == 0)
         return;
-    m_wysylki->QuickExecSQL({QStringLiteral("SELECT * FROM Wysylki_pacjenta WHERE Paczka IN"),
-                             QStringLiteral("(SELECT Klucz FROM Paczki_wysylek WHERE Lista = :l) ORDER BY Klucz")},
-                            {ALista});
+    m_wysylki->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Wysylki_pacjenta WHERE Paczka IN"),
+         QStringLiteral("(SELECT Klucz FROM Paczki_wysylek WHERE Lista = :l) ORDER BY Klucz")},
+        {ALista});
 }
 
 void TdmSMSMail::Wysylki_pacjentaAppend() {
@@ -375,10 +378,12 @@ void TdmSMSMail::PrzedZapisemWysylki() {
     const QString mail = Pole(*m_wysylki, "ADRMAIL");
     QString typ = Pole(*m_wysylki, "TYP");
     const bool bezAdresu = (typ == u"S" && sms.isEmpty()) || (typ == u"M" && mail.isEmpty());
-    if (Pole(*m_lista, "TYP") == u"O" && bezAdresu) {
-        QString tekst = m_wysylki->FieldByName(QStringLiteral("MAIL")).AsString();
-        if (tekst.isEmpty())
-            tekst = m_lista->FieldByName(QStringLiteral("MAIL")).AsString();
+    QString tekst = m_wysylki->FieldByName(QStringLiteral("MAIL")).AsString();
+    if (tekst.isEmpty())
+        tekst = m_lista->FieldByName(QStringLiteral("MAIL")).AsString();
+    // A text too long for an SMS goes by e-mail when the recipient has an address for it.
+    const bool zaDlugi = typ == u"S" && tekst.size() > 400;
+    if (Pole(*m_lista, "TYP") == u"O" && (bezAdresu || zaDlugi)) {
         if (!sms.isEmpty() && tekst.size() <= 400)
             typ = QStringLiteral("S");
         else if (!mail.isEmpty())
@@ -458,7 +463,8 @@ QString TdmSMSMail::NazwaAdresWysylki() {
     const int pacjent = Calk(*m_wysylki, "PACJENT");
     if (pacjent == 0)
         return {};
-    return OpisObiektuZAdresem(pacjent > 0 ? QStringLiteral("C") : QStringLiteral("K"), qAbs(pacjent)).left(100);
+    return OpisObiektuZAdresem(pacjent > 0 ? QStringLiteral("C") : QStringLiteral("K"), qAbs(pacjent))
+        .left(100);
 }
 
 bool TdmSMSMail::BiezaceDoWysylki() {
@@ -473,7 +479,8 @@ bool TdmSMSMail::BiezaceDoWysylki() {
         if (typ == u"M" && !IsEmail(Pole(*m_wysylki, "ADRMAIL")))
             throw EKvnError(kBrakMaila);
         const QString wlasna = m_wysylki->FieldByName(QStringLiteral("MAIL")).AsString();
-        const QString tekst = wlasna.isEmpty() ? m_lista->FieldByName(QStringLiteral("MAIL")).AsString() : wlasna;
+        const QString tekst =
+            wlasna.isEmpty() ? m_lista->FieldByName(QStringLiteral("MAIL")).AsString() : wlasna;
         if (tekst.isEmpty())
             throw EKvnError(QStringLiteral("Brak treści wiadomości"));
         if (typ == u"S" && tekst.size() > 400)
@@ -490,11 +497,10 @@ bool TdmSMSMail::BiezaceDoWysylki() {
         wiersz.Etap = QStringLiteral("S");
         wiersz.NazwaAdres = NazwaAdresWysylki();
         // Kept in package and message order.
-        const auto miejsce = std::upper_bound(m_doWysylki.begin(), m_doWysylki.end(), wiersz,
-                                              [](const TDoWysylki& a, const TDoWysylki& b) {
-                                                  return std::pair(a.Paczka, a.Wysylka) <
-                                                         std::pair(b.Paczka, b.Wysylka);
-                                              });
+        const auto miejsce = std::upper_bound(
+            m_doWysylki.begin(), m_doWysylki.end(), wiersz, [](const TDoWysylki& a, const TDoWysylki& b) {
+                return std::pair(a.Paczka, a.Wysylka) < std::pair(b.Paczka, b.Wysylka);
+            });
         m_doWysylki.insert(miejsce, std::move(wiersz));
         return true;
     } catch (const EKvnError& blad) {
@@ -701,8 +707,9 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
                 // Messages of packages the run never reached stay pending.
                 if (!BladWysylkiSMS.isEmpty() && w.Paczka != m_biezacaPaczka && w.Paczka > m_biezacaPaczka)
                     continue;
-                WysylkaBledna(w.Wysylka, w.Blad.isEmpty() ? QStringLiteral("SMS nie został wysłany/zaakceptowany")
-                                                          : w.Blad,
+                WysylkaBledna(w.Wysylka,
+                              w.Blad.isEmpty() ? QStringLiteral("SMS nie został wysłany/zaakceptowany")
+                                               : w.Blad,
                               false);
                 Pokaz(QStringLiteral("Błąd SMS : ") + w.NazwaAdres);
             }
@@ -716,14 +723,16 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
 }
 
 void TdmSMSMail::WyslijPaczkeSMS() {
-    const bool zbiorczo = m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"PLAYSMS" ||
-                          m_dostawca == u"CSV";
+    const bool zbiorczo =
+        m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"PLAYSMS" || m_dostawca == u"CSV";
     if (m_ilosc > 0 && !Przerwanie && zbiorczo) {
         Pokaz(QStringLiteral("SMS-y zbiorczo"));
         try {
-            const QString odp = WyslijSMS(m_telefony.join(QLatin1Char(',')), m_lista->FieldByName(QStringLiteral("MAIL")).AsString());
-            m_odpowiedzi << (m_dostawca == u"SMSAPI" && m_ilosc == 1 ? odp + QLatin1Char(':') + m_telefony.first()
-                                                                      : odp);
+            const QString odp = WyslijSMS(m_telefony.join(QLatin1Char(',')),
+                                          m_lista->FieldByName(QStringLiteral("MAIL")).AsString());
+            m_odpowiedzi << (m_dostawca == u"SMSAPI" && m_ilosc == 1
+                                 ? odp + QLatin1Char(':') + m_telefony.first()
+                                 : odp);
         } catch (const EKvnError& blad) {
             BladWysylkiSMS = blad.Message();
             m_wynik = false;
@@ -736,11 +745,13 @@ void TdmSMSMail::WyslijPaczkeSMS() {
 // --- Gateways ------------------------------------------------------------------------------------
 
 QString TdmSMSMail::MD5(const QString& ASource) {
-    return QString::fromLatin1(QCryptographicHash::hash(ASource.toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
+    return QString::fromLatin1(QCryptographicHash::hash(ASource.toUtf8(), QCryptographicHash::Md5).toHex())
+        .toUpper();
 }
 
 QString TdmSMSMail::AdresSMSAPI() const {
-    const QString adres = UrlZapasowy ? (m_ssl ? m_urlSslBackup : m_urlBackup) : (m_ssl ? m_urlSslStand : m_urlStand);
+    const QString adres =
+        UrlZapasowy ? (m_ssl ? m_urlSslBackup : m_urlBackup) : (m_ssl ? m_urlSslStand : m_urlStand);
     if (adres.isEmpty())
         throw EKvnError(QStringLiteral("Brak adresu bramki SMS w ustawieniach instalacji"));
     if (!adres.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
@@ -799,7 +810,8 @@ QString TdmSMSMail::WyslijSMS(const QString& AGdzie, const QString& AKomunikat) 
         if (m_urlSslStand.isEmpty())
             throw EKvnError(QStringLiteral("Brak adresu bramki SMS w ustawieniach instalacji"));
         if (!m_urlSslStand.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-            throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") + m_urlSslStand);
+            throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") +
+                            m_urlSslStand);
         XmlDocument doc = XmlDocument::Create(QStringLiteral("data"));
         XmlNode root = doc.Root();
         root.AddTextElement(QStringLiteral("key"), m_user);
@@ -817,7 +829,8 @@ QString TdmSMSMail::WyslijSMS(const QString& AGdzie, const QString& AKomunikat) 
         QString xml = QString::fromUtf8(doc.ToUtf8());
         xml.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         // A form field: the document is percent-encoded so that its '&' and '+' arrive intact.
-        const QString body = QStringLiteral("xmldata=") + QString::fromLatin1(QUrl::toPercentEncoding(xml.trimmed()));
+        const QString body =
+            QStringLiteral("xmldata=") + QString::fromLatin1(QUrl::toPercentEncoding(xml.trimmed()));
         const QString odp = VornHttpPostText(m_urlSslStand, body);
         XmlDocument answer;
         try {
@@ -827,7 +840,8 @@ QString TdmSMSMail::WyslijSMS(const QString& AGdzie, const QString& AKomunikat) 
         }
         const XmlNode r = answer.Root();
         const auto tekst = [&r](const char* name) {
-            const XmlNode n = r.LocalName() == QLatin1String(name) ? r : r.FindDescendant(QString::fromLatin1(name));
+            const XmlNode n =
+                r.LocalName() == QLatin1String(name) ? r : r.FindDescendant(QString::fromLatin1(name));
             return n.IsNull() ? QString() : n.Text().trimmed();
         };
         if (tekst("result") != u"OK")
@@ -921,8 +935,9 @@ QString TdmSMSMail::OstatniaWysylka(int APacjent) {
                       QStringLiteral("ORDER BY W.Klucz DESC")},
                      {APacjent}))
         return {};
-    QString wynik = QStringLiteral("Wysłano -> ") +
-                    query->FieldByName(QStringLiteral("DATA_WYSYLKI")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+    QString wynik = QStringLiteral("Wysłano -> ") + query->FieldByName(QStringLiteral("DATA_WYSYLKI"))
+                                                        .AsDateTime()
+                                                        .toString(QStringLiteral("dd-MM-yyyy HH:mm"));
     for (const char* pole : {"L_MAIL", "W_MAIL"}) {
         const auto f = query->FieldByName(QString::fromLatin1(pole));
         if (!f.IsNull())
@@ -938,9 +953,11 @@ void TdmSMSMail::UstalPacjenta(const QString& ANumer) {
     auto query = db.NewQuery();
     QList<int> kandydaci;
     const QStringList zrodla{
-        QStringLiteral("SELECT DISTINCT Dotyczy AS K FROM Telefony WHERE TypDotyczy = 'C' AND Telefon IN (:a, :b)"),
+        QStringLiteral(
+            "SELECT DISTINCT Dotyczy AS K FROM Telefony WHERE TypDotyczy = 'C' AND Telefon IN (:a, :b)"),
         QStringLiteral("SELECT DISTINCT Pacjent AS K FROM Wysylki_pacjenta WHERE AdrSMS IN (:a, :b)"),
-        QStringLiteral("SELECT DISTINCT Pacjent AS K FROM Pobrane_sms WHERE AdrSMS IN (:a, :b) AND Pacjent IS NOT NULL")};
+        QStringLiteral("SELECT DISTINCT Pacjent AS K FROM Pobrane_sms WHERE AdrSMS IN (:a, :b) AND Pacjent "
+                       "IS NOT NULL")};
     for (const QString& sql : zrodla) {
         db.QuickExecSQL(*query, {sql}, {a, b});
         for (query->First(); !query->Eof(); query->Next()) {
@@ -979,20 +996,20 @@ int TdmSMSMail::OdczytSMS() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     const auto potwierdz = [this](const QString& id) {
-        const QStringList linie = Linie(ZapytaniePlus(QStringLiteral("confirmsms.aspx"),
-                                                      {{QStringLiteral("login"), m_user},
-                                                       {QStringLiteral("password"), m_haslo},
-                                                       {QStringLiteral("smsId"), id}}));
+        const QStringList linie =
+            Linie(ZapytaniePlus(QStringLiteral("confirmsms.aspx"), {{QStringLiteral("login"), m_user},
+                                                                    {QStringLiteral("password"), m_haslo},
+                                                                    {QStringLiteral("smsId"), id}}));
         if (linie.value(0) != u"0")
             throw EKvnError(QStringLiteral("Błąd potwierdzenia odbioru SMS : ") + linie.value(0));
     };
     for (int proba = 0; proba < kMaxPobranych; ++proba) {
-        const QStringList linie = Linie(ZapytaniePlus(QStringLiteral("getsms.aspx"),
-                                                      {{QStringLiteral("login"), m_user},
-                                                       {QStringLiteral("password"), m_haslo},
-                                                       {QStringLiteral("serviceId"), m_serviceId},
-                                                       {QStringLiteral("timeout"), QStringLiteral("3000")},
-                                                       {QStringLiteral("manualconfirm"), QStringLiteral("true")}}));
+        const QStringList linie = Linie(ZapytaniePlus(
+            QStringLiteral("getsms.aspx"), {{QStringLiteral("login"), m_user},
+                                            {QStringLiteral("password"), m_haslo},
+                                            {QStringLiteral("serviceId"), m_serviceId},
+                                            {QStringLiteral("timeout"), QStringLiteral("3000")},
+                                            {QStringLiteral("manualconfirm"), QStringLiteral("true")}}));
         if (linie.value(0) != u"0")
             throw EKvnError(QStringLiteral("Błąd odbioru SMS : ") + linie.value(0));
         const QString id = linie.value(1);
@@ -1050,12 +1067,15 @@ void TdmSMSMail::WykazWysylekOtworz(TKvnOpenDataObject& AOpenDataObject) {
     if (!dozwolone.match(porzadek).hasMatch())
         throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu wysyłek"));
     m_wykaz->QuickExecSQL(
-        {QStringLiteral("SELECT L.Opis AS L_OPIS, L.Data AS L_DATA, L.Status AS L_STATUS, L.Punkty AS L_PUNKTY,"),
-         QStringLiteral("L.Mail AS L_MAIL, L.Zalacznik AS L_ZALACZNIK, W.AdrMail, W.AdrSMS, W.Typ, W.Status,"),
+        {QStringLiteral(
+             "SELECT L.Opis AS L_OPIS, L.Data AS L_DATA, L.Status AS L_STATUS, L.Punkty AS L_PUNKTY,"),
+         QStringLiteral(
+             "L.Mail AS L_MAIL, L.Zalacznik AS L_ZALACZNIK, W.AdrMail, W.AdrSMS, W.Typ, W.Status,"),
          QStringLiteral("W.Blad, W.Ident, W.Mail, W.Punkty, W.Data_wysylki"),
          QStringLiteral("FROM Lista_wysylek L JOIN Paczki_wysylek P ON P.Lista = L.Klucz"),
          QStringLiteral("JOIN Wysylki_pacjenta W ON W.Paczka = P.Klucz"),
-         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")), QStringLiteral("ORDER BY ") + porzadek},
+         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY ") + porzadek},
         params);
     m_wykaz->Last();
 }
@@ -1082,30 +1102,35 @@ QByteArray Base64Linie(const QByteArray& data) {
 
 } // namespace
 
-QByteArray TdmSMSMail::ZbudujMail(const QString& ANadawca, const QStringList& AAdresaci, const QString& ATemat,
-                                  const QString& ATresc, const QString& AZalacznik) {
+QByteArray TdmSMSMail::ZbudujMail(const QString& ANadawca, const QStringList& AAdresaci,
+                                  const QString& ATemat, const QString& ATresc, const QString& AZalacznik) {
     QByteArray m;
     m += "From: " + ANadawca.toUtf8() + "\r\n";
     m += "To: " + AAdresaci.join(QStringLiteral(", ")).toUtf8() + "\r\n";
     m += "Subject: " + NaglowekLatin2(ATemat) + "\r\n";
-    m += "Date: " + QLocale::c().toString(Teraz(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toUtf8() + "\r\n";
+    m += "Date: " + QLocale::c().toString(Teraz(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toUtf8() +
+         "\r\n";
     m += "MIME-Version: 1.0\r\n";
     QString tresc = ATresc;
-    tresc.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    tresc.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QByteArray cialo = Base64Linie(Latin2(tresc));
     const bool zZalacznikiem = !AZalacznik.isEmpty() && QFileInfo(AZalacznik).isFile();
     if (!zZalacznikiem) {
-        m += "Content-Type: text/plain; charset=iso-8859-2\r\nContent-Transfer-Encoding: base64\r\n\r\n" + cialo;
+        m += "Content-Type: text/plain; charset=iso-8859-2\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             cialo;
         return m;
     }
     QFile plik(AZalacznik);
     QByteArray dane;
     if (plik.open(QIODevice::ReadOnly))
         dane = plik.readAll();
-    const QByteArray granica = "=_kvn_" + QCryptographicHash::hash(dane + cialo, QCryptographicHash::Md5).toHex();
+    const QByteArray granica =
+        "=_kvn_" + QCryptographicHash::hash(dane + cialo, QCryptographicHash::Md5).toHex();
     m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n\r\n";
-    m += "--" + granica + "\r\nContent-Type: text/plain; charset=iso-8859-2\r\n"
-                          "Content-Transfer-Encoding: base64\r\n\r\n" +
+    m += "--" + granica +
+         "\r\nContent-Type: text/plain; charset=iso-8859-2\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n" +
          cialo;
     const QByteArray nazwa = NaglowekLatin2(QFileInfo(AZalacznik).fileName());
     m += "--" + granica + "\r\nContent-Type: application/octet-stream; name=\"" + nazwa +

@@ -4,9 +4,12 @@
 
 namespace {
 
-const QStringList kPaths{QStringLiteral("/sms.do"), QStringLiteral("/playsms"),
-                         QStringLiteral("/plus/sendsms.aspx"), QStringLiteral("/plus/package.aspx"),
-                         QStringLiteral("/plus/getsms.aspx"), QStringLiteral("/plus/confirmsms.aspx")};
+const QStringList kPaths{QStringLiteral("/sms.do"),
+                         QStringLiteral("/playsms"),
+                         QStringLiteral("/plus/sendsms.aspx"),
+                         QStringLiteral("/plus/package.aspx"),
+                         QStringLiteral("/plus/getsms.aspx"),
+                         QStringLiteral("/plus/confirmsms.aspx")};
 
 } // namespace
 

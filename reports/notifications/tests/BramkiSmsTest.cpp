@@ -57,8 +57,9 @@ protected:
 };
 
 TEST_F(BramkiSmsTest, SmsapiAddressFollowsBackupAndHttpsSettings) {
-    Ustawienia(QStringLiteral("SMSAPI_URL=https://a.test/sms.do\r\nSMSAPI_URL_ZAPASOWY=https://b.test/sms.do\r\n"
-                              "SMSAPI_URL_SSL=https://c.test/sms.do\r\nSMSAPI_URL_SSL_ZAPASOWY=https://d.test/sms.do\r\n"));
+    Ustawienia(QStringLiteral(
+        "SMSAPI_URL=https://a.test/sms.do\r\nSMSAPI_URL_ZAPASOWY=https://b.test/sms.do\r\n"
+        "SMSAPI_URL_SSL=https://c.test/sms.do\r\nSMSAPI_URL_SSL_ZAPASOWY=https://d.test/sms.do\r\n"));
     struct Case {
         bool zapasowy;
         bool ssl;
@@ -94,7 +95,8 @@ TEST_F(BramkiSmsTest, SmsapiRequestFieldsAndAnswers) {
     dm.UstawieniaSMS(QStringLiteral("SMSAPI"), {}, QStringLiteral("Szpital"), QStringLiteral("jan"),
                      QStringLiteral("tajne"), true);
     g.SetAnswer(QStringLiteral("/sms.do"), "OK:17:0.16");
-    EXPECT_EQ(dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("Zażółć gęślą")), QStringLiteral("OK:17:0.16"));
+    EXPECT_EQ(dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("Zażółć gęślą")),
+              QStringLiteral("OK:17:0.16"));
     const Form f = Linie(g.Bed().Server().LastRequest().Body);
     const Form expected{{"username", "jan"},
                         {"password", TdmSMSMail::MD5(QStringLiteral("tajne"))},
@@ -131,7 +133,8 @@ TEST_F(BramkiSmsTest, PlaysmsSendsOneDocumentForThreePhones) {
     TdmSMSMail dm;
     dm.UstawieniaSMS(QStringLiteral("PLAYSMS"), {}, QStringLiteral("Szpital & Co"), QStringLiteral("klucz"),
                      QStringLiteral("haslo"), true);
-    const QString odp = dm.WyslijSMS(QStringLiteral("48600100200,48600100201,48600100202"), QStringLiteral("Łódź + 1"));
+    const QString odp =
+        dm.WyslijSMS(QStringLiteral("48600100200,48600100201,48600100202"), QStringLiteral("Łódź + 1"));
     EXPECT_EQ(odp, QStringLiteral("OK:M-5:1:48600100200;OK:M-5:1:48600100201;OK:M-5:1:48600100202"));
     const Form f = FakeSmsGateway::ParseForm(g.Bed().Server().LastRequest().Body);
     const XmlDocument doc = XmlDocument::Parse(FakeSmsGateway::Value(f, QStringLiteral("xmldata")).toUtf8());
@@ -139,7 +142,8 @@ TEST_F(BramkiSmsTest, PlaysmsSendsOneDocumentForThreePhones) {
     EXPECT_EQ(root.LocalName(), QStringLiteral("data"));
     EXPECT_EQ(root.FindChild(QStringLiteral("key")).Text(), QStringLiteral("klucz"));
     EXPECT_EQ(root.FindChild(QStringLiteral("password")).Text(), QStringLiteral("haslo"));
-    EXPECT_EQ(root.FindChild(QStringLiteral("company_id")).Text(), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
+    EXPECT_EQ(root.FindChild(QStringLiteral("company_id")).Text(),
+              QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
     const XmlNode sms = root.FindChild(QStringLiteral("sms"));
     EXPECT_EQ(sms.FindChild(QStringLiteral("from")).Text(), QStringLiteral("Szpital & Co"));
     EXPECT_EQ(sms.FindChild(QStringLiteral("msg")).Text(), QStringLiteral("Łódź + 1"));
@@ -149,8 +153,9 @@ TEST_F(BramkiSmsTest, PlaysmsSendsOneDocumentForThreePhones) {
     EXPECT_EQ(to, (QStringList{"48600100200", "48600100201", "48600100202"}));
     EXPECT_EQ(sms.FindChild(QStringLiteral("clear_polish")).Text(), QStringLiteral("1"));
 
-    g.SetAnswer(QStringLiteral("/playsms"),
-                "<response><result>ERROR</result><errorCode>7</errorCode><errorMsg>Zły klucz</errorMsg></response>");
+    g.SetAnswer(
+        QStringLiteral("/playsms"),
+        "<response><result>ERROR</result><errorCode>7</errorCode><errorMsg>Zły klucz</errorMsg></response>");
     try {
         dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x"));
         FAIL() << "an error answer passed";
@@ -169,22 +174,27 @@ TEST_F(BramkiSmsTest, PlusSendsWithTheClientCertificateFromTheDatabase) {
     const QString telefony = QStringLiteral("48600100200,48600100201,48600100202");
     {
         TdmSMSMail dm;
-        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), QStringLiteral("Szpital"), QStringLiteral("jan"),
-                         QStringLiteral("tajne"), false);
+        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), QStringLiteral("Szpital"),
+                         QStringLiteral("jan"), QStringLiteral("tajne"), false);
         g.SetAnswer(QStringLiteral("/plus/sendsms.aspx"), "0\r\nID-9\r\n");
         EXPECT_EQ(dm.WyslijSMS(telefony, QStringLiteral("Zażółć")),
                   QStringLiteral("OK:ID-9:1:48600100200;OK:ID-9:1:48600100201;OK:ID-9:1:48600100202"));
         const auto forms = g.Forms(QStringLiteral("/plus/sendsms.aspx"));
         ASSERT_EQ(forms.size(), 3);
-        const Form expected{{"login", "jan"},         {"password", "tajne"},       {"serviceId", "S1"},
-                            {"text", QStringLiteral("Zażółć")}, {"dest", "48600100201"}, {"orig", "Szpital"},
+        const Form expected{{"login", "jan"},
+                            {"password", "tajne"},
+                            {"serviceId", "S1"},
+                            {"text", QStringLiteral("Zażółć")},
+                            {"dest", "48600100201"},
+                            {"orig", "Szpital"},
                             {"advancedEncoding", "true"}};
         EXPECT_EQ(forms[1], expected);
     }
-    Zmienne(QStringLiteral("PowSMSCertHaslo=%1\r\n").arg(QString::fromLatin1(QByteArray("kluczyk").toBase64())));
+    Zmienne(
+        QStringLiteral("PowSMSCertHaslo=%1\r\n").arg(QString::fromLatin1(QByteArray("kluczyk").toBase64())));
     TdmSMSMail dm;
-    dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"), QStringLiteral("tajne"),
-                     false);
+    dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
+                     QStringLiteral("tajne"), false);
     g.SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nPK-1\r\n");
     EXPECT_EQ(dm.WyslijSMS(telefony, QStringLiteral("Tekst")),
               QStringLiteral("OK:PK-1:1:48600100200;OK:PK-1:1:48600100201;OK:PK-1:1:48600100202"));
@@ -205,10 +215,11 @@ TEST_F(BramkiSmsTest, PlusWithoutCertificateSendsNothing) {
     Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = NULL"));
     Ustawienia(QStringLiteral("PLUS_URL=https://127.0.0.1:9/plus/\r\n"));
     TdmSMSMail dm;
-    dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"), QStringLiteral("t"),
-                     false);
-    for (const auto& call : {std::function<void()>([&] { dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x")); }),
-                             std::function<void()>([&] { dm.OdczytSMS(); })}) {
+    dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
+                     QStringLiteral("t"), false);
+    for (const auto& call :
+         {std::function<void()>([&] { dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x")); }),
+          std::function<void()>([&] { dm.OdczytSMS(); })}) {
         try {
             call();
             FAIL() << "went on without a certificate";
@@ -234,7 +245,9 @@ TEST_F(BramkiSmsTest, CsvWritesOneLinePerPhone) {
     EXPECT_EQ(QString::fromUtf8(plik.readAll()),
               QStringLiteral("Szpital,Miejski;48600100200;Wizyta, jutro Godzina 8\n"
                              "Szpital,Miejski;48600100201;Wizyta, jutro Godzina 8\n"));
-    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Ident = 'CSV'")), 2);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Ident = 'CSV'")),
+        2);
 }
 
 TEST_F(BramkiSmsTest, APartialConfirmationMarksTheRestFailed) {
@@ -254,12 +267,16 @@ TEST_F(BramkiSmsTest, APartialConfirmationMarksTheRestFailed) {
     EXPECT_EQ(FakeSmsGateway::Value(Linie(g.Bed().Server().LastRequest().Body), QStringLiteral("to")),
               QStringLiteral("48600100200,48600100201"));
     const int l = dm.Lista_wysylek().FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE AdrSMS = '600100200'")), QStringLiteral("2"));
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Ident FROM Wysylki_pacjenta WHERE AdrSMS = '600100200'")), QStringLiteral("A-1"));
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE AdrSMS = '600100201'")), QStringLiteral("3"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE AdrSMS = '600100200'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Ident FROM Wysylki_pacjenta WHERE AdrSMS = '600100200'")),
+              QStringLiteral("A-1"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE AdrSMS = '600100201'")),
+              QStringLiteral("3"));
     EXPECT_EQ(Tekst(QStringLiteral("SELECT Blad FROM Wysylki_pacjenta WHERE AdrSMS = '600100201'")),
               QStringLiteral("SMS nie został wysłany/zaakceptowany"));
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}), QStringLiteral("3"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}),
+              QStringLiteral("3"));
     EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 1);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Wyslane FROM Lista_wysylek WHERE Klucz = :l"), {l}), 1);
 }
@@ -268,7 +285,8 @@ TEST_F(BramkiSmsTest, AMissingOrFailingLibraryStopsTheSms) {
     FakeSmsGateway g(false);
     g.Start();
     Bramka(g);
-    UstawBibliotekeVornHttp(qEnvironmentVariable("KVN_BINARY_DIR") + QStringLiteral("/reports/brak/libVornHttp.so"));
+    UstawBibliotekeVornHttp(qEnvironmentVariable("KVN_BINARY_DIR") +
+                            QStringLiteral("/reports/brak/libVornHttp.so"));
     TdmSMSMail dm;
     dm.UstawieniaSMS(QStringLiteral("SMSAPI"), {}, {}, QStringLiteral("u"), QStringLiteral("p"), true);
     for (int proba = 0; proba < 2; ++proba) {

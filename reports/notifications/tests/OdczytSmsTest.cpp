@@ -36,8 +36,7 @@ protected:
     }
 
     void Telefon(int pacjent, const char* numer) {
-        Db().Exec(QStringLiteral("INSERT INTO Telefony (KLUCZ, DOTYCZY, TYPDOTYCZY, TELEFON) VALUES "
-                                 "(GEN_ID(GET_UNIQUE_KEY_GEN, 1), :p, 'C', :t)"),
+        Db().Exec(QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON) VALUES (:p, 'C', :t)"),
                   {pacjent, QString::fromLatin1(numer)});
     }
 
@@ -63,15 +62,18 @@ TEST_F(OdczytSmsTest, ASenderOfOnePatientIsStoredWithThePatientAndTheLastSms) {
     Plus(dm);
     EXPECT_EQ(dm.OdczytSMS(), 1);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Pacjent FROM Pobrane_sms WHERE Ident = 'S-1'")), 7001);
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Sms FROM Pobrane_sms WHERE Ident = 'S-1'")), QStringLiteral("Potwierdzam wizytę"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Sms FROM Pobrane_sms WHERE Ident = 'S-1'")),
+              QStringLiteral("Potwierdzam wizytę"));
     const QString wysylka = Tekst(QStringLiteral("SELECT Wysylka FROM Pobrane_sms WHERE Ident = 'S-1'"));
     EXPECT_TRUE(wysylka.startsWith(QStringLiteral("Wysłano -> "))) << wysylka.toStdString();
     EXPECT_TRUE(wysylka.endsWith(QStringLiteral("\n\nWizyta jutro\n\nGabinet 5"))) << wysylka.toStdString();
     EXPECT_EQ(m_bramka->Confirmed(), QStringList{QStringLiteral("S-1")});
     const auto getsms = m_bramka->Forms(QStringLiteral("/plus/getsms.aspx"));
     ASSERT_FALSE(getsms.isEmpty());
-    const QList<QPair<QString, QString>> expected{{"login", "jan"},        {"password", "tajne"},
-                                                  {"serviceId", "S1"},     {"timeout", "3000"},
+    const QList<QPair<QString, QString>> expected{{"login", "jan"},
+                                                  {"password", "tajne"},
+                                                  {"serviceId", "S1"},
+                                                  {"timeout", "3000"},
                                                   {"manualconfirm", "true"}};
     EXPECT_EQ(getsms.first(), expected);
 
@@ -88,18 +90,21 @@ TEST_F(OdczytSmsTest, ASenderOfTwoPatientsHasNoPatientAndTwoCandidates) {
     TdmSMSMail dm;
     Plus(dm);
     EXPECT_EQ(dm.OdczytSMS(), 1);
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Sms FROM Pobrane_sms WHERE Ident = 'S-2'")), QStringLiteral("TAK"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Sms FROM Pobrane_sms WHERE Ident = 'S-2'")),
+              QStringLiteral("TAK"));
     EXPECT_TRUE(Db().Select(QStringLiteral("SELECT Pacjent FROM Pobrane_sms WHERE Ident = 'S-2'")).isNull());
     const QStringList odKogo =
         Tekst(QStringLiteral("SELECT Od_kogo FROM Pobrane_sms WHERE Ident = 'S-2'")).split(QLatin1Char('\n'));
     ASSERT_EQ(odKogo.size(), 2);
-    EXPECT_TRUE(odKogo[0].contains(QStringLiteral("Kowalski")) || odKogo[1].contains(QStringLiteral("Kowalski")));
+    EXPECT_TRUE(odKogo[0].contains(QStringLiteral("Kowalski")) ||
+                odKogo[1].contains(QStringLiteral("Kowalski")));
     EXPECT_TRUE(odKogo[0].contains(QStringLiteral("Nowak")) || odKogo[1].contains(QStringLiteral("Nowak")));
 }
 
 TEST_F(OdczytSmsTest, AStoredSmsOfferedAgainIsConfirmedAndTheLoopEnds) {
-    Db().Exec(QStringLiteral("INSERT INTO Pobrane_sms (KLUCZ, IDENT, ADRSMS, SMS) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
-                             "'S-3', '48600100400', 'stary')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pobrane_sms (KLUCZ, IDENT, ADRSMS, SMS) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
+        "'S-3', '48600100400', 'stary')"));
     m_bramka->OfferUntilConfirmed(QStringLiteral("S-3"), "0\r\nS-3\r\n48600100400\r\n\r\n1\r\nstary\r\n");
     TdmSMSMail dm;
     Plus(dm);

@@ -26,10 +26,14 @@ protected:
 
     // An e-mail list with one message, sent in a run; the result of the run.
     bool Wyslij(TdmSMSMail& dm, int port, const QString& haslo, const QString& zalacznik = {}) {
-        dm.UstawieniaMail(QStringLiteral("127.0.0.1"), QStringLiteral("rejestracja@szpital.test"), haslo, port);
-        NowaLista(dm, QStringLiteral("M"), QStringLiteral("Dzień dobry,\nw załączeniu wynik. Zażółć gęślą jaźń."));
+        dm.UstawieniaMail(QStringLiteral("127.0.0.1"), QStringLiteral("rejestracja@szpital.test"), haslo,
+                          port);
+        NowaLista(dm, QStringLiteral("M"),
+                  QStringLiteral("Dzień dobry,\nw załączeniu wynik. Zażółć gęślą jaźń."));
         dm.Lista_wysylek().Edit();
-        dm.Lista_wysylek().FieldByName(QStringLiteral("OPIS")).SetAsString(QStringLiteral("Wynik badania - Łódź"));
+        dm.Lista_wysylek()
+            .FieldByName(QStringLiteral("OPIS"))
+            .SetAsString(QStringLiteral("Wynik badania - Łódź"));
         dm.Lista_wysylek().FieldByName(QStringLiteral("ZALACZNIK")).SetAsString(zalacznik);
         dm.Lista_wysylekZapisz();
         NowaWysylka(dm, 1, {}, QStringLiteral("jan@pacjent.test"));
@@ -76,19 +80,21 @@ TEST_F(PocztaTest, StartTlsComesBeforeTheLoginAndTheMessageArrivesWhole) {
     EXPECT_EQ(s.MailFrom, QStringLiteral("rejestracja@szpital.test"));
     EXPECT_EQ(s.RcptTo, QStringList{QStringLiteral("jan@pacjent.test")});
     const qsizetype tematOd = s.Data.indexOf("Subject: =?iso-8859-2?B?") + 24;
-    const QByteArray temat = QByteArray::fromBase64(s.Data.mid(tematOd, s.Data.indexOf("?=", tematOd) - tematOd));
+    const QByteArray temat =
+        QByteArray::fromBase64(s.Data.mid(tematOd, s.Data.indexOf("?=", tematOd) - tematOd));
     EXPECT_EQ(Latin2(temat), QStringLiteral("Wynik badania - Łódź"));
     EXPECT_EQ(Latin2(Czesc(s.Data, "Content-Type: text/plain; charset=iso-8859-2")),
               QStringLiteral("Dzień dobry,\r\nw załączeniu wynik. Zażółć gęślą jaźń."));
     EXPECT_EQ(Czesc(s.Data, "Content-Disposition: attachment"), QByteArray("%PDF-1.4 wynik"));
-    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Typ = 'M'")), 1);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Typ = 'M'")),
+              1);
 }
 
 TEST_F(PocztaTest, LoginAndTlsFollowTheSettings) {
     struct Case {
         const char* what;
-        bool tls;       // the server offers STARTTLS
-        bool bezTls;    // the installation allows plain SMTP
+        bool tls;    // the server offers STARTTLS
+        bool bezTls; // the installation allows plain SMTP
         QString haslo;
         bool wyslano;
         bool auth;
@@ -124,8 +130,10 @@ TEST_F(PocztaTest, LoginAndTlsFollowTheSettings) {
 
 TEST_F(PocztaTest, PortZeroMeansTwentyFive) {
     TdmSMSMail dm;
-    for (const auto& [port, adres] : {std::pair{0, "smtp://poczta.test:25/"}, {-1, "smtp://poczta.test:25/"},
-                                      {587, "smtp://poczta.test:587/"}, {465, "smtps://poczta.test:465/"}}) {
+    for (const auto& [port, adres] : {std::pair{0, "smtp://poczta.test:25/"},
+                                      {-1, "smtp://poczta.test:25/"},
+                                      {587, "smtp://poczta.test:587/"},
+                                      {465, "smtps://poczta.test:465/"}}) {
         dm.UstawieniaMail(QStringLiteral("poczta.test"), QStringLiteral("a@b.pl"), {}, port);
         EXPECT_TRUE(dm.AdresSMTP().startsWith(QString::fromLatin1(adres))) << dm.AdresSMTP().toStdString();
     }

@@ -43,13 +43,15 @@ TEST_F(WysylkaSmsTest, AllSentGivesStatusTwoAndASentMessageIsNotCollectedAgain) 
     ASSERT_TRUE(dm.CaloscDoWysylki());
     EXPECT_TRUE(dm.WyslijDoWysylki());
     const int l = Lista(dm);
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}), QStringLiteral("2"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}),
+              QStringLiteral("2"));
     EXPECT_EQ(Licz(QStringLiteral("SELECT Wyslane FROM Lista_wysylek WHERE Klucz = :l"), {l}), 3);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Punkty FROM Lista_wysylek WHERE Klucz = :l"), {l}), 3);
-    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Ident = 'PK-7' "
-                                  "AND Lp_wysylki = 1 AND Data_wysylki IS NOT NULL")),
-              3);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Ident = 'PK-7' "
+                            "AND Lp_wysylki = 1 AND Data_wysylki IS NOT NULL")),
+        3);
 
     dm.InicjowanieWysylki();
     EXPECT_TRUE(dm.CaloscDoWysylki());
@@ -70,7 +72,9 @@ TEST_F(WysylkaSmsTest, AFailedGatewayRequestRecordsEveryCollectedMessage) {
     ASSERT_TRUE(dm.CaloscDoWysylki());
     EXPECT_FALSE(dm.WyslijDoWysylki());
     EXPECT_EQ(dm.BladWysylkiSMS, QStringLiteral("Błąd wysyłki SMS : 5"));
-    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '3' AND Lp_wysylki = 1")), 2);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '3' AND Lp_wysylki = 1")),
+        2);
     const int l = Lista(dm);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 2);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
@@ -80,7 +84,8 @@ TEST_F(WysylkaSmsTest, AFailedGatewayRequestRecordsEveryCollectedMessage) {
     dm.InicjowanieWysylki();
     ASSERT_TRUE(dm.CaloscDoWysylki());
     EXPECT_TRUE(dm.WyslijDoWysylki());
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}), QStringLiteral("2"));
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}),
+              QStringLiteral("2"));
     EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
     EXPECT_EQ(Licz(QStringLiteral("SELECT Lp_wysylki FROM Lista_wysylek WHERE Klucz = :l"), {l}), 2);
 }

@@ -55,23 +55,25 @@ TEST_F(WysylkiTest, RoutingAndChecksOfAMessage) {
         QString text;
         QString sms;
         QString mail;
-        QString typ;      // channel after saving
-        bool collected;   // BiezaceDoWysylki
-        QString telefon;  // normalised phone when collected
-        QString blad;     // BLAD after the check
+        QString typ;     // channel after saving
+        bool collected;  // BiezaceDoWysylki
+        QString telefon; // normalised phone when collected
+        QString blad;    // BLAD after the check
     } cases[] = {
         {"'O' with only an e-mail goes by e-mail", "O", "Tekst", "", "jan@szpital.pl", "M", true, "", ""},
-        {"'O' with both addresses and 400 characters goes by SMS", "O", t400, "600100200", "jan@szpital.pl", "S",
-         true, "48600100200", ""},
-        {"'O' with both addresses and 401 characters goes by e-mail", "O", t401, "600100200", "jan@szpital.pl",
-         "M", true, "", ""},
+        {"'O' with both addresses and 400 characters goes by SMS", "O", t400, "600100200", "jan@szpital.pl",
+         "S", true, "48600100200", ""},
+        {"'O' with both addresses and 401 characters goes by e-mail", "O", t401, "600100200",
+         "jan@szpital.pl", "M", true, "48600100200", ""},
         {"nine digits get 48", "S", "Tekst", "600100200", "", "S", true, "48600100200", ""},
-        {"+48 and nine digits pass unchanged", "S", "Tekst", "+48600100200", "", "S", true, "+48600100200", ""},
+        {"+48 and nine digits pass unchanged", "S", "Tekst", "+48600100200", "", "S", true, "+48600100200",
+         ""},
         {"eleven digits fail", "S", "Tekst", "48600100200", "", "S", false, "", "Brak numeru telefonu"},
         {"no phone at all", "S", "Tekst", "", "", "S", false, "", "Brak numeru telefonu"},
         {"an empty text", "S", "", "600100200", "", "S", false, "", "Brak treści wiadomości"},
         {"a bad e-mail address", "M", "Tekst", "", "jan-szpital", "M", false, "", "Brak adresu e-mail"},
-        {"an SMS over 400 characters", "S", t401, "600100200", "", "S", false, "", "Za długi komunikat dla SMS"},
+        {"an SMS over 400 characters", "S", t401, "600100200", "", "S", false, "",
+         "Za długi komunikat dla SMS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +89,8 @@ TEST_F(WysylkiTest, RoutingAndChecksOfAMessage) {
             EXPECT_EQ(dm.DoWysylki().front().telefon, c.telefon);
         } else {
             const int klucz = w.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-            EXPECT_EQ(Tekst(QStringLiteral("SELECT Blad FROM Wysylki_pacjenta WHERE Klucz = :k"), {klucz}), c.blad);
+            EXPECT_EQ(Tekst(QStringLiteral("SELECT Blad FROM Wysylki_pacjenta WHERE Klucz = :k"), {klucz}),
+                      c.blad);
             // A note only: the message stays to be sent.
             EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE Klucz = :k"), {klucz}),
                       QStringLiteral("0"));

@@ -9,7 +9,7 @@ std::u16string g_error;
 }
 
 extern "C" __attribute__((visibility("default"))) bool PostText(const char16_t*, const char16_t*,
-                                                                 const char16_t** answer, int32_t*) {
+                                                                const char16_t** answer, int32_t*) {
     if (answer != nullptr)
         *answer = u"";
     return false;
