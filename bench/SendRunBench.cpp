@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
         timer.start();
         dm.InicjowanieWysylki();
         const bool zebrane = dm.CaloscDoWysylki();
+        const double zbieranie = double(timer.nsecsElapsed()) / 1e6;
         const bool wyslane = zebrane && dm.WyslijDoWysylki();
         const double usluga = double(timer.nsecsElapsed()) / 1e6;
         const int zapytaniaUslugi = bramka->zapytania.load();
@@ -289,6 +290,7 @@ int main(int argc, char** argv) {
         std::printf("  usługa powiadomień (zbieranie, wysyłka, zapis wyników): %.1f ms\n", usluga);
         std::printf("  libcurl, te same %d zapytania na jednym połączeniu:       %.1f ms\n",
                     kWiadomosci / kPaczka, goly);
+        std::printf("    w tym zbieranie i sprawdzanie wiadomości:              %.1f ms\n", zbieranie);
         std::printf("  stosunek: %.2f\n", usluga / goly);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

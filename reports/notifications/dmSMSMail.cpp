@@ -682,22 +682,28 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
         WyslijPaczkeSMS();
         Pokaz(QStringLiteral("Rejestracja potwierdzeń wysłania SMS-ów"));
         if (zbiorczo) {
+            // The rows waiting for confirmation by phone, in run order: a large list is matched
+            // without a search through all its rows for every answer.
+            QHash<QString, std::vector<size_t>> czekajace;
+            for (size_t i = m_doWysylki.size(); i-- > 0;) {
+                if (m_doWysylki[i].Typ == u"S")
+                    czekajace[m_doWysylki[i].telefon].push_back(i);
+            }
             for (const QString& wpis : m_odpowiedzi.join(QLatin1Char(';')).split(QLatin1Char(';'))) {
                 const QStringList czesci = wpis.trimmed().split(QLatin1Char(':'));
                 if (czesci.size() < 4 || czesci[0] != u"OK" || czesci[3].trimmed().isEmpty())
                     continue;
-                const QString telefon = czesci[3].trimmed();
-                for (TDoWysylki& w : m_doWysylki) {
-                    if (w.Typ == u"S" && w.telefon == telefon && w.Etap == u"S") {
-                        w.OK = true;
-                        w.Etap = QStringLiteral("K");
-                        QString punkty = czesci[2].trimmed();
-                        punkty.replace(QLatin1Char(','), QLatin1Char('.'));
-                        WysylkaWyslana(w.Wysylka, czesci[1].trimmed(), punkty.toDouble());
-                        Pokaz(QStringLiteral("Wysłano SMS : ") + w.NazwaAdres);
-                        break;
-                    }
-                }
+                auto kolejka = czekajace.find(czesci[3].trimmed());
+                if (kolejka == czekajace.end() || kolejka->empty())
+                    continue;
+                TDoWysylki& w = m_doWysylki[kolejka->back()];
+                kolejka->pop_back();
+                w.OK = true;
+                w.Etap = QStringLiteral("K");
+                QString punkty = czesci[2].trimmed();
+                punkty.replace(QLatin1Char(','), QLatin1Char('.'));
+                WysylkaWyslana(w.Wysylka, czesci[1].trimmed(), punkty.toDouble());
+                Pokaz(QStringLiteral("Wysłano SMS : ") + w.NazwaAdres);
             }
         }
         if (!Przerwanie) {
