@@ -118,6 +118,37 @@ void TdmSMSMail::UtworzZbiory() {
             Synchronizuj();
     };
     m_wysylki->BeforePost = [this](KvnDataSet&) { PrzedZapisemWysylki(); };
+    for (TKvnClientDataSet* d : {m_lista, m_wysylki}) {
+        d->AddField(QStringLiteral("OpisStatusu"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+        d->AddField(QStringLiteral("WskBledu"), KvnFieldType::String, 1, KvnFieldKind::Calculated);
+    }
+    m_lista->OnCalcFields = [](KvnDataSet& d) {
+        const QString status = Pole(d, "STATUS");
+        Ustaw(d, "OpisStatusu", OpisStatusuWysylki(status));
+        Ustaw(d, "WskBledu", status == u"3" ? QStringLiteral("B") : QString());
+    };
+    m_wysylki->OnCalcFields = [](KvnDataSet& d) {
+        const QString status = Pole(d, "STATUS");
+        const QString typ = Pole(d, "TYP");
+        const bool bezAdresu =
+            (typ == u"S" && Pole(d, "ADRSMS").isEmpty()) || (typ == u"M" && Pole(d, "ADRMAIL").isEmpty());
+        const bool blad =
+            status == u"3" || bezAdresu || !d.FieldByName(QStringLiteral("BLAD")).AsString().isEmpty();
+        Ustaw(d, "OpisStatusu", OpisStatusuWysylki(status));
+        Ustaw(d, "WskBledu", blad ? QStringLiteral("B") : QString());
+    };
+    m_pobrane->AddField(QStringLiteral("OpisPrzeczytania"), KvnFieldType::String, 15,
+                        KvnFieldKind::Calculated);
+    m_pobrane->AddField(QStringLiteral("OpisOdKogo"), KvnFieldType::String, 200, KvnFieldKind::Calculated);
+    m_pobrane->OnCalcFields = [](KvnDataSet& d) {
+        Ustaw(d, "OpisPrzeczytania",
+              Pole(d, "PRZECZYTANE") == u"T" ? QStringLiteral("Przeczytane") : QStringLiteral("Do odczytu"));
+        QStringList linie =
+            d.FieldByName(QStringLiteral("OD_KOGO")).AsString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& l : linie)
+            l = l.trimmed();
+        Ustaw(d, "OpisOdKogo", linie.join(QStringLiteral(", ")).left(200));
+    };
 }
 
 QString TdmSMSMail::OpisStatusuWysylki(const QString& AStatus) {

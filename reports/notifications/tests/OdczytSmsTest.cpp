@@ -99,6 +99,11 @@ TEST_F(OdczytSmsTest, ASenderOfTwoPatientsHasNoPatientAndTwoCandidates) {
     EXPECT_TRUE(odKogo[0].contains(QStringLiteral("Kowalski")) ||
                 odKogo[1].contains(QStringLiteral("Kowalski")));
     EXPECT_TRUE(odKogo[0].contains(QStringLiteral("Nowak")) || odKogo[1].contains(QStringLiteral("Nowak")));
+    KvnDataSet& pobrane = dm.Pobrane_sms();
+    EXPECT_EQ(pobrane.FieldByName(QStringLiteral("OpisOdKogo")).AsString(),
+              odKogo.join(QStringLiteral(", ")).left(200));
+    EXPECT_EQ(pobrane.FieldByName(QStringLiteral("OpisPrzeczytania")).AsString(),
+              QStringLiteral("Do odczytu"));
 }
 
 TEST_F(OdczytSmsTest, AStoredSmsOfferedAgainIsConfirmedAndTheLoopEnds) {

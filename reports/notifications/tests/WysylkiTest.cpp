@@ -94,6 +94,8 @@ TEST_F(WysylkiTest, RoutingAndChecksOfAMessage) {
             // A note only: the message stays to be sent.
             EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE Klucz = :k"), {klucz}),
                       QStringLiteral("0"));
+            EXPECT_EQ(w.FieldByName(QStringLiteral("OpisStatusu")).AsString(), QStringLiteral("Do wysłania"));
+            EXPECT_EQ(w.FieldByName(QStringLiteral("WskBledu")).AsString(), QStringLiteral("B"));
         }
     }
 }
