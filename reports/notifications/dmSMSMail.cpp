@@ -684,6 +684,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
                 if (!BladWysylkiSMS.isEmpty())
                     break;
                 if (w.WlasnaTresc) {
+                    w.Proba = true;
                     PrzejdzDoWysylki(w.Wysylka);
                     Pokaz(QStringLiteral("SMS : ") + w.NazwaAdres);
                     try {
@@ -739,10 +740,8 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
         }
         if (!Przerwanie) {
             for (const TDoWysylki& w : m_doWysylki) {
-                if (w.Typ != u"S" || w.OK)
-                    continue;
                 // Messages of packages the run never reached stay pending.
-                if (!BladWysylkiSMS.isEmpty() && w.Paczka != m_biezacaPaczka && w.Paczka > m_biezacaPaczka)
+                if (w.Typ != u"S" || w.OK || !w.Proba)
                     continue;
                 WysylkaBledna(w.Wysylka,
                               w.Blad.isEmpty() ? QStringLiteral("SMS nie został wysłany/zaakceptowany")
@@ -764,6 +763,10 @@ void TdmSMSMail::WyslijPaczkeSMS() {
         m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"PLAYSMS" || m_dostawca == u"CSV";
     if (m_ilosc > 0 && !Przerwanie && zbiorczo) {
         Pokaz(QStringLiteral("SMS-y zbiorczo"));
+        for (TDoWysylki& w : m_doWysylki) {
+            if (w.Paczka == m_biezacaPaczka && w.Typ == u"S" && !w.WlasnaTresc)
+                w.Proba = true;
+        }
         try {
             const QString odp = WyslijSMS(m_telefony.join(QLatin1Char(',')),
                                           m_lista->FieldByName(QStringLiteral("MAIL")).AsString());

@@ -26,6 +26,8 @@ struct TDoWysylki {
     QString Etap;
     QString Blad;
     QString NazwaAdres;
+    // The run reached the message: it went to the gateway alone or in its package.
+    bool Proba = false;
 };
 
 // The notification service: dispatch lists of messages to patients (and firms) by SMS and e-mail,

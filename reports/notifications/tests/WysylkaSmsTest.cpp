@@ -90,6 +90,25 @@ TEST_F(WysylkaSmsTest, AFailedGatewayRequestRecordsEveryCollectedMessage) {
     EXPECT_EQ(Licz(QStringLiteral("SELECT Lp_wysylki FROM Lista_wysylek WHERE Klucz = :l"), {l}), 2);
 }
 
+TEST_F(WysylkaSmsTest, PackagesAfterAFailedRequestStayPending) {
+    TdmSMSMail dm;
+    Plus(dm);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Tekst"));
+    for (int i = 0; i < 101; ++i)
+        NowaWysylka(dm, 10 + i, QStringLiteral("600100%1").arg(i, 3, 10, QChar(u'0')));
+    m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), "5\r\n");
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_FALSE(dm.WyslijDoWysylki());
+    EXPECT_EQ(m_bramka->Count(QStringLiteral("/plus/package.aspx")), 1);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '3'")), 100);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '0' AND Blad IS NULL")), 1);
+    const int l = Lista(dm);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 100);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 1);
+}
+
 TEST_F(WysylkaSmsTest, NothingCollectedIsRefused) {
     TdmSMSMail dm;
     Plus(dm);
