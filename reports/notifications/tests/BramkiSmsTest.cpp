@@ -281,6 +281,24 @@ TEST_F(BramkiSmsTest, APartialConfirmationMarksTheRestFailed) {
     EXPECT_EQ(Licz(QStringLiteral("SELECT Wyslane FROM Lista_wysylek WHERE Klucz = :l"), {l}), 1);
 }
 
+TEST_F(BramkiSmsTest, TheLibraryVerifiesTheGatewaysCertificate) {
+    FakeSmsGateway g(false);
+    g.Start();
+    Bramka(g);
+    // The test authority is not trusted: the handshake fails before any request.
+    qunsetenv("VORNHTTP_CA_FILE");
+    TdmSMSMail dm;
+    dm.UstawieniaSMS(QStringLiteral("SMSAPI"), {}, {}, QStringLiteral("u"), QStringLiteral("p"), true);
+    try {
+        dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x"));
+        FAIL() << "an untrusted server was accepted";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Błąd połączenia z serwerem: ")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(g.Bed().Server().RequestCount(), 0);
+}
+
 TEST_F(BramkiSmsTest, AMissingOrFailingLibraryStopsTheSms) {
     FakeSmsGateway g(false);
     g.Start();
