@@ -115,6 +115,17 @@ void HttpClient::SetClientCertificate(const QString& certificateFile, const QStr
     m_certificateFile = certificateFile;
     m_keyFile = keyFile;
     m_keyPassword = keyPassword;
+    m_certificatePem.clear();
+    m_keyPem.clear();
+}
+
+void HttpClient::SetClientCertificatePem(const QByteArray& certificatePem, const QByteArray& keyPem,
+                                         const QString& keyPassword) {
+    m_certificateFile.clear();
+    m_keyFile.clear();
+    m_certificatePem = certificatePem;
+    m_keyPem = keyPem;
+    m_keyPassword = keyPassword;
 }
 
 bool HttpClient::Get(const QString& url, const HttpHeaders& headers) {
@@ -166,6 +177,20 @@ void HttpClient::ApplyOptions(const QByteArray& url) {
         curl_easy_setopt(curl, CURLOPT_SSLCERT, QFile::encodeName(m_certificateFile).constData());
         curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
         curl_easy_setopt(curl, CURLOPT_SSLKEY, QFile::encodeName(m_keyFile).constData());
+        curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+        if (!m_keyPassword.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
+        }
+    }
+    if (!m_certificatePem.isEmpty()) {
+        // curl copies the blobs, so the texts need not outlive the call.
+        curl_blob certificate{const_cast<char*>(m_certificatePem.constData()),
+                              static_cast<size_t>(m_certificatePem.size()), CURL_BLOB_COPY};
+        curl_blob key{const_cast<char*>(m_keyPem.constData()), static_cast<size_t>(m_keyPem.size()),
+                      CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certificate);
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+        curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &key);
         curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
         if (!m_keyPassword.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());

@@ -47,6 +47,10 @@ public:
     // Client certificate and private key, PEM files; the password opens an encrypted key.
     void SetClientCertificate(const QString& certificateFile, const QString& keyFile,
                               const QString& keyPassword = {});
+    // The same from memory (PEM text), for a certificate the installation keeps in its database:
+    // nothing is written to disk. Replaces the files above.
+    void SetClientCertificatePem(const QByteArray& certificatePem, const QByteArray& keyPem,
+                                 const QString& keyPassword = {});
 
     bool Get(const QString& url, const HttpHeaders& headers = {});
     bool Post(const QString& url, const QByteArray& body, const HttpHeaders& headers = {});
@@ -72,6 +76,8 @@ private:
     QString m_certificateFile;
     QString m_keyFile;
     QString m_keyPassword;
+    QByteArray m_certificatePem;
+    QByteArray m_keyPem;
     HttpResponse m_response;
     QString m_lastError;
 };

@@ -189,6 +189,35 @@ TEST(HttpClient, AClientCertificateOpensAServerThatDemandsOne) {
     EXPECT_EQ(bed.Server().RequestCount(), 1);
 }
 
+// A certificate the installation keeps in its database goes to the server from memory: the same
+// exchange as with files, and a wrong key password fails the same way.
+TEST(HttpClient, AClientCertificateFromMemoryIsAccepted) {
+    HttpsTestBed bed(true);
+    bed.Server().Get(QStringLiteral("/ping"), AnswerPong);
+    bed.Start();
+    const TestCertificate client = bed.Authority().IssueClient(QStringLiteral("przychodnia"));
+    struct Case {
+        const char* what;
+        QString password;
+        bool accepted;
+    } cases[] = {{"the right password", QStringLiteral("hasło-2"), true},
+                 {"a wrong password", QStringLiteral("złe"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpClient holder;
+        bed.Trust(holder);
+        holder.SetClientCertificatePem(client.CertificatePem(), client.KeyPem(QStringLiteral("hasło-2")),
+                                       c.password);
+        EXPECT_EQ(holder.Get(bed.Url(QStringLiteral("/ping"))), c.accepted)
+            << holder.LastError().toStdString();
+        if (!c.accepted) {
+            EXPECT_TRUE(holder.LastError().startsWith(QStringLiteral("Niepoprawny certyfikat klienta: ")))
+                << holder.LastError().toStdString();
+        }
+    }
+    EXPECT_EQ(bed.Server().RequestCount(), 1);
+}
+
 // A declared length and a chunked answer without one are both cut off at the bound.
 TEST(HttpClient, AnAnswerAboveTheSizeLimitIsRefused) {
     HttpsTestBed bed;

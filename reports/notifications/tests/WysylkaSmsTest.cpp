@@ -1,0 +1,125 @@
+#include "reports/notifications/tests/PowiadomieniaTestBed.h"
+
+#include "platform/core/KvnError.h"
+#include "testsupport/net/FakeSmsGateway.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Send runs through the PLUS gateway, which needs no outside library.
+class WysylkaSmsTest : public PowiadomieniaTest {
+protected:
+    void SetUp() override {
+        PowiadomieniaTest::SetUp();
+        m_bramka = std::make_unique<FakeSmsGateway>(true);
+        m_bramka->Start();
+        Ustawienia(QStringLiteral("PLUS_URL=%1\r\nCA_PLIK=%2\r\n")
+                       .arg(m_bramka->Bed().Url(QStringLiteral("/plus/")), m_bramka->Bed().CaFile()));
+        const TestCertificate klient = m_bramka->Bed().Authority().IssueClient(QStringLiteral("Szpital"));
+        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+                  {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
+        program->Variables.SetParamText(QString());
+    }
+
+    void Plus(TdmSMSMail& dm) {
+        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
+                         QStringLiteral("tajne"), false);
+    }
+
+    int Lista(TdmSMSMail& dm) { return dm.Lista_wysylek().FieldByName(QStringLiteral("KLUCZ")).AsInteger(); }
+
+    std::unique_ptr<FakeSmsGateway> m_bramka;
+};
+
+TEST_F(WysylkaSmsTest, AllSentGivesStatusTwoAndASentMessageIsNotCollectedAgain) {
+    TdmSMSMail dm;
+    Plus(dm);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Przypomnienie o wizycie"));
+    for (int i = 0; i < 3; ++i)
+        NowaWysylka(dm, 10 + i, QStringLiteral("60010020%1").arg(i));
+    m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nPK-7\r\n");
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_TRUE(dm.WyslijDoWysylki());
+    const int l = Lista(dm);
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}),
+              QStringLiteral("2"));
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Wyslane FROM Lista_wysylek WHERE Klucz = :l"), {l}), 3);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Punkty FROM Lista_wysylek WHERE Klucz = :l"), {l}), 3);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2' AND Ident = 'PK-7' "
+                            "AND Lp_wysylki = 1 AND Data_wysylki IS NOT NULL")),
+        3);
+
+    dm.InicjowanieWysylki();
+    EXPECT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_TRUE(dm.DoWysylki().empty());
+    dm.Wysylki_pacjenta().First();
+    EXPECT_TRUE(dm.BiezaceDoWysylki());
+    EXPECT_TRUE(dm.DoWysylki().empty());
+}
+
+TEST_F(WysylkaSmsTest, AFailedGatewayRequestRecordsEveryCollectedMessage) {
+    TdmSMSMail dm;
+    Plus(dm);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Tekst"));
+    NowaWysylka(dm, 10, QStringLiteral("600100200"));
+    NowaWysylka(dm, 11, QStringLiteral("600100201"));
+    m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), "5\r\n");
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_FALSE(dm.WyslijDoWysylki());
+    EXPECT_EQ(dm.BladWysylkiSMS, QStringLiteral("Błąd wysyłki SMS : 5"));
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '3' AND Lp_wysylki = 1")),
+        2);
+    const int l = Lista(dm);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 2);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
+
+    // A failed message is collected again and, once sent, leaves the failed count.
+    m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nB-2\r\n");
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_TRUE(dm.WyslijDoWysylki());
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Lista_wysylek WHERE Klucz = :l"), {l}),
+              QStringLiteral("2"));
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 0);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Lp_wysylki FROM Lista_wysylek WHERE Klucz = :l"), {l}), 2);
+}
+
+TEST_F(WysylkaSmsTest, PackagesAfterAFailedRequestStayPending) {
+    TdmSMSMail dm;
+    Plus(dm);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Tekst"));
+    for (int i = 0; i < 101; ++i)
+        NowaWysylka(dm, 10 + i, QStringLiteral("600100%1").arg(i, 3, 10, QChar(u'0')));
+    m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), "5\r\n");
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    EXPECT_FALSE(dm.WyslijDoWysylki());
+    EXPECT_EQ(m_bramka->Count(QStringLiteral("/plus/package.aspx")), 1);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '3'")), 100);
+    EXPECT_EQ(
+        Licz(QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '0' AND Blad IS NULL")), 1);
+    const int l = Lista(dm);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Bledne FROM Lista_wysylek WHERE Klucz = :l"), {l}), 100);
+    EXPECT_EQ(Licz(QStringLiteral("SELECT Dowyslania FROM Lista_wysylek WHERE Klucz = :l"), {l}), 1);
+}
+
+TEST_F(WysylkaSmsTest, NothingCollectedIsRefused) {
+    TdmSMSMail dm;
+    Plus(dm);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Tekst"));
+    dm.InicjowanieWysylki();
+    try {
+        dm.WyslijDoWysylki();
+        FAIL() << "an empty run started";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak powiadomień do wysyłki"));
+    }
+}
+
+} // namespace
