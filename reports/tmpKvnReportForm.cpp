@@ -244,8 +244,13 @@ void TkvnReportForm::BuildWindow() {
     ReportsTree->setStyleSheet(QStringLiteral("QTreeWidget { background: #fffbf0; }"));
     ReportsTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ReportsTree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!FInCopying)
-            ChangeReport();
+        if (FInCopying)
+            return;
+        ChangeReport();
+        // A definition that could not be read says why when the user picks it.
+        if (TKvnReport* report = FKvnReport.data(); report && !report->LoadError().isEmpty())
+            ShowMsg(QStringLiteral("Nie można odczytać zapisanej definicji raportu \"") +
+                    report->ReportName() + QStringLiteral("\" : ") + report->LoadError());
     });
 
     ReportPanel = new QWidget(splitter);
@@ -487,6 +492,7 @@ void TkvnReportForm::Install() {
         BuildReportTree();
         LoadPictures();
         ReportsTree->expandAll();
+        FFloating = IsFloatingForm(*this);
         FStart = true;
     }
     TkvnEditForm::Install();
@@ -792,9 +798,6 @@ void TkvnReportForm::ChangeReport() {
             ShowConditions();
         TestExtraKey();
         report->SelectReport();
-        if (!report->LoadError().isEmpty())
-            ShowMsg(QStringLiteral("Nie można odczytać zapisanej definicji raportu \"") +
-                    report->ReportName() + QStringLiteral("\" : ") + report->LoadError());
     } else {
         LReportName->clear();
         ReportDescription->clear();
