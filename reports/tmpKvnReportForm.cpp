@@ -43,7 +43,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
@@ -967,6 +966,9 @@ void TkvnReportForm::RunReport(int mode) {
     });
     FLinia = 0;
     FPrzerwanie = false;
+    // Looked-up names and rows are kept for one run only: a run repeats few keys over many rows.
+    m_queryCache.clear();
+    m_namesCache.clear();
     QStringList values;
     QStringList sqlLines;
     frxVarList.clear();
@@ -1660,13 +1662,25 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
 QString TkvnReportForm::UtworzylZmienial(int key) {
     if (key == 0)
         return {};
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    auto query = module.NewQuery();
-    query->SQL = {key > 0 ? QStringLiteral("SELECT Nazwisko, imie FROM Osoby")
-                          : QStringLiteral("SELECT Nazwisko, imie FROM pacjenci"),
-                  QStringLiteral("WHERE klucz = :klucz")};
+    if (const auto found = m_namesCache.constFind(key); found != m_namesCache.constEnd())
+        return *found;
+    const QString name = ReadPersonName(key);
+    m_namesCache.insert(key, name);
+    return name;
+}
+
+QString TkvnReportForm::ReadPersonName(int key) {
+    // A report calls it for every row: each query is prepared once and kept.
+    std::unique_ptr<TKvnSqlQuery>& query = key > 0 ? m_osoby : m_pacjenci;
+    if (!query) {
+        query = TdmDataBase::GlobalRequired().NewQuery();
+        query->SQL = {key > 0 ? QStringLiteral("SELECT Nazwisko, imie FROM Osoby")
+                              : QStringLiteral("SELECT Nazwisko, imie FROM pacjenci"),
+                      QStringLiteral("WHERE klucz = :klucz")};
+    }
     query->Params = {key > 0 ? key : -key};
     query->Open();
+    const auto close = qScopeGuard([&query] { query->Close(); });
     if (query->Eof())
         return {};
     return FromStorage(query->FieldByName(QStringLiteral("IMIE")).AsString()) + u' ' +
@@ -1674,12 +1688,17 @@ QString TkvnReportForm::UtworzylZmienial(int key) {
 }
 
 QVariant TkvnReportForm::QuerySql(const QString& sql, const QString& field) {
-    if (!sql.trimmed().isEmpty()) {
+    if (!sql.trimmed().isEmpty() && m_queryCache.contains(sql)) {
+        m_queryRow = m_queryCache.value(sql);
+    } else if (!sql.trimmed().isEmpty()) {
         TdmDataBase& module = TdmDataBase::GlobalRequired();
         m_queryRow = {};
         FbConnection& connection = module.NewQuery()->SqlConnection().Connection();
         auto found = m_queryStatements.find(sql);
         if (found == m_queryStatements.end()) {
+            // Texts built per row would otherwise keep a statement each on the server.
+            if (m_queryStatements.size() >= 256)
+                m_queryStatements.clear();
             auto statement = std::make_unique<FbStatement>(connection, sql);
             if (!IsSelectKind(statement->StatementKind()))
                 throw EKvnError(QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
@@ -1720,12 +1739,15 @@ QVariant TkvnReportForm::QuerySql(const QString& sql, const QString& field) {
             }
         }
         transaction.Commit();
+        m_queryCache.insert(sql, m_queryRow);
     }
     if (!m_queryRow.open)
         return {};
-    const int index = m_queryRow.names.indexOf(QRegularExpression(
-        QStringLiteral("^") + QRegularExpression::escape(field.trimmed()) + QStringLiteral("$"),
-        QRegularExpression::CaseInsensitiveOption));
+    const QString wanted = field.trimmed();
+    int index = -1;
+    for (int i = 0; i < m_queryRow.names.size() && index < 0; ++i)
+        if (m_queryRow.names.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
+            index = i;
     if (index < 0)
         return {};
     if (IsSecretFieldName(m_queryRow.names.at(index)) || IsSecretFieldName(m_queryRow.origins.at(index)))

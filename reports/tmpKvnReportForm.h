@@ -3,6 +3,7 @@
 #include "reports/KvnReport.h"
 #include "reports/KvnReportMaster.h"
 #include "reports/engine/RptDataSource.h"
+#include "reports/tmpKvnPreviewForm.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDateTime>
@@ -28,8 +29,8 @@ class RptReport;
 class TKvnAction;
 class TKvnDBAction;
 class TKvnParamList;
+class TKvnSqlQuery;
 class TdmFirmy;
-class TkvnPreviewForm;
 
 // The template of every printout window. A derived window makes one TKvnReport (a child of the
 // window) for each report it offers, sets its action list's Info to the window's code, and fills
@@ -205,6 +206,7 @@ private:
     QVariant QuerySql(const QString& sql, const QString& field);
     QString SaDaneBandy(const QString& band, const QString& source, const QString& excluded) const;
     QString UtworzylZmienial(int key);
+    QString ReadPersonName(int key);
     void ReadExportRight();
 
     QPointer<TkvnPreviewForm> FkvnPreviewForm;
@@ -237,7 +239,10 @@ private:
     // The SQL of a condition handed over in this run, so the begin event reads through it only.
     bool FConditionHandedOver = false;
 
-    // QuerySql: one prepared statement per SQL text, and the last row read.
+    // UtworzylZmienial: one prepared query for persons and one for patients.
+    std::unique_ptr<TKvnSqlQuery> m_osoby;
+    std::unique_ptr<TKvnSqlQuery> m_pacjenci;
+    // QuerySql: one prepared statement per SQL text (the most recent ones), and the last row read.
     std::map<QString, std::unique_ptr<FbStatement>> m_queryStatements;
     struct QueryRow {
         bool open = false;
@@ -245,6 +250,8 @@ private:
         QStringList origins;
         QVariantList values;
     } m_queryRow;
+    QHash<QString, QueryRow> m_queryCache;
+    QHash<int, QString> m_namesCache;
 
     QTabWidget* m_mainPageControl = nullptr;
     std::unique_ptr<KvnDataSet> m_grafika;
