@@ -14,6 +14,7 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
 #include "platform/firebird/FbStatement.h"
@@ -108,12 +109,17 @@ QString PersonName(const QString& imie, const QString& nazwisko) {
     return FromStorage(imie) + u' ' + FromStorage(nazwisko);
 }
 
+// A report's audit time in the program's display format of date and time.
 QString AuditText(const QDateTime& time, const QString& who) {
-    QString picture =
-        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
-    const QString when = picture.isEmpty() ? time.toString(QStringLiteral("dd-MM-yyyy HH:mm"))
-                                           : time.toString(QStringLiteral("dd-MM-yyyy HH:mm"));
-    return when + QStringLiteral(" przez ") + who;
+    QString picture = DisplayDateTimeFormat();
+    if (picture.isEmpty())
+        picture = QStringLiteral("c");
+    return KvnFormat::FormatDateTime(picture, time) + QStringLiteral(" przez ") + who;
+}
+
+// A condition's audit time in the fixed form of the conditions page.
+QString ConditionTime(const QDateTime& time) {
+    return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), time);
 }
 
 bool IsSelectKind(FbStatement::Kind kind) {
@@ -679,6 +685,11 @@ void TkvnReportForm::LoadReport(TKvnReport* report) {
     if (!report->LoadError().isEmpty())
         throw EKvnError(report->LoadError());
     auto engine = std::make_unique<RptReport>(this);
+    // A copy reads the data its built-in report is given.
+    TKvnReport* main = report->MainReport();
+    if (main && main->Report())
+        for (RptDataSource* source : main->Report()->DataSources())
+            engine->AddDataSource(source);
     engine->LoadFromText(report->ReportData().join(u'\n'));
     engine->SetName(report->ReportName());
     report->SetReport(engine.release());
@@ -1350,17 +1361,13 @@ void TkvnReportForm::KtoRaport() {
 
 void TkvnReportForm::AttachCondList(TKvnReport* report) {
     const QString sqlType = report->GetSqlType();
-    auto found = FReportsCondLists.find(sqlType);
-    if (found != FReportsCondLists.end()) {
-        report->SetCondList(found->second.get());
+    if (const auto found = FReportsCondLists.find(sqlType); found != FReportsCondLists.end()) {
+        report->SetCondList(found->second);
         return;
     }
-    // The window keeps the lists; every report of the type shares its type's list.
-    auto list = std::make_unique<TConditionList>();
-    report->SetCondList(list.get());
-    TConditionList& kept = *list;
-    FReportsCondLists.emplace(sqlType, std::move(list));
-    LoadConditions(kept, sqlType);
+    report->CreateCondList();
+    FReportsCondLists.emplace(sqlType, report->CondList());
+    LoadConditions(*report->CondList(), sqlType);
 }
 
 void TkvnReportForm::LoadConditions(TConditionList& list, const QString& sqlType) {
@@ -1557,11 +1564,11 @@ void TkvnReportForm::KtoWarunek() {
     if (!main || !main->ConditionDesc())
         return;
     const TConditionDesc& d = *main->ConditionDesc();
-    QString text = QStringLiteral("Utworzono ") + d.utworzono.toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
-                   QStringLiteral(" przez ") + d.utworzyl;
+    QString text =
+        QStringLiteral("Utworzono ") + ConditionTime(d.utworzono) + QStringLiteral(" przez ") + d.utworzyl;
     if (d.zmieniano.isValid())
-        text += QStringLiteral("\n\rZmieniano ") + d.zmieniano.toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
-                QStringLiteral(" przez ") + d.zmienial;
+        text += QStringLiteral("\n\rZmieniano ") + ConditionTime(d.zmieniano) + QStringLiteral(" przez ") +
+                d.zmienial;
     ShowMsg(text);
 }
 

@@ -219,7 +219,8 @@ private:
     bool FPrzerwanie = false;
     bool FFloating = false;
     bool FInCopying = false;
-    std::map<QString, std::unique_ptr<TConditionList>> FReportsCondLists;
+    // SQL type -> the list of the first report of that type, which owns it.
+    std::map<QString, TConditionList*> FReportsCondLists;
     QString FAccesibleReports;
     int FParamObjectType = 0;
     int FExtraKey = 0;

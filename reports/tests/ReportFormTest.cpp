@@ -613,3 +613,77 @@ TEST_F(ReportFormTest, TheOwnerSourceShowsThePrintingFirmThroughTheFirmModule) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportFormTest, ConditionsAreSavedAsNewVersionsChosenAndDeletedWithTheirMenu) {
+    TprnTestowy& f = Open();
+    KvnInteractionScope interaction;
+    f.sqlNazwa->setText(QStringLiteral("Pierwszy"));
+    f.SqlMemo->setPlainText(QStringLiteral("KLUCZ > 1"));
+    Run(f.actSqlSave);
+    // Blanks only in the name leave nothing to save.
+    EXPECT_FALSE(f.actSqlSaveAs->isEnabled());
+    f.SqlMemo->setPlainText(QStringLiteral("KLUCZ > 2"));
+    Test();
+    EXPECT_TRUE(f.actSqlSaveAs->isEnabled());
+    f.sqlNazwa->setText(QStringLiteral("Drugi"));
+    interaction.Script().AnswerNext(true);
+    Run(f.actSqlSaveAs);
+    EXPECT_EQ(interaction.Script().Questions(),
+              QStringList{QStringLiteral("Czy zapamiętać nową wersję warunku ?")});
+    ASSERT_EQ(f.ConditionItems().size(), 2);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WARUNKI_FR"), 2);
+    EXPECT_TRUE(f.ConditionItems().at(1)->isChecked());
+    EXPECT_FALSE(f.ConditionItems().at(0)->isChecked());
+
+    f.ConditionItems().at(0)->trigger();
+    EXPECT_EQ(f.sqlNazwa->text(), QStringLiteral("Pierwszy"));
+    EXPECT_EQ(f.SqlMemo->toPlainText(), QStringLiteral("KLUCZ > 1"));
+    Test();
+    EXPECT_FALSE(f.actSqlSave->isEnabled());
+    interaction.Script().Clear();
+    Run(f.actSqlUserDescription);
+    ASSERT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(interaction.Script().Messages().at(0).startsWith(QStringLiteral("Utworzono ")));
+    EXPECT_TRUE(interaction.Script().Messages().at(0).endsWith(QStringLiteral(" przez Anna Żak")));
+
+    interaction.Script().AnswerNext(true);
+    Run(f.actSqlDelete);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WARUNKI_FR"), 1);
+    ASSERT_EQ(f.ConditionItems().size(), 1);
+    EXPECT_EQ(f.ConditionItems().at(0)->text(), QStringLiteral("Drugi"));
+    EXPECT_TRUE(f.sqlNazwa->text().isEmpty());
+    EXPECT_TRUE(f.SqlMemo->toPlainText().isEmpty());
+    EXPECT_FALSE(f.MainReport()->IsCond());
+    // The first report of the SQL type owns the list; the other shares it.
+    EXPECT_EQ(f.lista->CondStatus(), 1);
+    EXPECT_EQ(f.karta->CondStatus(), 2);
+}
+
+TEST_F(ReportFormTest, ACopySavedAsAUserReportTellsWhoCreatedIt) {
+    TprnTestowy& f = Open();
+    KvnInteractionScope interaction;
+    Run(f.actCopy);
+    Run(f.actSave);
+    TKvnReport* copy = f.KvnReport();
+    ASSERT_GT(copy->Klucz(), 0);
+    EXPECT_TRUE(Db().Select("SELECT GLOWNY FROM WYDRUKI_FR").isNull());
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM WYDRUKI_FR").toString(),
+              QStringLiteral("KOPIA Lista pacjentów"));
+    Run(f.actUserDescription);
+    ASSERT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(interaction.Script().Messages().at(0).endsWith(QStringLiteral(" przez Anna Żak")));
+    // Reopened, the copy is a child of its built-in report and runs once loaded.
+    TprnTestowy& g = Open();
+    ASSERT_EQ(Node(g.lista)->childCount(), 1);
+    g.ReportsTree->setCurrentItem(Node(g.lista)->child(0));
+    interaction.Script().Clear();
+    Run(g.actPreview);
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+    EXPECT_TRUE(g.KvnReport()->Loaded());
+    EXPECT_EQ(g.KvnReport()->MainReport(), g.lista);
+    EXPECT_GT(g.kvnPreviewForm()->Preview()->PageCount(), 0);
+}
+
+} // namespace
