@@ -163,7 +163,6 @@ TkvnReportForm::TkvnReportForm(QWidget* parent)
     FKvnParams = std::make_unique<TKvnParamList>();
     BuildWindow();
     BuildActions();
-    ActionList()->OnKvnTestForm = [this] { KvnTestForm(); };
     ReadExportRight();
 }
 
@@ -326,8 +325,7 @@ void TkvnReportForm::BuildActions() {
     actPrinter = action(QStringLiteral("Drukarka"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\n"));
     actPrinter->setVisible(false);
     actPrinter->OnExecute = [this](QObject*) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
+        QPrintDialog dialog(&Printer(), this);
         KvnModal::Run(dialog,
                       [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
     };
@@ -1163,12 +1161,11 @@ void TkvnReportForm::Drukuj() {
         RunReport(0);
         RptReport& engine = *FKvnReport->Report();
         engine.PrepareReport();
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
+        QPrintDialog dialog(&Printer(), this);
         if (!KvnModal::Run(dialog,
                            [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; }))
             return;
-        engine.Print(printer);
+        engine.Print(Printer());
     });
 }
 
@@ -1210,6 +1207,13 @@ void TkvnReportForm::Kopiuj() {
     copy->OnRefreshAdditionalData = report->OnRefreshAdditionalData;
     FInCopying = false;
     ChangeReport();
+}
+
+QPrinter& TkvnReportForm::Printer() {
+    // One printer for the window, so that "Drukarka" chooses the one "Drukuj" prints on.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
 }
 
 QString TkvnReportForm::UserFullName() const {

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
@@ -202,6 +203,7 @@ private:
     void SqlDelete();
     void RefreshReportNode(TKvnReport* report);
     QString UserFullName() const;
+    QPrinter& Printer();
     QDateTime Now() const;
     QVariant QuerySql(const QString& sql, const QString& field);
     QString SaDaneBandy(const QString& band, const QString& source, const QString& excluded) const;
@@ -261,4 +263,5 @@ private:
     QList<QAction*> m_conditionItems;
     QHash<QAction*, TConditionDesc*> m_conditionOf;
     int m_lastPage = 0;
+    std::unique_ptr<QPrinter> m_printer;
 };
