@@ -19,8 +19,12 @@
 #include "ui/tests/UiTestDatabase.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <functional>
 
@@ -684,6 +688,37 @@ TEST_F(ReportFormTest, ACopySavedAsAUserReportTellsWhoCreatedIt) {
     EXPECT_TRUE(g.KvnReport()->Loaded());
     EXPECT_EQ(g.KvnReport()->MainReport(), g.lista);
     EXPECT_GT(g.kvnPreviewForm()->Preview()->PageCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFormTest, PrintingGoesToThePrinterChosenInTheSetUpAndCallsTheAfterPrintEvent) {
+    TprnTestowy& f = Open();
+    int afterPrints = 0;
+    f.lista->AfterPrint = [&afterPrints](TKvnReport*) { ++afterPrints; };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+    KvnModalScope modal;
+    modal.Next(Work<QPrintDialog>([file](QPrintDialog& d) {
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(file);
+        // Accepted as it stands: the offscreen platform has no printer the dialog could apply.
+        d.setResult(QDialog::Accepted);
+    }));
+    // The set-up action is hidden; its shortcut reaches it all the same.
+    f.actPrinter->Execute();
+    modal.Next(Work<QPrintDialog>([](QPrintDialog& d) { d.setResult(QDialog::Accepted); }));
+    KvnInteractionScope interaction;
+    Run(f.actPrint);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+        << interaction.Script().Messages().join(u'|').toStdString();
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_EQ(afterPrints, 1);
 }
 
 } // namespace
