@@ -1,4 +1,5 @@
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnSecretFields.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -30,12 +31,9 @@
 
 namespace {
 
-// Fields that hold passwords or login secrets; they never leave the program in an export.
-const QString kSecretFields =
-    QStringLiteral(";HASLO;IHASLO;OSTATNIAZMHASLA;ILOGINKLUCZ;ILOGINHASLO;ILOGINHASLODOD;");
-
+// Fields that hold passwords or login secrets never leave the program in an export.
 bool IsSecretField(const KvnField& field) {
-    return kSecretFields.contains(u';' + field.FieldName().toUpper() + u';');
+    return IsSecretFieldName(field.FieldName());
 }
 
 bool IsIntegerType(KvnFieldType type) {

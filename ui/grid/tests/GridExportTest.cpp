@@ -109,6 +109,7 @@ protected:
         dataSet.AddField("HASLO", KvnFieldType::String, 40);
         dataSet.AddField("KWOTA", KvnFieldType::Float);
         dataSet.AddField("ILOGINHASLO", KvnFieldType::String, 40);
+        dataSet.AddField("P1_HASLO", KvnFieldType::String, 40);
         dataSet.AddField("ZDJECIE", KvnFieldType::Blob);
         dataSet.CreateDataSet();
         source.SetDataSet(&dataSet);
@@ -129,6 +130,7 @@ protected:
             dataSet.FieldByName("HASLO").SetAsString("tajne");
             dataSet.FieldByName("KWOTA").SetAsFloat(r.amount);
             dataSet.FieldByName("ILOGINHASLO").SetAsString("sekret");
+            dataSet.FieldByName("P1_HASLO").SetAsString("klucz-p1");
             dataSet.Post();
         }
         dataSet.MergeChangeLog();
@@ -156,6 +158,7 @@ TEST_F(GridExportTest, SheetHoldsFieldNamesAndRowsButNoPasswords) {
         for (const auto& [cell, value] : cells) {
             EXPECT_NE(value, "tajne") << cell.toStdString();
             EXPECT_NE(value, "sekret") << cell.toStdString();
+            EXPECT_NE(value, "klucz-p1") << cell.toStdString();
         }
     }
     // The export walks to the end and leaves the dataset there.

@@ -1,0 +1,1794 @@
+#include "reports/tmpKvnReportForm.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnField.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "registers/dmFirmy.h"
+#include "reports/designer/RptDesigner.h"
+#include "reports/engine/RptComponent.h"
+#include "reports/engine/RptReport.h"
+#include "reports/preview/RptPreview.h"
+#include "reports/tmpKvnPreviewForm.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/dialogs/KvnInfo.h"
+#include "ui/dialogs/KvnSqlParams.h"
+#include "ui/forms/KvnDocking.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnSecretFields.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCategory = QStringLiteral("VornFunc");
+const QString kWarunki = QStringLiteral("WarunkiRaportu");
+const QString kFaulty = QStringLiteral(" (błędna definicja)");
+
+// The script functions every report gets, in the order the designer lists them.
+const char* const kFunctions[] = {
+    "function Slownik(nazwa: string; wartosc:string): string",
+    "function ZmiennaSystemu(sekcja: string; klucz:string): string",
+    "function DanePolaMemo(tabela: string; pole: string): string",
+    "function SlownikPolaMemo(tabela: string; pole: string; wartosc:string): string",
+    "function Slownie(wartosc:double): string",
+    "function SlownieWaluta(wartosc:double; waluta : string): string",
+    "function UtworzylZmienial(wartosc:integer): string",
+    "function OpisOsoby(wartosc:integer): string",
+    "function OpisOsobyFizycznej(wartosc:integer): string",
+    "function OpisFirmy(wartosc:integer): string",
+    "function OpisZakladu(wartosc:integer): string",
+    "function SaDaneBandy(ABanda:string; APlik:string; ABezPol: string) : string",
+    "function QuerySql(ASql:string; APole:string) : variant",
+    "function MemoAsString(AMemo:string; ASekcja:string; AZmienna:string) : string",
+    "function MemoAsInteger(AMemo:string; ASekcja:string; AZmienna:string) : integer",
+    "function MemoAsFloat(AMemo:string; ASekcja:string; AZmienna:string) : extended",
+    "function MemoAsDateTime(AMemo:string; ASekcja:string; AZmienna:string) : TDateTime",
+    "function MemoAsMemo(AMemo:string; ASekcja:string) : string",
+    "function DateToSql(ASql:TDateTime) : string",
+    "function FloatRound(AWartosc:extended; AMiejsca:integer) : extended",
+    "function NowaLinia() : integer",
+    "function Uzytkownik() : string",
+    "function KluczUzytkownika() : integer",
+};
+
+QString Arg(const QVariantList& args, int index) {
+    return index < args.size() ? args.at(index).toString() : QString();
+}
+
+int ArgInt(const QVariantList& args, int index) {
+    return index < args.size() ? args.at(index).toInt() : 0;
+}
+
+double ArgFloat(const QVariantList& args, int index) {
+    return index < args.size() ? args.at(index).toDouble() : 0.0;
+}
+
+QString FromStorage(const QString& stored) {
+    return TranslatePolish(stored, false);
+}
+
+QString PersonName(const QString& imie, const QString& nazwisko) {
+    if (imie.isEmpty() && nazwisko.isEmpty())
+        return {};
+    return FromStorage(imie) + u' ' + FromStorage(nazwisko);
+}
+
+// A report's audit time in the program's display format of date and time.
+QString AuditText(const QDateTime& time, const QString& who) {
+    QString picture = DisplayDateTimeFormat();
+    if (picture.isEmpty())
+        picture = QStringLiteral("c");
+    return KvnFormat::FormatDateTime(picture, time) + QStringLiteral(" przez ") + who;
+}
+
+// A condition's audit time in the fixed form of the conditions page.
+QString ConditionTime(const QDateTime& time) {
+    return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), time);
+}
+
+bool IsSelectKind(FbStatement::Kind kind) {
+    return kind == FbStatement::Kind::Select;
+}
+
+bool IsIntegerColumn(FbColumn::Type type) {
+    return type == FbColumn::Type::SmallInt || type == FbColumn::Type::Integer ||
+           type == FbColumn::Type::BigInt;
+}
+
+bool IsFloatColumn(FbColumn::Type type) {
+    return type == FbColumn::Type::Numeric || type == FbColumn::Type::Float || type == FbColumn::Type::Double;
+}
+
+bool IsDateColumn(FbColumn::Type type) {
+    return type == FbColumn::Type::Date || type == FbColumn::Type::Timestamp;
+}
+
+bool IsTextColumn(FbColumn::Type type) {
+    return type == FbColumn::Type::Char || type == FbColumn::Type::VarChar ||
+           type == FbColumn::Type::TextBlob;
+}
+
+TKvnProgram* Program() {
+    return TKvnProgram::Current();
+}
+
+TdmDataBase* ConnectedModule() {
+    TdmDataBase* module = TdmDataBase::Global();
+    return module && module->Connected() ? module : nullptr;
+}
+
+} // namespace
+
+TkvnReportForm::TkvnReportForm(QWidget* parent)
+    : TkvnEditForm(parent), m_wlasciciel(QStringLiteral("Właściciel")), m_rysunki(QStringLiteral("Rysunki")) {
+    FRepdmFirmy = new TdmFirmy(this);
+    m_wlasciciel.SetDataSet(FRepdmFirmy->Firmy());
+    m_grafika = std::make_unique<KvnDataSet>();
+    FKvnParams = std::make_unique<TKvnParamList>();
+    BuildWindow();
+    BuildActions();
+    ReadExportRight();
+}
+
+TkvnReportForm::~TkvnReportForm() {
+    if (FkvnPreviewForm)
+        FkvnPreviewForm->SetZamykanie(true);
+    m_wlasciciel.SetDataSet(nullptr);
+    m_rysunki.SetDataSet(nullptr);
+}
+
+void TkvnReportForm::ReadExportRight() {
+    TdmDataBase* module = ConnectedModule();
+    TKvnProgram* program = Program();
+    if (!module)
+        return;
+    if (module->User().toUpper() == QStringLiteral("SYSDBA")) {
+        FExportToFiles = true;
+        return;
+    }
+    try {
+        auto query = module->NewQuery();
+        const auto value =
+            module->QuickExecSQL(*query,
+                                 {QStringLiteral("SELECT wartosc FROM Prawa_uzytkownikow"),
+                                  QStringLiteral("WHERE"), QStringLiteral("osoba = :osoba AND kto = 'O' AND"),
+                                  QStringLiteral("zakladka = 'ADMINISTRACYJNE' AND prawo = 'EXPORTRAPORT'")},
+                                 {program ? program->UserKey : module->UserKey()}, QStringLiteral("wartosc"));
+        FExportToFiles = value && value->AsString() == QStringLiteral("YES");
+    } catch (const std::exception&) {
+        FExportToFiles = false;
+    }
+}
+
+// --- Window ---------------------------------------------------------------------------------
+
+QWidget* TkvnReportForm::AddCategory(const QString& caption, const QList<QAction*>& actions, bool folded) {
+    auto* panel = new QWidget(TopCategoryPanelGroup);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* header = new QToolButton(panel);
+    header->setText(caption);
+    header->setCheckable(true);
+    header->setChecked(!folded);
+    header->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(header);
+    auto* body = new QWidget(panel);
+    body->setObjectName(QStringLiteral("body"));
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(2);
+    for (QAction* action : actions) {
+        auto* button = new TKvnBitBtn(action->text(), body);
+        button->SetKvnAction(static_cast<TKvnCustomAction*>(action));
+        bodyLayout->addWidget(button);
+    }
+    body->setVisible(!folded);
+    layout->addWidget(body);
+    connect(header, &QToolButton::toggled, body, &QWidget::setVisible);
+    static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout())->addWidget(panel);
+    return panel;
+}
+
+void TkvnReportForm::BuildWindow() {
+    setWindowTitle(QStringLiteral("Wydruki"));
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    m_mainPageControl = new QTabWidget(MainPanel);
+    // In front of the command column, in place of the stretch the template leaves there.
+    delete mainLayout->takeAt(0);
+    mainLayout->insertWidget(0, m_mainPageControl, 1);
+
+    NReportsList = new QWidget(m_mainPageControl);
+    m_mainPageControl->addTab(NReportsList, QStringLiteral("Wykaz raportów i warunki drukowania"));
+    auto* listLayout = new QVBoxLayout(NReportsList);
+    auto* splitter = new QSplitter(Qt::Horizontal, NReportsList);
+    listLayout->addWidget(splitter);
+
+    ReportsTree = new QTreeWidget(splitter);
+    ReportsTree->setHeaderHidden(true);
+    ReportsTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ReportsTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ReportsTree->setStyleSheet(QStringLiteral("QTreeWidget { background: #fffbf0; }"));
+    ReportsTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ReportsTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (FInCopying)
+            return;
+        ChangeReport();
+        // A definition that could not be read says why when the user picks it.
+        if (TKvnReport* report = FKvnReport.data(); report && !report->LoadError().isEmpty())
+            ShowMsg(QStringLiteral("Nie można odczytać zapisanej definicji raportu \"") +
+                    report->ReportName() + QStringLiteral("\" : ") + report->LoadError());
+    });
+
+    ReportPanel = new QWidget(splitter);
+    auto* reportLayout = new QVBoxLayout(ReportPanel);
+    LReportName = new QLabel(ReportPanel);
+    LReportName->setStyleSheet(QStringLiteral("font-weight: bold"));
+    reportLayout->addWidget(LReportName);
+    ReportDescription = new QPlainTextEdit(ReportPanel);
+    ReportDescription->setReadOnly(true);
+    ReportDescription->setMaximumHeight(80);
+    reportLayout->addWidget(ReportDescription);
+    pnlExtraKey = new QWidget(ReportPanel);
+    auto* extraLayout = new QHBoxLayout(pnlExtraKey);
+    extraLayout->setContentsMargins(0, 0, 0, 0);
+    ExtraKeyBox = new QCheckBox(pnlExtraKey);
+    extraLayout->addWidget(ExtraKeyBox);
+    pnlExtraKey->hide();
+    connect(ExtraKeyBox, &QCheckBox::clicked, this, [this] { ExtraKeyBoxClick(); });
+    reportLayout->addWidget(pnlExtraKey);
+
+    ConditionPageControl = new QTabWidget(ReportPanel);
+    NStandardTab = new QWidget(ConditionPageControl);
+    auto* standardLayout = new QVBoxLayout(NStandardTab);
+    scbStandard = new QScrollArea(NStandardTab);
+    scbStandard->setWidgetResizable(true);
+    scbStandard->setWidget(new QWidget(scbStandard));
+    standardLayout->addWidget(scbStandard);
+    ConditionPageControl->addTab(NStandardTab, QStringLiteral("Warunki ogólne"));
+
+    NSql = new QWidget(ConditionPageControl);
+    auto* sqlLayout = new QFormLayout(NSql);
+    sqlNazwa = new QLineEdit(NSql);
+    sqlLayout->addRow(QStringLiteral("Nazwa warunku"), sqlNazwa);
+    SqlMemo = new QPlainTextEdit(NSql);
+    sqlLayout->addRow(SqlMemo);
+    sqlOpis = new QPlainTextEdit(NSql);
+    sqlOpis->setMaximumHeight(60);
+    sqlLayout->addRow(QStringLiteral("Dodatkowy opis warunku"), sqlOpis);
+    ConditionPageControl->addTab(NSql, QStringLiteral("Warunek SQL"));
+    NSql->setContextMenuPolicy(Qt::CustomContextMenu);
+    reportLayout->addWidget(ConditionPageControl, 1);
+    splitter->setStretchFactor(1, 1);
+
+    StatusPanel1 = new QLabel(StatusBar);
+    StatusPanel1->setFixedWidth(300);
+    StatusPanel2 = new QLabel(StatusBar);
+    StatusPanel2->setFixedWidth(500);
+    StatusBar->addWidget(StatusPanel1);
+    StatusBar->addWidget(StatusPanel2);
+}
+
+void TkvnReportForm::BuildActions() {
+    TKvnActionList* list = ActionList();
+    const auto action = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->setProperty("category", QStringLiteral("Vorn"));
+        a->SetActionStates(states);
+        return a;
+    };
+    const auto dbAction = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnDBAction(list, caption);
+        a->setProperty("category", QStringLiteral("Vorn"));
+        a->SetActionStates(states);
+        return a;
+    };
+    actKoniec->SetActionStates(QStringLiteral("[FORM]\n!INPROGRESS\n"));
+
+    actPrinter = action(QStringLiteral("Drukarka"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\n"));
+    actPrinter->setVisible(false);
+    actPrinter->OnExecute = [this](QObject*) {
+        QPrintDialog dialog(&Printer(), this);
+        KvnModal::Run(dialog,
+                      [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
+    };
+    actPreview =
+        action(QStringLiteral("Podgląd"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\n"));
+    actPreview->OnExecute = [this](QObject*) { Podglad(); };
+    actPrint = action(QStringLiteral("Drukuj"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\n"));
+    actPrint->OnExecute = [this](QObject*) { Drukuj(); };
+    actPrzerwanie = action(QStringLiteral("Przerwij"), QStringLiteral("[FORM]\nISREPORT\nINPROGRESS\n"));
+    actPrzerwanie->OnExecute = [this](QObject*) { Przerwij(); };
+    actEdit = action(QStringLiteral("Edytuj"),
+                     QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\n[USER]\nEDIT\n"));
+    actEdit->OnExecute = [this](QObject*) { Edytuj(); };
+    actCopy = action(QStringLiteral("Kopiuj"),
+                     QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\n[USER]\nEDIT\n"));
+    actCopy->OnExecute = [this](QObject*) { Kopiuj(); };
+    actSave = dbAction(QStringLiteral("Zapisz"),
+                       QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nMODIFIED\nSELECTED\n[USER]\nNEW\n"));
+    actSave->BeforeTransaction = [this](QObject*) { SaveBefore(); };
+    actSave->InsideTransaction = [this](QObject*) { SaveInside(); };
+    actSave->AfterCommit = [this](QObject*) { SaveAfter(); };
+    actCancel = action(QStringLiteral("Anuluj"),
+                       QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nMODIFIED\nSELECTED\n"));
+    actCancel->OnExecute = [this](QObject*) { Anuluj(); };
+    actDelete =
+        dbAction(QStringLiteral("Usuń"),
+                 QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\nSAVEDREPORT\n[USER]\nNEW\n"));
+    actDelete->BeforeTransaction = [this](QObject*) { DeleteBefore(); };
+    actDelete->InsideTransaction = [this](QObject*) { DeleteInside(); };
+    actDelete->AfterCommit = [this](QObject*) { DeleteAfter(); };
+    actUserDescription =
+        action(QStringLiteral("Kto utworzył/zmieniał raport"),
+               QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nUSERREPORT\nSELECTED\nSAVEDREPORT\n"));
+    actUserDescription->AlterVisible = true;
+    actUserDescription->OnExecute = [this](QObject*) { KtoRaport(); };
+    actExport =
+        action(QStringLiteral("Eksportuj"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\n"));
+    actWskaznikZwiniecia = action(QStringLiteral("Raport zwinięty (tylko sumowanie)"), {});
+    actWskaznikZwiniecia->setCheckable(true);
+    actWskaznikZwiniecia->setVisible(false);
+    actWskaznikZwiniecia->OnExecute = [this](QObject*) { CollapseClick(); };
+
+    const QString sqlBase = QStringLiteral("[FORM]\nISREPORT\nISSQL\n!INPROGRESS\n");
+    actSqlSave = dbAction(QStringLiteral("Zapisz"),
+                          sqlBase + QStringLiteral("SQLMODIFIED\nCONDITIONSVISIBLE\n[USER]\nSQL\n"));
+    actSqlSave->InsideTransaction = [this](QObject*) { SqlSave(false); };
+    actSqlSave->BeforeTransaction = [this](QObject*) {
+        if (MainReport() && MainReport()->IsCond() &&
+            !Question(QStringLiteral("Czy zapamiętać zmieniony warunek ?")))
+            throw EKvnAbort();
+    };
+    actSqlSaveAs =
+        dbAction(QStringLiteral("Zapisz jako"),
+                 sqlBase + QStringLiteral("SQLMODIFIED\nSAVEDSQL\nCONDITIONSVISIBLE\n[USER]\nSQL\n"));
+    actSqlSaveAs->BeforeTransaction = [this](QObject*) {
+        if (MainReport() && MainReport()->IsCond() &&
+            !Question(QStringLiteral("Czy zapamiętać nową wersję warunku ?")))
+            throw EKvnAbort();
+    };
+    actSqlSaveAs->InsideTransaction = [this](QObject*) { SqlSave(true); };
+    actSqlDelete = dbAction(QStringLiteral("Usuń"),
+                            sqlBase + QStringLiteral("SAVEDSQL\nCONDITIONSVISIBLE\n[USER]\nSQL\n"));
+    actSqlDelete->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć opis warunku ?")))
+            throw EKvnAbort();
+    };
+    actSqlDelete->InsideTransaction = [this](QObject*) { SqlDelete(); };
+    actSqlClear = action(QStringLiteral("Wyczyść"), sqlBase + QStringLiteral("CONDITIONSVISIBLE\n"));
+    actSqlClear->OnExecute = [this](QObject*) { SqlClear(); };
+    actSqlUserDescription = action(QStringLiteral("Kto utworzył/zmieniał warunek SQL"),
+                                   sqlBase + QStringLiteral("SAVEDSQL\nCONDITIONSVISIBLE\n"));
+    actSqlUserDescription->AlterVisible = true;
+    actSqlUserDescription->OnExecute = [this](QObject*) { KtoWarunek(); };
+
+    catDrukowanie = AddCategory(QStringLiteral("Drukowanie"),
+                                {actPreview, actPrint, actPrzerwanie, actExport, actPrinter}, false);
+    catProjekt =
+        AddCategory(QStringLiteral("Projekt"), {actEdit, actCopy, actSave, actCancel, actDelete}, true);
+    catWarunekSql = AddCategory(QStringLiteral("Warunek sql"),
+                                {actSqlSave, actSqlSaveAs, actSqlDelete, actSqlClear}, true);
+    catWarunekSql->hide();
+
+    // The pop-up menu of the tree, the description and the pages.
+    ReportPopupMenu = frmPopupMenu;
+    const QList<QAction*> docking = frmPopupMenu->actions();
+    for (QAction* a : docking)
+        frmPopupMenu->removeAction(a);
+    const auto item = [](QMenu* menu, const QString& caption, QAction* action) {
+        QAction* m = menu->addAction(caption);
+        QObject::connect(m, &QAction::triggered, action, &QAction::trigger);
+        QObject::connect(action, &QAction::changed, m, [m, action] {
+            m->setEnabled(action->isEnabled());
+            m->setVisible(action->isVisible());
+            m->setCheckable(action->isCheckable());
+            m->setChecked(action->isChecked());
+        });
+        return m;
+    };
+    item(frmPopupMenu, QStringLiteral("Podgląd raportu"), actPreview);
+    item(frmPopupMenu, QStringLiteral("Drukuj raport"), actPrint);
+    frmPopupMenu->addMenu(QStringLiteral("Eksportuj"));
+    frmPopupMenu->addSeparator();
+    item(frmPopupMenu, QStringLiteral("Raport zwinięty (tylko sumowanie)"), actWskaznikZwiniecia);
+    frmPopupMenu->addSeparator();
+    item(frmPopupMenu, QStringLiteral("Edytuj raport"), actEdit);
+    item(frmPopupMenu, QStringLiteral("Kopiuj raport"), actCopy);
+    item(frmPopupMenu, QStringLiteral("Zapisz zmiany"), actSave);
+    item(frmPopupMenu, QStringLiteral("Anuluj zmiany"), actCancel);
+    item(frmPopupMenu, QStringLiteral("Usuń raport"), actDelete);
+    frmPopupMenu->addSeparator();
+    item(frmPopupMenu, QStringLiteral("Kto utworzył/zmieniał raport"), actUserDescription);
+    frmPopupMenu->addSeparator();
+    for (QAction* a : docking)
+        frmPopupMenu->addAction(a);
+    connect(ReportsTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { frmPopupMenu->popup(ReportsTree->mapToGlobal(p)); });
+
+    SqlPopupMenu = new QMenu(this);
+    item(SqlPopupMenu, QStringLiteral("Zapisz warunek SQL"), actSqlSave);
+    item(SqlPopupMenu, QStringLiteral("Zapisz jako nowy warunek SQL"), actSqlSaveAs);
+    item(SqlPopupMenu, QStringLiteral("Usuń warunek SQL"), actSqlDelete);
+    item(SqlPopupMenu, QStringLiteral("Wyczyść warunek SQL"), actSqlClear);
+    SqlPopupMenu->addSeparator();
+    item(SqlPopupMenu, QStringLiteral("Kto utworzył/zmieniał warunek SQL"), actSqlUserDescription);
+    SqlPopupMenu->addSeparator();
+    for (QAction* a : docking)
+        SqlPopupMenu->addAction(a);
+    SqlPopupMenu->addSeparator();
+    connect(NSql, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { SqlPopupMenu->popup(NSql->mapToGlobal(p)); });
+}
+
+// --- Installation ---------------------------------------------------------------------------
+
+void TkvnReportForm::Install() {
+    FExtraKey = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
+    FExtraKeyName = ArgsCount() > 2 ? ArgsAsString(2) : QString();
+    FIsExtraKey = FExtraKey > 0 && !FExtraKeyName.isEmpty();
+    if (FIsExtraKey)
+        ExtraKeyBox->setText(QStringLiteral(" Raport tylko dla : ") + FExtraKeyName);
+    if (!FkvnPreviewForm) {
+        const int active = m_mainPageControl->currentIndex();
+        FkvnPreviewForm = new TkvnPreviewForm();
+        FkvnPreviewForm->MasterForm = this;
+        FkvnPreviewForm->Install();
+        FkvnPreviewForm->Dock(*m_mainPageControl);
+        m_mainPageControl->setCurrentIndex(active < 0 ? 0 : active);
+    }
+    if (!Installed()) {
+        m_mainPageControl->setCurrentWidget(NReportsList);
+        for (int i = 0; i < ConditionPageControl->count(); ++i)
+            ConditionPageControl->setTabVisible(i, false);
+        ConditionPageControl->tabBar()->moveTab(ConditionPageControl->indexOf(NStandardTab), 0);
+        ConditionPageControl->tabBar()->moveTab(ConditionPageControl->indexOf(NSql),
+                                                ConditionPageControl->count() - 1);
+        FAccesibleReports = ArgsCount() > 0 ? ArgsAsString(0) : QString();
+        QObject* param = ParamObject();
+        if (!param)
+            FParamObjectType = 0;
+        else if (dynamic_cast<TKvnOpenDataObject*>(param))
+            FParamObjectType = 1;
+        else if (qobject_cast<KvnDataSet*>(param))
+            FParamObjectType = 2;
+        else
+            FParamObjectType = 3;
+        ReportPanel->setVisible(SqlAllowed(FParamObjectType));
+        BuildReportTree();
+        LoadPictures();
+        ReportsTree->expandAll();
+        FFloating = IsFloatingForm(*this);
+        FStart = true;
+    }
+    TkvnEditForm::Install();
+}
+
+void TkvnReportForm::showEvent(QShowEvent* event) {
+    TkvnEditForm::showEvent(event);
+    if (FStart) {
+        FStart = false;
+        if (ReportsTree->topLevelItemCount() > 0)
+            ReportsTree->setCurrentItem(ReportsTree->topLevelItem(0));
+    }
+}
+
+TKvnReport* TkvnReportForm::ReportOf(const QTreeWidgetItem* node) const {
+    return node ? qobject_cast<TKvnReport*>(node->data(0, Qt::UserRole).value<QObject*>()) : nullptr;
+}
+
+QTreeWidgetItem* TkvnReportForm::NodeOf(const TKvnReport* report) const {
+    for (QTreeWidgetItemIterator it(ReportsTree); *it; ++it)
+        if (ReportOf(*it) == report)
+            return *it;
+    return nullptr;
+}
+
+void TkvnReportForm::BuildReportTree() {
+    TdmDataBase* module = ConnectedModule();
+    ReportsTree->setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([this] { ReportsTree->setUpdatesEnabled(true); });
+    const QList<TKvnReport*> reports = findChildren<TKvnReport*>(Qt::FindDirectChildrenOnly);
+    std::unique_ptr<TKvnSqlQuery> query = module ? module->NewQuery() : nullptr;
+    // User templates are checked here, so that one that cannot be read is listed as such.
+    RptReport scratch;
+    for (TKvnReport* report : reports) {
+        if (!report->Report() || report->UserReport())
+            continue;
+        if (!FAccesibleReports.isEmpty() && !FAccesibleReports.contains(report->ReportType()))
+            continue;
+        report->SetUserReport(false);
+        report->SetModified(false);
+        report->SetKlucz(0);
+        report->ToProgramAdditionalData();
+        report->RefreshAdditionalData(false);
+        const QStringList text = report->Report()->SaveToText().split(u'\n');
+        report->ReportData() = text;
+        report->MasterReportData() = text;
+        report->SetLoaded(true);
+        AddReportFunctions(report);
+        if (FParamObjectType == 1 && !report->OpenDataObject())
+            report->SetOpenDataObject(dynamic_cast<TKvnOpenDataObject*>(ParamObject()));
+        if (FParamObjectType == 2 && report->MainDataSet())
+            report->MainDataSet()->SetDataSet(qobject_cast<KvnDataSet*>(ParamObject()));
+
+        if (query) {
+            QVariantList params;
+            QString filter;
+            if (FIsExtraKey && report->ExtraKey()) {
+                filter = QStringLiteral("(W.Dotyczy IS NULL OR W.Dotyczy = :dotyczy) AND ");
+                params << FExtraKey;
+            }
+            params << ActionList()->Info << report->ReportType();
+            const auto select = [&](const QString& kind) {
+                query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
+                                             "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
+                              QStringLiteral("FROM WYDRUKI_FR W"),
+                              QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
+                              QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
+                              QStringLiteral("WHERE"),
+                              filter + kind + QStringLiteral(" AND W.typ = :typ AND W.podtyp = :podtyp"),
+                              QStringLiteral("ORDER BY W.nazwa")};
+                query->Params = params;
+                query->Open();
+            };
+            select(QStringLiteral("W.Glowny = 'T'"));
+            if (!query->Eof()) {
+                const QString stored = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
+                report->SetKlucz(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+                try {
+                    report->Report()->LoadFromText(stored);
+                    report->ReportData() = stored.split(u'\n');
+                } catch (const EKvnError& error) {
+                    // The compiled template stays; the stored row can still be deleted.
+                    report->SetLoadError(error.Message());
+                }
+                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
+                report->SetReportExtraKey(dotyczy);
+                report->SetLastReportExtraKey(dotyczy);
+                report->SetInitAdditionalData(
+                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
+                report->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
+                                               query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
+                report->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
+                                               query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
+                report->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
+                report->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+            }
+            query->Close();
+            auto* node = new QTreeWidgetItem(ReportsTree);
+            node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
+            report->SetReportName(report->Report()->Name());
+            report->SetReportDescription(report->Report()->Description());
+            RefreshReportNode(report);
+
+            select(QStringLiteral("W.Glowny IS NULL"));
+            for (; !query->Eof(); query->Next()) {
+                const QString data = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
+                TKvnReport* user = AddUserReport(
+                    node, false, query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                    report->ReportType(), FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString()),
+                    FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString()), data, false);
+                try {
+                    scratch.LoadFromText(data);
+                } catch (const EKvnError& error) {
+                    user->SetLoadError(error.Message());
+                    RefreshReportNode(user);
+                }
+                user->SetInitAdditionalData(
+                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
+                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
+                user->SetReportExtraKey(dotyczy);
+                user->SetLastReportExtraKey(dotyczy);
+                user->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
+                                             query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
+                user->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
+                                             query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
+                user->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
+                user->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+                user->SetMainReport(report);
+            }
+            query->Close();
+        } else {
+            auto* node = new QTreeWidgetItem(ReportsTree);
+            node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
+            report->SetReportName(report->Report()->Name());
+            report->SetReportDescription(report->Report()->Description());
+            RefreshReportNode(report);
+        }
+        if (report->SqlVisible())
+            AttachCondList(report);
+    }
+}
+
+void TkvnReportForm::RefreshReportNode(TKvnReport* report) {
+    if (QTreeWidgetItem* node = NodeOf(report))
+        node->setText(0, report->ReportName() + (report->LoadError().isEmpty() ? QString() : kFaulty));
+}
+
+TKvnReport* TkvnReportForm::AddUserReport(QTreeWidgetItem* node, bool modified, int klucz,
+                                          const QString& type, const QString& name,
+                                          const QString& description, const QString& data, bool select) {
+    TKvnReport* source = ReportOf(node);
+    auto* report = new TKvnReport(this);
+    report->SetUserReport(true);
+    report->SetModified(modified);
+    report->SetKlucz(klucz);
+    report->SetReportType(type);
+    report->SetReportName(name);
+    report->SetReportDescription(description);
+    report->ReportData() = data.split(u'\n');
+    report->SetLoaded(false);
+    if (source) {
+        report->SetOpenDataObject(source->OpenDataObject());
+        report->SetConditionTab(source->ConditionTab());
+        report->SetMainDataSet(source->MainDataSet());
+        report->SetStandardVisible(source->StandardVisible());
+        report->SetSqlVisible(source->SqlVisible());
+        report->OnSelect = source->OnSelect;
+        report->OnBegin = source->OnBegin;
+        report->OnEnd = source->OnEnd;
+    }
+    QTreeWidgetItem* parent = node->parent() ? node->parent() : node;
+    auto* child = new QTreeWidgetItem(parent);
+    child->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
+    child->setText(0, name);
+    if (select) {
+        ReportsTree->setCurrentItem(child);
+        ChangeReport();
+    }
+    return report;
+}
+
+void TkvnReportForm::LoadReport(TKvnReport* report) {
+    if (!report || report->Loaded())
+        return;
+    if (!report->LoadError().isEmpty())
+        throw EKvnError(report->LoadError());
+    auto engine = std::make_unique<RptReport>(this);
+    // A copy reads the data its built-in report is given.
+    TKvnReport* main = report->MainReport();
+    if (main && main->Report())
+        for (RptDataSource* source : main->Report()->DataSources())
+            engine->AddDataSource(source);
+    engine->LoadFromText(report->ReportData().join(u'\n'));
+    engine->SetName(report->ReportName());
+    report->SetReport(engine.release());
+    AddReportFunctions(report);
+    if (report->UserReport() && report->MainReport() && report->MainReport()->Report())
+        report->Report()->OnClickObject = report->MainReport()->Report()->OnClickObject;
+    report->SetLoaded(true);
+}
+
+void TkvnReportForm::StoreReportData(TKvnReport* report) {
+    report->ReportData() = report->Report()->SaveToText().split(u'\n');
+    report->SetReportName(report->Report()->Name());
+    report->SetReportDescription(report->Report()->Description());
+}
+
+// --- Pictures and the printing firm ---------------------------------------------------------
+
+void TkvnReportForm::LoadPictures() {
+    m_grafika = std::make_unique<KvnDataSet>();
+    QList<QVariant> values;
+    if (TdmDataBase* module = ConnectedModule()) {
+        auto query = module->NewQuery();
+        const auto logo = module->QuickExecSQL(*query, {QStringLiteral("SELECT * FROM Systemu_dane")}, {},
+                                               QStringLiteral("LOGO"));
+        if (logo && !logo->IsNull()) {
+            m_grafika->AddField(QStringLiteral("Logo"), KvnFieldType::Blob, 0);
+            values << logo->Value();
+        }
+        query->SQL = {QStringLiteral("SELECT * FROM Rysunki"), QStringLiteral("ORDER BY Ident, nazwa")};
+        query->Params = {};
+        query->Open();
+        for (; !query->Eof(); query->Next()) {
+            m_grafika->AddField(query->FieldByName(QStringLiteral("IDENT")).AsString().trimmed() + u'_' +
+                                    query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
+                                KvnFieldType::Blob, 0);
+            values << query->FieldByName(QStringLiteral("RYSUNEK")).Value();
+        }
+        query->Close();
+    }
+    if (values.isEmpty()) {
+        m_grafika->AddField(QStringLiteral("BrakRysunkow"), KvnFieldType::String, 1);
+        m_grafika->CreateDataSet();
+    } else {
+        m_grafika->CreateDataSet();
+        m_grafika->Append();
+        for (int i = 0; i < values.size(); ++i)
+            m_grafika->Field(i)->SetValue(values.at(i));
+        m_grafika->Post();
+    }
+    m_rysunki.SetDataSet(m_grafika.get());
+}
+
+int TkvnReportForm::PodmiotDlaWydruku() const {
+    if (FJestPodmiotDlaWydruku)
+        return FPodmiotDlaWydruku;
+    TKvnProgram* program = Program();
+    return program ? program->PodmiotFinansowy() : 0;
+}
+
+void TkvnReportForm::SetPodmiotDlaWydruku(int entity) {
+    FJestPodmiotDlaWydruku = true;
+    FPodmiotDlaWydruku = entity;
+    OpenPrintingFirm();
+}
+
+int TkvnReportForm::FirmaPodmiotuWydruku() {
+    if (const int entity = PodmiotDlaWydruku(); entity > 0)
+        return entity;
+    TKvnProgram* program = Program();
+    if (program && program->OrgUnitOwner() > 0)
+        return program->OrgUnitOwner();
+    if (!ConnectedModule())
+        return 0;
+    return PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
+}
+
+void TkvnReportForm::OpenPrintingFirm() {
+    if (!ConnectedModule())
+        return;
+    const int firm = FirmaPodmiotuWydruku();
+    if (!FRepdmFirmy->Firmy()->Active() || FRepdmFirmy->KluczFirmy() != firm)
+        FRepdmFirmy->FirmyOtworz(firm);
+}
+
+// --- Changing the current report ------------------------------------------------------------
+
+void TkvnReportForm::ChangeReport() {
+    if (FKvnReport)
+        FKvnReport->UnSelectReport();
+    FKvnReport = ReportOf(ReportsTree->currentItem());
+    QWidget* remembered = ConditionPageControl->currentWidget();
+    QWidget* toActivate = NStandardTab;
+    ConditionPageControl->setUpdatesEnabled(false);
+    for (int i = 0; i < ConditionPageControl->count(); ++i)
+        ConditionPageControl->setTabVisible(i, false);
+    for (QAction* item : m_conditionItems) {
+        SqlPopupMenu->removeAction(item);
+        item->deleteLater();
+    }
+    m_conditionItems.clear();
+    m_conditionOf.clear();
+    if (TKvnReport* report = FKvnReport.data()) {
+        LReportName->setText(report->ReportName());
+        ReportDescription->setPlainText(report->ReportDescription());
+        if (QWidget* tab = report->ConditionTab()) {
+            if (const int index = ConditionPageControl->indexOf(tab); index >= 0)
+                ConditionPageControl->setTabVisible(index, true);
+            toActivate = report->StandardVisible() ? NStandardTab : tab;
+        }
+        ConditionPageControl->setTabVisible(ConditionPageControl->indexOf(NStandardTab),
+                                            report->StandardVisible());
+        ConditionPageControl->setTabVisible(ConditionPageControl->indexOf(NSql), report->SqlVisible());
+        const bool sql = report->SqlVisible() && SqlAllowed(FParamObjectType);
+        catWarunekSql->setVisible(sql);
+        if (sql)
+            ShowConditions();
+        TestExtraKey();
+        report->SelectReport();
+    } else {
+        LReportName->clear();
+        ReportDescription->clear();
+    }
+    AfterChangeReport();
+    const int rememberedIndex = ConditionPageControl->indexOf(remembered);
+    if (rememberedIndex >= 0 && ConditionPageControl->isTabVisible(rememberedIndex))
+        ConditionPageControl->setCurrentIndex(rememberedIndex);
+    else if (const int index = ConditionPageControl->indexOf(toActivate);
+             index >= 0 && ConditionPageControl->isTabVisible(index))
+        ConditionPageControl->setCurrentIndex(index);
+    ConditionPageControl->setUpdatesEnabled(true);
+    ReportDescription->setVisible(!ReportDescription->toPlainText().isEmpty());
+    ActionList()->UpdateFormState(true, false);
+}
+
+bool TkvnReportForm::FindReport(const QString& type) {
+    QTreeWidgetItem* found = nullptr;
+    for (QTreeWidgetItemIterator it(ReportsTree); *it; ++it)
+        if (TKvnReport* report = ReportOf(*it); report && report->ReportType() == type)
+            found = *it;
+    if (found)
+        ReportsTree->setCurrentItem(found);
+    return found != nullptr;
+}
+
+QString TkvnReportForm::GetReportType() const {
+    return FKvnReport ? FKvnReport->ReportType() : QString();
+}
+
+TKvnReport* TkvnReportForm::MainReport() const {
+    if (!FKvnReport)
+        return nullptr;
+    return FKvnReport->MainReport() ? FKvnReport->MainReport() : FKvnReport.data();
+}
+
+void TkvnReportForm::AfterPrint() {
+    if (TKvnReport* report = FKvnReport.data(); report && report->AfterPrint)
+        report->AfterPrint(report);
+}
+
+// --- Extra key and drill-down ---------------------------------------------------------------
+
+void TkvnReportForm::TestExtraKey() {
+    TKvnReport* report = FKvnReport.data();
+    if (report && (report->UserReport() || report->Klucz() > 0)) {
+        FExtraKeyBoxChanges = true;
+        ExtraKeyBox->setChecked(report->ReportExtraKey() > 0);
+        FExtraKeyBoxChanges = false;
+    }
+    const bool visible = report && FIsExtraKey && report->ExtraKey() &&
+                         (report->UserReport() || report->Klucz() > 0 || report->Modified()) &&
+                         GetUserState(QStringLiteral("NEW"));
+    pnlExtraKey->setVisible(visible);
+}
+
+void TkvnReportForm::ExtraKeyBoxClick() {
+    if (FExtraKeyBoxChanges || !FKvnReport)
+        return;
+    FKvnReport->SetModified(true);
+    FKvnReport->SetReportExtraKey(ExtraKeyBox->isChecked() ? FExtraKey : 0);
+    ActionList()->UpdateFormState(true, false);
+}
+
+void TkvnReportForm::TestDrillDown() {
+    FRaportRozwijany = false;
+    FRaportRozwiniety = false;
+    if (FKvnReport && FKvnReport->Report()) {
+        for (RptComponent* header : FKvnReport->Report()->GroupHeaders()) {
+            if (!RptReport::DrillDown(*header))
+                continue;
+            FRaportRozwijany = true;
+            if (RptReport::ExpandDrillDown(*header))
+                FRaportRozwiniety = true;
+        }
+    }
+    actWskaznikZwiniecia->setVisible(FRaportRozwijany);
+    actWskaznikZwiniecia->setChecked(!FRaportRozwiniety);
+}
+
+void TkvnReportForm::CollapseClick() {
+    if (!FKvnReport || !FKvnReport->Report())
+        return;
+    FRaportRozwiniety = !FRaportRozwiniety;
+    for (RptComponent* header : FKvnReport->Report()->GroupHeaders())
+        if (RptReport::DrillDown(*header))
+            RptReport::SetExpandDrillDown(*header, FRaportRozwiniety);
+    actWskaznikZwiniecia->setChecked(!FRaportRozwiniety);
+}
+
+// --- State test -----------------------------------------------------------------------------
+
+void TkvnReportForm::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    if (!Installed() || ExternalClosing())
+        return;
+    const bool floating = IsFloatingForm(*this);
+    if (floating != FFloating) {
+        FFloating = floating;
+        ChangeReport();
+    }
+    TKvnReport* report = FKvnReport.data();
+    SetFormState(QStringLiteral("ISREPORT"), report != nullptr);
+    SetFormState(QStringLiteral("ISSQL"), IsSql());
+    const bool inProgress = FInProgress || FInOpening;
+    SetFormState(QStringLiteral("INPROGRESS"), inProgress);
+    if (FkvnPreviewForm)
+        FkvnPreviewForm->SetFormState(QStringLiteral("INPROGRESS"), inProgress);
+    SetFormState(QStringLiteral("SELECTED"), ReportsTree->currentItem() != nullptr);
+    SetFormState(QStringLiteral("USERREPORT"), report && report->UserReport());
+    SetFormState(QStringLiteral("SAVEDREPORT"), report && report->Klucz() > 0);
+    SetFormState(QStringLiteral("MODIFIED"), report && report->Modified());
+    SetFormState(QStringLiteral("SAVEDSQL"), report && MainReport()->IsCond());
+    SetFormState(QStringLiteral("SQLMODIFIED"), report && SqlModified());
+    SetFormState(QStringLiteral("CONDITIONSVISIBLE"), SqlAllowed(FParamObjectType));
+    SetUserState(QStringLiteral("EXPORTRAPORT"), FExportToFiles);
+    const bool rows = report && report->MainDataSet() && report->MainDataSet()->HasRows();
+    SetFormState(QStringLiteral("KVNEXPORT"), rows);
+    TestExtraKey();
+    TestDrillDown();
+}
+
+void TkvnReportForm::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                                   const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                                   const QString& ADomyslne) {
+    TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+    bool sql = false;
+    if (ConnectedModule())
+        sql = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("SQL"), 0, QStringLiteral("SQL"),
+                           false, false);
+    SetUserState(QStringLiteral("SQL"), sql);
+}
+
+// --- Runs -----------------------------------------------------------------------------------
+
+void TkvnReportForm::ShowReportError(const QString& text) {
+    if (FPrzerwanie || text.isEmpty())
+        return;
+    ShowMsg(QStringLiteral("Raport przerwany : ") + text);
+}
+
+void TkvnReportForm::Guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const EKvnError& error) {
+        ShowReportError(error.Message());
+    } catch (const EKvnAbort&) {
+        // A refused question or dialog: its own answer was the message.
+    } catch (const std::exception& error) {
+        ShowReportError(QString::fromUtf8(error.what()));
+    }
+    FInProgress = false;
+    FInOpening = false;
+    ActionList()->UpdateFormState(true, false);
+}
+
+void TkvnReportForm::RunReport(int mode) {
+    TKvnReport* report = FKvnReport.data();
+    if (!report || !report->Report())
+        throw EKvnError(QStringLiteral("Brak raportu do drukowania"));
+    RptReport& engine = *report->Report();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto done = qScopeGuard([this] {
+        frxVarList.clear();
+        FInOpening = false;
+        QApplication::restoreOverrideCursor();
+    });
+    FLinia = 0;
+    FPrzerwanie = false;
+    // Looked-up names and rows are kept for one run only: a run repeats few keys over many rows.
+    m_queryCache.clear();
+    m_namesCache.clear();
+    QStringList values;
+    QStringList sqlLines;
+    frxVarList.clear();
+    if (FSledzenieRaportu)
+        StartTrace(QStringLiteral("Początek raportu"));
+    engine.SilentMode = false;
+    frxVarList = engine.Variables(kWarunki);
+    OpenPrintingFirm();
+
+    FInOpening = true;
+    bool handedOver = false;
+    HandOverCondition(values, sqlLines, handedOver);
+    WarunekZakresu.clear();
+    WarunekOkresu.clear();
+    WarunekInny.clear();
+    ActionList()->UpdateFormState(true, false);
+    FStartedTime = QDateTime::currentDateTime();
+    const auto begin = [&] {
+        switch (mode) {
+        case 1:
+            report->StartDividePDF();
+            break;
+        case 2:
+            report->NextDividePDF();
+            break;
+        default:
+            report->BeginReport();
+        }
+    };
+    TdmDataBase* module = ConnectedModule();
+    // A condition's SQL reaches the derived window's query: it may read, never write.
+    if (handedOver && module && !module->InTransaction())
+        module->RunReadOnly(begin);
+    else
+        begin();
+    if (mode == 0 && report->MainDataSet() && report->MainDataSet()->DataSet() &&
+        !report->MainDataSet()->HasRows())
+        throw EKvnError(QStringLiteral("Brak danych do drukowania"));
+    if (FPrzerwanie)
+        throw EKvnAbort();
+    if (!frxVarList.isEmpty()) {
+        SetConditionVariables(values, sqlLines);
+        SetReportVariable(QStringLiteral("WarunekZakresu"), WarunekZakresu);
+        SetReportVariable(QStringLiteral("WarunekOkresu"), WarunekOkresu);
+        SetReportVariable(QStringLiteral("WarunekInny"), WarunekInny);
+        TKvnProgram* program = Program();
+        const QString name = program ? program->ProgramName : QString();
+        const QString version = program ? program->VersionDesc() : QString();
+        const QString author = program ? program->Author : QString();
+        const QString warunekProgram = QStringLiteral("S.VORN ") + name + QStringLiteral(", ") + version;
+        SetReportVariable(QStringLiteral("WarunekProgram"), warunekProgram);
+        SetReportVariable(QStringLiteral("WarunekAutor"), author);
+        SetReportVariable(QStringLiteral("WarunekProgramIAutor"), warunekProgram + u' ' + author);
+        if (TKvnOpenDataObject* object = report->OpenDataObject())
+            for (int i = 0; i < object->Count(); ++i)
+                SetReportVariable(object->FieldName(i), object->GetField(i)->AsString());
+    }
+    TKvnReport* main = report->MainReport() ? report->MainReport() : report;
+    engine.OnAfterPrintReport = [main](RptReport&) {
+        if (main->AfterPrint)
+            main->AfterPrint(main);
+    };
+    engine.OnProgressStart = [this](RptReport&) {
+        StatusPanel1->clear();
+        StatusPanel2->clear();
+        FStrona = 0;
+        FInProgress = true;
+        ActionList()->UpdateFormState(true, false);
+        QApplication::processEvents();
+    };
+    engine.OnProgress = [this](RptReport& r, int page) {
+        StatusPanel2->setText(QStringLiteral("Strona ") + QString::number(page));
+        FStrona = page;
+        QApplication::processEvents();
+        if (FPrzerwanie) {
+            r.SilentMode = true;
+            r.Terminate();
+        }
+    };
+    engine.OnProgressStop = [this, report](RptReport&) {
+        if (!FInProgress)
+            return;
+        const qint64 seconds = FStartedTime.secsTo(QDateTime::currentDateTime());
+        StatusPanel1->setText(QStringLiteral("Wygenerowano stron ") + QString::number(FStrona) +
+                              QStringLiteral(" (") + DurationText(seconds) + u')');
+        StatusPanel2->clear();
+        if (FSledzenieRaportu)
+            EndTrace();
+        report->EndReport();
+        FInProgress = false;
+    };
+}
+
+void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLines, bool& handedOver) {
+    TKvnReport* report = FKvnReport.data();
+    TKvnOpenDataObject* object = report->OpenDataObject();
+    FConditionHandedOver = false;
+    if (FParamObjectType == 0 && object && report->SqlVisible()) {
+        const QStringList lines = SqlMemo->toPlainText().split(u'\n');
+        QStringList trimmed;
+        for (const QString& line : lines)
+            trimmed << line.trimmed();
+        const QString joined = JoinStrings(trimmed, QStringLiteral(" ")).trimmed();
+        if (joined.isEmpty()) {
+            object->FieldByName(QStringLiteral("Sql"))->SetAsString({});
+            object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
+            return;
+        }
+        // Only a saved, unchanged condition has been vetted; one typed here is the user's own SQL.
+        if (SqlModified() && !GetUserState(QStringLiteral("SQL")))
+            throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+        if (!AskSqlParamsForLines(lines, values))
+            throw EKvnAbort();
+        object->FieldByName(QStringLiteral("Sql"))->SetAsString(joined);
+        object->FieldByName(QStringLiteral("SqlParams"))
+            ->SetAsString(values.isEmpty() ? QString() : DatesToSQLText(values));
+        handedOver = true;
+    } else if (FParamObjectType == 1 && object) {
+        sqlLines = object->FieldByName(QStringLiteral("Sql"))->AsString().split(u'\n');
+        object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
+        if (!JoinStrings(sqlLines, QStringLiteral(" ")).trimmed().isEmpty()) {
+            if (!AskSqlParamsForLines(sqlLines, values))
+                throw EKvnAbort();
+            object->FieldByName(QStringLiteral("SqlParams"))
+                ->SetAsString(values.isEmpty() ? QString() : DatesToSQLText(values));
+            handedOver = true;
+        }
+    }
+    FConditionHandedOver = handedOver;
+}
+
+void TkvnReportForm::SetConditionVariables(const QStringList& values, const QStringList& sqlLines) {
+    TKvnReport* report = FKvnReport.data();
+    if (report->SqlVisible() && SqlAllowed(FParamObjectType)) {
+        SetReportVariable(QStringLiteral("Sql"), SqlMemo->toPlainText());
+        SetReportVariable(QStringLiteral("SqlNazwa"), sqlNazwa->text());
+        SetReportVariable(QStringLiteral("SqlOpis"), sqlOpis->toPlainText());
+        SetReportVariable(QStringLiteral("SqlParametry"), values.join(u'\n'));
+    } else if (FParamObjectType == 1 && report->OpenDataObject()) {
+        SetReportVariable(QStringLiteral("Sql"), sqlLines.join(u'\n'));
+        SetReportVariable(QStringLiteral("SqlParametry"), values.join(u'\n'));
+    }
+}
+
+void TkvnReportForm::SetReportVariable(const QString& name, const QVariant& value) {
+    if (!frxVarList.contains(name, Qt::CaseInsensitive) || !FKvnReport || !FKvnReport->Report())
+        return;
+    QString expression;
+    if (value.isNull() || !value.isValid() || value.toString().isEmpty())
+        expression = QStringLiteral("''");
+    else if (value.typeId() == QMetaType::QString)
+        expression = u'\'' + value.toString().replace(u'\'', u'"') + u'\'';
+    else
+        expression = value.toString();
+    FKvnReport->Report()->SetVariable(name, expression);
+}
+
+void TkvnReportForm::Podglad() {
+    StatusPanel1->clear();
+    StatusPanel2->setText(QStringLiteral("Przygotowywanie danych ..."));
+    QApplication::processEvents();
+    Guarded([this] {
+        LoadReport(FKvnReport);
+        RunReport(0);
+        if (IsFloatingForm(*FkvnPreviewForm))
+            FkvnPreviewForm->activateWindow();
+        else
+            m_mainPageControl->setCurrentWidget(FkvnPreviewForm);
+        FkvnPreviewForm->SetReport(FKvnReport->Report());
+        FkvnPreviewForm->Preview()->Prepare();
+        FkvnPreviewForm->PreviewSetFocus();
+    });
+}
+
+void TkvnReportForm::Drukuj() {
+    StatusPanel1->clear();
+    StatusPanel2->setText(QStringLiteral("Przygotowywanie danych ..."));
+    QApplication::processEvents();
+    Guarded([this] {
+        LoadReport(FKvnReport);
+        RunReport(0);
+        RptReport& engine = *FKvnReport->Report();
+        engine.PrepareReport();
+        QPrintDialog dialog(&Printer(), this);
+        if (!KvnModal::Run(dialog,
+                           [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; }))
+            return;
+        engine.Print(Printer());
+    });
+}
+
+void TkvnReportForm::Przerwij() {
+    if (Question(QStringLiteral("Czy przerwać opracowywanie raportu ?")))
+        FPrzerwanie = true;
+}
+
+// --- Definitions ----------------------------------------------------------------------------
+
+void TkvnReportForm::Edytuj() {
+    TKvnReport* report = FKvnReport.data();
+    LoadReport(report);
+    RptDesigner::Edit(*report->Report(), this);
+    const QStringList text = report->Report()->SaveToText().split(u'\n');
+    if (text != report->ReportData()) {
+        report->SetModified(true);
+        report->SetReportName(report->Report()->Name());
+        report->SetReportDescription(report->Report()->Description());
+        RefreshReportNode(report);
+    }
+    ChangeReport();
+    if (FkvnPreviewForm)
+        FkvnPreviewForm->PreviewSetFocus();
+}
+
+void TkvnReportForm::Kopiuj() {
+    TKvnReport* report = FKvnReport.data();
+    FInCopying = true;
+    const auto done = qScopeGuard([this] { FInCopying = false; });
+    TKvnReport* copy = AddUserReport(NodeOf(report), true, 0, report->ReportType(),
+                                     QStringLiteral("KOPIA ") + report->ReportName(),
+                                     report->ReportDescription(), report->ReportData().join(u'\n'), false);
+    ReportsTree->setCurrentItem(NodeOf(copy));
+    copy->SetMainReport(MainReport());
+    copy->SetInitAdditionalData(report->AdditionalData());
+    copy->SetReportExtraKey(report->ReportExtraKey());
+    copy->SetLastReportExtraKey(report->ReportExtraKey());
+    copy->OnRefreshAdditionalData = report->OnRefreshAdditionalData;
+    FInCopying = false;
+    ChangeReport();
+}
+
+QPrinter& TkvnReportForm::Printer() {
+    // One printer for the window, so that "Drukarka" chooses the one "Drukuj" prints on.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+QString TkvnReportForm::UserFullName() const {
+    TKvnProgram* program = Program();
+    return program ? program->UserFirstName + u' ' + program->UserLastName : QString();
+}
+
+QDateTime TkvnReportForm::Now() const {
+    return ServerTime();
+}
+
+void TkvnReportForm::SaveBefore() {}
+
+void TkvnReportForm::SaveInside() {
+    TKvnReport* report = FKvnReport.data();
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
+    TKvnProgram* program = Program();
+    const int user = program ? program->UserKey : module.UserKey();
+    auto query = module.NewQuery();
+    const QDateTime now = Now();
+    if (report->Loaded() && report->Report() && report->LoadError().isEmpty())
+        StoreReportData(report);
+    const QVariant dotyczy = report->ReportExtraKey() > 0 ? QVariant(report->ReportExtraKey()) : QVariant();
+    if (report->Klucz() > 0) {
+        query->SQL = {QStringLiteral("UPDATE Wydruki_fr SET ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano, "
+                                     "NAZWA = :nazwa, RAPORT = :raport, OPIS = :opis, DANE = :dane, "
+                                     "DOTYCZY = :dotyczy"),
+                      QStringLiteral("WHERE klucz = :kl")};
+        query->Params = {user,
+                         now,
+                         report->ReportName(),
+                         report->ReportData().join(u'\n'),
+                         report->ReportDescription(),
+                         report->AdditionalData(),
+                         dotyczy,
+                         report->Klucz()};
+        query->ExecSQL();
+        report->SetZmienial(UserFullName());
+        report->SetZmieniano(now);
+    } else {
+        const int klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
+        query->SQL = {
+            QStringLiteral("INSERT INTO Wydruki_fr (KLUCZ, TYP, PODTYP, GLOWNY, UTWORZYL, UTWORZONO, "
+                           "NAZWA, RAPORT, OPIS, DANE, DOTYCZY)"),
+            QStringLiteral("VALUES (:kl, :typ, :podtyp, :glowny, :utworzyl, :utworzono, :nazwa, "
+                           ":raport, :opis, :dane, :dotyczy)")};
+        query->Params = {klucz,
+                         ActionList()->Info,
+                         report->ReportType(),
+                         report->UserReport() ? QVariant() : QVariant(QStringLiteral("T")),
+                         user,
+                         now,
+                         report->ReportName(),
+                         report->ReportData().join(u'\n'),
+                         report->ReportDescription(),
+                         report->AdditionalData(),
+                         dotyczy};
+        query->ExecSQL();
+        report->SetKlucz(klucz);
+        report->SetUtworzyl(UserFullName());
+        report->SetUtworzono(now);
+    }
+    report->SaveAdditionalData();
+}
+
+void TkvnReportForm::SaveAfter() {
+    TKvnReport* report = FKvnReport.data();
+    if (!report)
+        return;
+    report->SetModified(false);
+    report->SetLastReportExtraKey(report->ReportExtraKey());
+    RefreshReportNode(report);
+    ActionList()->UpdateFormState(true, false);
+}
+
+void TkvnReportForm::Anuluj() {
+    TKvnReport* report = FKvnReport.data();
+    if (report->UserReport() && report->Klucz() <= 0) {
+        delete NodeOf(report);
+        report->deleteLater();
+        FKvnReport = nullptr;
+        ChangeReport();
+        return;
+    }
+    if (report->Loaded() && report->Report())
+        report->Report()->LoadFromText(report->ReportData().join(u'\n'));
+    else
+        LoadReport(report);
+    report->SetModified(false);
+    report->SetReportExtraKey(report->LastReportExtraKey());
+    report->SetReportName(report->Report()->Name());
+    report->SetReportDescription(report->Report()->Description());
+    RefreshReportNode(report);
+    report->RefreshAdditionalData(true);
+    ChangeReport();
+    if (FkvnPreviewForm)
+        FkvnPreviewForm->PreviewSetFocus();
+}
+
+void TkvnReportForm::DeleteBefore() {
+    const QString question = FKvnReport->UserReport()
+                                 ? QStringLiteral("Czy usunąć definicję raportu ?")
+                                 : QStringLiteral("Czy usunąć definicję raportu - przywrócić oryginalną ?");
+    if (!Question(question))
+        throw EKvnAbort();
+}
+
+void TkvnReportForm::DeleteInside() {
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
+    auto query = module.NewQuery();
+    module.QuickExecSQL(*query,
+                        {QStringLiteral("DELETE FROM Wydruki_fr"), QStringLiteral("WHERE klucz = :kl")},
+                        {FKvnReport->Klucz()});
+}
+
+void TkvnReportForm::DeleteAfter() {
+    TKvnReport* report = FKvnReport.data();
+    if (report->UserReport()) {
+        delete NodeOf(report);
+        report->deleteLater();
+        FKvnReport = nullptr;
+        ChangeReport();
+        return;
+    }
+    report->Report()->LoadFromText(report->MasterReportData().join(u'\n'));
+    report->ReportData() = report->MasterReportData();
+    report->SetLoadError({});
+    report->SetKlucz(0);
+    report->SetModified(false);
+    report->SetReportExtraKey(0);
+    report->SetLastReportExtraKey(0);
+    report->FromProgramAdditionalData();
+    report->RefreshAdditionalData(true);
+    report->SetReportName(report->Report()->Name());
+    report->SetReportDescription(report->Report()->Description());
+    RefreshReportNode(report);
+    ChangeReport();
+}
+
+void TkvnReportForm::KtoRaport() {
+    TKvnReport* report = FKvnReport.data();
+    QString text = QStringLiteral("Utworzono ") + AuditText(report->Utworzono(), report->Utworzyl());
+    if (report->Zmieniano().isValid())
+        text += QStringLiteral("\n\rZmieniano ") + AuditText(report->Zmieniano(), report->Zmienial());
+    ShowMsg(text);
+}
+
+// --- SQL conditions -------------------------------------------------------------------------
+
+void TkvnReportForm::AttachCondList(TKvnReport* report) {
+    const QString sqlType = report->GetSqlType();
+    if (const auto found = FReportsCondLists.find(sqlType); found != FReportsCondLists.end()) {
+        report->SetCondList(found->second);
+        return;
+    }
+    report->CreateCondList();
+    FReportsCondLists.emplace(sqlType, report->CondList());
+    LoadConditions(*report->CondList(), sqlType);
+}
+
+void TkvnReportForm::LoadConditions(TConditionList& list, const QString& sqlType) {
+    TdmDataBase* module = ConnectedModule();
+    if (!module)
+        return;
+    auto query = module->NewQuery();
+    query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
+                                 "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
+                  QStringLiteral("FROM WARUNKI_FR W"),
+                  QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
+                  QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
+                  QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"),
+                  QStringLiteral("ORDER BY W.nazwa")};
+    query->Params = {ActionList()->Info, sqlType};
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        auto desc = std::make_unique<TConditionDesc>();
+        desc->klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        desc->typ = query->FieldByName(QStringLiteral("TYP")).AsString();
+        desc->podTyp = query->FieldByName(QStringLiteral("PODTYP")).AsString();
+        desc->nazwa = FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString());
+        desc->warunek = FromStorage(query->FieldByName(QStringLiteral("WARUNEK")).AsString());
+        desc->opis = FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString());
+        desc->utworzyl = PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
+                                    query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString());
+        desc->zmienial = PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
+                                    query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString());
+        desc->utworzono = query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime();
+        desc->zmieniano = query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime();
+        list.push_back(std::move(desc));
+    }
+    query->Close();
+}
+
+void TkvnReportForm::ShowConditions() {
+    TKvnReport* main = MainReport();
+    if (!main || !main->CondList()) {
+        SqlClear();
+        return;
+    }
+    for (const auto& desc : *main->CondList()) {
+        QAction* item = SqlPopupMenu->addAction(desc->nazwa);
+        item->setObjectName(QStringLiteral("menu") + QString::number(SqlPopupMenu->actions().size()));
+        item->setCheckable(true);
+        TConditionDesc* record = desc.get();
+        connect(item, &QAction::triggered, this, [this, record] { ChooseCondition(record); });
+        m_conditionItems << item;
+        m_conditionOf.insert(item, record);
+    }
+    if (main->IsCond() && main->ConditionDesc()) {
+        TConditionDesc* desc = main->ConditionDesc();
+        sqlNazwa->setText(desc->nazwa);
+        SqlMemo->setPlainText(desc->warunek);
+        sqlOpis->setPlainText(desc->opis);
+        for (QAction* item : m_conditionItems)
+            item->setChecked(m_conditionOf.value(item) == desc);
+    } else {
+        sqlNazwa->clear();
+        SqlMemo->clear();
+        sqlOpis->clear();
+    }
+}
+
+void TkvnReportForm::ChooseCondition(TConditionDesc* desc) {
+    TKvnReport* main = MainReport();
+    if (!main)
+        return;
+    sqlNazwa->setText(desc->nazwa);
+    SqlMemo->setPlainText(desc->warunek);
+    sqlOpis->setPlainText(desc->opis);
+    main->SetConditionDesc(desc);
+    main->SetIsCond(true);
+    for (QAction* item : m_conditionItems)
+        item->setChecked(m_conditionOf.value(item) == desc);
+    ActionList()->UpdateFormState(true, false);
+}
+
+void TkvnReportForm::SqlClear() {
+    sqlNazwa->clear();
+    SqlMemo->clear();
+    sqlOpis->clear();
+    if (TKvnReport* main = MainReport()) {
+        main->SetConditionDesc(nullptr);
+        main->SetIsCond(false);
+    }
+    for (QAction* item : m_conditionItems)
+        item->setChecked(false);
+}
+
+bool TkvnReportForm::IsSql() const {
+    return !SqlMemo->toPlainText().trimmed().isEmpty() && !sqlNazwa->text().trimmed().isEmpty();
+}
+
+bool TkvnReportForm::SqlModified() const {
+    TKvnReport* main = MainReport();
+    if (main && main->IsCond() && main->ConditionDesc()) {
+        const TConditionDesc& d = *main->ConditionDesc();
+        return sqlNazwa->text() != d.nazwa || SqlMemo->toPlainText() != d.warunek ||
+               sqlOpis->toPlainText() != d.opis;
+    }
+    return IsSql();
+}
+
+void TkvnReportForm::SqlSave(bool asNew) {
+    TKvnReport* main = MainReport();
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
+    TKvnProgram* program = Program();
+    const int user = program ? program->UserKey : module.UserKey();
+    auto query = module.NewQuery();
+    const QDateTime now = Now();
+    TConditionDesc* desc = nullptr;
+    std::unique_ptr<TConditionDesc> added;
+    if (!asNew && main->IsCond() && main->ConditionDesc()) {
+        desc = main->ConditionDesc();
+        desc->zmienial = UserFullName();
+        desc->zmieniano = now;
+        query->SQL = {
+            QStringLiteral("UPDATE Warunki_fr SET NAZWA = :nazwa, WARUNEK = :warunek, OPIS = :opis, "
+                           "ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano"),
+            QStringLiteral("WHERE klucz = :kl")};
+        query->Params = {sqlNazwa->text(), SqlMemo->toPlainText(), sqlOpis->toPlainText(), user, now,
+                         desc->klucz};
+    } else {
+        added = std::make_unique<TConditionDesc>();
+        desc = added.get();
+        desc->klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
+        desc->typ = ActionList()->Info;
+        desc->podTyp = main->GetSqlType();
+        desc->utworzyl = UserFullName();
+        desc->utworzono = now;
+        query->SQL = {
+            QStringLiteral("INSERT INTO Warunki_fr (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK, OPIS, UTWORZYL, "
+                           "UTWORZONO)"),
+            QStringLiteral("VALUES (:kl, :typ, :podtyp, :nazwa, :warunek, :opis, :utworzyl, :utworzono)")};
+        query->Params = {desc->klucz,
+                         desc->typ,
+                         desc->podTyp,
+                         sqlNazwa->text(),
+                         SqlMemo->toPlainText(),
+                         sqlOpis->toPlainText(),
+                         user,
+                         now};
+    }
+    query->ExecSQL();
+    desc->nazwa = sqlNazwa->text();
+    desc->warunek = SqlMemo->toPlainText();
+    desc->opis = sqlOpis->toPlainText();
+    if (added) {
+        if (!main->CondList())
+            main->CreateCondList();
+        main->CondList()->push_back(std::move(added));
+    }
+    main->SetConditionDesc(desc);
+    main->SetIsCond(true);
+    // The menu follows the list at once.
+    for (QAction* item : m_conditionItems) {
+        SqlPopupMenu->removeAction(item);
+        item->deleteLater();
+    }
+    m_conditionItems.clear();
+    m_conditionOf.clear();
+    ShowConditions();
+}
+
+void TkvnReportForm::SqlDelete() {
+    TKvnReport* main = MainReport();
+    TConditionDesc* desc = main->ConditionDesc();
+    if (!desc)
+        return;
+    TdmDataBase& module = TdmDataBase::GlobalRequired();
+    auto query = module.NewQuery();
+    module.QuickExecSQL(*query,
+                        {QStringLiteral("DELETE FROM Warunki_fr"), QStringLiteral("WHERE klucz = :kl")},
+                        {desc->klucz});
+    for (QAction* item : m_conditionItems) {
+        if (m_conditionOf.value(item) != desc)
+            continue;
+        SqlPopupMenu->removeAction(item);
+        m_conditionItems.removeOne(item);
+        m_conditionOf.remove(item);
+        item->deleteLater();
+        break;
+    }
+    main->SetConditionDesc(nullptr);
+    main->SetIsCond(false);
+    if (TConditionList* list = main->CondList())
+        std::erase_if(*list, [desc](const auto& d) { return d.get() == desc; });
+    SqlClear();
+}
+
+void TkvnReportForm::KtoWarunek() {
+    TKvnReport* main = MainReport();
+    if (!main || !main->ConditionDesc())
+        return;
+    const TConditionDesc& d = *main->ConditionDesc();
+    QString text =
+        QStringLiteral("Utworzono ") + ConditionTime(d.utworzono) + QStringLiteral(" przez ") + d.utworzyl;
+    if (d.zmieniano.isValid())
+        text += QStringLiteral("\n\rZmieniano ") + ConditionTime(d.zmieniano) + QStringLiteral(" przez ") +
+                d.zmienial;
+    ShowMsg(text);
+}
+
+// --- Script functions -----------------------------------------------------------------------
+
+void TkvnReportForm::AddReportFunctions(TKvnReport* report) {
+    RptReport* engine = report ? report->Report() : nullptr;
+    if (!engine)
+        return;
+    for (const char* declaration : kFunctions)
+        if (!engine->HasFunction(QString::fromLatin1(declaration).section(u' ', 1).section(u'(', 0, 0)))
+            engine->AddFunction(QString::fromLatin1(declaration), kCategory);
+    engine->OnUserFunction = [this](const QString& name, const QVariantList& args) {
+        QVariant result;
+        ReportUserFunction(name, args, result);
+        return result;
+    };
+    engine->OnGetValue = [this](const QString& name, QVariant& value) { GetReportValue(name, value); };
+    if (!engine->DataSource(m_wlasciciel.UserName()))
+        engine->AddDataSource(&m_wlasciciel);
+    if (!engine->DataSource(m_rysunki.UserName()))
+        engine->AddDataSource(&m_rysunki);
+}
+
+void TkvnReportForm::DanePolaMemo(const QString&, const QString&, QString& result) {
+    result.clear();
+}
+
+void TkvnReportForm::SlownikPolaMemo(const QString&, const QString&, const QString&, QString& result) {
+    result.clear();
+}
+
+void TkvnReportForm::GetReportValue(const QString&, QVariant&) {}
+
+void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVariantList& args,
+                                        QVariant& result) {
+    const QString name = functionName.toUpper();
+    result = QStringLiteral("''");
+    if (name.startsWith(QStringLiteral("MEMOAS")) && !Arg(args, 0).isEmpty())
+        FKvnParams->SetParamText(Arg(args, 0));
+    if (name == QStringLiteral("SLOWNIK")) {
+        result = PodmiotParams(0).ReadAsString(Arg(args, 0), Arg(args, 1));
+    } else if (name == QStringLiteral("ZMIENNASYSTEMU")) {
+        result = PodmiotVariables(0).ReadAsString(Arg(args, 0), Arg(args, 1));
+    } else if (name == QStringLiteral("DANEPOLAMEMO")) {
+        QString text;
+        DanePolaMemo(Arg(args, 0), Arg(args, 1), text);
+        result = text;
+    } else if (name == QStringLiteral("SLOWNIKPOLAMEMO")) {
+        QString text;
+        SlownikPolaMemo(Arg(args, 0), Arg(args, 1), Arg(args, 2), text);
+        result = text;
+    } else if (name == QStringLiteral("SLOWNIE")) {
+        result = KwotaSlownie(QStringLiteral("zł"), ArgFloat(args, 0));
+    } else if (name == QStringLiteral("SLOWNIEWALUTA")) {
+        result = KwotaSlownie(Arg(args, 1), ArgFloat(args, 0));
+    } else if (name == QStringLiteral("UTWORZYLZMIENIAL")) {
+        result = UtworzylZmienial(ArgInt(args, 0));
+    } else if (name == QStringLiteral("OPISOSOBY") || name == QStringLiteral("OPISOSOBYFIZYCZNEJ") ||
+               name == QStringLiteral("OPISFIRMY") || name == QStringLiteral("OPISZAKLADU")) {
+        const int key = ArgInt(args, 0);
+        const QString kind = name == QStringLiteral("OPISOSOBY")            ? QStringLiteral("P")
+                             : name == QStringLiteral("OPISOSOBYFIZYCZNEJ") ? QStringLiteral("C")
+                             : name == QStringLiteral("OPISFIRMY")          ? QStringLiteral("K")
+                                                                            : QStringLiteral("M");
+        result = key > 0 ? OpisObiektu(kind, key) : QString();
+    } else if (name == QStringLiteral("SADANEBANDY")) {
+        result = SaDaneBandy(Arg(args, 0), Arg(args, 1), Arg(args, 2));
+    } else if (name == QStringLiteral("QUERYSQL")) {
+        result = QuerySql(Arg(args, 0), Arg(args, 1));
+    } else if (name == QStringLiteral("MEMOASSTRING")) {
+        result = FKvnParams->ReadAsString(Arg(args, 1), Arg(args, 2), {});
+    } else if (name == QStringLiteral("MEMOASINTEGER")) {
+        result = FKvnParams->ReadAsInteger(Arg(args, 1), Arg(args, 2), 0);
+    } else if (name == QStringLiteral("MEMOASFLOAT")) {
+        result = FKvnParams->ReadAsFloat(Arg(args, 1), Arg(args, 2), 0);
+    } else if (name == QStringLiteral("MEMOASDATETIME")) {
+        const QDateTime time = FKvnParams->ReadAsDateTime(Arg(args, 1), Arg(args, 2), {});
+        result = time.isValid() ? QVariant(time) : QVariant(0);
+    } else if (name == QStringLiteral("MEMOASMEMO")) {
+        result = FKvnParams->ReadAsMemo(Arg(args, 1));
+    } else if (name == QStringLiteral("DATETOSQL")) {
+        result = DateToSQL(args.value(0).toDateTime().date());
+    } else if (name == QStringLiteral("FLOATROUND")) {
+        result = RoundValue(ArgFloat(args, 0), ArgInt(args, 1));
+    } else if (name == QStringLiteral("NOWALINIA")) {
+        result = ++FLinia;
+        if (OnNewLine)
+            OnNewLine(nullptr);
+    } else if (name == QStringLiteral("UZYTKOWNIK")) {
+        result = UserFullName();
+    } else if (name == QStringLiteral("KLUCZUZYTKOWNIKA")) {
+        TKvnProgram* program = Program();
+        result = program ? program->UserKey : 0;
+    }
+}
+
+QString TkvnReportForm::UtworzylZmienial(int key) {
+    if (key == 0)
+        return {};
+    if (const auto found = m_namesCache.constFind(key); found != m_namesCache.constEnd())
+        return *found;
+    const QString name = ReadPersonName(key);
+    m_namesCache.insert(key, name);
+    return name;
+}
+
+QString TkvnReportForm::ReadPersonName(int key) {
+    // A report calls it for every row: each query is prepared once and kept.
+    std::unique_ptr<TKvnSqlQuery>& query = key > 0 ? m_osoby : m_pacjenci;
+    if (!query) {
+        query = TdmDataBase::GlobalRequired().NewQuery();
+        query->SQL = {key > 0 ? QStringLiteral("SELECT Nazwisko, imie FROM Osoby")
+                              : QStringLiteral("SELECT Nazwisko, imie FROM pacjenci"),
+                      QStringLiteral("WHERE klucz = :klucz")};
+    }
+    query->Params = {key > 0 ? key : -key};
+    query->Open();
+    const auto close = qScopeGuard([&query] { query->Close(); });
+    if (query->Eof())
+        return {};
+    return FromStorage(query->FieldByName(QStringLiteral("IMIE")).AsString()) + u' ' +
+           FromStorage(query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
+}
+
+QVariant TkvnReportForm::QuerySql(const QString& sql, const QString& field) {
+    if (!sql.trimmed().isEmpty() && m_queryCache.contains(sql)) {
+        m_queryRow = m_queryCache.value(sql);
+    } else if (!sql.trimmed().isEmpty()) {
+        TdmDataBase& module = TdmDataBase::GlobalRequired();
+        m_queryRow = {};
+        FbConnection& connection = module.NewQuery()->SqlConnection().Connection();
+        auto found = m_queryStatements.find(sql);
+        if (found == m_queryStatements.end()) {
+            // Texts built per row would otherwise keep a statement each on the server.
+            if (m_queryStatements.size() >= 256)
+                m_queryStatements.clear();
+            auto statement = std::make_unique<FbStatement>(connection, sql);
+            if (!IsSelectKind(statement->StatementKind()))
+                throw EKvnError(QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
+            found = m_queryStatements.emplace(sql, std::move(statement)).first;
+        }
+        FbStatement& statement = *found->second;
+        FbTransactionOptions options;
+        options.readOnly = true;
+        // A transaction of its own: whatever the report's SQL is, it reads and never writes.
+        FbTransaction transaction(connection, options);
+        statement.Execute(&transaction);
+        if (statement.Fetch()) {
+            m_queryRow.open = true;
+            for (int i = 0; i < statement.ColumnCount(); ++i) {
+                const FbColumn& column = statement.Column(i);
+                m_queryRow.names << column.alias;
+                m_queryRow.origins << (column.relation.isEmpty() ? QString() : column.name);
+                QVariant value = statement.Value(i);
+                if (value.isNull()) {
+                    if (IsIntegerColumn(column.type) || IsFloatColumn(column.type))
+                        value = QStringLiteral("0");
+                    else if (IsDateColumn(column.type))
+                        value = QVariant();
+                    else
+                        value = QStringLiteral("''");
+                } else if (IsTextColumn(column.type)) {
+                    value = u'\'' + FromStorage(value.toString()) + u'\'';
+                }
+                m_queryRow.values << value;
+            }
+            statement.Close();
+        } else {
+            m_queryRow.open = true;
+            for (int i = 0; i < statement.ColumnCount(); ++i) {
+                m_queryRow.names << statement.Column(i).alias;
+                m_queryRow.origins << statement.Column(i).name;
+                m_queryRow.values << QVariant();
+            }
+        }
+        transaction.Commit();
+        m_queryCache.insert(sql, m_queryRow);
+    }
+    if (!m_queryRow.open)
+        return {};
+    const QString wanted = field.trimmed();
+    int index = -1;
+    for (int i = 0; i < m_queryRow.names.size() && index < 0; ++i)
+        if (m_queryRow.names.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0)
+        return {};
+    if (IsSecretFieldName(m_queryRow.names.at(index)) || IsSecretFieldName(m_queryRow.origins.at(index)))
+        return {};
+    return m_queryRow.values.at(index);
+}
+
+QString TkvnReportForm::SaDaneBandy(const QString& bandName, const QString& source,
+                                    const QString& excluded) const {
+    RptReport* engine = FKvnReport ? FKvnReport->Report() : nullptr;
+    if (!engine)
+        return QStringLiteral("false");
+    RptComponent* band = engine->FindObject(bandName);
+    if (!band || band->Element() != QStringLiteral("band"))
+        return QStringLiteral("false");
+    const QString skip = excluded.toUpper();
+    for (RptComponent* object : engine->Objects(*band)) {
+        if (object->Element() != QStringLiteral("text"))
+            continue;
+        const QString sourceName = object->Attr(QStringLiteral("source"));
+        const QString fieldName = object->Attr(QStringLiteral("field"));
+        if (sourceName.isEmpty() || fieldName.isEmpty())
+            continue;
+        if (skip.contains(u',' + fieldName.toUpper() + u','))
+            continue;
+        RptDataSource* data = engine->DataSource(sourceName);
+        if (!data || sourceName.toUpper() != source.toUpper() || !data->DataSet())
+            continue;
+        if (KvnField* f = data->Field(fieldName); f && !f->AsString().isEmpty())
+            return QStringLiteral("true");
+    }
+    return QStringLiteral("false");
+}
