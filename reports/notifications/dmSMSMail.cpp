@@ -27,7 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -40,6 +42,12 @@ const QString kBrakMaila = QStringLiteral("Brak adresu e-mail");
 constexpr qint64 kMaxOdpowiedz = 1024 * 1024;
 // However a gateway behaves, one fetch never takes more than this many SMS.
 constexpr int kMaxPobranych = 10000;
+
+// The recipient's data shown with a message, read from the patient or the firm.
+constexpr std::pair<const char*, int> kPolaOdbiorcy[] = {
+    {"NAZWISKO", 50}, {"IMIE", 20},           {"PESEL", 11},   {"ADRMIEJSCOWOSC", 40},
+    {"ADRULICA", 50}, {"ADRDOM", 10},         {"ADRLOKAL", 5}, {"NazwImie", 50},
+    {"Adres", 100},   {"NazwImieAdres", 150}, {"NAZWA", 80},   {"NIP", 15}};
 
 QString Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
@@ -127,7 +135,11 @@ void TdmSMSMail::UtworzZbiory() {
         Ustaw(d, "OpisStatusu", OpisStatusuWysylki(status));
         Ustaw(d, "WskBledu", status == u"3" ? QStringLiteral("B") : QString());
     };
-    m_wysylki->OnCalcFields = [](KvnDataSet& d) {
+    for (const auto& [nazwa, rozmiar] : kPolaOdbiorcy)
+        m_wysylki->AddField(QString::fromLatin1(nazwa), KvnFieldType::String, rozmiar,
+                            KvnFieldKind::Calculated);
+    m_wysylki->OnCalcFields = [this](KvnDataSet& d) {
+        DaneOdbiorcy(d);
         const QString status = Pole(d, "STATUS");
         const QString typ = Pole(d, "TYP");
         const bool bezAdresu =
@@ -149,6 +161,61 @@ void TdmSMSMail::UtworzZbiory() {
             l = l.trimmed();
         Ustaw(d, "OpisOdKogo", linie.join(QStringLiteral(", ")).left(200));
     };
+    UstawFormatyDat();
+}
+
+void TdmSMSMail::UstawFormatyDat() {
+    // Read once: the program's formats do not change while the module lives. Without a date
+    // format of the program the fields keep their full default text rather than a bare time.
+    const QString formatDaty = TKvnProgram::Current() ? DisplayDateFormat() : QString();
+    m_formatDatyCzasu = formatDaty.isEmpty() ? QString() : formatDaty + QStringLiteral(" HH:nn");
+    const auto formaty = [](const QStringList& pola, const QString& format) {
+        return [pola, format](KvnDataSet& d) {
+            for (const QString& pole : pola) {
+                if (KvnField* f = d.FindField(pole))
+                    f->SetDisplayFormat(format);
+            }
+        };
+    };
+    m_lista->AfterOpen = formaty({QStringLiteral("DATA")}, m_formatDatyCzasu);
+    m_wysylki->AfterOpen = formaty({QStringLiteral("DATA_WYSYLKI")}, m_formatDatyCzasu);
+    m_wykaz->AfterOpen =
+        formaty({QStringLiteral("L_DATA"), QStringLiteral("DATA_WYSYLKI")}, m_formatDatyCzasu);
+    m_pobrane->AfterOpen = formaty({QStringLiteral("DATA_OTRZYMANIA")}, QStringLiteral("dd-mm-yyyy HH:nn"));
+}
+
+void TdmSMSMail::DaneOdbiorcy(KvnDataSet& AWysylka) {
+    const int pacjent = Calk(AWysylka, "PACJENT");
+    if (pacjent == 0)
+        return;
+    if (!m_odbiorca)
+        m_odbiorca = TdmDataBase::GlobalRequired().NewQuery();
+    TKvnSqlQuery& q = *m_odbiorca;
+    const auto tekst = [&](const char* pole) {
+        KvnField& f = AWysylka.FieldByName(QString::fromLatin1(pole));
+        const QString wartosc = TekstPola(q, QString::fromLatin1(pole));
+        f.SetAsString(wartosc.left(f.Size()));
+        return f.AsString();
+    };
+    if (pacjent > 0) {
+        if (!CzytajPacjenta(q, pacjent) || q.IsEmpty())
+            return;
+        for (const char* pole :
+             {"NAZWISKO", "IMIE", "PESEL", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM", "ADRLOKAL"})
+            tekst(pole);
+        Ustaw(AWysylka, "NazwImie", NazwiskoImie(q).left(50));
+        Ustaw(AWysylka, "Adres", Adres(q).left(100));
+        Ustaw(AWysylka, "NazwImieAdres", NazwiskoImieAdres(q).left(150));
+        return;
+    }
+    if (!CzytajFirme(q, -pacjent) || q.IsEmpty())
+        return;
+    const QString nazwa = tekst("NAZWA");
+    for (const char* pole : {"NIP", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM", "ADRLOKAL"})
+        tekst(pole);
+    const QString adres = Adres(q).left(100);
+    Ustaw(AWysylka, "Adres", adres);
+    Ustaw(AWysylka, "NazwImieAdres", (nazwa + QStringLiteral(", ") + adres).left(150));
 }
 
 QString TdmSMSMail::OpisStatusuWysylki(const QString& AStatus) {
@@ -491,11 +558,7 @@ void TdmSMSMail::InicjowanieWysylki() {
 }
 
 QString TdmSMSMail::NazwaAdresWysylki() {
-    const int pacjent = Calk(*m_wysylki, "PACJENT");
-    if (pacjent == 0)
-        return {};
-    return OpisObiektuZAdresem(pacjent > 0 ? QStringLiteral("C") : QStringLiteral("K"), qAbs(pacjent))
-        .left(100);
+    return m_wysylki->FieldByName(QStringLiteral("NazwImieAdres")).AsString().left(100);
 }
 
 bool TdmSMSMail::BiezaceDoWysylki() {
@@ -621,6 +684,13 @@ void TdmSMSMail::WysylkaBledna(int AKlucz, const QString& ABlad, bool ANotatka) 
     m_rejestracjaBledu = false;
 }
 
+bool TdmSMSMail::ProstyPasekStanu(const QStatusBar& AStatusBar) {
+    // Panels are widgets the bar was given; its size grip is part of the bar itself.
+    const auto dzieci = AStatusBar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::all_of(dzieci.begin(), dzieci.end(),
+                       [](const QWidget* w) { return qobject_cast<const QSizeGrip*>(w) != nullptr; });
+}
+
 void TdmSMSMail::Pokaz(const QString& ATekst) {
     if (m_statusBar == nullptr)
         return;
@@ -642,7 +712,7 @@ void TdmSMSMail::ZastosujZmiany() {
 bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     if (m_doWysylki.empty())
         throw EKvnError(QStringLiteral("Brak powiadomień do wysyłki"));
-    m_statusBar = AStatusBar;
+    m_statusBar = AStatusBar && ProstyPasekStanu(*AStatusBar) ? AStatusBar : nullptr;
     m_odpowiedzi.clear();
     m_telefony.clear();
     m_ilosc = 0;
@@ -654,7 +724,11 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     Ustaw(*m_lista, "LP_WYSYLKI", Calk(*m_lista, "LP_WYSYLKI") + 1);
     ZapiszListe();
     m_pozycjeWysylek.clear();
+    // Nothing shown while the run goes: no display updates, no recipients read again.
+    m_lista->DisableControls();
     m_wysylki->DisableControls();
+    m_lista->KvnCalculateDisable({});
+    m_wysylki->KvnCalculateDisable({});
     for (m_wysylki->First(); !m_wysylki->Eof(); m_wysylki->Next())
         m_pozycjeWysylek.insert(Calk(*m_wysylki, "KLUCZ"), m_wysylki->RecNo());
     // Outcomes are posted as they come and written together: an outcome is never lost to a later
@@ -667,9 +741,14 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
                 plik.write((m_csv.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         }
         m_wTrakcieWysylki = false;
-        ZastosujZmiany();
-        m_wysylki->EnableControls();
         m_statusBar = nullptr;
+        const auto wznow = qScopeGuard([this] {
+            m_wysylki->KvnCalculateEnable({});
+            m_lista->KvnCalculateEnable({});
+            m_wysylki->EnableControls();
+            m_lista->EnableControls();
+        });
+        ZastosujZmiany();
     };
     try {
         const bool zbiorczo = m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"CSV" ||

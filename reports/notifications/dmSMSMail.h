@@ -9,10 +9,12 @@
 #include <vector>
 
 class HttpClient;
+class KvnDataSet;
 class QStatusBar;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 
 // A message collected for one send run.
 struct TDoWysylki {
@@ -116,9 +118,14 @@ public:
     static QByteArray ZbudujMail(const QString& ANadawca, const QStringList& AAdresaci, const QString& ATemat,
                                  const QString& ATresc, const QString& AZalacznik);
     static QString OpisStatusuWysylki(const QString& AStatus);
+    // Progress texts of a send run go only to a status bar that shows nothing but its own message
+    // line: one with panel widgets of its own keeps them.
+    static bool ProstyPasekStanu(const QStatusBar& AStatusBar);
 
 private:
     void UtworzZbiory();
+    void UstawFormatyDat();
+    void DaneOdbiorcy(KvnDataSet& AWysylka);
     void PrzedZapisemListy();
     void PrzedZapisemWysylki();
     void PrzedUsunieciemListy();
@@ -143,6 +150,10 @@ private:
     TKvnClientDataSet* m_pobrane = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
     std::vector<TDoWysylki> m_doWysylki;
+    // The display date format of the program at creation followed by the time.
+    QString m_formatDatyCzasu;
+    // Reads the recipients of the calculated fields, opened at the first one.
+    std::unique_ptr<TKvnSqlQuery> m_odbiorca;
 
     QString m_rodzaj;
     int m_numer = 0;

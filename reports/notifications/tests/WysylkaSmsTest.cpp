@@ -3,6 +3,8 @@
 #include "platform/core/KvnError.h"
 #include "testsupport/net/FakeSmsGateway.h"
 
+#include <QLabel>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,58 @@ TEST_F(WysylkaSmsTest, NothingCollectedIsRefused) {
         FAIL() << "an empty run started";
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak powiadomień do wysyłki"));
+    }
+}
+
+TEST_F(WysylkaSmsTest, ProgressTextsGoOnlyToAPlainStatusBar) {
+    Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE Klucz BETWEEN 7201 AND 7202"));
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC) VALUES "
+                             "(7201, 'Kowalski', 'Jan', 'Łódź')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (7202, 'Nowak', 'Ewa')"));
+    const QStringList wyslane{
+        QStringLiteral("SMS-y zbiorczo"), QStringLiteral("Rejestracja potwierdzeń wysłania SMS-ów"),
+        QStringLiteral("Wysłano SMS : Kowalski Jan, Łódź"), QStringLiteral("Wysłano SMS : Nowak Ewa")};
+    const QStringList bledne{
+        QStringLiteral("SMS-y zbiorczo"), QStringLiteral("Rejestracja potwierdzeń wysłania SMS-ów"),
+        QStringLiteral("Błąd SMS : Kowalski Jan, Łódź"), QStringLiteral("Błąd SMS : Nowak Ewa")};
+    struct Case {
+        const char* what;
+        int panele;
+        bool uchwyt; // the bar's size grip
+        QByteArray odpowiedz;
+        QStringList teksty;
+    } cases[] = {
+        {"a plain bar", 0, false, "0\r\nPK-7\r\n", wyslane},
+        {"a plain bar with its size grip", 0, true, "5\r\n", bledne},
+        {"a bar with two panels of its own", 2, false, "0\r\nPK-7\r\n", {}},
+        {"a bar with one panel of its own", 1, true, "5\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStatusBar pasek;
+        pasek.setSizeGripEnabled(c.uchwyt);
+        for (int i = 0; i < c.panele; ++i)
+            pasek.addWidget(new QLabel(QStringLiteral("Panel %1").arg(i)));
+        QStringList pokazane;
+        QObject::connect(&pasek, &QStatusBar::messageChanged, [&pokazane](const QString& tekst) {
+            if (!tekst.isEmpty())
+                pokazane << tekst;
+        });
+        TdmSMSMail dm;
+        Plus(dm);
+        NowaLista(dm, QStringLiteral("S"), QStringLiteral("Przypomnienie o wizycie"));
+        NowaWysylka(dm, 7201, QStringLiteral("600100201"));
+        NowaWysylka(dm, 7202, QStringLiteral("600100202"));
+        m_bramka->SetAnswer(QStringLiteral("/plus/package.aspx"), c.odpowiedz);
+        dm.InicjowanieWysylki();
+        ASSERT_TRUE(dm.CaloscDoWysylki());
+        dm.WyslijDoWysylki(&pasek);
+        EXPECT_EQ(pokazane, c.teksty);
+        // Every panel is still there, none of them was written to.
+        const auto panele = pasek.findChildren<QLabel*>();
+        ASSERT_EQ(panele.size(), c.panele);
+        for (int i = 0; i < c.panele; ++i)
+            EXPECT_EQ(panele[i]->text(), QStringLiteral("Panel %1").arg(i));
     }
 }
 

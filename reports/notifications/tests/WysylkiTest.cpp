@@ -1,6 +1,9 @@
 #include "reports/notifications/tests/PowiadomieniaTestBed.h"
 
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,103 @@ TEST_F(WysylkiTest, RoutingAndChecksOfAMessage) {
             EXPECT_EQ(w.FieldByName(QStringLiteral("WskBledu")).AsString(), QStringLiteral("B"));
         }
     }
+}
+
+TEST_F(WysylkiTest, AMessageShowsItsRecipientAndCollectsItForTheProgressTexts) {
+    const QString dlugaNazwa = QStringLiteral(
+        "Niepubliczny Zakład Opieki Zdrowotnej Przychodnia Rodzinna Zdrowie Spółka z ograniczoną "
+        "odpowiedzialnością");
+    Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE Klucz BETWEEN 7101 AND 7103"));
+    Db().Exec(QStringLiteral("DELETE FROM Firmy WHERE Klucz = 7101"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+                       "ADRULICA, ADRDOM, ADRLOKAL) VALUES (7101, 'Wiśniewski', 'Jan', '80010112345', "
+                       "'00-950', 'Warszawa', 'Długa', '5', '3')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (7102, 'Nowak', 'Ewa')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+                       "ADRDOM) VALUES (7101, :n, '5260001122', '31-001', 'Kraków', 'Polna', '1')"),
+        {dlugaNazwa});
+    const QString firma = dlugaNazwa.left(80);
+    struct Case {
+        const char* what;
+        int pacjent;
+        QStringList pola; // NAZWISKO IMIE PESEL ADRMIEJSCOWOSC ADRULICA ADRDOM ADRLOKAL NAZWA NIP
+        QString nazwImie;
+        QString adres;
+        QString nazwImieAdres;
+    } cases[] = {
+        {"a patient with a full address",
+         7101,
+         {"Wiśniewski", "Jan", "80010112345", "Warszawa", "Długa", "5", "3", "", ""},
+         "Wiśniewski Jan",
+         "00-950 Warszawa Długa 5 m. 3",
+         "Wiśniewski Jan, 00-950 Warszawa Długa 5 m. 3"},
+        {"a patient without an address",
+         7102,
+         {"Nowak", "Ewa", "", "", "", "", "", "", ""},
+         "Nowak Ewa",
+         "",
+         "Nowak Ewa"},
+        {"a firm by its negated key, its name cut to the field",
+         -7101,
+         {"", "", "", "Kraków", "Polna", "1", "", firma, "5260001122"},
+         "",
+         "31-001 Kraków Polna 1",
+         firma + QStringLiteral(", 31-001 Kraków Polna 1")},
+        {"a patient no longer in the register", 7103, {"", "", "", "", "", "", "", "", ""}, "", "", ""},
+    };
+    const char* nazwy[] = {"NAZWISKO", "IMIE",  "PESEL", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM",
+                           "ADRLOKAL", "NAZWA", "NIP"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdmSMSMail dm;
+        NowaLista(dm, QStringLiteral("S"), QStringLiteral("Zapraszamy"));
+        NowaWysylka(dm, c.pacjent, QStringLiteral("600100200"));
+        KvnDataSet& w = dm.Wysylki_pacjenta();
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(w.FieldByName(QString::fromLatin1(nazwy[i])).AsString(), c.pola[i]) << nazwy[i];
+        EXPECT_EQ(w.FieldByName(QStringLiteral("NazwImie")).AsString(), c.nazwImie);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Adres")).AsString(), c.adres);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("NazwImieAdres")).AsString(), c.nazwImieAdres);
+        dm.InicjowanieWysylki();
+        ASSERT_TRUE(dm.BiezaceDoWysylki());
+        EXPECT_EQ(dm.DoWysylki().front().NazwaAdres, c.nazwImieAdres.left(100));
+    }
+}
+
+TEST_F(WysylkiTest, DatesShowTheProgramsDateFormatWithTheTime) {
+    KvnClockScope zegar(QDateTime(QDate(2026, 3, 9), QTime(8, 5)));
+    program->Formats.SetParamText(QStringLiteral("[Display]\r\nDateFormat=dd.mm.yyyy\r\n"));
+    TdmSMSMail dm;
+    dm.UstawieniaSMS(QStringLiteral("CSV"), {}, {}, {}, {}, false);
+    NowaLista(dm, QStringLiteral("S"), QStringLiteral("Zapraszamy"));
+    NowaWysylka(dm, 10, QStringLiteral("600100200"));
+    zegar.Clock().SetNow(QDateTime(QDate(2026, 3, 9), QTime(14, 47)));
+    dm.InicjowanieWysylki();
+    ASSERT_TRUE(dm.CaloscDoWysylki());
+    ASSERT_TRUE(dm.WyslijDoWysylki());
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("WysylkiStatusPacjenta"))->SetAsString(QStringLiteral("2"));
+    dm.WykazWysylekOtworz(o);
+    ASSERT_EQ(dm.WykazWysylek().RecordCount(), 1);
+    dm.Pobrane_SMSAppend();
+    struct Case {
+        KvnDataSet& zbior;
+        const char* pole;
+        const char* tekst;
+    } cases[] = {
+        {dm.Lista_wysylek(), "DATA", "09.03.2026 08:05"},
+        {dm.Wysylki_pacjenta(), "DATA_WYSYLKI", "09.03.2026 14:47"},
+        {dm.WykazWysylek(), "L_DATA", "09.03.2026 08:05"},
+        {dm.WykazWysylek(), "DATA_WYSYLKI", "09.03.2026 14:47"},
+        {dm.Pobrane_sms(), "DATA_OTRZYMANIA", "09-03-2026 14:47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pole);
+        EXPECT_EQ(c.zbior.FieldByName(QString::fromLatin1(c.pole)).DisplayText(), QString::fromUtf8(c.tekst));
+    }
+    dm.Pobrane_sms().Cancel();
 }
 
 } // namespace
