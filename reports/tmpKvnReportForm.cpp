@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,9 +110,10 @@ QString PersonName(const QString& imie, const QString& nazwisko) {
     return FromStorage(imie) + u' ' + FromStorage(nazwisko);
 }
 
-// A report's audit time in the program's display format of date and time.
+// A report's audit time in the date-time picture of the program's display formats.
 QString AuditText(const QDateTime& time, const QString& who) {
-    QString picture = DisplayDateTimeFormat();
+    QString picture =
+        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
     if (picture.isEmpty())
         picture = QStringLiteral("c");
     return KvnFormat::FormatDateTime(picture, time) + QStringLiteral(" przez ") + who;
@@ -957,9 +959,19 @@ void TkvnReportForm::Guarded(const std::function<void()>& work) {
     } catch (const std::exception& error) {
         ShowReportError(QString::fromUtf8(error.what()));
     }
+    // A run stopped before its pages (no data, an error, a refusal) still ends its trace: a trace
+    // left running would make the next run's trace count from this run's start.
+    EndReportTrace();
     FInProgress = false;
     FInOpening = false;
     ActionList()->UpdateFormState(true, false);
+}
+
+void TkvnReportForm::EndReportTrace() {
+    if (!FTraceOpen)
+        return;
+    FTraceOpen = false;
+    EndTrace();
 }
 
 void TkvnReportForm::RunReport(int mode) {
@@ -981,8 +993,10 @@ void TkvnReportForm::RunReport(int mode) {
     QStringList values;
     QStringList sqlLines;
     frxVarList.clear();
-    if (FSledzenieRaportu)
+    if (FSledzenieRaportu) {
         StartTrace(QStringLiteral("Początek raportu"));
+        FTraceOpen = true;
+    }
     engine.SilentMode = false;
     frxVarList = engine.Variables(kWarunki);
     OpenPrintingFirm();
@@ -1064,8 +1078,7 @@ void TkvnReportForm::RunReport(int mode) {
         StatusPanel1->setText(QStringLiteral("Wygenerowano stron ") + QString::number(FStrona) +
                               QStringLiteral(" (") + DurationText(seconds) + u')');
         StatusPanel2->clear();
-        if (FSledzenieRaportu)
-            EndTrace();
+        EndReportTrace();
         report->EndReport();
         FInProgress = false;
     };
@@ -1207,6 +1220,17 @@ void TkvnReportForm::Kopiuj() {
     copy->OnRefreshAdditionalData = report->OnRefreshAdditionalData;
     FInCopying = false;
     ChangeReport();
+}
+
+QString TkvnReportForm::OpenDialog() {
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Adobe Reader (*.pdf)"), QStringLiteral("Wszystkie pliki (*)")});
+    const bool ok = KvnModal::Run(
+        dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
+    return ok && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QPrinter& TkvnReportForm::Printer() {

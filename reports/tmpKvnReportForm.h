@@ -97,6 +97,9 @@ public:
     bool SledzenieRaportu() const { return FSledzenieRaportu; }
     void SetSledzenieRaportu(bool value) { FSledzenieRaportu = value; }
     bool ExportToFiles() const { return FExportToFiles; }
+    // The window's file dialog for opening an existing file, PDF files offered first; the chosen
+    // file, or an empty text when the user cancels.
+    QString OpenDialog();
 
     // Condition texts a derived window sets in its begin event; they reach the report variables.
     QString WarunekZakresu;
@@ -172,6 +175,8 @@ protected:
     void ShowReportError(const QString& text);
     // Runs a printing step and shows its error as ShowReportError does.
     void Guarded(const std::function<void()>& work);
+    // Ends and shows the time trace this window started for a run, once.
+    void EndReportTrace();
 
 private:
     void BuildWindow();
@@ -236,6 +241,7 @@ private:
     std::unique_ptr<TKvnParamList> FKvnParams;
     bool FExportToFiles = false;
     bool FSledzenieRaportu = false;
+    bool FTraceOpen = false;
     bool FJestPodmiotDlaWydruku = false;
     int FPodmiotDlaWydruku = 0;
     int FLinia = 0;

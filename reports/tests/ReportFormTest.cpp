@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/dmFirmy.h"
 #include "reports/KvnReport.h"
 #include "reports/designer/RptDesigner.h"
@@ -14,16 +15,19 @@
 #include "reports/tmpKvnReportForm.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dialogs/KvnInfo.h"
 #include "ui/dialogs/KvnSqlParams.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/UiTestDatabase.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <functional>
@@ -719,6 +723,95 @@ TEST_F(ReportFormTest, PrintingGoesToThePrinterChosenInTheSetUpAndCallsTheAfterP
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
     EXPECT_EQ(afterPrints, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFormTest, ATracedRunShowsItsTraceOnceAlsoWhenItStopsBeforeItsPages) {
+    KvnClockScope clock;
+    TprnTestowy& f = Open();
+    f.SetSledzenieRaportu(true);
+    KvnInteractionScope interaction;
+    KvnModalScope modal;
+    QStringList traces;
+    const KvnModal::Runner shown = Work<TdlgInfo>([&traces](TdlgInfo& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wyniki śledzenia"));
+        traces << d.Info()->toPlainText();
+        d.acnCancel()->trigger();
+    });
+    modal.Next(shown);
+    f.Poczatek = [](TKvnReport*) { throw EKvnError(QStringLiteral("x")); };
+    Run(f.actPreview);
+    EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Raport przerwany : x")});
+    // The next run's trace counts from its own start, not from the stopped one's.
+    clock.Clock().Advance(60000);
+    interaction.Script().Clear();
+    f.Poczatek = nullptr;
+    modal.Next(shown);
+    Run(f.actPreview);
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+        << interaction.Script().Messages().join(u'|').toStdString();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_GT(f.kvnPreviewForm()->Preview()->PageCount(), 0);
+    ASSERT_EQ(traces.size(), 2);
+    EXPECT_TRUE(traces.at(0).startsWith(QStringLiteral("10:00:00:000 -> Początek raportu\n")))
+        << traces.at(0).toStdString();
+    EXPECT_TRUE(traces.at(1).startsWith(QStringLiteral("10:01:00:000 -> Początek raportu\n")))
+        << traces.at(1).toStdString();
+    EXPECT_TRUE(traces.at(1).contains(QStringLiteral(" -> KONIEC (razem ")));
+}
+
+TEST_F(ReportFormTest, TheOpenDialogOffersPdfFilesFirstAndAnswersTheChosenFile) {
+    TprnTestowy& f = Open();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wynik.pdf"));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "chosen" : "cancelled");
+        KvnModalScope modal;
+        QStringList filters;
+        modal.Next([&](QWidget& window) {
+            auto& d = dynamic_cast<QFileDialog&>(window);
+            filters = d.nameFilters();
+            EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+            d.selectFile(file);
+            return accept;
+        });
+        EXPECT_EQ(f.OpenDialog(), accept ? file : QString());
+        EXPECT_EQ(filters, (QStringList{QStringLiteral("Adobe Reader (*.pdf)"),
+                                        QStringLiteral("Wszystkie pliki (*)")}));
+    }
+}
+
+TEST_F(ReportFormTest, WhoCreatedAndChangedAReportIsToldInTheProgramsDateTimeFormat) {
+    const QString before =
+        program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
+    const auto restore = qScopeGuard([&] {
+        program->Formats.WriteAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"), before);
+    });
+    program->Formats.WriteAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
+                                   QStringLiteral("yyyy.mm.dd hh:nn"));
+    TprnTestowy& f = Open();
+    KvnInteractionScope interaction;
+    Run(f.actCopy);
+    Run(f.actSave);
+    TKvnReport* copy = f.KvnReport();
+    ASSERT_GT(copy->Klucz(), 0);
+    copy->SetUtworzono(QDateTime(QDate(2026, 3, 4), QTime(10, 15)));
+    copy->SetZmieniano({});
+    Run(f.actUserDescription);
+    copy->SetZmieniano(QDateTime(QDate(2026, 5, 6), QTime(7, 8)));
+    copy->SetZmienial(QStringLiteral("Jan Nowak"));
+    Run(f.actUserDescription);
+    EXPECT_EQ(interaction.Script().Messages(),
+              (QStringList{QStringLiteral("Utworzono 2026.03.04 10:15 przez Anna Żak"),
+                           QStringLiteral("Utworzono 2026.03.04 10:15 przez Anna Żak\n\r"
+                                          "Zmieniano 2026.05.06 07:08 przez Jan Nowak")}));
 }
 
 } // namespace
