@@ -32,7 +32,7 @@ KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
     return stan;
 }
 
-void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {
+void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d) {
     try {
         WTransakcji(sender, [&d] {
             d.Delete();
@@ -43,6 +43,10 @@ void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {
             d.CancelUpdates();
         throw;
     }
+}
+
+void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {
+    UsunBiezacyWiersz(sender, d);
     d.Close();
 }
 

@@ -24,8 +24,11 @@ bool Edytowany(const KvnDataSet& d);
 // module then has no current row. Gives the state the dataset was in.
 KvnDataSetState AnulujWiersz(TKvnClientDataSet& d);
 
-// Deletes the current row and applies the deletion in the sender's transaction, then closes the
-// dataset. A deletion the database refused is taken back from the dataset and the error passed on.
+// Deletes the current row and applies the deletion in the sender's transaction. A deletion the
+// database refused is taken back from the dataset and the error passed on.
+void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d);
+
+// The same, then closes the dataset: the module has no current row afterwards.
 void UsunWiersz(QObject* sender, TKvnClientDataSet& d);
 
 // A client dataset of the register with its own provider over the session's database, owned by

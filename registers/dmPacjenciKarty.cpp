@@ -55,16 +55,7 @@ void Zapisz(QObject* sender, TKvnClientDataSet& d) {
 void Usun(QObject* sender, TKvnClientDataSet& d) {
     if (!d.Active() || d.IsEmpty())
         return;
-    try {
-        WTransakcji(sender, [&d] {
-            d.Delete();
-            d.ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (d.ChangeCount() > 0)
-            d.CancelUpdates();
-        throw;
-    }
+    UsunBiezacyWiersz(sender, d);
 }
 
 // The one component of the card, kind and order, in a dataset of its own.
