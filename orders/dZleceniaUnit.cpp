@@ -7,6 +7,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/RejestrDane.h"
 
 namespace {
 
@@ -28,18 +29,9 @@ QString Slownik(const QString& section, const QString& key) {
     return program && !key.isEmpty() ? program->Params.ReadAsString(section, key) : QString();
 }
 
-// The row of the key read by the statement into the query; false when there is none.
+// The row of the key read by the statement into the query; false when there is none or no key.
 bool Czytaj(TKvnSqlQuery& query, const QString& sql, int key) {
-    if (key <= 0)
-        return false;
-    query.SQL = {sql};
-    query.Params = {key};
-    query.Open();
-    return !query.IsEmpty();
-}
-
-QString Tekst(const TKvnSqlQuery& query, const char* column) {
-    return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
+    return key > 0 && ::Czytaj(query, sql, QVariant(key));
 }
 
 // The name, ICD-9 code and symbol of the procedure into the three fields.

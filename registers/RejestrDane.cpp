@@ -5,7 +5,9 @@
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "platform/data/KvnDataSet.h"
 
 void WTransakcji(QObject* sender, const std::function<void()>& work) {
@@ -98,4 +100,15 @@ QDateTime Data(const TKvnOpenDataObject& o, const char* name) {
 bool Logiczne(const TKvnOpenDataObject& o, const char* name) {
     const TKvnOpenDataField* f = Pole(o, name);
     return f && f->AsBoolean();
+}
+
+bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key) {
+    query.SQL = {sql};
+    query.Params = {key};
+    query.Open();
+    return !query.IsEmpty();
+}
+
+QString Tekst(const TKvnSqlQuery& query, const char* column) {
+    return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
 }

@@ -11,6 +11,8 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnFields;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
+class QVariant;
 
 // What the register data modules share in handling their datasets.
 
@@ -46,3 +48,8 @@ int Liczba(const TKvnOpenDataObject& o, const char* name);
 QString Tekst(const TKvnOpenDataObject& o, const char* name);
 QDateTime Data(const TKvnOpenDataObject& o, const char* name);
 bool Logiczne(const TKvnOpenDataObject& o, const char* name);
+
+// The first row of the statement for the key into the query; false when there is none.
+bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key);
+// A column of the query's row with its Polish letters restored and without padding.
+QString Tekst(const TKvnSqlQuery& query, const char* column);

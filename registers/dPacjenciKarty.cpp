@@ -10,6 +10,7 @@
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
+#include "registers/RejestrDane.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ QString Data(const QDateTime& value) {
     if (format.isEmpty())
         format = QStringLiteral("dd-mm-yyyy");
     return KvnFormat::FormatDateTime(format, value);
-}
-
-// The first row of the statement for the key into the query; false when there is none.
-bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key) {
-    query.SQL = {sql};
-    query.Params = {key};
-    query.Open();
-    return !query.IsEmpty();
-}
-
-QString Tekst(const TKvnSqlQuery& query, const char* column) {
-    return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
 }
 
 bool Wolny(const QDate& day) {
