@@ -76,12 +76,14 @@ function(kvn_folder_test_sources out_var dir)
     set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# kvn_folder_tests(name [GUI] [DIR dir] [EXCLUDE sub ...] [LIBRARY target] LINKS ...): builds
-# <name>_tests from the folder's tests and registers it with CTest as one test, so that a
+# kvn_folder_tests(name [GUI] [DIR dir] [EXCLUDE sub ...] [LIBRARY target] [SHARDS n] LINKS ...):
+# builds <name>_tests from the folder's tests and registers it with CTest as one test, so that a
 # suite's fixture database is made once per executable. The library tested is <name> unless
-# LIBRARY names another.
+# LIBRARY names another. SHARDS splits a folder whose tests run for many minutes into n CTest
+# tests <name>_1 … <name>_n, each running every n-th test in a process of its own (GoogleTest's
+# sharding), so that they run side by side and each stays far from the time limit.
 function(kvn_folder_tests name)
-    cmake_parse_arguments(ARG "GUI" "DIR;LIBRARY" "LINKS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "DIR;LIBRARY;SHARDS" "LINKS;EXCLUDE" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -104,10 +106,20 @@ function(kvn_folder_tests name)
     endif()
     target_link_libraries(${name}_tests PRIVATE ${ARG_LIBRARY} ${ARG_LINKS} testsupport_db GTest::gtest
         GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVN_SOURCE_DIR=${PROJECT_SOURCE_DIR};KVN_BINARY_DIR=${PROJECT_BINARY_DIR}"
-        TIMEOUT 1800)
+    set(environment "QT_QPA_PLATFORM=offscreen;KVN_SOURCE_DIR=${PROJECT_SOURCE_DIR};KVN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name}_tests --gtest_color=no)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1800)
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        add_test(NAME ${name}_${number} COMMAND ${name}_tests --gtest_color=no)
+        set_tests_properties(${name}_${number} PROPERTIES
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT 1800)
+    endforeach()
 endfunction()
 
 # kvn_executable(name SOURCES ... LINKS ...): a program, tool or benchmark of ours.
