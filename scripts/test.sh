@@ -10,4 +10,4 @@ if [ -x "$root/scripts/start-test-server.sh" ]; then
     "$root/scripts/start-test-server.sh"
 fi
 cd "$build"
-ctest --output-on-failure -j "${KVN_TEST_JOBS:-4}" "$@"
+ctest --output-on-failure -j "${KVN_TEST_JOBS:-6}" "$@"
