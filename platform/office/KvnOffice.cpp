@@ -301,6 +301,7 @@ KvnOfficeProcess::~KvnOfficeProcess() {
 void KvnOfficeProcess::Open(const QString& file) {
     if (Running())
         throw EKvnError(Blad(QStringLiteral("Program biurowy ma już otwarty dokument"), file));
+    m_file = QFileInfo(file).absoluteFilePath();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(m_process.get(), &QProcess::finished, m_process.get(),
@@ -330,7 +331,7 @@ void KvnOfficeProcess::Quit() {
 }
 
 bool KvnOfficeProcess::Holds(const QString& file) const {
-    return Running() || KvnOffice::Locked(file);
+    return (Running() && QFileInfo(file).absoluteFilePath() == m_file) || KvnOffice::Locked(file);
 }
 
 // --- Files ------------------------------------------------------------------------------------------

@@ -26,9 +26,11 @@ public:
     bool Running() const;
     // Asks the program to end and waits for it; what the user saved stays in the file.
     void Quit();
-    // The file is still held: our process runs, or the office program's lock file lies beside it
-    // (the document is open in some office window).
+    // The file is still held: our process runs on it, or the office program's lock file lies
+    // beside it (the document is open in some office window).
     bool Holds(const QString& file) const;
+    // The file the process was last started on.
+    const QString& File() const { return m_file; }
 
     // Called, on the event loop, when the process has ended (the user closed the program).
     std::function<void()> OnFinished;
@@ -36,6 +38,7 @@ public:
 private:
     QString m_program;
     QString m_profileFolder;
+    QString m_file;
     std::unique_ptr<QProcess> m_process;
 };
 

@@ -163,7 +163,7 @@ public:
     // abort (EKvnAbort) that leaves the file and the state for a later try.
     void ZapiszIUsunRoboczyDokument();
     void PrzygotujDaneDokumentu(int AOryginal, const QString& zawartosc);
-    // True when the office program holds no OpenOffice document; ends its idle process.
+    // True when no OpenOffice window of ours holds a document (OOActive is then cleared).
     bool CanCloseOpenOffice();
 
     // A new empty document in the format the name asks, as the new working copy; shown in the

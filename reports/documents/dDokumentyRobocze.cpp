@@ -97,26 +97,20 @@ void TdmDokumenty::PrzygotujDaneDokumentu(int AOryginal, const QString& zawartos
 bool TdmDokumenty::Trzymany(const QString& plik) const {
     if (KvnOffice::Locked(plik))
         return true;
-    if (WordActive && m_word && m_word->Running())
-        return true;
-    return !const_cast<TdmDokumenty*>(this)->CanCloseOpenOffice();
+    for (const auto* proces : {&m_word, &m_oo, &m_excel})
+        if (*proces && (*proces)->Holds(plik))
+            return true;
+    return false;
 }
 
 bool TdmDokumenty::CanCloseOpenOffice() {
     if (!OOActive)
         return true;
-    try {
-        if (m_oo && m_oo->Running()) {
-            // Our office process keeps a lock file beside every document it has open.
-            if (!AdresBiezacegoDokumentu.isEmpty() && KvnOffice::Locked(AdresBiezacegoDokumentu))
-                return false;
-            m_oo->Quit();
-        }
-        ZamknijOO();
-        JedenKomunikat();
-    } catch (...) {
-        // Whatever went wrong, the program no longer holds the document.
-    }
+    // Our process runs as long as its window is open; a file opened read-only has no lock file.
+    if (m_oo && m_oo->Running() && m_oo->Holds(m_oo->File()))
+        return false;
+    ZamknijOO();
+    JedenKomunikat();
     return true;
 }
 
