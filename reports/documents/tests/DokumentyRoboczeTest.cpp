@@ -218,4 +218,74 @@ TEST_F(DokumentyRoboczeTest, APictureSetIsDeletedUnlessTheCallerHandlesItAndAnAd
     EXPECT_EQ(TdmDokumenty::AdresOpenOffice(a).toString(), QStringLiteral("file://") + a);
 }
 
+TEST_F(DokumentyRoboczeTest, AnOpeningWhileTheCopyIsHeldFailsWithItsMessageAndKeepsTheCopy) {
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (74005, 'Zajety', 'Lech')");
+    ZastepcaBiura biuro;
+    TdmDokumenty dm;
+    dm.ProgramBiurowy = biuro.Program();
+    Otworz(dm, 74005);
+    const int dane = Zapisany(dm, "R", "{\\rtf1 tekst}");
+    ASSERT_TRUE(dm.OtworzBiezacyDokument(true));
+    const QString plik = dm.AdresBiezacegoDokumentu;
+    EXPECT_TRUE(plik.endsWith(QStringLiteral(".rtf")));
+    ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+
+    const QString inny = folder.filePath(QStringLiteral("inny.doc"));
+    ZapiszPlik(inny, "inny");
+    try {
+        dm.OtworzWorda(inny, false, dane + 1000, true);
+        FAIL() << "opened while the copy is held";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można utworzyć dokumentu"));
+    }
+    EXPECT_EQ(dm.AdresBiezacegoDokumentu, plik);
+    EXPECT_EQ(dm.KluczBiezacegoDokumentu, dane);
+    EXPECT_EQ(biuro.Uruchomienia().size(), 1);
+
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return dm.AdresBiezacegoDokumentu.isEmpty(); }));
+}
+
+TEST_F(DokumentyRoboczeTest, AQuitNewDocumentIsOnlyConvertedAndAClosedSpreadsheetWaitsForTheWriteBack) {
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (74006, 'Arkusz', 'Iga')");
+    ZastepcaBiura biuro;
+    TdmDokumenty dm;
+    dm.ProgramBiurowy = biuro.Program();
+    const QString nowy = TdmDokumenty::NowyPlikRoboczy(QStringLiteral("W"));
+    dm.NowyDokumentWorda(nowy, true);
+    EXPECT_TRUE(QFileInfo::exists(nowy));
+    EXPECT_EQ(biuro.Uruchomienia().size(), 1);
+    EXPECT_TRUE(biuro.Uruchomienia().first().contains(QStringLiteral("--headless")));
+    EXPECT_FALSE(dm.WordActive);
+    EXPECT_EQ(dm.KluczBiezacegoDokumentu, -1);
+    EXPECT_TRUE(dm.PrawoZapisuBiezacegoDokumentu);
+    // Not stored yet and no creation pending: the next write-back only removes it.
+    dm.ZapiszIUsunRoboczyDokument();
+    EXPECT_FALSE(QFileInfo::exists(nowy));
+    EXPECT_TRUE(dm.AdresBiezacegoDokumentu.isEmpty());
+
+    Otworz(dm, 74006);
+    const int dane = Zapisany(dm, "E", "arkusz");
+    biuro.Zmiana("arkusz zmieniony");
+    ASSERT_TRUE(dm.OtworzBiezacyDokument(true));
+    EXPECT_TRUE(dm.ExcelActive);
+    const QString plik = dm.AdresBiezacegoDokumentu;
+    EXPECT_TRUE(plik.endsWith(QStringLiteral(".xls")));
+    ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !dm.ExcelActive; }));
+    EXPECT_EQ(dm.AdresBiezacegoDokumentu, plik);
+    EXPECT_EQ(Czesc1(dm, dane), QByteArray("arkusz"));
+    ASSERT_TRUE(Czekaj([&] {
+        try {
+            dm.ZamknijExcela();
+        } catch (const EKvnAbort&) {
+            return false;
+        }
+        return true;
+    }));
+    EXPECT_TRUE(dm.AdresBiezacegoDokumentu.isEmpty());
+    EXPECT_EQ(Czesc1(dm, dane), QByteArray("arkusz zmieniony"));
+}
+
 } // namespace
