@@ -89,6 +89,12 @@ bool MaWiersz(const KvnDataSet& d) {
 
 TdmDokumenty::TdmDokumenty(QObject* owner) : QObject(owner) {
     UtworzZbiory();
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (program)
+        ProgramBiurowy =
+            program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("ProgramBiurowy"));
+    if (ProgramBiurowy.isEmpty())
+        ProgramBiurowy = QStringLiteral("soffice");
 }
 
 TdmDokumenty::~TdmDokumenty() {
@@ -122,6 +128,8 @@ void TdmDokumenty::UtworzZbiory() {
     m_dokumenty->BeforeEdit = [this](KvnDataSet&) { PrzedZmianaDokumentu(); };
     m_dokumenty->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciemDokumentu(); };
     m_dokumenty->AfterPost = [this](KvnDataSet&) { PoZapisieDokumentu(); };
+    // The working copy of the current document goes back before another one becomes current.
+    m_dokumenty->BeforeScroll = [this](KvnDataSet&) { ZapiszIUsunRoboczyDokument(); };
 
     m_dane = NowyZbior(this, QStringLiteral("Dane_dokumentu"), true);
     m_dane->BeforePost = [this](KvnDataSet& d) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/office/KvnOffice.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TKvnClientDataSet;
@@ -22,6 +27,15 @@ class TobjTestyNFZiPodpisu;
 // deletion: DokumentyUsun does it itself when it ran its own transaction; a caller that deletes
 // inside its own transaction calls UsunCzesciUsunietychDokumentow after its commit. A failure
 // there leaves parts no document points to (harmless) and is written to the program's log.
+//
+// A stored document is edited or viewed as a working copy: its first part written to a file in
+// the program's private folder, opened in the office program (LibreOffice Writer for the Word,
+// RTF and OpenOffice kinds, Calc for the Excel kind, each in a process of ours) or in the PDF
+// viewer, and written back into the documents database when the user may change it, then
+// deleted. A document still open in the office program (our process runs or the program's lock
+// file lies beside it) is neither written back nor deleted: the write-back ends in a silent
+// abort, so the current document row cannot be left and an opening fails, until the program is
+// closed. A stored document the user may not change opens read-only.
 class TdmDokumenty : public QObject {
     Q_OBJECT
 
@@ -49,6 +63,34 @@ public:
     QStringList WykazPlikow;
     // Content kind of scanned pages.
     QString ScanFormat = QStringLiteral("B");
+
+    // --- The working copy --------------------------------------------------------------------------
+    // The working file, or several paths separated by '|' (a picture set).
+    QString AdresBiezacegoDokumentu;
+    // Above 0 the data key of a stored document, -1 a new document not stored yet, the negated
+    // data key of a PDF in the viewer, 0 none.
+    int KluczBiezacegoDokumentu = 0;
+    bool PrawoZapisuBiezacegoDokumentu = false;
+    // The working file is a new document whose data the first write-back creates, owned by the
+    // document row TworzenieOryginal, of content kind TworzenieZawartosc.
+    bool TworzenieDokumentu = false;
+    int TworzenieOryginal = 0;
+    QString TworzenieZawartosc;
+    // Set by a caller around its own steps of opening or creating a document: the write-back
+    // does nothing meanwhile.
+    bool OtwieranieDokumentu = false;
+    // The office program has the Word, Excel or OpenOffice working copy open.
+    bool WordActive = false;
+    bool ExcelActive = false;
+    bool OOActive = false;
+    // A caller that handles picture sets itself: the write-back never deletes them.
+    bool ObslugaGrafiki = false;
+    // The office program: key "ProgramBiurowy" of section "Domyslne" of the program's variables,
+    // "soffice" when absent.
+    QString ProgramBiurowy;
+    // The PDF viewer window, which the documents window owns: shows a file, closes the window.
+    std::function<void(const QString& plik)> PokazPdf;
+    std::function<void()> ZamknijPdf;
 
     const QString& TypDotyczy() const { return m_typDotyczy; }
     int Dotyczy() const { return m_dotyczy; }
@@ -116,8 +158,62 @@ public:
     // The description of a content kind (empty for the kinds without one).
     static QString OpisZawartosci(const QString& zawartosc);
 
+    // --- Working copies ------------------------------------------------------------------------------
+    // Writes the working file back when allowed and deletes it; a refusal or failure is a silent
+    // abort (EKvnAbort) that leaves the file and the state for a later try.
+    void ZapiszIUsunRoboczyDokument();
+    void PrzygotujDaneDokumentu(int AOryginal, const QString& zawartosc);
+    // True when no OpenOffice window of ours holds a document (OOActive is then cleared).
+    bool CanCloseOpenOffice();
+
+    // A new empty document in the format the name asks, as the new working copy; shown in the
+    // office program unless AQuit.
+    void NowyDokumentWorda(const QString& doc, bool AQuit);
+    void OtworzWorda(const QString& doc, bool nowy, int klucz, bool PrawoDoZapisu);
+    void ZamknijWorda();
+    void NowyDokumentOO(const QString& doc);
+    void OtworzOO(const QString& doc, bool nowy, int klucz, bool PrawoDoZapisu);
+    void ZamknijOO();
+    void OtworzExcela(const QString& doc, bool nowy, int klucz, bool PrawoDoZapisu);
+    void ZamknijExcela();
+    void OtworzAcrobat(const QString& doc, int klucz);
+    void ZamknijAcrobat();
+
+    // Fills the template items of the file (the working file when empty) with the data the
+    // object registers; called before the file is opened.
+    void DaneDlaWorda(TKvnOpenDataObject& AOpenDataObject, const QString& plik = {});
+    void DaneDlaOO(TKvnOpenDataObject& AOpenDataObject, const QString& plik = {});
+    // The text of a template item: "<letter>..._<field>" a field of the dataset registered as
+    // "PlikDoWorda_<letter>" (exact name, else the first beginning so; a memo's lines joined by
+    // blanks), "DATA..." today, "CZAS..." the time; empty when there is none.
+    static QString WartoscPozycji(TKvnOpenDataObject& AOpenDataObject, const QString& nazwa);
+    static QUrl AdresOpenOffice(const QString& plik) { return KvnOffice::Address(plik); }
+
+    // --- The documents window's sequences ---------------------------------------------------------
+    // A new empty Word ('W') or OpenOffice ('O') document in a new row of the open folder; its
+    // data are made by the first write-back.
+    void NowyDokumentBiurowy(const QString& zawartosc);
+    // The template file stored as a new document, filled with the object's data and opened.
+    void DokumentZSzablonu(const QString& szablon, TKvnOpenDataObject& AOpenDataObject);
+    // Opens the current document's first part by its kind; false for the kinds the window shows
+    // itself (pictures).
+    bool OtworzBiezacyDokument(bool PrawoDoZapisu);
+    // The window closes.
+    void ZamknijDokumentyBiurowe();
+
 private:
     void UtworzZbiory();
+    QString KatalogProfilu(const char* rodzaj) const;
+    KvnOfficeProcess& Proces(std::unique_ptr<KvnOfficeProcess>& proces, const char* rodzaj);
+    void UstawRoboczy(const QString& doc, int klucz, bool prawo);
+    void ZapomnijRoboczy();
+    bool Trzymany(const QString& plik) const;
+    void UsunPlikRoboczy();
+    void ZapiszNowyDokument();
+    void PoZakonczeniuWorda();
+    void OtworzWProgramie(std::unique_ptr<KvnOfficeProcess>& proces, const char* rodzaj, const QString& doc,
+                          bool nowy, bool PrawoDoZapisu);
+    void NowyWiersz(const QString& zawartosc, const QString& opis);
     void OtworzDokumenty(const QStringList& sql, const QVariantList& params);
     void OtworzDane(const QStringList& sql, const QVariantList& params);
     void WczytajPlik(const QString& plik);
@@ -138,4 +234,8 @@ private:
     int m_zaklad = 0;
     // Documents deleted whose parts wait for the main commit.
     std::vector<int> m_usuniete;
+
+    std::unique_ptr<KvnOfficeProcess> m_word;
+    std::unique_ptr<KvnOfficeProcess> m_excel;
+    std::unique_ptr<KvnOfficeProcess> m_oo;
 };
