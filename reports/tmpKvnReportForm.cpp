@@ -2273,7 +2273,7 @@ void TkvnReportForm::ZapiszDoDokumentow() {
         QApplication::processEvents();
     }
     if (!FZapisDoDokumentow && FWyswietlonoDokument && !IsFormVisible(FfrmAcrobat) && !external &&
-        !FPlikDokumentow.isEmpty() && QFile::exists(FPlikDokumentow))
+        !FPlikDokumentow.isEmpty())
         UsunPlikDokumentow();
     if (stored)
         AfterSaveToDocuments();
