@@ -12,6 +12,7 @@
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
+#include "reports/export/RptPdfExport.h"
 #include "reports/fAcrobat.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "reports/tmpKvnReportForm.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -413,6 +415,48 @@ TEST_F(ReportExportTest, TheMenusHoldTheActionsInTheirOrderWithoutAGifExport) {
     Test();
     EXPECT_FALSE(f.actDividePDF->isVisible());
     EXPECT_FALSE(f.actGrupowyMail->isVisible());
+}
+
+TEST_F(ReportExportTest, AFileExportAsksForItsFileAndOnlyThePdfIsOpenedAfterwards) {
+    const struct {
+        const char* name;
+        TKvnAction* TprnEksportowy::*action;
+        const char* chosen;
+        const char* written;
+        bool opened;
+    } cases[] = {
+        {"csv", &TprnEksportowy::actToCSV, "wydruk.csv", "wydruk.csv", false},
+        {"xlsx", &TprnEksportowy::actToXLS, "wydruk.xlsx", "wydruk.xlsx", false},
+        {"ods", &TprnEksportowy::actToODS, "wydruk.ods", "wydruk.ods", false},
+        {"bmp, a file per page", &TprnEksportowy::actToBMP, "wydruk.bmp", "wydruk_1.bmp", false},
+        {"pdf", &TprnEksportowy::actToPDF, "wydruk.pdf", "wydruk.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        // What the documents and e-mail paths leave in the PDF filter does not reach a file export.
+        f.PDFExport->ShowDialog = false;
+        f.PDFExport->OpenAfterExport = false;
+        f.PDFExport->FileName = folder.filePath(QStringLiteral("poprzedni.pdf"));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QString::fromLatin1(c.chosen));
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& d = dynamic_cast<QFileDialog&>(window);
+            EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+            d.selectFile(chosen);
+            return true;
+        });
+        ShellDouble shell;
+        KvnInteractionScope interaction;
+        Run(f.*(c.action));
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+        EXPECT_TRUE(modal.AllUsed());
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
+        EXPECT_EQ(shell.opened, c.opened ? QStringList{written} : QStringList{});
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("poprzedni.pdf"))));
+    }
 }
 
 TEST_F(ReportExportTest, APdfInPartsWritesOneFilePerNamedPartAndStopsAtAnEmptyName) {
