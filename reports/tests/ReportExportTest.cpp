@@ -5,6 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
+#include "platform/net/SmtpClient.h"
 #include "platform/os/KvnShell.h"
 #include "registers/tXML.h"
 #include "reports/KvnReport.h"
@@ -14,9 +15,11 @@
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
 #include "reports/fAcrobat.h"
+#include "reports/notifications/dmSMSMail.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "reports/tmpKvnReportForm.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeSmtpServer.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/DialogSteps.h"
@@ -563,6 +566,75 @@ TEST_F(ReportExportTest, AnEmailSendsAWorkingPdfAndDeletesItOrKeepsItForTheDocum
         }
         for (const QString& file : f.wyslane)
             EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    }
+}
+
+// A patient printout window as the programs make it: the user edits the subject and the body,
+// then the PDF goes as an attachment to the mail server.
+TEST_F(ReportExportTest, APrintoutGoesToTheMailServerWithTheTextsTheUserLeft) {
+    FakeSmtpServer smtp(nullptr);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "sent");
+        TprnEksportowy& f = Open();
+        f.SetWysylkaMaila(true);
+        QString subject = QStringLiteral("Zestawienie wizyt");
+        QString body = QStringLiteral("W zalaczeniu wydruk.");
+        f.PrzedMailem = [&] {
+            if (!AskMailData(subject, body))
+                throw EKvnAbort();
+        };
+        QString error;
+        f.Wysylka = [&](const QString& file) {
+            SmtpClient client;
+            client.SetHost(QStringLiteral("127.0.0.1"));
+            client.SetPort(smtp.Port());
+            client.SetAllowPlain(true);
+            if (!client.Send(QStringLiteral("szpital@example.org"), {QStringLiteral("pacjent@example.org")},
+                             TdmSMSMail::ZbudujMail(QStringLiteral("szpital@example.org"),
+                                                    {QStringLiteral("pacjent@example.org")}, subject, body,
+                                                    file)))
+                throw EKvnError(client.LastError());
+        };
+        KvnModalScope modal;
+        modal.Next(Work<TdlgMailData>([cancel](TdlgMailData& d) {
+            d.Temat()->setText(QStringLiteral("Wyniki badan"));
+            if (cancel)
+                d.acnCancel()->trigger();
+            else
+                PressOK(d);
+        }));
+        const qsizetype before = smtp.Sessions().size();
+        KvnInteractionScope interaction;
+        Run(f.actDoMaila);
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+            << interaction.Script().Messages().join(u'|').toStdString();
+        EXPECT_TRUE(modal.AllUsed());
+        if (cancel) {
+            EXPECT_TRUE(f.wyslane.isEmpty());
+            EXPECT_EQ(smtp.Sessions().size(), before);
+            EXPECT_EQ(subject, QStringLiteral("Zestawienie wizyt"));
+            continue;
+        }
+        ASSERT_EQ(f.wyslane.size(), 1);
+        // The client first asks for an encrypted connection, then sends over the plain one it may use.
+        ASSERT_GT(smtp.Sessions().size(), before);
+        const FakeSmtpMessage& message = smtp.Sessions().last();
+        EXPECT_EQ(message.RcptTo, QStringList{QStringLiteral("pacjent@example.org")});
+        // The subject the user left, in the header form the notification service writes.
+        const auto subjectLine = [](const QByteArray& data) {
+            for (const QByteArray& line : data.split('\n'))
+                if (line.startsWith("Subject: "))
+                    return line.trimmed();
+            return QByteArray();
+        };
+        const QByteArray expected = TdmSMSMail::ZbudujMail(QStringLiteral("a@b"), {QStringLiteral("c@d")},
+                                                           QStringLiteral("Wyniki badan"), {}, {});
+        EXPECT_FALSE(subjectLine(expected).isEmpty());
+        EXPECT_EQ(subjectLine(message.Data), subjectLine(expected));
+        EXPECT_TRUE(message.Data.contains("Content-Disposition: attachment"));
+        // The attachment is the PDF: its base64 begins with that of "%PDF".
+        EXPECT_TRUE(message.Data.contains("JVBERi"));
+        EXPECT_FALSE(QFile::exists(f.wyslane.first()));
     }
 }
 
