@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
         // The same cells, made before the clock starts.
         std::vector<Cell> cells;
         cells.reserve(size_t(Rows) * Columns);
+        QElapsedTimer textsTimer;
+        textsTimer.start();
         for (data.First(); !data.Eof(); data.Next())
             for (int c = 0; c < Columns; ++c) {
                 const KvnField& field = *data.Field(c);
@@ -117,6 +119,8 @@ int main(int argc, char** argv) {
                 else
                     cells.emplace_back(FieldToSheetText(field).mid(1));
             }
+
+        const double textsMs = double(textsTimer.nsecsElapsed()) / 1e6;
 
         const QString direct = dir.filePath(QStringLiteral("bezposrednio.xlsx"));
         QElapsedTimer timer;
@@ -148,6 +152,8 @@ int main(int argc, char** argv) {
         std::printf("rows %d, columns %d, files %lld and %lld bytes\n", Rows, Columns,
                     QFileInfo(direct).size(), QFileInfo(exported).size());
         std::printf("%-48s %9.1f ms\n", "cells written straight through TKvnSheetWriter", directMs);
+        std::printf("%-48s %9.1f ms (outside both clocks)\n", "reading the rows and making the cells' texts",
+                    textsMs);
         std::printf("%-48s %9.1f ms %7.2fx (aim <= 1.5)\n", "spreadsheet export of the printout window",
                     windowMs, windowMs / directMs);
         delete form;
