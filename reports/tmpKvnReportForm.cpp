@@ -5,11 +5,13 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncSheet.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
@@ -19,10 +21,26 @@
 #include "platform/data/KvnField.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/os/KvnShell.h"
 #include "registers/dmFirmy.h"
+#include "registers/tXML.h"
 #include "reports/designer/RptDesigner.h"
+#include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptComponent.h"
 #include "reports/engine/RptReport.h"
+#include "reports/export/RptCsvExport.h"
+#include "reports/export/RptDbfExport.h"
+#include "reports/export/RptExcelXmlExport.h"
+#include "reports/export/RptHtmlExport.h"
+#include "reports/export/RptImageExport.h"
+#include "reports/export/RptOdsExport.h"
+#include "reports/export/RptOdtExport.h"
+#include "reports/export/RptPdfExport.h"
+#include "reports/export/RptRtfExport.h"
+#include "reports/export/RptTxtExport.h"
+#include "reports/export/RptXlsxExport.h"
+#include "reports/export/RptZipWriter.h"
+#include "reports/fAcrobat.h"
 #include "reports/preview/RptPreview.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "ui/actions/KvnAction.h"
@@ -33,9 +51,13 @@
 #include "ui/forms/KvnDocking.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnSecretFields.h"
+#include "ui/grid/KvnSheetWriter.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,10 +72,12 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -155,6 +179,134 @@ TdmDataBase* ConnectedModule() {
     return module && module->Connected() ? module : nullptr;
 }
 
+// --- Spreadsheets ----------------------------------------------------------------------------
+
+bool IsIntegerField(KvnFieldType type) {
+    return type == KvnFieldType::SmallInt || type == KvnFieldType::Integer || type == KvnFieldType::LargeInt;
+}
+
+// Blobs, memos and pictures do not fit a cell; password columns never leave the program.
+bool IsSheetField(const KvnField* field) {
+    return field && field->DataType() != KvnFieldType::Blob && field->DataType() != KvnFieldType::Memo &&
+           !IsSecretFieldName(field->FieldName());
+}
+
+// A spreadsheet written row after row.
+class SheetOut {
+public:
+    virtual ~SheetOut() = default;
+    virtual void Text(int row, int column, const QString& text) = 0;
+    virtual void Number(int row, int column, double value) = 0;
+    // Every row is told, also one without cells.
+    virtual void EndRow() {}
+    virtual void Close() = 0;
+};
+
+class XlsxOut : public SheetOut {
+public:
+    explicit XlsxOut(const QString& fileName) : m_sheet(fileName) {}
+    void Text(int row, int column, const QString& text) override { m_sheet.WriteText(row, column, text); }
+    void Number(int row, int column, double value) override { m_sheet.WriteNumber(row, column, value); }
+    void Close() override { m_sheet.Close(); }
+
+private:
+    TKvnSheetWriter m_sheet;
+};
+
+// The OpenOffice spreadsheet: one sheet, a text or number cell where a value is, empty cells
+// between.
+class OdsOut : public SheetOut {
+public:
+    explicit OdsOut(const QString& fileName) : m_zip(fileName) {
+        m_buffer.open(QIODevice::WriteOnly);
+        m_xml.setDevice(&m_buffer);
+        m_xml.writeStartDocument();
+        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"),
+                             QStringLiteral("office"));
+        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0"),
+                             QStringLiteral("table"));
+        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0"),
+                             QStringLiteral("text"));
+        m_xml.writeStartElement(kOffice, QStringLiteral("document-content"));
+        m_xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
+        m_xml.writeStartElement(kOffice, QStringLiteral("body"));
+        m_xml.writeStartElement(kOffice, QStringLiteral("spreadsheet"));
+        m_xml.writeStartElement(kTable, QStringLiteral("table"));
+        m_xml.writeAttribute(kTable, QStringLiteral("name"), QStringLiteral("Arkusz1"));
+    }
+    void Text(int row, int column, const QString& text) override {
+        Cell(row, column);
+        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
+        m_xml.writeTextElement(kText, QStringLiteral("p"), text);
+        m_xml.writeEndElement();
+    }
+    void Number(int row, int column, double value) override {
+        Cell(row, column);
+        const QString text = QString::number(value, 'g', 15);
+        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
+        m_xml.writeAttribute(kOffice, QStringLiteral("value"), text);
+        m_xml.writeTextElement(kText, QStringLiteral("p"), text);
+        m_xml.writeEndElement();
+    }
+    void EndRow() override {
+        if (!m_inRow)
+            m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
+        m_xml.writeEndElement();
+        m_inRow = false;
+        m_column = 0;
+    }
+    void Close() override {
+        m_xml.writeEndElement(); // table
+        m_xml.writeEndElement(); // spreadsheet
+        m_xml.writeEndElement(); // body
+        m_xml.writeEndElement(); // document-content
+        m_xml.writeEndDocument();
+        m_zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", true);
+        m_zip.Add(QStringLiteral("content.xml"), m_buffer.data());
+        m_zip.Add(QStringLiteral("META-INF/manifest.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
+                  "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                  "manifest:version=\"1.2\">\n<manifest:file-entry manifest:full-path=\"/\" "
+                  "manifest:version=\"1.2\" "
+                  "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
+                  "<manifest:file-entry manifest:full-path=\"content.xml\" "
+                  "manifest:media-type=\"text/xml\"/>\n</manifest:manifest>\n");
+        m_zip.Commit();
+    }
+
+private:
+    void Cell(int, int column) {
+        if (!m_inRow) {
+            m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
+            m_inRow = true;
+        }
+        for (; m_column < column; ++m_column)
+            m_xml.writeEmptyElement(kTable, QStringLiteral("table-cell"));
+        ++m_column;
+        m_xml.writeStartElement(kTable, QStringLiteral("table-cell"));
+    }
+
+    inline static const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+    inline static const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+    inline static const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+    RptZipWriter m_zip;
+    QBuffer m_buffer;
+    QXmlStreamWriter m_xml;
+    bool m_inRow = false;
+    int m_column = 0;
+};
+
+// Tries to delete a file a few times, letting the program run between the tries (a viewer that
+// is closing may still hold it).
+bool RemoveWithRetries(const QString& fileName) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!QFile::exists(fileName) || QFile::remove(fileName))
+            return true;
+        QApplication::processEvents();
+    }
+    return !QFile::exists(fileName);
+}
+
 } // namespace
 
 TkvnReportForm::TkvnReportForm(QWidget* parent)
@@ -163,12 +315,30 @@ TkvnReportForm::TkvnReportForm(QWidget* parent)
     m_wlasciciel.SetDataSet(FRepdmFirmy->Firmy());
     m_grafika = std::make_unique<KvnDataSet>();
     FKvnParams = std::make_unique<TKvnParamList>();
+    PDFExport = std::make_unique<RptPdfExport>();
+    HTMLExport = std::make_unique<RptHtmlExport>();
+    XLSExport = std::make_unique<RptXlsxExport>();
+    XMLExport = std::make_unique<RptExcelXmlExport>();
+    DBFExport = std::make_unique<RptDbfExport>();
+    CSVExport = std::make_unique<RptCsvExport>();
+    RTFExport = std::make_unique<RptRtfExport>();
+    TextExport = std::make_unique<RptTxtExport>();
+    ODSExport = std::make_unique<RptOdsExport>();
+    ODTExport = std::make_unique<RptOdtExport>();
+    BMPExport = std::make_unique<RptImageExport>("BMP", QStringLiteral("bmp"), QStringLiteral("Obraz BMP"));
+    JPEGExport =
+        std::make_unique<RptImageExport>("JPEG", QStringLiteral("jpg"), QStringLiteral("Obraz JPEG"));
+    TIFFExport =
+        std::make_unique<RptImageExport>("TIFF", QStringLiteral("tif"), QStringLiteral("Obraz TIFF"));
     BuildWindow();
     BuildActions();
     ReadExportRight();
 }
 
 TkvnReportForm::~TkvnReportForm() {
+    // A printout stored and shown is the viewer's to delete; one not stored goes with the window.
+    if (FZapisDoDokumentow && !FPlikDokumentow.isEmpty())
+        QFile::remove(FPlikDokumentow);
     if (FkvnPreviewForm)
         FkvnPreviewForm->SetZamykanie(true);
     m_wlasciciel.SetDataSet(nullptr);
@@ -402,8 +572,16 @@ void TkvnReportForm::BuildActions() {
     actSqlUserDescription->AlterVisible = true;
     actSqlUserDescription->OnExecute = [this](QObject*) { KtoWarunek(); };
 
-    catDrukowanie = AddCategory(QStringLiteral("Drukowanie"),
-                                {actPreview, actPrint, actPrzerwanie, actExport, actPrinter}, false);
+    BuildExportActions();
+    catDrukowanie =
+        AddCategory(QStringLiteral("Drukowanie"),
+                    {actPreview, actPrint, actPrzerwanie, actDoDokumentow, actExport, actPrinter}, false);
+    for (TKvnBitBtn* button : catDrukowanie->findChildren<TKvnBitBtn*>()) {
+        if (button->KvnAction() == actDoDokumentow)
+            button->setText(QStringLiteral("Do dokumentów"));
+        if (button->KvnAction() == actExport)
+            button->SetPopupMenu(ExportPopupMenu);
+    }
     catProjekt =
         AddCategory(QStringLiteral("Projekt"), {actEdit, actCopy, actSave, actCancel, actDelete}, true);
     catWarunekSql = AddCategory(QStringLiteral("Warunek sql"),
@@ -428,7 +606,16 @@ void TkvnReportForm::BuildActions() {
     };
     item(frmPopupMenu, QStringLiteral("Podgląd raportu"), actPreview);
     item(frmPopupMenu, QStringLiteral("Drukuj raport"), actPrint);
-    frmPopupMenu->addMenu(QStringLiteral("Eksportuj"));
+    ExportSubMenu = frmPopupMenu->addMenu(QStringLiteral("Eksportuj"));
+    ExportSubMenu->addAction(actDoDokumentow);
+    ExportSubMenu->addSeparator();
+    for (QAction* a :
+         {static_cast<QAction*>(actToPDF), static_cast<QAction*>(actToHTML), static_cast<QAction*>(actToXLS),
+          static_cast<QAction*>(actToXML), static_cast<QAction*>(actToDBF), static_cast<QAction*>(actToCSV),
+          static_cast<QAction*>(actToRTF), static_cast<QAction*>(actToTXT), static_cast<QAction*>(actToODS),
+          static_cast<QAction*>(actToODT), static_cast<QAction*>(actToBMP), static_cast<QAction*>(actToJPEG),
+          static_cast<QAction*>(actToTIFF)})
+        ExportSubMenu->addAction(a);
     frmPopupMenu->addSeparator();
     item(frmPopupMenu, QStringLiteral("Raport zwinięty (tylko sumowanie)"), actWskaznikZwiniecia);
     frmPopupMenu->addSeparator();
@@ -474,6 +661,7 @@ void TkvnReportForm::Install() {
         FkvnPreviewForm->MasterForm = this;
         FkvnPreviewForm->Install();
         FkvnPreviewForm->Dock(*m_mainPageControl);
+        FkvnPreviewForm->btnExportToFiles()->setMenu(SheetPopupMenu);
         m_mainPageControl->setCurrentIndex(active < 0 ? 0 : active);
     }
     if (!Installed()) {
@@ -926,8 +1114,18 @@ void TkvnReportForm::KvnTestForm() {
     SetUserState(QStringLiteral("EXPORTRAPORT"), FExportToFiles);
     const bool rows = report && report->MainDataSet() && report->MainDataSet()->HasRows();
     SetFormState(QStringLiteral("KVNEXPORT"), rows);
+    const bool documents = FdmDokumenty && FObslugaDokumentow && FRaportDoDokumentow;
+    SetFormState(QStringLiteral("DODOKUMENTOW"), documents);
+    SetFormState(QStringLiteral("DOMAILAIDOKUMENTOW"), documents && FWysylkaMaila);
+    SetFormState(QStringLiteral("DOMAILA"), FWysylkaMaila);
+    TKvnReport* main = report ? MainReport() : nullptr;
+    actDividePDF->setVisible(report && (report->DividePDF() || (main && main->DividePDF())));
+    actGrupowyMail->setVisible(report && FGrupowaWysylkaMaila &&
+                               (report->GroupMail() || (main && main->GroupMail())));
     TestExtraKey();
     TestDrillDown();
+    if (!inProgress)
+        ZapiszDoDokumentow();
 }
 
 void TkvnReportForm::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
@@ -1815,4 +2013,380 @@ QString TkvnReportForm::SaDaneBandy(const QString& bandName, const QString& sour
             return QStringLiteral("true");
     }
     return QStringLiteral("false");
+}
+
+// --- Exports, documents and e-mail -----------------------------------------------------------
+
+void TkvnReportForm::BuildExportActions() {
+    TKvnActionList* list = ActionList();
+    const auto action = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->setProperty("category", QStringLiteral("Vorn"));
+        a->SetActionStates(states);
+        return a;
+    };
+    const QString exportRight = QStringLiteral("[USER]\nEXPORTRAPORT\n");
+    actDoDokumentow = action(QStringLiteral("Otwórz (jako pdf) i zapamiętaj w dokumentach"),
+                             QStringLiteral("[FORM]\nDODOKUMENTOW\n"));
+    actDoDokumentow->AlterVisible = true;
+    actDoDokumentow->OnExecute = [this](QObject*) { DoDokumentow(); };
+    actDoMaila = action(QStringLiteral("Wyślij mailem (jako pdf)"), QStringLiteral("[FORM]\nDOMAILA\n"));
+    actDoMaila->AlterVisible = true;
+    actDoMaila->OnExecute = [this](QObject*) { DoMaila(false); };
+    actDoMailaIDokumentow =
+        action(QStringLiteral("Wyślij mailem, otwórz (jako pdf) i zapamiętaj w dokumentach"),
+               QStringLiteral("[FORM]\nDOMAILAIDOKUMENTOW\n"));
+    actDoMailaIDokumentow->AlterVisible = true;
+    actDoMailaIDokumentow->OnExecute = [this](QObject*) { DoMaila(true); };
+    actGrupowyMail = action(QStringLiteral("Grupowa wysyłka mailem (jako pdf)"), exportRight);
+    actGrupowyMail->setVisible(false);
+    actGrupowyMail->OnExecute = [this](QObject*) { WyslijGrupowo(); };
+
+    const auto fileExport = [&](const QString& caption, RptExportFilter* filter) {
+        TKvnAction* a = action(caption, exportRight);
+        a->OnExecute = [this, filter](QObject*) { ExportTo(*filter); };
+        return a;
+    };
+    actToPDF = action(QStringLiteral("Eksport do Adobe Reader (pdf) "), exportRight);
+    actToPDF->OnExecute = [this](QObject*) {
+        PDFExport->Reset();
+        ExportTo(*PDFExport);
+    };
+    actDividePDF = action(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach"), exportRight);
+    actDividePDF->setVisible(false);
+    actDividePDF->OnExecute = [this](QObject*) { DividePDF(); };
+    actToHTML = fileExport(QStringLiteral("Eksport do internetu (html)"), HTMLExport.get());
+    actToXLS = fileExport(QStringLiteral("Eksport do Excela (xlsx)"), XLSExport.get());
+    actToXML = fileExport(QStringLiteral("Eksport do Excela (xml)"), XMLExport.get());
+    actToDBF = fileExport(QStringLiteral("Eksport do Excela (dbf)"), DBFExport.get());
+    actToCSV = fileExport(QStringLiteral("Eksport do Excela (csv)"), CSVExport.get());
+    actToRTF = fileExport(QStringLiteral("Eksport do Worda (rtf)"), RTFExport.get());
+    actToTXT = fileExport(QStringLiteral("Eksport do Notatnika (txt)"), TextExport.get());
+    actToODS = fileExport(QStringLiteral("Eksport do Open Office - arkusz (ods)"), ODSExport.get());
+    actToODT = fileExport(QStringLiteral("Eksport do Open Office - dokument"), ODTExport.get());
+    actToBMP = fileExport(QStringLiteral("Eksport jako obraz (bmp)"), BMPExport.get());
+    actToJPEG = fileExport(QStringLiteral("Eksport jako obraz (jpg)"), JPEGExport.get());
+    actToTIFF = fileExport(QStringLiteral("Eksport jako obraz (tif)"), TIFFExport.get());
+
+    const QString sheetStates =
+        QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\nKVNEXPORT\n") + exportRight;
+    const auto sheet = [&](const QString& caption, int columns, bool openOffice) {
+        TKvnAction* a = action(caption, sheetStates);
+        a->OnExecute = [this, columns, openOffice](QObject*) { ExportToSheet(columns, openOffice); };
+        return a;
+    };
+    actExcelAll =
+        sheet(QStringLiteral("Eksport do Excela wszystkich danych z głównej tabeli raportu"), 0, false);
+    actExcelMaster =
+        sheet(QStringLiteral("Eksport do Excela widocznych danych z głównej tabeli raportu"), 1, false);
+    actExceAlllMaster =
+        sheet(QStringLiteral("Eksport do Excela widocznych danych z tabel raportu"), 2, false);
+    actOfficeAll =
+        sheet(QStringLiteral("Eksport do OpenOffice wszystkich danych z głównej tabeli raportu"), 0, true);
+    actOfficeMaster =
+        sheet(QStringLiteral("Eksport do OpenOffice widocznych danych z głównej tabeli raportu"), 1, true);
+    actOfficeAllMaster =
+        sheet(QStringLiteral("Eksport do OpenOffice widocznych danych z tabel raportu"), 2, true);
+
+    ExportPopupMenu = new QMenu(this);
+    for (QAction* a :
+         std::initializer_list<QAction*>{actDoDokumentow, actDoMaila, actDoMailaIDokumentow, actGrupowyMail})
+        ExportPopupMenu->addAction(a);
+    ExportPopupMenu->addSeparator();
+    for (QAction* a : std::initializer_list<QAction*>{actToPDF, actDividePDF, actToHTML, actToXLS, actToXML,
+                                                      actToDBF, actToCSV, actToRTF, actToTXT, actToODS,
+                                                      actToODT, actToBMP, actToJPEG, actToTIFF})
+        ExportPopupMenu->addAction(a);
+
+    SheetPopupMenu = new QMenu(this);
+    for (QAction* a : std::initializer_list<QAction*>{actExcelMaster, actExceAlllMaster, actExcelAll})
+        SheetPopupMenu->addAction(a);
+    SheetPopupMenu->addSeparator();
+    for (QAction* a : std::initializer_list<QAction*>{actOfficeMaster, actOfficeAllMaster, actOfficeAll})
+        SheetPopupMenu->addAction(a);
+}
+
+void TkvnReportForm::ExportTo(RptExportFilter& filter) {
+    Guarded([this, &filter] {
+        LoadReport(FKvnReport);
+        RunReport(0);
+        RptReport& engine = *FKvnReport->Report();
+        engine.PrepareReport();
+        filter.Export(engine.PreparedPages());
+    });
+}
+
+void TkvnReportForm::ExportPdfFile(const QString& fileName) {
+    PDFExport->FileName = fileName;
+    PDFExport->OpenAfterExport = false;
+    PDFExport->ShowDialog = false;
+    RptReport& engine = *FKvnReport->Report();
+    engine.PrepareReport();
+    PDFExport->Export(engine.PreparedPages());
+}
+
+void TkvnReportForm::DividePDF() {
+    Guarded([this] {
+        LoadReport(FKvnReport);
+        RunReport(1);
+        QString fileName;
+        while (!FKvnReport->EOFDividePDF(fileName)) {
+            if (fileName.isEmpty())
+                throw EKvnError(QStringLiteral("Brak nazwy pliku PDF"));
+            RunReport(2);
+            ExportPdfFile(fileName);
+        }
+    });
+}
+
+void TkvnReportForm::DoDokumentow() {
+    Guarded([this] {
+        LoadReport(FKvnReport);
+        RunReport(0);
+        const QString fileName = TdmDokumenty::NowyPlikRoboczy(QStringLiteral("P"));
+        try {
+            ExportPdfFile(fileName);
+        } catch (...) {
+            QFile::remove(fileName);
+            throw;
+        }
+        FPlikDokumentow = fileName;
+        FZapisDoDokumentow = true;
+        FWyswietlonoDokument = false;
+    });
+}
+
+void TkvnReportForm::DoMaila(bool andDocuments) {
+    Guarded([this, andDocuments] {
+        LoadReport(FKvnReport);
+        RunReport(0);
+        BeforeMail();
+        const QString fileName = TdmDokumenty::NowyPlikRoboczy(QStringLiteral("P"));
+        ExportPdfFile(fileName);
+        SendMail(fileName);
+        if (!andDocuments) {
+            QFile::remove(fileName);
+            return;
+        }
+        FPlikDokumentow = fileName;
+        FZapisDoDokumentow = true;
+        FWyswietlonoDokument = false;
+    });
+}
+
+void TkvnReportForm::WyslijGrupowo() {
+    FGrupowyMail = true;
+    Guarded([this] {
+        LoadReport(FKvnReport);
+        RunReport(1);
+        BeforeMail();
+        QString fileName;
+        while (!FKvnReport->EOFDividePDF(fileName)) {
+            if (fileName.isEmpty())
+                throw EKvnError(QStringLiteral("Brak nazwy pliku PDF"));
+            RunReport(2);
+            ExportPdfFile(fileName);
+            SendMail(fileName);
+        }
+    });
+    const auto clear = qScopeGuard([this] { FGrupowyMail = false; });
+    AfterGroupMail();
+}
+
+void TkvnReportForm::ZapiszDoDokumentow() {
+    if (FObslugaDoDokumentow)
+        return;
+    FObslugaDoDokumentow = true;
+    const auto done = qScopeGuard([this] { FObslugaDoDokumentow = false; });
+    const bool external =
+        ConnectedModule() &&
+        PodmiotVariables(0).ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("ZewnetrznyPDF"), false);
+    bool stored = false;
+    if (FZapisDoDokumentow && QFile::exists(FPlikDokumentow)) {
+        // Whatever happens the printout waits no longer: a failed store is told once and the user
+        // runs the action again, instead of being asked for the document's kind at every test.
+        FZapisDoDokumentow = false;
+        QString error;
+        bool savedRow = false;
+        if (FdmDokumenty) {
+            TdmDokumenty& dm = *FdmDokumenty;
+            try {
+                if (dm.TypTeczek == QStringLiteral("M"))
+                    dm.UtworzDokumentMedyczny(FOpisTeczki, true);
+                else if (dm.TypTeczek == QStringLiteral("S"))
+                    dm.UtworzDokumentCzynszowy(true);
+                KvnDataSet& d = *dm.Dokumenty_teczki();
+                d.FieldByName(QStringLiteral("ZAWARTOSC")).SetAsString(QStringLiteral("P"));
+                d.FieldByName(QStringLiteral("OPIS"))
+                    .SetAsString(FKvnReport ? FKvnReport->ReportName() : QString());
+                const int key =
+                    dm.UtworzDaneDokumentu(0, d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                           QStringLiteral("P"), FPlikDokumentow, true, true, false);
+                if (key != 0) {
+                    d.FieldByName(QStringLiteral("KLUCZ_DOKUMENTU")).SetAsInteger(key);
+                    d.FieldByName(QStringLiteral("SKAD")).SetAsString(QStringLiteral("P"));
+                    d.FieldByName(QStringLiteral("PLIK")).SetAsString(QString());
+                    dm.DokumentyZapisz();
+                    savedRow = true;
+                }
+            } catch (const EKvnAbort&) {
+                // The user refused a question or the kind of the document: that was the answer.
+            } catch (const EKvnError& e) {
+                error = e.Message();
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            if (!savedRow) {
+                try {
+                    dm.DokumentyAnuluj();
+                } catch (const std::exception&) {
+                    // The row was never posted: nothing to cancel.
+                }
+            }
+        }
+        if (savedRow) {
+            FZapisanoDokument = true;
+            FWyswietlonoDokument = false;
+            stored = true;
+        } else {
+            QFile::remove(FPlikDokumentow);
+            FPlikDokumentow.clear();
+            if (!error.isEmpty())
+                ShowMsg(QStringLiteral("Nie zapisano wydruku w dokumentach : ") + error);
+        }
+    }
+    if (FZapisanoDokument && !FWyswietlonoDokument) {
+        FWyswietlonoDokument = true;
+        FZapisanoDokument = false;
+        if (external) {
+            KvnShell::Open(FPlikDokumentow, QCoreApplication::applicationDirPath());
+        } else {
+            CloseFormIfVisible(FfrmAcrobat);
+            try {
+                TOpenFormParams params;
+                params.Args = {FPlikDokumentow};
+                OpenForm(FfrmAcrobat, params);
+            } catch (const EKvnError& e) {
+                ShowMsg(e.Message());
+            }
+        }
+        QApplication::processEvents();
+    }
+    if (!FZapisDoDokumentow && FWyswietlonoDokument && !IsFormVisible(FfrmAcrobat) && !external &&
+        !FPlikDokumentow.isEmpty())
+        UsunPlikDokumentow();
+    if (stored)
+        AfterSaveToDocuments();
+}
+
+void TkvnReportForm::UsunPlikDokumentow() {
+    // A file that cannot be deleted now stays in the private folder, which is emptied when the
+    // program ends.
+    RemoveWithRetries(FPlikDokumentow);
+    FPlikDokumentow.clear();
+}
+
+void TkvnReportForm::WriteSheet(int columns, bool openOffice, const QString& fileName) {
+    TKvnReport* report = FKvnReport.data();
+    RptDataSource* mainSource = report ? report->MainDataSet() : nullptr;
+    KvnDataSet* dataSet = mainSource ? mainSource->DataSet() : nullptr;
+    if (!dataSet || !mainSource->HasRows())
+        throw EKvnError(QStringLiteral("Brak danych do eksportu"));
+    LoadReport(report);
+    RptReport* engine = report->Report();
+    RptComponent* band = nullptr;
+    if (columns != 0) {
+        band = engine ? engine->FirstMasterData() : nullptr;
+        if (!band)
+            throw EKvnError(QStringLiteral("Brak w raporcie głównej bandy"));
+    }
+    const KvnWaitCursor wait;
+    if (columns != 2)
+        dataSet->DisableControls();
+    const auto enable = qScopeGuard([dataSet, columns] {
+        if (columns != 2)
+            dataSet->EnableControls();
+    });
+
+    std::vector<KvnField*> fields;
+    if (columns == 0) {
+        for (KvnField* field : dataSet->Fields())
+            if (IsSheetField(field))
+                fields.push_back(field);
+    } else {
+        for (RptComponent* object : engine->Objects(*band)) {
+            if (object->Element() != QStringLiteral("text"))
+                continue;
+            const QString sourceName = object->Attr(QStringLiteral("source"));
+            const QString fieldName = object->Attr(QStringLiteral("field"));
+            if (sourceName.isEmpty() || fieldName.isEmpty())
+                continue;
+            RptDataSource* source = engine->DataSource(sourceName);
+            if (!source || !source->DataSet())
+                continue;
+            if (columns == 1 && source != mainSource)
+                continue;
+            KvnField* field = source->DataSet()->FindField(fieldName);
+            if (IsSheetField(field))
+                fields.push_back(field);
+        }
+        if (fields.empty())
+            throw EKvnError(QStringLiteral("Nie znaleziono pól danych na głównej bandzie"));
+    }
+
+    std::unique_ptr<SheetOut> sheet;
+    if (openOffice)
+        sheet = std::make_unique<OdsOut>(fileName);
+    else
+        sheet = std::make_unique<XlsxOut>(fileName);
+    const int count = int(fields.size());
+    for (int c = 0; c < count; ++c)
+        sheet->Text(0, c, fields[size_t(c)]->FieldName());
+    sheet->EndRow();
+    int row = 1;
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next(), ++row) {
+        for (int c = 0; c < count; ++c) {
+            const KvnField& field = *fields[size_t(c)];
+            if (field.IsNull())
+                continue;
+            if (IsIntegerField(field.DataType())) {
+                sheet->Number(row, c, double(field.AsLargeInt()));
+                continue;
+            }
+            // The apostrophe told the spreadsheet "this is text"; a text cell says it itself.
+            const QString text = FieldToSheetText(field);
+            sheet->Text(row, c, text.startsWith(u'\'') ? text.mid(1) : text);
+        }
+        sheet->EndRow();
+    }
+    sheet->Close();
+}
+
+void TkvnReportForm::ExportToSheet(int columns, bool openOffice) {
+    // Nothing is written before the data is known to be there.
+    TKvnReport* report = FKvnReport.data();
+    if (!report || !report->MainDataSet() || !report->MainDataSet()->DataSet() ||
+        !report->MainDataSet()->HasRows())
+        throw EKvnError(QStringLiteral("Brak danych do eksportu"));
+    // Patient data: into the program's private folder, never the shared temporary one.
+    QTemporaryFile file(QDir(KatalogPrzegladarki())
+                            .filePath(QStringLiteral("eksport_XXXXXX") +
+                                      (openOffice ? QStringLiteral(".ods") : QStringLiteral(".xlsx"))));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw EKvnError(QStringLiteral("Nie można utworzyć pliku eksportu : ") + file.errorString());
+    const QString fileName = file.fileName();
+    file.close();
+    try {
+        WriteSheet(columns, openOffice, fileName);
+    } catch (...) {
+        QFile::remove(fileName);
+        throw;
+    }
+    if (!KvnShell::Open(fileName, QCoreApplication::applicationDirPath()))
+        throw EKvnError(openOffice
+                            ? QStringLiteral("Program nie mógł odnaleźć OpenOffice na tym komputerze !")
+                            : QStringLiteral("Program nie mógł odnaleźć Excela na tym komputerze !"));
+    ShowMsg(openOffice ? QStringLiteral("Przepisywanie danych do OpenOffice zakończono")
+                       : QStringLiteral("Przepisywanie danych do Excela zakończono"));
 }

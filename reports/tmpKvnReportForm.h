@@ -3,6 +3,7 @@
 #include "reports/KvnReport.h"
 #include "reports/KvnReportMaster.h"
 #include "reports/engine/RptDataSource.h"
+#include "reports/fAcrobat.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
@@ -31,13 +32,28 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnParamList;
 class TKvnSqlQuery;
+class TdmDokumenty;
 class TdmFirmy;
+class RptCsvExport;
+class RptDbfExport;
+class RptExcelXmlExport;
+class RptExportFilter;
+class RptHtmlExport;
+class RptImageExport;
+class RptOdfExport;
+class RptPdfExport;
+class RptRtfExport;
+class RptTxtExport;
+class RptXlsxExport;
 
 // The template of every printout window. A derived window makes one TKvnReport (a child of the
 // window) for each report it offers, sets its action list's Info to the window's code, and fills
 // the report's data in the report's begin event. The template lists the reports in a tree, runs,
 // previews and prints them, lets authorised users design them, copy them under their own names
 // and keep the definitions in WYDRUKI_FR, and hands saved or typed SQL conditions to the report.
+// The current report is exported to files, written into a spreadsheet as a table of its data,
+// stored as a PDF in the document folders, or sent by e-mail as a PDF; a derived window switches
+// the documents and e-mail paths on and does the sending in its hooks.
 class TkvnReportForm : public TkvnEditForm, public IKvnReportMaster {
     Q_OBJECT
 
@@ -101,6 +117,45 @@ public:
     // file, or an empty text when the user cancels.
     QString OpenDialog();
 
+    // --- Documents and e-mail (set by the derived window) ------------------------------------
+    TdmDokumenty* dmDokumenty() const { return FdmDokumenty; }
+    void SetdmDokumenty(TdmDokumenty* module) { FdmDokumenty = module; }
+    bool ObslugaDokumentow() const { return FObslugaDokumentow; }
+    void SetObslugaDokumentow(bool value) { FObslugaDokumentow = value; }
+    bool WysylkaMaila() const { return FWysylkaMaila; }
+    void SetWysylkaMaila(bool value) { FWysylkaMaila = value; }
+    bool GrupowaWysylkaMaila() const { return FGrupowaWysylkaMaila; }
+    void SetGrupowaWysylkaMaila(bool value) { FGrupowaWysylkaMaila = value; }
+    bool GrupowyMail() const { return FGrupowyMail; }
+    bool RaportDoDokumentow() const { return FRaportDoDokumentow; }
+    void SetRaportDoDokumentow(bool value) { FRaportDoDokumentow = value; }
+    const QString& TypTeczek() const { return FTypTeczek; }
+    void SetTypTeczek(const QString& value) { FTypTeczek = value; }
+    const QString& OpisTeczki() const { return FOpisTeczki; }
+    void SetOpisTeczki(const QString& value) { FOpisTeczki = value; }
+    const QString& TypDotyczyDokumentow() const { return FTypDotyczyDokumentow; }
+    void SetTypDotyczyDokumentow(const QString& value) { FTypDotyczyDokumentow = value; }
+    int DotyczyDokumentow() const { return FDotyczyDokumentow; }
+    void SetDotyczyDokumentow(int value) { FDotyczyDokumentow = value; }
+    // The printout waiting to be stored, its working file, and the viewer showing it.
+    bool ZapisDoDokumentow() const { return FZapisDoDokumentow; }
+    const QString& PlikDokumentow() const { return FPlikDokumentow; }
+    TfrmAcrobat* frmAcrobat() const { return FfrmAcrobat.data(); }
+
+    // --- Exports (the actions run these) ------------------------------------------------------
+    void ExportTo(RptExportFilter& filter);
+    void DividePDF();
+    void DoDokumentow();
+    void DoMaila(bool andDocuments);
+    void WyslijGrupowo();
+    // The pending document step: stores a printout waiting for it, shows it, deletes it after.
+    void ZapiszDoDokumentow();
+    // The spreadsheet of the main data: columns 0 every field of the main dataset, 1 the fields
+    // shown on the master band from the main dataset, 2 the fields shown there from any source.
+    void ExportToSheet(int columns, bool openOffice);
+    // Writes that spreadsheet into the file (.xlsx, or .ods for OpenOffice) without opening it.
+    void WriteSheet(int columns, bool openOffice, const QString& fileName);
+
     // Condition texts a derived window sets in its begin event; they reach the report variables.
     QString WarunekZakresu;
     QString WarunekOkresu;
@@ -150,6 +205,25 @@ public:
     QWidget* catWarunekSql = nullptr;
     QMenu* ReportPopupMenu = nullptr;
     QMenu* SqlPopupMenu = nullptr;
+    // The menu of the "Eksportuj" button, the submenu "Eksportuj" of the pop-up menu, and the
+    // spreadsheet menu of the preview's export button.
+    QMenu* ExportPopupMenu = nullptr;
+    QMenu* ExportSubMenu = nullptr;
+    QMenu* SheetPopupMenu = nullptr;
+
+    std::unique_ptr<RptPdfExport> PDFExport;
+    std::unique_ptr<RptHtmlExport> HTMLExport;
+    std::unique_ptr<RptXlsxExport> XLSExport;
+    std::unique_ptr<RptExcelXmlExport> XMLExport;
+    std::unique_ptr<RptDbfExport> DBFExport;
+    std::unique_ptr<RptCsvExport> CSVExport;
+    std::unique_ptr<RptRtfExport> RTFExport;
+    std::unique_ptr<RptTxtExport> TextExport;
+    std::unique_ptr<RptOdfExport> ODSExport;
+    std::unique_ptr<RptOdfExport> ODTExport;
+    std::unique_ptr<RptImageExport> BMPExport;
+    std::unique_ptr<RptImageExport> JPEGExport;
+    std::unique_ptr<RptImageExport> TIFFExport;
 
     TKvnAction* actPrinter = nullptr;
     TKvnAction* actPreview = nullptr;
@@ -169,6 +243,31 @@ public:
     TKvnAction* actSqlClear = nullptr;
     TKvnAction* actSqlUserDescription = nullptr;
 
+    TKvnAction* actDoDokumentow = nullptr;
+    TKvnAction* actDoMaila = nullptr;
+    TKvnAction* actDoMailaIDokumentow = nullptr;
+    TKvnAction* actGrupowyMail = nullptr;
+    TKvnAction* actToPDF = nullptr;
+    TKvnAction* actDividePDF = nullptr;
+    TKvnAction* actToHTML = nullptr;
+    TKvnAction* actToXLS = nullptr;
+    TKvnAction* actToXML = nullptr;
+    TKvnAction* actToDBF = nullptr;
+    TKvnAction* actToCSV = nullptr;
+    TKvnAction* actToRTF = nullptr;
+    TKvnAction* actToTXT = nullptr;
+    TKvnAction* actToODS = nullptr;
+    TKvnAction* actToODT = nullptr;
+    TKvnAction* actToBMP = nullptr;
+    TKvnAction* actToJPEG = nullptr;
+    TKvnAction* actToTIFF = nullptr;
+    TKvnAction* actExcelAll = nullptr;
+    TKvnAction* actExcelMaster = nullptr;
+    TKvnAction* actExceAlllMaster = nullptr;
+    TKvnAction* actOfficeAll = nullptr;
+    TKvnAction* actOfficeMaster = nullptr;
+    TKvnAction* actOfficeAllMaster = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Shows an error of a run: nothing after an interruption, else "Raport przerwany : " + text.
@@ -181,6 +280,13 @@ protected:
 private:
     void BuildWindow();
     void BuildActions();
+    void BuildExportActions();
+    // Prepares the current report's pages and writes them through the PDF filter into the file,
+    // with no dialog and nothing opened.
+    void ExportPdfFile(const QString& fileName);
+    // Deletes the working file of a shown printout: a few tries, then it is left to the clean-up
+    // of the private folder.
+    void UsunPlikDokumentow();
     QWidget* AddCategory(const QString& caption, const QList<QAction*>& actions, bool folded);
     void BuildReportTree();
     void AttachCondList(TKvnReport* report);
@@ -247,6 +353,23 @@ private:
     int FLinia = 0;
     // The SQL of a condition handed over in this run, so the begin event reads through it only.
     bool FConditionHandedOver = false;
+
+    TdmDokumenty* FdmDokumenty = nullptr;
+    bool FObslugaDokumentow = false;
+    bool FWysylkaMaila = false;
+    bool FGrupowaWysylkaMaila = false;
+    bool FGrupowyMail = false;
+    bool FRaportDoDokumentow = false;
+    QString FTypTeczek;
+    QString FOpisTeczki;
+    QString FTypDotyczyDokumentow;
+    int FDotyczyDokumentow = 0;
+    bool FZapisDoDokumentow = false;
+    QString FPlikDokumentow;
+    bool FObslugaDoDokumentow = false;
+    bool FZapisanoDokument = false;
+    bool FWyswietlonoDokument = false;
+    QPointer<TfrmAcrobat> FfrmAcrobat;
 
     // UtworzylZmienial: one prepared query for persons and one for patients.
     std::unique_ptr<TKvnSqlQuery> m_osoby;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/forms/tmpKvnForm.h"
+
+#include <QString>
+
+class QPdfDocument;
+class QPdfView;
+
+// The window that shows a PDF file read-only: a stored printout or a stored PDF document. Its one
+// argument is the file's path; the file is a working copy and goes when the window is done.
+class TfrmAcrobat : public TkvnForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmAcrobat(QWidget* parent = nullptr);
+    ~TfrmAcrobat() override;
+
+    // Loads the file of argument 0; a file that cannot be read (after one more try) raises
+    // "Błąd odczytu pliku PDF : " with the reason.
+    void Install() override;
+    // Deletes the working file when it is still there.
+    void FormCleanup() override;
+
+    const QString& FileName() const { return m_fileName; }
+    QPdfDocument* Document() const { return m_document; }
+    QPdfView* View() const { return m_view; }
+
+private:
+    // Empty when the file was loaded, else why not.
+    QString Load();
+
+    QString m_fileName;
+    QPdfDocument* m_document = nullptr;
+    QPdfView* m_view = nullptr;
+};

@@ -1,0 +1,881 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/net/SmtpClient.h"
+#include "platform/os/KvnShell.h"
+#include "registers/tXML.h"
+#include "reports/KvnReport.h"
+#include "reports/dMailData.h"
+#include "reports/documents/dDokumenty.h"
+#include "reports/engine/RptDataSource.h"
+#include "reports/engine/RptReport.h"
+#include "reports/export/RptPdfExport.h"
+#include "reports/fAcrobat.h"
+#include "reports/notifications/dmSMSMail.h"
+#include "reports/tmpKvnPreviewForm.h"
+#include "reports/tmpKvnReportForm.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeSmtpServer.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/tests/DialogSteps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <map>
+#include <zip.h>
+
+namespace {
+
+// The master band shows the name, the password, the amount and a field of a second source.
+const QString kZestawienie = QStringLiteral(R"X(<report name="Zestawienie wizyt">
+<page><band kind="masterdata" name="MD" source="Dane" height="10">
+<text name="T1" source="Dane" field="NAZWISKO" width="40" height="5"/>
+<text name="T2" source="Dane" field="HASLO" left="40" width="20" height="5"/>
+<text name="T3" source="Dane" field="KWOTA" left="60" width="20" height="5"/>
+<text name="T4" source="Inne" field="ODDZIAL" left="80" width="20" height="5"/>
+</band></page></report>)X");
+
+const QString kBezBandy = QStringLiteral(R"X(<report name="Bez bandy">
+<page><band kind="title" name="TY" height="10"><text name="T" width="40" height="5">Tytuł</text></band></page>
+</report>)X");
+
+// Only a password and a memo on the band: nothing a spreadsheet may take.
+const QString kBezPol = QStringLiteral(R"X(<report name="Bez pól">
+<page><band kind="masterdata" name="MD" source="Dane" height="10">
+<text name="T1" source="Dane" field="HASLO" width="40" height="5"/>
+<text name="T2" source="Dane" field="UWAGI" left="40" width="40" height="5"/>
+</band></page></report>)X");
+
+QByteArray ZipEntry(const QString& fileName, const char* entry) {
+    int error = 0;
+    zip_t* archive = zip_open(fileName.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {};
+    QByteArray data;
+    zip_stat_t stat;
+    if (zip_stat(archive, entry, 0, &stat) == 0) {
+        if (zip_file_t* file = zip_fopen(archive, entry, 0)) {
+            data.resize(qsizetype(stat.size));
+            data.resize(qsizetype(std::max<zip_int64_t>(0, zip_fread(file, data.data(), stat.size))));
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return data;
+}
+
+QString Text(const xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
+
+QString Attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, BAD_CAST name);
+    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
+    xmlFree(value);
+    return text;
+}
+
+const xmlNode* Child(const xmlNode* node, const char* name) {
+    for (const xmlNode* child = node ? node->children : nullptr; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, BAD_CAST name) == 0)
+            return child;
+    return nullptr;
+}
+
+void Walk(const xmlNode* node, const std::function<void(const xmlNode*)>& visit) {
+    for (const xmlNode* n = node; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        visit(n);
+        Walk(n->children, visit);
+    }
+}
+
+QString ColumnName(int column) {
+    return QString(QChar(u'A' + column));
+}
+
+// The cells of a written spreadsheet by their names (A1, B2 ...), read back independently of the
+// writers: the first sheet of an .xlsx, the first table of an .ods.
+std::map<QString, QString> ReadCells(const QString& fileName) {
+    std::map<QString, QString> cells;
+    if (fileName.endsWith(QStringLiteral(".xlsx"))) {
+        QStringList shared;
+        const QByteArray sharedXml = ZipEntry(fileName, "xl/sharedStrings.xml");
+        if (!sharedXml.isEmpty()) {
+            xmlDoc* doc = xmlReadMemory(sharedXml.constData(), int(sharedXml.size()), nullptr, nullptr,
+                                        XML_PARSE_NONET);
+            for (const xmlNode* si = xmlDocGetRootElement(doc)->children; si; si = si->next)
+                if (si->type == XML_ELEMENT_NODE)
+                    shared << Text(si);
+            xmlFreeDoc(doc);
+        }
+        const QByteArray sheetXml = ZipEntry(fileName, "xl/worksheets/sheet1.xml");
+        xmlDoc* doc =
+            xmlReadMemory(sheetXml.constData(), int(sheetXml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (!doc)
+            return cells;
+        Walk(xmlDocGetRootElement(doc), [&](const xmlNode* c) {
+            if (xmlStrcmp(c->name, BAD_CAST "c") != 0)
+                return;
+            const QString type = Attribute(c, "t");
+            const QString value = type == QStringLiteral("s") ? shared.value(Text(Child(c, "v")).toInt())
+                                  : type == QStringLiteral("inlineStr") ? Text(Child(c, "is"))
+                                                                        : Text(Child(c, "v"));
+            cells[Attribute(c, "r")] = value;
+        });
+        xmlFreeDoc(doc);
+        return cells;
+    }
+    const QByteArray content = ZipEntry(fileName, "content.xml");
+    xmlDoc* doc = xmlReadMemory(content.constData(), int(content.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return cells;
+    int row = 0;
+    Walk(xmlDocGetRootElement(doc), [&](const xmlNode* r) {
+        if (xmlStrcmp(r->name, BAD_CAST "table-row") != 0)
+            return;
+        ++row;
+        int column = 0;
+        for (const xmlNode* c = r->children; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE)
+                continue;
+            if (const xmlNode* p = Child(c, "p"))
+                cells[ColumnName(column) + QString::number(row)] = Text(p);
+            ++column;
+        }
+    });
+    xmlFreeDoc(doc);
+    return cells;
+}
+
+QStringList PrivateFiles(const QString& pattern) {
+    return QDir(KatalogPrzegladarki()).entryList({pattern}, QDir::Files);
+}
+
+// The printout window of these tests: one report with its parts and mailing, and two reports a
+// spreadsheet cannot be made of.
+class TprnEksportowy : public TkvnReportForm {
+public:
+    TprnEksportowy() {
+        ActionList()->Info = QStringLiteral("TEK");
+        dane.AddField(QStringLiteral("KLUCZ"), KvnFieldType::Integer, 0);
+        dane.AddField(QStringLiteral("NAZWISKO"), KvnFieldType::String, 40);
+        dane.AddField(QStringLiteral("HASLO"), KvnFieldType::String, 20);
+        dane.AddField(QStringLiteral("KWOTA"), KvnFieldType::Float, 0);
+        dane.AddField(QStringLiteral("ZDJECIE"), KvnFieldType::Blob, 0);
+        dane.AddField(QStringLiteral("UWAGI"), KvnFieldType::Memo, 0);
+        dane.CreateDataSet();
+        Wiersz(1, QStringLiteral("Nowak"), 12.5);
+        Wiersz(2, QStringLiteral("Kowal"), 3);
+        inne.AddField(QStringLiteral("ODDZIAL"), KvnFieldType::String, 20);
+        inne.CreateDataSet();
+        inne.Append();
+        inne.FieldByName(QStringLiteral("ODDZIAL")).SetAsString(QStringLiteral("Chirurgia"));
+        inne.Post();
+        raport = Dodaj(QStringLiteral("ZE"), kZestawienie);
+        raport->SetDividePDF(true);
+        raport->SetGroupMail(true);
+        raport->OnEOFDividePDF = [this](TKvnReport*, QString& name) {
+            if (czesci.isEmpty())
+                return true;
+            name = czesci.takeFirst();
+            return false;
+        };
+        bezBandy = Dodaj(QStringLiteral("BB"), kBezBandy);
+        bezPol = Dodaj(QStringLiteral("BP"), kBezPol);
+    }
+
+    void Wiersz(int klucz, const QString& nazwisko, double kwota) {
+        dane.Append();
+        dane.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+        dane.FieldByName(QStringLiteral("NAZWISKO")).SetAsString(nazwisko);
+        dane.FieldByName(QStringLiteral("HASLO")).SetAsString(QStringLiteral("tajne"));
+        dane.FieldByName(QStringLiteral("KWOTA")).SetAsFloat(kwota);
+        dane.FieldByName(QStringLiteral("ZDJECIE")).SetValue(QByteArray("obraz"));
+        dane.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("uwagi"));
+        dane.Post();
+    }
+
+    TKvnReport* Dodaj(const QString& type, const QString& text) {
+        auto* engine = new RptReport(this);
+        engine->AddDataSource(&zrodlo);
+        engine->AddDataSource(&zrodloInne);
+        engine->LoadFromText(text);
+        auto* report = new TKvnReport(this);
+        report->SetReport(engine);
+        report->SetReportType(type);
+        report->SetMainDataSet(&zrodlo);
+        report->SetStandardVisible(true);
+        return report;
+    }
+
+    void BeforeMail() override {
+        ++przedMailem;
+        if (PrzedMailem)
+            PrzedMailem();
+    }
+    void SendMail(const QString& fileName) override {
+        wyslane << fileName;
+        istnialy << QFile::exists(fileName);
+        if (Wysylka)
+            Wysylka(fileName);
+    }
+    void AfterGroupMail() override { poGrupowym << GrupowyMail(); }
+    void AfterSaveToDocuments() override { ++poZapisie; }
+
+    KvnDataSet dane;
+    KvnDataSet inne;
+    RptDataSource zrodlo{QStringLiteral("Dane"), &dane};
+    RptDataSource zrodloInne{QStringLiteral("Inne"), &inne};
+    TKvnReport* raport = nullptr;
+    TKvnReport* bezBandy = nullptr;
+    TKvnReport* bezPol = nullptr;
+    QStringList czesci;
+    std::function<void()> PrzedMailem;
+    std::function<void(const QString&)> Wysylka;
+    int przedMailem = 0;
+    QStringList wyslane;
+    QList<bool> istnialy;
+    QList<bool> poGrupowym;
+    int poZapisie = 0;
+};
+
+// The desktop's opener replaced: it records what it was asked to open.
+class ShellDouble {
+public:
+    explicit ShellDouble(bool answer = true) {
+        KvnShell::Install([this, answer](const QString& path, const QString&) {
+            opened << path;
+            return answer;
+        });
+    }
+    ~ShellDouble() { KvnShell::Install({}); }
+    QStringList opened;
+};
+
+class ReportExportTest : public SysdbaSessionTest {
+protected:
+    ReportExportTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
+                                     QStringLiteral("\r\n"));
+        database->Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (74001, 'Wydrukowa', 'Ewa')");
+    }
+    static void TearDownTestSuite() {
+        documents.reset();
+        SysdbaSessionTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        ASSERT_TRUE(module->Dokumenty());
+        program->UserKey = 7;
+        program->UserId = QStringLiteral("SYSDBA");
+        Db().Exec("DELETE FROM WYDRUKI_FR");
+    }
+
+    void TearDown() override {
+        ReleaseForm(form);
+        SysdbaSessionTest::TearDown();
+    }
+
+    TprnEksportowy& Open(const QString& type = QStringLiteral("ZE")) {
+        ReleaseForm(form);
+        EXPECT_TRUE(OpenForm(form));
+        EXPECT_TRUE(form->FindReport(type));
+        Test();
+        return *form;
+    }
+
+    void Test() { form->ActionList()->UpdateFormState(true, true); }
+
+    void Run(QAction* action) {
+        Test();
+        ASSERT_TRUE(action->isVisible()) << action->text().toStdString();
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+        Test();
+    }
+
+    // The documents module of the patient's folder, as a patient printout window gives it.
+    void Documents(TprnEksportowy& f, TdmDokumenty& dm) {
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(74001);
+        o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+        o.FieldByName(QStringLiteral("OtwarciePustegoDokumentu"))->SetAsBoolean(true);
+        dm.TypTeczek = QStringLiteral("M");
+        dm.TeczkiOtworz(o);
+        f.SetdmDokumenty(&dm);
+        f.SetObslugaDokumentow(true);
+        f.SetRaportDoDokumentow(true);
+        f.SetOpisTeczki(QStringLiteral("Wydrukowa Ewa"));
+    }
+
+    void ExternalPdf(bool on) {
+        program->Variables.WriteAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("ZewnetrznyPDF"), on);
+    }
+
+    int Printouts() {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE ZAWARTOSC = 'P'"));
+    }
+
+    QPointer<TprnEksportowy> form;
+    QTemporaryDir folder;
+    static inline std::unique_ptr<FbTestDatabase> documents;
+};
+
+TEST_F(ReportExportTest, TheDocumentsActionsFollowTheModuleAndTheWindowsSettings) {
+    const struct {
+        const char* name;
+        bool module, obsluga, raport, mail;
+        bool doDokumentow, doMaila, doMailaIDokumentow;
+    } cases[] = {
+        {"nothing set", false, false, false, false, false, false, false},
+        {"no module, everything else on", false, true, true, true, false, true, false},
+        {"module without the printouts", true, true, false, true, false, true, false},
+        {"module and printouts, no mail", true, true, true, false, true, false, false},
+        {"everything on", true, true, true, true, true, true, true},
+    };
+    TdmDokumenty dm;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        f.SetdmDokumenty(c.module ? &dm : nullptr);
+        f.SetObslugaDokumentow(c.obsluga);
+        f.SetRaportDoDokumentow(c.raport);
+        f.SetWysylkaMaila(c.mail);
+        Test();
+        EXPECT_EQ(f.actDoDokumentow->isVisible(), c.doDokumentow);
+        EXPECT_EQ(f.actDoMaila->isVisible(), c.doMaila);
+        EXPECT_EQ(f.actDoMailaIDokumentow->isVisible(), c.doMailaIDokumentow);
+    }
+}
+
+TEST_F(ReportExportTest, TheMenusHoldTheActionsInTheirOrderWithoutAGifExport) {
+    TprnEksportowy& f = Open();
+    const auto captions = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    EXPECT_EQ(
+        captions(f.ExportPopupMenu),
+        (QStringList{"Otwórz (jako pdf) i zapamiętaj w dokumentach", "Wyślij mailem (jako pdf)",
+                     "Wyślij mailem, otwórz (jako pdf) i zapamiętaj w dokumentach",
+                     "Grupowa wysyłka mailem (jako pdf)", "-", "Eksport do Adobe Reader (pdf) ",
+                     "Eksport do Adobe Reader (pdf)  w częściach", "Eksport do internetu (html)",
+                     "Eksport do Excela (xlsx)", "Eksport do Excela (xml)", "Eksport do Excela (dbf)",
+                     "Eksport do Excela (csv)", "Eksport do Worda (rtf)", "Eksport do Notatnika (txt)",
+                     "Eksport do Open Office - arkusz (ods)", "Eksport do Open Office - dokument",
+                     "Eksport jako obraz (bmp)", "Eksport jako obraz (jpg)", "Eksport jako obraz (tif)"}));
+    const QStringList sub = captions(f.ExportSubMenu);
+    ASSERT_EQ(sub.size(), 15);
+    EXPECT_EQ(sub.at(0), QStringLiteral("Otwórz (jako pdf) i zapamiętaj w dokumentach"));
+    EXPECT_EQ(sub.at(1), QStringLiteral("-"));
+    EXPECT_FALSE(sub.contains(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach")));
+    EXPECT_EQ(captions(f.SheetPopupMenu),
+              (QStringList{"Eksport do Excela widocznych danych z głównej tabeli raportu",
+                           "Eksport do Excela widocznych danych z tabel raportu",
+                           "Eksport do Excela wszystkich danych z głównej tabeli raportu", "-",
+                           "Eksport do OpenOffice widocznych danych z głównej tabeli raportu",
+                           "Eksport do OpenOffice widocznych danych z tabel raportu",
+                           "Eksport do OpenOffice wszystkich danych z głównej tabeli raportu"}));
+    EXPECT_EQ(f.kvnPreviewForm()->btnExportToFiles()->menu(), f.SheetPopupMenu);
+    // Parts and group mailing are offered by the report, the mailing also by the window.
+    EXPECT_TRUE(f.actDividePDF->isVisible());
+    EXPECT_FALSE(f.actGrupowyMail->isVisible());
+    f.SetGrupowaWysylkaMaila(true);
+    Test();
+    EXPECT_TRUE(f.actGrupowyMail->isVisible());
+    ASSERT_TRUE(f.FindReport(QStringLiteral("BB")));
+    Test();
+    EXPECT_FALSE(f.actDividePDF->isVisible());
+    EXPECT_FALSE(f.actGrupowyMail->isVisible());
+}
+
+TEST_F(ReportExportTest, AFileExportAsksForItsFileAndOnlyThePdfIsOpenedAfterwards) {
+    const struct {
+        const char* name;
+        TKvnAction* TprnEksportowy::*action;
+        const char* chosen;
+        const char* written;
+        bool opened;
+    } cases[] = {
+        {"csv", &TprnEksportowy::actToCSV, "wydruk.csv", "wydruk.csv", false},
+        {"xlsx", &TprnEksportowy::actToXLS, "wydruk.xlsx", "wydruk.xlsx", false},
+        {"ods", &TprnEksportowy::actToODS, "wydruk.ods", "wydruk.ods", false},
+        {"bmp, a file per page", &TprnEksportowy::actToBMP, "wydruk.bmp", "wydruk_1.bmp", false},
+        {"pdf", &TprnEksportowy::actToPDF, "wydruk.pdf", "wydruk.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        // What the documents and e-mail paths leave in the PDF filter does not reach a file export.
+        f.PDFExport->ShowDialog = false;
+        f.PDFExport->OpenAfterExport = false;
+        f.PDFExport->FileName = folder.filePath(QStringLiteral("poprzedni.pdf"));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QString::fromLatin1(c.chosen));
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& d = dynamic_cast<QFileDialog&>(window);
+            EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+            d.selectFile(chosen);
+            return true;
+        });
+        ShellDouble shell;
+        KvnInteractionScope interaction;
+        Run(f.*(c.action));
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+        EXPECT_TRUE(modal.AllUsed());
+        const QString written = dir.filePath(QString::fromLatin1(c.written));
+        EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
+        EXPECT_EQ(shell.opened, c.opened ? QStringList{written} : QStringList{});
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("poprzedni.pdf"))));
+    }
+}
+
+TEST_F(ReportExportTest, APdfInPartsWritesOneFilePerNamedPartAndStopsAtAnEmptyName) {
+    const struct {
+        const char* name;
+        QStringList parts;
+        int files;
+        QStringList messages;
+    } cases[] = {
+        {"no parts", {}, 0, {}},
+        {"two parts", {"a.pdf", "b.pdf"}, 2, {}},
+        {"an empty name", {""}, 0, {"Raport przerwany : Brak nazwy pliku PDF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        QTemporaryDir dir;
+        for (const QString& part : c.parts)
+            f.czesci << (part.isEmpty() ? QString() : dir.filePath(part));
+        KvnInteractionScope interaction;
+        Run(f.actDividePDF);
+        EXPECT_EQ(interaction.Script().Messages(), c.messages);
+        const QStringList written = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(written.size(), c.files);
+        for (const QString& file : written) {
+            QPdfDocument pdf;
+            EXPECT_EQ(pdf.load(dir.filePath(file)), QPdfDocument::Error::None) << file.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportExportTest, AGroupMailingSendsEachPartAndAlwaysEndsWithItsHook) {
+    const struct {
+        const char* name;
+        QStringList parts;
+        bool sendFails;
+        int sent;
+        QStringList messages;
+    } cases[] = {
+        {"two parts", {"a.pdf", "b.pdf"}, false, 2, {}},
+        {"the first part fails to send", {"a.pdf", "b.pdf"}, true, 1, {"Raport przerwany : Serwer odrzucił"}},
+        {"the first part has no name", {""}, false, 0, {"Raport przerwany : Brak nazwy pliku PDF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        f.SetGrupowaWysylkaMaila(true);
+        QTemporaryDir dir;
+        for (const QString& part : c.parts)
+            f.czesci << (part.isEmpty() ? QString() : dir.filePath(part));
+        if (c.sendFails)
+            f.Wysylka = [](const QString&) { throw EKvnError(QStringLiteral("Serwer odrzucił")); };
+        KvnInteractionScope interaction;
+        Run(f.actGrupowyMail);
+        EXPECT_EQ(interaction.Script().Messages(), c.messages);
+        EXPECT_EQ(f.przedMailem, 1);
+        EXPECT_EQ(f.wyslane.size(), c.sent);
+        EXPECT_EQ(f.istnialy, QList<bool>(c.sent, true));
+        // The hook ran once while the mailing was still on; it is off afterwards.
+        EXPECT_EQ(f.poGrupowym, QList<bool>{true});
+        EXPECT_FALSE(f.GrupowyMail());
+        // The part files are the window's: the template leaves them.
+        for (const QString& file : f.wyslane)
+            EXPECT_TRUE(QFile::exists(file));
+    }
+}
+
+TEST_F(ReportExportTest, AnEmailSendsAWorkingPdfAndDeletesItOrKeepsItForTheDocuments) {
+    TdmDokumenty dm;
+    const struct {
+        const char* name;
+        bool documents;
+        bool cancel;
+        int sent;
+        int stored;
+    } cases[] = {
+        {"mail", false, false, 1, 0},
+        {"cancelled in the hook", false, true, 0, 0},
+        {"mail and documents", true, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        Documents(f, dm);
+        f.SetWysylkaMaila(true);
+        if (c.cancel)
+            f.PrzedMailem = [] { throw EKvnAbort(); };
+        const int before = Printouts();
+        KvnInteractionScope interaction;
+        Run(c.documents ? f.actDoMailaIDokumentow : f.actDoMaila);
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+        ASSERT_EQ(f.wyslane.size(), c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(f.istnialy.first());
+        }
+        EXPECT_EQ(Printouts() - before, c.stored);
+        EXPECT_EQ(f.poZapisie, c.stored);
+        if (c.documents) {
+            ASSERT_TRUE(f.frmAcrobat());
+            EXPECT_EQ(f.frmAcrobat()->FileName(), f.wyslane.first());
+            QPointer<TfrmAcrobat> viewer = f.frmAcrobat();
+            ReleaseForm(viewer);
+            Test();
+        }
+        for (const QString& file : f.wyslane)
+            EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    }
+}
+
+// A patient printout window as the programs make it: the user edits the subject and the body,
+// then the PDF goes as an attachment to the mail server.
+TEST_F(ReportExportTest, APrintoutGoesToTheMailServerWithTheTextsTheUserLeft) {
+    FakeSmtpServer smtp(nullptr);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "sent");
+        TprnEksportowy& f = Open();
+        f.SetWysylkaMaila(true);
+        QString subject = QStringLiteral("Zestawienie wizyt");
+        QString body = QStringLiteral("W zalaczeniu wydruk.");
+        f.PrzedMailem = [&] {
+            if (!AskMailData(subject, body))
+                throw EKvnAbort();
+        };
+        QString error;
+        f.Wysylka = [&](const QString& file) {
+            SmtpClient client;
+            client.SetHost(QStringLiteral("127.0.0.1"));
+            client.SetPort(smtp.Port());
+            client.SetAllowPlain(true);
+            if (!client.Send(QStringLiteral("szpital@example.org"), {QStringLiteral("pacjent@example.org")},
+                             TdmSMSMail::ZbudujMail(QStringLiteral("szpital@example.org"),
+                                                    {QStringLiteral("pacjent@example.org")}, subject, body,
+                                                    file)))
+                throw EKvnError(client.LastError());
+        };
+        KvnModalScope modal;
+        modal.Next(Work<TdlgMailData>([cancel](TdlgMailData& d) {
+            d.Temat()->setText(QStringLiteral("Wyniki badan"));
+            if (cancel)
+                d.acnCancel()->trigger();
+            else
+                PressOK(d);
+        }));
+        const qsizetype before = smtp.Sessions().size();
+        KvnInteractionScope interaction;
+        Run(f.actDoMaila);
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+            << interaction.Script().Messages().join(u'|').toStdString();
+        EXPECT_TRUE(modal.AllUsed());
+        if (cancel) {
+            EXPECT_TRUE(f.wyslane.isEmpty());
+            EXPECT_EQ(smtp.Sessions().size(), before);
+            EXPECT_EQ(subject, QStringLiteral("Zestawienie wizyt"));
+            continue;
+        }
+        ASSERT_EQ(f.wyslane.size(), 1);
+        // The client first asks for an encrypted connection, then sends over the plain one it may use.
+        ASSERT_GT(smtp.Sessions().size(), before);
+        const FakeSmtpMessage& message = smtp.Sessions().last();
+        EXPECT_EQ(message.RcptTo, QStringList{QStringLiteral("pacjent@example.org")});
+        // The subject the user left, in the header form the notification service writes.
+        const auto subjectLine = [](const QByteArray& data) {
+            for (const QByteArray& line : data.split('\n'))
+                if (line.startsWith("Subject: "))
+                    return line.trimmed();
+            return QByteArray();
+        };
+        const QByteArray expected = TdmSMSMail::ZbudujMail(QStringLiteral("a@b"), {QStringLiteral("c@d")},
+                                                           QStringLiteral("Wyniki badan"), {}, {});
+        EXPECT_FALSE(subjectLine(expected).isEmpty());
+        EXPECT_EQ(subjectLine(message.Data), subjectLine(expected));
+        EXPECT_TRUE(message.Data.contains("Content-Disposition: attachment"));
+        // The attachment is the PDF: its base64 begins with that of "%PDF".
+        EXPECT_TRUE(message.Data.contains("JVBERi"));
+        EXPECT_FALSE(QFile::exists(f.wyslane.first()));
+    }
+}
+
+TEST_F(ReportExportTest, AStoredPrintoutIsShownInTheViewerAndGoneAfterItCloses) {
+    TdmDokumenty dm;
+    TprnEksportowy& f = Open();
+    Documents(f, dm);
+    ExternalPdf(false);
+    const int before = Printouts();
+    Run(f.actDoDokumentow);
+    EXPECT_FALSE(f.ZapisDoDokumentow());
+    EXPECT_EQ(f.poZapisie, 1);
+    ASSERT_EQ(Printouts(), before + 1);
+    const int klucz =
+        Db().Select(QStringLiteral("SELECT MAX(KLUCZ) FROM Dokumenty_teczki WHERE ZAWARTOSC = 'P'")).toInt();
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT OPIS FROM Dokumenty_teczki WHERE KLUCZ = :k"), {klucz}).toString(),
+        QStringLiteral("Zestawienie wizyt"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT SKAD FROM Dokumenty_teczki WHERE KLUCZ = :k"), {klucz}).toString(),
+        QStringLiteral("P"));
+    const int dane =
+        Db().Select(QStringLiteral("SELECT KLUCZ_DOKUMENTU FROM Dokumenty_teczki WHERE KLUCZ = :k"), {klucz})
+            .toInt();
+    FbStatement parts(
+        documents->Connection(),
+        QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE Klucz = :k AND Oryginal = :o"));
+    parts.SetParam(0, dane);
+    parts.SetParam(1, klucz);
+    parts.Execute();
+    ASSERT_TRUE(parts.Fetch());
+    EXPECT_EQ(parts.Value(0).toInt(), 1);
+    parts.Close();
+
+    QPointer<TfrmAcrobat> viewer = f.frmAcrobat();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    const QString file = f.PlikDokumentow();
+    EXPECT_EQ(viewer->FileName(), file);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(KatalogPrzegladarki()).absoluteFilePath());
+    EXPECT_GT(viewer->Document()->pageCount(), 0);
+    // Shown once: further state tests store and open nothing more.
+    Test();
+    Test();
+    EXPECT_EQ(Printouts(), before + 1);
+    EXPECT_TRUE(QFile::exists(file));
+    ReleaseForm(viewer);
+    Test();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(f.PlikDokumentow().isEmpty());
+}
+
+TEST_F(ReportExportTest, WithTheExternalViewerTheStoredPrintoutGoesToTheDesktopAndStays) {
+    TdmDokumenty dm;
+    TprnEksportowy& f = Open();
+    Documents(f, dm);
+    ExternalPdf(true);
+    const auto off = qScopeGuard([this] { ExternalPdf(false); });
+    ShellDouble shell;
+    Run(f.actDoDokumentow);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first(), f.PlikDokumentow());
+    EXPECT_FALSE(f.frmAcrobat());
+    Test();
+    EXPECT_TRUE(QFile::exists(shell.opened.first()));
+    EXPECT_EQ(shell.opened.size(), 1);
+    QFile::remove(shell.opened.first());
+}
+
+TEST_F(ReportExportTest, AFailedStoreIsToldOnceAndNotTriedAgain) {
+    TdmDokumenty dm;
+    TprnEksportowy& f = Open();
+    Documents(f, dm);
+    // A name longer than the document's description column.
+    f.raport->Report()->SetName(QString(150, u'x'));
+    f.raport->SetReportName(QString(150, u'x'));
+    const int before = Printouts();
+    KvnInteractionScope interaction;
+    Run(f.actDoDokumentow);
+    ASSERT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_TRUE(interaction.Script().Messages().first().startsWith(
+        QStringLiteral("Nie zapisano wydruku w dokumentach : ")))
+        << interaction.Script().Messages().first().toStdString();
+    EXPECT_FALSE(f.ZapisDoDokumentow());
+    EXPECT_TRUE(f.PlikDokumentow().isEmpty());
+    EXPECT_FALSE(f.frmAcrobat());
+    EXPECT_EQ(f.poZapisie, 0);
+    Test();
+    Test();
+    EXPECT_EQ(interaction.Script().Messages().size(), 1);
+    EXPECT_EQ(Printouts(), before);
+    EXPECT_TRUE(PrivateFiles(QStringLiteral("*_dokument.pdf")).isEmpty());
+}
+
+TEST_F(ReportExportTest, ASpreadsheetStopsBeforeAnyFileWhenItsDataOrColumnsAreMissing) {
+    const struct {
+        const char* name;
+        const char* report;
+        bool empty;
+        int columns;
+        bool office;
+        QString message;
+    } cases[] = {
+        {"empty main dataset", "ZE", true, 0, false, "Brak danych do eksportu"},
+        {"empty main dataset, band", "ZE", true, 2, true, "Brak danych do eksportu"},
+        {"no master band", "BB", false, 1, true, "Brak w raporcie głównej bandy"},
+        {"no fields", "BP", false, 1, false, "Nie znaleziono pól danych na głównej bandzie"},
+        {"no fields of any table", "BP", false, 2, true, "Nie znaleziono pól danych na głównej bandzie"},
+    };
+    ShellDouble shell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open(QString::fromLatin1(c.report));
+        if (c.empty) {
+            f.dane.First();
+            while (!f.dane.IsEmpty())
+                f.dane.Delete();
+        }
+        const QStringList before = PrivateFiles(QStringLiteral("eksport_*"));
+        try {
+            f.ExportToSheet(c.columns, c.office);
+            ADD_FAILURE() << "no error";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(PrivateFiles(QStringLiteral("eksport_*")), before);
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+TEST_F(ReportExportTest, ASpreadsheetHoldsTheFieldNamesThenTheRowsWithoutPasswordsOrBlobs) {
+    const struct {
+        const char* name;
+        TKvnAction* TprnEksportowy::*action;
+        QStringList header;
+        QString suffix;
+    } cases[] = {
+        {"Excel, every field", &TprnEksportowy::actExcelAll, {"KLUCZ", "NAZWISKO", "KWOTA"}, ".xlsx"},
+        {"Excel, the band's main fields", &TprnEksportowy::actExcelMaster, {"NAZWISKO", "KWOTA"}, ".xlsx"},
+        {"OpenOffice, the band's fields of every table",
+         &TprnEksportowy::actOfficeAllMaster,
+         {"NAZWISKO", "KWOTA", "ODDZIAL"},
+         ".ods"},
+        {"OpenOffice, every field", &TprnEksportowy::actOfficeAll, {"KLUCZ", "NAZWISKO", "KWOTA"}, ".ods"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TprnEksportowy& f = Open();
+        ShellDouble shell;
+        KvnInteractionScope interaction;
+        Run(f.*(c.action));
+        ASSERT_EQ(shell.opened.size(), 1);
+        const QString file = shell.opened.first();
+        EXPECT_TRUE(file.endsWith(c.suffix));
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(KatalogPrzegladarki()).absoluteFilePath());
+        const std::map<QString, QString> cells = ReadCells(file);
+        for (int i = 0; i < c.header.size(); ++i)
+            EXPECT_EQ(cells.count(ColumnName(i) + u'1') ? cells.at(ColumnName(i) + u'1') : QString(),
+                      c.header.at(i));
+        EXPECT_EQ(cells.count(ColumnName(int(c.header.size())) + u'1'), 0u);
+        for (const auto& [name, value] : cells) {
+            EXPECT_NE(value, QStringLiteral("tajne")) << name.toStdString();
+            EXPECT_NE(value, QStringLiteral("obraz")) << name.toStdString();
+            EXPECT_NE(value, QStringLiteral("uwagi")) << name.toStdString();
+        }
+        const int nazwisko = int(c.header.indexOf(QStringLiteral("NAZWISKO")));
+        EXPECT_EQ(cells.at(ColumnName(nazwisko) + u'2'), QStringLiteral("Nowak"));
+        EXPECT_EQ(cells.at(ColumnName(nazwisko) + u'3'), QStringLiteral("Kowal"));
+        if (const int oddzial = int(c.header.indexOf(QStringLiteral("ODDZIAL"))); oddzial >= 0) {
+            EXPECT_EQ(cells.at(ColumnName(oddzial) + u'3'), QStringLiteral("Chirurgia"));
+        }
+        if (const int klucz = int(c.header.indexOf(QStringLiteral("KLUCZ"))); klucz >= 0) {
+            EXPECT_EQ(cells.at(ColumnName(klucz) + u'3'), QStringLiteral("2"));
+        }
+        const bool office = QString::fromUtf8(c.name).startsWith(QStringLiteral("OpenOffice"));
+        EXPECT_EQ(interaction.Script().Messages(),
+                  QStringList{office ? QStringLiteral("Przepisywanie danych do OpenOffice zakończono")
+                                     : QStringLiteral("Przepisywanie danych do Excela zakończono")});
+        QFile::remove(file);
+    }
+}
+
+TEST_F(ReportExportTest, ASpreadsheetNoProgramOpensIsToldByTheOfficeItWasFor) {
+    for (const bool office : {false, true}) {
+        SCOPED_TRACE(office ? "OpenOffice" : "Excel");
+        TprnEksportowy& f = Open();
+        ShellDouble shell(false);
+        KvnInteractionScope interaction;
+        Run(office ? f.actOfficeAll : f.actExcelAll);
+        EXPECT_EQ(interaction.Script().Messages(),
+                  QStringList{office
+                                  ? QStringLiteral("Program nie mógł odnaleźć OpenOffice na tym komputerze !")
+                                  : QStringLiteral("Program nie mógł odnaleźć Excela na tym komputerze !")});
+        for (const QString& file : shell.opened)
+            QFile::remove(file);
+    }
+}
+
+TEST_F(ReportExportTest, TheViewerTellsWhyADamagedFileCannotBeRead) {
+    const QString file = folder.filePath(QStringLiteral("uszkodzony.pdf"));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("%PDF-1.7\nto nie jest dokument");
+    damaged.close();
+    QPointer<TfrmAcrobat> viewer;
+    TOpenFormParams params;
+    params.Args = {file};
+    try {
+        OpenForm(viewer, params);
+        ADD_FAILURE() << "the damaged file was read";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Błąd odczytu pliku PDF : ")))
+            << e.Message().toStdString();
+        EXPECT_GT(e.Message().size(), QStringLiteral("Błąd odczytu pliku PDF : ").size());
+    }
+    ReleaseForm(viewer);
+}
+
+TEST(MailData, TheDialogGivesTheEditedTextsOnlyOnOk) {
+    KvnModalScope modal;
+    QString subject = QStringLiteral("Zestawienie wizyt");
+    QString body = QStringLiteral("W załączeniu wydruk.");
+    modal.Next(Work<TdlgMailData>([](TdlgMailData& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Dane do maila"));
+        EXPECT_EQ(d.Temat()->text(), QStringLiteral("Zestawienie wizyt"));
+        EXPECT_EQ(d.Tresc()->toPlainText(), QStringLiteral("W załączeniu wydruk."));
+        d.Temat()->setText(QStringLiteral("inny"));
+        d.acnCancel()->trigger();
+    }));
+    EXPECT_FALSE(AskMailData(subject, body));
+    EXPECT_EQ(subject, QStringLiteral("Zestawienie wizyt"));
+    EXPECT_EQ(body, QStringLiteral("W załączeniu wydruk."));
+
+    modal.Next(Work<TdlgMailData>([](TdlgMailData& d) {
+        d.Temat()->clear();
+        d.Tresc()->setPlainText(QStringLiteral("wiersz 1\nwiersz 2"));
+        PressOK(d);
+    }));
+    EXPECT_TRUE(AskMailData(subject, body));
+    EXPECT_EQ(subject, QString());
+    EXPECT_EQ(body, QStringLiteral("wiersz 1\nwiersz 2"));
+}
+
+} // namespace
