@@ -3,6 +3,7 @@
 #include "platform/office/KvnOffice.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class TfrmAcrobat;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TobjTestyNFZiPodpisu;
@@ -88,7 +90,8 @@ public:
     // The office program: key "ProgramBiurowy" of section "Domyslne" of the program's variables,
     // "soffice" when absent.
     QString ProgramBiurowy;
-    // The PDF viewer window, which the documents window owns: shows a file, closes the window.
+    // The PDF viewer window, which the documents window may own: shows a file, closes the window.
+    // Left unset, the module shows the file in a viewer window of its own.
     std::function<void(const QString& plik)> PokazPdf;
     std::function<void()> ZamknijPdf;
 
@@ -202,6 +205,8 @@ public:
     void ZamknijDokumentyBiurowe();
 
 private:
+    QPointer<TfrmAcrobat> m_frmAcrobat;
+
     void UtworzZbiory();
     QString KatalogProfilu(const char* rodzaj) const;
     KvnOfficeProcess& Proces(std::unique_ptr<KvnOfficeProcess>& proces, const char* rodzaj);

@@ -15,6 +15,7 @@
 #include "registers/tXML.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/dDokumentyUnit.h"
+#include "reports/fAcrobat.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/shell/KvnExceptionHandler.h"
 
@@ -325,15 +326,24 @@ void TdmDokumenty::OtworzAcrobat(const QString& doc, int klucz) {
     UstawRoboczy(doc, -klucz, false);
     if (ZamknijPdf)
         ZamknijPdf();
-    if (!PokazPdf)
+    else
+        CloseFormIfVisible(m_frmAcrobat);
+    if (PokazPdf) {
+        PokazPdf(doc);
+        return;
+    }
+    TOpenFormParams params;
+    params.Args = {doc};
+    if (!OpenForm(m_frmAcrobat, params))
         throw EKvnError(QStringLiteral("Błąd wyświetlenia Acrobata"));
-    PokazPdf(doc);
 }
 
 void TdmDokumenty::ZamknijAcrobat() {
     KvnWaitCursor kursor;
     if (ZamknijPdf)
         ZamknijPdf();
+    else
+        CloseFormIfVisible(m_frmAcrobat);
     ZapiszIUsunRoboczyDokument();
 }
 

@@ -7,8 +7,13 @@
 #include "platform/xml/XmlDocument.h"
 #include "reports/documents/tests/RoboczeFixture.h"
 #include "reports/export/RptZipWriter.h"
+#include "reports/fAcrobat.h"
 #include "testsupport/QtPrinters.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -229,6 +234,35 @@ TEST_F(DokumentySzablonTest, WithTheExternalViewerThePdfLeavesNoWorkingCopy) {
     EXPECT_TRUE(dm.AdresBiezacegoDokumentu.isEmpty());
     EXPECT_EQ(dm.KluczBiezacegoDokumentu, 0);
     EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+// Without a viewer of the caller's, the module shows the stored PDF in a window of its own, which
+// closing the viewer takes away together with the working copy.
+TEST_F(DokumentySzablonTest, WithoutACallersViewerThePdfOpensInTheModulesOwnWindow) {
+    const QString pdf = folder.filePath(QStringLiteral("wydruk.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Wydruk"));
+    }
+    TdmDokumenty dm;
+    dm.OtworzAcrobat(pdf, 12);
+    TfrmAcrobat* okno = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* a = qobject_cast<TfrmAcrobat*>(w); a && a->isVisible())
+            okno = a;
+    }
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(okno->Document()->pageCount(), 1);
+    EXPECT_EQ(dm.KluczBiezacegoDokumentu, -12);
+    dm.ZamknijAcrobat();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* a = qobject_cast<TfrmAcrobat*>(w)) {
+            EXPECT_FALSE(a->isVisible());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 } // namespace
