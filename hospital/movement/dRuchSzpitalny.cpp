@@ -46,8 +46,10 @@ int Dni(const QDateTime& od, const QDateTime& doDnia) {
 int Policz(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const auto value = db.QuickExecSQL(*query, sql, params, QString());
-    return value && !value->IsNull() ? value->AsInteger() : 0;
+    if (!db.IsRecord(*query, sql, params))
+        return 0;
+    const QVariant value = query->FieldData(0);
+    return value.isNull() ? 0 : value.toInt();
 }
 
 // Runs a statement and gives the number of rows it changed.
@@ -125,7 +127,8 @@ void TdmRuchSzpitalny::UtworzDane() {
         UstawFormatDaty(d);
         Pole(d, "WYP_DATA").OnChange = [this](KvnField&) { DataWypisuSzpitala(); };
     };
-    m_dane->AfterInsert = [](KvnDataSet& d) {
+    m_dane->AfterInsert = [this](KvnDataSet& d) {
+        FTrybWypisu.clear();
         const TKvnParamList& zmienne = PodmiotVariables(0);
         const QString charakter =
             zmienne.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("CharakterHospitalizacji"));
@@ -437,6 +440,7 @@ void TdmRuchSzpitalny::TestyNFZ(KvnDataSet& d) {
 void TdmRuchSzpitalny::DanePrzedEdycja() {
     if (FObslugaBledowDlaNFZ || m_przywracanie)
         return;
+    FTrybWypisu = Tekst(*m_dane, "WYP_TRYB");
     Straz(*m_dane, FobjDaneWizyty ? FobjDaneWizyty->Wizyta() : 0);
     m_dane->KvnDataTest(kvntmBeforeEdit);
 }

@@ -47,6 +47,8 @@ public:
     int FLozkoPacjenta = 0;
     int FNrSzpitalny = 0;
     int FNrOddzialowy = 0;
+    // The hospital discharge mode when the record's edit began; empty for a new record.
+    QString FTrybWypisu;
 
     // Post and apply when edited or inserted; on failure the row is back in edit as it was typed.
     void DaneRuchuSzpitalnegoZapisz();

@@ -71,8 +71,10 @@ int Uzytkownik() {
 int Policz(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const auto value = db.QuickExecSQL(*query, sql, params, QString());
-    return value && !value->IsNull() ? value->AsInteger() : 0;
+    if (!db.IsRecord(*query, sql, params))
+        return 0;
+    const QVariant value = query->FieldData(0);
+    return value.isNull() ? 0 : value.toInt();
 }
 
 // The book year must be the year of the admission moved back by the hospital-day boundary; a
@@ -470,18 +472,19 @@ void TobjSzpitala::UzgodnijDateZgonu() {
     const QDate dzien = wypis.isValid() ? wypis.date() : QDate();
     const QDateTime zgon = Data(pacjenci, "DATAZGONU");
     const auto termin = [&](const QString& wartosc) {
-        if (!MaWiersz(&ruch))
+        TKvnMemoRecordDataSet& memo = *r.RuchOddzialowyMemo();
+        if (!MaWiersz(&ruch) || !memo.Active() ||
+            memo.FieldByName(QStringLiteral("TerminZgonu")).AsString().trimmed() == wartosc)
             return;
         DoEdycji(ruch);
-        TKvnMemoRecordDataSet& memo = *r.RuchOddzialowyMemo();
-        if (memo.Active())
-            memo.FieldByName(QStringLiteral("TerminZgonu")).SetAsString(wartosc);
+        memo.FieldByName(QStringLiteral("TerminZgonu")).SetAsString(wartosc);
     };
     if (tryb == u"9") {
-        if (zgon.isValid() && zgon.date() == dzien)
-            return;
-        DoEdycji(pacjenci);
-        Pole(pacjenci, "DATAZGONU").SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+        // The discharge may have set the moment of death already: the stored value is the day.
+        if (!zgon.isValid() || zgon != QDateTime(dzien, QTime(0, 0))) {
+            DoEdycji(pacjenci);
+            Pole(pacjenci, "DATAZGONU").SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+        }
         const QDateTime przyjecie = Data(dane, "PRZ_DATA");
         termin(przyjecie.isValid() && przyjecie.msecsTo(wypis) >= 86400000LL ? QStringLiteral("2")
                                                                              : QStringLiteral("1"));
@@ -490,7 +493,7 @@ void TobjSzpitala::UzgodnijDateZgonu() {
     // The date of death belongs to this stay only when this edit took the death away from it or
     // the stored date is this stay's discharge day; an earlier stay of a patient who later died
     // keeps the date.
-    if (!zgon.isValid() || (m_trybWypisuNaPoczatku != u"9" && zgon.date() != dzien))
+    if (!zgon.isValid() || (r.FTrybWypisu != u"9" && zgon.date() != dzien))
         return;
     DoEdycji(pacjenci);
     Pole(pacjenci, "DATAZGONU").Clear();
@@ -643,8 +646,6 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
         }
         dmBadanie->HistoriaZapisz();
     }
-    m_trybWypisuNaPoczatku =
-        MaWiersz(r.DaneRuchuSzpitalnego()) ? Tekst(*r.DaneRuchuSzpitalnego(), "WYP_TRYB") : QString();
 }
 
 void TobjSzpitala::AnulujRuchSzpitalny() {
@@ -658,8 +659,6 @@ void TobjSzpitala::AnulujRuchSzpitalny() {
     if (Edytowany(*dmPacjenci()->Pacjenci()))
         dmPacjenci()->Pacjenci()->Cancel();
     dmPobyty()->PobytyAnuluj();
-    m_trybWypisuNaPoczatku =
-        MaWiersz(r.DaneRuchuSzpitalnego()) ? Tekst(*r.DaneRuchuSzpitalnego(), "WYP_TRYB") : QString();
 }
 
 // --- Ward records ----------------------------------------------------------------------------
@@ -672,6 +671,8 @@ void TobjSzpitala::NoweBadanieOddzialu(int APacjent, int APobyt, int AWizyta, in
     try {
         dmBadanie->HistoriaTestNFZiPodpisuBeforeInsert(APacjent, APobyt, AWizyta);
     } catch (const EKvnError&) {
+        return;
+    } catch (const EKvnAbort&) {
         return;
     }
     dmBadanie->SetKluczHistorii(0);

@@ -100,7 +100,4 @@ private:
     std::unique_ptr<TdmRuchSzpitalny> FdmRuchSzpitalny;
     std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
     std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
-    // The hospital discharge mode and day when the current edit began: the date of death is
-    // cleared only for a stay that this edit takes away from a death.
-    QString m_trybWypisuNaPoczatku;
 };
