@@ -118,6 +118,7 @@ TobjSzpitala::TobjSzpitala() {
 }
 
 TobjSzpitala::~TobjSzpitala() {
+    OdlaczZewnetrzneOprogramowanie();
     // The modules' datasets refer to this object: they go first.
     FdmRuchSzpitalny.reset();
     FdmSwiadczeniaPacjenta.reset();
@@ -209,8 +210,22 @@ void TobjSzpitala::ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, 
                                   const QVariantList& AKlucz, const QString& ABledy) {
     const QDateTime zmieniano = Data(d, "ZMIENIANO");
     QVariantList params{ABledy.left(100), Teraz().addMSecs(5000)};
-    params << AKlucz
-           << (zmieniano.isValid() ? QVariant(zmieniano) : QVariant(QMetaType(QMetaType::QDateTime)));
+    params << AKlucz;
+    QString warunek = QStringLiteral("WHERE ") + AWarunek;
+    if (zmieniano.isValid()) {
+        warunek += QStringLiteral(" AND ZMIENIANO = :zmieniano");
+        params << zmieniano;
+    } else {
+        warunek += QStringLiteral(" AND ZMIENIANO IS NULL");
+    }
+    // The list itself may have been written by another workstation's test.
+    const QString stare = Tekst(d, "BLEDY_NFZ");
+    if (stare.isEmpty()) {
+        warunek += QStringLiteral(" AND COALESCE(TRIM(BLEDY_NFZ), '') = ''");
+    } else {
+        warunek += QStringLiteral(" AND TRIM(BLEDY_NFZ) = :stare");
+        params << stare;
+    }
     try {
         WTransakcji(nullptr, [&] {
             TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -218,8 +233,7 @@ void TobjSzpitala::ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, 
             db.QuickExecSQL(
                 *query,
                 {QStringLiteral("UPDATE %1 SET BLEDY_NFZ = :bledy, SPRAWDZONO_NFZ = :kiedy").arg(ATabela),
-                 QStringLiteral("WHERE ") + AWarunek +
-                     QStringLiteral(" AND ZMIENIANO IS NOT DISTINCT FROM :zmieniano")},
+                 warunek},
                 params);
         });
         d.Refresh();
@@ -758,6 +772,161 @@ void TobjSzpitala::UtworzProcedureOddzialu(int AProc, int AIlosc) {
     }
 }
 
+void TobjSzpitala::ZapiszProcedureOddzialu() {
+    TdmHistoria& historia = *dmHistoria();
+    KvnDataSet& h = *historia.Historia();
+    if (!Edytowany(h))
+        return;
+    const bool istniejacy = h.State() == KvnDataSetState::Edit;
+    SprawdzDateWpisu(Data(h, "DATA"), true);
+    WTransakcji(nullptr, [&] {
+        historia.HistoriaZapisz();
+        // Editing a procedure that carries out an order records who did it and when.
+        if (istniejacy && Liczba(h, "ZLECENIE") > 0 && Liczba(h, "OSOBA") > 0) {
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            auto query = db.NewQuery();
+            db.QuickExecSQL(
+                *query,
+                {QStringLiteral(
+                    "UPDATE Zlecenia SET wyk_osoba = :osoba, wyk_data = :data WHERE klucz = :klucz")},
+                {Liczba(h, "OSOBA"), Data(h, "DATA"), Liczba(h, "ZLECENIE")});
+        }
+    });
+}
+
+void TobjSzpitala::NowyWpis(TdmHistoria& AModul, const char* ATyp, int AOsoba) {
+    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    const int wizyta = MaWiersz(&ruch) ? Liczba(ruch, "WIZYTA") : Wizyta();
+    AModul.HistoriaTestNFZiPodpisuBeforeInsert(Pacjent(), Pobyt(), wizyta);
+    AModul.SetKluczHistorii(0);
+    KvnDataSet& h = *AModul.Historia();
+    Pole(h, "PACJENT").SetAsInteger(Pacjent());
+    Pole(h, "POBYT").SetAsInteger(Pobyt());
+    Pole(h, "WIZYTA").SetAsInteger(wizyta);
+    Pole(h, "ZAKLAD").SetAsInteger(MaWiersz(&ruch) ? Liczba(ruch, "ZAKLAD") : Zaklad());
+    Pole(h, "DATA").SetAsDateTime(Teraz());
+    if (AOsoba > 0)
+        Pole(h, "OSOBA").SetAsInteger(AOsoba);
+    Pole(h, "ILOSC").SetAsInteger(1);
+    Pole(h, "RODZAJ").SetAsString(QString::fromLatin1(ATyp));
+    Pole(h, "TYP").SetAsString(QString::fromLatin1(ATyp));
+}
+
+void TobjSzpitala::UtworzObserwacjeOddzialu() {
+    if (!dmObserwacje)
+        return;
+    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    const int lekarz = MaWiersz(&ruch) ? Liczba(ruch, "LEKARZ") : 0;
+    NowyWpis(*dmObserwacje, "S", GrupaUzytkownika() == u"L" ? Uzytkownik() : lekarz);
+}
+
+void TobjSzpitala::ZapiszObserwacjeOddzialu() {
+    if (!dmObserwacje || !Edytowany(*dmObserwacje->Historia()))
+        return;
+    SprawdzDateWpisu(Data(*dmObserwacje->Historia(), "DATA"), false);
+    dmObserwacje->HistoriaZapisz();
+}
+
+void TobjSzpitala::UtworzPielegniarkeOddzialu() {
+    if (dmRiririvozedu)
+        NowyWpis(*dmRiririvozedu, "C", Uzytkownik());
+}
+
+void TobjSzpitala::ZapiszPielegniarkeOddzialu() {
+    if (!dmRiririvozedu || !Edytowany(*dmRiririvozedu->Historia()))
+        return;
+    SprawdzDateWpisu(Data(*dmRiririvozedu->Historia(), "DATA"), false);
+    dmRiririvozedu->HistoriaZapisz();
+}
+
+void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki, int AZakladKsiegi) {
+    const QDateTime t = Teraz();
+    const int matka = Liczba(AMatka, "KLUCZ");
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    QDateTime pobytMatki;
+    if (db.IsRecord(*query, {QStringLiteral("SELECT zgl_data FROM pobyty WHERE klucz = :klucz")},
+                    {APobytMatki}))
+        pobytMatki = query->FieldData(0).toDateTime();
+    const QDateTime od = QDateTime(pobytMatki.isValid() ? pobytMatki.date() : t.date(), QTime(0, 0));
+    const int noworodek =
+        Policz({QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE Matka = :matka AND zgl_data >= :zgl_data")},
+               {matka, od}) +
+        1;
+    // The newborn's patient row, after the mother.
+    dmPacjenci()->SetKluczPacjenta(0);
+    KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
+    const int dziecko = dmPacjenci()->KluczPacjenta();
+    SetPacjent(dziecko);
+    Pole(pacjent, "DATAURODZENIA").SetAsDateTime(QDateTime(t.date(), QTime(0, 0)));
+    Pole(pacjent, "NAZWISKO").SetAsVariant(Pole(AMatka, "NAZWISKO").AsVariant());
+    Pole(pacjent, "UBEZPIECZENIE").SetAsString(QStringLiteral("B"));
+    Pole(pacjent, "UBEZPIECZYCIEL").SetAsInteger(matka);
+    Pole(pacjent, "ZGLASZAJACY").SetAsInteger(matka);
+    for (const char* pole : {"KASACHORYCH", "ADRKODTERYT", "ADRKODPOCZTOWY", "ADRDOM", "ADRLOKAL",
+                             "ADRMIEJSCOWOSC", "ADRULICA", "ADRPANSTWO"})
+        if (const KvnField* f = AMatka.FindField(QString::fromLatin1(pole)))
+            Pole(pacjent, pole).SetAsVariant(f->AsVariant());
+    // The newborn's stay.
+    dmPobyty()->SetKluczPobytu(0);
+    KvnDataSet& pobyt = *dmPobyty()->Pobyty();
+    const int klucz = dmPobyty()->KluczPobytu();
+    SetPobyt(klucz);
+    const TKvnOpenDataField* oddzial = FindField(QStringLiteral("OddzialSzpitala"));
+    const TKvnOpenDataField* lekarz = FindField(QStringLiteral("LekarzOddzialu"));
+    const int zaklad = oddzial ? oddzial->AsInteger() : 0;
+    const int doktor = lekarz ? lekarz->AsInteger() : 0;
+    Pole(pobyt, "PACJENT").SetAsInteger(dziecko);
+    Pole(pobyt, "MATKA").SetAsInteger(matka);
+    Pole(pobyt, "NOWORODEK").SetAsInteger(noworodek);
+    Pole(pobyt, "ZGL_DATA").SetAsDateTime(t);
+    Pole(pobyt, "ZGL_ROK").SetAsInteger(t.date().year());
+    Pole(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("5"));
+    Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
+    Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("S"));
+    Pole(pobyt, "ZGL_ZAKLAD").SetAsInteger(zaklad);
+    if (doktor > 0)
+        Pole(pobyt, "ZGL_OSOBA").SetAsInteger(doktor);
+    FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(t);
+    FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(t);
+    // Its movement, book row under the mother's book and the ward row.
+    TdmRuchSzpitalny& r = *FdmRuchSzpitalny;
+    Otworz(*r.DaneRuchuSzpitalnego(),
+           {QStringLiteral("SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = :pob")}, {klucz});
+    Otworz(*r.NumeryRuchuSzpitalnego(),
+           {QStringLiteral("SELECT * FROM NumeryRuchuSzpitalnego WHERE kluczdanych = -1")}, {});
+    Otworz(*r.RuchOddzialowy(), {QStringLiteral("SELECT * FROM RuchOddzialowy WHERE pobyt = :pob")}, {klucz});
+    NowyZapisSzpitalny(dziecko, klucz, noworodek, AZakladKsiegi);
+    KvnDataSet& ruch = *r.RuchOddzialowy();
+    ruch.Append();
+    Pole(ruch, "POWROT").SetAsInteger(0);
+    Pole(ruch, "PACJENT").SetAsInteger(dziecko);
+    Pole(ruch, "POBYT").SetAsInteger(klucz);
+    Pole(ruch, "ZAKLAD").SetAsInteger(zaklad);
+    Pole(ruch, "PRZ_DATA").SetAsDateTime(t);
+    Pole(ruch, "PRZ_TRYB").SetAsString(QStringLiteral("U"));
+    Pole(ruch, "STAN").SetAsString(QStringLiteral("O"));
+    if (doktor > 0)
+        Pole(ruch, "LEKARZ").SetAsInteger(doktor);
+}
+
+void TobjSzpitala::ZlecenieZOddzialu(const KvnDataSet& APobyt, KvnDataSet& AZlec, const QDateTime& AData,
+                                     const KvnDataSet& ARuch) {
+    AZlec.DisableControls();
+    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
+    for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
+        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
+    Pole(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
+    Pole(AZlec, "SKR_FIRMA")
+        .SetAsInteger(PodmiotVariables(0).ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
+    Pole(AZlec, "SKR_ZAKLAD").SetAsInteger(Liczba(ARuch, "ZAKLAD"));
+    if (FLekarzOddzialu > 0)
+        Pole(AZlec, "SKR_OSOBA").SetAsInteger(FLekarzOddzialu);
+    Pole(AZlec, "SKR_DATA").SetAsDateTime(QDateTime(AData.date(), QTime(0, 0)));
+    if (const QString choroba = Tekst(ARuch, "CHOROBAZAS1"); !choroba.isEmpty())
+        Pole(AZlec, "CHOROBA").SetAsString(choroba);
+}
+
 // --- Extension hook --------------------------------------------------------------------------
 
 void TobjSzpitala::PodlaczZewnetrzneOprogramowanie(QObject* AForm, const QString& AProgram) {
@@ -784,12 +953,16 @@ void TobjSzpitala::PodlaczZewnetrzneOprogramowanie(QObject* AForm, const QString
     if (FFunkcjeZewnetrzne.isEmpty())
         return;
     FFormaWywolujaca = AForm;
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = [this](KvnDataSet&) { OZ_PrzedZapisemPacjenta(); };
 }
 
 void TobjSzpitala::OdlaczZewnetrzneOprogramowanie() {
     if (FFunkcjeZewnetrzne.isEmpty())
         return;
     ExtFormUnInstall(FIdentZewnetrzny, FFormaWywolujaca.data(), true);
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = nullptr;
     FIdentZewnetrzny.clear();
     FFunkcjeZewnetrzne.clear();
     FFormaWywolujaca = nullptr;

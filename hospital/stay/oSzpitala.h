@@ -76,6 +76,16 @@ public:
     // ward stay; AProcedura asks about an entry before the admission instead of refusing it.
     void SprawdzDateWpisu(const QDateTime& AData, bool AProcedura) const;
     void UtworzProcedureOddzialu(int AProc, int AIlosc);
+    void ZapiszProcedureOddzialu();
+    void UtworzObserwacjeOddzialu();
+    void ZapiszObserwacjeOddzialu();
+    void UtworzPielegniarkeOddzialu();
+    void ZapiszPielegniarkeOddzialu();
+    // Prepares the newborn's patient, stay, hospital movement, book row and ward row; nothing is
+    // saved until the caller saves them in its transaction.
+    void UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki, int AZakladKsiegi);
+    void ZlecenieZOddzialu(const KvnDataSet& APobyt, KvnDataSet& AZlec, const QDateTime& AData,
+                           const KvnDataSet& ARuch);
 
     // --- Extension hook and statistics -------------------------------------------------------
 
@@ -94,6 +104,7 @@ private:
     void ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, const QString& AWarunek,
                         const QVariantList& AKlucz, const QString& ABledy);
     void UzgodnijDateZgonu();
+    void NowyWpis(TdmHistoria& AModul, const char* ATyp, int AOsoba);
     void Otworz(TKvnClientDataSet& d, const QStringList& sql, const QVariantList& params);
     void OtworzKsiegi();
 
