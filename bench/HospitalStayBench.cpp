@@ -6,11 +6,13 @@
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
+#include "registers/dmHistoria.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@ void Seed(FbConnection& c) {
     const QStringList sql = {
         "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (30, 'Oddział', 'O')",
         "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (10, 'Kowalski', 'Jan')",
+        "INSERT INTO Procedury (KLUCZ, TYP, MKPM) VALUES (60, 'B', '89.00')",
         "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (20, 10, 'S', 30, "
         "'2026-01-02 10:00')",
         "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, STAN, PRZ_DATA) VALUES (40, 10, 20, 'O', "
@@ -43,11 +46,11 @@ void Seed(FbConnection& c) {
             "DATEADD(:I * 6 + 2 HOUR TO TIMESTAMP '2026-01-03 08:00'), "
             "DATEADD(:I * 6 + 1 HOUR TO TIMESTAMP '2026-01-03 08:00')); I = I + 1; END END")
             .arg(kPasses),
-        QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, ILOSC) "
-            "VALUES (5000 + :I, 10, 20, 1, 30, DATEADD(:I HOUR TO TIMESTAMP '2026-01-02 11:00'), "
-            "IIF(:I = 1, 'B', 'S'), IIF(:I = 1, 'B', 'S'), 1); I = I + 1; END END")
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                       "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                       "ILOSC, PROCEDURA) "
+                       "VALUES (5000 + :I, 10, 20, 1, 30, DATEADD(:I HOUR TO TIMESTAMP '2026-01-02 11:00'), "
+                       "'B', 'B', 1, 60); I = I + 1; END END")
             .arg(kEntries),
     };
     for (const QString& s : sql) {
@@ -79,7 +82,10 @@ int Bare(FbConnection& c) {
               {40, 40});
     n += Rows(c, "SELECT * FROM RuchOddzialowy WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
               {kPobyt, kZaklad, 1});
-    n += Rows(c, "SELECT * FROM Historia WHERE pobyt = ? AND pacjent = ? ORDER BY data", {kPobyt, kPacjent});
+    n += Rows(c,
+              "SELECT HP.* FROM Historia HP WHERE HP.pacjent = ? AND HP.pobyt = ? AND "
+              "EXISTS(SELECT 1 FROM Procedury R WHERE R.Klucz = HP.Procedura) ORDER BY HP.data",
+              {kPacjent, kPobyt});
     n += Rows(
         c, "SELECT * FROM PrzepustkiOddzialu WHERE pobyt = ? AND zaklad = ? AND wizyta = ? ORDER BY data_od",
         {kPobyt, kZaklad, 1});
@@ -94,7 +100,9 @@ int main(int argc, char** argv) {
     try {
         FbTestDatabase database;
         Seed(database.Connection());
+        TKvnProgram program;
         TdmDataBase module;
+        module.BindProgram(program);
         if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
             return 1;
         TdmDataBase::SetGlobal(&module);
@@ -105,10 +113,13 @@ int main(int argc, char** argv) {
             obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kZaklad);
             constexpr int kRuns = 7;
             int wiersze = 0;
+            int historia = 0;
             const double stay = bench::Best(kRuns, nullptr, [&] {
                 obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
                 obj.dmRuchSzpitalny()->PrzepustkiOddzialuOtwarcie(kPobyt, kZaklad, 1, true);
                 wiersze = obj.dmRuchSzpitalny()->PrzepustkiOddzialu()->RecordCount();
+                historia =
+                    obj.dmHistoria()->Historia()->Active() ? obj.dmHistoria()->Historia()->RecordCount() : 0;
             });
             auto connection = database.Connect();
             int surowe = 0;
@@ -116,7 +127,8 @@ int main(int argc, char** argv) {
             std::printf("HospitalStayBench: pobyt z %d przepustkami i %d wpisami historii, najlepszy z %d "
                         "przebiegów\n",
                         kPasses, kEntries, kRuns);
-            std::printf("  OtwarciePobytuOddzialu + przepustki  %9.2f ms  (przepustek %d)\n", stay, wiersze);
+            std::printf("  OtwarciePobytuOddzialu + przepustki  %9.2f ms  (przepustek %d, wpisów %d)\n", stay,
+                        wiersze, historia);
             std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
             std::printf("  krotność                              %9.2f\n", stay / bare);
             obj.ZamknijWszystko();
