@@ -12,6 +12,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
+#include "helpers/medfunc/MedFuncCodes.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/dmZlecenia.h"
@@ -546,10 +547,14 @@ void TobjSzpitala::UzgodnieniaRuchuSzpitalnego() {
             throw EKvnError(QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
     }
     // 3. and 4. The death data and the statistics of an edited movement.
-    if (dane.State() == KvnDataSetState::Edit)
+    if (dane.State() == KvnDataSetState::Edit) {
+        SprawdzRozpoznania(dane);
         UzgodnijDateZgonu();
-    if (ruch.State() == KvnDataSetState::Edit)
+    }
+    if (ruch.State() == KvnDataSetState::Edit) {
+        SprawdzRozpoznania(ruch);
         DoStatystykiSzpitalnej(false);
+    }
     if (!jestDane || !jestRuch)
         return;
     // 5. A hospital discharge at the ward discharge's moment gives its mode to the ward.

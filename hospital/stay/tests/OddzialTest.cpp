@@ -1,5 +1,6 @@
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "registers/dmZaklady.h"
 
@@ -110,7 +111,7 @@ TEST_F(OddzialTest, ExtensionHearsOnlyItsEventsAndReachesTheRecords) {
     EXPECT_EQ(*ident(), QStringLiteral("ODD-X")) << "a unit without form sets registers under its IDENT";
     Otworz(pobyt);
     Dane().Edit();
-    Dane().FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("S72"));
+    Dane().FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("J18"));
     Zapisz();
     obj->dmPacjenci()->Pacjenci()->Edit();
     obj->dmPacjenci()->PacjenciZapisz();
@@ -206,6 +207,31 @@ TEST_F(OddzialTest, NfzErrorsAreWrittenBackOnlyToUnchangedRows) {
     EXPECT_FALSE(Select(QStringLiteral("SELECT SPRAWDZONO_NFZ FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt})
                      .isNull());
     EXPECT_NO_THROW(obj->ZamknijPobyt());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OddzialTest, SettledWardRowAsksBeforeAnEdit) {
+    const int pobyt = NowyPobyt(Chwila(2026, 11, 1));
+    Db().Exec(QStringLiteral("DELETE FROM Skl_wyk_prod_med"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Skl_wyk_prod_med (KLUCZ, POBYT, ZAKLAD, WIZYTA) VALUES (1, :p, :z, 1)"),
+        {pobyt, kOddzial});
+    Otworz(pobyt);
+    KvnInteractionScope pytania;
+    pytania.Script().AnswerNext(false);
+    EXPECT_THROW(Ruch().Edit(), EKvnAbort);
+    EXPECT_FALSE(Edytowany(Ruch()));
+    ASSERT_EQ(pytania.Script().Questions().size(), 1);
+    EXPECT_TRUE(
+        pytania.Script().Questions().at(0).startsWith(QStringLiteral("Pacjent został rozliczony finansowo")));
+    pytania.Script().AnswerNext(true);
+    Ruch().Edit();
+    EXPECT_TRUE(Edytowany(Ruch()));
+    obj->AnulujRuchSzpitalny();
+    Db().Exec(QStringLiteral("DELETE FROM Skl_wyk_prod_med"));
 }
 
 } // namespace
