@@ -535,17 +535,10 @@ void TobjSzpitala::UzgodnieniaRuchuSzpitalnego() {
     if (Edytowany(numery) && jestDane)
         SprawdzRokKsiegi(Liczba(numery, "ROK"), Data(dane, "PRZ_DATA"), Data(dane, "WYP_DATA"),
                          Liczba(numery, "NOWORODEK") > 0);
-    if (Edytowany(ruch)) {
-        // Only a new ward row draws its year from the admission: an edited one keeps its book.
-        if (ruch.State() == KvnDataSetState::Insert)
-            SprawdzRokKsiegi(Liczba(ruch, "ROK"), Data(ruch, "PRZ_DATA"), Data(ruch, "WYP_DATA"), false);
-        else
-            SprawdzRokKsiegi(Liczba(ruch, "ROK"), QDateTime(), Data(ruch, "WYP_DATA"), false);
-        const QDateTime prz = Data(ruch, "PRZ_DATA");
-        const QDateTime wyp = Data(ruch, "WYP_DATA");
-        if (prz.isValid() && wyp.isValid() && wyp < prz)
-            throw EKvnError(QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
-    }
+    // An edited ward row keeps the book year it was written in: an admission moved into another
+    // book year is refused.
+    if (Edytowany(ruch))
+        SprawdzRokKsiegi(Liczba(ruch, "ROK"), Data(ruch, "PRZ_DATA"), Data(ruch, "WYP_DATA"), false);
     // 3. and 4. The death data and the statistics of an edited movement.
     if (dane.State() == KvnDataSetState::Edit) {
         SprawdzRozpoznania(dane);
@@ -902,6 +895,13 @@ void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki,
            {QStringLiteral("SELECT * FROM NumeryRuchuSzpitalnego WHERE kluczdanych = -1")}, {});
     Otworz(*r.RuchOddzialowy(), {QStringLiteral("SELECT * FROM RuchOddzialowy WHERE pobyt = :pob")}, {klucz});
     NowyZapisSzpitalny(dziecko, klucz, noworodek, AZakladKsiegi);
+    // The newborn is written in its mother's book: a birth in January after an admission in
+    // December keeps the mother's book year.
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT N.Rok FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
+                     QStringLiteral("WHERE N.KluczDanych = D.Klucz AND D.Pobyt = :pob ORDER BY N.Rok DESC")},
+                    {APobytMatki}))
+        Pole(*r.NumeryRuchuSzpitalnego(), "ROK").SetAsInteger(query->FieldData(0).toInt());
     KvnDataSet& ruch = *r.RuchOddzialowy();
     ruch.Append();
     Pole(ruch, "POWROT").SetAsInteger(0);

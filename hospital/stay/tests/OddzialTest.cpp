@@ -235,3 +235,44 @@ TEST_F(OddzialTest, SettledWardRowAsksBeforeAnEdit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OddzialTest, NewbornsTakeTheirOrdinalAndTheMothersBookYear) {
+    const int matki = NowyPobyt(Chwila(2025, 12, 30, 22));
+    KvnInteractionScope pytania;
+    TdmPacjenci matka;
+    matka.SetKluczPacjenta(kPacjent);
+    obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+    for (int ordinal : {1, 2}) {
+        SCOPED_TRACE(ordinal);
+        KvnClockScope zegar(Chwila(2026, 1, 1, 1, 10 * ordinal));
+        obj->ZamknijWszystko();
+        obj->UrodzenieNoworodka(*matka.Pacjenci(), matki, 0);
+        const int dziecko = obj->dmPobyty()->KluczPobytu();
+        EXPECT_EQ(obj->dmPobyty()->Pobyty()->FieldByName(QStringLiteral("NOWORODEK")).AsInteger(), ordinal);
+        EXPECT_EQ(Dane().FieldByName(QStringLiteral("PRZ_TRYB")).AsString(), QStringLiteral("U"));
+        // What the newborn dialog asks for.
+        obj->dmPacjenci()
+            ->Pacjenci()
+            ->FieldByName(QStringLiteral("IMIE"))
+            .SetAsString(QStringLiteral("Anna"));
+        obj->dmPacjenci()->Pacjenci()->FieldByName(QStringLiteral("PLEC")).SetAsString(QStringLiteral("K"));
+        // A newborn has no PESEL yet: its patient row is saved without one.
+        pytania.Script().AnswerNext(true);
+        WTransakcji(nullptr, [this] {
+            obj->dmPacjenci()->PacjenciZapisz();
+            obj->ZapiszRuchSzpitalny();
+        });
+        EXPECT_EQ(Select(QStringLiteral(
+                             "SELECT N.ROK || '/' || N.NOWORODEK FROM NumeryRuchuSzpitalnego N "
+                             "JOIN DaneRuchuSzpitalnego D ON D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :p"),
+                         {dziecko})
+                      .toString(),
+                  QStringLiteral("2025/%1").arg(ordinal));
+        EXPECT_EQ(Select(QStringLiteral("SELECT MATKA FROM Pobyty WHERE KLUCZ = :p"), {dziecko}).toInt(),
+                  kPacjent);
+    }
+}
+
+} // namespace

@@ -26,15 +26,39 @@ TEST_F(SzpitalTest, BookYearFollowsTheHospitalDayBoundary) {
                 .toInt(),
             p.rok);
     }
-    // An edited admission keeps the book the row was written in.
+    // An edited admission keeps the book the row was written in; a move into another book year is
+    // refused.
     Doba(QStringLiteral("0.25"));
     const int pobyt = NowyPobyt(Chwila(2021, 1, 1, 0, 30));
     Otworz(pobyt);
     Ruch().Edit();
-    Ruch().FieldByName(QStringLiteral("PRZ_DATA")).SetAsDateTime(Chwila(2021, 1, 2, 9));
+    Ruch().FieldByName(QStringLiteral("PRZ_DATA")).SetAsDateTime(Chwila(2021, 1, 1, 1, 15));
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("ROK")).AsInteger(), 2020);
     Zapisz();
     EXPECT_EQ(Select(QStringLiteral("SELECT ROK FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toInt(),
               2020);
+    Otworz(pobyt);
+    Ruch().Edit();
+    Ruch().FieldByName(QStringLiteral("PRZ_DATA")).SetAsDateTime(Chwila(2021, 1, 2, 9));
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("ROK")).AsInteger(), 2020);
+    try {
+        Zapisz();
+        ADD_FAILURE() << "saved in the wrong book";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Niezgodność daty przyjęcia z rokiem księgi"));
+    }
+    obj->AnulujRuchSzpitalny();
+    // A discharge before the admission is refused.
+    Otworz(pobyt);
+    Ruch().Edit();
+    Ruch().FieldByName(QStringLiteral("WYP_DATA")).SetAsDateTime(Chwila(2020, 12, 31, 9));
+    try {
+        Zapisz();
+        ADD_FAILURE() << "saved";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
+    }
+    obj->AnulujRuchSzpitalny();
 }
 
 TEST_F(SzpitalTest, BookNumbersAreDrawnCheckedAndVisitsCounted) {
