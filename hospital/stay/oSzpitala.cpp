@@ -138,7 +138,7 @@ QDateTime TobjSzpitala::DataPobytu() const {
         return d;
     if (stan != u"WROTNIA" || !d.isValid())
         return {};
-    const QDateTime n = Teraz();
+    const QDateTime n = TdmDataBase::GlobalRequired().ServerTime();
     if (n.date() == d.date())
         return n;
     if (n.date() < d.date() && n.secsTo(d) / 60 < 4)

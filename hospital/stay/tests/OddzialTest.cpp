@@ -276,3 +276,50 @@ TEST_F(OddzialTest, NewbornsTakeTheirOrdinalAndTheMothersBookYear) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OddzialTest, DateOfANewStayAndTheDefaultOrderDate) {
+    const QDate dzis = module->ServerTime().date();
+    struct Przypadek {
+        const char* stan;
+        QString doba;
+        QDateTime wybrana;
+        QDateTime oczekiwana; // invalid: none
+    };
+    const QDateTime jutroRano(dzis.addDays(1), QTime(8, 0));
+    const Przypadek przypadki[] = {
+        {"WROTNIA", QStringLiteral("0.25"), jutroRano, QDateTime(dzis.addDays(1), QTime(6, 0))},
+        {"WROTNIA", QString(), jutroRano, QDateTime(dzis.addDays(1), QTime(0, 0))},
+        {"STATYSTYKASZPITALA", QString(), jutroRano, jutroRano},
+        {"ODDZIAL", QString(), jutroRano, QDateTime()},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.stan);
+        Doba(p.doba);
+        obj->SetState(QString::fromLatin1(p.stan));
+        obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(p.wybrana);
+        EXPECT_EQ(obj->DataPobytu(), p.oczekiwana);
+    }
+    // Chosen today: the server's time of day.
+    obj->SetState(QStringLiteral("WROTNIA"));
+    obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
+    EXPECT_EQ(obj->DataPobytu().date(), dzis);
+    obj->FDataPobytu = jutroRano;
+    EXPECT_EQ(obj->DataPobytu(), jutroRano) << "a fixed date wins";
+
+    // The default order date of a stay discharged before today is its discharge.
+    obj->SetState(QStringLiteral("ODDZIAL"));
+    KvnClockScope zegar(Chwila(2026, 12, 1, 9));
+    const int pobyt = NowyPobyt(Chwila(2026, 11, 20));
+    Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w WHERE POBYT = :p"),
+              {Chwila(2026, 11, 25, 14), pobyt});
+    Otworz(pobyt);
+    EXPECT_EQ(obj->DomyslnaDataZlecenia(), Chwila(2026, 11, 25, 14));
+    Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w WHERE POBYT = :p"),
+              {Chwila(2026, 12, 1, 15), pobyt});
+    Otworz(pobyt);
+    EXPECT_EQ(obj->DomyslnaDataZlecenia(), Chwila(2026, 12, 1, 0));
+}
+
+} // namespace
