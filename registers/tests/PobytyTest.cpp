@@ -442,8 +442,8 @@ TEST_F(PobytyTest, AHospitalStaysDescriptionAndTheNextStaysPreviousOne) {
             "'2026-01-05 10:00')"),
         {kDrugi, kOddzial});
     Db().Exec(QStringLiteral(
-        "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, ROK, NUMER, NOWORODEK, PRZ_DATA, WYP_DATA, "
-        "STAN, CHOROBAZAS1) VALUES (1, 9501, 2026, 12, 2, '2026-01-05 10:00', '2026-01-10 12:00', "
+        "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, ROK, NUMER, NOWORODEK, PRZ_DATA, WYP_DATA, "
+        "STAN, CHOROBAZAS1) VALUES (1, 0, 9501, 2026, 12, 2, '2026-01-05 10:00', '2026-01-10 12:00', "
         "'Z', 'J18')"));
     TdmPobyty dm;
     dm.SetKluczPobytu(9501);

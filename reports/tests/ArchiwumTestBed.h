@@ -100,10 +100,13 @@ inline void ArchiwizujPobyt(FbConnection& archive, FbConnection& main, int p, co
     ins("ZLECENIAPRACLAB", "KLUCZ, PACJENT, ZLECENIE", {p + 3, pac, p + 50});
     ins("POMIARYLABOR", "KLUCZ, PACJENT, ZLECENIE", {p + 4, pac, p + 50});
     ins("DANERUCHUSZPITALNEGO", "KLUCZ, PACJENT, POBYT", {p + 5, pac, p});
-    ins("NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH", {p + 6, p + 5});
-    ins("RUCHODDZIALOWY", "KLUCZ, PACJENT, POBYT", {p + 7, pac, p});
+    ins("NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK",
+        {p + 6, p + 5, data.year(), 0, p + 6, 0});
+    ins("RUCHODDZIALOWY", "PACJENT, POBYT, WIZYTA, ROK, ZAKLAD, NUMER, POWROT",
+        {pac, p, 1, data.year(), 0, p + 7, 0});
     ins("POZ_ZLEC_LEKOW", "KLUCZ, POBYT", {p + 8, p});
-    ins("PRZEPUSTKIODDZIALU", "KLUCZ, POBYT", {p + 9, p});
+    ins("PRZEPUSTKIODDZIALU", "KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD",
+        {p + 9, p, 0, 1, QDateTime(data, QTime(11, 0))});
     ins("RUCHPRZYCHODNI", "KLUCZ, PACJENT, POBYT", {p + 10, pac, p});
     ins("HISTORIAXML", "KLUCZ, PACJENT, POBYT", {p + 11, pac, p});
     ins("POZYCJEHISTORIXML", "HISTORIAXML, LP", {p + 11, 1});

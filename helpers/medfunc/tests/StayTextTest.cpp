@@ -20,10 +20,10 @@ protected:
 
 TEST_F(StayTextTest, BedAndPass) {
     Exec({"INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER) VALUES (1, 'A', '12', '3')",
-          "INSERT INTO PrzepustkiOddzialu (KLUCZ, DATA_OD, DO_KIEDY, DATA_DO) "
-          "VALUES (1, '2024-03-01 10:00', '2024-03-03 18:30', NULL)",
-          "INSERT INTO PrzepustkiOddzialu (KLUCZ, DATA_OD, DO_KIEDY, DATA_DO) "
-          "VALUES (2, '2024-03-01 10:00', '2024-03-03 18:30', '2024-03-02 09:15')"});
+          "INSERT INTO PrzepustkiOddzialu (KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD, DO_KIEDY, DATA_DO) "
+          "VALUES (1, 0, 0, 1, '2024-03-01 10:00', '2024-03-03 18:30', NULL)",
+          "INSERT INTO PrzepustkiOddzialu (KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD, DO_KIEDY, DATA_DO) "
+          "VALUES (2, 0, 0, 1, '2024-03-01 10:00', '2024-03-03 18:30', '2024-03-02 09:15')"});
     EXPECT_EQ(OpisLozka(nullptr, 1), "A, sala 12, łóżko 3");
     EXPECT_EQ(OpisLozka(nullptr, 0), "");
     program->Formats.WriteAsString("Display", "DateFormat", "dd.mm.yyyy");

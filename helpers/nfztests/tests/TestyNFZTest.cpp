@@ -410,8 +410,8 @@ protected:
         TestyNFZTest::SetUp();
         Exec({"INSERT INTO Zaklady (KLUCZ, NUMERKSIEGI, NRJEDNOSTKI, KOD_ODDZ_NFZ) VALUES (40, 1, '001', "
               "'4100')",
-              "INSERT INTO RuchOddzialowy (KLUCZ, POBYT, ZAKLAD, PRZ_DATA) VALUES (1, 100, 40, '2026-03-01 "
-              "10:00')",
+              "INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ROK, NUMER, POWROT, ZAKLAD, PRZ_DATA) "
+              "VALUES (100, 1, 0, 2026, 1, 0, 40, '2026-03-01 10:00')",
               "INSERT INTO Procedury (KLUCZ, NFZ, TYP) VALUES (60, 'T', 'L')",
               "INSERT INTO Osoby (KLUCZ, SYMBOL, TYP_PERSONELU, GRUPA) VALUES (1000, '1234567', '11', 'L')",
               "INSERT INTO Historia (KLUCZ, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DOKASY, DATA, OSOBA) "
@@ -580,8 +580,8 @@ TEST_F(TestyNFZPobytuTest, Visit) {
     Db().Exec("UPDATE Zaklady SET DANE = '[Domyslne]' || ASCII_CHAR(10) || 'SkierowanieWymagalne=T'");
     EXPECT_EQ(test(Visit().With("podstawa", "X").With("skr_data", {}).With("skr_firma", 0)), "4024;3005");
     Db().Exec("UPDATE Zaklady SET DANE = NULL");
-    Db().Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, PRZ_DATA, WYP_DATA) "
-              "VALUES (1, 10, '2026-03-10 15:00', NULL)");
+    Db().Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA, WYP_DATA) "
+              "VALUES (1, 10, 0, '2026-03-10 15:00', NULL)");
     EXPECT_EQ(test(Visit()), "3005;4101");
     Db().Exec("DELETE FROM Swiadczenia_pacjenta");
     Db().Exec("DELETE FROM Historia");

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "hospital/movement/dRuchSzpitalnyUnit.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class KvnDataSet;
+class KvnDataSource;
+class TKvnClientDataSet;
+class TKvnMemoRecordDataSet;
+class TobjDaneWizyty;
+
+// The hospital movement of one stay: the hospital-movement record, its main-book numbers, the
+// stays on single wards and the passes of a ward stay, with the typed views of the two DANE
+// memos. Before a record changes it asks the visit-data object's guards and the data tests; a
+// posted ward row moves its patient between beds. Saving runs in the caller's transaction.
+class TdmRuchSzpitalny : public QObject {
+    Q_OBJECT
+
+public:
+    // The fields of the two memos: field; type; size; section; key.
+    static const QStringList kStrukturaDanychRuchu;
+    static const QStringList kStrukturaRuchuOddzialowego;
+
+    // Needs the global session module.
+    explicit TdmRuchSzpitalny(QObject* owner = nullptr);
+    ~TdmRuchSzpitalny() override;
+
+    TKvnClientDataSet* DaneRuchuSzpitalnego() const { return m_dane; }
+    TKvnClientDataSet* NumeryRuchuSzpitalnego() const { return m_numery; }
+    TKvnClientDataSet* RuchOddzialowy() const { return m_ruch; }
+    TKvnClientDataSet* PrzepustkiOddzialu() const { return m_przepustki; }
+    TKvnMemoRecordDataSet* DaneRuchuSzpitalnegoMemo() const { return m_daneMemo; }
+    TKvnMemoRecordDataSet* RuchOddzialowyMemo() const { return m_ruchMemo; }
+    KvnDataSource* srcRuchuSzpitalnego() const { return m_srcDane; }
+    KvnDataSource* srcRuchuOddzialowego() const { return m_srcRuch; }
+
+    // The visit-data object whose guards, reservation and stays the handlers use; not owned.
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
+    // The patient row of the stay: the NFZ tests read it, the date of death is set in it.
+    TKvnClientDataSet* FPacjenci = nullptr;
+    // While true (the stay object writes its NFZ test results back) the handlers skip the guards,
+    // the tests and the beds.
+    bool FObslugaBledowDlaNFZ = false;
+    int FLozkoPacjenta = 0;
+    int FNrSzpitalny = 0;
+    int FNrOddzialowy = 0;
+    // The hospital discharge mode when the record's edit began; empty for a new record.
+    QString FTrybWypisu;
+
+    // Post and apply when edited or inserted; on failure the row is back in edit as it was typed.
+    void DaneRuchuSzpitalnegoZapisz();
+    void NumeryRuchuSzpitalnegoZapisz();
+    void RuchOddzialowyZapisz();
+    // Cancel an edit; a cancelled insert also closes the dataset when AZamkniecie is set.
+    void DaneRuchuSzpitalnegoAnuluj(bool AZamkniecie);
+    void NumeryRuchuSzpitalnegoAnuluj(bool AZamkniecie);
+    void RuchOddzialowyAnuluj(bool AZamkniecie);
+    void DaneRuchuSzpitalnegoUsun();
+    void NumeryRuchuSzpitalnegoUsun();
+    void RuchOddzialowyUsun();
+    void DaneRuchuSzpitalnegoWyczysc();
+    void NumeryRuchuSzpitalnegoWyczysc();
+    void RuchOddzialowyWyczysc();
+
+    void PrzepustkiOddzialuOtwarcie(int APobyt, int AZaklad, int AWizyta, bool ALast);
+    void PrzepustkiOddzialuAppend();
+    void PrzepustkiOddzialuZapisz();
+    void PrzepustkiOddzialuAnuluj();
+    void PrzepustkiOddzialuUsun();
+    void PrzepustkiOddzialuWyczysc();
+
+    // The hospital-day boundary as a fraction of a day (settings, 0 when unset).
+    static double DobaSzpitalna();
+    // The book year of an admission: the year of the admission moved back by the boundary.
+    static int RokKsiegi(const QDateTime& APrzyjecie);
+
+private:
+    void UtworzDane();
+    void UtworzNumery();
+    void UtworzRuch();
+    void UtworzPrzepustki();
+    TKvnMemoRecordDataSet* Memo(const QString& name, const QStringList& struktura, KvnDataSource* source);
+
+    void Zapisz(TKvnClientDataSet& d);
+    void Anuluj(TKvnClientDataSet& d, bool AZamkniecie);
+    void Usun(TKvnClientDataSet& d);
+
+    void DanePrzedEdycja();
+    void DanePrzedZapisem();
+    void DanePoZapisie();
+    void DanePrzedUsunieciem();
+    void DataWypisuSzpitala();
+    void RuchPrzedEdycja();
+    void RuchPrzedZapisem();
+    void RuchPoZapisie();
+    void RuchPrzedUsunieciem();
+    void DataPrzyjeciaNaOddzial();
+    void Lozka(int AStare, int ANowe, int APacjent);
+    void PrzepustkaPrzedEdycja();
+    void PrzepustkaPrzedZapisem();
+    void PrzepustkaOblicz();
+    void Straz(KvnDataSet& d, int AWizyta);
+    void TestyNFZ(KvnDataSet& d);
+    void BladZapisu(const QString& message) const;
+
+    TKvnClientDataSet* m_dane = nullptr;
+    TKvnClientDataSet* m_numery = nullptr;
+    TKvnClientDataSet* m_ruch = nullptr;
+    TKvnClientDataSet* m_przepustki = nullptr;
+    TKvnMemoRecordDataSet* m_daneMemo = nullptr;
+    TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
+    KvnDataSource* m_srcDane = nullptr;
+    KvnDataSource* m_srcRuch = nullptr;
+    TZapytaniaRuchu m_zDane;
+    TZapytaniaRuchu m_zNumery;
+    TZapytaniaRuchu m_zRuch;
+    TZapytaniaRuchu m_zPrzepustki;
+    bool m_przywracanie = false;
+};

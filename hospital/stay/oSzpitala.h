@@ -1,0 +1,114 @@
+#pragma once
+
+#include "registers/oDaneWizyty.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+class KvnDataSet;
+class KvnField;
+class TKvnClientDataSet;
+class TdmRuchPrzychodni;
+class TdmRuchSzpitalny;
+class TdmSwiadczeniaPacjenta;
+
+// The hospital-stay object: the context that the ward, admission-room and nurse-station programs
+// give to every window of the current patient. It owns the hospital movement, the outpatient
+// visits and the services of the patient, hands the modules to windows by name, opens a ward
+// stay (or a stay for statistics), saves the hospital movement with its book numbers in one
+// fixed order inside the caller's transaction, and closes the stay again.
+class TobjSzpitala : public TobjDaneWizyty {
+public:
+    // Needs the global session module.
+    TobjSzpitala();
+    ~TobjSzpitala() override;
+
+    TdmRuchSzpitalny* dmRuchSzpitalny() const { return FdmRuchSzpitalny.get(); }
+    TdmRuchPrzychodni* dmRuchPrzychodni() const { return FdmRuchPrzychodni.get(); }
+    TdmSwiadczeniaPacjenta* dmSwiadczeniaPacjenta() const { return FdmSwiadczeniaPacjenta.get(); }
+
+    QDateTime FDataPobytu;
+    bool FCanEditWrotnia = false;
+    bool FCanEditOddzial = false;
+    bool FCanEditDaneOddzialu = false;
+    int FLekarzOddzialu = 0;
+    QString FIdentZewnetrzny;
+    QString FFunkcjeZewnetrzne;
+    QPointer<QObject> FFormaWywolujaca;
+    // Observations and nursing modules, set by the program; owned once set.
+    std::unique_ptr<TdmHistoria> dmObserwacje;
+    std::unique_ptr<TdmHistoria> dmRiririvozedu;
+
+    // --- Context -----------------------------------------------------------------------------
+
+    QDateTime DataPobytu() const;
+    void DaneOddzialuDoModulow();
+    int DomyslnyLekarz(const QString& ATypy) const;
+    QDateTime DomyslnaDataZlecenia() override;
+    bool PobytZakonczony() override;
+    bool EdycjaWrotnii() override;
+    bool EdycjaOddzialu() override;
+    void PobierzBledyNFZ() override;
+
+    // --- Opening and closing -----------------------------------------------------------------
+
+    void OtwarciePobytuOddzialu(int APacjent, int APobyt, bool ARiririvozedu, int AWizyta, int AZaklad);
+    void OtwarciePobytuStatystyki(int APacjent, int APobyt);
+    void ZamknijPobyt();
+    void ZamknijWszystko();
+
+    // --- Saving the hospital movement --------------------------------------------------------
+
+    void NowyZapisSzpitalny(int Pac, int Pob, int ANoworodek, int AZaklad);
+    void UzgodnieniaRuchuSzpitalnego();
+    void DoStatystykiSzpitalnej(bool AZawsze);
+    void ZapiszRuchSzpitalny();
+    void AnulujRuchSzpitalny();
+
+    // --- Ward records ------------------------------------------------------------------------
+
+    void NoweBadanieOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad);
+    // The date checks of a new or edited procedure, observation or nursing entry against the
+    // ward stay; AProcedura asks about an entry before the admission instead of refusing it.
+    void SprawdzDateWpisu(const QDateTime& AData, bool AProcedura) const;
+    void UtworzProcedureOddzialu(int AProc, int AIlosc);
+    void ZapiszProcedureOddzialu();
+    void UtworzObserwacjeOddzialu();
+    void ZapiszObserwacjeOddzialu();
+    void UtworzPielegniarkeOddzialu();
+    void ZapiszPielegniarkeOddzialu();
+    // Prepares the newborn's patient, stay, hospital movement, book row and ward row; nothing is
+    // saved until the caller saves them in its transaction.
+    void UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki, int AZakladKsiegi);
+    void ZlecenieZOddzialu(const KvnDataSet& APobyt, KvnDataSet& AZlec, const QDateTime& AData,
+                           const KvnDataSet& ARuch);
+
+    // --- Extension hook and statistics -------------------------------------------------------
+
+    void PodlaczZewnetrzneOprogramowanie(QObject* AForm, const QString& AProgram);
+    void OdlaczZewnetrzneOprogramowanie();
+    void OZ_PobraniePobytu();
+    void OZ_PrzedZapisemPobytu();
+    void OZ_PrzedZapisemPacjenta();
+    QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
+    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
+    void ProceduryDoStatystyki(const QString& gdzie);
+
+private:
+    void Zdarzenie(const QString& AName);
+    KvnField* PoleZewnetrzne(const QVariantList& AParams) const;
+    void ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, const QString& AWarunek,
+                        const QVariantList& AKlucz, const QString& ABledy);
+    void UzgodnijDateZgonu();
+    void NowyWpis(TdmHistoria& AModul, const char* ATyp, int AOsoba);
+    void Otworz(TKvnClientDataSet& d, const QStringList& sql, const QVariantList& params);
+    void OtworzKsiegi();
+
+    std::unique_ptr<TdmRuchSzpitalny> FdmRuchSzpitalny;
+    std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
+    std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
+};
