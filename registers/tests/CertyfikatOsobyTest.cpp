@@ -141,7 +141,7 @@ TEST_F(CertyfikatOsobyTest, ThePasswordIsWrittenOnlyIntoAnEditedRow) {
     EXPECT_THROW(osoby.ZapiszHCert(QStringLiteral("x")), EKvnError);
 }
 
-TEST_F(CertyfikatOsobyTest, NeitherCertificateNorPasswordReachesTheChangeHistory) {
+TEST_F(CertyfikatOsobyTest, NeitherCertificateNorPasswordReachesTheChangeHistoryOrTheDeletionAudit) {
     const int k = Osoba();
     TdmOsoby osoby;
     osoby.SetKluczOsoby(k);
@@ -149,11 +149,23 @@ TEST_F(CertyfikatOsobyTest, NeitherCertificateNorPasswordReachesTheChangeHistory
     osoby.Osoby()->FieldByName(QStringLiteral("CERT")).SetAsBytes(kCert);
     osoby.ZapiszHCert(QStringLiteral("Tajne!123"));
     osoby.Osoby()->Post();
-    const TKvnParamList zapis(TKvnChangeHistory::RecordText(*osoby.Osoby(), QStringLiteral("OSOBY"),
-                                                            osoby.Osoby()->SaveLogWithout));
+    const TKvnClientDataSet& d = *osoby.Osoby();
+    const TKvnParamList zapis(
+        TKvnChangeHistory::RecordText(d, QStringLiteral("OSOBY"), d.SaveLogWithout + u';' + d.NeverLogged));
     EXPECT_TRUE(zapis.IsKey(QStringLiteral("OSOBY"), QStringLiteral("NAZWISKO")));
     EXPECT_FALSE(zapis.IsKey(QStringLiteral("OSOBY"), QStringLiteral("HCERT")));
     EXPECT_FALSE(zapis.IsKey(QStringLiteral("OSOBY"), QStringLiteral("CERT")));
+
+    database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
+    // The trace row belongs to a session.
+    program->ConnectionTime = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+    TKvnChangeHistory(*program, *module).DeletedRecord(d);
+    const TKvnParamList usuniety(
+        database->Select("SELECT INFO FROM Slad WHERE TYP = 'D' AND KOD = 'P'").toString());
+    EXPECT_EQ(usuniety.ReadAsString(QStringLiteral("OSOBY"), QStringLiteral("KLUCZ")), QString::number(k));
+    EXPECT_FALSE(usuniety.IsKey(QStringLiteral("OSOBY"), QStringLiteral("HCERT")));
+    EXPECT_FALSE(usuniety.IsKey(QStringLiteral("OSOBY"), QStringLiteral("CERT")));
+    database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
     osoby.OsobyAnuluj();
 }
 
