@@ -234,8 +234,10 @@ QWidget* TrmkPodstawaPrzyjecia::StronaPodstawy() {
     };
     lista(QStringLiteral("Płatnik"), QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"),
           QStringLiteral("DokUbezp_TypPlatnika"));
-    lista(QStringLiteral("Oddział NFZ"), QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"), QStringLiteral("OddzialyNFZ_Min"));
-    lista(QStringLiteral("Skierowanie"), QStringLiteral("PODSTAWA"), QStringLiteral("PodstawaSwiadczeniaGabinetu"));
+    lista(QStringLiteral("Oddział NFZ"), QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"),
+          QStringLiteral("OddzialyNFZ_Min"));
+    lista(QStringLiteral("Skierowanie"), QStringLiteral("PODSTAWA"),
+          QStringLiteral("PodstawaSwiadczeniaGabinetu"));
     TKvnDBDate* data = NowaData(strona, m_dsPodstawa, QStringLiteral("SKR_DATA"));
     m_daty.insert(QStringLiteral("SKR_DATA"), data);
     m_kontrolki << data;
@@ -288,20 +290,23 @@ QWidget* TrmkPodstawaPrzyjecia::StronaUprawnien() {
     };
     lista(QStringLiteral("Płatnik"), QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"),
           QStringLiteral("DokUbezp_TypPlatnika"));
-    lista(QStringLiteral("Oddział NFZ"), QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"), QStringLiteral("OddzialyNFZ_Min"));
+    lista(QStringLiteral("Oddział NFZ"), QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"),
+          QStringLiteral("OddzialyNFZ_Min"));
     lista(QStringLiteral("Tytuł ubezp"), QStringLiteral("DOK_UBEZP_TYTUL_UBEZP"),
           QStringLiteral("DokUbezp_Tytul_ubezp"));
-    lista(QStringLiteral("Dokument"), QStringLiteral("DOK_UBEZP_TYP_DOKUM"), QStringLiteral("DokUbezp_TypDokumentu"));
+    lista(QStringLiteral("Dokument"), QStringLiteral("DOK_UBEZP_TYP_DOKUM"),
+          QStringLiteral("DokUbezp_TypDokumentu"));
     edycja(QStringLiteral("Gmina/kod"), QStringLiteral("DOK_UBEZP_GMINA"));
     edycja(QStringLiteral("Organ gminy"), QStringLiteral("DOK_UBEZP_GMINA_ORGAN"));
     edycja(QStringLiteral("Kod/akronim/CWU"), QStringLiteral("DOK_UBEZP_FIRMA_KOD"));
     edycja(QString(), QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM"));
     edycja(QString(), QStringLiteral("DOK_UBEZP_FIRMA_CWU"));
-    TKvnDBComboBox* panstwo =
-        lista(QStringLiteral("Państwo"), QStringLiteral("DOK_UBEZP_PANSTWO"), QStringLiteral("DokUbezp_Panstwa"));
+    TKvnDBComboBox* panstwo = lista(QStringLiteral("Państwo"), QStringLiteral("DOK_UBEZP_PANSTWO"),
+                                    QStringLiteral("DokUbezp_Panstwa"));
     m_kontrolki.removeOne(panstwo);
     panstwo->SetReadOnly(true);
-    for (const auto& [kolumna, opis] : {std::pair{"DOK_UBEZP_POCZATEK", "Od"}, std::pair{"DOK_UBEZP_KONIEC", "do"}}) {
+    for (const auto& [kolumna, opis] :
+         {std::pair{"DOK_UBEZP_POCZATEK", "Od"}, std::pair{"DOK_UBEZP_KONIEC", "do"}}) {
         TKvnDBDate* data = NowaData(strona, m_dsUbezpieczenie, QString::fromLatin1(kolumna));
         m_daty.insert(QString::fromLatin1(kolumna), data);
         f->addRow(QString::fromUtf8(opis), data);
@@ -384,7 +389,8 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
         const int firma = Liczba(d, QStringLiteral("SKR_FIRMA"));
         const auto wybrano = [this](KvnDataSet& o) { WybranoLekarza(o); };
         if (zaklad > 0)
-            w.Lekarz(this, QStringLiteral("Z"), zaklad, Tekst(*d, QStringLiteral("SKR_ZAKLAD_OPIS")), wybrano);
+            w.Lekarz(this, QStringLiteral("Z"), zaklad, Tekst(*d, QStringLiteral("SKR_ZAKLAD_OPIS")),
+                     wybrano);
         else if (firma > 0)
             w.Lekarz(this, QStringLiteral("F"), firma, Tekst(*d, QStringLiteral("SKR_FIRMA_OPIS")), wybrano);
         else
@@ -394,7 +400,8 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
         if (const auto& w = TWyboryPodstawy::Current().OsobaLekarza)
             w(this, klucz, [this](KvnDataSet& o) { WybranoLekarza(o); });
     };
-    actLekarzNowy = akcja(QStringLiteral("Nowy lekarz"), QStringLiteral("[USER]\nOSOBYNEW\n"), [osoba] { osoba(0); });
+    actLekarzNowy =
+        akcja(QStringLiteral("Nowy lekarz"), QStringLiteral("[USER]\nOSOBYNEW\n"), [osoba] { osoba(0); });
     actLekarzEdycja = akcja(QStringLiteral("Edycja danych lekarza"),
                             QStringLiteral("[FORM]\nJESTLEKARZ\n[USER]\nOSOBYEDIT\n"),
                             [this, osoba] { osoba(Liczba(Podstawa(), QStringLiteral("SKR_OSOBA"))); });
@@ -417,30 +424,35 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
         };
         OpenForm(m_frmFirmy, params);
     };
-    actFirmaNowa = akcja(QStringLiteral("Nowa firma"), QStringLiteral("[USER]\nFIRMYNEW\n"), [firma] { firma(0); });
-    actFirmaEdycja = akcja(QStringLiteral("Edycja danych firmy"), QStringLiteral("[FORM]\nJESTFIRMA\n[USER]\nFIRMYEDIT\n"),
-                           [this, firma] { firma(Liczba(Podstawa(), QStringLiteral("SKR_FIRMA"))); });
+    actFirmaNowa =
+        akcja(QStringLiteral("Nowa firma"), QStringLiteral("[USER]\nFIRMYNEW\n"), [firma] { firma(0); });
+    actFirmaEdycja =
+        akcja(QStringLiteral("Edycja danych firmy"), QStringLiteral("[FORM]\nJESTFIRMA\n[USER]\nFIRMYEDIT\n"),
+              [this, firma] { firma(Liczba(Podstawa(), QStringLiteral("SKR_FIRMA"))); });
     actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"), [] {});
     actCanEditDaty = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n!EWUS\n[USER]\nEDIT\n"), [] {});
     const QString ubiegle = QStringLiteral("[FORM]\nSADANE\nCANEDIT\n[USER]\nEDIT\n");
-    actUbSkierowania = akcja(QStringLiteral("Ubiegłe skierowania"), ubiegle, [this] { UbiegleSkierowania(0, false); });
-    actUbSkierowania0 =
-        akcja(QStringLiteral("Z odbytych wizyt w gabinetach"), ubiegle, [this] { UbiegleSkierowania(0, false); });
+    actUbSkierowania =
+        akcja(QStringLiteral("Ubiegłe skierowania"), ubiegle, [this] { UbiegleSkierowania(0, false); });
+    actUbSkierowania0 = akcja(QStringLiteral("Z odbytych wizyt w gabinetach"), ubiegle,
+                              [this] { UbiegleSkierowania(0, false); });
     actUbSkierowania0a =
-        akcja(QStringLiteral("Z odbytych wizyt w gabinetach - ignoruj wydanie informacji dla kierującego"), QString(),
-              [this] { UbiegleSkierowania(0, true); });
-    actUbSkierowania2 =
-        akcja(QStringLiteral("Ze skierowań pobranych z P1"), ubiegle, [this] { UbiegleSkierowania(2, false); });
+        akcja(QStringLiteral("Z odbytych wizyt w gabinetach - ignoruj wydanie informacji dla kierującego"),
+              QString(), [this] { UbiegleSkierowania(0, true); });
+    actUbSkierowania2 = akcja(QStringLiteral("Ze skierowań pobranych z P1"), ubiegle,
+                              [this] { UbiegleSkierowania(2, false); });
     actJednostka = akcja(QStringLiteral("Wybór jednostki"), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"),
                          [this] { WybierzJednostke(); });
-    actUbezpieczycielUE = akcja(QStringLiteral("Kod/akronim/CWU"), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"),
-                                [this] { WybierzUbezpieczycielaUE(); });
+    actUbezpieczycielUE =
+        akcja(QStringLiteral("Kod/akronim/CWU"), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"),
+              [this] { WybierzUbezpieczycielaUE(); });
     actGmina = akcja(QStringLiteral("Wybór gminy"), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"),
                      [this] { WybierzGmine(); });
     actEWUS = akcja(QStringLiteral("Sprawdź w eWUŚ"), QString(), [this] { SprawdzEWUS(); });
     // What needs a window of a subsystem that is not part of the program stays hidden.
-    for (TKvnAction* a : {actLekarzSzukaj, actLekarzNowy, actLekarzEdycja, actJednostka, actUbezpieczycielUE,
-                          actGmina, actUbSkierowania, actUbSkierowania0, actUbSkierowania0a, actUbSkierowania2})
+    for (TKvnAction* a :
+         {actLekarzSzukaj, actLekarzNowy, actLekarzEdycja, actJednostka, actUbezpieczycielUE, actGmina,
+          actUbSkierowania, actUbSkierowania0, actUbSkierowania0a, actUbSkierowania2})
         a->AlterVisible = true;
     Q_UNUSED(wybory);
 
@@ -470,7 +482,8 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
     auto* fu = static_cast<QFormLayout*>(tsUprawnienia->layout());
     fu->addRow(QString(), Przycisk(tsUprawnienia, QStringLiteral("..."), actGmina));
     fu->addRow(QString(), Przycisk(tsUprawnienia, QStringLiteral("..."), actUbezpieczycielUE));
-    static_cast<QFormLayout*>(tsPacjent->layout())->addRow(QString(), Przycisk(tsPacjent, QString(), actEWUS));
+    static_cast<QFormLayout*>(tsPacjent->layout())
+        ->addRow(QString(), Przycisk(tsPacjent, QString(), actEWUS));
 }
 
 // --- Installation and states -------------------------------------------------------------------
@@ -479,9 +492,8 @@ void TrmkPodstawaPrzyjecia::Install(TobjDaneWizyty* AobjDaneWizyty, KvnDataSet* 
                                     KvnDataSet* AUbezpieczenie, bool AUserEdit, bool APrzychodnia,
                                     bool AUprawnieniaDodatkowe) {
     FobjDaneWizyty = AobjDaneWizyty;
-    m_dsPacjenci->SetDataSet(AobjDaneWizyty && AobjDaneWizyty->dmPacjenci()
-                                 ? AobjDaneWizyty->dmPacjenci()->Pacjenci()
-                                 : nullptr);
+    m_dsPacjenci->SetDataSet(
+        AobjDaneWizyty && AobjDaneWizyty->dmPacjenci() ? AobjDaneWizyty->dmPacjenci()->Pacjenci() : nullptr);
     lblESkierowanie->clear();
     m_dsPodstawa->SetDataSet(APodstawa);
     if (!APodstawa) {
@@ -495,10 +507,11 @@ void TrmkPodstawaPrzyjecia::Install(TobjDaneWizyty* AobjDaneWizyty, KvnDataSet* 
     FTrybUbSkierowania = 0;
     FIgnorujInformacjeDlaKierujacego = false;
     const TKvnProgram* program = TKvnProgram::Current();
-    btnSkierowanieP1->setVisible(program && program->ProgramId.compare(QStringLiteral("WROTNIA"),
-                                                                      Qt::CaseInsensitive) == 0);
+    btnSkierowanieP1->setVisible(
+        program && program->ProgramId.compare(QStringLiteral("WROTNIA"), Qt::CaseInsensitive) == 0);
     FdmRuchPrzychodni =
-        AobjDaneWizyty ? AobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni")) : nullptr;
+        AobjDaneWizyty ? AobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"))
+                       : nullptr;
     // The referral rules of the clinic visits module apply to the host's datasets as well.
     if (FPrzychodnia && FdmRuchPrzychodni) {
         for (KvnField* zrodlo : FdmRuchPrzychodni->Skierowania()->Fields()) {
@@ -530,10 +543,14 @@ void TrmkPodstawaPrzyjecia::Uprawnienia(bool AUserEdit) {
     const auto prawo = [](const QString& prawo, const QString& wartosci) {
         return HasUserRight(QStringLiteral("KARTOTEKI"), prawo, 0, wartosci, false, false);
     };
-    m_actionList->SetUserState(QStringLiteral("FIRMYEDIT"), prawo(QStringLiteral("FIRMY"), QStringLiteral("EDIT;NEW")));
-    m_actionList->SetUserState(QStringLiteral("FIRMYNEW"), prawo(QStringLiteral("FIRMY"), QStringLiteral("NEW")));
-    m_actionList->SetUserState(QStringLiteral("OSOBYEDIT"), prawo(QStringLiteral("OSOBY"), QStringLiteral("EDIT;NEW")));
-    m_actionList->SetUserState(QStringLiteral("OSOBYNEW"), prawo(QStringLiteral("OSOBY"), QStringLiteral("NEW")));
+    m_actionList->SetUserState(QStringLiteral("FIRMYEDIT"),
+                               prawo(QStringLiteral("FIRMY"), QStringLiteral("EDIT;NEW")));
+    m_actionList->SetUserState(QStringLiteral("FIRMYNEW"),
+                               prawo(QStringLiteral("FIRMY"), QStringLiteral("NEW")));
+    m_actionList->SetUserState(QStringLiteral("OSOBYEDIT"),
+                               prawo(QStringLiteral("OSOBY"), QStringLiteral("EDIT;NEW")));
+    m_actionList->SetUserState(QStringLiteral("OSOBYNEW"),
+                               prawo(QStringLiteral("OSOBY"), QStringLiteral("NEW")));
 }
 
 KvnDataSet* TrmkPodstawaPrzyjecia::Podstawa() const {
@@ -559,11 +576,14 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     m_actionList->SetFormState(QStringLiteral("EDIT"), edycja);
     const bool edytowalna = !FBlokada && m_actionList->GetUserState(QStringLiteral("EDIT"));
     m_actionList->SetFormState(QStringLiteral("CANEDIT"), edytowalna);
-    m_actionList->SetFormState(QStringLiteral("JESTLEKARZ"), Liczba(podstawa, QStringLiteral("SKR_OSOBA")) > 0);
-    m_actionList->SetFormState(QStringLiteral("JESTFIRMA"), Liczba(podstawa, QStringLiteral("SKR_FIRMA")) > 0);
-    m_actionList->SetFormState(QStringLiteral("JESTZAKLAD"), Liczba(podstawa, QStringLiteral("SKR_ZAKLAD")) > 0);
-    const QString rodzaj = MaRekord(ubezpieczenie) ? Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM"))
-                                                   : QString();
+    m_actionList->SetFormState(QStringLiteral("JESTLEKARZ"),
+                               Liczba(podstawa, QStringLiteral("SKR_OSOBA")) > 0);
+    m_actionList->SetFormState(QStringLiteral("JESTFIRMA"),
+                               Liczba(podstawa, QStringLiteral("SKR_FIRMA")) > 0);
+    m_actionList->SetFormState(QStringLiteral("JESTZAKLAD"),
+                               Liczba(podstawa, QStringLiteral("SKR_ZAKLAD")) > 0);
+    const QString rodzaj =
+        MaRekord(ubezpieczenie) ? Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM")) : QString();
     m_actionList->SetFormState(QStringLiteral("JESTGMINA"),
                                MaRekord(ubezpieczenie) &&
                                    !Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_GMINA")).isEmpty());
@@ -573,8 +593,9 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     for (QWidget* kontrolka : std::as_const(m_kontrolki))
         if (auto* c = dynamic_cast<TKvnControl*>(kontrolka))
             c->SetReadOnly(!edytowalna);
-    for (TKvnDBEdit* opis : {Edycja(QStringLiteral("SKR_OSOBA_OPIS")), Edycja(QStringLiteral("SKR_FIRMA_OPIS")),
-                             Edycja(QStringLiteral("SKR_ZAKLAD_OPIS"))})
+    for (TKvnDBEdit* opis :
+         {Edycja(QStringLiteral("SKR_OSOBA_OPIS")), Edycja(QStringLiteral("SKR_FIRMA_OPIS")),
+          Edycja(QStringLiteral("SKR_ZAKLAD_OPIS"))})
         opis->SetReadOnly(true);
     for (const char* kolumna : {"DOK_UBEZP_POCZATEK", "DOK_UBEZP_KONIEC"})
         Data(QString::fromLatin1(kolumna))->SetReadOnly(!edytowalna || ewus);
@@ -613,7 +634,8 @@ bool TrmkPodstawaPrzyjecia::eventFilter(QObject* watched, QEvent* event) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool bezShift = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const QString tekst = Edycja(QStringLiteral("SKR_KONTRAKT"))->text();
-        if (enter && bezShift && m_actionList->GetFormState(QStringLiteral("CANEDIT")) && !tekst.trimmed().isEmpty())
+        if (enter && bezShift && m_actionList->GetFormState(QStringLiteral("CANEDIT")) &&
+            !tekst.trimmed().isEmpty())
             WpisanoKodSwiadczeniodawcy(tekst);
     }
     return QWidget::eventFilter(watched, event);
@@ -627,10 +649,12 @@ void TrmkPodstawaPrzyjecia::WybranoLekarza(KvnDataSet& AOsoba) {
         return;
     DoEdycji(*d);
     d->FieldByName(QStringLiteral("SKR_LEK_NI"))
-        .SetAsString(Tekst(AOsoba, QStringLiteral("NAZWISKO")) + u' ' + Tekst(AOsoba, QStringLiteral("IMIE")));
+        .SetAsString(Tekst(AOsoba, QStringLiteral("NAZWISKO")) + u' ' +
+                     Tekst(AOsoba, QStringLiteral("IMIE")));
     d->FieldByName(QStringLiteral("SKR_LEK_NR")).SetAsString(Tekst(AOsoba, QStringLiteral("SYMBOL")));
     d->FieldByName(QStringLiteral("SKR_LEK_TP")).SetAsString(Tekst(AOsoba, QStringLiteral("TYP_PERSONELU")));
-    d->FieldByName(QStringLiteral("SKR_OSOBA")).SetAsInteger(AOsoba.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    d->FieldByName(QStringLiteral("SKR_OSOBA"))
+        .SetAsInteger(AOsoba.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     d->FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QStringLiteral("S"));
     KvnField& data = d->FieldByName(QStringLiteral("SKR_DATA"));
     if (data.IsNull())
@@ -648,11 +672,13 @@ void TrmkPodstawaPrzyjecia::WyczyscLekarza() {
 
 int TrmkPodstawaPrzyjecia::WlasnaFirma() const {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0) : 0;
+    return program ? program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0)
+                   : 0;
 }
 
 void TrmkPodstawaPrzyjecia::WybranoFirme(KvnDataSet& AFirma) {
-    UstawFirme(AFirma.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Tekst(AFirma, QStringLiteral("KOD_SWIADCZ")));
+    UstawFirme(AFirma.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+               Tekst(AFirma, QStringLiteral("KOD_SWIADCZ")));
 }
 
 void TrmkPodstawaPrzyjecia::UstawFirme(int klucz, const QString& kod) {
@@ -689,8 +715,9 @@ bool TrmkPodstawaPrzyjecia::WpisanoKodSwiadczeniodawcy(const QString& ATekst) {
         return false;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const auto klucz = db.QuickExecSQL(*query, {QStringLiteral("SELECT Klucz FROM Firmy WHERE Kod_swiadcz = :kod")},
-                                       {kod}, QStringLiteral("KLUCZ"));
+    const auto klucz =
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT Klucz FROM Firmy WHERE Kod_swiadcz = :kod")}, {kod},
+                        QStringLiteral("KLUCZ"));
     if (!klucz || query->IsEmpty())
         return false;
     DoEdycji(*d);
@@ -729,7 +756,8 @@ void TrmkPodstawaPrzyjecia::WybranoZaklad(KvnDataSet& AZaklad) {
     DoEdycji(*d);
     d->FieldByName(QStringLiteral("SKR_JEDN")).SetAsString(Tekst(AZaklad, QStringLiteral("NRJEDNOSTKI")));
     d->FieldByName(QStringLiteral("SKR_JEDN_VIII")).SetAsString(Tekst(AZaklad, QStringLiteral("SYMBOL")));
-    d->FieldByName(QStringLiteral("SKR_ZAKLAD")).SetAsInteger(AZaklad.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    d->FieldByName(QStringLiteral("SKR_ZAKLAD"))
+        .SetAsInteger(AZaklad.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     if (Liczba(d, QStringLiteral("SKR_FIRMA")) > 0)
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -753,7 +781,8 @@ void TrmkPodstawaPrzyjecia::WyczyscZaklad() {
 void TrmkPodstawaPrzyjecia::OdswiezOpisJednostki() {
     // The descriptions are calculated fields of the host's dataset; a refresh recalculates them.
     if (auto* d = dynamic_cast<TKvnClientDataSet*>(Podstawa()); d && Edytowany(*d))
-        d->FieldByName(QStringLiteral("SKR_ZAKLAD")).SetAsVariant(d->FieldByName(QStringLiteral("SKR_ZAKLAD")).AsVariant());
+        d->FieldByName(QStringLiteral("SKR_ZAKLAD"))
+            .SetAsVariant(d->FieldByName(QStringLiteral("SKR_ZAKLAD")).AsVariant());
 }
 
 // --- Previous referrals ------------------------------------------------------------------------
@@ -770,20 +799,19 @@ void TrmkPodstawaPrzyjecia::UbiegleSkierowania(int ATryb, bool AIgnorujInformacj
         const auto przywroc = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
-        const auto dane = db.QuickExecSQL(*query, {QStringLiteral("SELECT Dane FROM Zaklady"),
-                                                   QStringLiteral("WHERE klucz = :klucz")},
-                                          {FSkierowaniaDlaZakladu}, QStringLiteral("DANE"));
+        const auto dane = db.QuickExecSQL(
+            *query, {QStringLiteral("SELECT Dane FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+            {FSkierowaniaDlaZakladu}, QStringLiteral("DANE"));
         TKvnParamList ustawienia;
         if (dane && !query->IsEmpty())
             ustawienia.SetParamText(dane->AsString());
-        const int dni =
-            ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("UwzgledniacStareSkierowania"), false)
-                ? 7000
-                : 365;
-        sa = FobjDaneWizyty->UtworzSkierowania(FobjDaneWizyty->Pacjent(),
-                                               QDateTime(QDate::currentDate().addDays(-dni), QTime()),
-                                               FSkierowaniaDlaZakladu, false, FTrybUbSkierowania,
-                                               FIgnorujInformacjeDlaKierujacego);
+        const int dni = ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"),
+                                                 QStringLiteral("UwzgledniacStareSkierowania"), false)
+                            ? 7000
+                            : 365;
+        sa = FobjDaneWizyty->UtworzSkierowania(
+            FobjDaneWizyty->Pacjent(), QDateTime(QDate::currentDate().addDays(-dni), QTime()),
+            FSkierowaniaDlaZakladu, false, FTrybUbSkierowania, FIgnorujInformacjeDlaKierujacego);
     }
     TKvnClientDataSet& skierowania = *FdmRuchPrzychodni->Skierowania();
     if (!sa || skierowania.IsEmpty())
@@ -890,7 +918,8 @@ void TrmkPodstawaPrzyjecia::OdswiezUwagi() {
         return;
     }
     if ((stan == QLatin1String("ODDZIAL") || stan == QLatin1String("WROTNIA")) && FobjDaneWizyty->dmPobyty())
-        lblESkierowanie->setText(eSkierowanie(FobjDaneWizyty->dmPobyty()->Pobyty()) ? kESkierowanie : QString());
+        lblESkierowanie->setText(eSkierowanie(FobjDaneWizyty->dmPobyty()->Pobyty()) ? kESkierowanie
+                                                                                    : QString());
 }
 
 TWyboryPodstawy& TWyboryPodstawy::Current() {
