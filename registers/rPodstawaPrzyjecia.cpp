@@ -379,7 +379,6 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
         a->OnExecute = [execute](QObject*) { execute(); };
         return a;
     };
-    const TWyboryPodstawy& wybory = TWyboryPodstawy::Current();
     actLekarzSzukaj = akcja(QStringLiteral("Szukaj lekarza"), QString(), [this] {
         const TWyboryPodstawy& w = TWyboryPodstawy::Current();
         if (!w.Lekarz)
@@ -449,12 +448,12 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
     actGmina = akcja(QStringLiteral("Wybór gminy"), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"),
                      [this] { WybierzGmine(); });
     actEWUS = akcja(QStringLiteral("Sprawdź w eWUŚ"), QString(), [this] { SprawdzEWUS(); });
-    // What needs a window of a subsystem that is not part of the program stays hidden.
-    for (TKvnAction* a :
-         {actLekarzSzukaj, actLekarzNowy, actLekarzEdycja, actJednostka, actUbezpieczycielUE, actGmina,
-          actUbSkierowania, actUbSkierowania0, actUbSkierowania0a, actUbSkierowania2})
-        a->AlterVisible = true;
-    Q_UNUSED(wybory);
+    actLekarzCzysc = akcja(QStringLiteral("Usuń lekarza"), QString(), [this] { WyczyscLekarza(); });
+    actFirmaCzysc = akcja(QStringLiteral("Usuń firmę"), QString(), [this] { WyczyscFirme(); });
+    actZakladCzysc = akcja(QStringLiteral("Usuń jednostkę"), QString(), [this] { WyczyscZaklad(); });
+    actGminaCzysc = akcja(QStringLiteral("Usuń gminę"), QString(), [this] { WyczyscGmine(); });
+    // Visibility is the frame's own (ActionListKvnTestForm): what needs a window of a subsystem
+    // that is not part of the program stays hidden; the states only enable.
 
     // Buttons and menus beside their fields.
     QFormLayout* f = static_cast<QFormLayout*>(tsPodstawa->layout());
@@ -469,6 +468,12 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
     firmy->setMenu(menuFirmy);
     f->addRow(QString(), firmy);
     f->addRow(QString(), Przycisk(tsPodstawa, QStringLiteral("..."), actJednostka));
+    for (TKvnAction* a : {actLekarzCzysc, actFirmaCzysc, actZakladCzysc})
+        f->addRow(QString(), Przycisk(tsPodstawa, QStringLiteral("X"), a));
+    // Codes typed by hand describe the unit anew.
+    for (const char* kolumna : {"SKR_JEDN", "SKR_JEDN_VIII"})
+        connect(Edycja(QString::fromLatin1(kolumna)), &QLineEdit::editingFinished, this,
+                [this] { OdswiezOpisJednostki(); });
     auto* ub = new QToolButton(tsPodstawa);
     ub->setDefaultAction(actUbSkierowania);
     auto* menuUb = new QMenu(ub);
@@ -481,6 +486,7 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
     f->addRow(QString(), btnSkierowanieP1);
     auto* fu = static_cast<QFormLayout*>(tsUprawnienia->layout());
     fu->addRow(QString(), Przycisk(tsUprawnienia, QStringLiteral("..."), actGmina));
+    fu->addRow(QString(), Przycisk(tsUprawnienia, QStringLiteral("X"), actGminaCzysc));
     fu->addRow(QString(), Przycisk(tsUprawnienia, QStringLiteral("..."), actUbezpieczycielUE));
     static_cast<QFormLayout*>(tsPacjent->layout())
         ->addRow(QString(), Przycisk(tsPacjent, QString(), actEWUS));
@@ -605,6 +611,11 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     actLekarzNowy->setVisible(static_cast<bool>(w.OsobaLekarza));
     actLekarzEdycja->setVisible(static_cast<bool>(w.OsobaLekarza));
     actJednostka->setVisible(edytowalna);
+    actFirmaSzukaj->setVisible(edytowalna);
+    actLekarzCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTLEKARZ")));
+    actFirmaCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTFIRMA")));
+    actZakladCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTZAKLAD")));
+    actGminaCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTGMINA")));
     actUbezpieczycielUE->setVisible(static_cast<bool>(w.UbezpieczycielUE));
     actUbezpieczycielUE->setEnabled(edytowalna);
     actGmina->setVisible(edytowalna && static_cast<bool>(w.KodTeryt));

@@ -107,6 +107,11 @@ public:
     TKvnAction* actUbezpieczycielUE = nullptr;
     TKvnAction* actGmina = nullptr;
     TKvnAction* actEWUS = nullptr;
+    // The clear buttons of the doctor, firm, unit and commune.
+    TKvnAction* actLekarzCzysc = nullptr;
+    TKvnAction* actFirmaCzysc = nullptr;
+    TKvnAction* actZakladCzysc = nullptr;
+    TKvnAction* actGminaCzysc = nullptr;
 
     QTabWidget* PageControl = nullptr;
     QWidget* tsPodstawa = nullptr;

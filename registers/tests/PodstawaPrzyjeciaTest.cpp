@@ -15,6 +15,8 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,12 +77,15 @@ protected:
                      {kInnaFirma, "Przychodnia obca", "222"},
                      {kFirmaKodu, "Poradnia z kodem", "b"}};
         for (const auto& f : firmy)
-            database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (:k, :n, :c)"),
-                           {f.klucz, QString::fromUtf8(f.nazwa), QString::fromLatin1(f.kod)});
-        database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (31004, 'Bez ukośnika', "
-                                      "'0123456')"));
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Oddział', 'O')"),
-                       {kOddzial});
+            database->Exec(
+                QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (:k, :n, :c)"),
+                {f.klucz, QString::fromUtf8(f.nazwa), QString::fromLatin1(f.kod)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (31004, 'Bez ukośnika', "
+                           "'0123456')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Oddział', 'O')"),
+            {kOddzial});
     }
 
     void SetUp() override {
@@ -88,7 +93,8 @@ protected:
         program->UserKey = 7;
         program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), kWlasnaFirma);
         database->Exec(QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :k"), {++s_pobyt});
-        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"), {s_pobyt, kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"),
+                       {s_pobyt, kPacjent});
         okno = std::make_unique<OknoPobytu>(s_pobyt);
         okno->frame->Install(nullptr, okno->pobyty, okno->pobyty, true, false, false);
     }
@@ -121,7 +127,8 @@ TEST_F(PodstawaPrzyjeciaTest, AProviderCodeTypedFindsItsFirm) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tekst);
-        EXPECT_EQ(TrmkPodstawaPrzyjecia::KodSwiadczeniodawcy(QString::fromLatin1(p.tekst)), QString::fromLatin1(p.kod));
+        EXPECT_EQ(TrmkPodstawaPrzyjecia::KodSwiadczeniodawcy(QString::fromLatin1(p.tekst)),
+                  QString::fromLatin1(p.kod));
         okno->pobyty->Cancel();
         EXPECT_EQ(okno->frame->WpisanoKodSwiadczeniodawcy(QString::fromLatin1(p.tekst)), p.firma > 0);
         if (p.firma > 0) {
@@ -145,7 +152,8 @@ TEST_F(PodstawaPrzyjeciaTest, EnterInTheProviderCodeTakesItsFirm) {
 }
 
 TEST_F(PodstawaPrzyjeciaTest, AnOwnUnitWithoutFirmFillsTheOwnFirmAndAnotherFirmClearsTheUnit) {
-    const auto oddzial = Wiersz({{"KLUCZ", kOddzial}, {"NRJEDNOSTKI", QStringLiteral("4000")}, {"SYMBOL", QStringLiteral("001")}});
+    const auto oddzial = Wiersz(
+        {{"KLUCZ", kOddzial}, {"NRJEDNOSTKI", QStringLiteral("4000")}, {"SYMBOL", QStringLiteral("001")}});
     okno->frame->WybranoZaklad(*oddzial);
     EXPECT_EQ(Pole("SKR_ZAKLAD").AsInteger(), kOddzial);
     EXPECT_EQ(Pole("SKR_JEDN").AsString(), QStringLiteral("4000"));
@@ -188,7 +196,17 @@ TEST_F(PodstawaPrzyjeciaTest, TheDoctorChoiceFillsTheReferral) {
     okno->frame->WybranoLekarza(*lekarz);
     EXPECT_EQ(Pole("SKR_DATA").AsDateTime(), dawna);
 
+    // The clear button shows once there is a doctor to clear, and never on a locked frame.
+    okno->frame->ActionListKvnTestForm();
+    EXPECT_TRUE(okno->frame->actLekarzCzysc->isVisible());
+    okno->frame->SetBlokada(true);
+    okno->frame->ActionListKvnTestForm();
+    EXPECT_FALSE(okno->frame->actLekarzCzysc->isVisible());
+    okno->frame->SetBlokada(false);
+
     okno->frame->WyczyscLekarza();
+    okno->frame->ActionListKvnTestForm();
+    EXPECT_FALSE(okno->frame->actLekarzCzysc->isVisible());
     for (const char* pole : {"SKR_LEK_NI", "SKR_LEK_NR", "SKR_LEK_TP", "SKR_OSOBA"})
         EXPECT_TRUE(Pole(pole).IsNull() || Pole(pole).AsString().isEmpty()) << pole;
 }
@@ -256,9 +274,11 @@ TEST_F(PodstawaPrzyjeciaTest, AReferralsEwusAnswerOrStatementNeverReplacesTheHos
         EXPECT_EQ(ubezpieczenie->FieldByName(QStringLiteral("DOK_UBEZP_NUMER")).AsString(),
                   QString::fromLatin1(p.numerPo));
         const QString rodzajPo = ubezpieczenie->FieldByName(QStringLiteral("DOK_UBEZP_TYP_DOKUM")).AsString();
-        EXPECT_EQ(rodzajPo, QString::fromLatin1(*p.numerPo == 'S' ? p.rodzajSkierowania : p.rodzajGospodarza));
+        EXPECT_EQ(rodzajPo,
+                  QString::fromLatin1(*p.numerPo == 'S' ? p.rodzajSkierowania : p.rodzajGospodarza));
         // The payer never comes with a referral.
-        EXPECT_TRUE(ubezpieczenie->FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).AsString().isEmpty());
+        EXPECT_TRUE(
+            ubezpieczenie->FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).AsString().isEmpty());
         EXPECT_TRUE(Pole("DOK_UBEZP_TYP_INSTYTUCJI").AsString().isEmpty());
     }
 }
@@ -289,17 +309,20 @@ TEST_F(PodstawaPrzyjeciaTest, NoPreviousReferralIsRefusedAndChangesNothing) {
 TEST_F(PodstawaPrzyjeciaTest, ChoicesOfAbsentSubsystemsAreHiddenAndTheirDoublesAreUsed) {
     okno->frame->Install(nullptr, okno->pobyty, okno->pobyty, true, true, false);
     okno->frame->ActionListKvnTestForm();
-    for (TKvnAction* a : {okno->frame->actUbSkierowania, okno->frame->actUbSkierowania2, okno->frame->actUbezpieczycielUE,
-                          okno->frame->actGmina, okno->frame->actLekarzSzukaj})
+    for (TKvnAction* a :
+         {okno->frame->actUbSkierowania, okno->frame->actUbSkierowania2, okno->frame->actUbezpieczycielUE,
+          okno->frame->actGmina, okno->frame->actLekarzSzukaj})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
 
     TWyboryPodstawy::Current().UbezpieczycielUE = [](QWidget*, TWyboryPodstawy::DaneUbezpieczycielaUE& u) {
         EXPECT_EQ(u.Akronim, QStringLiteral("AOK"));
-        u = {QStringLiteral("DE"), QStringLiteral("INNY"), QStringLiteral("DE-123"), QStringLiteral("CWU-DE")};
+        u = {QStringLiteral("DE"), QStringLiteral("INNY"), QStringLiteral("DE-123"),
+             QStringLiteral("CWU-DE")};
         return true;
     };
     TWyboryPodstawy::Current().KodTeryt = [](QWidget*) { return QStringLiteral("1465011"); };
-    TWyboryPodstawy::Current().JednostkaFirmy = [](QWidget*, int firma, const QString&, QString& vii, QString& viii) {
+    TWyboryPodstawy::Current().JednostkaFirmy = [](QWidget*, int firma, const QString&, QString& vii,
+                                                   QString& viii) {
         EXPECT_EQ(firma, kInnaFirma);
         vii = QStringLiteral("1100");
         viii = QStringLiteral("010");
@@ -351,5 +374,19 @@ TEST_F(PodstawaPrzyjeciaTest, TheEReferralNoteFollowsTheStayOnAWard) {
         okno->frame->OdswiezUwagi();
         EXPECT_EQ(okno->frame->lblESkierowanie->text(),
                   p.notka ? QStringLiteral("Wizyta na podstawie e-skierowania") : QString());
+    }
+}
+
+TEST_F(PodstawaPrzyjeciaTest, WithoutABasisOnlyTheInsurancePageIsShown) {
+    TKvnDataSetProvider* provider = nullptr;
+    TKvnClientDataSet* uprawnienia = NowyZbiorRejestru(okno.get(), QStringLiteral("Uprawnienia"), provider);
+    uprawnienia->QuickExecSQL({QStringLiteral("SELECT * FROM Pobyty WHERE Klucz = :k")}, {s_pobyt});
+    for (const bool dodatkowe : {false, true}) {
+        OknoPobytu inne(s_pobyt);
+        inne.frame->Install(nullptr, dodatkowe ? inne.pobyty : nullptr, uprawnienia, true, false, dodatkowe);
+        EXPECT_TRUE(inne.frame->PageControl->tabBar()->isHidden());
+        EXPECT_EQ(inne.frame->PageControl->currentWidget(), inne.frame->tsUprawnienia);
+        inne.frame->ActionListKvnTestForm();
+        EXPECT_FALSE(inne.frame->actEWUS->isVisible());
     }
 }
