@@ -17,6 +17,7 @@
 #include "helpers/finfunc/FinFuncPersonFields.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/HCert.h"
 #include "registers/KolumnyTabeli.h"
 #include "registers/RejestrDane.h"
 #include "registers/dOsobyUnit.h"
@@ -134,9 +135,11 @@ void TdmOsoby::UtworzOsoby() {
     m_osoby->SetKvnCalcDependency(ZaleznosciOsob());
     m_osoby->SavePostDataToLog = true;
     m_osoby->PostDataLogKey = QStringLiteral("Klucz");
-    // The password hash, the certificate and the screen memory never reach the change history.
+    // The password hash, the certificate and the screen memory never reach the change history;
+    // the certificate and its password not even the audit row of a deleted person.
     m_osoby->SaveLogWithout =
-        QStringLiteral("haslo;hcert;dane;OSTATNIAZMHASLA;WPORTALU;ZNL_IDENT;IDENT_P1;PRAWA;ekran");
+        QStringLiteral("haslo;cert;hcert;dane;OSTATNIAZMHASLA;WPORTALU;ZNL_IDENT;IDENT_P1;PRAWA;ekran");
+    m_osoby->NeverLogged = QStringLiteral("cert;hcert");
     DodajPolaOsob(*m_osoby);
     m_osoby->BeforeOpen = [this](KvnDataSet&) {
         m_osoby->KvnDataSetCustomState().WriteAsBoolean(
@@ -407,6 +410,34 @@ void TdmOsoby::OsobyWyczysc() {
     m_osoby->Close();
     m_kluczOsoby = 0;
     DeklaracjePPKWyczysc();
+}
+
+void TdmOsoby::ZapiszHCert(const QString& AHaslo) {
+    if (!Edytowany(*m_osoby))
+        throw EKvnError(QStringLiteral("Hasło certyfikatu można zapisać tylko w edytowanych danych osoby"));
+    KvnField& hcert = m_osoby->FieldByName(QStringLiteral("HCERT"));
+    if (AHaslo.isEmpty()) {
+        hcert.Clear();
+        return;
+    }
+    const QString tekst = THCert::Zapisz(AHaslo, m_osoby->FieldByName(kKlucz).AsInteger(), THCert::Biezace());
+    if (hcert.Size() > 0 && tekst.size() > hcert.Size())
+        throw EKvnError(QStringLiteral("Hasło certyfikatu jest za długie, aby je zapisać"));
+    hcert.SetAsString(tekst);
+}
+
+void CertyfikatOsoby(int AOsoba, QByteArray& ACert, QString& AHaslo) {
+    ACert.clear();
+    AHaslo.clear();
+    // The key 0 would start a new person.
+    if (AOsoba <= 0)
+        return;
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(AOsoba);
+    const KvnDataSet& d = *osoby.Osoby();
+    const KvnField& cert = d.FieldByName(QStringLiteral("CERT"));
+    ACert = cert.IsNull() ? QByteArray() : cert.AsBytes();
+    AHaslo = THCert::Odczytaj(d.FieldByName(QStringLiteral("HCERT")).AsString(), AOsoba, THCert::Biezace());
 }
 
 void TdmOsoby::PrzedZapisem() {

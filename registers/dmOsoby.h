@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -14,6 +15,11 @@ class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
 enum class KvnDataSetState;
+
+// The certificate bytes of person AOsoba (empty when none) and its password read back from HCERT
+// (empty when none), through a persons module of its own. A damaged HCERT, or one written for
+// another person, raises EKvnError.
+void CertyfikatOsoby(int AOsoba, QByteArray& ACert, QString& AHaslo);
 
 // The persons module: one row of Osoby in its dataset Osoby (or a list after a search), the
 // user's rights memo, the staff of one unit, personal-data change documents, the person as of a
@@ -67,6 +73,11 @@ public:
     void OsobyUsun();
     void OsobyWyczysc();
     KvnDataSetState StanPrzedZapisem() const;
+
+    // The certificate password of the current person into HCERT (see THCert); an empty password
+    // clears it. The row must be edited or inserted; the caller saves it. A password the stored
+    // form cannot hold, or one that does not read back the same, is refused and HCERT is left.
+    void ZapiszHCert(const QString& AHaslo);
 
     // Staff of a unit.
     void PracownicyOtworz(int AZaklad);

@@ -62,6 +62,9 @@ public:
     bool SavePostDataToLog = false;
     QString PostDataLogKey;
     QString SaveLogWithout;
+    // Secrets kept out of the change history and out of the audit row of a deleted record alike
+    // (names separated by ";", any case).
+    QString NeverLogged;
     QString SectionNotToShow;
 
     // The module's handlers of the provider exchange.

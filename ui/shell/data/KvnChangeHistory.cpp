@@ -28,13 +28,14 @@ void TKvnChangeHistory::SavePostData(TKvnClientDataSet& dataset) const {
         *query,
         {QStringLiteral("INSERT INTO HISTORIA_ZMIAN(Klucz, Kto, Kiedy, Dane)"),
          QStringLiteral("VALUES(:Klucz, :Kto, :Kiedy, :Dane)")},
-        {key, m_program.UserKey, when, RecordText(dataset, table, dataset.SaveLogWithout)});
+        {key, m_program.UserKey, when,
+         RecordText(dataset, table, dataset.SaveLogWithout + u';' + dataset.NeverLogged)});
 }
 
 void TKvnChangeHistory::DeletedRecord(const TKvnClientDataSet& dataset) const {
     m_dataBase.ToTrace(m_program.ConnectionId, m_program.UserKey, m_program.ConnectionTime,
                        QStringLiteral("D"), QStringLiteral("P"), 0, 0, m_program.ProgramId,
-                       RecordText(dataset, TableOf(dataset), {}));
+                       RecordText(dataset, TableOf(dataset), dataset.NeverLogged));
 }
 
 QString TKvnChangeHistory::RecordText(const TKvnClientDataSet& dataset, const QString& table,

@@ -17,9 +17,10 @@ public:
     static bool Kept(const TKvnProgram& program);
     // A row of HISTORIA_ZMIAN for the saved record: the table and the values of the dataset's
     // PostDataLogKey as its key, the server time (at least 10 ms after the dataset's previous
-    // row, so that two saves keep their order) and the record without SaveLogWithout.
+    // row, so that two saves keep their order) and the record without SaveLogWithout and
+    // NeverLogged.
     void SavePostData(TKvnClientDataSet& dataset) const;
-    // The session's trace row of a deleted record, the whole record in it.
+    // The session's trace row of a deleted record, the whole record in it but NeverLogged.
     void DeletedRecord(const TKvnClientDataSet& dataset) const;
 
     // The record as a parameter text: a section named after the table with one key for each data
