@@ -136,10 +136,11 @@ void TdmOsoby::UtworzOsoby() {
     m_osoby->SavePostDataToLog = true;
     m_osoby->PostDataLogKey = QStringLiteral("Klucz");
     // The password hash, the certificate and the screen memory never reach the change history;
-    // the certificate and its password not even the audit row of a deleted person.
+    // the password hash, the certificate and its password not even the audit row of a deleted
+    // person.
     m_osoby->SaveLogWithout =
         QStringLiteral("haslo;cert;hcert;dane;OSTATNIAZMHASLA;WPORTALU;ZNL_IDENT;IDENT_P1;PRAWA;ekran");
-    m_osoby->NeverLogged = QStringLiteral("cert;hcert");
+    m_osoby->NeverLogged = QStringLiteral("haslo;cert;hcert");
     DodajPolaOsob(*m_osoby);
     m_osoby->BeforeOpen = [this](KvnDataSet&) {
         m_osoby->KvnDataSetCustomState().WriteAsBoolean(

@@ -141,12 +141,13 @@ TEST_F(CertyfikatOsobyTest, ThePasswordIsWrittenOnlyIntoAnEditedRow) {
     EXPECT_THROW(osoby.ZapiszHCert(QStringLiteral("x")), EKvnError);
 }
 
-TEST_F(CertyfikatOsobyTest, NeitherCertificateNorPasswordReachesTheChangeHistoryOrTheDeletionAudit) {
+TEST_F(CertyfikatOsobyTest, NoSecretOfAPersonReachesTheChangeHistoryOrTheDeletionAudit) {
     const int k = Osoba();
     TdmOsoby osoby;
     osoby.SetKluczOsoby(k);
     osoby.Osoby()->Edit();
     osoby.Osoby()->FieldByName(QStringLiteral("CERT")).SetAsBytes(kCert);
+    osoby.Osoby()->FieldByName(QStringLiteral("HASLO")).SetAsString(QStringLiteral("skrot-hasla"));
     osoby.ZapiszHCert(QStringLiteral("Tajne!123"));
     osoby.Osoby()->Post();
     const TKvnClientDataSet& d = *osoby.Osoby();
@@ -165,6 +166,7 @@ TEST_F(CertyfikatOsobyTest, NeitherCertificateNorPasswordReachesTheChangeHistory
     EXPECT_EQ(usuniety.ReadAsString(QStringLiteral("OSOBY"), QStringLiteral("KLUCZ")), QString::number(k));
     EXPECT_FALSE(usuniety.IsKey(QStringLiteral("OSOBY"), QStringLiteral("HCERT")));
     EXPECT_FALSE(usuniety.IsKey(QStringLiteral("OSOBY"), QStringLiteral("CERT")));
+    EXPECT_FALSE(usuniety.IsKey(QStringLiteral("OSOBY"), QStringLiteral("HASLO")));
     database->Exec(QStringLiteral("DELETE FROM Slad WHERE TYP = 'D'"));
     osoby.OsobyAnuluj();
 }
