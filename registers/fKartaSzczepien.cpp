@@ -208,6 +208,10 @@ void TfrmKartaSzczepien::BudujAkcje() {
     actCanEditKarta = akcja(QString(), QStringLiteral("[USER]\nEDIT\n"));
     actCanEditZlecenie =
         akcja(QString(), QStringLiteral("[FORM]\nJESTHARMONOGRAM\n!JESTWYKONANIE\n[USER]\nEDIT\n"));
+    // Off until the first test of the states, so that its outcome always reaches the controls.
+    actGridEnabled->setEnabled(false);
+    actCanEditKarta->setEnabled(false);
+    actCanEditZlecenie->setEnabled(false);
     connect(actGridEnabled, &QAction::changed, this,
             [this] { gSzczepienia->setEnabled(actGridEnabled->isEnabled()); });
     connect(actCanEditKarta, &QAction::changed, this,

@@ -137,6 +137,9 @@ void TfrmWydanieDokumentacji::BudujAkcje() {
     actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTDOK\n"));
     actGridEnabled = new TKvnAction(list, QString());
     actGridEnabled->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
+    // Off until the first test of the states, so that its outcome always reaches the controls.
+    actCanEdit->setEnabled(false);
+    actGridEnabled->setEnabled(false);
     connect(actCanEdit, &QAction::changed, this, [this] { UstawEdycje(actCanEdit->isEnabled()); });
     connect(actGridEnabled, &QAction::changed, this,
             [this] { gWydania->setEnabled(actGridEnabled->isEnabled()); });
