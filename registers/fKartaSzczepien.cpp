@@ -270,6 +270,10 @@ void TfrmKartaSzczepien::Install() {
     OtworzSzczepienia();
 }
 
+bool TfrmKartaSzczepien::Otworz(QPointer<TfrmKartaSzczepien>& okno, TdmPacjenci* ADmPacjenci) {
+    return OpenForm(okno, {.Args = {QStringLiteral("P")}, .ParamObject = ADmPacjenci});
+}
+
 int TfrmKartaSzczepien::KluczKarty() const {
     TKvnClientDataSet* karta = dmPacjenci()->KartaPacjenta();
     return MaWiersz(karta) ? F(*karta, "KLUCZ").AsInteger() : 0;

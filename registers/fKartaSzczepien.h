@@ -28,6 +28,10 @@ public:
     explicit TfrmKartaSzczepien(QWidget* parent = nullptr);
     ~TfrmKartaSzczepien() override;
 
+    // Opens (not modally) or brings back the card of the caller's current patient in the caller's
+    // variable; the caller frees it with ReleaseForm when it closes.
+    static bool Otworz(QPointer<TfrmKartaSzczepien>& okno, TdmPacjenci* ADmPacjenci);
+
     void Install() override;
     void KvnTestForm() override;
 

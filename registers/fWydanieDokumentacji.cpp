@@ -168,6 +168,11 @@ void TfrmWydanieDokumentacji::BudujAkcje() {
     }
 }
 
+void TfrmWydanieDokumentacji::Otworz(TdmPacjenci* ADmPacjenci) {
+    QPointer<TfrmWydanieDokumentacji> okno;
+    OpenForm(okno, {.ParamObject = ADmPacjenci, .Modal = true, .DeleteAfterClose = true});
+}
+
 void TfrmWydanieDokumentacji::Install() {
     if (!Installed()) {
         m_dm = qobject_cast<TdmPacjenci*>(ParamObject());

@@ -21,6 +21,9 @@ public:
     explicit TfrmWydanieDokumentacji(QWidget* parent = nullptr);
     ~TfrmWydanieDokumentacji() override;
 
+    // Opens the releases of the module's current patient modally; the window goes on close.
+    static void Otworz(TdmPacjenci* ADmPacjenci);
+
     void Install() override;
     void FormCleanup() override;
     void KvnTestForm() override;

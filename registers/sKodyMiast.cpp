@@ -36,6 +36,20 @@ TskKodyMiast::TskKodyMiast(QWidget* parent)
 
 TskKodyMiast::~TskKodyMiast() = default;
 
+bool TskKodyMiast::Wybierz(QString& AMiasto, QString& AKodMiasta, QString& AKodGminy) {
+    QPointer<TskKodyMiast> okno;
+    SeekResultDataSet = nullptr;
+    const bool ok = OpenForm(okno, {.Modal = true, .DeleteAfterClose = true});
+    KvnDataSet* wynik = SeekResultDataSet.data();
+    if (ok && wynik && wynik->Active() && !wynik->IsEmpty()) {
+        AMiasto = wynik->FieldByName(QStringLiteral("MIASTO")).AsString().trimmed();
+        AKodMiasta = wynik->FieldByName(QStringLiteral("KOD_MIASTA")).AsString().trimmed();
+        AKodGminy = wynik->FieldByName(QStringLiteral("KOD_GMINY")).AsString().trimmed();
+    }
+    ReleaseForm(okno);
+    return ok;
+}
+
 void TskKodyMiast::OpenData(bool ARefresh) {
     TKvnClientDataSet* miasta = m_dm->KodyMiast();
     if (ARefresh && miasta->Active()) {

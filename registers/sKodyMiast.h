@@ -18,6 +18,10 @@ public:
     explicit TskKodyMiast(QWidget* parent = nullptr);
     ~TskKodyMiast() override;
 
+    // The town picked in a look-up opened modally and freed afterwards: its name, the town's code
+    // and the commune's code. False after Cancel (the texts are then left as they were).
+    static bool Wybierz(QString& AMiasto, QString& AKodMiasta, QString& AKodGminy);
+
     void OpenData(bool ARefresh) override;
 
     TdmKodyTerytorialne* dmKodyTerytorialne() const { return m_dm.get(); }

@@ -58,6 +58,10 @@ TtrSeekKodTeryt::TtrSeekKodTeryt(QWidget* parent) : TkvnTreeSeekForm(parent) {
 
 TtrSeekKodTeryt::~TtrSeekKodTeryt() = default;
 
+QString TtrSeekKodTeryt::Wybierz(QPointer<TtrSeekKodTeryt>& okno) {
+    return SeekInTree(okno);
+}
+
 void TtrSeekKodTeryt::Install() {
     if (!m_wczytane) {
         FWojewodztwo.clear();

@@ -19,6 +19,10 @@ public:
     explicit TtrSeekKodTeryt(QWidget* parent = nullptr);
     ~TtrSeekKodTeryt() override;
 
+    // Opens the look-up modally in the caller's variable (kept for later openings: the tree is
+    // built once); the chosen seven-character code after OK, else an empty text.
+    static QString Wybierz(QPointer<TtrSeekKodTeryt>& okno);
+
     void Install() override;
 
     // The chosen voivodeship (empty: all); changing it refilters and rebuilds the tree.

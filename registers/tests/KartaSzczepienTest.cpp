@@ -70,7 +70,7 @@ protected:
         dm->SetKluczPacjenta(klucz);
     }
 
-    bool Otworz() { return OpenForm(form, {.Args = {QStringLiteral("P")}, .ParamObject = dm.get()}); }
+    bool Otworz() { return TfrmKartaSzczepien::Otworz(form, dm.get()); }
 
     void Stany() { form->ActionList()->UpdateFormState(true, true); }
 

@@ -4,6 +4,7 @@
 #include "registers/sKodyMiast.h"
 #include "registers/tSeekKodTeryt.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/controls/KvnTreeView.h"
@@ -165,6 +166,42 @@ TEST_F(KodyTerytorialneTest, TheTownSearchFindsTownsWhateverTheLetterCaseTyped) 
               QStringLiteral("1020031"));
     EXPECT_EQ(SeekResultDataSet->FieldByName(QStringLiteral("OpisKoduTer")).AsString(),
               QStringLiteral("łódzkie, zgierski, Zgierz"));
+}
+
+TEST_F(KodyTerytorialneTest, CallersGetTheCodeOfTheCommuneAndTheChosenTown) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TtrSeekKodTeryt&>(window);
+        f.eNazwa->setText(QStringLiteral("parzęczew"));
+        f.NazwaZmieniona();
+        EXPECT_TRUE(f.NameSeek(QStringLiteral("Parzęczew")));
+        f.actPobierz->Execute();
+        return f.ModalResult() == mrOK;
+    });
+    EXPECT_EQ(TtrSeekKodTeryt::Wybierz(drzewo), QStringLiteral("1020082"));
+    // The window stays for the next choice, with its tree.
+    ASSERT_TRUE(drzewo);
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TtrSeekKodTeryt&>(window);
+        f.actAnuluj->Execute();
+        return f.ModalResult() == mrOK;
+    });
+    EXPECT_EQ(TtrSeekKodTeryt::Wybierz(drzewo), QString());
+
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskKodyMiast&>(window);
+        f.eMiasto->setText(QStringLiteral("łódź"));
+        f.SeekText = f.eMiasto->text();
+        f.Seek(false);
+        f.actPobierz->Execute();
+        return true;
+    });
+    QString miasto, kodMiasta, kodGminy;
+    ASSERT_TRUE(TskKodyMiast::Wybierz(miasto, kodMiasta, kodGminy));
+    EXPECT_EQ(miasto, QStringLiteral("Łódź"));
+    EXPECT_EQ(kodMiasta, QStringLiteral("0958503"));
+    EXPECT_EQ(kodGminy, QStringLiteral("1061011"));
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 } // namespace

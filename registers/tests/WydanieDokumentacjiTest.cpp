@@ -29,13 +29,11 @@ protected:
         dm->SetKluczPacjenta(17701);
     }
     void TearDown() override {
-        ReleaseForm(form);
         dm.reset();
         SysdbaSessionTest::TearDown();
     }
 
     std::unique_ptr<TdmPacjenci> dm;
-    QPointer<TfrmWydanieDokumentacji> form;
 };
 
 TEST_F(WydanieDokumentacjiTest, ANewReleaseCoversTheLast90DaysAndDeletingAsksFirst) {
@@ -75,7 +73,7 @@ TEST_F(WydanieDokumentacjiTest, ANewReleaseCoversTheLast90DaysAndDeletingAsksFir
         f.close();
         return true;
     });
-    OpenForm(form, {.ParamObject = dm.get(), .Modal = true, .DeleteAfterClose = true});
+    TfrmWydanieDokumentacji::Otworz(dm.get());
     EXPECT_TRUE(modal.AllUsed());
     // Closing the window closes the releases.
     EXPECT_FALSE(dm->WydanieDok()->Active());
