@@ -11,6 +11,7 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnRecordLink.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QBoxLayout>
@@ -52,11 +53,29 @@ TtrSeekKodTeryt::TtrSeekKodTeryt(QWidget* parent) : TkvnTreeSeekForm(parent) {
     top->insertWidget(pozycja++, new QLabel(QStringLiteral("&Nazwa"), panel));
     top->insertWidget(pozycja++, eNazwa, 1);
 
+    // The description strip shows the row's description and code instead of the county's name.
+    LOpisKodu = new QLabel(LOpis->parentWidget());
+    LOpisKodu->setObjectName(QStringLiteral("LOpisKodu"));
+    static_cast<QBoxLayout*>(LOpis->parentWidget()->layout())->insertWidget(0, LOpisKodu, 1);
+    LOpis->hide();
+    m_opis = std::make_unique<TKvnRecordLink>();
+    m_opis->SetDataSource(DaneSource);
+    m_opis->OnRowChange = [this] { PokazOpis(); };
+
     cbWojewodztwo->OnChange = [this](QWidget*) { SetWojewodztwo(cbWojewodztwo->Value()); };
     connect(eNazwa, &QLineEdit::textEdited, this, [this] { RunReported([this] { NazwaZmieniona(); }); });
 }
 
-TtrSeekKodTeryt::~TtrSeekKodTeryt() = default;
+TtrSeekKodTeryt::~TtrSeekKodTeryt() {
+    m_opis->SetDataSource(nullptr);
+}
+
+void TtrSeekKodTeryt::PokazOpis() {
+    const bool wiersz = Dane->Active() && !Dane->IsEmpty();
+    LOpisKodu->setText(wiersz ? Dane->FieldByName(QStringLiteral("Opis")).AsString() + QStringLiteral("   ") +
+                                    Dane->FieldByName(QStringLiteral("Result")).AsString()
+                              : QString());
+}
 
 QString TtrSeekKodTeryt::Wybierz(QPointer<TtrSeekKodTeryt>& okno) {
     return SeekInTree(okno);

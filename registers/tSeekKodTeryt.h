@@ -3,8 +3,11 @@
 #include "ui/forms/tmpKvnTreeSeekForm.h"
 
 #include <QColor>
+#include <memory>
 
+class QLabel;
 class TKvnComboBox;
+class TKvnRecordLink;
 class TKvnEdit;
 
 // The tree look-up of territorial codes ("Wybór kodu terytorialnego"): the communes of the
@@ -33,13 +36,17 @@ public:
 
     TKvnComboBox* cbWojewodztwo = nullptr;
     TKvnEdit* eNazwa = nullptr;
+    // The description of the current row and its code.
+    QLabel* LOpisKodu = nullptr;
 
 private:
     void WczytajDane();
     void Filtruj(KvnDataSet& d, bool& accept) const;
     void Przebuduj();
+    void PokazOpis();
 
     QString FWojewodztwo;
     QColor OrygColorNazwa;
     bool m_wczytane = false;
+    std::unique_ptr<TKvnRecordLink> m_opis;
 };

@@ -10,6 +10,7 @@
 #include "ui/controls/KvnTreeView.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QLabel>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,7 @@ TEST_F(KodyTerytorialneTest, CallersGetTheCodeOfTheCommuneAndTheChosenTown) {
         f.eNazwa->setText(QStringLiteral("parzęczew"));
         f.NazwaZmieniona();
         EXPECT_TRUE(f.NameSeek(QStringLiteral("Parzęczew")));
+        EXPECT_EQ(f.LOpisKodu->text(), QStringLiteral("łódzkie, zgierski, Parzęczew   1020082"));
         f.actPobierz->Execute();
         return f.ModalResult() == mrOK;
     });
