@@ -204,6 +204,7 @@ void TfrmKartaSzczepien::BudujAkcje() {
     actUsun->AfterCommit = ponownie;
     actUsun->AfterRollback = ponownie;
 
+    actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
     actGridEnabled = akcja(QString(), QStringLiteral("[FORM]\n!EDIT\n"));
     actCanEditKarta = akcja(QString(), QStringLiteral("[USER]\nEDIT\n"));
     actCanEditZlecenie =

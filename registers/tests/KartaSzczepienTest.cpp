@@ -201,6 +201,7 @@ TEST_F(KartaSzczepienTest, APlannedVaccinationIsAddedRedatedAndRemovedButAPerfor
     EXPECT_TRUE(form->GetFormState(QStringLiteral("EDIT")));
     EXPECT_TRUE(form->actZapisz->isEnabled());
     EXPECT_FALSE(form->actUsun->isEnabled());
+    EXPECT_FALSE(form->actKoniec->isEnabled());
     form->actZapisz->Execute();
     EXPECT_EQ(Db().Select("SELECT NA_KIEDY FROM Zlecenia WHERE PACJENT = 17606").toDateTime(), nowa);
 
