@@ -261,11 +261,11 @@ void TdmZlecenia::UtworzZlecenia() {
             continue;
         const QString nazwa = QString::fromLatin1(o.nazwa);
         const QString slownik = QString::fromLatin1(o.slownik);
-        kod->OnChange = [this, nazwa, slownik](KvnField& field) {
+        m_zleceniaMemo->KvnSetOnChangeEvent(*kod, [this, nazwa, slownik](KvnField& field) {
             const QString code = field.AsString().trimmed();
             m_zleceniaMemo->FieldByName(nazwa).SetAsString(
                 code.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(slownik, code));
-        };
+        });
     }
 }
 

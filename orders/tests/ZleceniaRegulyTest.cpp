@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
@@ -567,6 +568,21 @@ TEST_F(ZleceniaRegulyTest, ASignedOrderChangedLater) {
     EXPECT_TRUE(Text(z, "OpisZleceniaLekarskiego").startsWith(QStringLiteral("Podpisano ")));
     EXPECT_TRUE(Text(z, "OpisZleceniaLekarskiego").contains(QStringLiteral(", zmieniano : ")));
     EXPECT_EQ(Text(z, "OpisStanu"), QStringLiteral("BIEŻĄCE"));
+}
+
+// A clinic code of a referral brings the clinic's name; no code, no name.
+TEST_F(ZleceniaRegulyTest, AReferralCodeBringsItsName) {
+    program->Params.ReadFromString(
+        QStringLiteral("[PoradnieSpecjalistyczne]\r\n1010=Poradnia kardiologiczna\r\n"), aplmOverWrite);
+    TdmZlecenia dm;
+    dm.SetKluczZlecenia(0);
+    TKvnMemoRecordDataSet& memo = *dm.ZleceniaMemo();
+    memo.Edit();
+    memo.FieldByName(QStringLiteral("Spc_poradnia_kod")).SetAsString(QStringLiteral("1010"));
+    EXPECT_EQ(memo.FieldByName(QStringLiteral("Spc_poradnia")).AsString(),
+              QStringLiteral("Poradnia kardiologiczna"));
+    memo.FieldByName(QStringLiteral("Spc_poradnia_kod")).SetAsString(QString());
+    EXPECT_EQ(memo.FieldByName(QStringLiteral("Spc_poradnia")).AsString(), QString());
 }
 
 } // namespace
