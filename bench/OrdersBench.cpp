@@ -128,6 +128,9 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
     }
     history.Close();
     transaction.Commit();
+    // New orders draw their keys above the ones made here.
+    connection.ExecuteImmediate(
+        QStringLiteral("ALTER SEQUENCE DAJ_ZLECENIE_GEN RESTART WITH %1").arg(key + 1));
     connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX HISTORIA_ZLECENIE_DATA"));
 }
 

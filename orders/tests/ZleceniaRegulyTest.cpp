@@ -585,4 +585,45 @@ TEST_F(ZleceniaRegulyTest, AReferralCodeBringsItsName) {
     EXPECT_EQ(memo.FieldByName(QStringLiteral("Spc_poradnia")).AsString(), QString());
 }
 
+// A register row: the patient's current phones when the full data are asked, the booking rounded
+// within its duty when asked, and only names and state on a mobile list.
+TEST_F(ZleceniaRegulyTest, RegisterRowsAreDescribedByTheirFlags) {
+    program->Params.ReadFromString(QStringLiteral("[PilnoscZlecenia]\r\nC=CITO\r\n"), aplmOverWrite);
+    const int pacjent = Pacjent(QStringLiteral("Telefoniczny"));
+    Db().Exec(
+        "INSERT INTO Telefony (KLUCZ, TYPDOTYCZY, DOTYCZY, TELEFON, AKTUALNY) VALUES (?, 'C', ?, '111', 'T')",
+        {++s_klucz, pacjent});
+    Db().Exec(
+        "INSERT INTO Telefony (KLUCZ, TYPDOTYCZY, DOTYCZY, TELEFON, AKTUALNY) VALUES (?, 'C', ?, '222', 'N')",
+        {++s_klucz, pacjent});
+    const int dyzur = 4500;
+    Db().Exec("INSERT INTO Dyzur (KLUCZ, ZAOKRAGLENIEMINUT, DATA_OD, DATA_DO) VALUES (?, '20', ?, ?)",
+              {dyzur, Dzien(0, 8), Dzien(0, 14)});
+    Wstaw({{"PACJENT", pacjent},
+           {"TYP", "B"},
+           {"DYZUR", dyzur},
+           {"PILNOSC", "C"},
+           {"NA_KIEDY", Dzien(0, 10, 47)}});
+    for (const bool mobile : {false, true}) {
+        TdmZlecenia dm;
+        TKvnClientDataSet& w = *dm.WykazZlecen();
+        w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("NA_KIEDY_ZAOK"),
+                                                 true);
+        w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("PACJENT"), QStringLiteral("PELNEDANE"),
+                                                 true);
+        w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("MOBILE"),
+                                                 mobile);
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("ZLECENIADYZURU"));
+        o.FieldByName(QStringLiteral("DyzurGrafiku"))->SetAsInteger(dyzur);
+        dm.WykazZlecenOtworz(o);
+        ASSERT_EQ(w.RecordCount(), 1);
+        EXPECT_TRUE(Text(w, "NazwImie").startsWith(QStringLiteral("Telefoniczny"))) << mobile;
+        EXPECT_EQ(Text(w, "TelefonyZWykazu"), mobile ? QString() : QStringLiteral("111"));
+        EXPECT_EQ(Text(w, "OpisPilnosci"), mobile ? QString() : QStringLiteral("CITO"));
+        const KvnField& zaok = w.FieldByName(QStringLiteral("Na_kiedy_zaok"));
+        EXPECT_EQ(zaok.IsNull() ? QDateTime() : zaok.AsDateTime(), mobile ? QDateTime() : Dzien(0, 10, 40));
+    }
+}
+
 } // namespace
