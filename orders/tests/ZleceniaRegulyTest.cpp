@@ -271,12 +271,21 @@ TEST_F(ZleceniaRegulyTest, ContextsSelectTheirOrders) {
               {dwaDni + 100000, dwaDni, Dzien(-2)});
     const int dzisiaj =
         Wstaw({{"PACJENT", p}, {"TYP", "P"}, {"RODZAJ", "J"}, {"STAN", "D"}, {"NA_KIEDY", Dzien(0, 12)}});
+    // A referral taken from P1, found by its identifier whatever characters the identifier holds.
+    const QString root = QStringLiteral("2.16.840.1.113883.3.4424.2.7.1'--");
+    const int zP1 = Wstaw({{"PACJENT", p},
+                           {"TYP", "B"},
+                           {"STAN", "Z"},
+                           {"WYK_ZAKLAD", 6},
+                           {"SKR_ROOT", root},
+                           {"SKR_EXTENSION", "E-1"}});
 
     const struct {
         const char* stan;
         QVariantMap wartosci;
         bool naDzisiaj;
         QList<int> oczekiwane;
+        QString root = {};
     } przypadki[] = {
         {"REJESTRACJAPRZYCHODNI", {{"WarunkiZlecenRejestracji", 4}}, false, {pobraneO, pobraneW}},
         {"ODDZIAL",
@@ -294,6 +303,11 @@ TEST_F(ZleceniaRegulyTest, ContextsSelectTheirOrders) {
         // A condition the context does not define selects nothing.
         {"ODDZIAL", {{"RodzajZlecenGabinetu", 0}, {"WarunkiZlecenGabinetu", 9}}, false, {}},
         {"ZABIEGOWODIAGNOSTYCZNY", {{"WarunkiZlecenGabinetu", 7}}, false, {}},
+        {"ZABIEGOWODIAGNOSTYCZNY",
+         {{"WarunkiZlecenGabinetu", 0}, {"Gabinet", 5}, {"Pobyt", 4600}, {"DataPrzyjecia", Dzien(-1)}},
+         false,
+         {zP1},
+         root},
         {"NIEZNANY", {}, false, {}},
     };
     for (const auto& c : przypadki) {
@@ -303,7 +317,7 @@ TEST_F(ZleceniaRegulyTest, ContextsSelectTheirOrders) {
         for (auto it = c.wartosci.begin(); it != c.wartosci.end(); ++it)
             o.FieldByName(it.key())->SetAsVariant(it.value());
         TdmZlecenia dm;
-        dm.ZleceniaOtworz(o, c.naDzisiaj, QString(), QString());
+        dm.ZleceniaOtworz(o, c.naDzisiaj, c.root, c.root.isEmpty() ? QString() : QStringLiteral("E-1"));
         EXPECT_EQ(Klucze(*dm.Zlecenia()), c.oczekiwane) << c.stan << " " << c.wartosci.size();
     }
 }
