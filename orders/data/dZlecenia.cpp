@@ -839,11 +839,15 @@ void TdmZlecenia::NrKolejki(KvnDataSet& d) {
                 QStringLiteral("ZLECENIA.KOLEJKA.%1.%2.%3").arg(szpital ? u'Z' : u'W').arg(zaklad).arg(rok);
             nowy = numerator.Next(seria, [&]() -> qint64 {
                 auto q = db.NewQuery();
+                // The highest number of the queue, as MAX would give it, read down the queue's
+                // descending index.
                 db.QuickExecSQL(*q,
-                                {QStringLiteral("SELECT MAX(nr_kolejki) FROM Zlecenia"),
-                                 QStringLiteral("WHERE"), QStringLiteral("  w_kolejce IN ('T', 'K') AND"),
+                                {QStringLiteral("SELECT FIRST 1 nr_kolejki FROM Zlecenia"),
+                                 QStringLiteral("WHERE"),
+                                 QStringLiteral("  w_kolejce IN ('T', 'K') AND nr_kolejki IS NOT NULL AND"),
                                  QStringLiteral("  ") + kolumna + QStringLiteral(" = :zaklad AND"),
-                                 QStringLiteral("  rok = :rok")},
+                                 QStringLiteral("  rok = :rok"),
+                                 QStringLiteral("ORDER BY %1 DESC, rok DESC, nr_kolejki DESC").arg(kolumna)},
                                 {zaklad, rok});
                 return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
             });
