@@ -143,6 +143,16 @@ TEST_F(ZleceniaRegulyTest, SavingWritesTheRowAndItsRules) {
     Set(z, "STAN", QStringLiteral("R"));
     dm.ZleceniaZapisz();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Rezerwacje_aparatury WHERE ZLECENIE = ?", {klucz}), 0);
+
+    // A row appended to the open orders gets a key of its own and is saved the same way.
+    dm.ZleceniaAppend();
+    const int dopisane = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    EXPECT_GT(dopisane, klucz);
+    Set(z, "PACJENT", 1);
+    Set(z, "RODZAJ", QStringLiteral("J"));
+    dm.ZleceniaZapisz();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zlecenia WHERE KLUCZ = ?", {dopisane}), 1);
+    EXPECT_EQ(dm.ZleceniaState(), KvnDataSetState::Insert);
 }
 
 // Each thing resting on an order stops its deletion with its own text; the order stays.
