@@ -79,11 +79,12 @@ bool TypKolejki(const QString& typ) {
 }
 
 // The standing order's interval test: due when it has no interval, was never carried out, or was
-// last carried out exactly its interval of days ago.
+// last carried out exactly its interval of days ago. The last administration is the first entry
+// down the descending index of the order's entries, not a MAX over all of them.
 const char* const kInterwal =
-    "(Zl.Co_dni IS NULL OR (SELECT COUNT(H1.Klucz) FROM Historia H1 WHERE H1.Zlecenie = Zl.Klucz) = 0 OR "
-    "DATEDIFF(DAY, (SELECT MAX(H2.Data) FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz), CURRENT_DATE) = "
-    "Zl.Co_dni)";
+    "(Zl.Co_dni IS NULL OR NOT EXISTS (SELECT H1.Klucz FROM Historia H1 WHERE H1.Zlecenie = Zl.Klucz) OR "
+    "DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz "
+    "ORDER BY H2.Zlecenie DESC, H2.Data DESC), CURRENT_DATE) = Zl.Co_dni)";
 
 void NaDzisiaj(Warunki& w) {
     const QDate dzis = Dzis();
