@@ -8,7 +8,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "orders/sProcedury.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"

@@ -10,7 +10,7 @@
 #include "framework/text/KvnFuncFiles.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
 #include "registers/oDaneWizyty.h"

@@ -3,7 +3,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataTypes.h"
 #include "testsupport/db/SessionTestBed.h"

@@ -3,7 +3,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "registers/dmPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"

@@ -1,0 +1,329 @@
+// The orders module over a large database, each figure beside its counterpart in the same run and
+// beside the bare Firebird object API running the same statement:
+// 1. the orders "due today" of a ward of 40 patients with 30 orders each, over HISTORIA rows of
+//    which those orders' administrations are a part, against the same orders of the stay without
+//    that condition (aim: at most 2 times);
+// 2. the NFZ queue register with the multiple-registration test over the orders, against the same
+//    register without it (aim: at most 3 times);
+// 3. 1,000 queued orders posted with their numbers drawn under the series' lock, against 1,000
+//    orders outside any queue (aim: at most 1.5 times); rolled back;
+// 4. calculating every row of a 2,000-row register against opening it (aim: at most 2 times).
+// Arguments: HISTORIA rows, orders, queued orders (defaults 2,000,000, 1,000,000, 50,000). The
+// database is made once beside the program for the sizes given.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cstdio>
+
+namespace {
+
+constexpr int kWardPatients = 40;
+constexpr int kOrdersPerPatient = 30;
+constexpr int kWard = 1;
+constexpr int kUnits = 20;
+constexpr int kPatients = 20000;
+constexpr int kPosts = 1000;
+constexpr int kRegisterRows = 2000;
+constexpr int kRegisterUnit = kUnits + 1;
+
+struct Sizes {
+    int historia = 2000000;
+    int orders = 1000000;
+    int queued = 50000;
+};
+
+QDateTime Day(int days, int hour = 0) {
+    return QDateTime(QDate::currentDate().addDays(days), QTime(hour, 0));
+}
+
+void Generate(const FbConnectOptions& options, const Sizes& s) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    QRandomGenerator random(20261218);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    FbStatement patient(
+        connection,
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (?, ?, 'Jan', ?)"));
+    for (int key = 1; key <= kPatients; ++key) {
+        patient.SetParam(0, key);
+        patient.SetParam(1, QStringLiteral("Pacjent%1").arg(key));
+        patient.SetParam(2, QStringLiteral("800101%1").arg(key, 5, 10, QLatin1Char('0')));
+        patient.Execute(&transaction);
+    }
+    FbStatement order(
+        connection,
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, DATA, "
+                       "NA_KIEDY, CO_DNI, WYK_ZAKLAD, W_KOLEJCE, NR_KOLEJKI, ROK, PRZYPADEK) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int key = 0;
+    const auto add = [&](const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            order.SetParam(i, values.at(i));
+        order.Execute(&transaction);
+    };
+    // The ward: standing orders every 1 to 3 days and one-time orders of today.
+    for (int p = 1; p <= kWardPatients; ++p)
+        for (int i = 0; i < kOrdersPerPatient; ++i) {
+            const bool standing = i % 2 == 0;
+            add({++key, p, p, kWard, QStringLiteral("P"),
+                 standing ? QStringLiteral("S") : QStringLiteral("J"), QStringLiteral("D"), Day(-5),
+                 standing ? Day(10) : Day(0, 12), standing ? QVariant(1 + i % 3) : QVariant(), kWard,
+                 QVariant(), QVariant(), QVariant(), QVariant()});
+        }
+    const int wardOrders = key;
+    const int year = QDate::currentDate().year();
+    QVector<int> numbers(kUnits + 2, 0);
+    for (int i = 0; i < s.orders; ++i) {
+        const bool queued = i < s.queued;
+        const int unit = 1 + random.bounded(kUnits);
+        const QDateTime data(QDate(year, 1, 1).addDays(random.bounded(300)), QTime(9, 0));
+        add({++key, 1 + random.bounded(kPatients), QVariant(), unit, QStringLiteral("B"), QStringLiteral("J"),
+             QStringLiteral("D"), data, data.addDays(random.bounded(60)), QVariant(), unit,
+             queued ? QVariant(QStringLiteral("T")) : QVariant(),
+             queued ? QVariant(++numbers[unit]) : QVariant(), queued ? QVariant(year) : QVariant(),
+             queued ? QVariant(QStringLiteral("1")) : QVariant()});
+        if (i % 100000 == 0 && i > 0) {
+            transaction.CommitRetaining();
+            std::fprintf(stderr, "  %d zleceń\n", i);
+        }
+    }
+    // The register of one unit's day.
+    for (int i = 0; i < kRegisterRows; ++i)
+        add({++key, 1 + random.bounded(kPatients), QVariant(), kRegisterUnit, QStringLiteral("B"),
+             QStringLiteral("J"), QString::fromLatin1(i % 3 ? "D" : "W"), Day(-3), Day(0, 8 + i % 10),
+             QVariant(), kRegisterUnit, QVariant(), QVariant(), QVariant(), QVariant()});
+    order.Close();
+    FbStatement history(
+        connection,
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE, DATA) VALUES (?, ?, ?, ?)"));
+    for (int h = 1; h <= s.historia; ++h) {
+        // One row in twenty is an administration of a ward order; the rest belong to other orders.
+        const bool ward = h % 20 == 0;
+        history.SetParam(0, h);
+        history.SetParam(1, 1 + random.bounded(kPatients));
+        history.SetParam(2,
+                         ward ? 1 + random.bounded(wardOrders) : wardOrders + 1 + random.bounded(s.orders));
+        history.SetParam(3, Day(-1 - random.bounded(400)));
+        history.Execute(&transaction);
+        if (h % 200000 == 0) {
+            transaction.CommitRetaining();
+            std::fprintf(stderr, "  %d wpisów historii\n", h);
+        }
+    }
+    history.Close();
+    transaction.Commit();
+    // New orders draw their keys above the ones made here.
+    connection.ExecuteImmediate(
+        QStringLiteral("ALTER SEQUENCE DAJ_ZLECENIE_GEN RESTART WITH %1").arg(key + 1));
+    connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX HISTORIA_ZLECENIE_DATA"));
+}
+
+// The time in ms of opening the ward's orders of every patient, due today or of the stay.
+double Ward(bool dueToday) {
+    TdmZlecenia dm;
+    QElapsedTimer timer;
+    timer.start();
+    int rows = 0;
+    for (int p = 1; p <= kWardPatients; ++p) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("ODDZIAL"));
+        o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(p);
+        o.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(p);
+        o.FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(3);
+        o.FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(6);
+        dm.ZleceniaOtworz(o, dueToday, QString(), QString());
+        rows += dm.Zlecenia()->RecordCount();
+    }
+    if (rows == 0)
+        std::fprintf(stderr, "Brak zleceń oddziału\n");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+TKvnOpenDataObject& QueueObject(TKvnOpenDataObject& o, bool multiple) {
+    o.SetState(QStringLiteral("KOLEJKIOCZEKUJACYCH"));
+    o.FieldByName(QStringLiteral("TypKolejki"))->SetAsString(QStringLiteral("B"));
+    o.FieldByName(QStringLiteral("KolejkiNFZ"))->SetAsInteger(1);
+    o.FieldByName(QStringLiteral("StanKolejki"))->SetAsString(QStringLiteral("D"));
+    o.FieldByName(QStringLiteral("JednostkaWykonujaca"))->SetAsInteger(3);
+    o.FieldByName(QStringLiteral("WielokrotneZapisy"))->SetAsBoolean(multiple);
+    return o;
+}
+
+double Queue(bool multiple) {
+    TdmZlecenia dm;
+    dm.WykazZlecen()->SetAutoCalcFields(false);
+    TKvnOpenDataObject o;
+    QElapsedTimer timer;
+    timer.start();
+    dm.WykazZlecenOtworz(QueueObject(o, multiple));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Posts kPosts new orders of the patient, queued or not, in one transaction rolled back.
+double Posts(TdmDataBase& module, bool queued) {
+    module.StartTransaction();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kPosts; ++i) {
+        TdmZlecenia dm;
+        dm.SetKluczZlecenia(0);
+        KvnDataSet& z = *dm.Zlecenia();
+        z.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(1 + i % kPatients);
+        z.FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("B"));
+        z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("D"));
+        z.FieldByName(QStringLiteral("DATA")).SetAsDateTime(QDateTime::currentDateTime());
+        z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(2);
+        if (queued)
+            z.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("T"));
+        dm.ZleceniaZapisz(true);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    module.RollbackTransaction();
+    return ms;
+}
+
+// Opening the unit's day register, and walking it with every calculated field computed.
+void Register(double& open, double& calculate) {
+    TdmZlecenia dm;
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("ZLECENIAGABINETU"));
+    o.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(kRegisterUnit);
+    o.FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(Day(0));
+    KvnDataSet& w = *dm.WykazZlecen();
+    QElapsedTimer timer;
+    timer.start();
+    w.SetAutoCalcFields(false);
+    dm.WykazZlecenOtworz(o);
+    open = double(timer.nsecsElapsed()) / 1e6;
+    w.SetAutoCalcFields(true);
+    timer.restart();
+    QString all;
+    for (w.First(); !w.Eof(); w.Next())
+        all += w.FieldByName(QStringLiteral("OpisStanu")).AsString();
+    calculate = double(timer.nsecsElapsed()) / 1e6;
+    if (w.RecordCount() != kRegisterRows)
+        std::fprintf(stderr, "Rejestr: %d wierszy\n", w.RecordCount());
+}
+
+// The bare statement through the Firebird object API, all rows fetched; the time in ms.
+double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params) {
+    FbConnection connection;
+    connection.Open(options);
+    FbStatement statement(connection, sql);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < params.size(); ++i)
+        statement.SetParam(i, params.at(i));
+    statement.Execute(&transaction);
+    while (statement.Fetch()) {
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    transaction.Commit();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Sizes sizes;
+    if (argc > 1)
+        sizes.historia = QString::fromLatin1(argv[1]).toInt();
+    if (argc > 2)
+        sizes.orders = QString::fromLatin1(argv[2]).toInt();
+    if (argc > 3)
+        sizes.queued = QString::fromLatin1(argv[3]).toInt();
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("OrdersBench_%1_%2_%3.fdb")
+                                           .arg(sizes.historia)
+                                           .arg(sizes.orders)
+                                           .arg(sizes.queued));
+    FbConnectOptions options;
+    options.user = QStringLiteral("SYSDBA");
+    options.password = QStringLiteral("bench");
+    try {
+        if (!QFile::exists(path)) {
+            options.database = path + QStringLiteral(".tworzona");
+            QFile::remove(options.database);
+            Generate(options, sizes);
+            QFile::rename(options.database, path);
+        }
+        options.database = path;
+        TKvnProgram program;
+        TdmDataBase module;
+        if (!bench::Login(module, path))
+            return 1;
+        module.BindProgram(program);
+        TdmDataBase::SetGlobal(&module);
+        constexpr int kRuns = 5;
+        double due = 1e300, stay = 1e300, multiple = 1e300, plain = 1e300, numbered = 1e300, unqueued = 1e300,
+               open = 1e300, calc = 1e300, bareDue = 1e300, bareQueue = 1e300;
+        const QString bareDueSql = QStringLiteral(
+            "SELECT * FROM Zlecenia ZL WHERE Zl.Pacjent = ? AND Zl.Typ = 'P' AND Zl.Stan = 'D' AND "
+            "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR Zl.Rodzaj = 'S' AND Zl.Na_kiedy "
+            ">= ? AND "
+            "(Zl.Co_dni IS NULL OR NOT EXISTS (SELECT H1.Klucz FROM Historia H1 WHERE H1.Zlecenie = "
+            "Zl.Klucz) OR "
+            "DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz ORDER BY "
+            "H2.Zlecenie DESC, H2.Data DESC), CURRENT_DATE) = Zl.Co_dni)) ORDER BY Zl.Data, Zl.Klucz");
+        const QString bareQueueSql = QStringLiteral(
+            "SELECT P.Nazwisko, ZL.* FROM Zlecenia ZL JOIN Pacjenci P ON P.Klucz = ZL.Pacjent WHERE "
+            "ZL.W_kolejce = 'T' AND Zl.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' AND ZL.Typ = 'B' AND Zl.Wyk_zaklad = "
+            "3 AND "
+            "ZL.Stan = 'D' ORDER BY ZL.Data");
+        for (int run = 0; run < kRuns; ++run) {
+            due = std::min(due, Ward(true));
+            stay = std::min(stay, Ward(false));
+            multiple = std::min(multiple, Queue(true));
+            plain = std::min(plain, Queue(false));
+            numbered = std::min(numbered, Posts(module, true));
+            unqueued = std::min(unqueued, Posts(module, false));
+            double o = 0, c = 0;
+            Register(o, c);
+            open = std::min(open, o);
+            calc = std::min(calc, c);
+            double bare = 0;
+            for (int p = 1; p <= kWardPatients; ++p)
+                bare += Bare(options, bareDueSql, {p, Day(0), Day(1), Day(0)});
+            bareDue = std::min(bareDue, bare);
+            bareQueue = std::min(bareQueue, Bare(options, bareQueueSql, {}));
+        }
+        std::printf("OrdersBench: %d wpisów historii, %d zleceń, %d w kolejce; najlepszy z %d przebiegów\n",
+                    sizes.historia, sizes.orders, sizes.queued, kRuns);
+        std::printf(
+            "  na dziś, %d pacjentów x %d zleceń: %.1f ms, bez warunku %.1f ms, stosunek %.2f (cel <= 2); "
+            "samo API Firebirda %.1f ms\n",
+            kWardPatients, kOrdersPerPatient, due, stay, due / stay, bareDue);
+        std::printf(
+            "  kolejka z wielokrotnymi zapisami: %.1f ms, bez %.1f ms, stosunek %.2f (cel <= 3); samo API "
+            "Firebirda bez %.1f ms\n",
+            multiple, plain, multiple / plain, bareQueue);
+        std::printf(
+            "  %d zapisów z numerem kolejki: %.1f ms, bez kolejki %.1f ms, stosunek %.2f (cel <= 1.5)\n",
+            kPosts, numbered, unqueued, numbered / unqueued);
+        std::printf("  rejestr %d wierszy: otwarcie %.1f ms, obliczenie %.1f ms, stosunek %.2f (cel <= 2)\n",
+                    kRegisterRows, open, calc, calc / open);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Błąd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
