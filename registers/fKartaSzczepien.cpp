@@ -4,7 +4,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "orders/sProcedury.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"

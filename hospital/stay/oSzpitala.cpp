@@ -15,7 +15,7 @@
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"

@@ -1,7 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "orders/dmZlecenia.h"
+#include "orders/data/dZlecenia.h"
 #include "orders/sProcedury.h"
 #include "platform/core/KvnError.h"
 #include "registers/dmPacjenci.h"
