@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "registers/fFirmy.h"
+#include "registers/fPacjenci.h"
 #include "ui/controls/KvnControlsFunc.h"
 
 #include <QMenu>
@@ -23,6 +24,18 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     QAction* pierwsza = MainMenu->actions().value(0);
     MainMenu->insertAction(pierwsza, actKartotekaFirm);
     MainMenu->insertSeparator(pierwsza);
+
+    // The patient window opens from here until the ward's own main window offers it; it works on
+    // a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.
+    mnuKartoteki = new QMenu(QStringLiteral("Kartoteki"), this);
+    actPacjenci = mnuKartoteki->addAction(QStringLiteral("Pacjenci"));
+    connect(actPacjenci, &QAction::triggered, this,
+            [this] { RunReported([this] { actPacjenciExecute(); }); });
+    MainMenu->insertMenu(pierwsza, mnuKartoteki);
+}
+
+void TfrmRoduroz::actPacjenciExecute() {
+    OpenForm(frmPacjenci, {.MasterForm = MainForm()});
 }
 
 void TfrmRoduroz::actKartotekaFirmExecute() {

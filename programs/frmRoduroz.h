@@ -5,7 +5,9 @@
 #include <QPointer>
 
 class QAction;
+class QMenu;
 class TfrmFirmy;
+class TfrmPacjenci;
 
 // The main window of Roduroz: the template with the program's identity, until the program's own
 // menus and context arrive with its subsystems.
@@ -16,8 +18,12 @@ public:
     explicit TfrmRoduroz(const QStringList& arguments, QWidget* parent = nullptr);
 
     void actKartotekaFirmExecute();
+    void actPacjenciExecute();
 
     QAction* actKartotekaFirm = nullptr;
+    QMenu* mnuKartoteki = nullptr;
+    QAction* actPacjenci = nullptr;
+    QPointer<TfrmPacjenci> frmPacjenci;
 
 private:
     QPointer<TfrmFirmy> m_frmFirmy;
