@@ -1067,6 +1067,8 @@ std::unique_ptr<TdmPacjenci> NowyModulPacjentow() {
 void TfrmPacjenci::NowyUbezpieczyciel() {
     std::unique_ptr<TdmPacjenci> dm = NowyModulPacjentow();
     QPointer<TfrmPacjenci> okno;
+    // The window goes before its module, also when it ends with an error.
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     DodanyPacjent = 0;
     if (!OpenForm(
             okno,
@@ -1082,6 +1084,7 @@ void TfrmPacjenci::NowyUbezpieczyciel() {
 void TfrmPacjenci::DaneUbezpieczyciela() {
     std::unique_ptr<TdmPacjenci> dm = NowyModulPacjentow();
     QPointer<TfrmPacjenci> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const int klucz = dmPacjenci()->Pacjenci()->FieldByName(kUbezpieczyciel).AsInteger();
     OpenForm(
         okno,
