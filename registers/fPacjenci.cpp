@@ -901,6 +901,7 @@ void TfrmPacjenci::FormCleanup() {
 
 void TfrmPacjenci::WyczyscPacjenta() {
     TfrmPacjenciTemplate::WyczyscPacjenta();
+    FOstatniPacjent = 0;
     UkryjZdjecie();
 }
 
@@ -1002,6 +1003,11 @@ void TfrmPacjenci::KvnTestForm() {
         FOstatniPacjent = klucz;
         if (FprnRejestracja && FprnRejestracja->isVisible())
             FprnRejestracja->hide();
+        // Another patient, found or handed in by the caller: his photo, not the last one's.
+        if (dane && pacjenci->State() == KvnDataSetState::Browse)
+            PokazZdjecie();
+        else
+            UkryjZdjecie();
     } else if (klucz == 0 && FprnRejestracja && FprnRejestracja->isVisible()) {
         FprnRejestracja->hide();
     }
@@ -1120,8 +1126,7 @@ void TfrmPacjenci::PokazZdjecie() {
     // The working file lives in the user's private folder only while the picture is read from
     // it, also when the reading fails.
     const QString rodzaj = dane->FieldByName(QStringLiteral("ZAWARTOSC")).AsString().trimmed();
-    const QString plik =
-        QDir(KatalogPrzegladarki()).filePath(QFileInfo(TdmDokumenty::NowyPlikRoboczy(rodzaj)).fileName());
+    const QString plik = TdmDokumenty::NowyPlikRoboczy(rodzaj);
     const auto usun = qScopeGuard([&plik] { QFile::remove(plik); });
     FdmDokumenty->PobierzDaneDokumentu(zdjecie, dane->FieldByName(QStringLiteral("LP")).AsInteger(), plik);
     QImage obraz;

@@ -5,6 +5,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmPacjenci.h"
@@ -566,6 +567,131 @@ TEST_F(PacjenciOknaTest, PaymentsAndStatementPrintingWaitForTheClinicAndXmlGoesT
     PokazXML(QStringLiteral("<a/>"), QStringLiteral("T"));
     EXPECT_EQ(pokazane, QStringLiteral("T:<a/>"));
     ZainstalujPokazXML(poprzedni);
+}
+
+} // namespace
+
+namespace {
+
+QVariant WBazieDokumentow(FbConnection& connection, const QString& sql, const QVariantList& params) {
+    FbStatement statement(connection, sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        statement.SetParam(static_cast<int>(i), params.at(i));
+    statement.Execute();
+    const QVariant value = statement.Fetch() ? statement.Value(0) : QVariant();
+    statement.Close();
+    return value;
+}
+
+// The patient window with the documents database connected.
+class PacjenciZdjecieTest : public PacjenciOknaTest {
+protected:
+    static void SetUpTestSuite() {
+        PacjenciOknaTest::SetUpTestSuite();
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
+                                     QStringLiteral("\r\n"));
+    }
+    static void TearDownTestSuite() {
+        documents.reset();
+        PacjenciOknaTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        PacjenciOknaTest::SetUp();
+        ASSERT_TRUE(module->Dokumenty());
+        program->DokumentyConnected = true;
+        ASSERT_TRUE(katalog.isValid());
+    }
+
+    int Czesci(int pacjent) {
+        return WBazieDokumentow(documents->Connection(),
+                                QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE Oryginal = :o"),
+                                {pacjent})
+            .toInt();
+    }
+    // The working files left in the viewer's private folder.
+    static int PlikiRobocze() { return int(QDir(KatalogPrzegladarki()).entryList(QDir::Files).size()); }
+
+    // Chooses the file in the picture dialog the command opens.
+    static KvnModal::Runner Wybierz(const QString& plik) {
+        return [plik](QWidget& window) {
+            auto& dialog = dynamic_cast<QFileDialog&>(window);
+            EXPECT_EQ(dialog.nameFilters().value(0), QStringLiteral("Wszystkie (*.jpg *.jpeg *.bmp)"));
+            dialog.selectFile(plik);
+            return true;
+        };
+    }
+
+    static inline std::unique_ptr<FbTestDatabase> documents;
+    QTemporaryDir katalog;
+};
+
+TEST_F(PacjenciZdjecieTest, APhotoIsStoredAsOneDocumentAndRemovingItKeepsTheDocument) {
+    const QString jpeg = katalog.filePath(QStringLiteral("twarz.jpg"));
+    QImage obraz(24, 32, QImage::Format_RGB32);
+    obraz.fill(Qt::darkCyan);
+    ASSERT_TRUE(obraz.save(jpeg, "JPG"));
+    const int pacjent = Pacjent(QStringLiteral("Fotografowany"), Pesel(QDate(1970, 8, 9), 101));
+    Otworz(pacjent);
+    ASSERT_TRUE(form->dmDokumenty());
+    EXPECT_TRUE(form->actZdjeciePobierz->isEnabled());
+    EXPECT_FALSE(form->actZdjecieUsun->isEnabled());
+    const int pliki = PlikiRobocze();
+
+    KvnModalScope modal;
+    modal.Next(Wybierz(jpeg));
+    form->actZdjeciePobierz->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    TKvnClientDataSet& pacjenci = *form->dmPacjenci()->Pacjenci();
+    EXPECT_EQ(pacjenci.State(), KvnDataSetState::Edit);
+    const int zdjecie = pacjenci.FieldByName(QStringLiteral("ZDJECIE")).AsInteger();
+    EXPECT_GT(zdjecie, 0);
+    EXPECT_EQ(Czesci(pacjent), 1);
+    EXPECT_TRUE(form->ZdjecieWidoczne());
+    EXPECT_EQ(PlikiRobocze(), pliki);
+    form->actZapisz->Execute();
+    EXPECT_EQ(Db().Select("SELECT ZDJECIE FROM Pacjenci WHERE KLUCZ = :k", {pacjent}).toInt(), zdjecie);
+
+    // The same patient opened again shows the stored photo.
+    form->actWyczysc->Execute();
+    EXPECT_FALSE(form->ZdjecieWidoczne());
+    form->dmPacjenci()->SetKluczPacjenta(pacjent);
+    Odswiez(*form);
+    EXPECT_TRUE(form->ZdjecieWidoczne());
+    EXPECT_TRUE(form->actZdjecieUsun->isEnabled());
+
+    form->actZdjecieUsun->Execute();
+    EXPECT_FALSE(form->ZdjecieWidoczne());
+    form->actZapisz->Execute();
+    EXPECT_TRUE(Db().Select("SELECT ZDJECIE FROM Pacjenci WHERE KLUCZ = :k", {pacjent}).isNull());
+    EXPECT_EQ(Czesci(pacjent), 1);
+}
+
+TEST_F(PacjenciZdjecieTest, APictureThatCannotBeReadIsHiddenAndItsWorkingFileGoesAnyway) {
+    const QString zly = katalog.filePath(QStringLiteral("zepsuty.jpg"));
+    {
+        QFile plik(zly);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("to nie jest obraz");
+    }
+    const int pacjent = Pacjent(QStringLiteral("Niewyraźny"), Pesel(QDate(1971, 8, 9), 102));
+    Otworz(pacjent);
+    const int pliki = PlikiRobocze();
+    form->ZapiszZdjecie(zly);
+    EXPECT_GT(form->dmPacjenci()->Pacjenci()->FieldByName(QStringLiteral("ZDJECIE")).AsInteger(), 0);
+    EXPECT_EQ(Czesci(pacjent), 1);
+    EXPECT_FALSE(form->ZdjecieWidoczne());
+    EXPECT_EQ(PlikiRobocze(), pliki);
+    form->dmPacjenci()->PacjenciAnuluj();
+}
+
+TEST_F(PacjenciZdjecieTest, WithoutTheDocumentsDatabaseThereIsNoPhoto) {
+    program->DokumentyConnected = false;
+    const int pacjent = Pacjent(QStringLiteral("Bezzdjęciowy"), Pesel(QDate(1972, 8, 9), 103));
+    Otworz(pacjent);
+    EXPECT_FALSE(form->dmDokumenty());
+    EXPECT_TRUE(form->panelZdjecie->isHidden());
 }
 
 } // namespace
