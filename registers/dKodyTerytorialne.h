@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class TKvnClientDataSet;
+
+// The territorial registers: communes and counties, the towns with their commune and town codes
+// and the insurance institutions of the EU countries. Each dataset has its own provider on the
+// session's database; the module opens none of them: the town look-up opens KodyMiast, the EU
+// insurer look-up Ubezp_UE. Needs the global session module.
+class TdmKodyTerytorialne : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TdmKodyTerytorialne(QObject* owner = nullptr);
+    ~TdmKodyTerytorialne() override;
+
+    TKvnClientDataSet* Gminy() const { return m_gminy; }
+    TKvnClientDataSet* Powiaty() const { return m_powiaty; }
+    // KOD_GMINY, KOD_MIASTA, MIASTO and the calculated OpisKoduTer (the commune's description).
+    TKvnClientDataSet* KodyMiast() const { return m_kodyMiast; }
+    TKvnClientDataSet* Ubezp_UE() const { return m_ubezpUE; }
+
+private:
+    TKvnClientDataSet* m_gminy = nullptr;
+    TKvnClientDataSet* m_powiaty = nullptr;
+    TKvnClientDataSet* m_kodyMiast = nullptr;
+    TKvnClientDataSet* m_ubezpUE = nullptr;
+};

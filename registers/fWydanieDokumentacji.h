@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <memory>
+
+class KvnDataSource;
+class TKvnAction;
+class TKvnDBAction;
+class TKvnDBGrid;
+class TKvnRecordLink;
+class TdmPacjenci;
+
+// The history of releases of a patient's medical documentation ("Wydanie dokumentacji medycznej"):
+// a grid of the releases with an editor. Opened modally by OpenForm with the patient module
+// (a TdmPacjenci) as the parameter object; freed on close.
+class TfrmWydanieDokumentacji : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmWydanieDokumentacji(QWidget* parent = nullptr);
+    ~TfrmWydanieDokumentacji() override;
+
+    // Opens the releases of the module's current patient modally; the window goes on close.
+    static void Otworz(TdmPacjenci* ADmPacjenci);
+
+    void Install() override;
+    void FormCleanup() override;
+    void KvnTestForm() override;
+
+    TdmPacjenci* dmPacjenci() const { return m_dm; }
+
+    TKvnAction* actNowe = nullptr;
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    TKvnDBAction* actUsun = nullptr;
+    TKvnAction* actCanEdit = nullptr;
+    TKvnAction* actGridEnabled = nullptr;
+
+    TKvnDBGrid* gWydania = nullptr;
+    QWidget* Edytor = nullptr;
+
+private:
+    void BudujOkno();
+    void BudujAkcje();
+    void UstawEdycje(bool mozna);
+
+    TdmPacjenci* m_dm = nullptr;
+    KvnDataSource* srcPacjent = nullptr;
+    KvnDataSource* srcWydanie = nullptr;
+    QList<QWidget*> m_kontrolki;
+};

@@ -1,0 +1,82 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "registers/dmPacjenci.h"
+#include "registers/fWydanieDokumentacji.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WydanieDokumentacjiTest : public SysdbaSessionTest {
+protected:
+    WydanieDokumentacjiTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->UserKey = 7;
+        program->UserId = QStringLiteral("SYSDBA");
+        program->UserName = QStringLiteral("Jan Rejestrator");
+        if (Db().Count("SELECT COUNT(*) FROM Pacjenci WHERE KLUCZ = 17701") == 0)
+            Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (17701, 'Wydany', 'Adam')");
+        dm = std::make_unique<TdmPacjenci>();
+        dm->SetKluczPacjenta(17701);
+    }
+    void TearDown() override {
+        dm.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    std::unique_ptr<TdmPacjenci> dm;
+};
+
+TEST_F(WydanieDokumentacjiTest, ANewReleaseCoversTheLast90DaysAndDeletingAsksFirst) {
+    KvnModalScope modal;
+    KvnInteractionScope interakcja;
+    modal.Next([&](QWidget& window) {
+        auto& f = dynamic_cast<TfrmWydanieDokumentacji&>(window);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Wydanie dokumentacji medycznej"));
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(f.actUsun->isEnabled());
+        EXPECT_FALSE(f.actCanEdit->isEnabled());
+        f.actNowe->Execute();
+        KvnDataSet& w = *f.dmPacjenci()->WydanieDok();
+        const QDate dzis = QDate::currentDate();
+        EXPECT_EQ(w.FieldByName(QStringLiteral("OKRES_OD")).AsDateTime().date(), dzis.addDays(-90));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("OKRES_DO")).AsDateTime().date(), dzis);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("DATA")).AsDateTime().date(), dzis);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("SPOSOB")).AsString(), QStringLiteral("W"));
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(f.actZapisz->isEnabled());
+        EXPECT_FALSE(f.actNowe->isEnabled());
+        EXPECT_FALSE(f.gWydania->isEnabled());
+        f.actZapisz->Execute();
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(f.actUsun->isEnabled());
+        EXPECT_TRUE(f.actCanEdit->isEnabled());
+
+        // "No" keeps the release; "yes" removes it.
+        interakcja.Script().AnswerNext(false);
+        EXPECT_THROW(f.actUsun->Execute(), EKvnAbort);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDANIE_DOKUMENTACJI WHERE PACJENT = 17701"), 1);
+        interakcja.Script().AnswerNext(true);
+        f.actUsun->Execute();
+        EXPECT_EQ(interakcja.Script().Questions(),
+                  QStringList(2, QStringLiteral("Czy usunąć informację o wydaniu dokumentacji ?")));
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDANIE_DOKUMENTACJI WHERE PACJENT = 17701"), 0);
+        f.close();
+        return true;
+    });
+    TfrmWydanieDokumentacji::Otworz(dm.get());
+    EXPECT_TRUE(modal.AllUsed());
+    // Closing the window closes the releases.
+    EXPECT_FALSE(dm->WydanieDok()->Active());
+}
+
+} // namespace
