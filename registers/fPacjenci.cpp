@@ -12,8 +12,13 @@
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmPacjenci.h"
+#include "registers/fKartaSzczepien.h"
+#include "registers/fWydanieDokumentacji.h"
+#include "registers/gPomiarPacjenta.h"
 #include "registers/oDaneWizyty.h"
+#include "registers/sKodyMiast.h"
 #include "registers/sPacjenci.h"
+#include "registers/tSeekKodTeryt.h"
 #include "registers/tXML.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/wZArchiwumMed.h"
@@ -172,7 +177,8 @@ TfrmPacjenci::~TfrmPacjenci() {
     for (KvnDataSource* src : m_zrodla)
         src->SetDataSet(nullptr);
     delete FprnRejestracja.data();
-    delete FKartaSzczepien.data();
+    ReleaseForm(FKartaSzczepien);
+    ReleaseForm(trSeekKodTeryt);
     if (FPodlaczonoPomiary && dmPacjenci())
         dmPacjenci()->PoOtwarciuPacjenta = nullptr;
     if (ePoczatekPomiarow && FOpenDataObjectPomiary) {
@@ -227,11 +233,11 @@ void TfrmPacjenci::BudujDaneOsobowe() {
     auto* menuUbezp = new QMenu(btnUbezpieczyciel);
     menuUbezp->addActions({actWyborUbezpieczyciela, actNowyUbezpieczyciel, actDaneUbezpieczyciela});
     btnUbezpieczyciel->setMenu(menuUbezp);
-    connect(btnUbezpieczycielUsun, &QToolButton::clicked, this, [this] { WyczyscOsobe(kUbezpieczyciel); });
+    connect(btnUbezpieczycielUsun, &QToolButton::clicked, this, [this] { WyczyscPole(kUbezpieczyciel); });
     osoba(QStringLiteral("Zgłaszający"), QStringLiteral("OpisZglaszajacego"), btnZglaszajacy,
           btnZglaszajacyUsun);
     connect(btnZglaszajacy, &QToolButton::clicked, this, [this] { WybierzOsobe(kZglaszajacy); });
-    connect(btnZglaszajacyUsun, &QToolButton::clicked, this, [this] { WyczyscOsobe(kZglaszajacy); });
+    connect(btnZglaszajacyUsun, &QToolButton::clicked, this, [this] { WyczyscPole(kZglaszajacy); });
 
     auto* wierszNiespr = new QWidget(p);
     auto* niespr = new QHBoxLayout(wierszNiespr);
@@ -395,11 +401,38 @@ void TfrmPacjenci::BudujDaneAdresowe() {
             DodajEdycje(wierszTeryt, nullptr, {}, QString::fromLatin1(opisTeryt), srcPacjenci, nullptr);
         opis->SetReadOnly(true);
         teryt->addWidget(opis, 1);
+        const QString pole = pre + QStringLiteral("KODTERYT");
+        auto* wybor = new QToolButton(wierszTeryt);
+        wybor->setObjectName(QStringLiteral("btn") + pole);
+        wybor->setText(QStringLiteral("..."));
+        auto* usun = new QToolButton(wierszTeryt);
+        usun->setObjectName(QStringLiteral("btn") + pole + QStringLiteral("Usun"));
+        usun->setText(QStringLiteral("X"));
+        teryt->addWidget(wybor);
+        teryt->addWidget(usun);
+        connect(wybor, &QToolButton::clicked, this,
+                [this, pole] { RunReported([this, pole] { WybierzTeryt(pole); }); });
+        connect(usun, &QToolButton::clicked, this, [this, pole] { WyczyscPole(pole); });
+        m_przyciskiTeryt.push_back({pole, wybor, usun});
         f->addRow(QStringLiteral("Kod TERYT"), wierszTeryt);
         DodajEdycje(grupa, f, QStringLiteral("Kod pocztowy"), pre + QStringLiteral("KODPOCZTOWY"),
                     srcPacjenci, actCanEdit);
-        DodajEdycje(grupa, f, QStringLiteral("Miejscowość"), pre + QStringLiteral("MIEJSCOWOSC"), srcPacjenci,
-                    actCanEdit);
+        auto* wierszMiasto = new QWidget(grupa);
+        auto* miasto = new QHBoxLayout(wierszMiasto);
+        miasto->setContentsMargins(0, 0, 0, 0);
+        miasto->addWidget(DodajEdycje(wierszMiasto, nullptr, {}, pre + QStringLiteral("MIEJSCOWOSC"),
+                                      srcPacjenci, actCanEdit),
+                          1);
+        // The registered town may be chosen from the towns' register.
+        if (pre == u"ADR") {
+            btnMiasto = new QToolButton(wierszMiasto);
+            btnMiasto->setObjectName(QStringLiteral("btnMiasto"));
+            btnMiasto->setText(QStringLiteral("..."));
+            miasto->addWidget(btnMiasto);
+            connect(btnMiasto, &QToolButton::clicked, this,
+                    [this] { RunReported([this] { WybierzMiasto(); }); });
+        }
+        f->addRow(QStringLiteral("Miejscowość"), wierszMiasto);
         DodajEdycje(grupa, f, QStringLiteral("Ulica"), pre + QStringLiteral("ULICA"), srcPacjenci,
                     actCanEdit);
         auto* wierszDom = new QWidget(grupa);
@@ -761,6 +794,8 @@ void TfrmPacjenci::BudujAkcje() {
         akcja(QStringLiteral("Przywrócenie danych archiwalnych"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
     actZArchiwum->OnExecute = [this](QObject*) {
         QPointer<TwrkZArchiwumMed> okno;
+        // The window never outlives the variable that knows it.
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno,
                  {.Args = {dmPacjenci()->KluczPacjenta(),
                            dmPacjenci()->Pacjenci()->FieldByName(QStringLiteral("NazwImieAdres")).AsString()},
@@ -784,8 +819,13 @@ void TfrmPacjenci::BudujAkcje() {
     actPomiary->OnExecute = [this](QObject*) { dmPacjenci()->PomiaryOtworz(*FOpenDataObjectPomiary); };
     actNowyPomiar =
         transakcja(QStringLiteral("Nowy pomiar"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n[USER]\nEDIT\n"));
-    // The values come from the measurement dialog; without it there is nothing to add.
-    actNowyPomiar->BeforeTransaction = [](QObject*) { throw EKvnAbort(); };
+    // The values come from the measurement dialog; Cancel there adds nothing.
+    actNowyPomiar->BeforeTransaction = [this](QObject*) {
+        if (!PobierzPomiarPacjenta())
+            throw EKvnAbort();
+        m_nowyPomiar = {PomiarCzas, PomiarRodzaj, PomiarOpis, PomiarDane};
+    };
+    actNowyPomiar->InsideTransaction = [this](QObject*) { DodajPomiar(m_nowyPomiar); };
     actUsunPomiar = transakcja(QStringLiteral("Usuń pomiar"),
                                QStringLiteral("[FORM]\nISDATA\n!EDIT\nPOMIARDOUSUNIECIA\n[USER]\nEDIT\n"));
     actUsunPomiar->BeforeTransaction = [](QObject*) {
@@ -815,10 +855,10 @@ void TfrmPacjenci::BudujAkcje() {
     actDaneUbezpieczyciela->OnExecute = [this](QObject*) { DaneUbezpieczyciela(); };
     actWydanieDok = akcja(QStringLiteral("Historia wydania dokumentacji medycznej"),
                           QStringLiteral("[FORM]\nISDATA\n!EDIT\n[USER]\nEDIT\n"));
-
-    // The entries of the windows built elsewhere, hidden until those windows are part of the program.
-    for (TKvnAction* a : {actKartaSzczepien, actWydanieDok})
-        a->setVisible(false);
+    actWydanieDok->OnExecute = [this](QObject*) { TfrmWydanieDokumentacji::Otworz(dmPacjenci()); };
+    actKartaSzczepien->OnExecute = [this](QObject*) {
+        TfrmKartaSzczepien::Otworz(FKartaSzczepien, dmPacjenci());
+    };
 
     // The template's commands that change the patient wait until the patient is free here.
     actUsun->SetActionStates(Zmieniajaca("[FORM]\n!EDIT\nISDATA\nCANDELETE\n[USER]\nNEW\n"));
@@ -969,6 +1009,11 @@ void TfrmPacjenci::KvnTestForm() {
     btnZglaszajacy->setEnabled(edytowalny);
     btnZglaszajacyUsun->setEnabled(edytowalny && liczba(kZglaszajacy) > 0);
     btnEwus->setEnabled(edytowalny);
+    for (const auto& t : m_przyciskiTeryt) {
+        t.wybor->setEnabled(edytowalny);
+        t.usun->setEnabled(edytowalny && !tekst(t.pole.toLatin1().constData()).isEmpty());
+    }
+    btnMiasto->setEnabled(edytowalny);
 
     navTelefony->setEnabled(GetFormState(QStringLiteral("TELEFONYCANEDIT")) && dostepny);
     gridTelefony->setEnabled(!GetFormState(QStringLiteral("TELEFONYEDIT")));
@@ -1039,6 +1084,7 @@ void TfrmPacjenci::UstawOsobe(const QString& APole, int AKlucz) {
 
 void TfrmPacjenci::WybierzOsobe(const QString& APole) {
     QPointer<TskPacjenci> szukaj;
+    const auto zwolnij = qScopeGuard([&szukaj] { ReleaseForm(szukaj); });
     OpenForm(szukaj, {.Modal = true,
                       .DeleteAfterClose = true,
                       .MasterForm = this,
@@ -1049,7 +1095,29 @@ void TfrmPacjenci::WybierzOsobe(const QString& APole) {
                       }});
 }
 
-void TfrmPacjenci::WyczyscOsobe(const QString& APole) {
+void TfrmPacjenci::WybierzTeryt(const QString& APole) {
+    const QString kod = TtrSeekKodTeryt::Wybierz(trSeekKodTeryt);
+    if (kod.isEmpty())
+        return;
+    TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    DoEdycji(pacjenci);
+    pacjenci.FieldByName(APole).SetAsString(kod);
+}
+
+void TfrmPacjenci::WybierzMiasto() {
+    QString miasto;
+    QString kodMiasta;
+    QString kodGminy;
+    if (!TskKodyMiast::Wybierz(miasto, kodMiasta, kodGminy))
+        return;
+    TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    DoEdycji(pacjenci);
+    pacjenci.FieldByName(QStringLiteral("ADRMIEJSCOWOSC")).SetAsString(miasto);
+    pacjenci.FieldByName(QStringLiteral("ADRKOD_MIASTA")).SetAsString(kodMiasta);
+    pacjenci.FieldByName(QStringLiteral("ADRKODTERYT")).SetAsString(kodGminy);
+}
+
+void TfrmPacjenci::WyczyscPole(const QString& APole) {
     RunReported([this, APole] {
         TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
         DoEdycji(pacjenci);
@@ -1196,4 +1264,8 @@ void TfrmPacjenci::DodajPomiar(const TPomiarPacjenta& APomiar) {
     }
     pomiary.Post();
     pomiary.ApplyUpdates(0);
+}
+
+TfrmKartaSzczepien* TfrmPacjenci::KartaSzczepien() const {
+    return FKartaSzczepien.data();
 }

@@ -17,6 +17,8 @@ class TKvnDBNavigator;
 class TKvnDate;
 class TKvnOpenDataObject;
 class TdmDokumenty;
+class TfrmKartaSzczepien;
+class TtrSeekKodTeryt;
 class TobjDaneWizyty;
 
 // The windows of the clinic subsystem that the patient window opens. That subsystem installs
@@ -73,6 +75,7 @@ public:
     TobjDaneWizyty* ObiektWizyty() const;
     TdmDokumenty* dmDokumenty() const { return FdmDokumenty.get(); }
     TKvnOpenDataObject* FiltrPomiarow() const { return FOpenDataObjectPomiary.get(); }
+    TfrmKartaSzczepien* KartaSzczepien() const;
 
     // The chosen patient as insuring (UBEZPIECZYCIEL) or reporting (ZGLASZAJACY) person; the
     // patient himself is refused and the field left as it was.
@@ -128,6 +131,7 @@ public:
     QToolButton* btnZglaszajacy = nullptr;
     QToolButton* btnZglaszajacyUsun = nullptr;
     QToolButton* btnEwus = nullptr;
+    QToolButton* btnMiasto = nullptr;
 
 private:
     void BudujDaneOsobowe();
@@ -137,7 +141,9 @@ private:
     void BudujPomiary();
     void BudujAkcje();
     void WybierzOsobe(const QString& APole);
-    void WyczyscOsobe(const QString& APole);
+    void WyczyscPole(const QString& APole);
+    void WybierzTeryt(const QString& APole);
+    void WybierzMiasto();
     void NowyUbezpieczyciel();
     void DaneUbezpieczyciela();
     void PobierzZdjecie();
@@ -152,7 +158,15 @@ private:
     std::unique_ptr<TKvnOpenDataObject> FOpenDataObjectPomiary;
     bool FPodlaczonoPomiary = false;
     QPointer<QWidget> FprnRejestracja;
-    QPointer<TkvnForm> FKartaSzczepien;
+    QPointer<TfrmKartaSzczepien> FKartaSzczepien;
+    QPointer<TtrSeekKodTeryt> trSeekKodTeryt;
+    TPomiarPacjenta m_nowyPomiar;
+    struct PrzyciskiTeryt {
+        QString pole;
+        QToolButton* wybor;
+        QToolButton* usun;
+    };
+    std::vector<PrzyciskiTeryt> m_przyciskiTeryt;
     TKvnDBMemo* m_obserwacje = nullptr;
     std::vector<KvnDataSource*> m_zrodla;
 };

@@ -9,13 +9,23 @@
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmPacjenci.h"
+#include "registers/fKartaSzczepien.h"
 #include "registers/fPacjenci.h"
+#include "registers/fWydanieDokumentacji.h"
+#include "registers/gPomiarPacjenta.h"
 #include "registers/oDaneWizyty.h"
+#include "registers/sKodyMiast.h"
+#include "registers/tSeekKodTeryt.h"
 #include "registers/tXML.h"
 #include "registers/tests/WidokTestowy.h"
+#include "reports/notifications/dlgPowiadomieniaPacjenta.h"
+#include "reports/wZArchiwumMed.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -25,6 +35,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -692,6 +703,143 @@ TEST_F(PacjenciZdjecieTest, WithoutTheDocumentsDatabaseThereIsNoPhoto) {
     Otworz(pacjent);
     EXPECT_FALSE(form->dmDokumenty());
     EXPECT_TRUE(form->panelZdjecie->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// --- Entries to the patient's other windows ---------------------------------------------------------
+
+TEST_F(PacjenciOknaTest, ANewMeasurementComesFromTheMeasurementDialogAndCancelAddsNothing) {
+    const int pacjent = Pacjent(QStringLiteral("Gorączkujący"), Pesel(QDate(1962, 7, 8), 111));
+    Otworz(pacjent);
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& d = dynamic_cast<TdlgPomiarPacjenta&>(window);
+        d.cbRodzaj->SetValue(QStringLiteral("TMP"));
+        d.eTemperatura->SetAsFloat(38.2);
+        d.acnOK()->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    form->actNowyPomiar->Execute();
+    modal.Next([](QWidget&) { return false; });
+    EXPECT_THROW(form->actNowyPomiar->Execute(), EKvnAbort);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pomiary_pacjentow WHERE PACJENT = :p AND RODZAJ = 'TMP' AND "
+                         "UPACJENTA = 0",
+                         {pacjent}),
+              1);
+    TKvnClientDataSet& pomiary = *form->dmPacjenci()->PomiaryPacjentow();
+    EXPECT_EQ(pomiary.RecordCount(), 1);
+    // Its author may take it back the same day.
+    Odswiez(*form);
+    EXPECT_TRUE(form->actUsunPomiar->isEnabled());
+}
+
+TEST_F(PacjenciOknaTest, TheTownAndTheTerritorialCodesAreChosenFromTheirLookUps) {
+    Db().Exec("INSERT INTO Powiaty (WOJEWODZTWO, POWIAT, NAZWA) VALUES ('10', '20', 'zgierski')");
+    Db().Exec("INSERT INTO Gminy (WOJEWODZTWO, POWIAT, GMINA, RODZAJGMINY, NAZWA) "
+              "VALUES ('10', '20', '03', '1', 'Zgierz')");
+    Db().Exec(
+        "INSERT INTO Kody_miast (KOD_GMINY, KOD_MIASTA, MIASTO) VALUES ('1020031', '0970340', 'Zgierz')");
+    const int pacjent = Pacjent(QStringLiteral("Zameldowany"), Pesel(QDate(1963, 7, 8), 112));
+    Otworz(pacjent);
+    auto* miasto = form->findChild<QToolButton*>(QStringLiteral("btnMiasto"));
+    auto* teryt = form->findChild<QToolButton*>(QStringLiteral("btnMSZKODTERYT"));
+    auto* terytUsun = form->findChild<QToolButton*>(QStringLiteral("btnMSZKODTERYTUsun"));
+    ASSERT_TRUE(miasto && teryt && terytUsun);
+    EXPECT_TRUE(miasto->isEnabled());
+    EXPECT_FALSE(terytUsun->isEnabled());
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskKodyMiast&>(window);
+        f.eMiasto->setText(QStringLiteral("zgierz"));
+        f.SeekText = f.eMiasto->text();
+        f.Seek(false);
+        f.actPobierz->Execute();
+        return true;
+    });
+    miasto->click();
+    TKvnClientDataSet& pacjenci = *form->dmPacjenci()->Pacjenci();
+    EXPECT_EQ(pacjenci.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(pacjenci.FieldByName(QStringLiteral("ADRMIEJSCOWOSC")).AsString().trimmed(),
+              QStringLiteral("Zgierz"));
+    EXPECT_EQ(pacjenci.FieldByName(QStringLiteral("ADRKOD_MIASTA")).AsString().trimmed(),
+              QStringLiteral("0970340"));
+    EXPECT_EQ(pacjenci.FieldByName(QStringLiteral("ADRKODTERYT")).AsString().trimmed(),
+              QStringLiteral("1020031"));
+    // A town typed by hand is no longer the chosen one.
+    emit form->Edycja(QStringLiteral("ADRMIEJSCOWOSC"))->textEdited(QStringLiteral("Zgierz-Rudunki"));
+    EXPECT_TRUE(pacjenci.FieldByName(QStringLiteral("ADRKOD_MIASTA")).IsNull());
+
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TtrSeekKodTeryt&>(window);
+        f.eNazwa->setText(QStringLiteral("zgierz"));
+        f.NazwaZmieniona();
+        EXPECT_TRUE(f.NameSeek(QStringLiteral("Zgierz")));
+        f.actPobierz->Execute();
+        return f.ModalResult() == mrOK;
+    });
+    teryt->click();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(pacjenci.FieldByName(QStringLiteral("MSZKODTERYT")).AsString().trimmed(),
+              QStringLiteral("1020031"));
+    Odswiez(*form);
+    EXPECT_TRUE(terytUsun->isEnabled());
+    terytUsun->click();
+    EXPECT_TRUE(pacjenci.FieldByName(QStringLiteral("MSZKODTERYT")).IsNull());
+    form->dmPacjenci()->PacjenciAnuluj();
+}
+
+TEST_F(PacjenciOknaTest, TheCardReleaseNotificationsAndArchiveWindowsOpenForThePatient) {
+    const int pacjent =
+        Pacjent(QStringLiteral("Wszechstronny"), Pesel(QDate(1964, 7, 8), 113), QDate(1964, 7, 8));
+    program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"), QString());
+    Otworz(pacjent);
+    EXPECT_FALSE(form->actZArchiwum->isVisible());
+    ReleaseForm(form);
+    // The main database stands in for the archive: it has the same tables.
+    program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"), Db().Address());
+    Otworz(pacjent);
+    EXPECT_TRUE(form->actZArchiwum->isVisible());
+    const QString opis =
+        form->dmPacjenci()->Pacjenci()->FieldByName(QStringLiteral("NazwImieAdres")).AsString();
+
+    KvnModalScope modal;
+    TdmPacjenci* wydanie = nullptr;
+    modal.Next([&wydanie](QWidget& window) {
+        wydanie = dynamic_cast<TfrmWydanieDokumentacji&>(window).dmPacjenci();
+        window.close();
+        return false;
+    });
+    form->actWydanieDok->Execute();
+    EXPECT_EQ(wydanie, form->dmPacjenci());
+    QString naglowek;
+    modal.Next([&naglowek](QWidget& window) {
+        naglowek = dynamic_cast<TdlgPowiadomieniaPacjenta&>(window).Naglowek()->text();
+        return false;
+    });
+    form->actPowiadomieniaPacjenta->Execute();
+    EXPECT_TRUE(naglowek.contains(opis)) << naglowek.toStdString();
+    int archiwum = 0;
+    modal.Next([&archiwum](QWidget& window) {
+        archiwum = dynamic_cast<TwrkZArchiwumMed&>(window).ArgsAsInteger(0);
+        return false;
+    });
+    form->actZArchiwum->Execute();
+    EXPECT_EQ(archiwum, pacjent);
+    EXPECT_TRUE(modal.AllUsed());
+
+    // The vaccination card opens beside the window, on its patient, until the window lets it go.
+    form->actKartaSzczepien->Execute();
+    ASSERT_TRUE(form->KartaSzczepien());
+    EXPECT_TRUE(form->KartaSzczepien()->isVisible());
+    QPointer<QWidget> karta = form->KartaSzczepien();
+    form->ZamknijFormatki();
+    EXPECT_FALSE(form->KartaSzczepien());
+    EXPECT_FALSE(karta);
 }
 
 } // namespace
