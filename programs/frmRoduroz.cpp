@@ -21,17 +21,15 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     actKartotekaFirm = new QAction(QStringLiteral("Kartoteka firm"), this);
     connect(actKartotekaFirm, &QAction::triggered, this,
             [this] { RunReported([this] { actKartotekaFirmExecute(); }); });
-    QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertAction(pierwsza, actKartotekaFirm);
-    MainMenu->insertSeparator(pierwsza);
 
     // The patient window opens from here until the ward's own main window offers it; it works on
     // a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.
-    mnuKartoteki = new QMenu(QStringLiteral("Kartoteki"), this);
-    actPacjenci = mnuKartoteki->addAction(QStringLiteral("Pacjenci"));
+    actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
     connect(actPacjenci, &QAction::triggered, this,
             [this] { RunReported([this] { actPacjenciExecute(); }); });
-    MainMenu->insertMenu(pierwsza, mnuKartoteki);
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertActions(pierwsza, {actPacjenci, actKartotekaFirm});
+    MainMenu->insertSeparator(pierwsza);
 }
 
 void TfrmRoduroz::actPacjenciExecute() {

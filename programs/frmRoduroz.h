@@ -5,7 +5,6 @@
 #include <QPointer>
 
 class QAction;
-class QMenu;
 class TfrmFirmy;
 class TfrmPacjenci;
 
@@ -21,7 +20,6 @@ public:
     void actPacjenciExecute();
 
     QAction* actKartotekaFirm = nullptr;
-    QMenu* mnuKartoteki = nullptr;
     QAction* actPacjenci = nullptr;
     QPointer<TfrmPacjenci> frmPacjenci;
 

@@ -15,11 +15,12 @@ TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
 
     // The patient window opens from here until the admission room's own main window offers it;
     // it works on a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.
-    mnuKartoteki = new QMenu(QStringLiteral("Kartoteki"), this);
-    actPacjenci = mnuKartoteki->addAction(QStringLiteral("Pacjenci"));
+    actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
     connect(actPacjenci, &QAction::triggered, this,
             [this] { RunReported([this] { actPacjenciExecute(); }); });
-    MainMenu->insertMenu(MainMenu->actions().value(0), mnuKartoteki);
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertAction(pierwsza, actPacjenci);
+    MainMenu->insertSeparator(pierwsza);
 }
 
 void TfrmWrotnia::actPacjenciExecute() {

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 class QAction;
-class QMenu;
 class TfrmPacjenci;
 
 // The main window of Wrotnia: the template with the program's identity, until the program's own
@@ -18,7 +17,6 @@ public:
 
     void actPacjenciExecute();
 
-    QMenu* mnuKartoteki = nullptr;
     QAction* actPacjenci = nullptr;
     QPointer<TfrmPacjenci> frmPacjenci;
 };

@@ -1037,8 +1037,9 @@ void TfrmPacjenci::KvnTestForm() {
                 pacjenci->State() == KvnDataSetState::Browse;
     if (ewus && !pesel) {
         const QDateTime urodzony = pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime();
-        const double dni =
-            urodzony.isValid() ? double(urodzony.secsTo(KvnClock::Instance().Now())) / 86400.0 : 1e9;
+        // Days of life counted from today's date, whatever the hour.
+        const QDateTime dzis(KvnClock::Instance().Now().date(), QTime(0, 0));
+        const double dni = urodzony.isValid() ? double(urodzony.secsTo(dzis)) / 86400.0 : 1e9;
         ewus = peselUbezpieczyciela && std::lround(dni) <= 180;
     }
     SetFormState(QStringLiteral("EWUS"), ewus);

@@ -57,7 +57,8 @@ QString Pesel(const QDate& urodzony, int seria) {
     return cyfry + QString::number((10 - suma % 10) % 10);
 }
 
-const QDateTime kTeraz(QDate(2026, 6, 10), QTime(10, 0));
+// Late in the day: the age in days does not depend on the hour.
+const QDateTime kTeraz(QDate(2026, 6, 10), QTime(17, 30));
 
 // Makes a workstation's session module the global one for the life of the scope.
 class Stanowisko {
