@@ -33,6 +33,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -841,6 +842,40 @@ TEST_F(PacjenciOknaTest, TheCardReleaseNotificationsAndArchiveWindowsOpenForTheP
     form->ZamknijFormatki();
     EXPECT_FALSE(form->KartaSzczepien());
     EXPECT_FALSE(karta);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacjenciOknaTest, TheStatementPrintoutGetsTheAnswersKindAndHidesWhenThePatientChanges) {
+    const int pacjent = Pacjent(QStringLiteral("Drukowany"), Pesel(QDate(1981, 2, 3), 121));
+    const int inny = Pacjent(QStringLiteral("Następny"), Pesel(QDate(1982, 2, 3), 122));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Odpowiedzi_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, 'OSO')"),
+        {pacjent, QDateTime::currentDateTime()});
+    QString rodzaj;
+    QPointer<QWidget> pokazane;
+    OknaPrzychodniPacjenta().DrukujOswiadczenie = [&](TkvnForm&, QObject*, const QString& testCwu) {
+        rodzaj = testCwu;
+        pokazane = new QWidget();
+        pokazane->show();
+        return pokazane.data();
+    };
+    const auto przywroc = qScopeGuard([] { OknaPrzychodniPacjenta() = {}; });
+    Otworz(pacjent);
+    ASSERT_TRUE(form->actDrukujOswiadczenie->isVisible());
+    ASSERT_TRUE(form->actDrukujOswiadczenie->isEnabled());
+    form->actDrukujOswiadczenie->Execute();
+    EXPECT_EQ(rodzaj, QStringLiteral("OSO"));
+    ASSERT_TRUE(pokazane);
+    EXPECT_TRUE(pokazane->isVisible());
+    form->dmPacjenci()->SetKluczPacjenta(inny);
+    Odswiez(*form);
+    EXPECT_FALSE(pokazane->isVisible());
+    // The window frees it when it goes.
+    ReleaseForm(form);
+    EXPECT_FALSE(pokazane);
 }
 
 } // namespace
