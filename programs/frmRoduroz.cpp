@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "registers/fFirmy.h"
+#include "registers/fPacjenci.h"
 #include "ui/controls/KvnControlsFunc.h"
 
 #include <QMenu>
@@ -20,9 +21,19 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     actKartotekaFirm = new QAction(QStringLiteral("Kartoteka firm"), this);
     connect(actKartotekaFirm, &QAction::triggered, this,
             [this] { RunReported([this] { actKartotekaFirmExecute(); }); });
+
+    // The patient window opens from here until the ward's own main window offers it; it works on
+    // a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.
+    actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
+    connect(actPacjenci, &QAction::triggered, this,
+            [this] { RunReported([this] { actPacjenciExecute(); }); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertAction(pierwsza, actKartotekaFirm);
+    MainMenu->insertActions(pierwsza, {actPacjenci, actKartotekaFirm});
     MainMenu->insertSeparator(pierwsza);
+}
+
+void TfrmRoduroz::actPacjenciExecute() {
+    OpenForm(frmPacjenci, {.MasterForm = MainForm()});
 }
 
 void TfrmRoduroz::actKartotekaFirmExecute() {

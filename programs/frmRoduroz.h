@@ -6,6 +6,7 @@
 
 class QAction;
 class TfrmFirmy;
+class TfrmPacjenci;
 
 // The main window of Roduroz: the template with the program's identity, until the program's own
 // menus and context arrive with its subsystems.
@@ -16,8 +17,11 @@ public:
     explicit TfrmRoduroz(const QStringList& arguments, QWidget* parent = nullptr);
 
     void actKartotekaFirmExecute();
+    void actPacjenciExecute();
 
     QAction* actKartotekaFirm = nullptr;
+    QAction* actPacjenci = nullptr;
+    QPointer<TfrmPacjenci> frmPacjenci;
 
 private:
     QPointer<TfrmFirmy> m_frmFirmy;

@@ -1,6 +1,10 @@
 #include "programs/frmWrotnia.h"
 
 #include "framework/program/KvnProgram.h"
+#include "registers/fPacjenci.h"
+#include "ui/controls/KvnControlsFunc.h"
+
+#include <QMenu>
 
 TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Izba przyjęć"), parent) {
@@ -8,4 +12,17 @@ TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
     program.ProgramId = QStringLiteral("WROTNIA");
     program.ProgramName = QStringLiteral("Wrotnia");
     program.ProgVersion = 1.0;
+
+    // The patient window opens from here until the admission room's own main window offers it;
+    // it works on a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.
+    actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
+    connect(actPacjenci, &QAction::triggered, this,
+            [this] { RunReported([this] { actPacjenciExecute(); }); });
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertAction(pierwsza, actPacjenci);
+    MainMenu->insertSeparator(pierwsza);
+}
+
+void TfrmWrotnia::actPacjenciExecute() {
+    OpenForm(frmPacjenci, {.MasterForm = MainForm()});
 }
