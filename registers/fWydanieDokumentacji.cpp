@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TfrmWydanieDokumentacji::TfrmWydanieDokumentacji(QWidget* parent) : TkvnEditForm(parent) {
@@ -170,6 +171,8 @@ void TfrmWydanieDokumentacji::BudujAkcje() {
 
 void TfrmWydanieDokumentacji::Otworz(TdmPacjenci* ADmPacjenci) {
     QPointer<TfrmWydanieDokumentacji> okno;
+    // A window still open when this call returns must not write into the variable that goes.
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     OpenForm(okno, {.ParamObject = ADmPacjenci, .Modal = true, .DeleteAfterClose = true});
 }
 
