@@ -6,6 +6,8 @@
 
 class QAction;
 class TfrmFirmy;
+class TfrmOsoby;
+class TfrmZaklady;
 
 // The main window of Roduroz: the template with the program's identity, until the program's own
 // menus and context arrive with its subsystems.
@@ -18,7 +20,14 @@ public:
     void actKartotekaFirmExecute();
 
     QAction* actKartotekaFirm = nullptr;
+    // The person register and the organisational units.
+    void actKartotekaOsobowaExecute();
+    void actJednostkiOrganizacyjneExecute();
+    QAction* actKartotekaOsobowa = nullptr;
+    QAction* actJednostkiOrganizacyjne = nullptr;
 
 private:
     QPointer<TfrmFirmy> m_frmFirmy;
+    QPointer<TfrmOsoby> m_frmOsoby;
+    QPointer<TfrmZaklady> m_frmZaklady;
 };
