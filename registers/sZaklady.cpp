@@ -167,13 +167,12 @@ void TskZaklady::SetResult() {
 void UstawWyborZakladu() {
     SetExtSeekHandler(QStringLiteral("ZAKLADY"), [](const QVariantList& args) {
         // One window for every call, so that it remembers the group between them.
-        static QPointer<TskZaklady> okno;
         TOpenFormParams params;
         params.Args = {args.value(0).toString(), args.value(1).toBool(), args.value(2).toInt(),
                        args.value(3).toBool()};
         params.Modal = true;
         SeekResultKey = 0;
-        const bool wybrano = OpenForm(okno, params);
+        const bool wybrano = OpenForm(OknoWyboruZakladowExt, params);
         return wybrano ? SeekResultKey : 0;
     });
 }

@@ -43,6 +43,9 @@ private:
     bool m_zmianaGrupy = true;
 };
 
+// The unit look-up the extension look-up "ZAKLADY" keeps between its calls.
+inline QPointer<TskZaklady> OknoWyboruZakladowExt;
+
 // Serves the extension look-up "ZAKLADY": the unit look-up opened modally with the package's
 // arguments (group, without cost centre, entity, all entities), kept for the next call; answers
 // the picked unit's key, 0 when none.
