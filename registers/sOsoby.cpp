@@ -80,7 +80,9 @@ TskOsoby::TskOsoby(QWidget* parent)
     auto* lblNazwisko = new QLabel(QStringLiteral("&Nazwisko i imię (+ ulica)"), TopPanel);
     lblNazwisko->setBuddy(NazwiskoImie);
     dodaj(lblNazwisko, NazwiskoImie);
-    Rodzaj = lista(kRodzaje);
+    // The kind only says where the value is looked for: choosing it searches nothing.
+    Rodzaj = new TKvnComboBox(TopPanel);
+    Rodzaj->SetLocalDictionary(kRodzaje);
     dodaj(nullptr, Rodzaj);
     Pozostale = edycja();
     dodaj(nullptr, Pozostale);

@@ -4,8 +4,10 @@
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "registers/dmOsoby.h"
 #include "registers/dmZaklady.h"
 #include "registers/fZaklady.h"
+#include "registers/sOsoby.h"
 #include "registers/sZaklady.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
@@ -155,6 +157,31 @@ TEST_F(ZakladyOknaTest, TheUnitItselfIsRefusedAsItsParent) {
     form->WyczyscNadrzedny();
     EXPECT_TRUE(zaklady.FieldByName(QStringLiteral("NADRZEDNY")).IsNull());
     form->actAnuluj->Execute();
+
+    // The head comes from the person look-up.
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(0);
+    const int szef = osoby.KluczOsoby();
+    for (const auto& [pole, wartosc] : {std::pair{"NAZWISKO", "Ordynator"}, std::pair{"IMIE", "Jan"},
+                                        std::pair{"PLEC", "M"}, std::pair{"NUMER", "ORD1"}})
+        Set(*osoby.Osoby(), pole, QString::fromUtf8(wartosc));
+    osoby.OsobyZapisz();
+    modal.Next([szef](QWidget& window) {
+        auto& s = dynamic_cast<TskOsoby&>(window);
+        s.Rodzaj->SetValue(QStringLiteral("KLUCZ"));
+        s.Pozostale->setText(QString::number(szef));
+        s.Pozostale->SendToDataOpenObject();
+        s.SeekObject = s.Pozostale;
+        s.SeekText = s.Pozostale->text();
+        s.Seek(false);
+        s.DoSetResult();
+        s.SetModalResult(mrOK);
+        return true;
+    });
+    form->WybierzSzefa();
+    EXPECT_EQ(zaklady.FieldByName(QStringLiteral("SZEF")).AsInteger(), szef);
+    form->actZapisz->Execute();
+    EXPECT_EQ(Db().Select("SELECT SZEF FROM Zaklady WHERE KLUCZ = :k", {oddzial}).toInt(), szef);
     EXPECT_TRUE(modal.AllUsed());
 }
 
