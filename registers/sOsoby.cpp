@@ -26,12 +26,6 @@ const QStringList kRodzaje = {QStringLiteral("PESEL=PESEL"), QStringLiteral("DOW
 const QStringList kProgramyZGrupa = {QStringLiteral("ODDZIAL"), QStringLiteral("WROTNIA"),
                                      QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("DORAVIZI")};
 
-// A character argument; callers may give it as a one-letter text as well.
-QString Znak(const TKvnArgs& args, int index) {
-    const QString znak = args.ArgsAsChar(index);
-    return znak.isEmpty() ? args.ArgsAsString(index).trimmed().left(1) : znak;
-}
-
 void PokazKolumne(TKvnDBGrid& grid, const char* pole, bool widoczna) {
     if (TKvnGridColumn* kolumna = grid.ColumnByFieldName(QString::fromLatin1(pole)))
         kolumna->Visible = widoczna;
@@ -178,7 +172,7 @@ void TskOsoby::Install() {
         const bool zGrupa = program && kProgramyZGrupa.contains(program->ProgramId.toUpper());
         m_grupaPanel->setVisible(zGrupa);
         if (zGrupa) {
-            const QString grupa = Znak(*this, 2);
+            const QString grupa = ArgsAsChar(2);
             if (lekarze)
                 Grupa->SetDictionary(QStringLiteral("GrupyOsobMed"));
             if (!grupa.isEmpty())
@@ -189,7 +183,7 @@ void TskOsoby::Install() {
 
     const int pracodawca = ArgsAsInteger(4);
     const bool jestPrac = pracodawca > 0;
-    const QString typPracodawcy = jestPrac ? Znak(*this, 3) : QString();
+    const QString typPracodawcy = jestPrac ? ArgsAsChar(3) : QString();
     Pracownik->setVisible(jestPrac);
     if (jestPrac) {
         if (!ArgsAsString(5).isEmpty())

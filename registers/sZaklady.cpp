@@ -16,16 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-
-// A character argument; callers may give it as a one-letter text as well.
-QString Znak(const TKvnArgs& args, int index) {
-    const QString znak = args.ArgsAsChar(index);
-    return znak.isEmpty() ? args.ArgsAsString(index).trimmed().left(1) : znak;
-}
-
-} // namespace
-
 TskZaklady::TskZaklady(QWidget* parent)
     : TkvnSeekForm(parent), m_dmZaklady(std::make_unique<TdmZaklady>()),
       m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
@@ -127,7 +117,7 @@ void TskZaklady::Install() {
     }
     TkvnSeekForm::Install();
     // The group the user chose stays while the caller asks for the same group as last time.
-    const QString grupa = Znak(*this, 0);
+    const QString grupa = ArgsAsChar(0);
     m_zmianaGrupy = grupa != m_ostatniaGrupa;
     m_ostatniaGrupa = grupa;
     if (m_zmianaGrupy)
@@ -168,7 +158,9 @@ void UstawWyborZakladu() {
     SetExtSeekHandler(QStringLiteral("ZAKLADY"), [](const QVariantList& args) {
         // One window for every call, so that it remembers the group between them.
         TOpenFormParams params;
-        params.Args = {args.value(0).toString(), args.value(1).toBool(), args.value(2).toInt(),
+        // The package names the group as a text; the window takes it as a letter.
+        const QString grupa = args.value(0).toString().trimmed();
+        params.Args = {grupa.isEmpty() ? QChar() : grupa.at(0), args.value(1).toBool(), args.value(2).toInt(),
                        args.value(3).toBool()};
         params.Modal = true;
         SeekResultKey = 0;

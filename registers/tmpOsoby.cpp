@@ -39,12 +39,6 @@ public:
     Klepsydra& operator=(const Klepsydra&) = delete;
 };
 
-// A character argument; callers may give it as a one-letter text as well.
-QString Znak(const TKvnArgs& args, int index) {
-    const QString znak = args.ArgsAsChar(index);
-    return znak.isEmpty() ? args.ArgsAsString(index).trimmed().left(1) : znak;
-}
-
 } // namespace
 
 TfrmOsobyTemplate::TfrmOsobyTemplate(QWidget* parent) : TkvnEditForm(parent) {
@@ -233,7 +227,7 @@ void TfrmOsobyTemplate::Install() {
         const int klucz = ArgsAsInteger(0);
         m_dmOsoby->SetKluczOsoby(klucz);
         if (klucz == 0) {
-            const QString grupa = Znak(*this, 1);
+            const QString grupa = ArgsAsChar(1);
             KvnDataSet& osoby = *m_dmOsoby->Osoby();
             osoby.FieldByName(QStringLiteral("GRUPA")).SetAsString(grupa);
             if (grupa == QLatin1String("L"))

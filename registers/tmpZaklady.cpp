@@ -39,12 +39,6 @@ public:
     Klepsydra& operator=(const Klepsydra&) = delete;
 };
 
-// A character argument; callers may give it as a one-letter text as well.
-QString Znak(const TKvnArgs& args, int index) {
-    const QString znak = args.ArgsAsChar(index);
-    return znak.isEmpty() ? args.ArgsAsString(index).trimmed().left(1) : znak;
-}
-
 // The row goes into edit unless it is being edited already.
 void DoEdycji(KvnDataSet& d) {
     if (!Edytowany(d))
@@ -135,7 +129,7 @@ void TfrmZakladyTemplate::BudujAkcje() {
     actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
     actSzukaj->OnExecute = [this](QObject*) {
         SeekForm = nullptr;
-        OpenForm(SkZaklady, {.Args = {QString(), false, Podmiot, WszystkiePodmioty},
+        OpenForm(SkZaklady, {.Args = {QChar(), false, Podmiot, WszystkiePodmioty},
                              .ParamObject = m_dmZaklady->Zaklady(),
                              .MasterForm = this});
         SeekForm = SkZaklady.data();
@@ -223,7 +217,7 @@ void TfrmZakladyTemplate::Install() {
         const int klucz = ArgsAsInteger(0);
         m_dmZaklady->SetKluczZakladu(klucz);
         if (klucz == 0)
-            m_dmZaklady->Zaklady()->FieldByName(QStringLiteral("GRUPA")).SetAsString(Znak(*this, 1));
+            m_dmZaklady->Zaklady()->FieldByName(QStringLiteral("GRUPA")).SetAsString(ArgsAsChar(1));
     }
 }
 
@@ -274,7 +268,7 @@ void TfrmZakladyTemplate::PoZapisie() {
 }
 
 void TfrmZakladyTemplate::WybierzNadrzedny() {
-    if (!OpenForm(FskZaklady, {.Args = {QString(), false, Podmiot, WszystkiePodmioty}, .Modal = true}))
+    if (!OpenForm(FskZaklady, {.Args = {QChar(), false, Podmiot, WszystkiePodmioty}, .Modal = true}))
         return;
     KvnDataSet& zaklady = *m_dmZaklady->Zaklady();
     const int klucz = SeekResultKey;
