@@ -13,6 +13,7 @@
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 #include "programs/ZapisHaslaOsoby.h"
 #include "registers/sWyborCeny.h"
+#include "registers/sZaklady.h"
 #include "ui/dialogs/KvnCallRunner.h"
 #include "ui/shell/KvnApplication.h"
 #include "ui/shell/KvnProg.h"
@@ -82,6 +83,7 @@ int KvnProgramMain(int argc, char** argv,
     UstawHakiSlownikow();
     UstawOknoZmianDlaNFZ();
     UstawWyborCeny();
+    UstawWyborZakladu();
 
     int result = 0;
     {

@@ -3,6 +3,8 @@
 #include "framework/program/KvnProgram.h"
 #include "registers/fFirmy.h"
 #include "registers/fPacjenci.h"
+#include "registers/fOsoby.h"
+#include "registers/fZaklady.h"
 #include "ui/controls/KvnControlsFunc.h"
 
 #include <QMenu>
@@ -30,6 +32,16 @@ TfrmRoduroz::TfrmRoduroz(const QStringList& arguments, QWidget* parent)
     QAction* pierwsza = MainMenu->actions().value(0);
     MainMenu->insertActions(pierwsza, {actPacjenci, actKartotekaFirm});
     MainMenu->insertSeparator(pierwsza);
+
+    // The person register and the organisational units, likewise until the windows that use
+    // them offer them; the windows check KARTOTEKI/OSOBY and KARTOTEKI/ZAKLADY.
+    actKartotekaOsobowa = new QAction(QStringLiteral("Kartoteka osobowa"), this);
+    connect(actKartotekaOsobowa, &QAction::triggered, this,
+            [this] { RunReported([this] { actKartotekaOsobowaExecute(); }); });
+    actJednostkiOrganizacyjne = new QAction(QStringLiteral("Jednostki organizacyjne"), this);
+    connect(actJednostkiOrganizacyjne, &QAction::triggered, this,
+            [this] { RunReported([this] { actJednostkiOrganizacyjneExecute(); }); });
+    MainMenu->insertActions(actKartotekaFirm, {actKartotekaOsobowa, actJednostkiOrganizacyjne});
 }
 
 void TfrmRoduroz::actPacjenciExecute() {
@@ -38,4 +50,12 @@ void TfrmRoduroz::actPacjenciExecute() {
 
 void TfrmRoduroz::actKartotekaFirmExecute() {
     OpenForm(m_frmFirmy, {.MasterForm = MainForm()});
+}
+
+void TfrmRoduroz::actKartotekaOsobowaExecute() {
+    OpenForm(m_frmOsoby, {.MasterForm = MainForm()});
+}
+
+void TfrmRoduroz::actJednostkiOrganizacyjneExecute() {
+    OpenForm(m_frmZaklady, {.MasterForm = MainForm()});
 }

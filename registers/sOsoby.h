@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/forms/tmpKvnSeekForm.h"
+
+#include <memory>
+
+class TKvnCheckBox;
+class TKvnComboBox;
+class TKvnEdit;
+class TKvnOpenDataObject;
+class TdmOsoby;
+
+// The person look-up ("Wybór osoby"): by surname and first name (and street), by one chosen
+// identifier, by group, users only, activity and staff of a place of work. Arguments: 0 users
+// mode, 1 doctors mode, 2 a group to preset, 3 the kind of place of work ('F' a firm, else a
+// unit), 4 the key of the place of work, 5 the caption of "Pracownik", 6 the telephone column.
+// Callers keep the window and reopen it; the place-of-work filter of the previous opening
+// decides whether the list is only refreshed or opened anew.
+class TskOsoby : public TkvnSeekForm {
+    Q_OBJECT
+
+public:
+    explicit TskOsoby(QWidget* parent = nullptr);
+    ~TskOsoby() override;
+
+    void Install() override;
+    void OpenData(bool ARefresh) override;
+    void SetResult() override;
+    void FormActivate() override;
+
+    TdmOsoby* dmOsoby() const { return m_dmOsoby.get(); }
+    TKvnOpenDataObject* OpenDataObject() const { return m_openDataObject.get(); }
+
+    TKvnEdit* NazwiskoImie = nullptr;
+    TKvnComboBox* Rodzaj = nullptr;
+    TKvnEdit* Pozostale = nullptr;
+    TKvnComboBox* Grupa = nullptr;
+    TKvnCheckBox* Uzytkownicy = nullptr;
+    TKvnComboBox* Aktywnosc = nullptr;
+    TKvnCheckBox* Pracownik = nullptr;
+
+private:
+    std::unique_ptr<TdmOsoby> m_dmOsoby;
+    std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    QWidget* m_grupaPanel = nullptr;
+    // The place-of-work filter of the previous installation.
+    bool m_jestPrac = false;
+    QString m_typPracodawcy;
+    int m_pracodawca = 0;
+    bool m_start = true;
+    bool m_aktywacja = false;
+};
