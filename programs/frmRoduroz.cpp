@@ -2,8 +2,8 @@
 
 #include "framework/program/KvnProgram.h"
 #include "registers/fFirmy.h"
-#include "registers/fPacjenci.h"
 #include "registers/fOsoby.h"
+#include "registers/fPacjenci.h"
 #include "registers/fZaklady.h"
 #include "ui/controls/KvnControlsFunc.h"
 

@@ -45,6 +45,9 @@ struct TWyboryPodstawy {
     // The TERYT tree look-up; the chosen seven-character code, empty when nothing was chosen.
     std::function<QString(QWidget* AParent)> KodTeryt;
 
-    // The program's entries (main thread).
+    // The program's entries (main thread); at first the registers' own look-ups and persons form
+    // for the doctor, unit and commune choices, and none of the clinic's.
     static TWyboryPodstawy& Current();
+    // The registers' own entries: persons look-up and form, units look-up, TERYT tree.
+    static TWyboryPodstawy Rejestrow();
 };

@@ -14,8 +14,12 @@
 #include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
 #include "registers/fFirmy.h"
+#include "registers/fOsoby.h"
 #include "registers/oDaneWizyty.h"
 #include "registers/sFirmy.h"
+#include "registers/sOsoby.h"
+#include "registers/sZaklady.h"
+#include "registers/tSeekKodTeryt.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
@@ -30,7 +34,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -933,7 +939,59 @@ void TrmkPodstawaPrzyjecia::OdswiezUwagi() {
                                                                                     : QString());
 }
 
+namespace {
+
+// The row a look-up or form handed back, to the frame's handler.
+TOpenFormParams WyborModalny(const TWyboryPodstawy::Wybrano& AWybrano) {
+    TOpenFormParams params;
+    params.Modal = true;
+    params.OnSetResult = [AWybrano](QObject*, KvnDataSet* wiersz) {
+        if (wiersz)
+            AWybrano(*wiersz);
+    };
+    return params;
+}
+
+} // namespace
+
+TWyboryPodstawy TWyboryPodstawy::Rejestrow() {
+    // Each choice makes its window and frees it afterwards: a window kept past the frame would
+    // outlive the session whose data it shows.
+    TWyboryPodstawy w;
+    w.Lekarz = [](QWidget*, const QString& ATypPracodawcy, int APracodawca, const QString& AOpis,
+                  const Wybrano& AWybrano) {
+        QPointer<TskOsoby> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = WyborModalny(AWybrano);
+        if (ATypPracodawcy.isEmpty())
+            params.Args = {false, true, QChar(u'L')};
+        else
+            params.Args = {false, true, QChar(u'L'), ATypPracodawcy.at(0), APracodawca, AOpis};
+        return OpenForm(okno, params);
+    };
+    w.OsobaLekarza = [](QWidget*, int AOsoba, const Wybrano& AWybrano) {
+        QPointer<TfrmOsoby> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = WyborModalny(AWybrano);
+        params.Args = {AOsoba, QChar(u'L')};
+        return OpenForm(okno, params);
+    };
+    w.Zaklad = [](QWidget*, const Wybrano& AWybrano) {
+        QPointer<TskZaklady> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = WyborModalny(AWybrano);
+        params.Args = {QChar(u'P')};
+        return OpenForm(okno, params);
+    };
+    w.KodTeryt = [](QWidget*) {
+        QPointer<TtrSeekKodTeryt> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        return TtrSeekKodTeryt::Wybierz(okno);
+    };
+    return w;
+}
+
 TWyboryPodstawy& TWyboryPodstawy::Current() {
-    static TWyboryPodstawy wybory;
+    static TWyboryPodstawy wybory = Rejestrow();
     return wybory;
 }

@@ -6,13 +6,16 @@
 #include "registers/RejestrDane.h"
 #include "registers/WyboryPodstawy.h"
 #include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
 #include "registers/oDaneWizyty.h"
 #include "registers/rPodstawaPrzyjecia.h"
+#include "registers/sZaklady.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -90,6 +93,8 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
+        // Each test gives the frame only the look-ups it wants.
+        TWyboryPodstawy::Current() = {};
         program->UserKey = 7;
         program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), kWlasnaFirma);
         database->Exec(QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :k"), {++s_pobyt});
@@ -389,4 +394,34 @@ TEST_F(PodstawaPrzyjeciaTest, WithoutABasisOnlyTheInsurancePageIsShown) {
         inne.frame->ActionListKvnTestForm();
         EXPECT_FALSE(inne.frame->actEWUS->isVisible());
     }
+}
+
+// The registers' own look-ups serve the doctor, unit and commune choices: their actions show, and
+// a unit picked in the units look-up becomes the referring unit.
+TEST_F(PodstawaPrzyjeciaTest, TheRegistersOwnLookUpsServeTheDoctorUnitAndCommuneChoices) {
+    database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, NRJEDNOSTKI, SYMBOL) "
+                                  "VALUES (31090, 'Poradnia Wyborów Rejestru', 'P', '0042', '1100')"));
+    TWyboryPodstawy::Current() = TWyboryPodstawy::Rejestrow();
+    okno->frame->ActionListKvnTestForm();
+    for (TKvnAction* a : {okno->frame->actLekarzSzukaj, okno->frame->actLekarzNowy, okno->frame->actGmina})
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+    // The clinic's choices are not the registers' to give.
+    EXPECT_FALSE(okno->frame->actUbezpieczycielUE->isVisible());
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& s = dynamic_cast<TskZaklady&>(window);
+        s.eNazwa->setText(QStringLiteral("Poradnia Wyborów"));
+        s.eNazwa->SendToDataOpenObject();
+        s.SeekObject = s.eNazwa;
+        s.SeekText = QStringLiteral("Poradnia Wyborów");
+        s.Seek(false);
+        EXPECT_EQ(s.dmZaklady()->Zaklady()->RecordCount(), 1);
+        s.actPobierzExecute();
+        return true;
+    });
+    okno->frame->WybierzJednostke();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Pole("SKR_ZAKLAD").AsInteger(), 31090);
+    EXPECT_EQ(Pole("SKR_JEDN").AsString().trimmed(), QStringLiteral("0042"));
 }
