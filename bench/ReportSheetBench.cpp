@@ -1,6 +1,6 @@
 // The spreadsheet export of a printout window (every field of the main table) over 50,000 rows of
-// 30 columns, against writing the same cells straight through TKvnSheetWriter, one run each. The
-// direct writer is given the cells ready made, so it is the floor: the file library's own work.
+// 30 columns, against writing the same cells straight through TKvnSheetWriter, one run each, and
+// against the bare file library (libxlsxwriter) given the same cells ready made: the floor.
 // Aim: the window's export at most 1.5 times the direct writing.
 
 #include "bench/BenchSupport.h"
@@ -19,11 +19,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <variant>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -141,6 +143,34 @@ int main(int argc, char** argv) {
         }
         const double directMs = double(timer.nsecsElapsed()) / 1e6;
 
+        // The floor: the file library alone, given UTF-8 texts made outside the clock.
+        std::vector<QByteArray> utf8(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (const QString* text = std::get_if<QString>(&cells[i]))
+                utf8[i] = text->toUtf8();
+        const QByteArray bare = QFile::encodeName(dir.filePath(QStringLiteral("biblioteka.xlsx")));
+        timer.restart();
+        {
+            lxw_workbook_options options{};
+            options.constant_memory = LXW_TRUE;
+            lxw_workbook* workbook = workbook_new_opt(bare.constData(), &options);
+            lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
+            for (int c = 0; c < Columns; ++c)
+                worksheet_write_string(worksheet, 0, lxw_col_t(c),
+                                       data.Field(c)->FieldName().toUtf8().constData(), nullptr);
+            size_t i = 0;
+            for (int r = 1; r <= Rows; ++r)
+                for (int c = 0; c < Columns; ++c, ++i) {
+                    if (const double* number = std::get_if<double>(&cells[i]))
+                        worksheet_write_number(worksheet, lxw_row_t(r), lxw_col_t(c), *number, nullptr);
+                    else
+                        worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), utf8[i].constData(),
+                                               nullptr);
+                }
+            workbook_close(workbook);
+        }
+        const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+
         auto* form = new TprnBench(data);
         form->Install();
         form->FindReport(QStringLiteral("A"));
@@ -151,11 +181,14 @@ int main(int argc, char** argv) {
 
         std::printf("rows %d, columns %d, files %lld and %lld bytes\n", Rows, Columns,
                     QFileInfo(direct).size(), QFileInfo(exported).size());
-        std::printf("%-48s %9.1f ms\n", "cells written straight through TKvnSheetWriter", directMs);
+        std::printf("%-48s %9.1f ms\n", "cells written by libxlsxwriter alone", bareMs);
+        std::printf("%-48s %9.1f ms %7.2fx\n", "cells written straight through TKvnSheetWriter", directMs,
+                    directMs / bareMs);
         std::printf("%-48s %9.1f ms (outside both clocks)\n", "reading the rows and making the cells' texts",
                     textsMs);
-        std::printf("%-48s %9.1f ms %7.2fx (aim <= 1.5)\n", "spreadsheet export of the printout window",
-                    windowMs, windowMs / directMs);
+        std::printf("%-48s %9.1f ms %7.2fx (aim <= 1.5), %.2fx the bare library\n",
+                    "spreadsheet export of the printout window", windowMs, windowMs / directMs,
+                    windowMs / bareMs);
         delete form;
         TdmDataBase::SetGlobal(nullptr);
     } catch (const std::exception& error) {
