@@ -194,10 +194,16 @@ void CreateLocal(const Request& request, QTextStream& out) {
     QFile::remove(made);
     Request inMaking = request;
     inMaking.options.database = made;
+    // The file is not the database until it is complete, so its many small commits need not
+    // wait for the disk; the finished database writes through to the disk like any other.
+    inMaking.options.forcedWrites = false;
     FbConnection connection;
     connection.Create(inMaking.options, request.pageSize);
     try {
         const QStringList applied = Fill(connection, request, out);
+        connection.Close();
+        inMaking.options.forcedWrites = true;
+        connection.Open(inMaking.options);
         connection.Close();
         MoveIntoPlace(made, target);
         ReportCreated(request, applied, out);

@@ -60,6 +60,8 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
     AddText(status, dpb.get(), isc_dpb_sql_role_name, options.role);
     AddText(status, dpb.get(), isc_dpb_lc_ctype, options.charset);
     status.Run([&](auto* s) { dpb->insertInt(s, isc_dpb_sql_dialect, options.dialect); });
+    if (options.forcedWrites)
+        status.Run([&](auto* s) { dpb->insertInt(s, isc_dpb_force_write, *options.forcedWrites ? 1 : 0); });
     if (createPageSize > 0) {
         AddText(status, dpb.get(), isc_dpb_set_db_charset, options.charset);
         status.Run([&](auto* s) { dpb->insertInt(s, isc_dpb_page_size, createPageSize); });
@@ -73,6 +75,7 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
                                   : provider->attachDatabase(s, database.constData(), length, buffer);
     }));
     m_options = options;
+    m_options.forcedWrites.reset();
 }
 
 void FbConnection::Close() noexcept {

@@ -311,6 +311,7 @@ std::unique_ptr<FbConnection> EmptyDatabase(const QTemporaryDir& folder, const Q
     FbConnectOptions options;
     options.database = folder.filePath(name);
     options.user = "SYSDBA";
+    options.forcedWrites = false;
     connection->Create(options);
     return connection;
 }

@@ -25,7 +25,11 @@ FbTestDatabase::FbTestDatabase(const FbTestServer& server, const QString& schema
 
 void FbTestDatabase::Build(const QString& schema, bool demo) {
     m_connection = std::make_unique<FbConnection>();
-    m_connection->Create(m_options);
+    // A test database is thrown away afterwards: waiting for the disk at every commit would only
+    // make the tests slow, above all on a machine busy with other work.
+    FbConnectOptions creation = m_options;
+    creation.forcedWrites = false;
+    m_connection->Create(creation);
     FbSchemaApplier applier(*m_connection);
     applier.Apply(FbSchemaApplier::SchemaFolder(schema));
     if (demo)

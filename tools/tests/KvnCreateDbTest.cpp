@@ -82,6 +82,8 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
     {
         auto db = Attach(path);
         EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Baza").toInt(), 1);
+        // Made without waiting for the disk, the finished database waits for it again.
+        EXPECT_EQ(SelectOne(*db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
         FbStatement admin(*db, "SELECT klucz, nazwisko, imie FROM osoby WHERE UPPER(nazwa) = :nazwa");
         admin.SetParam("nazwa", "ADMINISTRATOR");
         admin.Execute();
@@ -312,6 +314,7 @@ TEST(KvnCreateDb, UpgradeFinishesADatabaseAnOlderToolLeftHalfMadeAndThenFindsItC
         FbConnectOptions options;
         options.database = path;
         options.user = "SYSDBA";
+        options.forcedWrites = false;
         connection.Create(options);
         for (qsizetype i = 0; i < statements.size() / 2; ++i) {
             FbTransaction transaction(connection);
