@@ -38,6 +38,14 @@ QDateTime Teraz() {
     return KvnClock::Instance().Now();
 }
 
+// A time column shown in the program's format of that key, when the program has one.
+void FormatCzasu(const KvnDataSet& d, const char* pole, const char* klucz) {
+    const QString format =
+        SystemFormats().ReadAsString(QStringLiteral("Display"), QString::fromLatin1(klucz));
+    if (!format.isEmpty())
+        Pole(d, pole).SetDisplayFormat(format);
+}
+
 // Whole days between the days of two moments.
 int Dni(const QDateTime& od, const QDateTime& doDnia) {
     return int(od.date().daysTo(doDnia.date()));
@@ -123,8 +131,11 @@ void TdmRuchSzpitalny::UtworzDane() {
     m_dane->SavePostDataToLog = true;
     m_dane->PostDataLogKey = QStringLiteral("Klucz");
     DodajPolaDanychRuchuSzpitalnego(*m_dane);
+    m_dane->SetKvnDictionaryList({QStringLiteral("WYP_TRYB=TrybWypisuMz2002")});
     m_dane->AfterOpen = [this](KvnDataSet& d) {
         UstawFormatDaty(d);
+        FormatCzasu(d, "PRZ_DATA", "CzasDlaWrotnii");
+        FormatCzasu(d, "WYP_DATA", "CzasRejestracji");
         Pole(d, "WYP_DATA").OnChange = [this](KvnField&) { DataWypisuSzpitala(); };
     };
     m_dane->AfterInsert = [this](KvnDataSet& d) {
@@ -183,6 +194,8 @@ void TdmRuchSzpitalny::UtworzRuch() {
     DodajPolaRuchuOddzialowego(*m_ruch);
     m_ruch->AfterOpen = [this](KvnDataSet& d) {
         UstawFormatDaty(d);
+        FormatCzasu(d, "PRZ_DATA", "CzasRejestracji");
+        FormatCzasu(d, "WYP_DATA", "CzasRejestracji");
         Pole(d, "PRZ_DATA").OnChange = [this](KvnField&) { DataPrzyjeciaNaOddzial(); };
         Pole(d, "WYP_DATA").OnChange = [](KvnField& f) {
             const KvnDataSet& ds = *f.DataSet();
@@ -221,6 +234,13 @@ void TdmRuchSzpitalny::UtworzPrzepustki() {
     m_przepustki->KvnCalcMode = kvncmStandard;
     m_przepustki->AddField(QStringLiteral("Ostatnia"), KvnFieldType::Boolean, 0, KvnFieldKind::Calculated);
     m_przepustki->AddField(QStringLiteral("Lp"), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
+    m_przepustki->AfterOpen = [](KvnDataSet& d) {
+        QString format = DisplayDateFormat();
+        if (format.isEmpty())
+            format = QStringLiteral("yyyy-mm-dd");
+        for (const char* pole : {"DATA_OD", "DO_KIEDY", "DATA_DO"})
+            Pole(d, pole).SetDisplayFormat(format + QStringLiteral(" HH:nn"));
+    };
     m_przepustki->BeforeEdit = [this](KvnDataSet&) { PrzepustkaPrzedEdycja(); };
     m_przepustki->BeforePost = [this](KvnDataSet&) { PrzepustkaPrzedZapisem(); };
     m_przepustki->OnCalcFields = [this](KvnDataSet&) { PrzepustkaOblicz(); };

@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "helpers/medfunc/MedFuncTexts.h"
+#include "platform/core/KvnFormat.h"
 #include "registers/RejestrDane.h"
 
 namespace {
@@ -125,6 +126,58 @@ void Opisy(TKvnFields& f) {
     OpisyProcedurRekordu(f);
 }
 
+// The stay's place in its exchange with NFZ, from the stay's XML history entry; the problems of
+// an answer only for a stay whose sending NFZ confirmed with remarks.
+void StatusNFZ(TKvnFields& f, TZapytaniaRuchu& q) {
+    const int pacjent = Liczba(f, "PACJENT");
+    const int pobyt = Liczba(f, "POBYT");
+    if (!f.CanCalculate(QStringLiteral("StatusNFZ")) || pacjent < 1 || pobyt < 1)
+        return;
+    QString status;
+    QDateTime data;
+    int historia = 0;
+    int lp = 0;
+    if (q.Czytaj("statusNFZ",
+                 {QStringLiteral("SELECT Status_NFZ, ostatnio_wyslane, klucz, ostatni_lp_nfz"),
+                  QStringLiteral("FROM HistoriaXML"),
+                  QStringLiteral("WHERE pacjent = :pacjent AND Pobyt = :pobyt AND Wizyta = 0")},
+                 {pacjent, pobyt})) {
+        TKvnSqlQuery& z = q.Zapytanie("statusNFZ");
+        status = Tekst(z, "STATUS_NFZ");
+        const QVariant wyslano = z.FieldData(1);
+        data = wyslano.isNull() ? QDateTime() : wyslano.toDateTime();
+        historia = z.FieldData(2).toInt();
+        lp = z.FieldData(3).toInt();
+    }
+    QString format = DisplayDateFormat();
+    if (format.isEmpty())
+        format = QStringLiteral("yyyy-mm-dd");
+    const QString dzien = data.isValid() ? KvnFormat::FormatDateTime(format, data) : QString();
+    QString opis;
+    if (status.isEmpty())
+        opis = QStringLiteral("Pobyt nie był wysyłany do NFZ");
+    else if (status == u"WS")
+        opis = QStringLiteral("Pobyt wysłany do NFZ dnia ") + dzien;
+    else if (status == u"PS")
+        opis = QStringLiteral("Pobyt wysłany do NFZ i potwierdzony dnia ") + dzien;
+    else if (status == u"WR")
+        opis = QStringLiteral("Rozliczenie wysłane do NFZ dnia ") + dzien;
+    else if (status == u"PR")
+        opis = QStringLiteral("Rozliczenie potwierdzone z dniem ") + dzien;
+    Ustaw(f, "OpisStatusuNFZ", opis);
+    Ustaw(f, "StatusNFZ", status);
+    Ustaw(f, "DataStatusu", data.isValid() ? QVariant(data) : QVariant());
+    if (status != u"PS" || !f.CanCalculate(QStringLiteral("Problem_NFZ")))
+        return;
+    QString problemy;
+    if (q.Czytaj("problemNFZ",
+                 {QStringLiteral("SELECT XML"), QStringLiteral("FROM PozycjeHistoriXML"),
+                  QStringLiteral("WHERE HistoriaXML = :Klucz AND Lp = :Lp")},
+                 {historia, lp}))
+        problemy = OpisProblemowNFZ(q.Zapytanie("problemNFZ").FieldData(0).toString());
+    Ustaw(f, "Problem_NFZ", problemy.left(300));
+}
+
 } // namespace
 
 // --- Look-ups --------------------------------------------------------------------------------
@@ -228,6 +281,8 @@ void DaneRuchuSzpitalnegoOblicz(TKvnFields& f, TZapytaniaRuchu& q) {
     if (f.CanCalculate(QStringLiteral("Wyp_OpisOsoby")) && Liczba(f, "WYP_OSOBA") >= 1)
         OpisOsoby(f, q, Liczba(f, "WYP_OSOBA"), "Wyp_osobyNazwisko", "Wyp_osobyImie", "Wyp_osobyNazwImie",
                   "Wyp_osobypesel", "Wyp_osobysymbol");
+    if (!Stan(f, "STAN", "PRZETWARZANIE"))
+        StatusNFZ(f, q);
     if (Tekst(f, "ANULOWANO") == u"T")
         Ustaw(f, "OpisAnulowania", QStringLiteral("Anulowano"));
     Ustaw(f, "Wyp_tryb_kod", Tekst(f, "WYP_TRYB"));

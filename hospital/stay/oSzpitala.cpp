@@ -414,6 +414,8 @@ void TobjSzpitala::ZamknijPobyt() {
     if (dmHistoria()->WykazHistorii()->Active())
         dmHistoria()->WykazHistorii()->Close();
     dmZlecenia()->ZleceniaWyczysc();
+    if (dmZlecenia()->WykazZlecen()->Active())
+        dmZlecenia()->WykazZlecen()->Close();
     for (TdmHistoria* h : {dmBadanie, dmObserwacje.get(), dmRiririvozedu.get()})
         if (h)
             h->HistoriaWyczysc();

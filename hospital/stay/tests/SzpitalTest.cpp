@@ -1,5 +1,7 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 TEST_F(SzpitalTest, BookYearFollowsTheHospitalDayBoundary) {
@@ -363,6 +365,53 @@ TEST_F(SzpitalTest, BookTextShowsTheNewbornAndTheUnitBook) {
     Otworz(pobyt);
     EXPECT_EQ(Numery().FieldByName(QStringLiteral("Ksiega")).AsString(), QStringLiteral("12/2020/N2"));
     EXPECT_EQ(Numery().FieldByName(QStringLiteral("NrKsiegiGlownej")).AsInteger(), 1);
+}
+
+// The hospital movement tells where the stay is in its exchange with NFZ; the problems of the
+// answer only for a stay whose sending was confirmed.
+TEST_F(SzpitalTest, HospitalMovementShowsItsNfzStatus) {
+    program->Formats.WriteAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"),
+                                   QStringLiteral("dd-mm-yyyy"));
+    auto formaty = qScopeGuard([this] {
+        program->Formats.WriteAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"), QString());
+    });
+    const int pobyt = NowyPobyt(Chwila(2024, 3, 1));
+    Otworz(pobyt);
+    EXPECT_EQ(Dane().FieldByName(QStringLiteral("OpisStatusuNFZ")).AsString(),
+              QStringLiteral("Pobyt nie był wysyłany do NFZ"));
+    EXPECT_TRUE(Dane().FieldByName(QStringLiteral("DataStatusu")).IsNull());
+    const struct {
+        const char* status;
+        QString opis;
+        QString problem;
+    } przypadki[] = {
+        {"WS", QStringLiteral("Pobyt wysłany do NFZ dnia 05-03-2024"), QString()},
+        {"PS", QStringLiteral("Pobyt wysłany do NFZ i potwierdzony dnia 05-03-2024"),
+         QStringLiteral("Kod: E1, Opis: Brak danych")},
+        {"WR", QStringLiteral("Rozliczenie wysłane do NFZ dnia 05-03-2024"), QString()},
+        {"PR", QStringLiteral("Rozliczenie potwierdzone z dniem 05-03-2024"), QString()},
+        {"XX", QString(), QString()},
+    };
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, OSTATNIO_WYSLANE, "
+                             "OSTATNI_LP_NFZ) VALUES (88101, :pac, :p, 0, :d, 2)"),
+              {kPacjent, pobyt, Chwila(2024, 3, 5, 14)});
+    Db().Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, XML) VALUES (88101, 2, :x)"),
+              {QStringLiteral(R"(<a><problem kod="E1" opis="Brak danych"/></a>)")});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.status);
+        Db().Exec(QStringLiteral("UPDATE HistoriaXML SET STATUS_NFZ = :s WHERE KLUCZ = 88101"),
+                  {QString::fromLatin1(p.status)});
+        Otworz(pobyt);
+        EXPECT_EQ(Dane().FieldByName(QStringLiteral("StatusNFZ")).AsString(), QString::fromLatin1(p.status));
+        EXPECT_EQ(Dane().FieldByName(QStringLiteral("OpisStatusuNFZ")).AsString(), p.opis);
+        EXPECT_EQ(Dane().FieldByName(QStringLiteral("DataStatusu")).AsDateTime(), Chwila(2024, 3, 5, 14));
+        EXPECT_EQ(Dane().FieldByName(QStringLiteral("Problem_NFZ")).AsString(), p.problem);
+    }
+    // Batch processing leaves the status alone.
+    Dane().KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE"),
+                                                  true);
+    Otworz(pobyt);
+    EXPECT_TRUE(Dane().FieldByName(QStringLiteral("StatusNFZ")).AsString().isEmpty());
 }
 
 TEST_F(SzpitalTest, OpeningShowsTheLatestBookAndMakesTheExamination) {
