@@ -11,9 +11,11 @@
 #include "helpers/finfunc/FinFuncDictionaries.h"
 #include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/windows/frmOdebraneKomunikaty.h"
+#include "platform/core/KvnError.h"
 #include "programs/ZapisHaslaOsoby.h"
 #include "registers/sWyborCeny.h"
 #include "registers/sZaklady.h"
+#include "registers/tXML.h"
 #include "ui/dialogs/KvnCallRunner.h"
 #include "ui/shell/KvnApplication.h"
 #include "ui/shell/KvnProg.h"
@@ -88,6 +90,13 @@ int KvnProgramMain(int argc, char** argv,
     int result = 0;
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
+        // Made now, in the working folder the settings file names: what a crashed run left of
+        // patients' files goes at once, not when a window first needs the folder.
+        try {
+            KatalogPrzegladarki();
+        } catch (const EKvnError&) {
+            // Told again by the window that needs the folder.
+        }
         system.DataModuleCreate();
         TKvnProgHandlers& handlers = window->Handlers();
         handlers.OnZapiszHasloOsoby = &ZapiszHasloOsoby;

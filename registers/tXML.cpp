@@ -1,5 +1,6 @@
 #include "registers/tXML.h"
 
+#include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncXml.h"
 #include "platform/core/KvnError.h"
@@ -48,7 +49,11 @@ void UsunPozostalosci(const QString& tempRoot) {
 
 QTemporaryDir& Katalog() {
     static QTemporaryDir* katalog = [] {
-        const QString root = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        // The program's working folder ([PROGRAM] KatalogRoboczy of its settings) when there is a
+        // program, so the files of patients stay where the installation puts its work files.
+        const TKvnProgram* program = TKvnProgram::Current();
+        const QString root = program ? program->TempDirectory()
+                                     : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         UsunPozostalosci(root);
         auto* dir = new QTemporaryDir(
             QDir(root).filePath(kPrefiksKatalogu + QString::number(::getpid()) + QStringLiteral("-XXXXXX")));

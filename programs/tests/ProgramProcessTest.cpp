@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,6 +111,35 @@ TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {
     const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
                                       {settings, QStringLiteral("--test-logowania")});
     EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+}
+
+// The private folder of patients' files lies in the working folder of the settings file: at the
+// start the folder a crashed run left there goes, at the end the program's own one.
+TEST_F(ProgramProcessTest, TheProgramEmptiesItsPrivateFolderAtTheStartAndTheEnd) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString work = folder.filePath(QStringLiteral("praca"));
+    // No process has this number: the run that made the folder is over.
+    const QString left = QDir(work).filePath(QStringLiteral("kvn-przegladarka-999999999-AbCdEf"));
+    ASSERT_TRUE(QDir().mkpath(left));
+    QFile leftFile(QDir(left).filePath(QStringLiteral("wydruk_dokument.pdf")));
+    ASSERT_TRUE(leftFile.open(QIODevice::WriteOnly));
+    leftFile.write("%PDF-1.7");
+    leftFile.close();
+    const QString settings = folder.filePath(QStringLiteral("system.ini"));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(
+                   "[PROGRAM]\nKatalogRoboczy=%1\n[DEMO]\nSERVER NAME=%2\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                   .arg(work, folder.filePath(QStringLiteral("brak.fdb")))
+                   .toUtf8());
+    file.close();
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(QDir(work).entryList({QStringLiteral("kvn-przegladarka-*")}, QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // A lost database connection raised inside an event ends the program at once with code 1 after

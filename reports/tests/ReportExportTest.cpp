@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
@@ -433,9 +434,21 @@ TEST_F(ReportExportTest, AFileExportAsksForItsFileAndOnlyThePdfIsOpenedAfterward
         {"ods", &TprnEksportowy::actToODS, "wydruk.ods", "wydruk.ods", false},
         {"bmp, a file per page", &TprnEksportowy::actToBMP, "wydruk.bmp", "wydruk_1.bmp", false},
         {"pdf", &TprnEksportowy::actToPDF, "wydruk.pdf", "wydruk.pdf", true},
+        {"html", &TprnEksportowy::actToHTML, "wydruk.html", "wydruk.html", false},
+        {"xml", &TprnEksportowy::actToXML, "wydruk.xml", "wydruk.xml", false},
+        {"dbf", &TprnEksportowy::actToDBF, "wydruk.dbf", "wydruk.dbf", false},
+        {"rtf", &TprnEksportowy::actToRTF, "wydruk.rtf", "wydruk.rtf", false},
+        {"txt", &TprnEksportowy::actToTXT, "wydruk.txt", "wydruk.txt", false},
+        {"odt", &TprnEksportowy::actToODT, "wydruk.odt", "wydruk.odt", false},
+        {"jpg", &TprnEksportowy::actToJPEG, "wydruk.jpg", "wydruk_1.jpg", false},
+        {"tif", &TprnEksportowy::actToTIFF, "wydruk.tif", "wydruk_1.tif", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (QByteArray(c.name) == "tif" && !QImageWriter::supportedImageFormats().contains("tiff")) {
+            ADD_FAILURE() << "Qt's TIFF writer (qt6-image-formats-plugins) is missing";
+            continue;
+        }
         TprnEksportowy& f = Open();
         // What the documents and e-mail paths leave in the PDF filter does not reach a file export.
         f.PDFExport->ShowDialog = false;
