@@ -28,6 +28,7 @@ class TobjFinanse;
 class TskFirmy;
 class TskPacjenci;
 class TskProcedury;
+class TtrSeekICD10;
 struct TDyzurLekPiel;
 
 // The context of an admission, a hospital stay or a clinic visit: patient, stay, visit within the
@@ -111,7 +112,7 @@ public:
     QPointer<TfrmFirmy> frmFirmy;
     QPointer<QWidget> skZaklady;
     QPointer<TskProcedury> skProcedury;
-    QPointer<QWidget> trSeekICD10;
+    QPointer<TtrSeekICD10> trSeekICD10;
 
     // --- Availability ------------------------------------------------------------------------
 
