@@ -89,14 +89,15 @@ QString TtrSeekICD10::Wybierz(QPointer<TtrSeekICD10>& okno) {
 QString TtrSeekICD10::Wybierz(QWidget* parent) {
     QPointer<TtrSeekICD10> okno;
     QWidget* wlasciciel = parent ? parent->window() : nullptr;
-    const bool ok = OpenForm(okno, {.Modal = true, .DeleteAfterClose = true,
-                                    .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)});
+    const bool ok = OpenForm(
+        okno, {.Modal = true, .DeleteAfterClose = true, .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)});
     return ok ? TreeSeekResult : QString();
 }
 
 void TtrSeekICD10::PokazOpis() {
     const bool wiersz = Dane->Active() && !Dane->IsEmpty();
-    LOpisKodu->setText(wiersz ? Tekst(*Dane, "Result") + QStringLiteral("   ") + Tekst(*Dane, "Opis") : QString());
+    LOpisKodu->setText(wiersz ? Tekst(*Dane, "Result") + QStringLiteral("   ") + Tekst(*Dane, "Opis")
+                              : QString());
 }
 
 void TtrSeekICD10::Install() {

@@ -39,7 +39,8 @@ TDutyData& TColumnData::Add(std::unique_ptr<TDutyData> duty) {
 void TColumnData::CheckDutyData(int DayOfWeek, const QTime& StartHour, int MinutesToEnd,
                                 const TDutyData* DutyData) const {
     constexpr qint64 kTydzien = 7 * 24 * 60;
-    const qint64 poczatek = qint64(DayOfWeek) * 24 * 60 + std::llround(StartHour.msecsSinceStartOfDay() / 60000.0);
+    const qint64 poczatek =
+        qint64(DayOfWeek) * 24 * 60 + std::llround(StartHour.msecsSinceStartOfDay() / 60000.0);
     const qint64 koniec = poczatek + MinutesToEnd;
     const auto zachodzi = [](qint64 s, qint64 e, qint64 ns, qint64 ne) { return s < ne && e > ns; };
     for (const auto& duty : DutyDataList) {

@@ -52,5 +52,6 @@ public:
     // Raises "Dyżur zachodzi na istniejący" when a duty of the given day, start and length would
     // overlap another duty of the column (DutyData itself, the duty being moved, is skipped),
     // also across the end of the week.
-    void CheckDutyData(int DayOfWeek, const QTime& StartHour, int MinutesToEnd, const TDutyData* DutyData) const;
+    void CheckDutyData(int DayOfWeek, const QTime& StartHour, int MinutesToEnd,
+                       const TDutyData* DutyData) const;
 };

@@ -139,7 +139,8 @@ const struct {
 const char* const kWykazDyzurow =
     "SELECT D.KLUCZ, D.OSOBA, D.ANGAZ, D.ZAKLAD, D.BUDYNEK, D.LOKAL, D.BLOKUJREZERWACJE, D.TYP_DYZURU, "
     "D.DATA_OD, D.DATA_DO, D.LIMIT_W, D.JEDNORAZOWO, D.LP_START, D.ZNANYLEKARZ, D.WPORTALU, "
-    "Z.Klucz AS KLUCZZAKLADU, Z.Nazwa AS OPISZAKLADU, Z.Grupa AS GRUPAZAKLADU, Z.Kolejki_ocz, Z.ModulObslugi, "
+    "Z.Klucz AS KLUCZZAKLADU, Z.Nazwa AS OPISZAKLADU, Z.Grupa AS GRUPAZAKLADU, Z.Kolejki_ocz, "
+    "Z.ModulObslugi, "
     "Z.DniBezKolejki, O.Nazwisko || ' ' || COALESCE(O.Imie, '') AS OPISOSOBY, S.Nazwa AS OPIS_TYPU_DYZURU, "
     "S.Inny AS KOD_PRACY, S.Kolor, N.Klucz AS KLUCZ_NIEOBECNOSCI, N.Typ AS TYP_NIEOBECNOSCI, "
     "R.Nazwa AS OPIS_TYPU_NIEOBECNOSCI, R.Rodzaj AS KOD_NIEOBECNOSCI, W.Typ AS TYP_SWIETA, "
@@ -196,8 +197,8 @@ bool TDyzurLekPiel::BlokadaNadmiarowychPrzyjec() {
     if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), zaklad)) {
         TKvnParamList ustawienia;
         ustawienia.ReadFromString(Tekst(*query, "DANE"), aplmClear);
-        blokada =
-            ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("BlokadaNadmiarowychPrzyjec"), false);
+        blokada = ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"),
+                                           QStringLiteral("BlokadaNadmiarowychPrzyjec"), false);
     }
     m_blokada = blokada;
     return blokada;
@@ -236,7 +237,8 @@ TdmGrafiki::TdmGrafiki(QObject* owner) : QObject(owner) {
         const QString dzien = d.FieldByName(QStringLiteral("DZIEN")).AsString().trimmed();
         d.FieldByName(QStringLiteral("NazwaDnia")).SetAsString(Parametr("DniTygodnia", dzien));
         d.FieldByName(QStringLiteral("OpisTypu"))
-            .SetAsString(Parametr("TypyDyzurow", d.FieldByName(QStringLiteral("TYP_DYZURU")).AsString().trimmed()));
+            .SetAsString(
+                Parametr("TypyDyzurow", d.FieldByName(QStringLiteral("TYP_DYZURU")).AsString().trimmed()));
         const QTime od = d.FieldByName(QStringLiteral("GODZ_OD")).AsDateTime().time();
         const double godzin = d.FieldByName(QStringLiteral("ILOSC_GODZ")).AsFloat();
         d.FieldByName(QStringLiteral("Godz_do"))
@@ -263,8 +265,8 @@ int TdmGrafiki::RodzajNieobecnosci() {
 
 int TdmGrafiki::RodzajGrafiku() {
     if (m_rodzajGrafiku < 0)
-        m_rodzajGrafiku =
-            PodmiotVariables(0).ReadAsInteger(QStringLiteral("Wskazniki"), QStringLiteral("RodzajGrafikuPrzychodni"), 0);
+        m_rodzajGrafiku = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Wskazniki"),
+                                                            QStringLiteral("RodzajGrafikuPrzychodni"), 0);
     return m_rodzajGrafiku;
 }
 
@@ -289,7 +291,8 @@ int TdmGrafiki::Norma(const QDateTime& AOd, const QDateTime& ADo, int ALimitW, i
 bool TdmGrafiki::WOknieGodzin(const QDateTime& od, const QDateTime& do_) const {
     const int koniec = do_.time().msecsSinceStartOfDay();
     const int poczatek = od.time().msecsSinceStartOfDay();
-    return koniec > m_godzinaOd.msecsSinceStartOfDay() + 1 && poczatek < m_godzinaDo.msecsSinceStartOfDay() - 1;
+    return koniec > m_godzinaOd.msecsSinceStartOfDay() + 1 &&
+           poczatek < m_godzinaDo.msecsSinceStartOfDay() - 1;
 }
 
 // --- The duty list --------------------------------------------------------------------------------
@@ -369,7 +372,8 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
     if (!osoby.isEmpty())
         w.DodajListe(QStringLiteral("D.Osoba"), osoby);
     if (Logiczne(o, "BezNieobecnosciBlokad"))
-        w.Dodaj(QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
+        w.Dodaj(
+            QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
     if (const QVariantList dni = Liczby(Tekst(o, "DniTygodniaGrafiku")); !dni.isEmpty())
         w.DodajListe(QStringLiteral("EXTRACT(WEEKDAY FROM D.Data_od)"), dni);
     w.Dodaj(RodzajGrafiku() > 1 ? QStringLiteral("D.Angaz = 0") : QStringLiteral("D.Angaz > 0"));
@@ -385,8 +389,8 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
                                  ? QStringLiteral("D.Data_od, O.Nazwisko, O.Imie, D.Osoba")
                                  : QStringLiteral("O.Nazwisko, O.Imie, D.Osoba, D.Data_od");
     auto query = NewQuery();
-    query->SQL = {QString::fromLatin1(kWykazDyzurow).arg(WarunekNieobecnosci()), QStringLiteral("WHERE ") + w.Tekst(),
-                  QStringLiteral("ORDER BY ") + porzadek};
+    query->SQL = {QString::fromLatin1(kWykazDyzurow).arg(WarunekNieobecnosci()),
+                  QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY ") + porzadek};
     query->Params = w.params;
     query->Open();
 
@@ -428,7 +432,9 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmGrafiki::UstawPolaWiersza(KvnDataSet& d) {
-    const auto pole = [&d](const char* nazwa) -> KvnField& { return d.FieldByName(QString::fromLatin1(nazwa)); };
+    const auto pole = [&d](const char* nazwa) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(nazwa));
+    };
     const QDateTime od = pole("DATA_OD").AsDateTime();
     const QDateTime do_ = pole("DATA_DO").AsDateTime();
     pole("Data").SetAsDateTime(QDateTime(od.date(), QTime(0, 0)));
@@ -445,7 +451,8 @@ void TdmGrafiki::UstawPolaWiersza(KvnDataSet& d) {
     pole("Nazwa_dnia").SetAsString(nazwaDnia.left(15));
     const QString swieto = pole("NAZWA_SWIETA").AsString().trimmed();
     pole("Opis_dnia").SetAsString((swieto.isEmpty() ? nazwaDnia : swieto).left(30));
-    pole("Opis_dyzuru").SetAsString(Parametr("TypyDyzurow", pole("TYP_DYZURU").AsString().trimmed()).left(30));
+    pole("Opis_dyzuru")
+        .SetAsString(Parametr("TypyDyzurow", pole("TYP_DYZURU").AsString().trimmed()).left(30));
     const int ogolem = pole("PACJENCIOCZEKUJACY").AsInteger() + pole("PACJENCIOBSLUZENI").AsInteger();
     const int norma = Norma(od, do_, pole("LIMIT_W").AsInteger(), pole("JEDNORAZOWO").AsInteger());
     pole("PacjenciOgolem").SetAsInteger(ogolem);
@@ -489,13 +496,17 @@ void TdmGrafiki::GrafikiPracyOtworz(TKvnOpenDataObject& o) {
     if (porzadek.isEmpty())
         porzadek = QStringLiteral("OS.Nazwisko, OS.Imie, TT.Nazwa, DD.Dzien, DD.Godz_od");
     m_grafikiPracy->QuickExecSQL(
-        {QStringLiteral("SELECT DD.*, OG.Osoba, TT.Nazwa AS TT_NAZWA, GR.Nazwa AS GR_NAZWA, OS.Nazwisko, OS.Imie, "
-                        "ZK.Nazwa AS ZK_NAZWA"),
-         QStringLiteral("FROM Def_dyzuru DD"), QStringLiteral("JOIN Grafik_tygodniowy GT ON GT.Klucz = DD.Grafik_tyg"),
+        {QStringLiteral(
+             "SELECT DD.*, OG.Osoba, TT.Nazwa AS TT_NAZWA, GR.Nazwa AS GR_NAZWA, OS.Nazwisko, OS.Imie, "
+             "ZK.Nazwa AS ZK_NAZWA"),
+         QStringLiteral("FROM Def_dyzuru DD"),
+         QStringLiteral("JOIN Grafik_tygodniowy GT ON GT.Klucz = DD.Grafik_tyg"),
          QStringLiteral("JOIN Typy_tygodnia TT ON TT.Klucz = GT.Typ_tygodnia"),
-         QStringLiteral("JOIN Grafik GR ON GR.Klucz = GT.Grafik"), QStringLiteral("JOIN Osoba_graf OG ON OG.Grafik = GR.Klucz"),
-         QStringLiteral("JOIN Osoby OS ON OS.Klucz = OG.Osoba"), QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = DD.Zaklad"),
-         QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY ") + porzadek},
+         QStringLiteral("JOIN Grafik GR ON GR.Klucz = GT.Grafik"),
+         QStringLiteral("JOIN Osoba_graf OG ON OG.Grafik = GR.Klucz"),
+         QStringLiteral("JOIN Osoby OS ON OS.Klucz = OG.Osoba"),
+         QStringLiteral("JOIN Zaklady ZK ON ZK.Klucz = DD.Zaklad"), QStringLiteral("WHERE ") + w.Tekst(),
+         QStringLiteral("ORDER BY ") + porzadek},
         w.params);
 }
 
@@ -520,8 +531,8 @@ QDate TdmGrafiki::PierwszaWolna(int AZaklad, const QDate& AData, const QString& 
 QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, bool TylkoTestIstnienia,
                                 const std::vector<TOpisAparatu>& Aparaty) {
     const bool pierwszyDostepny = Logiczne(o, "PierwszyDostepnyDyzur");
-    const QString oczekujace = Logiczne(o, "RezygnacjeDoOczekujacych") ? QStringLiteral("('D', 'R', 'T')")
-                                                                         : QStringLiteral("('D')");
+    const QString oczekujace =
+        Logiczne(o, "RezygnacjeDoOczekujacych") ? QStringLiteral("('D', 'R', 'T')") : QStringLiteral("('D')");
     Warunki w;
     w.Dodaj(QStringLiteral("D.Data_od >= ?"), {QDateTime(minDate, QTime(0, 0))});
     if (const QString typ = Tekst(o, "TypDyzuruGrafiku"); !typ.isEmpty())
@@ -533,15 +544,17 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
     if (const int osoba = Liczba(o, "OsobaGrafiku"); osoba > 0)
         w.Dodaj(QStringLiteral("D.Osoba = ?"), {osoba});
     if (!TylkoTestIstnienia || pierwszyDostepny)
-        w.Dodaj(QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
+        w.Dodaj(
+            QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
 
     const QString zlecenia =
         TylkoTestIstnienia
             ? QString()
-            : QStringLiteral(", (SELECT COUNT(*) FROM Zlecenia ZL1 WHERE ZL1.Dyzur = D.Klucz AND ZL1.PozaGrafikiem "
-                             "IS NULL AND ZL1.Stan IN %1) AS PACJENCIOCZEKUJACY, "
-                             "(SELECT COUNT(*) FROM Zlecenia ZL2 WHERE ZL2.Dyzur = D.Klucz AND ZL2.PozaGrafikiem "
-                             "IS NULL AND ZL2.Stan IN ('O', 'W')) AS PACJENCIOBSLUZENI")
+            : QStringLiteral(
+                  ", (SELECT COUNT(*) FROM Zlecenia ZL1 WHERE ZL1.Dyzur = D.Klucz AND ZL1.PozaGrafikiem "
+                  "IS NULL AND ZL1.Stan IN %1) AS PACJENCIOCZEKUJACY, "
+                  "(SELECT COUNT(*) FROM Zlecenia ZL2 WHERE ZL2.Dyzur = D.Klucz AND ZL2.PozaGrafikiem "
+                  "IS NULL AND ZL2.Stan IN ('O', 'W')) AS PACJENCIOBSLUZENI")
                   .arg(oczekujace);
     auto query = NewQuery();
     query->SQL = {
@@ -559,9 +572,11 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
 
     auto wylaczenia = NewQuery();
     auto rezerwacje = NewQuery();
-    wylaczenia->SQL = {QStringLiteral("SELECT SUM(Ilosc) FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
-                                      "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
-    rezerwacje->SQL = {QStringLiteral("SELECT COUNT(*) FROM Rezerwacje_aparatury WHERE Aparat = :a AND Dyzur = :d")};
+    wylaczenia->SQL = {
+        QStringLiteral("SELECT SUM(Ilosc) FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
+                       "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
+    rezerwacje->SQL = {
+        QStringLiteral("SELECT COUNT(*) FROM Rezerwacje_aparatury WHERE Aparat = :a AND Dyzur = :d")};
     const int cOd = query->FieldIndex(QStringLiteral("DATA_OD"));
     const int cDo = query->FieldIndex(QStringLiteral("DATA_DO"));
     const int cKlucz = query->FieldIndex(QStringLiteral("KLUCZ"));
@@ -584,7 +599,8 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
             rezerwacje->Params = {aparat.klucz, query->Fields(cKlucz).AsInteger()};
             rezerwacje->Open();
             const int zarezerwowane = rezerwacje->Fields(0).AsInteger();
-            const int pojemnosc = (minuty / (aparat.limit_w > 0 ? aparat.limit_w : 10)) * (aparat.ilosc - wylaczone) *
+            const int pojemnosc = (minuty / (aparat.limit_w > 0 ? aparat.limit_w : 10)) *
+                                  (aparat.ilosc - wylaczone) *
                                   (aparat.jednorazowo > 0 ? aparat.jednorazowo : 1);
             if (zarezerwowane >= pojemnosc) {
                 miejsce = false;
@@ -599,9 +615,10 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
 
 // --- Slot lists -----------------------------------------------------------------------------------
 
-int TdmGrafiki::ListaZlecen(TListaGodzinDyzuru& lista, int AAparat, const QTime& AStartHour, const QTime& AEndHour,
-                            int ALimitW, int AMiejsc, int AJednorazowo, int AStart, bool SumowanieZlecen,
-                            bool uzupelniajDoKompletu, const std::vector<Zamowienie>& zamowienia) const {
+int TdmGrafiki::ListaZlecen(TListaGodzinDyzuru& lista, int AAparat, const QTime& AStartHour,
+                            const QTime& AEndHour, int ALimitW, int AMiejsc, int AJednorazowo, int AStart,
+                            bool SumowanieZlecen, bool uzupelniajDoKompletu,
+                            const std::vector<Zamowienie>& zamowienia) const {
     // Times of day in milliseconds; half a second absorbs the rounding of stored times.
     constexpr int kPol = 500;
     const int slot = (ALimitW > 0 ? ALimitW : 10) * 60000;
@@ -666,14 +683,16 @@ int TdmGrafiki::ListaZlecen(TListaGodzinDyzuru& lista, int AAparat, const QTime&
 }
 
 int TdmGrafiki::PobierzListeZlecenDyzuru(TListaGodzinDyzuru& lista, const QDate&, const QTime& AStartHour,
-                                         const QTime& AEndHour, int ADutyNumber, int ALimitW, int AJednorazowo,
-                                         int AStart, bool SumowanieZlecen, bool uzupelniajDoKompletu) {
+                                         const QTime& AEndHour, int ADutyNumber, int ALimitW,
+                                         int AJednorazowo, int AStart, bool SumowanieZlecen,
+                                         bool uzupelniajDoKompletu) {
     if (ADutyNumber <= 0)
         return 0;
     std::vector<Zamowienie> zamowienia;
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT Klucz, Na_kiedy FROM Zlecenia WHERE Dyzur = :d AND Stan IN ('D', 'W') AND "
-                                 "PozaGrafikiem IS NULL AND (Anulowano IS NULL OR Anulowano = 'N') ORDER BY Na_kiedy")};
+    query->SQL = {
+        QStringLiteral("SELECT Klucz, Na_kiedy FROM Zlecenia WHERE Dyzur = :d AND Stan IN ('D', 'W') AND "
+                       "PozaGrafikiem IS NULL AND (Anulowano IS NULL OR Anulowano = 'N') ORDER BY Na_kiedy")};
     query->Params = {ADutyNumber};
     query->Open();
     for (; !query->Eof(); query->Next())
@@ -685,27 +704,29 @@ int TdmGrafiki::PobierzListeZlecenDyzuru(TListaGodzinDyzuru& lista, const QDate&
 
 int TdmGrafiki::PobierzListeZlecenAparatu(int AAparat, TListaGodzinDyzuru& lista, const QDate& ADate,
                                           const QTime& AStartHour, const QTime& AEndHour, int ADutyNumber,
-                                          int ALimitW, int AJednorazowo, int AIlosc, int AStart, bool SumowanieZlecen,
-                                          bool uzupelniajDoKompletu) {
+                                          int ALimitW, int AJednorazowo, int AIlosc, int AStart,
+                                          bool SumowanieZlecen, bool uzupelniajDoKompletu) {
     if (ADutyNumber <= 0)
         return 0;
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT FIRST 1 Ilosc FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
-                                 "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
+    query->SQL = {
+        QStringLiteral("SELECT FIRST 1 Ilosc FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
+                       "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
     query->Params = {AAparat, ADate, ADate};
     query->Open();
     const int wylaczone = query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
     std::vector<Zamowienie> zamowienia;
-    query->SQL = {QStringLiteral("SELECT RA.Zlecenie, RA.Data_od FROM Rezerwacje_aparatury RA JOIN Zlecenia Z ON "
-                                 "Z.Klucz = RA.Zlecenie WHERE RA.Aparat = :a AND RA.Dyzur = :d AND Z.Stan IN ('D', 'W') "
-                                 "AND (Z.Anulowano IS NULL OR Z.Anulowano = 'N') ORDER BY RA.Data_od")};
+    query->SQL = {QStringLiteral(
+        "SELECT RA.Zlecenie, RA.Data_od FROM Rezerwacje_aparatury RA JOIN Zlecenia Z ON "
+        "Z.Klucz = RA.Zlecenie WHERE RA.Aparat = :a AND RA.Dyzur = :d AND Z.Stan IN ('D', 'W') "
+        "AND (Z.Anulowano IS NULL OR Z.Anulowano = 'N') ORDER BY RA.Data_od")};
     query->Params = {AAparat, ADutyNumber};
     query->Open();
     for (; !query->Eof(); query->Next())
         zamowienia.push_back({query->Fields(1).AsDateTime().time(), query->Fields(0).AsInteger()});
     const int miejsc = (AJednorazowo > 0 ? AJednorazowo : 1) * (AIlosc - wylaczone);
-    return ListaZlecen(lista, AAparat, AStartHour, AEndHour, ALimitW, miejsc, AJednorazowo, AStart, SumowanieZlecen,
-                       uzupelniajDoKompletu, zamowienia);
+    return ListaZlecen(lista, AAparat, AStartHour, AEndHour, ALimitW, miejsc, AJednorazowo, AStart,
+                       SumowanieZlecen, uzupelniajDoKompletu, zamowienia);
 }
 
 int TdmGrafiki::PobierzListeZlecenDyzuru(int ADutyNumber, bool ATylkoWolne) {
@@ -716,14 +737,16 @@ int TdmGrafiki::PobierzListeZlecenDyzuru(int ADutyNumber, bool ATylkoWolne) {
     d.EmptyDataSet();
     auto query = NewQuery();
     if (!Czytaj(*query,
-                QStringLiteral("SELECT Data_od, Data_do, Limit_w, Jednorazowo, Lp_start FROM Dyzur WHERE Klucz = :k"),
+                QStringLiteral(
+                    "SELECT Data_od, Data_do, Limit_w, Jednorazowo, Lp_start FROM Dyzur WHERE Klucz = :k"),
                 ADutyNumber))
         return 0;
     const QDateTime od = query->Fields(0).AsDateTime();
     const QDateTime do_ = query->Fields(1).AsDateTime();
     TListaGodzinDyzuru lista;
-    PobierzListeZlecenDyzuru(lista, od.date(), od.time(), do_.time(), ADutyNumber, query->Fields(2).AsInteger(),
-                             query->Fields(3).AsInteger(), query->Fields(4).AsInteger(), true, false);
+    PobierzListeZlecenDyzuru(lista, od.date(), od.time(), do_.time(), ADutyNumber,
+                             query->Fields(2).AsInteger(), query->Fields(3).AsInteger(),
+                             query->Fields(4).AsInteger(), true, false);
     int wierszy = 0;
     for (const TGodzinaDyzuru& g : lista) {
         if (ATylkoWolne && g.ilZlecen >= std::max(g.jednorazowo, 1))

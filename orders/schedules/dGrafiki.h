@@ -107,8 +107,8 @@ public:
                                  int AStart, bool SumowanieZlecen, bool uzupelniajDoKompletu);
     // The same for one device on one duty.
     int PobierzListeZlecenAparatu(int AAparat, TListaGodzinDyzuru& lista, const QDate& ADate,
-                                  const QTime& AStartHour, const QTime& AEndHour, int ADutyNumber, int ALimitW,
-                                  int AJednorazowo, int AIlosc, int AStart, bool SumowanieZlecen,
+                                  const QTime& AStartHour, const QTime& AEndHour, int ADutyNumber,
+                                  int ALimitW, int AJednorazowo, int AIlosc, int AStart, bool SumowanieZlecen,
                                   bool uzupelniajDoKompletu);
     // Fills GodzinyDyzurow with the slots of one duty (only those with room, unless
     // ATylkoWolne is false); the number of rows.
