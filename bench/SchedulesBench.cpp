@@ -43,9 +43,10 @@ constexpr int kIcdRows = 16000;
 constexpr int kProcedures = 30000;
 const QDate kStart(2031, 1, 1);
 
-const char* const kWords[] = {"ostre", "przewlekłe", "zapalenie", "niewydolność", "serca", "płuc", "nerek",
-                              "wątroby", "zakażenie", "uraz", "złamanie", "nowotwór", "łagodny", "złośliwy",
-                              "choroba", "zespół", "nieokreślone", "inne", "wrodzone", "nabyte"};
+const char* const kWords[] = {"ostre",    "przewlekłe",   "zapalenie", "niewydolność", "serca",
+                              "płuc",     "nerek",        "wątroby",   "zakażenie",    "uraz",
+                              "złamanie", "nowotwór",     "łagodny",   "złośliwy",     "choroba",
+                              "zespół",   "nieokreślone", "inne",      "wrodzone",     "nabyte"};
 
 QString Words(QRandomGenerator& random, int count) {
     QStringList words;
@@ -68,21 +69,27 @@ void Generate(const FbConnectOptions& options) {
             statement.SetParam(i, values.at(i));
         statement.Execute(&transaction);
     };
-    run(QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA, INNY) VALUES ('TDZ', 'POR', 'Poradnia', 'P')"),
+    run(QStringLiteral(
+            "INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA, INNY) VALUES ('TDZ', 'POR', 'Poradnia', 'P')"),
         {});
     for (int unit = 1; unit <= kListUnits + 1; ++unit) {
-        run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (?, ?, ?, 'P', 'T')"),
+        run(QStringLiteral(
+                "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (?, ?, ?, 'P', 'T')"),
             {unit, QStringLiteral("P%1").arg(unit), QStringLiteral("Poradnia %1").arg(unit)});
-        run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (?, ?, 'Jan', 'L', 'T')"),
+        run(QStringLiteral(
+                "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (?, ?, 'Jan', 'L', 'T')"),
             {unit, QStringLiteral("Lekarz%1").arg(unit)});
     }
-    FbStatement duty(connection,
-                     QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
-                                    "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, 1, 1)"));
-    FbStatement order(connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY, TYP, RODZAJ) "
-                                                 "VALUES (?, ?, ?, ?, 'B', 'J')"));
-    FbStatement booking(connection, QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, "
-                                                   "DYZUR, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
+    FbStatement duty(
+        connection,
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, 1, 1)"));
+    FbStatement order(connection,
+                      QStringLiteral("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY, TYP, RODZAJ) "
+                                     "VALUES (?, ?, ?, ?, 'B', 'J')"));
+    FbStatement booking(connection,
+                        QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, "
+                                       "DYZUR, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
     const auto put = [&](FbStatement& statement, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             statement.SetParam(i, values.at(i));
@@ -102,8 +109,9 @@ void Generate(const FbConnectOptions& options) {
             put(booking, {++bookingKey, orderKey, a, d, from});
     }
     for (int a = 1; a <= kDevices; ++a)
-        run(QStringLiteral("INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
-                           "VALUES (?, ?, ?, 1, 1, 60)"),
+        run(QStringLiteral(
+                "INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                "VALUES (?, ?, ?, 1, 1, 60)"),
             {a, QStringLiteral("Aparat %1").arg(a), kClinic});
     // The month's list: 2,000 duties of 20 clinics in March, 25 orders each.
     const QDate month(2031, 3, 1);
@@ -124,13 +132,18 @@ void Generate(const FbConnectOptions& options) {
     for (int i = 0; i < kIcdRows; ++i) {
         const QChar letter = QChar(u'A' + i / 1000 % 26);
         const int code = i / 10 % 100;
-        put(icd, {QString::number(1 + i / 800), QStringLiteral("%1%2-%1%3").arg(letter).arg(code / 10 * 10, 2, 10, QChar(u'0')).arg(code / 10 * 10 + 9, 2, 10, QChar(u'0')),
+        put(icd, {QString::number(1 + i / 800),
+                  QStringLiteral("%1%2-%1%3")
+                      .arg(letter)
+                      .arg(code / 10 * 10, 2, 10, QChar(u'0'))
+                      .arg(code / 10 * 10 + 9, 2, 10, QChar(u'0')),
                   QStringLiteral("%1%2").arg(letter).arg(code, 2, 10, QChar(u'0')), QString::number(i % 10),
                   Words(random, 4)});
     }
     icd.Close();
-    FbStatement procedure(connection, QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM, AKTYWNA, "
-                                                     "WERSJA, NFZ) VALUES (?, ?, ?, ?, 'T', 1, 'T')"));
+    FbStatement procedure(connection,
+                          QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM, AKTYWNA, "
+                                         "WERSJA, NFZ) VALUES (?, ?, ?, ?, 'T', 1, 'T')"));
     for (int i = 1; i <= kProcedures; ++i)
         put(procedure, {i, Words(random, 3) + QStringLiteral(" %1").arg(i), QStringLiteral("S%1").arg(i),
                         QStringLiteral("%1.%2").arg(i / 100).arg(i % 100)});
@@ -138,7 +151,8 @@ void Generate(const FbConnectOptions& options) {
     transaction.Commit();
 }
 
-double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params, QVariant* first) {
+double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params,
+            QVariant* first) {
     FbConnection connection;
     connection.Open(options);
     FbStatement statement(connection, sql);
@@ -185,7 +199,8 @@ const char* const kSetBased =
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SchedulesBench.fdb"));
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SchedulesBench.fdb"));
     FbConnectOptions options;
     options.user = QStringLiteral("SYSDBA");
     options.password = QStringLiteral("bench");
@@ -230,18 +245,19 @@ int main(int argc, char** argv) {
         int rows = 0;
         const double list = bench::Best(kRuns, nullptr, [&] {
             TdmGrafiki dm;
-            dm.WykazGrafikowOtworz(QStringLiteral("2031-03-01"), QStringLiteral("2031-03-31"), QStringLiteral("POR"),
-                                   units.join(u','), QString());
+            dm.WykazGrafikowOtworz(QStringLiteral("2031-03-01"), QStringLiteral("2031-03-31"),
+                                   QStringLiteral("POR"), units.join(u','), QString());
             rows = dm.WykazDyzorow()->RecordCount();
         });
         double bareList = 1e300;
         for (int run = 0; run < kRuns; ++run)
-            bareList = std::min(bareList, Bare(options,
-                                               QStringLiteral("SELECT * FROM Dyzur WHERE Data_od >= ? AND Data_od < ? "
-                                                              "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
-                                                   .arg(1 + kListUnits),
-                                               {QDateTime(QDate(2031, 3, 1), QTime()), QDateTime(QDate(2031, 4, 1), QTime())},
-                                               nullptr));
+            bareList = std::min(
+                bareList, Bare(options,
+                               QStringLiteral("SELECT * FROM Dyzur WHERE Data_od >= ? AND Data_od < ? "
+                                              "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
+                                   .arg(1 + kListUnits),
+                               {QDateTime(QDate(2031, 3, 1), QTime()), QDateTime(QDate(2031, 4, 1), QTime())},
+                               nullptr));
 
         // 3. The ICD-10 window.
         double build = 1e300, keystroke = 1e300;
@@ -270,23 +286,27 @@ int main(int argc, char** argv) {
         });
         double bareByName = 1e300;
         for (int run = 0; run < kRuns; ++run)
-            bareByName = std::min(bareByName, Bare(options,
-                                                   QStringLiteral("SELECT * FROM Procedury WHERE Nazwa CONTAINING ? "
-                                                                  "ORDER BY Nazwa"),
-                                                   {QStringLiteral("zapalenie")}, nullptr));
+            bareByName =
+                std::min(bareByName, Bare(options,
+                                          QStringLiteral("SELECT * FROM Procedury WHERE Nazwa CONTAINING ? "
+                                                         "ORDER BY Nazwa"),
+                                          {QStringLiteral("zapalenie")}, nullptr));
 
         std::printf("SchedulesBench: najlepszy z %d przebiegów\n", kRuns);
-        std::printf("  pierwszy wolny termin, %d dyżurów, %d aparaty: %.1f ms (%s), jednym zapytaniem %.1f ms (%s), "
-                    "stosunek %.2f (cel <= 2)%s\n",
-                    kClinicDuties, kDevices, walk, qPrintable(walked.toString(Qt::ISODate)), setBased,
-                    qPrintable(setDate.toString(Qt::ISODate)), walk / setBased,
-                    walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
-        std::printf("  wykaz dyżurów miesiąca, %d dyżurów, %d zleceń: %.1f ms, same dyżury %.1f ms, stosunek %.2f "
-                    "(cel <= 5)\n",
-                    rows, kListOrders, list, bareList, list / bareList);
-        std::printf("  ICD-10, %d wierszy: pierwsze zbudowanie %.1f ms, dwa słowa (%d zostaje) %.1f ms, stosunek "
-                    "%.2f (cel <= 0.5)\n",
-                    kIcdRows, build, shown, keystroke, keystroke / build);
+        std::printf(
+            "  pierwszy wolny termin, %d dyżurów, %d aparaty: %.1f ms (%s), jednym zapytaniem %.1f ms (%s), "
+            "stosunek %.2f (cel <= 2)%s\n",
+            kClinicDuties, kDevices, walk, qPrintable(walked.toString(Qt::ISODate)), setBased,
+            qPrintable(setDate.toString(Qt::ISODate)), walk / setBased,
+            walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
+        std::printf(
+            "  wykaz dyżurów miesiąca, %d dyżurów, %d zleceń: %.1f ms, same dyżury %.1f ms, stosunek %.2f "
+            "(cel <= 5)\n",
+            rows, kListOrders, list, bareList, list / bareList);
+        std::printf(
+            "  ICD-10, %d wierszy: pierwsze zbudowanie %.1f ms, dwa słowa (%d zostaje) %.1f ms, stosunek "
+            "%.2f (cel <= 0.5)\n",
+            kIcdRows, build, shown, keystroke, keystroke / build);
         std::printf("  procedury wg nazwy, %d procedur (%d znalezionych): %.1f ms, zwykły select %.1f ms, "
                     "stosunek %.2f (cel <= 2)\n",
                     kProcedures, found, byName, bareByName, byName / bareByName);

@@ -11,6 +11,7 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
@@ -63,6 +64,7 @@ TobjDaneWizyty::TobjDaneWizyty() {
     FdmZlecenia->objDaneWizyty = this;
     FdmNumeryKsiag = std::make_unique<TdmNumeryKsiag>();
     FdmCennikiSprzedazy = std::make_unique<TdmCennikiSprzedazy>();
+    FdmGrafiki = std::make_unique<TdmGrafiki>();
 }
 
 TobjDaneWizyty::~TobjDaneWizyty() {
@@ -94,6 +96,7 @@ TobjDaneWizyty::~TobjDaneWizyty() {
     FdmZlecenia.reset();
     FdmNumeryKsiag.reset();
     FdmCennikiSprzedazy.reset();
+    FdmGrafiki.reset();
 }
 
 void TobjDaneWizyty::SetPacjent(int value) {

@@ -92,7 +92,7 @@ public:
     TdmHistoria* dmHistoria() const { return FdmHistoria.get(); }
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
     TdmNumeryKsiag* dmNumeryKsiag() const { return FdmNumeryKsiag.get(); }
-    TdmGrafiki* dmGrafiki() const { return nullptr; }
+    TdmGrafiki* dmGrafiki() const { return FdmGrafiki.get(); }
     TdmLaboratorium* dmLaboratorium() const { return nullptr; }
     TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return FdmCennikiSprzedazy.get(); }
     // A second orders module for the current order, set by descendants; owned once set.
@@ -222,6 +222,7 @@ private:
     std::unique_ptr<TdmZlecenia> FdmZlecenia;
     std::unique_ptr<TdmNumeryKsiag> FdmNumeryKsiag;
     std::unique_ptr<TdmCennikiSprzedazy> FdmCennikiSprzedazy;
+    std::unique_ptr<TdmGrafiki> FdmGrafiki;
     std::unique_ptr<TdmZlecenia> FdmZlecenieBiezace;
 
     int FZasobowPacjent = 0;

@@ -199,11 +199,20 @@ void TdmProcedury::WykazProcedurOtworz(TKvnOpenDataObject& o) {
     const QString nazwa = Tekst(o, "Nazwa");
     if (!nazwa.isEmpty()) {
         const QString stored = TranslatePolish(nazwa, true);
-        warunki << QStringLiteral(
-            "(P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR "
-            "UPPER(P.Nazwa) CONTAINING :p)");
-        params << stored << TranslatePolish(CapitalizeFirst(nazwa), true) << stored.toUpper()
-               << stored.toUpper();
+        bool ascii = true;
+        for (const QChar c : stored)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            // CONTAINING ignores the case of plain letters: the other spellings find the same rows.
+            warunki << QStringLiteral("P.Nazwa CONTAINING :p");
+            params << stored;
+        } else {
+            warunki << QStringLiteral(
+                "(P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR P.Nazwa CONTAINING :p OR "
+                "UPPER(P.Nazwa) CONTAINING :p)");
+            params << stored << TranslatePolish(CapitalizeFirst(nazwa), true) << stored.toUpper()
+                   << stored.toUpper();
+        }
     }
     const QString typ = Tekst(o, "Typ");
     if (!typ.isEmpty()) {

@@ -145,14 +145,7 @@ const char* const kWykazDyzurow =
     "S.Inny AS KOD_PRACY, S.Kolor, N.Klucz AS KLUCZ_NIEOBECNOSCI, N.Typ AS TYP_NIEOBECNOSCI, "
     "R.Nazwa AS OPIS_TYPU_NIEOBECNOSCI, R.Rodzaj AS KOD_NIEOBECNOSCI, W.Typ AS TYP_SWIETA, "
     "W.Nazwa AS NAZWA_SWIETA, "
-    "(SELECT COUNT(*) FROM Zlecenia ZL1 WHERE ZL1.Dyzur = D.Klucz AND ZL1.Stan = 'D' AND "
-    "(ZL1.Anulowano IS NULL OR ZL1.Anulowano <> 'T')) AS PACJENCIOCZEKUJACY, "
-    "(SELECT MAX(ZL1.Na_kiedy) FROM Zlecenia ZL1 WHERE ZL1.Dyzur = D.Klucz AND ZL1.Stan = 'D' AND "
-    "(ZL1.Anulowano IS NULL OR ZL1.Anulowano <> 'T')) AS OSTATNIOCZEKUJACY, "
-    "(SELECT COUNT(*) FROM Zlecenia ZL2 WHERE ZL2.Dyzur = D.Klucz AND ZL2.Stan IN ('O', 'W')) "
-    "AS PACJENCIOBSLUZENI, "
-    "(SELECT MAX(ZL2.Na_kiedy) FROM Zlecenia ZL2 WHERE ZL2.Dyzur = D.Klucz AND ZL2.Stan IN ('O', 'W')) "
-    "AS OSTATNIOBSLUZONY "
+    "ZC.PACJENCIOCZEKUJACY, ZC.OSTATNIOCZEKUJACY, ZC.PACJENCIOBSLUZENI, ZC.OSTATNIOBSLUZONY "
     "FROM Dyzur D "
     "JOIN Zaklady Z ON Z.Klucz = D.Zaklad "
     "JOIN Osoby O ON O.Klucz = D.Osoba AND (O.Aktywna IS NULL OR O.Aktywna = 'T' OR O.Aktywna = '') "
@@ -160,7 +153,17 @@ const char* const kWykazDyzurow =
     "LEFT JOIN Nieobecnosci N ON N.Osoba = D.Osoba %1AND N.Poczatek <= D.Data_od AND "
     "CAST(N.Koniec AS DATE) >= CAST(D.Data_od AS DATE) "
     "LEFT JOIN Rodzaje_nieobecnosci R ON R.Ident = N.Typ "
-    "LEFT JOIN Swieta W ON W.Data = CAST(D.Data_od AS DATE)";
+    "LEFT JOIN Swieta W ON W.Data = CAST(D.Data_od AS DATE) "
+    // The orders of the period's duties counted in one pass: waiting ones (not cancelled) and
+    // served ones, with the latest time of each.
+    "LEFT JOIN (SELECT ZL.Dyzur, "
+    "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR ZL.Anulowano <> 'T'), 1, 0)) AS PACJENCIOCZEKUJACY, "
+    "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR ZL.Anulowano <> 'T'), ZL.Na_kiedy, NULL)) "
+    "AS OSTATNIOCZEKUJACY, "
+    "SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS PACJENCIOBSLUZENI, "
+    "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS OSTATNIOBSLUZONY "
+    "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
+    "WHERE D2.Data_od >= :zod AND D2.Data_od < :zdo GROUP BY ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz";
 
 } // namespace
 
@@ -391,9 +394,12 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
     auto query = NewQuery();
     query->SQL = {QString::fromLatin1(kWykazDyzurow).arg(WarunekNieobecnosci()),
                   QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY ") + porzadek};
-    query->Params = w.params;
+    query->Params =
+        QVariantList{QDateTime(poczatek, QTime(0, 0)), QDateTime(koniec.addDays(1), QTime(0, 0))} + w.params;
     query->Open();
 
+    m_nazwyDni.clear();
+    m_opisyTypow.clear();
     d.DisableControls();
     try {
         const int kolumn = query->FieldCount();
@@ -432,6 +438,11 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmGrafiki::UstawPolaWiersza(KvnDataSet& d) {
+    // The program's parameters are the same for every row: their sections are read once a list.
+    if (m_nazwyDni.isEmpty()) {
+        for (int i = 1; i <= 7; ++i)
+            m_nazwyDni << Parametr("DniTygodniaOdNiedzieli", QString::number(i));
+    }
     const auto pole = [&d](const char* nazwa) -> KvnField& {
         return d.FieldByName(QString::fromLatin1(nazwa));
     };
@@ -447,7 +458,7 @@ void TdmGrafiki::UstawPolaWiersza(KvnDataSet& d) {
     pole("Dzien_miesiaca").SetAsInteger(od.date().day());
     const int dzien = od.date().dayOfWeek() % 7 + 1;
     pole("Dzien_tygodnia").SetAsInteger(dzien);
-    const QString nazwaDnia = Parametr("DniTygodniaOdNiedzieli", QString::number(dzien));
+    const QString nazwaDnia = m_nazwyDni.value(dzien - 1);
     pole("Nazwa_dnia").SetAsString(nazwaDnia.left(15));
     const QString swieto = pole("NAZWA_SWIETA").AsString().trimmed();
     pole("Opis_dnia").SetAsString((swieto.isEmpty() ? nazwaDnia : swieto).left(30));
@@ -547,15 +558,20 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
         w.Dodaj(
             QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
 
+    // A duty's orders, waiting and served, on the schedule; the duties with no room left are
+    // dropped by the statement already, the rest are checked again below with the devices.
+    const QString zajete =
+        QStringLiteral(
+            "(SELECT COUNT(*) FROM Zlecenia ZL WHERE ZL.Dyzur = D.Klucz AND ZL.PozaGrafikiem IS NULL AND "
+            "(ZL.Stan IN %1 OR ZL.Stan IN ('O', 'W')))")
+            .arg(oczekujace);
     const QString zlecenia =
-        TylkoTestIstnienia
-            ? QString()
-            : QStringLiteral(
-                  ", (SELECT COUNT(*) FROM Zlecenia ZL1 WHERE ZL1.Dyzur = D.Klucz AND ZL1.PozaGrafikiem "
-                  "IS NULL AND ZL1.Stan IN %1) AS PACJENCIOCZEKUJACY, "
-                  "(SELECT COUNT(*) FROM Zlecenia ZL2 WHERE ZL2.Dyzur = D.Klucz AND ZL2.PozaGrafikiem "
-                  "IS NULL AND ZL2.Stan IN ('O', 'W')) AS PACJENCIOBSLUZENI")
-                  .arg(oczekujace);
+        TylkoTestIstnienia ? QString() : QStringLiteral(", ") + zajete + QStringLiteral(" AS ZAJETE");
+    if (!TylkoTestIstnienia)
+        w.Dodaj(zajete +
+                QStringLiteral(" < CAST(ROUND(DATEDIFF(SECOND FROM D.Data_od TO D.Data_do) / 60.0, 0) AS "
+                               "INTEGER) / IIF(COALESCE(D.Limit_w, 0) > 0, D.Limit_w, 10) * "
+                               "IIF(COALESCE(D.Jednorazowo, 0) > 0, D.Jednorazowo, 1)"));
     auto query = NewQuery();
     query->SQL = {
         QStringLiteral("SELECT %1D.Data_od, D.Data_do, D.Klucz, D.Limit_w, D.Jednorazowo%2 FROM Dyzur D")
@@ -582,13 +598,12 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
     const int cKlucz = query->FieldIndex(QStringLiteral("KLUCZ"));
     const int cLimit = query->FieldIndex(QStringLiteral("LIMIT_W"));
     const int cJedn = query->FieldIndex(QStringLiteral("JEDNORAZOWO"));
-    const int cCzek = query->FieldIndex(QStringLiteral("PACJENCIOCZEKUJACY"));
-    const int cObsl = query->FieldIndex(QStringLiteral("PACJENCIOBSLUZENI"));
+    const int cZajete = query->FieldIndex(QStringLiteral("ZAJETE"));
     for (; !query->Eof(); query->Next()) {
         const QDateTime od = query->Fields(cOd).AsDateTime();
         const QDateTime do_ = query->Fields(cDo).AsDateTime();
-        const int zajete = query->Fields(cCzek).AsInteger() + query->Fields(cObsl).AsInteger();
-        if (zajete >= Norma(od, do_, query->Fields(cLimit).AsInteger(), query->Fields(cJedn).AsInteger()))
+        if (query->Fields(cZajete).AsInteger() >=
+            Norma(od, do_, query->Fields(cLimit).AsInteger(), query->Fields(cJedn).AsInteger()))
             continue;
         const int minuty = MinutyMiedzy(od, do_);
         bool miejsce = true;

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QTime>
 #include <optional>
 #include <vector>
@@ -140,4 +142,6 @@ private:
     bool m_oknoGodzin = false;
     QTime m_godzinaOd;
     QTime m_godzinaDo;
+    QStringList m_nazwyDni;
+    QHash<QString, QString> m_opisyTypow;
 };

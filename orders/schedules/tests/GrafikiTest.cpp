@@ -28,12 +28,16 @@ protected:
         const QStringList wiersze = {
             "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (9401, 'PK', 'Poradnia "
             "Kardiologiczna', 'P', 'T')",
-            "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (9402, 'PD', 'Pracownia USG', "
+            "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (9402, 'PD', 'Pracownia "
+            "USG', "
             "'D', 'T')",
-            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (9401, 'Lis', 'Adam', 'L', 'T')",
-            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (9402, 'Sowa', 'Ewa', 'L', 'T')",
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (9401, 'Lis', 'Adam', 'L', "
+            "'T')",
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (9402, 'Sowa', 'Ewa', 'L', "
+            "'T')",
             "INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA, INNY) VALUES ('TDZ', 'POR', 'Poradnia', 'P')",
-            "INSERT INTO Rodzaje_nieobecnosci (IDENT, NAZWA, RODZAJ) VALUES ('ZW', 'Zwolnienie lekarskie', 'C.01')",
+            "INSERT INTO Rodzaje_nieobecnosci (IDENT, NAZWA, RODZAJ) VALUES ('ZW', 'Zwolnienie lekarskie', "
+            "'C.01')",
         };
         for (const QString& sql : wiersze)
             Db().Exec(sql);
@@ -50,27 +54,41 @@ protected:
         for (int i = 0; i < 12; ++i)
             Db().Exec("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY) VALUES (?, 9401, ?, ?)",
                       {9401 + i, QString::fromLatin1(i < 3 ? "D" : "W"), Czas(kPoniedzialek, "08:00")});
-        Db().Exec("INSERT INTO Nieobecnosci (KLUCZ, OSOBA, ANGAZ, TYP, POCZATEK, KONIEC) VALUES (9401, 9401, 1, "
-                  "'ZW', ?, ?)",
-                  {Czas(kPoniedzialek.addDays(2), "00:00"), Czas(kPoniedzialek.addDays(2), "23:00")});
+        Db().Exec(
+            "INSERT INTO Nieobecnosci (KLUCZ, OSOBA, ANGAZ, TYP, POCZATEK, KONIEC) VALUES (9401, 9401, 1, "
+            "'ZW', ?, ?)",
+            {Czas(kPoniedzialek.addDays(2), "00:00"), Czas(kPoniedzialek.addDays(2), "23:00")});
         // The device: one unit, 20 minutes a patient; three bookings fill Monday's hour.
         Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) VALUES "
                   "(9401, 'USG', 9402, 1, 1, 20)");
         for (int i = 0; i < 3; ++i)
-            Db().Exec("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, DYZUR, DATA_OD) VALUES (?, ?, "
-                      "9401, 9411, ?)",
-                      {9401 + i, 9501 + i, Czas(kPoniedzialek, "08:00")});
+            Db().Exec(
+                "INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, DYZUR, DATA_OD) VALUES (?, ?, "
+                "9401, 9411, ?)",
+                {9401 + i, 9501 + i, Czas(kPoniedzialek, "08:00")});
+        for (int i = 0; i < 3; ++i)
+            Db().Exec("INSERT INTO Zlecenia (KLUCZ, STAN, NA_KIEDY) VALUES (?, 'D', ?)",
+                      {9501 + i, Czas(kPoniedzialek, "08:00")});
+        // Dr Sowa's weekly schedule: Mondays from 08:00 for 4.5 hours in the USG workshop.
+        Db().Exec("INSERT INTO Grafik (KLUCZ, NAZWA) VALUES (9401, 'USG')");
+        Db().Exec("INSERT INTO Typy_tygodnia (KLUCZ, NAZWA) VALUES (9401, 'Każdy')");
+        Db().Exec("INSERT INTO Grafik_tygodniowy (KLUCZ, GRAFIK, TYP_TYGODNIA) VALUES (9401, 9401, 9401)");
+        Db().Exec("INSERT INTO Osoba_graf (KLUCZ, GRAFIK, OSOBA, ANGAZ) VALUES (9401, 9401, 9402, 1)");
+        Db().Exec(
+            "INSERT INTO Def_dyzuru (KLUCZ, GRAFIK_TYG, DZIEN, GODZ_OD, ILOSC_GODZ, ZAKLAD, TYP_DYZURU) "
+            "VALUES (9401, 9401, 1, '08:00:00', 4.5, 9402, 'POR')");
         // Two orders at 08:30 on the 15-minute duty of the second week.
         for (int i = 0; i < 2; ++i)
             Db().Exec("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY) VALUES (?, 9421, 'D', ?)",
                       {9601 + i, Czas(kPoniedzialek.addDays(7), "08:30")});
     }
 
-    void Dyzur(int klucz, int zaklad, int osoba, const QDate& dzien, const char* od, const char* do_, int limit,
-               int jednorazowo, const char* blokada) {
+    void Dyzur(int klucz, int zaklad, int osoba, const QDate& dzien, const char* od, const char* do_,
+               int limit, int jednorazowo, const char* blokada) {
         Db().Exec("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, LIMIT_W, "
                   "JEDNORAZOWO, LP_START, BLOKUJREZERWACJE) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, ?, 1, ?)",
-                  {klucz, osoba, zaklad, Czas(dzien, od), Czas(dzien, do_), limit, jednorazowo, QString::fromLatin1(blokada)});
+                  {klucz, osoba, zaklad, Czas(dzien, od), Czas(dzien, do_), limit, jednorazowo,
+                   QString::fromLatin1(blokada)});
     }
 
     static QString Tekst(KvnDataSet& d, const char* pole) {
@@ -112,8 +130,8 @@ TEST(WorkDayDiagramTest, OverlapsAcrossTheEndOfTheWeek) {
 TEST_F(GrafikiTest, TheDutyListShowsOccupancyAndRemarks) {
     TdmGrafiki dm;
     dm.WykazGrafikowOtworz(kPoniedzialek.toString(QStringLiteral("yyyy-MM-dd")),
-                           kPoniedzialek.addDays(3).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("POR"),
-                           QStringLiteral("9401"), QString());
+                           kPoniedzialek.addDays(3).toString(QStringLiteral("yyyy-MM-dd")),
+                           QStringLiteral("POR"), QStringLiteral("9401"), QString());
     KvnDataSet& d = *dm.WykazDyzorow();
     QStringList klucze, zlecenia, komplet, uwagi;
     for (d.First(); !d.Eof(); d.Next()) {
@@ -133,8 +151,10 @@ TEST_F(GrafikiTest, TheDutyListShowsOccupancyAndRemarks) {
 TEST_F(GrafikiTest, CommaListsAreNumbersOnly) {
     TdmGrafiki dm;
     TKvnOpenDataObject o;
-    o.FieldByName(QStringLiteral("PoczTygodniaGrafiku"))->SetAsDateTime(QDateTime(kPoniedzialek, QTime(0, 0)));
-    o.FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(QDateTime(kPoniedzialek.addDays(7), QTime()));
+    o.FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+        ->SetAsDateTime(QDateTime(kPoniedzialek, QTime(0, 0)));
+    o.FieldByName(QStringLiteral("KonTygodniaGrafiku"))
+        ->SetAsDateTime(QDateTime(kPoniedzialek.addDays(7), QTime()));
     o.FieldByName(QStringLiteral("WykazOsobGrafiku"))->SetAsString(QStringLiteral("9402, 9401"));
     o.FieldByName(QStringLiteral("DniTygodniaGrafiku"))->SetAsString(QStringLiteral("1,2"));
     o.FieldByName(QStringLiteral("WykazZakladowGrafiku"))->SetAsString(QStringLiteral("9401,9402"));
@@ -164,7 +184,8 @@ TEST_F(GrafikiTest, FirstDutyAndFirstFreeDate) {
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(9401);
     EXPECT_EQ(dm.PierwszaWolna(o, kPoniedzialek.addDays(1), true, {}), kPoniedzialek.addDays(1));
-    EXPECT_EQ(dm.PierwszyDyzur(9401, kPoniedzialek.addDays(1), QStringLiteral("POR")), kPoniedzialek.addDays(3));
+    EXPECT_EQ(dm.PierwszyDyzur(9401, kPoniedzialek.addDays(1), QStringLiteral("POR")),
+              kPoniedzialek.addDays(3));
     EXPECT_EQ(dm.PierwszaWolna(9401, kPoniedzialek, QStringLiteral(";POR")), kPoniedzialek.addDays(3));
     EXPECT_FALSE(dm.PierwszaWolna(9401, kPoniedzialek.addDays(4), QStringLiteral("POR")).isValid());
 }
@@ -189,17 +210,74 @@ TEST_F(GrafikiTest, SlotListsOfADuty) {
     };
     TListaGodzinDyzuru lista;
     // A duty with no orders (9404 has none) on the 08:00-09:00 hours at 15 minutes.
-    EXPECT_EQ(dm.PobierzListeZlecenDyzuru(lista, kPoniedzialek, QTime(8, 0), QTime(9, 0), 9404, 15, 1, 1, true, false),
+    EXPECT_EQ(dm.PobierzListeZlecenDyzuru(lista, kPoniedzialek, QTime(8, 0), QTime(9, 0), 9404, 15, 1, 1,
+                                          true, false),
               4);
     EXPECT_EQ(opis(lista), QStringList({"08:00x0", "08:15x0", "08:30x0", "08:45x0"}));
     TdmGrafiki::WyczyscListeZlecen(lista);
-    EXPECT_EQ(dm.PobierzListeZlecenDyzuru(lista, kPoniedzialek, QTime(8, 0), QTime(9, 0), 9421, 15, 1, 1, true, false),
+    EXPECT_EQ(dm.PobierzListeZlecenDyzuru(lista, kPoniedzialek, QTime(8, 0), QTime(9, 0), 9421, 15, 1, 1,
+                                          true, false),
               3);
     EXPECT_EQ(opis(lista), QStringList({"08:00x0", "08:15x0", "08:30x2", "08:45x0"}));
     EXPECT_EQ(lista[2].lp, 3);
     // The same duty into GodzinyDyzurow: only the slots with room.
     EXPECT_EQ(dm.PobierzListeZlecenDyzuru(9421, true), 3);
     EXPECT_EQ(dm.PobierzListeZlecenDyzuru(9421, false), 4);
+}
+
+// The bookings of a device on a duty fall into its slots, summed at one time.
+TEST_F(GrafikiTest, SlotListOfADevice) {
+    TdmGrafiki dm;
+    TListaGodzinDyzuru lista;
+    EXPECT_EQ(dm.PobierzListeZlecenAparatu(9401, lista, kPoniedzialek, QTime(8, 0), QTime(9, 0), 9411, 20, 1,
+                                           1, 1, true, false),
+              2);
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0].ilZlecen, 3);
+    EXPECT_EQ(lista[0].aparat, 9401);
+    EXPECT_EQ(lista[2].godzina, QTime(8, 40));
+}
+
+// Without summing, a slot of three places holding two orders is completed by an empty place.
+TEST_F(GrafikiTest, SlotsAreCompletedToTheirPlaces) {
+    TdmGrafiki dm;
+    TListaGodzinDyzuru lista;
+    dm.PobierzListeZlecenDyzuru(lista, kPoniedzialek, QTime(8, 0), QTime(8, 30), 9421, 15, 3, 1, false, true);
+    QStringList opis;
+    for (const TGodzinaDyzuru& g : lista)
+        opis << g.godzina.toString(QStringLiteral("HH:mm")) + u'/' + QString::number(g.Zlecenie > 0);
+    EXPECT_EQ(opis, QStringList({"08:00/0", "08:15/0", "08:30/1", "08:30/1", "08:30/0"}));
+}
+
+TEST_F(GrafikiTest, WeeklySchedulesNeedACondition) {
+    TdmGrafiki dm;
+    TKvnOpenDataObject o;
+    dm.GrafikiPracyOtworz(o);
+    EXPECT_FALSE(dm.GrafikiPracy()->Active());
+    o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(9402);
+    dm.GrafikiPracyOtworz(o);
+    KvnDataSet& g = *dm.GrafikiPracy();
+    ASSERT_EQ(g.RecordCount(), 1);
+    EXPECT_EQ(g.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), QStringLiteral("Sowa"));
+    EXPECT_EQ(g.FieldByName(QStringLiteral("Godz_do")).AsDateTime().time(), QTime(12, 30));
+}
+
+// The hour window keeps the duties that reach into it.
+TEST_F(GrafikiTest, TheHourWindow) {
+    TdmGrafiki dm;
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+        ->SetAsDateTime(QDateTime(kPoniedzialek, QTime(0, 0)));
+    o.FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(QDateTime(kPoniedzialek, QTime(0, 0)));
+    o.FieldByName(QStringLiteral("WykazZakladowGrafiku"))->SetAsString(QStringLiteral("9401,9402"));
+    o.FieldByName(QStringLiteral("WarunekGodzinGrafiku"))->SetAsBoolean(true);
+    o.FieldByName(QStringLiteral("GodzinaOdGrafiku"))
+        ->SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(9, 0)));
+    o.FieldByName(QStringLiteral("GodzinaDoGrafiku"))
+        ->SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(11, 0)));
+    dm.WykazGrafikowOtworz(o);
+    ASSERT_EQ(dm.WykazDyzorow()->RecordCount(), 1);
+    EXPECT_EQ(dm.WykazDyzorow()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9401);
 }
 
 } // namespace
