@@ -280,6 +280,10 @@ void TdmProcedury::ProceduryZakladuAnuluj() {
     AnulujWiersz(*m_proceduryZakladu);
 }
 
+void TdmProcedury::ProceduraDoZbioru(TKvnClientDataSet& AZbior, int AKlucz) {
+    AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Procedury WHERE Klucz = :k")}, {AKlucz});
+}
+
 bool TdmProcedury::MaProceduryZakladu(int AZaklad) {
     return Istnieje(QStringLiteral("SELECT FIRST 1 Procedura FROM ProceduryZakladu WHERE Zaklad = :z"),
                     AZaklad);

@@ -53,6 +53,8 @@ public:
     void OdlaczProcedureZakladu();
     void ProceduryZakladuZapisz();
     void ProceduryZakladuAnuluj();
+    // Opens the caller's dataset on the procedure of the key, with all its columns.
+    static void ProceduraDoZbioru(TKvnClientDataSet& AZbior, int AKlucz);
     // Whether the unit has any procedure of its own.
     bool MaProceduryZakladu(int AZaklad);
 

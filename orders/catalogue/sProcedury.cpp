@@ -184,5 +184,5 @@ void TskProcedury::SetResult() {
     if (klucz <= 0)
         return;
     if (auto* wywolujacy = qobject_cast<TKvnClientDataSet*>(ParamObject()))
-        wywolujacy->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury WHERE Klucz = :k")}, {klucz});
+        TdmProcedury::ProceduraDoZbioru(*wywolujacy, klucz);
 }
