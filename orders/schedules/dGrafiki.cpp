@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
@@ -217,8 +218,10 @@ TdmGrafiki::TdmGrafiki(QObject* owner) : QObject(owner) {
     m_wykazDyzorow->CreateDataSet();
     for (const char* pole : {"Godz", "Godz_do"})
         m_wykazDyzorow->FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(QStringLiteral("HH:nn"));
-    for (const char* pole : {"DATA_OD", "DATA_DO", "OSTATNIOCZEKUJACY", "OSTATNIOBSLUZONY", "Data"})
-        m_wykazDyzorow->FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(DisplayDateFormat());
+    // Modules made before the program (a context built by a tool) keep the engine's format.
+    if (TKvnProgram::Current())
+        for (const char* pole : {"DATA_OD", "DATA_DO", "OSTATNIOCZEKUJACY", "OSTATNIOBSLUZONY", "Data"})
+            m_wykazDyzorow->FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(DisplayDateFormat());
     m_wykazDyzorow->OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
         accept = !m_oknoGodzin || WOknieGodzin(d.FieldByName(QStringLiteral("DATA_OD")).AsDateTime(),
                                                d.FieldByName(QStringLiteral("DATA_DO")).AsDateTime());
