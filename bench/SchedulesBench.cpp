@@ -259,6 +259,28 @@ int main(int argc, char** argv) {
                                {QDateTime(QDate(2031, 3, 1), QTime()), QDateTime(QDate(2031, 4, 1), QTime())},
                                nullptr));
 
+        // The same duties with their orders counted, as one grouped statement through the bare API:
+        // what counting the orders costs by itself.
+        double bareCounted = 1e300;
+        const QDateTime monthFrom(QDate(2031, 3, 1), QTime()), monthTo(QDate(2031, 4, 1), QTime());
+        for (int run = 0; run < kRuns; ++run)
+            bareCounted = std::min(
+                bareCounted, Bare(options,
+                                  QStringLiteral("SELECT D.*, ZC.* FROM Dyzur D LEFT JOIN (SELECT ZL.Dyzur, "
+                                                 "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                                 "ZL.Anulowano <> 'T'), 1, 0)) AS C1, "
+                                                 "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                                 "ZL.Anulowano <> 'T'), ZL.Na_kiedy, "
+                                                 "NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS C2, "
+                                                 "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 "
+                                                 "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
+                                                 "WHERE D2.Data_od >= ? AND D2.Data_od < ? GROUP BY "
+                                                 "ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
+                                                 "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad "
+                                                 "BETWEEN 2 AND %1 ORDER BY D.Data_od")
+                                      .arg(1 + kListUnits),
+                                  {monthFrom, monthTo, monthFrom, monthTo}, nullptr));
+
         // 3. The ICD-10 window.
         double build = 1e300, keystroke = 1e300;
         int shown = 0;
@@ -301,8 +323,8 @@ int main(int argc, char** argv) {
             walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
         std::printf(
             "  wykaz dyżurów miesiąca, %d dyżurów, %d zleceń: %.1f ms, same dyżury %.1f ms, stosunek %.2f "
-            "(cel <= 5)\n",
-            rows, kListOrders, list, bareList, list / bareList);
+            "(cel <= 5); z policzonymi zleceniami samym API %.1f ms, stosunek %.2f\n",
+            rows, kListOrders, list, bareList, list / bareList, bareCounted, list / bareCounted);
         std::printf(
             "  ICD-10, %d wierszy: pierwsze zbudowanie %.1f ms, dwa słowa (%d zostaje) %.1f ms, stosunek "
             "%.2f (cel <= 0.5)\n",

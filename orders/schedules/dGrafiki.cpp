@@ -200,7 +200,7 @@ bool TDyzurLekPiel::BlokadaNadmiarowychPrzyjec() {
     bool blokada = false;
     if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), zaklad)) {
         TKvnParamList ustawienia;
-        ustawienia.ReadFromString(Tekst(*query, "DANE"), aplmClear);
+        ustawienia.SetParamText(Tekst(*query, "DANE"));
         blokada = ustawienia.ReadAsBoolean(QStringLiteral("Domyslne"),
                                            QStringLiteral("BlokadaNadmiarowychPrzyjec"), false);
     }

@@ -41,6 +41,8 @@ protected:
         };
         for (const QString& sql : wiersze)
             Db().Exec(sql);
+        Db().Exec("UPDATE Zaklady SET Dane = '[Domyslne]' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+                  "'BlokadaNadmiarowychPrzyjec=T' WHERE Klucz = 9402");
         // Monday: a two-hour duty of Dr Lis with 3 waiting and 9 served orders; Tuesday a blocked
         // duty, Wednesday a blocked duty during sick leave, Thursday an open one; the USG workshop
         // duties on Monday and Tuesday for the device test.
@@ -127,6 +129,28 @@ TEST(WorkDayDiagramTest, OverlapsAcrossTheEndOfTheWeek) {
 }
 
 // Occupancy against the norm, and the remarks of blocked and absent duties.
+// What a booking window shows of its duty, and the unit's over-admission lock read once.
+TEST_F(GrafikiTest, TheChosenDuty) {
+    TDyzurLekPiel dyzur;
+    dyzur.OpisZakladu = QStringLiteral("Poradnia Kardiologiczna");
+    dyzur.opisTypu = QStringLiteral("Poradnia");
+    dyzur.data_od = Czas(kPoniedzialek, "08:00");
+    dyzur.data_do = Czas(kPoniedzialek, "10:30");
+    EXPECT_EQ(dyzur.OpisMiejsca(), QStringLiteral("Poradnia Kardiologiczna"));
+    dyzur.budynek = QStringLiteral("B");
+    dyzur.lokal = QStringLiteral("12");
+    EXPECT_EQ(dyzur.OpisMiejsca(), QStringLiteral("Poradnia Kardiologiczna, B 12"));
+    EXPECT_EQ(dyzur.desc(), QStringLiteral("Poradnia Kardiologiczna, B 12 - Poradnia  08:00 - 10:30"));
+    EXPECT_FALSE(dyzur.BlokadaNadmiarowychPrzyjec());
+    dyzur.zaklad = 9402;
+    EXPECT_TRUE(dyzur.BlokadaNadmiarowychPrzyjec());
+    Db().Exec("UPDATE Zaklady SET Dane = NULL WHERE Klucz = 9402");
+    EXPECT_TRUE(dyzur.BlokadaNadmiarowychPrzyjec());
+    TDyzurLekPiel inny;
+    inny.zaklad = 9402;
+    EXPECT_FALSE(inny.BlokadaNadmiarowychPrzyjec());
+}
+
 TEST_F(GrafikiTest, TheDutyListShowsOccupancyAndRemarks) {
     TdmGrafiki dm;
     dm.WykazGrafikowOtworz(kPoniedzialek.toString(QStringLiteral("yyyy-MM-dd")),
