@@ -8,8 +8,10 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
+#include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
-#include "orders/sProcedury.h"
+#include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
@@ -62,6 +64,7 @@ TobjDaneWizyty::TobjDaneWizyty() {
     FdmZlecenia->objDaneWizyty = this;
     FdmNumeryKsiag = std::make_unique<TdmNumeryKsiag>();
     FdmCennikiSprzedazy = std::make_unique<TdmCennikiSprzedazy>();
+    FdmGrafiki = std::make_unique<TdmGrafiki>();
 }
 
 TobjDaneWizyty::~TobjDaneWizyty() {
@@ -93,6 +96,7 @@ TobjDaneWizyty::~TobjDaneWizyty() {
     FdmZlecenia.reset();
     FdmNumeryKsiag.reset();
     FdmCennikiSprzedazy.reset();
+    FdmGrafiki.reset();
 }
 
 void TobjDaneWizyty::SetPacjent(int value) {

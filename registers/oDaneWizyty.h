@@ -28,6 +28,7 @@ class TobjFinanse;
 class TskFirmy;
 class TskPacjenci;
 class TskProcedury;
+class TtrSeekICD10;
 struct TDyzurLekPiel;
 
 // The context of an admission, a hospital stay or a clinic visit: patient, stay, visit within the
@@ -91,7 +92,7 @@ public:
     TdmHistoria* dmHistoria() const { return FdmHistoria.get(); }
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
     TdmNumeryKsiag* dmNumeryKsiag() const { return FdmNumeryKsiag.get(); }
-    TdmGrafiki* dmGrafiki() const { return nullptr; }
+    TdmGrafiki* dmGrafiki() const { return FdmGrafiki.get(); }
     TdmLaboratorium* dmLaboratorium() const { return nullptr; }
     TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return FdmCennikiSprzedazy.get(); }
     // A second orders module for the current order, set by descendants; owned once set.
@@ -111,7 +112,7 @@ public:
     QPointer<TfrmFirmy> frmFirmy;
     QPointer<QWidget> skZaklady;
     QPointer<TskProcedury> skProcedury;
-    QPointer<QWidget> trSeekICD10;
+    QPointer<TtrSeekICD10> trSeekICD10;
 
     // --- Availability ------------------------------------------------------------------------
 
@@ -221,6 +222,7 @@ private:
     std::unique_ptr<TdmZlecenia> FdmZlecenia;
     std::unique_ptr<TdmNumeryKsiag> FdmNumeryKsiag;
     std::unique_ptr<TdmCennikiSprzedazy> FdmCennikiSprzedazy;
+    std::unique_ptr<TdmGrafiki> FdmGrafiki;
     std::unique_ptr<TdmZlecenia> FdmZlecenieBiezace;
 
     int FZasobowPacjent = 0;

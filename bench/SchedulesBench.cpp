@@ -1,0 +1,344 @@
+// The duty schedules and the procedures catalogue over a large database, each figure beside its
+// counterpart in the same run:
+// 1. the first free date of a clinic booked full for 12 months (5,000 duties, 3 devices; only the
+//    last duty has room), walked duty by duty, against one set-based query giving the same date
+//    (both answers must agree; aim: at most 2 times);
+// 2. a month's duty list of 2,000 duties with 50,000 orders against a bare select of those duties
+//    (aim: at most 5 times);
+// 3. an ICD-10 keystroke of two words, filtering and rebuilding the tree over 16,000 rows, against
+//    the window's first full build (aim: at most 0.5 times);
+// 4. the procedures list by a name text over 30,000 procedures against a plain select of them
+//    (aim: at most 2 times).
+// The database is made once beside the program.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "orders/catalogue/dProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
+#include "orders/schedules/dGrafiki.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "ui/controls/KvnEdit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cstdio>
+
+namespace {
+
+constexpr int kClinic = 1;
+constexpr int kDevices = 3;
+constexpr int kClinicDuties = 5000;
+constexpr int kListUnits = 20;
+constexpr int kListDuties = 2000;
+constexpr int kListOrders = 50000;
+constexpr int kIcdRows = 16000;
+constexpr int kProcedures = 30000;
+const QDate kStart(2031, 1, 1);
+
+const char* const kWords[] = {"ostre",    "przewlekłe",   "zapalenie", "niewydolność", "serca",
+                              "płuc",     "nerek",        "wątroby",   "zakażenie",    "uraz",
+                              "złamanie", "nowotwór",     "łagodny",   "złośliwy",     "choroba",
+                              "zespół",   "nieokreślone", "inne",      "wrodzone",     "nabyte"};
+
+QString Words(QRandomGenerator& random, int count) {
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << QString::fromUtf8(kWords[random.bounded(int(std::size(kWords)))]);
+    return words.join(u' ');
+}
+
+void Generate(const FbConnectOptions& options) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    QRandomGenerator random(20261219);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    const auto run = [&](const QString& sql, const QVariantList& values) {
+        FbStatement statement(connection, sql);
+        for (int i = 0; i < values.size(); ++i)
+            statement.SetParam(i, values.at(i));
+        statement.Execute(&transaction);
+    };
+    run(QStringLiteral(
+            "INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA, INNY) VALUES ('TDZ', 'POR', 'Poradnia', 'P')"),
+        {});
+    for (int unit = 1; unit <= kListUnits + 1; ++unit) {
+        run(QStringLiteral(
+                "INSERT INTO Zaklady (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI) VALUES (?, ?, ?, 'P', 'T')"),
+            {unit, QStringLiteral("P%1").arg(unit), QStringLiteral("Poradnia %1").arg(unit)});
+        run(QStringLiteral(
+                "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, AKTYWNA) VALUES (?, ?, 'Jan', 'L', 'T')"),
+            {unit, QStringLiteral("Lekarz%1").arg(unit)});
+    }
+    FbStatement duty(
+        connection,
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, 1, 1)"));
+    FbStatement order(connection,
+                      QStringLiteral("INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY, TYP, RODZAJ) "
+                                     "VALUES (?, ?, ?, ?, 'B', 'J')"));
+    FbStatement booking(connection,
+                        QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT, "
+                                       "DYZUR, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
+    const auto put = [&](FbStatement& statement, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            statement.SetParam(i, values.at(i));
+        statement.Execute(&transaction);
+    };
+    int orderKey = 0;
+    int bookingKey = 0;
+    // The clinic: one-hour duties of one patient each, every one booked with its devices but the
+    // last, 5,000 over twelve months.
+    for (int d = 1; d <= kClinicDuties; ++d) {
+        const QDateTime from(kStart.addDays((d - 1) * 365 / kClinicDuties), QTime(8 + (d % 8), 0));
+        put(duty, {d, kClinic, kClinic, from, from.addSecs(3600), 60});
+        if (d == kClinicDuties)
+            continue;
+        put(order, {++orderKey, d, QStringLiteral("D"), from});
+        for (int a = 1; a <= kDevices; ++a)
+            put(booking, {++bookingKey, orderKey, a, d, from});
+    }
+    for (int a = 1; a <= kDevices; ++a)
+        run(QStringLiteral(
+                "INSERT INTO Aparatura_medyczna (KLUCZ, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                "VALUES (?, ?, ?, 1, 1, 60)"),
+            {a, QStringLiteral("Aparat %1").arg(a), kClinic});
+    // The month's list: 2,000 duties of 20 clinics in March, 25 orders each.
+    const QDate month(2031, 3, 1);
+    for (int d = 0; d < kListDuties; ++d) {
+        const int key = 100000 + d;
+        const int unit = 2 + d % kListUnits;
+        const QDateTime from(month.addDays(d / kListUnits % 31), QTime(8, 0));
+        put(duty, {key, unit, unit, from, from.addSecs(4 * 3600), 10});
+        for (int o = 0; o < kListOrders / kListDuties; ++o)
+            put(order, {++orderKey, key, QString::fromLatin1(o % 2 ? "D" : "W"), from.addSecs(600 * o)});
+    }
+    duty.Close();
+    order.Close();
+    booking.Close();
+    transaction.CommitRetaining();
+    FbStatement icd(connection, QStringLiteral("INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) "
+                                               "VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kIcdRows; ++i) {
+        const QChar letter = QChar(u'A' + i / 1000 % 26);
+        const int code = i / 10 % 100;
+        put(icd, {QString::number(1 + i / 800),
+                  QStringLiteral("%1%2-%1%3")
+                      .arg(letter)
+                      .arg(code / 10 * 10, 2, 10, QChar(u'0'))
+                      .arg(code / 10 * 10 + 9, 2, 10, QChar(u'0')),
+                  QStringLiteral("%1%2").arg(letter).arg(code, 2, 10, QChar(u'0')), QString::number(i % 10),
+                  Words(random, 4)});
+    }
+    icd.Close();
+    FbStatement procedure(connection,
+                          QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM, AKTYWNA, "
+                                         "WERSJA, NFZ) VALUES (?, ?, ?, ?, 'T', 1, 'T')"));
+    for (int i = 1; i <= kProcedures; ++i)
+        put(procedure, {i, Words(random, 3) + QStringLiteral(" %1").arg(i), QStringLiteral("S%1").arg(i),
+                        QStringLiteral("%1.%2").arg(i / 100).arg(i % 100)});
+    procedure.Close();
+    transaction.Commit();
+}
+
+double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params,
+            QVariant* first) {
+    FbConnection connection;
+    connection.Open(options);
+    FbStatement statement(connection, sql);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < params.size(); ++i)
+        statement.SetParam(i, params.at(i));
+    statement.Execute(&transaction);
+    bool seen = false;
+    while (statement.Fetch())
+        if (!seen && first) {
+            *first = statement.Value(0);
+            seen = true;
+        }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    transaction.Commit();
+    return ms;
+}
+
+// The first date with room on the duty and on every device, in one statement.
+const char* const kSetBased =
+    "SELECT FIRST 1 D.Data_od FROM Dyzur D "
+    "JOIN Slowniki_placowe S ON S.Typ = 'TDZ' AND S.Ident = D.Typ_dyzuru "
+    "LEFT JOIN Nieobecnosci N ON N.Osoba = D.Osoba AND N.Angaz = D.Angaz AND N.Poczatek <= D.Data_od AND "
+    "CAST(N.Koniec AS DATE) >= CAST(D.Data_od AS DATE) "
+    "WHERE D.Data_od >= ? AND D.Angaz > 0 AND D.Zaklad = ? AND "
+    "(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL AND "
+    "(SELECT COUNT(*) FROM Zlecenia Z WHERE Z.Dyzur = D.Klucz AND Z.PozaGrafikiem IS NULL AND "
+    "Z.Stan IN ('D', 'O', 'W')) < "
+    "DATEDIFF(MINUTE FROM D.Data_od TO D.Data_do) / IIF(COALESCE(D.Limit_w, 0) > 0, D.Limit_w, 10) * "
+    "IIF(COALESCE(D.Jednorazowo, 0) > 0, D.Jednorazowo, 1) AND "
+    "NOT EXISTS (SELECT 1 FROM Aparatura_medyczna A WHERE A.Klucz IN (1, 2, 3) AND "
+    "(SELECT COUNT(*) FROM Rezerwacje_aparatury RA WHERE RA.Aparat = A.Klucz AND RA.Dyzur = D.Klucz) >= "
+    "DATEDIFF(MINUTE FROM D.Data_od TO D.Data_do) / IIF(COALESCE(A.Limit_w, 0) > 0, A.Limit_w, 10) * "
+    "(A.Ilosc - COALESCE((SELECT SUM(W.Ilosc) FROM Wylaczenia_uzytkowania W WHERE W.Aparat = A.Klucz AND "
+    "CAST(W.Data_od AS DATE) <= CAST(D.Data_od AS DATE) AND (W.Data_do IS NULL OR CAST(W.Data_do AS DATE) >= "
+    "CAST(D.Data_od AS DATE))), 0)) * IIF(COALESCE(A.Jednorazowo, 0) > 0, A.Jednorazowo, 1)) "
+    "ORDER BY D.Data_od, D.Data_do, D.Klucz";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SchedulesBench.fdb"));
+    FbConnectOptions options;
+    options.user = QStringLiteral("SYSDBA");
+    options.password = QStringLiteral("bench");
+    try {
+        if (!QFile::exists(path)) {
+            options.database = path + QStringLiteral(".tworzona");
+            QFile::remove(options.database);
+            Generate(options);
+            QFile::rename(options.database, path);
+        }
+        options.database = path;
+        TKvnProgram program;
+        TdmDataBase module;
+        if (!bench::Login(module, path))
+            return 1;
+        module.BindProgram(program);
+        TdmDataBase::SetGlobal(&module);
+        constexpr int kRuns = 5;
+
+        // 1. The first free date.
+        std::vector<TOpisAparatu> devices;
+        for (int a = 1; a <= kDevices; ++a)
+            devices.push_back({a, QStringLiteral("Aparat %1").arg(a), 1, 1, 60});
+        QDate walked;
+        const double walk = bench::Best(kRuns, nullptr, [&] {
+            TdmGrafiki dm;
+            TKvnOpenDataObject o;
+            o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(kClinic);
+            walked = dm.PierwszaWolna(o, kStart, false, devices);
+        });
+        QVariant first;
+        double setBased = 1e300;
+        for (int run = 0; run < kRuns; ++run)
+            setBased = std::min(setBased, Bare(options, QString::fromLatin1(kSetBased),
+                                               {QDateTime(kStart, QTime(0, 0)), kClinic}, &first));
+        const QDate setDate = first.toDateTime().date();
+
+        // 2. A month's duty list.
+        QStringList units;
+        for (int u = 2; u < 2 + kListUnits; ++u)
+            units << QString::number(u);
+        int rows = 0;
+        const double list = bench::Best(kRuns, nullptr, [&] {
+            TdmGrafiki dm;
+            dm.WykazGrafikowOtworz(QStringLiteral("2031-03-01"), QStringLiteral("2031-03-31"),
+                                   QStringLiteral("POR"), units.join(u','), QString());
+            rows = dm.WykazDyzorow()->RecordCount();
+        });
+        double bareList = 1e300;
+        for (int run = 0; run < kRuns; ++run)
+            bareList = std::min(
+                bareList, Bare(options,
+                               QStringLiteral("SELECT * FROM Dyzur WHERE Data_od >= ? AND Data_od < ? "
+                                              "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
+                                   .arg(1 + kListUnits),
+                               {QDateTime(QDate(2031, 3, 1), QTime()), QDateTime(QDate(2031, 4, 1), QTime())},
+                               nullptr));
+
+        // The same duties with their orders counted, as one grouped statement through the bare API:
+        // what counting the orders costs by itself.
+        double bareCounted = 1e300;
+        const QDateTime monthFrom(QDate(2031, 3, 1), QTime()), monthTo(QDate(2031, 4, 1), QTime());
+        for (int run = 0; run < kRuns; ++run)
+            bareCounted = std::min(
+                bareCounted, Bare(options,
+                                  QStringLiteral("SELECT D.*, ZC.* FROM Dyzur D LEFT JOIN (SELECT ZL.Dyzur, "
+                                                 "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                                 "ZL.Anulowano <> 'T'), 1, 0)) AS C1, "
+                                                 "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                                 "ZL.Anulowano <> 'T'), ZL.Na_kiedy, "
+                                                 "NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS C2, "
+                                                 "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 "
+                                                 "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
+                                                 "WHERE D2.Data_od >= ? AND D2.Data_od < ? GROUP BY "
+                                                 "ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
+                                                 "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad "
+                                                 "BETWEEN 2 AND %1 ORDER BY D.Data_od")
+                                      .arg(1 + kListUnits),
+                                  {monthFrom, monthTo, monthFrom, monthTo}, nullptr));
+
+        // 3. The ICD-10 window.
+        double build = 1e300, keystroke = 1e300;
+        int shown = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            TtrSeekICD10 window;
+            QElapsedTimer timer;
+            timer.start();
+            window.Install();
+            build = std::min(build, double(timer.nsecsElapsed()) / 1e6);
+            window.eNazwa->setText(QStringLiteral("zapalenie serca"));
+            timer.restart();
+            window.NazwaZmieniona();
+            keystroke = std::min(keystroke, double(timer.nsecsElapsed()) / 1e6);
+            shown = window.Dane->RecordCount();
+        }
+
+        // 4. Procedures by name.
+        int found = 0;
+        const double byName = bench::Best(kRuns, nullptr, [&] {
+            TdmProcedury dm;
+            TKvnOpenDataObject o;
+            o.FieldByName(QStringLiteral("Nazwa"))->SetAsString(QStringLiteral("zapalenie"));
+            dm.WykazProcedurOtworz(o);
+            found = dm.WykazProcedur()->RecordCount();
+        });
+        double bareByName = 1e300;
+        for (int run = 0; run < kRuns; ++run)
+            bareByName =
+                std::min(bareByName, Bare(options,
+                                          QStringLiteral("SELECT * FROM Procedury WHERE Nazwa CONTAINING ? "
+                                                         "ORDER BY Nazwa"),
+                                          {QStringLiteral("zapalenie")}, nullptr));
+
+        std::printf("SchedulesBench: najlepszy z %d przebiegów\n", kRuns);
+        std::printf(
+            "  pierwszy wolny termin, %d dyżurów, %d aparaty: %.1f ms (%s), jednym zapytaniem %.1f ms (%s), "
+            "stosunek %.2f (cel <= 2)%s\n",
+            kClinicDuties, kDevices, walk, qPrintable(walked.toString(Qt::ISODate)), setBased,
+            qPrintable(setDate.toString(Qt::ISODate)), walk / setBased,
+            walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
+        std::printf(
+            "  wykaz dyżurów miesiąca, %d dyżurów, %d zleceń: %.1f ms, same dyżury %.1f ms, stosunek %.2f "
+            "(cel <= 5); z policzonymi zleceniami samym API %.1f ms, stosunek %.2f\n",
+            rows, kListOrders, list, bareList, list / bareList, bareCounted, list / bareCounted);
+        std::printf(
+            "  ICD-10, %d wierszy: pierwsze zbudowanie %.1f ms, dwa słowa (%d zostaje) %.1f ms, stosunek "
+            "%.2f (cel <= 0.5)\n",
+            kIcdRows, build, shown, keystroke, keystroke / build);
+        std::printf("  procedury wg nazwy, %d procedur (%d znalezionych): %.1f ms, zwykły select %.1f ms, "
+                    "stosunek %.2f (cel <= 2)\n",
+                    kProcedures, found, byName, bareByName, byName / bareByName);
+        // The nurse's drug list of 50 positions against opening them is measured beside the drug
+        // positions it lists (the orders module's drug-list benchmark), not here.
+        if (walked != setDate)
+            return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Błąd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
