@@ -48,17 +48,23 @@ void Generate(const FbConnectOptions& options) {
             s.SetParam(i, values.at(i));
         s.Execute(&t);
     };
-    FbStatement(connection, QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
+    FbStatement(connection,
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
         .Execute(&t);
-    FbStatement(connection, QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
-                                           "VALUES (1, 1, 1, CURRENT_TIMESTAMP - 20)"))
+    FbStatement(connection,
+                QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
+                               "VALUES (1, 1, 1, CURRENT_TIMESTAMP - 20)"))
         .Execute(&t);
-    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK, "
-                                                   "JM_OPAK) VALUES (?, 250, 250, 20, 'op')"));
-    FbStatement kod(connection, QStringLiteral("INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (?, ?, ?, ?)"));
+    FbStatement produkt(connection,
+                        QStringLiteral("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK, "
+                                       "JM_OPAK) VALUES (?, 250, 250, 20, 'op')"));
+    FbStatement kod(
+        connection,
+        QStringLiteral("INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (?, ?, ?, ?)"));
     FbStatement indeks(connection, QStringLiteral("INSERT INTO Indeks (KLUCZ, GRUPA) VALUES (?, ?)"));
-    FbStatement stan(connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT, "
-                                                "DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    FbStatement stan(
+        connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT, "
+                                   "DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     int klucz = 0;
     for (int p = 1; p <= kProdukty; ++p) {
         exec(produkt, {p});
@@ -66,28 +72,35 @@ void Generate(const FbConnectOptions& options) {
         exec(kod, {++klucz, p, QStringLiteral("EAN"), QStringLiteral("590%1").arg(p)});
         exec(indeks, {p, QString(QChar(u'A' + p % 5))});
         for (int s = 0; s < kStanyNaProdukt; ++s)
-            exec(stan, {p * 100 + s, s % 3 ? kMagazyn : kOddzial, p, 1 + random.bounded(50), 10 + random.bounded(100),
-                        s % 2 ? QVariant(kPacjent) : QVariant(),
-                        s % 4 ? QVariant() : QVariant(QDateTime::currentDateTime().addDays(random.bounded(200) - 100))});
+            exec(stan, {p * 100 + s, s % 3 ? kMagazyn : kOddzial, p, 1 + random.bounded(50),
+                        10 + random.bounded(100), s % 2 ? QVariant(kPacjent) : QVariant(),
+                        s % 4 ? QVariant()
+                              : QVariant(QDateTime::currentDateTime().addDays(random.bounded(200) - 100))});
     }
-    FbStatement zlecenie(connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, "
-                                                    "DATA) VALUES (?, 1, 1, ?, 'F', 'S', 'D', ?)"));
-    FbStatement pozycja(connection,
-                        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
-                                       "NAZWAIOPIS, ILOSC, ZUZYCIE, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD, "
-                                       "CO_DNI) VALUES (?, 1, ?, ?, ?, ?, ?, 500, 2, 'U', ?, ?, ?, ?)"));
+    FbStatement zlecenie(
+        connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, STAN, "
+                                   "DATA) VALUES (?, 1, 1, ?, 'F', 'S', 'D', ?)"));
+    FbStatement pozycja(
+        connection,
+        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
+                       "NAZWAIOPIS, ILOSC, ZUZYCIE, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD, "
+                       "CO_DNI) VALUES (?, 1, ?, ?, ?, ?, ?, 500, 2, 'U', ?, ?, ?, ?)"));
     for (int z = 1; z <= kZlecenia; ++z) {
         exec(zlecenie, {z, kOddzial, teraz.addDays(z - kZlecenia - 1)});
         for (int n = 1; n <= kPozycjiNaZlecenie; ++n) {
             const int p = 1 + random.bounded(kProdukty);
-            exec(pozycja, {z * 100 + n, z, n, p, p, QStringLiteral("Lek %1").arg(p), n % 2 ? QStringLiteral("O") : QString(),
-                           n % 2 ? QString() : QStringLiteral(";8;12;20"), teraz.addDays(z - kZlecenia - 1),
-                           n % 3 ? QVariant() : QVariant(2 + n % 2)});
+            exec(pozycja,
+                 {z * 100 + n, z, n, p, p, QStringLiteral("Lek %1").arg(p),
+                  n % 2 ? QStringLiteral("O") : QString(), n % 2 ? QString() : QStringLiteral(";8;12;20"),
+                  teraz.addDays(z - kZlecenia - 1), n % 3 ? QVariant() : QVariant(2 + n % 2)});
         }
     }
-    FbStatement historia(connection, QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, RODZAJ, DATA) "
-                                                    "VALUES (?, 1, 1, 'L', ?)"));
-    FbStatement ruch(connection, QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE) VALUES (?, ?, ?)"));
+    FbStatement historia(connection,
+                         QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, RODZAJ, DATA) "
+                                        "VALUES (?, 1, 1, 'L', ?)"));
+    FbStatement ruch(
+        connection,
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE) VALUES (?, ?, ?)"));
     for (int h = 1; h <= kPodania; ++h) {
         exec(historia, {h, teraz.addSecs(-60 * random.bounded(20 * 24 * 60))});
         exec(ruch, {h, h, (1 + random.bounded(kProdukty)) * 100 + random.bounded(kStanyNaProdukt)});
@@ -118,7 +131,8 @@ double Bare(const FbConnectOptions& options) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("NurseListBench.fdb"));
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("NurseListBench.fdb"));
     FbConnectOptions options;
     options.user = QStringLiteral("SYSDBA");
     options.password = QStringLiteral("bench");
@@ -153,11 +167,13 @@ int main(int argc, char** argv) {
             bare = std::min(bare, Bare(options));
         if (wiersze != kZlecenia * kPozycjiNaZlecenie)
             std::fprintf(stderr, "Wykaz: %d wierszy\n", wiersze);
-        std::printf("NurseListBench: %d pozycji, %d produktów w magazynie, %d podań; najlepszy z %d przebiegów\n",
-                    kZlecenia * kPozycjiNaZlecenie, kProdukty, kPodania, kRuns);
-        std::printf("  wykaz pielęgniarki: %.2f ms, otwarcie pozycji %.2f ms, stosunek %.2f (cel <= 3); samo API "
-                    "Firebirda %.2f ms\n",
-                    list, open, list / open, bare);
+        std::printf(
+            "NurseListBench: %d pozycji, %d produktów w magazynie, %d podań; najlepszy z %d przebiegów\n",
+            kZlecenia * kPozycjiNaZlecenie, kProdukty, kPodania, kRuns);
+        std::printf(
+            "  wykaz pielęgniarki: %.2f ms, otwarcie pozycji %.2f ms, stosunek %.2f (cel <= 3); samo API "
+            "Firebirda %.2f ms\n",
+            list, open, list / open, bare);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Błąd: %s\n", e.what());
         return 1;

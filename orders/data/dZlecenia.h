@@ -12,6 +12,7 @@ class KvnDataSet;
 class KvnDataSource;
 class EKvnError;
 struct TDanePozycjiLekow;
+class TKvnSqlQuery;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
@@ -260,6 +261,8 @@ private:
     QString m_filtrGodzPodania;
     // While the nurse's list is built: what its positions read of the stores, read once for all.
     std::shared_ptr<TDanePozycjiLekow> m_danePozycji;
+    // The statement that reads them, prepared once for all the builds of the list.
+    std::shared_ptr<TKvnSqlQuery> m_zapytanieWykazu;
     // The ticked state of the list row being edited, so that only a real change counts.
     bool m_wybraneWEdycji = false;
     // A satellite row going back into edit after the database refused it: no rule runs again.

@@ -19,11 +19,11 @@ struct Pole {
 };
 
 const Pole kPolaPlanu[] = {
-    {"Data", KvnFieldType::DateTime, 0}, {"KtoPodal", KvnFieldType::String, 80},
-    {"IlPodan", KvnFieldType::Integer, 0}, {"cCzas", KvnFieldType::String, 100},
+    {"Data", KvnFieldType::DateTime, 0},      {"KtoPodal", KvnFieldType::String, 80},
+    {"IlPodan", KvnFieldType::Integer, 0},    {"cCzas", KvnFieldType::String, 100},
     {"cPreparat", KvnFieldType::String, 100}, {"cSzybkosc", KvnFieldType::String, 100},
-    {"OpisDoby", KvnFieldType::String, 20}, {"ZKCL", KvnFieldType::Integer, 0},
-    {"ZObjetosc", KvnFieldType::Integer, 0}, {"WKCL", KvnFieldType::Integer, 0},
+    {"OpisDoby", KvnFieldType::String, 20},   {"ZKCL", KvnFieldType::Integer, 0},
+    {"ZObjetosc", KvnFieldType::Integer, 0},  {"WKCL", KvnFieldType::Integer, 0},
     {"WObjetosc", KvnFieldType::Integer, 0},
 };
 
@@ -44,7 +44,8 @@ int Licz(const QStringList& sql, const QVariantList& params) {
 }
 
 int NastepnaPozycjaPlanu(int zlecenie) {
-    return Licz({QStringLiteral("SELECT MAX(Pozycja) FROM Poz_lecz_dojelit"), QStringLiteral("WHERE Zlecenie = :zlec")},
+    return Licz({QStringLiteral("SELECT MAX(Pozycja) FROM Poz_lecz_dojelit"),
+                 QStringLiteral("WHERE Zlecenie = :zlec")},
                 {zlecenie}) +
            1;
 }
@@ -67,7 +68,8 @@ void PlanOblicz(TKvnFields& f, int wstawianaPozycja) {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto q = db.NewQuery();
         if (db.IsRecord(*q,
-                        {QStringLiteral("SELECT H.Data, O.Nazwisko, O.Imie"), QStringLiteral("FROM Historia H, Osoby O"),
+                        {QStringLiteral("SELECT H.Data, O.Nazwisko, O.Imie"),
+                         QStringLiteral("FROM Historia H, Osoby O"),
                          QStringLiteral("WHERE H.Klucz = :klucz AND O.Klucz = H.Osoba")},
                         {historia})) {
             Ustaw(f, "Data", q->FieldByName(QStringLiteral("DATA")).Value());
@@ -89,7 +91,8 @@ void PlanOblicz(TKvnFields& f, int wstawianaPozycja) {
     Ustaw(f, "cPreparat", JoinLines(Tekst(f, "PREPARAT"), QStringLiteral(" ")));
     Ustaw(f, "cSzybkosc", JoinLines(Tekst(f, "SZYBKOSC"), QStringLiteral(" ")));
     const QString doba = Tekst(f, "DOBA");
-    Ustaw(f, "OpisDoby", doba.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("DobaDojelit"), doba));
+    Ustaw(f, "OpisDoby",
+          doba.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("DobaDojelit"), doba));
 }
 
 } // namespace
@@ -101,23 +104,29 @@ void TdmZlecenia::UstawPlanDojelitowy() {
     m_pozLeczDojelit->KvnCalcMode = kvncmOnBoth;
     m_pozLeczDojelit->SavePostDataToLog = true;
     m_pozLeczDojelit->PostDataLogKey = QStringLiteral("Zlecenie;Pozycja");
-    p.OnCalcFields = [this](KvnDataSet&) { PlanOblicz(m_pozLeczDojelit->KvnFields(), m_wstawianaPozycjaPlanu); };
+    p.OnCalcFields = [this](KvnDataSet&) {
+        PlanOblicz(m_pozLeczDojelit->KvnFields(), m_wstawianaPozycjaPlanu);
+    };
     p.BeforeDelete = [](KvnDataSet& d) {
         if (Licz({QStringLiteral("SELECT COUNT(Pozycja) FROM Poz_lecz_dojelit"),
                   QStringLiteral("WHERE Zlecenie = :zlec AND DoPozycji = :poz AND Typ = 'W' ")},
-                 {d.FieldByName(QStringLiteral("ZLECENIE")).AsInteger(), d.FieldByName(QStringLiteral("POZYCJA")).AsInteger()}) > 0)
+                 {d.FieldByName(QStringLiteral("ZLECENIE")).AsInteger(),
+                  d.FieldByName(QStringLiteral("POZYCJA")).AsInteger()}) > 0)
             throw EKvnError(QStringLiteral("Jest realizacja dla wskazanego zlecenia"));
     };
     p.AfterPost = [this](KvnDataSet&) { m_wstawianaPozycjaPlanu = 0; };
     p.AfterCancel = [this](KvnDataSet&) { m_wstawianaPozycjaPlanu = 0; };
     p.AfterClose = [this](KvnDataSet&) { m_wstawianaPozycjaPlanu = 0; };
     m_pozLeczDojelit->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
-                                                KvnReconcileAction&) { BladPozycji(*m_pozLeczDojelit, error, "POZYCJA"); };
+                                                KvnReconcileAction&) {
+        BladPozycji(*m_pozLeczDojelit, error, "POZYCJA");
+    };
 }
 
 void TdmZlecenia::PozLeczDojelitOpenZlec(int AZlec, bool AHist, bool ABezBlokad) {
     m_pozLeczDojelit->Close();
-    const QString blokady = ABezBlokad ? QStringLiteral(" AND (blokada IS NULL OR blokada <> 'B') ") : QString();
+    const QString blokady =
+        ABezBlokad ? QStringLiteral(" AND (blokada IS NULL OR blokada <> 'B') ") : QString();
     if (AHist)
         m_pozLeczDojelit->QuickExecSQL({QStringLiteral("SELECT * FROM Poz_lecz_dojelit"),
                                         QStringLiteral("WHERE Zlecenie = :zlec ") + blokady,
@@ -134,9 +143,10 @@ void TdmZlecenia::PozLeczDojelitOpenZlec(int AZlec, bool AHist, bool ABezBlokad)
 // key, the first key for a day the dictionary does not know. Only days written in digits count,
 // so a row whose day was left empty (after "99") never stops the next one.
 QString TdmZlecenia::NastepnaDoba(int AZlec) const {
-    const int najwyzsza = Licz({QStringLiteral("SELECT MAX(CAST(Doba AS integer)) FROM Poz_lecz_dojelit"),
-                                QStringLiteral("WHERE zlecenie = :zlec AND Typ = 'Z' AND Doba SIMILAR TO '[0-9]{1,9}'")},
-                               {AZlec});
+    const int najwyzsza =
+        Licz({QStringLiteral("SELECT MAX(CAST(Doba AS integer)) FROM Poz_lecz_dojelit"),
+              QStringLiteral("WHERE zlecenie = :zlec AND Typ = 'Z' AND Doba SIMILAR TO '[0-9]{1,9}'")},
+             {AZlec});
     const QStringList klucze = KluczeDob();
     if (klucze.isEmpty())
         return {};
@@ -165,7 +175,8 @@ void TdmZlecenia::PozLeczDojelitAppend(int AZlec) {
 
 void TdmZlecenia::PozLeczDojelitZapisz() {
     ZapiszPozycje(*m_pozLeczDojelit, "POZYCJA", [this] {
-        const int numer = NastepnaPozycjaPlanu(m_pozLeczDojelit->FieldByName(QStringLiteral("ZLECENIE")).AsInteger());
+        const int numer =
+            NastepnaPozycjaPlanu(m_pozLeczDojelit->FieldByName(QStringLiteral("ZLECENIE")).AsInteger());
         m_wstawianaPozycjaPlanu = numer;
         return numer;
     });

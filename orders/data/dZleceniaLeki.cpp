@@ -37,7 +37,9 @@ QString Pole(const KvnDataSet& d, const char* name) {
 int NastepnaPozycjaLeku(int zlecenie) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT MAX(Pozycja) FROM Poz_zlec_lekow"), QStringLiteral("WHERE zlecenie = :zlecenie")},
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT MAX(Pozycja) FROM Poz_zlec_lekow"),
+                     QStringLiteral("WHERE zlecenie = :zlecenie")},
                     {zlecenie});
     return (q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger()) + 1;
 }
@@ -45,7 +47,9 @@ int NastepnaPozycjaLeku(int zlecenie) {
 // A LIKE pattern that finds the text anywhere, its own wildcards taken literally (ESCAPE '\').
 QString WzorZawiera(const QString& tekst) {
     QString wzor = tekst;
-    wzor.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    wzor.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     return u'%' + wzor + u'%';
 }
 
@@ -59,7 +63,9 @@ void TdmZlecenia::UstawPozycjeLekow() {
     m_pozLekow->AfterOpen = [this](KvnDataSet& d) {
         UstawFormatDaty(d);
         d.FieldByName(QStringLiteral("ZUZYCIE")).SetDisplayFormat(QStringLiteral("0.####"));
-        d.FieldByName(QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { DawkaZlecenia(*m_pozLekow, true); };
+        d.FieldByName(QStringLiteral("ILOSC")).OnChange = [this](KvnField&) {
+            DawkaZlecenia(*m_pozLekow, true);
+        };
         d.FieldByName(QStringLiteral("ZUZYCIE")).OnChange = [this](KvnField&) {
             DawkaZlecenia(*m_pozLekow, false);
         };
@@ -73,13 +79,17 @@ void TdmZlecenia::UstawPozycjeLekow() {
             if (!f.IsNull() && f.AsInteger() == 0)
                 f.Clear();
         }
-        if (Pole(d, "DROGA_PODANIA").isEmpty() || (Pole(d, "PORA_PODANIA").isEmpty() && KodyListy(Pole(d, "GODZ_PODANIA")).isEmpty()))
+        if (Pole(d, "DROGA_PODANIA").isEmpty() ||
+            (Pole(d, "PORA_PODANIA").isEmpty() && KodyListy(Pole(d, "GODZ_PODANIA")).isEmpty()))
             throw EKvnError(QStringLiteral("Brak drogi lub pory/godz podania"));
     };
     m_pozLekow->AfterPost = [this](KvnDataSet&) { PoZapisiePozycjiLekow(); };
     m_pozLekow->AfterScroll = [this](KvnDataSet&) { PoPrzewinieciuPozycji(); };
-    m_pozLekow->OnCalcFields = [this](KvnDataSet&) { PozycjeLekowOblicz(m_pozLekow->KvnFields(), m_danePozycji.get()); };
-    m_pozLekow->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_pozLekow->OnCalcFields = [this](KvnDataSet&) {
+        PozycjeLekowOblicz(m_pozLekow->KvnFields(), m_danePozycji.get());
+    };
+    m_pozLekow->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                          KvnReconcileAction&) {
         BladPozycji(*m_pozLekow, error, "POZYCJA");
     };
     m_zlecenia->AfterScroll = [this](KvnDataSet&) { PoPrzewinieciuZlecen(); };
@@ -92,7 +102,9 @@ void TdmZlecenia::UstawPozycjeLekow() {
         UstawFormatDaty(d);
         d.FieldByName(QStringLiteral("ZUZYCIE")).SetDisplayFormat(QStringLiteral("0.####"));
     };
-    m_wykazZlecLekow->OnCalcFields = [this](KvnDataSet&) { WykazZlecLekowOblicz(m_wykazZlecLekow->KvnFields()); };
+    m_wykazZlecLekow->OnCalcFields = [this](KvnDataSet&) {
+        WykazZlecLekowOblicz(m_wykazZlecLekow->KvnFields());
+    };
 }
 
 // --- Rules of a position ---------------------------------------------------------------------
@@ -101,8 +113,8 @@ void TdmZlecenia::StrazPozycjiLekow(bool ADelete) {
     if (!objDaneWizyty || m_przywracaniePozycji || !m_zlecenia->Active() || m_zlecenia->IsEmpty())
         return;
     const int zlecenie = KluczBiezacegoZlecenia();
-    objDaneWizyty->AkcjaBeforeEdit(PoleInt(*m_zlecenia, "PACJENT"), PoleInt(*m_zlecenia, "POBYT"), WizytaZlecenia(), true,
-                                   true, zlecenie, false, ADelete, false, QString());
+    objDaneWizyty->AkcjaBeforeEdit(PoleInt(*m_zlecenia, "PACJENT"), PoleInt(*m_zlecenia, "POBYT"),
+                                   WizytaZlecenia(), true, true, zlecenie, false, ADelete, false, QString());
 }
 
 void TdmZlecenia::PoZapisiePozycjiLekow() {
@@ -170,22 +182,24 @@ void TdmZlecenia::OtworzPozycjeLekow(const QStringList& sql, const QVariantList&
     m_pozLekow->QuickExecSQL(sql, params);
 }
 
-void TdmZlecenia::ZleceniaLekarskieOtworz(int APacjent, int APobyt, int AZaklad, bool ABiezacy, bool ANaKoniec,
-                                          const QString& ASynchro) {
+void TdmZlecenia::ZleceniaLekarskieOtworz(int APacjent, int APobyt, int AZaklad, bool ABiezacy,
+                                          bool ANaKoniec, const QString& ASynchro) {
     Synchronizuj(QString());
     WCzasieSynchronizacji = true;
     {
         const auto koniec = qScopeGuard([this] { WCzasieSynchronizacji = false; });
         const bool zakladu = AZaklad > 0 && ABiezacy;
-        QStringList zlecenia = {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE"),
-                                QStringLiteral("  ZL.Pacjent = :pacjent AND ZL.Pobyt = :pobyt AND ZL.Typ = 'F' ")};
+        QStringList zlecenia = {
+            QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE"),
+            QStringLiteral("  ZL.Pacjent = :pacjent AND ZL.Pobyt = :pobyt AND ZL.Typ = 'F' ")};
         QStringList pozycje = {QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"), QStringLiteral("WHERE"),
                                QStringLiteral("  PZL.Pobyt = :pobyt")};
         QVariantList zleceniaParams = {APacjent, APobyt};
         QVariantList pozycjeParams = {APobyt};
         if (zakladu) {
             zlecenia.last() += QStringLiteral(" AND ZL.Zaklad = :zaklad");
-            pozycje.last() += QStringLiteral(" AND  (SELECT Z.Zaklad FROM Zlecenia Z   WHERE Z.Klucz = PZL.Zlecenie) = :zaklad");
+            pozycje.last() += QStringLiteral(
+                " AND  (SELECT Z.Zaklad FROM Zlecenia Z   WHERE Z.Klucz = PZL.Zlecenie) = :zaklad");
             zleceniaParams << AZaklad;
             pozycjeParams << AZaklad;
         }
@@ -205,12 +219,13 @@ void TdmZlecenia::ZleceniaLekarskieOtworz(int APacjent, int APobyt, int AZaklad,
     const auto koniec = qScopeGuard([this] { WCzasieSynchronizacji = false; });
     // Orders given before the end of the day and not closed before it.
     const QDate dzien = ANaKiedy.date();
-    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE"),
-                    QStringLiteral("  ZL.Zaklad = :zaklad AND"),
-                    QStringLiteral("  ZL.Pacjent = :pacjent AND ZL.Pobyt = :pobyt AND ZL.Typ = 'F' AND "),
-                    QStringLiteral("  ZL.Data < :NaKiedy1 AND (ZL.Wyk_data IS NULL OR ZL.Wyk_data >= :NaKiedy) "),
-                    QStringLiteral("ORDER BY Zl.Data, Zl.Klucz")},
-                   {AZaklad, APacjent, APobyt, Dzien(dzien.addDays(1)), Dzien(dzien)});
+    OtworzZlecenia(
+        {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE"),
+         QStringLiteral("  ZL.Zaklad = :zaklad AND"),
+         QStringLiteral("  ZL.Pacjent = :pacjent AND ZL.Pobyt = :pobyt AND ZL.Typ = 'F' AND "),
+         QStringLiteral("  ZL.Data < :NaKiedy1 AND (ZL.Wyk_data IS NULL OR ZL.Wyk_data >= :NaKiedy) "),
+         QStringLiteral("ORDER BY Zl.Data, Zl.Klucz")},
+        {AZaklad, APacjent, APobyt, Dzien(dzien.addDays(1)), Dzien(dzien)});
     if (!m_zlecenia->IsEmpty())
         m_zlecenia->Last();
     OtworzPozycjeLekow({QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"),
@@ -224,8 +239,10 @@ void TdmZlecenia::ZleceniaLekarskieOtworz(int AKlucz) {
     WCzasieSynchronizacji = true;
     const auto koniec = qScopeGuard([this] { WCzasieSynchronizacji = false; });
     m_klucz = AKlucz;
-    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.Klucz = :klucz")}, {AKlucz});
-    OtworzPozycjeLekow({QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"), QStringLiteral("WHERE PZL.Zlecenie = :zlecenie"),
+    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.Klucz = :klucz")},
+                   {AKlucz});
+    OtworzPozycjeLekow({QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"),
+                        QStringLiteral("WHERE PZL.Zlecenie = :zlecenie"),
                         QStringLiteral("ORDER BY PZL.Data_od, PZL.Zlecenie, PZL.NazwaIOpis")},
                        {AKlucz});
 }
@@ -237,7 +254,8 @@ void TdmZlecenia::Poz_zlec_lekowAppend() {
     if (zlecenie <= 0)
         throw EKvnError(QStringLiteral("Brak zlecenia lekarskiego"));
     if (!m_pozLekow->Active())
-        OtworzPozycjeLekow({QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"), QStringLiteral("WHERE PZL.Zlecenie = :zlecenie"),
+        OtworzPozycjeLekow({QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL"),
+                            QStringLiteral("WHERE PZL.Zlecenie = :zlecenie"),
                             QStringLiteral("ORDER BY PZL.Data_od, PZL.Zlecenie, PZL.NazwaIOpis")},
                            {zlecenie});
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -256,7 +274,8 @@ void TdmZlecenia::Poz_zlec_lekowAppend() {
 }
 
 void TdmZlecenia::Poz_zlec_lekowZapisz() {
-    ZapiszPozycje(*m_pozLekow, "POZYCJA", [this] { return NastepnaPozycjaLeku(PoleInt(*m_pozLekow, "ZLECENIE")); });
+    ZapiszPozycje(*m_pozLekow, "POZYCJA",
+                  [this] { return NastepnaPozycjaLeku(PoleInt(*m_pozLekow, "ZLECENIE")); });
 }
 
 void TdmZlecenia::Poz_zlec_lekowAnuluj() {
@@ -285,7 +304,8 @@ void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
     if (porzadek.isEmpty())
         porzadek = QStringLiteral("P.Nazwisko, P.Imie, ZL.Klucz, PZ.NazwaIOpis");
     const int zaklad = Liczba(o, "ZlecLekowZaklad");
-    m_wykazZlecLekow->KvnDataSetCustomState().WriteAsInteger(QStringLiteral("CALCULATE"), QStringLiteral("ODDZIAL"), zaklad);
+    m_wykazZlecLekow->KvnDataSetCustomState().WriteAsInteger(QStringLiteral("CALCULATE"),
+                                                             QStringLiteral("ODDZIAL"), zaklad);
 
     QStringList warunki = {QStringLiteral(" ZL.Typ = 'F' ")};
     QVariantList params;
@@ -310,9 +330,10 @@ void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
               {d1, d, d1, d, d1, d});
     }
     if (Logiczne(o, "ZlecLekowOstatnieZDnia"))
-        dodaj(QStringLiteral("ZL.Klucz = (SELECT MAX(Z1.Klucz) FROM Zlecenia Z1 WHERE Z1.Pobyt = ZL.Pobyt AND "
-                             "Z1.Zlc_Zaklad = ZL.Zlc_Zaklad AND CAST(Z1.Data AS DATE) = CAST(ZL.Data AS DATE) AND "
-                             "Z1.Typ = 'F')"));
+        dodaj(QStringLiteral(
+            "ZL.Klucz = (SELECT MAX(Z1.Klucz) FROM Zlecenia Z1 WHERE Z1.Pobyt = ZL.Pobyt AND "
+            "Z1.Zlc_Zaklad = ZL.Zlc_Zaklad AND CAST(Z1.Data AS DATE) = CAST(ZL.Data AS DATE) AND "
+            "Z1.Typ = 'F')"));
     const QString grupa = Tekst(o, "ZlecLekowGrupaLekow");
     if (!grupa.isEmpty())
         dodaj(QStringLiteral("I.Grupa = ?"), {grupa});
@@ -337,15 +358,23 @@ void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
         warunki << u'(' + wzory.join(QStringLiteral(" OR ")) + u')';
     }
     m_wykazZlecLekow->QuickExecSQL(
-        {QStringLiteral("SELECT"), QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
+        {QStringLiteral("SELECT"),
+         QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
          QStringLiteral("  Z.Nazwa AS NazwaZakladu,"),
-         QStringLiteral("  ZO.Nazwisko AS ZLC_OsobyNazwisko, ZO.Imie AS ZLC_OsobyImie, ZO.Pesel AS ZLC_OsobyPesel, "
-                        "ZO.Symbol AS ZLC_OsobySymbol,"),
-         QStringLiteral("  PZ.*, I.Grupa, PR.Dawka, PR.ilosc_j_miary,"), QStringLiteral("  ZL.Pacjent, ZL.Zaklad, ZL.Wizyta, ZL.Data, ZL.Wyk_data"),
-         QStringLiteral("FROM"), QStringLiteral("  Zlecenia ZL"), QStringLiteral("  JOIN DaneRuchuSzpitalnego S ON S.Pobyt = ZL.Pobyt"),
-         QStringLiteral("  JOIN Pacjenci P ON P.Klucz = ZL.Pacjent"), QStringLiteral("  JOIN Poz_zlec_lekow PZ ON PZ.Zlecenie = ZL.Klucz"),
-         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = ZL.Zaklad"), QStringLiteral("  LEFT JOIN Osoby ZO ON ZO.Klucz = ZL.ZLC_Osoba"),
-         QStringLiteral("  LEFT JOIN Indeks I ON I.Klucz = PZ.Material"), QStringLiteral("  LEFT JOIN Produkty PR ON PR.Klucz = PZ.Produkt"),
-         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")), QStringLiteral("ORDER BY ") + porzadek},
+         QStringLiteral(
+             "  ZO.Nazwisko AS ZLC_OsobyNazwisko, ZO.Imie AS ZLC_OsobyImie, ZO.Pesel AS ZLC_OsobyPesel, "
+             "ZO.Symbol AS ZLC_OsobySymbol,"),
+         QStringLiteral("  PZ.*, I.Grupa, PR.Dawka, PR.ilosc_j_miary,"),
+         QStringLiteral("  ZL.Pacjent, ZL.Zaklad, ZL.Wizyta, ZL.Data, ZL.Wyk_data"), QStringLiteral("FROM"),
+         QStringLiteral("  Zlecenia ZL"),
+         QStringLiteral("  JOIN DaneRuchuSzpitalnego S ON S.Pobyt = ZL.Pobyt"),
+         QStringLiteral("  JOIN Pacjenci P ON P.Klucz = ZL.Pacjent"),
+         QStringLiteral("  JOIN Poz_zlec_lekow PZ ON PZ.Zlecenie = ZL.Klucz"),
+         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = ZL.Zaklad"),
+         QStringLiteral("  LEFT JOIN Osoby ZO ON ZO.Klucz = ZL.ZLC_Osoba"),
+         QStringLiteral("  LEFT JOIN Indeks I ON I.Klucz = PZ.Material"),
+         QStringLiteral("  LEFT JOIN Produkty PR ON PR.Klucz = PZ.Produkt"),
+         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY ") + porzadek},
         params);
 }

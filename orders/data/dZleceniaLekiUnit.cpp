@@ -24,9 +24,10 @@ constexpr KvnFieldType S = KvnFieldType::String;
 constexpr KvnFieldType F = KvnFieldType::Float;
 
 const Pole kPolaPozycji[] = {
-    {"OpisDaty", S, 10}, {"DrogaPodaniaLeku", S, 30}, {"PoraPodaniaLeku", S, 30}, {"WykazGodzin", S, 50},
-    {"ILOSC_J_MIARY", F, 0}, {"ILOSC_W_OPAK", F, 0}, {"Dawka", F, 0}, {"JestUwaga", S, 1},
-    {"JM_OPAK", S, 3}, {"PHI_kod", S, 12},
+    {"OpisDaty", S, 10},    {"DrogaPodaniaLeku", S, 30}, {"PoraPodaniaLeku", S, 30},
+    {"WykazGodzin", S, 50}, {"ILOSC_J_MIARY", F, 0},     {"ILOSC_W_OPAK", F, 0},
+    {"Dawka", F, 0},        {"JestUwaga", S, 1},         {"JM_OPAK", S, 3},
+    {"PHI_kod", S, 12},
 };
 
 const Pole kPolaWykazu[] = {
@@ -103,9 +104,9 @@ void OpisyPodania(TKvnFields& f) {
     Ustaw(f, "WykazGodzin", WykazGodzin(Tekst(f, "GODZ_PODANIA")));
 }
 
-// The groups of keys a statement of bound lists takes at a time, well below the engine's limit
-// of parameters.
-constexpr int kKluczyNaRaz = 200;
+// The keys a statement of bound lists takes at a time, well below the engine's limit of
+// parameters.
+constexpr int kKluczyNaRaz = 50;
 
 } // namespace
 
@@ -146,7 +147,8 @@ QString OpisCoDni(int coDni, const QDateTime& ostatniePodanie) {
     QString tekst = QStringLiteral("Lek podawany co dni ") + QString::number(coDni);
     if (ostatniePodanie.isValid()) {
         tekst += kvnCrLf + QStringLiteral("Ostatnie podanie : ") + DataCzasProgramu(ostatniePodanie);
-        tekst += kvnCrLf + QStringLiteral("Następne podanie : ") + DataProgramu(ostatniePodanie.addDays(coDni));
+        tekst +=
+            kvnCrLf + QStringLiteral("Następne podanie : ") + DataProgramu(ostatniePodanie.addDays(coDni));
     } else {
         tekst += kvnCrLf + QStringLiteral("Lek dotychczas nie był podawany");
     }
@@ -157,8 +159,8 @@ QDateTime OstatniePodanie(int pobyt, int produkt) {
     auto q = Zapytanie();
     TdmDataBase::GlobalRequired().QuickExecSQL(
         *q,
-        {QStringLiteral("SELECT Max(H.Data) FROM Historia H, PozycjaObrotu P, WMagazynie M"), QStringLiteral("WHERE"),
-         QStringLiteral("  H.Pobyt = :pobyt AND H.Rodzaj = 'L' AND"),
+        {QStringLiteral("SELECT Max(H.Data) FROM Historia H, PozycjaObrotu P, WMagazynie M"),
+         QStringLiteral("WHERE"), QStringLiteral("  H.Pobyt = :pobyt AND H.Rodzaj = 'L' AND"),
          QStringLiteral("  P.Historia = H.Klucz AND M.Klucz = P.WMagazynie AND M.Produkt = :produkt")},
         {pobyt, produkt});
     if (q->IsEmpty() || q->Fields(0).IsNull())
@@ -186,22 +188,22 @@ bool CzytajProdukt(int produkt, TDaneProduktu& dane) {
     return true;
 }
 
-void CzytajWgKluczy(const QString& sql, const QVariantList& przed, const QList<int>& klucze, const QVariantList& po,
-                    const std::function<void(TKvnSqlQuery&)>& wiersz) {
+void CzytajWgKluczy(TKvnSqlQuery& q, const QString& sql, const QVariantList& przed, const QList<int>& klucze,
+                    const QVariantList& po, const std::function<void(TKvnSqlQuery&)>& wiersz) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = Zapytanie();
+    QStringList znaki;
+    for (int i = 0; i < kKluczyNaRaz; ++i)
+        znaki << QStringLiteral("?");
+    const QString tekst = sql.arg(u'(' + znaki.join(QStringLiteral(", ")) + u')');
     for (qsizetype od = 0; od < klucze.size(); od += kKluczyNaRaz) {
         const QList<int> grupa = klucze.mid(od, kKluczyNaRaz);
-        QStringList znaki;
         QVariantList params = przed;
-        for (const int klucz : grupa) {
-            znaki << QStringLiteral("?");
-            params << klucz;
-        }
+        for (int i = 0; i < kKluczyNaRaz; ++i)
+            params << grupa.at(std::min<qsizetype>(i, grupa.size() - 1));
         params << po;
-        db.QuickExecSQL(*q, {sql.arg(u'(' + znaki.join(QStringLiteral(", ")) + u')')}, params);
-        for (q->First(); !q->Eof(); q->Next())
-            wiersz(*q);
+        db.QuickExecSQL(q, {tekst}, params);
+        for (q.First(); !q.Eof(); q.Next())
+            wiersz(q);
     }
 }
 
@@ -219,9 +221,10 @@ void PozycjeLekowOblicz(TKvnFields& f, const TDanePozycjiLekow* dane) {
         pierwsza = dane->PierwszePozycje.value(zlecenie);
     } else if (zlecenie > 0) {
         auto q = Zapytanie();
-        TdmDataBase::GlobalRequired().QuickExecSQL(
-            *q, {QStringLiteral("SELECT MIN(pozycja) FROM POZ_ZLEC_LEKOW"), QStringLiteral("WHERE zlecenie = :zlecenie")},
-            {zlecenie});
+        TdmDataBase::GlobalRequired().QuickExecSQL(*q,
+                                                   {QStringLiteral("SELECT MIN(pozycja) FROM POZ_ZLEC_LEKOW"),
+                                                    QStringLiteral("WHERE zlecenie = :zlecenie")},
+                                                   {zlecenie});
         pierwsza = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
     }
     Ustaw(f, "OpisDaty", pozycja > 0 && pozycja == pierwsza ? DataProgramu(Czas(f, "DATA_OD")) : QString());
@@ -230,7 +233,7 @@ void PozycjeLekowOblicz(TKvnFields& f, const TDanePozycjiLekow* dane) {
         return;
     TDaneProduktu p;
     const bool jest = dane && dane->Produkty.contains(produkt) ? (p = dane->Produkty.value(produkt), true)
-                                                                : CzytajProdukt(produkt, p);
+                                                               : CzytajProdukt(produkt, p);
     if (!jest)
         return;
     Ustaw(f, "Dawka", p.Dawka);
@@ -262,9 +265,10 @@ void WykazZlecLekowOblicz(TKvnFields& f) {
     const int produkt = Liczba(f, "PRODUKT");
     if (produkt <= 0)
         return;
-    const int magazyn = f.KvnDataSetCustomState ? f.KvnDataSetCustomState->ReadAsInteger(
-                                                      QStringLiteral("CALCULATE"), QStringLiteral("ODDZIAL"), 0)
-                                                : 0;
+    const int magazyn = f.KvnDataSetCustomState
+                            ? f.KvnDataSetCustomState->ReadAsInteger(QStringLiteral("CALCULATE"),
+                                                                     QStringLiteral("ODDZIAL"), 0)
+                            : 0;
     if (magazyn > 0) {
         auto q = Zapytanie();
         TdmDataBase::GlobalRequired().QuickExecSQL(

@@ -58,7 +58,10 @@ QDateTime OstatniePodanie(int pobyt, int produkt);
 // A product's data and its PHI code, false when there is no such product.
 bool CzytajProdukt(int produkt, TDaneProduktu& dane);
 
-// Runs the statement once per group of keys, its "%1" replaced by "(?, ?, ...)" bound to the
-// group's keys after the values before; each row of the result goes to the reader.
-void CzytajWgKluczy(const QString& sql, const QVariantList& przed, const QList<int>& klucze,
-                    const QVariantList& po, const std::function<void(TKvnSqlQuery&)>& wiersz);
+// Runs the statement on the query once per group of keys, its "%1" replaced by "(?, ?, ...)"
+// bound to the group's keys after the values before; each row of the result goes to the reader.
+// Every group has the same number of places (the last key repeated), so the query prepares the
+// statement once however many keys there are.
+void CzytajWgKluczy(TKvnSqlQuery& query, const QString& sql, const QVariantList& przed,
+                    const QList<int>& klucze, const QVariantList& po,
+                    const std::function<void(TKvnSqlQuery&)>& wiersz);

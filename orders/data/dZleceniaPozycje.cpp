@@ -14,7 +14,8 @@ namespace {
 class EPozycjaZajeta : public EKvnError {
 public:
     explicit EPozycjaZajeta(int numer)
-        : EKvnError(QStringLiteral("Pozycja nr %1 została w tym czasie zapisana przez innego użytkownika").arg(numer)),
+        : EKvnError(QStringLiteral("Pozycja nr %1 została w tym czasie zapisana przez innego użytkownika")
+                        .arg(numer)),
           Numer(numer) {}
     int Numer;
 };
@@ -27,8 +28,9 @@ bool NaruszonyKlucz(const QString& message) {
 } // namespace
 
 int TdmZlecenia::KluczBiezacegoZlecenia() const {
-    return m_zlecenia->Active() && !m_zlecenia->IsEmpty() ? m_zlecenia->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
-                                                          : 0;
+    return m_zlecenia->Active() && !m_zlecenia->IsEmpty()
+               ? m_zlecenia->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
+               : 0;
 }
 
 void TdmZlecenia::BladPozycji(TKvnClientDataSet& d, const EKvnError& error, const char* pozycja) {
@@ -37,7 +39,8 @@ void TdmZlecenia::BladPozycji(TKvnClientDataSet& d, const EKvnError& error, cons
     throw EKvnError(error.Message());
 }
 
-void TdmZlecenia::ZapiszPozycje(TKvnClientDataSet& d, const char* pozycja, const std::function<int()>& nastepny) {
+void TdmZlecenia::ZapiszPozycje(TKvnClientDataSet& d, const char* pozycja,
+                                const std::function<int()>& nastepny) {
     if (!Edytowany(d))
         return;
     const KvnDataSetState stan = d.State();

@@ -16,7 +16,9 @@ const QString kPozycja = QStringLiteral("POZYCJA");
 int NastepnaPozycjaProcedury(int zlecenie) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT MAX(Pozycja) FROM Procedury_zlecenia"), QStringLiteral("WHERE Zlecenie = :zlecenie")},
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT MAX(Pozycja) FROM Procedury_zlecenia"),
+                     QStringLiteral("WHERE Zlecenie = :zlecenie")},
                     {zlecenie});
     return (q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger()) + 1;
 }
@@ -39,7 +41,8 @@ void TdmZlecenia::UstawProcedury() {
         if (!m_przywracaniePozycji && m_zlecenia->Active() && !m_zlecenia->IsEmpty())
             PrzedEdycja();
     };
-    m_procedury->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_procedury->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                           KvnReconcileAction&) {
         BladPozycji(*m_procedury, error, "POZYCJA");
     };
 }
@@ -53,19 +56,22 @@ void TdmZlecenia::OtwarcieProcedurZlecenia() {
         m_procedury->EnableControls();
     });
     m_procedury->Close();
-    m_procedury->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Procedury_zlecenia"), QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
-        {klucz});
+    m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),
+                               QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
+                              {klucz});
     if (klucz <= 0)
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT A.Procedura"), QStringLiteral("FROM Aparatura_medyczna A, Procedury P, Rezerwacje_aparatury R"),
-                     QStringLiteral("WHERE"), QStringLiteral("  R.Zlecenie = :zlec AND A.Klucz = R.Aparat AND P.Klucz = A.Procedura AND"),
-                     QStringLiteral("  (SELECT COUNT (Z.Procedura) FROM Procedury_zlecenia Z"),
-                     QStringLiteral("   WHERE Z.Zlecenie = R.Zlecenie AND Z.Procedura = A.Procedura) = 0")},
-                    {klucz});
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT A.Procedura"),
+         QStringLiteral("FROM Aparatura_medyczna A, Procedury P, Rezerwacje_aparatury R"),
+         QStringLiteral("WHERE"),
+         QStringLiteral("  R.Zlecenie = :zlec AND A.Klucz = R.Aparat AND P.Klucz = A.Procedura AND"),
+         QStringLiteral("  (SELECT COUNT (Z.Procedura) FROM Procedury_zlecenia Z"),
+         QStringLiteral("   WHERE Z.Zlecenie = R.Zlecenie AND Z.Procedura = A.Procedura) = 0")},
+        {klucz});
     // Two devices of one procedure make one procedure of the order.
     QList<int> brakujace;
     for (q->First(); !q->Eof(); q->Next())
@@ -80,7 +86,8 @@ void TdmZlecenia::NowaProceduraZlecenia(int AProc) {
     if (zlecenie <= 0)
         throw EKvnError(QStringLiteral("Brak zlecenia"));
     if (!m_procedury->Active())
-        m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"), QStringLiteral("WHERE Zlecenie = :klucz"),
+        m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),
+                                   QStringLiteral("WHERE Zlecenie = :klucz"),
                                    QStringLiteral("ORDER BY Pozycja")},
                                   {zlecenie});
     m_procedury->Last();
@@ -129,9 +136,9 @@ void TdmZlecenia::UtworzProcedury(int AZlec, KvnDataSet& ADataSet) {
         ADataSet.EnableControls();
     });
     m_procedury->Close();
-    m_procedury->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Procedury_zlecenia"), QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
-        {AZlec});
+    m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),
+                               QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
+                              {AZlec});
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     try {
         int pozycja = 0;
@@ -141,7 +148,8 @@ void TdmZlecenia::UtworzProcedury(int AZlec, KvnDataSet& ADataSet) {
                 klucz->SetAsInteger(db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
             m_procedury->FieldByName(QStringLiteral("ZLECENIE")).SetAsInteger(AZlec);
             m_procedury->FieldByName(kPozycja).SetAsInteger(++pozycja);
-            m_procedury->FieldByName(QStringLiteral("PROCEDURA")).SetAsVariant(Wartosc(ADataSet, "PROCEDURA"));
+            m_procedury->FieldByName(QStringLiteral("PROCEDURA"))
+                .SetAsVariant(Wartosc(ADataSet, "PROCEDURA"));
             m_procedury->FieldByName(QStringLiteral("UWAGI")).SetAsVariant(Wartosc(ADataSet, "UWAGI"));
             m_procedury->Post();
         }
@@ -158,9 +166,9 @@ void TdmZlecenia::UtworzProcedury(int AZlec, KvnDataSet& ADataSet) {
 
 void TdmZlecenia::PrzepiszProcedury(int AZlec, KvnDataSet& ADataSet) {
     m_procedury->Close();
-    m_procedury->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Procedury_zlecenia"), QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
-        {AZlec});
+    m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),
+                               QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
+                              {AZlec});
     for (m_procedury->First(); !m_procedury->Eof(); m_procedury->Next()) {
         ADataSet.Append();
         Ustaw(ADataSet, "PROCEDURA", Wartosc(*m_procedury, "PROCEDURA"));

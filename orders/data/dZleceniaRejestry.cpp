@@ -48,7 +48,9 @@ bool Procedura(int procedura, QString& nazwa, QString& symbol, QString& mkpm) {
         return false;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury"), QStringLiteral("WHERE klucz = :klucz")},
+    if (!db.IsRecord(*q,
+                     {QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury"),
+                      QStringLiteral("WHERE klucz = :klucz")},
                      {procedura}))
         return false;
     nazwa = Tekst(*q, "NAZWA");
@@ -129,11 +131,14 @@ void TdmZlecenia::UstawRejestry() {
                 d.FieldByName(QString::fromLatin1(name)).SetAsInteger(0);
     };
     m_harmonogram->BeforeDelete = [](KvnDataSet& d) {
-        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"), QStringLiteral("WHERE typ = 'E' AND InnyKlucz = :inny")},
+        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"),
+                  QStringLiteral("WHERE typ = 'E' AND InnyKlucz = :inny")},
                  {PoleInt(d, "KLUCZ")}) > 0)
-            throw EKvnError(QStringLiteral("Pozycja harmonogramu jest używana w indywidualnym grafiku szczepień"));
+            throw EKvnError(
+                QStringLiteral("Pozycja harmonogramu jest używana w indywidualnym grafiku szczepień"));
     };
-    m_harmonogram->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_harmonogram->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                             KvnReconcileAction&) {
         BladPozycji(*m_harmonogram, error, nullptr);
     };
 
@@ -144,21 +149,25 @@ void TdmZlecenia::UstawRejestry() {
     };
     m_definicje->BeforeDelete = [](KvnDataSet& d) {
         const int definicja = PoleInt(d, "KLUCZ");
-        if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKL_DEFINICJI_KARTYPAC"), QStringLiteral("WHERE definicja = :definicja")},
+        if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKL_DEFINICJI_KARTYPAC"),
+                  QStringLiteral("WHERE definicja = :definicja")},
                  {definicja}) > 0)
             throw EKvnError(QStringLiteral("Definicja posiada składniki"));
-        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM KARTA_PACJENTA"), QStringLiteral("WHERE definicja = :definicja")},
+        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM KARTA_PACJENTA"),
+                  QStringLiteral("WHERE definicja = :definicja")},
                  {definicja}) > 0)
             throw EKvnError(QStringLiteral("Utworzono karty pacjenta według definicji"));
     };
     m_definicje->AfterScroll = [this](KvnDataSet&) { SynchronizujDefKartyPac(); };
-    m_definicje->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_definicje->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                           KvnReconcileAction&) {
         BladPozycji(*m_definicje, error, nullptr);
     };
 
     // Their components, kept in the order of the time they fall at.
     m_sklDefinicji->KvnCalcMode = kvncmOnBoth;
-    Dodaj(*m_sklDefinicji, {{"OpisTypu", 30}, {"OpisGabinetu", 80}, {"OpisProcedury", 120}, {"OpisAktywne", 1}});
+    Dodaj(*m_sklDefinicji,
+          {{"OpisTypu", 30}, {"OpisGabinetu", 80}, {"OpisProcedury", 120}, {"OpisAktywne", 1}});
     m_sklDefinicji->OnCalcFields = [this](KvnDataSet&) { SkladnikOblicz(m_sklDefinicji->KvnFields()); };
     m_sklDefinicji->AfterOpen = [this](KvnDataSet& d) {
         d.SetIndexFieldNames(QStringLiteral("ROK;MIESIAC;DZIEN;LP"));
@@ -185,7 +194,8 @@ void TdmZlecenia::UstawRejestry() {
                  {PoleInt(d, "DEFINICJA"), PoleInt(d, "LP")}) > 0)
             throw EKvnError(QStringLiteral("Opis działania jest wykorzystywany w kartach pacjenta"));
     };
-    m_sklDefinicji->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_sklDefinicji->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                              KvnReconcileAction&) {
         BladPozycji(*m_sklDefinicji, error, "LP");
     };
 
@@ -200,7 +210,8 @@ void TdmZlecenia::UstawRejestry() {
         UstawFormatDaty(d);
         d.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
     };
-    m_skierowaniaP1->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_skierowaniaP1->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                               KvnReconcileAction&) {
         BladPozycji(*m_skierowaniaP1, error, "LP");
     };
 }
@@ -219,8 +230,9 @@ void TdmZlecenia::HarmonogramSzczepienOtworz(bool AAktualne) {
 void TdmZlecenia::HarmonogramSzczepienAppend() {
     const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
     if (!m_harmonogram->Active())
-        m_harmonogram->QuickExecSQL({QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN"), QStringLiteral("WHERE klucz = :klucz")},
-                                    {klucz});
+        m_harmonogram->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN"), QStringLiteral("WHERE klucz = :klucz")},
+            {klucz});
     m_harmonogram->Append();
     m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
     m_harmonogram->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("D"));
@@ -245,16 +257,17 @@ void TdmZlecenia::HarmonogramSzczepienUsun() {
 
 void TdmZlecenia::DefinicjeKartPacjentaOtworz(const QString& ATyp) {
     m_definicje->Close();
-    m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE typ = :typ"),
-                               QStringLiteral("ORDER BY Nazwa")},
+    m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"),
+                               QStringLiteral("WHERE typ = :typ"), QStringLiteral("ORDER BY Nazwa")},
                               {ATyp});
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaAppend(const QString& ATyp) {
     const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
     if (!m_definicje->Active())
-        m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE klucz = :klucz")},
-                                  {klucz});
+        m_definicje->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE klucz = :klucz")},
+            {klucz});
     m_definicje->Append();
     m_definicje->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
     m_definicje->FieldByName(QStringLiteral("TYP")).SetAsString(ATyp);
@@ -284,21 +297,25 @@ void TdmZlecenia::SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAkty
 }
 
 void TdmZlecenia::SynchronizujDefKartyPac() {
-    const int definicja =
-        m_definicje->Active() && !m_definicje->IsEmpty() ? m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
+    const int definicja = m_definicje->Active() && !m_definicje->IsEmpty()
+                              ? m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
+                              : 0;
     SklDefinicjiKartPacjentaOtworz(definicja, false);
 }
 
 namespace {
 
 int NastepneLp(int definicja) {
-    return Licz({QStringLiteral("SELECT MAX(Lp) FROM SKL_DEFINICJI_KARTYPAC"), QStringLiteral("WHERE definicja = :definicja")},
+    return Licz({QStringLiteral("SELECT MAX(Lp) FROM SKL_DEFINICJI_KARTYPAC"),
+                 QStringLiteral("WHERE definicja = :definicja")},
                 {definicja}) +
            10;
 }
 
 int NastepneLpP1(int zlecenie) {
-    return Licz({QStringLiteral("SELECT MAX(Lp) FROM Skierowania_P1"), QStringLiteral("WHERE zlecenie = :zlecenie")}, {zlecenie}) +
+    return Licz({QStringLiteral("SELECT MAX(Lp) FROM Skierowania_P1"),
+                 QStringLiteral("WHERE zlecenie = :zlecenie")},
+                {zlecenie}) +
            1;
 }
 
@@ -317,7 +334,8 @@ void TdmZlecenia::SklDefinicjiKartPacjentaAppend() {
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaZapisz() {
-    ZapiszPozycje(*m_sklDefinicji, "LP", [this] { return NastepneLp(PoleInt(*m_sklDefinicji, "DEFINICJA")); });
+    ZapiszPozycje(*m_sklDefinicji, "LP",
+                  [this] { return NastepneLp(PoleInt(*m_sklDefinicji, "DEFINICJA")); });
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
@@ -336,10 +354,12 @@ void TdmZlecenia::Skierowania_P1Otwarcie() {
     const int zlecenie = KluczBiezacegoZlecenia();
     if (zlecenie <= 0)
         return;
-    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty() && PoleInt(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
+    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty() &&
+        PoleInt(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
         return;
     m_skierowaniaP1->Close();
-    m_skierowaniaP1->QuickExecSQL({QStringLiteral("SELECT * FROM Skierowania_P1"), QStringLiteral("WHERE zlecenie = :zlecenie"),
+    m_skierowaniaP1->QuickExecSQL({QStringLiteral("SELECT * FROM Skierowania_P1"),
+                                   QStringLiteral("WHERE zlecenie = :zlecenie"),
                                    QStringLiteral("ORDER BY Zlecenie, Lp")},
                                   {zlecenie});
 }
@@ -355,7 +375,8 @@ void TdmZlecenia::Skierowania_P1Append() {
 }
 
 void TdmZlecenia::Skierowania_P1Zapisz() {
-    ZapiszPozycje(*m_skierowaniaP1, "LP", [this] { return NastepneLpP1(PoleInt(*m_skierowaniaP1, "ZLECENIE")); });
+    ZapiszPozycje(*m_skierowaniaP1, "LP",
+                  [this] { return NastepneLpP1(PoleInt(*m_skierowaniaP1, "ZLECENIE")); });
 }
 
 void TdmZlecenia::Skierowania_P1Wyczysc() {

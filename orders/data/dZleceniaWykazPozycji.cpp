@@ -102,7 +102,8 @@ void TdmZlecenia::UstawWykazPozycjiLekow() {
         const double reszta = RoundValue(d.FieldByName(QStringLiteral("Stan")).AsFloat() -
                                              d.FieldByName(QStringLiteral("ZUZYCIE")).AsFloat(),
                                          4);
-        d.FieldByName(QStringLiteral("BrakNaStanie")).SetAsString(reszta < 0 ? QStringLiteral("!") : QString());
+        d.FieldByName(QStringLiteral("BrakNaStanie"))
+            .SetAsString(reszta < 0 ? QStringLiteral("!") : QString());
     };
     w.FieldByName(QStringLiteral("Wybrane")).OnChange = [this](KvnField& f) {
         if (m_pozLekowDoWykazu)
@@ -113,10 +114,16 @@ void TdmZlecenia::UstawWykazPozycjiLekow() {
         PL_wybrano += wybrane ? 1 : -1;
         m_wybraneWEdycji = wybrane;
     };
-    w.AfterEdit = [this](KvnDataSet& d) { m_wybraneWEdycji = d.FieldByName(QStringLiteral("Wybrane")).AsBoolean(); };
+    w.AfterEdit = [this](KvnDataSet& d) {
+        m_wybraneWEdycji = d.FieldByName(QStringLiteral("Wybrane")).AsBoolean();
+    };
     w.AfterInsert = [this](KvnDataSet&) { m_wybraneWEdycji = false; };
-    w.FieldByName(QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { DawkaZlecenia(*m_wykazPozLekow, true); };
-    w.FieldByName(QStringLiteral("ZUZYCIE")).OnChange = [this](KvnField&) { DawkaZlecenia(*m_wykazPozLekow, false); };
+    w.FieldByName(QStringLiteral("ILOSC")).OnChange = [this](KvnField&) {
+        DawkaZlecenia(*m_wykazPozLekow, true);
+    };
+    w.FieldByName(QStringLiteral("ZUZYCIE")).OnChange = [this](KvnField&) {
+        DawkaZlecenia(*m_wykazPozLekow, false);
+    };
     w.OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
         accept = true;
         if (!m_filtrPozLekow)
@@ -128,11 +135,13 @@ void TdmZlecenia::UstawWykazPozycjiLekow() {
                 return;
             }
         }
-        if (!m_filtrPoraPodania.isEmpty() && !KodyListy(m_filtrPoraPodania).contains(Pole(d, "PORA_PODANIA"))) {
+        if (!m_filtrPoraPodania.isEmpty() &&
+            !KodyListy(m_filtrPoraPodania).contains(Pole(d, "PORA_PODANIA"))) {
             accept = false;
             return;
         }
-        if (!m_filtrGodzPodania.isEmpty() && !IsInDelimitedList(Pole(d, "GODZ_PODANIA"), m_filtrGodzPodania, u';'))
+        if (!m_filtrGodzPodania.isEmpty() &&
+            !IsInDelimitedList(Pole(d, "GODZ_PODANIA"), m_filtrGodzPodania, u';'))
             accept = false;
     };
 }
@@ -164,69 +173,115 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
     if (!m_pozLekow->Active() || m_pozLekow->IsEmpty())
         return;
 
-    // What the rows read of the stores, read once for all of them. The values are those each
-    // row's own statement would give.
-    QSet<int> zlecenia, produkty, materialy, pobyty;
+    // What the rows read of the stores, read for all of them by one statement over their orders'
+    // positions: each value is the one the row's own statement would give. A row the statement
+    // did not see (a position not saved yet) reads its values by itself. The last administration
+    // is looked for from the product's stock movements, never by walking the stay's entries
+    // (hence the stay compared as an expression).
+    QSet<int> zlecenia;
     const KvnBookmark poczatek = m_pozLekow->GetBookmark();
-    for (; !m_pozLekow->Eof(); m_pozLekow->Next()) {
+    for (; !m_pozLekow->Eof(); m_pozLekow->Next())
         zlecenia << PoleInt(*m_pozLekow, "ZLECENIE");
-        if (PoleInt(*m_pozLekow, "PRODUKT") > 0)
-            produkty << PoleInt(*m_pozLekow, "PRODUKT");
-        if (PoleInt(*m_pozLekow, "MATERIAL") > 0)
-            materialy << PoleInt(*m_pozLekow, "MATERIAL");
-        if (PoleInt(*m_pozLekow, "CO_DNI") >= 2 && PoleInt(*m_pozLekow, "PRODUKT") > 0)
-            pobyty << PoleInt(*m_pozLekow, "POBYT");
-    }
     m_pozLekow->GotoBookmark(poczatek);
 
-    auto dane = std::make_shared<TDanePozycjiLekow>();
-    const QList<int> listaProduktow = Lista(produkty);
-    CzytajWgKluczy(QStringLiteral("SELECT zlecenie, MIN(pozycja) FROM POZ_ZLEC_LEKOW WHERE zlecenie IN %1 GROUP BY zlecenie"),
-                   {}, Lista(zlecenia), {},
-                   [&](TKvnSqlQuery& q) { dane->PierwszePozycje.insert(q.Fields(0).AsInteger(), q.Fields(1).AsInteger()); });
-    CzytajWgKluczy(QStringLiteral("SELECT klucz, dawka, ilosc_j_miary, ILOSC_W_OPAK, JM_OPAK FROM produkty WHERE klucz IN %1"),
-                   {}, listaProduktow, {}, [&](TKvnSqlQuery& q) {
-                       TDaneProduktu& p = dane->Produkty[q.Fields(0).AsInteger()];
-                       p.Dawka = q.Fields(1).AsFloat();
-                       p.IloscJMiary = q.Fields(2).AsFloat();
-                       p.IloscWOpak = q.Fields(3).AsFloat();
-                       p.JmOpak = Tekst(q, "JM_OPAK");
-                   });
-    CzytajWgKluczy(QStringLiteral("SELECT produkt, kod FROM Kody_produktow WHERE typ = 'PHI' AND produkt IN %1"), {},
-                   listaProduktow, {}, [&](TKvnSqlQuery& q) {
-                       auto p = dane->Produkty.find(q.Fields(0).AsInteger());
-                       if (p != dane->Produkty.end() && p->PhiKod.isEmpty())
-                           p->PhiKod = Tekst(q, "KOD");
-                   });
-    QHash<int, QString> grupy;
-    CzytajWgKluczy(QStringLiteral("SELECT klucz, grupa FROM indeks WHERE klucz IN %1"), {}, Lista(materialy), {},
-                   [&](TKvnSqlQuery& q) { grupy.insert(q.Fields(0).AsInteger(), Tekst(q, "GRUPA")); });
-    QHash<QPair<int, int>, QDateTime> ostatnie;
-    for (const int pobyt : Lista(pobyty))
-        CzytajWgKluczy(QStringLiteral("SELECT M.Produkt, Max(H.Data) FROM Historia H, PozycjaObrotu P, WMagazynie M "
-                                      "WHERE H.Pobyt = ? AND H.Rodzaj = 'L' AND P.Historia = H.Klucz AND "
-                                      "M.Klucz = P.WMagazynie AND M.Produkt IN %1 GROUP BY M.Produkt"),
-                       {pobyt}, listaProduktow, {}, [&](TKvnSqlQuery& q) {
-                           if (!q.Fields(1).IsNull())
-                               ostatnie.insert({pobyt, q.Fields(0).AsInteger()}, q.Fields(1).AsDateTime());
-                       });
-    // Stock held for this patient or for nobody in particular, not expired.
     const bool zeStanem = APacjent > 0 && AZaklad > 0;
-    QHash<int, double> stany;
+    const QString typWizyty = ATypWizyty.trimmed();
+    const QDateTime dzis(KvnClock::Instance().Now().date(), QTime(0, 0));
+    QVariantList przed;
+    QString stan = QStringLiteral("NULL");
     if (zeStanem) {
-        const QDateTime dzis(KvnClock::Instance().Now().date(), QTime(0, 0));
-        const QString typWizyty = ATypWizyty.trimmed();
-        QVariantList po = {APacjent, dzis};
-        QString sql = QStringLiteral("SELECT produkt, SUM(ilosc) FROM WMagazynie WHERE zaklad = ? AND produkt IN %1 AND "
-                                     "(pacjent = ? OR pacjent IS NULL) AND (Data_waznosci IS NULL OR Data_waznosci >= ?)");
+        stan = QStringLiteral(
+            "(SELECT SUM(M.Ilosc) FROM WMagazynie M WHERE M.Zaklad = ? AND M.Produkt = PR.Klucz AND "
+            "(M.Pacjent = ? OR M.Pacjent IS NULL) AND (M.Data_waznosci IS NULL OR M.Data_waznosci >= ?)");
+        przed << AZaklad << APacjent << dzis;
         if (!typWizyty.isEmpty()) {
-            sql += QStringLiteral(" AND TypWizyty = ?");
-            po << typWizyty;
+            stan += QStringLiteral(" AND M.TypWizyty = ?");
+            przed << typWizyty;
         }
-        CzytajWgKluczy(sql + QStringLiteral(" GROUP BY produkt"), {AZaklad}, listaProduktow, po,
-                       [&](TKvnSqlQuery& q) { stany.insert(q.Fields(0).AsInteger(), q.Fields(1).AsFloat()); });
+        stan += u')';
     }
+    auto dane = std::make_shared<TDanePozycjiLekow>();
+    QHash<int, QString> grupy;
+    QHash<QPair<int, int>, QDateTime> ostatnie;
+    QHash<int, double> stany;
+    if (!m_zapytanieWykazu)
+        m_zapytanieWykazu = TdmDataBase::GlobalRequired().NewQuery();
+    CzytajWgKluczy(
+        *m_zapytanieWykazu,
+        QStringLiteral(
+            "SELECT PZL.Zlecenie, PZL.Pobyt, PZL.Co_dni,"
+            " (SELECT MIN(P2.Pozycja) FROM Poz_zlec_lekow P2 WHERE P2.Zlecenie = PZL.Zlecenie) AS Pierwsza,"
+            " PR.Klucz AS Produkt, PR.Dawka, PR.Ilosc_j_miary, PR.Ilosc_w_opak, PR.Jm_opak,"
+            " (SELECT FIRST 1 K.Kod FROM Kody_produktow K WHERE K.Typ = 'PHI' AND K.Produkt = PR.Klucz) AS "
+            "Phi,"
+            " I.Klucz AS Material, I.Grupa,"
+            " CASE WHEN PZL.Co_dni >= 2 THEN (SELECT MAX(H.Data) FROM Historia H, PozycjaObrotu P, "
+            "WMagazynie M"
+            "  WHERE H.Pobyt + 0 = PZL.Pobyt AND H.Rodzaj = 'L' AND P.Historia = H.Klucz AND"
+            "  M.Klucz = P.WMagazynie AND M.Produkt = PR.Klucz) END AS Ostatnie, ") +
+            stan +
+            QStringLiteral(" AS Stan"
+                           " FROM Poz_zlec_lekow PZL"
+                           " LEFT JOIN Produkty PR ON PR.Klucz = PZL.Produkt"
+                           " LEFT JOIN Indeks I ON I.Klucz = PZL.Material"
+                           " WHERE PZL.Zlecenie IN %1"),
+        przed, Lista(zlecenia), {}, [&](TKvnSqlQuery& q) {
+            const auto pole = [&q](const char* name) { return q.FieldByName(QString::fromLatin1(name)); };
+            dane->PierwszePozycje.insert(pole("ZLECENIE").AsInteger(), pole("PIERWSZA").AsInteger());
+            if (!pole("PRODUKT").IsNull()) {
+                const int produkt = pole("PRODUKT").AsInteger();
+                TDaneProduktu& p = dane->Produkty[produkt];
+                p.Dawka = pole("DAWKA").AsFloat();
+                p.IloscJMiary = pole("ILOSC_J_MIARY").AsFloat();
+                p.IloscWOpak = pole("ILOSC_W_OPAK").AsFloat();
+                p.JmOpak = Tekst(q, "JM_OPAK");
+                p.PhiKod = Tekst(q, "PHI");
+                if (zeStanem)
+                    stany.insert(produkt, pole("STAN").AsFloat());
+                if (pole("CO_DNI").AsInteger() >= 2)
+                    ostatnie.insert({pole("POBYT").AsInteger(), produkt},
+                                    pole("OSTATNIE").IsNull() ? QDateTime() : pole("OSTATNIE").AsDateTime());
+            }
+            if (!pole("MATERIAL").IsNull())
+                grupy.insert(pole("MATERIAL").AsInteger(), Tekst(q, "GRUPA"));
+        });
     m_danePozycji = dane;
+    // The values of a row the statement did not see.
+    const auto grupa = [&](int material) {
+        if (!grupy.contains(material)) {
+            auto q = TdmDataBase::GlobalRequired().NewQuery();
+            grupy.insert(material,
+                         Czytaj(*q, QStringLiteral("SELECT grupa FROM indeks WHERE klucz = :klucz"), material)
+                             ? Tekst(*q, "GRUPA")
+                             : QString());
+        }
+        return grupy.value(material);
+    };
+    const auto ostatniePodanie = [&](int pobyt, int produkt) {
+        const QPair<int, int> klucz{pobyt, produkt};
+        if (!ostatnie.contains(klucz))
+            ostatnie.insert(klucz, OstatniePodanie(pobyt, produkt));
+        return ostatnie.value(klucz);
+    };
+    const auto stanProduktu = [&](int produkt) {
+        if (!stany.contains(produkt)) {
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            auto q = db.NewQuery();
+            QStringList sql = {
+                QStringLiteral("SELECT SUM(ilosc) FROM WMagazynie"), QStringLiteral("WHERE"),
+                QStringLiteral("  zaklad = :mag AND produkt = :produkt AND (pacjent = :pacjent OR pacjent IS "
+                               "NULL) AND"),
+                QStringLiteral("  (Data_waznosci IS NULL OR Data_waznosci >= :data)")};
+            QVariantList params = {AZaklad, produkt, APacjent, dzis};
+            if (!typWizyty.isEmpty()) {
+                sql << QStringLiteral(" AND TypWizyty = :typ");
+                params << typWizyty;
+            }
+            db.QuickExecSQL(*q, sql, params);
+            stany.insert(produkt, q->IsEmpty() ? 0 : q->Fields(0).AsFloat());
+        }
+        return stany.value(produkt);
+    };
 
     for (; !m_pozLekow->Eof(); m_pozLekow->Next()) {
         w.Append();
@@ -234,10 +289,11 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
         w.FieldByName(QStringLiteral("Wybrane")).SetAsBoolean(false);
         const int material = PoleInt(w, "MATERIAL");
         if (material > 0) {
-            const QString grupa = grupy.value(material);
-            w.FieldByName(QStringLiteral("Grupa")).SetAsString(grupa);
+            const QString kod = grupa(material);
+            w.FieldByName(QStringLiteral("Grupa")).SetAsString(kod);
             w.FieldByName(QStringLiteral("OpisGrupy"))
-                .SetAsString(grupa.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("GrupyLeku"), grupa));
+                .SetAsString(kod.isEmpty() ? QString()
+                                           : PodmiotParams(0).ReadAsString(QStringLiteral("GrupyLeku"), kod));
         }
         const int produkt = PoleInt(w, "PRODUKT");
         const int coDni = PoleInt(w, "CO_DNI");
@@ -245,14 +301,14 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
             KvnField& dawkowanie = w.FieldByName(QStringLiteral("DAWKOWANIE"));
             QString tekst = dawkowanie.AsString();
             const QString przypomnienie =
-                produkt > 0 ? OpisCoDni(coDni, ostatnie.value({PoleInt(w, "POBYT"), produkt}))
+                produkt > 0 ? OpisCoDni(coDni, ostatniePodanie(PoleInt(w, "POBYT"), produkt))
                             : QStringLiteral("Lek podawany co dni ") + QString::number(coDni);
             AddText(tekst, kvnCrLf, przypomnienie);
             dawkowanie.SetAsString(tekst);
             w.FieldByName(QStringLiteral("JestUwaga")).SetAsString(QStringLiteral("!"));
         }
         if (zeStanem && produkt > 0) {
-            const double stan = RoundValue(stany.value(produkt), 4);
+            const double stan = RoundValue(stanProduktu(produkt), 4);
             w.FieldByName(QStringLiteral("Stan")).SetAsFloat(stan);
             const double wOpak = w.FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat();
             if (wOpak > 0)
@@ -263,8 +319,8 @@ void TdmZlecenia::Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDate
     w.First();
 }
 
-void TdmZlecenia::FiltrujWykazPoz_zlec_lekow(bool AFiltr, const QString& AGrupaLekow, const QString& APoraPodania,
-                                             const QString& AGodz_podania) {
+void TdmZlecenia::FiltrujWykazPoz_zlec_lekow(bool AFiltr, const QString& AGrupaLekow,
+                                             const QString& APoraPodania, const QString& AGodz_podania) {
     KvnDataSet& w = *m_wykazPozLekow;
     w.SetFiltered(false);
     m_filtrGrupaLekow = AGrupaLekow.trimmed();

@@ -62,36 +62,46 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         auto& db = *database;
-        db.Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (301, 'Zielińska', 'Anna', '80010112345')");
+        db.Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (301, 'Zielińska', 'Anna', "
+                "'80010112345')");
         db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (501, 'Oddział wewnętrzny')");
         db.Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (601, 'Lekarz', 'Jan')");
-        db.Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) VALUES (1, 301, 401, '2026-03-01 08:00')");
+        db.Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) VALUES (1, 301, 401, "
+                "'2026-03-01 08:00')");
         // A patient of her own for the list across patients.
         db.Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (302, 'Zielińska', 'Anna')");
-        db.Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) VALUES (2, 302, 402, '2026-03-01 08:00')");
-        db.Exec("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK, JM_OPAK) VALUES (701, 250, 250, 10, 'op')");
+        db.Exec("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) VALUES (2, 302, 402, "
+                "'2026-03-01 08:00')");
+        db.Exec("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK, JM_OPAK) VALUES (701, 250, "
+                "250, 10, 'op')");
         db.Exec("INSERT INTO Produkty (KLUCZ, DAWKA, ILOSC_J_MIARY, ILOSC_W_OPAK) VALUES (702, 1, 0, 0)");
         db.Exec("INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (1, 701, 'PHI', 'PHI701')");
         db.Exec("INSERT INTO Indeks (KLUCZ, GRUPA) VALUES (801, 'A')");
         db.Exec("INSERT INTO Indeks (KLUCZ, GRUPA) VALUES (802, 'B')");
         // The ward's store: 10 units worth 25.00 for this patient (4) and for nobody in particular
         // (6); another patient's and expired stock besides, worth 15.00.
-        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT) VALUES (1, 501, 701, 4, 10, 301)");
-        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC) VALUES (2, 501, 701, 6, 15)");
-        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT) VALUES (3, 501, 701, 100, 10, 999)");
+        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT) VALUES (1, 501, "
+                "701, 4, 10, 301)");
+        db.Exec(
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC) VALUES (2, 501, 701, 6, 15)");
+        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, PACJENT) VALUES (3, 501, "
+                "701, 100, 10, 999)");
         db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, DATA_WAZNOSCI) "
                 "VALUES (4, 501, 701, 50, 5, '2020-01-01')");
-        db.Exec("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (901, 'USG jamy brzusznej', '88.76', 'USG')");
-        db.Exec("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (902, 'RTG klatki', '87.44', 'RTG')");
+        db.Exec("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (901, 'USG jamy brzusznej', "
+                "'88.76', 'USG')");
+        db.Exec(
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (902, 'RTG klatki', '87.44', 'RTG')");
     }
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->UserKey = 7;
         InstallBuiltInTexts(*program);
-        program->Params.ReadFromString(QStringLiteral("[GodzPodaniaLekow]\r\n8=8:00\r\n12=12:00\r\n18=18:00\r\n20=20:00\r\n"
-                                                      "[GrupyLeku]\r\nA=Antybiotyki\r\nB=Przeciwbólowe\r\n"),
-                                       aplmOverWrite);
+        program->Params.ReadFromString(
+            QStringLiteral("[GodzPodaniaLekow]\r\n8=8:00\r\n12=12:00\r\n18=18:00\r\n20=20:00\r\n"
+                           "[GrupyLeku]\r\nA=Antybiotyki\r\nB=Przeciwbólowe\r\n"),
+            aplmOverWrite);
     }
 
     // A saved physician's drug order of the stay, given on the day.
@@ -187,9 +197,10 @@ TEST_F(ZleceniaPozycjeTest, PositionsAreNumberedPerOrderAndNeedARouteAndATime) {
     Pozycje(drugie, {{QStringLiteral("Lek C"), 0, 0, QStringLiteral("W")}});
     EXPECT_EQ(Db().Count("SELECT MAX(POZYCJA) FROM Poz_zlec_lekow WHERE ZLECENIE = :z", {pierwsze}), 2);
     EXPECT_EQ(Db().Count("SELECT POZYCJA FROM Poz_zlec_lekow WHERE ZLECENIE = :z", {drugie}), 1);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Poz_zlec_lekow WHERE ZLECENIE = :z AND POBYT = :p AND DATA_OD = :d",
-                         {pierwsze, kPobyt, kDzien}),
-              2);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Poz_zlec_lekow WHERE ZLECENIE = :z AND POBYT = :p AND DATA_OD = :d",
+                   {pierwsze, kPobyt, kDzien}),
+        2);
 
     TdmZlecenia dm;
     dm.ZleceniaLekarskieOtworz(pierwsze);
@@ -230,14 +241,16 @@ TEST_F(ZleceniaPozycjeTest, APositionNumberTakenMeanwhileIsRefusedAndTheRowStays
     EXPECT_EQ(Int(*drugi.Poz_zlec_lekow(), "POZYCJA"), 1);
     pierwszy.Poz_zlec_lekowZapisz();
     const QString blad = Error([&] { drugi.Poz_zlec_lekowZapisz(); });
-    EXPECT_TRUE(blad.startsWith(QStringLiteral("Pozycja nr 1 została w tym czasie zapisana przez innego użytkownika")))
+    EXPECT_TRUE(blad.startsWith(
+        QStringLiteral("Pozycja nr 1 została w tym czasie zapisana przez innego użytkownika")))
         << blad.toStdString();
     KvnDataSet& d = *drugi.Poz_zlec_lekow();
     EXPECT_EQ(d.State(), KvnDataSetState::Insert);
     EXPECT_EQ(Text(d, "NAZWAIOPIS"), QStringLiteral("Lek"));
     EXPECT_EQ(Int(d, "POZYCJA"), 2);
     drugi.Poz_zlec_lekowZapisz();
-    EXPECT_EQ(Db().Count("SELECT COUNT(DISTINCT POZYCJA) FROM Poz_zlec_lekow WHERE ZLECENIE = :z", {zlecenie}), 2);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(DISTINCT POZYCJA) FROM Poz_zlec_lekow WHERE ZLECENIE = :z", {zlecenie}), 2);
 }
 
 TEST_F(ZleceniaPozycjeTest, OrdersInForceAtAMomentKeepOneClosedThatDayAndDropOneClosedTheDayBefore) {
@@ -287,9 +300,9 @@ TEST_F(ZleceniaPozycjeTest, AdministrationsPerDayCountHoursThenTheTimeOfDay) {
         const char* pora;
         int podania;
     } przypadki[] = {
-        {"8;12;20", "", 3}, {";8;12;20", "R", 3}, {"", "O", 2}, {"", "I", 0}, {"", "", 0}, {"", "R", 1},
-        {"", "P", 1},       {"", "W", 1},         {"", "1", 1}, {"", "2", 2}, {"", "3", 3}, {"", "4", 4},
-        {";", "4", 4},
+        {"8;12;20", "", 3}, {";8;12;20", "R", 3}, {"", "O", 2},  {"", "I", 0}, {"", "", 0},
+        {"", "R", 1},       {"", "P", 1},         {"", "W", 1},  {"", "1", 1}, {"", "2", 2},
+        {"", "3", 3},       {"", "4", 4},         {";", "4", 4},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(PodaniaNaDobe(QString::fromLatin1(p.godziny), QString::fromLatin1(p.pora)), p.podania)
@@ -299,9 +312,11 @@ TEST_F(ZleceniaPozycjeTest, AdministrationsPerDayCountHoursThenTheTimeOfDay) {
 TEST_F(ZleceniaPozycjeTest, TheDrugListAcrossPatientsGivesStockPriceAndDailyQuantities) {
     const QDateTime dzien(QDate(2026, 5, 10), QTime(9, 0));
     const int zlecenie = Zlecenie(dzien, {}, 302, 402);
-    Pozycje(zlecenie, {{QStringLiteral("Trzy godziny"), kProdukt250, kMaterialA, QString(), QStringLiteral(";8;12;20"), 2},
-                       {QStringLiteral("Rano i wieczorem"), kProdukt250, kMaterialB, QStringLiteral("O"), QString(), 2, 1},
-                       {QStringLiteral("Inne"), kProdukt250, 0, QStringLiteral("I"), QString(), 2}});
+    Pozycje(
+        zlecenie,
+        {{QStringLiteral("Trzy godziny"), kProdukt250, kMaterialA, QString(), QStringLiteral(";8;12;20"), 2},
+         {QStringLiteral("Rano i wieczorem"), kProdukt250, kMaterialB, QStringLiteral("O"), QString(), 2, 1},
+         {QStringLiteral("Inne"), kProdukt250, 0, QStringLiteral("I"), QString(), 2}});
     TdmZlecenia dm;
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("ZlecLekowZaklad"))->SetAsInteger(kOddzial);
@@ -360,10 +375,12 @@ TEST_F(ZleceniaPozycjeTest, TheDrugListAcrossPatientsGivesStockPriceAndDailyQuan
 TEST_F(ZleceniaPozycjeTest, TheNurseListIsBuiltFromTheCurrentPositionWithThePatientsStock) {
     const int zlecenie = Zlecenie();
     // The positions of an order are listed by name.
-    Pozycje(zlecenie, {{QStringLiteral("1 Pominięta"), kProdukt250, kMaterialA, QStringLiteral("R")},
-                       {QStringLiteral("2 Grupa A"), kProdukt250, kMaterialA, QStringLiteral("R"), QString(), 1, 2},
-                       {QStringLiteral("3 Grupa B"), kProdukt250, kMaterialB, QStringLiteral("W"), QStringLiteral("20")},
-                       {QStringLiteral("4 Bez grupy"), 0, 0, QStringLiteral("O"), QStringLiteral(";8;12"), 1, 1}});
+    Pozycje(
+        zlecenie,
+        {{QStringLiteral("1 Pominięta"), kProdukt250, kMaterialA, QStringLiteral("R")},
+         {QStringLiteral("2 Grupa A"), kProdukt250, kMaterialA, QStringLiteral("R"), QString(), 1, 2},
+         {QStringLiteral("3 Grupa B"), kProdukt250, kMaterialB, QStringLiteral("W"), QStringLiteral("20")},
+         {QStringLiteral("4 Bez grupy"), 0, 0, QStringLiteral("O"), QStringLiteral(";8;12"), 1, 1}});
     TdmZlecenia dm;
     dm.ZleceniaLekarskieOtworz(zlecenie);
     KvnDataSet& p = *dm.Poz_zlec_lekow();
@@ -402,10 +419,11 @@ TEST_F(ZleceniaPozycjeTest, TheNurseListIsBuiltFromTheCurrentPositionWithThePati
 
 TEST_F(ZleceniaPozycjeTest, TicksAreCountedAndAFilterRecountsTheVisibleOnes) {
     const int zlecenie = Zlecenie();
-    Pozycje(zlecenie, {{QStringLiteral("A rano"), 0, kMaterialA, QStringLiteral("R"), QStringLiteral("8")},
-                       {QStringLiteral("B rano"), 0, kMaterialB, QStringLiteral("R"), QStringLiteral("8;18")},
-                       {QStringLiteral("Bez grupy wieczorem"), 0, 0, QStringLiteral("W"), QStringLiteral(";20")},
-                       {QStringLiteral("A wieczorem"), 0, kMaterialA, QStringLiteral("W"), QStringLiteral("18")}});
+    Pozycje(zlecenie,
+            {{QStringLiteral("A rano"), 0, kMaterialA, QStringLiteral("R"), QStringLiteral("8")},
+             {QStringLiteral("B rano"), 0, kMaterialB, QStringLiteral("R"), QStringLiteral("8;18")},
+             {QStringLiteral("Bez grupy wieczorem"), 0, 0, QStringLiteral("W"), QStringLiteral(";20")},
+             {QStringLiteral("A wieczorem"), 0, kMaterialA, QStringLiteral("W"), QStringLiteral("18")}});
     TdmZlecenia dm;
     dm.ZleceniaLekarskieOtworz(zlecenie);
     dm.Poz_zlec_lekow()->First();
@@ -450,9 +468,12 @@ TEST_F(ZleceniaPozycjeTest, TicksAreCountedAndAFilterRecountsTheVisibleOnes) {
 
 TEST_F(ZleceniaPozycjeTest, AProcedureOfBookedEquipmentIsAddedOnceAtTheNextPosition) {
     const int zlecenie = Zlecenie();
-    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)", {zlecenie + 1, kProcedura});
-    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)", {zlecenie + 2, kProcedura});
-    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)", {zlecenie + 3, kProcedura2});
+    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)",
+              {zlecenie + 1, kProcedura});
+    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)",
+              {zlecenie + 2, kProcedura});
+    Db().Exec("INSERT INTO Aparatura_medyczna (KLUCZ, PROCEDURA) VALUES (:k, :p)",
+              {zlecenie + 3, kProcedura2});
     for (int i = 1; i <= 3; ++i)
         Db().Exec("INSERT INTO Rezerwacje_aparatury (KLUCZ, ZLECENIE, APARAT) VALUES (:k, :z, :a)",
                   {zlecenie * 10 + i, zlecenie, zlecenie + i});
@@ -503,10 +524,13 @@ TEST_F(ZleceniaPozycjeTest, ProceduresAreWrittenFromAListAndCopiedIntoOne) {
         zrodlo->Post();
     }
     dm.UtworzProcedury(zlecenie, *zrodlo);
-    EXPECT_EQ(Db().Count("SELECT PROCEDURA FROM Procedury_zlecenia WHERE ZLECENIE = :z AND POZYCJA = 2", {zlecenie}),
+    EXPECT_EQ(Db().Count("SELECT PROCEDURA FROM Procedury_zlecenia WHERE ZLECENIE = :z AND POZYCJA = 2",
+                         {zlecenie}),
               kProcedura2);
-    EXPECT_EQ(Db().Select("SELECT UWAGI FROM Procedury_zlecenia WHERE ZLECENIE = :z AND POZYCJA = 1", {zlecenie}).toString(),
-              QStringLiteral("Uwagi %1").arg(kProcedura));
+    EXPECT_EQ(
+        Db().Select("SELECT UWAGI FROM Procedury_zlecenia WHERE ZLECENIE = :z AND POZYCJA = 1", {zlecenie})
+            .toString(),
+        QStringLiteral("Uwagi %1").arg(kProcedura));
 
     auto kopia = lista();
     dm.PrzepiszProcedury(zlecenie, *kopia);
@@ -523,8 +547,14 @@ TEST_F(ZleceniaPozycjeTest, ProceduresAreWrittenFromAListAndCopiedIntoOne) {
 TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTheNextRow) {
     const int zlecenie = Zlecenie();
     TdmZlecenia dm;
-    const QStringList oczekiwane = {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                    QStringLiteral("04"), QStringLiteral("99"), QString(),           QString()};
+    const QStringList oczekiwane = {QStringLiteral("00"),
+                                    QStringLiteral("01"),
+                                    QStringLiteral("02"),
+                                    QStringLiteral("03"),
+                                    QStringLiteral("04"),
+                                    QStringLiteral("99"),
+                                    QString(),
+                                    QString()};
     KvnDataSet& p = *dm.PozLeczDojelit();
     for (int i = 0; i < oczekiwane.size(); ++i) {
         dm.PozLeczDojelitAppend(zlecenie);
@@ -536,7 +566,8 @@ TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTh
             Set(p, "DOBA", QString());
         dm.PozLeczDojelitZapisz();
     }
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z AND DOBA = ''", {zlecenie}), 2);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z AND DOBA = ''", {zlecenie}), 2);
     EXPECT_EQ(Text(p, "OpisDoby"), QString());
     p.Locate(QStringLiteral("POZYCJA"), 6);
     EXPECT_EQ(Text(p, "OpisDoby"), QStringLiteral("Każda następna"));
@@ -544,7 +575,8 @@ TEST_F(ZleceniaPozycjeTest, PlanDaysFollowTheDictionaryAndAnEmptyDayNeverStopsTh
 
     // A day the dictionary does not know gives the first day.
     const int inne = Zlecenie();
-    Db().Exec("INSERT INTO Poz_lecz_dojelit (ZLECENIE, TYP, POZYCJA, DOBA) VALUES (:z, 'Z', 1, '07')", {inne});
+    Db().Exec("INSERT INTO Poz_lecz_dojelit (ZLECENIE, TYP, POZYCJA, DOBA) VALUES (:z, 'Z', 1, '07')",
+              {inne});
     dm.PozLeczDojelitOpenZlec(inne, false, false);
     dm.PozLeczDojelitAppend(inne);
     EXPECT_EQ(Text(p, "DOBA"), QStringLiteral("00"));
@@ -560,7 +592,8 @@ TEST_F(ZleceniaPozycjeTest, APlanRowWithAnAdministrationCannotGoAndAdministratio
     dm.PozLeczDojelitAppend(zlecenie);
     dm.PozLeczDojelitZapisz();
     Db().Exec("INSERT INTO Historia (KLUCZ, DATA, OSOBA) VALUES (:k, '2026-03-10 10:00', 601)", {zlecenie});
-    Db().Exec("INSERT INTO Poz_lecz_dojelit (ZLECENIE, TYP, POZYCJA, HISTORIA, DOPOZYCJI, KCL) VALUES (:z, 'W', 3, :h, 1, 15)",
+    Db().Exec("INSERT INTO Poz_lecz_dojelit (ZLECENIE, TYP, POZYCJA, HISTORIA, DOPOZYCJI, KCL) VALUES (:z, "
+              "'W', 3, :h, 1, 15)",
               {zlecenie, zlecenie});
     dm.PozLeczDojelitAppend(zlecenie);
     EXPECT_EQ(Int(*dm.PozLeczDojelit(), "POZYCJA"), 4);
@@ -572,7 +605,8 @@ TEST_F(ZleceniaPozycjeTest, APlanRowWithAnAdministrationCannotGoAndAdministratio
     p.Locate(QStringLiteral("POZYCJA"), 1);
     EXPECT_EQ(Int(p, "IlPodan"), 1);
     EXPECT_EQ(Int(p, "ZKCL"), 20);
-    EXPECT_EQ(Error([&] { dm.PozLeczDojelitUsun(); }), QStringLiteral("Jest realizacja dla wskazanego zlecenia"));
+    EXPECT_EQ(Error([&] { dm.PozLeczDojelitUsun(); }),
+              QStringLiteral("Jest realizacja dla wskazanego zlecenia"));
     EXPECT_EQ(p.RecordCount(), 3);
     p.Locate(QStringLiteral("POZYCJA"), 3);
     EXPECT_EQ(Text(p, "KtoPodal"), QStringLiteral("Lekarz Jan"));
@@ -600,16 +634,18 @@ TEST_F(ZleceniaPozycjeTest, AScheduleRowNeedsAProcedureAndAnAge) {
     Set(h, "ROK", 0);
     Set(h, "MIESIAC", 0);
     Set(h, "DZIEN", 0);
-    EXPECT_EQ(Error([&] { dm.HarmonogramSzczepienZapisz(); }), QStringLiteral("Brak danych o dacie szczepienia"));
+    EXPECT_EQ(Error([&] { dm.HarmonogramSzczepienZapisz(); }),
+              QStringLiteral("Brak danych o dacie szczepienia"));
     EXPECT_EQ(h.State(), KvnDataSetState::Insert);
     Set(h, "MIESIAC", 2);
     h.FieldByName(QStringLiteral("ROK")).Clear();
     h.FieldByName(QStringLiteral("DZIEN")).Clear();
     dm.HarmonogramSzczepienZapisz();
     const int klucz = Int(h, "KLUCZ");
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM HARMONOGRAM_SZCZEPIEN WHERE KLUCZ = :k AND ROK = 0 AND DZIEN = 0 AND "
-                         "MIESIAC = 2",
-                         {klucz}),
+    EXPECT_EQ(Db().Count(
+                  "SELECT COUNT(*) FROM HARMONOGRAM_SZCZEPIEN WHERE KLUCZ = :k AND ROK = 0 AND DZIEN = 0 AND "
+                  "MIESIAC = 2",
+                  {klucz}),
               1);
     EXPECT_EQ(Text(h, "Nazwa"), QStringLiteral("USG jamy brzusznej"));
 
@@ -676,7 +712,8 @@ TEST_F(ZleceniaPozycjeTest, ComponentsOfACardDefinitionAreNumberedInTensAndCheck
     ASSERT_TRUE(inny.DefinicjeKartPacjenta()->Locate(QStringLiteral("KLUCZ"), definicja));
     EXPECT_EQ(inny.SklDefinicjiKartPacjenta()->RecordCount(), 4);
     inny.SklDefinicjiKartPacjenta()->First();
-    Db().Exec("INSERT INTO SKLADNIKI_KARTYPAC (KLUCZ, KARTA, DEFINICJA, LP) VALUES (1, 1, :d, 10)", {definicja});
+    Db().Exec("INSERT INTO SKLADNIKI_KARTYPAC (KLUCZ, KARTA, DEFINICJA, LP) VALUES (1, 1, :d, 10)",
+              {definicja});
     EXPECT_EQ(Error([&] { inny.SklDefinicjiKartPacjentaUsun(); }),
               QStringLiteral("Opis działania jest wykorzystywany w kartach pacjenta"));
 }
