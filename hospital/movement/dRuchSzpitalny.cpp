@@ -85,6 +85,7 @@ TdmRuchSzpitalny::TdmRuchSzpitalny(QObject* owner) : QObject(owner) {
     UtworzNumery();
     UtworzRuch();
     UtworzPrzepustki();
+    UtworzWykaz();
 }
 
 TdmRuchSzpitalny::~TdmRuchSzpitalny() = default;
