@@ -1,11 +1,11 @@
 #include "programs/prgOddzial.h"
 
+#include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
-#include "clinic/dmSwiadczeniaPacjenta.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
@@ -133,8 +133,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
 
 TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
-    for (QWidget* w : {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
-                       static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
+          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -149,13 +150,15 @@ void TprgOddzial::BudujAkcje() {
         a->OnExecute = [this, handler](QObject*) { (this->*handler)(); };
         return a;
     };
-    const QString naOddziale = kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\n!WCZASIESZUKANIA\n");
+    const QString naOddziale =
+        kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\n!WCZASIESZUKANIA\n");
     actOddzial = new TKvnAction(list, QStringLiteral("Oddział"));
     actOddzial->SetActionStates(kStany + QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"));
     actPobierzPobyt = akcja(QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
                             &TprgOddzial::actPobierzPobytExecute);
-    actArchiwumBiezacego = akcja(QStringLiteral("Pobyty archiwalne bieżącego pacjenta"),
-                                 naOddziale + QStringLiteral("JESTPACJENT\n"), &TprgOddzial::actArchiwumBiezacegoExecute);
+    actArchiwumBiezacego =
+        akcja(QStringLiteral("Pobyty archiwalne bieżącego pacjenta"),
+              naOddziale + QStringLiteral("JESTPACJENT\n"), &TprgOddzial::actArchiwumBiezacegoExecute);
     actArchiwumWybranego = akcja(QStringLiteral("Pobyty archiwalne wskazanego pacjenta"), naOddziale,
                                  &TprgOddzial::actArchiwumWybranegoExecute);
     actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
@@ -175,20 +178,24 @@ void TprgOddzial::BudujAkcje() {
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
         auto* a = new QAction(caption, this);
-        connect(a, &QAction::triggered, this, [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
         return a;
     };
     actPacjenci = rejestr(QStringLiteral("Pacjenci"), &TprgOddzial::actPacjenciExecute);
     actKartotekaFirm = rejestr(QStringLiteral("Kartoteka firm"), &TprgOddzial::actKartotekaFirmExecute);
-    actKartotekaOsobowa = rejestr(QStringLiteral("Kartoteka osobowa"), &TprgOddzial::actKartotekaOsobowaExecute);
+    actKartotekaOsobowa =
+        rejestr(QStringLiteral("Kartoteka osobowa"), &TprgOddzial::actKartotekaOsobowaExecute);
     actJednostkiOrganizacyjne =
         rejestr(QStringLiteral("Jednostki organizacyjne"), &TprgOddzial::actJednostkiOrganizacyjneExecute);
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza, {actPacjenci, actKartotekaOsobowa, actJednostkiOrganizacyjne, actKartotekaFirm});
+    MainMenu->insertActions(pierwsza,
+                            {actPacjenci, actKartotekaOsobowa, actJednostkiOrganizacyjne, actKartotekaFirm});
     MainMenu->insertSeparator(pierwsza);
     mnWybierzOddzial = new QMenu(QStringLiteral("Wybierz oddział"), MainMenu);
     QAction* wybierz = MainMenu->insertMenu(pierwsza, mnWybierzOddzial);
-    connect(actOddzial, &QAction::changed, wybierz, [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
+    connect(actOddzial, &QAction::changed, wybierz,
+            [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
     MainMenu->insertActions(pierwsza, {actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
     MainMenu->insertSeparator(pierwsza);
 }
@@ -270,7 +277,7 @@ void TprgOddzial::actLoginExecute() {
     obj.SetOsoba(program.UserKey);
     obj.dmBadanie->PodlaczMemo();
     obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
-                                                                     QStringLiteral("BADANIE"), true);
+                                                                      QStringLiteral("BADANIE"), true);
     // 5. The patient's NFZ services module is the object's own; the prescriptions and sick-leave
     // modules come with their subsystems.
     obj.dmSwiadczeniaPacjenta();
@@ -279,25 +286,26 @@ void TprgOddzial::actLoginExecute() {
     // 7. The rights of the patient windows.
     TKvnActionList* list = MainForm()->ActionList();
     list->KvnState.ClearAll();
-    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {}, 0,
-                              QStringLiteral("PACJENCI"), {});
+    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {},
+                              0, QStringLiteral("PACJENCI"), {});
     MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
                              HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
                                           QStringLiteral("YES"), false, false));
-    MainForm()->SetUserState(QStringLiteral("PACJENCI"), MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
-                                                             MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
-                                                             MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
+    MainForm()->SetUserState(QStringLiteral("PACJENCI"),
+                             MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
+                                 MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
+                                 MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
     // 8. The wards the user may open.
-    const bool oddzialy = UtworzMenuZakladu(
-        QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
-        [this](int zaklad) {
-            QString nazwa;
-            for (QAction* a : mnOddzialy->actions())
-                if (a->data().toInt() == zaklad)
-                    nazwa = a->text();
-            RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
-        },
-        false, nullptr, {});
+    const bool oddzialy =
+        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
+                          [this](int zaklad) {
+                              QString nazwa;
+                              for (QAction* a : mnOddzialy->actions())
+                                  if (a->data().toInt() == zaklad)
+                                      nazwa = a->text();
+                              RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
+                          },
+                          false, nullptr, {});
     MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
     // 9. The doctor of the ward's lists.
     obj.FieldByName(QStringLiteral("LekarzOddzialu"))
@@ -347,8 +355,8 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     program.SetOrgUnitKey(AZaklad);
     program.OrgUnitName = nazwa;
     // 3.
-    setWindowTitle(program.BaseName + QStringLiteral(", ") + program.ProgramName + QStringLiteral(" : ") + nazwa +
-                   QStringLiteral(" - ") + program.UserName);
+    setWindowTitle(program.BaseName + QStringLiteral(", ") + program.ProgramName + QStringLiteral(" : ") +
+                   nazwa + QStringLiteral(" - ") + program.UserName);
     // 4. The ward stay record, docked; the patient window beside it.
     const bool bylo = FOddzial != nullptr;
     OpenForm(FOddzial, {.ParamObject = FobjSzpitala.get(),
@@ -359,7 +367,8 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     if (bylo)
         FOddzial->UstawieniaOddzialu();
     if (!FPacjenci || !FPacjenci->isVisible())
-        OpenForm(FPacjenci, {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+        OpenForm(FPacjenci,
+                 {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     // 5.
     MainForm()->SetUserState(QStringLiteral("EDIT"), FOddzial->GetUserState(QStringLiteral("EDIT")));
     MainForm()->SetUserState(QStringLiteral("NEW"), FOddzial->GetUserState(QStringLiteral("NEW")));
@@ -417,14 +426,14 @@ void TprgOddzial::actPobierzPobytExecute() {
 void TprgOddzial::actArchiwumBiezacegoExecute() {
     const KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
     const KvnField* opis = pacjenci.FindField(QStringLiteral("NazwImieAdres"));
-    OpenForm(FskPobytyOddzialu,
-             {.Args = {Oddzial(), 1, FobjSzpitala->Pacjent(), opis ? opis->AsString() : QString(), 0, QString()},
-              .ParamObject = FobjSzpitala.get(),
-              .MasterForm = MainForm(),
-              .OnSetResult = [this](QObject*, KvnDataSet* row) {
-                  if (row)
-                      PobytWybrany(*row);
-              }});
+    OpenForm(FskPobytyOddzialu, {.Args = {Oddzial(), 1, FobjSzpitala->Pacjent(),
+                                          opis ? opis->AsString() : QString(), 0, QString()},
+                                 .ParamObject = FobjSzpitala.get(),
+                                 .MasterForm = MainForm(),
+                                 .OnSetResult = [this](QObject*, KvnDataSet* row) {
+                                     if (row)
+                                         PobytWybrany(*row);
+                                 }});
 }
 
 void TprgOddzial::actArchiwumWybranegoExecute() {
@@ -449,13 +458,16 @@ void TprgOddzial::OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int
     WyczyscPacjenta(false, false);
     FobjSzpitala->dmPacjenci()->PacjenciOtworz(APacjent);
     FobjSzpitala->OtwarciePobytuOddzialu(APacjent, APobyt, false, AWizyta, AZaklad);
-    FobjSzpitala->SetKvnObject(QStringLiteral("Choroba"),
-                               FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy()->FindField(QStringLiteral("CHOROBAZAS1")));
+    FobjSzpitala->SetKvnObject(
+        QStringLiteral("Choroba"),
+        FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy()->FindField(QStringLiteral("CHOROBAZAS1")));
     TestujStany();
 }
 
 void TprgOddzial::PobytWybrany(KvnDataSet& ARow) {
-    const auto liczba = [&ARow](const char* name) { return ARow.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+    const auto liczba = [&ARow](const char* name) {
+        return ARow.FieldByName(QString::fromLatin1(name)).AsInteger();
+    };
     OtworzPobytOddzialu(liczba("PACJENT"), liczba("POBYT"), liczba("WIZYTA"), liczba("ZAKLAD"));
 }
 
@@ -489,7 +501,8 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
 }
 
 void TprgOddzial::PokazPacjenta() {
-    OpenForm(FPacjenci, {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    OpenForm(FPacjenci,
+             {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FPacjenci); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
     if (FPacjenci->PageControl && FPacjenci->tsDaneOsobowe)
@@ -497,7 +510,8 @@ void TprgOddzial::PokazPacjenta() {
 }
 
 void TprgOddzial::actNaWrotniuExecute() {
-    OpenForm(FNaWrotniu, {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    OpenForm(FNaWrotniu,
+             {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
@@ -517,7 +531,8 @@ void TprgOddzial::TestujStany() {
         f->SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(obj->dmPobyty()->Pobyty()) &&
                                                          MaWiersz(obj->dmRuchSzpitalny()->RuchOddzialowy()));
         oddzialEdycja = obj->EdycjaOddzialu();
-        inneEdycja = Edytowany_(obj->dmPacjenci()->Pacjenci()) || Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
+        inneEdycja = Edytowany_(obj->dmPacjenci()->Pacjenci()) ||
+                     Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
                      Edytowany_(obj->dmHistoria()->Historia()) ||
                      Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia());
         f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
@@ -526,7 +541,8 @@ void TprgOddzial::TestujStany() {
         f->SetFormState(QStringLiteral("JESTLEKARZ"), lekarz && lekarz->AsInteger() > 0);
         LEdycja->setVisible(oddzialEdycja || inneEdycja || TestujEdycje());
     } else {
-        for (const char* s : {"JESTODDZIAL", "JESTPACJENT", "JESTPOBYT", "ODDZIALEDIT", "PACJENTEDIT", "JESTLEKARZ"})
+        for (const char* s :
+             {"JESTODDZIAL", "JESTPACJENT", "JESTPOBYT", "ODDZIALEDIT", "PACJENTEDIT", "JESTLEKARZ"})
             f->SetFormState(QString::fromLatin1(s), false);
         LEdycja->hide();
     }
@@ -556,16 +572,18 @@ void TprgOddzial::PokazStanPobytu() {
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
         if (obj->SaPodpisyWizyt()) {
-            const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
-                                                                QStringLiteral("yyyy-MM-dd HH:mm"));
+            const QString format =
+                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
+                                             QStringLiteral("yyyy-MM-dd HH:mm"));
             podpis = QStringLiteral("Podpisano ") + obj->ZmianaPE().toString(format);
             if (obj->ZmianaDanychPE() > obj->ZmianaPE())
                 podpis += QStringLiteral(", zmieniano po podpisie ") + obj->ZmianaDanychPE().toString(format);
         }
         QStringList teksty;
         if (!obj->StatusNFZ().isEmpty()) {
-            QString status = QStringLiteral("Status NFZ : ") +
-                             KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
+            QString status =
+                QStringLiteral("Status NFZ : ") +
+                KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
             if (!obj->PoprawnoscNFZ())
                 status += QStringLiteral(", błędne");
             teksty << status;

@@ -9,6 +9,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 
 #include <QRegularExpression>
@@ -92,7 +93,8 @@ void ZestawNFZ(TWarunki& w, const TKvnOpenDataObject& o, TZapytanieListy& z) {
     }
     const int status = Liczba(o, "NumerStatusuWizyty");
     z.bledyZNFZ = status == 2 || status > 3;
-    const QString wysylki = QStringLiteral("(SELECT COUNT(*) FROM wysylki_xml(O.pacjent, O.pobyt, 0, 'S') W ");
+    const QString wysylki =
+        QStringLiteral("(SELECT COUNT(*) FROM wysylki_xml(O.pacjent, O.pobyt, 0, 'S') W ");
     const QString portal = QStringLiteral("(SELECT COUNT(BP.swiad_pac) FROM Bledy_portalu BP "
                                           "  WHERE BP.pobyt = O.pobyt AND BP.wizyta = 0) > 0 ");
     switch (status) {
@@ -124,9 +126,10 @@ void ZestawNFZ(TWarunki& w, const TKvnOpenDataObject& o, TZapytanieListy& z) {
     int rodzaj = Liczba(o, "RodzajZestawu");
     if (rodzaj == 0 && umowa > 0)
         rodzaj = 1;
-    const QString uslugi = QStringLiteral("    SP.Pobyt = O.Pobyt AND SP.Zaklad = O.Zaklad AND "
-                                          "    SP.Wizyta = O.Wizyta AND SP.pacjent = O.pacjent AND "
-                                          "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T'))");
+    const QString uslugi =
+        QStringLiteral("    SP.Pobyt = O.Pobyt AND SP.Zaklad = O.Zaklad AND "
+                       "    SP.Wizyta = O.Wizyta AND SP.pacjent = O.pacjent AND "
+                       "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T'))");
     if (rodzaj == 1)
         w.Dodaj(QStringLiteral(" (SELECT COUNT(SP.klucz) FROM Swiadczenia_pacjenta SP "
                                "  WHERE ") +
@@ -140,7 +143,8 @@ void ZestawNFZ(TWarunki& w, const TKvnOpenDataObject& o, TZapytanieListy& z) {
 
 } // namespace
 
-TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& o, const QDate& ADzis) {
+TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& o,
+                                                                   const QDate& ADzis) {
     TZapytanieListy z;
     QString porzadek = Tekst(o, "RuchOddzialuOrder");
     if (porzadek.isEmpty())
@@ -159,9 +163,10 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
     } else if (!pesel.isEmpty()) {
         w.Dodaj(QStringLiteral("P.Pesel LIKE :pesel"), {pesel + u'%'});
     } else if (rok >= 1 && ksiega >= 1) {
-        w.Dodaj(QStringLiteral("S.Klucz IN   (SELECT N.KluczDanych FROM NumeryRuchuSzpitalnego N    WHERE      "
-                               "N.Rok = :rok AND      N.Numer = :numer) "),
-                {rok, ksiega});
+        w.Dodaj(
+            QStringLiteral("S.Klucz IN   (SELECT N.KluczDanych FROM NumeryRuchuSzpitalnego N    WHERE      "
+                           "N.Rok = :rok AND      N.Numer = :numer) "),
+            {rok, ksiega});
     } else {
         const int tryb = Liczba(o, "TrybWyboruPobytuOddzialu");
         const int zaklad = Liczba(o, "RuchOddzialuZaklad");
@@ -195,9 +200,10 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
             }
         }
         if (const int karta = Liczba(o, "KartaPacjenta"); karta > 0)
-            w.Dodaj(QStringLiteral("(SELECT COUNT(SK.Karta) FROM Skladniki_KartyPac SK  WHERE SK.Karta = :karta "
-                                   "AND SK.Wykonanie = S.Klucz) > 0 "),
-                    {karta});
+            w.Dodaj(
+                QStringLiteral("(SELECT COUNT(SK.Karta) FROM Skladniki_KartyPac SK  WHERE SK.Karta = :karta "
+                               "AND SK.Wykonanie = S.Klucz) > 0 "),
+                {karta});
         if (const int lekarz = Liczba(o, "LekarzProwadzacy"); lekarz > 0)
             w.Dodaj(QStringLiteral("O.Lekarz = :lekarz"), {lekarz});
         if (Logiczne(o, "UwzgledniajBledyNFZ")) {
@@ -242,15 +248,17 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
              Tekst(o, "SqlParams").split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts))
             z.params << linia;
     }
-    z.sql = {QStringLiteral("SELECT O.*,"),
-             QStringLiteral("  P.Klucz, P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, "
-                            "P.AdrDom, P.AdrLokal, "),
-             QStringLiteral("  P.Plec, P.DataUrodzenia, P.Bledy_NFZ AS Pac_Bledy_NFZ,"),
-             QStringLiteral("  Z.NrJednostki, Z.kod_oddz_nfz, Z.centr_kod_kom, Z.nazwa, Z.kolejki_ocz, Z.TypOddzialu, "),
-             QStringLiteral("  B.DOK_UBEZP_TYP_INSTYTUCJI, B.DOK_UBEZP_ODDZIAL_NFZ, B.SKR_FIRMA "),
-             QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B, DaneRuchuSzpitalnego S "),
-             QStringLiteral("WHERE B.Klucz = O.Pobyt AND S.Pobyt = O.Pobyt AND ") + warunek,
-             QStringLiteral("ORDER BY ") + porzadek};
+    z.sql = {
+        QStringLiteral("SELECT O.*,"),
+        QStringLiteral("  P.Klucz, P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, "
+                       "P.AdrDom, P.AdrLokal, "),
+        QStringLiteral("  P.Plec, P.DataUrodzenia, P.Bledy_NFZ AS Pac_Bledy_NFZ,"),
+        QStringLiteral(
+            "  Z.NrJednostki, Z.kod_oddz_nfz, Z.centr_kod_kom, Z.nazwa, Z.kolejki_ocz, Z.TypOddzialu, "),
+        QStringLiteral("  B.DOK_UBEZP_TYP_INSTYTUCJI, B.DOK_UBEZP_ODDZIAL_NFZ, B.SKR_FIRMA "),
+        QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B, DaneRuchuSzpitalnego S "),
+        QStringLiteral("WHERE B.Klucz = O.Pobyt AND S.Pobyt = O.Pobyt AND ") + warunek,
+        QStringLiteral("ORDER BY ") + porzadek};
     return z;
 }
 
@@ -263,15 +271,15 @@ void TdmRuchSzpitalny::UtworzWykaz() {
         KvnFieldType type;
         int size;
     } pola[] = {
-        {"NazwImie", KvnFieldType::String, 50},        {"Adres", KvnFieldType::String, 100},
-        {"NazwImieAdres", KvnFieldType::String, 150},  {"OpisStanu", KvnFieldType::String, 40},
-        {"KsiegaOddzialu", KvnFieldType::String, 25},  {"KsiegaSzpitala", KvnFieldType::String, 25},
-        {"NumerSzpitala", KvnFieldType::Integer, 0},   {"RokSzpitala", KvnFieldType::Integer, 0},
-        {"ZakladSzpitala", KvnFieldType::Integer, 0},  {"Noworodek", KvnFieldType::Integer, 0},
-        {"OSOBYNAZWISKO", KvnFieldType::String, 50},   {"OSOBYIMIE", KvnFieldType::String, 20},
-        {"OSOBYPESEL", KvnFieldType::String, 11},      {"OSOBYSYMBOL", KvnFieldType::String, 20},
-        {"OsobyNazwImie", KvnFieldType::String, 71},   {"SPrz_data", KvnFieldType::DateTime, 0},
-        {"SWyp_data", KvnFieldType::DateTime, 0},      {"OpisAnulowania", KvnFieldType::String, 1},
+        {"NazwImie", KvnFieldType::String, 50},       {"Adres", KvnFieldType::String, 100},
+        {"NazwImieAdres", KvnFieldType::String, 150}, {"OpisStanu", KvnFieldType::String, 40},
+        {"KsiegaOddzialu", KvnFieldType::String, 25}, {"KsiegaSzpitala", KvnFieldType::String, 25},
+        {"NumerSzpitala", KvnFieldType::Integer, 0},  {"RokSzpitala", KvnFieldType::Integer, 0},
+        {"ZakladSzpitala", KvnFieldType::Integer, 0}, {"Noworodek", KvnFieldType::Integer, 0},
+        {"OSOBYNAZWISKO", KvnFieldType::String, 50},  {"OSOBYIMIE", KvnFieldType::String, 20},
+        {"OSOBYPESEL", KvnFieldType::String, 11},     {"OSOBYSYMBOL", KvnFieldType::String, 20},
+        {"OsobyNazwImie", KvnFieldType::String, 71},  {"SPrz_data", KvnFieldType::DateTime, 0},
+        {"SWyp_data", KvnFieldType::DateTime, 0},     {"OpisAnulowania", KvnFieldType::String, 1},
         {"PlatnikFirma", KvnFieldType::String, 10},
     };
     for (const auto& p : pola)
@@ -310,10 +318,10 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
     ustaw("KsiegaOddzialu", QStringLiteral("%1/%2").arg(liczba("NUMER")).arg(liczba("ROK")));
     const QString szukanie = QStringLiteral("SZUKANIEODDZIALOWE");
     if (m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, szukanie, false) ||
-        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"),
-                                                       false) ||
-        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("PACJENCIODDZIALU"),
-                                                       false)) {
+        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
+                                                       QStringLiteral("HISTORIAPACJENTA"), false) ||
+        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
+                                                       QStringLiteral("PACJENCIODDZIALU"), false)) {
         if (m_zWykaz.Czytaj("ksiega",
                             {QStringLiteral("SELECT N.*, D.Prz_data, D.Wyp_data"),
                              QStringLiteral("FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
@@ -336,14 +344,16 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
             if (!k.FieldByName(QStringLiteral("WYP_DATA")).IsNull())
                 ustaw("SWyp_data", k.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime());
         }
-        if (const int lekarz = liczba("LEKARZ"); lekarz > 0 &&
-                                                 m_zWykaz.Czytaj("lekarz",
-                                                                 {QStringLiteral("SELECT Nazwisko, Imie, Pesel, "
-                                                                                 "Symbol FROM Osoby WHERE klucz = :k")},
-                                                                 {lekarz})) {
+        if (const int lekarz = liczba("LEKARZ");
+            lekarz > 0 && m_zWykaz.Czytaj("lekarz",
+                                          {QStringLiteral("SELECT Nazwisko, Imie, Pesel, "
+                                                          "Symbol FROM Osoby WHERE klucz = :k")},
+                                          {lekarz})) {
             TKvnSqlQuery& l = m_zWykaz.Zapytanie("lekarz");
-            const QString n = TranslatePolish(l.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false);
-            const QString i = TranslatePolish(l.FieldByName(QStringLiteral("IMIE")).AsString().trimmed(), false);
+            const QString n =
+                TranslatePolish(l.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false);
+            const QString i =
+                TranslatePolish(l.FieldByName(QStringLiteral("IMIE")).AsString().trimmed(), false);
             ustaw("OSOBYNAZWISKO", n);
             ustaw("OSOBYIMIE", i);
             ustaw("OsobyNazwImie", (n + u' ' + i).trimmed());
@@ -362,8 +372,9 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(const QString& AWar, const Q
         QStringLiteral("  P.Klucz, P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, "
                        "P.AdrDom, P.AdrLokal, "),
         QStringLiteral("  P.Plec, P.DataUrodzenia,"),
-        QStringLiteral("  Z.NrJednostki, Z.kod_oddz_nfz, P.Bledy_NFZ AS Pac_Bledy_NFZ, Z.centr_kod_kom, Z.nazwa, "
-                       "Z.kolejki_ocz, Z.TypOddzialu, "),
+        QStringLiteral(
+            "  Z.NrJednostki, Z.kod_oddz_nfz, P.Bledy_NFZ AS Pac_Bledy_NFZ, Z.centr_kod_kom, Z.nazwa, "
+            "Z.kolejki_ocz, Z.TypOddzialu, "),
         QStringLiteral("  B.DOK_UBEZP_TYP_INSTYTUCJI, B.DOK_UBEZP_ODDZIAL_NFZ, B.SKR_FIRMA "),
         QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B "),
         QStringLiteral("WHERE Z.klucz = O.zaklad AND P.Klucz = O.Pacjent AND B.Klucz = O.Pobyt AND ") + AWar};
@@ -375,7 +386,7 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(const QString& AWar, const Q
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDataObject) {
     m_wykaz->Close();
     const TZapytanieListy z =
-        ZapytanieWykazuRuchuOddzialowego(AOpenDataObject, TdmDataBase::GlobalRequired().ServerTime().date());
+        ZapytanieWykazuRuchuOddzialowego(AOpenDataObject, KvnClock::Instance().Now().date());
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(kStan, QStringLiteral("BLEDYZNFZ"), z.bledyZNFZ);
     const auto otworz = [&] { m_wykaz->QuickExecSQL(z.sql, z.params); };
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -411,15 +422,16 @@ QVariantMap TdmRuchSzpitalny::RozpoznaniaPoprzedniegoPobytu(int APacjent, int AP
     auto query = db.NewQuery();
     QVariantMap kody;
     if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT O.*"), QStringLiteral("FROM RuchOddzialowy O"), QStringLiteral("WHERE"),
-                      QStringLiteral("  O.Pacjent = :pac AND O.Stan = 'Z' AND"),
+                     {QStringLiteral("SELECT O.*"), QStringLiteral("FROM RuchOddzialowy O"),
+                      QStringLiteral("WHERE"), QStringLiteral("  O.Pacjent = :pac AND O.Stan = 'Z' AND"),
                       QStringLiteral("  O.Pobyt < :pob AND O.Zaklad = :zak"),
                       QStringLiteral("ORDER BY O.Prz_data DESC")},
                      {APacjent, APobyt, AZaklad}))
         return kody;
-    for (const char* pole :
-         {"CHOROBAZAS1", "CHOROBAZAS2", "CHOROBAZAS3", "CHOROBAWSP1", "CHOROBAWSP2", "CHOROBAWSP3", "ORPHANET"})
-        kody.insert(QString::fromLatin1(pole), query->FieldByName(QString::fromLatin1(pole)).AsString().trimmed());
+    for (const char* pole : {"CHOROBAZAS1", "CHOROBAZAS2", "CHOROBAZAS3", "CHOROBAWSP1", "CHOROBAWSP2",
+                             "CHOROBAWSP3", "ORPHANET"})
+        kody.insert(QString::fromLatin1(pole),
+                    query->FieldByName(QString::fromLatin1(pole)).AsString().trimmed());
     return kody;
 }
 
@@ -427,9 +439,9 @@ bool TdmRuchSzpitalny::KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT Zgl_data, Dane"), QStringLiteral("FROM Pobyty"), QStringLiteral("WHERE"),
-                      QStringLiteral("  Pacjent = :pac AND Rodzaj = 'S' AND"), QStringLiteral("  klucz < :pob"),
-                      QStringLiteral("ORDER BY Zgl_data DESC")},
+                     {QStringLiteral("SELECT Zgl_data, Dane"), QStringLiteral("FROM Pobyty"),
+                      QStringLiteral("WHERE"), QStringLiteral("  Pacjent = :pac AND Rodzaj = 'S' AND"),
+                      QStringLiteral("  klucz < :pob"), QStringLiteral("ORDER BY Zgl_data DESC")},
                      {APacjent, APobyt}))
         return false;
     ADane = query->FieldByName(QStringLiteral("DANE")).AsString();
@@ -439,14 +451,16 @@ bool TdmRuchSzpitalny::KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString
 void TdmRuchSzpitalny::UsunZleceniaWypisu(int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob AND Typ = 'Z' ")},
-                    {APobyt});
+    db.QuickExecSQL(
+        *query, {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob AND Typ = 'Z' ")},
+        {APobyt});
 }
 
 QStringList TdmRuchSzpitalny::BledyPortalu(int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT * FROM BLEDY_PORTALU"), QStringLiteral("WHERE pobyt = :pobyt")},
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT * FROM BLEDY_PORTALU"), QStringLiteral("WHERE pobyt = :pobyt")},
                     {APobyt});
     QStringList opisy;
     for (; !query->Eof(); query->Next())
@@ -457,7 +471,9 @@ QStringList TdmRuchSzpitalny::BledyPortalu(int APobyt) {
 int TdmRuchSzpitalny::OstatniaWizytaNaOddziale(int APobyt, int AZaklad) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    if (!db.IsRecord(*query, {QStringLiteral("SELECT MAX(wizyta) FROM RuchOddzialowy WHERE pobyt = :pobyt AND zaklad = :zaklad")},
+    if (!db.IsRecord(*query,
+                     {QStringLiteral(
+                         "SELECT MAX(wizyta) FROM RuchOddzialowy WHERE pobyt = :pobyt AND zaklad = :zaklad")},
                      {APobyt, AZaklad}))
         return 0;
     const QVariant wizyta = query->FieldData(0);
@@ -467,12 +483,13 @@ int TdmRuchSzpitalny::OstatniaWizytaNaOddziale(int APobyt, int AZaklad) {
 int TdmRuchSzpitalny::BadanieIzbyPrzyjec(int APacjent, int APobyt, int AZakladIzby) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
-                      QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
-                      QStringLiteral("  pacjent = :pac AND pobyt = :pob AND (wizyta = 0 OR wizyta IS NULL) AND "
-                                     "zaklad = :zak")},
-                     {APacjent, APobyt, AZakladIzby}))
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
+             QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
+             QStringLiteral("  pacjent = :pac AND pobyt = :pob AND (wizyta = 0 OR wizyta IS NULL) AND "
+                            "zaklad = :zak")},
+            {APacjent, APobyt, AZakladIzby}))
         return 0;
     return query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
 }

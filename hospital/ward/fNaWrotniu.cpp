@@ -51,8 +51,8 @@ TfrmNaWrotniu::TfrmNaWrotniu(QWidget* parent)
     : TkvnEditForm(parent), m_dmHistoria(std::make_unique<TdmHistoria>()),
       m_dmZaklady(std::make_unique<TdmZaklady>()) {
     setWindowTitle(QStringLiteral("Izba przyjęć"));
-    m_dmHistoria->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("BADANIE"),
-                                                                    true);
+    m_dmHistoria->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                                     QStringLiteral("BADANIE"), true);
     srcPobyty = new KvnDataSource(this);
     srcPobytyMemo = new KvnDataSource(this);
     srcBadanie = new KvnDataSource(this);
@@ -71,8 +71,9 @@ void TfrmNaWrotniu::BudujStrony() {
     PageControl->addTab(tsDanePrzyjeciowe, QStringLiteral("Dane przyjęciowe i rozpoznanie"));
     tsInformacjeDodatkowe = new QWidget(PageControl);
     PageControl->addTab(tsInformacjeDodatkowe, QStringLiteral("Informacje dodatkowe"));
-    const auto pole = [this](QWidget* page, QFormLayout* layout, const QString& caption, KvnDataSource* source,
-                             const QString& field, const QString& dictionary, bool edytowalne) {
+    const auto pole = [this](QWidget* page, QFormLayout* layout, const QString& caption,
+                             KvnDataSource* source, const QString& field, const QString& dictionary,
+                             bool edytowalne) {
         TKvnControl* control = nullptr;
         QWidget* widget = nullptr;
         if (!dictionary.isEmpty()) {
@@ -95,8 +96,8 @@ void TfrmNaWrotniu::BudujStrony() {
             m_edycje << control;
         layout->addRow(caption, widget);
     };
-    const auto notatka = [this](QWidget* page, QFormLayout* layout, const QString& caption, KvnDataSource* source,
-                                const QString& field) {
+    const auto notatka = [this](QWidget* page, QFormLayout* layout, const QString& caption,
+                                KvnDataSource* source, const QString& field) {
         auto* memo = new TKvnDBMemo(page);
         memo->setObjectName(QStringLiteral("m") + field);
         memo->SetDataSource(source);
@@ -107,23 +108,29 @@ void TfrmNaWrotniu::BudujStrony() {
     };
     auto* d = new QFormLayout(tsDanePrzyjeciowe);
     pole(tsDanePrzyjeciowe, d, QStringLiteral("Przyjęcie"), srcPobyty, QStringLiteral("ZGL_DATA"), {}, false);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Przez"), srcPobyty, QStringLiteral("OSOBYNAZWIMIE"), {}, false);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Przez"), srcPobyty, QStringLiteral("OSOBYNAZWIMIE"), {},
+         false);
     pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("OSOBYSYMBOL"), {}, false);
     pole(tsDanePrzyjeciowe, d, QStringLiteral("Z art. 62"), srcPobyty, QStringLiteral("PRZYJECIE_62"),
          QStringLiteral("TakNie"), false);
     pole(tsDanePrzyjeciowe, d, QStringLiteral("Tryb"), srcPobyty, QStringLiteral("ZGL_TRYB"),
          QStringLiteral("TrybZgloszenia2002"), true);
     pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("OpisAnulowania"), {}, false);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ze skierowania"), srcPobyty, QStringLiteral("CHOROBASKR"), {}, true);
-    notatka(tsDanePrzyjeciowe, d, QString(), srcPobytyMemo, QStringLiteral("RozpSkierowania"));
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. zasadnicza"), srcPobyty, QStringLiteral("CHOROBAZAS1"), {}, true);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kody V - Y"), srcPobyty, QStringLiteral("CHOROBAZAS2"), {}, true);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kod dodatkowy"), srcPobyty, QStringLiteral("CHOROBAZAS3"), {}, true);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. współistniejące"), srcPobyty, QStringLiteral("CHOROBAWSP1"), {},
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ze skierowania"), srcPobyty, QStringLiteral("CHOROBASKR"), {},
          true);
+    notatka(tsDanePrzyjeciowe, d, QString(), srcPobytyMemo, QStringLiteral("RozpSkierowania"));
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. zasadnicza"), srcPobyty, QStringLiteral("CHOROBAZAS1"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kody V - Y"), srcPobyty, QStringLiteral("CHOROBAZAS2"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kod dodatkowy"), srcPobyty, QStringLiteral("CHOROBAZAS3"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. współistniejące"), srcPobyty,
+         QStringLiteral("CHOROBAWSP1"), {}, true);
     pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("CHOROBAWSP2"), {}, true);
     pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("CHOROBAWSP3"), {}, true);
-    pole(tsDanePrzyjeciowe, d, QStringLiteral("ch.rzadka ORPHANET"), srcPobyty, QStringLiteral("ORPHANET"), {}, true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("ch.rzadka ORPHANET"), srcPobyty, QStringLiteral("ORPHANET"),
+         {}, true);
     notatka(tsDanePrzyjeciowe, d, QStringLiteral("Rozpoznanie opisowo"), srcPobytyMemo,
             QStringLiteral("RozpPrzyjecia"));
     auto* icf = new QWidget(tsDanePrzyjeciowe);
@@ -139,13 +146,14 @@ void TfrmNaWrotniu::BudujStrony() {
     btnKlasyfikacjaICF = new QToolButton(icf);
     btnKlasyfikacjaICF->setText(QStringLiteral("Klasyfikacja ICF"));
     mnICF = new QMenu(btnKlasyfikacjaICF);
-    connect(btnKlasyfikacjaICF, &QToolButton::clicked, this, [this] { RunReported([this] { KlasyfikacjaICF(); }); });
+    connect(btnKlasyfikacjaICF, &QToolButton::clicked, this,
+            [this] { RunReported([this] { KlasyfikacjaICF(); }); });
     icfUklad->addWidget(btnKlasyfikacjaICF);
     d->addRow(QStringLiteral("ICF"), icf);
 
     auto* i = new QFormLayout(tsInformacjeDodatkowe);
-    pole(tsInformacjeDodatkowe, i, QStringLiteral("Odleżyny przy przyjęciu"), srcPobyty, QStringLiteral("PRZ_ODLEZYNY"),
-         QStringLiteral("TakNie"), true);
+    pole(tsInformacjeDodatkowe, i, QStringLiteral("Odleżyny przy przyjęciu"), srcPobyty,
+         QStringLiteral("PRZ_ODLEZYNY"), QStringLiteral("TakNie"), true);
     notatka(tsInformacjeDodatkowe, i, QStringLiteral("Uwagi"), srcPobyty, QStringLiteral("UWAGI"));
 }
 
@@ -193,16 +201,17 @@ void TfrmNaWrotniu::Install() {
         SetUserState(QStringLiteral("SEEK"), true);
         const TKvnOpenDataField* oddzial = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
         SetUserState(QStringLiteral("EDIT"),
-                     HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("WROTNIA"), oddzial ? oddzial->AsInteger() : 0,
-                                  QStringLiteral("YES"), false, false));
+                     HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("WROTNIA"),
+                                  oddzial ? oddzial->AsInteger() : 0, QStringLiteral("YES"), false, false));
     }
     TkvnEditForm::Install();
     const KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     const int izba = MaWiersz(&pobyt) ? pobyt.FieldByName(QStringLiteral("ZGL_ZAKLAD")).AsInteger() : 0;
     m_dmZaklady->SetKluczZakladu(izba);
     PageControl->setCurrentWidget(tsDanePrzyjeciowe);
-    const int badanie =
-        MaWiersz(&pobyt) ? TdmRuchSzpitalny::BadanieIzbyPrzyjec(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), izba) : 0;
+    const int badanie = MaWiersz(&pobyt) ? TdmRuchSzpitalny::BadanieIzbyPrzyjec(FobjSzpitala->Pacjent(),
+                                                                                FobjSzpitala->Pobyt(), izba)
+                                         : 0;
     if (badanie > 0)
         m_dmHistoria->HistoriaOtworz(badanie);
     else
@@ -222,7 +231,8 @@ void TfrmNaWrotniu::UstawMenuICF() {
         if (linia.trimmed().isEmpty())
             continue;
         QAction* a = mnICF->addAction(linia.trimmed());
-        connect(a, &QAction::triggered, this, [this, a] { RunReported([this, a] { DodajKodICF(a->text()); }); });
+        connect(a, &QAction::triggered, this,
+                [this, a] { RunReported([this, a] { DodajKodICF(a->text()); }); });
     }
 }
 
@@ -257,13 +267,14 @@ void TfrmNaWrotniu::KvnTestForm() {
         if (ruch.FieldByName(QStringLiteral("STAN")).AsString().trimmed() == u"O") {
             biezaca = true;
         } else {
-            const int dni =
-                PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
+            const int dni = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"),
+                                                              QStringLiteral("DniOpoznienia"), 0);
             const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
             const QDate granica = KvnClock::Instance().Now().date().addDays(-1 - dni);
             const TKvnProgram* program = TKvnProgram::Current();
             biezaca = (wypis.isValid() && granica <= wypis) ||
-                      (program && program->UserId.toUpper() == u"SYSDBA") || FobjSzpitala->UprawnieniaArchiwum;
+                      (program && program->UserId.toUpper() == u"SYSDBA") ||
+                      FobjSzpitala->UprawnieniaArchiwum;
         }
     }
     SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);

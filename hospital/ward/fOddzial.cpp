@@ -35,6 +35,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -139,18 +140,22 @@ void TfrmOddzial::BudujStrony() {
     };
 
     QFormLayout* p = strona(NPrzyjeciowe, QStringLiteral("Przyjęcie i wypis"));
-    Edycja(NPrzyjeciowe, p, QStringLiteral("W szpitalu od"), srcDaneRuchu, QStringLiteral("PRZ_DATA"), {}, true);
+    Edycja(NPrzyjeciowe, p, QStringLiteral("W szpitalu od"), srcDaneRuchu, QStringLiteral("PRZ_DATA"), {},
+           true);
     Edycja(NPrzyjeciowe, p, QStringLiteral("do"), srcDaneRuchu, QStringLiteral("WYP_DATA"), {}, true);
-    Edycja(NPrzyjeciowe, p, QStringLiteral("Anulowano"), srcDaneRuchu, QStringLiteral("OpisAnulowania"), {}, true);
+    Edycja(NPrzyjeciowe, p, QStringLiteral("Anulowano"), srcDaneRuchu, QStringLiteral("OpisAnulowania"), {},
+           true);
     Edycja(NPrzyjeciowe, p, QStringLiteral("Tryb przyjęcia"), srcPobyty, QStringLiteral("ZGL_TRYB"),
            QStringLiteral("TrybZgloszenia2002"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("z art. 62"), srcPobyty, QStringLiteral("PRZYJECIE_62"),
            QStringLiteral("TakNie"));
     Notatka(NPrzyjeciowe, p, QStringLiteral("W razie potrzeby zawiadomić"), srcPobytyMemo,
             QStringLiteral("Zawiadomic"));
-    Edycja(NPrzyjeciowe, p, QStringLiteral("Ks. szpitala"), srcNumeryRuchu, QStringLiteral("Ksiega"), {}, true);
+    Edycja(NPrzyjeciowe, p, QStringLiteral("Ks. szpitala"), srcNumeryRuchu, QStringLiteral("Ksiega"), {},
+           true);
     Edycja(NPrzyjeciowe, p, QStringLiteral("Nr NFZ"), srcPobyty, QStringLiteral("ZGL_NUMER_NFZ"));
-    Edycja(NPrzyjeciowe, p, QStringLiteral("Na oddziale od"), srcOddzial, QStringLiteral("PRZ_DATA"), {}, true);
+    Edycja(NPrzyjeciowe, p, QStringLiteral("Na oddziale od"), srcOddzial, QStringLiteral("PRZ_DATA"), {},
+           true);
     Edycja(NPrzyjeciowe, p, QStringLiteral("do"), srcOddzial, QStringLiteral("WYP_DATA"), {}, true);
     Edycja(NPrzyjeciowe, p, QStringLiteral("Ks. oddziału"), srcOddzial, QStringLiteral("NUMER"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Gł. oddz."), srcOddzial, QStringLiteral("GLOWNY"),
@@ -176,11 +181,12 @@ void TfrmOddzial::BudujStrony() {
     p->addRow(QStringLiteral("Łóżko, przepustki"), lozko);
     rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(NPrzyjeciowe);
     p->addRow(rmkPodstawaPrzyjecia);
-    m_trybWypisu = dynamic_cast<TKvnControl*>(Edycja(NPrzyjeciowe, p, QStringLiteral("Ze szpitala"), srcDaneRuchu,
-                                                     QStringLiteral("WYP_TRYB"), QStringLiteral("TrybWypisuMz2002")));
+    m_trybWypisu =
+        dynamic_cast<TKvnControl*>(Edycja(NPrzyjeciowe, p, QStringLiteral("Ze szpitala"), srcDaneRuchu,
+                                          QStringLiteral("WYP_TRYB"), QStringLiteral("TrybWypisuMz2002")));
     m_edycje.removeAll(m_trybWypisu);
-    Edycja(NPrzyjeciowe, p, QStringLiteral("Efekt leczenia"), srcDaneRuchuMemo, QStringLiteral("EfektyLeczenia"),
-           QStringLiteral("EfektyLeczenia"));
+    Edycja(NPrzyjeciowe, p, QStringLiteral("Efekt leczenia"), srcDaneRuchuMemo,
+           QStringLiteral("EfektyLeczenia"), QStringLiteral("EfektyLeczenia"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Świadczenie NFZ"), srcOddzial, QStringLiteral("GL_SWIADCZENIE"),
            QStringLiteral("TypyGlSwiadczenOddzialu"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Św.dodatkowe"), srcOddzial, QStringLiteral("DOD_SWIADCZENIE"),
@@ -188,7 +194,8 @@ void TfrmOddzial::BudujStrony() {
     Edycja(NPrzyjeciowe, p, QStringLiteral("Cel transportu"), srcOddzial, QStringLiteral("TRANSPORT_CEL"),
            QStringLiteral("TransportCel"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Kod św. MZ"), srcOddzial, QStringLiteral("KODSWIADCZMZ"));
-    Edycja(NPrzyjeciowe, p, QString(), srcOddzial, QStringLiteral("KODSWIADCZMZ3"), QStringLiteral("KodSwiadczMZ3"));
+    Edycja(NPrzyjeciowe, p, QString(), srcOddzial, QStringLiteral("KODSWIADCZMZ3"),
+           QStringLiteral("KodSwiadczMZ3"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Tryb hospitalizacji"), srcDaneRuchu, QStringLiteral("TRYB"),
            QStringLiteral("TrybHospitalizacjiNFZ"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Charakter"), srcDaneRuchu, QStringLiteral("CHARAKTER"),
@@ -198,8 +205,8 @@ void TfrmOddzial::BudujStrony() {
     Edycja(NPrzyjeciowe, p, QStringLiteral("Opłata pac."), srcOddzial, QStringLiteral("TRANSPORT_DOPLATA"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Z oddziału"), srcOddzial, QStringLiteral("WYP_TRYB"),
            QStringLiteral("TrybWypisuMz2002Oddzial"), true);
-    Edycja(NPrzyjeciowe, p, QStringLiteral("Lek.wypisujący"), srcOddzial, QStringLiteral("Lekarz_wyp_NazwImie"), {},
-           true);
+    Edycja(NPrzyjeciowe, p, QStringLiteral("Lek.wypisujący"), srcOddzial,
+           QStringLiteral("Lekarz_wyp_NazwImie"), {}, true);
 
     QFormLayout* k = strona(NKartaOddzialu, QStringLiteral("K. oddziału"));
     Notatka(NKartaOddzialu, k, QStringLiteral("Rozpoznanie"), srcOddzialMemo, QStringLiteral("Rozpoznanie"));
@@ -208,22 +215,27 @@ void TfrmOddzial::BudujStrony() {
     Notatka(NKartaOddzialu, k, QStringLiteral("Zalecenia"), srcOddzialMemo, QStringLiteral("Zalecenia"));
 
     QFormLayout* i = strona(NKartaInformacyjna, QStringLiteral("K. informacyjna"));
-    Notatka(NKartaInformacyjna, i, QStringLiteral("Rozpoznanie"), srcPobytyMemo, QStringLiteral("Rozpoznanie"));
-    Notatka(NKartaInformacyjna, i, QStringLiteral("Wyniki badań"), srcPobytyMemo, QStringLiteral("WynikiBadan"));
+    Notatka(NKartaInformacyjna, i, QStringLiteral("Rozpoznanie"), srcPobytyMemo,
+            QStringLiteral("Rozpoznanie"));
+    Notatka(NKartaInformacyjna, i, QStringLiteral("Wyniki badań"), srcPobytyMemo,
+            QStringLiteral("WynikiBadan"));
     Notatka(NKartaInformacyjna, i, QStringLiteral("Leczenie"), srcPobytyMemo, QStringLiteral("Leczenie"));
     Notatka(NKartaInformacyjna, i, QStringLiteral("Zalecenia (leczenie, żywienie, pielęgnacja, tryb życia)"),
             srcPobytyMemo, QStringLiteral("Zalecenia"));
-    Notatka(NKartaInformacyjna, i, QStringLiteral("Skierowania"), srcPobytyMemo, QStringLiteral("Skierowania"));
+    Notatka(NKartaInformacyjna, i, QStringLiteral("Skierowania"), srcPobytyMemo,
+            QStringLiteral("Skierowania"));
 
     QFormLayout* s = strona(NKartaStatystyczna, QStringLiteral("K. statystyczna"));
-    Edycja(NKartaStatystyczna, s, QStringLiteral("Choroba zasadnicza"), srcOddzial, QStringLiteral("CHOROBAZAS1"));
+    Edycja(NKartaStatystyczna, s, QStringLiteral("Choroba zasadnicza"), srcOddzial,
+           QStringLiteral("CHOROBAZAS1"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Kod V - Y"), srcOddzial, QStringLiteral("CHOROBAZAS2"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Kod dodatkowy"), srcOddzial, QStringLiteral("CHOROBAZAS3"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Choroby\nwspółistniejące"), srcOddzial,
            QStringLiteral("CHOROBAWSP1"));
     Edycja(NKartaStatystyczna, s, QString(), srcOddzial, QStringLiteral("CHOROBAWSP2"));
     Edycja(NKartaStatystyczna, s, QString(), srcOddzial, QStringLiteral("CHOROBAWSP3"));
-    Edycja(NKartaStatystyczna, s, QStringLiteral("Ch.rzadka ORPHANET"), srcOddzial, QStringLiteral("ORPHANET"));
+    Edycja(NKartaStatystyczna, s, QStringLiteral("Ch.rzadka ORPHANET"), srcOddzial,
+           QStringLiteral("ORPHANET"));
     Notatka(NKartaStatystyczna, s, QStringLiteral("Powikłania"), srcOddzialMemo,
             QStringLiteral("RozpoznanieWypisowe"));
     auto* icf = new QWidget(NKartaStatystyczna);
@@ -256,8 +268,8 @@ void TfrmOddzial::BudujStrony() {
     Edycja(NKartaStatystyczna, s, QStringLiteral("Wtórna"), srcOddzial, QStringLiteral("PRZZGONU2"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Wyjściowa"), srcOddzial, QStringLiteral("PRZZGONU3"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Po sekcji"), srcOddzial, QStringLiteral("PRZZGONUSEK"));
-    Edycja(NKartaStatystyczna, s, QStringLiteral("Termin zgonu"), srcOddzialMemo, QStringLiteral("TerminZgonu"),
-           QStringLiteral("TerminZgonu"));
+    Edycja(NKartaStatystyczna, s, QStringLiteral("Termin zgonu"), srcOddzialMemo,
+           QStringLiteral("TerminZgonu"), QStringLiteral("TerminZgonu"));
     for (int n = 1; n <= 5; ++n)
         Edycja(NKartaStatystyczna, s, n == 1 ? QStringLiteral("ZABIEGI I PROCEDURY") : QString(), srcOddzial,
                QStringLiteral("PROCEDURY%1").arg(n));
@@ -275,29 +287,32 @@ void TfrmOddzial::BudujStrony() {
     Edycja(NUwagi, u, QStringLiteral("Poziom mleczanów"), srcOddzial, QStringLiteral("MLECZANY_OAIIT"));
     Edycja(NUwagi, u, QStringLiteral("Skala oceny sprawności według ZUBRODA-ECOG-WHO"), srcPobyty,
            QStringLiteral("OCENASPRAWNOSCI"),
-           QStringLiteral("0=normalna sprawność, zdolność wykonywania wszystkich czynności bez ograniczenia\n"
-                          "1=objawy choroby, chory chodzący, zdolny tylko do lekkiej pracy,\n"
-                          "2=chory zdolny do czynności osobistych, ale niezdolny do pracy; w łóżku mniej niż pół "
-                          "dnia\n"
-                          "3=chory zdolny do czynności osobistych w stopniu ograniczonym; w łóżku więcej niż pół "
-                          "dnia\n"
-                          "4=chory unieruchomiony w łóżku; wymaga stałej opieki"));
+           QStringLiteral(
+               "0=normalna sprawność, zdolność wykonywania wszystkich czynności bez ograniczenia\n"
+               "1=objawy choroby, chory chodzący, zdolny tylko do lekkiej pracy,\n"
+               "2=chory zdolny do czynności osobistych, ale niezdolny do pracy; w łóżku mniej niż pół "
+               "dnia\n"
+               "3=chory zdolny do czynności osobistych w stopniu ograniczonym; w łóżku więcej niż pół "
+               "dnia\n"
+               "4=chory unieruchomiony w łóżku; wymaga stałej opieki"));
     Edycja(NUwagi, u, QStringLiteral("Zak. wewnątrzszpitalne"), srcPobyty, QStringLiteral("ZAKAZENIE"));
     Edycja(NUwagi, u, QStringLiteral("Tumor"), srcOddzial, QStringLiteral("NWT_TUMOR"));
     Edycja(NUwagi, u, QStringLiteral("Nodules"), srcOddzial, QStringLiteral("NWT_NODULES"));
     Edycja(NUwagi, u, QStringLiteral("Metastases"), srcOddzial, QStringLiteral("NWT_METASTASES"));
     Edycja(NUwagi, u, QStringLiteral("Stopień zaawansowania"), srcOddzial, QStringLiteral("NWT_STOPIEN"),
-           QStringLiteral("0=0\nIA=IA\nIB=IB\nIC=IC\nIIA=IIA\nIIB=IIB\nIIC=IIC\nIIIA=IIIA\nIIIB=IIIB\nIIIC=IIIC\n"
-                          "IVA=IVA\nIVB=IVB\nIVC=IVC"));
+           QStringLiteral(
+               "0=0\nIA=IA\nIB=IB\nIC=IC\nIIA=IIA\nIIB=IIB\nIIC=IIC\nIIIA=IIIA\nIIIB=IIIB\nIIIC=IIIC\n"
+               "IVA=IVA\nIVB=IVB\nIVC=IVC"));
     Edycja(NUwagi, u, QStringLiteral("Nazwa"), srcOddzial, QStringLiteral("NWT_I_NAZWA"));
     Edycja(NUwagi, u, QStringLiteral("Wynik"), srcOddzial, QStringLiteral("NWT_I_WYNIK"));
     Edycja(NUwagi, u, QStringLiteral("Stadium"), srcOddzial, QStringLiteral("NWT_I_STADIUM"),
            QStringLiteral("I=In situ\nM=Miejscowe\nR=Regionalne\nU=Uogólnione"));
 
     QFormLayout* q = strona(NKolejki, QStringLiteral("Kolejki oczekujących"));
-    Edycja(NKolejki, q, QStringLiteral("Jednostka"), srcDaneRuchu, QStringLiteral("KOLEJKA_ZAKLAD_OPIS"), {}, true);
-    Edycja(NKolejki, q, QStringLiteral("Procedura"), srcDaneRuchu, QStringLiteral("KOLEJKA_PROCEDURA_OPIS"), {},
+    Edycja(NKolejki, q, QStringLiteral("Jednostka"), srcDaneRuchu, QStringLiteral("KOLEJKA_ZAKLAD_OPIS"), {},
            true);
+    Edycja(NKolejki, q, QStringLiteral("Procedura"), srcDaneRuchu, QStringLiteral("KOLEJKA_PROCEDURA_OPIS"),
+           {}, true);
     Edycja(NKolejki, q, QStringLiteral("Kategoria"), srcDaneRuchu, QStringLiteral("KOLEJKA_KATEGORIA"),
            QStringLiteral("1=Przypadek stabilny\n2=Przypadek pilny"));
     Edycja(NKolejki, q, QStringLiteral("Data wpisu"), srcDaneRuchu, QStringLiteral("KOLEJKA_DATA_WPISU"));
@@ -318,8 +333,8 @@ void TfrmOddzial::BudujAkcje() {
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
     actWypisCanEdit = new TKvnCustomAction(list);
-    actWypisCanEdit->SetActionStates(kForm +
-                                     QStringLiteral("JESTPOBYT\nCANEDIT\nZESZPITALA\nOSTATNIODDZIAL\n[USER]\nEDIT\n"));
+    actWypisCanEdit->SetActionStates(
+        kForm + QStringLiteral("JESTPOBYT\nCANEDIT\nZESZPITALA\nOSTATNIODDZIAL\n[USER]\nEDIT\n"));
 
     actZapisz = transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) {
@@ -338,9 +353,10 @@ void TfrmOddzial::BudujAkcje() {
     };
     // A withdrawal on an earlier ward, closed by a transfer, would reopen that row and the hospital
     // movement while the last ward row stays discharged: it is offered on the last ward only.
-    actWycofanieDecyzji =
-        transakcja(QStringLiteral("Wycofanie wypisu"),
-                   kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n!EDIT\nWYPISANY\nZESZPITALA\nOSTATNIODDZIAL\n[USER]\nEDIT\n"));
+    actWycofanieDecyzji = transakcja(
+        QStringLiteral("Wycofanie wypisu"),
+        kForm + QStringLiteral(
+                    "JESTPOBYT\nCANEDIT\n!EDIT\nWYPISANY\nZESZPITALA\nOSTATNIODDZIAL\n[USER]\nEDIT\n"));
     actWycofanieDecyzji->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy wycofać wypis ze szpitala ?")))
             throw EKvnAbort();
@@ -357,7 +373,8 @@ void TfrmOddzial::BudujAkcje() {
         FobjSzpitala->DoStatystykiSzpitalnej(true);
         FobjSzpitala->ZapiszRuchSzpitalny();
     };
-    actBledyPortalu = akcja(QStringLiteral("Błędy z portalu NFZ"), kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
+    actBledyPortalu =
+        akcja(QStringLiteral("Błędy z portalu NFZ"), kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
     actBledyPortalu->OnExecute = [this](QObject*) { BledyPortaluNFZ(); };
     actZLozka = akcja(QStringLiteral("Z łóżka"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\nNALOZKU\n"));
     actZLozka->OnExecute = [this](QObject*) {
@@ -381,8 +398,9 @@ void TfrmOddzial::BudujAkcje() {
     naglowek->setStyleSheet(QStringLiteral("font-weight: bold"));
     layout->addWidget(naglowek);
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Pobyt"));
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
-                                static_cast<TKvnCustomAction*>(actWycofanieDecyzji)}) {
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
+          static_cast<TKvnCustomAction*>(actWycofanieDecyzji)}) {
         auto* button = new TKvnBitBtn(a == actWycofanieDecyzji ? QStringLiteral("Wycofanie") : a->text(),
                                       TopCategoryPanelGroup);
         button->SetKvnAction(a);
@@ -418,10 +436,18 @@ void TfrmOddzial::Powiaz() {
     srcOddzialMemo->SetDataSet(FdmRuchSzpitalny->RuchOddzialowyMemo());
     if (FdmBadanie)
         srcBadanie->SetDataSet(FdmBadanie->Historia());
+    // The NFZ errors are read again once the record has settled: the change may come from inside
+    // the opening of the ward row, which the errors' own write-back refreshes.
     srcOddzial->OnDataChange = [this](KvnDataSource&, KvnField* field) {
-        const KvnDataSet* dane = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
-        if (Installed() && !field && !Edytowany(*dane))
-            RunReported([this] { FobjSzpitala->PobierzBledyNFZ(); });
+        if (!Installed() || field || m_bledyZaplanowane)
+            return;
+        m_bledyZaplanowane = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bledyZaplanowane = false;
+            const KvnDataSet* dane = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
+            if (FobjSzpitala && !Edytowany(*dane))
+                RunReported([this] { FobjSzpitala->PobierzBledyNFZ(); });
+        });
     };
     rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), true, false, false);
     rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
@@ -487,7 +513,8 @@ void TfrmOddzial::UstawieniaOddzialu() {
             if (KvnField* f = zaklady.ZakladyMemo()->FindField(QStringLiteral("ListaSwiadczenMZ")))
                 lista = f->AsString().trimmed();
         if (!lista.isEmpty())
-            kody->SetLocalDictionary(lista.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts));
+            kody->SetLocalDictionary(
+                lista.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts));
         else
             kody->SetDictionary(QStringLiteral("KodSwiadczMZ"));
     }
@@ -497,9 +524,8 @@ void TfrmOddzial::UstawieniaOddzialu() {
     FNoworodki = typ == u"N";
     FPoloznictwo = typ == u"P";
     FRehabilitacja = typ == u"R";
-    FUprawnieniaArchiwum =
-        HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"), ZakladOrg(), QStringLiteral("YES"),
-                     false, false);
+    FUprawnieniaArchiwum = HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"), ZakladOrg(),
+                                        QStringLiteral("YES"), false, false);
     FobjSzpitala->UprawnieniaArchiwum = FUprawnieniaArchiwum;
     bool kolejki = false;
     if (jestZaklad && zaklady.ZakladyMemo()->Active())
@@ -515,7 +541,8 @@ void TfrmOddzial::UstawieniaOddzialu() {
     }
     if (jestZaklad) {
         TKvnParamList dane;
-        dane.SetParamText(TranslatePolish(zaklady.Zaklady()->FieldByName(QStringLiteral("DANE")).AsString(), false));
+        dane.SetParamText(
+            TranslatePolish(zaklady.Zaklady()->FieldByName(QStringLiteral("DANE")).AsString(), false));
         QStringList linie;
         for (const QString& linia : dane.SectionText(QStringLiteral("ICF")).split(u'\n'))
             if (!linia.trimmed().isEmpty())
@@ -525,7 +552,8 @@ void TfrmOddzial::UstawieniaOddzialu() {
         for (const QString& linia : linie) {
             QAction* a = mnICF->addAction(linia);
             a->setObjectName(QStringLiteral("menu") + QString::number(mnICF->actions().size()));
-            connect(a, &QAction::triggered, this, [this, a] { RunReported([this, a] { DodajKodICF(a->text()); }); });
+            connect(a, &QAction::triggered, this,
+                    [this, a] { RunReported([this, a] { DodajKodICF(a->text()); }); });
         }
     }
 }
@@ -540,12 +568,13 @@ bool TfrmOddzial::StanWizyty(bool& ABiezaca) const {
         ABiezaca = true;
         return true;
     }
-    const int dni = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
+    const int dni =
+        PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
     const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
     const QDate granica = KvnClock::Instance().Now().date().addDays(-1 - dni);
     const TKvnProgram* program = TKvnProgram::Current();
-    ABiezaca = (wypis.isValid() && granica <= wypis) ||
-               (program && program->UserId.toUpper() == u"SYSDBA") || FUprawnieniaArchiwum;
+    ABiezaca = (wypis.isValid() && granica <= wypis) || (program && program->UserId.toUpper() == u"SYSDBA") ||
+               FUprawnieniaArchiwum;
     return true;
 }
 
@@ -573,12 +602,12 @@ void TfrmOddzial::KvnTestForm() {
     bool biezaca = false;
     StanWizyty(biezaca);
     SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
-    SetFormState(QStringLiteral("NALOZKU"), jestRuch && ruch.FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
+    SetFormState(QStringLiteral("NALOZKU"),
+                 jestRuch && ruch.FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
     bool edycja = false;
-    for (const KvnDataSet* d :
-         {static_cast<const KvnDataSet*>(&pobyt), static_cast<const KvnDataSet*>(&ruch),
-          static_cast<const KvnDataSet*>(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()),
-          static_cast<const KvnDataSet*>(&dane)})
+    for (const KvnDataSet* d : {static_cast<const KvnDataSet*>(&pobyt), static_cast<const KvnDataSet*>(&ruch),
+                                static_cast<const KvnDataSet*>(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()),
+                                static_cast<const KvnDataSet*>(&dane)})
         edycja = edycja || Edytowany(*d);
     if (FdmBadanie)
         edycja = edycja || Edytowany(*FdmBadanie->Historia());
@@ -587,7 +616,8 @@ void TfrmOddzial::KvnTestForm() {
         edycja = true;
     SetFormState(QStringLiteral("EDIT"), edycja);
     SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
-    const bool anulowana = pole(pobyt, jestPobyt, "ANULOWANO") == u"T" || pole(ruch, jestRuch, "ANULOWANO") == u"T" ||
+    const bool anulowana = pole(pobyt, jestPobyt, "ANULOWANO") == u"T" ||
+                           pole(ruch, jestRuch, "ANULOWANO") == u"T" ||
                            pole(dane, jestDane, "ANULOWANO") == u"T";
     SetFormState(QStringLiteral("ANULOWANA"), anulowana);
     FobjSzpitala->WizytaAnulowana = anulowana;
@@ -596,9 +626,10 @@ void TfrmOddzial::KvnTestForm() {
     const bool canEdit = jestPobyt && biezaca && userEdit && FobjSzpitala->WizytaDostepna() && !anulowana;
     SetFormState(QStringLiteral("CANEDIT"), canEdit);
     const bool badanie = FdmBadanie && MaWiersz(FdmBadanie->Historia());
-    SetFormState(QStringLiteral("ZALACZNIKI"),
-                 (canEdit && userEdit && badanie) ||
-                     (badanie && FdmBadanie->Historia()->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() > 0));
+    SetFormState(
+        QStringLiteral("ZALACZNIKI"),
+        (canEdit && userEdit && badanie) ||
+            (badanie && FdmBadanie->Historia()->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() > 0));
     FobjSzpitala->FCanEditOddzial = canEdit;
     FobjSzpitala->FCanEditDaneOddzialu = jestPobyt && biezaca && userEdit && !anulowana;
     btnKlasyfikacjaICF->setEnabled(canEdit);
@@ -653,7 +684,8 @@ void TfrmOddzial::WycofanieWypisu() {
 
 void TfrmOddzial::PoprzedniaStatystyka() {
     const QVariantMap kody = TdmRuchSzpitalny::RozpoznaniaPoprzedniegoPobytu(
-        FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+        FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(),
+        FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
     if (kody.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych o poprzednim pobycie pacjenta"));
     KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
@@ -679,7 +711,8 @@ void TfrmOddzial::PoprzedniaKartaInf() {
         KvnField& f = memo.FieldByName(QString::fromLatin1(p));
         if (!f.AsString().split(QRegularExpression(QStringLiteral("\r\n|\n"))).join(u' ').trimmed().isEmpty())
             continue;
-        f.SetAsString(TranslatePolish(dane.ReadAsMemo(QStringLiteral("Inne.") + QString::fromLatin1(p)), false));
+        f.SetAsString(
+            TranslatePolish(dane.ReadAsMemo(QStringLiteral("Inne.") + QString::fromLatin1(p)), false));
     }
 }
 

@@ -96,10 +96,11 @@ private:
     void Naglowek();
     bool StanWizyty(bool& ABiezaca) const;
 
-    QWidget* Edycja(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption, KvnDataSource* ASource,
-                    const QString& AField, const QString& ADictionary = {}, bool AReadOnly = false);
-    QWidget* Notatka(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption, KvnDataSource* ASource,
-                     const QString& AField);
+    QWidget* Edycja(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
+                    KvnDataSource* ASource, const QString& AField, const QString& ADictionary = {},
+                    bool AReadOnly = false);
+    QWidget* Notatka(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
+                     KvnDataSource* ASource, const QString& AField);
 
     TobjSzpitala* FobjSzpitala = nullptr;
     TdmRuchSzpitalny* FdmRuchSzpitalny = nullptr;
@@ -112,7 +113,7 @@ private:
     bool FRehabilitacja = false;
     bool FUprawnieniaArchiwum = false;
     bool FTylkoPodstawoweDane = false;
-    bool FKartaOddzialu = false;
+    bool m_bledyZaplanowane = false;
 
     KvnDataSource* srcPacjenci = nullptr;
     KvnDataSource* srcPobyty = nullptr;

@@ -38,8 +38,8 @@ TskPobytyOddzialu::TskPobytyOddzialu(QWidget* parent)
     auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
     int pozycja = 0;
     rgZakres = new TKvnRadioGroup(QStringLiteral("Zakres"), TopPanel);
-    rgZakres->SetItems(
-        {QStringLiteral("Bieżący pacjenci"), QStringLiteral("Przyjęci w okresie"), QStringLiteral("Wypisani w okresie")});
+    rgZakres->SetItems({QStringLiteral("Bieżący pacjenci"), QStringLiteral("Przyjęci w okresie"),
+                        QStringLiteral("Wypisani w okresie")});
     rgZakres->SetColumns(3);
     rgZakres->SetItemIndex(0);
     rgZakres->OnClick = [this](QWidget* sender) {
@@ -79,9 +79,15 @@ TskPobytyOddzialu::TskPobytyOddzialu(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"OpisAnulowania", " "},    {"NazwImie", "Pacjent"},   {"KsiegaOddzialu", "Księga oddziału"},
-                   {"KsiegaSzpitala", "Księga szpitala"}, {"NAZWA", "Oddział"}, {"PRZ_DATA", "Przyjęty"},
-                   {"OpisStanu", " "},        {"WYP_DATA", "Wypisany"},  {"OsobyNazwImie", "Lekarz"},
+    } kolumny[] = {{"OpisAnulowania", " "},
+                   {"NazwImie", "Pacjent"},
+                   {"KsiegaOddzialu", "Księga oddziału"},
+                   {"KsiegaSzpitala", "Księga szpitala"},
+                   {"NAZWA", "Oddział"},
+                   {"PRZ_DATA", "Przyjęty"},
+                   {"OpisStanu", " "},
+                   {"WYP_DATA", "Wypisany"},
+                   {"OsobyNazwImie", "Lekarz"},
                    {"Adres", "Adres pacjenta"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
