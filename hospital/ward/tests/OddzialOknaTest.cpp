@@ -43,12 +43,14 @@ protected:
             {kMlodaMatka, "Zając", "Ola", "K", "26031800000", QDate(2026, 3, 18)},
         };
         for (const auto& p : pacjenci)
-            database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL, DATAURODZENIA) "
-                                          "VALUES (:k, :n, :i, :p, :s, :u)"),
-                           {p.klucz, QString::fromUtf8(p.nazwisko), QString::fromUtf8(p.imie),
-                            QString::fromLatin1(p.plec), QString::fromLatin1(p.pesel), p.urodzony});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Izba', 'I', :d)"),
-                       {kIzba, QStringLiteral("[Inne]\nA=1\n")});
+            database->Exec(
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL, DATAURODZENIA) "
+                               "VALUES (:k, :n, :i, :p, :s, :u)"),
+                {p.klucz, QString::fromUtf8(p.nazwisko), QString::fromUtf8(p.imie),
+                 QString::fromLatin1(p.plec), QString::fromLatin1(p.pesel), p.urodzony});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Izba', 'I', :d)"),
+            {kIzba, QStringLiteral("[Inne]\nA=1\n")});
     }
 
     void SetUp() override {
@@ -58,8 +60,8 @@ protected:
         Prawo("F", "WIZYTY", kOddzial, "NEW");
         Prawo("U", "WROTNIA", kOddzial, "YES");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Zlecenia",
-                              "DELETE FROM Historia"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Zlecenia", "DELETE FROM Historia"})
             Db().Exec(QString::fromLatin1(t));
         obj->dmBadanie = new TdmHistoria();
         obj->dmBadanie->objDaneWizyty = obj.get();
@@ -75,25 +77,28 @@ protected:
     }
 
     void Prawo(const char* rodzaj, const char* prawo, int zaklad, const char* wartosc) {
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
-                  {QString::fromLatin1(rodzaj), zaklad, QString::fromLatin1(prawo), QString::fromLatin1(wartosc)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
+            {QString::fromLatin1(rodzaj), zaklad, QString::fromLatin1(prawo), QString::fromLatin1(wartosc)});
     }
 
     // A stay of the patient admitted at the moment, the ward row ended (discharge or transfer
     // mode) at the other moment when given.
-    int Pobyt(int pacjent, const QDateTime& przyjecie, const QDateTime& wypis = {}, const QString& tryb = QStringLiteral("2"),
-              int zaklad = kOddzial) {
+    int Pobyt(int pacjent, const QDateTime& przyjecie, const QDateTime& wypis = {},
+              const QString& tryb = QStringLiteral("2"), int zaklad = kOddzial) {
         const int pobyt = NowyPobyt(przyjecie, 0, pacjent);
         Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ZAKLAD = :z, NUMER = POBYT WHERE POBYT = :p"),
                   {zaklad, pobyt});
         if (wypis.isValid()) {
-            Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET WYP_DATA = :w, STAN = 'Z', WYP_TRYB = :t, WYPIS = "
-                                     "'Z' WHERE POBYT = :p"),
-                      {wypis, tryb, pobyt});
-            Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w, STAN = 'Z', WYP_TRYB = '2' "
-                                     "WHERE POBYT = :p"),
-                      {wypis, pobyt});
+            Db().Exec(
+                QStringLiteral("UPDATE RuchOddzialowy SET WYP_DATA = :w, STAN = 'Z', WYP_TRYB = :t, WYPIS = "
+                               "'Z' WHERE POBYT = :p"),
+                {wypis, tryb, pobyt});
+            Db().Exec(
+                QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w, STAN = 'Z', WYP_TRYB = '2' "
+                               "WHERE POBYT = :p"),
+                {wypis, pobyt});
         }
         obj->ZamknijWszystko();
         return pobyt;
@@ -101,7 +106,9 @@ protected:
 
     TfrmOddzial& Okno(int pobyt, int pacjent, int wizyta = 1) {
         obj->OtwarciePobytuOddzialu(pacjent, pobyt, false, wizyta, kOddzial);
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        OpenForm(
+            okno,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
         okno->ActionList()->UpdateFormState(true, true);
         return *okno;
     }
@@ -133,12 +140,16 @@ TEST_F(OddzialOknaTest, WardListConditionsFromTheFilterKeys) {
         QList<int> pacjenci;
     };
     const Przypadek przypadki[] = {
-        {"name on any ward and state", {{"RuchOddzialuNazwisko", QStringLiteral("kowal jan")}, {"RuchOddzialuZaklad", kOddzial}},
+        {"name on any ward and state",
+         {{"RuchOddzialuNazwisko", QStringLiteral("kowal jan")}, {"RuchOddzialuZaklad", kOddzial}},
          {kKOWALSKI, kKowalski}},
         {"PESEL prefix", {{"RuchOddzialuPesel", QStringLiteral("800101")}}, {kKOWALSKI, kKowalski}},
-        {"book needs year and number", {{"RuchOddzialuRok", QStringLiteral("2026")}, {"RuchOddzialuZaklad", kOddzial}},
+        {"book needs year and number",
+         {{"RuchOddzialuRok", QStringLiteral("2026")}, {"RuchOddzialuZaklad", kOddzial}},
          {kKowalski, kNowak}},
-        {"mothers on all wards", {{"TrybWyboruPobytuOddzialu", 2}, {"RuchOddzialuZaklad", kOddzial}}, {kMatka}},
+        {"mothers on all wards",
+         {{"TrybWyboruPobytuOddzialu", 2}, {"RuchOddzialuZaklad", kOddzial}},
+         {kMatka}},
         {"admitted in March",
          {{"RuchOddzialuZakres", 1},
           {"RuchOddzialuPoczatek", QDateTime(QDate(2026, 3, 1), QTime())},
@@ -181,7 +192,8 @@ TEST_F(OddzialOknaTest, WardListConditionsFromTheFilterKeys) {
             SCOPED_TRACE(status * 10 + rodzaj);
             nfz.FieldByName(QStringLiteral("NumerStatusuWizyty"))->SetAsInteger(status);
             nfz.FieldByName(QStringLiteral("RodzajZestawu"))->SetAsInteger(rodzaj);
-            nfz.FieldByName(QStringLiteral("UmowaNFZ"))->SetAsString(rodzaj == 0 ? QString() : QStringLiteral("77"));
+            nfz.FieldByName(QStringLiteral("UmowaNFZ"))
+                ->SetAsString(rodzaj == 0 ? QString() : QStringLiteral("77"));
             EXPECT_NO_THROW(lista.WykazRuchuOddzialowegoOtworz(nfz));
         }
     nfz.FieldByName(QStringLiteral("IdentyfikatoryZestawuNFZ"))->SetAsString(QStringLiteral("12) OR (1=1"));
@@ -259,7 +271,8 @@ TEST_F(OddzialOknaTest, CurrentVisitFollowsTheDelayDaysAndTheArchiveRight) {
     TfrmOddzial& o = Okno(pobyt, kKowalski);
     EXPECT_TRUE(o.GetFormState(QStringLiteral("ANULOWANA")));
     EXPECT_FALSE(o.GetFormState(QStringLiteral("CANEDIT")));
-    EXPECT_FALSE(o.actPoprzedniaKartaInf->isEnabled()) << "puts records into edit only when they may be edited";
+    EXPECT_FALSE(o.actPoprzedniaKartaInf->isEnabled())
+        << "puts records into edit only when they may be edited";
 }
 
 TEST_F(OddzialOknaTest, WithdrawalReopensBothMovementsOnTheLastWardOnly) {
@@ -273,10 +286,11 @@ TEST_F(OddzialOknaTest, WithdrawalReopensBothMovementsOnTheLastWardOnly) {
     ASSERT_TRUE(o.actWycofanieDecyzji->isEnabled());
     interakcja.Script().AnswerNext(true);
     o.actWycofanieDecyzji->Execute();
-    EXPECT_EQ(Select(QStringLiteral("SELECT STAN || COALESCE(WYP_TRYB, '-') FROM RuchOddzialowy WHERE POBYT = :p"),
-                     {pobyt})
-                  .toString(),
-              QStringLiteral("O-"));
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT STAN || COALESCE(WYP_TRYB, '-') FROM RuchOddzialowy WHERE POBYT = :p"),
+               {pobyt})
+            .toString(),
+        QStringLiteral("O-"));
     EXPECT_EQ(Select(QStringLiteral("SELECT STAN || COALESCE(CAST(WYP_DATA AS VARCHAR(30)), '-') FROM "
                                     "DaneRuchuSzpitalnego WHERE POBYT = :p"),
                      {pobyt})
@@ -296,14 +310,16 @@ TEST_F(OddzialOknaTest, WithdrawalReopensBothMovementsOnTheLastWardOnly) {
 
 TEST_F(OddzialOknaTest, PreviousStayFillsOnlyEmptyCodesAndTextsThenTheRecordSaves) {
     const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
-    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = 'I10', CHOROBAZAS2 = 'V01', CHOROBAWSP1 = "
-                             "'E11' WHERE POBYT = :p"),
-              {dawny});
+    Db().Exec(
+        QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = 'I10', CHOROBAZAS2 = 'V01', CHOROBAWSP1 = "
+                       "'E11' WHERE POBYT = :p"),
+        {dawny});
     Db().Exec(QStringLiteral("UPDATE Pobyty SET DANE = :d WHERE KLUCZ = :p"),
               {QStringLiteral("[Inne.Rozpoznanie]\nNadciśnienie\n[Inne.Leczenie]\nDieta\n"), dawny});
     const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
-    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = '.', CHOROBAZAS2 = 'W10' WHERE POBYT = :p"),
-              {pobyt});
+    Db().Exec(
+        QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = '.', CHOROBAZAS2 = 'W10' WHERE POBYT = :p"),
+        {pobyt});
     TfrmOddzial& o = Okno(pobyt, kKowalski);
     ASSERT_TRUE(o.actPoprzedniaStatystyka->isEnabled());
     o.actPoprzedniaStatystyka->Execute();
@@ -315,14 +331,17 @@ TEST_F(OddzialOknaTest, PreviousStayFillsOnlyEmptyCodesAndTextsThenTheRecordSave
     memo.Edit();
     memo.FieldByName(QStringLiteral("Leczenie")).SetAsString(QStringLiteral("Antybiotyk"));
     o.actPoprzedniaKartaInf->Execute();
-    EXPECT_EQ(memo.FieldByName(QStringLiteral("Rozpoznanie")).AsString().trimmed(), QStringLiteral("Nadciśnienie"));
-    EXPECT_EQ(memo.FieldByName(QStringLiteral("Leczenie")).AsString().trimmed(), QStringLiteral("Antybiotyk"));
+    EXPECT_EQ(memo.FieldByName(QStringLiteral("Rozpoznanie")).AsString().trimmed(),
+              QStringLiteral("Nadciśnienie"));
+    EXPECT_EQ(memo.FieldByName(QStringLiteral("Leczenie")).AsString().trimmed(),
+              QStringLiteral("Antybiotyk"));
     o.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(o.actZapisz->isEnabled());
     o.actZapisz->Execute();
     EXPECT_FALSE(o.GetFormState(QStringLiteral("EDIT")) && Edytowany(ruch));
-    EXPECT_EQ(Select(QStringLiteral("SELECT CHOROBAZAS1 FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toString(),
-              QStringLiteral("I10"));
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT CHOROBAZAS1 FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toString(),
+        QStringLiteral("I10"));
     EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM Pobyty WHERE KLUCZ = :p"), {pobyt})
                     .toString()
                     .contains(QStringLiteral("Antybiotyk")));
