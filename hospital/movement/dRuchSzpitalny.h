@@ -3,6 +3,7 @@
 #include "hospital/movement/dRuchSzpitalnyUnit.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -171,5 +172,24 @@ private:
     TZapytaniaRuchu m_zRuch;
     TZapytaniaRuchu m_zPrzepustki;
     TZapytaniaRuchu m_zWykaz;
+    // The book rows and doctors of a list being opened, read once for all its rows.
+    struct TKsiegaWykazu {
+        int numer = 0;
+        int rok = 0;
+        int zaklad = 0;
+        int noworodek = 0;
+        QVariant przyjecie;
+        QVariant wypis;
+    };
+    struct TLekarzWykazu {
+        QString nazwisko;
+        QString imie;
+        QString pesel;
+        QString symbol;
+    };
+    bool m_ksiegiWczytane = false;
+    QHash<int, TKsiegaWykazu> m_ksiegi;
+    QHash<int, TLekarzWykazu> m_lekarze;
+    void WczytajKsiegiWykazu(const TZapytanieListy& z);
     bool m_przywracanie = false;
 };

@@ -13,6 +13,7 @@
 #include "registers/RejestrDane.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -285,6 +286,12 @@ void TdmRuchSzpitalny::UtworzWykaz() {
     for (const auto& p : pola)
         m_wykaz->AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
     m_wykaz->OnCalcFields = [this](KvnDataSet& d) { WykazOblicz(d); };
+    // What was read for the rows goes with them.
+    m_wykaz->AfterClose = [this](KvnDataSet&) {
+        m_ksiegiWczytane = false;
+        m_ksiegi.clear();
+        m_lekarze.clear();
+    };
 }
 
 void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
@@ -317,48 +324,78 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
     ustaw("OpisStanu", stan);
     ustaw("KsiegaOddzialu", QStringLiteral("%1/%2").arg(liczba("NUMER")).arg(liczba("ROK")));
     const QString szukanie = QStringLiteral("SZUKANIEODDZIALOWE");
-    if (m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, szukanie, false) ||
+    const bool wLiscie = m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, szukanie, false);
+    // Held in the list, the book and doctor texts are looked up once, when the rows arrive.
+    if (wLiscie && !tekst("KsiegaSzpitala").isEmpty()) {
+        ustaw("OpisAnulowania", tekst("ANULOWANO") == u"T" ? QStringLiteral("A") : QString());
+        return;
+    }
+    if (wLiscie ||
         m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
                                                        QStringLiteral("HISTORIAPACJENTA"), false) ||
         m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
                                                        QStringLiteral("PACJENCIODDZIALU"), false)) {
-        if (m_zWykaz.Czytaj("ksiega",
-                            {QStringLiteral("SELECT N.*, D.Prz_data, D.Wyp_data"),
-                             QStringLiteral("FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
-                             QStringLiteral("WHERE N.KluczDanych = D.Klucz AND D.Pobyt = :pob"),
-                             QStringLiteral("ORDER BY N.Rok DESC")},
-                            {liczba("POBYT")})) {
+        const int pobyt = liczba("POBYT");
+        TKsiegaWykazu ksiega;
+        bool jest = false;
+        if (m_ksiegiWczytane) {
+            const auto it = m_ksiegi.constFind(pobyt);
+            jest = it != m_ksiegi.cend();
+            if (jest)
+                ksiega = *it;
+        } else if (m_zWykaz.Czytaj("ksiega",
+                                   {QStringLiteral("SELECT N.*, D.Prz_data, D.Wyp_data"),
+                                    QStringLiteral("FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
+                                    QStringLiteral("WHERE N.KluczDanych = D.Klucz AND D.Pobyt = :pob"),
+                                    QStringLiteral("ORDER BY N.Rok DESC")},
+                                   {pobyt})) {
             TKvnSqlQuery& k = m_zWykaz.Zapytanie("ksiega");
-            const int numer = k.FieldByName(QStringLiteral("NUMER")).AsInteger();
-            const int rokKsiegi = k.FieldByName(QStringLiteral("ROK")).AsInteger();
-            const int noworodek = k.FieldByName(QStringLiteral("NOWORODEK")).AsInteger();
-            QString opis = QStringLiteral("%1/%2").arg(numer).arg(rokKsiegi);
-            if (noworodek > 0)
-                opis += QStringLiteral("/N") + QString::number(noworodek);
-            ustaw("KsiegaSzpitala", opis);
-            ustaw("NumerSzpitala", numer);
-            ustaw("RokSzpitala", rokKsiegi);
-            ustaw("ZakladSzpitala", k.FieldByName(QStringLiteral("ZAKLAD")).AsInteger());
-            ustaw("Noworodek", noworodek);
-            ustaw("SPrz_data", k.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
-            if (!k.FieldByName(QStringLiteral("WYP_DATA")).IsNull())
-                ustaw("SWyp_data", k.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime());
+            jest = true;
+            ksiega = {k.FieldByName(QStringLiteral("NUMER")).AsInteger(),
+                      k.FieldByName(QStringLiteral("ROK")).AsInteger(),
+                      k.FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
+                      k.FieldByName(QStringLiteral("NOWORODEK")).AsInteger(),
+                      k.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime(),
+                      k.FieldByName(QStringLiteral("WYP_DATA")).IsNull()
+                          ? QVariant()
+                          : QVariant(k.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime())};
         }
-        if (const int lekarz = liczba("LEKARZ");
-            lekarz > 0 && m_zWykaz.Czytaj("lekarz",
-                                          {QStringLiteral("SELECT Nazwisko, Imie, Pesel, "
-                                                          "Symbol FROM Osoby WHERE klucz = :k")},
-                                          {lekarz})) {
-            TKvnSqlQuery& l = m_zWykaz.Zapytanie("lekarz");
-            const QString n =
-                TranslatePolish(l.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false);
-            const QString i =
-                TranslatePolish(l.FieldByName(QStringLiteral("IMIE")).AsString().trimmed(), false);
-            ustaw("OSOBYNAZWISKO", n);
-            ustaw("OSOBYIMIE", i);
-            ustaw("OsobyNazwImie", (n + u' ' + i).trimmed());
-            ustaw("OSOBYPESEL", l.FieldByName(QStringLiteral("PESEL")).AsString().trimmed());
-            ustaw("OSOBYSYMBOL", l.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed());
+        if (jest) {
+            QString opis = QStringLiteral("%1/%2").arg(ksiega.numer).arg(ksiega.rok);
+            if (ksiega.noworodek > 0)
+                opis += QStringLiteral("/N") + QString::number(ksiega.noworodek);
+            ustaw("KsiegaSzpitala", opis);
+            ustaw("NumerSzpitala", ksiega.numer);
+            ustaw("RokSzpitala", ksiega.rok);
+            ustaw("ZakladSzpitala", ksiega.zaklad);
+            ustaw("Noworodek", ksiega.noworodek);
+            ustaw("SPrz_data", ksiega.przyjecie);
+            if (ksiega.wypis.isValid())
+                ustaw("SWyp_data", ksiega.wypis);
+        }
+        if (const int lekarz = liczba("LEKARZ"); lekarz > 0) {
+            // A ward has few doctors: each is read once for the list.
+            auto it = m_lekarze.find(lekarz);
+            if (it == m_lekarze.end() &&
+                m_zWykaz.Czytaj(
+                    "lekarz",
+                    {QStringLiteral("SELECT Nazwisko, Imie, Pesel, Symbol FROM Osoby WHERE klucz = :k")},
+                    {lekarz})) {
+                TKvnSqlQuery& l = m_zWykaz.Zapytanie("lekarz");
+                it = m_lekarze.insert(
+                    lekarz,
+                    {TranslatePolish(l.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed(), false),
+                     TranslatePolish(l.FieldByName(QStringLiteral("IMIE")).AsString().trimmed(), false),
+                     l.FieldByName(QStringLiteral("PESEL")).AsString().trimmed(),
+                     l.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed()});
+            }
+            if (it != m_lekarze.end()) {
+                ustaw("OSOBYNAZWISKO", it->nazwisko);
+                ustaw("OSOBYIMIE", it->imie);
+                ustaw("OsobyNazwImie", (it->nazwisko + u' ' + it->imie).trimmed());
+                ustaw("OSOBYPESEL", it->pesel);
+                ustaw("OSOBYSYMBOL", it->symbol);
+            }
         }
     }
     ustaw("OpisAnulowania", tekst("ANULOWANO") == u"T" ? QStringLiteral("A") : QString());
@@ -367,6 +404,7 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(const QString& AWar, const QString& AOrder,
                                                     const QVariantList& AParams) {
     m_wykaz->Close();
+    m_ksiegiWczytane = false;
     QStringList sql = {
         QStringLiteral("SELECT O.*,"),
         QStringLiteral("  P.Klucz, P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, "
@@ -388,13 +426,54 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDat
     const TZapytanieListy z =
         ZapytanieWykazuRuchuOddzialowego(AOpenDataObject, KvnClock::Instance().Now().date());
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(kStan, QStringLiteral("BLEDYZNFZ"), z.bledyZNFZ);
-    const auto otworz = [&] { m_wykaz->QuickExecSQL(z.sql, z.params); };
+    const bool ksiegi =
+        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, QStringLiteral("SZUKANIEODDZIALOWE"), false) ||
+        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
+                                                       QStringLiteral("HISTORIAPACJENTA"), false) ||
+        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
+                                                       QStringLiteral("PACJENCIODDZIALU"), false);
+    const auto otworz = [&] {
+        if (ksiegi)
+            WczytajKsiegiWykazu(z);
+        m_wykaz->QuickExecSQL(z.sql, z.params);
+    };
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     // A condition a person typed may read and never write.
     if (z.warunekUzytkownika && db.Connected() && !db.InTransaction())
         db.RunReadOnly(otworz);
     else
         otworz();
+}
+
+// The latest-year book row of every stay of the list, by one statement over the list's own
+// condition, so that the rows need no look-up each.
+void TdmRuchSzpitalny::WczytajKsiegiWykazu(const TZapytanieListy& z) {
+    m_ksiegi.clear();
+    QStringList sql = {
+        QStringLiteral("SELECT O.Pobyt AS KPobyt, N.Numer AS KNumer, N.Rok AS KRok, N.Zaklad AS KZaklad, "
+                       "N.Noworodek AS KNoworodek, S.Prz_data AS KPrz, S.Wyp_data AS KWyp"),
+        QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B, DaneRuchuSzpitalnego S "
+                       "JOIN NumeryRuchuSzpitalnego N ON N.KluczDanych = S.Klucz ")};
+    for (const QString& linia : z.sql)
+        if (linia.startsWith(QStringLiteral("WHERE ")))
+            sql << linia;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query, sql, z.params);
+    for (; !query->Eof(); query->Next()) {
+        const int pobyt = query->FieldByName(QStringLiteral("KPOBYT")).AsInteger();
+        const int rok = query->FieldByName(QStringLiteral("KROK")).AsInteger();
+        auto it = m_ksiegi.find(pobyt);
+        if (it != m_ksiegi.end() && it->rok >= rok)
+            continue;
+        const auto wyp = query->FieldByName(QStringLiteral("KWYP"));
+        m_ksiegi.insert(pobyt, {query->FieldByName(QStringLiteral("KNUMER")).AsInteger(), rok,
+                                query->FieldByName(QStringLiteral("KZAKLAD")).AsInteger(),
+                                query->FieldByName(QStringLiteral("KNOWORODEK")).AsInteger(),
+                                query->FieldByName(QStringLiteral("KPRZ")).AsDateTime(),
+                                wyp.IsNull() ? QVariant() : QVariant(wyp.AsDateTime())});
+    }
+    m_ksiegiWczytane = true;
 }
 
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoWyczysc() {
@@ -404,13 +483,17 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoWyczysc() {
 
 void TdmRuchSzpitalny::SzukanieOddzialowe() {
     WykazRuchuOddzialowegoWyczysc();
-    for (const char* name : {"KsiegaOddzialu", "KsiegaSzpitala"}) {
+    // The book texts, and what their look-up brings along, are held in the list.
+    for (const char* name : {"KsiegaOddzialu", "KsiegaSzpitala", "NumerSzpitala", "RokSzpitala",
+                             "ZakladSzpitala", "Noworodek", "SPrz_data", "SWyp_data", "OSOBYNAZWISKO",
+                             "OSOBYIMIE", "OSOBYPESEL", "OSOBYSYMBOL", "OsobyNazwImie"}) {
         KvnField* pole = m_wykaz->FindField(QString::fromLatin1(name));
-        if (pole && pole->FieldKind() == KvnFieldKind::InternalCalc)
+        if (!pole || pole->FieldKind() == KvnFieldKind::InternalCalc)
             continue;
-        if (pole)
-            m_wykaz->DetachField(pole);
-        m_wykaz->AddField(QString::fromLatin1(name), KvnFieldType::String, 25, KvnFieldKind::InternalCalc);
+        const KvnFieldType typ = pole->DataType();
+        const int rozmiar = pole->Size();
+        m_wykaz->DetachField(pole);
+        m_wykaz->AddField(QString::fromLatin1(name), typ, rozmiar, KvnFieldKind::InternalCalc);
     }
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(kStan, QStringLiteral("SZUKANIEODDZIALOWE"), true);
 }

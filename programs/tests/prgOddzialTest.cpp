@@ -1,3 +1,4 @@
+#include "programs/prgOddzial.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
@@ -7,7 +8,6 @@
 #include "hospital/ward/fOddzial.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "programs/prgOddzial.h"
 #include "registers/dmPobyty.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
@@ -41,51 +41,63 @@ protected:
         jednoOddzialowy = database->AddUser({QStringLiteral("ODDZIAL")});
         bezOddzialu = database->AddUser({QStringLiteral("ODDZIAL")});
         SessionDatabase& d = *database;
-        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
-                              "(:k, 'Wewnętrzny', 'O', 'T', 'T', 'W')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
+                   "(:k, 'Wewnętrzny', 'O', 'T', 'T', 'W')"),
                {kWewnetrzny});
-        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
-                              "(:k, 'Noworodki', 'O', 'T', 'T', 'N')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
+                   "(:k, 'Noworodki', 'O', 'T', 'T', 'N')"),
                {kNoworodki});
         for (int z : {kWewnetrzny, kNoworodki})
             Prawo(user.key, z, "WIZYTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         for (const TestUser& u : {user, jednoOddzialowy})
-            d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                  "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
                    {u.key});
-        d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (:k, 'Kowalski', "
-                              "'Jan', 'M', '80010112345')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (:k, 'Kowalski', "
+                   "'Jan', 'M', '80010112345')"),
                {kPacjent});
         const QDateTime przyjecie(QDate(2026, 3, 10), QTime(10, 0));
         for (int p : {kPobyt, kWypisany}) {
             const bool wypisany = p == kWypisany;
-            const QVariant wypis = wypisany ? QVariant(QDateTime(QDate(2026, 3, 18), QTime(12, 0))) : QVariant();
-            d.Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
-                                  "VALUES (:k, :p, 'S', 'S', :d, :z)"),
-                   {p, kPacjent, przyjecie, kWewnetrzny});
-            d.Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, WYP_DATA) "
-                                  "VALUES (:k, :p, :pac, :s, :d, :w)"),
-                   {p + 100, p, kPacjent, wypisany ? QStringLiteral("Z") : QStringLiteral("O"), przyjecie, wypis});
-            d.Exec(QStringLiteral("INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) "
-                                  "VALUES (2026, 0, :n, 0, :k)"),
+            const QVariant wypis =
+                wypisany ? QVariant(QDateTime(QDate(2026, 3, 18), QTime(12, 0))) : QVariant();
+            d.Exec(
+                QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
+                               "VALUES (:k, :p, 'S', 'S', :d, :z)"),
+                {p, kPacjent, przyjecie, kWewnetrzny});
+            d.Exec(QStringLiteral(
+                       "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, WYP_DATA) "
+                       "VALUES (:k, :p, :pac, :s, :d, :w)"),
+                   {p + 100, p, kPacjent, wypisany ? QStringLiteral("Z") : QStringLiteral("O"), przyjecie,
+                    wypis});
+            d.Exec(QStringLiteral(
+                       "INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) "
+                       "VALUES (2026, 0, :n, 0, :k)"),
                    {p, p + 100});
             const int wizyty = wypisany ? 1 : 2;
             for (int w = 1; w <= wizyty; ++w)
-                d.Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, PACJENT, "
-                                      "STAN, PRZ_DATA, WYP_DATA, WYP_TRYB) VALUES (:p, :w, :z, 2026, :n, 0, :pac, :s, "
-                                      ":d, :wyp, :t)"),
+                d.Exec(QStringLiteral(
+                           "INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, PACJENT, "
+                           "STAN, PRZ_DATA, WYP_DATA, WYP_TRYB) VALUES (:p, :w, :z, 2026, :n, 0, :pac, :s, "
+                           ":d, :wyp, :t)"),
                        {p, w, kWewnetrzny, p * 10 + w, kPacjent,
-                        wypisany || w == 1 ? QStringLiteral("Z") : QStringLiteral("O"), przyjecie.addDays(w - 1),
+                        wypisany || w == 1 ? QStringLiteral("Z") : QStringLiteral("O"),
+                        przyjecie.addDays(w - 1),
                         wypisany ? wypis : (w == 1 ? QVariant(przyjecie.addDays(1)) : QVariant()),
                         wypisany ? QStringLiteral("2") : (w == 1 ? QStringLiteral("O") : QString())});
         }
     }
 
     static void Prawo(int osoba, int zaklad, const char* prawo, const char* wartosc) {
-        database->Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                      "WARTOSC) VALUES (:o, 'O', 'F', 'ODDZIALY', :z, :p, :w)"),
-                       {osoba, zaklad, QString::fromLatin1(prawo), QString::fromLatin1(wartosc)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', 'F', 'ODDZIALY', :z, :p, :w)"),
+            {osoba, zaklad, QString::fromLatin1(prawo), QString::fromLatin1(wartosc)});
     }
 
     static void TearDownTestSuite() { database.reset(); }
@@ -204,14 +216,17 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
     QCoreApplication::sendEvent(&w, &zamkniecie);
     EXPECT_FALSE(zamkniecie.isAccepted());
     EXPECT_TRUE(w.IsConnected());
-    EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+    EXPECT_EQ(interakcja.Script().Messages().value(0),
+              QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     rekord.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(rekord.actZapisz->isEnabled());
     rekord.actZapisz->Execute();
-    EXPECT_EQ(database->Select(QStringLiteral("SELECT CHOROBAZAS1 FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 2"),
-                               {kPobyt})
-                  .toString(),
-              QStringLiteral("J18"));
+    EXPECT_EQ(
+        database
+            ->Select(QStringLiteral("SELECT CHOROBAZAS1 FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 2"),
+                     {kPobyt})
+            .toString(),
+        QStringLiteral("J18"));
     w.TestujStany();
     EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("EDIT")));
 

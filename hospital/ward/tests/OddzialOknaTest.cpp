@@ -221,7 +221,11 @@ TEST_F(OddzialOknaTest, LookUpReadsAnewForAnotherModeOrPatientAndRefreshesOtherw
     EXPECT_EQ(lista->RecordCount(), 2);
     EXPECT_EQ(szukanie->windowTitle(), QStringLiteral("Pacjenci oddziału"));
     int zamkniecia = 0;
-    lista->AfterClose = [&zamkniecia](KvnDataSet&) { ++zamkniecia; };
+    lista->AfterClose = [&zamkniecia, wlasne = lista->AfterClose](KvnDataSet& d) {
+        ++zamkniecia;
+        if (wlasne)
+            wlasne(d);
+    };
     Pobyt(kMatka, Chwila(2026, 3, 17));
     lista = otworz(0, 0);
     EXPECT_EQ(zamkniecia, 0) << "the same mode keeps the list";
