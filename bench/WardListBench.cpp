@@ -38,9 +38,12 @@ void Seed(FbConnection& c) {
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE P INTEGER; DECLARE D TIMESTAMP; "
             "DECLARE W TIMESTAMP; DECLARE S VARCHAR(1); BEGIN WHILE (I <= %1) DO BEGIN "
             "P = IIF(I > %2, 9999, I); "
-            "IF (I <= %3) THEN BEGIN D = DATEADD(-MOD(I, 20) DAY TO TIMESTAMP '2026-03-20 10:00'); W = NULL; S = 'O'; END "
-            "ELSE BEGIN D = DATEADD(MOD(I, 360) DAY TO TIMESTAMP '2025-01-01 10:00'); W = DATEADD(3 DAY TO D); S = 'Z'; END "
-            "IF (P <> 9999) THEN INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, ADRMIEJSCOWOSC, ADRULICA, ADRDOM) "
+            "IF (I <= %3) THEN BEGIN D = DATEADD(-MOD(I, 20) DAY TO TIMESTAMP '2026-03-20 10:00'); W = NULL; "
+            "S = 'O'; END "
+            "ELSE BEGIN D = DATEADD(MOD(I, 360) DAY TO TIMESTAMP '2025-01-01 10:00'); W = DATEADD(3 DAY TO "
+            "D); S = 'Z'; END "
+            "IF (P <> 9999) THEN INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, ADRMIEJSCOWOSC, "
+            "ADRULICA, ADRDOM) "
             "VALUES (:P, 'Nazwisko' || :I, 'Imię', 'M', 'Kraków', 'Długa', :I); "
             "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (:I, :P, 'S', 30, :D); "
             "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, STAN, PRZ_DATA, WYP_DATA) "
@@ -131,8 +134,10 @@ int main(int argc, char** argv) {
             TKvnOpenDataObject s;
             s.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kZaklad);
             s.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(2);
-            s.FieldByName(QStringLiteral("RuchOddzialuPoczatek"))->SetAsDateTime(QDateTime(QDate(2025, 1, 1), QTime()));
-            s.FieldByName(QStringLiteral("RuchOddzialuKoniec"))->SetAsDateTime(QDateTime(QDate(2025, 12, 31), QTime()));
+            s.FieldByName(QStringLiteral("RuchOddzialuPoczatek"))
+                ->SetAsDateTime(QDateTime(QDate(2025, 1, 1), QTime()));
+            s.FieldByName(QStringLiteral("RuchOddzialuKoniec"))
+                ->SetAsDateTime(QDateTime(QDate(2025, 12, 31), QTime()));
             const Wynik l = Zmierz(*connection, szukanie, s, 3);
             const double strona = PierwszaStrona(szukanie, 40);
 
@@ -150,8 +155,8 @@ int main(int argc, char** argv) {
             });
 
             std::printf("WardListBench: lista ruchu oddziałowego, najlepszy z kilku przebiegów\n");
-            std::printf("  bieżący oddział      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f\n", b.lista,
-                        b.wiersze, b.surowa, b.surowe, b.lista / b.surowa);
+            std::printf("  bieżący oddział      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f\n",
+                        b.lista, b.wiersze, b.surowa, b.surowe, b.lista / b.surowa);
             std::printf("  wypisani w roku      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f  "
                         "%.3f ms/wiersz\n",
                         l.lista, l.wiersze, l.surowa, l.surowe, l.lista / l.surowa,

@@ -284,8 +284,8 @@ void TprgOddzial::actLoginExecute() {
     // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
     // dataset makes its fields when it opens.
     // 7. The rights of the patient windows.
-    TKvnActionList* list = MainForm()->ActionList();
-    list->KvnState.ClearAll();
+    // The form states start afresh; the connection and the template's user states stay.
+    MainForm()->ClearFormState();
     MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {},
                               0, QStringLiteral("PACJENCI"), {});
     MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
@@ -366,7 +366,8 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FOddzial->UstawieniaOddzialu();
-    if (!FPacjenci || !FPacjenci->isVisible())
+    // The patient window opens beside it for a user who may see patients.
+    if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
                  {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     // 5.

@@ -9,6 +9,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/dmPobyty.h"
+#include "registers/fPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -185,6 +186,11 @@ TEST_F(prgOddzialTest, OneEntitledWardIsChosenAtOnceAndNoWardOpensNothing) {
     EXPECT_EQ(dwa.objSzpitala()->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(),
               QStringLiteral("Wewnętrzny"));
     EXPECT_FALSE(dwa.MainForm()->GetFormState(QStringLiteral("ODDZIALNOWORODKOW")));
+    dwa.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(dwa.actPobierzPobyt->isEnabled());
+    EXPECT_TRUE(dwa.actArchiwumWybranego->isEnabled());
+    EXPECT_FALSE(dwa.actArchiwumBiezacego->isEnabled()) << "no patient yet";
+    EXPECT_TRUE(dwa.FPacjenci && dwa.FPacjenci->IsOpen());
 }
 
 TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
