@@ -3,6 +3,7 @@
 #include "registers/oDaneWizyty.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -20,8 +21,9 @@ class TdmSwiadczeniaPacjenta;
 // give to every window of the current patient. It owns the hospital movement, the outpatient
 // visits and the services of the patient, hands the modules to windows by name, opens a ward
 // stay (or a stay for statistics), saves the hospital movement with its book numbers in one
-// fixed order inside the caller's transaction, and closes the stay again.
-class TobjSzpitala : public TobjDaneWizyty {
+// fixed order inside the caller's transaction, and closes the stay again. The windows of a stay
+// take it as their parameter object, hence its QObject side.
+class TobjSzpitala : public TobjDaneWizyty, public QObject {
 public:
     // Needs the global session module.
     TobjSzpitala();
