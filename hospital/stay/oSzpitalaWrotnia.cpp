@@ -167,7 +167,8 @@ void TobjSzpitala::PacjentWrotnii(int Pac, int AZlec) {
     // 2. to 4.
     if (!dmHistoria()->Historia()->Active())
         dmHistoria()->HistoriaOtworz(*this);
-    if (UstawienieIzby(*this, "AutomatyczneUtworzenieWizyty") && WartoscOtwarta(*this, "OsobaPrzyjmujaca") > 0)
+    if (UstawienieIzby(*this, "AutomatyczneUtworzenieWizyty") &&
+        WartoscOtwarta(*this, "OsobaPrzyjmujaca") > 0)
         UtworzPobytWrotnii(Pac, false, AZlec);
     dmZlecenia()->ZleceniaOtworz(*this, false, QString(), QString());
 }
@@ -176,14 +177,15 @@ int TobjSzpitala::BiezacyPobytWSzpitalu(int Pac) {
     const QDate s = DataPobytu().date();
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT B.klucz, B.rodzaj, B.zgl_data, B.Zgl_zaklad, R.Stan, R.Wyp_data"),
-                      QStringLiteral("FROM Pobyty B"),
-                      QStringLiteral("LEFT JOIN DaneRuchuSzpitalnego R ON B.Rodzaj = 'S' AND R.Pobyt = B.Klucz"),
-                      QStringLiteral("WHERE B.Pacjent = :pac AND B.rodzaj IN ('I', 'S', 'O', 'D') AND "
-                                     "B.zgl_data < :data"),
-                      QStringLiteral("ORDER BY B.zgl_data DESC")},
-                     {Pac, QDateTime(s.addDays(1), QTime(0, 0))}))
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT B.klucz, B.rodzaj, B.zgl_data, B.Zgl_zaklad, R.Stan, R.Wyp_data"),
+             QStringLiteral("FROM Pobyty B"),
+             QStringLiteral("LEFT JOIN DaneRuchuSzpitalnego R ON B.Rodzaj = 'S' AND R.Pobyt = B.Klucz"),
+             QStringLiteral("WHERE B.Pacjent = :pac AND B.rodzaj IN ('I', 'S', 'O', 'D') AND "
+                            "B.zgl_data < :data"),
+             QStringLiteral("ORDER BY B.zgl_data DESC")},
+            {Pac, QDateTime(s.addDays(1), QTime(0, 0))}))
         return 0;
     const int klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     const QString r = TekstZapytania(*query, "RODZAJ");
@@ -199,15 +201,15 @@ int TobjSzpitala::BiezacyPobytWSzpitalu(int Pac) {
     }
     // 2. Discharged today.
     if (r == u"S" && t == u"Z" && w == s) {
-        if (!QuestionLines(
-                {QStringLiteral("Pacjent został dzisiaj wypisany ze szpitala"), QStringLiteral("Czy kontynuować pracę ?")}))
+        if (!QuestionLines({QStringLiteral("Pacjent został dzisiaj wypisany ze szpitala"),
+                            QStringLiteral("Czy kontynuować pracę ?")}))
             throw EKvnAbort();
         return Question(QStringLiteral("Czy pobrać dane zakończonego pobytu ?")) ? klucz : 0;
     }
     // 3. Put on the waiting list or advised today.
     if ((r == u"O" || r == u"D") && z == s) {
-        const QString co =
-            r == u"O" ? QStringLiteral("Zapisano go na listę oczekujących") : QStringLiteral("Udzielono mu porady");
+        const QString co = r == u"O" ? QStringLiteral("Zapisano go na listę oczekujących")
+                                     : QStringLiteral("Udzielono mu porady");
         return Question(QStringLiteral("Pacjent był już dzisiaj przyjmowany\n\r") + co +
                         QStringLiteral("\n\r\n\rCzy pobrać dane wizyty ?"))
                    ? klucz
@@ -225,7 +227,8 @@ int TobjSzpitala::ZleceniePrzyjecia(int Pac, int Pob, int zak) {
     TdmZlecenia* biezace = dmZlecenieBiezace();
     if (!biezace)
         return 0;
-    QStringList sql{QStringLiteral("SELECT * FROM zlecenia WHERE typ = 'C' AND PodTyp <> 1 AND pacjent = :pac")};
+    QStringList sql{
+        QStringLiteral("SELECT * FROM zlecenia WHERE typ = 'C' AND PodTyp <> 1 AND pacjent = :pac")};
     QVariantList params{Pac};
     if (Pob < 1) {
         sql << QStringLiteral(" AND stan = 'D' ");
@@ -275,7 +278,8 @@ void TobjSzpitala::OtwarciePobytuWrotnii(int Pac, int Pob) {
             *query,
             {QStringLiteral(
                  "SELECT klucz FROM Historia WHERE procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND"),
-             QStringLiteral("  pacjent = :pac AND pobyt = :pob AND (wizyta = 0 OR wizyta IS NULL) AND zaklad = :zak")},
+             QStringLiteral(
+                 "  pacjent = :pac AND pobyt = :pob AND (wizyta = 0 OR wizyta IS NULL) AND zaklad = :zak")},
             {Pac, Pob, WartoscOtwarta(*this, "Wrotnia")}, QStringLiteral("KLUCZ"));
         if (const int badanie = klucz && !klucz->IsNull() ? klucz->AsInteger() : 0; badanie > 0)
             dmBadanie->HistoriaOtworz(badanie);
@@ -288,16 +292,16 @@ void TobjSzpitala::OtwarciePobytuWrotnii(int Pac, int Pob) {
 
 void TobjSzpitala::RuchSzpitalnyWrotnii(int APobyt) {
     TdmRuchSzpitalny& r = *dmRuchSzpitalny();
-    Otworz(*r.DaneRuchuSzpitalnego(), {QStringLiteral("SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = :pob")},
-           {APobyt});
+    Otworz(*r.DaneRuchuSzpitalnego(),
+           {QStringLiteral("SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = :pob")}, {APobyt});
     const KvnDataSet& dane = *r.DaneRuchuSzpitalnego();
     Otworz(*r.NumeryRuchuSzpitalnego(),
            {QStringLiteral("SELECT * FROM NumeryRuchuSzpitalnego WHERE KluczDanych = :Klucz")},
            {MaWiersz(&dane) ? Liczba(dane, "KLUCZ") : 0});
     if (!r.NumeryRuchuSzpitalnego()->IsEmpty())
         r.NumeryRuchuSzpitalnego()->Last();
-    Otworz(*r.RuchOddzialowy(), {QStringLiteral("SELECT * FROM RuchOddzialowy WHERE pobyt = :pob ORDER BY prz_data")},
-           {APobyt});
+    Otworz(*r.RuchOddzialowy(),
+           {QStringLiteral("SELECT * FROM RuchOddzialowy WHERE pobyt = :pob ORDER BY prz_data")}, {APobyt});
 }
 
 // --- The admission-room stay ------------------------------------------------------------------
@@ -330,7 +334,9 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
         const KvnDataSet* biezace = dmZlecenieBiezace() ? dmZlecenieBiezace()->Zlecenia() : nullptr;
         if (!MaWiersz(biezace) || Liczba(*biezace, "KLUCZ") < 1) {
             Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("N"));
-            QString tryb = Zmienne().ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybZgloszeniaIP")).trimmed();
+            QString tryb = Zmienne()
+                               .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybZgloszeniaIP"))
+                               .trimmed();
             Pole(pobyt, "ZGL_TRYB").SetAsString(tryb.isEmpty() ? QStringLiteral("3") : tryb);
         } else {
             Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
@@ -352,7 +358,9 @@ int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
                                         "wyk_zaklad = :zaklad AND stan = 'D' AND"),
                          QStringLiteral("  na_kiedy >= :pocz AND na_kiedy < :kon")},
                         {Pac, Liczba(pobyt, "ZGL_ZAKLAD"), pocz, pocz.addDays(1)})) {
-            const auto z = [&query](const char* name) { return query->FieldByName(QString::fromLatin1(name)); };
+            const auto z = [&query](const char* name) {
+                return query->FieldByName(QString::fromLatin1(name));
+            };
             Pole(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsVariant(z("DOK_UBEZP_TYP_INSTYTUCJI").Value());
             Pole(pobyt, "DOK_UBEZP_ODDZIAL_NFZ").SetAsVariant(z("DOK_UBEZP_ODDZIAL_NFZ").Value());
             Pole(pobyt, "PODSTAWA").SetAsString(QStringLiteral("S"));
@@ -425,7 +433,8 @@ void TobjSzpitala::ZapiszPobytWrotnii(bool AAutomat) {
         if (Edytowany(pobyt)) {
             const QString instytucja = Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI");
             const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA");
-            if (!instytucja.isEmpty() && instytucja != u"P" && Tekst(pobyt, "DOK_UBEZP_TYP_DOKUM").isEmpty() &&
+            if (!instytucja.isEmpty() && instytucja != u"P" &&
+                Tekst(pobyt, "DOK_UBEZP_TYP_DOKUM").isEmpty() &&
                 Pobierz_EWUS(Liczba(pobyt, "PACJENT"), zgloszenie))
                 DaneZEwusDoDataSeta(pobyt, zgloszenie);
             if (!AAutomat)
@@ -555,9 +564,10 @@ void TobjSzpitala::EWUS_WWrotniu() {
         return;
     // 4. and 5.
     const bool automat = UstawienieIzby(*this, "AutomatycznyEWUS");
-    if (!automat && !Question(QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\r") +
-                              (zPeselem ? QStringLiteral("Czy sprawdzić teraz uprawnienia pacjenta ?")
-                                        : QStringLiteral("Czy sprawdzić teraz uprawnienia opiekuna dziecka ?"))))
+    if (!automat &&
+        !Question(QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\r") +
+                  (zPeselem ? QStringLiteral("Czy sprawdzić teraz uprawnienia pacjenta ?")
+                            : QStringLiteral("Czy sprawdzić teraz uprawnienia opiekuna dziecka ?"))))
         return;
     dmPacjenci()->WeryfikacjaEWUS(program->eWUS_usr, program->eWUS_psw, program->eWUS_idntLek, !automat);
 }
@@ -619,7 +629,8 @@ void TobjSzpitala::ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec)
     for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
         Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
     Pole(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
-    Pole(AZlec, "SKR_FIRMA").SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
+    Pole(AZlec, "SKR_FIRMA")
+        .SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
     Pole(AZlec, "SKR_ZAKLAD").SetAsVariant(Pole(APobyt, "ZGL_ZAKLAD").AsVariant());
     Pole(AZlec, "SKR_OSOBA").SetAsVariant(Pole(APobyt, "ZGL_OSOBA").AsVariant());
     if (const QDateTime zgloszenie = Data(APobyt, "ZGL_DATA"); zgloszenie.isValid())
@@ -654,7 +665,9 @@ void TobjSzpitala::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QStrin
     if (Tekst(ADataSet, "TYPWIZYTY").isEmpty()) {
         const QString typ =
             Tekst(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P"
-                ? Zmienne().ReadAsString(QStringLiteral("Wskazniki"), QStringLiteral("TYPWIZYTYDLANFZ")).trimmed()
+                ? Zmienne()
+                      .ReadAsString(QStringLiteral("Wskazniki"), QStringLiteral("TYPWIZYTYDLANFZ"))
+                      .trimmed()
                 : ADomyslnyTypWizyty;
         if (!typ.isEmpty())
             Pole(ADataSet, "TYPWIZYTY").SetAsString(typ);

@@ -14,8 +14,8 @@
 #include "registers/dmPobyty.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
-#include "ui/grid/KvnDBGrid.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -65,10 +65,12 @@ protected:
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, INSTALACJA_NFZ, ZESTAW) "
                                       "VALUES (:k, 'Izba Przyjęć', 'I', :i, 'IP1')"),
                        {kIzba, kInstalacja});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba dziecięca', 'I')"),
-                       {kInnaIzba});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Oddział', 'O')"),
-                       {kOddzial});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba dziecięca', 'I')"),
+            {kInnaIzba});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Oddział', 'O')"),
+            {kOddzial});
         database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', "
                                       "'Anna', 'L')"),
                        {kLekarz});
@@ -114,10 +116,11 @@ protected:
     int NowyPacjent(const QString& pesel = {}, const QVariant& urodzony = {}, const QVariant& opiekun = {},
                     const QString& kasa = QStringLiteral("07")) {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, DATAURODZENIA, "
-                                 "UBEZPIECZYCIEL, KASACHORYCH) VALUES (:k, 'Łukasik', 'Jan', :p, :u, :o, :kasa)"),
-                  {klucz, pesel.isEmpty() ? QVariant() : QVariant(pesel), urodzony, opiekun,
-                   kasa.isEmpty() ? QVariant() : QVariant(kasa)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, DATAURODZENIA, "
+                           "UBEZPIECZYCIEL, KASACHORYCH) VALUES (:k, 'Łukasik', 'Jan', :p, :u, :o, :kasa)"),
+            {klucz, pesel.isEmpty() ? QVariant() : QVariant(pesel), urodzony, opiekun,
+             kasa.isEmpty() ? QVariant() : QVariant(kasa)});
         return klucz;
     }
 
@@ -129,24 +132,26 @@ protected:
                                  "VALUES (:k, :p, :r, :d, :rok, :z)"),
                   {klucz, pacjent, QString::fromLatin1(rodzaj), zgloszenie, zgloszenie.date().year(), izba});
         if (stanRuchu)
-            Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA, STAN, "
-                                     "WYP_DATA) VALUES (:k, :p, :b, :d, :s, :w)"),
-                      {++m_klucze, pacjent, klucz, zgloszenie, QString::fromLatin1(stanRuchu),
-                       wypis.isValid() ? QVariant(wypis) : QVariant()});
+            Db().Exec(
+                QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA, STAN, "
+                               "WYP_DATA) VALUES (:k, :p, :b, :d, :s, :w)"),
+                {++m_klucze, pacjent, klucz, zgloszenie, QString::fromLatin1(stanRuchu),
+                 wypis.isValid() ? QVariant(wypis) : QVariant()});
         return klucz;
     }
 
     // A waiting admission order of the patient to the ward, with an admission basis.
     int Zlecenie(int pacjent, const QDateTime& naKiedy) {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral(
-                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, DATA, NA_KIEDY, ZLC_ZAKLAD, "
-                      "ZLC_OSOBA, WYK_ZAKLAD, PODSTAWA, SKR_ZAKLAD, SKR_OSOBA, SKR_DATA, SKR_LEK_NR, CHOROBA, "
-                      "TYPWIZYTY, DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) "
-                      "VALUES (:k, :p, 'C', 0, 'D', :d, :n, :oddzial, :lekarz, :izba, 'S', :skrz, :skro, :skrd, "
-                      "'1234567', 'I10', 'S', 'N', '07')"),
-                  {klucz, pacjent, naKiedy.addDays(-7), naKiedy, kOddzial, kLekarz, kIzba, kOddzial, kLekarz,
-                   QDateTime(naKiedy.date().addDays(-7), QTime(0, 0))});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, DATA, NA_KIEDY, ZLC_ZAKLAD, "
+                "ZLC_OSOBA, WYK_ZAKLAD, PODSTAWA, SKR_ZAKLAD, SKR_OSOBA, SKR_DATA, SKR_LEK_NR, CHOROBA, "
+                "TYPWIZYTY, DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) "
+                "VALUES (:k, :p, 'C', 0, 'D', :d, :n, :oddzial, :lekarz, :izba, 'S', :skrz, :skro, :skrd, "
+                "'1234567', 'I10', 'S', 'N', '07')"),
+            {klucz, pacjent, naKiedy.addDays(-7), naKiedy, kOddzial, kLekarz, kIzba, kOddzial, kLekarz,
+             QDateTime(naKiedy.date().addDays(-7), QTime(0, 0))});
         return klucz;
     }
 
@@ -193,26 +198,70 @@ TEST_F(WrotniaTest, TheCurrentStayIsTheOneTheRoomShouldContinue) {
     const QString danePobytu = QStringLiteral("Czy pobrać dane zakończonego pobytu ?");
     const QString oczekujacy = QStringLiteral("Pacjent był już dzisiaj przyjmowany\n\rZapisano go na listę "
                                               "oczekujących\n\r\n\rCzy pobrać dane wizyty ?");
-    const QString porada = QStringLiteral("Pacjent był już dzisiaj przyjmowany\n\rUdzielono mu porady\n\r\n\rCzy "
-                                          "pobrać dane wizyty ?");
+    const QString porada =
+        QStringLiteral("Pacjent był już dzisiaj przyjmowany\n\rUdzielono mu porady\n\r\n\rCzy "
+                       "pobrać dane wizyty ?");
     const std::vector<Przypadek> przypadki = {
         {"still in this room since days", "I", kTeraz.addDays(-3), kIzba, nullptr, {}, {}, "pobyt", {}},
-        {"in another room", "I", wczoraj, kInnaIzba, nullptr, {}, {}, "Pacjent jest przyjmowany w innej izbie przyjęć",
+        {"in another room",
+         "I",
+         wczoraj,
+         kInnaIzba,
+         nullptr,
+         {},
+         {},
+         "Pacjent jest przyjmowany w innej izbie przyjęć",
          {}},
         {"waiting for the ward", "S", wczoraj, kIzba, "P", {}, {}, "pobyt", {}},
-        {"waiting for the ward from another room", "S", wczoraj, kInnaIzba, "P", {}, {},
-         "Pacjent leży w szpitalu (przyjęcie z innej izby)", {}},
+        {"waiting for the ward from another room",
+         "S",
+         wczoraj,
+         kInnaIzba,
+         "P",
+         {},
+         {},
+         "Pacjent leży w szpitalu (przyjęcie z innej izby)",
+         {}},
         {"in hospital", "S", kTeraz.addDays(-5), kIzba, "O", {}, {}, "pobyt", {}},
         {"discharged tomorrow", "S", kTeraz.addDays(-5), kIzba, "Z", kTeraz.addDays(1), {}, "pobyt", {}},
-        {"discharged today, no", "S", kTeraz.addDays(-5), kIzba, "Z", kTeraz.addSecs(-3600), {false}, "przerwano",
+        {"discharged today, no",
+         "S",
+         kTeraz.addDays(-5),
+         kIzba,
+         "Z",
+         kTeraz.addSecs(-3600),
+         {false},
+         "przerwano",
          {dzisWypisany}},
-        {"discharged today, the finished stay", "S", kTeraz.addDays(-5), kIzba, "Z", kTeraz.addSecs(-3600),
-         {true, true}, "pobyt", {dzisWypisany, danePobytu}},
-        {"discharged today, a new stay", "S", kTeraz.addDays(-5), kIzba, "Z", kTeraz.addSecs(-3600), {true, false},
-         "0", {dzisWypisany, danePobytu}},
+        {"discharged today, the finished stay",
+         "S",
+         kTeraz.addDays(-5),
+         kIzba,
+         "Z",
+         kTeraz.addSecs(-3600),
+         {true, true},
+         "pobyt",
+         {dzisWypisany, danePobytu}},
+        {"discharged today, a new stay",
+         "S",
+         kTeraz.addDays(-5),
+         kIzba,
+         "Z",
+         kTeraz.addSecs(-3600),
+         {true, false},
+         "0",
+         {dzisWypisany, danePobytu}},
         {"discharged yesterday", "S", kTeraz.addDays(-5), kIzba, "Z", wczoraj, {}, "0", {}},
         {"a hospital stay without movement", "S", wczoraj, kIzba, nullptr, {}, {}, "0", {}},
-        {"waiting list today, taken", "O", kTeraz.addSecs(-7200), kIzba, nullptr, {}, {true}, "pobyt", {oczekujacy}},
+        {"waiting list today, taken",
+         "O",
+         kTeraz.addSecs(-7200),
+         kIzba,
+         nullptr,
+         {},
+         {true},
+         "pobyt",
+         {oczekujacy}},
         {"advice today, not taken", "D", kTeraz.addSecs(-7200), kIzba, nullptr, {}, {false}, "0", {porada}},
         {"waiting list yesterday", "O", wczoraj, kIzba, nullptr, {}, {}, "0", {}},
         {"only a stay after the stay's day", "I", kTeraz.addDays(1), kIzba, nullptr, {}, {}, "0", {}},
@@ -253,12 +302,14 @@ TEST_F(WrotniaTest, APatientOfAnotherRoomIsClosedAgainAndAContinuedStayOpens) {
                              "VALUES (:k, :p, :b, :z, 'B', 'B', :d)"),
               {badanie, pacjent, pobyt, kIzba, kTeraz.addDays(-1)});
     const int zlecenie = Zlecenie(pacjent, kTeraz.addDays(-1));
-    Db().Exec(QStringLiteral("UPDATE Zlecenia SET STAN = 'W', INNYKLUCZ = :b WHERE KLUCZ = :k"), {pobyt, zlecenie});
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET STAN = 'W', INNYKLUCZ = :b WHERE KLUCZ = :k"),
+              {pobyt, zlecenie});
     obj->PacjentWrotnii(pacjent, 0);
     EXPECT_EQ(obj->Pobyt(), pobyt);
     EXPECT_EQ(obj->dmBadanie->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), badanie);
     ASSERT_TRUE(obj->dmZlecenieBiezace()->Zlecenia()->Active());
-    EXPECT_EQ(obj->dmZlecenieBiezace()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), zlecenie);
+    EXPECT_EQ(obj->dmZlecenieBiezace()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+              zlecenie);
     EXPECT_EQ(obj->FieldByName(QStringLiteral("PoczatekPobytu"))->AsDateTime(), kTeraz.addDays(-1));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE PACJENT = :p"), {pacjent}), 1);
 }
@@ -285,11 +336,13 @@ TEST_F(WrotniaTest, ANewStayWithoutAnOrderComesUnplannedInTheRoomsMode) {
         // Nothing is stored until the room saves it; then stay and examination are there.
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), 0);
         Zapisz();
-        EXPECT_EQ(Kolumna("Pobyty", "ZGL_TRYB", pobyt), *tryb ? QString::fromLatin1(tryb) : QStringLiteral("3"));
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :b AND TYP = 'B' AND "
-                                            "RODZAJ = 'B' AND ZAKLAD = :z AND ZESTAW = 'IP1'"),
-                             {pobyt, kIzba}),
-                  1);
+        EXPECT_EQ(Kolumna("Pobyty", "ZGL_TRYB", pobyt),
+                  *tryb ? QString::fromLatin1(tryb) : QStringLiteral("3"));
+        EXPECT_EQ(
+            Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :b AND TYP = 'B' AND "
+                                      "RODZAJ = 'B' AND ZAKLAD = :z AND ZESTAW = 'IP1'"),
+                       {pobyt, kIzba}),
+            1);
         obj->ZamknijWszystko();
     }
 }
@@ -315,8 +368,9 @@ TEST_F(WrotniaTest, AStayFromAnOrderExecutesItAndDeletingTheStayMakesItWaitAgain
     EXPECT_EQ(Kolumna("Zlecenia", "INNYKLUCZ", zlecenie), QString::number(pobyt));
     EXPECT_EQ(Kolumna("Zlecenia", "PRZYCZYNA_REZYGNACJI", zlecenie), QStringLiteral("1"));
     EXPECT_EQ(Kolumna("Zlecenia", "WYK_OSOBA", zlecenie), QString::number(kLekarz));
-    EXPECT_EQ(Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toDateTime(),
-              kTeraz);
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toDateTime(),
+        kTeraz);
 
     // Reopened later, the executed order belongs to the stay; deleting the stay returns it.
     NowyObiekt();
@@ -325,9 +379,10 @@ TEST_F(WrotniaTest, AStayFromAnOrderExecutesItAndDeletingTheStayMakesItWaitAgain
     obj->UsunPobytWrotnii();
     EXPECT_EQ(Kolumna("Zlecenia", "STAN", zlecenie), QStringLiteral("D"));
     for (const char* pole : {"INNYKLUCZ", "PRZYCZYNA_REZYGNACJI", "WYK_OSOBA", "WYK_DATA"})
-        EXPECT_TRUE(Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QLatin1String(pole)),
-                           {zlecenie})
-                        .isNull())
+        EXPECT_TRUE(
+            Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QLatin1String(pole)),
+                   {zlecenie})
+                .isNull())
             << pole;
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), 0);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k"), {pobyt}), 0);
@@ -362,8 +417,9 @@ TEST_F(WrotniaTest, ThePendingOrderIsOfferedWhenThePatientArrives) {
 
 TEST_F(WrotniaTest, TheInsuranceDocumentComesFromTheDaysLastAnswer) {
     const auto odpowiedz = [this](int pacjent, const char* test, const QDateTime& kiedy) {
-        Db().Exec(QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE, NR_OSW, "
-                                 "DOK_UBEZP_TYTUL_UBEZP, DOK_UBEZP_OSW_PDST) VALUES (:p, :d, :t, :x, 77, 'BU', '5')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE, NR_OSW, "
+                      "DOK_UBEZP_TYTUL_UBEZP, DOK_UBEZP_OSW_PDST) VALUES (:p, :d, :t, :x, 77, 'BU', '5')"),
                   {pacjent, kiedy, QString::fromLatin1(test),
                    QStringLiteral("<ns2:status_cwu_odp xmlns:ns2=\"http://xml.nfz.test/ws/broker/cwu\" "
                                   "id_operacji=\"L1234\" data_czas_operacji=\"2026-03-10T09:15:00\"/>")});
@@ -375,8 +431,9 @@ TEST_F(WrotniaTest, TheInsuranceDocumentComesFromTheDaysLastAnswer) {
         const char* tytul;
         const char* oswiadczenie;
     };
-    for (const Przypadek& p : {Przypadek{"11", "W", "L1234", "EL", ""}, Przypadek{"OSW", "O", "77", "BU", "P"},
-                               Przypadek{"OSO", "O", "77", "BU", "O"}}) {
+    for (const Przypadek& p :
+         {Przypadek{"11", "W", "L1234", "EL", ""}, Przypadek{"OSW", "O", "77", "BU", "P"},
+          Przypadek{"OSO", "O", "77", "BU", "O"}}) {
         SCOPED_TRACE(p.test);
         const int pacjent = NowyPacjent();
         // An answer of another day counts for nothing.
@@ -395,7 +452,8 @@ TEST_F(WrotniaTest, TheInsuranceDocumentComesFromTheDaysLastAnswer) {
         EXPECT_EQ(Select(QStringLiteral("SELECT DOK_UBEZP_POCZATEK FROM Pobyty WHERE KLUCZ = :k"), {pobyt})
                       .toDateTime(),
                   dzien);
-        EXPECT_EQ(Select(QStringLiteral("SELECT DOK_UBEZP_KONIEC FROM Pobyty WHERE KLUCZ = :k"), {pobyt}).toDateTime(),
+        EXPECT_EQ(Select(QStringLiteral("SELECT DOK_UBEZP_KONIEC FROM Pobyty WHERE KLUCZ = :k"), {pobyt})
+                      .toDateTime(),
                   dzien);
         obj->ZamknijWszystko();
     }
@@ -444,8 +502,10 @@ TEST_F(WrotniaTest, AnAdmissionRoomProcedureStaysWithinTheVisitsDay) {
         QDateTime data;
         QString blad;
     } daty[] = {
-        {QDateTime(kTeraz.date(), QTime(0, 0)).addSecs(-1), QStringLiteral("Data wykonania wcześniejsza od daty wizyty")},
-        {QDateTime(kTeraz.date().addDays(1), QTime(0, 0)), QStringLiteral("Data wykonania późniejsza od wizyty")},
+        {QDateTime(kTeraz.date(), QTime(0, 0)).addSecs(-1),
+         QStringLiteral("Data wykonania wcześniejsza od daty wizyty")},
+        {QDateTime(kTeraz.date().addDays(1), QTime(0, 0)),
+         QStringLiteral("Data wykonania późniejsza od wizyty")},
     };
     for (const auto& d : daty) {
         h.FieldByName(QStringLiteral("DATA")).SetAsDateTime(d.data);
@@ -532,9 +592,10 @@ TEST_F(WrotniaEwusTest, WithoutTheAutomaticCheckTheQuestionDecides) {
     const int matka = NowyPacjent(Pesel(QDate(1992, 2, 3), 223), QDate(1992, 2, 3));
     interaction.Script().AnswerNext(false);
     EXPECT_EQ(Sprawdz(NowyPacjent(QString(), kTeraz.date().addDays(-10), matka)), 0);
-    EXPECT_EQ(interaction.Script().Questions().last(),
-              QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\rCzy sprawdzić teraz uprawnienia "
-                             "opiekuna dziecka ?"));
+    EXPECT_EQ(
+        interaction.Script().Questions().last(),
+        QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\rCzy sprawdzić teraz uprawnienia "
+                       "opiekuna dziecka ?"));
 }
 
 } // namespace
