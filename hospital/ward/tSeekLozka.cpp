@@ -40,7 +40,8 @@ const QStringList kZapytanie = {
     QStringLiteral("  JOIN Budynki B ON B.Ident = K.Budynek"),
     QStringLiteral("  LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent"),
     QStringLiteral("  LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O'"),
-    QStringLiteral("WHERE (K.Zaklad = :oddzial AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = K.Zaklad))"),
+    QStringLiteral(
+        "WHERE (K.Zaklad = :oddzial AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = K.Zaklad))"),
     QStringLiteral("   OR L.Zaklad = :oddzial2"),
     QStringLiteral("   OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND (L.Zaklad IS NULL OR L.Zaklad = 0))"),
     QStringLiteral("ORDER BY B.Ident, K.Ident, L.Numer")};
@@ -112,7 +113,8 @@ TtrSeekLozka::TtrSeekLozka(QWidget* parent) : TkvnTreeSeekForm(parent) {
     btnOdswiez->OnClick = [this](QWidget*) { RunReported([this] { WczytajLozka(); }); };
 }
 
-int TtrSeekLozka::Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb, TkvnForm* AMaster) {
+int TtrSeekLozka::Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb,
+                          TkvnForm* AMaster) {
     if (!AOkno) {
         AOkno = new TtrSeekLozka();
         TkvnForm::AdoptByApplication(*AOkno);
@@ -229,7 +231,8 @@ void TtrSeekLozka::WczytajLozka() {
             if (const int gdzie = Liczba(*Dane, "PC_Zaklad"); gdzie > 0 && gdzie != FOddzial)
                 opis += QStringLiteral(" - ") + NazwaOddzialu(gdzie);
             AddText(linia, QStringLiteral(", "), opis);
-            ustaw("OpisPacjenta", (NazwiskoImie(*query) + (przepustka ? kNaPrzepustce : QString())).left(120));
+            ustaw("OpisPacjenta",
+                  (NazwiskoImie(*query) + (przepustka ? kNaPrzepustce : QString())).left(120));
         }
         ustaw("Name3", linia.left(120));
         if (FTryb == 1)
@@ -273,7 +276,8 @@ void TtrSeekLozka::Filtruj(KvnDataSet& d, bool& accept) const {
         return;
     }
     if (const QString tekst = ePacjent->text().trimmed(); !tekst.isEmpty())
-        accept = ContainsAllWords(tekst.toUpper(), d.FieldByName(QStringLiteral("OpisPacjenta")).AsString().toUpper());
+        accept = ContainsAllWords(tekst.toUpper(),
+                                  d.FieldByName(QStringLiteral("OpisPacjenta")).AsString().toUpper());
 }
 
 void TtrSeekLozka::FiltrZmieniony() {
@@ -282,9 +286,9 @@ void TtrSeekLozka::FiltrZmieniony() {
     ZbudujDrzewo();
     QPalette paleta = ePacjent->palette();
     const TKvnProgram* program = TKvnProgram::Current();
-    paleta.setColor(QPalette::Text, !Dane->IsEmpty()     ? OrygColorPacjent
-                                    : program            ? program->ColorWarning
-                                                         : QColor(Qt::red));
+    paleta.setColor(QPalette::Text, !Dane->IsEmpty() ? OrygColorPacjent
+                                    : program        ? program->ColorWarning
+                                                     : QColor(Qt::red));
     ePacjent->setPalette(paleta);
 }
 

@@ -38,14 +38,14 @@ struct Lozko {
 };
 
 const Lozko kLozka[] = {
-    {1, "A", "101", "1", "W", 0, 0, nullptr, nullptr},           // no unit, in the ward's room
-    {2, "A", "101", "2", "W", kInny, 0, nullptr, nullptr},       // the ward's room, given to the other
-    {3, "A", "201", "1", "W", kOddzial, 0, nullptr, nullptr},    // the other's room, given to the ward
-    {4, "A", "201", "2", "W", 0, 0, nullptr, nullptr},           // no unit, in the other's room
-    {5, "A", "300", "1", "W", 0, 0, nullptr, nullptr},           // no unit, in a room of no unit
+    {1, "A", "101", "1", "W", 0, 0, nullptr, nullptr},        // no unit, in the ward's room
+    {2, "A", "101", "2", "W", kInny, 0, nullptr, nullptr},    // the ward's room, given to the other
+    {3, "A", "201", "1", "W", kOddzial, 0, nullptr, nullptr}, // the other's room, given to the ward
+    {4, "A", "201", "2", "W", 0, 0, nullptr, nullptr},        // no unit, in the other's room
+    {5, "A", "300", "1", "W", 0, 0, nullptr, nullptr},        // no unit, in a room of no unit
     {6, "A", "101", "3", "Z", kOddzial, kNaPrzepustce, nullptr, nullptr},
     {7, "A", "101", "4", "Z", kOddzial, kZInnego, nullptr, nullptr},
-    {8, "B", "101", "1", "W", kInny, 0, nullptr, nullptr},       // same room ident, other building
+    {8, "B", "101", "1", "W", kInny, 0, nullptr, nullptr}, // same room ident, other building
     {9, "A", "101", "5", "R", kOddzial, 0, "O", "K"},
 };
 
@@ -56,8 +56,9 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         for (int z : {kOddzial, kInny})
-            database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, LOZKA) VALUES (:k, :n, 'O', 'T')"),
-                           {z, QStringLiteral("Oddział %1").arg(z)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, LOZKA) VALUES (:k, :n, 'O', 'T')"),
+                {z, QStringLiteral("Oddział %1").arg(z)});
         database->Exec(QStringLiteral("INSERT INTO Budynki (IDENT, NAZWA) VALUES ('A', 'Budynek główny')"));
         database->Exec(QStringLiteral("INSERT INTO Budynki (IDENT, NAZWA) VALUES ('B', 'Pawilon')"));
         const struct {
@@ -72,31 +73,37 @@ protected:
         for (const auto& l : lokale)
             database->Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, NAZWA, GRUPA, ZAKLAD) "
                                           "VALUES (:b, :i, :n, 'O', :z)"),
-                           {QString::fromLatin1(l.budynek), QString::fromLatin1(l.ident), QString::fromUtf8(l.nazwa),
-                            l.zaklad > 0 ? QVariant(l.zaklad) : QVariant()});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC, ADRULICA, ADRDOM) "
-                                      "VALUES (:k, 'Kowalski', 'Adam', 'Kraków', 'Długa', '5')"),
-                       {kNaPrzepustce});
+                           {QString::fromLatin1(l.budynek), QString::fromLatin1(l.ident),
+                            QString::fromUtf8(l.nazwa), l.zaklad > 0 ? QVariant(l.zaklad) : QVariant()});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC, ADRULICA, ADRDOM) "
+                           "VALUES (:k, 'Kowalski', 'Adam', 'Kraków', 'Długa', '5')"),
+            {kNaPrzepustce});
         database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC) "
                                       "VALUES (:k, 'Żak', 'Ewa', 'Łódź')"),
                        {kZInnego});
-        database->Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, PRZEPUSTKA, "
-                                      "ROK, NUMER, POWROT) VALUES (751, 1, :p, :z, 'O', 77, 2026, 1, 0)"),
-                       {kNaPrzepustce, kOddzial});
-        database->Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, ROK, "
-                                      "NUMER, POWROT) VALUES (752, 1, :p, :z, 'Z', 2026, 2, 0)"),
-                       {kZInnego, kOddzial});
-        database->Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, ROK, "
-                                      "NUMER, POWROT) VALUES (752, 2, :p, :z, 'O', 2026, 1, 0)"),
-                       {kZInnego, kInny});
+        database->Exec(
+            QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, PRZEPUSTKA, "
+                           "ROK, NUMER, POWROT) VALUES (751, 1, :p, :z, 'O', 77, 2026, 1, 0)"),
+            {kNaPrzepustce, kOddzial});
+        database->Exec(
+            QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, ROK, "
+                           "NUMER, POWROT) VALUES (752, 1, :p, :z, 'Z', 2026, 2, 0)"),
+            {kZInnego, kOddzial});
+        database->Exec(
+            QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, STAN, ROK, "
+                           "NUMER, POWROT) VALUES (752, 2, :p, :z, 'O', 2026, 1, 0)"),
+            {kZInnego, kInny});
         for (const Lozko& l : kLozka)
-            database->Exec(QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD, PACJENT, "
-                                          "RODZAJ, PLEC) VALUES (:k, :b, :l, :n, :s, :z, :p, :r, :pl)"),
-                           {l.klucz, QString::fromLatin1(l.budynek), QString::fromLatin1(l.lokal),
-                            QString::fromLatin1(l.numer), QString::fromLatin1(l.stan),
-                            l.zaklad > 0 ? QVariant(l.zaklad) : QVariant(), l.pacjent > 0 ? QVariant(l.pacjent) : QVariant(),
-                            l.rodzaj ? QVariant(QString::fromLatin1(l.rodzaj)) : QVariant(),
-                            l.plec ? QVariant(QString::fromLatin1(l.plec)) : QVariant()});
+            database->Exec(
+                QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD, PACJENT, "
+                               "RODZAJ, PLEC) VALUES (:k, :b, :l, :n, :s, :z, :p, :r, :pl)"),
+                {l.klucz, QString::fromLatin1(l.budynek), QString::fromLatin1(l.lokal),
+                 QString::fromLatin1(l.numer), QString::fromLatin1(l.stan),
+                 l.zaklad > 0 ? QVariant(l.zaklad) : QVariant(),
+                 l.pacjent > 0 ? QVariant(l.pacjent) : QVariant(),
+                 l.rodzaj ? QVariant(QString::fromLatin1(l.rodzaj)) : QVariant(),
+                 l.plec ? QVariant(QString::fromLatin1(l.plec)) : QVariant()});
     }
 
     void SetUp() override {
@@ -177,7 +184,8 @@ protected:
 };
 
 TEST_F(LozkaTest, EachWardSeesItsRoomsBedsTheBedsGivenToItAndTheBedsOfNoUnit) {
-    const std::map<int, std::vector<int>> oczekiwane = {{kOddzial, {1, 6, 7, 9, 3, 5}}, {kInny, {2, 4, 5, 8}}};
+    const std::map<int, std::vector<int>> oczekiwane = {{kOddzial, {1, 6, 7, 9, 3, 5}},
+                                                        {kInny, {2, 4, 5, 8}}};
     for (const auto& [zaklad, lozka] : oczekiwane) {
         SCOPED_TRACE(zaklad);
         Oddzial(zaklad);
@@ -200,7 +208,8 @@ TEST_F(LozkaTest, EachWardSeesItsRoomsBedsTheBedsGivenToItAndTheBedsOfNoUnit) {
     EXPECT_EQ(Linia(9), QStringLiteral("Lóżko nr 5, Odziałowe, Żeńskie, Remont"));
     EXPECT_EQ(Linia(6), QStringLiteral("Lóżko nr 3, Kowalski Adam, Kraków Długa 5 (na przepustce)"));
     EXPECT_EQ(Linia(7), QStringLiteral("Lóżko nr 4, Żak Ewa, Łódź - Oddział 732"));
-    EXPECT_EQ(Wezel(6)->text(0), QStringLiteral("3 : Lóżko nr 3, Kowalski Adam, Kraków Długa 5 (na przepustce)"));
+    EXPECT_EQ(Wezel(6)->text(0),
+              QStringLiteral("3 : Lóżko nr 3, Kowalski Adam, Kraków Długa 5 (na przepustce)"));
     // A view chooses nothing.
     EXPECT_FALSE(DoWyboru(1));
     EXPECT_FALSE(DoWyboru(6));
@@ -218,12 +227,8 @@ TEST_F(LozkaTest, PatientsOfTheWardAreFoundByNameAndOnlyTheyCanBeChosen) {
         const char* tekst;
         std::vector<int> lozka;
     } przypadki[] = {
-        {"kowal", {6}},
-        {"ADAM kowalski", {6}},
-        {"przepustce", {6}},
-        {"żak", {7}},
-        {"Kowalski Ewa", {}},
-        {"", {1, 6, 7, 9, 3, 5}},
+        {"kowal", {6}}, {"ADAM kowalski", {6}}, {"przepustce", {6}},
+        {"żak", {7}},   {"Kowalski Ewa", {}},   {"", {1, 6, 7, 9, 3, 5}},
     };
     for (const auto& p : przypadki) {
         Szukaj(QString::fromUtf8(p.tekst));
@@ -269,7 +274,8 @@ TEST_F(LozkaTest, TheBedChoiceOpensOnTheFirstFreeBedAndOffersOnlyFreeOnes) {
     EXPECT_EQ(Lozka(), (std::vector<int>{1, 3, 5}));
 
     // A bed made meanwhile shows after "Odśwież".
-    Db().Exec(QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN) VALUES (10, 'A', '300', '2', 'W')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN) VALUES (10, 'A', '300', '2', 'W')"));
     drzewo->btnOdswiez->click();
     EXPECT_EQ(Lozka(), (std::vector<int>{1, 3, 5, 10}));
     Db().Exec(QStringLiteral("DELETE FROM Lozka WHERE KLUCZ = 10"));
