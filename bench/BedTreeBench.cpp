@@ -42,13 +42,16 @@ void Wypelnij(FbConnection& connection) {
                               QStringLiteral("Ka"),  QStringLiteral("wola"), QStringLiteral("Ró"),
                               QStringLiteral("żan"), QStringLiteral("ka"),   QStringLiteral("Sta"),
                               QStringLiteral("ry")};
-    FbStatement lozko(connection, QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD, "
-                                                 "PACJENT, RODZAJ, PLEC) VALUES (?, ?, ?, ?, ?, ?, ?, 'O', ?)"));
-    FbStatement pacjent(connection, QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC, "
-                                                   "ADRULICA, ADRDOM) VALUES (?, ?, ?, 'Kraków', 'Długa', ?)"));
-    FbStatement ruch(connection, QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ROK, ZAKLAD, NUMER, "
-                                                "POWROT, PACJENT, STAN, PRZEPUSTKA) VALUES (?, 1, 2026, ?, ?, 0, ?, "
-                                                "'O', ?)"));
+    FbStatement lozko(connection,
+                      QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD, "
+                                     "PACJENT, RODZAJ, PLEC) VALUES (?, ?, ?, ?, ?, ?, ?, 'O', ?)"));
+    FbStatement pacjent(connection,
+                        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRMIEJSCOWOSC, "
+                                       "ADRULICA, ADRDOM) VALUES (?, ?, ?, 'Kraków', 'Długa', ?)"));
+    FbStatement ruch(connection,
+                     QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ROK, ZAKLAD, NUMER, "
+                                    "POWROT, PACJENT, STAN, PRZEPUSTKA) VALUES (?, 1, 2026, ?, ?, 0, ?, "
+                                    "'O', ?)"));
     int klucz = 0;
     for (int o = 0; o < kOddzialy; ++o) {
         const int zaklad = kPierwszyOddzial + o;
@@ -60,7 +63,8 @@ void Wypelnij(FbConnection& connection) {
                     {budynek, QStringLiteral("Pawilon ") + budynek});
         for (int s = 0; s < kSale; ++s) {
             const QString lokal = QStringLiteral("%1%2").arg(o + 1).arg(s, 2, 10, QChar(u'0'));
-            wykonaj(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, NAZWA, GRUPA, ZAKLAD) VALUES (?, ?, ?, 'O', ?)"),
+            wykonaj(QStringLiteral(
+                        "INSERT INTO Lokale (BUDYNEK, IDENT, NAZWA, GRUPA, ZAKLAD) VALUES (?, ?, ?, 'O', ?)"),
                     {budynek, lokal, QStringLiteral("Sala ") + lokal, zaklad});
             for (int l = 0; l < kLozkaSali; ++l) {
                 ++klucz;
@@ -98,16 +102,17 @@ double Surowe(FbConnection& connection, int& wiersze) {
     return bench::Best(3, nullptr, [&] {
         FbTransaction transaction(connection);
         transaction.Start();
-        FbStatement s(connection,
-                      QStringLiteral("SELECT B.Ident, B.Nazwa, K.Ident, K.Nazwa, L.Klucz, L.Numer, L.Stan, "
-                                     "L.Pacjent, P.Nazwisko, P.Imie, R.Przepustka, R.Zaklad "
-                                     "FROM Lozka L JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal "
-                                     "JOIN Budynki B ON B.Ident = K.Budynek "
-                                     "LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent "
-                                     "LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O' "
-                                     "WHERE (K.Zaklad = ? AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = "
-                                     "K.Zaklad)) OR L.Zaklad = ? OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND "
-                                     "(L.Zaklad IS NULL OR L.Zaklad = 0)) ORDER BY B.Ident, K.Ident, L.Numer"));
+        FbStatement s(
+            connection,
+            QStringLiteral("SELECT B.Ident, B.Nazwa, K.Ident, K.Nazwa, L.Klucz, L.Numer, L.Stan, "
+                           "L.Pacjent, P.Nazwisko, P.Imie, R.Przepustka, R.Zaklad "
+                           "FROM Lozka L JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal "
+                           "JOIN Budynki B ON B.Ident = K.Budynek "
+                           "LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent "
+                           "LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O' "
+                           "WHERE (K.Zaklad = ? AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = "
+                           "K.Zaklad)) OR L.Zaklad = ? OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND "
+                           "(L.Zaklad IS NULL OR L.Zaklad = 0)) ORDER BY B.Ident, K.Ident, L.Numer"));
         s.SetParam(0, kPierwszyOddzial);
         s.SetParam(1, kPierwszyOddzial);
         s.Execute(&transaction);
@@ -194,7 +199,8 @@ int main(int argc, char** argv) {
         const double zapytanie = Surowe(database.Connection(), surowe);
         TdmDataBase::SetGlobal(nullptr);
         if (lozka != surowe || lozka == 0 || pozostalo <= 0 || pozostalo >= lozka) {
-            std::fprintf(stderr, "Łóżek w drzewie %d, w zapytaniu %d, po filtrze %d\n", lozka, surowe, pozostalo);
+            std::fprintf(stderr, "Łóżek w drzewie %d, w zapytaniu %d, po filtrze %d\n", lozka, surowe,
+                         pozostalo);
             return 1;
         }
         std::printf("BedTreeBench: %d łóżek %d oddziałów, drzewo oddziału: %d łóżek (po filtrze %d)\n",

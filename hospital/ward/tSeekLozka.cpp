@@ -113,15 +113,12 @@ TtrSeekLozka::TtrSeekLozka(QWidget* parent) : TkvnTreeSeekForm(parent) {
     btnOdswiez->OnClick = [this](QWidget*) { RunReported([this] { WczytajLozka(); }); };
 }
 
-int TtrSeekLozka::Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb,
-                          TkvnForm* AMaster) {
+int TtrSeekLozka::Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb) {
     if (!AOkno) {
         AOkno = new TtrSeekLozka();
         TkvnForm::AdoptByApplication(*AOkno);
     }
     AOkno->objSzpitala = &AObiekt;
-    if (AMaster)
-        AOkno->MasterForm = AMaster;
     QString wynik;
     if (!SeekInTreeWithArgs(AOkno, {ATryb}, nullptr, false, wynik))
         return 0;

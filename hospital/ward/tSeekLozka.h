@@ -28,8 +28,7 @@ public:
     // Opens the tree modally in the caller's variable, which keeps the window (and its beds) for
     // later openings; the chosen bed's key in mode 1, the chosen patient's key in mode 2, 0 when
     // nothing was chosen.
-    static int Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb,
-                       TkvnForm* AMaster = nullptr);
+    static int Wybierz(QPointer<TtrSeekLozka>& AOkno, TobjSzpitala& AObiekt, int ATryb);
 
     void Install() override;
     void KvnTestForm() override;
