@@ -63,6 +63,29 @@ public:
     void ZamknijPobyt();
     void ZamknijWszystko();
 
+    // --- Admission room ----------------------------------------------------------------------
+
+    // Makes the patient current in the admission room; AZlec: an admission order chosen before.
+    void PacjentWrotnii(int Pac, int AZlec);
+    // The patient's stay that the admission room continues, 0 for none.
+    int BiezacyPobytWSzpitalu(int Pac);
+    // Opens the patient's admission orders in the current-order module; the last one's key or 0.
+    int ZleceniePrzyjecia(int Pac, int Pob, int zak);
+    void OtwarciePobytuWrotnii(int Pac, int Pob);
+    void RuchSzpitalnyWrotnii(int APobyt);
+    // A new admission-room stay (not saved unless the room saves it at once); its key.
+    int UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec);
+    void ZapiszPobytWrotnii(bool AAutomat);
+    void UsunPobytWrotnii();
+    void EWUS_WWrotniu();
+    void UtworzProcedureWrotnii(int AProc, int AIlosc);
+    void ZapiszProcedureWrotnii();
+    void ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec);
+    void InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci);
+    void TestowaniePodstawyPobytu(const KvnDataSet& ADataSet, const KvnDataSet& APacjenci,
+                                  const QDateTime& AData);
+    void PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QString& ADomyslnyTypWizyty);
+
     // --- Saving the hospital movement --------------------------------------------------------
 
     void NowyZapisSzpitalny(int Pac, int Pob, int ANoworodek, int AZaklad);
