@@ -12,6 +12,7 @@
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "hospital/ward/tSeekLozka.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
@@ -122,6 +123,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     // that borrow them.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
         ReleaseForm(FskPobytyOddzialu);
+        ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
@@ -156,6 +158,8 @@ void TprgOddzial::BudujAkcje() {
     actOddzial->SetActionStates(kStany + QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"));
     actPobierzPobyt = akcja(QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
                             &TprgOddzial::actPobierzPobytExecute);
+    actPobierzZLozka = akcja(QStringLiteral("Pobierz pobyt na oddziale (z łóżka)"), naOddziale,
+                             &TprgOddzial::actPobierzZLozkaExecute);
     actArchiwumBiezacego =
         akcja(QStringLiteral("Pobyty archiwalne bieżącego pacjenta"),
               naOddziale + QStringLiteral("JESTPACJENT\n"), &TprgOddzial::actArchiwumBiezacegoExecute);
@@ -196,7 +200,8 @@ void TprgOddzial::BudujAkcje() {
     QAction* wybierz = MainMenu->insertMenu(pierwsza, mnWybierzOddzial);
     connect(actOddzial, &QAction::changed, wybierz,
             [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
-    MainMenu->insertActions(pierwsza, {actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
+    MainMenu->insertActions(pierwsza,
+                            {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
     MainMenu->insertSeparator(pierwsza);
 }
 
@@ -216,6 +221,7 @@ void TprgOddzial::BudujPanele() {
     QVBoxLayout* naOddziale = nullptr;
     cpNaOddziale = PanelKategorii(QStringLiteral("Na oddziale"), cpKartoteki, naOddziale);
     kartoteki->addWidget(cpNaOddziale);
+    przycisk(cpNaOddziale, naOddziale, QStringLiteral("z łóżk&A"), actPobierzZLozka);
     przycisk(cpNaOddziale, naOddziale, QStringLiteral("pobyt &Z listy"), actPobierzPobyt);
     auto* btnArchiwum = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Archiwum"), nullptr);
     auto* mnArchiwum = new QMenu(btnArchiwum);
@@ -344,6 +350,7 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     ZamknijFormyPacjenta();
     WyczyscPacjenta(true, false);
     ReleaseForm(FskPobytyOddzialu);
+    ReleaseForm(FtrSeekLozka);
     QCoreApplication::processEvents();
     // 2. The ward everywhere.
     TobjSzpitala& obj = *FobjSzpitala;
@@ -422,6 +429,21 @@ void TprgOddzial::actPobierzPobytExecute() {
                   if (row)
                       PobytWybrany(*row);
               }});
+}
+
+// The bed tree gives the patient lying in the chosen bed; his open row on the ward opens.
+void TprgOddzial::actPobierzZLozkaExecute() {
+    const int pacjent = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 2);
+    if (pacjent < 1)
+        return;
+    WyczyscPacjenta(false, false);
+    FobjSzpitala->dmPacjenci()->PacjenciOtworz(pacjent);
+    int pobyt = 0;
+    int zaklad = 0;
+    int wizyta = 0;
+    if (TdmRuchSzpitalny::OtwartyRuchNaOddziale(pacjent, Oddzial(), pobyt, zaklad, wizyta))
+        OtworzPobytOddzialu(pacjent, pobyt, wizyta, zaklad);
+    TestujStany();
 }
 
 void TprgOddzial::actArchiwumBiezacegoExecute() {
@@ -641,6 +663,7 @@ void TprgOddzial::Wylogowanie() {
     if (FobjSzpitala)
         FobjSzpitala->ZamknijWszystko();
     ReleaseForm(FskPobytyOddzialu);
+    ReleaseForm(FtrSeekLozka);
     ReleaseForm(FNaWrotniu);
     actLogoutExecute();
 }
@@ -656,6 +679,7 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         if (FobjSzpitala)
             FobjSzpitala->ZamknijWszystko();
         ReleaseForm(FskPobytyOddzialu);
+        ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
     }
     TkvnProg::closeEvent(event);

@@ -21,6 +21,7 @@ class TfrmPacjenci;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
+class TtrSeekLozka;
 
 // The main window of Roduroz, the hospital ward's workplace: after the common login it makes the
 // hospital-stay object with its patient-level modules, offers the wards the user may open and,
@@ -56,6 +57,7 @@ public:
     void TestujStany();
 
     void actPobierzPobytExecute();
+    void actPobierzZLozkaExecute();
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
     void actNaWrotniuExecute();
@@ -68,6 +70,7 @@ public:
 
     TKvnAction* actOddzial = nullptr;
     TKvnAction* actPobierzPobyt = nullptr;
+    TKvnAction* actPobierzZLozka = nullptr;
     TKvnAction* actArchiwumBiezacego = nullptr;
     TKvnAction* actArchiwumWybranego = nullptr;
     TKvnAction* actWyczysc = nullptr;
@@ -87,6 +90,7 @@ public:
     QPointer<TfrmOddzial> FOddzial;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
+    QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
 
     QMenu* mnOddzialy = nullptr;

@@ -115,6 +115,10 @@ public:
     static bool KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString& ADane);
     // The latest ward visit of the stay on the ward, 0 when it has none there.
     static int OstatniaWizytaNaOddziale(int APobyt, int AZaklad);
+    // The patient's open row on the ward (state 'O'): its stay, ward and visit; false when he has
+    // none there.
+    static bool OtwartyRuchNaOddziale(int APacjent, int AZaklad, int& APobyt, int& AZakladRuchu,
+                                      int& AWizyta);
     // The key of the admission room's examination of the stay, 0 when it recorded none.
     static int BadanieIzbyPrzyjec(int APacjent, int APobyt, int AZakladIzby);
     // The stay's discharge orders go (inside the caller's transaction).

@@ -563,6 +563,21 @@ int TdmRuchSzpitalny::OstatniaWizytaNaOddziale(int APobyt, int AZaklad) {
     return wizyta.isNull() ? 0 : wizyta.toInt();
 }
 
+bool TdmRuchSzpitalny::OtwartyRuchNaOddziale(int APacjent, int AZaklad, int& APobyt, int& AZakladRuchu,
+                                             int& AWizyta) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query,
+                     {QStringLiteral("SELECT pacjent, pobyt, zaklad, wizyta FROM RuchOddzialowy"),
+                      QStringLiteral("WHERE Pacjent = :pac AND Zaklad = :zak AND stan = 'O'")},
+                     {APacjent, AZaklad}))
+        return false;
+    APobyt = query->FieldData(1).toInt();
+    AZakladRuchu = query->FieldData(2).toInt();
+    AWizyta = query->FieldData(3).toInt();
+    return true;
+}
+
 int TdmRuchSzpitalny::BadanieIzbyPrzyjec(int APacjent, int APobyt, int AZakladIzby) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();

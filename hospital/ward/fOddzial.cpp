@@ -9,6 +9,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/tSeekLozka.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -69,7 +70,10 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
     BudujAkcje();
 }
 
-TfrmOddzial::~TfrmOddzial() = default;
+// The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
+TfrmOddzial::~TfrmOddzial() {
+    ReleaseForm(FtrSeekLozka);
+}
 
 // --- Pages ---------------------------------------------------------------------------------------
 
@@ -376,6 +380,15 @@ void TfrmOddzial::BudujAkcje() {
     actBledyPortalu =
         akcja(QStringLiteral("Błędy z portalu NFZ"), kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
     actBledyPortalu->OnExecute = [this](QObject*) { BledyPortaluNFZ(); };
+    actNaLozko = akcja(QStringLiteral("Na łóżko"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\n"));
+    actNaLozko->OnExecute = [this](QObject*) {
+        const int lozko = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 1);
+        if (lozko < 1)
+            return;
+        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+        DoEdycji(ruch);
+        ruch.FieldByName(QStringLiteral("LOZKO")).SetAsInteger(lozko);
+    };
     actZLozka = akcja(QStringLiteral("Z łóżka"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\nNALOZKU\n"));
     actZLozka->OnExecute = [this](QObject*) {
         KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
@@ -391,7 +404,7 @@ void TfrmOddzial::BudujAkcje() {
     actPoprzedniaKartaInf->OnExecute = [this](QObject*) { PoprzedniaKartaInf(); };
 
     if (auto* btnLozko = findChild<QToolButton*>(QStringLiteral("btnLozko")))
-        btnLozko->menu()->addAction(actZLozka);
+        btnLozko->menu()->addActions({actNaLozko, actZLozka});
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     auto* naglowek = new QLabel(QStringLiteral("Pobyt"), TopCategoryPanelGroup);

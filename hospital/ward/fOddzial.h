@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 class KvnDataSource;
 class QLabel;
@@ -21,6 +22,7 @@ class TdmRuchSzpitalny;
 class TdmZlecenia;
 class TobjSzpitala;
 class TrmkPodstawaPrzyjecia;
+class TtrSeekLozka;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -66,6 +68,7 @@ public:
     TKvnDBAction* actWycofanieDecyzji = nullptr;
     TKvnDBAction* kvnDoStatystyki = nullptr;
     TKvnAction* actBledyPortalu = nullptr;
+    TKvnAction* actNaLozko = nullptr;
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
@@ -87,6 +90,8 @@ public:
     bool StronaWidoczna(QWidget* APage) const;
 
 private:
+    // The bed tree stays between uses, with the beds it read.
+    QPointer<TtrSeekLozka> FtrSeekLozka;
     void BudujStrony();
     void BudujAkcje();
     void Powiaz();
