@@ -68,8 +68,9 @@ struct Pula {
 };
 
 QList<Pula> PuleLekarza(int lekarz, int zaklad, const QString& typ) {
-    const QString warunekTypu = typ == u"9" ? QStringLiteral("  AND TypRecepty = '9'")
-                                            : QStringLiteral("  AND (TypRecepty = '8' OR TypRecepty IS NULL)");
+    const QString warunekTypu = typ == u"9"
+                                    ? QStringLiteral("  AND TypRecepty = '9'")
+                                    : QStringLiteral("  AND (TypRecepty = '8' OR TypRecepty IS NULL)");
     const QStringList poczatek = {QStringLiteral("SELECT * FROM NumeryRecept"), QStringLiteral("WHERE"),
                                   QStringLiteral("  Nr_wolny <= Nr_end AND ")};
     const QString koniec = QStringLiteral("ORDER BY lekarz, data, nr_start");
@@ -211,8 +212,9 @@ void TdmRecepty::UtworzRecepty() {
 
 QString TdmRecepty::KasaDomyslna() const {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh")).trimmed()
-                   : QString();
+    return program
+               ? program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh")).trimmed()
+               : QString();
 }
 
 // --- Opening ------------------------------------------------------------------------------------
@@ -268,11 +270,12 @@ void TdmRecepty::ReceptyPacjentaOtworz(TKvnOpenDataObject& o, bool ANaKoniec, co
     const QString poprzednia = m_synchro;
     m_synchro.clear();
     if (AZNaglowkiem)
-        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty NR"), QStringLiteral("WHERE ") + warunek,
+        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty NR"),
+                                  QStringLiteral("WHERE ") + warunek,
                                   QStringLiteral("ORDER BY NR.DataWystawienia, NR.Klucz, NR.LP")},
                                  params);
-    m_recepty->QuickExecSQL({QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR"), QStringLiteral("WHERE "),
-                             QStringLiteral("  RC.Recepta = NR.Klucz AND"), warunek,
+    m_recepty->QuickExecSQL({QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR"),
+                             QStringLiteral("WHERE "), QStringLiteral("  RC.Recepta = NR.Klucz AND"), warunek,
                              QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
                             params);
     m_synchro = poprzednia;
@@ -294,8 +297,9 @@ void TdmRecepty::ReceptyPacjentaOtworz(int APacjent, int APobyt, int AZaklad, in
         warunki << QStringLiteral("NR.Pobyt = :pobyt");
         params << APobyt;
     }
-    m_recepty->QuickExecSQL({QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR"), QStringLiteral("WHERE "),
-                             QStringLiteral("  RC.Recepta = NR.Klucz AND"), warunki.join(QStringLiteral(" AND ")),
+    m_recepty->QuickExecSQL({QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR"),
+                             QStringLiteral("WHERE "), QStringLiteral("  RC.Recepta = NR.Klucz AND"),
+                             warunki.join(QStringLiteral(" AND ")),
                              QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
                             params);
 }
@@ -304,7 +308,8 @@ void TdmRecepty::ReceptyPacjentaOtworz(int ARecepta) {
     ReceptyPacjentaWyczysc();
     m_synchro.clear();
     m_naglowek->QuickExecSQL(
-        {QStringLiteral("SELECT NR.* FROM NaglowekRecepty NR"), QStringLiteral("WHERE NR.Klucz = :klucz")}, {ARecepta});
+        {QStringLiteral("SELECT NR.* FROM NaglowekRecepty NR"), QStringLiteral("WHERE NR.Klucz = :klucz")},
+        {ARecepta});
     m_recepty->QuickExecSQL({QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR"),
                              QStringLiteral("WHERE NR.Klucz = :klucz AND RC.Recepta = NR.Klucz"),
                              QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
@@ -346,12 +351,12 @@ void TdmRecepty::NaglowekZReceptaOtworz(TKvnOpenDataObject& o) {
     }
     if (Logiczne(o, "ReceptyPacjentaBezAnulowanych"))
         warunki << QStringLiteral("(NR.Wydrukowana IS NULL OR NR.Wydrukowana <> 'A')");
-    m_naglowekZRecepta->QuickExecSQL(
-        {QStringLiteral("SELECT RC.*, NR.Pacjent, NR.Zaklad, NR.Wizyta"),
-         QStringLiteral("FROM Recepty RC, NaglowekRecepty NR"), QStringLiteral("WHERE "),
-         QStringLiteral("  RC.Recepta = NR.Klucz AND"), warunki.join(QStringLiteral(" AND ")),
-         QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
-        params);
+    m_naglowekZRecepta->QuickExecSQL({QStringLiteral("SELECT RC.*, NR.Pacjent, NR.Zaklad, NR.Wizyta"),
+                                      QStringLiteral("FROM Recepty RC, NaglowekRecepty NR"),
+                                      QStringLiteral("WHERE "), QStringLiteral("  RC.Recepta = NR.Klucz AND"),
+                                      warunki.join(QStringLiteral(" AND ")),
+                                      QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
+                                     params);
 }
 
 // --- Synchronisation ----------------------------------------------------------------------------
@@ -394,7 +399,8 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
     ReceptyTestNFZiPodpisuBeforeInsert(pacjent, pobyt, wizyta);
     const int klucz = FetchKey(QStringLiteral("DAJ_NAGLOWEKRECEPTY"));
     if (!m_naglowek->Active())
-        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty WHERE Klucz = :klucz")}, {klucz});
+        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty WHERE Klucz = :klucz")},
+                                 {klucz});
     KvnDataSet& h = *m_naglowek;
     h.Append();
     F(h, "KLUCZ").SetAsInteger(klucz);
@@ -446,8 +452,8 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
 void TdmRecepty::PrzedZmianaNaglowka(bool usuwanie) {
     KvnDataSet& h = *m_naglowek;
     if (FobjDaneWizyty)
-        FobjDaneWizyty->AkcjaBeforeEdit(PoleInt(h, "PACJENT"), PoleInt(h, "POBYT"), PoleInt(h, "WIZYTA"), false,
-                                        true, 0, false, usuwanie, false, {});
+        FobjDaneWizyty->AkcjaBeforeEdit(PoleInt(h, "PACJENT"), PoleInt(h, "POBYT"), PoleInt(h, "WIZYTA"),
+                                        false, true, 0, false, usuwanie, false, {});
     m_naglowek->KvnDataTest(usuwanie ? kvntmBeforeDelete : kvntmBeforeEdit);
     if (usuwanie && !Pole(h, "NUMER").isEmpty())
         ZwrocNumer();
@@ -461,10 +467,11 @@ void TdmRecepty::PrzedZapisemNaglowka() {
         F(h, "NUMER").Clear();
     if (h.State() != KvnDataSetState::Insert)
         return;
-    auto q = Zapytanie({QStringLiteral("SELECT MAX(lp) FROM NaglowekRecepty"),
-                        QStringLiteral("WHERE pobyt IS NOT DISTINCT FROM :pobyt AND zaklad IS NOT DISTINCT FROM "
-                                       ":zaklad AND pacjent = :pacjent")},
-                       {F(h, "POBYT").AsVariant(), F(h, "ZAKLAD").AsVariant(), PoleInt(h, "PACJENT")});
+    auto q =
+        Zapytanie({QStringLiteral("SELECT MAX(lp) FROM NaglowekRecepty"),
+                   QStringLiteral("WHERE pobyt IS NOT DISTINCT FROM :pobyt AND zaklad IS NOT DISTINCT FROM "
+                                  ":zaklad AND pacjent = :pacjent")},
+                  {F(h, "POBYT").AsVariant(), F(h, "ZAKLAD").AsVariant(), PoleInt(h, "PACJENT")});
     q->Open();
     F(h, "LP").SetAsInteger((q->IsEmpty() ? 0 : q->Fields(0).AsInteger()) + 1);
 }
@@ -532,8 +539,9 @@ void TdmRecepty::PrzedZmianaPozycji(bool usuwanie) {
         pobyt = PoleInt(*m_naglowek, "POBYT");
         wizyta = PoleInt(*m_naglowek, "WIZYTA");
     } else {
-        auto q = Zapytanie({QStringLiteral("SELECT Pacjent, Pobyt, Wizyta FROM NaglowekRecepty WHERE Klucz = :k")},
-                           {recepta});
+        auto q =
+            Zapytanie({QStringLiteral("SELECT Pacjent, Pobyt, Wizyta FROM NaglowekRecepty WHERE Klucz = :k")},
+                      {recepta});
         q->Open();
         if (!q->IsEmpty()) {
             pacjent = q->Fields(0).AsInteger();
@@ -557,8 +565,8 @@ void TdmRecepty::PrzedZapisemPozycji() {
         kasa = Pole(*m_naglowek, "KASACHORYCH");
         pacjent = PoleInt(*m_naglowek, "PACJENT");
     } else {
-        auto q = Zapytanie({QStringLiteral("SELECT KasaChorych, Pacjent FROM NaglowekRecepty WHERE Klucz = :k")},
-                           {recepta});
+        auto q = Zapytanie(
+            {QStringLiteral("SELECT KasaChorych, Pacjent FROM NaglowekRecepty WHERE Klucz = :k")}, {recepta});
         q->Open();
         if (!q->IsEmpty()) {
             kasa = q->Fields(0).AsString().trimmed();
@@ -581,7 +589,8 @@ void TdmRecepty::PrzedZapisemPozycji() {
             plec = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
         }
         if (plec != u"K")
-            throw EKvnError(QStringLiteral("Pacjent nie jest kobietą, uprawnienie dla ciąży nie przysługuje"));
+            throw EKvnError(
+                QStringLiteral("Pacjent nie jest kobietą, uprawnienie dla ciąży nie przysługuje"));
         if (!Pole(r, "SENIOR").isEmpty())
             throw EKvnError(QStringLiteral("Jednoczesne uprawnienie senioralne i dla ciąży"));
     }
@@ -627,9 +636,9 @@ void TdmRecepty::PHI_Psychotropy(KvnDataSet& rec) {
     const double razem = RoundValue(c * b * a, 2);
     const auto liczba = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
     const QString opis = liczba(c) + u' ' + Pole(rec, "JM") + QStringLiteral(" * ") + liczba(b) + u' ' +
-                         nazwaPozycji + QStringLiteral(" * ") + liczba(a) + u' ' + jednostka + QStringLiteral(" = ") +
-                         liczba(razem) + u' ' + jednostka + u' ' + substancja + QStringLiteral(" (") +
-                         KwotaSlownie(jednostka, razem) + u')';
+                         nazwaPozycji + QStringLiteral(" * ") + liczba(a) + u' ' + jednostka +
+                         QStringLiteral(" = ") + liczba(razem) + u' ' + jednostka + u' ' + substancja +
+                         QStringLiteral(" (") + KwotaSlownie(jednostka, razem) + u')';
     F(rec, "OPIS_PSYCHO").SetAsString(opis.left(250));
     F(rec, "SUBST_CZ_ILOSC").SetAsFloat(razem);
     F(rec, "SUBST_CZ_JEDN").SetAsString(jednostka.left(3));
@@ -664,8 +673,8 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
 
 void TdmRecepty::NumeryReceptDoEdycji() {
     m_numery->Close();
-    m_numery->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("NUMERYRECEPT"),
-                                                      true);
+    m_numery->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                     QStringLiteral("NUMERYRECEPT"), true);
     // Stored in the client dataset, so that the register can sort by the doctor's name.
     for (int i = 0; i < m_numery->FieldCount(); ++i) {
         KvnField& pole = *m_numery->Field(i);
@@ -710,10 +719,10 @@ double TdmRecepty::NumerRecepty(int lek, const QString& /*kasa*/, const QString&
         const Pula& pula = pule.first();
         try {
             WTransakcji(this, [&] {
-                auto q = Zapytanie(
-                    {QStringLiteral("UPDATE NumeryRecept SET Nr_wolny = Nr_wolny + 1"),
-                     QStringLiteral("WHERE Lp = :lp AND Nr_wolny = :wolny AND Nr_wolny <= Nr_end")},
-                    {pula.lp, pula.wolny});
+                auto q =
+                    Zapytanie({QStringLiteral("UPDATE NumeryRecept SET Nr_wolny = Nr_wolny + 1"),
+                               QStringLiteral("WHERE Lp = :lp AND Nr_wolny = :wolny AND Nr_wolny <= Nr_end")},
+                              {pula.lp, pula.wolny});
                 q->ExecSQL();
                 pobrany = q->RowsAffected() == 1;
             });

@@ -50,8 +50,8 @@ public:
     // 'N': the headers move the positions; 'P': the positions move the headers; else neither.
     void Synchronizuj(const QString& AKod);
 
-    void NaglowekAppend(TKvnOpenDataObject& AOpenDataObject, KvnDataSet* APacjenci, KvnDataSet* AUbezpieczenie,
-                        const QString& ATyp);
+    void NaglowekAppend(TKvnOpenDataObject& AOpenDataObject, KvnDataSet* APacjenci,
+                        KvnDataSet* AUbezpieczenie, const QString& ATyp);
     void ReceptyAppend();
     void NaglowekZapisz();
     void ReceptyZapisz();

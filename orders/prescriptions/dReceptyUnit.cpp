@@ -31,36 +31,50 @@ constexpr KvnFieldType I = KvnFieldType::Integer;
 constexpr KvnFieldType FL = KvnFieldType::Float;
 
 const Pole kPolaNumerow[] = {
-    {"OSOBYNAZWISKO", S, 50}, {"OSOBYIMIE", S, 20},   {"OSOBYPESEL", S, 11},   {"OSOBYSYMBOL", S, 15},
-    {"OsobyNazwImie", S, 70}, {"PulaZajeta", B, 0},   {"Pula", FL, 0},         {"Zajete", FL, 0},
-    {"Wolne", FL, 0},         {"Wykorzystano", I, 0}, {"OpisTypu", S, 3},      {"NazwaZakladu", S, 60},
+    {"OSOBYNAZWISKO", S, 50}, {"OSOBYIMIE", S, 20},   {"OSOBYPESEL", S, 11}, {"OSOBYSYMBOL", S, 15},
+    {"OsobyNazwImie", S, 70}, {"PulaZajeta", B, 0},   {"Pula", FL, 0},       {"Zajete", FL, 0},
+    {"Wolne", FL, 0},         {"Wykorzystano", I, 0}, {"OpisTypu", S, 3},    {"NazwaZakladu", S, 60},
 };
 
 const Pole kPolaNaglowka[] = {
-    {"OSOBYNAZWISKO", S, 50},    {"OSOBYIMIE", S, 20},         {"OSOBYPESEL", S, 11},
-    {"OSOBYSYMBOL", S, 15},      {"OsobyNazwImie", S, 70},     {"NazwaZakladu", S, 100},
-    {"OpisWydrukowania", S, 25}, {"OpisAnulowania", S, 20},    {"OpisAnulowania1", S, 1},
-    {"OpisDatyRealizacji", S, 15}, {"KodWystawcy", S, 30},     {"OpisSpecjalnosci", S, 100},
-    {"DokumentZKodem", S, 30},   {"Choroba", S, 6},            {"KodWystawcyKrotki", S, 30},
-    {"KodLekarza", S, 30},       {"OpisTypu", S, 3},           {"OpisP1", S, 100},
-    {"Senior", S, 1},            {"Ciaza", S, 1},              {"OpisTypuDokumentu", S, 20},
-    {"P1_PIN", S, 4},            {"Opis_cwu_rec", S, 50},
+    {"OSOBYNAZWISKO", S, 50},
+    {"OSOBYIMIE", S, 20},
+    {"OSOBYPESEL", S, 11},
+    {"OSOBYSYMBOL", S, 15},
+    {"OsobyNazwImie", S, 70},
+    {"NazwaZakladu", S, 100},
+    {"OpisWydrukowania", S, 25},
+    {"OpisAnulowania", S, 20},
+    {"OpisAnulowania1", S, 1},
+    {"OpisDatyRealizacji", S, 15},
+    {"KodWystawcy", S, 30},
+    {"OpisSpecjalnosci", S, 100},
+    {"DokumentZKodem", S, 30},
+    {"Choroba", S, 6},
+    {"KodWystawcyKrotki", S, 30},
+    {"KodLekarza", S, 30},
+    {"OpisTypu", S, 3},
+    {"OpisP1", S, 100},
+    {"Senior", S, 1},
+    {"Ciaza", S, 1},
+    {"OpisTypuDokumentu", S, 20},
+    {"P1_PIN", S, 4},
+    {"Opis_cwu_rec", S, 50},
 };
 
 const Pole kPolaRecept[] = {
-    {"DATAWYSTAWIENIA", DT, 0}, {"LP", I, 0},          {"OpisLp", S, 10},        {"OpisAnulowania1", S, 1},
-    {"OpisStatusu", S, 50},     {"P1_numer", S, 22},   {"OpisReceptury", S, 500}, {"RealizacjaDo", S, 30},
+    {"DATAWYSTAWIENIA", DT, 0}, {"LP", I, 0},        {"OpisLp", S, 10},         {"OpisAnulowania1", S, 1},
+    {"OpisStatusu", S, 50},     {"P1_numer", S, 22}, {"OpisReceptury", S, 500}, {"RealizacjaDo", S, 30},
 };
 
 const Pole kPolaPustych[] = {
-    {"DokumentZKodem", S, 30},   {"KodWystawcy", S, 30},      {"KodWystawcyKrotki", S, 30},
-    {"KodLekarza", S, 30},       {"OsobyNazwImie", S, 70},    {"OpisSpecjalnosci", S, 100},
-    {"OSOBYNAZWISKO", S, 50},    {"OSOBYIMIE", S, 20},        {"OSOBYPESEL", S, 11},
-    {"OSOBYSYMBOL", S, 15},      {"OpisWydrukowania", S, 25}, {"OpisTypu", S, 3},
+    {"DokumentZKodem", S, 30}, {"KodWystawcy", S, 30},      {"KodWystawcyKrotki", S, 30},
+    {"KodLekarza", S, 30},     {"OsobyNazwImie", S, 70},    {"OpisSpecjalnosci", S, 100},
+    {"OSOBYNAZWISKO", S, 50},  {"OSOBYIMIE", S, 20},        {"OSOBYPESEL", S, 11},
+    {"OSOBYSYMBOL", S, 15},    {"OpisWydrukowania", S, 25}, {"OpisTypu", S, 3},
 };
 
-template <size_t N>
-void Dodaj(KvnDataSet& d, const Pole (&pola)[N]) {
+template <size_t N> void Dodaj(KvnDataSet& d, const Pole (&pola)[N]) {
     for (const Pole& p : pola)
         if (!d.FindField(QString::fromLatin1(p.name)))
             d.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
@@ -122,7 +136,8 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia) {
     const int lekarz = Liczba(f, "LEKARZ");
     if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
         return;
-    QStringList sql = {QStringLiteral("SELECT "), QStringLiteral("  Nazwisko AS OsobyNazwisko, Imie AS OsobyImie,"),
+    QStringList sql = {QStringLiteral("SELECT "),
+                       QStringLiteral("  Nazwisko AS OsobyNazwisko, Imie AS OsobyImie,"),
                        QStringLiteral("  Pesel AS OsobyPesel, Symbol AS OsobySymbol")};
     if (zeSpecjalnoscia) {
         sql.last() += u',';
@@ -181,11 +196,11 @@ QString Choroba(int pobyt, int zaklad, int wizyta) {
 
 bool MaPozycje(int recepta, const char* kolumna, const char* wartosc) {
     auto q = Zapytanie();
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT COUNT(Recepta) FROM Recepty"),
-         QStringLiteral("WHERE Recepta = :recepta AND %1 = '%2' ").arg(QLatin1String(kolumna), QLatin1String(wartosc))},
-        {recepta});
+    TdmDataBase::GlobalRequired().QuickExecSQL(*q,
+                                               {QStringLiteral("SELECT COUNT(Recepta) FROM Recepty"),
+                                                QStringLiteral("WHERE Recepta = :recepta AND %1 = '%2' ")
+                                                    .arg(QLatin1String(kolumna), QLatin1String(wartosc))},
+                                               {recepta});
     return !q->IsEmpty() && q->Fields(0).AsInteger() > 0;
 }
 
@@ -217,8 +232,8 @@ QString Dopelnij(const QString& digits, int width) {
 QString OpisReceptury(const QString& receptura) {
     const TKvnParamList lista(receptura);
     QStringList linie = {QStringLiteral("Opakowanie ") +
-                         lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")) + u' ' +
-                         lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("JednostkaMiary"))};
+                         lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")) +
+                         u' ' + lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("JednostkaMiary"))};
     for (const QString& linia : lista.ReadAsMemo(QStringLiteral("Skladniki")).split(u'\n')) {
         const QString l = linia.trimmed();
         if (l.isEmpty())
@@ -317,8 +332,10 @@ void NaglowekReceptyOblicz(TKvnFields& f) {
     int firma = 0;
     if (zaklad > 0) {
         auto q = Zapytanie();
-        if (Wiersz(*q, {QStringLiteral("SELECT nazwa, firma FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
-                   {zaklad})) {
+        if (Wiersz(
+                *q,
+                {QStringLiteral("SELECT nazwa, firma FROM Zaklady"), QStringLiteral("WHERE klucz = :klucz")},
+                {zaklad})) {
             if (Moze(f, "NazwaZakladu"))
                 Ustaw(f, "NazwaZakladu", Kolumna(*q, "NAZWA"));
             firma = q->FieldByName(QStringLiteral("FIRMA")).AsInteger();
@@ -350,7 +367,8 @@ void NaglowekReceptyOblicz(TKvnFields& f) {
     }
     const QDateTime realizacja = Czas(f, "DATAREALIZACJI");
     if (realizacja.isValid()) {
-        QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+        QString format =
+            SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
         if (format.isEmpty())
             format = QStringLiteral("yyyy-mm-dd");
         Ustaw(f, "OpisDatyRealizacji", KvnFormat::FormatDateTime(format, realizacja));
@@ -397,7 +415,8 @@ void ReceptyOblicz(TKvnFields& f) {
     }
     if (recepta > 0) {
         TdmDataBase::GlobalRequired().QuickExecSQL(
-            *q, {QStringLiteral("SELECT MIN(Pozycja) FROM Recepty"), QStringLiteral("WHERE recepta = :recepta")},
+            *q,
+            {QStringLiteral("SELECT MIN(Pozycja) FROM Recepty"), QStringLiteral("WHERE recepta = :recepta")},
             {recepta});
         const bool pierwsza = !q->IsEmpty() && !q->Fields(0).IsNull() && q->Fields(0).AsInteger() == pozycja;
         if (Wiersz(*q,
@@ -441,7 +460,8 @@ void PusteReceptyOblicz(TKvnFields& f) {
     int firma = 0;
     if (const TKvnProgram* program = TKvnProgram::Current(); program && program->OrgUnitKey() > 0) {
         auto q = Zapytanie();
-        if (Wiersz(*q, {QStringLiteral("SELECT firma FROM Zaklady WHERE klucz = :klucz")}, {program->OrgUnitKey()}))
+        if (Wiersz(*q, {QStringLiteral("SELECT firma FROM Zaklady WHERE klucz = :klucz")},
+                   {program->OrgUnitKey()}))
             firma = q->Fields(0).AsInteger();
     }
     if (firma <= 0)

@@ -34,4 +34,5 @@ struct KodyWystawcy {
     QString KodWystawcyKrotki;
     QString KodLekarza;
 };
-KodyWystawcy KodyWystawcyRecepty(const QString& regon, const QString& symbol, const QDateTime& dataWystawienia);
+KodyWystawcy KodyWystawcyRecepty(const QString& regon, const QString& symbol,
+                                 const QDateTime& dataWystawienia);

@@ -32,8 +32,8 @@ protected:
         program->ConnectionTime = QDateTime::currentDateTime();
         program->Variables.ReadFromString(QStringLiteral("[Domyslne]\r\nKCh=05\r\n[Firma]\r\nKlucz=0\r\n"),
                                           aplmClear);
-        for (const char* sql : {"DELETE FROM NumeryRecept", "DELETE FROM NaglowekRecepty", "DELETE FROM Recepty",
-                                "DELETE FROM Slad", "DELETE FROM ODPOWIEDZI_EWUS"})
+        for (const char* sql : {"DELETE FROM NumeryRecept", "DELETE FROM NaglowekRecepty",
+                                "DELETE FROM Recepty", "DELETE FROM Slad", "DELETE FROM ODPOWIEDZI_EWUS"})
             Db().Exec(QString::fromLatin1(sql));
         m_obj = std::make_unique<TobjDaneWizyty>();
         m_dm = std::make_unique<TdmRecepty>();
@@ -49,10 +49,11 @@ protected:
 
     void Pula(int lp, const char* data, QVariant zaklad, double start, double koniec, double wolny,
               const char* poczatek = "02", const char* typ = "8") {
-        Db().Exec(QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, ZAKLAD, NR_START, NR_END, "
-                                 "NR_WOLNY, DATA, TYPRECEPTY, POCZATEK) VALUES (?, '05', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {lp, kLekarz, zaklad, start, koniec, wolny, QString::fromLatin1(data), QString::fromLatin1(typ),
-                   QString::fromLatin1(poczatek)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, ZAKLAD, NR_START, NR_END, "
+                           "NR_WOLNY, DATA, TYPRECEPTY, POCZATEK) VALUES (?, '05', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {lp, kLekarz, zaklad, start, koniec, wolny, QString::fromLatin1(data), QString::fromLatin1(typ),
+             QString::fromLatin1(poczatek)});
     }
 
     double Wolny(int lp) {
@@ -64,7 +65,8 @@ protected:
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(1);
         o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(12);
-        o.FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+        o.FieldByName(QStringLiteral("DataPrzyjecia"))
+            ->SetAsDateTime(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
         dm().NaglowekAppend(o, nullptr, nullptr, typ);
         dm().NaglowekZapisz();
     }
@@ -105,13 +107,15 @@ TEST_F(ReceptyTest, NumbersLeftAreToldAndWrittenToTheTrail) {
         Pula(1, "2024-01-01", QVariant(), 100, 200, p.wolny);
         KvnInteractionScope scope;
         EXPECT_EQ(dm().NumerRecepty(kLekarz, {}, QStringLiteral("8")), p.wolny);
-        const QStringList oczekiwane = p.komunikat ? QStringList{QString::fromUtf8(p.komunikat)} : QStringList{};
+        const QStringList oczekiwane =
+            p.komunikat ? QStringList{QString::fromUtf8(p.komunikat)} : QStringList{};
         EXPECT_EQ(scope.Script().Messages(), oczekiwane) << p.wolny;
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Slad WHERE TYP = 'U' AND KOD = 'P' AND "
                                             "OSOBYKLUCZ = 7 AND PROGRAMUID = 'ODDZIAL'")),
                   p.komunikat ? 1 : 0);
         if (p.komunikat) {
-            EXPECT_EQ(Db().Select(QStringLiteral("SELECT INFO FROM Slad")).toString(), QString::fromUtf8(p.komunikat));
+            EXPECT_EQ(Db().Select(QStringLiteral("SELECT INFO FROM Slad")).toString(),
+                      QString::fromUtf8(p.komunikat));
         }
     }
 }
@@ -148,9 +152,11 @@ TEST_F(ReceptyTest, NumberTextHasPrefixBranchSixteenDigitsTypeAndCheckDigit) {
         KvnInteractionScope scope;
         dm().PobierzNumerRecepty();
         const int klucz = dm().NaglowekRecepty()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT NUMER FROM NaglowekRecepty WHERE KLUCZ = ?"), {klucz}).toString(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT NUMER FROM NaglowekRecepty WHERE KLUCZ = ?"), {klucz})
+                      .toString(),
                   QString::fromLatin1(p.numer));
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_NFZ FROM NaglowekRecepty WHERE KLUCZ = ?"), {klucz}).toDouble(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_NFZ FROM NaglowekRecepty WHERE KLUCZ = ?"), {klucz})
+                      .toDouble(),
                   1001);
     }
 }
@@ -179,16 +185,19 @@ TEST_F(ReceptyTest, OnlyTheNewestNumberGoesBackToItsPool) {
     EXPECT_EQ(Wolny(1), 102);
     dm().UsunNumerRecepty();
     EXPECT_EQ(Wolny(1), 101);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE NUMER IS NULL AND NR_NFZ IS NULL")),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM NaglowekRecepty WHERE NUMER IS NULL AND NR_NFZ IS NULL")),
               1);
 }
 
 TEST_F(ReceptyTest, APrintedNumberIsStoredOnce) {
-    Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (1, 1, 1, 'A1')"));
-    EXPECT_ANY_THROW(
-        Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (2, 1, 2, 'A1')")));
+    Db().Exec(
+        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (1, 1, 1, 'A1')"));
+    EXPECT_ANY_THROW(Db().Exec(
+        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (2, 1, 2, 'A1')")));
     Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (3, 1, 3, '')"));
-    Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (4, 1, 4, ' ')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NUMER) VALUES (4, 1, 4, ' ')"));
     Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP) VALUES (5, 1, 5)"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty")), 4);
 }
@@ -198,7 +207,9 @@ TEST_F(ReceptyTest, PositionsAreRefusedWithTheirTexts) {
     Naglowek();
     for (int i = 1; i <= 5; ++i) {
         dm().ReceptyAppend();
-        dm().Recepty()->FieldByName(QStringLiteral("NAZWAIOPIS")).SetAsString(QStringLiteral("Lek %1").arg(i));
+        dm().Recepty()
+            ->FieldByName(QStringLiteral("NAZWAIOPIS"))
+            .SetAsString(QStringLiteral("Lek %1").arg(i));
         dm().ReceptyZapisz();
     }
     try {
@@ -266,10 +277,12 @@ TEST_F(ReceptyTest, PositionsAreRefusedWithTheirTexts) {
 TEST_F(ReceptyTest, PsychotropicContentOfASeededPackage) {
     Db().Exec(QStringLiteral("DELETE FROM PHI_ActiveComposition"));
     Db().Exec(QStringLiteral("DELETE FROM PHI_Subst"));
-    Db().Exec(QStringLiteral("INSERT INTO PHI_Subst (SUBSTID, SUBSTNAME, STATUS) VALUES (7, 'Morfina', 'active')"));
-    Db().Exec(QStringLiteral("INSERT INTO PHI_ActiveComposition (PACKAGEID, SUBSTID, ACTIVESUBSTANCEGROUPID, "
-                             "AMOUNTPERITEM, UNITCODE, ITEMSPERPACK, ITEMNAME) VALUES ('P1', 7, 3, '10', 'MG', '60', "
-                             "'tabl.')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO PHI_Subst (SUBSTID, SUBSTNAME, STATUS) VALUES (7, 'Morfina', 'active')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PHI_ActiveComposition (PACKAGEID, SUBSTID, ACTIVESUBSTANCEGROUPID, "
+        "AMOUNTPERITEM, UNITCODE, ITEMSPERPACK, ITEMNAME) VALUES ('P1', 7, 3, '10', 'MG', '60', "
+        "'tabl.')"));
     Naglowek(QStringLiteral("9"));
     dm().ReceptyAppend();
     KvnDataSet& r = *dm().Recepty();
@@ -319,9 +332,12 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     Db().Exec(QStringLiteral("DELETE FROM Firmy WHERE KLUCZ = 91"));
     Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = 12"));
     Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = ?"), {kLekarz});
-    Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, REGON) VALUES (91, 'Szpital', '12345678512347')"));
-    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA) VALUES (12, 'Oddział Wewnętrzny', 91)"));
-    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Lis', 'Jan', '1234567')"),
+    Db().Exec(
+        QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, REGON) VALUES (91, 'Szpital', '12345678512347')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA) VALUES (12, 'Oddział Wewnętrzny', 91)"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Lis', 'Jan', '1234567')"),
               {kLekarz});
     Naglowek();
     KvnDataSet& h = *dm().NaglowekRecepty();
@@ -353,13 +369,16 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     EXPECT_EQ(Tekst(r, "OpisLp"), QStringLiteral("1:2"));
 
     // A task waiting in P1 is told before the accepted key; an eWUS answer of the day is shown.
-    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'K', P1_ID_ZADANIA = 'Z', P1_KOD_DOSTEPU = "
-                             "'123456', WYDRUKOWANA = 'A' WHERE KLUCZ = ?"),
-              {klucz});
-    Db().Exec(QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (1, '2025-03-01 "
-                             "09:00', '11')"));
+    Db().Exec(
+        QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'K', P1_ID_ZADANIA = 'Z', P1_KOD_DOSTEPU = "
+                       "'123456', WYDRUKOWANA = 'A' WHERE KLUCZ = ?"),
+        {klucz});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (1, '2025-03-01 "
+                       "09:00', '11')"));
     dm().ReceptyPacjentaOtworz(klucz);
-    EXPECT_EQ(Tekst(h, "OpisP1"), QStringLiteral("Recepta jest przetwarzana w P1, należy pobrać jej dane z P1"));
+    EXPECT_EQ(Tekst(h, "OpisP1"),
+              QStringLiteral("Recepta jest przetwarzana w P1, należy pobrać jej dane z P1"));
     EXPECT_EQ(Tekst(h, "P1_PIN"), QStringLiteral("1234"));
     EXPECT_EQ(Tekst(h, "OpisAnulowania1"), QStringLiteral("A"));
     EXPECT_TRUE(Tekst(h, "Opis_cwu_rec").startsWith(QStringLiteral("01-03-2025 ")));
@@ -373,8 +392,9 @@ TEST_F(ReceptyTest, PoolsRegisterCountsTheHeadersOfEachRange) {
     Pula(1, "2024-01-01", QVariant(), 100, 199, 103);
     Pula(2, "2024-02-01", QVariant(), 200, 201, 202);
     for (int i = 0; i < 3; ++i)
-        Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NR_NFZ) VALUES (?, 1, ?, ?)"),
-                  {900 + i, i + 1, 100 + i});
+        Db().Exec(
+            QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NR_NFZ) VALUES (?, 1, ?, ?)"),
+            {900 + i, i + 1, 100 + i});
     dm().NumeryReceptOtworz(0, kLekarz);
     EXPECT_EQ(dm().NumeryRecept()->FieldByName(QStringLiteral("Wykorzystano")).AsInteger(), 0);
     dm().NumeryReceptDoEdycji();
