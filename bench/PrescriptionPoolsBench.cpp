@@ -37,13 +37,15 @@ void Generate(const FbConnectOptions& options) {
             statement.SetParam(i, values.at(i));
         statement.Execute(&transaction);
     };
-    FbStatement doctor(connection, QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, AKTYWNA) "
-                                                  "VALUES (?, ?, 'Jan', 'L', '1234567', 'T')"));
+    FbStatement doctor(connection,
+                       QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, AKTYWNA) "
+                                      "VALUES (?, ?, 'Jan', 'L', '1234567', 'T')"));
     for (int d = 1; d <= kDoctors; ++d)
         put(doctor, {1000 + d, QStringLiteral("Lekarz%1").arg(d)});
-    FbStatement pool(connection,
-                     QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
-                                    "DATA, TYPRECEPTY, POCZATEK) VALUES (?, '05', ?, ?, ?, ?, ?, '8', '02')"));
+    FbStatement pool(
+        connection,
+        QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
+                       "DATA, TYPRECEPTY, POCZATEK) VALUES (?, '05', ?, ?, ?, ?, ?, '8', '02')"));
     for (int p = 0; p < kPools; ++p) {
         const double start = 1000000.0 + double(p) * kPoolSize;
         put(pool, {p + 1, 1001 + p % kDoctors, start, start + kPoolSize - 1, start + kPoolSize,
@@ -128,16 +130,18 @@ int main(int argc, char** argv) {
         double grouped = 1e300;
         for (int run = 0; run < kRuns; ++run)
             grouped = std::min(
-                grouped, Bare(options, QStringLiteral("SELECT P.*, (SELECT COUNT(*) FROM NaglowekRecepty N WHERE "
-                                                      "N.Nr_NFZ BETWEEN P.Nr_start AND P.Nr_end) AS Wykorzystano "
-                                                      "FROM NumeryRecept P ORDER BY P.Nr_start")));
+                grouped,
+                Bare(options, QStringLiteral("SELECT P.*, (SELECT COUNT(*) FROM NaglowekRecepty N WHERE "
+                                             "N.Nr_NFZ BETWEEN P.Nr_start AND P.Nr_end) AS Wykorzystano "
+                                             "FROM NumeryRecept P ORDER BY P.Nr_start")));
 
         std::printf("PrescriptionPoolsBench: najlepszy z %d przebiegów\n", kRuns);
-        std::printf("  rejestr pul, %d pul, %d nagłówków (%lld wykorzystanych): z kolumnami wyliczanymi %.1f ms, "
-                    "bez nich %.1f ms, stosunek %.2f (cel <= 3); same liczenia jednym zapytaniem API %.1f ms, "
-                    "stosunek %.2f\n",
-                    rows, kHeaders, static_cast<long long>(used), withColumns, plain, withColumns / plain, grouped,
-                    withColumns / grouped);
+        std::printf(
+            "  rejestr pul, %d pul, %d nagłówków (%lld wykorzystanych): z kolumnami wyliczanymi %.1f ms, "
+            "bez nich %.1f ms, stosunek %.2f (cel <= 3); same liczenia jednym zapytaniem API %.1f ms, "
+            "stosunek %.2f\n",
+            rows, kHeaders, static_cast<long long>(used), withColumns, plain, withColumns / plain, grouped,
+            withColumns / grouped);
         if (used != kHeaders)
             return 2;
     } catch (const std::exception& e) {

@@ -668,7 +668,14 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY nr_start");
-    m_numery->QuickExecSQL(sql, params);
+    const auto otworz = [&] { m_numery->QuickExecSQL(sql, params); };
+    // The register's columns read the doctor and count the headers of every pool as the rows
+    // arrive: in one read-only transaction rather than one of their own each.
+    TdmDataBase* db = TdmDataBase::Global();
+    if (m_numeryDoEdycji && db && db->Connected() && !db->InTransaction())
+        db->RunReadOnly(otworz);
+    else
+        otworz();
 }
 
 void TdmRecepty::NumeryReceptDoEdycji() {
