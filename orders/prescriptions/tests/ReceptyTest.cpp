@@ -411,4 +411,42 @@ TEST_F(ReceptyTest, PoolsRegisterCountsTheHeadersOfEachRange) {
     EXPECT_EQ(n.RecordCount(), 1);
 }
 
+TEST_F(ReceptyTest, AVisitWithoutAStayListsThePrescriptionsOfItsDayAndPositionsLeadHeaders) {
+    const char* const wiersze[] = {
+        "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (11, 1, 12, 1, "
+        "'2025-02-28 23:59')",
+        "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (12, 1, 12, 2, "
+        "'2025-03-01 00:00')",
+        "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (13, 1, 12, 3, "
+        "'2025-03-01 18:30')",
+        "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (14, 1, 12, 4, "
+        "'2025-03-02 00:00')",
+        "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS) VALUES (21, 12, 1, 'A')",
+        "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS) VALUES (22, 13, 1, 'B')",
+        "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS) VALUES (23, 13, 2, 'C')",
+    };
+    for (const char* sql : wiersze)
+        Db().Exec(QString::fromLatin1(sql));
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(1);
+    o.FieldByName(QStringLiteral("WarunkiReceptPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
+    dm().ReceptyPacjentaOtworz(o, true, QStringLiteral("P"), true, false, false);
+    KvnDataSet& h = *dm().NaglowekRecepty();
+    KvnDataSet& r = *dm().Recepty();
+    EXPECT_EQ(h.RecordCount(), 2);
+    EXPECT_EQ(r.RecordCount(), 3);
+    // The positions lead: moving them moves the headers, never the other way round.
+    r.First();
+    EXPECT_EQ(h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 12);
+    r.Last();
+    EXPECT_EQ(h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 13);
+    h.First();
+    EXPECT_EQ(r.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 23);
+    dm().Synchronizuj(QStringLiteral("N"));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("RECEPTA")).AsInteger(), 12);
+    h.Next();
+    EXPECT_EQ(r.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 22);
+}
+
 } // namespace
