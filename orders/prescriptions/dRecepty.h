@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class KvnDataSet;
+class TKvnClientDataSet;
+class TKvnOpenDataObject;
+class TobjDaneWizyty;
+
+// Prescriptions: their headers (NAGLOWEKRECEPTY), at most five positions each (RECEPTY), the pools
+// of prescription numbers NFZ gives each doctor (NUMERYRECEPT), a flat list of positions with their
+// header's data and the blank pre-numbered prescriptions. Numbers are drawn from and returned to
+// the pools here; the P1 columns are written by the e-prescription exchange and only kept here.
+class TdmRecepty : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TdmRecepty(QObject* owner = nullptr);
+    ~TdmRecepty() override;
+
+    // Set by the user of the module.
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
+    KvnDataSet* FPacjenci = nullptr;
+    KvnDataSet* FUbezpieczenie = nullptr;
+    int FLekarz = 0;
+    // The prefix digits and the NFZ branch of the pool the last number came from.
+    QString FCyfryPoczatkoweRecepty;
+    QString FKasaRecepty;
+
+    TKvnClientDataSet* NumeryRecept() const { return m_numery; }
+    TKvnClientDataSet* NaglowekRecepty() const { return m_naglowek; }
+    TKvnClientDataSet* Recepty() const { return m_recepty; }
+    TKvnClientDataSet* NaglowekZRecepta() const { return m_naglowekZRecepta; }
+    TKvnClientDataSet* PusteRecepty() const { return m_puste; }
+
+    // The patient's prescriptions by the named values "Pacjent", "Pobyt", "WarunkiReceptPacjenta"
+    // (0 the stay, or the day of "DataPrzyjecia" without one; 1 "DataOdReceptPacjenta" to
+    // "DataDoReceptPacjenta"; 2 "KluczRecepty"), "Zaklad", "Wizyta" and
+    // "TylkoReceptyBiezacegoZakladu".
+    void ReceptyPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject, bool ANaKoniec, const QString& ASynchro,
+                               bool AZNaglowkiem, bool ATylkoNiedrukowane, bool ABezAnulowanych);
+    // The positions of the patient in the unit, of the visit and of the stay when above 0.
+    void ReceptyPacjentaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // One prescription with its positions.
+    void ReceptyPacjentaOtworz(int ARecepta);
+    void ReceptyPacjentaWyczysc();
+    void NaglowekZReceptaOtworz(TKvnOpenDataObject& AOpenDataObject);
+
+    // 'N': the headers move the positions; 'P': the positions move the headers; else neither.
+    void Synchronizuj(const QString& AKod);
+
+    void NaglowekAppend(TKvnOpenDataObject& AOpenDataObject, KvnDataSet* APacjenci,
+                        KvnDataSet* AUbezpieczenie, const QString& ATyp);
+    void ReceptyAppend();
+    void NaglowekZapisz();
+    void ReceptyZapisz();
+    void NumeryReceptZapisz();
+    void NaglowekAnuluj();
+    void ReceptyAnuluj();
+    void NumeryReceptAnuluj();
+    void NaglowekUsun();
+    void ReceptyUsun();
+    void NumeryReceptUsun();
+
+    // The next free number of the doctor's pools of the type ('9' psychotropic, else ordinary),
+    // 0 when there is none; the unit's pools before those of every unit.
+    double NumerRecepty(int lek, const QString& kasa, const QString& ATyp);
+    void PobierzNumerRecepty(QObject* sender = nullptr);
+    void UsunNumerRecepty(QObject* sender = nullptr);
+
+    // 1 pools with free numbers, 2 used up, else all; of the doctor when above 0.
+    void NumeryReceptOtworz(int ATryb, int ALekarz);
+    // The pools as the register of pools shows them: with their calculated columns, sorted.
+    void NumeryReceptDoEdycji();
+    void NumeryReceptWyczysc();
+
+    void PHI_Psychotropy(KvnDataSet& rec);
+    static void WyczyscPsychotropy(KvnDataSet& rec);
+
+    void ReceptyTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta);
+
+private:
+    void UtworzNaglowek();
+    void UtworzRecepty();
+    void UtworzNumery();
+    void PrzedZmianaNaglowka(bool usuwanie);
+    void PrzedZmianaPozycji(bool usuwanie);
+    void PoZapisie();
+    void PrzedZapisemNaglowka();
+    void PrzedZapisemPozycji();
+    void ZwrocNumer();
+    void SynchronizujTeraz();
+    QString KasaDomyslna() const;
+
+    TKvnClientDataSet* m_numery = nullptr;
+    TKvnClientDataSet* m_naglowek = nullptr;
+    TKvnClientDataSet* m_recepty = nullptr;
+    TKvnClientDataSet* m_naglowekZRecepta = nullptr;
+    TKvnClientDataSet* m_puste = nullptr;
+    QString m_synchro;
+    bool m_synchroZajeta = false;
+    bool m_wstrzymanaSynchro = false;
+    bool m_numeryDoEdycji = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/dataset/KvnFields.h"
+
+#include <QStringList>
+
+class KvnDataSet;
+
+// The calculated fields of the prescriptions module's datasets: the pools of numbers, the headers,
+// the positions and the blank prescriptions. The module's dataset events hand the row's field
+// mirror over; nothing here knows the module. Every record passes the data tests.
+
+void DodajPolaNumerowRecept(KvnDataSet& numery);
+QStringList ZaleznosciNumerowRecept();
+void DodajPolaNaglowkaRecepty(KvnDataSet& naglowek);
+QStringList ZaleznosciNaglowkaRecepty();
+void DodajPolaRecept(KvnDataSet& recepty);
+QStringList ZaleznosciRecept();
+void DodajPolaPustychRecept(KvnDataSet& puste);
+
+// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since counting the
+// headers of each pool's range is costly.
+void NumeryReceptOblicz(TKvnFields& record);
+// A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
+void NaglowekReceptyOblicz(TKvnFields& record);
+// A position; CALCULATE/MOBILE gives only its number within the header's and the cancelled mark.
+void ReceptyOblicz(TKvnFields& record);
+void PusteReceptyOblicz(TKvnFields& record);
+
+// The bar codes of the issuer (the firm's 9-character REGON) and of the doctor (the digits of the
+// professional number), empty when either is missing or the REGON has another length.
+struct KodyWystawcy {
+    QString KodWystawcy;
+    QString KodWystawcyKrotki;
+    QString KodLekarza;
+};
+KodyWystawcy KodyWystawcyRecepty(const QString& regon, const QString& symbol,
+                                 const QDateTime& dataWystawienia);
