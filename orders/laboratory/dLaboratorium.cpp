@@ -41,7 +41,9 @@ struct Warunki {
         }
         czesci << text;
     }
-    QString Tekst() const { return czesci.isEmpty() ? QStringLiteral("1 = 1") : czesci.join(QStringLiteral(" AND ")); }
+    QString Tekst() const {
+        return czesci.isEmpty() ? QStringLiteral("1 = 1") : czesci.join(QStringLiteral(" AND "));
+    }
 };
 
 QString Pole(const KvnDataSet& d, const char* name) {
@@ -116,14 +118,17 @@ const QString kZestaw = QStringLiteral("Zestaw_");
 TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_wykazProcedurLab = NowyZbiorRejestru(this, QStringLiteral("WykazProcedurLab"), provider);
-    DodajPola(*m_wykazProcedurLab, {{"OpisStatusu", KvnFieldType::String, 60}, {"OpisImportu", KvnFieldType::String, 60}},
+    DodajPola(*m_wykazProcedurLab,
+              {{"OpisStatusu", KvnFieldType::String, 60}, {"OpisImportu", KvnFieldType::String, 60}},
               KvnFieldKind::Calculated);
     m_wykazProcedurLab->OnCalcFields = [this](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("OpisStatusu"))
-            .SetAsString(PodmiotParams(0).ReadAsString(QStringLiteral("StatusProceduryLaboratorium"), Pole(d, "STATUS")));
+            .SetAsString(PodmiotParams(0).ReadAsString(QStringLiteral("StatusProceduryLaboratorium"),
+                                                       Pole(d, "STATUS")));
         const QString import = Pole(d, "IMPORT");
         d.FieldByName(QStringLiteral("OpisImportu"))
-            .SetAsString(import.isEmpty() ? QString() : SchematyImportu().ReadAsString(import, QStringLiteral("nazwa")));
+            .SetAsString(import.isEmpty() ? QString()
+                                          : SchematyImportu().ReadAsString(import, QStringLiteral("nazwa")));
     };
     m_wykazProcedurLab->AfterScroll = [this](KvnDataSet&) {
         if (m_podlaczanieSkladnikowProc)
@@ -222,13 +227,11 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_probkiLabor->OnCalcFields = [](KvnDataSet& d) { OpisyProbkiLab(d); };
     m_pomiaryLabor = NowyZbiorRejestru(this, QStringLiteral("PomiaryLabor"), provider);
 
-    const std::initializer_list<PoleDef> opisyListy = {{"NazwImie", KvnFieldType::String, 100},
-                                                       {"Adres", KvnFieldType::String, 200},
-                                                       {"NazwImieAdres", KvnFieldType::String, 300},
-                                                       {"AdrUlDomLokal", KvnFieldType::String, 100},
-                                                       {"OpisPilnosci", KvnFieldType::String, 40},
-                                                       {"OpisStanu", KvnFieldType::String, 60},
-                                                       {"OpisAnulowania", KvnFieldType::String, 60}};
+    const std::initializer_list<PoleDef> opisyListy = {
+        {"NazwImie", KvnFieldType::String, 100},      {"Adres", KvnFieldType::String, 200},
+        {"NazwImieAdres", KvnFieldType::String, 300}, {"AdrUlDomLokal", KvnFieldType::String, 100},
+        {"OpisPilnosci", KvnFieldType::String, 40},   {"OpisStanu", KvnFieldType::String, 60},
+        {"OpisAnulowania", KvnFieldType::String, 60}};
     m_wykazZlecenPracLab = NowyZbiorRejestru(this, QStringLiteral("WykazZlecenPracLab"), provider);
     DodajPola(*m_wykazZlecenPracLab, opisyListy, KvnFieldKind::Calculated);
     m_wykazZlecenPracLab->OnCalcFields = [](KvnDataSet& d) { OpisyZleceniaLabPacjenta(d); };
@@ -250,9 +253,10 @@ TdmLaboratorium::~TdmLaboratorium() {
 
 int TdmLaboratorium::LaboratoriumInstalacji() {
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT FIRST 1 Klucz FROM Zaklady"),
-                  QStringLiteral("WHERE Grupa = 'L' AND (Aktywny IS NULL OR Aktywny = 'T') AND ModulObslugi = 'T'"),
-                  QStringLiteral("ORDER BY Klucz")};
+    query->SQL = {
+        QStringLiteral("SELECT FIRST 1 Klucz FROM Zaklady"),
+        QStringLiteral("WHERE Grupa = 'L' AND (Aktywny IS NULL OR Aktywny = 'T') AND ModulObslugi = 'T'"),
+        QStringLiteral("ORDER BY Klucz")};
     query->Open();
     return query->IsEmpty() ? 0 : query->Fields(0).AsInteger();
 }
@@ -316,21 +320,21 @@ void TdmLaboratorium::BudujSkladniki() {
     s.EmptyDataSet();
     if (m_laboratorium > 0) {
         auto query = NewQuery();
-        query->SQL = {
-            QStringLiteral("SELECT P.Klucz AS Procedura, P.MKPM, P.Nazwa AS NazwaProc, PZ.Status, "
-                           "PZ.Wyk_zaklad AS Pracownia,"),
-            QStringLiteral("  PO.Klucz AS Pojecie, PO.Ident, PO.Nazwa AS NazwaPojecia, PO.TypWartosci, "
-                           "F.Ident AS IdentFormatki, PO.Zakres, PO.Normy, PO.JM, PO.Import, PO.Kody_importu"),
-            QStringLiteral("FROM ProceduryZakladu PZ"),
-            QStringLiteral("  JOIN Procedury P ON P.Klucz = PZ.Procedura"),
-            QStringLiteral("  LEFT JOIN Zaklady PRC ON PRC.Klucz = PZ.Wyk_zaklad"),
-            QStringLiteral("  LEFT JOIN Firmy FI ON FI.Klucz = PZ.Wyk_firma"),
-            QStringLiteral("  LEFT JOIN Zestawy ZS ON ZS.Zestaw = P.Zestaw"),
-            QStringLiteral("  LEFT JOIN Formatki F ON F.Klucz = ZS.Formatka"),
-            QStringLiteral("  LEFT JOIN Pola PL ON PL.Formatka = F.Klucz"),
-            QStringLiteral("  LEFT JOIN Pojecia PO ON PO.Klucz = PL.Pojecie"),
-            QStringLiteral("WHERE PZ.Zaklad = :lab AND (P.Aktywna IS NULL OR P.Aktywna <> 'N')"),
-            QStringLiteral("ORDER BY P.Nazwa, P.Symbol, PO.Nazwa")};
+        query->SQL = {QStringLiteral("SELECT P.Klucz AS Procedura, P.MKPM, P.Nazwa AS NazwaProc, PZ.Status, "
+                                     "PZ.Wyk_zaklad AS Pracownia,"),
+                      QStringLiteral(
+                          "  PO.Klucz AS Pojecie, PO.Ident, PO.Nazwa AS NazwaPojecia, PO.TypWartosci, "
+                          "F.Ident AS IdentFormatki, PO.Zakres, PO.Normy, PO.JM, PO.Import, PO.Kody_importu"),
+                      QStringLiteral("FROM ProceduryZakladu PZ"),
+                      QStringLiteral("  JOIN Procedury P ON P.Klucz = PZ.Procedura"),
+                      QStringLiteral("  LEFT JOIN Zaklady PRC ON PRC.Klucz = PZ.Wyk_zaklad"),
+                      QStringLiteral("  LEFT JOIN Firmy FI ON FI.Klucz = PZ.Wyk_firma"),
+                      QStringLiteral("  LEFT JOIN Zestawy ZS ON ZS.Zestaw = P.Zestaw"),
+                      QStringLiteral("  LEFT JOIN Formatki F ON F.Klucz = ZS.Formatka"),
+                      QStringLiteral("  LEFT JOIN Pola PL ON PL.Formatka = F.Klucz"),
+                      QStringLiteral("  LEFT JOIN Pojecia PO ON PO.Klucz = PL.Pojecie"),
+                      QStringLiteral("WHERE PZ.Zaklad = :lab AND (P.Aktywna IS NULL OR P.Aktywna <> 'N')"),
+                      QStringLiteral("ORDER BY P.Nazwa, P.Symbol, PO.Nazwa")};
         query->Params = {m_laboratorium};
         query->Open();
         for (; !query->Eof(); query->Next()) {
@@ -338,19 +342,24 @@ void TdmLaboratorium::BudujSkladniki() {
             if (mkpm.isEmpty())
                 continue;
             s.Append();
-            s.FieldByName(QStringLiteral("Procedura")).SetAsInteger(query->FieldByName(QStringLiteral("PROCEDURA")).AsInteger());
+            s.FieldByName(QStringLiteral("Procedura"))
+                .SetAsInteger(query->FieldByName(QStringLiteral("PROCEDURA")).AsInteger());
             s.FieldByName(QStringLiteral("IdentProc")).SetAsString(mkpm);
             s.FieldByName(QStringLiteral("NazwaProc")).SetAsString(Tekst(*query, "NAZWAPROC"));
             s.FieldByName(QStringLiteral("StatusProc")).SetAsString(TekstZapytania(*query, "STATUS"));
             s.FieldByName(QStringLiteral("WybranaProc")).SetAsBoolean(false);
             s.FieldByName(QStringLiteral("WybranePojecie")).SetAsBoolean(false);
-            s.FieldByName(QStringLiteral("Pracownia")).SetValue(query->FieldByName(QStringLiteral("PRACOWNIA")).Value());
+            s.FieldByName(QStringLiteral("Pracownia"))
+                .SetValue(query->FieldByName(QStringLiteral("PRACOWNIA")).Value());
             if (!query->FieldByName(QStringLiteral("POJECIE")).IsNull()) {
-                s.FieldByName(QStringLiteral("Pojecie")).SetAsInteger(query->FieldByName(QStringLiteral("POJECIE")).AsInteger());
+                s.FieldByName(QStringLiteral("Pojecie"))
+                    .SetAsInteger(query->FieldByName(QStringLiteral("POJECIE")).AsInteger());
                 s.FieldByName(QStringLiteral("IdentPojecia")).SetAsString(TekstZapytania(*query, "IDENT"));
                 s.FieldByName(QStringLiteral("NazwaPojecia")).SetAsString(Tekst(*query, "NAZWAPOJECIA"));
-                s.FieldByName(QStringLiteral("TypWartosci")).SetAsString(TekstZapytania(*query, "TYPWARTOSCI"));
-                s.FieldByName(QStringLiteral("IdentFormatki")).SetAsString(TekstZapytania(*query, "IDENTFORMATKI"));
+                s.FieldByName(QStringLiteral("TypWartosci"))
+                    .SetAsString(TekstZapytania(*query, "TYPWARTOSCI"));
+                s.FieldByName(QStringLiteral("IdentFormatki"))
+                    .SetAsString(TekstZapytania(*query, "IDENTFORMATKI"));
                 s.FieldByName(QStringLiteral("Zakres")).SetAsString(Tekst(*query, "ZAKRES"));
                 s.FieldByName(QStringLiteral("Normy")).SetAsString(Tekst(*query, "NORMY"));
                 const TKvnProgram* program = TKvnProgram::Current();
@@ -373,7 +382,8 @@ QString TdmLaboratorium::SlownikPracowni() {
     QStringList linie;
     auto query = NewQuery();
     query->SQL = {QStringLiteral("SELECT Klucz, Nazwa FROM Zaklady"),
-                  QStringLiteral("WHERE Nadrzedny = :lab AND (Aktywny IS NULL OR Aktywny = 'T') AND ModulObslugi = 'T'"),
+                  QStringLiteral(
+                      "WHERE Nadrzedny = :lab AND (Aktywny IS NULL OR Aktywny = 'T') AND ModulObslugi = 'T'"),
                   QStringLiteral("ORDER BY Nazwa")};
     query->Params = {GetLaboratorium()};
     query->Open();
@@ -398,8 +408,10 @@ void TdmLaboratorium::WykazProcedurLabOtworz(int ALab, const QString& ASchemat) 
                 {QStringLiteral(";") + ASchemat.toUpper() + u';'});
     m_wykazProcedurLab->Close();
     m_wykazProcedurLab->QuickExecSQL(
-        {QStringLiteral("SELECT P.Symbol, P.MKPM, P.Nazwa, P.Typ, P.Zestaw, PZ.Zaklad, PZ.Procedura, PZ.Status,"),
-         QStringLiteral("  PZ.Wyk_zaklad, PZ.Wyk_firma, PZ.Import, Z.Nazwa AS NazwaZakladu, PRC.Nazwa AS NazwaPracowni,"),
+        {QStringLiteral(
+             "SELECT P.Symbol, P.MKPM, P.Nazwa, P.Typ, P.Zestaw, PZ.Zaklad, PZ.Procedura, PZ.Status,"),
+         QStringLiteral("  PZ.Wyk_zaklad, PZ.Wyk_firma, PZ.Import, Z.Nazwa AS NazwaZakladu, PRC.Nazwa AS "
+                        "NazwaPracowni,"),
          QStringLiteral("  F.Nazwa AS NazwaFirmy, P.Punkty, P.Cena"),
          QStringLiteral("FROM ProceduryZakladu PZ"),
          QStringLiteral("  JOIN Procedury P ON P.Klucz = PZ.Procedura"),
@@ -488,7 +500,8 @@ void TdmLaboratorium::UtworzTabeleBadan(int ALab) {
         const KvnField& m = *m_wykazBadanMemo->Field(i);
         if (t.FindField(m.FieldName()))
             continue;
-        KvnField* f = t.AddField(m.FieldName(), m.DataType(), m.DataType() == KvnFieldType::String ? m.Size() : 0);
+        KvnField* f =
+            t.AddField(m.FieldName(), m.DataType(), m.DataType() == KvnFieldType::String ? m.Size() : 0);
         f->SetDisplayLabel(m.DisplayLabel());
         f->SetTag(reinterpret_cast<void*>(qintptr(i + 1)));
     }
@@ -517,9 +530,11 @@ void TdmLaboratorium::WykazBadanOtworz(TKvnOpenDataObject& AOpenDataObject) {
     if (porzadek.isEmpty())
         porzadek = QStringLiteral("HP.Data, HP.Pobyt");
     m_wykazBadan->QuickExecSQL(
-        {QStringLiteral("SELECT PC.Nazwisko, PC.Imie, PC.Pesel, PC.AdrMiejscowosc, PC.AdrUlica, PC.AdrDom, PC.AdrLokal,"),
+        {QStringLiteral("SELECT PC.Nazwisko, PC.Imie, PC.Pesel, PC.AdrMiejscowosc, PC.AdrUlica, PC.AdrDom, "
+                        "PC.AdrLokal,"),
          QStringLiteral("  HP.*, PR.MKPM, PR.MKPM_NFZ, PR.Nazwa AS NazwaProcedury,"),
-         QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS OsobySymbol,"),
+         QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol "
+                        "AS OsobySymbol,"),
          QStringLiteral("  Z.Nazwa AS NazwaZakladu, F.Nazwa AS NazwaFirmy"),
          QStringLiteral("FROM Historia HP"),
          QStringLiteral("  JOIN Procedury PR ON PR.Klucz = HP.Procedura AND PR.Typ = 'L'"),
@@ -535,9 +550,11 @@ void TdmLaboratorium::WykazBadanOtworz(TKvnOpenDataObject& AOpenDataObject) {
 void TdmLaboratorium::WykazBadanOtworz(int AZlecenie) {
     m_wykazBadan->Close();
     m_wykazBadan->QuickExecSQL(
-        {QStringLiteral("SELECT PC.Nazwisko, PC.Imie, PC.Pesel, PC.AdrMiejscowosc, PC.AdrUlica, PC.AdrDom, PC.AdrLokal,"),
+        {QStringLiteral("SELECT PC.Nazwisko, PC.Imie, PC.Pesel, PC.AdrMiejscowosc, PC.AdrUlica, PC.AdrDom, "
+                        "PC.AdrLokal,"),
          QStringLiteral("  HP.*, PR.MKPM, PR.MKPM_NFZ, PR.Nazwa AS NazwaProcedury,"),
-         QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS OsobySymbol,"),
+         QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol "
+                        "AS OsobySymbol,"),
          QStringLiteral("  Z.Nazwa AS NazwaZakladu, F.Nazwa AS NazwaFirmy"),
          QStringLiteral("FROM Historia HP"),
          QStringLiteral("  JOIN Procedury PR ON PR.Klucz = HP.Procedura AND PR.Typ = 'L'"),
@@ -630,7 +647,8 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
             f->SetDisplayLabel(QString::fromUtf8(s.etykieta));
         f->SetVisible(s.widoczne);
     }
-    QString formatDaty = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    QString formatDaty =
+        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
     if (formatDaty.isEmpty())
         formatDaty = QStringLiteral("dd-mm-yyyy");
     QList<QDate> dni;
@@ -664,11 +682,13 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
                 b.Append();
                 b.FieldByName(QStringLiteral("Procedura")).SetAsInteger(procedura);
                 b.FieldByName(QStringLiteral("Badanie")).SetAsString(badanie.left(40));
-                b.FieldByName(QStringLiteral("BadanieANSI")).SetAsString(ToElementName(badanie, false).left(40));
+                b.FieldByName(QStringLiteral("BadanieANSI"))
+                    .SetAsString(ToElementName(badanie, false).left(40));
                 b.FieldByName(QStringLiteral("Pomiar")).SetAsString(f.FieldName());
                 b.FieldByName(QStringLiteral("OpisPomiaru")).SetAsString(f.DisplayName().left(40));
             }
-            b.FieldByName(QStringLiteral("UwagiBadania")).SetAsString(t.FieldByName(QStringLiteral("UWAGI")).AsString());
+            b.FieldByName(QStringLiteral("UwagiBadania"))
+                .SetAsString(t.FieldByName(QStringLiteral("UWAGI")).AsString());
             b.FieldByName(dzien).SetAsString(WartoscZJednostka(f, *m_wykazBadanMemo).left(20));
             b.Post();
         }
@@ -696,7 +716,8 @@ void TdmLaboratorium::TabelaDoCrossTab() {
                 const KvnField& f = *t.Field(i);
                 if (!f.Visible() || f.IsNull() || f.AsString().trimmed().isEmpty())
                     continue;
-                if (c.Locate(QStringLiteral("BadanieANSI;Pomiar;Data"), QVariantList{ansi, f.FieldName(), data})) {
+                if (c.Locate(QStringLiteral("BadanieANSI;Pomiar;Data"),
+                             QVariantList{ansi, f.FieldName(), data})) {
                     c.Edit();
                 } else {
                     c.Append();
@@ -706,9 +727,11 @@ void TdmLaboratorium::TabelaDoCrossTab() {
                     c.FieldByName(QStringLiteral("Procedura")).SetAsInteger(PoleInt(t, "PROCEDURA"));
                     c.FieldByName(QStringLiteral("Badanie")).SetAsString(badanie.left(40));
                     c.FieldByName(QStringLiteral("OpisPomiaru")).SetAsString(f.DisplayName().left(40));
-                    c.FieldByName(QStringLiteral("OpisDaty")).SetAsString(data.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                    c.FieldByName(QStringLiteral("OpisDaty"))
+                        .SetAsString(data.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
                 }
-                c.FieldByName(QStringLiteral("Wartosc")).SetAsString(WartoscZJednostka(f, *m_wykazBadanMemo).left(60));
+                c.FieldByName(QStringLiteral("Wartosc"))
+                    .SetAsString(WartoscZJednostka(f, *m_wykazBadanMemo).left(60));
                 c.Post();
             }
         }
@@ -718,31 +741,40 @@ void TdmLaboratorium::TabelaDoCrossTab() {
 
 // --- Items to send and the work lists ------------------------------------------------------
 
-void TdmLaboratorium::OtworzWykazZlecen(TKvnClientDataSet& d, const QString& warunki, const QVariantList& params,
-                                        const QString& porzadek, const QString& sql) {
+void TdmLaboratorium::OtworzWykazZlecen(TKvnClientDataSet& d, const QString& warunki,
+                                        const QVariantList& params, const QString& porzadek,
+                                        const QString& sql) {
     const bool wykonane = &d == m_wykonaneBadaniaLab;
     QStringList zapytanie = {
-        QStringLiteral("SELECT ZP.*, PC.Nazwisko, PC.Imie, PC.Pesel, PC.DataUrodzenia, PC.Plec, PC.AdrKodPocztowy,"),
+        QStringLiteral(
+            "SELECT ZP.*, PC.Nazwisko, PC.Imie, PC.Pesel, PC.DataUrodzenia, PC.Plec, PC.AdrKodPocztowy,"),
         QStringLiteral("  PC.AdrMiejscowosc, PC.AdrUlica, PC.AdrDom, PC.AdrLokal,"),
         QStringLiteral("  PR.Nazwa AS Nazwa_procedury, PR.MKPM, PR.Zestaw, PR.Symbol, PR.Punkty, PR.Cena,"),
-        QStringLiteral("  ZL.Zlc_zaklad, ZL.Zlc_firma, ZL.KodKreskowy, ZL.Pilnosc, ZL.Zlc_osoba, ZL.Data AS ZL_Data,"),
+        QStringLiteral(
+            "  ZL.Zlc_zaklad, ZL.Zlc_firma, ZL.KodKreskowy, ZL.Pilnosc, ZL.Zlc_osoba, ZL.Data AS ZL_Data,"),
         QStringLiteral("  ZL.Skr_zaklad, ZL.Skr_osoba,"),
-        QStringLiteral("  O.Nazwisko AS ZLC_OsobyNazwisko, O.Imie AS ZLC_OsobyImie, O.Pesel AS ZLC_OsobyPesel,"),
-        QStringLiteral("  O.Symbol AS ZLC_OsobySymbol, Z.Nazwa AS ZLC_NazwaZakladu, Z.Ident AS ZLC_IdentZakladu")};
+        QStringLiteral(
+            "  O.Nazwisko AS ZLC_OsobyNazwisko, O.Imie AS ZLC_OsobyImie, O.Pesel AS ZLC_OsobyPesel,"),
+        QStringLiteral(
+            "  O.Symbol AS ZLC_OsobySymbol, Z.Nazwa AS ZLC_NazwaZakladu, Z.Ident AS ZLC_IdentZakladu")};
     if (wykonane)
         zapytanie << QStringLiteral("  , H.Data, H.Uwagi, H.Kom_lab, H.Dod_bad_lab");
     else
-        zapytanie << QStringLiteral("  , ZL.Mat_lab_pobrano, ZL.Mat_lab_pobral, ZL.Wyk_zaklad, PZ.Uwagi AS Konwersja");
+        zapytanie << QStringLiteral(
+            "  , ZL.Mat_lab_pobrano, ZL.Mat_lab_pobral, ZL.Wyk_zaklad, PZ.Uwagi AS Konwersja");
     if (wykonane)
-        zapytanie << QStringLiteral("FROM Historia H")
-                  << QStringLiteral("  JOIN PomiaryLabor PM ON PM.Historia = H.Klucz")
-                  << QStringLiteral("  JOIN ZleceniaPracLab ZP ON ZP.Zlecenie = H.Zlecenie AND ZP.Procedura = H.Procedura");
+        zapytanie
+            << QStringLiteral("FROM Historia H")
+            << QStringLiteral("  JOIN PomiaryLabor PM ON PM.Historia = H.Klucz")
+            << QStringLiteral(
+                   "  JOIN ZleceniaPracLab ZP ON ZP.Zlecenie = H.Zlecenie AND ZP.Procedura = H.Procedura");
     else
         zapytanie << QStringLiteral("FROM ZleceniaPracLab ZP");
     zapytanie << QStringLiteral("  JOIN Pacjenci PC ON PC.Klucz = ZP.Pacjent")
               << QStringLiteral("  JOIN Zlecenia ZL ON ZL.Klucz = ZP.Zlecenie")
               << QStringLiteral("  JOIN Procedury PR ON PR.Klucz = ZP.Procedura")
-              << QStringLiteral("  JOIN ProceduryZakladu PZ ON PZ.Procedura = ZP.Procedura AND PZ.Zaklad = :lab")
+              << QStringLiteral(
+                     "  JOIN ProceduryZakladu PZ ON PZ.Procedura = ZP.Procedura AND PZ.Zaklad = :lab")
               << QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = ZL.Zlc_osoba")
               << QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = ZL.Zlc_zaklad")
               << QStringLiteral("WHERE ") + warunki << QStringLiteral("ORDER BY ") + porzadek;
@@ -759,28 +791,34 @@ void TdmLaboratorium::OtworzWykazZlecen(TKvnClientDataSet& d, const QString& war
 }
 
 namespace {
-const QString kPorzadekWysylki = QStringLiteral("PC.Nazwisko, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, PR.Nazwa");
+const QString kPorzadekWysylki =
+    QStringLiteral("PC.Nazwisko, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, PR.Nazwa");
 }
 
 void TdmLaboratorium::ZleceniaDoWysylki(const QString& ASchemat, int AOpoznienieMin) {
     const QDateTime granica = ServerTime().addSecs(-qint64(AOpoznienieMin) * 60);
     Warunki w;
-    w.Dodaj(QStringLiteral("ZP.Stan = 'D' AND (ZP.Wyslano IS NULL OR ZP.Anulowane = 'T' AND ZP.Awyslano IS NULL)"));
+    w.Dodaj(QStringLiteral(
+        "ZP.Stan = 'D' AND (ZP.Wyslano IS NULL OR ZP.Anulowane = 'T' AND ZP.Awyslano IS NULL)"));
     w.Dodaj(QStringLiteral("(UPPER(ZL.Eksport) = ? OR COALESCE(TRIM(ZL.Eksport), '') = '' AND "
                            "(';' || UPPER(PZ.Import) || ';') CONTAINING ?)"),
             {ASchemat.toUpper(), QStringLiteral(";") + ASchemat.toUpper() + u';'});
-    w.Dodaj(QStringLiteral("COALESCE(ZP.Zmieniano, ZP.Utworzono, ZP.Prz_data) <= ? AND "
-                           "COALESCE(ZL.Zmieniano, ZL.Utworzono, ZL.Data) <= ?"),
-            {granica, granica});
+    // A row whose times are not known is old enough.
+    w.Dodaj(QStringLiteral(
+                "(ZP.Utworzono IS NULL OR ZP.Utworzono <= ?) AND (ZP.Zmieniano IS NULL OR ZP.Zmieniano <= ?) "
+                "AND (ZL.Utworzono IS NULL OR ZL.Utworzono <= ?) AND (ZL.Zmieniano IS NULL OR ZL.Zmieniano "
+                "<= ?)"),
+            {granica, granica, granica, granica});
     OtworzWykazZlecen(*m_wykazZlecenPracLab, w.Tekst(), w.params, kPorzadekWysylki);
 }
 
 void TdmLaboratorium::ZleceniaDoWysylki(int APacjent, int APobyt, int AZlecenie, int AZlecZew,
                                         const QString& ASymbolProc) {
     Warunki w;
-    w.Dodaj(QStringLiteral("ZP.Pacjent = ? AND ZP.Pobyt = ? AND ZP.Zlecenie = ? AND ZP.Zlec_zewnetrzne = ? AND "
-                           "PR.Symbol = ?"),
-            {APacjent, APobyt, AZlecenie, AZlecZew, ASymbolProc});
+    w.Dodaj(
+        QStringLiteral("ZP.Pacjent = ? AND ZP.Pobyt = ? AND ZP.Zlecenie = ? AND ZP.Zlec_zewnetrzne = ? AND "
+                       "PR.Symbol = ?"),
+        {APacjent, APobyt, AZlecenie, AZlecZew, ASymbolProc});
     OtworzWykazZlecen(*m_wykazZlecenPracLab, w.Tekst(), w.params, kPorzadekWysylki);
 }
 
@@ -797,14 +835,16 @@ namespace {
 
 // The bound values of "SqlParams": one a line, name=value, in the order the names appear.
 void ParametryUzytkownika(const TKvnOpenDataObject& o, QString& sql, QVariantList& params) {
-    const QStringList linie = Tekst(o, "SqlParams").split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    const QStringList linie =
+        Tekst(o, "SqlParams").split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString& linia : linie) {
         const qsizetype rowna = linia.indexOf(u'=');
         if (rowna <= 0)
             continue;
         const QString nazwa = linia.left(rowna).trimmed();
         const QString nowa = QStringLiteral(":u%1").arg(params.size());
-        const QRegularExpression wzor(QStringLiteral(":") + QRegularExpression::escape(nazwa) + QStringLiteral("\\b"),
+        const QRegularExpression wzor(QStringLiteral(":") + QRegularExpression::escape(nazwa) +
+                                          QStringLiteral("\\b"),
                                       QRegularExpression::CaseInsensitiveOption);
         if (!sql.contains(wzor))
             continue;
@@ -843,7 +883,8 @@ void DodajSqlUzytkownika(Warunki& w, const TKvnOpenDataObject& o, QString& sql) 
 
 void TdmLaboratorium::WykazZlecenOtworz(TKvnOpenDataObject& o) {
     Warunki w;
-    const QString kolumna = Liczba(o, "ZRodzajOkresu") != 0 ? QStringLiteral("ZP.Wyk_data") : QStringLiteral("ZP.Prz_data");
+    const QString kolumna =
+        Liczba(o, "ZRodzajOkresu") != 0 ? QStringLiteral("ZP.Wyk_data") : QStringLiteral("ZP.Prz_data");
     if (JestData(o, "data_pocz"))
         w.Dodaj(kolumna + QStringLiteral(" >= ?"), {Polnoc(Data(o, "data_pocz").date())});
     if (JestData(o, "data_kon"))
@@ -900,9 +941,10 @@ void TdmLaboratorium::WykonaneBadaniaLabOtworz(TKvnOpenDataObject& o) {
 
 void TdmLaboratorium::ZakonczenieZlecenia(int AZlecenie, const QDateTime& AWyk_data) {
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT FIRST 1 1 FROM ZleceniaPracLab"),
-                  QStringLiteral("WHERE Zlecenie = :z AND (Stan IN ('D', 'O') AND COALESCE(Anulowane, '') <> 'T' OR"),
-                  QStringLiteral("  Anulowane = 'T' AND Awyslano IS NULL AND Wyslano IS NOT NULL)")};
+    query->SQL = {
+        QStringLiteral("SELECT FIRST 1 1 FROM ZleceniaPracLab"),
+        QStringLiteral("WHERE Zlecenie = :z AND (Stan IN ('D', 'O') AND COALESCE(Anulowane, '') <> 'T' OR"),
+        QStringLiteral("  Anulowane = 'T' AND Awyslano IS NULL AND Wyslano IS NOT NULL)")};
     query->Params = {AZlecenie};
     query->Open();
     if (!query->IsEmpty())
@@ -925,7 +967,8 @@ void TdmLaboratorium::WyczyscBufor() {
         b.ClearFields();
         if (m_wykazZlecenPracLab->Active())
             for (const KvnField* f : m_wykazZlecenPracLab->Fields())
-                b.AddField(f->FieldName(), f->DataType(), f->DataType() == KvnFieldType::String ? f->Size() : 0);
+                b.AddField(f->FieldName(), f->DataType(),
+                           f->DataType() == KvnFieldType::String ? f->Size() : 0);
         b.CreateDataSet();
     }
     b.SetLogChanges(false);
@@ -947,7 +990,8 @@ void TdmLaboratorium::ZlecenieDoBufora() {
 namespace {
 // A row made here has no row key of the dataset's own (the database gives it), so rows are
 // deleted by their book key.
-void UsunPoNumerze(QObject* sender, TKvnClientDataSet& d, const QString& tabela, const std::function<void()>& przed = {}) {
+void UsunPoNumerze(QObject* sender, TKvnClientDataSet& d, const QString& tabela,
+                   const std::function<void()>& przed = {}) {
     if (!d.Active() || d.IsEmpty())
         return;
     if (Edytowany(d))
@@ -965,7 +1009,8 @@ void UsunPoNumerze(QObject* sender, TKvnClientDataSet& d, const QString& tabela,
     d.MergeChangeLog();
 }
 
-void OtworzPuste(TKvnClientDataSet& d, const QString& tabela, const QString& warunek, const QVariantList& params) {
+void OtworzPuste(TKvnClientDataSet& d, const QString& tabela, const QString& warunek,
+                 const QVariantList& params) {
     if (d.Active())
         return;
     d.QuickExecSQL({QStringLiteral("SELECT * FROM ") + tabela, QStringLiteral("WHERE ") + warunek}, params);
@@ -992,14 +1037,16 @@ void TdmLaboratorium::RuchLaboratoriumZapisz() {
 
 void TdmLaboratorium::PoZapisieRuchu(bool) {
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("UPDATE Skladniki_kartypac SET Wykonanie = :p WHERE Wykonanie IS NULL AND Zlecenie = :z")};
+    query->SQL = {QStringLiteral(
+        "UPDATE Skladniki_kartypac SET Wykonanie = :p WHERE Wykonanie IS NULL AND Zlecenie = :z")};
     query->Params = {PoleInt(*m_ruchLaboratorium, "POBYT"), PoleInt(*m_ruchLaboratorium, "ZLECENIE")};
     query->ExecSQL();
 }
 
 void TdmLaboratorium::PrzedUsunieciemRuchu() {
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("UPDATE Skladniki_kartypac SET Wykonanie = NULL WHERE Wykonanie = :p AND Zlecenie = :z")};
+    query->SQL = {QStringLiteral(
+        "UPDATE Skladniki_kartypac SET Wykonanie = NULL WHERE Wykonanie = :p AND Zlecenie = :z")};
     query->Params = {PoleInt(*m_ruchLaboratorium, "POBYT"), PoleInt(*m_ruchLaboratorium, "ZLECENIE")};
     query->ExecSQL();
 }
@@ -1010,7 +1057,8 @@ void TdmLaboratorium::RuchLaboratoriumAnuluj() {
 }
 
 void TdmLaboratorium::RuchLaboratoriumUsun() {
-    UsunPoNumerze(this, *m_ruchLaboratorium, QStringLiteral("RuchLaboratorium"), [this] { PrzedUsunieciemRuchu(); });
+    UsunPoNumerze(this, *m_ruchLaboratorium, QStringLiteral("RuchLaboratorium"),
+                  [this] { PrzedUsunieciemRuchu(); });
 }
 
 void TdmLaboratorium::RuchLaboratoriumWyczysc() {
@@ -1043,7 +1091,8 @@ void TdmLaboratorium::NumerZewnetrzny() {
         "(SELECT COALESCE(PZ.Import, '') FROM Zaklady ZK JOIN ProceduryZakladu PZ ON "
         "PZ.Zaklad = COALESCE(ZK.Nadrzedny, ZK.Klucz) AND PZ.Procedura = %1 WHERE ZK.Klucz = %2)");
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT ") + schematPozycji.arg(QStringLiteral(":proc"), QStringLiteral(":zaklad")) +
+    query->SQL = {QStringLiteral("SELECT ") +
+                  schematPozycji.arg(QStringLiteral(":proc"), QStringLiteral(":zaklad")) +
                   QStringLiteral(" FROM RDB$DATABASE")};
     query->Params = {procedura, zaklad};
     query->Open();
@@ -1053,16 +1102,19 @@ void TdmLaboratorium::NumerZewnetrzny() {
     query->Open();
     const QString probka = query->IsEmpty() ? QString() : KodBadaniaZMKPM(query->Fields(0).AsString());
 
-    const QString innaPozycja = QStringLiteral("NOT (ZP.Rok = :rok AND ZP.Zaklad = :zaklad AND ZP.Numer = :numer)");
+    const QString innaPozycja =
+        QStringLiteral("NOT (ZP.Rok = :rok AND ZP.Zaklad = :zaklad AND ZP.Numer = :numer)");
     query->SQL = {QStringLiteral("SELECT ZP.Zlec_zewnetrzne, PR.Mkpm,"),
                   schematPozycji.arg(QStringLiteral("ZP.Procedura"), QStringLiteral("ZP.Zaklad")) +
                       QStringLiteral(" AS Schemat"),
                   QStringLiteral("FROM ZleceniaPracLab ZP JOIN Procedury PR ON PR.Klucz = ZP.Procedura"),
-                  QStringLiteral("WHERE ZP.Zlecenie = :zlecenie AND ZP.Zlec_zewnetrzne > 0 AND ") + innaPozycja};
+                  QStringLiteral("WHERE ZP.Zlecenie = :zlecenie AND ZP.Zlec_zewnetrzne > 0 AND ") +
+                      innaPozycja};
     query->Params = {zlecenie, rok, zaklad, numerPozycji};
     query->Open();
     for (; !query->Eof(); query->Next())
-        if (TekstZapytania(*query, "SCHEMAT") == schemat && KodBadaniaZMKPM(query->Fields(1).AsString()) == probka) {
+        if (TekstZapytania(*query, "SCHEMAT") == schemat &&
+            KodBadaniaZMKPM(query->Fields(1).AsString()) == probka) {
             numer.SetAsInteger(query->Fields(0).AsInteger());
             return;
         }
@@ -1070,16 +1122,17 @@ void TdmLaboratorium::NumerZewnetrzny() {
     // external orders; its floor keeps "the highest of the year + 1".
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     TKvnNumerator numerator(db);
-    const qint64 nowy = numerator.Next(QStringLiteral("ZLECENIAPRACLAB.ZEWNETRZNE.%1.%2").arg(schemat).arg(rok), [&] {
-        auto q = NewQuery();
-        q->SQL = {QStringLiteral("SELECT MAX(ZP.Zlec_zewnetrzne) FROM ZleceniaPracLab ZP"),
-                  QStringLiteral("WHERE ZP.Rok = :rok AND ") + innaPozycja + QStringLiteral(" AND ") +
-                      schematPozycji.arg(QStringLiteral("ZP.Procedura"), QStringLiteral("ZP.Zaklad")) +
-                      QStringLiteral(" = :schemat")};
-        q->Params = {rok, rok, zaklad, numerPozycji, schemat};
-        q->Open();
-        return q->IsEmpty() ? qint64(0) : qint64(q->Fields(0).AsInteger());
-    });
+    const qint64 nowy =
+        numerator.Next(QStringLiteral("ZLECENIAPRACLAB.ZEWNETRZNE.%1.%2").arg(schemat).arg(rok), [&] {
+            auto q = NewQuery();
+            q->SQL = {QStringLiteral("SELECT MAX(ZP.Zlec_zewnetrzne) FROM ZleceniaPracLab ZP"),
+                      QStringLiteral("WHERE ZP.Rok = :rok AND ") + innaPozycja + QStringLiteral(" AND ") +
+                          schematPozycji.arg(QStringLiteral("ZP.Procedura"), QStringLiteral("ZP.Zaklad")) +
+                          QStringLiteral(" = :schemat")};
+            q->Params = {rok, rok, zaklad, numerPozycji, schemat};
+            q->Open();
+            return q->IsEmpty() ? qint64(0) : qint64(q->Fields(0).AsInteger());
+        });
     numer.SetAsInteger(int(nowy));
 }
 
@@ -1101,19 +1154,21 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
         if (stary != 0 && stary != zaklad) {
             // The item moves to the new unit first, so that the edit finds it by its new key.
             auto przeniesienie = NewQuery();
-            przeniesienie->SQL = {QStringLiteral("UPDATE ZleceniaPracLab SET Zaklad = :nowy WHERE Rok = :rok AND "
-                                                 "Zaklad = :stary AND Numer = :numer")};
+            przeniesienie->SQL = {
+                QStringLiteral("UPDATE ZleceniaPracLab SET Zaklad = :nowy WHERE Rok = :rok AND "
+                               "Zaklad = :stary AND Numer = :numer")};
             przeniesienie->Params = {zaklad, rok, stary, PoleInt(d, "NUMER")};
             przeniesienie->ExecSQL();
         }
         auto query = db.NewQuery();
-        db.BuildUpdateSQL(QStringLiteral("ZLECENIAPRACLAB"), QStringLiteral("ROK;ZAKLAD;NUMER"), d, query.get(),
-                          QStringLiteral(";KLUCZ;"));
+        db.BuildUpdateSQL(QStringLiteral("ZLECENIAPRACLAB"), QStringLiteral("ROK;ZAKLAD;NUMER"), d,
+                          query.get(), QStringLiteral(";KLUCZ;"));
         if (stary != 0 && stary != zaklad) {
             auto licznik = NewQuery();
-            licznik->SQL = {QStringLiteral("UPDATE NumeryKsiag SET Numer = (SELECT COALESCE(MAX(Numer), 0) FROM "
-                                           "ZleceniaPracLab WHERE Rok = :rok AND Zaklad = :zaklad)"),
-                            QStringLiteral("WHERE Rok = :rok2 AND Zaklad = :zaklad2 AND Rodzaj = 'R'")};
+            licznik->SQL = {
+                QStringLiteral("UPDATE NumeryKsiag SET Numer = (SELECT COALESCE(MAX(Numer), 0) FROM "
+                               "ZleceniaPracLab WHERE Rok = :rok AND Zaklad = :zaklad)"),
+                QStringLiteral("WHERE Rok = :rok2 AND Zaklad = :zaklad2 AND Rodzaj = 'R'")};
             licznik->Params = {rok, stary, rok, stary};
             licznik->ExecSQL();
         }

@@ -25,7 +25,8 @@ protected:
         if (Db().Count("SELECT COUNT(*) FROM Zaklady WHERE Klucz = 9001") > 0)
             return;
         const char* const wiersze[] = {
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (9001, 'Laboratorium', 'L', "
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (9001, 'Laboratorium', "
+            "'L', "
             "'T', 'T')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) VALUES (9011, "
             "'Pracownia hematologii', 'C', 'T', 'T', 9001)",
@@ -37,7 +38,8 @@ protected:
             "'C55.01', 'MORF', 'L', 901)",
             "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (9105, 'Hematokryt', 'C53.01', "
             "'HCT', 'L')",
-            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (9102, 'Glukoza', 'L43.02', "
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (9102, 'Glukoza', "
+            "'L43.02', "
             "'GLU', 'L', 902)",
             "INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, TYP) VALUES (9103, 'Bez kodu', 'BK', 'L')",
             "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, AKTYWNA) VALUES (9104, 'Wycofane', "
@@ -57,9 +59,10 @@ protected:
         for (const char* sql : wiersze)
             Db().Exec(QString::fromUtf8(sql));
         for (int procedura : {9101, 9102, 9103, 9104, 9105})
-            Db().Exec("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) VALUES (9001, :p, "
-                      "'LIS', 9011)",
-                      {procedura});
+            Db().Exec(
+                "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) VALUES (9001, :p, "
+                "'LIS', 9011)",
+                {procedura});
         Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9301, 'Kowalska', 'Anna')");
     }
 
@@ -84,7 +87,8 @@ protected:
         ustaw("STAN", QStringLiteral("D"));
         lab.ZleceniaPracLabZapisz();
         return Db()
-            .Select("SELECT ZLEC_ZEWNETRZNE FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9011 AND NUMER = :n",
+            .Select("SELECT ZLEC_ZEWNETRZNE FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9011 AND "
+                    "NUMER = :n",
                     {numer})
             .toInt();
     }
@@ -146,7 +150,8 @@ TEST_F(LaboratoriumTest, ComponentsAndTheChosenTestsOfAnOrder) {
         EXPECT_EQ(s.FieldByName("JM").AsString(), QString::fromLatin1(oczekiwane[i].jm));
         EXPECT_EQ(s.FieldByName("Pracownia").AsInteger(), 9011);
     }
-    EXPECT_EQ(lab.SlownikPracowni(), QStringLiteral("9012=Pracownia biochemii\r\n9011=Pracownia hematologii"));
+    EXPECT_EQ(lab.SlownikPracowni(),
+              QStringLiteral("9012=Pracownia biochemii\r\n9011=Pracownia hematologii"));
 }
 
 TEST_F(LaboratoriumTest, ItemsSharingASampleShareTheExternalNumberAndAnotherSampleTakesTheNext) {
@@ -175,17 +180,20 @@ TEST_F(LaboratoriumTest, AnEditIsSavedByTheItemKeyAndAMoveResetsTheOldUnitsCount
     Db().Exec("INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (2026, 9011, 'R', 201)");
     TKvnClientDataSet& d = *lab.ZleceniaPracLab();
     d.Close();
-    d.QuickExecSQL({QStringLiteral("SELECT * FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9011 AND NUMER = 201")});
+    d.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9011 AND NUMER = 201")});
     d.Edit();
     d.FieldByName("ZAKLAD").SetAsInteger(9012);
     d.FieldByName("STAN").SetAsString(QStringLiteral("O"));
     lab.ZleceniaPracLabZapisz();
-    EXPECT_EQ(Db().Select("SELECT STAN FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9012 AND NUMER = 201")
-                  .toString(),
-              "O");
+    EXPECT_EQ(
+        Db().Select("SELECT STAN FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9012 AND NUMER = 201")
+            .toString(),
+        "O");
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ZleceniaPracLab WHERE ZAKLAD = 9011 AND NUMER = 201"), 0);
-    const int najwyzszy = Db().Count("SELECT COALESCE(MAX(NUMER), 0) FROM ZleceniaPracLab WHERE ROK = 2026 AND "
-                                     "ZAKLAD = 9011");
+    const int najwyzszy =
+        Db().Count("SELECT COALESCE(MAX(NUMER), 0) FROM ZleceniaPracLab WHERE ROK = 2026 AND "
+                   "ZAKLAD = 9011");
     EXPECT_EQ(Db().Count("SELECT NUMER FROM NumeryKsiag WHERE ROK = 2026 AND ZAKLAD = 9011 AND RODZAJ = 'R'"),
               najwyzszy);
     EXPECT_EQ(d.State(), KvnDataSetState::Browse);
@@ -198,10 +206,10 @@ TEST_F(LaboratoriumTest, AnOrderClosesOnceNoItemIsWaiting) {
         const char* stan;
     };
     const Przypadek przypadki[] = {
-        {9520, "DTSS;DTSS", "R"},  // all cancelled and the cancellations sent
-        {9521, "DTSS;WNSN", "W"},  // one done
-        {9522, "DNNN;WNSN", "D"},  // one still waiting
-        {9523, "WNSN;DTSN", "D"},  // a cancellation not yet sent
+        {9520, "DTSS;DTSS", "R"}, // all cancelled and the cancellations sent
+        {9521, "DTSS;WNSN", "W"}, // one done
+        {9522, "DNNN;WNSN", "D"}, // one still waiting
+        {9523, "WNSN;DTSN", "D"}, // a cancellation not yet sent
     };
     TdmLaboratorium lab;
     int numer = 300;
@@ -209,15 +217,18 @@ TEST_F(LaboratoriumTest, AnOrderClosesOnceNoItemIsWaiting) {
         SCOPED_TRACE(p.zlecenie);
         Zlecenie(p.zlecenie);
         for (const QString& poz : QString::fromLatin1(p.pozycje).split(u';')) {
-            Db().Exec("INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, "
-                      "ANULOWANE, WYSLANO, AWYSLANO) VALUES (2026, 9012, :n, 9301, 1, :z, 9101, :s, :a, :w, :aw)",
-                      {++numer, p.zlecenie, poz.mid(0, 1), poz.mid(1, 1) == u"T" ? QVariant(QStringLiteral("T")) : QVariant(),
-                       poz.mid(2, 1) == u"S" ? QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0))) : QVariant(),
-                       poz.mid(3, 1) == u"S" ? QVariant(QDateTime(QDate(2026, 3, 2), QTime(8, 0))) : QVariant()});
+            Db().Exec(
+                "INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, "
+                "ANULOWANE, WYSLANO, AWYSLANO) VALUES (2026, 9012, :n, 9301, 1, :z, 9101, :s, :a, :w, :aw)",
+                {++numer, p.zlecenie, poz.mid(0, 1),
+                 poz.mid(1, 1) == u"T" ? QVariant(QStringLiteral("T")) : QVariant(),
+                 poz.mid(2, 1) == u"S" ? QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0))) : QVariant(),
+                 poz.mid(3, 1) == u"S" ? QVariant(QDateTime(QDate(2026, 3, 2), QTime(8, 0))) : QVariant()});
         }
         lab.ZakonczenieZlecenia(p.zlecenie, QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
-        EXPECT_EQ(Db().Select("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k", {p.zlecenie}).toString().trimmed(),
-                  QString::fromLatin1(p.stan));
+        EXPECT_EQ(
+            Db().Select("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k", {p.zlecenie}).toString().trimmed(),
+            QString::fromLatin1(p.stan));
     }
 }
 
@@ -263,11 +274,17 @@ TEST_F(LaboratoriumTest, AnAdmissionChecksTheYearAndMarksTheCardComponents) {
     TdmLaboratorium lab;
     lab.RuchLaboratoriumAppend();
     KvnDataSet& r = *lab.RuchLaboratorium();
-    for (const auto& [pole, wartosc] : std::initializer_list<std::pair<const char*, QVariant>>{
-             {"ROK", 2025}, {"ZAKLAD", 9001}, {"NUMER", 1}, {"PACJENT", 9301}, {"POBYT", 44}, {"ZLECENIE", 9530}})
+    for (const auto& [pole, wartosc] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"ROK", 2025},
+                                                                 {"ZAKLAD", 9001},
+                                                                 {"NUMER", 1},
+                                                                 {"PACJENT", 9301},
+                                                                 {"POBYT", 44},
+                                                                 {"ZLECENIE", 9530}})
         r.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
     r.FieldByName("PRZ_DATA").SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
-    EXPECT_EQ(Blad([&] { lab.RuchLaboratoriumZapisz(); }), QStringLiteral("Rok ewidencyjny niezgodny z datą"));
+    EXPECT_EQ(Blad([&] { lab.RuchLaboratoriumZapisz(); }),
+              QStringLiteral("Rok ewidencyjny niezgodny z datą"));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RuchLaboratorium WHERE ZLECENIE = 9530"), 0);
     r.FieldByName("ROK").SetAsInteger(2026);
     lab.RuchLaboratoriumZapisz();
@@ -281,7 +298,8 @@ TEST_F(LaboratoriumTest, AnAdmissionChecksTheYearAndMarksTheCardComponents) {
 TEST_F(LaboratoriumTest, AWorkListConditionWrittenByHandHasItsValuesBound) {
     Zlecenie(9540);
     Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9302, 'O''Brien', 'Tom')");
-    Db().Exec("INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, PRZ_DATA) "
+    Db().Exec("INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, "
+              "PRZ_DATA) "
               "VALUES (2026, 9012, 400, 9302, 1, 9540, 9101, 'D', '2026-04-01 09:00')");
     TdmLaboratorium lab;
     lab.SetLaboratorium(9001);
@@ -293,4 +311,101 @@ TEST_F(LaboratoriumTest, AWorkListConditionWrittenByHandHasItsValuesBound) {
     lab.WykazZlecenOtworz(o);
     ASSERT_EQ(lab.WykazZlecenPracLab()->RecordCount(), 1);
     EXPECT_EQ(lab.WykazZlecenPracLab()->FieldByName("NUMER").AsInteger(), 400);
+}
+
+TEST_F(LaboratoriumTest, ItemsToSendOfASchemeWaitTheDelay) {
+    Zlecenie(9550);
+    Zlecenie(9551);
+    Db().Exec("UPDATE Zlecenia SET EKSPORT = 'INNY' WHERE KLUCZ = 9551");
+    const QDateTime teraz = QDateTime::currentDateTime();
+    const QDateTime dawno = teraz.addSecs(-2 * 3600);
+    Db().Exec("UPDATE Zlecenia SET UTWORZONO = :t WHERE KLUCZ IN (9550, 9551)", {dawno});
+    struct Pozycja {
+        int numer;
+        int zlecenie;
+        const char* anulowane;
+        bool wyslano;
+        bool awyslano;
+        bool swieza;
+    };
+    const Pozycja pozycje[] = {
+        {501, 9550, nullptr, false, false, false}, // waiting long enough: sent
+        {502, 9550, nullptr, false, false, true},  // made a moment ago: waits
+        {503, 9550, nullptr, true, false, false},  // already sent
+        {504, 9550, "T", true, false, false},      // cancelled after sending: the cancellation goes
+        {505, 9550, "T", true, true, false},       // its cancellation went too
+        {506, 9551, nullptr, false, false, false}, // the order goes by another scheme
+    };
+    for (const Pozycja& p : pozycje)
+        Db().Exec(
+            "INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, "
+            "ANULOWANE, WYSLANO, AWYSLANO, UTWORZONO) VALUES (2026, 9012, :n, 9301, 1, :z, 9101, 'D', :a, "
+            ":w, "
+            ":aw, :u)",
+            {p.numer, p.zlecenie, p.anulowane ? QVariant(QString::fromLatin1(p.anulowane)) : QVariant(),
+             p.wyslano ? QVariant(dawno) : QVariant(), p.awyslano ? QVariant(dawno) : QVariant(),
+             p.swieza ? teraz : dawno});
+    TdmLaboratorium lab;
+    lab.SetLaboratorium(9001);
+    lab.ZleceniaDoWysylki(QStringLiteral("lis"), 30);
+    QList<int> numery;
+    KvnDataSet& w = *lab.WykazZlecenPracLab();
+    for (w.First(); !w.Eof(); w.Next())
+        if (w.FieldByName("NUMER").AsInteger() > 500 && w.FieldByName("NUMER").AsInteger() < 600)
+            numery << w.FieldByName("NUMER").AsInteger();
+    std::sort(numery.begin(), numery.end());
+    EXPECT_EQ(numery, (QList<int>{501, 504}));
+    // By patient first.
+    w.First();
+    EXPECT_EQ(w.FieldByName("NAZWISKO").AsString().trimmed(), "Kowalska");
+
+    // The chosen items go into the buffer field by field.
+    lab.WyczyscBufor();
+    for (w.First(); !w.Eof(); w.Next())
+        lab.ZlecenieDoBufora();
+    EXPECT_EQ(lab.BuforZlecen()->RecordCount(), w.RecordCount());
+    lab.WyczyscBufor();
+    EXPECT_EQ(lab.BuforZlecen()->RecordCount(), 0);
+}
+
+TEST_F(LaboratoriumTest, SamplesAndMeasurementsTakeKeysOfTheirOwnAndThePerformedListReadsThem) {
+    Zlecenie(9560);
+    TdmLaboratorium lab;
+    lab.SetLaboratorium(9001);
+    lab.ProbkiLaborAppend();
+    KvnDataSet& p = *lab.ProbkiLabor();
+    const int probka = p.FieldByName("KLUCZ").AsInteger();
+    EXPECT_GT(probka, 0);
+    for (const auto& [pole, wartosc] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"ROK", 2026}, {"ZAKLAD", 9011}, {"NUMER", 1}, {"ZLECENIE", 9560}, {"PACJENT", 9301}})
+        p.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
+    lab.ProbkiLaborZapisz();
+    Db().Exec("DELETE FROM Historia WHERE KLUCZ = 9411");
+    Wynik(9411, 9101, "2026-05-06T09:00:00", "[MEMDANE]\r\nHGB=12.0\r\n");
+    Db().Exec("UPDATE Historia SET ZLECENIE = 9560 WHERE KLUCZ = 9411");
+    lab.PomiaryAppend();
+    KvnDataSet& m = *lab.PomiaryLabor();
+    for (const auto& [pole, wartosc] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"ZAKLAD", 9001},
+                                                                 {"PACJENT", 9301},
+                                                                 {"ZLECENIE", 9560},
+                                                                 {"PROCEDURA", 9101},
+                                                                 {"PROBKA", probka},
+                                                                 {"HISTORIA", 9411}})
+        m.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
+    lab.PomiaryZapisz();
+    Db().Exec("INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN, "
+              "WYK_DATA) "
+              "VALUES (2026, 9011, 601, 9301, 1, 9560, 9101, 'W', '2026-05-06 10:00')");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ProbkiLabor WHERE KLUCZ = :k", {probka}), 1);
+
+    TKvnOpenDataObject o;
+    for (const char* pole : {"data_pocz", "data_kon", "Pdata_pocz", "Pdata_kon"})
+        o.FieldByName(QString::fromLatin1(pole))->SetAsDateTime(QDateTime(QDate(2026, 5, 6), QTime(0, 0)));
+    lab.WykonaneBadaniaLabOtworz(o);
+    ASSERT_EQ(lab.WykonaneBadaniaLab()->RecordCount(), 1);
+    EXPECT_EQ(lab.WykonaneBadaniaLab()->FieldByName("NUMER").AsInteger(), 601);
+    o.FieldByName(QStringLiteral("SaWyniki"))->SetAsInteger(1);
+    lab.WykonaneBadaniaLabOtworz(o);
+    EXPECT_EQ(lab.WykonaneBadaniaLab()->RecordCount(), 0);
 }
