@@ -409,3 +409,40 @@ TEST_F(LaboratoriumTest, SamplesAndMeasurementsTakeKeysOfTheirOwnAndThePerformed
     lab.WykonaneBadaniaLabOtworz(o);
     EXPECT_EQ(lab.WykonaneBadaniaLab()->RecordCount(), 0);
 }
+
+TEST_F(LaboratoriumTest, ImportSchemesProceduresOfASchemeAndComponentsOfTheCurrentProcedure) {
+    Db().Exec(
+        "UPDATE Zaklady SET DANE = :d WHERE KLUCZ = 9001",
+        {QStringLiteral("[Ogolne]\r\nCos=1\r\n[SchematyImportu]\r\n.[LIS]\r\n.nazwa=System LIS\r\n.[HL7]\r\n"
+                        ".nazwa=Wymiana HL7\r\n")});
+    Db().Exec("UPDATE ProceduryZakladu SET IMPORT = 'HL7;LIS' WHERE ZAKLAD = 9001 AND PROCEDURA = 9102");
+    TdmLaboratorium lab;
+    lab.SetLaboratorium(9001);
+    EXPECT_EQ(lab.SlownikSchematowImportu(), QStringLiteral("LIS=System LIS\r\nHL7=Wymiana HL7"));
+
+    lab.WykazProcedurLabOtworz(9001, QStringLiteral("HL7"));
+    KvnDataSet& p = *lab.WykazProcedurLab();
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(p.FieldByName("NAZWA").AsString().trimmed(), "Glukoza");
+    EXPECT_EQ(p.FieldByName("NAZWAPRACOWNI").AsString().trimmed(), "Pracownia hematologii");
+    lab.WykazProcedurLabOtworz(9001);
+    EXPECT_EQ(p.RecordCount(), 5);
+    ASSERT_TRUE(p.Locate("PROCEDURA", 9101));
+    EXPECT_EQ(p.FieldByName("OpisImportu").AsString(), "System LIS");
+
+    // Following the procedure list, the components show that procedure's concepts only.
+    lab.SetPodlaczanieSkladnikowProc(true);
+    KvnDataSet& s = *lab.SkladnikiZlecenia();
+    EXPECT_EQ(s.RecordCount(), 2);
+    ASSERT_TRUE(p.Locate("PROCEDURA", 9102));
+    EXPECT_EQ(s.RecordCount(), 1);
+    EXPECT_EQ(s.FieldByName("IdentPojecia").AsString(), "GLU");
+    lab.SetPodlaczanieSkladnikowProc(false);
+    EXPECT_EQ(s.RecordCount(), 4);
+
+    lab.WykazPojecOtworz(QStringLiteral("901"));
+    EXPECT_EQ(lab.WykazPojec()->RecordCount(), 2);
+    lab.WykazPojecOtworz(QString());
+    EXPECT_EQ(lab.WykazPojec()->RecordCount(), 0);
+    Db().Exec("UPDATE ProceduryZakladu SET IMPORT = 'LIS' WHERE ZAKLAD = 9001 AND PROCEDURA = 9102");
+}
