@@ -21,8 +21,11 @@
 #include "ui/memo/MemoEditUnit.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -667,31 +670,50 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
     b.SetIndexFieldNames(QStringLiteral("BadanieANSI;Pomiar"));
     if (!t.Active())
         return;
-    b.DisableControls();
+    // Gathered first and written once a row: a record as wide as the days are many is not
+    // edited once for every value.
+    struct Wiersz {
+        int procedura = 0;
+        QString badanie;
+        QString pomiar;
+        QString opis;
+        QString uwagi;
+        QHash<QString, QString> wartosci;
+    };
+    std::vector<Wiersz> wiersze;
+    QHash<QPair<int, QString>, size_t> indeks;
     for (t.First(); !t.Eof(); t.Next()) {
         const int procedura = PoleInt(t, "PROCEDURA");
         const QString badanie = Pole(t, "NAZWAPROCEDURY");
+        const QString uwagi = t.FieldByName(QStringLiteral("UWAGI")).AsString();
         const QString dzien = NazwaDnia(t.FieldByName(QStringLiteral("DATA")).AsDateTime().date());
         for (int i = kStalych; i < t.FieldCount(); ++i) {
             const KvnField& f = *t.Field(i);
             if (!f.Visible() || f.IsNull() || f.AsString().trimmed().isEmpty())
                 continue;
-            if (b.Locate(QStringLiteral("Procedura;Pomiar"), QVariantList{procedura, f.FieldName()})) {
-                b.Edit();
-            } else {
-                b.Append();
-                b.FieldByName(QStringLiteral("Procedura")).SetAsInteger(procedura);
-                b.FieldByName(QStringLiteral("Badanie")).SetAsString(badanie.left(40));
-                b.FieldByName(QStringLiteral("BadanieANSI"))
-                    .SetAsString(ToElementName(badanie, false).left(40));
-                b.FieldByName(QStringLiteral("Pomiar")).SetAsString(f.FieldName());
-                b.FieldByName(QStringLiteral("OpisPomiaru")).SetAsString(f.DisplayName().left(40));
+            const QPair<int, QString> klucz(procedura, f.FieldName());
+            auto it = indeks.find(klucz);
+            if (it == indeks.end()) {
+                it = indeks.insert(klucz, wiersze.size());
+                wiersze.push_back({procedura, badanie, f.FieldName(), f.DisplayName(), {}, {}});
             }
-            b.FieldByName(QStringLiteral("UwagiBadania"))
-                .SetAsString(t.FieldByName(QStringLiteral("UWAGI")).AsString());
-            b.FieldByName(dzien).SetAsString(WartoscZJednostka(f, *m_wykazBadanMemo).left(20));
-            b.Post();
+            Wiersz& w = wiersze[*it];
+            w.uwagi = uwagi;
+            w.wartosci.insert(dzien, WartoscZJednostka(f, *m_wykazBadanMemo).left(20));
         }
+    }
+    b.DisableControls();
+    for (const Wiersz& w : wiersze) {
+        b.Append();
+        b.FieldByName(QStringLiteral("Procedura")).SetAsInteger(w.procedura);
+        b.FieldByName(QStringLiteral("Badanie")).SetAsString(w.badanie.left(40));
+        b.FieldByName(QStringLiteral("BadanieANSI")).SetAsString(ToElementName(w.badanie, false).left(40));
+        b.FieldByName(QStringLiteral("Pomiar")).SetAsString(w.pomiar);
+        b.FieldByName(QStringLiteral("OpisPomiaru")).SetAsString(w.opis.left(40));
+        b.FieldByName(QStringLiteral("UwagiBadania")).SetAsString(w.uwagi);
+        for (auto it = w.wartosci.cbegin(); it != w.wartosci.cend(); ++it)
+            b.FieldByName(it.key()).SetAsString(it.value());
+        b.Post();
     }
     b.First();
     b.EnableControls();
