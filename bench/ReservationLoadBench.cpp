@@ -5,10 +5,16 @@
 // split into real clashes, refusals after the waiting limit and errors, double holds (a patient
 // held while another session holds it too), the median and 95th percentile of a cycle and
 // reservations per second, beside the single workstation's 95th percentile of the same run.
-// Every run is bounded in workstations and seconds. An argument "3,5" makes only those runs
-// (and the baseline).
+// Then the floor: as many processes through the bare Firebird API, each cycle three write
+// transactions of one row (a reservation cycle commits three: reserve, edit, release), which is
+// what this server and disk commit at most. Every run is bounded in workstations and seconds. An
+// argument "3,5" makes only those runs (and the baseline); KVN_BENCH_FORCED_WRITES=0 turns the
+// database's synchronous writes off, to tell the disk's part of the figures from the rest.
 
 #include "framework/session/dmDataBase.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/FbTestServer.h"
 
@@ -34,6 +40,9 @@ struct Run {
     int patients; // 0: one patient per workstation
     bool paced;
     int seconds;
+    // The floor: the same processes through the bare Firebird API, each cycle as many write
+    // transactions as a cycle above commits (reserve, edit, release), one row changed in each.
+    bool bare = false;
 };
 
 struct Figures {
@@ -52,7 +61,8 @@ struct Figures {
 
 // --- one workstation ------------------------------------------------------------------------
 
-// The workstation's own statements, prepared once as a program's data module keeps them.
+// The workstation's own statements, prepared once as a program's data module keeps them. The
+// check for a double hold runs in the edit's unit of work, which adds no commit of its own.
 qint64 HeldByOthers(TdmDataBase& module, TKvnSqlQuery& query, const QString& name) {
     const auto count = module.QuickExecSQL(
         query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
@@ -60,18 +70,60 @@ qint64 HeldByOthers(TdmDataBase& module, TKvnSqlQuery& query, const QString& nam
     return count ? count->AsInteger() : 0;
 }
 
-void EditPatient(TdmDataBase& module, TKvnSqlQuery& query, int patient) {
+// True when another session held the patient too.
+bool EditPatient(TdmDataBase& module, TKvnSqlQuery& heldQuery, TKvnSqlQuery& query, int patient,
+                 const QString& name) {
     module.StartTransaction();
     try {
+        const bool doubleHold = HeldByOthers(module, heldQuery, name) > 0;
         module.QuickExecSQL(query,
                             {QStringLiteral("UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1"),
                              QStringLiteral("WHERE KLUCZ = :k")},
                             {patient});
         module.CommitTransaction();
+        return doubleHold;
     } catch (...) {
         module.RollbackTransaction();
         throw;
     }
+}
+
+// Arguments as the workstation's; no login, no reservations: the ceiling of what this server
+// and machine commit for so many processes.
+int BareWorker(const QStringList& args) {
+    const QString password = args.at(3);
+    const int index = args.at(4).toInt();
+    const bool paced = args.at(6) == QLatin1String("1");
+    const qint64 start = args.at(7).toLongLong();
+    const qint64 end = args.at(8).toLongLong();
+    FbConnection connection;
+    connection.Open({args.at(2), QStringLiteral("SYSDBA"), password});
+    FbStatement update(connection,
+                       QStringLiteral("UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1 WHERE KLUCZ = :k"));
+    update.SetParam(0, index);
+    FbTransaction transaction(connection);
+    transaction.Commit();
+    auto* random = QRandomGenerator::global();
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::msleep(5);
+    if (paced)
+        QThread::msleep(random->bounded(1000));
+    int cycles = 0;
+    while (QDateTime::currentMSecsSinceEpoch() < end) {
+        QElapsedTimer cycle;
+        cycle.start();
+        for (int i = 0; i < 3; ++i) {
+            transaction.Start();
+            update.Execute(&transaction);
+            transaction.Commit();
+        }
+        ++cycles;
+        std::printf("T %.3f\n", double(cycle.nsecsElapsed()) / 1e6);
+        if (paced)
+            QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - cycle.elapsed()));
+    }
+    std::printf("R %d 0 0 0 0 0\n", cycles);
+    return 0;
 }
 
 int Worker(const QStringList& args) {
@@ -116,9 +168,8 @@ int Worker(const QStringList& args) {
         try {
             if (module.ResourceAssign(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
                                       false, false, {}, 0, {})) {
-                if (HeldByOthers(module, *heldQuery, name) > 0)
+                if (EditPatient(module, *heldQuery, *editQuery, patient, name))
                     ++figures.doubleHolds;
-                EditPatient(module, *editQuery, patient);
                 module.ResourceRelease(module.UserKey(), module.ConnectionId(), name + QStringLiteral("=1"),
                                        false, {}, 0);
             } else {
@@ -170,9 +221,10 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(program,
-                       {QStringLiteral("--stanowisko"), database.Database(), password, QString::number(i),
-                        QString::number(run.patients), run.paced ? QStringLiteral("1") : QStringLiteral("0"),
-                        QString::number(start), QString::number(end)});
+                       {run.bare ? QStringLiteral("--goly") : QStringLiteral("--stanowisko"),
+                        database.Database(), password, QString::number(i), QString::number(run.patients),
+                        run.paced ? QStringLiteral("1") : QStringLiteral("0"), QString::number(start),
+                        QString::number(end)});
         processes.push_back(std::move(process));
     }
     Figures figures;
@@ -230,6 +282,22 @@ int Coordinator(const QString& program, const QList<int>& only) {
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                        "INSERT INTO BENCH_PACJENCI VALUES (:I, 0); I = I + 1; END END")
             .arg(kWorkstations));
+    // KVN_BENCH_FORCED_WRITES=0: the database without synchronous writes, to tell the disk's
+    // part of the figures from the rest. The password goes to gfix through its environment only.
+    if (qEnvironmentVariable("KVN_BENCH_FORCED_WRITES") == QLatin1String("0")) {
+        QProcess gfix;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ISC_USER"), server->user);
+        environment.insert(QStringLiteral("ISC_PASSWORD"), server->password);
+        gfix.setProcessEnvironment(environment);
+        gfix.start(QStringLiteral("gfix"),
+                   {QStringLiteral("-write"), QStringLiteral("async"), database.Database()});
+        if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0) {
+            std::fprintf(stderr, "gfix -write async nie powiodl sie\n");
+            return 1;
+        }
+        std::printf("Baza bez zapisow synchronicznych (forced writes off)\n");
+    }
     const Run runs[] = {
         {"jedno stanowisko, tempo czlowieka", 1, 0, true, 10},
         {"jedno stanowisko, bez przerw", 1, 0, false, 6},
@@ -239,6 +307,11 @@ int Coordinator(const QString& program, const QList<int>& only) {
         {"wlasni pacjenci, bez przerw", kWorkstations, 0, false, 8},
         {"50 wspolnych pacjentow, tempo czlowieka", kWorkstations, kSharedPatients, true, 20},
         {"50 wspolnych pacjentow, bez przerw", kWorkstations, kSharedPatients, false, 8},
+        {"goly API: 3 transakcje zapisu, tempo czlowieka", kWorkstations, 0, true, 20, true},
+        {"goly API: 3 transakcje zapisu, bez przerw", 1, 0, false, 6, true},
+        {"goly API: 3 transakcje zapisu, bez przerw", 10, 0, false, 8, true},
+        {"goly API: 3 transakcje zapisu, bez przerw", 50, 0, false, 8, true},
+        {"goly API: 3 transakcje zapisu, bez przerw", kWorkstations, 0, false, 8, true},
     };
     double baselineP95 = 0;
     for (int i = 0; i < int(std::size(runs)); ++i) {
@@ -261,6 +334,8 @@ int main(int argc, char** argv) {
         const QStringList args = app.arguments();
         if (args.size() > 8 && args.at(1) == QLatin1String("--stanowisko"))
             return Worker(args);
+        if (args.size() > 8 && args.at(1) == QLatin1String("--goly"))
+            return BareWorker(args);
         QList<int> only;
         if (args.size() > 1) {
             for (const QString& index : args.at(1).split(u','))

@@ -1,12 +1,16 @@
 #include "clinic/dRuchPrzychodniUnit.h"
 
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "platform/data/KvnDataSet.h"
+#include "registers/KvnFieldsRecord.h"
 #include "registers/RejestrDane.h"
 
 #include <QDateTime>
@@ -72,6 +76,124 @@ void Procedura(TKvnFields& f, TKvnSqlQuery& query) {
     Ustaw(kod, Pole(query, "MKPM_NFZ"));
 }
 
+bool Stan(const TKvnFields& f, const char* section, const char* key) {
+    return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section),
+                                                                             QString::fromLatin1(key), false);
+}
+
+QString Slownik(const char* section, const QString& key) {
+    return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
+}
+
+struct PoleObliczane {
+    const char* nazwa;
+    KvnFieldType typ;
+    int rozmiar;
+};
+
+constexpr KvnFieldType kTekst = KvnFieldType::String;
+
+const PoleObliczane kRozpoznania[] = {
+    {"OpisChZas1", kTekst, 200}, {"OpisChZas2", kTekst, 200}, {"OpisChZas3", kTekst, 200},
+    {"OpisChWsp1", kTekst, 200}, {"OpisChWsp2", kTekst, 200}, {"OpisChWsp3", kTekst, 200},
+    {"OpisChWsp4", kTekst, 200}, {"OpisChWsp5", kTekst, 200},
+};
+
+const PoleObliczane kOsobaPrzyjmujaca[] = {
+    {"Prz_osoba_opis", kTekst, 60},         {"Prz_osoba_symbol", kTekst, 15},
+    {"Prz_osoba_specjalnosc", kTekst, 100}, {"Prz_osoba_typ_personelu", kTekst, 3},
+    {"Prz_osoba_pesel", kTekst, 11},
+};
+
+const PoleObliczane kPolaWizyty[] = {
+    {"Skr_firma_opis", kTekst, 150},
+    {"Skr_firma_regon", kTekst, 15},
+    {"Skr_osoba_opis", kTekst, 60},
+    {"Skr_osoba_pesel", kTekst, 11},
+    {"Skr_osoba_prawo", kTekst, 15},
+    {"skr_osoba_typ_personelu", kTekst, 3},
+    {"Skr_zaklad_opis", kTekst, 80},
+    {"OPIS_DOK_UBEZP_GMINA", kTekst, 80},
+    {"OpisSesji", kTekst, 30},
+    {"Prz_zaklad_opis", kTekst, 80},
+    {"OpisZakladu", kTekst, 80},
+    {"ZKOD_V", kTekst, 15},
+    {"ZKOD_VII", kTekst, 15},
+    {"ZKOD_VIII", kTekst, 15},
+    {"ZKOD_NFZ", kTekst, 16},
+    {"OpisAnulowania", kTekst, 15},
+    {"OpisAnulowaniaSkrocony", kTekst, 1},
+    {"OpisInformacjiDlaKierujacego", kTekst, 100},
+};
+
+const PoleObliczane kPolaWykazu[] = {
+    {"PlatnikFirma", kTekst, 10},   {"NazwImie", kTekst, 50},       {"Adres", kTekst, 100},
+    {"NazwImieAdres", kTekst, 150}, {"OsobyNazwImie", kTekst, 50},  {"OpisTypuWizyty", kTekst, 30},
+    {"OpisPlatnika", kTekst, 30},   {"OpisAnulowania", kTekst, 15}, {"OpisAnulowaniaSkrocony", kTekst, 1},
+};
+
+template <std::size_t N> void Dodaj(KvnDataSet& d, const PoleObliczane (&pola)[N]) {
+    for (const PoleObliczane& p : pola)
+        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
+}
+
+const QStringList& ZaleznosciRozpoznan() {
+    static const QStringList linie = {
+        QStringLiteral("OpisChZas1=CHOROBAZAS1"), QStringLiteral("OpisChZas2=CHOROBAZAS2"),
+        QStringLiteral("OpisChZas3=CHOROBAZAS3"), QStringLiteral("OpisChWsp1=CHOROBAWSP1"),
+        QStringLiteral("OpisChWsp2=CHOROBAWSP2"), QStringLiteral("OpisChWsp3=CHOROBAWSP3"),
+        QStringLiteral("OpisChWsp4=CHOROBAWSP4"), QStringLiteral("OpisChWsp5=CHOROBAWSP5")};
+    return linie;
+}
+
+void Rozpoznania(TKvnFields& f) {
+    for (int i = 1; i <= 3; ++i)
+        OpisICD10Rekordu(f, QStringLiteral("CHOROBAZAS%1").arg(i), QStringLiteral("OpisChZas%1").arg(i));
+    for (int i = 1; i <= 5; ++i)
+        OpisICD10Rekordu(f, QStringLiteral("CHOROBAWSP%1").arg(i), QStringLiteral("OpisChWsp%1").arg(i));
+}
+
+void Anulowanie(TKvnFields& f) {
+    TKvnField* opis = Cel(f, QStringLiteral("OpisAnulowania"));
+    if (!opis)
+        return;
+    const bool anulowano = Tekst(f, "ANULOWANO") == u"T";
+    Ustaw(opis, anulowano ? QStringLiteral("ANULOWANO") : QString());
+    Ustaw(f.FindField(QStringLiteral("OpisAnulowaniaSkrocony")), anulowano ? QStringLiteral("A") : QString());
+}
+
+void OsobaPrzyjmujaca(TKvnFields& f, TKvnSqlQuery& query) {
+    TKvnField* opis = Cel(f, QStringLiteral("Prz_osoba_opis"));
+    if (!opis ||
+        !Wiersz(query,
+                QStringLiteral("SELECT nazwisko, imie, symbol, specjalnosc, GrupaSpec, Pesel, Typ_personelu "
+                               "FROM osoby WHERE klucz = :klucz"),
+                Liczba(f, "PRZ_OSOBA")))
+        return;
+    Ustaw(opis, Pole(query, "NAZWISKO") + u' ' + Pole(query, "IMIE"));
+    QString specjalnosc = Pole(query, "SPECJALNOSC");
+    AddText(specjalnosc, QStringLiteral(", "), Slownik("WykazSpecjalnosci", Pole(query, "GRUPASPEC")));
+    Ustaw(f.FindField(QStringLiteral("Prz_osoba_specjalnosc")), specjalnosc);
+    Ustaw(f.FindField(QStringLiteral("Prz_osoba_symbol")), Pole(query, "SYMBOL"));
+    Ustaw(f.FindField(QStringLiteral("Prz_osoba_typ_personelu")), Pole(query, "TYP_PERSONELU"));
+    Ustaw(f.FindField(QStringLiteral("Prz_osoba_pesel")), Pole(query, "PESEL"));
+}
+
+void ZakladWizyty(TKvnFields& f, TKvnSqlQuery& query) {
+    TKvnField* opis = Cel(f, QStringLiteral("Prz_zaklad_opis"));
+    if (!opis || !Wiersz(query,
+                         QStringLiteral("SELECT nazwa, Jednostka, NrJednostki, Symbol, Kod_oddz_NFZ "
+                                        "FROM zaklady WHERE klucz = :klucz"),
+                         Liczba(f, "ZAKLAD")))
+        return;
+    Ustaw(opis, Pole(query, "NAZWA"));
+    Ustaw(f.FindField(QStringLiteral("OpisZakladu")), Pole(query, "NAZWA"));
+    Ustaw(f.FindField(QStringLiteral("ZKOD_V")), Pole(query, "JEDNOSTKA"));
+    Ustaw(f.FindField(QStringLiteral("ZKOD_VII")), Pole(query, "NRJEDNOSTKI"));
+    Ustaw(f.FindField(QStringLiteral("ZKOD_VIII")), Pole(query, "SYMBOL"));
+    Ustaw(f.FindField(QStringLiteral("ZKOD_NFZ")), Pole(query, "KOD_ODDZ_NFZ"));
+}
+
 } // namespace
 
 void SkierowaniaOblicz(TKvnFields& f) {
@@ -119,4 +241,86 @@ void OpisLekarzaKierujacego(TKvnFields& f, TKvnDataSetTestMode mode, QString& me
         return;
     message = blad;
     result = kvntrAbort;
+}
+
+void DodajPolaRuchuPrzychodni(KvnDataSet& d) {
+    Dodaj(d, kPolaWizyty);
+    Dodaj(d, kRozpoznania);
+    Dodaj(d, kOsobaPrzyjmujaca);
+}
+
+QStringList ZaleznosciRuchuPrzychodni() {
+    QStringList linie = {QStringLiteral("skr_osoba_opis=skr_osoba"),
+                         QStringLiteral("skr_firma_opis=skr_firma"),
+                         QStringLiteral("skr_zaklad_opis=skr_zaklad"),
+                         QStringLiteral("OPIS_DOK_UBEZP_GMINA=DOK_UBEZP_GMINA"),
+                         QStringLiteral("OpisSesji=Sesja_leczenia"),
+                         QStringLiteral("Prz_osoba_opis=Prz_osoba"),
+                         QStringLiteral("Prz_osoba_specjalnosc=Prz_osoba"),
+                         QStringLiteral("Prz_osoba_symbol=Prz_osoba"),
+                         QStringLiteral("Prz_zaklad_opis=zaklad"),
+                         QStringLiteral("OpisAnulowania=Anulowano")};
+    return linie + ZaleznosciRozpoznan();
+}
+
+void DodajPolaWykazuRuchuPrzychodni(KvnDataSet& d) {
+    Dodaj(d, kPolaWykazu);
+    Dodaj(d, kRozpoznania);
+    Dodaj(d, kOsobaPrzyjmujaca);
+}
+
+QStringList ZaleznosciWykazuRuchuPrzychodni() {
+    QStringList linie = {
+        QStringLiteral("NazwImie=NAZWISKO;IMIE"),
+        QStringLiteral("Adres=ADRMIEJSCOWOSC;ADRULICA;ADRDOM;ADRLOKAL"),
+        QStringLiteral("NazwImieAdres=NAZWISKO;IMIE;ADRMIEJSCOWOSC;ADRULICA;ADRDOM;ADRLOKAL"),
+        QStringLiteral("OsobyNazwImie=OsobyNazwisko;OsobyImie"),
+        QStringLiteral("OpisTypuWizyty=TypWizyty"),
+        QStringLiteral("OpisPlatnika=DOK_UBEZP_TYP_INSTYTUCJI"),
+        QStringLiteral("OpisAnulowania=Anulowano")};
+    return linie + ZaleznosciRozpoznan();
+}
+
+void RuchPrzychodniOblicz(TKvnFields& f) {
+    if (!Stan(f, "STAN", "PRZETWARZANIE"))
+        Rozpoznania(f);
+    const bool mobile = Stan(f, "CALCULATE", "MOBILE");
+    if (!mobile) {
+        SkierowaniaOblicz(f);
+        Ustaw(Cel(f, QStringLiteral("OpisInformacjiDlaKierujacego")),
+              Tekst(f, "INFORMACJADLAKIERUJACEGO") == u"T"
+                  ? QStringLiteral("Wydano informację dla lekarza kierującego")
+                  : QString());
+        Ustaw(Cel(f, QStringLiteral("OpisSesji")),
+              Liczba(f, "SESJA_LECZENIA") >= 1 ? QStringLiteral("Wizyta w cyklu leczenia") : QString());
+    }
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    OsobaPrzyjmujaca(f, *query);
+    if (!mobile)
+        ZakladWizyty(f, *query);
+    Anulowanie(f);
+}
+
+void WykazRuchuPrzychodniOblicz(TKvnFields& f) {
+    const QString platnik = Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI").isEmpty()
+                                ? QStringLiteral("P")
+                                : Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI");
+    Ustaw(f.FindField(QStringLiteral("PlatnikFirma")),
+          platnik == u"P" ? platnik + QString::number(Liczba(f, "SKR_FIRMA")) : platnik);
+    if (Stan(f, "CALCULATE", "BlokadaLiczenia"))
+        return;
+    const TKvnFieldsRecord rekord(f);
+    Ustaw(Cel(f, QStringLiteral("NazwImie")), NazwiskoImieRekordu(rekord));
+    Ustaw(Cel(f, QStringLiteral("Adres")), AdresRekordu(rekord));
+    Ustaw(Cel(f, QStringLiteral("NazwImieAdres")), NazwiskoImieAdresRekordu(rekord));
+    Ustaw(Cel(f, QStringLiteral("OsobyNazwImie")),
+          (Tekst(f, "OsobyNazwisko") + u' ' + Tekst(f, "OsobyImie")).trimmed());
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    OsobaPrzyjmujaca(f, *query);
+    Ustaw(Cel(f, QStringLiteral("OpisTypuWizyty")), Slownik("TypWizytyWGabinecie", Tekst(f, "TYPWIZYTY")));
+    Ustaw(Cel(f, QStringLiteral("OpisPlatnika")),
+          Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));
+    Anulowanie(f);
+    if (Stan(f, "STATE", "HISTORIAPACJENTA"))
+        Rozpoznania(f);
 }

@@ -1,6 +1,20 @@
 #include "clinic/dmRuchPrzychodni.h"
 
+#include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/FinFuncFields.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/RejestrDane.h"
+#include "registers/oDaneWizyty.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -75,7 +89,94 @@ const Kolumna kKolumny[] = {
     {"INFORMACJADLAKIERUJACEGO", S, 1},
 };
 
+QString Tekst(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+int Liczba(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+QDateTime Dzien(const QDateTime& value) {
+    return QDateTime(value.date(), QTime(0, 0));
+}
+
+// The columns of the visit list: the visit with its patient, unit, stay and receiving person.
+QStringList KolumnyWykazu() {
+    return {
+        QStringLiteral("SELECT"),
+        QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.DrugieImie, P.plec, P.DataUrodzenia, "),
+        QStringLiteral(
+            "  P.dowod, P.TypDowodu, P.Ubezpieczyciel, P.MszKodTeryt, P.AdrKodTeryt, P.KasaChorych, "),
+        QStringLiteral("  P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
+        QStringLiteral("  P.uprawnienie_po, P.dok_po_nazwa, P.dok_po_numer, P.Bledy_NFZ AS Pac_Bledy_NFZ, "),
+        QStringLiteral("  P.dok_po_data_wyst, P.dok_po_data_do, "),
+        QStringLiteral("  Z.Nazwa AS NazwaZakladu, Z.NrJednostki, Z.kod_oddz_nfz, "),
+        QStringLiteral("  Z.Jednostka AS zKod_V, Z.NrJednostki AS zKod_VII, Z.Symbol AS zKod_VIII, "
+                       "Z.Kod_oddz_NFZ AS zKod_NFZ,"),
+        QStringLiteral("  Z.ZESTAW, Z.ZESTAWPAC, Z.POZ, Z.kolejki_ocz, "),
+        QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, "
+                       "O.Symbol AS OsobySymbol,"),
+        QStringLiteral("  RP.*, RP.Utworzyl AS KtoUtworzyl,"),
+        QStringLiteral(
+            "  B.ChorobaZas1 as rozp_wstepne, B.utworzono AS PBUtworzono, B.zmieniano AS PBZmieniano"),
+        QStringLiteral("FROM"),
+        QStringLiteral("  RuchPrzychodni RP"),
+        QStringLiteral("  JOIN Pacjenci P ON P.Klucz = RP.Pacjent"),
+        QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = RP.Zaklad"),
+        QStringLiteral("  JOIN Pobyty B ON B.Klucz = RP.Pobyt"),
+        QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = RP.Prz_osoba")};
+}
+
+const QString kBezAnulowanych = QStringLiteral("(RP.Anulowano IS NULL OR RP.Anulowano <> 'T')");
+
+// The conditions of a list with their bound values, in the order they appear.
+struct Warunki {
+    QStringList czesci;
+    QVariantList params;
+
+    void Dodaj(const QString& text, const QVariantList& values = {}) {
+        czesci << text;
+        params << values;
+    }
+    QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
+};
+
 } // namespace
+
+// The free-text record of a visit, laid out as the stored records are.
+const QStringList TdmRuchPrzychodni::kStrukturaDanych = [] {
+    QStringList linie = {
+        QStringLiteral("Prz_lek_nr;C;15;Inne;Prz_lek_nr"),
+        QStringLiteral("Rozpoznanie;U;0;Inne;Rozpoznanie"),
+        QStringLiteral("WywiadLekarski;U;0;Inne;WywiadLekarski"),
+        QStringLiteral("BadanieLekarskie;U;0;Inne;BadanieLekarskie"),
+        QStringLiteral("WynikiBadan;U;0;Inne;WynikiBadan"),
+        QStringLiteral("Zalecenia;U;0;Inne;Zalecenia"),
+        QStringLiteral("Leczenie;U;0;Inne;Leczenie"),
+        QStringLiteral("LK_opis;U;0;LekKier;LK_opis"),
+        QStringLiteral("LK_skier_spec;I;0;LekKier:LK_skier_spec"),
+        QStringLiteral("LK_skier_spec_gdzie;C;100;LekKier;LK_skier_spec_gdzie"),
+        QStringLiteral("LK_wsk_diag;U;0;LekKier;LK_wsk_diag"),
+        QStringLiteral("LK_wsk_farm;U;0;LekKier;LK_wsk_farm"),
+        QStringLiteral("LK_wsk_inne;U;0;LekKier;LK_wsk_inne"),
+        QStringLiteral("RehPilnosc;C;20;Rehabilitacja;RehPilnosc"),
+        QStringLiteral("RehCelZabiegow;M;0;Rehabilitacja;RehCelZabiegow"),
+    };
+    for (int i = 1; i <= 5; ++i)
+        linie << QStringLiteral("RehRodzaj%1;C;500;Rehabilitacja;RehRodzaj%1").arg(i)
+              << QStringLiteral("RehIlosc%1;C;20;Rehabilitacja;RehIlosc%1").arg(i)
+              << QStringLiteral("RehParametry%1;M;0;Rehabilitacja;RehParametry%1").arg(i)
+              << QStringLiteral("RehOkolica%1;M;0;Rehabilitacja;RehOkolica%1").arg(i);
+    linie << QStringLiteral("Kontynuacja;W;3;Rehabilitacja;Kontynuacja")
+          << QStringLiteral("SeriaZabiegow;W;3;Rehabilitacja;SeriaZabiegow")
+          << QStringLiteral("Poprawa;W;3;Rehabilitacja;Poprawa")
+          << QStringLiteral("RehUwagi;U;0;Rehabilitacja;RehUwagi")
+          << QStringLiteral("RehPoczatek;D;0;Rehabilitacja;RehPoczatek")
+          << QStringLiteral("RehKoniec;D;0;Rehabilitacja;RehKoniec")
+          << QStringLiteral("Zakwaterowanie;U;0;Chemioterapia;Zakwaterowanie");
+    return linie;
+}();
 
 TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_skierowania = new TKvnClientDataSet(this);
@@ -85,6 +186,243 @@ TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_skierowania->CreateDataSet();
     // The list is chosen from, never written to the database.
     m_skierowania->SetLogChanges(false);
+    UtworzRuch();
+    UtworzWykaz();
 }
 
 TdmRuchPrzychodni::~TdmRuchPrzychodni() = default;
+
+void TdmRuchPrzychodni::UtworzRuch() {
+    TKvnDataSetProvider* provider = nullptr;
+    m_ruch = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodni"), provider);
+    m_ruch->KvnCalcMode = kvncmOnBoth;
+    m_ruch->SetKvnCalcDependency(ZaleznosciRuchuPrzychodni());
+    m_ruch->SavePostDataToLog = true;
+    m_ruch->PostDataLogKey = QStringLiteral("ID_NFZ");
+    DodajPolaRuchuPrzychodni(*m_ruch);
+    m_ruch->AfterOpen = [](KvnDataSet& d) {
+        UstawFormatDaty(d);
+        if (const QString f =
+                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasDlaPrzychodni"));
+            !f.isEmpty())
+            d.FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(f);
+    };
+    m_ruch->AfterInsert = [this](KvnDataSet& d) {
+        m_ostatniTytulUbezp.clear();
+        d.FieldByName(QStringLiteral("ID_NFZ"))
+            .SetAsInteger(TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_POBYT")));
+    };
+    m_ruch->BeforeEdit = [this](KvnDataSet&) { PrzedEdycja(); };
+    m_ruch->BeforePost = [this](KvnDataSet&) { PrzedZapisem(); };
+    m_ruch->AfterPost = [this](KvnDataSet&) { PoZapisie(); };
+    m_ruch->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciem(); };
+    m_ruch->OnCalcFields = [this](KvnDataSet&) { RuchPrzychodniOblicz(m_ruch->KvnFields()); };
+    m_ruch->OnKvnDataSetDataTest = [this](TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                                          TKvnDataSetTestResult& result) {
+        if (!ImportZZewnatrz)
+            OpisLekarzaKierujacego(fields, mode, error, result);
+    };
+
+    m_srcRuch = new KvnDataSource(this);
+    m_srcRuch->setObjectName(QStringLiteral("srcRuchPrzychodni"));
+    m_srcRuch->SetDataSet(m_ruch);
+    m_ruchMemo = new TKvnMemoRecordDataSet(this);
+    m_ruchMemo->setObjectName(QStringLiteral("RuchPrzychodniMemo"));
+    m_ruchMemo->SetKvnMemoStructure(kStrukturaDanych);
+    m_ruchMemo->KvnCreateFieldStructure(nullptr, nullptr);
+    m_ruchMemo->Close();
+    m_ruchMemo->SetDataSource(m_srcRuch);
+    m_ruchMemo->SetDataField(QStringLiteral("DANE"));
+
+    m_fizjoterapia = new TKvnMemoFileDataSet(this);
+    m_fizjoterapia->setObjectName(QStringLiteral("ProceduryFizjoterapii"));
+    m_fizjoterapia->AddField(QStringLiteral("Klucz"), KvnFieldType::Integer, 0, KvnFieldKind::Data);
+    m_fizjoterapia->AddField(QStringLiteral("ICD9"), KvnFieldType::String, 15, KvnFieldKind::Data);
+    m_fizjoterapia->AddField(QStringLiteral("Nazwa"), KvnFieldType::String, 100, KvnFieldKind::Data);
+    m_fizjoterapia->AddField(QStringLiteral("Ilosc"), KvnFieldType::Integer, 0, KvnFieldKind::Data);
+    m_fizjoterapia->SetDelimiterChar(u'|');
+    m_fizjoterapia->SetKeyField(QStringLiteral("Klucz"));
+    m_fizjoterapia->SetDataSource(m_srcRuch);
+    m_fizjoterapia->SetSectionName(QStringLiteral("Rehabilitacja.Procedury"));
+    m_fizjoterapia->SetDataField(QStringLiteral("DANE"));
+}
+
+void TdmRuchPrzychodni::UtworzWykaz() {
+    TKvnDataSetProvider* provider = nullptr;
+    m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazRuchuPrzychodni"), provider);
+    m_wykaz->KvnCalcMode = kvncmOnBoth;
+    m_wykaz->SetKvnCalcDependency(ZaleznosciWykazuRuchuPrzychodni());
+    DodajPolaWykazuRuchuPrzychodni(*m_wykaz);
+    m_wykaz->AfterOpen = [](KvnDataSet& d) {
+        UstawFormatDaty(d);
+        if (const QString f =
+                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("CzasDlaPrzychodni"));
+            !f.isEmpty())
+            d.FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(f);
+    };
+    m_wykaz->OnCalcFields = [this](KvnDataSet&) { WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields()); };
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void TdmRuchPrzychodni::RuchPrzychodniOtworz(int APobyt, int AZaklad, int AWizyta, bool BezAnulowanych) {
+    QStringList sql = {
+        QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"),
+        QStringLiteral("WHERE RP.Pobyt = :pobyt AND RP.Zaklad = :zaklad AND RP.Wizyta = :Wizyta")};
+    if (BezAnulowanych)
+        sql << QStringLiteral(" AND ") + kBezAnulowanych;
+    m_ruch->Close();
+    m_ruch->QuickExecSQL(sql, {APobyt, AZaklad, AWizyta});
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniOtworz(int AID_NFZ) {
+    m_ruch->Close();
+    m_ruch->QuickExecSQL({QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"),
+                          QStringLiteral("WHERE RP.ID_NFZ = :ID_NFZ")},
+                         {AID_NFZ});
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniOtworz(TKvnOpenDataObject& o, bool BezAnulowanych) {
+    Warunki w;
+    if (BezAnulowanych)
+        w.Dodaj(kBezAnulowanych);
+    if (const int pacjent = Liczba(o, "pacjent"); pacjent > 0)
+        w.Dodaj(QStringLiteral("RP.Pacjent = :pacjent"), {pacjent});
+    if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0)
+        w.Dodaj(QStringLiteral("RP.Zaklad = :zaklad"), {zaklad});
+    w.Dodaj(QStringLiteral(" RP.Prz_data >= :pocz AND RP.Prz_data < :kon"),
+            {Dzien(Data(o, "HistoriaOd")), Dzien(Data(o, "HistoriaDo")).addDays(1)});
+    m_ruch->Close();
+    m_ruch->QuickExecSQL({QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"),
+                          QStringLiteral("WHERE"), w.Tekst(), QStringLiteral("ORDER BY RP.Prz_data")},
+                         w.params);
+}
+
+// --- Saving ----------------------------------------------------------------------------------
+
+KvnDataSetState TdmRuchPrzychodni::RuchPrzychodniState() const {
+    return static_cast<KvnDataSetState>(m_stanRuchu);
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniZapisz() {
+    m_stanRuchu = static_cast<int>(m_ruch->State());
+    if (!Edytowany(*m_ruch))
+        return;
+    WTransakcji(this, [this] {
+        m_ruch->Post();
+        m_ruch->ApplyUpdates(0);
+    });
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniAnuluj() {
+    m_stanRuchu = static_cast<int>(AnulujWiersz(*m_ruch));
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniWyczysc() {
+    if (m_ruch->Active())
+        m_ruch->Close();
+}
+
+void TdmRuchPrzychodni::PrzedEdycja() {
+    if (ObslugaBledowDlaNFZ)
+        return;
+    if (objDaneWizyty)
+        objDaneWizyty->AkcjaBeforeEdit(Liczba(*m_ruch, "PACJENT"), Liczba(*m_ruch, "POBYT"),
+                                       Liczba(*m_ruch, "WIZYTA"), true, true, 0, false, false, false,
+                                       QString());
+    m_ruch->KvnDataTest(kvntmBeforeEdit);
+    m_ostatniTytulUbezp = Tekst(*m_ruch, "DOK_UBEZP_TYTUL_UBEZP");
+}
+
+void TdmRuchPrzychodni::PrzedZapisem() {
+    if (ObslugaBledowDlaNFZ)
+        return;
+    const bool liczyl = m_ruch->AutoCalcFields();
+    m_ruch->SetAutoCalcFields(false);
+    auto wlacz = qScopeGuard([this, liczyl] { m_ruch->SetAutoCalcFields(liczyl); });
+    for (const char* pole : {"SKR_FIRMA", "SKR_OSOBA", "SKR_ZAKLAD"})
+        if (KvnField& f = m_ruch->FieldByName(QString::fromLatin1(pole)); !f.IsNull() && f.AsInteger() == 0)
+            f.Clear();
+    m_ruch->KvnDataTest(kvntmBeforePost);
+    if (!ImportZZewnatrz && objDaneWizyty)
+        objDaneWizyty->FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(*m_ruch, "CHOROBAZAS1"));
+}
+
+void TdmRuchPrzychodni::PoZapisie() {
+    if (ObslugaBledowDlaNFZ || !objDaneWizyty)
+        return;
+    objDaneWizyty->AkcjaAfterPost(Tekst(*m_ruch, "DOK_UBEZP_TYTUL_UBEZP") != m_ostatniTytulUbezp, 0, false,
+                                  true, QString());
+}
+
+void TdmRuchPrzychodni::PrzedUsunieciem() {
+    if (objDaneWizyty)
+        objDaneWizyty->AkcjaBeforeDelete(Liczba(*m_ruch, "PACJENT"), Liczba(*m_ruch, "POBYT"),
+                                         Liczba(*m_ruch, "WIZYTA"), true, false, 0, false, QString());
+    m_ruch->KvnDataTest(kvntmBeforeDelete);
+}
+
+// --- The visit list --------------------------------------------------------------------------
+
+void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(const QString& AWar, const QString& AOrder) {
+    QStringList sql = KolumnyWykazu();
+    sql << QStringLiteral("WHERE ") + AWar;
+    if (!AOrder.trimmed().isEmpty())
+        sql << QStringLiteral("ORDER BY ") + AOrder;
+    m_wykaz->Close();
+    m_wykaz->QuickExecSQL(sql);
+}
+
+void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& o) {
+    Warunki w;
+    const QString stan = o.State().trimmed().toUpper();
+    if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0)
+        w.Dodaj(QStringLiteral(" RP.zaklad = :zaklad"), {zaklad});
+    if (stan == u"HISTORIAPACJENTA") {
+        w.Dodaj(QStringLiteral(" RP.pacjent = :pacjent"), {Liczba(o, "pacjent")});
+        if (const int karta = Liczba(o, "KartaPacjenta"); karta > 0)
+            w.Dodaj(
+                QStringLiteral("(SELECT COUNT(SK.Karta) FROM Skladniki_KartyPac SK  WHERE SK.Karta = :karta "
+                               "AND SK.Wykonanie = RP.Id_NFZ) > 0 "),
+                {karta});
+    }
+    bool ok = false;
+    if (const int instalacja = Tekst(o, "InstalacjaNFZ").toInt(&ok); ok && instalacja > 0)
+        w.Dodaj(QStringLiteral(
+                    " (Z.instalacja_nfz = :instalacja OR Z.instalacja_nfz = 0 OR Z.instalacja_nfz IS NULL) "),
+                {instalacja});
+    m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("BLEDYZNFZ"),
+                                                    false);
+    switch (Liczba(o, "WskaznikAnulowania")) {
+    case 1:
+        w.Dodaj(kBezAnulowanych);
+        break;
+    case 2:
+        w.Dodaj(QStringLiteral("RP.Anulowano = 'T'"));
+        break;
+    default:
+        break;
+    }
+    // The extra condition and its values come from the program's own code.
+    if (const QString sql = Tekst(o, "Sql"); !sql.isEmpty()) {
+        QVariantList wartosci;
+        for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
+            wartosci << linia.trimmed();
+        w.Dodaj(QStringLiteral("(") + sql + QStringLiteral(")"), wartosci);
+    }
+    // A request that names nothing to look for lists nothing rather than every visit.
+    if (w.czesci.isEmpty())
+        w.Dodaj(QStringLiteral("1 = 0"));
+    QString porzadek = Tekst(o, "Order");
+    if (porzadek.isEmpty())
+        porzadek = QStringLiteral("RP.Prz_data, RP.Numer");
+    QStringList sql = KolumnyWykazu();
+    sql << QStringLiteral("WHERE ") + w.Tekst() << QStringLiteral("ORDER BY ") + porzadek;
+    m_wykaz->Close();
+    m_wykaz->QuickExecSQL(sql, w.params);
+}
+
+void TdmRuchPrzychodni::WykazRuchuPrzychodniWyczysc() {
+    if (m_wykaz->Active())
+        m_wykaz->Close();
+}

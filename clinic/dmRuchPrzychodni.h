@@ -1,24 +1,88 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
+class KvnDataSource;
 class TKvnClientDataSet;
+class TKvnMemoFileDataSet;
+class TKvnMemoRecordDataSet;
+class TKvnOpenDataObject;
+class TobjDaneWizyty;
+enum class KvnDataSetState;
 
-// The clinic visits module, as far as the registers use it: the referral list Skierowania, the
-// referrals offered for a visit (filled by the visit-data object from earlier visits or orders),
-// held in memory. The clinic object registers the module in the visit-data object under the name
-// "dmRuchPrzychodni".
+// The clinic visits module: the current visit of RUCHPRZYCHODNI in RuchPrzychodni with its
+// free-text record (the memo DANE) in RuchPrzychodniMemo and its physiotherapy procedures kept in
+// the same memo in ProceduryFizjoterapii, the visit list WykazRuchuPrzychodni, and the referral
+// list Skierowania, the referrals offered for a visit (filled by the visit-data object from
+// earlier visits or orders), held in memory. The clinic object and the hospital-stay object each
+// own one and register it under the name "dmRuchPrzychodni"; with an owner set, a visit asks the
+// owner's NFZ and signature guard before it changes and records its change afterwards.
 class TdmRuchPrzychodni : public QObject {
     Q_OBJECT
 
 public:
+    // The fields of the memo DANE: field; type; size; section; key.
+    static const QStringList kStrukturaDanych;
+
+    // Needs the global session module for everything but the referral list.
     explicit TdmRuchPrzychodni(QObject* owner = nullptr);
     ~TdmRuchPrzychodni() override;
 
+    TKvnClientDataSet* RuchPrzychodni() const { return m_ruch; }
+    KvnDataSource* srcRuchPrzychodni() const { return m_srcRuch; }
+    TKvnMemoRecordDataSet* RuchPrzychodniMemo() const { return m_ruchMemo; }
+    TKvnMemoFileDataSet* ProceduryFizjoterapii() const { return m_fizjoterapia; }
+    TKvnClientDataSet* WykazRuchuPrzychodni() const { return m_wykaz; }
     // KLUCZ, the diagnoses, the referral and insurance-document columns of a visit or order, and
     // the unit the referral was used at (Dla_zaklad, Dla_nazwa).
     TKvnClientDataSet* Skierowania() const { return m_skierowania; }
 
+    // The visit-data object whose guard the visit asks; none for lists and histories.
+    TobjDaneWizyty* objDaneWizyty = nullptr;
+    // The owner's patient dataset.
+    TKvnClientDataSet* Pacjenci = nullptr;
+    // Set while NFZ codes are stored: the guard and the before-post steps are skipped.
+    bool ObslugaBledowDlaNFZ = false;
+    bool ImportZZewnatrz = false;
+
+    // The visit of a stay, unit and visit number.
+    void RuchPrzychodniOtworz(int APobyt, int AZaklad, int AWizyta, bool BezAnulowanych);
+    // The visit with that NFZ identifier.
+    void RuchPrzychodniOtworz(int AID_NFZ);
+    // The visits by "pacjent" and "zaklad" (each when above 0) with their date from the day of
+    // "HistoriaOd" to the end of the day of "HistoriaDo", by date.
+    void RuchPrzychodniOtworz(TKvnOpenDataObject& AOpenDataObject, bool BezAnulowanych);
+    void RuchPrzychodniZapisz();
+    void RuchPrzychodniAnuluj();
+    void RuchPrzychodniWyczysc();
+    // The state the visit was in at the last save or cancel.
+    KvnDataSetState RuchPrzychodniState() const;
+
+    // The visit list by the caller's own condition and, when given, order.
+    void WykazRuchuPrzychodniOtworz(const QString& AWar, const QString& AOrder);
+    // The visit list of a request; only the patient-history request ("HISTORIAPACJENTA") is
+    // served: the visits of "pacjent", of "zaklad" and of the patient card "KartaPacjenta" when
+    // those are above 0, then "WskaznikAnulowania" and the caller's "Sql" with "SqlParams".
+    void WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void WykazRuchuPrzychodniWyczysc();
+
 private:
+    void UtworzRuch();
+    void UtworzWykaz();
+    void PrzedEdycja();
+    void PrzedZapisem();
+    void PoZapisie();
+    void PrzedUsunieciem();
+
+    TKvnClientDataSet* m_ruch = nullptr;
+    KvnDataSource* m_srcRuch = nullptr;
+    TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
+    TKvnMemoFileDataSet* m_fizjoterapia = nullptr;
+    TKvnClientDataSet* m_wykaz = nullptr;
     TKvnClientDataSet* m_skierowania = nullptr;
+    int m_stanRuchu = 0;
+    // The insurance title when the edit began: a change of it concerns the settlement.
+    QString m_ostatniTytulUbezp;
 };

@@ -2,19 +2,42 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/finfunc/FinFuncWorkdays.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
+#include "registers/dmZaklady.h"
+#include "registers/oDaneWizyty.h"
+
+#include <QScopeGuard>
 
 namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
 
+QDateTime Dzien(const QDateTime& value) {
+    return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();
+}
+
 QDateTime Dzien(const KvnField& field) {
-    return field.IsNull() ? QDateTime() : QDateTime(field.AsDateTime().date(), QTime(0, 0));
+    return field.IsNull() ? QDateTime() : Dzien(field.AsDateTime());
+}
+
+QString Tekst(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+int Liczba(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
 }
 
 // Two periods share a day; an open end reaches every later day.
@@ -24,32 +47,279 @@ bool Zazebiaja(const QDateTime& od1, const QDateTime& do1, const QDateTime& od2,
     return !przed && !po;
 }
 
+// The unit's per-diem services count working days only.
+bool OsobodniBezWolnych(const TobjDaneWizyty* obj) {
+    if (!obj || !obj->dmZaklady())
+        return false;
+    const TKvnMemoRecordDataSet* memo = obj->dmZaklady()->ZakladyMemo();
+    return memo && memo->Active() && memo->FindField(QStringLiteral("OsobodniBezWolnych")) &&
+           memo->FieldByName(QStringLiteral("OsobodniBezWolnych")).AsBoolean();
+}
+
 } // namespace
 
 TdmSwiadczeniaPacjenta::TdmSwiadczeniaPacjenta(QObject* owner) : QObject(owner) {
+    UtworzSwiadczenia();
     TKvnDataSetProvider* provider = nullptr;
     m_uprawnienia = NowyZbiorRejestru(this, QStringLiteral("Uprawnienia"), provider);
     m_uprawnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
+    m_uprawnienia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(false); };
+    m_uprawnienia->BeforeDelete = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(true); };
     m_uprawnienia->BeforePost = [this](KvnDataSet&) { PrzedZapisem(); };
     m_uprawnienia->AfterPost = [this](KvnDataSet&) { PoZapisie(); };
 }
 
 TdmSwiadczeniaPacjenta::~TdmSwiadczeniaPacjenta() = default;
 
-void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(int APobyt, int AWizyta) {
-    m_pobyt = APobyt;
-    m_wizyta = AWizyta;
+void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
+    TKvnDataSetProvider* provider = nullptr;
+    m_swiadczenia = NowyZbiorRejestru(this, QStringLiteral("SwiadczeniaPacjenta"), provider);
+    m_swiadczenia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
+    m_swiadczenia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaSwiadczenia(); };
+    m_swiadczenia->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciemSwiadczenia(); };
+    m_swiadczenia->AfterPost = [this](KvnDataSet&) {
+        if (!ImportZZewnatrz && objDaneWizyty)
+            objDaneWizyty->AkcjaAfterPost(true, 0, true, true, QString());
+    };
+    m_swiadczenia->AfterScroll = [this](KvnDataSet& d) {
+        if (!d.IsEmpty() && Liczba(d, "KLUCZ") > 0)
+            FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
+    };
+    m_faktury = NowyZbiorRejestru(this, QStringLiteral("FakturyZakupu"), provider);
+}
+
+// --- Services --------------------------------------------------------------------------------
+
+void TdmSwiadczeniaPacjenta::OtworzSwiadczenia(const QString& warunek, const QVariantList& params) {
+    m_swiadczenia->Close();
+    m_swiadczenia->QuickExecSQL(
+        {QStringLiteral("SELECT SP.*"), QStringLiteral("FROM Swiadczenia_pacjenta SP"),
+         QStringLiteral("WHERE ") + warunek, QStringLiteral("ORDER BY SP.Data_od, SP.Klucz")},
+        params);
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaOtworz(int AKlucz) {
+    OtworzSwiadczenia(QStringLiteral("SP.klucz = :klucz"), {AKlucz});
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaOtworz(int APacjent, int APobyt) {
+    OtworzSwiadczenia(QStringLiteral("SP.pacjent = :pc AND SP.pobyt = :pb"), {APacjent, APobyt});
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta) {
+    OtworzSwiadczenia(QStringLiteral("SP.pacjent = :pc AND SP.pobyt = :pb AND SP.Zaklad = :zaklad AND "
+                                     "SP.Wizyta = :wizyta"),
+                      {APacjent, APobyt, AZaklad, AWizyta});
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaWyczysc() {
+    if (m_swiadczenia->Active())
+        m_swiadczenia->Close();
+    if (m_faktury->Active())
+        m_faktury->Close();
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta) {
+    if (objDaneWizyty)
+        objDaneWizyty->AkcjaBeforeEdit(APacjent, APobyt, AWizyta, true, true, 0, true, false, false,
+                                       QString());
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaTestNFZiPodpisuBeforeInsert() {
+    if (objDaneWizyty)
+        SwiadczeniaTestNFZiPodpisuBeforeInsert(objDaneWizyty->Pacjent(), objDaneWizyty->Pobyt(),
+                                               objDaneWizyty->Wizyta());
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaAppend() {
+    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_HISTORIA"));
+    m_swiadczenia->Append();
+    Ustaw(*m_swiadczenia, "KLUCZ", klucz);
+    Ustaw(*m_swiadczenia, "ILOSC", 1.0);
+    Ustaw(*m_swiadczenia, "NR_WERSJI", 0);
+    m_swiadczenia->FieldByName(QStringLiteral("DATA_WERSJI")).Clear();
+    Ustaw(*m_swiadczenia, "DOKASY", QStringLiteral("T"));
+    Ustaw(*m_swiadczenia, "WSPOLCZYNNIK", 1.0);
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaUtworz(TKvnOpenDataObject& o, int ASwiadczenie, int AUmowa,
+                                                       int AProdukt, int AWyroznik, double APunkty,
+                                                       const QString& AGrupper, const QString& ASchemKrotn,
+                                                       const QDateTime& APocz, const QDateTime& AKon,
+                                                       const QString& ARodzajObiektu) {
+    const int pacjent = Liczba(o, "pacjent");
+    const int pobyt = Liczba(o, "pobyt");
+    const int wizyta = Liczba(o, "wizyta");
+    if (!ImportZZewnatrz)
+        SwiadczeniaTestNFZiPodpisuBeforeInsert(pacjent, pobyt, wizyta);
+    const QDateTime pocz = Dzien(APocz.isValid() ? APocz : Data(o, "PoczatekPobytu"));
+    const QDateTime kon = Dzien(AKon.isValid() ? AKon : Data(o, "KoniecPobytu"));
+    if (!m_swiadczenia->Active())
+        SwiadczeniaPacjentaOtworz(pacjent, pobyt, Liczba(o, "zaklad"), wizyta);
+    SwiadczeniaAppend();
+    KvnDataSet& d = *m_swiadczenia;
+    {
+        const bool liczyl = d.AutoCalcFields();
+        d.SetAutoCalcFields(false);
+        auto wlacz = qScopeGuard([&d, liczyl] { d.SetAutoCalcFields(liczyl); });
+        Ustaw(d, "PACJENT", pacjent);
+        Ustaw(d, "POBYT", pobyt);
+        Ustaw(d, "WIZYTA", wizyta);
+        Ustaw(d, "ZAKLAD", Liczba(o, "zaklad"));
+        Ustaw(d, "SWIADCZENIE", ASwiadczenie);
+        if (AUmowa > 0)
+            Ustaw(d, "UMOWA_NFZ", AUmowa);
+        if (AProdukt > 0)
+            Ustaw(d, "PRODUKT", AProdukt);
+        Ustaw(d, "WYROZNIK", AWyroznik);
+        Ustaw(d, "PUNKTY", APunkty);
+        Ustaw(d, "WERSJA_GRUPERA", AGrupper);
+        Ustaw(d, "DATA_OD", pocz);
+        Ustaw(d, "DATA_DO", kon);
+    }
+    const QString rodzaj = objDaneWizyty ? objDaneWizyty->RodzajObiektu() : ARodzajObiektu;
+    if (rodzaj == u"P" || rodzaj == u"S") {
+        const qint64 dni = pocz.isValid() && kon.isValid() ? pocz.daysTo(kon) : 0;
+        if (OsobodniBezWolnych(objDaneWizyty) && pocz.isValid() && kon.isValid())
+            Ustaw(d, "ILOSC", double(LiczbaDniRoboczych(pocz.date(), kon.date())));
+        else if (ASchemKrotn == u"OB")
+            Ustaw(d, "ILOSC", double(dni > 0 ? dni : 1));
+        else if (ASchemKrotn == u"OZ")
+            Ustaw(d, "ILOSC", double(dni + 1));
+    }
+    Ustaw(d, "FL_LEK_DO_DOMU", QStringLiteral("N"));
+    Ustaw(d, "KOSZT_UE", 0.0);
+    Ustaw(d, "OPLATA_PACJENTA", 0.0);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (pacjent > 0 &&
+        db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 nfz_zgoda_platnika, nfz_zgoda_platnika_typ"),
+                     QStringLiteral("FROM Swiadczenia_pacjenta"), QStringLiteral("WHERE pacjent = :pacjent"),
+                     QStringLiteral("ORDER BY klucz DESC")},
+                    {pacjent})) {
+        const QString zgoda = Tekst(*query, "NFZ_ZGODA_PLATNIKA");
+        const QString typ = Tekst(*query, "NFZ_ZGODA_PLATNIKA_TYP");
+        if (!zgoda.isEmpty() && !typ.isEmpty()) {
+            Ustaw(d, "NFZ_ZGODA_PLATNIKA", zgoda);
+            Ustaw(d, "NFZ_ZGODA_PLATNIKA_TYP", typ);
+        }
+    }
+    Ustaw(d, "FL_RATUJACE_ZYCIE", QStringLiteral("N"));
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaZapisz(bool ABezRefresh) {
+    if (!Edytowany(*m_swiadczenia))
+        return;
+    const KvnDataSetState stan = m_swiadczenia->State();
+    const int klucz = m_swiadczenia->FieldByName(kKlucz).AsInteger();
+    WTransakcji(this, [this, stan] {
+        m_swiadczenia->Post();
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        if (stan == KvnDataSetState::Insert)
+            db.BuildInsertSQL(QStringLiteral("Swiadczenia_pacjenta"), *m_swiadczenia, query.get(), QString());
+        else
+            db.BuildUpdateSQL(QStringLiteral("Swiadczenia_pacjenta"), QStringLiteral("KLUCZ"), *m_swiadczenia,
+                              query.get(), QString());
+    });
+    // The row is written; its pending change must never be applied a second time.
+    m_swiadczenia->MergeChangeLog();
+    if (ABezRefresh)
+        return;
+    m_swiadczenia->Refresh();
+    m_swiadczenia->Locate(kKlucz, klucz);
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {
+    if (Edytowany(*m_swiadczenia))
+        m_swiadczenia->Cancel();
+    if (m_swiadczenia->Active() && m_swiadczenia->ChangeCount() > 0)
+        m_swiadczenia->CancelUpdates();
+}
+
+void TdmSwiadczeniaPacjenta::PrzedEdycjaSwiadczenia() {
+    if (ObslugaBledowDlaNFZ || !objDaneWizyty)
+        return;
+    const KvnDataSet& d = *m_swiadczenia;
+    if (objDaneWizyty->RodzajObiektu() == u"S" && Tekst(d, "STATUS_NFZ") == u"PR" &&
+        !objDaneWizyty->PobytZakonczony()) {
+        if (!Question(QStringLiteral("Świadczenie jest rozliczone\n\rCzy na pewno kontynuować pracę ?")))
+            throw EKvnAbort();
+        return;
+    }
+    objDaneWizyty->AkcjaBeforeEdit(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), true, true,
+                                   0, true, false, false, QString());
+}
+
+void TdmSwiadczeniaPacjenta::PrzedUsunieciemSwiadczenia() {
+    const KvnDataSet& d = *m_swiadczenia;
+    if (objDaneWizyty) {
+        if (!Tekst(d, "STATUS_NFZ").isEmpty())
+            objDaneWizyty->AkcjaBeforeDelete(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"),
+                                             true, true, 0, true, QString());
+        else
+            objDaneWizyty->AkcjaBeforeEdit(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"),
+                                           true, true, 0, true, true, true, QString());
+    }
+}
+
+void TdmSwiadczeniaPacjenta::FakturyZakupuOtworz(int ASwiadczenie, int APozycja) {
+    QStringList warunki;
+    QVariantList params;
+    if (ASwiadczenie > 0) {
+        warunki << QStringLiteral("swiadczenie_pacjenta = :swiadczenie");
+        params << ASwiadczenie;
+    }
+    if (APozycja > 0) {
+        warunki << QStringLiteral("pozycja_obrotu = :pozycja");
+        params << APozycja;
+    }
+    QStringList sql = {QStringLiteral("SELECT * FROM Faktury_swiadczenia_pacjenta")};
+    if (!warunki.isEmpty())
+        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    m_faktury->Close();
+    m_faktury->QuickExecSQL(sql, params);
+}
+
+// --- Entitlements ----------------------------------------------------------------------------
+
+void TdmSwiadczeniaPacjenta::OtworzUprawnienia(const QString& warunek, const QVariantList& params) {
     m_okresy.clear();
     m_uprawnienia->Close();
     m_uprawnienia->QuickExecSQL({QStringLiteral("SELECT * FROM Uprawnienia"),
-                                 QStringLiteral("WHERE pobyt = :pobyt AND wizyta = :wizyta"),
+                                 QStringLiteral("WHERE ") + warunek,
                                  QStringLiteral("ORDER BY Dok_ubezp_poczatek")},
-                                {APobyt, AWizyta});
+                                params);
     for (m_uprawnienia->First(); !m_uprawnienia->Eof(); m_uprawnienia->Next())
-        m_okresy[m_uprawnienia->FieldByName(kKlucz).AsInteger()] = {
-            Dzien(m_uprawnienia->FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK"))),
-            Dzien(m_uprawnienia->FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")))};
+        PoZapisie();
     m_uprawnienia->First();
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(int APobyt) {
+    m_pobyt = APobyt;
+    m_wizyta = 0;
+    OtworzUprawnienia(QStringLiteral("pobyt = :pobyt"), {APobyt});
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(int APobyt, int AWizyta) {
+    m_pobyt = APobyt;
+    m_wizyta = AWizyta;
+    OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {APobyt, AWizyta});
+}
+
+int TdmSwiadczeniaPacjenta::WizytaUprawnien(TKvnOpenDataObject& o) const {
+    return objDaneWizyty && objDaneWizyty->RodzajObiektu() == u"S" ? 0 : Liczba(o, "wizyta");
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(TKvnOpenDataObject& o) {
+    UprawnieniaOtworz(Liczba(o, "pobyt"), WizytaUprawnien(o));
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaWyczysc() {
+    if (m_uprawnienia->Active())
+        m_uprawnienia->Close();
+    m_okresy.clear();
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaAppend() {
@@ -72,12 +342,64 @@ void TdmSwiadczeniaPacjenta::UprawnieniaAppend() {
         m_uprawnienia->FieldByName(QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ")).SetAsString(nfz);
 }
 
+void TdmSwiadczeniaPacjenta::UprawnieniaUtworz(TKvnOpenDataObject& o) {
+    const int pobyt = Liczba(o, "pobyt");
+    const int wizyta = WizytaUprawnien(o);
+    if (!m_uprawnienia->Active() || m_pobyt != pobyt || m_wizyta != wizyta)
+        UprawnieniaOtworz(pobyt, wizyta);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto lp = db.QuickExecSQL(*query,
+                                    {QStringLiteral("SELECT MAX(lp) AS lp FROM Uprawnienia"),
+                                     QStringLiteral("WHERE pobyt = :pobyt AND wizyta = :wizyta")},
+                                    {pobyt, wizyta}, QStringLiteral("LP"));
+    int nastepny = lp && !lp->IsNull() ? lp->AsInteger() : 0;
+    // Rows posted but not yet written count too.
+    for (const auto& [klucz, okres] : m_okresy) {
+        Q_UNUSED(klucz);
+        if (okres.pobyt == pobyt && okres.wizyta == wizyta)
+            nastepny = std::max(nastepny, okres.lp);
+    }
+    UprawnieniaAppend();
+    m_uprawnienia->FieldByName(QStringLiteral("POBYT")).SetAsInteger(pobyt);
+    m_uprawnienia->FieldByName(QStringLiteral("WIZYTA")).SetAsInteger(wizyta);
+    m_uprawnienia->FieldByName(QStringLiteral("LP")).SetAsInteger(nastepny + 1);
+}
+
 void TdmSwiadczeniaPacjenta::UprawnieniaZapisz() {
     if (Edytowany(*m_uprawnienia))
         m_uprawnienia->Post();
     if (m_uprawnienia->ChangeCount() == 0)
         return;
     WTransakcji(this, [this] { m_uprawnienia->ApplyUpdates(0); });
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaAnuluj() {
+    if (Edytowany(*m_uprawnienia))
+        m_uprawnienia->Cancel();
+    if (m_uprawnienia->Active() && m_uprawnienia->ChangeCount() > 0) {
+        m_uprawnienia->CancelUpdates();
+        // The periods held for rows that are no longer there go with them.
+        OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {m_pobyt, m_wizyta});
+    }
+}
+
+void TdmSwiadczeniaPacjenta::UprawnieniaUsun() {
+    if (!m_uprawnienia->Active() || m_uprawnienia->IsEmpty())
+        return;
+    const int klucz = m_uprawnienia->FieldByName(kKlucz).AsInteger();
+    UsunBiezacyWiersz(this, *m_uprawnienia);
+    m_okresy.erase(klucz);
+}
+
+void TdmSwiadczeniaPacjenta::PrzedEdycjaUprawnienia(bool AUsuwanie) {
+    if (ObslugaBledowDlaNFZ || !objDaneWizyty || !Pacjenci || !Pacjenci->Active() || Pacjenci->IsEmpty())
+        return;
+    const int pacjent = Pacjenci->FieldByName(kKlucz).AsInteger();
+    if (pacjent < 1)
+        return;
+    objDaneWizyty->AkcjaBeforeEdit(pacjent, Liczba(*m_uprawnienia, "POBYT"), Liczba(*m_uprawnienia, "WIZYTA"),
+                                   true, true, 0, true, AUsuwanie, AUsuwanie, QString());
 }
 
 void TdmSwiadczeniaPacjenta::PrzedZapisem() {
@@ -99,13 +421,17 @@ void TdmSwiadczeniaPacjenta::PrzedZapisem() {
             throw EKvnAbort();
     }
     const int klucz = d.FieldByName(kKlucz).AsInteger();
+    const int pobyt = Liczba(d, "POBYT");
+    const int wizyta = Liczba(d, "WIZYTA");
     for (const auto& [inny, okres] : m_okresy)
-        if (inny != klucz && Zazebiaja(poczatek, koniec, okres.poczatek, okres.koniec))
+        if (inny != klucz && okres.pobyt == pobyt && okres.wizyta == wizyta &&
+            Zazebiaja(poczatek, koniec, okres.poczatek, okres.koniec))
             throw EKvnError(QStringLiteral("Okres uprawnienia zazębia się z innym"));
 }
 
 void TdmSwiadczeniaPacjenta::PoZapisie() {
     const KvnDataSet& d = *m_uprawnienia;
-    m_okresy[d.FieldByName(kKlucz).AsInteger()] = {Dzien(d.FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK"))),
+    m_okresy[d.FieldByName(kKlucz).AsInteger()] = {Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), Liczba(d, "LP"),
+                                                   Dzien(d.FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK"))),
                                                    Dzien(d.FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")))};
 }

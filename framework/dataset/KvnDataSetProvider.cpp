@@ -11,6 +11,7 @@
 #include "platform/firebird/FbStatement.h"
 
 #include <QScopeGuard>
+#include <exception>
 
 namespace {
 
@@ -434,7 +435,9 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         return true;
     }
 
-    QString message;
+    // The handlers see the database's own error (an FbError with its ISC code), so that they
+    // can tell a duplicate key from any other refusal.
+    std::exception_ptr failure;
     try {
         FbStatement& statement = Statement(sql);
         statement.ClearParams();
@@ -443,17 +446,23 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         statement.Execute(m_query->OpenTransaction());
         if (statement.RowsAffected() > 0)
             return true;
-        message = QStringLiteral("Rekord tabeli %1 został zmieniony lub usunięty przez innego użytkownika")
-                      .arg(target.table);
-    } catch (const EKvnError& error) {
-        message = error.Message();
+        failure = std::make_exception_ptr(EKvnError(
+            QStringLiteral("Rekord tabeli %1 został zmieniony lub usunięty przez innego użytkownika")
+                .arg(target.table)));
+    } catch (const EKvnError&) {
+        failure = std::current_exception();
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        failure = std::make_exception_ptr(EKvnError(QString::fromUtf8(error.what())));
     }
-    const KvnReconcileAction action = delta.ReconcileError(EKvnError(message), updateKind);
+    KvnReconcileAction action = KvnReconcileAction::Skip;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EKvnError& error) {
+        action = delta.ReconcileError(error, updateKind);
+    }
     if (action == KvnReconcileAction::Cancel)
         delta.RevertChange(row);
     else if (action == KvnReconcileAction::Abort)
-        throw EKvnError(message);
+        std::rethrow_exception(failure);
     return false;
 }

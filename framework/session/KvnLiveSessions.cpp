@@ -104,20 +104,45 @@ bool TKvnLiveSessions::RemoveIdleLocks() {
     try {
         TKvnTransactionScope transaction(*m_state.main);
         m_sql.ExecPrepared(
-            {QStringLiteral("EXECUTE BLOCK (WZOR VARCHAR(10) = :wzor, OD INTEGER = :od)"),
+            {QStringLiteral("EXECUTE BLOCK (PREFIKS VARCHAR(10) = :prefiks, OD INTEGER = :od)"),
              QStringLiteral("AS"), QStringLiteral("DECLARE NAZWA VARCHAR(120);"), QStringLiteral("BEGIN"),
-             QStringLiteral("  FOR SELECT L.NAZWA FROM ZASOBY_ZAMKI L WHERE L.NAZWA LIKE :WZOR"),
+             // Through the key's index, past the slot rows that are most of the table.
+             QStringLiteral("  FOR SELECT L.NAZWA FROM ZASOBY_ZAMKI L WHERE L.NAZWA STARTING WITH :PREFIKS"),
              QStringLiteral("  INTO :NAZWA AS CURSOR ZAMKI DO BEGIN"),
              QStringLiteral("    IF (NOT EXISTS (SELECT 1 FROM Zasoby Z"),
              QStringLiteral("        WHERE Z.Zasob STARTING WITH SUBSTRING(:NAZWA FROM :OD))) THEN"),
              QStringLiteral("      DELETE FROM ZASOBY_ZAMKI WHERE CURRENT OF ZAMKI;"), kPassOverHeldRow,
              QStringLiteral("  END"), QStringLiteral("END")},
-            {TKvnNameLocks::NameKeyPattern(), TKvnNameLocks::NameKeyPrefixLength() + 1});
+            {TKvnNameLocks::NameKeyPrefix(), static_cast<int>(TKvnNameLocks::NameKeyPrefix().size()) + 1});
         transaction.Commit();
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TKvnLiveSessions::CleanUpUnlessDoneLately(int everySeconds) {
+    bool claimed = false;
+    try {
+        TKvnTransactionScope transaction(*m_state.main);
+        // The stamp of the last clean-up, taken without waiting: a workstation that finds it
+        // held leaves the clean-up to the one holding it, so they never wait for each other.
+        claimed = m_sql
+                      .ExecPrepared(
+                          {QStringLiteral("UPDATE baza SET odswiezono = (SELECT czas FROM Czas_serwera)"),
+                           QStringLiteral("WHERE odswiezono IS NULL OR odswiezono < "),
+                           QStringLiteral("  DATEADD(:sekundy SECOND TO (SELECT czas FROM Czas_serwera))")},
+                          {-everySeconds})
+                      .RowsAffected() > 0;
+        if (claimed)
+            CleanUp(m_sql.ServerTime().addSecs(-m_state.maxWaitingTime));
+        transaction.Commit();
+    } catch (const FbError& error) {
+        return error.IsLockConflict();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !claimed || RemoveIdleLocks();
 }
 
 bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {

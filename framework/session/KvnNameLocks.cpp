@@ -106,12 +106,8 @@ QString TKvnNameLocks::LoginKey(int userKey) {
     return QStringLiteral("L:%1").arg(userKey);
 }
 
-QString TKvnNameLocks::NameKeyPattern() {
-    return kNamePrefix + u'%';
-}
-
-int TKvnNameLocks::NameKeyPrefixLength() {
-    return static_cast<int>(kNamePrefix.size());
+QString TKvnNameLocks::NameKeyPrefix() {
+    return kNamePrefix;
 }
 
 bool TKvnNameLocks::Lock(const QStringList& keys, int limitMs) {

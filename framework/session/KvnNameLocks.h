@@ -26,9 +26,8 @@ public:
     // The row that puts the logins of one person in line.
     static QString LoginKey(int userKey);
     // The name rows (not the slot or login rows) that may be removed when no holding begins
-    // with their part: the LIKE pattern of their keys and the length of the prefix before the part.
-    static QString NameKeyPattern();
-    static int NameKeyPrefixLength();
+    // with their part: the beginning of their keys, before the part.
+    static QString NameKeyPrefix();
 
     // Writes the rows in the open transaction, name rows before slot rows and each kind in name
     // order, so that two workstations taking several never wait for each other in a circle;

@@ -19,7 +19,8 @@ QString ToStorage(const QString& text) {
 }
 
 // Dead sessions need minutes to be found dead; clearing them more often than this only adds
-// writes to every reservation.
+// work. Each workstation looks this often whether the hospital's clean-up is due, and one of
+// them makes it.
 constexpr qint64 kCleanUpEveryMs = 30'000;
 
 QStringList Names(const QList<TKvnHeldResources::Item>& items) {
@@ -42,11 +43,9 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
     // One limit for the whole call: the try after a refusal does not wait anew.
     QElapsedTimer waited;
     waited.start();
-    bool cleanUp = CleanUpDue();
-    bool cleanedUp = cleanUp;
-    // Only the periodic clean-up removes lock rows: after a refusal the name's row is wanted
-    // again at once, by this workstation and the others that meet on the same record.
-    bool removeLocks = cleanUp;
+    // The periodic clean-up comes after the reservation, not before it: a dead holder refuses
+    // the first try, and the try after a refusal clears the dead first anyway.
+    bool cleanUp = false;
     m_lastRefusal = Refusal::Failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int left = static_cast<int>(std::max<qint64>(0, m_waitLimitMs - waited.elapsed()));
@@ -71,11 +70,7 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
             }
             if (!callersTransaction) {
                 m_state.main->Commit();
-                // Lock rows are removed apart, after the reservation: the removal passes over
-                // rows held this moment, which a waiting unit of work would wait for instead.
-                if (removeLocks)
-                    m_sessions.RemoveIdleLocks();
-                removeLocks = false;
+                CleanUpWhenDue();
             }
             if (outcome == Outcome::Granted) {
                 m_lastRefusal = Refusal::None;
@@ -83,10 +78,9 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
             }
             m_lastRefusal = Refusal::Clash;
             // The holder may be a session that died: the next try clears the dead first, once.
-            if (cleanedUp)
+            if (cleanUp)
                 return false;
             cleanUp = true;
-            cleanedUp = true;
         } catch (const std::exception&) {
             if (!callersTransaction)
                 RollbackQuietly();
@@ -94,6 +88,15 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
         }
     }
     return false;
+}
+
+// Apart from the reservation, in a unit of work of its own: the clean-up's deletions would hold
+// up every workstation waiting for a row it deletes until the reservation ends.
+void TKvnReservations::CleanUpWhenDue() {
+    if (!CleanUpDue())
+        return;
+    m_sinceCleanUp.start();
+    m_sessions.CleanUpUnlessDoneLately(static_cast<int>(kCleanUpEveryMs / 1000));
 }
 
 bool TKvnReservations::CleanUpDue() const {

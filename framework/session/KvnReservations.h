@@ -17,9 +17,9 @@ public:
     // is tried once more after removing the dead sessions, so a dead holder never refuses twice),
     // when another workstation kept a name in line for longer than the waiting limit (it holds
     // it in a unit of work still open), or when three tries failed with an error. Only requests
-    // that can clash wait for each other. The dead sessions are removed before a try when that
-    // was not done lately. Runs in the caller's unit of work when one is open, else in one of
-    // its own per try.
+    // that can clash wait for each other. Runs in the caller's unit of work when one is open,
+    // else in one of its own per try, after which the dead sessions are removed when no
+    // workstation has done that lately.
     bool ResourceAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                         bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
     // An empty list releases everything the session holds.
@@ -42,6 +42,7 @@ private:
                       bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease,
                       bool cleanUp, bool waiting, int limitMs);
     bool CleanUpDue() const;
+    void CleanUpWhenDue();
     void Reserve(int AUser, int AConnectionId, const QString& AResource);
     void Release(int AUser, int AConnectionId, const QString& AResource);
     void RollbackQuietly() noexcept;

@@ -93,6 +93,7 @@ TdmRuchSzpitalny::TdmRuchSzpitalny(QObject* owner) : QObject(owner) {
     UtworzNumery();
     UtworzRuch();
     UtworzPrzepustki();
+    UtworzWykaz();
 }
 
 TdmRuchSzpitalny::~TdmRuchSzpitalny() = default;

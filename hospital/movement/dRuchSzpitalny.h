@@ -2,15 +2,30 @@
 
 #include "hospital/movement/dRuchSzpitalnyUnit.h"
 
+#include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 class KvnDataSet;
 class KvnDataSource;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
+class TKvnOpenDataObject;
 class TobjDaneWizyty;
+
+// A list statement with its parameter values, in the order of their marks.
+struct TZapytanieListy {
+    QStringList sql;
+    QVariantList params;
+    // The list computes the NFZ message errors of its rows.
+    bool bledyZNFZ = false;
+    // The condition holds a user's own text: it is read in a read-only transaction.
+    bool warunekUzytkownika = false;
+};
 
 // The hospital movement of one stay: the hospital-movement record, its main-book numbers, the
 // stays on single wards and the passes of a ward stay, with the typed views of the two DANE
@@ -36,6 +51,8 @@ public:
     TKvnMemoRecordDataSet* RuchOddzialowyMemo() const { return m_ruchMemo; }
     KvnDataSource* srcRuchuSzpitalnego() const { return m_srcDane; }
     KvnDataSource* srcRuchuOddzialowego() const { return m_srcRuch; }
+    // The read-only list of ward stays (patients of a ward, look-up, history, NFZ archive).
+    TKvnClientDataSet* WykazRuchuOddzialowego() const { return m_wykaz; }
 
     // The visit-data object whose guards, reservation and stays the handlers use; not owned.
     TobjDaneWizyty* FobjDaneWizyty = nullptr;
@@ -72,6 +89,43 @@ public:
     void PrzepustkiOddzialuUsun();
     void PrzepustkiOddzialuWyczysc();
 
+    // --- Lists ---------------------------------------------------------------------------------
+
+    // The ward list over a ready condition (joined after the list's own joins) with the values
+    // of its parameter marks, in their order.
+    void WykazRuchuOddzialowegoOtworz(const QString& AWar, const QString& AOrder,
+                                      const QVariantList& AParams = {});
+    // The ward list from the filter keys of the named values.
+    void WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void WykazRuchuOddzialowegoWyczysc();
+    // The two book texts become values held in the list, so that a look-up can search and sort
+    // by them.
+    void SzukanieOddzialowe();
+    // The statement the filter keys give on that day. Raises on an NFZ set identifier list that
+    // is not a list of positive numbers.
+    static TZapytanieListy ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& AOpenDataObject,
+                                                            const QDate& ADzis);
+
+    // --- Look-ups of the ward stay record ---------------------------------------------------
+
+    // The diagnosis codes (CHOROBAZAS1..3, CHOROBAWSP1..3, ORPHANET) of the patient's latest
+    // finished ward stay of an earlier hospital stay on the ward; empty when there is none.
+    static QVariantMap RozpoznaniaPoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad);
+    // The memo text of the patient's latest earlier hospital stay; false when there is none.
+    static bool KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString& ADane);
+    // The latest ward visit of the stay on the ward, 0 when it has none there.
+    static int OstatniaWizytaNaOddziale(int APobyt, int AZaklad);
+    // The patient's open row on the ward (state 'O'): its stay, ward and visit; false when he has
+    // none there.
+    static bool OtwartyRuchNaOddziale(int APacjent, int AZaklad, int& APobyt, int& AZakladRuchu,
+                                      int& AWizyta);
+    // The key of the admission room's examination of the stay, 0 when it recorded none.
+    static int BadanieIzbyPrzyjec(int APacjent, int APobyt, int AZakladIzby);
+    // The stay's discharge orders go (inside the caller's transaction).
+    static void UsunZleceniaWypisu(int APobyt);
+    // The descriptions of the stay's errors from the NFZ portal.
+    static QStringList BledyPortalu(int APobyt);
+
     // The hospital-day boundary as a fraction of a day (settings, 0 when unset).
     static double DobaSzpitalna();
     // The book year of an admission: the year of the admission moved back by the boundary.
@@ -82,6 +136,8 @@ private:
     void UtworzNumery();
     void UtworzRuch();
     void UtworzPrzepustki();
+    void UtworzWykaz();
+    void WykazOblicz(KvnDataSet& d);
     TKvnMemoRecordDataSet* Memo(const QString& name, const QStringList& struktura, KvnDataSource* source);
 
     void Zapisz(TKvnClientDataSet& d);
@@ -110,6 +166,7 @@ private:
     TKvnClientDataSet* m_numery = nullptr;
     TKvnClientDataSet* m_ruch = nullptr;
     TKvnClientDataSet* m_przepustki = nullptr;
+    TKvnClientDataSet* m_wykaz = nullptr;
     TKvnMemoRecordDataSet* m_daneMemo = nullptr;
     TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
     KvnDataSource* m_srcDane = nullptr;
@@ -118,5 +175,25 @@ private:
     TZapytaniaRuchu m_zNumery;
     TZapytaniaRuchu m_zRuch;
     TZapytaniaRuchu m_zPrzepustki;
+    TZapytaniaRuchu m_zWykaz;
+    // The book rows and doctors of a list being opened, read once for all its rows.
+    struct TKsiegaWykazu {
+        int numer = 0;
+        int rok = 0;
+        int zaklad = 0;
+        int noworodek = 0;
+        QVariant przyjecie;
+        QVariant wypis;
+    };
+    struct TLekarzWykazu {
+        QString nazwisko;
+        QString imie;
+        QString pesel;
+        QString symbol;
+    };
+    bool m_ksiegiWczytane = false;
+    QHash<int, TKsiegaWykazu> m_ksiegi;
+    QHash<int, TLekarzWykazu> m_lekarze;
+    void WczytajKsiegiWykazu(const TZapytanieListy& z);
     bool m_przywracanie = false;
 };

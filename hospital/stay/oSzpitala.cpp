@@ -99,8 +99,12 @@ TobjSzpitala::TobjSzpitala() {
     FdmRuchSzpitalny->FPacjenci = dmPacjenci()->Pacjenci();
     SetKvnObject(QStringLiteral("DaneUbezpieczenia"), dmPobyty()->Pobyty());
     FdmRuchPrzychodni = std::make_unique<TdmRuchPrzychodni>();
+    FdmRuchPrzychodni->objDaneWizyty = this;
+    FdmRuchPrzychodni->Pacjenci = dmPacjenci()->Pacjenci();
     SetKvnObject(QStringLiteral("dmRuchPrzychodni"), FdmRuchPrzychodni.get());
     FdmSwiadczeniaPacjenta = std::make_unique<TdmSwiadczeniaPacjenta>();
+    FdmSwiadczeniaPacjenta->objDaneWizyty = this;
+    FdmSwiadczeniaPacjenta->Pacjenci = dmPacjenci()->Pacjenci();
     SetKvnObject(QStringLiteral("dmSwiadczeniaPacjenta"), FdmSwiadczeniaPacjenta.get());
     const std::pair<const char*, QObject*> dokumenty[] = {
         {"PlikDoWorda_P", dmPacjenci()->Pacjenci()},

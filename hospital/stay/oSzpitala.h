@@ -3,6 +3,7 @@
 #include "registers/oDaneWizyty.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -20,8 +21,9 @@ class TdmSwiadczeniaPacjenta;
 // give to every window of the current patient. It owns the hospital movement, the outpatient
 // visits and the services of the patient, hands the modules to windows by name, opens a ward
 // stay (or a stay for statistics), saves the hospital movement with its book numbers in one
-// fixed order inside the caller's transaction, and closes the stay again.
-class TobjSzpitala : public TobjDaneWizyty {
+// fixed order inside the caller's transaction, and closes the stay again. The windows of a stay
+// take it as their parameter object, hence its QObject side.
+class TobjSzpitala : public TobjDaneWizyty, public QObject {
 public:
     // Needs the global session module.
     TobjSzpitala();
@@ -60,6 +62,29 @@ public:
     void OtwarciePobytuStatystyki(int APacjent, int APobyt);
     void ZamknijPobyt();
     void ZamknijWszystko();
+
+    // --- Admission room ----------------------------------------------------------------------
+
+    // Makes the patient current in the admission room; AZlec: an admission order chosen before.
+    void PacjentWrotnii(int Pac, int AZlec);
+    // The patient's stay that the admission room continues, 0 for none.
+    int BiezacyPobytWSzpitalu(int Pac);
+    // Opens the patient's admission orders in the current-order module; the last one's key or 0.
+    int ZleceniePrzyjecia(int Pac, int Pob, int zak);
+    void OtwarciePobytuWrotnii(int Pac, int Pob);
+    void RuchSzpitalnyWrotnii(int APobyt);
+    // A new admission-room stay (not saved unless the room saves it at once); its key.
+    int UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec);
+    void ZapiszPobytWrotnii(bool AAutomat);
+    void UsunPobytWrotnii();
+    void EWUS_WWrotniu();
+    void UtworzProcedureWrotnii(int AProc, int AIlosc);
+    void ZapiszProcedureWrotnii();
+    void ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec);
+    void InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci);
+    void TestowaniePodstawyPobytu(const KvnDataSet& ADataSet, const KvnDataSet& APacjenci,
+                                  const QDateTime& AData);
+    void PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QString& ADomyslnyTypWizyty);
 
     // --- Saving the hospital movement --------------------------------------------------------
 

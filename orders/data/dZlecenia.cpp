@@ -189,6 +189,11 @@ TdmZlecenia::TdmZlecenia(QObject* owner) : QObject(owner) {
     UtworzZlecenia();
     UtworzWykaz();
     UtworzSatelity();
+    UstawPozycjeLekow();
+    UstawWykazPozycjiLekow();
+    UstawProcedury();
+    UstawPlanDojelitowy();
+    UstawRejestry();
 }
 
 TdmZlecenia::~TdmZlecenia() = default;
@@ -1237,32 +1242,4 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
         db->RunReadOnly(otworz);
     else
         otworz();
-}
-
-// --- Procedures, the vaccination schedule, the enteral-nutrition plan ------------------------
-
-void TdmZlecenia::OtwarcieProcedurZlecenia() {
-    const int klucz =
-        m_zlecenia->Active() && !m_zlecenia->IsEmpty() ? m_zlecenia->FieldByName(kKlucz).AsInteger() : 0;
-    m_procedury->DisableControls();
-    m_procedury->Close();
-    m_procedury->QuickExecSQL({QStringLiteral("SELECT * FROM Procedury_zlecenia"),
-                               QStringLiteral("WHERE Zlecenie = :klucz"), QStringLiteral("ORDER BY Pozycja")},
-                              {klucz});
-    m_procedury->First();
-    m_procedury->EnableControls();
-}
-
-void TdmZlecenia::HarmonogramSzczepienOtworz(bool AAktualne) {
-    m_harmonogram->Close();
-    QStringList sql = {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN")};
-    if (AAktualne)
-        sql << QStringLiteral("WHERE Aktywne = 'T'");
-    sql << QStringLiteral("ORDER BY Rok, Miesiac, Dzien");
-    m_harmonogram->QuickExecSQL(sql);
-}
-
-void TdmZlecenia::PozLeczDojelitWyczysc() {
-    if (m_pozLeczDojelit && m_pozLeczDojelit->Active())
-        m_pozLeczDojelit->Close();
 }

@@ -5,9 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 
 class KvnDataSet;
 class KvnDataSource;
+class EKvnError;
+struct TDanePozycjiLekow;
+class TKvnSqlQuery;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
@@ -106,16 +111,102 @@ public:
     // ABeforeEdit, refuses or (for the administrator) asks.
     void TestWysylkiKolejek(const QDateTime& AData, bool ABeforeEdit);
 
-    // The procedures of the current order, by position.
+    // --- Drug orders and their positions ---------------------------------------------------
+    // The stay's drug orders (the unit's only with AZaklad and ABiezacy) and all their positions;
+    // with ANaKoniec the last order is made current; ASynchro names the side that drives.
+    void ZleceniaLekarskieOtworz(int APacjent, int APobyt, int AZaklad, bool ABiezacy, bool ANaKoniec,
+                                 const QString& ASynchro);
+    // The unit's drug orders of the stay in force on the day of ANaKiedy, and the positions of
+    // the latest of them.
+    void ZleceniaLekarskieOtworz(int APacjent, int APobyt, int AZaklad, const QDateTime& ANaKiedy);
+    // One drug order and its positions.
+    void ZleceniaLekarskieOtworz(int AKlucz);
+    // "N": moving among the orders finds their first position; "P": moving among the positions
+    // finds their order; anything else: neither.
+    void Synchronizuj(const QString& AKod);
+    // A new position of the current order, numbered after the order's highest.
+    void Poz_zlec_lekowAppend();
+    // Posts and writes the position; when the database refuses it the row is back in edit as
+    // it was typed and the error passes on.
+    void Poz_zlec_lekowZapisz();
+    void Poz_zlec_lekowAnuluj();
+    void Poz_zlec_lekowUsun();
+    void Poz_zlec_lekowWyczysc();
+    // The drug positions across the ward's patients with stock, price and daily quantities.
+    void WykazZlecLekowOtworz(TKvnOpenDataObject& AOpenDataObject);
+
+    // --- The nurse's drug list --------------------------------------------------------------
+    // Builds the list from the loaded positions, from the current one to the end; with a
+    // patient and a ward store each row shows the patient's stock of its drug.
+    void Poz_zlec_lekow_DoWykazu(int APacjent, int AZaklad, const QDateTime& AData,
+                                 const QString& ATypWizyty);
+    // Sets (AFiltr) or clears the filter by drug group, times of day and hours (';'-lists) and
+    // counts the ticked rows left visible.
+    void FiltrujWykazPoz_zlec_lekow(bool AFiltr, const QString& AGrupaLekow, const QString& APoraPodania,
+                                    const QString& AGodz_podania);
+
+    // --- Procedures of an order --------------------------------------------------------------
+    // The procedures of the current order, by position, with those of its booked equipment
+    // added and saved when missing.
     void OtwarcieProcedurZlecenia();
+    void NowaProceduraZlecenia(int AProc);
+    void Procedury_zleceniaZapisz();
+    void Procedury_zleceniaAnuluj();
+    // A deletion the database refuses is taken back and the error passed on.
+    void Procedury_zleceniaUsun();
+    void Procedury_zleceniaWyczysc();
+    // Writes the procedures of a new order from the list's rows (procedura, uwagi), numbered
+    // 1, 2, ... in list order; an empty list writes nothing.
+    void UtworzProcedury(int AZlec, KvnDataSet& ADataSet);
+    // Appends the order's procedures to the list (procedura, OpisProcedury, MKPM, Symbol, Uwagi).
+    void PrzepiszProcedury(int AZlec, KvnDataSet& ADataSet);
+
+    // --- The enteral-nutrition plan ---------------------------------------------------------
+    // The order's plan rows, with AHist its administrations too; ABezBlokad leaves out blocked
+    // rows.
+    void PozLeczDojelitOpenZlec(int AZlec, bool AHist, bool ABezBlokad);
+    // A new plan row of the order for the day after the plan's last.
+    void PozLeczDojelitAppend(int AZlec);
+    void PozLeczDojelitZapisz();
+    void PozLeczDojelitAnuluj();
+    void PozLeczDojelitUsun();
+    void PozLeczDojelitWyczysc();
+
+    // --- Vaccination schedule, patient-card definitions, P1 history of a referral -----------
     // The model vaccination schedule, its active rows only with AAktualne.
     void HarmonogramSzczepienOtworz(bool AAktualne);
-    void PozLeczDojelitWyczysc();
+    void HarmonogramSzczepienAppend();
+    void HarmonogramSzczepienZapisz();
+    void HarmonogramSzczepienAnuluj();
+    void HarmonogramSzczepienUsun();
+    void DefinicjeKartPacjentaOtworz(const QString& ATyp);
+    void DefinicjeKartPacjentaAppend(const QString& ATyp);
+    void DefinicjeKartPacjentaZapisz();
+    void DefinicjeKartPacjentaAnuluj();
+    void DefinicjeKartPacjentaUsun();
+    void SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAktywne);
+    void SklDefinicjiKartPacjentaAppend();
+    void SklDefinicjiKartPacjentaZapisz();
+    void SklDefinicjiKartPacjentaAnuluj();
+    void SklDefinicjiKartPacjentaUsun();
+    // All components of the current definition.
+    void SynchronizujDefKartyPac();
+    // The current order's P1 history, unless it is open for that order already.
+    void Skierowania_P1Otwarcie();
+    void Skierowania_P1Append();
+    void Skierowania_P1Zapisz();
+    void Skierowania_P1Wyczysc();
+    void Skierowania_P1Usun();
 
 private:
     void UtworzZlecenia();
     void UtworzWykaz();
     void UtworzSatelity();
+    void UstawPozycjeLekow();
+    void UstawWykazPozycjiLekow();
+    void UstawProcedury();
+    void UstawPlanDojelitowy();
+    void UstawRejestry();
     void OtworzZlecenia(const QStringList& sql, const QVariantList& params);
 
     void PrzedEdycja();
@@ -126,6 +217,19 @@ private:
     void ZmianaKolejki();
     int WizytaZlecenia() const;
     bool RejestracjaKolejki() const;
+
+    // Satellites of an order: posting and writing a row kept in edit when the database refuses
+    // it, the message of a position number taken meanwhile, and the order's key and visit.
+    void ZapiszPozycje(TKvnClientDataSet& d, const char* pozycja, const std::function<int()>& nastepny);
+    void BladPozycji(TKvnClientDataSet& d, const EKvnError& error, const char* pozycja);
+    int KluczBiezacegoZlecenia() const;
+    void StrazPozycjiLekow(bool ADelete);
+    void PoZapisiePozycjiLekow();
+    void DawkaZlecenia(KvnDataSet& d, bool AZIlosci);
+    void PoPrzewinieciuZlecen();
+    void PoPrzewinieciuPozycji();
+    void OtworzPozycjeLekow(const QStringList& sql, const QVariantList& params);
+    QString NastepnaDoba(int AZlec) const;
 
     TKvnClientDataSet* m_zlecenia = nullptr;
     TKvnMemoRecordDataSet* m_zleceniaMemo = nullptr;
@@ -147,4 +251,22 @@ private:
     bool m_zmianaKolejkiNiedopuszczalna = false;
     QString m_zleceniaW_kolejce;
     QString m_zleceniaPrzypadek;
+
+    // Drug positions and the nurse's list (the F fields of the module's state).
+    bool m_wyliczanieDawki = false;
+    bool m_pozLekowDoWykazu = false;
+    bool m_filtrPozLekow = false;
+    QString m_filtrGrupaLekow;
+    QString m_filtrPoraPodania;
+    QString m_filtrGodzPodania;
+    // While the nurse's list is built: what its positions read of the stores, read once for all.
+    std::shared_ptr<TDanePozycjiLekow> m_danePozycji;
+    // The statement that reads them, prepared once for all the builds of the list.
+    std::shared_ptr<TKvnSqlQuery> m_zapytanieWykazu;
+    // The ticked state of the list row being edited, so that only a real change counts.
+    bool m_wybraneWEdycji = false;
+    // A satellite row going back into edit after the database refused it: no rule runs again.
+    bool m_przywracaniePozycji = false;
+    // The position of the enteral-plan row being inserted (0: none), which has no administrations.
+    int m_wstawianaPozycjaPlanu = 0;
 };

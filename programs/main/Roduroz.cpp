@@ -1,7 +1,7 @@
 #include "programs/KvnProgramMain.h"
-#include "programs/frmRoduroz.h"
+#include "programs/prgOddzial.h"
 
 int main(int argc, char** argv) {
     return KvnProgramMain(
-        argc, argv, [](const QStringList& arguments) { return std::make_unique<TfrmRoduroz>(arguments); });
+        argc, argv, [](const QStringList& arguments) { return std::make_unique<TprgOddzial>(arguments); });
 }

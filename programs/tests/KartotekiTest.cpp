@@ -1,7 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "programs/frmRoduroz.h"
 #include "programs/frmWrotnia.h"
+#include "programs/prgOddzial.h"
 #include "registers/dmPacjenci.h"
 #include "registers/fPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -49,8 +49,8 @@ TEST_F(KartotekiTest, PatientsOpenFromTheRegistersMenuOfTheWardAndTheAdmissionRo
         std::function<TfrmPacjenci*(TkvnProg&)> okno;
         bool poradnie;
     } programy[] = {
-        {"Roduroz", [](const QStringList& a) { return std::make_unique<TfrmRoduroz>(a); },
-         [](TkvnProg& p) { return static_cast<TfrmRoduroz&>(p).frmPacjenci.data(); }, false},
+        {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); },
+         [](TkvnProg& p) { return static_cast<TprgOddzial&>(p).frmPacjenci.data(); }, false},
         {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); },
          [](TkvnProg& p) { return static_cast<TfrmWrotnia&>(p).frmPacjenci.data(); }, true},
     };

@@ -1,6 +1,6 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "programs/frmRoduroz.h"
+#include "programs/prgOddzial.h"
 #include "registers/fOsoby.h"
 #include "registers/fZaklady.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -28,7 +28,7 @@ protected:
 // The person register and the units open from "Kartoteki" for a user holding their rights; a
 // user without the right of a register is refused it.
 TEST_F(RodurozKartotekiTest, TheRegistersOpenFromTheMenuUnderTheirRights) {
-    TfrmRoduroz okno({QStringLiteral("Roduroz")});
+    TprgOddzial okno({QStringLiteral("Roduroz")});
     QStringList pozycje;
     for (const QMenu* menu : okno.findChildren<QMenu*>())
         if (menu->title() == QLatin1String("Kartoteki"))

@@ -631,7 +631,7 @@ TEST_F(ReportExportTest, APrintoutGoesToTheMailServerWithTheTextsTheUserLeft) {
         ASSERT_EQ(f.wyslane.size(), 1);
         // The client first asks for an encrypted connection, then sends over the plain one it may use.
         ASSERT_GT(smtp.Sessions().size(), before);
-        const FakeSmtpMessage& message = smtp.Sessions().last();
+        const FakeSmtpMessage message = smtp.Sessions().last();
         EXPECT_EQ(message.RcptTo, QStringList{QStringLiteral("pacjent@example.org")});
         // The subject the user left, in the header form the notification service writes.
         const auto subjectLine = [](const QByteArray& data) {

@@ -94,6 +94,14 @@ void FakeSmtpServer::Serve(int socket) {
     FakeSmtpMessage session;
     Link link{socket, nullptr, {}};
     SSL_CTX* context = nullptr;
+    bool recorded = false;
+    const auto record = [&] {
+        if (recorded)
+            return;
+        recorded = true;
+        std::lock_guard lock(m_mutex);
+        m_sessions.append(session);
+    };
     const auto finish = [&] {
         if (link.ssl != nullptr) {
             SSL_shutdown(link.ssl);
@@ -101,8 +109,7 @@ void FakeSmtpServer::Serve(int socket) {
         }
         if (context != nullptr)
             SSL_CTX_free(context);
-        std::lock_guard lock(m_mutex);
-        m_sessions.append(session);
+        record();
     };
     link.Write("220 fake.smtp.test ESMTP\r\n");
     QByteArray line;
@@ -176,6 +183,8 @@ void FakeSmtpServer::Serve(int socket) {
             session.Data = data;
             link.Write("250 2.0.0 Ok: queued\r\n");
         } else if (upper == u"QUIT") {
+            // Kept before the answer: a client that has read it finds its session here.
+            record();
             link.Write("221 2.0.0 Bye\r\n");
             break;
         } else if (upper == u"RSET" || upper == u"NOOP") {

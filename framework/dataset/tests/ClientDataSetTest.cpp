@@ -10,6 +10,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbError.h"
 
 #include <QJsonObject>
 
@@ -255,6 +256,30 @@ TEST_F(ClientDataSetTest, ReconcileErrorRollsTheWholeUnitBack) {
     Apply(ds);
     EXPECT_EQ(ds.ChangeCount(), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE KLUCZ = 30"), 1);
+}
+
+TEST_F(ClientDataSetTest, TheReconcileHandlerSeesTheDatabasesOwnError) {
+    Db().Exec("INSERT INTO CDS_AUDYT (KLUCZ, NAZWA, ILOSC) VALUES (40, 'stary', 1)");
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT * FROM CDS_AUDYT WHERE KLUCZ = 0"});
+    bool uniqueViolation = false;
+    ds.OnReconcileError = [&](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+        const auto* fb = dynamic_cast<const FbError*>(&error);
+        uniqueViolation = fb && fb->IsUniqueViolation();
+        // A module turns the database's refusal into its own Polish message.
+        throw EKvnError("Istnieje już klucz 40");
+    };
+    ds.Append();
+    ds.FieldByName("KLUCZ").SetAsInteger(40);
+    ds.Post();
+    try {
+        Apply(ds);
+        FAIL() << "a duplicate key must be refused";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), "Istnieje już klucz 40");
+    }
+    EXPECT_TRUE(uniqueViolation);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_AUDYT WHERE KLUCZ = 40"), 1);
 }
 
 TEST_F(ClientDataSetTest, ProviderWritesOnlyTheUpdateTableAndDeletesByKey) {

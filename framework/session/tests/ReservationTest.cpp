@@ -1,9 +1,11 @@
+#include "testsupport/db/HeldRowWrite.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include "framework/text/KvnFunc.h"
 
 #include <QThread>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -365,6 +367,58 @@ TEST_P(ReservationTest, CleanUpRemovesOnlyLockRowsNothingUses) {
     EXPECT_FALSE(Assign(*a, "PACJENT.2*=1")) << "the new row puts the names in line";
     b->CommitTransaction();
     EXPECT_FALSE(Assign(*a, "PACJENT.2*=0"));
+}
+
+// The clean-up that reservations make now and then is the hospital's, not each workstation's:
+// a workstation that finds it made lately, or being made this moment, leaves it; one that finds
+// it due makes it, dead sessions and unused lock rows alike.
+TEST_P(ReservationTest, PeriodicCleanUpIsMadeByOneWorkstationAtATime) {
+    const TestUser third = Db().AddUser({"ODDZIAL"});
+    const auto dead = [this] {
+        return Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = -7") +
+               Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = -7");
+    };
+    const auto stamped = [this] {
+        return Db().Count(
+            "SELECT COUNT(*) FROM Baza WHERE Odswiezono > DATEADD(-10 SECOND TO CURRENT_TIMESTAMP)");
+    };
+    const struct {
+        const char* what;
+        const char* stamp;
+        bool heldElsewhere;
+        bool cleared;
+    } cases[] = {
+        {"made lately", "CURRENT_TIMESTAMP", false, false},
+        {"being made", "DATEADD(-1 HOUR TO CURRENT_TIMESTAMP)", true, false},
+        {"due", "DATEADD(-1 HOUR TO CURRENT_TIMESTAMP)", false, true},
+    };
+    for (const auto& c : cases) {
+        // Each workstation's first reservation looks whether the clean-up is due.
+        TdmDataBase workstation;
+        ASSERT_TRUE(LoginAs(workstation, third).ok) << c.what;
+        workstation.SetMaxWaitingTime(180);
+        Db().Exec("INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, ODSWIEZANO) "
+                  "VALUES (:k, CURRENT_TIMESTAMP, -7, DATEADD(-10 MINUTE TO CURRENT_TIMESTAMP))",
+                  {first.key});
+        Db().Exec("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC) "
+                  "VALUES (-7, :k, 'ODDZIAL.3*', '1', 1)",
+                  {first.key});
+        Db().Exec(QStringLiteral("UPDATE Baza SET Odswiezono = %1").arg(QLatin1String(c.stamp)));
+        std::unique_ptr<FbConnection> other = Db().Database().Connect();
+        std::optional<HeldRowWrite> held;
+        if (c.heldElsewhere)
+            held.emplace(*other, QStringLiteral("UPDATE Baza SET Odswiezono = Odswiezono"));
+
+        EXPECT_TRUE(Assign(workstation, "PACJENT.1*=1")) << c.what;
+        EXPECT_EQ(dead(), c.cleared ? 0 : 2) << c.what;
+        if (c.cleared) {
+            EXPECT_EQ(stamped(), 1) << c.what;
+        }
+        held.reset();
+        workstation.LogoutDataBase(workstation.ConnectionId(), workstation.UserKey(), false);
+        Db().Exec("DELETE FROM Zasoby WHERE IdPolaczenia = -7");
+        Db().Exec("DELETE FROM Pracujacy WHERE IdPolaczenia = -7");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReservationTest, ::testing::Values(Backend::Embedded, Backend::Server),

@@ -1,0 +1,183 @@
+// The ward list of the hospital-movement module in three uses: the current patients of a ward
+// (80 rows), the look-up's "Wypisani w okresie" over a year with the book texts held in the list
+// (about 3,000 rows), and one patient's history with the calculated parts of that state (200
+// rows); each against the bare statement of the same list through FbStatement in the same run.
+// Prints the times, their ratios and the look-up's cost per row.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/db/FbTestDatabase.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+constexpr int kZaklad = 30;
+constexpr int kBiezacy = 80;
+constexpr int kWypisani = 3000;
+constexpr int kHistoria = 200;
+constexpr int kPacjentHistorii = 9999;
+
+void Seed(FbConnection& c) {
+    const QStringList sql = {
+        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (30, 'Oddział', 'O')",
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (50, 'Lekarz', 'Adam')",
+        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (9999, 'Historyczny', 'Jan', 'M')",
+        // Stays 1..80 now on the ward, 81..3080 discharged during 2025, 3081..3280 one patient's.
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE P INTEGER; DECLARE D TIMESTAMP; "
+            "DECLARE W TIMESTAMP; DECLARE S VARCHAR(1); BEGIN WHILE (I <= %1) DO BEGIN "
+            "P = IIF(I > %2, 9999, I); "
+            "IF (I <= %3) THEN BEGIN D = DATEADD(-MOD(I, 20) DAY TO TIMESTAMP '2026-03-20 10:00'); W = NULL; "
+            "S = 'O'; END "
+            "ELSE BEGIN D = DATEADD(MOD(I, 360) DAY TO TIMESTAMP '2025-01-01 10:00'); W = DATEADD(3 DAY TO "
+            "D); S = 'Z'; END "
+            "IF (P <> 9999) THEN INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, ADRMIEJSCOWOSC, "
+            "ADRULICA, ADRDOM) "
+            "VALUES (:P, 'Nazwisko' || :I, 'Imię', 'M', 'Kraków', 'Długa', :I); "
+            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (:I, :P, 'S', 30, :D); "
+            "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, STAN, PRZ_DATA, WYP_DATA) "
+            "VALUES (100000 + :I, :P, :I, :S, :D, :W); "
+            "INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) "
+            "VALUES (EXTRACT(YEAR FROM :D), 0, :I, 0, 100000 + :I); "
+            "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, PRZ_DATA, "
+            "WYP_DATA, LEKARZ) VALUES (EXTRACT(YEAR FROM :D), 30, :I, 0, :I, :P, 1, :S, :D, :W, 50); "
+            "I = I + 1; END END")
+            .arg(kBiezacy + kWypisani + kHistoria)
+            .arg(kBiezacy + kWypisani)
+            .arg(kBiezacy),
+    };
+    for (const QString& s : sql) {
+        FbStatement st(c, s);
+        st.Execute();
+    }
+}
+
+// The list's own statement with nothing between the program and the engine.
+int Bare(FbConnection& c, const TZapytanieListy& z) {
+    QString sql = z.sql.join(u'\n');
+    sql.replace(QRegularExpression(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*")), QStringLiteral("?"));
+    FbStatement st(c, sql);
+    for (qsizetype i = 0; i < z.params.size(); ++i)
+        st.SetParam(int(i), z.params.at(i));
+    st.Execute();
+    int n = 0;
+    while (st.Fetch())
+        ++n;
+    st.Close();
+    return n;
+}
+
+struct Wynik {
+    double lista = 0;
+    double surowa = 0;
+    int wiersze = 0;
+    int surowe = 0;
+};
+
+Wynik Zmierz(FbConnection& c, TdmRuchSzpitalny& dm, TKvnOpenDataObject& o, int runs) {
+    Wynik w;
+    w.lista = bench::Best(runs, nullptr, [&] {
+        dm.WykazRuchuOddzialowegoOtworz(o);
+        w.wiersze = dm.WykazRuchuOddzialowego()->RecordCount();
+    });
+    const TZapytanieListy z = TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(o, QDate(2026, 3, 20));
+    w.surowa = bench::Best(runs, nullptr, [&] { w.surowe = Bare(c, z); });
+    return w;
+}
+
+// The first page the grid paints: the calculated texts of its rows.
+double PierwszaStrona(TdmRuchSzpitalny& dm, int rows) {
+    return bench::Best(3, nullptr, [&] {
+        KvnDataSet& d = *dm.WykazRuchuOddzialowego();
+        int n = 0;
+        for (d.First(); !d.Eof() && n < rows; d.Next(), ++n)
+            (void)d.FieldByName(QStringLiteral("NazwImie")).AsString();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+        FbTestDatabase database;
+        Seed(database.Connection());
+        TKvnProgram program;
+        TdmDataBase module;
+        module.BindProgram(program);
+        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+            return 1;
+        TdmDataBase::SetGlobal(&module);
+        auto connection = database.Connect();
+        {
+            constexpr int kRuns = 5;
+            TdmRuchSzpitalny biezacy;
+            TKvnOpenDataObject o;
+            o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kZaklad);
+            const Wynik b = Zmierz(*connection, biezacy, o, kRuns);
+
+            TdmRuchSzpitalny szukanie;
+            szukanie.SzukanieOddzialowe();
+            TKvnOpenDataObject s;
+            s.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kZaklad);
+            s.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(2);
+            s.FieldByName(QStringLiteral("RuchOddzialuPoczatek"))
+                ->SetAsDateTime(QDateTime(QDate(2025, 1, 1), QTime()));
+            s.FieldByName(QStringLiteral("RuchOddzialuKoniec"))
+                ->SetAsDateTime(QDateTime(QDate(2025, 12, 31), QTime()));
+            const Wynik l = Zmierz(*connection, szukanie, s, 3);
+            const double strona = PierwszaStrona(szukanie, 40);
+
+            TdmRuchSzpitalny historia;
+            historia.WykazRuchuOddzialowego()->KvnDataSetCustomState().WriteAsBoolean(
+                QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
+            TKvnOpenDataObject h;
+            h.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(3);
+            h.FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(kPacjentHistorii);
+            const Wynik hw = Zmierz(*connection, historia, h, kRuns);
+            double wszystkie = bench::Best(kRuns, nullptr, [&] {
+                KvnDataSet& d = *historia.WykazRuchuOddzialowego();
+                for (d.First(); !d.Eof(); d.Next())
+                    (void)d.FieldByName(QStringLiteral("KsiegaSzpitala")).AsString();
+            });
+
+            std::printf("WardListBench: lista ruchu oddziałowego, najlepszy z kilku przebiegów\n");
+            std::printf("  bieżący oddział      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f\n",
+                        b.lista, b.wiersze, b.surowa, b.surowe, b.lista / b.surowa);
+            std::printf("  wypisani w roku      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f  "
+                        "%.3f ms/wiersz\n",
+                        l.lista, l.wiersze, l.surowa, l.surowe, l.lista / l.surowa,
+                        l.wiersze > 0 ? (l.lista - l.surowa) / l.wiersze : 0.0);
+            std::printf("  pierwsza strona      %9.2f ms (40 wierszy po otwarciu)  krotność otwarcia z "
+                        "malowaniem %6.2f\n",
+                        strona, (l.lista + strona) / l.surowa);
+            std::printf("  historia pacjenta    %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f  "
+                        "z polami obliczanymi %9.2f ms\n",
+                        hw.lista, hw.wiersze, hw.surowa, hw.surowe, (hw.lista + wszystkie) / hw.surowa,
+                        hw.lista + wszystkie);
+        }
+        connection.reset();
+        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+        TdmDataBase::SetGlobal(nullptr);
+    } catch (const EKvnError& e) {
+        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Błąd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

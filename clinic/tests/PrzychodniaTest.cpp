@@ -1,0 +1,191 @@
+#include "clinic/dmRuchPrzychodni.h"
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/oPrzychodnia.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnError.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPoradnia = 8601;
+constexpr int kPacjent = 8611;
+constexpr int kBezNfz = 8612;
+constexpr int kPobytDnia = 8621;
+constexpr int kZlecenie = 8631;
+
+class PrzychodniaTest : public SysdbaSessionTest {
+protected:
+    PrzychodniaTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
+            {kPoradnia});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, KASACHORYCH) VALUES (:k, 'Wrona', '07')"),
+            {kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO) VALUES (:k, 'Sowa')"),
+                       {kBezNfz});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK) "
+                           "VALUES (:k, :p, 'A', :z, '2026-06-02 08:15', 2026)"),
+            {kPobytDnia, kPacjent, kPoradnia});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, CHOROBA, PODSTAWA, SKR_LEK_NI, SKR_DATA, "
+                           "DOK_UBEZP_TYP_INSTYTUCJI, TYPWIZYTY) "
+                           "VALUES (:k, :p, 'I10', 'K', 'Dr Zięba', '2026-06-01', 'N', 'S')"),
+            {kZlecenie, kBezNfz});
+    }
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->Variables.ClearAll();
+        obj = std::make_unique<TobjPrzychodni>();
+        obj->UserKey = module->UserKey();
+        obj->ConnectionId = module->ConnectionId();
+    }
+
+    void TearDown() override {
+        obj.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    void Biurko(const QDate& dzien) {
+        obj->SetZaklad(kPoradnia);
+        obj->SetState(QStringLiteral("REJESTRACJAPRZYCHODNI"));
+        obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+    }
+
+    std::unique_ptr<TobjPrzychodni> obj;
+};
+
+TEST_F(PrzychodniaTest, TheClinicObjectHandsOutItsModulesAndValues) {
+    EXPECT_EQ(obj->RodzajObiektu(), u"P");
+    TdmRuchPrzychodni* ruch = obj->dmRuchPrzychodni();
+    ASSERT_NE(ruch, nullptr);
+    EXPECT_EQ(ruch->objDaneWizyty, obj.get());
+    EXPECT_EQ(ruch->Pacjenci, obj->dmPacjenci()->Pacjenci());
+    EXPECT_EQ(obj->dmSwiadczeniaPacjenta()->objDaneWizyty, obj.get());
+    EXPECT_EQ(obj->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni")), ruch);
+    EXPECT_EQ(obj->GetKvnObject<TdmSwiadczeniaPacjenta>(QStringLiteral("dmSwiadczeniaPacjenta")),
+              obj->dmSwiadczeniaPacjenta());
+    EXPECT_EQ(obj->GetKvnObject(QStringLiteral("DaneUbezpieczenia")), ruch->RuchPrzychodni());
+    EXPECT_EQ(obj->GetKvnObject(QStringLiteral("dmPacjenci")), obj->dmPacjenci());
+    EXPECT_EQ(obj->GetKvnObject(QStringLiteral("dmZaklady")), obj->dmZaklady());
+    const std::pair<const char*, QObject*> dokumenty[] = {
+        {"PlikDoWorda_P", obj->dmPacjenci()->Pacjenci()},
+        {"PlikDoWorda_X", obj->dmPacjenci()->PacjenciMemo()},
+        {"PlikDoWorda_B", obj->dmPobyty()->Pobyty()},
+        {"PlikDoWorda_Y", obj->dmPobyty()->PobytyMemo()},
+        {"PlikDoWorda_R", ruch->RuchPrzychodni()},
+        {"PlikDoWorda_C", ruch->RuchPrzychodniMemo()},
+        {"PlikDoWorda_Z", obj->dmZlecenia()->Zlecenia()},
+        {"PlikDoWorda_H", obj->dmHistoria()->Historia()},
+        {"PlikDoWorda_J", obj->dmZaklady()->Zaklady()},
+    };
+    for (const auto& [nazwa, zbior] : dokumenty)
+        EXPECT_EQ(obj->GetKvnObject(QString::fromLatin1(nazwa)), zbior) << nazwa;
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("AktualnoscDeklaracji"))->AsInteger(), 1);
+    EXPECT_TRUE(obj->dmPacjenci()->Pacjenci()->KvnDataSetCustomState().ReadAsBoolean(
+        QStringLiteral("DODSTAN"), QStringLiteral("PRZYCHODNIA"), false));
+    EXPECT_FALSE(obj->FDlaZabiegowego);
+    EXPECT_EQ(obj->dmLaboratorium(), nullptr);
+
+    // The printouts read the context under either spelling.
+    obj->SetZaklad(kPoradnia);
+    obj->UstawPacjentaPobytWizyte(kPacjent, kPobytDnia, 2);
+    obj->FieldByName(QStringLiteral("gabinet"))->SetAsInteger(kPoradnia);
+    for (auto [nazwa, wartosc] :
+         {std::pair{"pacjent", kPacjent}, std::pair{"Pacjent", kPacjent}, std::pair{"pobyt", kPobytDnia},
+          std::pair{"Pobyt", kPobytDnia}, std::pair{"wizyta", 2}, std::pair{"Wizyta", 2},
+          std::pair{"zaklad", kPoradnia}, std::pair{"Gabinet", kPoradnia}})
+        EXPECT_EQ(obj->FieldByName(QString::fromLatin1(nazwa))->AsInteger(), wartosc) << nazwa;
+}
+
+TEST_F(PrzychodniaTest, TheDeskFindsTheDaysStayOrMakesOneFromTheOrder) {
+    Biurko(QDate(2026, 6, 2));
+    EXPECT_EQ(obj->PobytDlaPacjenta(kPacjent), kPobytDnia);
+    EXPECT_EQ(obj->Pobyt(), kPobytDnia);
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("PoczatekPobytu"))->AsDateTime(),
+              QDateTime(QDate(2026, 6, 2), QTime(8, 15)));
+    EXPECT_EQ(obj->PobytDlaPacjenta(kBezNfz), 0);
+
+    // The patient who has the day's stay is given it again.
+    obj->PacjentRejestracji(kPacjent, 0);
+    EXPECT_EQ(obj->Pobyt(), kPobytDnia);
+    EXPECT_EQ(obj->dmPobyty()->Pobyty()->State(), KvnDataSetState::Browse);
+
+    // Another day and an order: a new stay of kind 'A' from the order's referral and payer.
+    Biurko(QDate(2026, 6, 3));
+    obj->PacjentRejestracji(kBezNfz, 0, false, false, kZlecenie);
+    TKvnClientDataSet& pobyt = *obj->dmPobyty()->Pobyty();
+    ASSERT_EQ(pobyt.State(), KvnDataSetState::Insert);
+    EXPECT_NE(obj->Pobyt(), kPobytDnia);
+    EXPECT_EQ(obj->Pobyt(), pobyt.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("RODZAJ")).AsString().trimmed(), u"A");
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("ZGL_ZAKLAD")).AsInteger(), kPoradnia);
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime(),
+              QDateTime(QDate(2026, 6, 3), QTime(0, 0)));
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("PODSTAWA")).AsString().trimmed(), u"K");
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).AsString().trimmed(), u"N");
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("SKR_LEK_NI")).AsString().trimmed(), u"Dr Zięba");
+    EXPECT_EQ(pobyt.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString().trimmed(), u"I10");
+
+    obj->ZapiszPobytRejestracji();
+    const int klucz = obj->Pobyt();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k AND RODZAJ = 'A' AND "
+                                        "ZGL_ROK = 2026 AND ZGL_NUMER > 0"),
+                         {klucz}),
+              1);
+    obj->ZamknijWszystko();
+    EXPECT_EQ(obj->Pacjent(), 0);
+    EXPECT_EQ(obj->Pobyt(), 0);
+    EXPECT_FALSE(obj->dmPobyty()->Pobyty()->Active());
+    // The stay is the day's stay now.
+    EXPECT_EQ(obj->PobytDlaPacjenta(kBezNfz), klucz);
+}
+
+TEST_F(PrzychodniaTest, AReferralDatedAfterTheVisitStopsTheDeskSave) {
+    const struct {
+        QDate skierowanie;
+        bool zapisany;
+    } cases[] = {{QDate(2026, 6, 4), true}, {QDate(2026, 6, 5), false}};
+    for (const auto& c : cases) {
+        Biurko(QDate(2026, 6, 4));
+        obj->PacjentRejestracji(kBezNfz, -1);
+        TKvnClientDataSet& pobyt = *obj->dmPobyty()->Pobyty();
+        ASSERT_EQ(pobyt.State(), KvnDataSetState::Insert);
+        // A patient without an NFZ branch pays; the visit type comes at the save.
+        EXPECT_EQ(pobyt.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).AsString().trimmed(), u"P");
+        pobyt.FieldByName(QStringLiteral("SKR_DATA")).SetAsDateTime(QDateTime(c.skierowanie, QTime(23, 0)));
+        const int klucz = obj->Pobyt();
+        QString blad;
+        try {
+            obj->ZapiszPobytRejestracji();
+        } catch (const EKvnError& e) {
+            blad = e.Message();
+        }
+        EXPECT_EQ(blad.isEmpty(), c.zapisany) << blad.toStdString();
+        if (!c.zapisany) {
+            EXPECT_EQ(blad, u"Data skierowania późniejsza od daty wizyty");
+        }
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :k"), {klucz}),
+                  c.zapisany ? 1 : 0);
+        obj->dmPobyty()->PobytyAnuluj();
+        obj->ZamknijWszystko();
+    }
+}
+
+} // namespace

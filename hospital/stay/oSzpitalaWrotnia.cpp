@@ -1,0 +1,676 @@
+// The admission-room side of the hospital-stay object: the patient who arrives, his current stay,
+// his admission orders, the admission-room stay with its examination and its admission basis.
+
+#include "admission/gWyborZleceniaPrzyjecia.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "helpers/finfunc/FinFuncDeletion.h"
+#include "helpers/finfunc/FinFuncFields.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
+
+#include <QScopeGuard>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The fields an admission order hands to the stay created from it.
+const QString kPolaZlecenia = QStringLiteral(
+    ",PODSTAWA,TYPWIZYTY,PROGRAMMED,SKR_FIRMA,SKR_ZAKLAD,SKR_OSOBA,SKR_LEK_NI,SKR_LEK_NR,SKR_LEK_TP,"
+    "SKR_KONTRAKT,SKR_JEDN,SKR_JEDN_VIII,SKR_RUM,SKR_DATA,SKR_NUMERZGL,SKR_ROOT,SKR_EXTENSION,"
+    "UBEZP_PODSTAWA,DECYZJA_NR,DECYZJA_OD,DECYZJA_DO,SYGN_PISMA_ZGODY,DOK_UBEZP_PANSTWO,"
+    "DOK_UBEZP_TYP_INSTYTUCJI,DOK_UBEZP_ODDZIAL_NFZ,DOK_UBEZP_GMINA,DOK_UBEZP_GMINA_ORGAN,"
+    "DOK_UBEZP_FIRMA_KOD,DOK_UBEZP_FIRMA_AKRONIM,DOK_UBEZP_FIRMA_CWU,DOK_UBEZP_TYP_DOKUM,"
+    "DOK_UBEZP_RODZAJ_E,DOK_UBEZP_NUMER,DOK_UBEZP_DATA_WYST,DOK_UBEZP_DATA_OD,DOK_UBEZP_DATA_DO,"
+    "DOK_UBEZP_TYTUL_UBEZP,DOK_UBEZP_PODMIOT,DOK_UBEZP_NPWZ,DOK_UBEZP_NAZWA,DOK_UBEZP_MIESIAC,"
+    "DOK_UBEZP_ROK,DOK_UBEZP_ZUS,DOK_UBEZP_ZGLOSZENIE,");
+
+KvnField& Pole(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name));
+}
+
+QString Tekst(const KvnDataSet& d, const char* name) {
+    return Pole(d, name).AsString().trimmed();
+}
+
+int Liczba(const KvnDataSet& d, const char* name) {
+    return Pole(d, name).AsInteger();
+}
+
+QDateTime Data(const KvnDataSet& d, const char* name) {
+    const KvnField& f = Pole(d, name);
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+QDateTime Dzien(const QDateTime& d) {
+    return d.isValid() ? QDateTime(d.date(), QTime(0, 0)) : QDateTime();
+}
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+void DoEdycji(KvnDataSet& d) {
+    if (!Edytowany(d))
+        d.Edit();
+}
+
+QDateTime Teraz() {
+    return KvnClock::Instance().Now();
+}
+
+QString TekstZapytania(const TKvnSqlQuery& q, const char* name) {
+    return q.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+QDateTime DataZapytania(const TKvnSqlQuery& q, const char* name) {
+    const TKvnRecordField f = q.FieldByName(QString::fromLatin1(name));
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+TKvnParamList& Zmienne() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return PodmiotVariables(program ? program->PodmiotFinansowy() : 0);
+}
+
+// Calculated fields wait while the rows are filled and follow again afterwards, also on failure.
+class BezKalkulacji {
+public:
+    explicit BezKalkulacji(TKvnClientDataSet& d) : m_d(d) { m_d.KvnCalculateDisable(QString()); }
+    ~BezKalkulacji() { m_d.KvnCalculateEnable(QString()); }
+    BezKalkulacji(const BezKalkulacji&) = delete;
+    BezKalkulacji& operator=(const BezKalkulacji&) = delete;
+
+private:
+    TKvnClientDataSet& m_d;
+};
+
+// An order being marked runs no queue numbering.
+class BezTestuKolejki {
+public:
+    explicit BezTestuKolejki(TdmZlecenia& z) : m_z(z), m_bylo(z.BlokadaTestuKolejki) {
+        m_z.BlokadaTestuKolejki = true;
+    }
+    ~BezTestuKolejki() { m_z.BlokadaTestuKolejki = m_bylo; }
+    BezTestuKolejki(const BezTestuKolejki&) = delete;
+    BezTestuKolejki& operator=(const BezTestuKolejki&) = delete;
+
+private:
+    TdmZlecenia& m_z;
+    bool m_bylo;
+};
+
+} // namespace
+
+// --- The patient and his current stay ---------------------------------------------------------
+
+namespace {
+
+// A boolean of the admission room's own settings (its unit's settings memo).
+bool UstawienieIzby(const TobjSzpitala& o, const char* name) {
+    const TdmZaklady& zaklady = *o.dmZaklady();
+    const TKvnMemoRecordDataSet* memo = zaklady.ZakladyMemo();
+    if (!MaWiersz(zaklady.Zaklady()) || !memo || !memo->Active())
+        return false;
+    const KvnField* f = memo->FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() && f->AsBoolean();
+}
+
+int WartoscOtwarta(const TobjSzpitala& o, const char* name) {
+    const TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
+    return f ? f->AsInteger() : 0;
+}
+
+} // namespace
+
+void TobjSzpitala::PacjentWrotnii(int Pac, int AZlec) {
+    if (Pac <= 0)
+        return;
+    ZamknijPobyt();
+    const KvnDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    if (!MaWiersz(&pacjenci) || Liczba(pacjenci, "KLUCZ") != Pac)
+        dmPacjenci()->SetKluczPacjenta(Pac);
+    SetPacjent(Pac);
+    int pobyt = 0;
+    {
+        KvnWaitCursor klepsydra;
+        try {
+            pobyt = BiezacyPobytWSzpitalu(Pac);
+        } catch (...) {
+            ZamknijWszystko();
+            throw;
+        }
+    }
+    if (pobyt > 0) {
+        OtwarciePobytuWrotnii(Pac, pobyt);
+        return;
+    }
+    // 1. A pending admission order is offered; a refusal leaves no order current.
+    if (ZleceniePrzyjecia(Pac, 0, 0) > 0 && !TdlgWyborZleceniaPrzyjecia::Wybierz(*this))
+        dmZlecenieBiezace()->ZleceniaWyczysc();
+    // 2. to 4.
+    if (!dmHistoria()->Historia()->Active())
+        dmHistoria()->HistoriaOtworz(*this);
+    if (UstawienieIzby(*this, "AutomatyczneUtworzenieWizyty") &&
+        WartoscOtwarta(*this, "OsobaPrzyjmujaca") > 0)
+        UtworzPobytWrotnii(Pac, false, AZlec);
+    dmZlecenia()->ZleceniaOtworz(*this, false, QString(), QString());
+}
+
+int TobjSzpitala::BiezacyPobytWSzpitalu(int Pac) {
+    const QDate s = DataPobytu().date();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT B.klucz, B.rodzaj, B.zgl_data, B.Zgl_zaklad, R.Stan, R.Wyp_data"),
+             QStringLiteral("FROM Pobyty B"),
+             QStringLiteral("LEFT JOIN DaneRuchuSzpitalnego R ON B.Rodzaj = 'S' AND R.Pobyt = B.Klucz"),
+             QStringLiteral("WHERE B.Pacjent = :pac AND B.rodzaj IN ('I', 'S', 'O', 'D') AND "
+                            "B.zgl_data < :data"),
+             QStringLiteral("ORDER BY B.zgl_data DESC")},
+            {Pac, QDateTime(s.addDays(1), QTime(0, 0))}))
+        return 0;
+    const int klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const QString r = TekstZapytania(*query, "RODZAJ");
+    const QString t = TekstZapytania(*query, "STAN");
+    const QDate w = DataZapytania(*query, "WYP_DATA").date();
+    const QDate z = DataZapytania(*query, "ZGL_DATA").date();
+    const int izba = query->FieldByName(QStringLiteral("ZGL_ZAKLAD")).AsInteger();
+    // 1. In hospital, or waiting for the ward.
+    if (r == u"S" && ((!t.isEmpty() && t != u"Z" && !w.isValid()) || (t == u"Z" && w.isValid() && w > s))) {
+        if (izba != Zaklad())
+            throw EKvnError(QStringLiteral("Pacjent leży w szpitalu (przyjęcie z innej izby)"));
+        return klucz;
+    }
+    // 2. Discharged today.
+    if (r == u"S" && t == u"Z" && w == s) {
+        if (!QuestionLines({QStringLiteral("Pacjent został dzisiaj wypisany ze szpitala"),
+                            QStringLiteral("Czy kontynuować pracę ?")}))
+            throw EKvnAbort();
+        return Question(QStringLiteral("Czy pobrać dane zakończonego pobytu ?")) ? klucz : 0;
+    }
+    // 3. Put on the waiting list or advised today.
+    if ((r == u"O" || r == u"D") && z == s) {
+        const QString co = r == u"O" ? QStringLiteral("Zapisano go na listę oczekujących")
+                                     : QStringLiteral("Udzielono mu porady");
+        return Question(QStringLiteral("Pacjent był już dzisiaj przyjmowany\n\r") + co +
+                        QStringLiteral("\n\r\n\rCzy pobrać dane wizyty ?"))
+                   ? klucz
+                   : 0;
+    }
+    // 4. Still in an admission room.
+    if (r != u"I")
+        return 0;
+    if (izba != Zaklad())
+        throw EKvnError(QStringLiteral("Pacjent jest przyjmowany w innej izbie przyjęć"));
+    return klucz;
+}
+
+int TobjSzpitala::ZleceniePrzyjecia(int Pac, int Pob, int zak) {
+    TdmZlecenia* biezace = dmZlecenieBiezace();
+    if (!biezace)
+        return 0;
+    QStringList sql{
+        QStringLiteral("SELECT * FROM zlecenia WHERE typ = 'C' AND PodTyp <> 1 AND pacjent = :pac")};
+    QVariantList params{Pac};
+    if (Pob < 1) {
+        sql << QStringLiteral(" AND stan = 'D' ");
+        if (zak > 0) {
+            sql << QStringLiteral(" AND zlc_zaklad = :zak");
+            params << zak;
+        }
+    } else {
+        sql << QStringLiteral(" AND stan IN ('D', 'W') AND (  pobyt = :pob OR InnyKlucz = :inny) ");
+        params << Pob << Pob;
+    }
+    sql << QStringLiteral("ORDER BY na_kiedy");
+    TKvnClientDataSet& zlecenia = *biezace->Zlecenia();
+    Otworz(zlecenia, sql, params);
+    if (zlecenia.IsEmpty()) {
+        zlecenia.Close();
+        return 0;
+    }
+    zlecenia.Last();
+    return Liczba(zlecenia, "KLUCZ");
+}
+
+void TobjSzpitala::OtwarciePobytuWrotnii(int Pac, int Pob) {
+    const KvnDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    if (!MaWiersz(&pacjenci) || Liczba(pacjenci, "KLUCZ") != Pac) {
+        dmPacjenci()->SetKluczPacjenta(Pac);
+        SetPacjent(Pac);
+    } else if (Pacjent() != Pac) {
+        SetPacjent(Pac);
+    }
+    const KvnDataSet& pobyt = *dmPobyty()->Pobyty();
+    if (!MaWiersz(&pobyt) || Liczba(pobyt, "KLUCZ") != Pob) {
+        dmPobyty()->SetKluczPobytu(Pob);
+        SetPobyt(Pob);
+    } else if (Pobyt() != Pob) {
+        SetPobyt(Pob);
+    }
+    const QDateTime zgloszenie = MaWiersz(&pobyt) ? Data(pobyt, "ZGL_DATA") : QDateTime();
+    FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(zgloszenie);
+    FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(zgloszenie);
+    ZleceniePrzyjecia(Pac, Pob, 0);
+    RuchSzpitalnyWrotnii(Pob);
+    if (dmBadanie) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        const auto klucz = db.QuickExecSQL(
+            *query,
+            {QStringLiteral(
+                 "SELECT klucz FROM Historia WHERE procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND"),
+             QStringLiteral(
+                 "  pacjent = :pac AND pobyt = :pob AND (wizyta = 0 OR wizyta IS NULL) AND zaklad = :zak")},
+            {Pac, Pob, WartoscOtwarta(*this, "Wrotnia")}, QStringLiteral("KLUCZ"));
+        if (const int badanie = klucz && !klucz->IsNull() ? klucz->AsInteger() : 0; badanie > 0)
+            dmBadanie->HistoriaOtworz(badanie);
+    }
+    dmHistoria()->HistoriaOtworz(*this);
+    dmZlecenia()->ZleceniaOtworz(*this, false, MaWiersz(&pobyt) ? Tekst(pobyt, "SKR_ROOT") : QString(),
+                                 MaWiersz(&pobyt) ? Tekst(pobyt, "SKR_EXTENSION") : QString());
+    PobierzStatusyPobytu(Pac, Pob, 0, true);
+}
+
+void TobjSzpitala::RuchSzpitalnyWrotnii(int APobyt) {
+    TdmRuchSzpitalny& r = *dmRuchSzpitalny();
+    Otworz(*r.DaneRuchuSzpitalnego(),
+           {QStringLiteral("SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = :pob")}, {APobyt});
+    const KvnDataSet& dane = *r.DaneRuchuSzpitalnego();
+    Otworz(*r.NumeryRuchuSzpitalnego(),
+           {QStringLiteral("SELECT * FROM NumeryRuchuSzpitalnego WHERE KluczDanych = :Klucz")},
+           {MaWiersz(&dane) ? Liczba(dane, "KLUCZ") : 0});
+    if (!r.NumeryRuchuSzpitalnego()->IsEmpty())
+        r.NumeryRuchuSzpitalnego()->Last();
+    Otworz(*r.RuchOddzialowy(),
+           {QStringLiteral("SELECT * FROM RuchOddzialowy WHERE pobyt = :pob ORDER BY prz_data")}, {APobyt});
+}
+
+// --- The admission-room stay ------------------------------------------------------------------
+
+int TobjSzpitala::UtworzPobytWrotnii(int Pac, bool AKursor, int AZlec) {
+    // 1.
+    const QDateTime d = DataPobytu();
+    std::optional<KvnWaitCursor> klepsydra;
+    if (AKursor)
+        klepsydra.emplace();
+    // 2. The stay row.
+    dmPobyty()->SetKluczPobytu(0);
+    const int klucz = dmPobyty()->KluczPobytu();
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    const int osoba = WartoscOtwarta(*this, "OsobaPrzyjmujaca");
+    const auto przyjmujacy = [&] {
+        if (osoba > 0)
+            Pole(pobyt, "ZGL_OSOBA").SetAsInteger(osoba);
+    };
+    try {
+        BezKalkulacji bez(pobyt);
+        Pole(pobyt, "PACJENT").SetAsInteger(Pac);
+        if (d.isValid()) {
+            Pole(pobyt, "ZGL_DATA").SetAsDateTime(d);
+            Pole(pobyt, "ZGL_ROK").SetAsInteger(d.date().year());
+        }
+        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        Pole(pobyt, "ZGL_ZAKLAD").SetAsInteger(dmPobyty()->Zaklad);
+        InicjowaniePodstawyPobytu(pobyt, *dmPacjenci()->Pacjenci());
+        const KvnDataSet* biezace = dmZlecenieBiezace() ? dmZlecenieBiezace()->Zlecenia() : nullptr;
+        if (!MaWiersz(biezace) || Liczba(*biezace, "KLUCZ") < 1) {
+            Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("N"));
+            QString tryb = Zmienne()
+                               .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybZgloszeniaIP"))
+                               .trimmed();
+            Pole(pobyt, "ZGL_TRYB").SetAsString(tryb.isEmpty() ? QStringLiteral("3") : tryb);
+        } else {
+            Pole(pobyt, "ZGL_PLAN").SetAsString(QStringLiteral("T"));
+            Pole(pobyt, "ZGL_TRYB").SetAsString(QStringLiteral("6"));
+        }
+    } catch (...) {
+        przyjmujacy();
+        throw;
+    }
+    przyjmujacy();
+    // 3. The admission basis: the chosen order, else a planned order of the day.
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (AZlec < 1) {
+        auto query = db.NewQuery();
+        const QDateTime pocz = Dzien(d);
+        if (pocz.isValid() &&
+            db.IsRecord(*query,
+                        {QStringLiteral("SELECT * FROM Zlecenia WHERE pacjent = :pac AND typ = 'J' AND "
+                                        "wyk_zaklad = :zaklad AND stan = 'D' AND"),
+                         QStringLiteral("  na_kiedy >= :pocz AND na_kiedy < :kon")},
+                        {Pac, Liczba(pobyt, "ZGL_ZAKLAD"), pocz, pocz.addDays(1)})) {
+            const auto z = [&query](const char* name) {
+                return query->FieldByName(QString::fromLatin1(name));
+            };
+            Pole(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsVariant(z("DOK_UBEZP_TYP_INSTYTUCJI").Value());
+            Pole(pobyt, "DOK_UBEZP_ODDZIAL_NFZ").SetAsVariant(z("DOK_UBEZP_ODDZIAL_NFZ").Value());
+            Pole(pobyt, "PODSTAWA").SetAsString(QStringLiteral("S"));
+            Pole(pobyt, "SKR_FIRMA")
+                .SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
+            Pole(pobyt, "SKR_ZAKLAD").SetAsVariant(z("ZLC_ZAKLAD").Value());
+            Pole(pobyt, "SKR_OSOBA").SetAsVariant(z("ZLC_OSOBA").Value());
+            const QDateTime data = DataZapytania(*query, "DATA");
+            if (data.isValid())
+                Pole(pobyt, "SKR_DATA").SetAsDateTime(Dzien(data));
+            const QVariant choroba = z("CHOROBA").Value();
+            Pole(pobyt, "CHOROBASKR").SetAsVariant(choroba);
+            Pole(pobyt, "CHOROBAZAS1").SetAsVariant(choroba);
+            Pole(pobyt, "TYPWIZYTY").SetAsVariant(z("TYPWIZYTY").Value());
+        }
+    } else {
+        TdmZlecenia zlecenie;
+        zlecenie.SetKluczZlecenia(AZlec);
+        KvnDataSet& z = *zlecenie.Zlecenia();
+        if (MaWiersz(&z)) {
+            KopiujPola(z, pobyt, kPolaZlecenia, QString(), false, false, false, false);
+            if (const KvnField& choroba = Pole(z, "CHOROBA"); !choroba.IsNull()) {
+                Pole(pobyt, "CHOROBASKR").SetAsVariant(choroba.AsVariant());
+                Pole(pobyt, "CHOROBAZAS1").SetAsVariant(choroba.AsVariant());
+            }
+        }
+    }
+    // 4. The context and the (empty) movement of the new stay.
+    SetPobyt(klucz);
+    FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(d);
+    FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(d);
+    RuchSzpitalnyWrotnii(klucz);
+    // 5. The examination in the admission room.
+    if (dmBadanie) {
+        dmBadanie->SetKluczHistorii(0);
+        KvnDataSet& h = *dmBadanie->Historia();
+        Pole(h, "PACJENT").SetAsInteger(Pac);
+        Pole(h, "POBYT").SetAsInteger(klucz);
+        Pole(h, "ZAKLAD").SetAsInteger(Zaklad());
+        if (Osoba() > 0)
+            Pole(h, "OSOBA").SetAsInteger(Osoba());
+        Pole(h, "TYP").SetAsString(QStringLiteral("B"));
+        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+        Pole(h, "ILOSC").SetAsInteger(1);
+        if (d.isValid())
+            Pole(h, "DATA").SetAsDateTime(d);
+        const KvnDataSet* zaklady = dmZaklady()->Zaklady();
+        if (MaWiersz(zaklady))
+            Pole(h, "ZESTAW").SetAsString(Tekst(*zaklady, "ZESTAW"));
+    }
+    // 6.
+    dmHistoria()->HistoriaOtworz(*this);
+    dmZlecenia()->ZleceniaOtworz(*this, false, QString(), QString());
+    if (UstawienieIzby(*this, "AutomatycznyZapisWizyty"))
+        ZapiszPobytWrotnii(true);
+    PobierzStatusyPobytu(Pac, klucz, 0, true);
+    return klucz;
+}
+
+void TobjSzpitala::ZapiszPobytWrotnii(bool AAutomat) {
+    std::optional<KvnWaitCursor> klepsydra;
+    if (!AAutomat)
+        klepsydra.emplace();
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    WTransakcji(nullptr, [&] {
+        // 1.
+        dmPacjenci()->PacjenciZapisz();
+        EWUS_WWrotniu();
+        // 2. The insurance document from the day's last eWUS answer, the basis checks.
+        if (Edytowany(pobyt)) {
+            const QString instytucja = Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI");
+            const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA");
+            if (!instytucja.isEmpty() && instytucja != u"P" &&
+                Tekst(pobyt, "DOK_UBEZP_TYP_DOKUM").isEmpty() &&
+                Pobierz_EWUS(Liczba(pobyt, "PACJENT"), zgloszenie))
+                DaneZEwusDoDataSeta(pobyt, zgloszenie);
+            if (!AAutomat)
+                TestowaniePodstawyPobytu(pobyt, *dmPacjenci()->Pacjenci(), zgloszenie);
+            PrzedZapisemPodstawyPobytu(pobyt, QString());
+        }
+        // 3.
+        ZapiszRuchSzpitalny();
+        const int klucz = Liczba(pobyt, "KLUCZ");
+        const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA");
+        const int osoba = Liczba(pobyt, "ZGL_OSOBA");
+        // 4. The admission order is executed by this stay.
+        if (TdmZlecenia* biezace = dmZlecenieBiezace(); biezace && MaWiersz(biezace->Zlecenia())) {
+            TKvnClientDataSet& z = *biezace->Zlecenia();
+            BezTestuKolejki bezKolejki(*biezace);
+            const QString stan = Tekst(z, "STAN");
+            const auto wykonanie = [&] {
+                Pole(z, "WYK_DATA").SetAsDateTime(zgloszenie);
+                if (osoba > 0)
+                    Pole(z, "WYK_OSOBA").SetAsInteger(osoba);
+                else
+                    Pole(z, "WYK_OSOBA").Clear();
+            };
+            if (stan == u"D") {
+                {
+                    BezKalkulacji bez(z);
+                    DoEdycji(z);
+                    Pole(z, "STAN").SetAsString(QStringLiteral("W"));
+                    Pole(z, "PRZYCZYNA_REZYGNACJI").SetAsString(QStringLiteral("1"));
+                    Pole(z, "INNYKLUCZ").SetAsInteger(klucz);
+                    wykonanie();
+                }
+                biezace->ZleceniaZapisz();
+            } else if (stan == u"W" && Liczba(z, "INNYKLUCZ") == klucz &&
+                       (Data(z, "WYK_DATA") != zgloszenie || Liczba(z, "WYK_OSOBA") != osoba)) {
+                {
+                    BezKalkulacji bez(z);
+                    DoEdycji(z);
+                    wykonanie();
+                }
+                biezace->ZleceniaZapisz();
+            }
+        }
+        // 5. The examination follows the stay's arrival and person.
+        if (dmBadanie && MaWiersz(dmBadanie->Historia())) {
+            KvnDataSet& badanie = *dmBadanie->Historia();
+            if (zgloszenie.isValid() && Data(badanie, "DATA") != zgloszenie) {
+                DoEdycji(badanie);
+                Pole(badanie, "DATA").SetAsDateTime(zgloszenie);
+            }
+            if (osoba > 0 && Liczba(badanie, "OSOBA") != osoba) {
+                DoEdycji(badanie);
+                Pole(badanie, "OSOBA").SetAsInteger(osoba);
+            }
+            if (Edytowany(badanie))
+                dmBadanie->HistoriaZapisz();
+        }
+    });
+}
+
+void TobjSzpitala::UsunPobytWrotnii() {
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    if (!MaWiersz(&pobyt))
+        return;
+    // A stay never saved has nothing stored to delete: its pending rows are only dropped.
+    if (pobyt.State() == KvnDataSetState::Insert) {
+        if (dmBadanie)
+            dmBadanie->HistoriaAnuluj();
+        dmPobyty()->PobytyAnuluj();
+        ZamknijWszystko();
+        return;
+    }
+    const int klucz = Liczba(pobyt, "KLUCZ");
+    WTransakcji(nullptr, [&] {
+        if (TdmZlecenia* biezace = dmZlecenieBiezace(); biezace && MaWiersz(biezace->Zlecenia())) {
+            TKvnClientDataSet& z = *biezace->Zlecenia();
+            if (Tekst(z, "STAN") == u"W" && Liczba(z, "INNYKLUCZ") == klucz) {
+                BezTestuKolejki bezKolejki(*biezace);
+                {
+                    BezKalkulacji bez(z);
+                    DoEdycji(z);
+                    Pole(z, "STAN").SetAsString(QStringLiteral("D"));
+                    for (const char* pole : {"PRZYCZYNA_REZYGNACJI", "INNYKLUCZ", "WYK_DATA", "WYK_OSOBA"})
+                        Pole(z, pole).Clear();
+                }
+                biezace->ZleceniaZapisz();
+            }
+        }
+        if (dmBadanie && MaWiersz(dmBadanie->Historia()))
+            dmBadanie->HistoriaUsun();
+        dmPobyty()->PobytyUsun();
+    });
+    ZamknijWszystko();
+}
+
+void TobjSzpitala::EWUS_WWrotniu() {
+    const KvnDataSet& pobyt = *dmPobyty()->Pobyty();
+    const KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
+    if (!MaWiersz(&pobyt) || !MaWiersz(&pacjent))
+        return;
+    // 1. Private stays only where the room checks them too.
+    if (!UstawienieIzby(*this, "EWUS_DlaPrywatnych")) {
+        const QString instytucja = Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI");
+        if (instytucja.isEmpty() || instytucja == u"P")
+            return;
+    }
+    const QDateTime teraz = Teraz();
+    // 2. A child without PESEL goes through the insured carer while a newborn.
+    const bool zPeselem = !Tekst(pacjent, "PESEL").isEmpty();
+    if (!zPeselem) {
+        const KvnField* opiekun = pacjent.FindField(QStringLiteral("PeselUbezpieczyciela"));
+        const QDateTime urodzony = Data(pacjent, "DATAURODZENIA");
+        if (!opiekun || opiekun->AsString().trimmed().isEmpty() || !urodzony.isValid())
+            return;
+        const double dni = double(urodzony.msecsTo(teraz)) / 86400000.0;
+        if (std::lround(dni) > 180)
+            return;
+    }
+    // 3. Only a stay of today without today's answer, by a user who can log in to eWUS.
+    const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA");
+    if (!zgloszenie.isValid() || zgloszenie.date() != teraz.date())
+        return;
+    if (!Tekst(pacjent, "TEST_CWU").isEmpty() && Data(pacjent, "DATA_CWU").date() == zgloszenie.date())
+        return;
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!program || program->eWUS_usr.isEmpty() || program->eWUS_psw.isEmpty())
+        return;
+    // 4. and 5.
+    const bool automat = UstawienieIzby(*this, "AutomatycznyEWUS");
+    if (!automat &&
+        !Question(QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\r") +
+                  (zPeselem ? QStringLiteral("Czy sprawdzić teraz uprawnienia pacjenta ?")
+                            : QStringLiteral("Czy sprawdzić teraz uprawnienia opiekuna dziecka ?"))))
+        return;
+    dmPacjenci()->WeryfikacjaEWUS(program->eWUS_usr, program->eWUS_psw, program->eWUS_idntLek, !automat);
+}
+
+// --- Procedures and orders of the admission room ------------------------------------------------
+
+void TobjSzpitala::UtworzProcedureWrotnii(int AProc, int AIlosc) {
+    const KvnDataSet& pobyt = *dmPobyty()->Pobyty();
+    TdmHistoria& historia = *dmHistoria();
+    historia.HistoriaTestNFZiPodpisuBeforeInsert(Pacjent(), Pobyt(), 1);
+    historia.SetKluczHistorii(0);
+    TKvnClientDataSet& h = *historia.Historia();
+    {
+        BezKalkulacji bez(h);
+        Pole(h, "PACJENT").SetAsInteger(Pacjent());
+        Pole(h, "POBYT").SetAsInteger(Pobyt());
+        Pole(h, "WIZYTA").SetAsInteger(1);
+        Pole(h, "ZAKLAD").SetAsInteger(Liczba(pobyt, "ZGL_ZAKLAD"));
+        if (const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA"); zgloszenie.isValid())
+            Pole(h, "DATA").SetAsDateTime(zgloszenie);
+        if (const int osoba = Liczba(pobyt, "ZGL_OSOBA"); osoba > 0)
+            Pole(h, "OSOBA").SetAsInteger(osoba);
+        Pole(h, "ILOSC").SetAsInteger(AIlosc);
+        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+    }
+    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query, {QStringLiteral("SELECT * FROM Procedury WHERE klucz = :klucz")}, {AProc}))
+        return;
+    if (const QString typ = TekstZapytania(*query, "TYP"); !typ.isEmpty())
+        Pole(h, "TYP").SetAsString(typ);
+    if (const QString zestaw = TekstZapytania(*query, "ZESTAW"); !zestaw.isEmpty())
+        Pole(h, "ZESTAW").SetAsString(zestaw);
+    if (Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P" && TekstZapytania(*query, "NFZ") == u"T")
+        Pole(h, "DOKASY").SetAsString(QStringLiteral("T"));
+    if (!TekstZapytania(*query, "MKPM").isEmpty())
+        Pole(h, "DOSTATYSTYKI").SetAsString(QStringLiteral("T"));
+}
+
+void TobjSzpitala::ZapiszProcedureWrotnii() {
+    TdmHistoria& historia = *dmHistoria();
+    const KvnDataSet& h = *historia.Historia();
+    if (!Edytowany(h))
+        return;
+    const QDate dzien = Data(*dmPobyty()->Pobyty(), "ZGL_DATA").date();
+    const QDate data = Data(h, "DATA").date();
+    if (data < dzien)
+        throw EKvnError(QStringLiteral("Data wykonania wcześniejsza od daty wizyty"));
+    if (data >= dzien.addDays(1))
+        throw EKvnError(QStringLiteral("Data wykonania późniejsza od wizyty"));
+    KvnWaitCursor klepsydra;
+    WTransakcji(nullptr, [&historia] { historia.HistoriaZapisz(); });
+}
+
+void TobjSzpitala::ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec) {
+    AZlec.DisableControls();
+    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
+    for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
+        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
+    Pole(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
+    Pole(AZlec, "SKR_FIRMA")
+        .SetAsInteger(Zmienne().ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
+    Pole(AZlec, "SKR_ZAKLAD").SetAsVariant(Pole(APobyt, "ZGL_ZAKLAD").AsVariant());
+    Pole(AZlec, "SKR_OSOBA").SetAsVariant(Pole(APobyt, "ZGL_OSOBA").AsVariant());
+    if (const QDateTime zgloszenie = Data(APobyt, "ZGL_DATA"); zgloszenie.isValid())
+        Pole(AZlec, "SKR_DATA").SetAsDateTime(Dzien(zgloszenie));
+    if (const KvnField* choroba = APobyt.FindField(QStringLiteral("CHOROBAZAS1"));
+        choroba && !choroba->AsString().trimmed().isEmpty())
+        Pole(AZlec, "CHOROBA").SetAsString(choroba->AsString().trimmed());
+}
+
+// --- The admission basis of a stay record -----------------------------------------------------
+
+void TobjSzpitala::InicjowaniePodstawyPobytu(KvnDataSet& ADataSet, const KvnDataSet& APacjenci) {
+    Pole(ADataSet, "UBEZP_PODSTAWA").SetAsString(QStringLiteral("1"));
+    Pole(ADataSet, "PODSTAWA").SetAsString(QStringLiteral("B"));
+    const QString oddzial = MaWiersz(&APacjenci) ? Tekst(APacjenci, "KASACHORYCH") : QString();
+    if (!oddzial.isEmpty()) {
+        Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
+        Pole(ADataSet, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
+    } else {
+        Pole(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
+    }
+}
+
+void TobjSzpitala::TestowaniePodstawyPobytu(const KvnDataSet& ADataSet, const KvnDataSet& /*APacjenci*/,
+                                            const QDateTime& AData) {
+    const QDateTime skierowanie = Data(ADataSet, "SKR_DATA");
+    if (AData.isValid() && skierowanie.isValid() && AData.date() < skierowanie.date())
+        throw EKvnError(QStringLiteral("Data skierowania późniejsza od daty wizyty"));
+}
+
+void TobjSzpitala::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QString& ADomyslnyTypWizyty) {
+    if (Tekst(ADataSet, "TYPWIZYTY").isEmpty()) {
+        const QString typ =
+            Tekst(ADataSet, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P"
+                ? Zmienne()
+                      .ReadAsString(QStringLiteral("Wskazniki"), QStringLiteral("TYPWIZYTYDLANFZ"))
+                      .trimmed()
+                : ADomyslnyTypWizyty;
+        if (!typ.isEmpty())
+            Pole(ADataSet, "TYPWIZYTY").SetAsString(typ);
+    }
+    UporzadkujDokumentUbezpieczenia(ADataSet);
+}

@@ -1,0 +1,292 @@
+#include "hospital/ward/fNaWrotniu.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+void DoEdycji(KvnDataSet& d) {
+    if (!Edytowany(d))
+        d.Edit();
+}
+
+} // namespace
+
+TfrmNaWrotniu::TfrmNaWrotniu(QWidget* parent)
+    : TkvnEditForm(parent), m_dmHistoria(std::make_unique<TdmHistoria>()),
+      m_dmZaklady(std::make_unique<TdmZaklady>()) {
+    setWindowTitle(QStringLiteral("Izba przyjęć"));
+    m_dmHistoria->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                                     QStringLiteral("BADANIE"), true);
+    srcPobyty = new KvnDataSource(this);
+    srcPobytyMemo = new KvnDataSource(this);
+    srcBadanie = new KvnDataSource(this);
+    srcBadanie->SetDataSet(m_dmHistoria->Historia());
+    BudujStrony();
+    BudujAkcje();
+}
+
+TfrmNaWrotniu::~TfrmNaWrotniu() = default;
+
+void TfrmNaWrotniu::BudujStrony() {
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    PageControl = new QTabWidget(MainPanel);
+    mainLayout->insertWidget(0, PageControl, 1);
+    tsDanePrzyjeciowe = new QWidget(PageControl);
+    PageControl->addTab(tsDanePrzyjeciowe, QStringLiteral("Dane przyjęciowe i rozpoznanie"));
+    tsInformacjeDodatkowe = new QWidget(PageControl);
+    PageControl->addTab(tsInformacjeDodatkowe, QStringLiteral("Informacje dodatkowe"));
+    const auto pole = [this](QWidget* page, QFormLayout* layout, const QString& caption,
+                             KvnDataSource* source, const QString& field, const QString& dictionary,
+                             bool edytowalne) {
+        TKvnControl* control = nullptr;
+        QWidget* widget = nullptr;
+        if (!dictionary.isEmpty()) {
+            auto* combo = new TKvnDBComboBox(page);
+            combo->SetDataSource(source);
+            combo->SetDataField(field);
+            combo->SetDictionary(dictionary);
+            control = combo;
+            widget = combo;
+        } else {
+            auto* edit = new TKvnDBEdit(page);
+            edit->SetDataSource(source);
+            edit->SetDataField(field);
+            control = edit;
+            widget = edit;
+        }
+        widget->setObjectName(QStringLiteral("e") + field);
+        control->SetReadOnly(true);
+        if (edytowalne)
+            m_edycje << control;
+        layout->addRow(caption, widget);
+    };
+    const auto notatka = [this](QWidget* page, QFormLayout* layout, const QString& caption,
+                                KvnDataSource* source, const QString& field) {
+        auto* memo = new TKvnDBMemo(page);
+        memo->setObjectName(QStringLiteral("m") + field);
+        memo->SetDataSource(source);
+        memo->SetDataField(field);
+        memo->SetReadOnly(true);
+        m_edycje << memo;
+        layout->addRow(caption, memo);
+    };
+    auto* d = new QFormLayout(tsDanePrzyjeciowe);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Przyjęcie"), srcPobyty, QStringLiteral("ZGL_DATA"), {}, false);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Przez"), srcPobyty, QStringLiteral("OSOBYNAZWIMIE"), {},
+         false);
+    pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("OSOBYSYMBOL"), {}, false);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Z art. 62"), srcPobyty, QStringLiteral("PRZYJECIE_62"),
+         QStringLiteral("TakNie"), false);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Tryb"), srcPobyty, QStringLiteral("ZGL_TRYB"),
+         QStringLiteral("TrybZgloszenia2002"), true);
+    pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("OpisAnulowania"), {}, false);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ze skierowania"), srcPobyty, QStringLiteral("CHOROBASKR"), {},
+         true);
+    notatka(tsDanePrzyjeciowe, d, QString(), srcPobytyMemo, QStringLiteral("RozpSkierowania"));
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. zasadnicza"), srcPobyty, QStringLiteral("CHOROBAZAS1"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kody V - Y"), srcPobyty, QStringLiteral("CHOROBAZAS2"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Kod dodatkowy"), srcPobyty, QStringLiteral("CHOROBAZAS3"), {},
+         true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("Ch. współistniejące"), srcPobyty,
+         QStringLiteral("CHOROBAWSP1"), {}, true);
+    pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("CHOROBAWSP2"), {}, true);
+    pole(tsDanePrzyjeciowe, d, QString(), srcPobyty, QStringLiteral("CHOROBAWSP3"), {}, true);
+    pole(tsDanePrzyjeciowe, d, QStringLiteral("ch.rzadka ORPHANET"), srcPobyty, QStringLiteral("ORPHANET"),
+         {}, true);
+    notatka(tsDanePrzyjeciowe, d, QStringLiteral("Rozpoznanie opisowo"), srcPobytyMemo,
+            QStringLiteral("RozpPrzyjecia"));
+    auto* icf = new QWidget(tsDanePrzyjeciowe);
+    auto* icfUklad = new QHBoxLayout(icf);
+    icfUklad->setContentsMargins(0, 0, 0, 0);
+    auto* icfRozp = new TKvnDBMemo(icf);
+    icfRozp->setObjectName(QStringLiteral("mICF_ROZP"));
+    icfRozp->SetDataSource(srcPobyty);
+    icfRozp->SetDataField(QStringLiteral("ICF_ROZP"));
+    icfRozp->setToolTip(QStringLiteral("Każdy kod w oddzielnym wierszu bez pustych wierszy"));
+    m_edycje << icfRozp;
+    icfUklad->addWidget(icfRozp, 1);
+    btnKlasyfikacjaICF = new QToolButton(icf);
+    btnKlasyfikacjaICF->setText(QStringLiteral("Klasyfikacja ICF"));
+    mnICF = new QMenu(btnKlasyfikacjaICF);
+    connect(btnKlasyfikacjaICF, &QToolButton::clicked, this,
+            [this] { RunReported([this] { KlasyfikacjaICF(); }); });
+    icfUklad->addWidget(btnKlasyfikacjaICF);
+    d->addRow(QStringLiteral("ICF"), icf);
+
+    auto* i = new QFormLayout(tsInformacjeDodatkowe);
+    pole(tsInformacjeDodatkowe, i, QStringLiteral("Odleżyny przy przyjęciu"), srcPobyty,
+         QStringLiteral("PRZ_ODLEZYNY"), QStringLiteral("TakNie"), true);
+    notatka(tsInformacjeDodatkowe, i, QStringLiteral("Uwagi"), srcPobyty, QStringLiteral("UWAGI"));
+}
+
+void TfrmNaWrotniu::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) {
+        if (Edytowany(*FdmPobyty->Pobyty()) || Edytowany(*FdmPobyty->PobytyMemo()))
+            FdmPobyty->PobytyZapisz();
+        if (Edytowany(*m_dmHistoria->Historia()) || Edytowany(*m_dmHistoria->HistoriaMemo()))
+            m_dmHistoria->HistoriaZapisz();
+    };
+    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
+    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        FdmPobyty->PobytyAnuluj();
+        m_dmHistoria->HistoriaAnuluj();
+    };
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Izba przyjęć"));
+    const struct {
+        TKvnCustomAction* akcja;
+        const char* menu;
+    } pozycje[] = {{actZapisz, "&Zapisz zmiany"}, {actAnuluj, "&Anuluj zmiany"}};
+    for (const auto& p : pozycje) {
+        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
+        button->SetKvnAction(p.akcja);
+        layout->addWidget(button);
+        QAction* pozycja = menu->addAction(QString::fromUtf8(p.menu));
+        connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
+    }
+}
+
+void TfrmNaWrotniu::Install() {
+    if (!Installed()) {
+        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        if (!FobjSzpitala)
+            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FdmPacjenci = FobjSzpitala->dmPacjenci();
+        FdmPobyty = FobjSzpitala->dmPobyty();
+        m_dmHistoria->objDaneWizyty = FobjSzpitala;
+        srcPobyty->SetDataSet(FdmPobyty->Pobyty());
+        srcPobytyMemo->SetDataSet(FdmPobyty->PobytyMemo());
+        SetUserState(QStringLiteral("SEEK"), true);
+        const TKvnOpenDataField* oddzial = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
+        SetUserState(QStringLiteral("EDIT"),
+                     HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("WROTNIA"),
+                                  oddzial ? oddzial->AsInteger() : 0, QStringLiteral("YES"), false, false));
+    }
+    TkvnEditForm::Install();
+    const KvnDataSet& pobyt = *FdmPobyty->Pobyty();
+    const int izba = MaWiersz(&pobyt) ? pobyt.FieldByName(QStringLiteral("ZGL_ZAKLAD")).AsInteger() : 0;
+    m_dmZaklady->SetKluczZakladu(izba);
+    PageControl->setCurrentWidget(tsDanePrzyjeciowe);
+    const int badanie = MaWiersz(&pobyt) ? TdmRuchSzpitalny::BadanieIzbyPrzyjec(FobjSzpitala->Pacjent(),
+                                                                                FobjSzpitala->Pobyt(), izba)
+                                         : 0;
+    if (badanie > 0)
+        m_dmHistoria->HistoriaOtworz(badanie);
+    else
+        m_dmHistoria->HistoriaWyczysc();
+    UstawMenuICF();
+    KvnTestForm();
+}
+
+void TfrmNaWrotniu::UstawMenuICF() {
+    mnICF->clear();
+    const KvnDataSet* zaklady = m_dmZaklady->Zaklady();
+    if (!MaWiersz(zaklady))
+        return;
+    TKvnParamList dane;
+    dane.SetParamText(TranslatePolish(zaklady->FieldByName(QStringLiteral("DANE")).AsString(), false));
+    for (const QString& linia : dane.SectionText(QStringLiteral("ICF")).split(u'\n')) {
+        if (linia.trimmed().isEmpty())
+            continue;
+        QAction* a = mnICF->addAction(linia.trimmed());
+        connect(a, &QAction::triggered, this,
+                [this, a] { RunReported([this, a] { DodajKodICF(a->text()); }); });
+    }
+}
+
+bool TfrmNaWrotniu::MaSlownikICF() const {
+    return !mnICF->isEmpty();
+}
+
+void TfrmNaWrotniu::KlasyfikacjaICF() {
+    if (!MaSlownikICF()) {
+        ShowMsg(QStringLiteral("Brak słownika ICF w opisie jednostki organizacyjnej"));
+        return;
+    }
+    mnICF->popup(btnKlasyfikacjaICF->mapToGlobal(QPoint(0, btnKlasyfikacjaICF->height())));
+}
+
+void TfrmNaWrotniu::DodajKodICF(const QString& ACaption) {
+    const QString kod = QString(ACaption).remove(u'&').section(u'-', 0, 0).trimmed();
+    KvnDataSet& pobyt = *FdmPobyty->Pobyty();
+    DoEdycji(pobyt);
+    KvnField& icf = pobyt.FieldByName(QStringLiteral("ICF_ROZP"));
+    const QString obecny = icf.AsString();
+    icf.SetAsString(obecny.trimmed().isEmpty() ? kod : obecny + QStringLiteral("\r\n") + kod);
+}
+
+void TfrmNaWrotniu::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    if (!Installed() || !FobjSzpitala)
+        return;
+    const KvnDataSet& ruch = *FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
+    bool biezaca = false;
+    if (MaWiersz(&ruch)) {
+        if (ruch.FieldByName(QStringLiteral("STAN")).AsString().trimmed() == u"O") {
+            biezaca = true;
+        } else {
+            const int dni = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"),
+                                                              QStringLiteral("DniOpoznienia"), 0);
+            const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
+            const QDate granica = KvnClock::Instance().Now().date().addDays(-1 - dni);
+            const TKvnProgram* program = TKvnProgram::Current();
+            biezaca = (wypis.isValid() && granica <= wypis) ||
+                      (program && program->UserId.toUpper() == u"SYSDBA") ||
+                      FobjSzpitala->UprawnieniaArchiwum;
+        }
+    }
+    SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
+    const KvnDataSet& pobyt = *FdmPobyty->Pobyty();
+    const bool anulowana =
+        MaWiersz(&pobyt) && pobyt.FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T";
+    SetFormState(QStringLiteral("ANULOWANA"), anulowana);
+    SetFormState(QStringLiteral("EDIT"), Edytowany(pobyt) || Edytowany(*FdmPobyty->PobytyMemo()) ||
+                                             Edytowany(*m_dmHistoria->Historia()) ||
+                                             Edytowany(*m_dmHistoria->HistoriaMemo()));
+    const bool edytowalne = biezaca && GetUserState(QStringLiteral("EDIT"));
+    for (TKvnControl* c : m_edycje)
+        c->SetReadOnly(!edytowalne);
+    btnKlasyfikacjaICF->setEnabled(edytowalne && !anulowana);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <QList>
+#include <memory>
+
+class KvnDataSource;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class TKvnAction;
+class TKvnControl;
+class TKvnDBAction;
+class TdmHistoria;
+class TdmPacjenci;
+class TdmPobyty;
+class TdmZaklady;
+class TobjSzpitala;
+
+// "Izba przyjęć": what the admission room recorded for the stay the hospital-stay object has
+// open (the arrival, the admission diagnoses, the examination), shown in the ward program and
+// corrected by an entitled user while the stay is current. It borrows the object's patient and
+// stays modules and keeps the examination and the admission-room unit in modules of its own.
+class TfrmNaWrotniu : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmNaWrotniu(QWidget* parent = nullptr);
+    ~TfrmNaWrotniu() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+
+    TdmHistoria* dmHistoria() const { return m_dmHistoria.get(); }
+    TdmZaklady* dmZaklady() const { return m_dmZaklady.get(); }
+    // The ICF button: its menu of the admission room's codes, or the message that it has none.
+    void KlasyfikacjaICF();
+    bool MaSlownikICF() const;
+    void DodajKodICF(const QString& ACaption);
+
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tsDanePrzyjeciowe = nullptr;
+    QWidget* tsInformacjeDodatkowe = nullptr;
+    QToolButton* btnKlasyfikacjaICF = nullptr;
+    QMenu* mnICF = nullptr;
+
+private:
+    void BudujStrony();
+    void BudujAkcje();
+    void UstawMenuICF();
+
+    TobjSzpitala* FobjSzpitala = nullptr;
+    TdmPacjenci* FdmPacjenci = nullptr;
+    TdmPobyty* FdmPobyty = nullptr;
+    std::unique_ptr<TdmHistoria> m_dmHistoria;
+    std::unique_ptr<TdmZaklady> m_dmZaklady;
+    KvnDataSource* srcPobyty = nullptr;
+    KvnDataSource* srcPobytyMemo = nullptr;
+    KvnDataSource* srcBadanie = nullptr;
+    QList<TKvnControl*> m_edycje;
+};

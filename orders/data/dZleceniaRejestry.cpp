@@ -1,0 +1,390 @@
+// The orders module: the model vaccination schedule, the definitions of patient cards with their
+// components, and the P1 history of a referral.
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnError.h"
+#include "registers/RejestrDane.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr KvnFieldType S = KvnFieldType::String;
+
+void Dodaj(KvnDataSet& d, std::initializer_list<std::pair<const char*, int>> pola) {
+    for (const auto& [name, size] : pola)
+        d.AddField(QString::fromLatin1(name), S, size, KvnFieldKind::Calculated);
+}
+
+void Ustaw(TKvnFields& f, const char* name, const QString& value) {
+    TKvnField& field = f.FieldByName(QString::fromLatin1(name));
+    const int size = field.Field ? field.Field->Size() : 0;
+    field.FValue = size > 0 ? value.left(size) : value;
+}
+
+int Licz(const QStringList& sql, const QVariantList& params) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, sql, params);
+    return q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
+}
+
+int PoleInt(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+QString Pole(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
+
+// The procedure's name, symbol and MKPM code; false when there is no such procedure.
+bool Procedura(int procedura, QString& nazwa, QString& symbol, QString& mkpm) {
+    if (procedura <= 0)
+        return false;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(*q,
+                     {QStringLiteral("SELECT MKPM, Symbol, Nazwa FROM Procedury"),
+                      QStringLiteral("WHERE klucz = :klucz")},
+                     {procedura}))
+        return false;
+    nazwa = Tekst(*q, "NAZWA");
+    symbol = Tekst(*q, "SYMBOL");
+    mkpm = Tekst(*q, "MKPM");
+    return true;
+}
+
+void HarmonogramOblicz(TKvnFields& f) {
+    QString nazwa, symbol, mkpm;
+    if (Procedura(Liczba(f, "PROCEDURA"), nazwa, symbol, mkpm)) {
+        Ustaw(f, "MKPM", mkpm);
+        Ustaw(f, "SYMBOL", symbol);
+        Ustaw(f, "Nazwa", nazwa);
+    }
+    Ustaw(f, "OpisAktywne", Tekst(f, "AKTYWNE") == u"N" ? QStringLiteral("N") : QString());
+}
+
+QString OpisTypuDzialania(const QString& typ) {
+    static const QHash<QString, QString> opisy = {
+        {QStringLiteral("DB"), QStringLiteral("Badanie lekarskie")},
+        {QStringLiteral("DG"), QStringLiteral("Diagnostyka")},
+        {QStringLiteral("DL"), QStringLiteral("Laboratorium")},
+        {QStringLiteral("DA"), QStringLiteral("Zabieg")},
+        {QStringLiteral("DI"), QStringLiteral("Inne")},
+    };
+    return opisy.value(typ);
+}
+
+// The names of the laboratory tests chosen for a component come from the laboratory module,
+// which the module is handed when it describes laboratory card items; without it they stay empty.
+void SkladnikOblicz(TKvnFields& f) {
+    const QString typ = Tekst(f, "TYP");
+    Ustaw(f, "OpisAktywne", Tekst(f, "AKTYWNE") == u"N" ? QStringLiteral("N") : QString());
+    Ustaw(f, "OpisTypu", OpisTypuDzialania(typ));
+    const int gabinet = Liczba(f, "GABINET");
+    if (gabinet > 0) {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        Ustaw(f, "OpisGabinetu", OpisObiektuZapytaniem(*q, QStringLiteral("M"), gabinet));
+    }
+    QString nazwa, symbol, mkpm;
+    if (typ != u"DL" && Procedura(Liczba(f, "PROCEDURA"), nazwa, symbol, mkpm))
+        Ustaw(f, "OpisProcedury", nazwa);
+}
+
+QString OpisOperacjiP1(const QString& kod) {
+    static const QHash<QString, QString> opisy = {
+        {QStringLiteral("WYS"), QStringLiteral("Wysłano do P1")},
+        {QStringLiteral("PBL"), QStringLiteral("Odczyt danych po błędzie")},
+        {QStringLiteral("ODC"), QStringLiteral("Odczyt statusu w P1")},
+        {QStringLiteral("ANL"), QStringLiteral("Anulowanie w P1")},
+        {QStringLiteral("ODM"), QStringLiteral("Odmowa realizacji skierowania")},
+        {QStringLiteral("POB"), QStringLiteral("Przyjęcie do realizacji skierowania")},
+        {QStringLiteral("INF"), QStringLiteral("Informacja o brakach dokumentacji")},
+        {QStringLiteral("REZ"), QStringLiteral("Rezygnacja z realizacji")},
+        {QStringLiteral("ZRZ"), QStringLiteral("Zakończenie realizacji")},
+    };
+    return opisy.value(kod);
+}
+
+const QStringList kSkladnikiSql = {QStringLiteral("SELECT * FROM SKL_DEFINICJI_KARTYPAC"),
+                                   QStringLiteral("WHERE definicja = :definicja")};
+
+} // namespace
+
+void TdmZlecenia::UstawRejestry() {
+    // The vaccination schedule.
+    m_harmonogram->KvnCalcMode = kvncmOnBoth;
+    Dodaj(*m_harmonogram, {{"MKPM", 15}, {"SYMBOL", 30}, {"Nazwa", 100}, {"OpisAktywne", 1}});
+    m_harmonogram->OnCalcFields = [this](KvnDataSet&) { HarmonogramOblicz(m_harmonogram->KvnFields()); };
+    m_harmonogram->BeforePost = [](KvnDataSet& d) {
+        if (PoleInt(d, "PROCEDURA") <= 0)
+            throw EKvnError(QStringLiteral("Brak danych procedury"));
+        if (PoleInt(d, "ROK") <= 0 && PoleInt(d, "MIESIAC") <= 0 && PoleInt(d, "DZIEN") <= 0)
+            throw EKvnError(QStringLiteral("Brak danych o dacie szczepienia"));
+        for (const char* name : {"ROK", "MIESIAC", "DZIEN"})
+            if (d.FieldByName(QString::fromLatin1(name)).IsNull())
+                d.FieldByName(QString::fromLatin1(name)).SetAsInteger(0);
+    };
+    m_harmonogram->BeforeDelete = [](KvnDataSet& d) {
+        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM Zlecenia"),
+                  QStringLiteral("WHERE typ = 'E' AND InnyKlucz = :inny")},
+                 {PoleInt(d, "KLUCZ")}) > 0)
+            throw EKvnError(
+                QStringLiteral("Pozycja harmonogramu jest używana w indywidualnym grafiku szczepień"));
+    };
+    m_harmonogram->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                             KvnReconcileAction&) {
+        BladPozycji(*m_harmonogram, error, nullptr);
+    };
+
+    // Definitions of patient cards: moving to another one shows its components.
+    m_definicje->BeforePost = [](KvnDataSet& d) {
+        if (Pole(d, "NAZWA").isEmpty())
+            throw EKvnError(QStringLiteral("Brak nazwy"));
+    };
+    m_definicje->BeforeDelete = [](KvnDataSet& d) {
+        const int definicja = PoleInt(d, "KLUCZ");
+        if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKL_DEFINICJI_KARTYPAC"),
+                  QStringLiteral("WHERE definicja = :definicja")},
+                 {definicja}) > 0)
+            throw EKvnError(QStringLiteral("Definicja posiada składniki"));
+        if (Licz({QStringLiteral("SELECT COUNT(Klucz) FROM KARTA_PACJENTA"),
+                  QStringLiteral("WHERE definicja = :definicja")},
+                 {definicja}) > 0)
+            throw EKvnError(QStringLiteral("Utworzono karty pacjenta według definicji"));
+    };
+    m_definicje->AfterScroll = [this](KvnDataSet&) { SynchronizujDefKartyPac(); };
+    m_definicje->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                           KvnReconcileAction&) {
+        BladPozycji(*m_definicje, error, nullptr);
+    };
+
+    // Their components, kept in the order of the time they fall at.
+    m_sklDefinicji->KvnCalcMode = kvncmOnBoth;
+    Dodaj(*m_sklDefinicji,
+          {{"OpisTypu", 30}, {"OpisGabinetu", 80}, {"OpisProcedury", 120}, {"OpisAktywne", 1}});
+    m_sklDefinicji->OnCalcFields = [this](KvnDataSet&) { SkladnikOblicz(m_sklDefinicji->KvnFields()); };
+    m_sklDefinicji->AfterOpen = [this](KvnDataSet& d) {
+        d.SetIndexFieldNames(QStringLiteral("ROK;MIESIAC;DZIEN;LP"));
+        // Another kind of action keeps nothing of the previous one's details.
+        d.FieldByName(QStringLiteral("TYP")).OnChange = [this](KvnField&) {
+            if (m_przywracaniePozycji)
+                return;
+            for (const char* name : {"GABINET", "PROCEDURA", "LABORATORIUM", "TYPWIZYTY"})
+                m_sklDefinicji->FieldByName(QString::fromLatin1(name)).Clear();
+        };
+    };
+    m_sklDefinicji->BeforePost = [](KvnDataSet& d) {
+        const QString typ = Pole(d, "TYP");
+        if (typ.isEmpty())
+            throw EKvnError(QStringLiteral("Brak typu działania"));
+        if (typ == u"DL" && Pole(d, "LABORATORIUM").isEmpty())
+            throw EKvnError(QStringLiteral("Nie podano żadnego badania laboratoryjnego"));
+        if (typ != u"DL" && typ != u"DB" && typ != u"DI" && PoleInt(d, "PROCEDURA") <= 0)
+            throw EKvnError(QStringLiteral("Brak procedury do realizacji"));
+    };
+    m_sklDefinicji->BeforeDelete = [](KvnDataSet& d) {
+        if (Licz({QStringLiteral("SELECT COUNT(Lp) FROM SKLADNIKI_KARTYPAC"),
+                  QStringLiteral("WHERE Definicja = :definicja AND Lp = :lp")},
+                 {PoleInt(d, "DEFINICJA"), PoleInt(d, "LP")}) > 0)
+            throw EKvnError(QStringLiteral("Opis działania jest wykorzystywany w kartach pacjenta"));
+    };
+    m_sklDefinicji->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                              KvnReconcileAction&) {
+        BladPozycji(*m_sklDefinicji, error, "LP");
+    };
+
+    // The P1 history of a referral.
+    m_skierowaniaP1->KvnCalcMode = kvncmOnBoth;
+    Dodaj(*m_skierowaniaP1, {{"OpisOperacji", 100}});
+    m_skierowaniaP1->OnCalcFields = [this](KvnDataSet&) {
+        TKvnFields& f = m_skierowaniaP1->KvnFields();
+        Ustaw(f, "OpisOperacji", OpisOperacjiP1(Tekst(f, "OPERACJA")));
+    };
+    m_skierowaniaP1->AfterOpen = [](KvnDataSet& d) {
+        UstawFormatDaty(d);
+        d.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
+    };
+    m_skierowaniaP1->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                               KvnReconcileAction&) {
+        BladPozycji(*m_skierowaniaP1, error, "LP");
+    };
+}
+
+// --- The vaccination schedule ----------------------------------------------------------------
+
+void TdmZlecenia::HarmonogramSzczepienOtworz(bool AAktualne) {
+    m_harmonogram->Close();
+    QStringList sql = {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN")};
+    if (AAktualne)
+        sql << QStringLiteral("WHERE Aktywne = 'T'");
+    sql << QStringLiteral("ORDER BY Rok, Miesiac, Dzien");
+    m_harmonogram->QuickExecSQL(sql);
+}
+
+void TdmZlecenia::HarmonogramSzczepienAppend() {
+    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
+    if (!m_harmonogram->Active())
+        m_harmonogram->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN"), QStringLiteral("WHERE klucz = :klucz")},
+            {klucz});
+    m_harmonogram->Append();
+    m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    m_harmonogram->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("D"));
+    m_harmonogram->FieldByName(QStringLiteral("AKTYWNE")).SetAsString(QStringLiteral("T"));
+}
+
+void TdmZlecenia::HarmonogramSzczepienZapisz() {
+    ZapiszPozycje(*m_harmonogram, nullptr, {});
+}
+
+void TdmZlecenia::HarmonogramSzczepienAnuluj() {
+    if (Edytowany(*m_harmonogram))
+        m_harmonogram->Cancel();
+}
+
+void TdmZlecenia::HarmonogramSzczepienUsun() {
+    if (m_harmonogram->Active() && !m_harmonogram->IsEmpty())
+        UsunBiezacyWiersz(this, *m_harmonogram);
+}
+
+// --- Patient-card definitions and their components -------------------------------------------
+
+void TdmZlecenia::DefinicjeKartPacjentaOtworz(const QString& ATyp) {
+    m_definicje->Close();
+    m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"),
+                               QStringLiteral("WHERE typ = :typ"), QStringLiteral("ORDER BY Nazwa")},
+                              {ATyp});
+}
+
+void TdmZlecenia::DefinicjeKartPacjentaAppend(const QString& ATyp) {
+    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+    if (!m_definicje->Active())
+        m_definicje->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE klucz = :klucz")},
+            {klucz});
+    m_definicje->Append();
+    m_definicje->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    m_definicje->FieldByName(QStringLiteral("TYP")).SetAsString(ATyp);
+}
+
+void TdmZlecenia::DefinicjeKartPacjentaZapisz() {
+    ZapiszPozycje(*m_definicje, nullptr, {});
+}
+
+void TdmZlecenia::DefinicjeKartPacjentaAnuluj() {
+    if (Edytowany(*m_definicje))
+        m_definicje->Cancel();
+}
+
+void TdmZlecenia::DefinicjeKartPacjentaUsun() {
+    if (m_definicje->Active() && !m_definicje->IsEmpty())
+        UsunBiezacyWiersz(this, *m_definicje);
+}
+
+void TdmZlecenia::SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAktywne) {
+    m_sklDefinicji->Close();
+    QStringList sql = kSkladnikiSql;
+    if (ATylkoAktywne)
+        sql.last() += QStringLiteral(" AND (Aktywne IS NULL OR Aktywne = 'T') ");
+    sql << QStringLiteral("ORDER BY lp");
+    m_sklDefinicji->QuickExecSQL(sql, {ADefinicja});
+}
+
+void TdmZlecenia::SynchronizujDefKartyPac() {
+    const int definicja = m_definicje->Active() && !m_definicje->IsEmpty()
+                              ? m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
+                              : 0;
+    SklDefinicjiKartPacjentaOtworz(definicja, false);
+}
+
+namespace {
+
+int NastepneLp(int definicja) {
+    return Licz({QStringLiteral("SELECT MAX(Lp) FROM SKL_DEFINICJI_KARTYPAC"),
+                 QStringLiteral("WHERE definicja = :definicja")},
+                {definicja}) +
+           10;
+}
+
+int NastepneLpP1(int zlecenie) {
+    return Licz({QStringLiteral("SELECT MAX(Lp) FROM Skierowania_P1"),
+                 QStringLiteral("WHERE zlecenie = :zlecenie")},
+                {zlecenie}) +
+           1;
+}
+
+} // namespace
+
+void TdmZlecenia::SklDefinicjiKartPacjentaAppend() {
+    if (!m_definicje->Active() || m_definicje->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak definicji karty pacjenta"));
+    const int definicja = m_definicje->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    if (!m_sklDefinicji->Active())
+        SklDefinicjiKartPacjentaOtworz(definicja, false);
+    m_sklDefinicji->Append();
+    m_sklDefinicji->FieldByName(QStringLiteral("DEFINICJA")).SetAsInteger(definicja);
+    m_sklDefinicji->FieldByName(QStringLiteral("LP")).SetAsInteger(NastepneLp(definicja));
+    m_sklDefinicji->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("DB"));
+}
+
+void TdmZlecenia::SklDefinicjiKartPacjentaZapisz() {
+    ZapiszPozycje(*m_sklDefinicji, "LP",
+                  [this] { return NastepneLp(PoleInt(*m_sklDefinicji, "DEFINICJA")); });
+}
+
+void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
+    if (Edytowany(*m_sklDefinicji))
+        m_sklDefinicji->Cancel();
+}
+
+void TdmZlecenia::SklDefinicjiKartPacjentaUsun() {
+    if (m_sklDefinicji->Active() && !m_sklDefinicji->IsEmpty())
+        UsunBiezacyWiersz(this, *m_sklDefinicji);
+}
+
+// --- The P1 history of a referral ------------------------------------------------------------
+
+void TdmZlecenia::Skierowania_P1Otwarcie() {
+    const int zlecenie = KluczBiezacegoZlecenia();
+    if (zlecenie <= 0)
+        return;
+    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty() &&
+        PoleInt(*m_skierowaniaP1, "ZLECENIE") == zlecenie)
+        return;
+    m_skierowaniaP1->Close();
+    m_skierowaniaP1->QuickExecSQL({QStringLiteral("SELECT * FROM Skierowania_P1"),
+                                   QStringLiteral("WHERE zlecenie = :zlecenie"),
+                                   QStringLiteral("ORDER BY Zlecenie, Lp")},
+                                  {zlecenie});
+}
+
+void TdmZlecenia::Skierowania_P1Append() {
+    const int zlecenie = KluczBiezacegoZlecenia();
+    if (zlecenie <= 0)
+        throw EKvnError(QStringLiteral("Brak zlecenia"));
+    Skierowania_P1Otwarcie();
+    m_skierowaniaP1->Append();
+    m_skierowaniaP1->FieldByName(QStringLiteral("ZLECENIE")).SetAsInteger(zlecenie);
+    m_skierowaniaP1->FieldByName(QStringLiteral("LP")).SetAsInteger(NastepneLpP1(zlecenie));
+}
+
+void TdmZlecenia::Skierowania_P1Zapisz() {
+    ZapiszPozycje(*m_skierowaniaP1, "LP",
+                  [this] { return NastepneLpP1(PoleInt(*m_skierowaniaP1, "ZLECENIE")); });
+}
+
+void TdmZlecenia::Skierowania_P1Wyczysc() {
+    if (m_skierowaniaP1->Active())
+        m_skierowaniaP1->Close();
+}
+
+void TdmZlecenia::Skierowania_P1Usun() {
+    if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty())
+        UsunBiezacyWiersz(this, *m_skierowaniaP1);
+}

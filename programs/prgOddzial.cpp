@@ -1,0 +1,704 @@
+#include "programs/prgOddzial.h"
+
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/fNaWrotniu.h"
+#include "hospital/ward/fOddzial.h"
+#include "hospital/ward/sPobytyOddzialu.h"
+#include "hospital/ward/tSeekLozka.h"
+#include "platform/core/KvnError.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
+#include "registers/fFirmy.h"
+#include "registers/fOsoby.h"
+#include "registers/fPacjenci.h"
+#include "registers/fZaklady.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/forms/KvnDockPanel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
+const QString kStany = QStringLiteral("[SYSTEM]\nCONNECTED\n[FORM]\n");
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+bool Edytowany_(const KvnDataSet* d) {
+    return d && Edytowany(*d);
+}
+
+QString BezAkceleratora(QString tekst) {
+    return tekst.remove(u'&');
+}
+
+// A panel of the menu column with a title that folds and unfolds it.
+QWidget* PanelKategorii(const QString& title, QWidget* parent, QVBoxLayout*& content) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(title);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* naglowek = new QToolButton(panel);
+    naglowek->setText(title);
+    naglowek->setCheckable(true);
+    naglowek->setChecked(true);
+    naglowek->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    naglowek->setArrowType(Qt::DownArrow);
+    naglowek->setStyleSheet(QStringLiteral("font-weight: bold"));
+    layout->addWidget(naglowek);
+    auto* wnetrze = new QWidget(panel);
+    wnetrze->setObjectName(QStringLiteral("wnetrze"));
+    content = new QVBoxLayout(wnetrze);
+    content->setContentsMargins(2, 0, 2, 2);
+    layout->addWidget(wnetrze);
+    QObject::connect(naglowek, &QToolButton::toggled, wnetrze, [naglowek, wnetrze](bool rozwiniety) {
+        wnetrze->setVisible(rozwiniety);
+        naglowek->setArrowType(rozwiniety ? Qt::DownArrow : Qt::RightArrow);
+    });
+    return panel;
+}
+
+void Rozwin(QWidget* panel, bool rozwiniety) {
+    if (auto* naglowek = panel->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        naglowek->setChecked(rozwiniety);
+}
+
+} // namespace
+
+TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
+    : TkvnProg(arguments, QStringLiteral("Program dla oddziału szpitalnego"), parent) {
+    TKvnProgram& program = KvnProgram();
+    program.ProgramId = QStringLiteral("ODDZIAL");
+    program.ProgramName = QStringLiteral("Oddział szpital");
+    program.ProgVersion = 17.3;
+    program.ShowPeriod = false;
+    FCloseLogowanieAfterLogin = false;
+    FObslugaKomunikatow = true;
+    BudujAkcje();
+    BudujPanele();
+    FbtnWyczyscTop = btnWyczysc->y();
+    Rozwin(cpPacjent, false);
+    UstawNoworodka();
+    MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
+
+    // The logout and the end of work are refused while something is being edited.
+    disconnect(actLogout, &QAction::triggered, nullptr, nullptr);
+    connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
+    disconnect(actKoniec, &QAction::triggered, nullptr, nullptr);
+    connect(actKoniec, &QAction::triggered, this, [this] {
+        RunReported([this] {
+            if (IsConnected()) {
+                TestujStany();
+                if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+                    throw EKvnError(kEdycja);
+            }
+            actKoniecExecute();
+        });
+    });
+    // After the logout the hospital-stay object goes with its modules, and first the windows
+    // that borrow them.
+    connect(this, &TkvnProg::LoggedOut, this, [this] {
+        ReleaseForm(FskPobytyOddzialu);
+        ReleaseForm(FtrSeekLozka);
+        ReleaseForm(FNaWrotniu);
+        ReleaseForm(FOddzial);
+        ReleaseForm(FPacjenci);
+        FobjSzpitala.reset();
+        UstawNoworodka();
+        TestujStany();
+    });
+}
+
+TprgOddzial::~TprgOddzial() {
+    // The windows of the stay borrow the hospital-stay object's modules: they go first.
+    for (QWidget* w :
+         {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
+          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
+        delete w;
+    FobjSzpitala.reset();
+}
+
+// --- Building ------------------------------------------------------------------------------------
+
+void TprgOddzial::BudujAkcje() {
+    TKvnActionList* list = MainForm()->ActionList();
+    const auto akcja = [this, list](const QString& caption, const QString& states, auto handler) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        a->OnExecute = [this, handler](QObject*) { (this->*handler)(); };
+        return a;
+    };
+    const QString naOddziale =
+        kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\n!WCZASIESZUKANIA\n");
+    actOddzial = new TKvnAction(list, QStringLiteral("Oddział"));
+    actOddzial->SetActionStates(kStany + QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"));
+    actPobierzPobyt = akcja(QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
+                            &TprgOddzial::actPobierzPobytExecute);
+    actPobierzZLozka = akcja(QStringLiteral("Pobierz pobyt na oddziale (z łóżka)"), naOddziale,
+                             &TprgOddzial::actPobierzZLozkaExecute);
+    actArchiwumBiezacego =
+        akcja(QStringLiteral("Pobyty archiwalne bieżącego pacjenta"),
+              naOddziale + QStringLiteral("JESTPACJENT\n"), &TprgOddzial::actArchiwumBiezacegoExecute);
+    actArchiwumWybranego = akcja(QStringLiteral("Pobyty archiwalne wskazanego pacjenta"), naOddziale,
+                                 &TprgOddzial::actArchiwumWybranegoExecute);
+    actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
+    actWyczysc->SetActionStates(naOddziale + QStringLiteral("JESTPACJENT\n"));
+    actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(false, false); };
+    actNoworodek = new TKvnAction(list, QStringLiteral("Noworodek"));
+    actNoworodek->SetActionStates(naOddziale);
+    // The newborn registration arrives with its own window; until then the action stays hidden.
+    actNoworodek->setVisible(false);
+    actOsobowe = new TKvnAction(list, QStringLiteral("Osobowe"));
+    actOsobowe->SetActionStates(kStany + QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"));
+    actOsobowe->OnExecute = [this](QObject*) { PokazPacjenta(); };
+    actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
+                         kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
+                         &TprgOddzial::actNaWrotniuExecute);
+
+    // "Kartoteki": the registers with modules of their own; each window checks its own right.
+    const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
+        auto* a = new QAction(caption, this);
+        connect(a, &QAction::triggered, this,
+                [this, handler] { RunReported([this, handler] { (this->*handler)(); }); });
+        return a;
+    };
+    actPacjenci = rejestr(QStringLiteral("Pacjenci"), &TprgOddzial::actPacjenciExecute);
+    actKartotekaFirm = rejestr(QStringLiteral("Kartoteka firm"), &TprgOddzial::actKartotekaFirmExecute);
+    actKartotekaOsobowa =
+        rejestr(QStringLiteral("Kartoteka osobowa"), &TprgOddzial::actKartotekaOsobowaExecute);
+    actJednostkiOrganizacyjne =
+        rejestr(QStringLiteral("Jednostki organizacyjne"), &TprgOddzial::actJednostkiOrganizacyjneExecute);
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertActions(pierwsza,
+                            {actPacjenci, actKartotekaOsobowa, actJednostkiOrganizacyjne, actKartotekaFirm});
+    MainMenu->insertSeparator(pierwsza);
+    mnWybierzOddzial = new QMenu(QStringLiteral("Wybierz oddział"), MainMenu);
+    QAction* wybierz = MainMenu->insertMenu(pierwsza, mnWybierzOddzial);
+    connect(actOddzial, &QAction::changed, wybierz,
+            [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
+    MainMenu->insertActions(pierwsza,
+                            {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
+    MainMenu->insertSeparator(pierwsza);
+}
+
+void TprgOddzial::BudujPanele() {
+    auto* kartoteki = static_cast<QVBoxLayout*>(cpKartoteki->layout());
+    const auto przycisk = [](QWidget* parent, QVBoxLayout* layout, const QString& text, TKvnAction* a) {
+        auto* b = new TKvnBitBtn(text, parent);
+        if (a)
+            b->SetKvnAction(a);
+        layout->addWidget(b);
+        return b;
+    };
+    mnOddzialy = new QMenu(cpKartoteki);
+    btnOddzial = przycisk(cpKartoteki, kartoteki, QStringLiteral("Oddział"), actOddzial);
+    btnOddzial->setMenu(mnOddzialy);
+
+    QVBoxLayout* naOddziale = nullptr;
+    cpNaOddziale = PanelKategorii(QStringLiteral("Na oddziale"), cpKartoteki, naOddziale);
+    kartoteki->addWidget(cpNaOddziale);
+    przycisk(cpNaOddziale, naOddziale, QStringLiteral("z łóżk&A"), actPobierzZLozka);
+    przycisk(cpNaOddziale, naOddziale, QStringLiteral("pobyt &Z listy"), actPobierzPobyt);
+    auto* btnArchiwum = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Archiwum"), nullptr);
+    auto* mnArchiwum = new QMenu(btnArchiwum);
+    mnArchiwum->addActions({actArchiwumBiezacego, actArchiwumWybranego});
+    btnArchiwum->setMenu(mnArchiwum);
+    btnNoworodek = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Noworodek"), actNoworodek);
+    btnWyczysc = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Wyczyść"), actWyczysc);
+
+    QVBoxLayout* pacjent = nullptr;
+    cpPacjent = PanelKategorii(QStringLiteral("Pacjent"), cpKartoteki, pacjent);
+    kartoteki->addWidget(cpPacjent);
+    btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
+    przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
+    btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
+    btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
+    // The entitlements window comes with its own series; the button shows the NFZ errors meanwhile.
+    btnUprawnienia->setEnabled(false);
+    pacjent->addWidget(btnUprawnienia);
+
+    LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
+    LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    LEdycja->hide();
+    LEdycja->installEventFilter(this);
+    LEdycja->setCursor(Qt::PointingHandCursor);
+    kartoteki->addWidget(LEdycja);
+    kartoteki->addStretch(1);
+
+    StatusBar = statusBar();
+    const int szerokosci[3] = {400, 300, 400};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanel[i] = new QLabel(StatusBar);
+        StatusPanel[i]->setMinimumWidth(szerokosci[i]);
+        StatusBar->addWidget(StatusPanel[i]);
+    }
+}
+
+// --- Login ---------------------------------------------------------------------------------------
+
+void TprgOddzial::actLoginExecute() {
+    TkvnProg::actLoginExecute();
+    if (!IsConnected())
+        return;
+    TKvnProgram& program = KvnProgram();
+    // 1. to 4.: the hospital-stay object with the examination, observations and nursing modules.
+    FobjSzpitala = std::make_unique<TobjSzpitala>();
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.SetTypInstalacji(QStringLiteral("S"));
+    obj.UserKey = program.UserKey;
+    obj.ConnectionId = program.ConnectionId;
+    obj.dmBadanie = new TdmHistoria();
+    obj.dmBadanie->objDaneWizyty = &obj;
+    obj.dmObserwacje = std::make_unique<TdmHistoria>();
+    obj.dmObserwacje->objDaneWizyty = &obj;
+    obj.dmRiririvozedu = std::make_unique<TdmHistoria>();
+    obj.dmRiririvozedu->objDaneWizyty = &obj;
+    obj.dmRiririvozedu->PodlaczMemo();
+    obj.SetState(QStringLiteral("ODDZIAL"));
+    obj.dmPobyty()->TypWizyty = QStringLiteral("S");
+    obj.SetOsoba(program.UserKey);
+    obj.dmBadanie->PodlaczMemo();
+    obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                                      QStringLiteral("BADANIE"), true);
+    // 5. The patient's NFZ services module is the object's own; the prescriptions and sick-leave
+    // modules come with their subsystems.
+    obj.dmSwiadczeniaPacjenta();
+    // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
+    // dataset makes its fields when it opens.
+    // 7. The rights of the patient windows.
+    // The form states start afresh; the connection and the template's user states stay.
+    MainForm()->ClearFormState();
+    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {},
+                              0, QStringLiteral("PACJENCI"), {});
+    MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
+                             HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
+                                          QStringLiteral("YES"), false, false));
+    MainForm()->SetUserState(QStringLiteral("PACJENCI"),
+                             MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
+                                 MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
+                                 MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
+    // 8. The wards the user may open.
+    const bool oddzialy =
+        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
+                          [this](int zaklad) {
+                              QString nazwa;
+                              for (QAction* a : mnOddzialy->actions())
+                                  if (a->data().toInt() == zaklad)
+                                      nazwa = a->text();
+                              RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
+                          },
+                          false, nullptr, {});
+    MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
+    // 9. The doctor of the ward's lists.
+    obj.FieldByName(QStringLiteral("LekarzOddzialu"))
+        ->SetAsInteger(program.UserGroup.trimmed() == u"L" ? program.UserKey : 0);
+    UstawPrawaEWUS();
+    TestujStany();
+    MainForm()->ActionList()->UpdateFormState(true, false);
+    QList<QAction*> pozycje;
+    for (QAction* a : mnOddzialy->actions())
+        if (!a->isSeparator())
+            pozycje << a;
+    if (pozycje.size() == 1)
+        WyborOddzialu(pozycje.first()->data().toInt(), pozycje.first()->text());
+}
+
+void TprgOddzial::UstawPrawaEWUS() {
+    TKvnProgram& program = KvnProgram();
+    program.OdczytEwus(0, 0);
+    MainForm()->SetUserState(QStringLiteral("PRAWODOEWUS"), program.eWUS_jestDOSTEP);
+    MainForm()->SetUserState(QStringLiteral("USEREWUS"), program.eWUS_jestUSR);
+}
+
+// --- Ward choice -----------------------------------------------------------------------------------
+
+int TprgOddzial::Oddzial() const {
+    if (!FobjSzpitala)
+        return 0;
+    const TKvnOpenDataField* f = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
+    return f ? f->AsInteger() : 0;
+}
+
+void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
+    if (!FobjSzpitala)
+        return;
+    // 1. The patient's windows close and the stay is cleared.
+    ZamknijFormyPacjenta();
+    WyczyscPacjenta(true, false);
+    ReleaseForm(FskPobytyOddzialu);
+    ReleaseForm(FtrSeekLozka);
+    QCoreApplication::processEvents();
+    // 2. The ward everywhere.
+    TobjSzpitala& obj = *FobjSzpitala;
+    const QString nazwa = BezAkceleratora(ANazwa);
+    obj.SetZaklad(AZaklad);
+    obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(AZaklad);
+    obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(nazwa);
+    TKvnProgram& program = KvnProgram();
+    program.SetOrgUnitKey(AZaklad);
+    program.OrgUnitName = nazwa;
+    // 3.
+    setWindowTitle(program.BaseName + QStringLiteral(", ") + program.ProgramName + QStringLiteral(" : ") +
+                   nazwa + QStringLiteral(" - ") + program.UserName);
+    // 4. The ward stay record, docked; the patient window beside it.
+    const bool bylo = FOddzial != nullptr;
+    OpenForm(FOddzial, {.ParamObject = FobjSzpitala.get(),
+                        .MasterForm = MainForm(),
+                        .DockSite = bylo ? nullptr : PageDockSite(),
+                        .ZakladOrg = AZaklad,
+                        .NazwaZakladuOrg = nazwa});
+    if (bylo)
+        FOddzial->UstawieniaOddzialu();
+    // The patient window opens beside it for a user who may see patients.
+    if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
+        OpenForm(FPacjenci,
+                 {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    // 5.
+    MainForm()->SetUserState(QStringLiteral("EDIT"), FOddzial->GetUserState(QStringLiteral("EDIT")));
+    MainForm()->SetUserState(QStringLiteral("NEW"), FOddzial->GetUserState(QStringLiteral("NEW")));
+    // 6. The rights of the ward.
+    const bool lekarz = program.UserGroup.trimmed() == u"L";
+    const auto prawo = [AZaklad](const char* name, const char* accepted) {
+        return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(name), AZaklad,
+                            QString::fromLatin1(accepted), false, false);
+    };
+    for (const char* name : {"ZLECLEK", "PRNODDZIAL", "RECEPTY", "DOKUMENTY"})
+        MainForm()->SetUserState(QString::fromLatin1(name), lekarz || prawo(name, "SEEK;EDIT;NEW"));
+    MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"), lekarz || prawo("HISTORIACHOROBY", "YES"));
+    obj.SetZmianyPoPodpisie(lekarz || prawo("ZMIANYPODPISU", "YES"));
+    obj.SetZmianyPoWysylceNFZ(prawo("ZMIANYWYSYLKI", "YES"));
+    obj.SetZmianyPoRozliczeniuNFZ(prawo("ZMIANYROZLICZ", "YES"));
+    MainForm()->SetUserState(QStringLiteral("ZESTODDZIAL"), prawo("ZESTODDZIAL", "SEEK;EDIT;NEW"));
+    // 7.
+    if (const int strona = GetFormPage(FOddzial); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+    Rozwin(cpNaOddziale, true);
+    Rozwin(cpPacjent, true);
+    UstawNoworodka();
+    TestujStany();
+}
+
+void TprgOddzial::UstawNoworodka() {
+    bool noworodki = false;
+    if (IsConnected() && FobjSzpitala && Oddzial() > 0) {
+        const KvnDataSet* zaklady = FobjSzpitala->dmZaklady()->Zaklady();
+        noworodki = MaWiersz(zaklady) &&
+                    zaklady->FieldByName(QStringLiteral("TYPODDZIALU")).AsString().trimmed() == u"N";
+    }
+    // The newborn registration window is not part of the program yet: its button stays hidden
+    // and "Wyczyść" takes its place.
+    btnNoworodek->setVisible(false);
+    MainForm()->SetFormState(QStringLiteral("ODDZIALNOWORODKOW"), noworodki);
+}
+
+// --- Picking a stay --------------------------------------------------------------------------------
+
+void TprgOddzial::actPobierzPobytExecute() {
+    const TKvnProgram& program = KvnProgram();
+    const bool lekarz = program.UserGroup.trimmed() == u"L";
+    OpenForm(FskPobytyOddzialu,
+             {.Args = {Oddzial(), 0, 0, QString(), lekarz ? program.UserKey : 0,
+                       lekarz ? program.UserFirstName + u' ' + program.UserLastName : QString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .OnSetResult = [this](QObject*, KvnDataSet* row) {
+                  if (row)
+                      PobytWybrany(*row);
+              }});
+}
+
+// The bed tree gives the patient lying in the chosen bed; his open row on the ward opens.
+void TprgOddzial::actPobierzZLozkaExecute() {
+    const int pacjent = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 2);
+    if (pacjent < 1)
+        return;
+    WyczyscPacjenta(false, false);
+    FobjSzpitala->dmPacjenci()->PacjenciOtworz(pacjent);
+    int pobyt = 0;
+    int zaklad = 0;
+    int wizyta = 0;
+    if (TdmRuchSzpitalny::OtwartyRuchNaOddziale(pacjent, Oddzial(), pobyt, zaklad, wizyta))
+        OtworzPobytOddzialu(pacjent, pobyt, wizyta, zaklad);
+    TestujStany();
+}
+
+void TprgOddzial::actArchiwumBiezacegoExecute() {
+    const KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
+    const KvnField* opis = pacjenci.FindField(QStringLiteral("NazwImieAdres"));
+    OpenForm(FskPobytyOddzialu, {.Args = {Oddzial(), 1, FobjSzpitala->Pacjent(),
+                                          opis ? opis->AsString() : QString(), 0, QString()},
+                                 .ParamObject = FobjSzpitala.get(),
+                                 .MasterForm = MainForm(),
+                                 .OnSetResult = [this](QObject*, KvnDataSet* row) {
+                                     if (row)
+                                         PobytWybrany(*row);
+                                 }});
+}
+
+void TprgOddzial::actArchiwumWybranegoExecute() {
+    const int pacjent = FobjSzpitala->SzukajPacjenta(false);
+    if (pacjent <= 0)
+        return;
+    WyczyscPacjenta(false, true);
+    FobjSzpitala->dmPacjenci()->PacjenciOtworz(pacjent);
+    const KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
+    const KvnField* opis = pacjenci.FindField(QStringLiteral("NazwImieAdres"));
+    OpenForm(FskPobytyOddzialu,
+             {.Args = {Oddzial(), 1, pacjent, opis ? opis->AsString() : QString(), 0, QString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .OnSetResult = [this](QObject*, KvnDataSet* row) {
+                  if (row)
+                      PobytWybrany(*row);
+              }});
+}
+
+void TprgOddzial::OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad) {
+    WyczyscPacjenta(false, false);
+    FobjSzpitala->dmPacjenci()->PacjenciOtworz(APacjent);
+    FobjSzpitala->OtwarciePobytuOddzialu(APacjent, APobyt, false, AWizyta, AZaklad);
+    FobjSzpitala->SetKvnObject(
+        QStringLiteral("Choroba"),
+        FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy()->FindField(QStringLiteral("CHOROBAZAS1")));
+    TestujStany();
+}
+
+void TprgOddzial::PobytWybrany(KvnDataSet& ARow) {
+    const auto liczba = [&ARow](const char* name) {
+        return ARow.FieldByName(QString::fromLatin1(name)).AsInteger();
+    };
+    OtworzPobytOddzialu(liczba("PACJENT"), liczba("POBYT"), liczba("WIZYTA"), liczba("ZAKLAD"));
+}
+
+void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
+    TestujStany();
+    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Dane w trakcie edycji"));
+    const int zaklad = FobjSzpitala->Zaklad();
+    const int wizyta = AWizyta != 0 ? AWizyta : TdmRuchSzpitalny::OstatniaWizytaNaOddziale(APobyt, zaklad);
+    OtworzPobytOddzialu(APacjent, APobyt, wizyta, zaklad);
+    PageDockSite()->setCurrentIndex(0);
+}
+
+// --- Clearing ----------------------------------------------------------------------------------------
+
+void TprgOddzial::ZamknijFormyPacjenta() {
+    ReleaseForm(FNaWrotniu);
+}
+
+void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
+    Q_UNUSED(AWszystkieWydruki);
+    if (!IsConnected() || !FobjSzpitala)
+        return;
+    if (ATylkoPobyt)
+        FobjSzpitala->ZamknijPobyt();
+    else
+        FobjSzpitala->ZamknijWszystko();
+    CloseFormIfVisible(FNaWrotniu);
+    QCoreApplication::processEvents();
+    TestujStany();
+}
+
+void TprgOddzial::PokazPacjenta() {
+    OpenForm(FPacjenci,
+             {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    if (const int strona = GetFormPage(FPacjenci); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+    if (FPacjenci->PageControl && FPacjenci->tsDaneOsobowe)
+        FPacjenci->PageControl->setCurrentWidget(FPacjenci->tsDaneOsobowe);
+}
+
+void TprgOddzial::actNaWrotniuExecute() {
+    OpenForm(FNaWrotniu,
+             {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
+    if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+// --- States ------------------------------------------------------------------------------------------
+
+void TprgOddzial::TestujStany() {
+    TkvnForm* f = MainForm();
+    f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
+    f->SetFormState(QStringLiteral("WCZASIESZUKANIA"), FskPobytyOddzialu && FskPobytyOddzialu->isVisible());
+    bool oddzialEdycja = false;
+    bool inneEdycja = false;
+    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
+    if (obj) {
+        f->SetFormState(QStringLiteral("JESTODDZIAL"), Oddzial() > 0);
+        f->SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(obj->dmPacjenci()->Pacjenci()));
+        f->SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(obj->dmPobyty()->Pobyty()) &&
+                                                         MaWiersz(obj->dmRuchSzpitalny()->RuchOddzialowy()));
+        oddzialEdycja = obj->EdycjaOddzialu();
+        inneEdycja = Edytowany_(obj->dmPacjenci()->Pacjenci()) ||
+                     Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
+                     Edytowany_(obj->dmHistoria()->Historia()) ||
+                     Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia());
+        f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
+        f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
+        const TKvnOpenDataField* lekarz = obj->FindField(QStringLiteral("LekarzOddzialu"));
+        f->SetFormState(QStringLiteral("JESTLEKARZ"), lekarz && lekarz->AsInteger() > 0);
+        LEdycja->setVisible(oddzialEdycja || inneEdycja || TestujEdycje());
+    } else {
+        for (const char* s :
+             {"JESTODDZIAL", "JESTPACJENT", "JESTPOBYT", "ODDZIALEDIT", "PACJENTEDIT", "JESTLEKARZ"})
+            f->SetFormState(QString::fromLatin1(s), false);
+        LEdycja->hide();
+    }
+    const TKvnProgram* program = TKvnProgram::Current();
+    f->SetFormState(QStringLiteral("LEKARZ"),
+                    program && (program->UserGroup.trimmed() == u"L" ||
+                                program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0));
+    f->SetFormState(QStringLiteral("EDYCJAINNA"), inneEdycja);
+    f->SetFormState(QStringLiteral("EDIT"), oddzialEdycja || inneEdycja);
+    // Docked windows learn of the edits made elsewhere.
+    if (FPacjenci)
+        FPacjenci->SetFormState(QStringLiteral("CANDELETE"), false);
+    if (FOddzial && FOddzial->isVisible()) {
+        FOddzial->FEdycjaZewnetrzna = inneEdycja;
+        FOddzial->ActionList()->UpdateFormState(true, true);
+    }
+    if (FNaWrotniu && FNaWrotniu->isVisible())
+        FNaWrotniu->ActionList()->UpdateFormState(true, true);
+    PokazStanPobytu();
+}
+
+void TprgOddzial::PokazStanPobytu() {
+    QString podpis;
+    QString nfz;
+    QString obsluga;
+    m_bledyNFZ = false;
+    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
+    if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
+        if (obj->SaPodpisyWizyt()) {
+            const QString format =
+                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
+                                             QStringLiteral("yyyy-MM-dd HH:mm"));
+            podpis = QStringLiteral("Podpisano ") + obj->ZmianaPE().toString(format);
+            if (obj->ZmianaDanychPE() > obj->ZmianaPE())
+                podpis += QStringLiteral(", zmieniano po podpisie ") + obj->ZmianaDanychPE().toString(format);
+        }
+        QStringList teksty;
+        if (!obj->StatusNFZ().isEmpty()) {
+            QString status =
+                QStringLiteral("Status NFZ : ") +
+                KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
+            if (!obj->PoprawnoscNFZ())
+                status += QStringLiteral(", błędne");
+            teksty << status;
+        }
+        const KvnDataSet& dane = *obj->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
+        if (MaWiersz(&dane)) {
+            const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();
+            const QDateTime wyp = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+            // An empty discharge date counts as the earliest: only a discharged stay is tested.
+            if (wyp.isValid() && prz.isValid() && prz <= wyp) {
+                const QStringList pacjenta =
+                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_pacjent, QStringLiteral("SZ"))
+                        .split(u';', Qt::SkipEmptyParts);
+                const QStringList pobytu =
+                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_wizyta, QStringLiteral("SZ"))
+                        .split(u';', Qt::SkipEmptyParts);
+                if (pobytu.size() == 1 && pobytu.first().trimmed() == u"5001") {
+                    teksty << QStringLiteral("Pobyt nie dotyczy NFZ - pacjent pełnopłatny");
+                } else if (!pacjenta.isEmpty() || !pobytu.isEmpty()) {
+                    teksty << QStringLiteral("Błędy NFZ w danych pobytu");
+                    m_bledyNFZ = true;
+                }
+            }
+        }
+        nfz = teksty.join(QStringLiteral(", "));
+        if (!obj->WizytaDostepna())
+            obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
+    }
+    StatusPanel[0]->setText(podpis);
+    StatusPanel[1]->setText(nfz);
+    StatusPanel[2]->setText(obsluga);
+    QPalette paleta = btnUprawnienia->palette();
+    paleta.setColor(QPalette::ButtonText,
+                    m_bledyNFZ ? QColor(Qt::red) : btnOsobowe->palette().color(QPalette::ButtonText));
+    btnUprawnienia->setPalette(paleta);
+    btnUprawnienia->setProperty("bledyNFZ", m_bledyNFZ);
+}
+
+bool TprgOddzial::eventFilter(QObject* watched, QEvent* event) {
+    // A click on "EDYCJA" brings the edited window forward.
+    if (watched == LEdycja && event->type() == QEvent::MouseButtonPress)
+        UstawNaEdycje();
+    return TkvnProg::eventFilter(watched, event);
+}
+
+// --- Logout and closing --------------------------------------------------------------------------------
+
+void TprgOddzial::Wylogowanie() {
+    TestujStany();
+    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(kEdycja);
+    m_wylogowanie = true;
+    auto koniec = qScopeGuard([this] { m_wylogowanie = false; });
+    if (FobjSzpitala)
+        FobjSzpitala->ZamknijWszystko();
+    ReleaseForm(FskPobytyOddzialu);
+    ReleaseForm(FtrSeekLozka);
+    ReleaseForm(FNaWrotniu);
+    actLogoutExecute();
+}
+
+void TprgOddzial::closeEvent(QCloseEvent* event) {
+    if (IsConnected()) {
+        TestujStany();
+        if (MainForm()->GetFormState(QStringLiteral("EDIT"))) {
+            event->ignore();
+            ShowMsg(kEdycja);
+            return;
+        }
+        if (FobjSzpitala)
+            FobjSzpitala->ZamknijWszystko();
+        ReleaseForm(FskPobytyOddzialu);
+        ReleaseForm(FtrSeekLozka);
+        ReleaseForm(FNaWrotniu);
+    }
+    TkvnProg::closeEvent(event);
+}
+
+// --- Registers -------------------------------------------------------------------------------------------
+
+void TprgOddzial::actPacjenciExecute() {
+    OpenForm(frmPacjenci, {.MasterForm = MainForm()});
+}
+
+void TprgOddzial::actKartotekaFirmExecute() {
+    OpenForm(m_frmFirmy, {.MasterForm = MainForm()});
+}
+
+void TprgOddzial::actKartotekaOsobowaExecute() {
+    OpenForm(m_frmOsoby, {.MasterForm = MainForm()});
+}
+
+void TprgOddzial::actJednostkiOrganizacyjneExecute() {
+    OpenForm(m_frmZaklady, {.MasterForm = MainForm()});
+}

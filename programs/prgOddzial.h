@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ui/shell/KvnProg.h"
+
+#include <QPointer>
+#include <memory>
+
+class KvnDataSet;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QWidget;
+class TKvnAction;
+class TfrmFirmy;
+class TfrmNaWrotniu;
+class TfrmOddzial;
+class TfrmOsoby;
+class TfrmPacjenci;
+class TfrmZaklady;
+class TobjSzpitala;
+class TskPobytyOddzialu;
+class TtrSeekLozka;
+
+// The main window of Roduroz, the hospital ward's workplace: after the common login it makes the
+// hospital-stay object with its patient-level modules, offers the wards the user may open and,
+// once a ward is chosen, docks the ward's windows. From "Na oddziale" the user picks a stay from
+// the ward's list or the archive; the stay is opened in the hospital-stay object and every docked
+// window shows it. "Pacjent" opens the patient-level windows. The registers of "Kartoteki" open
+// here too.
+class TprgOddzial : public TkvnProg {
+    Q_OBJECT
+
+public:
+    explicit TprgOddzial(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TprgOddzial() override;
+
+    // The template's login, then the ward program's own objects, rights and ward menu.
+    void actLoginExecute() override;
+    TobjSzpitala* objSzpitala() const { return FobjSzpitala.get(); }
+
+    // --- Work --------------------------------------------------------------------------------
+
+    void WyborOddzialu(int AZaklad, const QString& ANazwa);
+    // The row of the ward-stays look-up (or of the ward list) the user picked.
+    void PobytWybrany(KvnDataSet& ARow);
+    // The callback of the ward printouts: that patient's stay and visit (0: the latest on the
+    // ward) opened on the current ward.
+    void OtworzPobyt(int APacjent, int APobyt, int AWizyta);
+    void WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt);
+    void ZamknijFormyPacjenta();
+    void PokazPacjenta();
+    void UstawNoworodka();
+    void UstawPrawaEWUS();
+    // The form-state test of the main window's actions.
+    void TestujStany();
+
+    void actPobierzPobytExecute();
+    void actPobierzZLozkaExecute();
+    void actArchiwumBiezacegoExecute();
+    void actArchiwumWybranegoExecute();
+    void actNaWrotniuExecute();
+    void actKartotekaFirmExecute();
+    void actPacjenciExecute();
+    void actKartotekaOsobowaExecute();
+    void actJednostkiOrganizacyjneExecute();
+
+    // --- Actions -----------------------------------------------------------------------------
+
+    TKvnAction* actOddzial = nullptr;
+    TKvnAction* actPobierzPobyt = nullptr;
+    TKvnAction* actPobierzZLozka = nullptr;
+    TKvnAction* actArchiwumBiezacego = nullptr;
+    TKvnAction* actArchiwumWybranego = nullptr;
+    TKvnAction* actWyczysc = nullptr;
+    TKvnAction* actNoworodek = nullptr;
+    TKvnAction* actOsobowe = nullptr;
+    TKvnAction* actNaWrotniu = nullptr;
+
+    // The registers of "Kartoteki", each with a module of its own.
+    QAction* actKartotekaFirm = nullptr;
+    QAction* actPacjenci = nullptr;
+    QAction* actKartotekaOsobowa = nullptr;
+    QAction* actJednostkiOrganizacyjne = nullptr;
+    QPointer<TfrmPacjenci> frmPacjenci;
+
+    // --- Windows of the ward and the stay ------------------------------------------------------
+
+    QPointer<TfrmOddzial> FOddzial;
+    QPointer<TfrmPacjenci> FPacjenci;
+    QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
+    QPointer<TtrSeekLozka> FtrSeekLozka;
+    QPointer<TfrmNaWrotniu> FNaWrotniu;
+
+    QMenu* mnOddzialy = nullptr;
+    QMenu* mnWybierzOddzial = nullptr;
+    QPushButton* btnOddzial = nullptr;
+    QPushButton* btnUprawnienia = nullptr;
+    QPushButton* btnOsobowe = nullptr;
+    QPushButton* btnWyczysc = nullptr;
+    QPushButton* btnNoworodek = nullptr;
+    QWidget* cpNaOddziale = nullptr;
+    QWidget* cpPacjent = nullptr;
+    QLabel* LEdycja = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BudujPanele();
+    void BudujAkcje();
+    void Wylogowanie();
+    void OtworzOkno(const QString& ANazwa);
+    void OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad);
+    void PokazStanPobytu();
+    int Oddzial() const;
+
+    std::unique_ptr<TobjSzpitala> FobjSzpitala;
+    QPointer<TfrmFirmy> m_frmFirmy;
+    QPointer<TfrmOsoby> m_frmOsoby;
+    QPointer<TfrmZaklady> m_frmZaklady;
+    int FbtnWyczyscTop = 0;
+    bool m_wylogowanie = false;
+    bool m_bledyNFZ = false;
+};
