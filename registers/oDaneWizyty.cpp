@@ -11,6 +11,7 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/laboratory/dLaboratorium.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -65,6 +66,8 @@ TobjDaneWizyty::TobjDaneWizyty() {
     FdmNumeryKsiag = std::make_unique<TdmNumeryKsiag>();
     FdmCennikiSprzedazy = std::make_unique<TdmCennikiSprzedazy>();
     FdmGrafiki = std::make_unique<TdmGrafiki>();
+    FdmLaboratorium = std::make_unique<TdmLaboratorium>();
+    FdmZlecenia->dmLaboratorium = FdmLaboratorium.get();
 }
 
 TobjDaneWizyty::~TobjDaneWizyty() {
@@ -94,6 +97,7 @@ TobjDaneWizyty::~TobjDaneWizyty() {
     FdmPobyty.reset();
     FdmHistoria.reset();
     FdmZlecenia.reset();
+    FdmLaboratorium.reset();
     FdmNumeryKsiag.reset();
     FdmCennikiSprzedazy.reset();
     FdmGrafiki.reset();

@@ -93,7 +93,7 @@ public:
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
     TdmNumeryKsiag* dmNumeryKsiag() const { return FdmNumeryKsiag.get(); }
     TdmGrafiki* dmGrafiki() const { return FdmGrafiki.get(); }
-    TdmLaboratorium* dmLaboratorium() const { return nullptr; }
+    TdmLaboratorium* dmLaboratorium() const { return FdmLaboratorium.get(); }
     TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return FdmCennikiSprzedazy.get(); }
     // A second orders module for the current order, set by descendants; owned once set.
     TdmZlecenia* dmZlecenieBiezace() const { return FdmZlecenieBiezace.get(); }
@@ -223,6 +223,7 @@ private:
     std::unique_ptr<TdmNumeryKsiag> FdmNumeryKsiag;
     std::unique_ptr<TdmCennikiSprzedazy> FdmCennikiSprzedazy;
     std::unique_ptr<TdmGrafiki> FdmGrafiki;
+    std::unique_ptr<TdmLaboratorium> FdmLaboratorium;
     std::unique_ptr<TdmZlecenia> FdmZlecenieBiezace;
 
     int FZasobowPacjent = 0;
