@@ -45,15 +45,19 @@ void Generate(const FbConnectOptions& options) {
     run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (?, "
                        "'Laboratorium', 'L', 'T', 'T')"),
         {kLab});
-    run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Jan')"), {kPatient});
-    run(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP, ZESTAW) VALUES (1, 'Profil', 'C55.01', "
-                       "'L', 1)"),
+    run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Jan')"),
+        {kPatient});
+    run(QStringLiteral(
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP, ZESTAW) VALUES (1, 'Profil', 'C55.01', "
+            "'L', 1)"),
         {});
     run(QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (?, 1)"), {kLab});
-    run(QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (1, 'PROFIL', 'Profil', '')"), {});
+    run(QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (1, 'PROFIL', 'Profil', '')"),
+        {});
     run(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (1, 1)"), {});
     for (int f = 1; f <= kFields; ++f) {
-        run(QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, JM) VALUES (?, ?, ?, 'N', ?)"),
+        run(QStringLiteral(
+                "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, JM) VALUES (?, ?, ?, 'N', ?)"),
             {f, QStringLiteral("P%1").arg(f), QStringLiteral("Pomiar %1").arg(f),
              f % 3 == 0 ? QStringLiteral("mmol") : QString()});
         run(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (1, ?)"), {f});
@@ -63,8 +67,9 @@ void Generate(const FbConnectOptions& options) {
         for (int f = 1; f <= kFields; ++f)
             dane += QStringLiteral("P%1=%2\r\n").arg(f).arg(random.bounded(1000) / 10.0);
         const QDateTime data(kStart.addDays(random.bounded(5 * 365)), QTime(random.bounded(24), 0));
-        run(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, PROCEDURA, DATA, TYP, RODZAJ, "
-                           "DANE) VALUES (?, ?, 1, ?, 1, ?, 'L', 'W', ?)"),
+        run(QStringLiteral(
+                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, PROCEDURA, DATA, TYP, RODZAJ, "
+                "DANE) VALUES (?, ?, 1, ?, 1, ?, 'L', 'W', ?)"),
             {r, kPatient, kLab, data, dane});
     }
     transaction.Commit();

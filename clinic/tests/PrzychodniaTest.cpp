@@ -101,7 +101,8 @@ TEST_F(PrzychodniaTest, TheClinicObjectHandsOutItsModulesAndValues) {
     EXPECT_TRUE(obj->dmPacjenci()->Pacjenci()->KvnDataSetCustomState().ReadAsBoolean(
         QStringLiteral("DODSTAN"), QStringLiteral("PRZYCHODNIA"), false));
     EXPECT_FALSE(obj->FDlaZabiegowego);
-    EXPECT_EQ(obj->dmLaboratorium(), nullptr);
+    // The laboratory module is the visit-data object's own, as the outpatient printout reads it.
+    EXPECT_NE(obj->dmLaboratorium(), nullptr);
 
     // The printouts read the context under either spelling.
     obj->SetZaklad(kPoradnia);
