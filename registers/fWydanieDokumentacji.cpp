@@ -188,6 +188,10 @@ void TfrmWydanieDokumentacji::Install() {
     TkvnEditForm::Install();
 }
 
+TdmPacjenci* TfrmWydanieDokumentacji::dmPacjenci() const {
+    return m_dm.data();
+}
+
 void TfrmWydanieDokumentacji::FormCleanup() {
     TkvnEditForm::FormCleanup();
     if (m_dm)

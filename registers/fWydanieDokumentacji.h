@@ -2,6 +2,7 @@
 
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QPointer>
 #include <memory>
 
 class KvnDataSource;
@@ -28,7 +29,7 @@ public:
     void FormCleanup() override;
     void KvnTestForm() override;
 
-    TdmPacjenci* dmPacjenci() const { return m_dm; }
+    TdmPacjenci* dmPacjenci() const;
 
     TKvnAction* actNowe = nullptr;
     TKvnDBAction* actZapisz = nullptr;
@@ -45,7 +46,8 @@ private:
     void BudujAkcje();
     void UstawEdycje(bool mozna);
 
-    TdmPacjenci* m_dm = nullptr;
+    // The patient module may go before the window, which its action timer still tests then.
+    QPointer<TdmPacjenci> m_dm;
     KvnDataSource* srcPacjent = nullptr;
     KvnDataSource* srcWydanie = nullptr;
     QList<QWidget*> m_kontrolki;
