@@ -357,8 +357,8 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
         w.Dodaj(QStringLiteral("D.Typ_dyzuru = ?"), {TranslatePolish(typ, true)});
     if (const QVariantList typy = Kody(Tekst(o, "WykazTypowDyzuru")); !typy.isEmpty())
         w.DodajListe(QStringLiteral("D.Typ_dyzuru"), typy);
-    if (const QString spec = Tekst(o, "SpecjalnoscLekarza"); !spec.isEmpty())
-        w.Dodaj(QStringLiteral("(O.Spec1 = ? OR O.Spec2 = ?)"), {spec, spec});
+    if (const QString specjalnosc = Tekst(o, "SpecjalnoscLekarza"); !specjalnosc.isEmpty())
+        w.Dodaj(QStringLiteral("(O.Spec1 = ? OR O.Spec2 = ?)"), {specjalnosc, specjalnosc});
     const int zaklad = Liczba(o, "ZakladGrafiku");
     const QVariantList zaklady = Liczby(Tekst(o, "WykazZakladowGrafiku"));
     if (zaklad > 0)
