@@ -282,22 +282,21 @@ int Coordinator(const QString& program, const QList<int>& only) {
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                        "INSERT INTO BENCH_PACJENCI VALUES (:I, 0); I = I + 1; END END")
             .arg(kWorkstations));
-    // KVN_BENCH_FORCED_WRITES=0: the database without synchronous writes, to tell the disk's
-    // part of the figures from the rest. The password goes to gfix through its environment only.
-    if (qEnvironmentVariable("KVN_BENCH_FORCED_WRITES") == QLatin1String("0")) {
-        QProcess gfix;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ISC_USER"), server->user);
-        environment.insert(QStringLiteral("ISC_PASSWORD"), server->password);
-        gfix.setProcessEnvironment(environment);
-        gfix.start(QStringLiteral("gfix"),
-                   {QStringLiteral("-write"), QStringLiteral("async"), database.Database()});
-        if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0) {
-            std::fprintf(stderr, "gfix -write async nie powiodl sie\n");
-            return 1;
-        }
-        std::printf("Baza bez zapisow synchronicznych (forced writes off)\n");
+    // A test database is made without synchronous writes; the benchmark measures with them, as a
+    // hospital's server runs, unless KVN_BENCH_FORCED_WRITES=0 asks to tell the disk's part of the
+    // figures from the rest.
+    const bool forcedWrites = qEnvironmentVariable("KVN_BENCH_FORCED_WRITES") != QLatin1String("0");
+    {
+        FbConnectOptions options;
+        options.database = database.Database();
+        options.user = server->user;
+        options.password = server->password;
+        options.forcedWrites = forcedWrites;
+        FbConnection switcher;
+        switcher.Open(options);
     }
+    if (!forcedWrites)
+        std::printf("Baza bez zapisow synchronicznych (forced writes off)\n");
     const Run runs[] = {
         {"jedno stanowisko, tempo czlowieka", 1, 0, true, 10},
         {"jedno stanowisko, bez przerw", 1, 0, false, 6},
