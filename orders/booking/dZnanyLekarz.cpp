@@ -102,7 +102,8 @@ void CzytajListe(List& list, const QJsonObject& json, const QString& member, Rea
         read(list.Add(), Element(value, member));
 }
 
-template <typename List, typename Write> QJsonObject PiszListe(const List& list, const QString& member, Write write) {
+template <typename List, typename Write>
+QJsonObject PiszListe(const List& list, const QString& member, Write write) {
     QJsonArray array;
     for (const auto& item : list.items)
         array.append(write(item));
@@ -178,8 +179,8 @@ QJsonObject TznlPatient::PatientToJson() const {
             {QStringLiteral("surname"), surname},
             {QStringLiteral("email"), email},
             {QStringLiteral("phone"), phone},
-            {QStringLiteral("birth_date"), birth_date.isValid() ? birth_date.toString(QStringLiteral("yyyy-MM-dd"))
-                                                                : QString()},
+            {QStringLiteral("birth_date"),
+             birth_date.isValid() ? birth_date.toString(QStringLiteral("yyyy-MM-dd")) : QString()},
             {QStringLiteral("nin"), nin},
             {QStringLiteral("gender"), gender}};
 }
@@ -250,7 +251,8 @@ QJsonObject TznlArrayOfServices::ServicesToJson(const QString& member) const {
 }
 
 void TznlArrayOfServices::ServicesFromJSon(const QJsonObject& json, const QString& member) {
-    CzytajListe(*this, json, member, [](TznlService& item, const QJsonObject& o) { item.ServiceFromJSon(o); });
+    CzytajListe(*this, json, member,
+                [](TznlService& item, const QJsonObject& o) { item.ServiceFromJSon(o); });
 }
 
 QJsonObject TznlArrayOfFacilities::FacilitiesToJson(const QString& member) const {
@@ -258,7 +260,8 @@ QJsonObject TznlArrayOfFacilities::FacilitiesToJson(const QString& member) const
 }
 
 void TznlArrayOfFacilities::FacilitiesFromJSon(const QJsonObject& json, const QString& member) {
-    CzytajListe(*this, json, member, [](TznlFacilite& item, const QJsonObject& o) { item.FaciliteFromJSon(o); });
+    CzytajListe(*this, json, member,
+                [](TznlFacilite& item, const QJsonObject& o) { item.FaciliteFromJSon(o); });
 }
 
 QStringList TznlArrayOfDoctors::Dictionary() const {
@@ -288,7 +291,8 @@ QJsonObject TznlArrayOfAddresses::AddressesToJson(const QString& member) const {
 }
 
 void TznlArrayOfAddresses::AddressesFromJSon(const QJsonObject& json, const QString& member) {
-    CzytajListe(*this, json, member, [](TznlAddress& item, const QJsonObject& o) { item.AddressFromJSon(o); });
+    CzytajListe(*this, json, member,
+                [](TznlAddress& item, const QJsonObject& o) { item.AddressFromJSon(o); });
 }
 
 QJsonObject TznlArrayOfSlots::SlotsToJson(const QString& member) const {
@@ -309,10 +313,12 @@ void TznlArrayOfBooks::BooksFromJSon(const QJsonObject& json, const QString& mem
 
 // --- The module --------------------------------------------------------------------------------
 
-TdmZnanyLekarz::TdmZnanyLekarz(QObject* owner) : QObject(owner), m_objDerIvuv(std::make_unique<TobjDerIvuv>()) {
+TdmZnanyLekarz::TdmZnanyLekarz(QObject* owner)
+    : QObject(owner), m_objDerIvuv(std::make_unique<TobjDerIvuv>()) {
     if (const TKvnProgram* program = TKvnProgram::Current()) {
         m_clientId = program->Variables.ReadAsString(kZmienne, QStringLiteral("ZN_ClientId")).trimmed();
-        const QString sekret = program->Variables.ReadAsString(kZmienne, QStringLiteral("ZN_Secret")).trimmed();
+        const QString sekret =
+            program->Variables.ReadAsString(kZmienne, QStringLiteral("ZN_Secret")).trimmed();
         m_secret = KvnSekrety::Zabezpieczone(sekret) ? KvnSekrety::Odczytaj(sekret) : sekret;
         m_facility = program->Variables.ReadAsString(kZmienne, QStringLiteral("ZN_Facility")).trimmed();
         m_baseUrl = program->IniFile.ReadAsString(kUstawienia, QStringLiteral("Adres")).trimmed();
@@ -335,7 +341,8 @@ void TdmZnanyLekarz::InitLibrary() {
     if (!m_objDerIvuv->Initialised())
         m_objDerIvuv->KvnHttp_Init();
     if (m_baseUrl.isEmpty())
-        throw EKvnError(QStringLiteral("Brak adresu Znanego Lekarza (Adres w sekcji [ZNANYLEKARZ] pliku ustawień)"));
+        throw EKvnError(
+            QStringLiteral("Brak adresu Znanego Lekarza (Adres w sekcji [ZNANYLEKARZ] pliku ustawień)"));
 }
 
 bool TdmZnanyLekarz::Autoryzacja() {
@@ -375,7 +382,8 @@ bool TdmZnanyLekarz::Autoryzacja() {
     }
     zapytanie.remove(QStringLiteral("password"));
     if (TKvnProgram* program = TKvnProgram::Current()) {
-        program->LogAppend({QStringLiteral("Błąd autoryzacji w Znanym Lekarzu"), QStringLiteral("Error : ") + m_error,
+        program->LogAppend({QStringLiteral("Błąd autoryzacji w Znanym Lekarzu"),
+                            QStringLiteral("Error : ") + m_error,
                             QStringLiteral("Dane : ") +
                                 QString::fromUtf8(QJsonDocument(zapytanie).toJson(QJsonDocument::Compact))});
         program->LogWrite();
@@ -398,7 +406,7 @@ bool TdmZnanyLekarz::ZN_Get(const QString& AUrl) {
         ok = true;
     } catch (const std::exception& e) {
         const QString text = dynamic_cast<const EKvnError*>(&e) ? static_cast<const EKvnError&>(e).Message()
-                                                                 : QString::fromLocal8Bit(e.what());
+                                                                : QString::fromLocal8Bit(e.what());
         m_error = QStringLiteral("ZN_Get(") + url + QStringLiteral("): ") + text;
     }
     QFile::remove(plik);
@@ -482,8 +490,9 @@ QJsonObject TdmZnanyLekarz::OdpowiedzJson() const {
     QJsonParseError blad{};
     const QJsonDocument document = QJsonDocument::fromJson(m_responseText.toUtf8(), &blad);
     if (blad.error != QJsonParseError::NoError || !document.isObject())
-        throw EKvnError(QStringLiteral("Niepoprawna odpowiedź Znanego Lekarza: ") +
-                        (blad.error != QJsonParseError::NoError ? blad.errorString() : QStringLiteral("brak obiektu")));
+        throw EKvnError(
+            QStringLiteral("Niepoprawna odpowiedź Znanego Lekarza: ") +
+            (blad.error != QJsonParseError::NoError ? blad.errorString() : QStringLiteral("brak obiektu")));
     return document.object();
 }
 
@@ -552,11 +561,13 @@ QString TdmZnanyLekarz::NewDoctorService(const QString& AId, const QString& AAdr
 }
 
 bool TdmZnanyLekarz::DeleteDoctorService(const QString& AId, const QString& AAdress) {
-    return ZN_Delete(UrlDoctor() + QStringLiteral("addresses/") + AAdress + QStringLiteral("/services/") + AId) &&
+    return ZN_Delete(UrlDoctor() + QStringLiteral("addresses/") + AAdress + QStringLiteral("/services/") +
+                     AId) &&
            m_responseCode == u"204";
 }
 
-QString TdmZnanyLekarz::GetDoctorSlots(const QString& AAddress, const QDateTime& AStart, const QDateTime& AKoniec) {
+QString TdmZnanyLekarz::GetDoctorSlots(const QString& AAddress, const QDateTime& AStart,
+                                       const QDateTime& AKoniec) {
     if (!Autoryzacja())
         return {};
     if (!ZN_Get(UrlDoctor() + QStringLiteral("addresses/") + AAddress + QStringLiteral("/slots?start=") +
@@ -568,8 +579,10 @@ QString TdmZnanyLekarz::GetDoctorSlots(const QString& AAddress, const QDateTime&
 bool TdmZnanyLekarz::NewDoctorSlots(const QString& AAddress, const TznlArrayOfSlots& ASlots) {
     if (!Autoryzacja())
         return false;
-    return ZN_Put(UrlDoctor() + QStringLiteral("addresses/") + AAddress + QStringLiteral("/slots"),
-                  QString::fromUtf8(QJsonDocument(ASlots.SlotsToJson(QStringLiteral("slots"))).toJson(QJsonDocument::Compact)));
+    return ZN_Put(
+        UrlDoctor() + QStringLiteral("addresses/") + AAddress + QStringLiteral("/slots"),
+        QString::fromUtf8(
+            QJsonDocument(ASlots.SlotsToJson(QStringLiteral("slots"))).toJson(QJsonDocument::Compact)));
 }
 
 bool TdmZnanyLekarz::NewDoctorSlot(const QString& AAddress, const QString& AService, const QDateTime& AStart,
@@ -625,7 +638,8 @@ QString TdmZnanyLekarz::AdresLekarza(int ALekarz, int AZaklad) {
     const TKvnParamList parametry(prawa ? prawa->AsString() : QString());
     DoctorId = parametry.ReadAsString(kZmienne, QStringLiteral("ZNL_Ident")).trimmed();
     QString adres;
-    const QStringList gabinety = parametry.ReadAsMemo(QStringLiteral("ZnanyLekarz.ZNL_Gabinety")).split(u'\n');
+    const QStringList gabinety =
+        parametry.ReadAsMemo(QStringLiteral("ZnanyLekarz.ZNL_Gabinety")).split(u'\n');
     for (const QString& line : gabinety) {
         const QString zaklad = line.section(u'=', 1).trimmed();
         if (!zaklad.isEmpty() && LiczbaZTekstu(zaklad) == AZaklad && AZaklad != 0) {
@@ -646,22 +660,24 @@ int TdmZnanyLekarz::NewDoctorBook(int ALekarz, int AZaklad, int AUsluga, const Q
     const QString adres = AdresLekarza(ALekarz, AZaklad);
     if (!Autoryzacja())
         throw EKvnError(QStringLiteral("Błąd autoryzacji: ") + m_error);
-    const QJsonObject body{{QStringLiteral("address_service_id"), AUsluga},
-                           {QStringLiteral("is_returning"), false},
-                           {QStringLiteral("patient"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Pacjent")},
-                                                                   {QStringLiteral("surname"), QStringLiteral("Przychodni")},
-                                                                   {QStringLiteral("email"), m_email},
-                                                                   {QStringLiteral("phone"), QStringLiteral("999999999")},
-                                                                   {QStringLiteral("gender"), QStringLiteral("m")}}},
-                           {QStringLiteral("start"), DoISO(ANaKiedy)}};
+    const QJsonObject body{
+        {QStringLiteral("address_service_id"), AUsluga},
+        {QStringLiteral("is_returning"), false},
+        {QStringLiteral("patient"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Pacjent")},
+                                                {QStringLiteral("surname"), QStringLiteral("Przychodni")},
+                                                {QStringLiteral("email"), m_email},
+                                                {QStringLiteral("phone"), QStringLiteral("999999999")},
+                                                {QStringLiteral("gender"), QStringLiteral("m")}}},
+        {QStringLiteral("start"), DoISO(ANaKiedy)}};
     const QString dane = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-    const QString url =
-        UrlDoctor() + QStringLiteral("addresses/") + adres + QStringLiteral("/slots/") + DoISO(ANaKiedy) + QStringLiteral("/book");
+    const QString url = UrlDoctor() + QStringLiteral("addresses/") + adres + QStringLiteral("/slots/") +
+                        DoISO(ANaKiedy) + QStringLiteral("/book");
     if (!ZN_Post(url, dane)) {
         if (TKvnProgram* program = TKvnProgram::Current()) {
-            program->LogAppend({QStringLiteral("Odmowa rezerwacji w Znanym Lekarzu"), QStringLiteral("URL : ") + url,
-                                QStringLiteral("ResponseCode : ") + m_responseCode,
-                                QStringLiteral("ResponseText : ") + m_responseText, QStringLiteral("Dane : ") + dane});
+            program->LogAppend(
+                {QStringLiteral("Odmowa rezerwacji w Znanym Lekarzu"), QStringLiteral("URL : ") + url,
+                 QStringLiteral("ResponseCode : ") + m_responseCode,
+                 QStringLiteral("ResponseText : ") + m_responseText, QStringLiteral("Dane : ") + dane});
             program->LogWrite();
         }
         if (m_responseCode == u"400")

@@ -206,7 +206,8 @@ public:
     bool NewDoctorSlot(const QString& AAddress, const QString& AService, const QDateTime& AStart,
                        const QDateTime& AEnd, int ADuration);
     void CreateDoctorSlots();
-    void AddDoctorSlot(const QString& AService, const QDateTime& AStart, const QDateTime& AEnd, int ADuration);
+    void AddDoctorSlot(const QString& AService, const QDateTime& AStart, const QDateTime& AEnd,
+                       int ADuration);
     bool SendDoctorSlots(const QString& AAddress);
     void FreeDoctorSlots();
     QString GetDoctorbookings(const QString& AAddress, const QDateTime& AStart, const QDateTime& AKoniec);

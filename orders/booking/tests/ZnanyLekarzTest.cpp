@@ -42,13 +42,15 @@ protected:
             QStringLiteral("[ZnanyLekarz]\r\nZN_ClientId=klient-1\r\nZN_Secret=%1\r\nZN_Facility=F9\r\n")
                 .arg(KvnSekrety::Zabezpiecz(QString::fromLatin1(kSekret))),
             aplmOverWrite);
-        program->IniFile.WriteAsString(QStringLiteral("ZNANYLEKARZ"), QStringLiteral("PlikCA"), m_bed.CaFile());
+        program->IniFile.WriteAsString(QStringLiteral("ZNANYLEKARZ"), QStringLiteral("PlikCA"),
+                                       m_bed.CaFile());
         program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("LOG"), Dziennik());
         Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = ?"), {kLekarz});
-        Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, PRAWA) VALUES (?, 'Lekarz', 'Jan', ?)"),
-                  {kLekarz, QStringLiteral("[ZnanyLekarz]\r\nZNL_Ident=D77\r\n[ZnanyLekarz.ZNL_Gabinety]\r\n"
-                                           "A5=%1\r\nA6=62\r\n")
-                                .arg(kZaklad)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, PRAWA) VALUES (?, 'Lekarz', 'Jan', ?)"),
+            {kLekarz, QStringLiteral("[ZnanyLekarz]\r\nZNL_Ident=D77\r\n[ZnanyLekarz.ZNL_Gabinety]\r\n"
+                                     "A5=%1\r\nA6=62\r\n")
+                          .arg(kZaklad)});
         m_bed.Server().Post("/oauth/v2/token", [this](const httplib::Request&, httplib::Response& res) {
             ++m_tokeny;
             res.set_content(QStringLiteral("{\"access_token\":\"%1\",\"expires_in\":%2}")
@@ -95,7 +97,8 @@ TEST_F(ZnanyLekarzTest, ATokenIsReusedUntilHalfAMinuteBeforeItsExpiry) {
         m_wygasa = p.wygasa;
         TdmZnanyLekarz dm;
         dm.DoctorId = QStringLiteral("D77");
-        EXPECT_EQ(dm.GetDoctorAddresses(), (QStringList{QStringLiteral("A5=Gabinet 5"), QStringLiteral("7=Gabinet 7")}));
+        EXPECT_EQ(dm.GetDoctorAddresses(),
+                  (QStringList{QStringLiteral("A5=Gabinet 5"), QStringLiteral("7=Gabinet 7")}));
         EXPECT_EQ(dm.GetDoctorAddresses().size(), 2);
         EXPECT_EQ(m_tokeny.load(), p.tokenow) << p.wygasa << dm.Error().toStdString();
     }
@@ -104,8 +107,7 @@ TEST_F(ZnanyLekarzTest, ATokenIsReusedUntilHalfAMinuteBeforeItsExpiry) {
     for (const FakeHttpRequest& r : m_bed.Server().Requests()) {
         if (r.Path == u"/oauth/v2/token") {
             znaleziono = true;
-            EXPECT_EQ(r.Header("Authorization"),
-                      "Basic " + (QByteArray("klient-1:") + kSekret).toBase64());
+            EXPECT_EQ(r.Header("Authorization"), "Basic " + (QByteArray("klient-1:") + kSekret).toBase64());
             EXPECT_FALSE(r.Body.contains(kSekret));
         }
     }
@@ -147,7 +149,8 @@ TEST_F(ZnanyLekarzTest, ABookingSendsAPlaceholderPatientAndReadsItsNumber) {
         }
     }
     const FakeHttpRequest ostatni = m_bed.Server().LastRequest();
-    EXPECT_EQ(ostatni.Path, QStringLiteral("/") + kDoktor + QStringLiteral("addresses/A5/slots/2026-12-21T09:30:00+00:00/book"));
+    EXPECT_EQ(ostatni.Path, QStringLiteral("/") + kDoktor +
+                                QStringLiteral("addresses/A5/slots/2026-12-21T09:30:00+00:00/book"));
     const QJsonObject body = QJsonDocument::fromJson(ostatni.Body).object();
     EXPECT_EQ(body.value(QStringLiteral("address_service_id")).toInt(), 555);
     EXPECT_EQ(body.value(QStringLiteral("start")).toString(), QStringLiteral("2026-12-21T09:30:00+00:00"));
@@ -192,9 +195,10 @@ TEST_F(ZnanyLekarzTest, OnlyANoContentAnswerConfirmsACancel) {
 }
 
 TEST_F(ZnanyLekarzTest, SlotTimesAreEscapedInTheQuery) {
-    m_bed.Server().Get("/" + kDoktor + "addresses/A5/slots", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"_items":[]})", "application/json");
-    });
+    m_bed.Server().Get("/" + kDoktor + "addresses/A5/slots",
+                       [](const httplib::Request&, httplib::Response& res) {
+                           res.set_content(R"({"_items":[]})", "application/json");
+                       });
     Uruchom();
     TdmZnanyLekarz dm;
     dm.DoctorId = QStringLiteral("D77");
@@ -203,7 +207,9 @@ TEST_F(ZnanyLekarzTest, SlotTimesAreEscapedInTheQuery) {
               QStringLiteral(R"({"_items":[]})"));
     EXPECT_EQ(m_bed.Server().LastRequest().Target,
               QStringLiteral("/") + kDoktor +
-                  QStringLiteral("addresses/A5/slots?start=2026-12-21T08%3A00%3A00%2B00%3A00&end=2026-12-21T09%3A00%3A00%2B00%3A00"));
+                  QStringLiteral(
+                      "addresses/A5/"
+                      "slots?start=2026-12-21T08%3A00%3A00%2B00%3A00&end=2026-12-21T09%3A00%3A00%2B00%3A00"));
     // A failed read raises its text.
     EXPECT_THROW(dm.GetDoctorbookings(QStringLiteral("A5"), od, od), EKvnError);
 }
@@ -224,7 +230,9 @@ TEST_F(ZnanyLekarzTest, AServerOfAnUnknownAuthorityFailsBeforeAnyRequest) {
 TEST_F(ZnanyLekarzTest, AnAnswerOfAnotherShapeIsAnError) {
     const struct {
         const char* odpowiedz;
-    } przypadki[] = {{R"({"items":[]})"}, {R"({"_items":[{"id":"A5"}]})"}, {R"({"_items":[{"id":"A5","name":5}]})"},
+    } przypadki[] = {{R"({"items":[]})"},
+                     {R"({"_items":[{"id":"A5"}]})"},
+                     {R"({"_items":[{"id":"A5","name":5}]})"},
                      {"nie json"}};
     int biezacy = 0;
     m_bed.Server().Get("/" + kDoktor + "addresses", [&](const httplib::Request&, httplib::Response& res) {
@@ -245,9 +253,10 @@ TEST_F(ZnanyLekarzTest, DeletingABookedOrderCancelsItsBooking) {
     Uruchom();
     constexpr int kZlecenie = 610001;
     Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ = ?"), {kZlecenie});
-    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, DO_KOGO, WYK_ZAKLAD, ZNANYLEKARZ) "
-                             "VALUES (?, 6, 'B', 'D', ?, ?, 4712)"),
-              {kZlecenie, kLekarz, kZaklad});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, DO_KOGO, WYK_ZAKLAD, ZNANYLEKARZ) "
+                       "VALUES (?, 6, 'B', 'D', ?, ?, 4712)"),
+        {kZlecenie, kLekarz, kZaklad});
     KvnInteractionScope scope;
     TdmZlecenia dm;
     dm.ZleceniaOtworz(kZlecenie);
