@@ -66,7 +66,8 @@ bool TfrmAgfa::PolaczZAgfa() {
         stan.proba = true;
         try {
             if (!Kontekst())
-                throw EKvnError(QStringLiteral("Brak komponentów serwera kontekstu przeglądarki na tym komputerze"));
+                throw EKvnError(
+                    QStringLiteral("Brak komponentów serwera kontekstu przeglądarki na tym komputerze"));
             std::unique_ptr<IKontekstSerweraAgfa> kontekst = Kontekst()();
             kontekst->Polacz();
             std::unique_ptr<IKryptoAgfa> krypto = Krypto() ? Krypto()() : nullptr;
@@ -112,7 +113,8 @@ QString TfrmAgfa::EncryptPasswordAnsi(const QString& password) {
         return {};
     auto wejscie = Wejscie(password);
     auto wyjscie = Wyjscie();
-    const int n = m_krypto->Encrypt(wejscie.data(), wyjscie.data(), int(std::min<qsizetype>(password.size(), kBufor)));
+    const int n =
+        m_krypto->Encrypt(wejscie.data(), wyjscie.data(), int(std::min<qsizetype>(password.size(), kBufor)));
     if (n <= 0)
         return {};
     QString wynik = DoZera(wyjscie);

@@ -19,7 +19,8 @@ public:
                        const QString& p3 = {}) = 0;
     virtual void ResetDisplayList() = 0;
     virtual void ShowDisplayList() = 0;
-    virtual void FeedProperties(const QString& studyUid, const QString& accession, const QString& patient) = 0;
+    virtual void FeedProperties(const QString& studyUid, const QString& accession,
+                                const QString& patient) = 0;
 };
 
 // The vendor's password library: "Encrypt" and "Decrypt" over buffers of 64 wide characters, the

@@ -51,7 +51,9 @@ public:
         m_ostatniaDlugosc = length;
         return m_dlugosc < 0 ? length : m_dlugosc;
     }
-    int Decrypt(const char16_t* input, char16_t* output, int length) override { return Encrypt(input, output, length); }
+    int Decrypt(const char16_t* input, char16_t* output, int length) override {
+        return Encrypt(input, output, length);
+    }
     static inline int m_ostatniaDlugosc = 0;
 
 private:
@@ -110,9 +112,10 @@ TEST_F(AgfaTest, AWorkingViewerLogsInAndReceivesTheStudy) {
     link->AddToDisplayList(QString::number(101), QString::number(5001));
     link->LogoutAgfa();
     link->LogoutAgfa();
-    EXPECT_EQ(m_zapis.wywolania, (QStringList{QStringLiteral("Polacz"), QStringLiteral("Zaloguj radiolog cba"),
-                                              QStringLiteral("ADD_TO_DISPLAY_LIST|101||5001"),
-                                              QStringLiteral("LOGOUT|IMPAX||")}));
+    EXPECT_EQ(
+        m_zapis.wywolania,
+        (QStringList{QStringLiteral("Polacz"), QStringLiteral("Zaloguj radiolog cba"),
+                     QStringLiteral("ADD_TO_DISPLAY_LIST|101||5001"), QStringLiteral("LOGOUT|IMPAX||")}));
 
     m_zapis.odmowLogowania = true;
     EXPECT_FALSE(link->LoginAgfa(QStringLiteral("radiolog"), QStringLiteral("zle")));
@@ -136,7 +139,8 @@ TEST_F(AgfaTest, TheEncryptedPasswordFollowsTheLengthTheLibraryReports) {
     };
     for (const auto& p : przypadki) {
         m_dlugosc = p.dlugosc;
-        EXPECT_EQ(link->EncryptPasswordAnsi(QString::fromLatin1(p.haslo)), QString::fromLatin1(p.wynik)) << p.haslo;
+        EXPECT_EQ(link->EncryptPasswordAnsi(QString::fromLatin1(p.haslo)), QString::fromLatin1(p.wynik))
+            << p.haslo;
     }
     m_dlugosc = -1;
     link->EncryptPasswordAnsi(QString(70, u'x'));
