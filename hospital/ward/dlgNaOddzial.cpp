@@ -19,10 +19,10 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/shell/KvnUnitMenus.h"
 
 #include <QFormLayout>
@@ -103,8 +103,10 @@ void TdlgNaOddzial::BudujOkno() {
         f->addRow(caption, e);
         return e;
     };
-    pokaz(QStringLiteral("Księga szpitala"), srcNumery, "Ksiega")->setObjectName(QStringLiteral("eKsiegaSzpitala"));
-    pokaz(QStringLiteral("Księga oddziału"), srcRuch, "Ksiega")->setObjectName(QStringLiteral("eKsiegaOddzialu"));
+    pokaz(QStringLiteral("Księga szpitala"), srcNumery, "Ksiega")
+        ->setObjectName(QStringLiteral("eKsiegaSzpitala"));
+    pokaz(QStringLiteral("Księga oddziału"), srcRuch, "Ksiega")
+        ->setObjectName(QStringLiteral("eKsiegaOddzialu"));
     pokaz(QStringLiteral("Na oddziale od"), srcRuch, "PRZ_DATA");
 
     auto* wDniu = new QWidget(this);
@@ -112,7 +114,8 @@ void TdlgNaOddzial::BudujOkno() {
     wDniuUklad->setContentsMargins(0, 0, 0, 0);
     for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
         auto* p = new TKvnDBDateTimePicker(wDniu);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dData") : QStringLiteral("tData"));
+        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dData")
+                                                          : QStringLiteral("tData"));
         p->SetKind(rodzaj);
         if (rodzaj == TKvnDateTimeKind::Time)
             p->SetFormat(QStringLiteral("HH:mm"));
@@ -141,7 +144,8 @@ void TdlgNaOddzial::BudujOkno() {
     f->addRow(new QLabel(Wymagalne(QStringLiteral("Kieruje")), this), wybor("Zlc_OsobyNazwImie", btnKieruje));
     btnKieruje->setObjectName(QStringLiteral("btnKieruje"));
     connect(btnKieruje, &QToolButton::clicked, this, [this] { RunReported([this] { WyborKierujacego(); }); });
-    f->addRow(new QLabel(Wymagalne(QStringLiteral("Na oddział")), this), wybor("wyk_NazwaZakladu", btnOddzial));
+    f->addRow(new QLabel(Wymagalne(QStringLiteral("Na oddział")), this),
+              wybor("wyk_NazwaZakladu", btnOddzial));
     btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
     mnOddzialy = new QMenu(btnOddzial);
     btnOddzial->setMenu(mnOddzialy);
@@ -195,9 +199,10 @@ void TdlgNaOddzial::Install() {
         FPobyt = Liczba(*FobjSzpitala->dmPobyty()->Pobyty(), "KLUCZ");
         const TKvnProgram* program = TKvnProgram::Current();
         TKvnUnitMenus menus(this, mnOddzialy, nullptr, nullptr);
-        menus.Fill(TdmDataBase::GlobalRequired(),
-                   {QStringLiteral("O"), QString(), QString(), program ? program->UserKey : 0, false},
-                   [this](int zaklad) { RunReported([this, zaklad] { WyborOddzialu(zaklad); }); }, false);
+        menus.Fill(
+            TdmDataBase::GlobalRequired(),
+            {QStringLiteral("O"), QString(), QString(), program ? program->UserKey : 0, false},
+            [this](int zaklad) { RunReported([this, zaklad] { WyborOddzialu(zaklad); }); }, false);
         FdmZlecenia->ZleceniaPobytuOtworz(FPobyt);
         FdmZlecenia->ZleceniaAppend();
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
@@ -209,7 +214,8 @@ void TdlgNaOddzial::Install() {
         Pole(z, "TYP").SetAsString(QStringLiteral("O"));
         Pole(z, "STAN").SetAsString(QStringLiteral("D"));
         Pole(z, "ZLC_OSOBA").SetAsInteger(Liczba(ruch, "LEKARZ"));
-        Pole(z, "ZLC_ZAKLAD").SetAsInteger(FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+        Pole(z, "ZLC_ZAKLAD")
+            .SetAsInteger(FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
     }
     TdlgDialogs::Install();
 }
@@ -292,8 +298,8 @@ void TdlgNaOddzial::Zapisz() {
     Pole(ruch, "WYP_OSOBA").SetAsInteger(osoba);
     Pole(ruch, "WYP_TRYB").SetAsString(QStringLiteral("O"));
     // 4. The new row, filled in the table's order: its admission time decides its book year.
-    FdmRuchNowy->RuchOddzialowyOtworz(FPobyt,
-                                      FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+    FdmRuchNowy->RuchOddzialowyOtworz(
+        FPobyt, FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
     KvnDataSet& nowy = *FdmRuchNowy->RuchOddzialowy();
     nowy.Append();
     Pole(nowy, "ROK").SetAsInteger(d.date().year());
@@ -306,8 +312,9 @@ void TdlgNaOddzial::Zapisz() {
     Pole(nowy, "PRZ_OSOBA").SetAsInteger(osoba);
     Pole(nowy, "PRZ_DATA").SetAsDateTime(d);
     Pole(nowy, "PRZ_TRYB").SetAsString(QStringLiteral("O"));
-    Pole(nowy, "NUMER").SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(
-        Liczba(nowy, "ROK"), zaklad, QStringLiteral("S"), 0, &nowy));
+    Pole(nowy, "NUMER")
+        .SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(Liczba(nowy, "ROK"), zaklad,
+                                                               QStringLiteral("S"), 0, &nowy));
     FdmRuchNowy->RuchOddzialowyZapisz();
     // 5. The ward's procedures for statistics; 6. the row being left, which frees its bed; 7. the
     // order.

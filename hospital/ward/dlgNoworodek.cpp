@@ -99,7 +99,8 @@ void TdlgNoworodek::BudujOkno() {
     u->setContentsMargins(0, 0, 0, 0);
     for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
         auto* p = new TKvnDBDateTimePicker(urodzony);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dPRZ_DATA") : QStringLiteral("tPRZ_DATA"));
+        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dPRZ_DATA")
+                                                          : QStringLiteral("tPRZ_DATA"));
         p->SetKind(rodzaj);
         if (rodzaj == TKvnDateTimeKind::Time)
             p->SetFormat(QStringLiteral("HH:mm"));
@@ -235,6 +236,7 @@ void TdlgNoworodek::Zapisz() {
     DoEdycji(ruch);
     Pole(ruch, "PRZ_DATA").SetAsDateTime(urodzony);
     FobjSzpitala->ZapiszRuchSzpitalny();
-    FobjSzpitala->NoweBadanieOddzialu(Liczba(pobyt, "PACJENT"), Liczba(pobyt, "KLUCZ"), 1,
-                                      FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+    FobjSzpitala->NoweBadanieOddzialu(
+        Liczba(pobyt, "PACJENT"), Liczba(pobyt, "KLUCZ"), 1,
+        FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
 }

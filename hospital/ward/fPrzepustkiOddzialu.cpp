@@ -130,7 +130,8 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         };
     };
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
-    actNowa = transakcja(QStringLiteral("&Nowa"), QStringLiteral("NAODDZIALE\n!EDIT\n!NAPRZEPUSTCE\nCANEDIT\n"));
+    actNowa =
+        transakcja(QStringLiteral("&Nowa"), QStringLiteral("NAODDZIALE\n!EDIT\n!NAPRZEPUSTCE\nCANEDIT\n"));
     actNowa->BeforeTransaction = pytanie(QStringLiteral("Czy utworzyć opis nowej przepustki ?"));
     actNowa->InsideTransaction = [this](QObject*) { Nowa(); };
     // A pass already applied went with the rollback: the list is read again.
@@ -147,7 +148,8 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
         FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj();
         FPowrot = false;
     };
-    actPowrot = akcja(QStringLiteral("Powrót"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
+    actPowrot =
+        akcja(QStringLiteral("Powrót"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
     actPowrot->OnExecute = [this](QObject*) {
         KvnDataSet& p = *FdmRuchSzpitalny->PrzepustkiOddzialu();
         DoEdycji(p);
@@ -156,16 +158,19 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
     };
     actWycofanie = transakcja(QStringLiteral("Wycofanie"),
                               QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\nZAMKNIETA\nOSTATNIA\n!EDIT\n"));
-    actWycofanie->BeforeTransaction = pytanie(QStringLiteral("Czy wycofać informację o powrocie z przepustki ?"));
+    actWycofanie->BeforeTransaction =
+        pytanie(QStringLiteral("Czy wycofać informację o powrocie z przepustki ?"));
     actWycofanie->InsideTransaction = [this](QObject*) { Wycofanie(); };
     actWycofanie->AfterRollback = [this](QObject*) { FdmRuchSzpitalny->PrzepustkiOddzialuAnuluj(); };
-    actUsun = transakcja(QStringLiteral("Usuń"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
+    actUsun =
+        transakcja(QStringLiteral("Usuń"), QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n!EDIT\n"));
     actUsun->BeforeTransaction = pytanie(QStringLiteral("Czy usunąć przepustkę ?"));
     actUsun->InsideTransaction = [this](QObject*) { Usun(); };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kForm + QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\n"));
     actPowrotCanEdit = new TKvnCustomAction(list);
-    actPowrotCanEdit->SetActionStates(kForm + QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\nZAMYKANIE\n"));
+    actPowrotCanEdit->SetActionStates(kForm +
+                                      QStringLiteral("CANEDIT\nJESTPRZEPUSTKA\n!ZAMKNIETA\nZAMYKANIE\n"));
     actGridEnabled = new TKvnCustomAction(list);
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
     // Off until the first test of the states, so that its outcome always reaches the controls.
@@ -187,8 +192,8 @@ void TfrmPrzepustkiOddzialu::BudujAkcje() {
     const struct {
         TKvnCustomAction* akcja;
         const char* menu;
-    } pozycje[] = {{actNowa, "&Nowa przepustka"},   {actZapisz, "&Zapisz zmiany"},
-                   {actAnuluj, "Anuluj zmiany"},     {actPowrot, "Powrót z przepustki"},
+    } pozycje[] = {{actNowa, "&Nowa przepustka"},       {actZapisz, "&Zapisz zmiany"},
+                   {actAnuluj, "Anuluj zmiany"},        {actPowrot, "Powrót z przepustki"},
                    {actWycofanie, "Wycofanie powrotu"}, {actUsun, "Usuń przepustkę"}};
     for (const auto& p : pozycje) {
         auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
@@ -223,7 +228,8 @@ void TfrmPrzepustkiOddzialu::Install() {
 void TfrmPrzepustkiOddzialu::OtworzPrzepustki() {
     const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
     if (MaWiersz(&ruch))
-        FdmRuchSzpitalny->PrzepustkiOddzialuOtwarcie(Pole(ruch, "POBYT").AsInteger(), Pole(ruch, "ZAKLAD").AsInteger(),
+        FdmRuchSzpitalny->PrzepustkiOddzialuOtwarcie(Pole(ruch, "POBYT").AsInteger(),
+                                                     Pole(ruch, "ZAKLAD").AsInteger(),
                                                      Pole(ruch, "WIZYTA").AsInteger(), true);
 }
 

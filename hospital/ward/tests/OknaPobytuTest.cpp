@@ -31,24 +31,28 @@ class OknaPobytuTest : public SzpitalTest {
 protected:
     static void SetUpTestSuite() {
         SzpitalTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, LOZKA) VALUES (:k, 'Bez łóżek', "
-                                      "'O', 'N')"),
-                       {kBezLozek});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL, DATAURODZENIA) "
-                                      "VALUES (:k, 'Wójcik', 'Ewa', 'K', '85022733541', '1985-02-27')"),
-                       {kMatka});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Nowak', "
-                                      "'Adam', 'M')"),
-                       {kMezczyzna});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, LOZKA) VALUES (:k, 'Bez łóżek', "
+                           "'O', 'N')"),
+            {kBezLozek});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL, DATAURODZENIA) "
+                           "VALUES (:k, 'Wójcik', 'Ewa', 'K', '85022733541', '1985-02-27')"),
+            {kMatka});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Nowak', "
+                           "'Adam', 'M')"),
+            {kMezczyzna});
     }
 
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         for (const char* t : {"DELETE FROM PrzepustkiOddzialu", "DELETE FROM RuchOddzialowy",
                               "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM DaneRuchuSzpitalnego",
                               "DELETE FROM Pobyty", "DELETE FROM Zlecenia", "DELETE FROM Historia",
@@ -107,7 +111,8 @@ protected:
     int Liczba(const QString& sql, const QVariantList& params = {}) { return Select(sql, params).toInt(); }
 
     TfrmOddzial& Okno() {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
+        OpenForm(okno,
+                 {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
         okno->ActionList()->UpdateFormState(true, true);
         return *okno;
     }
@@ -150,8 +155,10 @@ protected:
 
 TEST_F(OknaPobytuTest, FreeBedsFollowSexRoomsAndOrdersOfOthers) {
     KvnClockScope zegar(Chwila(2026, 3, 20, 12));
-    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '201', :z)"), {kOddzial2});
-    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '101', :z)"), {kOddzial});
+    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '201', :z)"),
+              {kOddzial2});
+    Db().Exec(QStringLiteral("INSERT INTO Lokale (BUDYNEK, IDENT, ZAKLAD) VALUES ('A', '101', :z)"),
+              {kOddzial});
     const struct {
         int klucz;
         const char* stan;
@@ -166,10 +173,11 @@ TEST_F(OknaPobytuTest, FreeBedsFollowSexRoomsAndOrdersOfOthers) {
         {735, "W", 0, "101", nullptr},         // no unit, in another ward's room
     };
     for (const auto& l : lozka)
-        Db().Exec(QStringLiteral("INSERT INTO Lozka (KLUCZ, STAN, ZAKLAD, BUDYNEK, LOKAL, PLEC) VALUES (:k, :s, "
-                                 ":z, 'A', :l, :p)"),
-                  {l.klucz, QString::fromLatin1(l.stan), l.zaklad, QString::fromLatin1(l.lokal),
-                   l.plec ? QVariant(QString::fromLatin1(l.plec)) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Lozka (KLUCZ, STAN, ZAKLAD, BUDYNEK, LOKAL, PLEC) VALUES (:k, :s, "
+                           ":z, 'A', :l, :p)"),
+            {l.klucz, QString::fromLatin1(l.stan), l.zaklad, QString::fromLatin1(l.lokal),
+             l.plec ? QVariant(QString::fromLatin1(l.plec)) : QVariant()});
     // Open orders for the target: another patient's admission counts, this patient's own transfer
     // and an executed one do not.
     const struct {
@@ -179,9 +187,10 @@ TEST_F(OknaPobytuTest, FreeBedsFollowSexRoomsAndOrdersOfOthers) {
         const char* stan;
     } zlecenia[] = {{801, kInny, "I", "D"}, {802, kPacjent, "O", "D"}, {803, kInny, "O", "W"}};
     for (const auto& z : zlecenia)
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, :t, "
-                                 ":s, :z)"),
-                  {z.klucz, z.pacjent, QString::fromLatin1(z.typ), QString::fromLatin1(z.stan), kOddzial2});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, :t, "
+                           ":s, :z)"),
+            {z.klucz, z.pacjent, QString::fromLatin1(z.typ), QString::fromLatin1(z.stan), kOddzial2});
     const struct {
         const char* plec;
         int wolne;
@@ -199,8 +208,9 @@ TEST_F(OknaPobytuTest, FreeBedsFollowSexRoomsAndOrdersOfOthers) {
     EXPECT_TRUE(d.ObslugaLozek());
     EXPECT_EQ(d.WolneLozka(), 0) << "a man's beds less two orders of others";
     for (int k : {804, 805, 806})
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, 'O', "
-                                 "'D', :z)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, 'O', "
+                      "'D', :z)"),
                   {k, kInny, kOddzial2});
     EXPECT_EQ(d.WolneLozka(), 0) << "a hint read once";
     Swiadczenie(QStringLiteral("1"));
@@ -234,7 +244,8 @@ TEST_F(OknaPobytuTest, TransferChecksStopTheSaveAndCancelWritesNothing) {
     hospital::TdlgNaOddzial& d = NaOddzial();
     EXPECT_EQ(Zlecenie().FieldByName(QStringLiteral("ZLC_OSOBA")).AsInteger(), kLekarz);
     EXPECT_EQ(Zlecenie().FieldByName(QStringLiteral("STAN")).AsString(), QStringLiteral("D"));
-    EXPECT_EQ(Blad([&d] { d.WyborOddzialu(kOddzial); }), QStringLiteral("Oddział docelowy tożsamy z wyjściowym"));
+    EXPECT_EQ(Blad([&d] { d.WyborOddzialu(kOddzial); }),
+              QStringLiteral("Oddział docelowy tożsamy z wyjściowym"));
     const struct {
         const char* nazwa;
         int oddzial;
@@ -261,6 +272,8 @@ TEST_F(OknaPobytuTest, TransferChecksStopTheSaveAndCancelWritesNothing) {
         interakcja.Script().AnswerNext(false);
         EXPECT_EQ(Blad([&d] { d.acnZapisz->Execute(); }), QString::fromUtf8(p.blad));
     }
+    EXPECT_EQ(Zlecenie().FieldByName(QStringLiteral("wyk_NazwaZakladu")).AsString(),
+              QStringLiteral("Oddział %1").arg(kOddzial2));
     d.acnCancel()->Execute();
     EXPECT_FALSE(Edytowany(Ruch()));
     EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")), 0);
@@ -291,32 +304,39 @@ TEST_F(OknaPobytuTest, TransferEndsTheRowFreesOnlyItsOwnBedAndNumbersTheNewWard)
         interakcja.Script().AnswerNext(true);
         d.acnZapisz->Execute();
         EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_EQ(Select(QStringLiteral("SELECT STAN || WYPIS || WYP_TRYB || COALESCE(LOZKO, 0) || '/' || WYP_OSOBA "
-                                        "FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 1"),
+        EXPECT_EQ(Select(QStringLiteral(
+                             "SELECT STAN || WYPIS || WYP_TRYB || COALESCE(LOZKO, 0) || '/' || WYP_OSOBA "
+                             "FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 1"),
                          {pobyt})
                       .toString(),
                   QStringLiteral("ZOO0/%1").arg(kLekarz));
-        EXPECT_EQ(Select(QStringLiteral("SELECT WYP_DATA FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 1"),
-                         {pobyt})
-                      .toDateTime(),
-                  Chwila(2027, 1, 1, 5));
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT WYP_DATA FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 1"),
+                   {pobyt})
+                .toDateTime(),
+            Chwila(2027, 1, 1, 5));
         EXPECT_EQ(StanLozka(kLozkoA), zajete ? QStringLiteral("Z/%1").arg(kInny) : QStringLiteral("W"));
-        EXPECT_EQ(Select(QStringLiteral("SELECT ZAKLAD || '/' || ROK || '/' || NUMER || '/' || STAN || PRZ_TRYB || "
-                                        "'/' || PRZ_OSOBA || '/' || COALESCE(LOZKO, 0) FROM RuchOddzialowy "
-                                        "WHERE POBYT = :p AND WIZYTA = 2"),
-                         {pobyt})
-                      .toString(),
-                  QStringLiteral("%1/2026/1/OO/%2/0").arg(kOddzial2).arg(kLekarz));
-        EXPECT_EQ(Select(QStringLiteral("SELECT RODZAJ || TYP || STAN || '/' || ZLC_ZAKLAD || '/' || WYK_ZAKLAD || "
-                                        "'/' || WYK_OSOBA FROM Zlecenia WHERE POBYT = :p"),
-                         {pobyt})
-                      .toString(),
-                  QStringLiteral("JOW/%1/%2/%3").arg(kOddzial).arg(kOddzial2).arg(kLekarz));
-        EXPECT_EQ(Select(QStringLiteral("SELECT NA_KIEDY FROM Zlecenia WHERE POBYT = :p"), {pobyt}).toDateTime(),
-                  Chwila(2027, 1, 1, 5));
-        EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM DaneRuchuSzpitalnego WHERE POBYT = :p AND WYP_DATA IS NULL"),
-                         {pobyt}),
-                  1)
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT ZAKLAD || '/' || ROK || '/' || NUMER || '/' || STAN || PRZ_TRYB || "
+                                  "'/' || PRZ_OSOBA || '/' || COALESCE(LOZKO, 0) FROM RuchOddzialowy "
+                                  "WHERE POBYT = :p AND WIZYTA = 2"),
+                   {pobyt})
+                .toString(),
+            QStringLiteral("%1/2026/1/OO/%2/0").arg(kOddzial2).arg(kLekarz));
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT RODZAJ || TYP || STAN || '/' || ZLC_ZAKLAD || '/' || WYK_ZAKLAD || "
+                                  "'/' || WYK_OSOBA FROM Zlecenia WHERE POBYT = :p"),
+                   {pobyt})
+                .toString(),
+            QStringLiteral("JOW/%1/%2/%3").arg(kOddzial).arg(kOddzial2).arg(kLekarz));
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT NA_KIEDY FROM Zlecenia WHERE POBYT = :p"), {pobyt}).toDateTime(),
+            Chwila(2027, 1, 1, 5));
+        EXPECT_EQ(
+            Liczba(QStringLiteral(
+                       "SELECT COUNT(*) FROM DaneRuchuSzpitalnego WHERE POBYT = :p AND WYP_DATA IS NULL"),
+                   {pobyt}),
+            1)
             << "the hospital movement stays";
     }
 }
@@ -356,7 +376,8 @@ TEST_F(OknaPobytuTest, PassesOpenReturnWithdrawAndDeleteKeepTheWardMark) {
     KvnClockScope przyjecie(Chwila(2026, 3, 1, 10));
     const int pobyt = Lezacy(Chwila(2026, 3, 1, 10));
     const auto znacznik = [this, pobyt] {
-        return Liczba(QStringLiteral("SELECT COALESCE(PRZEPUSTKA, 0) FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt});
+        return Liczba(QStringLiteral("SELECT COALESCE(PRZEPUSTKA, 0) FROM RuchOddzialowy WHERE POBYT = :p"),
+                      {pobyt});
     };
     KvnDataSet& p = *R().PrzepustkiOddzialu();
     // The stay record opens the window with its own right to edit.
@@ -429,7 +450,8 @@ TEST_F(OknaPobytuTest, PassesOpenReturnWithdrawAndDeleteKeepTheWardMark) {
     interakcja.Script().AnswerNext(true);
     f.actWycofanie->Execute();
     EXPECT_EQ(znacznik(), ostatnia);
-    EXPECT_TRUE(Select(QStringLiteral("SELECT DATA_DO FROM PrzepustkiOddzialu WHERE KLUCZ = :k"), {ostatnia}).isNull());
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DATA_DO FROM PrzepustkiOddzialu WHERE KLUCZ = :k"), {ostatnia})
+                    .isNull());
 
     // Deleting the open pass clears the mark.
     Stany();
@@ -457,7 +479,8 @@ TEST_F(OknaPobytuTest, NewPassOnlyOnTheWardWithTheRightAndOffAPass) {
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
-        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = :s, PRZEPUSTKA = NULLIF(:p, 0) WHERE POBYT = :b"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE RuchOddzialowy SET STAN = :s, PRZEPUSTKA = NULLIF(:p, 0) WHERE POBYT = :b"),
                   {QString::fromLatin1(c.stan), c.przepustka, pobyt});
         Otworz(pobyt);
         TfrmPrzepustkiOddzialu& f = Przepustki(c.canEdit);
@@ -470,10 +493,11 @@ TEST_F(OknaPobytuTest, NewPassOnlyOnTheWardWithTheRightAndOffAPass) {
 TEST_F(OknaPobytuTest, TwinsShareTheMothersNumberAndTheSexNamesTheChild) {
     KvnClockScope zegar(Chwila(2026, 3, 20, 12));
     const int matki = Lezacy(Chwila(2026, 3, 19, 8), 0, kMatka);
-    const QString ksiega = Select(QStringLiteral("SELECT N.ROK || '/' || N.NUMER FROM NumeryRuchuSzpitalnego N JOIN "
-                                                 "DaneRuchuSzpitalnego D ON D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :p"),
-                                  {matki})
-                               .toString();
+    const QString ksiega =
+        Select(QStringLiteral("SELECT N.ROK || '/' || N.NUMER FROM NumeryRuchuSzpitalnego N JOIN "
+                              "DaneRuchuSzpitalnego D ON D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :p"),
+               {matki})
+            .toString();
     TdmRuchSzpitalny lista;
     for (int ordinal : {1, 2}) {
         SCOPED_TRACE(ordinal);
@@ -506,10 +530,12 @@ TEST_F(OknaPobytuTest, TwinsShareTheMothersNumberAndTheSexNamesTheChild) {
                       .toString(),
                   ordinal == 1 ? QStringLiteral("Syn") : QStringLiteral("Piotr"))
             << "a name typed after the sex stays";
-        EXPECT_EQ(Select(QStringLiteral("SELECT ZGL_DATA FROM Pobyty WHERE KLUCZ = :p"), {pobyt}).toDateTime(),
-                  Chwila(2026, 3, 20, 11, ordinal));
-        EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :p AND TYP = 'B' AND WIZYTA = 1 "
-                                        "AND ZAKLAD = :z"),
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT ZGL_DATA FROM Pobyty WHERE KLUCZ = :p"), {pobyt}).toDateTime(),
+            Chwila(2026, 3, 20, 11, ordinal));
+        EXPECT_EQ(Liczba(QStringLiteral(
+                             "SELECT COUNT(*) FROM Historia WHERE POBYT = :p AND TYP = 'B' AND WIZYTA = 1 "
+                             "AND ZAKLAD = :z"),
                          {pobyt, kOddzial}),
                   1)
             << "the first ward examination";
@@ -526,13 +552,14 @@ TEST_F(OknaPobytuTest, BirthTimeWithinTheDelayAndAcrossTheYear) {
     } przypadki[] = {
         {"a minute ahead", Chwila(2026, 3, 10), Chwila(2026, 3, 20, 12), Chwila(2026, 3, 20, 12, 1),
          "Błędna data urodzenia"},
-        {"the day before yesterday", Chwila(2026, 3, 10), Chwila(2026, 3, 20, 12), Chwila(2026, 3, 18, 23, 59),
-         "Błędna data urodzenia"},
+        {"the day before yesterday", Chwila(2026, 3, 10), Chwila(2026, 3, 20, 12),
+         Chwila(2026, 3, 18, 23, 59), "Błędna data urodzenia"},
         {"yesterday", Chwila(2026, 3, 10), Chwila(2026, 3, 20, 12), Chwila(2026, 3, 19, 0, 0), ""},
         {"2 January, mother admitted in December", Chwila(2026, 12, 28), Chwila(2027, 1, 2, 10),
          Chwila(2027, 1, 2, 9), ""},
     };
-    program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), QStringLiteral("0"));
+    program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"),
+                                     QStringLiteral("0"));
     TdmRuchSzpitalny lista;
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
@@ -553,11 +580,12 @@ TEST_F(OknaPobytuTest, BirthTimeWithinTheDelayAndAcrossTheYear) {
             continue;
         }
         const int pobyt = obj->dmPobyty()->KluczPobytu();
-        EXPECT_EQ(Select(QStringLiteral("SELECT N.ROK FROM NumeryRuchuSzpitalnego N JOIN DaneRuchuSzpitalnego D ON "
-                                        "D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :p"),
-                         {pobyt})
-                      .toInt(),
-                  c.matka.date().year())
+        EXPECT_EQ(
+            Select(QStringLiteral("SELECT N.ROK FROM NumeryRuchuSzpitalnego N JOIN DaneRuchuSzpitalnego D ON "
+                                  "D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :p"),
+                   {pobyt})
+                .toInt(),
+            c.matka.date().year())
             << "the mother's book year";
         EXPECT_EQ(Select(QStringLiteral("SELECT ROK FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toInt(),
                   c.urodzony.date().year())
