@@ -23,6 +23,7 @@ class TdmZlecenia;
 class TobjSzpitala;
 class TrmkPodstawaPrzyjecia;
 class TtrSeekLozka;
+class TfrmPrzepustkiOddzialu;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -72,6 +73,8 @@ public:
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
+    TKvnAction* actNaOddzial = nullptr;
+    TKvnAction* actPrzepustki = nullptr;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
@@ -92,6 +95,8 @@ public:
 private:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
+    QPointer<TfrmPrzepustkiOddzialu> FfrmPrzepustki;
+    void BudujAkcjePrzeniesienia();
     void BudujStrony();
     void BudujAkcje();
     void Powiaz();

@@ -351,6 +351,11 @@ void TdmZlecenia::ZleceniaAppend() {
     m_zlecenia->FieldByName(kKlucz).SetAsInteger(klucz);
 }
 
+void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
+    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob")},
+                   {APobyt});
+}
+
 void TdmZlecenia::OtworzZlecenia(const QStringList& sql, const QVariantList& params) {
     m_zlecenia->Close();
     m_zlecenia->QuickExecSQL(sql, params);
