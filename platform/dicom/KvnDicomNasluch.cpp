@@ -43,14 +43,10 @@ const DcmTagKey kAtrybuty[] = {DCM_AccessionNumber,
                                DCM_ReferencedPatientSequence,
                                DCM_PatientWeight,
                                DCM_ConfidentialityConstraintOnPatientDataDescription};
-const DcmTagKey kPozycja[] = {DCM_ScheduledStationAETitle,
-                              DCM_ScheduledProcedureStepStartDate,
-                              DCM_ScheduledProcedureStepStartTime,
-                              DCM_Modality,
-                              DCM_ScheduledPerformingPhysicianName,
-                              DCM_ScheduledProcedureStepDescription,
-                              DCM_ScheduledProcedureStepID,
-                              DCM_ScheduledStationName,
+const DcmTagKey kPozycja[] = {DCM_ScheduledStationAETitle,          DCM_ScheduledProcedureStepStartDate,
+                              DCM_ScheduledProcedureStepStartTime,  DCM_Modality,
+                              DCM_ScheduledPerformingPhysicianName, DCM_ScheduledProcedureStepDescription,
+                              DCM_ScheduledProcedureStepID,         DCM_ScheduledStationName,
                               DCM_ScheduledProcedureStepLocation};
 
 bool Sekwencja(const DcmTagKey& tag) {
@@ -104,8 +100,9 @@ public:
         OFList<OFString> skladnie;
         for (const char* uid :
              {UID_LittleEndianExplicitTransferSyntax, UID_LittleEndianImplicitTransferSyntax,
-              UID_BigEndianExplicitTransferSyntax, UID_JPEGProcess1TransferSyntax, UID_JPEGProcess14SV1TransferSyntax,
-              UID_JPEGLSLosslessTransferSyntax, UID_JPEG2000LosslessOnlyTransferSyntax, UID_JPEG2000TransferSyntax,
+              UID_BigEndianExplicitTransferSyntax, UID_JPEGProcess1TransferSyntax,
+              UID_JPEGProcess14SV1TransferSyntax, UID_JPEGLSLosslessTransferSyntax,
+              UID_JPEG2000LosslessOnlyTransferSyntax, UID_JPEG2000TransferSyntax,
               UID_RLELosslessTransferSyntax, UID_DeflatedExplicitVRLittleEndianTransferSyntax,
               UID_MPEG2MainProfileAtMainLevelTransferSyntax, UID_MPEG4HighProfileLevel4_1TransferSyntax})
             skladnie.push_back(uid);
@@ -114,8 +111,9 @@ public:
         proste.push_back(UID_LittleEndianImplicitTransferSyntax);
         config.addPresentationContext(UID_VerificationSOPClass, proste);
         // Other queries are taken too, so that the listener can tell the user what came.
-        for (const char* uid : {UID_FINDModalityWorklistInformationModel, UID_FINDPatientRootQueryRetrieveInformationModel,
-                                UID_FINDStudyRootQueryRetrieveInformationModel})
+        for (const char* uid :
+             {UID_FINDModalityWorklistInformationModel, UID_FINDPatientRootQueryRetrieveInformationModel,
+              UID_FINDStudyRootQueryRetrieveInformationModel})
             config.addPresentationContext(uid, proste);
         for (int i = 0; i < numberOfDcmAllStorageSOPClassUIDs; ++i)
             config.addPresentationContext(dcmAllStorageSOPClassUIDs[i], skladnie);
@@ -144,7 +142,9 @@ protected:
 
     void notifyAssociationRequest(const T_ASC_Parameters& params, DcmSCPActionType& desiredAction) override {
         DcmSCP::notifyAssociationRequest(params, desiredAction);
-        if (!HostPrzyjety(QString::fromLatin1(params.DULparams.callingPresentationAddress).section(u':', 0, 0).trimmed())) {
+        if (!HostPrzyjety(QString::fromLatin1(params.DULparams.callingPresentationAddress)
+                              .section(u':', 0, 0)
+                              .trimmed())) {
             desiredAction = DCMSCP_ACTION_REFUSE_ASSOCIATION;
             return;
         }
@@ -198,7 +198,8 @@ private:
         if (c.bad())
             return c;
         std::unique_ptr<DcmDataset> pytanie(dataset);
-        if (!m_zWorklista || std::strcmp(req.AffectedSOPClassUID, UID_FINDModalityWorklistInformationModel) != 0) {
+        if (!m_zWorklista ||
+            std::strcmp(req.AffectedSOPClassUID, UID_FINDModalityWorklistInformationModel) != 0) {
             c = sendFINDResponse(id, req.MessageID, req.AffectedSOPClassUID, nullptr,
                                  STATUS_FIND_Refused_SOPClassNotSupported);
             stop = true;

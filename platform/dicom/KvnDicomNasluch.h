@@ -30,7 +30,8 @@ public:
     ~KvnDicomNasluch() override;
 
     // Raises EKvnError when the port cannot be opened.
-    void Start(const KvnDicomUrzadzenie& urzadzenie, const KvnDicomWorklista* worklista, const QString& folder);
+    void Start(const KvnDicomUrzadzenie& urzadzenie, const KvnDicomWorklista* worklista,
+               const QString& folder);
     // Returns once the worker has ended.
     void Stop();
     bool Dziala() const { return m_watek.joinable(); }

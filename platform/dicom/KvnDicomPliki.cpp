@@ -15,8 +15,9 @@ QString KvnDicomPliki::Zapisz(DcmDataset& dataset, const QString& folder) {
     const QString path =
         QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".dcm"));
     DcmFileFormat file(&dataset);
-    const OFCondition result = file.saveFile(QFile::encodeName(path).constData(), EXS_Unknown, EET_ExplicitLength,
-                                             EGL_recalcGL, EPD_noChange, 0, 0, EWM_createNewMeta);
+    const OFCondition result =
+        file.saveFile(QFile::encodeName(path).constData(), EXS_Unknown, EET_ExplicitLength, EGL_recalcGL,
+                      EPD_noChange, 0, 0, EWM_createNewMeta);
     if (result.bad()) {
         QFile::remove(path);
         throw EKvnError(QStringLiteral("Nie można zapisać zdjęcia DICOM: ") + TekstBledu(result.text()));

@@ -108,7 +108,8 @@ QStringList KvnDicomPobieranie::Pobierz(const QString& patientId, const QDate& d
                 // Not every device matches a study date at image level: the day is checked here too.
                 r->m_dataset->findAndGetOFString(DCM_StudyDate, data);
                 const bool tenDzien = data.empty() || data == dzien;
-                if (tenDzien && r->m_dataset->findAndGetOFString(DCM_StudyInstanceUID, uid).good() && !uid.empty()) {
+                if (tenDzien && r->m_dataset->findAndGetOFString(DCM_StudyInstanceUID, uid).good() &&
+                    !uid.empty()) {
                     const QString tekst = QString::fromLatin1(uid.c_str());
                     if (!znane.contains(tekst)) {
                         znane.insert(tekst);
@@ -135,8 +136,9 @@ QStringList KvnDicomPobieranie::Pobierz(const QString& patientId, const QDate& d
     KvnDicomNasluch odbior;
     QStringList odebrane;
     if (przezMove) {
-        QObject::connect(&odbior, &KvnDicomNasluch::ObrazOdebrany, &odbior,
-                         [&odebrane](const QString& plik) { odebrane << plik; }, Qt::DirectConnection);
+        QObject::connect(
+            &odbior, &KvnDicomNasluch::ObrazOdebrany, &odbior,
+            [&odebrane](const QString& plik) { odebrane << plik; }, Qt::DirectConnection);
         odbior.Start(m_urzadzenie, nullptr, folder);
     } else {
         // A get brings the images back on the same association: the storage classes are offered
@@ -154,9 +156,10 @@ QStringList KvnDicomPobieranie::Pobierz(const QString& patientId, const QDate& d
         klucze.putAndInsertOFStringArray(DCM_PatientID, patientId.toStdString().c_str());
         klucze.putAndInsertOFStringArray(DCM_StudyInstanceUID, study.toStdString().c_str());
         OFList<RetrieveResponse*> odpowiedzi;
-        const OFCondition c = przezMove ? klient.sendMOVERequest(id, m_urzadzenie.Destination.toStdString().c_str(),
-                                                                 &klucze, &odpowiedzi)
-                                        : klient.sendCGETRequest(id, &klucze, &odpowiedzi);
+        const OFCondition c = przezMove
+                                  ? klient.sendMOVERequest(id, m_urzadzenie.Destination.toStdString().c_str(),
+                                                           &klucze, &odpowiedzi)
+                                  : klient.sendCGETRequest(id, &klucze, &odpowiedzi);
         for (RetrieveResponse* r : odpowiedzi)
             delete r;
         if (c.bad()) {

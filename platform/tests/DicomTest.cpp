@@ -52,7 +52,8 @@ TEST(Dicom, RetrieveByGetAndByMoveBringsThePatientsImagesOfTheDay) {
         u.LocalPort = odbior;
         u.RetrieveMethod = metoda;
         // The archive calls back as its own title from this host.
-        const QStringList pliki = KvnDicomPobieranie(u).Pobierz(QStringLiteral("80010112345"), kDzien, folder.path());
+        const QStringList pliki =
+            KvnDicomPobieranie(u).Pobierz(QStringLiteral("80010112345"), kDzien, folder.path());
         ASSERT_EQ(pliki.size(), 3) << metoda;
         for (const QString& plik : pliki) {
             DcmFileFormat file;
@@ -87,8 +88,10 @@ protected:
         m_wl.Pozycja.insert(0x00400003, QStringLiteral("093000"));
         QObject::connect(&m_nasluch, &KvnDicomNasluch::ObrazOdebrany, &m_kontekst,
                          [this](const QString& plik) { m_pliki << plik; });
-        QObject::connect(&m_nasluch, &KvnDicomNasluch::WorklistaWyslana, &m_kontekst, [this] { ++m_worklisty; });
-        QObject::connect(&m_nasluch, &KvnDicomNasluch::PytanieNierozpoznane, &m_kontekst, [this] { ++m_nierozpoznane; });
+        QObject::connect(&m_nasluch, &KvnDicomNasluch::WorklistaWyslana, &m_kontekst,
+                         [this] { ++m_worklisty; });
+        QObject::connect(&m_nasluch, &KvnDicomNasluch::PytanieNierozpoznane, &m_kontekst,
+                         [this] { ++m_nierozpoznane; });
         m_nasluch.Start(m_u, &m_wl, m_folder.path());
     }
 
@@ -106,12 +109,22 @@ protected:
 
 TEST_F(DicomNasluchTest, TheWorklistAnswersOnlyWhatIsAskedAndTheStepAlways) {
     QTemporaryDir wyniki;
-    QStringList argumenty{QStringLiteral("-W"), QStringLiteral("-aet"), QStringLiteral("MODALNOSC"),
-                          QStringLiteral("-aec"), QStringLiteral("VORN"), QStringLiteral("-k"),
-                          QStringLiteral("PatientName"), QStringLiteral("-k"), QStringLiteral("PatientID"),
-                          QStringLiteral("-k"), QStringLiteral("ScheduledProcedureStepSequence[0].ScheduledProcedureStepStartDate"),
-                          QStringLiteral("-k"), QStringLiteral("ScheduledProcedureStepSequence[0].ScheduledProcedureStepStartTime"),
-                          QStringLiteral("-X"), QStringLiteral("-od"), wyniki.path()};
+    QStringList argumenty{QStringLiteral("-W"),
+                          QStringLiteral("-aet"),
+                          QStringLiteral("MODALNOSC"),
+                          QStringLiteral("-aec"),
+                          QStringLiteral("VORN"),
+                          QStringLiteral("-k"),
+                          QStringLiteral("PatientName"),
+                          QStringLiteral("-k"),
+                          QStringLiteral("PatientID"),
+                          QStringLiteral("-k"),
+                          QStringLiteral("ScheduledProcedureStepSequence[0].ScheduledProcedureStepStartDate"),
+                          QStringLiteral("-k"),
+                          QStringLiteral("ScheduledProcedureStepSequence[0].ScheduledProcedureStepStartTime"),
+                          QStringLiteral("-X"),
+                          QStringLiteral("-od"),
+                          wyniki.path()};
     argumenty << Adres();
     QString out;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("findscu"), argumenty, &out), 0) << out.toStdString();
@@ -119,7 +132,8 @@ TEST_F(DicomNasluchTest, TheWorklistAnswersOnlyWhatIsAskedAndTheStepAlways) {
     const QStringList odpowiedzi = QDir(wyniki.path()).entryList({QStringLiteral("rsp*.dcm")});
     ASSERT_EQ(odpowiedzi.size(), 1) << out.toStdString();
     DcmFileFormat file;
-    ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData()).good());
+    ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData())
+                    .good());
     DcmDataset& d = *file.getDataset();
     EXPECT_EQ(Tekst(d, DCM_PatientName), QStringLiteral("Kowalski^Jan"));
     EXPECT_EQ(Tekst(d, DCM_PatientID), QStringLiteral("80010112345"));
@@ -135,15 +149,18 @@ TEST_F(DicomNasluchTest, TheWorklistAnswersOnlyWhatIsAskedAndTheStepAlways) {
 
 TEST_F(DicomNasluchTest, ImagesOfTheChosenDeviceAreReceivedAndOthersRefused) {
     DicomTestBed bed;
-    const QStringList obrazy{bed.Instance(QStringLiteral("1"), kDzien), bed.Instance(QStringLiteral("1"), kDzien)};
+    const QStringList obrazy{bed.Instance(QStringLiteral("1"), kDzien),
+                             bed.Instance(QStringLiteral("1"), kDzien)};
     QString out;
-    QStringList argumenty{QStringLiteral("-aet"), QStringLiteral("MODALNOSC"), QStringLiteral("-aec"), QStringLiteral("VORN")};
+    QStringList argumenty{QStringLiteral("-aet"), QStringLiteral("MODALNOSC"), QStringLiteral("-aec"),
+                          QStringLiteral("VORN")};
     argumenty << Adres() << obrazy;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("storescu"), argumenty, &out), 0) << out.toStdString();
     ASSERT_TRUE(Czekaj([this] { return m_pliki.size() == 2; }));
 
     // Another calling title is not the device.
-    QStringList obcy{QStringLiteral("-aet"), QStringLiteral("INNY"), QStringLiteral("-aec"), QStringLiteral("VORN")};
+    QStringList obcy{QStringLiteral("-aet"), QStringLiteral("INNY"), QStringLiteral("-aec"),
+                     QStringLiteral("VORN")};
     obcy << Adres() << obrazy.front();
     EXPECT_NE(DicomTestBed::Run(QStringLiteral("storescu"), obcy, &out), 0);
     QCoreApplication::processEvents();

@@ -36,9 +36,9 @@ QString DicomTestBed::Instance(const QString& patientId, const QDate& day, const
     DcmDataset* d = file.getDataset();
     d->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
     d->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_INSTANCE_UID_ROOT));
-    d->putAndInsertString(DCM_StudyInstanceUID,
-                          studyUid.isEmpty() ? dcmGenerateUniqueIdentifier(uid, SITE_STUDY_UID_ROOT)
-                                             : studyUid.toLatin1().constData());
+    d->putAndInsertString(DCM_StudyInstanceUID, studyUid.isEmpty()
+                                                    ? dcmGenerateUniqueIdentifier(uid, SITE_STUDY_UID_ROOT)
+                                                    : studyUid.toLatin1().constData());
     d->putAndInsertString(DCM_SeriesInstanceUID, dcmGenerateUniqueIdentifier(uid, SITE_SERIES_UID_ROOT));
     d->putAndInsertString(DCM_PatientID, patientId.toLatin1().constData());
     d->putAndInsertString(DCM_PatientName, "Testowy^Jan");
