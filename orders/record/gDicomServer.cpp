@@ -72,7 +72,8 @@ QString TdlgDicomServer::KorzenUID() {
     TKvnProgram* program = TKvnProgram::Current();
     if (!program)
         return QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
-    QString korzen = program->IniFile.ReadAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot")).trimmed();
+    QString korzen =
+        program->IniFile.ReadAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot")).trimmed();
     if (korzen.isEmpty()) {
         korzen = QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
         program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), korzen);
@@ -122,7 +123,7 @@ TdlgDicomServer::TdlgDicomServer(QWidget* parent) : TdlgDialogs(parent) {
     acnCancel()->SetActionStates(kForm + QStringLiteral("!OCZEKIWANIE\n"));
     acnCancel()->OnExecute = [this](QObject*) {
         if (!FObrazy.isEmpty() && !QuestionLines({QStringLiteral("Pobrano zdjęcia i nie zostały zapamiętane"),
-                                                   QStringLiteral("Czy zrezygnować z zapamiętania ?")}))
+                                                  QStringLiteral("Czy zrezygnować z zapamiętania ?")}))
             return;
         UsunObrazy();
         reject();
@@ -160,7 +161,8 @@ void TdlgDicomServer::Install() {
         const QSignalBlocker blokada(cbUrzadzenie);
         cbUrzadzenie->clear();
         for (const QString& sekcja : m_definicje.SectionNames())
-            cbUrzadzenie->addItem(sekcja + u'=' + m_definicje.ReadAsString(sekcja, QStringLiteral("NAME")), sekcja);
+            cbUrzadzenie->addItem(sekcja + u'=' + m_definicje.ReadAsString(sekcja, QStringLiteral("NAME")),
+                                  sekcja);
         m_zainstalowany = true;
         cbUrzadzenie->setCurrentIndex(cbUrzadzenie->count() > 0 ? 0 : -1);
         WybierzUrzadzenie();
@@ -196,18 +198,20 @@ void TdlgDicomServer::Install() {
                                ? pacjent->FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date()
                                : QDate();
     m_worklista = KvnDicomWorklista();
-    m_worklista.Atrybuty = {{0x00080050, klucz},
-                            {0x00080080, jednostka},
-                            {0x00080090, program ? program->UserName : QString()},
-                            {0x00100010, Pole(pacjent, "NAZWISKO") + u'^' + Pole(pacjent, "IMIE")},
-                            {0x00100020, FPacId},
-                            {0x00100030, urodzony.isValid() ? urodzony.toString(QStringLiteral("yyyyMMdd")) : QString()},
-                            {0x00100040, Pole(pacjent, "PLEC")},
-                            {0x0020000D, KorzenUID() + u'.' + klucz},
-                            {0x00321060, opis},
-                            {0x00401001, FProcId}};
-    m_worklista.Pozycja = {{0x00400002, m_data.isValid() ? m_data.toString(QStringLiteral("yyyyMMdd")) : QString()},
-                           {0x00400003, m_data.isValid() ? m_data.toString(QStringLiteral("HHmmss")) : QString()}};
+    m_worklista.Atrybuty = {
+        {0x00080050, klucz},
+        {0x00080080, jednostka},
+        {0x00080090, program ? program->UserName : QString()},
+        {0x00100010, Pole(pacjent, "NAZWISKO") + u'^' + Pole(pacjent, "IMIE")},
+        {0x00100020, FPacId},
+        {0x00100030, urodzony.isValid() ? urodzony.toString(QStringLiteral("yyyyMMdd")) : QString()},
+        {0x00100040, Pole(pacjent, "PLEC")},
+        {0x0020000D, KorzenUID() + u'.' + klucz},
+        {0x00321060, opis},
+        {0x00401001, FProcId}};
+    m_worklista.Pozycja = {
+        {0x00400002, m_data.isValid() ? m_data.toString(QStringLiteral("yyyyMMdd")) : QString()},
+        {0x00400003, m_data.isValid() ? m_data.toString(QStringLiteral("HHmmss")) : QString()}};
     Odswiez();
 }
 
@@ -221,7 +225,8 @@ void TdlgDicomServer::WybierzUrzadzenie() {
         u.LocalPort = m_definicje.ReadAsInteger(sekcja, QStringLiteral("LOCALPORT"), u.LocalPort);
         u.RemoteAE = m_definicje.ReadAsString(sekcja, QStringLiteral("REMOTEAE"), u.RemoteAE);
         u.LocalAE = m_definicje.ReadAsString(sekcja, QStringLiteral("LOCALAE"), u.LocalAE);
-        u.RetrieveMethod = m_definicje.ReadAsInteger(sekcja, QStringLiteral("RETRIEVEMETHOD"), u.RetrieveMethod);
+        u.RetrieveMethod =
+            m_definicje.ReadAsInteger(sekcja, QStringLiteral("RETRIEVEMETHOD"), u.RetrieveMethod);
         u.Destination = m_definicje.ReadAsString(sekcja, QStringLiteral("DESTINATION"), u.Destination);
     }
     m_urzadzenie = u;
@@ -238,8 +243,10 @@ void TdlgDicomServer::Pobierz() {
     const QDate dzien = m_data.date();
     const QString folder = Folder();
     // The exchange runs beside the window, which keeps redrawing meanwhile.
-    auto praca = std::async(std::launch::async, [=] { return KvnDicomPobieranie(urzadzenie).Pobierz(pacjent, dzien, folder); });
-    QProgressDialog postep(QStringLiteral("Pobieranie zdjęć z urządzenia ") + urzadzenie.Nazwa, QString(), 0, 0, this);
+    auto praca = std::async(std::launch::async,
+                            [=] { return KvnDicomPobieranie(urzadzenie).Pobierz(pacjent, dzien, folder); });
+    QProgressDialog postep(QStringLiteral("Pobieranie zdjęć z urządzenia ") + urzadzenie.Nazwa, QString(), 0,
+                           0, this);
     postep.setWindowModality(Qt::WindowModal);
     postep.setMinimumDuration(500);
     while (praca.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)

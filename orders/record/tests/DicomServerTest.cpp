@@ -51,24 +51,30 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->UserName = QStringLiteral("LEKARZ");
-        program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), QStringLiteral("2.25.42"));
-        for (const char* sql : {"DELETE FROM Historia WHERE KLUCZ = ?", "DELETE FROM Pacjenci WHERE KLUCZ = ?",
-                                "DELETE FROM Procedury WHERE KLUCZ = ?"})
-            Db().Exec(QString::fromLatin1(sql), {QString::fromLatin1(sql).contains(u"Historia")   ? kWpis
-                                                 : QString::fromLatin1(sql).contains(u"Pacjenci") ? kPacjent
-                                                                                                   : kProcedura});
-        Db().Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (?, 'RTG klatki', '', "
-                                 "'RTG-K')"),
-                  {kProcedura});
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, DATA, PROCEDURA) VALUES (?, ?, ?, ?)"),
-                  {kWpis, kPacjent, kKiedy, kProcedura});
+        program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"),
+                                       QStringLiteral("2.25.42"));
+        for (const char* sql :
+             {"DELETE FROM Historia WHERE KLUCZ = ?", "DELETE FROM Pacjenci WHERE KLUCZ = ?",
+              "DELETE FROM Procedury WHERE KLUCZ = ?"})
+            Db().Exec(QString::fromLatin1(sql),
+                      {QString::fromLatin1(sql).contains(u"Historia")   ? kWpis
+                       : QString::fromLatin1(sql).contains(u"Pacjenci") ? kPacjent
+                                                                        : kProcedura});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (?, 'RTG klatki', '', "
+                           "'RTG-K')"),
+            {kProcedura});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, DATA, PROCEDURA) VALUES (?, ?, ?, ?)"),
+            {kWpis, kPacjent, kKiedy, kProcedura});
     }
 
     void Pacjent(const QVariant& pesel, const QVariant& dowod) {
         Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent});
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, DOWOD, NUMER, PLEC, "
-                                 "DATAURODZENIA) VALUES (?, 'Kowalski', 'Jan', ?, ?, ?, 'M', ?)"),
-                  {kPacjent, pesel, dowod, QStringLiteral("P-77101"), QDateTime(QDate(1980, 1, 2), QTime(0, 0))});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, DOWOD, NUMER, PLEC, "
+                           "DATAURODZENIA) VALUES (?, 'Kowalski', 'Jan', ?, ?, ?, 'M', ?)"),
+            {kPacjent, pesel, dowod, QStringLiteral("P-77101"), QDateTime(QDate(1980, 1, 2), QTime(0, 0))});
         m_obj = std::make_unique<TobjDaneWizyty>();
         m_obj->dmPacjenci()->PacjenciOtworz(kPacjent);
         m_obj->dmHistoria()->HistoriaOtworz(kWpis);
@@ -163,11 +169,13 @@ TEST_F(DicomServerTest, TheWorklistCarriesDicomDatesAndTheInstallationsStudyUid)
               << QString::number(port);
     QString out;
     ASSERT_EQ(DicomTestBed::Run(QStringLiteral("findscu"), argumenty, &out), 0) << out.toStdString();
-    ASSERT_TRUE(Czekaj([&] { return d->lStatus->text() == QStringLiteral("Dane pacjenta i badania zostały pobrane"); }));
+    ASSERT_TRUE(Czekaj(
+        [&] { return d->lStatus->text() == QStringLiteral("Dane pacjenta i badania zostały pobrane"); }));
     const QStringList odpowiedzi = QDir(wyniki.path()).entryList({QStringLiteral("rsp*.dcm")});
     ASSERT_EQ(odpowiedzi.size(), 1);
     DcmFileFormat file;
-    ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData()).good());
+    ASSERT_TRUE(file.loadFile(QFile::encodeName(QDir(wyniki.path()).filePath(odpowiedzi.front())).constData())
+                    .good());
     DcmDataset& ds = *file.getDataset();
     EXPECT_EQ(Tekst(ds, DCM_PatientBirthDate), QStringLiteral("19800102"));
     EXPECT_EQ(Tekst(ds, DCM_StudyInstanceUID), QStringLiteral("2.25.42.%1").arg(kWpis));
