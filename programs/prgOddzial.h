@@ -13,6 +13,7 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 class TKvnAction;
+class TfrmDokumentyRozne;
 class TfrmFirmy;
 class TfrmNaWrotniu;
 class TfrmOddzial;
@@ -61,6 +62,7 @@ public:
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
     void actNaWrotniuExecute();
+    void actDokumentyExecute();
     void actKartotekaFirmExecute();
     void actPacjenciExecute();
     void actKartotekaOsobowaExecute();
@@ -77,6 +79,8 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    // The patient's documents; shown only with the documents database connected.
+    TKvnAction* actDokumenty = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -92,6 +96,7 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
@@ -100,6 +105,7 @@ public:
     QPushButton* btnOsobowe = nullptr;
     QPushButton* btnWyczysc = nullptr;
     QPushButton* btnNoworodek = nullptr;
+    QPushButton* btnDokumenty = nullptr;
     QWidget* cpNaOddziale = nullptr;
     QWidget* cpPacjent = nullptr;
     QLabel* LEdycja = nullptr;
