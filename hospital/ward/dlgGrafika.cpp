@@ -52,7 +52,8 @@ void TdlgGrafika::Install() {
         throw EKvnError(QStringLiteral("Brak dokumentu w bazie danych"));
     m_dane = dane->FieldByName(QStringLiteral("DANE")).AsBytes();
     // The picture reader takes the kind from the file's name, as for the file it was scanned to.
-    const QString plik = TdmDokumenty::NowyPlikRoboczy(dane->FieldByName(QStringLiteral("ZAWARTOSC")).AsString());
+    const QString plik =
+        TdmDokumenty::NowyPlikRoboczy(dane->FieldByName(QStringLiteral("ZAWARTOSC")).AsString());
     {
         QFile f(plik);
         if (!f.open(QIODevice::WriteOnly) || f.write(m_dane) != m_dane.size())

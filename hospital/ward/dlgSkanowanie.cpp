@@ -79,9 +79,10 @@ TdlgSkanowanie::TdlgSkanowanie(QWidget* parent) : TdlgDialogs(parent) {
         cbFormat->addItem(QString::fromLatin1(f.opis));
     lewa->addWidget(cbFormat);
     auto* uwaga = new QLabel(
-        QStringLiteral("UWAGA : W zależności od instalacji oraz wybranego sterownika część formatów wymienionych "
-                       "wyżej może być niedostępna lub ich wybranie może spowodować błąd. Zawsze powinien być "
-                       "dostępny format *.bmp"),
+        QStringLiteral(
+            "UWAGA : W zależności od instalacji oraz wybranego sterownika część formatów wymienionych "
+            "wyżej może być niedostępna lub ich wybranie może spowodować błąd. Zawsze powinien być "
+            "dostępny format *.bmp"),
         this);
     uwaga->setWordWrap(true);
     uwaga->setMaximumWidth(220);
@@ -178,7 +179,8 @@ void TdlgSkanowanie::DodajStrone(const QImage& strona) {
     // Two pages within one moment get the same working name: the second takes a number.
     for (int i = 2; QFileInfo::exists(plik) || Strony().join(u'\n').contains(plik); ++i) {
         const QFileInfo info(TdmDokumenty::NowyPlikRoboczy(QString::fromLatin1(f.zawartosc)));
-        plik = info.dir().filePath(info.completeBaseName() + u'_' + QString::number(i) + u'.' + info.suffix());
+        plik =
+            info.dir().filePath(info.completeBaseName() + u'_' + QString::number(i) + u'.' + info.suffix());
     }
     QImageWriter writer(plik, zapis);
     if (!writer.write(strona)) {

@@ -57,7 +57,8 @@ const QString kDataDo = QStringLiteral("DataDoDokumentowPacjenta");
 const QString kKluczObcy = QStringLiteral("Klucz_obcyDokumentowPacjenta");
 const QString kRejestracja = QStringLiteral("dmDokumenty");
 const QString kForm = QStringLiteral("[FORM]\n");
-const QString kNowy = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n!EDIT\n!ANULOWANAWIZYTA\n[USER]\nNEW\n");
+const QString kNowy =
+    QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n!EDIT\n!ANULOWANAWIZYTA\n[USER]\nNEW\n");
 
 const QString kFiltrSzablonu = QStringLiteral("Word (doc, docx)|*.doc;*.docx|OpenOffice (odt)|*.odt");
 const QString kFiltrPdf =
@@ -151,7 +152,8 @@ void TfrmDokumentyRozne::BudujOkno() {
         // The group's choice is the number the object keeps, with its caption beside it.
         if (m_obj && m_objQ && rgDokumenty->ItemIndex() >= 0) {
             m_obj->FieldByName(kWarunki)->SetAsInteger(rgDokumenty->ItemIndex());
-            m_obj->FieldByName(kOpisWarunkow)->SetAsString(rgDokumenty->Button(rgDokumenty->ItemIndex())->text());
+            m_obj->FieldByName(kOpisWarunkow)
+                ->SetAsString(rgDokumenty->Button(rgDokumenty->ItemIndex())->text());
         }
         PokazFiltr();
         RunReported([this] { OtworzListe(); });
@@ -322,7 +324,8 @@ void TfrmDokumentyRozne::BudujAkcje() {
     pusty->addAction(actOONowy);
     btnPusty->setMenu(pusty);
     btnPusty->setEnabled(false);
-    connect(actWordNowy, &QAction::changed, btnPusty, [this] { btnPusty->setEnabled(actWordNowy->isEnabled()); });
+    connect(actWordNowy, &QAction::changed, btnPusty,
+            [this] { btnPusty->setEnabled(actWordNowy->isEnabled()); });
     layout->addWidget(btnPusty);
     pozycja(actWordNowy, "Nowy dokument Worda");
     pozycja(actOONowy, "Nowy dokument OpenOffice");
@@ -401,9 +404,9 @@ void TfrmDokumentyRozne::Install() {
     OtworzListe();
 }
 
-void TfrmDokumentyRozne::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                                       const QString& ADomyslne) {
+void TfrmDokumentyRozne::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                       const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
+                                       const QString& APrefix, const QString& ADomyslne) {
     if (AZakladka.isEmpty()) {
         // The rights follow the kind of unit the window works for.
         TKvnParamList& params = ActionList()->Params;
@@ -415,10 +418,12 @@ void TfrmDokumentyRozne::SetUserRights(const QString& AZakladka, const QString& 
                                  : rodzaj == u"R" ? QStringLiteral("MEDYCYNA")
                                                   : params.ReadAsString(sekcja, QStringLiteral("ZAKLADKA"));
         params.WriteAsString(sekcja, QStringLiteral("ZAKLADKA"), zakladka);
-        params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"), rodzaj == u"R" ? QString() : QStringLiteral("P"));
+        params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"),
+                             rodzaj == u"R" ? QString() : QStringLiteral("P"));
         const TKvnProgram* program = TKvnProgram::Current();
         const bool lekarz = program && program->UserGroup.trimmed() == u"L";
-        params.WriteAsString(sekcja, QStringLiteral("PRAWO"), lekarz ? QStringLiteral("WIZYTY") : QStringLiteral("DOKUMENTY"));
+        params.WriteAsString(sekcja, QStringLiteral("PRAWO"),
+                             lekarz ? QStringLiteral("WIZYTY") : QStringLiteral("DOKUMENTY"));
     }
     TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
 }
@@ -493,7 +498,8 @@ void TfrmDokumentyRozne::KvnTestForm() {
     SetFormState(QStringLiteral("EDIT"), d && d->Active() && Edytowany(*d));
     SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
     SetFormState(QStringLiteral("BLOKADAZEWNETRZNA"), FBlokadaZewnetrzna);
-    SetFormState(QStringLiteral("CANEDIT"), biezacy && !FEdycjaZewnetrzna && !FBlokadaZewnetrzna && !anulowana);
+    SetFormState(QStringLiteral("CANEDIT"),
+                 biezacy && !FEdycjaZewnetrzna && !FBlokadaZewnetrzna && !anulowana);
     // Edits made in the office suite go back once it holds no document any more.
     if (m_dm && m_dm->OOActive && !m_dm->OtwieranieDokumentu && !m_dm->AdresBiezacegoDokumentu.isEmpty() &&
         m_dm->CanCloseOpenOffice()) {
@@ -659,7 +665,8 @@ void TfrmDokumentyRozne::NowyPusty(const QString& zawartosc) {
         m_dm->NowyDokumentWorda(plik, false);
     else
         m_dm->NowyDokumentOO(plik);
-    NowaPozycja(zawartosc, word ? QStringLiteral("Dokument Worda") : QStringLiteral("Dokument OpenOffice"), {});
+    NowaPozycja(zawartosc, word ? QStringLiteral("Dokument Worda") : QStringLiteral("Dokument OpenOffice"),
+                {});
 }
 
 void TfrmDokumentyRozne::ZeWzoru() {
@@ -674,14 +681,14 @@ void TfrmDokumentyRozne::ZeWzoru() {
     }
     const QString zawartosc = typ == 1 ? QStringLiteral("W") : QStringLiteral("O");
     Otwieranie otwieranie(*m_dm);
-    const int klucz = NowaPozycja(zawartosc, QFileInfo(szablon).fileName(), szablon);
+    const int klucz = NowaPozycja(zawartosc, QFileInfo(szablon).completeBaseName(), szablon);
     m_dm->OtwieranieDokumentu = false;
     m_dm->ZapiszIUsunRoboczyDokument();
     m_dm->OtwieranieDokumentu = true;
     // The working file keeps the template's own format: a DOCX template stays DOCX.
     const QFileInfo roboczy(TdmDokumenty::NowyPlikRoboczy(zawartosc));
-    const QString plik = roboczy.dir().filePath(roboczy.completeBaseName() + u'.' +
-                                                QFileInfo(szablon).suffix().toLower());
+    const QString plik =
+        roboczy.dir().filePath(roboczy.completeBaseName() + u'.' + QFileInfo(szablon).suffix().toLower());
     m_dm->PobierzDaneDokumentu(klucz, 1, plik);
     if (typ == 1) {
         m_dm->DaneDlaWorda(*m_obj, plik);

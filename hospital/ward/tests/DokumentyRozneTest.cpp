@@ -8,6 +8,7 @@
 #include "platform/scan/KvnSane.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/tests/RoboczeFixture.h"
+#include "reports/export/RptZipWriter.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
@@ -149,7 +150,8 @@ TEST_F(DokumentyRozneTest, ANewDocumentSwitchesAPeriodFilterToTheCurrentVisitOfT
         Okno();
         const QString plik = Pdf(QByteArray("dokument" + QByteArray::number(++numer) + ".pdf").constData());
         NowyPdf(plik);
-        EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+            << interakcja.Script().Messages().join(u'\n').toStdString();
         EXPECT_EQ(okno->rgDokumenty->ItemIndex(), p.potem);
         EXPECT_EQ(obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->AsInteger(), p.potem);
         EXPECT_EQ(okno->cbTylkoZakladu->isChecked(), p.tylko);
@@ -161,13 +163,16 @@ TEST_F(DokumentyRozneTest, ANewDocumentSwitchesAPeriodFilterToTheCurrentVisitOfT
         EXPECT_EQ(Liczba("KLUCZ_OBCY"), kWizyta);
         EXPECT_EQ(Liczba("ZAKLAD"), kOddzial);
         const int dane = Liczba("KLUCZ_DOKUMENTU");
-        EXPECT_EQ(Dokumenty(QStringLiteral("SELECT OPIS FROM Dokumenty_teczki WHERE Klucz = ? AND Lp = 1"), {dane})
-                      .toString(),
-                  plik);
+        EXPECT_EQ(
+            Dokumenty(QStringLiteral("SELECT OPIS FROM Dokumenty_teczki WHERE Klucz = ? AND Lp = 1"), {dane})
+                .toString(),
+            plik);
         delete okno.data();
     }
     // Both documents in the one folder of the patient.
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Teczki_dokumentow WHERE Dotyczy = :p"), {kPacjent}), 1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Teczki_dokumentow WHERE Dotyczy = :p"), {kPacjent}),
+        1);
     EXPECT_TRUE(modal.AllUsed());
 }
 
@@ -201,8 +206,9 @@ TEST_F(DokumentyRozneTest, WhatAnotherVisitAndACancelledVisitAllow) {
         EXPECT_TRUE(okno->actOtworz->isEnabled());
         EXPECT_EQ(okno->actUsun->isEnabled(), p.usun);
         EXPECT_EQ(okno->actCanEdit->isEnabled(), p.edycja);
-        for (QAction* a : {static_cast<QAction*>(okno->actPDF), static_cast<QAction*>(okno->actWordNowy),
-                           static_cast<QAction*>(okno->actSkanowanie), static_cast<QAction*>(okno->actWordZeWzoru)})
+        for (QAction* a :
+             {static_cast<QAction*>(okno->actPDF), static_cast<QAction*>(okno->actWordNowy),
+              static_cast<QAction*>(okno->actSkanowanie), static_cast<QAction*>(okno->actWordZeWzoru)})
             EXPECT_EQ(a->isEnabled(), p.nowy) << a->text().toStdString();
     }
 }
@@ -249,7 +255,8 @@ TEST_F(DokumentyRozneTest, AnEmptyOfficeDocumentHasNoDataUntilItIsStoredBack) {
     okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
     Stany();
     okno->actWordNowy->trigger();
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
     ASSERT_FALSE(Lista().IsEmpty());
     EXPECT_EQ(Pole("ZAWARTOSC"), QStringLiteral("W"));
@@ -261,6 +268,63 @@ TEST_F(DokumentyRozneTest, AnEmptyOfficeDocumentHasNoDataUntilItIsStoredBack) {
     EXPECT_EQ(biuro.Uruchomienia().size(), uruchomienia) << "nothing opens for a document never stored";
     biuro.Zakoncz();
     ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
+}
+
+TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PLEC, PRAWA) "
+                       "VALUES (7, 'Nowak', 'Anna', 'NOWAK', 'A', 'K', '[INNE]\nA=1\n') MATCHING (KLUCZ)"));
+    ZastepcaBiura biuro;
+    obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+    Okno();
+    EXPECT_EQ(okno->OstatniTypSzablonu(), 1);
+    okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
+    const QString szablon = folder.filePath(QStringLiteral("Wypis.odt"));
+    {
+        RptZipWriter zip(szablon);
+        zip.Add(
+            QStringLiteral("content.xml"),
+            QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                              "<office:text><text:p>Wypis</text:p></office:text></office:body>"
+                              "</office:document-content>"));
+        zip.Commit();
+    }
+    QString preset;
+    // The person record's own check asks about the missing identification of this test person.
+    interakcja.Script().AnswerNext(true);
+    modal.Next([&](QWidget& window) {
+        auto& dialog = dynamic_cast<QFileDialog&>(window);
+        preset = dialog.selectedNameFilter();
+        return Plik(1, szablon)(window);
+    });
+    Stany();
+    okno->actWordZeWzoru->trigger();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(preset.startsWith(QStringLiteral("Word"))) << preset.toStdString();
+    EXPECT_EQ(Pole("ZAWARTOSC"), QStringLiteral("O"));
+    EXPECT_GT(Liczba("KLUCZ_DOKUMENTU"), 0);
+    EXPECT_EQ(okno->OstatniTypSzablonu(), 2);
+    const QString prawa = Db().Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = 7")).toString();
+    EXPECT_TRUE(prawa.contains(QStringLiteral("[DOKUMENTYROZNE]"))) << prawa.toStdString();
+    EXPECT_TRUE(prawa.contains(QStringLiteral("A=1"))) << "the rest of the rights text stays";
+    ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
+    delete okno.data();
+
+    // The next window of the same user offers the OpenOffice templates first.
+    Okno();
+    modal.Next([&](QWidget& window) {
+        preset = dynamic_cast<QFileDialog&>(window).selectedNameFilter();
+        return false;
+    });
+    Stany();
+    okno->actWordZeWzoru->trigger();
+    EXPECT_TRUE(preset.startsWith(QStringLiteral("OpenOffice"))) << preset.toStdString();
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 // --- Unit kinds and the kept filter --------------------------------------------------------------------
@@ -349,7 +413,8 @@ TEST_F(DokumentyRozneTest, ThreeScannedPagesBecomeOneStoredDocumentInScanningOrd
     }));
     Stany();
     okno->actSkanowanie->trigger();
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_EQ(strony.size(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(strony.at(i).startsWith(QString::number(i + 1) + u'='));
@@ -360,8 +425,9 @@ TEST_F(DokumentyRozneTest, ThreeScannedPagesBecomeOneStoredDocumentInScanningOrd
     EXPECT_EQ(Pole("ZAWARTOSC"), QStringLiteral("B"));
     const int klucz = Liczba("KLUCZ_DOKUMENTU");
     for (int lp = 1; lp <= 3; ++lp) {
-        FbStatement s(documents->Connection(),
-                      QStringLiteral("SELECT Dane, Zawartosc FROM Dokumenty_teczki WHERE Klucz = ? AND Lp = ?"));
+        FbStatement s(
+            documents->Connection(),
+            QStringLiteral("SELECT Dane, Zawartosc FROM Dokumenty_teczki WHERE Klucz = ? AND Lp = ?"));
         s.SetParam(0, klucz);
         s.SetParam(1, lp);
         s.Execute();
@@ -370,7 +436,9 @@ TEST_F(DokumentyRozneTest, ThreeScannedPagesBecomeOneStoredDocumentInScanningOrd
         EXPECT_EQ(s.Value(1).toString().trimmed(), QStringLiteral("B"));
         s.Close();
     }
-    EXPECT_EQ(Dokumenty(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE Klucz = ?"), {klucz}).toInt(), 3);
+    EXPECT_EQ(
+        Dokumenty(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE Klucz = ?"), {klucz}).toInt(),
+        3);
 
     // Opening shows the first page in the picture preview.
     bool pokazano = false;
