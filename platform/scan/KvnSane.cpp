@@ -44,15 +44,16 @@ KvnSane::KvnSane(QObject* parent) : QObject(parent), m_api(std::make_unique<Api>
     if (!m_biblioteka.load())
         throw EKvnError(kBladBiblioteki);
     Api& a = *m_api;
-    const bool pelna = Pobierz(m_biblioteka, a.init, "sane_init") && Pobierz(m_biblioteka, a.exit, "sane_exit") &&
-                       Pobierz(m_biblioteka, a.get_devices, "sane_get_devices") &&
-                       Pobierz(m_biblioteka, a.open, "sane_open") && Pobierz(m_biblioteka, a.close, "sane_close") &&
-                       Pobierz(m_biblioteka, a.start, "sane_start") &&
-                       Pobierz(m_biblioteka, a.get_parameters, "sane_get_parameters") &&
-                       Pobierz(m_biblioteka, a.read, "sane_read") && Pobierz(m_biblioteka, a.cancel, "sane_cancel") &&
-                       Pobierz(m_biblioteka, a.set_io_mode, "sane_set_io_mode") &&
-                       Pobierz(m_biblioteka, a.get_select_fd, "sane_get_select_fd") &&
-                       Pobierz(m_biblioteka, a.strstatus, "sane_strstatus");
+    const bool pelna =
+        Pobierz(m_biblioteka, a.init, "sane_init") && Pobierz(m_biblioteka, a.exit, "sane_exit") &&
+        Pobierz(m_biblioteka, a.get_devices, "sane_get_devices") &&
+        Pobierz(m_biblioteka, a.open, "sane_open") && Pobierz(m_biblioteka, a.close, "sane_close") &&
+        Pobierz(m_biblioteka, a.start, "sane_start") &&
+        Pobierz(m_biblioteka, a.get_parameters, "sane_get_parameters") &&
+        Pobierz(m_biblioteka, a.read, "sane_read") && Pobierz(m_biblioteka, a.cancel, "sane_cancel") &&
+        Pobierz(m_biblioteka, a.set_io_mode, "sane_set_io_mode") &&
+        Pobierz(m_biblioteka, a.get_select_fd, "sane_get_select_fd") &&
+        Pobierz(m_biblioteka, a.strstatus, "sane_strstatus");
     SANE_Int wersja = 0;
     if (!pelna || a.init(&wersja, nullptr) != SANE_STATUS_GOOD) {
         m_biblioteka.unload();
@@ -132,7 +133,8 @@ void KvnSane::Skanuj(int urzadzenie) {
 }
 
 void KvnSane::KolejnyOdczyt() {
-    QMetaObject::invokeMethod(this, [this] { Czytaj(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Czytaj(); }, Qt::QueuedConnection);
 }
 
 void KvnSane::Czytaj() {
@@ -149,7 +151,8 @@ void KvnSane::Czytaj() {
             KolejnyOdczyt();
         return;
     }
-    Koniec(status == SANE_STATUS_EOF ? QString() : QStringLiteral("Błąd skanowania : ") + m_api->Opis(status));
+    Koniec(status == SANE_STATUS_EOF ? QString()
+                                     : QStringLiteral("Błąd skanowania : ") + m_api->Opis(status));
 }
 
 void KvnSane::Koniec(const QString& blad) {
