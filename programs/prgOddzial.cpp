@@ -10,11 +10,13 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgNoworodek.h"
+#include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
@@ -126,6 +128,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FDokumentyRozne);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -138,7 +141,8 @@ TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
-          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
+          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
+          static_cast<QWidget*>(FDokumentyRozne.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -177,6 +181,12 @@ void TprgOddzial::BudujAkcje() {
     actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
                          kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                          &TprgOddzial::actNaWrotniuExecute);
+    // The patient's documents of the stay.
+    actDokumenty =
+        akcja(QStringLiteral("Dokumenty"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nDOKUMENTY\n"),
+              &TprgOddzial::actDokumentyExecute);
+    actDokumenty->setVisible(false);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -234,6 +244,9 @@ void TprgOddzial::BudujPanele() {
     kartoteki->addWidget(cpPacjent);
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
+    btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
+    btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
+    btnDokumenty->setVisible(false);
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
     // The entitlements window comes with its own series; the button shows the NFZ errors meanwhile.
@@ -315,6 +328,10 @@ void TprgOddzial::actLoginExecute() {
     // 9. The doctor of the ward's lists.
     obj.FieldByName(QStringLiteral("LekarzOddzialu"))
         ->SetAsInteger(program.UserGroup.trimmed() == u"L" ? program.UserKey : 0);
+    // 10. The documents only with their database.
+    const bool dokumenty = TdmDataBase::GlobalRequired().Dokumenty();
+    actDokumenty->setVisible(dokumenty);
+    btnDokumenty->setVisible(dokumenty);
     UstawPrawaEWUS();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
@@ -515,6 +532,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FDokumentyRozne);
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
@@ -526,6 +544,7 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
     else
         FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FNaWrotniu);
+    CloseFormIfVisible(FDokumentyRozne);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -543,6 +562,32 @@ void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+// The documents of the stay, for the ward, with the person who admitted the patient; the documents'
+// day is the ward discharge day when that lies before now.
+void TprgOddzial::actDokumentyExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    const KvnDataSet* pobyt = obj.dmPobyty()->Pobyty();
+    const KvnDataSet* ruch = obj.dmRuchSzpitalny()->RuchOddzialowy();
+    const QDateTime teraz = KvnClock::Instance().Now();
+    QDate dzien = teraz.date();
+    if (MaWiersz(ruch)) {
+        const QDateTime wypis = ruch->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+        if (wypis.isValid() && wypis < teraz)
+            dzien = wypis.date();
+    }
+    const int osoba = MaWiersz(pobyt) ? pobyt->FieldByName(QStringLiteral("ZGL_OSOBA")).AsInteger() : 0;
+    const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
+    OpenForm(FDokumentyRozne, {.Args = {QStringLiteral("O"), Oddzial(), nazwa, osoba, obj.Pobyt(),
+                                        int(QDate(1899, 12, 30).daysTo(dzien))},
+                               .ParamObject = FobjSzpitala.get(),
+                               .MasterForm = MainForm(),
+                               .DockSite = FDokumentyRozne ? nullptr : PageDockSite(),
+                               .ZakladOrg = Oddzial(),
+                               .NazwaZakladuOrg = nazwa});
+    if (const int strona = GetFormPage(FDokumentyRozne); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 
@@ -672,6 +717,7 @@ void TprgOddzial::Wylogowanie() {
     ReleaseForm(FskPobytyOddzialu);
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FDokumentyRozne);
     actLogoutExecute();
 }
 
@@ -688,6 +734,7 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FDokumentyRozne);
     }
     TkvnProg::closeEvent(event);
 }

@@ -13,6 +13,7 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 class TKvnAction;
+class TfrmDokumentyRozne;
 class TfrmFirmy;
 class TfrmNaWrotniu;
 class TfrmOddzial;
@@ -62,6 +63,7 @@ public:
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
     void actNaWrotniuExecute();
+    void actDokumentyExecute();
     void actKartotekaFirmExecute();
     void actPacjenciExecute();
     void actKartotekaOsobowaExecute();
@@ -78,6 +80,8 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    // The patient's documents; shown only with the documents database connected.
+    TKvnAction* actDokumenty = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -93,6 +97,7 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
@@ -101,6 +106,7 @@ public:
     QPushButton* btnOsobowe = nullptr;
     QPushButton* btnWyczysc = nullptr;
     QPushButton* btnNoworodek = nullptr;
+    QPushButton* btnDokumenty = nullptr;
     QWidget* cpNaOddziale = nullptr;
     QWidget* cpPacjent = nullptr;
     QLabel* LEdycja = nullptr;

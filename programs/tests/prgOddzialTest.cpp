@@ -5,11 +5,13 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fOddzial.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/dmPobyty.h"
 #include "registers/fPacjenci.h"
+#include "reports/documents/dDokumenty.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -20,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,6 +56,7 @@ protected:
                {kNoworodki});
         for (int z : {kWewnetrzny, kNoworodki})
             Prawo(user.key, z, "WIZYTY", "NEW");
+        Prawo(user.key, kWewnetrzny, "DOKUMENTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         for (const TestUser& u : {user, jednoOddzialowy})
             d.Exec(QStringLiteral(
@@ -259,6 +264,41 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
         EXPECT_EQ(w.btnUprawnienia->property("bledyNFZ").toBool(), p.czerwony);
     }
     EXPECT_TRUE(w.StatusPanel[2]->text().isEmpty()) << "the visit is this login's";
+}
+
+TEST_F(prgOddzialTest, DocumentsOpenDockedOnlyWithTheDocumentsDatabase) {
+    {
+        TprgOddzial& w = Zalogowany(user);
+        EXPECT_FALSE(w.actDokumenty->isVisible());
+        w.actLogoutExecute();
+    }
+    FbTestDatabase dokumenty(QStringLiteral("documents"));
+    // The user role is granted in each database the user works in.
+    dokumenty.Connection().ExecuteImmediate(QStringLiteral("GRANT KVN_UZYTKOWNIK TO ") + user.name);
+    database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + dokumenty.Database() +
+                                 QStringLiteral("\r\n"));
+    const auto przywroc = qScopeGuard([] { database->SetSystemVariables(QString()); });
+    TprgOddzial& w = Zalogowany(user);
+    ASSERT_TRUE(w.actDokumenty->isVisible());
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actDokumenty->isEnabled());
+    w.actDokumenty->trigger();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    ASSERT_TRUE(w.FDokumentyRozne);
+    TfrmDokumentyRozne& okno = *w.FDokumentyRozne;
+    EXPECT_EQ(w.GetFormPage(w.FDokumentyRozne), w.PageDockSite()->currentIndex()) << "docked and in front";
+    EXPECT_EQ(w.objSzpitala()->GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty")), okno.dmDokumenty());
+    EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("Klucz_obcyDokumentowPacjenta"))->AsInteger(),
+              kPobyt);
+    okno.ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(okno.actPDF->isEnabled()) << "the ward's right to new documents";
+    // Another patient's stay closes the window.
+    w.WyczyscPacjenta(false, false);
+    EXPECT_FALSE(w.FDokumentyRozne && w.FDokumentyRozne->isVisible());
+    w.actLogoutExecute();
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "platform/core/KvnError.h"
+#include "platform/scan/KvnSane.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// SANE sees only its virtual test scanners: a configuration folder whose dll.conf names the
+// test backend.
+class SaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QFile dll(folder.filePath(QStringLiteral("dll.conf")));
+        ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+        dll.write("test\n");
+        dll.close();
+        poprzedni = qgetenv("SANE_CONFIG_DIR");
+        qputenv("SANE_CONFIG_DIR", folder.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        qputenv("SANE_CONFIG_DIR", poprzedni);
+        KvnSane::NazwaBiblioteki = QStringLiteral("libsane.so.1");
+    }
+
+    QTemporaryDir folder;
+    QByteArray poprzedni;
+};
+
+TEST_F(SaneTest, APageArrivesThroughTheEventLoopNotInsideTheCall) {
+    KvnSane sane;
+    ASSERT_EQ(sane.Urzadzenia().size(), 2);
+    EXPECT_EQ(sane.Urzadzenia().first(), QStringLiteral("frontend-tester"));
+    QList<QImage> strony;
+    QStringList bledy;
+    int konce = 0;
+    sane.PoStronie = [&](const QImage& s) { strony << s; };
+    sane.PoBledzie = [&](const QString& b) { bledy << b; };
+    sane.PoZakonczeniu = [&] { ++konce; };
+    for (int strona = 1; strona <= 2; ++strona) {
+        SCOPED_TRACE(strona);
+        sane.Skanuj(0);
+        EXPECT_TRUE(sane.Pracuje());
+        EXPECT_EQ(strony.size(), strona - 1) << "the page is read between events";
+        QDeadlineTimer koniec(60000);
+        while (sane.Pracuje() && !koniec.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(sane.Pracuje());
+        ASSERT_EQ(strony.size(), strona);
+        EXPECT_EQ(konce, strona);
+        EXPECT_FALSE(strony.last().isNull());
+        EXPECT_EQ(strony.last().format(), QImage::Format_Grayscale8) << "the test scanner's default mode";
+    }
+    EXPECT_TRUE(bledy.isEmpty()) << bledy.join(u'\n').toStdString();
+
+    // A page given up ends the work with no picture.
+    sane.Skanuj(1);
+    sane.Przerwij();
+    EXPECT_FALSE(sane.Pracuje());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(strony.size(), 2);
+    EXPECT_EQ(konce, 3);
+    EXPECT_THROW(sane.Skanuj(5), EKvnError);
+}
+
+TEST_F(SaneTest, ALibraryThatCannotBeLoadedIsReportedInPolish) {
+    KvnSane::NazwaBiblioteki = QStringLiteral("libsane-brak.so.1");
+    try {
+        KvnSane sane;
+        ADD_FAILURE() << "loaded";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Błąd ładowania biblioteki obsługi skanowania"));
+    }
+}
+
+} // namespace
