@@ -113,6 +113,10 @@ public:
     static QVariantMap RozpoznaniaPoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad);
     // The memo text of the patient's latest earlier hospital stay; false when there is none.
     static bool KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString& ADane);
+    // The memo text of the patient's latest ward examination on the ward of another stay, dated
+    // before the day; false when there is none.
+    static bool BadaniePoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad, const QDate& APrzed,
+                                          QString& ADane);
     // The latest ward visit of the stay on the ward, 0 when it has none there.
     static int OstatniaWizytaNaOddziale(int APobyt, int AZaklad);
     // The patient's open row on the ward (state 'O'): its stay, ward and visit; false when he has

@@ -531,6 +531,23 @@ bool TdmRuchSzpitalny::KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString
     return true;
 }
 
+bool TdmRuchSzpitalny::BadaniePoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad, const QDate& APrzed,
+                                                 QString& ADane) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query,
+                     {QStringLiteral("SELECT H.Data, H.Pobyt, H.Wizyta, H.Dane"),
+                      QStringLiteral("FROM Historia H"), QStringLiteral("WHERE"),
+                      QStringLiteral("  H.Pacjent = :pac AND H.Pobyt <> :pob AND H.Zaklad = :zak AND"),
+                      QStringLiteral("  H.Procedura IS NULL AND H.Typ = 'B' AND H.Rodzaj = 'B' AND"),
+                      QStringLiteral("  H.Data < :data"),
+                      QStringLiteral("ORDER BY H.Data DESC, H.Pobyt DESC, H.Wizyta DESC")},
+                     {APacjent, APobyt, AZaklad, QDateTime(APrzed, QTime(0, 0))}))
+        return false;
+    ADane = query->FieldByName(QStringLiteral("DANE")).AsString();
+    return true;
+}
+
 void TdmRuchSzpitalny::UsunZleceniaWypisu(int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();

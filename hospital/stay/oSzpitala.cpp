@@ -16,6 +16,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
@@ -161,6 +162,15 @@ void TobjSzpitala::DaneOddzialuDoModulow() {
     FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(prz);
     const QDateTime wyp = Data(ruch, "WYP_DATA");
     FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(wyp.isValid() ? wyp : Teraz());
+}
+
+void TobjSzpitala::DaneIzbyDoModulow() {
+    auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty"));
+    if (!recepty)
+        return;
+    const KvnDataSet* pobyt = dmPobyty()->Pobyty();
+    recepty->FLekarz =
+        GrupaUzytkownika() == u"L" ? Uzytkownik() : (MaWiersz(pobyt) ? Liczba(*pobyt, "ZGL_OSOBA") : 0);
 }
 
 int TobjSzpitala::DomyslnyLekarz(const QString& ATypy) const {

@@ -49,6 +49,9 @@ public:
 
     QDateTime DataPobytu() const;
     void DaneOddzialuDoModulow();
+    // The prescribing doctor of the prescriptions module the object holds: the user for a doctor,
+    // else the stay's admitting person.
+    void DaneIzbyDoModulow();
     int DomyslnyLekarz(const QString& ATypy) const;
     QDateTime DomyslnaDataZlecenia() override;
     bool PobytZakonczony() override;

@@ -5,11 +5,16 @@
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "orders/catalogue/dProcedury.h"
+#include "orders/catalogue/sProcedury.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/dmZaklady.h"
+#include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -358,6 +363,188 @@ TEST_F(OddzialOknaTest, PreviousStayFillsOnlyEmptyCodesAndTextsThenTheRecordSave
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak danych o poprzednim pobycie pacjenta"));
     }
+}
+
+// --- Choices, pages of the ward's type and the information card ------------------------------------------
+
+// A doctor and a procedure chosen in their look-ups land in the ward row; the clearing button shows
+// only over a value and empties it; neither shows while the record may not be edited.
+TEST_F(OddzialOknaTest, ChoicesWriteTheChosenRowsAndClearingEmptiesTheField) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (2301, 'Lekarska', 'Anna', "
+                       "'L')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pracownicy (OSOBA, GDZIE, TYP) VALUES (2301, :z, 'Z')"),
+              {kOddzial});
+    Db().Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (2302, "
+                             "'Gastroskopia', '42.23', 'GS', 'T')"));
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.GetFormState(QStringLiteral("CANEDIT")));
+    QToolButton* lekarz = o.PrzyciskWyboru(QStringLiteral("LEKARZ"));
+    QToolButton* procedura = o.PrzyciskWyboru(QStringLiteral("PROCEDURY1"));
+    ASSERT_TRUE(lekarz && procedura);
+    EXPECT_FALSE(lekarz->isHidden());
+    EXPECT_TRUE(o.PrzyciskCzyszczenia(QStringLiteral("PROCEDURY1"))->isHidden()) << "no value yet";
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskOsoby&>(window);
+        f.Seek(false);
+        f.actPobierz->Execute();
+        return true;
+    });
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskProcedury&>(window);
+        EXPECT_TRUE(f.dmProcedury()->WykazProcedur()->Locate(QStringLiteral("KLUCZ"), 2302));
+        f.actPobierz->Execute();
+        return true;
+    });
+    lekarz->click();
+    procedura->click();
+    EXPECT_TRUE(modal.AllUsed());
+    KvnDataSet& ruch = Ruch();
+    EXPECT_EQ(ruch.FieldByName(QStringLiteral("LEKARZ")).AsInteger(), 2301);
+    EXPECT_EQ(ruch.FieldByName(QStringLiteral("PROCEDURY1")).AsString(), QStringLiteral("42.23"));
+    o.ActionList()->UpdateFormState(true, true);
+    QToolButton* wyczysc = o.PrzyciskCzyszczenia(QStringLiteral("PROCEDURY1"));
+    ASSERT_FALSE(wyczysc->isHidden());
+    wyczysc->click();
+    EXPECT_TRUE(ruch.FieldByName(QStringLiteral("PROCEDURY1")).IsNull());
+    o.actAnuluj->Execute();
+
+    // A cancelled row: nothing to choose.
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ANULOWANO = 'T' WHERE POBYT = :p"), {pobyt});
+    TfrmOddzial& a = Okno(pobyt, kKowalski);
+    EXPECT_TRUE(a.PrzyciskWyboru(QStringLiteral("LEKARZ"))->isHidden());
+    EXPECT_TRUE(a.PrzyciskCzyszczenia(QStringLiteral("LEKARZ"))->isHidden());
+}
+
+// The ward's type brings its page; a rehabilitation ward names the disorders for an adult or a child
+// and shows the eleventh only for a child; basic data only leaves out the newborn page.
+TEST_F(OddzialOknaTest, PagesFollowTheWardsTypeAndTheDisorderCaptionsTheChild) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    const auto typ = [this](const char* t) {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET TYPODDZIALU = :t WHERE KLUCZ = :z"),
+                  {QString::fromLatin1(t), kOddzial});
+    };
+    typ("R");
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    EXPECT_TRUE(o.StronaWidoczna(o.NRehabilitacja));
+    EXPECT_FALSE(o.StronaWidoczna(o.NNoworodek));
+    EXPECT_EQ(o.PageControl->indexOf(o.NRehabilitacja), 1) << "after the admission page";
+    ASSERT_EQ(o.lblDysfunkcje.size(), 11);
+    EXPECT_EQ(o.lblDysfunkcje.at(8)->text(), QStringLiteral("Emocjonalno – osobowościowe"));
+    EXPECT_TRUE(o.lblDysfunkcje.at(10)->isHidden());
+    KvnDataSet& pobyty = *obj->dmPobyty()->Pobyty();
+    pobyty.Edit();
+    pobyty.FieldByName(QStringLiteral("DZIECKO")).SetAsString(QStringLiteral("T"));
+    pobyty.FieldByName(QStringLiteral("KWALIF_WEDLUG")).SetAsString(QStringLiteral("2"));
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_EQ(o.lblDysfunkcje.at(5)->text(), QStringLiteral("Emocjonalno - osobowościowe"));
+    EXPECT_EQ(o.lblDysfunkcje.at(10)->text(), QStringLiteral("Funkcji kończyn górnych"));
+    EXPECT_FALSE(o.lblDysfunkcje.at(10)->isHidden());
+    EXPECT_FALSE(o.PrzyciskWyboru(QStringLiteral("KWALIF_PRZYCZYNA"))->parentWidget()->isHidden());
+    EXPECT_TRUE(o.PrzyciskWyboru(QStringLiteral("KWALIF_PROCEDURA"))->parentWidget()->isHidden());
+    o.actAnuluj->Execute();
+
+    typ("N");
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    o.UstawieniaOddzialu();
+    EXPECT_FALSE(o.StronaWidoczna(o.NRehabilitacja));
+    EXPECT_TRUE(o.StronaWidoczna(o.NNoworodek));
+    o.SetTylkoPodstawoweDane(true);
+    EXPECT_FALSE(o.StronaWidoczna(o.NNoworodek));
+    EXPECT_FALSE(o.StronaWidoczna(o.NKartaInformacyjna));
+    typ("");
+}
+
+// The prescriptions of this ward visit, cancelled ones left out, become lines of the card's
+// recommendations: the dosage in parentheses and the PIN only when present, after an empty line.
+TEST_F(OddzialOknaTest, PrescriptionsBecomeLinesOfTheRecommendations) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.kvnReceptaDoKarty->isEnabled());
+    try {
+        o.ReceptaDoKarty();
+        ADD_FAILURE() << "no prescription";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak recepty"));
+    }
+    const struct {
+        int klucz;
+        int zaklad;
+        const char* wydrukowana;
+        const char* pin;
+    } naglowki[] = {{2311, kOddzial, "", "778812"}, {2312, kOddzial, "A", ""}, {2313, kOddzial2, "", ""}};
+    for (const auto& n : naglowki)
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, NUMER, "
+                      "WYDRUKOWANA, P1_KOD_DOSTEPU, DATAWYSTAWIENIA) VALUES (:k, :p, :b, :z, 1, 1, :k2, :w, "
+                      ":n, :d)"),
+                  {n.klucz, kKowalski, pobyt, n.zaklad, QString::number(n.klucz),
+                   QString::fromLatin1(n.wydrukowana), QString::fromLatin1(n.pin), Chwila(2026, 3, 16)});
+    const struct {
+        int klucz;
+        int recepta;
+        int pozycja;
+        const char* nazwa;
+        const char* ilosc;
+        const char* dawkowanie;
+    } pozycje[] = {{2321, 2311, 1, "Lek A", "1", "2 x dziennie\r\npo posiłku"},
+                   {2322, 2311, 2, "Lek B", "2", ""},
+                   {2323, 2312, 1, "Anulowany", "1", ""},
+                   {2324, 2313, 1, "Inny oddział", "1", ""}};
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, DAWKOWANIE) "
+                           "VALUES (:k, :r, :p, :n, :i, 'op.', :d)"),
+            {p.klucz, p.recepta, p.pozycja, QString::fromUtf8(p.nazwa), QString::fromLatin1(p.ilosc),
+             QString::fromUtf8(p.dawkowanie)});
+    KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
+    memo.Edit();
+    memo.FieldByName(QStringLiteral("Zalecenia")).SetAsString(QStringLiteral("Dieta"));
+    o.ReceptaDoKarty();
+    EXPECT_EQ(
+        memo.FieldByName(QStringLiteral("Zalecenia")).AsString().trimmed().split(QStringLiteral("\r\n")),
+        QStringList({QStringLiteral("Dieta"), QString(),
+                     QStringLiteral("Lek A -> 1 op. (2 x dziennie po posiłku) -> PIN 7788"),
+                     QStringLiteral("Lek B -> 2 op. -> PIN 7788")}));
+    o.actAnuluj->Execute();
+}
+
+// The examination of the previous stay is the latest one of another stay on this ward, before the
+// day of this ward admission.
+TEST_F(OddzialOknaTest, PreviousExaminationIsTheLatestOfAnotherStayOnTheWard) {
+    const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
+    const int obcy = Pobyt(kKowalski, Chwila(2025, 9, 1), Chwila(2025, 9, 9), QStringLiteral("2"), kOddzial2);
+    const int biezacy = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    const struct {
+        int klucz;
+        int pobyt;
+        int zaklad;
+        QDateTime data;
+        const char* dane;
+    } badania[] = {{2331, dawny, kOddzial, Chwila(2025, 5, 1), "[MEMDANE]\nWAGA=80\n"},
+                   {2332, obcy, kOddzial2, Chwila(2025, 9, 1), "[MEMDANE]\nWAGA=81\n"},
+                   {2333, biezacy, kOddzial, Chwila(2026, 3, 15), "[MEMDANE]\nWAGA=82\n"}};
+    for (const auto& b : badania)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, "
+                           "DANE) VALUES (:k, :p, :b, 1, :z, 'B', 'B', :d, :t)"),
+            {b.klucz, kKowalski, b.pobyt, b.zaklad, b.data, QString::fromLatin1(b.dane)});
+    QString dane;
+    ASSERT_TRUE(
+        TdmRuchSzpitalny::BadaniePoprzedniegoPobytu(kKowalski, biezacy, kOddzial, QDate(2026, 3, 15), dane));
+    EXPECT_TRUE(dane.contains(QStringLiteral("WAGA=80"))) << dane.toStdString();
+    EXPECT_FALSE(
+        TdmRuchSzpitalny::BadaniePoprzedniegoPobytu(kKowalski, biezacy, kOddzial, QDate(2025, 5, 1), dane))
+        << "only before the day";
+    TfrmOddzial& o = Okno(biezacy, kKowalski);
+    ASSERT_TRUE(o.actPoprzednieBadanie->isEnabled());
+    EXPECT_NO_THROW(o.PoprzednieBadanie());
 }
 
 // --- The admission-room record -------------------------------------------------------------------------
