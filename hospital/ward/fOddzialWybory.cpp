@@ -138,8 +138,8 @@ void TfrmOddzial::BudujStronyTypu() {
     Edycja(NNoworodek, n, QStringLiteral("Stan ogólny wg. Apgar"), srcBadanieStandard,
            QStringLiteral("NoworodekApgar"));
     Edycja(NNoworodek, n, QStringLiteral("Hbd"), srcBadanieStandard, QStringLiteral("NoworodekHbd"));
-    Edycja(NNoworodek, n, QStringLiteral("Hipotrofia"), srcBadanieStandard, QStringLiteral("NoworodekHipotrofia"),
-           takNie);
+    Edycja(NNoworodek, n, QStringLiteral("Hipotrofia"), srcBadanieStandard,
+           QStringLiteral("NoworodekHipotrofia"), takNie);
     Edycja(NNoworodek, n, QStringLiteral("Niedotlenienie"), srcBadanieStandard,
            QStringLiteral("NoworodekNiedotlenienie"), takNie);
     Edycja(NNoworodek, n, QStringLiteral("Wielowodzie"), srcBadanieStandard,
@@ -168,19 +168,20 @@ void TfrmOddzial::BudujStronyTypu() {
     Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali Barthel"), srcPobyty,
            QStringLiteral("OCENA_BARTHEL"));
     Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali ASIA"), srcPobyty, QStringLiteral("OCENA_ASIA"));
-    Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali gmfes"), srcPobyty, QStringLiteral("OCENA_GMFES"));
+    Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali gmfes"), srcPobyty,
+           QStringLiteral("OCENA_GMFES"));
     Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali Rankina"), srcPobyty,
            QStringLiteral("OCENA_RANKIN"));
-    Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali NYHA"), srcPobyty, QStringLiteral("REH_SKALA_NYHA"),
-           QStringLiteral("I=I\nII=II\nIII=III\nIV=IV"));
+    Edycja(NRehabilitacja, r, QStringLiteral("Ocena wg skali NYHA"), srcPobyty,
+           QStringLiteral("REH_SKALA_NYHA"), QStringLiteral("I=I\nII=II\nIII=III\nIV=IV"));
     Edycja(NRehabilitacja, r,
            QStringLiteral("Kwalifikacja do udzielenia świadczenia z rehabilitacji ogólnoustrojowej według"),
            srcPobyty, QStringLiteral("KWALIF_WEDLUG"),
            QStringLiteral("1=procedury medycznej ICD-9\n2=choroby ICD-10"));
-    m_kwalifProcedura =
-        Edycja(NRehabilitacja, r, QStringLiteral("Wg procedury"), srcPobyty, QStringLiteral("KWALIF_PROCEDURA"));
-    m_kwalifPrzyczyna =
-        Edycja(NRehabilitacja, r, QStringLiteral("Wg przyczyny"), srcPobyty, QStringLiteral("KWALIF_PRZYCZYNA"));
+    m_kwalifProcedura = Edycja(NRehabilitacja, r, QStringLiteral("Wg procedury"), srcPobyty,
+                               QStringLiteral("KWALIF_PROCEDURA"));
+    m_kwalifPrzyczyna = Edycja(NRehabilitacja, r, QStringLiteral("Wg przyczyny"), srcPobyty,
+                               QStringLiteral("KWALIF_PRZYCZYNA"));
     Edycja(NRehabilitacja, r, QStringLiteral("Dziecko"), srcPobyty, QStringLiteral("DZIECKO"), takNie);
     r->addRow(new QLabel(QStringLiteral("ZABURZENIA :"), NRehabilitacja));
     const QStringList opisy = OpisyDysfunkcji(false);
@@ -228,8 +229,8 @@ void TfrmOddzial::UstawStronyTypu() {
 
 // --- Choice buttons --------------------------------------------------------------------------------
 
-void TfrmOddzial::DodajWybor(const QString& AWidget, KvnDataSource* ASource, const QString& AField, char AKind,
-                             const QString& ADescription) {
+void TfrmOddzial::DodajWybor(const QString& AWidget, KvnDataSource* ASource, const QString& AField,
+                             char AKind, const QString& ADescription) {
     auto* pole = findChild<QWidget*>(AWidget);
     auto* form = pole ? qobject_cast<QFormLayout*>(pole->parentWidget()->layout()) : nullptr;
     if (!form)
@@ -257,8 +258,10 @@ void TfrmOddzial::DodajWybor(const QString& AWidget, KvnDataSource* ASource, con
         uklad->addWidget(opis, 1);
     }
     uklad->addWidget(w.wyczysc);
-    connect(w.wybierz, &QToolButton::clicked, this, [this, AField] { RunReported([&] { Wybierz(AField); }); });
-    connect(w.wyczysc, &QToolButton::clicked, this, [this, AField] { RunReported([&] { Wyczysc(AField); }); });
+    connect(w.wybierz, &QToolButton::clicked, this,
+            [this, AField] { RunReported([&] { Wybierz(AField); }); });
+    connect(w.wyczysc, &QToolButton::clicked, this,
+            [this, AField] { RunReported([&] { Wyczysc(AField); }); });
     if (pole == m_kwalifProcedura)
         m_kwalifProcedura = wiersz;
     else if (pole == m_kwalifPrzyczyna)
@@ -287,7 +290,8 @@ void TfrmOddzial::BudujWybory() {
     kod("KWALIF_PROCEDURA", "kwalif_NazwaProcedury", 'P', srcPobyty);
     kod("KWALIF_PRZYCZYNA", "kwalif_opisPrzyczyny", 'I', srcPobyty);
     DodajWybor(QStringLiteral("eKOLEJKA_ZAKLAD_OPIS"), srcDaneRuchu, QStringLiteral("KOLEJKA_ZAKLAD"), 'Z');
-    DodajWybor(QStringLiteral("eKOLEJKA_PROCEDURA_OPIS"), srcDaneRuchu, QStringLiteral("KOLEJKA_PROCEDURA"), 'K');
+    DodajWybor(QStringLiteral("eKOLEJKA_PROCEDURA_OPIS"), srcDaneRuchu, QStringLiteral("KOLEJKA_PROCEDURA"),
+               'K');
 }
 
 QToolButton* TfrmOddzial::PrzyciskWyboru(const QString& AField) const {
@@ -320,7 +324,8 @@ void TfrmOddzial::Wybierz(const QString& AField) {
     const TWybor& w = *it;
     KvnDataSet& d = ZbiorWyboru(w);
     const int oddzial = FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
-    const QString nazwaOddzialu = FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
+    const QString nazwaOddzialu =
+        FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
     QVariant wynik;
     switch (w.rodzaj) {
     case 'I':
@@ -376,7 +381,8 @@ void TfrmOddzial::StanyWyborow(bool ACanEdit) {
         return;
     const KvnDataSet* pobyt = srcPobyty->DataSet();
     const auto pole = [pobyt](const char* nazwa) {
-        return MaWiersz(pobyt) ? pobyt->FieldByName(QString::fromLatin1(nazwa)).AsString().trimmed() : QString();
+        return MaWiersz(pobyt) ? pobyt->FieldByName(QString::fromLatin1(nazwa)).AsString().trimmed()
+                               : QString();
     };
     if (auto* form = qobject_cast<QFormLayout*>(NRehabilitacja->layout())) {
         form->setRowVisible(m_kwalifProcedura, pole("KWALIF_WEDLUG") == u"1");
@@ -395,8 +401,8 @@ void TfrmOddzial::StanyWyborow(bool ACanEdit) {
 void TfrmOddzial::BudujAkcjeKarty() {
     srcPacjenciMemo = new KvnDataSource(this);
     srcBadanieMemo = new KvnDataSource(this);
-    const auto edytor = [this](TKvnMemoRecordDataSet*& memo, TKvnMemoEditObject*& edytor, KvnDataSource* zrodlo,
-                               KvnDataSource* memoZrodlo, const QString& nazwa) {
+    const auto edytor = [this](TKvnMemoRecordDataSet*& memo, TKvnMemoEditObject*& edytor,
+                               KvnDataSource* zrodlo, KvnDataSource* memoZrodlo, const QString& nazwa) {
         memo = new TKvnMemoRecordDataSet(this);
         memo->setObjectName(nazwa + QStringLiteral("MemoDataSet"));
         memo->SetDataSource(zrodlo);
@@ -436,8 +442,9 @@ void TfrmOddzial::BudujAkcjeKarty() {
     for (QAction* a : MainMenu->actions())
         if (a->menu() && a->text() == u"Pobyt")
             menu = a->menu();
-    for (QAction* a : {static_cast<QAction*>(actInitBadanie), static_cast<QAction*>(actInitPacjent),
-                       static_cast<QAction*>(actPoprzednieBadanie), static_cast<QAction*>(kvnReceptaDoKarty)}) {
+    for (QAction* a :
+         {static_cast<QAction*>(actInitBadanie), static_cast<QAction*>(actInitPacjent),
+          static_cast<QAction*>(actPoprzednieBadanie), static_cast<QAction*>(kvnReceptaDoKarty)}) {
         if (menu)
             menu->addAction(a);
         frmPopupMenu->addAction(a);
@@ -458,7 +465,8 @@ void TfrmOddzial::UstawZestawyStron() {
         return;
     const KvnDataSet* zaklady = FobjSzpitala->dmZaklady()->Zaklady();
     const auto zestaw = [zaklady](const char* pole) {
-        return MaWiersz(zaklady) ? zaklady->FieldByName(QString::fromLatin1(pole)).AsString().trimmed() : QString();
+        return MaWiersz(zaklady) ? zaklady->FieldByName(QString::fromLatin1(pole)).AsString().trimmed()
+                                 : QString();
     };
     MemoEditBadanie->SetZestaw(zestaw("ZESTAW"));
     MemoEditPacjent->SetZestaw(zestaw("ZESTAWPAC"));
@@ -509,8 +517,9 @@ void TfrmOddzial::ReceptaDoKarty() {
         const QString dawkowanie = Linie(pole("DAWKOWANIE")).join(u' ').trimmed();
         if (!dawkowanie.isEmpty())
             linia += QStringLiteral(" (") + dawkowanie + u')';
-        const bool jestNaglowek =
-            MaWiersz(&naglowek) && naglowek.Locate(QStringLiteral("KLUCZ"), pozycje.FieldByName(QStringLiteral("RECEPTA")).AsInteger());
+        const bool jestNaglowek = MaWiersz(&naglowek) &&
+                                  naglowek.Locate(QStringLiteral("KLUCZ"),
+                                                  pozycje.FieldByName(QStringLiteral("RECEPTA")).AsInteger());
         const QString pin =
             jestNaglowek ? naglowek.FieldByName(QStringLiteral("P1_PIN")).AsString().trimmed() : QString();
         if (!pin.isEmpty())

@@ -547,6 +547,121 @@ TEST_F(OddzialOknaTest, PreviousExaminationIsTheLatestOfAnotherStayOnTheWard) {
     EXPECT_NO_THROW(o.PoprzednieBadanie());
 }
 
+// The ward printouts' lists over one discharged stay: an operation where the person was the second
+// assistant, a service named by the newest point list of its year, a drug issued against the
+// operation's entry; the admission room's procedures and the hospital-movement list of the month.
+TEST_F(OddzialOknaTest, PrintoutListsFindTheStaysProceduresServicesAndDrugs) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
+    const char* const wiersze[] = {
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2351, 'Asystent', 'Adam')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (2352, 'Appendektomia', '47.01', 'O')",
+        "INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (2353, '5.51.01.0006011')",
+        "INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD) VALUES (2354, '5.51.01.0006011', "
+        "'Hospitalizacja')",
+        "INSERT INTO Punkty_swiadczen (SWIADCZENIE, NAZWA, STATUS_AKT, ROK, ID_PAKIETU) VALUES (2353, "
+        "'Stara', 'A', 2026, 1)",
+        "INSERT INTO Punkty_swiadczen (SWIADCZENIE, NAZWA, STATUS_AKT, ROK, ID_PAKIETU) VALUES (2353, "
+        "'Nowa', 'A', 2026, 2)",
+        "INSERT INTO JGP_Grupy (GRUPA, NAZWA, KOD_PROD, WERSJA) VALUES ('F12', 'Stara grupa', "
+        "'5.51.01.0006011', 1)",
+        "INSERT INTO JGP_Grupy (GRUPA, NAZWA, KOD_PROD, WERSJA) VALUES ('F13', 'Grupa', '5.51.01.0006011', "
+        "2)",
+        "INSERT INTO WMagazynie (KLUCZ, PRODUKT, MATERIAL) VALUES (2356, 2357, 2358)",
+        "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (2357, 'Paracetamol')",
+        "INSERT INTO Indeks (KLUCZ, JM, GRUPA) VALUES (2358, 'tabl', 'A')",
+    };
+    for (const char* w : wiersze)
+        Db().Exec(QString::fromUtf8(w));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, RODZAJ, DATA, "
+            "DATA_DO, ZO_ASYSTA2, OSOBA, GLOWNA) VALUES (2350, :p, :b, 1, :z, 2352, 'O', 'B', :d, :e, "
+            "2351, 2351, 'G')"),
+        {kKowalski, pobyt, kOddzial, Chwila(2026, 3, 12, 10), Chwila(2026, 3, 12, 11, 30)});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, SWIADCZENIE, "
+                  "PRODUKT, PUNKTY, ILOSC, ILOSC_ROZL, DATA_OD, DATA_DO) VALUES (2355, :p, :b, 1, :z, 2353, "
+                  "2354, 10, 2, 2, :d, :e)"),
+              {kKowalski, pobyt, kOddzial, Chwila(2026, 3, 10), Chwila(2026, 3, 18)});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE, ILOSC) VALUES (2359, 2350, 2356, 3)"));
+    TdmRuchSzpitalny lista;
+    const auto klucze = [](std::initializer_list<std::pair<const char*, QVariant>> pary) {
+        auto o = std::make_unique<TKvnOpenDataObject>();
+        for (const auto& [k, v] : pary)
+            o->FieldByName(QString::fromLatin1(k))->SetAsVariant(v);
+        return o;
+    };
+    const QDateTime marzec(QDate(2026, 3, 1), QTime());
+    const QDateTime koniec(QDate(2026, 3, 31), QTime());
+    {
+        auto o = klucze({{"RuchOddzialuZaklad", kOddzial},
+                         {"RuchOddzialuZakres", 3},
+                         {"RuchOddzialuPoczatek", marzec},
+                         {"RuchOddzialuKoniec", koniec},
+                         {"AsystaOperacji", 2351}});
+        lista.ProceduryOddzialu()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                          QStringLiteral("JGP"), true);
+        lista.ProceduryOddzialuOtworz(*o);
+        KvnDataSet& p = *lista.ProceduryOddzialu();
+        ASSERT_EQ(p.RecordCount(), 1);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("MKPM")).AsString(), QStringLiteral("47.01"));
+        EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("Godz_oper")).AsFloat(), 1.5);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("JGP")).AsString(), QStringLiteral("F13"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("PlatnikFirma")).AsString(), QStringLiteral("P0"));
+        o->FieldByName(QStringLiteral("AsystaOperacji"))->SetAsInteger(kKowalski);
+        lista.ProceduryOddzialuOtworz(*o);
+        EXPECT_EQ(lista.ProceduryOddzialu()->RecordCount(), 0) << "not on the team";
+    }
+    {
+        auto o = klucze({{"RuchOddzialuZaklad", kOddzial},
+                         {"RuchOddzialuZakres", 2},
+                         {"RuchOddzialuPoczatek", marzec},
+                         {"RuchOddzialuKoniec", koniec},
+                         {"WskaznikAnulowania", 1}});
+        lista.SwiadczeniaOddzialuOtworz(*o);
+        KvnDataSet& s = *lista.SwiadczeniaOddzialu();
+        ASSERT_EQ(s.RecordCount(), 1);
+        EXPECT_EQ(s.FieldByName(QStringLiteral("NAZWASWIADCZENIA")).AsString(), QStringLiteral("Nowa"));
+        EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("SUMAPUNKTOW")).AsFloat(), 20);
+        EXPECT_EQ(s.FieldByName(QStringLiteral("OsobaGHistorii")).AsInteger(), 2351);
+        lista.LekiOddzialuOtworz(*o);
+        KvnDataSet& l = *lista.LekiOddzialu();
+        ASSERT_EQ(l.RecordCount(), 1);
+        EXPECT_EQ(l.FieldByName(QStringLiteral("NAZWA_HANDLOWA")).AsString(), QStringLiteral("Paracetamol"));
+        o->FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(0);
+        lista.LekiOddzialuOtworz(*o);
+        EXPECT_EQ(lista.LekiOddzialu()->RecordCount(), 0) << "the patient is no longer on the ward";
+    }
+    {
+        Db().Exec(
+            QStringLiteral("UPDATE Pobyty SET ZGL_ZAKLAD = :z, ZGL_DATA = :d, RODZAJ = 'S' WHERE KLUCZ = :p"),
+            {kOddzial, Chwila(2026, 3, 10), pobyt});
+        auto o = klucze({{"zaklad", kOddzial}, {"data_pocz", marzec}, {"data_kon", koniec}});
+        o->SetState(QStringLiteral("PACJENCIWROTNII"));
+        lista.ProceduryIzbyOtworz(*o);
+        ASSERT_EQ(lista.ProceduryIzby()->RecordCount(), 1);
+        EXPECT_EQ(lista.ProceduryIzby()->FieldByName(QStringLiteral("OsobyNazwImie")).AsString(),
+                  QStringLiteral("Asystent Adam"));
+    }
+    {
+        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"),
+                  {pobyt});
+        auto o = klucze({{"rok", 2026}, {"miesiac", 3}});
+        lista.WykazRuchuSzpitalnegoOtworz(*o);
+        ASSERT_EQ(lista.WykazRuchuSzpitalnego()->RecordCount(), 1);
+        EXPECT_EQ(lista.WykazRuchuSzpitalnego()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+                  QStringLiteral("Kowalski Jan"));
+        o->FieldByName(QStringLiteral("miesiac"))->SetAsInteger(4);
+        lista.WykazRuchuSzpitalnegoOtworz(*o);
+        EXPECT_EQ(lista.WykazRuchuSzpitalnego()->RecordCount(), 0) << "discharged in March";
+        o->FieldByName(QStringLiteral("UwzgledniacNFZ"))->SetAsBoolean(true);
+        o->FieldByName(QStringLiteral("miesiac"))->SetAsInteger(3);
+        o->FieldByName(QStringLiteral("RodzajZestawu"))->SetAsInteger(1);
+        EXPECT_NO_THROW(lista.WykazRuchuSzpitalnegoOtworz(*o));
+    }
+}
+
 // --- The admission-room record -------------------------------------------------------------------------
 
 TEST_F(OddzialOknaTest, AdmissionRoomRecordEditableWithinTheDelayAndWithoutIcfDictionary) {
