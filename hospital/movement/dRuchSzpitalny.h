@@ -165,6 +165,7 @@ private:
     void UtworzPrzepustki();
     void UtworzWykaz();
     void WykazOblicz(KvnDataSet& d);
+    void WykazOpisy(KvnDataSet& d);
     void UtworzListyOddzialu();
     void OtworzListe(TKvnClientDataSet& ALista, const TZapytanieListy& z);
     void ListaOddzialuOblicz(KvnDataSet& d, char ARodzaj);

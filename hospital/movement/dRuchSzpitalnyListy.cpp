@@ -7,8 +7,10 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "helpers/medfunc/MedFuncTexts.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "platform/core/KvnError.h"
@@ -275,16 +277,50 @@ void TdmRuchSzpitalny::UtworzWykaz() {
         KvnFieldType type;
         int size;
     } pola[] = {
-        {"NazwImie", KvnFieldType::String, 50},       {"Adres", KvnFieldType::String, 100},
-        {"NazwImieAdres", KvnFieldType::String, 150}, {"OpisStanu", KvnFieldType::String, 40},
-        {"KsiegaOddzialu", KvnFieldType::String, 25}, {"KsiegaSzpitala", KvnFieldType::String, 25},
-        {"NumerSzpitala", KvnFieldType::Integer, 0},  {"RokSzpitala", KvnFieldType::Integer, 0},
-        {"ZakladSzpitala", KvnFieldType::Integer, 0}, {"Noworodek", KvnFieldType::Integer, 0},
-        {"OSOBYNAZWISKO", KvnFieldType::String, 50},  {"OSOBYIMIE", KvnFieldType::String, 20},
-        {"OSOBYPESEL", KvnFieldType::String, 11},     {"OSOBYSYMBOL", KvnFieldType::String, 20},
-        {"OsobyNazwImie", KvnFieldType::String, 71},  {"SPrz_data", KvnFieldType::DateTime, 0},
-        {"SWyp_data", KvnFieldType::DateTime, 0},     {"OpisAnulowania", KvnFieldType::String, 1},
+        {"NazwImie", KvnFieldType::String, 50},
+        {"Adres", KvnFieldType::String, 100},
+        {"NazwImieAdres", KvnFieldType::String, 150},
+        {"OpisStanu", KvnFieldType::String, 40},
+        {"KsiegaOddzialu", KvnFieldType::String, 25},
+        {"KsiegaSzpitala", KvnFieldType::String, 25},
+        {"NumerSzpitala", KvnFieldType::Integer, 0},
+        {"RokSzpitala", KvnFieldType::Integer, 0},
+        {"ZakladSzpitala", KvnFieldType::Integer, 0},
+        {"Noworodek", KvnFieldType::Integer, 0},
+        {"OSOBYNAZWISKO", KvnFieldType::String, 50},
+        {"OSOBYIMIE", KvnFieldType::String, 20},
+        {"OSOBYPESEL", KvnFieldType::String, 11},
+        {"OSOBYSYMBOL", KvnFieldType::String, 20},
+        {"OsobyNazwImie", KvnFieldType::String, 71},
+        {"SPrz_data", KvnFieldType::DateTime, 0},
+        {"SWyp_data", KvnFieldType::DateTime, 0},
+        {"OpisAnulowania", KvnFieldType::String, 1},
         {"PlatnikFirma", KvnFieldType::String, 10},
+        {"OpisChZas1", KvnFieldType::String, 200},
+        {"OpisChZas2", KvnFieldType::String, 200},
+        {"OpisChZas3", KvnFieldType::String, 200},
+        {"OpisChWsp1", KvnFieldType::String, 200},
+        {"OpisChWsp2", KvnFieldType::String, 200},
+        {"OpisChWsp3", KvnFieldType::String, 200},
+        {"OpisPRZZGONU1", KvnFieldType::String, 200},
+        {"OpisPRZZGONU2", KvnFieldType::String, 200},
+        {"OpisPRZZGONU3", KvnFieldType::String, 200},
+        {"OpisPRZZGONUSEK", KvnFieldType::String, 200},
+        {"OpisProc1", KvnFieldType::String, 200},
+        {"OpisProc2", KvnFieldType::String, 200},
+        {"OpisProc3", KvnFieldType::String, 200},
+        {"OpisProc4", KvnFieldType::String, 200},
+        {"OpisProc5", KvnFieldType::String, 200},
+        {"Wyp_osobyNazwisko", KvnFieldType::String, 50},
+        {"Wyp_osobyImie", KvnFieldType::String, 20},
+        {"Wyp_osobyPesel", KvnFieldType::String, 11},
+        {"Wyp_osobySymbol", KvnFieldType::String, 20},
+        {"Wyp_osobyNazwImie", KvnFieldType::String, 71},
+        {"OpisBledowNFZ", KvnFieldType::String, 1000},
+        {"BledyZKomunikatuNFZ", KvnFieldType::String, 1000},
+        {"BledyZPortaluNFZ", KvnFieldType::String, 1000},
+        {"JGP", KvnFieldType::String, 5},
+        {"JGP_opis", KvnFieldType::String, 250},
     };
     for (const auto& p : pola)
         m_wykaz->AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
@@ -310,10 +346,16 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
         if (KvnField* f = d.FindField(QString::fromLatin1(name)))
             f->SetAsVariant(value);
     };
+    const TKvnParamList& stanZbioru = m_wykaz->KvnDataSetCustomState();
+    if (stanZbioru.ReadAsBoolean(kStan, QStringLiteral("JGP"), false)) {
+        GrupaJGP(d, m_zWykaz);
+        ustaw("OpisAnulowania", tekst("ANULOWANO") == u"T" ? QStringLiteral("A") : QString());
+        return;
+    }
     QString platnik = tekst("DOK_UBEZP_TYP_INSTYTUCJI");
     if (platnik.isEmpty())
         platnik = QStringLiteral("P");
-    if (platnik == u"P" && liczba("SKR_FIRMA") > 0)
+    if (platnik == u"P")
         platnik += QString::number(liczba("SKR_FIRMA"));
     ustaw("PlatnikFirma", platnik);
     ustaw("NazwImie", NazwiskoImieRekordu(*m_wykaz));
@@ -328,6 +370,11 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
     ustaw("KsiegaOddzialu", QStringLiteral("%1/%2").arg(liczba("NUMER")).arg(liczba("ROK")));
     const QString szukanie = QStringLiteral("SZUKANIEODDZIALOWE");
     const bool wLiscie = m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, szukanie, false);
+    const bool historia =
+        stanZbioru.ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), false) ||
+        stanZbioru.ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("PACJENCIODDZIALU"), false);
+    if (historia)
+        WykazOpisy(d);
     // Held in the list, the book and doctor texts are looked up once, when the rows arrive.
     if (wLiscie && !tekst("KsiegaSzpitala").isEmpty()) {
         ustaw("OpisAnulowania", tekst("ANULOWANO") == u"T" ? QStringLiteral("A") : QString());
@@ -402,6 +449,64 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
         }
     }
     ustaw("OpisAnulowania", tekst("ANULOWANO") == u"T" ? QStringLiteral("A") : QString());
+}
+
+// The descriptions of a row of the history and printout modes: its codes, unless the list is read
+// for the handheld also its discharging doctor and NFZ errors.
+void TdmRuchSzpitalny::WykazOpisy(KvnDataSet& d) {
+    const auto tekst = [&d](const char* name) {
+        KvnField* f = d.FindField(QString::fromLatin1(name));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    const auto liczba = [&d](const char* name) {
+        KvnField* f = d.FindField(QString::fromLatin1(name));
+        return f ? f->AsInteger() : 0;
+    };
+    const auto ustaw = [&d](const char* name, const QVariant& value) {
+        if (KvnField* f = d.FindField(QString::fromLatin1(name)))
+            f->SetAsVariant(value);
+    };
+    OpisyRozpoznanRekordu(m_wykaz->KvnFields());
+    OpisyProcedurRekordu(m_wykaz->KvnFields());
+    const TKvnParamList& stan = m_wykaz->KvnDataSetCustomState();
+    if (stan.ReadAsBoolean(kStan, QStringLiteral("MOBILE"), false))
+        return;
+    const int pobyt = liczba("POBYT");
+    const bool wypisujacy =
+        m_zWykaz.Czytaj("wypisujacy",
+                        {QStringLiteral("SELECT O.*"), QStringLiteral("FROM Zlecenia Z, Osoby O"),
+                         QStringLiteral("WHERE "), QStringLiteral("  Z.Typ IN ('Z', 'O') AND "),
+                         QStringLiteral("  Z.Pobyt = :pobyt AND Z.Zlc_zaklad = :zaklad AND"),
+                         QStringLiteral("  O.Klucz = Z.zlc_osoba")},
+                        {pobyt, liczba("ZAKLAD")});
+    TKvnSqlQuery* w = wypisujacy ? &m_zWykaz.Zapytanie("wypisujacy") : nullptr;
+    const auto osoba = [w](const char* kolumna, bool polskie) {
+        if (!w)
+            return QString();
+        const QString t = w->FieldByName(QString::fromLatin1(kolumna)).AsString().trimmed();
+        return polskie ? TranslatePolish(t, false) : t;
+    };
+    ustaw("Wyp_osobyNazwisko", osoba("NAZWISKO", true));
+    ustaw("Wyp_osobyImie", osoba("IMIE", true));
+    ustaw("Wyp_osobyNazwImie", (osoba("NAZWISKO", true) + u' ' + osoba("IMIE", true)).trimmed());
+    ustaw("Wyp_osobyPesel", osoba("PESEL", false));
+    ustaw("Wyp_osobySymbol", osoba("SYMBOL", false));
+    QString bledy = tekst("BLEDY_NFZ");
+    AddText(bledy, QStringLiteral(";"), tekst("PAC_BLEDY_NFZ"));
+    ustaw("OpisBledowNFZ", OpisyBledowNFZ(bledy, QStringLiteral("SZ"), QStringLiteral("\n")));
+    if (!stan.ReadAsBoolean(kStan, QStringLiteral("BLEDYZNFZ"), false))
+        return;
+    if (m_zWykaz.Czytaj("komunikat",
+                        {QStringLiteral("SELECT P.XML"),
+                         QStringLiteral("FROM HistoriaXML H, PozycjeHistoriXML P"), QStringLiteral("WHERE"),
+                         QStringLiteral("  H.Pacjent = :pacjent AND H.Pobyt = :pobyt AND"),
+                         QStringLiteral("  P.HistoriaXML = H.Klucz AND P.Lp = H.Ostatni_lp_nfz AND"),
+                         QStringLiteral("  P.Poprawnosc = 'N' AND P.Opis_komunikatu IN ('PS', 'PR') ")},
+                        {liczba("PACJENT"), pobyt}))
+        ustaw(
+            "BledyZKomunikatuNFZ",
+            OpisProblemowNFZ(m_zWykaz.Zapytanie("komunikat").FieldByName(QStringLiteral("XML")).AsString()));
+    ustaw("BledyZPortaluNFZ", BledyPortalu(pobyt).join(QStringLiteral(", ")));
 }
 
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(const QString& AWar, const QString& AOrder,

@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
@@ -659,6 +660,60 @@ TEST_F(OddzialOknaTest, PrintoutListsFindTheStaysProceduresServicesAndDrugs) {
         o->FieldByName(QStringLiteral("miesiac"))->SetAsInteger(3);
         o->FieldByName(QStringLiteral("RodzajZestawu"))->SetAsInteger(1);
         EXPECT_NO_THROW(lista.WykazRuchuSzpitalnegoOtworz(*o));
+    }
+}
+
+// The ward list's costly parts come with the modes that ask for them: the discharging doctor in the
+// printout mode but not for the handheld, the portal errors only with the NFZ errors, the group alone.
+TEST_F(OddzialOknaTest, WardListDescriptionsFollowTheModesThatAskForThem) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2361, 'Wypisująca', 'Ewa')"));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, ZLC_ZAKLAD, ZLC_OSOBA) VALUES (2362, :p, "
+            ":b, 'Z', :z, 2361)"),
+        {kKowalski, pobyt, kOddzial});
+    for (const char* opis : {"Brak skierowania", "Zły PESEL"})
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC, OPIS) VALUES (:b, 0, 1, :o)"),
+                  {pobyt, QString::fromUtf8(opis)});
+    const struct {
+        const char* nazwa;
+        const char* sekcja;
+        const char* klucz;
+        bool bledyNFZ;
+        const char* wypisujacy;
+        const char* portal;
+    } przypadki[] = {
+        {"printout", "STATE", "PACJENCIODDZIALU", false, "Wypisująca Ewa", ""},
+        {"handheld printout", "CALCULATE", "MOBILE", false, "", ""},
+        {"printout with NFZ errors", "STATE", "PACJENCIODDZIALU", true, "Wypisująca Ewa",
+         "Brak skierowania, Zły PESEL"},
+        {"ward list", "STATE", "ZADEN", false, "", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        TdmRuchSzpitalny lista;
+        TKvnParamList& stan = lista.WykazRuchuOddzialowego()->KvnDataSetCustomState();
+        stan.WriteAsBoolean(QString::fromLatin1(p.sekcja), QString::fromLatin1(p.klucz), true);
+        if (QByteArray(p.klucz) == "MOBILE")
+            stan.WriteAsBoolean(QStringLiteral("STATE"), QStringLiteral("PACJENCIODDZIALU"), true);
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kOddzial);
+        o.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(3);
+        o.FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(kKowalski);
+        if (p.bledyNFZ) {
+            o.FieldByName(QStringLiteral("UwzgledniacNFZ"))->SetAsBoolean(true);
+            o.FieldByName(QStringLiteral("NumerStatusuWizyty"))->SetAsInteger(4);
+            Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"),
+                      {pobyt});
+        }
+        lista.WykazRuchuOddzialowegoOtworz(o);
+        KvnDataSet& w = *lista.WykazRuchuOddzialowego();
+        ASSERT_EQ(w.RecordCount(), 1);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Wyp_osobyNazwImie")).AsString(),
+                  QString::fromUtf8(p.wypisujacy));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("BledyZPortaluNFZ")).AsString(), QString::fromUtf8(p.portal));
     }
 }
 
