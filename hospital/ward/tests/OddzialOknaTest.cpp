@@ -8,11 +8,13 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/catalogue/dProcedury.h"
 #include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/dmZaklady.h"
 #include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QLabel>
@@ -735,6 +737,78 @@ TEST_F(OddzialOknaTest, AdmissionRoomRecordEditableWithinTheDelayAndWithoutIcfDi
     wrotnia->KlasyfikacjaICF();
     EXPECT_EQ(interakcja.Script().Messages(),
               QStringList{QStringLiteral("Brak słownika ICF w opisie jednostki organizacyjnej")});
+}
+
+// The admission room's examination is laid out by the room's memo forms and saved with the record;
+// its diagnoses are chosen from the ICD-10 tree and cleared, and a cancelled stay offers neither.
+TEST_F(OddzialOknaTest, AdmissionRoomExaminationFormAndDiagnosisChoices) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2371, 'WYWIAD', 'Wywiad', "
+                       ":o)"),
+        {QStringLiteral("[edWaga]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2372\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+                        "Height=22\r\n")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2372, 'WAGA', 'Waga', "
+                       "'N')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2371, 2372)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2373, 2371)"));
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2373' WHERE KLUCZ = :z"), {kIzba});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) VALUES ('IX', 'I30-I52', "
+                       "'I50', '0', 'Niewydolność serca')"));
+    Prawo("U", "WROTNIA", kOddzial, "YES");
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET ZGL_ZAKLAD = :z WHERE KLUCZ = :p"), {kIzba, pobyt});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA) VALUES "
+                  "(2374, :p, :b, 0, :z, 'B', 'B', :d)"),
+              {kKowalski, pobyt, kIzba, Chwila(2026, 3, 15)});
+    obj->OtwarciePobytuOddzialu(kKowalski, pobyt, false, 1, kOddzial);
+    OpenForm(wrotnia, {.ParamObject = obj.get()});
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    ASSERT_EQ(wrotnia->PageControlBadania->count(), 1);
+    EXPECT_EQ(wrotnia->PageControlBadania->tabText(0), QStringLiteral("Wywiad"));
+    KvnField* waga =
+        wrotnia->BadanieMemoDataSet->FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"));
+    ASSERT_TRUE(waga);
+    wrotnia->BadanieMemoDataSet->Edit();
+    waga->SetAsString(QStringLiteral("81"));
+
+    QToolButton* wybierz = wrotnia->PrzyciskWyboru(QStringLiteral("CHOROBAZAS1"));
+    ASSERT_TRUE(wybierz);
+    EXPECT_FALSE(wybierz->isHidden());
+    EXPECT_TRUE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TtrSeekICD10&>(window);
+        f.eKod->setText(QStringLiteral("I50"));
+        f.KodZmieniony();
+        f.actPobierz->Execute();
+        return true;
+    });
+    wybierz->click();
+    KvnDataSet& pobyty = *obj->dmPobyty()->Pobyty();
+    EXPECT_EQ(pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString(), QStringLiteral("I50.0"));
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    ASSERT_TRUE(wrotnia->actZapisz->isEnabled());
+    wrotnia->actZapisz->Execute();
+    EXPECT_EQ(Select(QStringLiteral("SELECT CHOROBAZAS1 FROM Pobyty WHERE KLUCZ = :p"), {pobyt}).toString(),
+              QStringLiteral("I50.0"));
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM Historia WHERE KLUCZ = 2374"))
+                    .toString()
+                    .contains(QStringLiteral("81")));
+    wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->click();
+    EXPECT_TRUE(pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).IsNull());
+    wrotnia->actAnuluj->Execute();
+
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET ANULOWANO = 'T' WHERE KLUCZ = :p"), {pobyt});
+    delete wrotnia.data();
+    obj->OtwarciePobytuOddzialu(kKowalski, pobyt, false, 1, kOddzial);
+    OpenForm(wrotnia, {.ParamObject = obj.get()});
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(wrotnia->PrzyciskWyboru(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    EXPECT_TRUE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
 }
 
 } // namespace
