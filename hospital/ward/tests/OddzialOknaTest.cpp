@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
@@ -809,6 +810,59 @@ TEST_F(OddzialOknaTest, AdmissionRoomExaminationFormAndDiagnosisChoices) {
     wrotnia->ActionList()->UpdateFormState(true, true);
     EXPECT_TRUE(wrotnia->PrzyciskWyboru(QStringLiteral("CHOROBAZAS1"))->isHidden());
     EXPECT_TRUE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+}
+
+// The ward's memo forms become pages of the stay record over the examination: a page's empty values
+// start from their defaults or from the previous stay's examination, and the record saves them.
+TEST_F(OddzialOknaTest, WardExaminationPagesStartFromDefaultsOrThePreviousStay) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2381, 'BADANIE', 'Badanie', "
+                       ":o)"),
+        {QStringLiteral(
+            "[edWaga]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2382\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+            "Height=22\r\n[edTetno]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2383\r\nLeft=8\r\nTop=40\r\n"
+            "Width=80\r\nHeight=22\r\n")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2382, 'WAGA', 'Waga', "
+                       "'N')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, DOMYSLNE) VALUES (2383, 'TETNO', "
+        "'Tętno', 'I', '70')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2382)"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2383)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2384, 2381)"));
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2384' WHERE KLUCZ = :z"), {kOddzial});
+    const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, DANE) "
+                  "VALUES (2385, :p, :b, 1, :z, 'B', 'B', :d, :t)"),
+              {kKowalski, dawny, kOddzial, Chwila(2025, 5, 1), QStringLiteral("[MEMDANE]\r\nWAGA=79\r\n")});
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    QWidget* strona = nullptr;
+    for (int i = 0; i < o.PageControl->count(); ++i)
+        if (o.PageControl->tabText(i) == u"Badanie")
+            strona = o.PageControl->widget(i);
+    ASSERT_TRUE(strona);
+    o.PageControl->setCurrentWidget(strona);
+    ASSERT_TRUE(o.actInitBadanie->isEnabled());
+    o.actInitBadanie->Execute();
+    TKvnMemoRecordDataSet& memo = *o.BadanieMemoDataSet;
+    EXPECT_EQ(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("TETNO"))->AsInteger(), 70);
+    EXPECT_TRUE(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->IsNull());
+    o.actPoprzednieBadanie->Execute();
+    EXPECT_DOUBLE_EQ(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->AsFloat(), 79);
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actZapisz->isEnabled());
+    o.actZapisz->Execute();
+    const QString dane = Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :p AND ZAKLAD = :z"),
+                                {pobyt, kOddzial})
+                             .toString();
+    EXPECT_TRUE(dane.contains(QStringLiteral("WAGA=79")) && dane.contains(QStringLiteral("TETNO=70")))
+        << dane.toStdString();
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL WHERE KLUCZ = :z"), {kOddzial});
 }
 
 } // namespace
