@@ -60,6 +60,7 @@ public:
     void actPobierzZLozkaExecute();
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
+    void actArchiwumNFZExecute();
     void actNaWrotniuExecute();
     void actKartotekaFirmExecute();
     void actPacjenciExecute();
@@ -73,6 +74,7 @@ public:
     TKvnAction* actPobierzZLozka = nullptr;
     TKvnAction* actArchiwumBiezacego = nullptr;
     TKvnAction* actArchiwumWybranego = nullptr;
+    TKvnAction* actArchiwumNFZ = nullptr;
     TKvnAction* actWyczysc = nullptr;
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
@@ -95,6 +97,8 @@ public:
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
+    // The printouts of the ward; shown once it holds an entry that may be shown.
+    QMenu* mnDrukowanie = nullptr;
     QPushButton* btnOddzial = nullptr;
     QPushButton* btnUprawnienia = nullptr;
     QPushButton* btnOsobowe = nullptr;
