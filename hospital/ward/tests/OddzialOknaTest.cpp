@@ -831,7 +831,21 @@ TEST_F(OddzialOknaTest, WardExaminationPagesStartFromDefaultsOrThePreviousStay) 
     Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2382)"));
     Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2383)"));
     Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2384, 2381)"));
-    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2384' WHERE KLUCZ = :z"), {kOddzial});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2386, 'PACJENT', 'Pacjent', "
+                       ":o)"),
+        {QStringLiteral(
+            "[edWzrost]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2387\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+            "Height=22\r\n")});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2387, 'WZROST', 'Wzrost', "
+        "'I')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2386, 2387)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2388, 2386)"));
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2384', ZESTAWPAC = '2388' WHERE KLUCZ = :z"),
+              {kOddzial});
+    // The patient is saved with the record: his PESEL must agree with his sex.
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112357' WHERE KLUCZ = :p"), {kKowalski});
     const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
     Db().Exec(QStringLiteral(
                   "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, DANE) "
@@ -854,15 +868,25 @@ TEST_F(OddzialOknaTest, WardExaminationPagesStartFromDefaultsOrThePreviousStay) 
     EXPECT_TRUE(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->IsNull());
     o.actPoprzednieBadanie->Execute();
     EXPECT_DOUBLE_EQ(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->AsFloat(), 79);
+    KvnField* wzrost =
+        o.PacjenciMemoDataSet->FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WZROST"));
+    ASSERT_TRUE(wzrost);
+    o.PacjenciMemoDataSet->Edit();
+    wzrost->SetAsInteger(182);
     o.ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(o.actZapisz->isEnabled());
     o.actZapisz->Execute();
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM Pacjenci WHERE KLUCZ = :p"), {kKowalski})
+                    .toString()
+                    .contains(QStringLiteral("WZROST=182")));
     const QString dane = Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :p AND ZAKLAD = :z"),
                                 {pobyt, kOddzial})
                              .toString();
     EXPECT_TRUE(dane.contains(QStringLiteral("WAGA=79")) && dane.contains(QStringLiteral("TETNO=70")))
         << dane.toStdString();
-    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL WHERE KLUCZ = :z"), {kOddzial});
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL, ZESTAWPAC = NULL WHERE KLUCZ = :z"),
+              {kOddzial});
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345' WHERE KLUCZ = :p"), {kKowalski});
 }
 
 } // namespace
