@@ -774,6 +774,30 @@ void DodajPolaListy(TKvnClientDataSet& d, std::initializer_list<std::pair<const 
                    std::max(rozmiar, 0), KvnFieldKind::Calculated);
 }
 
+// The hospital-movement list up to its own condition: public payers only, units not blocked for
+// NFZ, stays with a ward row on such a unit.
+QStringList NaglowekRuchuSzpitalnego() {
+    return {
+        QStringLiteral("SELECT DISTINCT"),
+        QStringLiteral("  P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
+                       "P.AdrLokal, P.Plec, P.DataUrodzenia,"),
+        kRuchSzpitalny,
+        QStringLiteral("  PB.*"),
+        QStringLiteral("FROM OstatniRuchSzpitalny RS "),
+        QStringLiteral("JOIN Pobyty PB ON PB.klucz = RS.pobyt "),
+        QStringLiteral("JOIN Pacjenci P ON P.klucz = RS.pacjent "),
+        QStringLiteral("JOIN Zaklady Z ON Z.klucz = PB.zgl_zaklad "),
+        QStringLiteral("WHERE (NOT PB.dok_ubezp_typ_instytucji = 'P' OR "),
+        QStringLiteral("  (SELECT COUNT(*) FROM Uprawnienia U "),
+        QStringLiteral("   WHERE U.pobyt = PB.klucz AND U.wizyta = 0 AND "),
+        QStringLiteral("   NOT U.dok_ubezp_typ_instytucji = 'P') > 0) AND "),
+        QStringLiteral("  (Z.BlokadaNFZ IS NULL OR Z.BlokadaNFZ <> 'T') AND "),
+        QStringLiteral("  (SELECT COUNT(*) FROM RuchOddzialowy RO JOIN Zaklady ZO ON ZO.Klucz = RO.Zaklad "),
+        QStringLiteral(
+            "   WHERE RO.Pobyt = PB.Klucz AND (ZO.BlokadaNFZ IS NULL OR ZO.BlokadaNFZ <> 'T')) > 0 AND "),
+    };
+}
+
 } // namespace
 
 TZapytanieListy TdmRuchSzpitalny::ZapytanieListyOddzialu(TKvnOpenDataObject& o, char ARodzaj) {
@@ -1022,26 +1046,9 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuSzpitalnego(TKvnOpenDataOb
         w.Dodaj(tekst, nfz.Params());
     }
     const QString warunek = WarunekUzytkownika(w, o, z);
-    z.sql = {
-        QStringLiteral("SELECT DISTINCT"),
-        QStringLiteral("  P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
-                       "P.AdrLokal, P.Plec, P.DataUrodzenia,"),
-        kRuchSzpitalny,
-        QStringLiteral("  PB.*"),
-        QStringLiteral("FROM OstatniRuchSzpitalny RS "),
-        QStringLiteral("JOIN Pobyty PB ON PB.klucz = RS.pobyt "),
-        QStringLiteral("JOIN Pacjenci P ON P.klucz = RS.pacjent "),
-        QStringLiteral("JOIN Zaklady Z ON Z.klucz = PB.zgl_zaklad "),
-        QStringLiteral("WHERE (NOT PB.dok_ubezp_typ_instytucji = 'P' OR "),
-        QStringLiteral("  (SELECT COUNT(*) FROM Uprawnienia U "),
-        QStringLiteral("   WHERE U.pobyt = PB.klucz AND U.wizyta = 0 AND "),
-        QStringLiteral("   NOT U.dok_ubezp_typ_instytucji = 'P') > 0) AND "),
-        QStringLiteral("  (Z.BlokadaNFZ IS NULL OR Z.BlokadaNFZ <> 'T') AND "),
-        QStringLiteral("  (SELECT COUNT(*) FROM RuchOddzialowy RO JOIN Zaklady ZO ON ZO.Klucz = RO.Zaklad "),
-        QStringLiteral(
-            "   WHERE RO.Pobyt = PB.Klucz AND (ZO.BlokadaNFZ IS NULL OR ZO.BlokadaNFZ <> 'T')) > 0 AND "),
-        warunek.isEmpty() ? QStringLiteral("1 = 1") : warunek,
-        QStringLiteral("ORDER BY ") + Porzadek(o, QStringLiteral("RS.pobyt DESC"))};
+    z.sql = NaglowekRuchuSzpitalnego();
+    z.sql << (warunek.isEmpty() ? QStringLiteral("1 = 1") : warunek)
+          << QStringLiteral("ORDER BY ") + Porzadek(o, QStringLiteral("RS.pobyt DESC"));
     return z;
 }
 
@@ -1109,29 +1116,11 @@ void TdmRuchSzpitalny::WykazRuchuSzpitalnegoOtworz(TKvnOpenDataObject& o) {
 
 void TdmRuchSzpitalny::WykazRuchuSzpitalnegoOtworz(const QString& AWar, const QString& AOrder,
                                                    const QVariantList& AParams) {
-    TKvnOpenDataObject o;
-    o.FieldByName(QStringLiteral("rok"))->SetAsInteger(0);
     TZapytanieListy z;
     z.params = AParams;
-    z.sql = {
-        QStringLiteral("SELECT DISTINCT"),
-        QStringLiteral("  P.Nazwisko, P.Imie, P.DrugieImie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
-                       "P.AdrLokal, P.Plec, P.DataUrodzenia,"),
-        kRuchSzpitalny,
-        QStringLiteral("  PB.*"),
-        QStringLiteral("FROM OstatniRuchSzpitalny RS "),
-        QStringLiteral("JOIN Pobyty PB ON PB.klucz = RS.pobyt "),
-        QStringLiteral("JOIN Pacjenci P ON P.klucz = RS.pacjent "),
-        QStringLiteral("JOIN Zaklady Z ON Z.klucz = PB.zgl_zaklad "),
-        QStringLiteral("WHERE (NOT PB.dok_ubezp_typ_instytucji = 'P' OR "),
-        QStringLiteral("  (SELECT COUNT(*) FROM Uprawnienia U "),
-        QStringLiteral("   WHERE U.pobyt = PB.klucz AND U.wizyta = 0 AND "),
-        QStringLiteral("   NOT U.dok_ubezp_typ_instytucji = 'P') > 0) AND "),
-        QStringLiteral("  (Z.BlokadaNFZ IS NULL OR Z.BlokadaNFZ <> 'T') AND "),
-        QStringLiteral("  (SELECT COUNT(*) FROM RuchOddzialowy RO JOIN Zaklady ZO ON ZO.Klucz = RO.Zaklad "),
-        QStringLiteral(
-            "   WHERE RO.Pobyt = PB.Klucz AND (ZO.BlokadaNFZ IS NULL OR ZO.BlokadaNFZ <> 'T')) > 0 AND "),
-        QStringLiteral("  (RS.Anulowano IS NULL OR RS.Anulowano = '' OR RS.Anulowano = 'N') AND ") + AWar};
+    z.sql = NaglowekRuchuSzpitalnego();
+    z.sql << QStringLiteral("  (RS.Anulowano IS NULL OR RS.Anulowano = '' OR RS.Anulowano = 'N') AND ") +
+                 AWar;
     if (!AOrder.isEmpty())
         z.sql << QStringLiteral("ORDER BY ") + AOrder;
     OtworzListe(*m_wykazSzpitalny, z);
