@@ -552,7 +552,7 @@ TEST_F(OddzialOknaTest, PreviousExaminationIsTheLatestOfAnotherStayOnTheWard) {
 }
 
 // The ward printouts' lists over one discharged stay: an operation where the person was the second
-// assistant, a service named by the newest point list of its year, a drug issued against the
+// assistant, a service named by the newest point list of its year, a drug given against the
 // operation's entry; the admission room's procedures and the hospital-movement list of the month.
 TEST_F(OddzialOknaTest, PrintoutListsFindTheStaysProceduresServicesAndDrugs) {
     const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
