@@ -10,6 +10,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgNoworodek.h"
+#include "hospital/ward/dlgZestawNFZ.h"
 #include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
@@ -41,6 +42,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +134,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
+        // The next user logs in through it.
+        SetLoginPanelCollapsed(false);
         UstawNoworodka();
         TestujStany();
     });
@@ -170,6 +174,8 @@ void TprgOddzial::BudujAkcje() {
               naOddziale + QStringLiteral("JESTPACJENT\n"), &TprgOddzial::actArchiwumBiezacegoExecute);
     actArchiwumWybranego = akcja(QStringLiteral("Pobyty archiwalne wskazanego pacjenta"), naOddziale,
                                  &TprgOddzial::actArchiwumWybranegoExecute);
+    actArchiwumNFZ = akcja(QStringLiteral("Dla podanego identyfikatora zestawu NFZ"), naOddziale,
+                           &TprgOddzial::actArchiwumNFZExecute);
     actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
     actWyczysc->SetActionStates(naOddziale + QStringLiteral("JESTPACJENT\n"));
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(false, false); };
@@ -211,7 +217,10 @@ void TprgOddzial::BudujAkcje() {
             [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
     MainMenu->insertActions(pierwsza,
                             {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
+    MainMenu->insertAction(pierwsza, actArchiwumNFZ);
     MainMenu->insertSeparator(pierwsza);
+    mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
+    mnDrukowanie->menuAction()->setVisible(false);
 }
 
 void TprgOddzial::BudujPanele() {
@@ -235,6 +244,7 @@ void TprgOddzial::BudujPanele() {
     auto* btnArchiwum = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Archiwum"), nullptr);
     auto* mnArchiwum = new QMenu(btnArchiwum);
     mnArchiwum->addActions({actArchiwumBiezacego, actArchiwumWybranego});
+    mnArchiwum->addAction(actArchiwumNFZ);
     btnArchiwum->setMenu(mnArchiwum);
     btnNoworodek = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Noworodek"), actNoworodek);
     btnWyczysc = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Wyczyść"), actWyczysc);
@@ -412,6 +422,7 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     // 7.
     if (const int strona = GetFormPage(FOddzial); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
+    SetLoginPanelCollapsed(true);
     Rozwin(cpNaOddziale, true);
     Rozwin(cpPacjent, true);
     UstawNoworodka();
@@ -518,6 +529,20 @@ void TprgOddzial::PobytWybrany(KvnDataSet& ARow) {
     OtworzPobytOddzialu(liczba("PACJENT"), liczba("POBYT"), liczba("WIZYTA"), liczba("ZAKLAD"));
 }
 
+void TprgOddzial::actArchiwumNFZExecute() {
+    QPointer<TdlgZestawNFZ> dialog;
+    if (!ExecuteDialog(dialog, {}, nullptr, true, this))
+        return;
+    TdmRuchSzpitalny ruch;
+    ruch.WykazRuchuOddzialowegoOtworz(QStringLiteral("O.Zaklad = :zaklad AND O.Pobyt = :pobyt"),
+                                      QStringLiteral("O.Wizyta DESC"), {Oddzial(), ZestawNFZ});
+    KvnDataSet& wykaz = *ruch.WykazRuchuOddzialowego();
+    if (wykaz.IsEmpty())
+        throw EKvnError(QStringLiteral("Brak pobytu dla podanego identyfikatora"));
+    wykaz.First();
+    PobytWybrany(wykaz);
+}
+
 void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
     TestujStany();
     if (MainForm()->GetFormState(QStringLiteral("EDIT")))
@@ -597,6 +622,9 @@ void TprgOddzial::TestujStany() {
     TkvnForm* f = MainForm();
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
     f->SetFormState(QStringLiteral("WCZASIESZUKANIA"), FskPobytyOddzialu && FskPobytyOddzialu->isVisible());
+    const QList<QAction*> wydruki = mnDrukowanie->actions();
+    mnDrukowanie->menuAction()->setVisible(
+        std::any_of(wydruki.cbegin(), wydruki.cend(), [](const QAction* a) { return a->isVisible(); }));
     bool oddzialEdycja = false;
     bool inneEdycja = false;
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;

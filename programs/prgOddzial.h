@@ -62,6 +62,7 @@ public:
     void actNoworodekExecute();
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
+    void actArchiwumNFZExecute();
     void actNaWrotniuExecute();
     void actDokumentyExecute();
     void actKartotekaFirmExecute();
@@ -76,6 +77,7 @@ public:
     TKvnAction* actPobierzZLozka = nullptr;
     TKvnAction* actArchiwumBiezacego = nullptr;
     TKvnAction* actArchiwumWybranego = nullptr;
+    TKvnAction* actArchiwumNFZ = nullptr;
     TKvnAction* actWyczysc = nullptr;
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
@@ -101,6 +103,8 @@ public:
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
+    // The printouts of the ward; shown once it holds an entry that may be shown.
+    QMenu* mnDrukowanie = nullptr;
     QPushButton* btnOddzial = nullptr;
     QPushButton* btnUprawnienia = nullptr;
     QPushButton* btnOsobowe = nullptr;

@@ -94,6 +94,7 @@ TdmRuchSzpitalny::TdmRuchSzpitalny(QObject* owner) : QObject(owner) {
     UtworzRuch();
     UtworzPrzepustki();
     UtworzWykaz();
+    UtworzListyOddzialu();
 }
 
 TdmRuchSzpitalny::~TdmRuchSzpitalny() = default;

@@ -109,6 +109,29 @@ public:
     // The ward list from the filter keys of the named values.
     void WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDataObject);
     void WykazRuchuOddzialowegoWyczysc();
+
+    // The ward printouts' lists of procedures, services and drugs of the ward's stays, the
+    // admission room's procedures and the latest hospital movement of each stay, each opened from
+    // the filter keys of the named values; a typed "Sql" condition is read in a read-only
+    // transaction.
+    TKvnClientDataSet* ProceduryOddzialu() const { return m_proceduryOddzialu; }
+    TKvnClientDataSet* SwiadczeniaOddzialu() const { return m_swiadczeniaOddzialu; }
+    TKvnClientDataSet* LekiOddzialu() const { return m_lekiOddzialu; }
+    TKvnClientDataSet* ProceduryIzby() const { return m_proceduryIzby; }
+    TKvnClientDataSet* WykazRuchuSzpitalnego() const { return m_wykazSzpitalny; }
+    void ProceduryOddzialuOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void SwiadczeniaOddzialuOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void LekiOddzialuOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void ProceduryIzbyOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // Over a ready condition (joined after the list's own) with the values of its marks.
+    void WykazRuchuSzpitalnegoOtworz(const QString& AWar, const QString& AOrder,
+                                     const QVariantList& AParams = {});
+    void WykazRuchuSzpitalnegoOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The statements of the lists, as they are opened.
+    static TZapytanieListy ZapytanieListyOddzialu(TKvnOpenDataObject& AOpenDataObject, char ARodzaj);
+    static TZapytanieListy ZapytanieProceduryIzby(TKvnOpenDataObject& AOpenDataObject);
+    static TZapytanieListy ZapytanieWykazuRuchuSzpitalnego(TKvnOpenDataObject& AOpenDataObject,
+                                                           const QDate& ADzis);
     // The two book texts become values held in the list, so that a look-up can search and sort
     // by them.
     void SzukanieOddzialowe();
@@ -124,6 +147,10 @@ public:
     static QVariantMap RozpoznaniaPoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad);
     // The memo text of the patient's latest earlier hospital stay; false when there is none.
     static bool KartaPoprzedniegoPobytu(int APacjent, int APobyt, QString& ADane);
+    // The memo text of the patient's latest ward examination on the ward of another stay, dated
+    // before the day; false when there is none.
+    static bool BadaniePoprzedniegoPobytu(int APacjent, int APobyt, int AZaklad, const QDate& APrzed,
+                                          QString& ADane);
     // The latest ward visit of the stay on the ward, 0 when it has none there.
     static int OstatniaWizytaNaOddziale(int APobyt, int AZaklad);
     // The patient's open row on the ward (state 'O'): its stay, ward and visit; false when he has
@@ -149,6 +176,12 @@ private:
     void UtworzPrzepustki();
     void UtworzWykaz();
     void WykazOblicz(KvnDataSet& d);
+    void WykazOpisy(KvnDataSet& d);
+    void UtworzListyOddzialu();
+    void OtworzListe(TKvnClientDataSet& ALista, const TZapytanieListy& z);
+    void ListaOddzialuOblicz(KvnDataSet& d, char ARodzaj);
+    // The diagnosis-related group of the ward visit's services, into JGP and JGP_opis.
+    void GrupaJGP(KvnDataSet& d, TZapytaniaRuchu& q);
     TKvnMemoRecordDataSet* Memo(const QString& name, const QStringList& struktura, KvnDataSource* source);
 
     void Zapisz(TKvnClientDataSet& d);
@@ -178,6 +211,12 @@ private:
     TKvnClientDataSet* m_ruch = nullptr;
     TKvnClientDataSet* m_przepustki = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
+    TKvnClientDataSet* m_proceduryOddzialu = nullptr;
+    TKvnClientDataSet* m_swiadczeniaOddzialu = nullptr;
+    TKvnClientDataSet* m_lekiOddzialu = nullptr;
+    TKvnClientDataSet* m_proceduryIzby = nullptr;
+    TKvnClientDataSet* m_wykazSzpitalny = nullptr;
+    TZapytaniaRuchu m_zListy;
     TKvnMemoRecordDataSet* m_daneMemo = nullptr;
     TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
     KvnDataSource* m_srcDane = nullptr;

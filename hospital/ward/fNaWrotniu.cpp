@@ -10,6 +10,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -25,9 +26,12 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -59,9 +63,12 @@ TfrmNaWrotniu::TfrmNaWrotniu(QWidget* parent)
     srcBadanie->SetDataSet(m_dmHistoria->Historia());
     BudujStrony();
     BudujAkcje();
+    BudujRozpoznania();
 }
 
-TfrmNaWrotniu::~TfrmNaWrotniu() = default;
+TfrmNaWrotniu::~TfrmNaWrotniu() {
+    ReleaseForm(FtrSeekICD10);
+}
 
 void TfrmNaWrotniu::BudujStrony() {
     auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
@@ -150,6 +157,23 @@ void TfrmNaWrotniu::BudujStrony() {
             [this] { RunReported([this] { KlasyfikacjaICF(); }); });
     icfUklad->addWidget(btnKlasyfikacjaICF);
     d->addRow(QStringLiteral("ICF"), icf);
+    PageControlBadania = new QTabWidget(tsDanePrzyjeciowe);
+    PageControlBadania->setObjectName(QStringLiteral("PageControlBadania"));
+    d->addRow(
+        new QLabel(QStringLiteral("ROZPOZNANIE WSTĘPNE, WYWIAD, UDZIELONE ŚWIADCZENIA"), tsDanePrzyjeciowe));
+    d->addRow(PageControlBadania);
+    srcBadanieMemo = new KvnDataSource(this);
+    BadanieMemoDataSet = new TKvnMemoRecordDataSet(this);
+    BadanieMemoDataSet->setObjectName(QStringLiteral("BadanieMemoDataSet"));
+    BadanieMemoDataSet->SetDataSource(srcBadanie);
+    BadanieMemoDataSet->SetDataField(QStringLiteral("DANE"));
+    MemoEditBadanie = new TKvnMemoEditObject(this);
+    MemoEditBadanie->setObjectName(QStringLiteral("MemoEditBadanie"));
+    MemoEditBadanie->SetPageControl(PageControlBadania);
+    MemoEditBadanie->SetKvnMemoRecordDataSet(BadanieMemoDataSet);
+    MemoEditBadanie->SetMemoDataSource(srcBadanieMemo);
+    MemoEditBadanie->SetReadOnly(true);
+    MemoEditBadanie->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*MemoEditBadanie, 0); };
 
     auto* i = new QFormLayout(tsInformacjeDodatkowe);
     pole(tsInformacjeDodatkowe, i, QStringLiteral("Odleżyny przy przyjęciu"), srcPobyty,
@@ -208,6 +232,10 @@ void TfrmNaWrotniu::Install() {
     const KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     const int izba = MaWiersz(&pobyt) ? pobyt.FieldByName(QStringLiteral("ZGL_ZAKLAD")).AsInteger() : 0;
     m_dmZaklady->SetKluczZakladu(izba);
+    const KvnDataSet* jednostka = m_dmZaklady->Zaklady();
+    MemoEditBadanie->SetZestaw(MaWiersz(jednostka)
+                                   ? jednostka->FieldByName(QStringLiteral("ZESTAW")).AsString().trimmed()
+                                   : QString());
     PageControl->setCurrentWidget(tsDanePrzyjeciowe);
     const int badanie = MaWiersz(&pobyt) ? TdmRuchSzpitalny::BadanieIzbyPrzyjec(FobjSzpitala->Pacjent(),
                                                                                 FobjSzpitala->Pobyt(), izba)
@@ -284,9 +312,80 @@ void TfrmNaWrotniu::KvnTestForm() {
     SetFormState(QStringLiteral("ANULOWANA"), anulowana);
     SetFormState(QStringLiteral("EDIT"), Edytowany(pobyt) || Edytowany(*FdmPobyty->PobytyMemo()) ||
                                              Edytowany(*m_dmHistoria->Historia()) ||
-                                             Edytowany(*m_dmHistoria->HistoriaMemo()));
+                                             Edytowany(*m_dmHistoria->HistoriaMemo()) ||
+                                             Edytowany(*BadanieMemoDataSet));
     const bool edytowalne = biezaca && GetUserState(QStringLiteral("EDIT"));
     for (TKvnControl* c : m_edycje)
         c->SetReadOnly(!edytowalne);
+    if (MemoEditBadanie->ReadOnly() == edytowalne)
+        MemoEditBadanie->SetReadOnly(!edytowalne);
     btnKlasyfikacjaICF->setEnabled(edytowalne && !anulowana);
+    for (const TRozpoznanie& r : m_rozpoznania) {
+        const KvnField* f = MaWiersz(&pobyt) ? pobyt.FindField(r.pole) : nullptr;
+        r.wybierz->setVisible(edytowalne && !anulowana);
+        r.wyczysc->setVisible(edytowalne && !anulowana && f && !f->AsString().trimmed().isEmpty());
+    }
+}
+
+// --- Diagnosis choices -------------------------------------------------------------------------------
+
+void TfrmNaWrotniu::BudujRozpoznania() {
+    for (const char* nazwa : {"CHOROBASKR", "CHOROBAZAS1", "CHOROBAZAS2", "CHOROBAZAS3", "CHOROBAWSP1",
+                              "CHOROBAWSP2", "CHOROBAWSP3"}) {
+        const QString pole = QString::fromLatin1(nazwa);
+        auto* edycja = findChild<QWidget*>(QStringLiteral("e") + pole);
+        auto* form = edycja ? qobject_cast<QFormLayout*>(edycja->parentWidget()->layout()) : nullptr;
+        if (!form)
+            continue;
+        auto* wiersz = new QWidget(edycja->parentWidget());
+        auto* uklad = new QHBoxLayout(wiersz);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        delete form->replaceWidget(edycja, wiersz);
+        TRozpoznanie r{pole, new QToolButton(wiersz), new QToolButton(wiersz)};
+        r.wybierz->setObjectName(QStringLiteral("btnWybierz") + pole);
+        r.wybierz->setText(QStringLiteral("..."));
+        r.wyczysc->setObjectName(QStringLiteral("btnWyczysc") + pole);
+        r.wyczysc->setText(QStringLiteral("X"));
+        uklad->addWidget(r.wybierz);
+        uklad->addWidget(edycja, 1);
+        uklad->addWidget(r.wyczysc);
+        connect(r.wybierz, &QToolButton::clicked, this,
+                [this, pole] { RunReported([&] { WybierzRozpoznanie(pole); }); });
+        connect(r.wyczysc, &QToolButton::clicked, this,
+                [this, pole] { RunReported([&] { WyczyscRozpoznanie(pole); }); });
+        m_rozpoznania << r;
+    }
+}
+
+QToolButton* TfrmNaWrotniu::PrzyciskWyboru(const QString& AField) const {
+    for (const TRozpoznanie& r : m_rozpoznania)
+        if (r.pole.compare(AField, Qt::CaseInsensitive) == 0)
+            return r.wybierz;
+    return nullptr;
+}
+
+QToolButton* TfrmNaWrotniu::PrzyciskCzyszczenia(const QString& AField) const {
+    for (const TRozpoznanie& r : m_rozpoznania)
+        if (r.pole.compare(AField, Qt::CaseInsensitive) == 0)
+            return r.wyczysc;
+    return nullptr;
+}
+
+void TfrmNaWrotniu::WybierzRozpoznanie(const QString& AField) {
+    KvnDataSet& pobyt = *FdmPobyty->Pobyty();
+    if (!MaWiersz(&pobyt))
+        return;
+    const QString kod = TtrSeekICD10::Wybierz(FtrSeekICD10);
+    if (kod.isEmpty())
+        return;
+    DoEdycji(pobyt);
+    pobyt.FieldByName(AField).SetAsString(kod);
+}
+
+void TfrmNaWrotniu::WyczyscRozpoznanie(const QString& AField) {
+    KvnDataSet& pobyt = *FdmPobyty->Pobyty();
+    if (!MaWiersz(&pobyt))
+        return;
+    DoEdycji(pobyt);
+    pobyt.FieldByName(AField).Clear();
 }

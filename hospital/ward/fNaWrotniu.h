@@ -3,6 +3,7 @@
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QList>
+#include <QPointer>
 #include <memory>
 
 class KvnDataSource;
@@ -16,7 +17,10 @@ class TdmHistoria;
 class TdmPacjenci;
 class TdmPobyty;
 class TdmZaklady;
+class TKvnMemoEditObject;
+class TKvnMemoRecordDataSet;
 class TobjSzpitala;
+class TtrSeekICD10;
 
 // "Izba przyjęć": what the admission room recorded for the stay the hospital-stay object has
 // open (the arrival, the admission diagnoses, the examination), shown in the ward program and
@@ -46,6 +50,16 @@ public:
     QWidget* tsInformacjeDodatkowe = nullptr;
     QToolButton* btnKlasyfikacjaICF = nullptr;
     QMenu* mnICF = nullptr;
+    // The examination form: the admission room's memo forms over the examination's DANE.
+    TKvnMemoRecordDataSet* BadanieMemoDataSet = nullptr;
+    TKvnMemoEditObject* MemoEditBadanie = nullptr;
+    QTabWidget* PageControlBadania = nullptr;
+
+    // A diagnosis field's choice (left) and clearing (right) buttons.
+    QToolButton* PrzyciskWyboru(const QString& AField) const;
+    QToolButton* PrzyciskCzyszczenia(const QString& AField) const;
+    void WybierzRozpoznanie(const QString& AField);
+    void WyczyscRozpoznanie(const QString& AField);
 
 private:
     void BudujStrony();
@@ -61,4 +75,14 @@ private:
     KvnDataSource* srcPobytyMemo = nullptr;
     KvnDataSource* srcBadanie = nullptr;
     QList<TKvnControl*> m_edycje;
+    struct TRozpoznanie {
+        QString pole;
+        QToolButton* wybierz = nullptr;
+        QToolButton* wyczysc = nullptr;
+    };
+    QList<TRozpoznanie> m_rozpoznania;
+    // The ICD-10 tree reads its dictionary once and stays between uses.
+    QPointer<TtrSeekICD10> FtrSeekICD10;
+    KvnDataSource* srcBadanieMemo = nullptr;
+    void BudujRozpoznania();
 };

@@ -12,6 +12,7 @@
 #include "hospital/ward/dlgNaOddzial.h"
 #include "hospital/ward/fPrzepustkiOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -29,6 +30,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dialogs/KvnInfo.h"
+#include "ui/memo/KvnMemoEditObject.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -71,12 +73,16 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
     BudujStrony();
     BudujAkcje();
     BudujAkcjePrzeniesienia();
+    BudujStronyTypu();
+    BudujWybory();
+    BudujAkcjeKarty();
 }
 
 // The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
 TfrmOddzial::~TfrmOddzial() {
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FfrmPrzepustki);
+    ReleaseForm(FtrSeekICD10);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------
@@ -503,6 +509,7 @@ void TfrmOddzial::Powiaz() {
         if (FobjSzpitala)
             FobjSzpitala->PobierzBledyNFZ();
     });
+    PowiazEdytory();
 }
 
 void TfrmOddzial::Install() {
@@ -523,6 +530,7 @@ void TfrmOddzial::SetTylkoPodstawoweDane(bool value) {
     FTylkoPodstawoweDane = value;
     actNaOddzial->setVisible(!value);
     UstawStrone(NKartaInformacyjna, m_tytulyStron.value(NKartaInformacyjna), !value);
+    UstawStronyTypu();
 }
 
 bool TfrmOddzial::StronaWidoczna(QWidget* APage) const {
@@ -565,12 +573,14 @@ void TfrmOddzial::UstawieniaOddzialu() {
         else
             kody->SetDictionary(QStringLiteral("KodSwiadczMZ"));
     }
+    UstawZestawyStron();
     if (!FTylkoPodstawoweDane)
         FobjSzpitala->PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("O"));
     const QString typ = jestZaklad ? Tekst(*zaklady.Zaklady(), "TYPODDZIALU") : QString();
     FNoworodki = typ == u"N";
     FPoloznictwo = typ == u"P";
     FRehabilitacja = typ == u"R";
+    UstawStronyTypu();
     FUprawnieniaArchiwum = HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"), ZakladOrg(),
                                         QStringLiteral("YES"), false, false);
     FobjSzpitala->UprawnieniaArchiwum = FUprawnieniaArchiwum;
@@ -661,6 +671,9 @@ void TfrmOddzial::KvnTestForm() {
     const TKvnMemoRecordDataSet* memo = FdmPacjenci->PacjenciMemo();
     if (jestPobyt && Edytowany(*FdmPacjenci->Pacjenci()) && Edytowany(*memo) && memo->FieldCount() > 0)
         edycja = true;
+    if (jestPobyt && Edytowany(*FdmPacjenci->Pacjenci()) && Edytowany(*PacjenciMemoDataSet) &&
+        PacjenciMemoDataSet->FieldCount() > 0)
+        edycja = true;
     SetFormState(QStringLiteral("EDIT"), edycja);
     SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
     const bool anulowana = pole(pobyt, jestPobyt, "ANULOWANO") == u"T" ||
@@ -685,6 +698,7 @@ void TfrmOddzial::KvnTestForm() {
     const bool wypisEdycja = jestRuch && canEdit && GetFormState(QStringLiteral("ZESZPITALA")) &&
                              GetFormState(QStringLiteral("OSTATNIODDZIAL"));
     UstawEdycje(canEdit && jestRuch, wypisEdycja);
+    StanyWyborow(canEdit);
     const bool karta = pole(ruch, jestRuch, "WYP_TRYB") == u"O" && !FTylkoPodstawoweDane;
     if (karta != StronaWidoczna(NKartaOddzialu)) {
         UstawStrone(NKartaOddzialu, m_tytulyStron.value(NKartaOddzialu), karta);

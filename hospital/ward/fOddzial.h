@@ -22,8 +22,11 @@ class TdmRuchSzpitalny;
 class TdmZlecenia;
 class TobjSzpitala;
 class TrmkPodstawaPrzyjecia;
+class TtrSeekICD10;
 class TtrSeekLozka;
 class TfrmPrzepustkiOddzialu;
+class TKvnMemoEditObject;
+class TKvnMemoRecordDataSet;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -92,6 +95,33 @@ public:
     // The page is one of the control's pages now.
     bool StronaWidoczna(QWidget* APage) const;
 
+    // --- The type pages, the choices and the memo-form pages ----------------------------------------
+
+    // The pages the ward's memo forms lay out over the patient's and the examination's DANE.
+    TKvnMemoRecordDataSet* PacjenciMemoDataSet = nullptr;
+    TKvnMemoRecordDataSet* BadanieMemoDataSet = nullptr;
+    TKvnMemoEditObject* MemoEditPacjent = nullptr;
+    TKvnMemoEditObject* MemoEditBadanie = nullptr;
+    TKvnAction* actInitBadanie = nullptr;
+    TKvnAction* actInitPacjent = nullptr;
+    TKvnAction* actPoprzednieBadanie = nullptr;
+    TKvnAction* kvnReceptaDoKarty = nullptr;
+    QWidget* NPoloznictwo = nullptr;
+    QWidget* NNoworodek = nullptr;
+    QWidget* NRehabilitacja = nullptr;
+    // The captions of the eleven disorders of the rehabilitation page, rows A to K.
+    QList<QLabel*> lblDysfunkcje;
+
+    // The choice (left) and clearing (right) buttons of a field, by the field's name.
+    QToolButton* PrzyciskWyboru(const QString& AField) const;
+    QToolButton* PrzyciskCzyszczenia(const QString& AField) const;
+    void Wybierz(const QString& AField);
+    void Wyczysc(const QString& AField);
+    void PoprzednieBadanie();
+    void ReceptaDoKarty();
+    // The disorder captions for an adult or a child.
+    static QStringList OpisyDysfunkcji(bool ADziecko);
+
 private:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
@@ -140,4 +170,34 @@ private:
     QList<TKvnControl*> m_tylkoDoOdczytu;
     TKvnControl* m_trybWypisu = nullptr;
     QHash<QWidget*, QString> m_tytulyStron;
+
+    // --- The type pages, the choices and the memo-form pages ----------------------------------------
+    struct TWybor {
+        QString pole;
+        KvnDataSource* zrodlo = nullptr;
+        // 'I' an ICD-10 code, 'P' a procedure's ICD-9 code, 'L' the attending doctor, 'Z' the
+        // waiting list's unit, 'K' the waiting list's procedure.
+        char rodzaj = 'I';
+        QToolButton* wybierz = nullptr;
+        QToolButton* wyczysc = nullptr;
+    };
+    QList<TWybor> m_wybory;
+    // The ICD-10 tree reads its dictionary once and stays between uses.
+    QPointer<TtrSeekICD10> FtrSeekICD10;
+    KvnDataSource* srcBadanieStandard = nullptr;
+    KvnDataSource* srcPacjenciMemo = nullptr;
+    KvnDataSource* srcBadanieMemo = nullptr;
+    QWidget* m_kwalifProcedura = nullptr;
+    QWidget* m_kwalifPrzyczyna = nullptr;
+    QList<QWidget*> m_dysfunkcjaK;
+    void BudujStronyTypu();
+    void BudujWybory();
+    void DodajWybor(const QString& AWidget, KvnDataSource* ASource, const QString& AField, char AKind,
+                    const QString& ADescription = {});
+    void BudujAkcjeKarty();
+    void PowiazEdytory();
+    void UstawZestawyStron();
+    void UstawStronyTypu();
+    void StanyWyborow(bool ACanEdit);
+    KvnDataSet& ZbiorWyboru(const TWybor& AWybor) const;
 };

@@ -5,6 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/dlgZestawNFZ.h"
 #include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fOddzial.h"
 #include "platform/core/KvnError.h"
@@ -15,11 +16,13 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -299,6 +302,43 @@ TEST_F(prgOddzialTest, DocumentsOpenDockedOnlyWithTheDocumentsDatabase) {
     w.WyczyscPacjenta(false, false);
     EXPECT_FALSE(w.FDokumentyRozne && w.FDokumentyRozne->isVisible());
     w.actLogoutExecute();
+}
+
+// The ward choice folds "Logowanie", the logout unfolds it for the next user; a stay is found by
+// the identifier of its NFZ set on the chosen ward only, and an identifier without a stay there
+// is refused.
+TEST_F(prgOddzialTest, WardChoiceFoldsTheLoginAndAStayOpensByItsNfzSetIdentifier) {
+    TprgOddzial& w = Zalogowany(user);
+    EXPECT_FALSE(w.LoginPanelCollapsed());
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    EXPECT_TRUE(w.LoginPanelCollapsed());
+    EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible()) << "no printout of the ward yet";
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actArchiwumNFZ->isEnabled());
+    const auto zestaw = [](const QString& tekst) {
+        return [tekst](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgZestawNFZ&>(okno);
+            EXPECT_FALSE(d.acnOK()->isEnabled());
+            d.eZestaw->setText(tekst);
+            EXPECT_TRUE(d.acnOK()->isEnabled());
+            d.acnOK()->Execute();
+            return true;
+        };
+    };
+    KvnModalScope modal;
+    modal.Next(zestaw(QString::number(kWypisany)));
+    w.actArchiwumNFZ->Execute();
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kWypisany);
+    w.WyczyscPacjenta(false, false);
+    modal.Next(zestaw(QStringLiteral("999")));
+    try {
+        w.actArchiwumNFZExecute();
+        ADD_FAILURE() << "opened";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak pobytu dla podanego identyfikatora"));
+    }
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.LoginPanelCollapsed());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/shell/KvnMenuColumn.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,9 +22,14 @@ QWidget* CategoryPanel(const QString& title, QWidget* parent) {
 
 QPushButton* ActionButton(QAction* action, QWidget* parent) {
     auto* button = new QPushButton(action->text(), parent);
+    button->setProperty("kvnActionVisible", action->isVisible());
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::changed, button, [button, action] {
         button->setEnabled(action->isEnabled());
+        button->setProperty("kvnActionVisible", action->isVisible());
+        // A folded panel keeps its buttons hidden until it unfolds.
+        if (!button->parentWidget() || button->parentWidget()->property("kvnFolded").value<bool>())
+            return;
         button->setVisible(action->isVisible());
     });
     return button;
@@ -39,8 +45,12 @@ TKvnMenuColumn::TKvnMenuColumn(QAction* login, QAction* logout, QAction* koniec,
     layout->addWidget(BuildInfoStrip());
 
     cpPolaczenie = CategoryPanel(QStringLiteral("Logowanie"), this);
-    cpPolaczenie->layout()->addWidget(ActionButton(login, cpPolaczenie));
-    cpPolaczenie->layout()->addWidget(ActionButton(logout, cpPolaczenie));
+    m_loginButtons << ActionButton(login, cpPolaczenie) << ActionButton(logout, cpPolaczenie);
+    for (QWidget* button : m_loginButtons)
+        cpPolaczenie->layout()->addWidget(button);
+    m_loginCaption = cpPolaczenie->findChild<QLabel*>();
+    m_loginCaption->setCursor(Qt::PointingHandCursor);
+    m_loginCaption->installEventFilter(this);
     layout->addWidget(cpPolaczenie);
     cpKartoteki = CategoryPanel(QStringLiteral("Kartoteki"), this);
     layout->addWidget(cpKartoteki);
@@ -49,6 +59,20 @@ TKvnMenuColumn::TKvnMenuColumn(QAction* login, QAction* logout, QAction* koniec,
     connect(btnKoniec, &QPushButton::clicked, koniec, &QAction::trigger);
     layout->addWidget(btnKoniec);
     m_foldedParts << btnKoniec;
+}
+
+void TKvnMenuColumn::SetLoginCollapsed(bool collapsed) {
+    m_loginCollapsed = collapsed;
+    cpPolaczenie->setProperty("kvnFolded", collapsed);
+    // A button hidden by its action stays hidden when the panel unfolds.
+    for (QWidget* button : m_loginButtons)
+        button->setHidden(collapsed || !button->property("kvnActionVisible").value<bool>());
+}
+
+bool TKvnMenuColumn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_loginCaption && event->type() == QEvent::MouseButtonRelease)
+        SetLoginCollapsed(!m_loginCollapsed);
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* TKvnMenuColumn::BuildInfoStrip() {

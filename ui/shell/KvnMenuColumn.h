@@ -28,12 +28,18 @@ public:
     // "Logowanie" while not connected, or always when it is not to close after the login;
     // "Kartoteki" while connected; in a folded column neither.
     void ShowPanels(bool connected, bool closeLoginAfterLogin);
+    // Folds "Logowanie" to its caption, or unfolds it; a click on the caption does the other.
+    void SetLoginCollapsed(bool collapsed);
+    bool LoginCollapsed() const { return m_loginCollapsed; }
 
 signals:
     void FoldClicked();
     void FontSizeClicked(int shift);
     // The message indicator was clicked while shown.
     void InfoClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildInfoStrip();
@@ -47,4 +53,7 @@ private:
     QWidget* cpKartoteki = nullptr;
     // What folding hides besides the panels.
     QList<QWidget*> m_foldedParts;
+    QList<QWidget*> m_loginButtons;
+    QLabel* m_loginCaption = nullptr;
+    bool m_loginCollapsed = false;
 };

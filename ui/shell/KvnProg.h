@@ -111,6 +111,8 @@ public:
     int InactivityMinutes() const { return m_inactivity.Minutes(); }
     QLabel* CountdownLabel() const { return MenuPanel->CountdownLabel(); }
     QLabel* InfoLabel() const { return MenuPanel->InfoLabel(); }
+    void SetLoginPanelCollapsed(bool collapsed) { MenuPanel->SetLoginCollapsed(collapsed); }
+    bool LoginPanelCollapsed() const { return MenuPanel->LoginCollapsed(); }
     const QString& BaseCaption() const { return FCaption; }
     // The Polish name of the processed month, a blank and the processed year.
     QString NazwaOkresu() const;

@@ -1,15 +1,24 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "orders/catalogue/dProcedury.h"
+#include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/dmZaklady.h"
+#include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/forms/KvnModal.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -360,6 +369,357 @@ TEST_F(OddzialOknaTest, PreviousStayFillsOnlyEmptyCodesAndTextsThenTheRecordSave
     }
 }
 
+// --- Choices, pages of the ward's type and the information card ------------------------------------------
+
+// A doctor and a procedure chosen in their look-ups land in the ward row; the clearing button shows
+// only over a value and empties it; neither shows while the record may not be edited.
+TEST_F(OddzialOknaTest, ChoicesWriteTheChosenRowsAndClearingEmptiesTheField) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (2301, 'Lekarska', 'Anna', "
+                       "'L')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pracownicy (OSOBA, GDZIE, TYP) VALUES (2301, :z, 'Z')"),
+              {kOddzial});
+    Db().Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, AKTYWNA) VALUES (2302, "
+                             "'Gastroskopia', '42.23', 'GS', 'T')"));
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.GetFormState(QStringLiteral("CANEDIT")));
+    QToolButton* lekarz = o.PrzyciskWyboru(QStringLiteral("LEKARZ"));
+    QToolButton* procedura = o.PrzyciskWyboru(QStringLiteral("PROCEDURY1"));
+    ASSERT_TRUE(lekarz && procedura);
+    EXPECT_FALSE(lekarz->isHidden());
+    EXPECT_TRUE(o.PrzyciskCzyszczenia(QStringLiteral("PROCEDURY1"))->isHidden()) << "no value yet";
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskOsoby&>(window);
+        f.Seek(false);
+        f.actPobierz->Execute();
+        return true;
+    });
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskProcedury&>(window);
+        EXPECT_TRUE(f.dmProcedury()->WykazProcedur()->Locate(QStringLiteral("KLUCZ"), 2302));
+        f.actPobierz->Execute();
+        return true;
+    });
+    lekarz->click();
+    procedura->click();
+    EXPECT_TRUE(modal.AllUsed());
+    KvnDataSet& ruch = Ruch();
+    EXPECT_EQ(ruch.FieldByName(QStringLiteral("LEKARZ")).AsInteger(), 2301);
+    EXPECT_EQ(ruch.FieldByName(QStringLiteral("PROCEDURY1")).AsString(), QStringLiteral("42.23"));
+    o.ActionList()->UpdateFormState(true, true);
+    QToolButton* wyczysc = o.PrzyciskCzyszczenia(QStringLiteral("PROCEDURY1"));
+    ASSERT_FALSE(wyczysc->isHidden());
+    wyczysc->click();
+    EXPECT_TRUE(ruch.FieldByName(QStringLiteral("PROCEDURY1")).IsNull());
+    o.actAnuluj->Execute();
+
+    // A cancelled row: nothing to choose.
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ANULOWANO = 'T' WHERE POBYT = :p"), {pobyt});
+    TfrmOddzial& a = Okno(pobyt, kKowalski);
+    EXPECT_TRUE(a.PrzyciskWyboru(QStringLiteral("LEKARZ"))->isHidden());
+    EXPECT_TRUE(a.PrzyciskCzyszczenia(QStringLiteral("LEKARZ"))->isHidden());
+}
+
+// The ward's type brings its page; a rehabilitation ward names the disorders for an adult or a child
+// and shows the eleventh only for a child; basic data only leaves out the newborn page.
+TEST_F(OddzialOknaTest, PagesFollowTheWardsTypeAndTheDisorderCaptionsTheChild) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    const auto typ = [this](const char* t) {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET TYPODDZIALU = :t WHERE KLUCZ = :z"),
+                  {QString::fromLatin1(t), kOddzial});
+    };
+    typ("R");
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    EXPECT_TRUE(o.StronaWidoczna(o.NRehabilitacja));
+    EXPECT_FALSE(o.StronaWidoczna(o.NNoworodek));
+    EXPECT_EQ(o.PageControl->indexOf(o.NRehabilitacja), 1) << "after the admission page";
+    ASSERT_EQ(o.lblDysfunkcje.size(), 11);
+    EXPECT_EQ(o.lblDysfunkcje.at(8)->text(), QStringLiteral("Emocjonalno – osobowościowe"));
+    EXPECT_TRUE(o.lblDysfunkcje.at(10)->isHidden());
+    KvnDataSet& pobyty = *obj->dmPobyty()->Pobyty();
+    pobyty.Edit();
+    pobyty.FieldByName(QStringLiteral("DZIECKO")).SetAsString(QStringLiteral("T"));
+    pobyty.FieldByName(QStringLiteral("KWALIF_WEDLUG")).SetAsString(QStringLiteral("2"));
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_EQ(o.lblDysfunkcje.at(5)->text(), QStringLiteral("Emocjonalno - osobowościowe"));
+    EXPECT_EQ(o.lblDysfunkcje.at(10)->text(), QStringLiteral("Funkcji kończyn górnych"));
+    EXPECT_FALSE(o.lblDysfunkcje.at(10)->isHidden());
+    EXPECT_FALSE(o.PrzyciskWyboru(QStringLiteral("KWALIF_PRZYCZYNA"))->parentWidget()->isHidden());
+    EXPECT_TRUE(o.PrzyciskWyboru(QStringLiteral("KWALIF_PROCEDURA"))->parentWidget()->isHidden());
+    o.actAnuluj->Execute();
+
+    typ("N");
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    o.UstawieniaOddzialu();
+    EXPECT_FALSE(o.StronaWidoczna(o.NRehabilitacja));
+    EXPECT_TRUE(o.StronaWidoczna(o.NNoworodek));
+    o.SetTylkoPodstawoweDane(true);
+    EXPECT_FALSE(o.StronaWidoczna(o.NNoworodek));
+    EXPECT_FALSE(o.StronaWidoczna(o.NKartaInformacyjna));
+    typ("");
+}
+
+// The prescriptions of this ward visit, cancelled ones left out, become lines of the card's
+// recommendations: the dosage in parentheses and the PIN only when present, after an empty line.
+TEST_F(OddzialOknaTest, PrescriptionsBecomeLinesOfTheRecommendations) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.kvnReceptaDoKarty->isEnabled());
+    try {
+        o.ReceptaDoKarty();
+        ADD_FAILURE() << "no prescription";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak recepty"));
+    }
+    const struct {
+        int klucz;
+        int zaklad;
+        const char* wydrukowana;
+        const char* pin;
+    } naglowki[] = {{2311, kOddzial, "", "778812"}, {2312, kOddzial, "A", ""}, {2313, kOddzial2, "", ""}};
+    for (const auto& n : naglowki)
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, NUMER, "
+                      "WYDRUKOWANA, P1_KOD_DOSTEPU, DATAWYSTAWIENIA) VALUES (:k, :p, :b, :z, 1, 1, :k2, :w, "
+                      ":n, :d)"),
+                  {n.klucz, kKowalski, pobyt, n.zaklad, QString::number(n.klucz),
+                   QString::fromLatin1(n.wydrukowana), QString::fromLatin1(n.pin), Chwila(2026, 3, 16)});
+    const struct {
+        int klucz;
+        int recepta;
+        int pozycja;
+        const char* nazwa;
+        const char* ilosc;
+        const char* dawkowanie;
+    } pozycje[] = {{2321, 2311, 1, "Lek A", "1", "2 x dziennie\r\npo posiłku"},
+                   {2322, 2311, 2, "Lek B", "2", ""},
+                   {2323, 2312, 1, "Anulowany", "1", ""},
+                   {2324, 2313, 1, "Inny oddział", "1", ""}};
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, DAWKOWANIE) "
+                           "VALUES (:k, :r, :p, :n, :i, 'op.', :d)"),
+            {p.klucz, p.recepta, p.pozycja, QString::fromUtf8(p.nazwa), QString::fromLatin1(p.ilosc),
+             QString::fromUtf8(p.dawkowanie)});
+    KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
+    memo.Edit();
+    memo.FieldByName(QStringLiteral("Zalecenia")).SetAsString(QStringLiteral("Dieta"));
+    o.ReceptaDoKarty();
+    EXPECT_EQ(
+        memo.FieldByName(QStringLiteral("Zalecenia")).AsString().trimmed().split(QStringLiteral("\r\n")),
+        QStringList({QStringLiteral("Dieta"), QString(),
+                     QStringLiteral("Lek A -> 1 op. (2 x dziennie po posiłku) -> PIN 7788"),
+                     QStringLiteral("Lek B -> 2 op. -> PIN 7788")}));
+    o.actAnuluj->Execute();
+}
+
+// The examination of the previous stay is the latest one of another stay on this ward, before the
+// day of this ward admission.
+TEST_F(OddzialOknaTest, PreviousExaminationIsTheLatestOfAnotherStayOnTheWard) {
+    const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
+    const int obcy = Pobyt(kKowalski, Chwila(2025, 9, 1), Chwila(2025, 9, 9), QStringLiteral("2"), kOddzial2);
+    const int biezacy = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    const struct {
+        int klucz;
+        int pobyt;
+        int zaklad;
+        QDateTime data;
+        const char* dane;
+    } badania[] = {{2331, dawny, kOddzial, Chwila(2025, 5, 1), "[MEMDANE]\nWAGA=80\n"},
+                   {2332, obcy, kOddzial2, Chwila(2025, 9, 1), "[MEMDANE]\nWAGA=81\n"},
+                   {2333, biezacy, kOddzial, Chwila(2026, 3, 15), "[MEMDANE]\nWAGA=82\n"}};
+    for (const auto& b : badania)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, "
+                           "DANE) VALUES (:k, :p, :b, 1, :z, 'B', 'B', :d, :t)"),
+            {b.klucz, kKowalski, b.pobyt, b.zaklad, b.data, QString::fromLatin1(b.dane)});
+    QString dane;
+    ASSERT_TRUE(
+        TdmRuchSzpitalny::BadaniePoprzedniegoPobytu(kKowalski, biezacy, kOddzial, QDate(2026, 3, 15), dane));
+    EXPECT_TRUE(dane.contains(QStringLiteral("WAGA=80"))) << dane.toStdString();
+    EXPECT_FALSE(
+        TdmRuchSzpitalny::BadaniePoprzedniegoPobytu(kKowalski, biezacy, kOddzial, QDate(2025, 5, 1), dane))
+        << "only before the day";
+    TfrmOddzial& o = Okno(biezacy, kKowalski);
+    ASSERT_TRUE(o.actPoprzednieBadanie->isEnabled());
+    EXPECT_NO_THROW(o.PoprzednieBadanie());
+}
+
+// The ward printouts' lists over one discharged stay: an operation where the person was the second
+// assistant, a service named by the newest point list of its year, a drug given against the
+// operation's entry; the admission room's procedures and the hospital-movement list of the month.
+TEST_F(OddzialOknaTest, PrintoutListsFindTheStaysProceduresServicesAndDrugs) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
+    const char* const wiersze[] = {
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2351, 'Asystent', 'Adam')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (2352, 'Appendektomia', '47.01', 'O')",
+        "INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (2353, '5.51.01.0006011')",
+        "INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD) VALUES (2354, '5.51.01.0006011', "
+        "'Hospitalizacja')",
+        "INSERT INTO Punkty_swiadczen (SWIADCZENIE, NAZWA, STATUS_AKT, ROK, ID_PAKIETU) VALUES (2353, "
+        "'Stara', 'A', 2026, 1)",
+        "INSERT INTO Punkty_swiadczen (SWIADCZENIE, NAZWA, STATUS_AKT, ROK, ID_PAKIETU) VALUES (2353, "
+        "'Nowa', 'A', 2026, 2)",
+        "INSERT INTO JGP_Grupy (GRUPA, NAZWA, KOD_PROD, WERSJA) VALUES ('F12', 'Stara grupa', "
+        "'5.51.01.0006011', 1)",
+        "INSERT INTO JGP_Grupy (GRUPA, NAZWA, KOD_PROD, WERSJA) VALUES ('F13', 'Grupa', '5.51.01.0006011', "
+        "2)",
+        "INSERT INTO WMagazynie (KLUCZ, PRODUKT, MATERIAL) VALUES (2356, 2357, 2358)",
+        "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (2357, 'Paracetamol')",
+        "INSERT INTO Indeks (KLUCZ, JM, GRUPA) VALUES (2358, 'tabl', 'A')",
+    };
+    for (const char* w : wiersze)
+        Db().Exec(QString::fromUtf8(w));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, RODZAJ, DATA, "
+            "DATA_DO, ZO_ASYSTA2, OSOBA, GLOWNA) VALUES (2350, :p, :b, 1, :z, 2352, 'O', 'B', :d, :e, "
+            "2351, 2351, 'G')"),
+        {kKowalski, pobyt, kOddzial, Chwila(2026, 3, 12, 10), Chwila(2026, 3, 12, 11, 30)});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, SWIADCZENIE, "
+                  "PRODUKT, PUNKTY, ILOSC, ILOSC_ROZL, DATA_OD, DATA_DO) VALUES (2355, :p, :b, 1, :z, 2353, "
+                  "2354, 10, 2, 2, :d, :e)"),
+              {kKowalski, pobyt, kOddzial, Chwila(2026, 3, 10), Chwila(2026, 3, 18)});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE, ILOSC) VALUES (2359, 2350, 2356, 3)"));
+    TdmRuchSzpitalny lista;
+    const auto klucze = [](std::initializer_list<std::pair<const char*, QVariant>> pary) {
+        auto o = std::make_unique<TKvnOpenDataObject>();
+        for (const auto& [k, v] : pary)
+            o->FieldByName(QString::fromLatin1(k))->SetAsVariant(v);
+        return o;
+    };
+    const QDateTime marzec(QDate(2026, 3, 1), QTime());
+    const QDateTime koniec(QDate(2026, 3, 31), QTime());
+    {
+        auto o = klucze({{"RuchOddzialuZaklad", kOddzial},
+                         {"RuchOddzialuZakres", 3},
+                         {"RuchOddzialuPoczatek", marzec},
+                         {"RuchOddzialuKoniec", koniec},
+                         {"AsystaOperacji", 2351}});
+        lista.ProceduryOddzialu()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                          QStringLiteral("JGP"), true);
+        lista.ProceduryOddzialuOtworz(*o);
+        KvnDataSet& p = *lista.ProceduryOddzialu();
+        ASSERT_EQ(p.RecordCount(), 1);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("MKPM")).AsString(), QStringLiteral("47.01"));
+        EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("Godz_oper")).AsFloat(), 1.5);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("JGP")).AsString(), QStringLiteral("F13"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("PlatnikFirma")).AsString(), QStringLiteral("P0"));
+        o->FieldByName(QStringLiteral("AsystaOperacji"))->SetAsInteger(kKowalski);
+        lista.ProceduryOddzialuOtworz(*o);
+        EXPECT_EQ(lista.ProceduryOddzialu()->RecordCount(), 0) << "not on the team";
+    }
+    {
+        auto o = klucze({{"RuchOddzialuZaklad", kOddzial},
+                         {"RuchOddzialuZakres", 2},
+                         {"RuchOddzialuPoczatek", marzec},
+                         {"RuchOddzialuKoniec", koniec},
+                         {"WskaznikAnulowania", 1}});
+        lista.SwiadczeniaOddzialuOtworz(*o);
+        KvnDataSet& s = *lista.SwiadczeniaOddzialu();
+        ASSERT_EQ(s.RecordCount(), 1);
+        EXPECT_EQ(s.FieldByName(QStringLiteral("NAZWASWIADCZENIA")).AsString(), QStringLiteral("Nowa"));
+        EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("SUMAPUNKTOW")).AsFloat(), 20);
+        EXPECT_EQ(s.FieldByName(QStringLiteral("OsobaGHistorii")).AsInteger(), 2351);
+        lista.LekiOddzialuOtworz(*o);
+        KvnDataSet& l = *lista.LekiOddzialu();
+        ASSERT_EQ(l.RecordCount(), 1);
+        EXPECT_EQ(l.FieldByName(QStringLiteral("NAZWA_HANDLOWA")).AsString(), QStringLiteral("Paracetamol"));
+        o->FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(0);
+        lista.LekiOddzialuOtworz(*o);
+        EXPECT_EQ(lista.LekiOddzialu()->RecordCount(), 0) << "the patient is no longer on the ward";
+    }
+    {
+        Db().Exec(
+            QStringLiteral("UPDATE Pobyty SET ZGL_ZAKLAD = :z, ZGL_DATA = :d, RODZAJ = 'S' WHERE KLUCZ = :p"),
+            {kOddzial, Chwila(2026, 3, 10), pobyt});
+        auto o = klucze({{"zaklad", kOddzial}, {"data_pocz", marzec}, {"data_kon", koniec}});
+        o->SetState(QStringLiteral("PACJENCIWROTNII"));
+        lista.ProceduryIzbyOtworz(*o);
+        ASSERT_EQ(lista.ProceduryIzby()->RecordCount(), 1);
+        EXPECT_EQ(lista.ProceduryIzby()->FieldByName(QStringLiteral("OsobyNazwImie")).AsString(),
+                  QStringLiteral("Asystent Adam"));
+    }
+    {
+        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"),
+                  {pobyt});
+        auto o = klucze({{"rok", 2026}, {"miesiac", 3}});
+        lista.WykazRuchuSzpitalnegoOtworz(*o);
+        ASSERT_EQ(lista.WykazRuchuSzpitalnego()->RecordCount(), 1);
+        EXPECT_EQ(lista.WykazRuchuSzpitalnego()->FieldByName(QStringLiteral("NazwImie")).AsString(),
+                  QStringLiteral("Kowalski Jan"));
+        o->FieldByName(QStringLiteral("miesiac"))->SetAsInteger(4);
+        lista.WykazRuchuSzpitalnegoOtworz(*o);
+        EXPECT_EQ(lista.WykazRuchuSzpitalnego()->RecordCount(), 0) << "discharged in March";
+        o->FieldByName(QStringLiteral("UwzgledniacNFZ"))->SetAsBoolean(true);
+        o->FieldByName(QStringLiteral("miesiac"))->SetAsInteger(3);
+        o->FieldByName(QStringLiteral("RodzajZestawu"))->SetAsInteger(1);
+        EXPECT_NO_THROW(lista.WykazRuchuSzpitalnegoOtworz(*o));
+    }
+}
+
+// The ward list's costly parts come with the modes that ask for them: the discharging doctor in the
+// printout mode but not for the handheld, the portal errors only with the NFZ errors, the group alone.
+TEST_F(OddzialOknaTest, WardListDescriptionsFollowTheModesThatAskForThem) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2361, 'Wypisująca', 'Ewa')"));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, ZLC_ZAKLAD, ZLC_OSOBA) VALUES (2362, :p, "
+            ":b, 'Z', :z, 2361)"),
+        {kKowalski, pobyt, kOddzial});
+    for (const char* opis : {"Brak skierowania", "Zły PESEL"})
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC, OPIS) VALUES (:b, 0, 1, :o)"),
+                  {pobyt, QString::fromUtf8(opis)});
+    const struct {
+        const char* nazwa;
+        const char* sekcja;
+        const char* klucz;
+        bool bledyNFZ;
+        const char* wypisujacy;
+        const char* portal;
+    } przypadki[] = {
+        {"printout", "STATE", "PACJENCIODDZIALU", false, "Wypisująca Ewa", ""},
+        {"handheld printout", "CALCULATE", "MOBILE", false, "", ""},
+        {"printout with NFZ errors", "STATE", "PACJENCIODDZIALU", true, "Wypisująca Ewa",
+         "Brak skierowania, Zły PESEL"},
+        {"ward list", "STATE", "ZADEN", false, "", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        TdmRuchSzpitalny lista;
+        TKvnParamList& stan = lista.WykazRuchuOddzialowego()->KvnDataSetCustomState();
+        stan.WriteAsBoolean(QString::fromLatin1(p.sekcja), QString::fromLatin1(p.klucz), true);
+        if (QByteArray(p.klucz) == "MOBILE")
+            stan.WriteAsBoolean(QStringLiteral("STATE"), QStringLiteral("PACJENCIODDZIALU"), true);
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kOddzial);
+        o.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(3);
+        o.FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(kKowalski);
+        if (p.bledyNFZ) {
+            o.FieldByName(QStringLiteral("UwzgledniacNFZ"))->SetAsBoolean(true);
+            o.FieldByName(QStringLiteral("NumerStatusuWizyty"))->SetAsInteger(4);
+            Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"),
+                      {pobyt});
+        }
+        lista.WykazRuchuOddzialowegoOtworz(o);
+        KvnDataSet& w = *lista.WykazRuchuOddzialowego();
+        ASSERT_EQ(w.RecordCount(), 1);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Wyp_osobyNazwImie")).AsString(),
+                  QString::fromUtf8(p.wypisujacy));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("BledyZPortaluNFZ")).AsString(), QString::fromUtf8(p.portal));
+    }
+}
+
 // --- The admission-room record -------------------------------------------------------------------------
 
 TEST_F(OddzialOknaTest, AdmissionRoomRecordEditableWithinTheDelayAndWithoutIcfDictionary) {
@@ -378,6 +738,155 @@ TEST_F(OddzialOknaTest, AdmissionRoomRecordEditableWithinTheDelayAndWithoutIcfDi
     wrotnia->KlasyfikacjaICF();
     EXPECT_EQ(interakcja.Script().Messages(),
               QStringList{QStringLiteral("Brak słownika ICF w opisie jednostki organizacyjnej")});
+}
+
+// The admission room's examination is laid out by the room's memo forms and saved with the record;
+// its diagnoses are chosen from the ICD-10 tree and cleared, and a cancelled stay offers neither.
+TEST_F(OddzialOknaTest, AdmissionRoomExaminationFormAndDiagnosisChoices) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2371, 'WYWIAD', 'Wywiad', "
+                       ":o)"),
+        {QStringLiteral("[edWaga]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2372\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+                        "Height=22\r\n")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2372, 'WAGA', 'Waga', "
+                       "'N')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2371, 2372)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2373, 2371)"));
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2373' WHERE KLUCZ = :z"), {kIzba});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) VALUES ('IX', 'I30-I52', "
+                       "'I50', '0', 'Niewydolność serca')"));
+    Prawo("U", "WROTNIA", kOddzial, "YES");
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET ZGL_ZAKLAD = :z WHERE KLUCZ = :p"), {kIzba, pobyt});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA) VALUES "
+                  "(2374, :p, :b, 0, :z, 'B', 'B', :d)"),
+              {kKowalski, pobyt, kIzba, Chwila(2026, 3, 15)});
+    obj->OtwarciePobytuOddzialu(kKowalski, pobyt, false, 1, kOddzial);
+    OpenForm(wrotnia, {.ParamObject = obj.get()});
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    ASSERT_EQ(wrotnia->PageControlBadania->count(), 1);
+    EXPECT_EQ(wrotnia->PageControlBadania->tabText(0), QStringLiteral("Wywiad"));
+    KvnField* waga =
+        wrotnia->BadanieMemoDataSet->FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"));
+    ASSERT_TRUE(waga);
+    wrotnia->BadanieMemoDataSet->Edit();
+    waga->SetAsString(QStringLiteral("81"));
+
+    QToolButton* wybierz = wrotnia->PrzyciskWyboru(QStringLiteral("CHOROBAZAS1"));
+    ASSERT_TRUE(wybierz);
+    EXPECT_FALSE(wybierz->isHidden());
+    EXPECT_TRUE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TtrSeekICD10&>(window);
+        f.eKod->setText(QStringLiteral("I50"));
+        f.KodZmieniony();
+        f.actPobierz->Execute();
+        return true;
+    });
+    wybierz->click();
+    KvnDataSet& pobyty = *obj->dmPobyty()->Pobyty();
+    EXPECT_EQ(pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString(), QStringLiteral("I50.0"));
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    ASSERT_TRUE(wrotnia->actZapisz->isEnabled());
+    wrotnia->actZapisz->Execute();
+    EXPECT_EQ(Select(QStringLiteral("SELECT CHOROBAZAS1 FROM Pobyty WHERE KLUCZ = :p"), {pobyt}).toString(),
+              QStringLiteral("I50.0"));
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM Historia WHERE KLUCZ = 2374"))
+                    .toString()
+                    .contains(QStringLiteral("81")));
+    wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->click();
+    EXPECT_TRUE(pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).IsNull());
+    wrotnia->actAnuluj->Execute();
+
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET ANULOWANO = 'T' WHERE KLUCZ = :p"), {pobyt});
+    delete wrotnia.data();
+    obj->OtwarciePobytuOddzialu(kKowalski, pobyt, false, 1, kOddzial);
+    OpenForm(wrotnia, {.ParamObject = obj.get()});
+    wrotnia->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(wrotnia->PrzyciskWyboru(QStringLiteral("CHOROBAZAS1"))->isHidden());
+    EXPECT_TRUE(wrotnia->PrzyciskCzyszczenia(QStringLiteral("CHOROBAZAS1"))->isHidden());
+}
+
+// The ward's memo forms become pages of the stay record over the examination: a page's empty values
+// start from their defaults or from the previous stay's examination, and the record saves them.
+TEST_F(OddzialOknaTest, WardExaminationPagesStartFromDefaultsOrThePreviousStay) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2381, 'BADANIE', 'Badanie', "
+                       ":o)"),
+        {QStringLiteral(
+            "[edWaga]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2382\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+            "Height=22\r\n[edTetno]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2383\r\nLeft=8\r\nTop=40\r\n"
+            "Width=80\r\nHeight=22\r\n")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2382, 'WAGA', 'Waga', "
+                       "'N')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI, DOMYSLNE) VALUES (2383, 'TETNO', "
+        "'Tętno', 'I', '70')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2382)"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2381, 2383)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2384, 2381)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (2386, 'PACJENT', 'Pacjent', "
+                       ":o)"),
+        {QStringLiteral(
+            "[edWzrost]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=2387\r\nLeft=8\r\nTop=8\r\nWidth=80\r\n"
+            "Height=22\r\n")});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (2387, 'WZROST', 'Wzrost', "
+        "'I')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (2386, 2387)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (2388, 2386)"));
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = '2384', ZESTAWPAC = '2388' WHERE KLUCZ = :z"),
+              {kOddzial});
+    // The patient is saved with the record: his PESEL must agree with his sex.
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112357' WHERE KLUCZ = :p"), {kKowalski});
+    const int dawny = Pobyt(kKowalski, Chwila(2025, 5, 1), Chwila(2025, 5, 9));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, DANE) "
+                  "VALUES (2385, :p, :b, 1, :z, 'B', 'B', :d, :t)"),
+              {kKowalski, dawny, kOddzial, Chwila(2025, 5, 1), QStringLiteral("[MEMDANE]\r\nWAGA=79\r\n")});
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    QWidget* strona = nullptr;
+    for (int i = 0; i < o.PageControl->count(); ++i)
+        if (o.PageControl->tabText(i) == u"Badanie")
+            strona = o.PageControl->widget(i);
+    ASSERT_TRUE(strona);
+    o.PageControl->setCurrentWidget(strona);
+    ASSERT_TRUE(o.actInitBadanie->isEnabled());
+    o.actInitBadanie->Execute();
+    TKvnMemoRecordDataSet& memo = *o.BadanieMemoDataSet;
+    EXPECT_EQ(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("TETNO"))->AsInteger(), 70);
+    EXPECT_TRUE(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->IsNull());
+    o.actPoprzednieBadanie->Execute();
+    EXPECT_DOUBLE_EQ(memo.FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"))->AsFloat(), 79);
+    KvnField* wzrost =
+        o.PacjenciMemoDataSet->FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WZROST"));
+    ASSERT_TRUE(wzrost);
+    o.PacjenciMemoDataSet->Edit();
+    wzrost->SetAsInteger(182);
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actZapisz->isEnabled());
+    o.actZapisz->Execute();
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM Pacjenci WHERE KLUCZ = :p"), {kKowalski})
+                    .toString()
+                    .contains(QStringLiteral("WZROST=182")));
+    const QString dane = Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :p AND ZAKLAD = :z"),
+                                {pobyt, kOddzial})
+                             .toString();
+    EXPECT_TRUE(dane.contains(QStringLiteral("WAGA=79")) && dane.contains(QStringLiteral("TETNO=70")))
+        << dane.toStdString();
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL, ZESTAWPAC = NULL WHERE KLUCZ = :z"),
+              {kOddzial});
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345' WHERE KLUCZ = :p"), {kKowalski});
 }
 
 } // namespace

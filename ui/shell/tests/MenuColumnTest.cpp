@@ -1,7 +1,9 @@
 #include "ui/shell/KvnMenuColumn.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -45,6 +47,26 @@ TEST_F(MenuColumnTest, PanelsFollowTheConnection) {
         EXPECT_EQ(!column.Kartoteki()->isHidden(), c.filesPanel) << c.connected << c.closeLogin;
     }
     EXPECT_EQ(column.Kartoteki(), Panel(QStringLiteral("Kartoteki")));
+}
+
+// "Logowanie" folds to its caption and a click on the caption unfolds it; a button its action
+// hides stays hidden when the panel unfolds.
+TEST_F(MenuColumnTest, LoginPanelFoldsToItsCaptionAndUnfoldsOnAClick) {
+    column.ShowPanels(true, false);
+    column.SetLoginCollapsed(true);
+    EXPECT_FALSE(Panel(QStringLiteral("Logowanie"))->isHidden());
+    EXPECT_TRUE(Button(login.text())->isHidden());
+    EXPECT_TRUE(Button(logout.text())->isHidden());
+    login.setVisible(false);
+    EXPECT_TRUE(Button(logout.text())->isHidden()) << "folded while its action changes";
+    QMouseEvent klik(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    for (QLabel* label : column.findChildren<QLabel*>())
+        if (label->text() == u"Logowanie")
+            QCoreApplication::sendEvent(label, &klik);
+    EXPECT_FALSE(column.LoginCollapsed());
+    EXPECT_FALSE(Button(logout.text())->isHidden());
+    EXPECT_TRUE(Button(login.text())->isHidden());
 }
 
 TEST_F(MenuColumnTest, FoldingKeepsOnlyTheFoldButtonAndUnfoldingTheWidthItHad) {
