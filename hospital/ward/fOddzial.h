@@ -72,6 +72,7 @@ public:
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
+    TKvnAction* actWypis = nullptr;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
