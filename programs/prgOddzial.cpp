@@ -13,6 +13,8 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/record/fObserwacjeOddzialu.h"
+#include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
@@ -125,6 +127,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FObserwacjeOddzialu);
+        ReleaseForm(FRiririvozeduOddzialu);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -135,6 +139,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
 
 TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
+    delete FObserwacjeOddzialu.data();
+    delete FRiririvozeduOddzialu.data();
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
@@ -178,6 +184,9 @@ void TprgOddzial::BudujAkcje() {
     actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
                          kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                          &TprgOddzial::actNaWrotniuExecute);
+    actRiririvozedu = akcja(QStringLiteral("Pielęgniarka"),
+                            kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
+                            &TprgOddzial::actRiririvozeduExecute);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -234,6 +243,7 @@ void TprgOddzial::BudujPanele() {
     cpPacjent = PanelKategorii(QStringLiteral("Pacjent"), cpKartoteki, pacjent);
     kartoteki->addWidget(cpPacjent);
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
+    przycisk(cpPacjent, pacjent, QStringLiteral("Pielęgniarka"), actRiririvozedu);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
@@ -373,6 +383,15 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FOddzial->UstawieniaOddzialu();
+    // The physicians' observations dock beside it and follow the ward's form set.
+    if (FObserwacjeOddzialu)
+        FObserwacjeOddzialu->UstawieniaOddzialu();
+    else
+        OpenForm(FObserwacjeOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                       .MasterForm = MainForm(),
+                                       .DockSite = PageDockSite(),
+                                       .ZakladOrg = AZaklad,
+                                       .NazwaZakladuOrg = nazwa});
     // The patient window opens beside it for a user who may see patients.
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
@@ -532,6 +551,16 @@ void TprgOddzial::PokazPacjenta() {
         FPacjenci->PageControl->setCurrentWidget(FPacjenci->tsDaneOsobowe);
 }
 
+void TprgOddzial::actRiririvozeduExecute() {
+    OpenForm(FRiririvozeduOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                     .MasterForm = MainForm(),
+                                     .DockSite = PageDockSite(),
+                                     .ZakladOrg = Oddzial(),
+                                     .NazwaZakladuOrg = KvnProgram().OrgUnitName});
+    if (const int strona = GetFormPage(FRiririvozeduOddzialu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
 void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
@@ -584,6 +613,12 @@ void TprgOddzial::TestujStany() {
     }
     if (FNaWrotniu && FNaWrotniu->isVisible())
         FNaWrotniu->ActionList()->UpdateFormState(true, true);
+    for (TfrmObserwacjeOddzialu* w : {static_cast<TfrmObserwacjeOddzialu*>(FObserwacjeOddzialu.data()),
+                                      static_cast<TfrmObserwacjeOddzialu*>(FRiririvozeduOddzialu.data())})
+        if (w && w->isVisible()) {
+            w->FEdycjaZewnetrzna = inneEdycja || oddzialEdycja;
+            w->ActionList()->UpdateFormState(true, true);
+        }
     PokazStanPobytu();
 }
 

@@ -15,9 +15,11 @@ class QWidget;
 class TKvnAction;
 class TfrmFirmy;
 class TfrmNaWrotniu;
+class TfrmObserwacjeOddzialu;
 class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
+class TfrmRiririvozeduOddzialu;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
@@ -92,6 +94,13 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+
+    // --- The ward's clinical record ------------------------------------------------------------
+
+    void actRiririvozeduExecute();
+    TKvnAction* actRiririvozedu = nullptr;
+    QPointer<TfrmObserwacjeOddzialu> FObserwacjeOddzialu;
+    QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

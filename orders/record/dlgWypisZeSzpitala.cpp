@@ -122,7 +122,8 @@ TdlgWypisZeSzpitala::TdlgWypisZeSzpitala(QWidget* parent) : TdlgDialogs(parent) 
 
     tekst(QString(), srcPacjenci, "NazwImieAdres");
     tekst(QStringLiteral("Księga szpitala"), srcNumery, "Ksiega");
-    tekst(QStringLiteral("Księga oddziału"), srcOddzial, "Ksiega")->setObjectName(QStringLiteral("eKsiegaOddzialu"));
+    tekst(QStringLiteral("Księga oddziału"), srcOddzial, "Ksiega")
+        ->setObjectName(QStringLiteral("eKsiegaOddzialu"));
     tekst(QStringLiteral("Na oddziale od"), srcOddzial, "PRZ_DATA");
 
     auto* dzien = new QHBoxLayout();
@@ -149,8 +150,10 @@ TdlgWypisZeSzpitala::TdlgWypisZeSzpitala(QWidget* parent) : TdlgDialogs(parent) 
     f->addRow(QStringLiteral("Wypisuje"), osoba);
 
     cbSwiadczenie = lista(QStringLiteral("Świadczenie"), srcOddzial, "WYP_SWIADCZ", {});
-    lista(QStringLiteral("Świadczenie NFZ"), srcOddzial, "GL_SWIADCZENIE", QStringLiteral("TypyGlSwiadczenOddzialu"));
-    lista(QStringLiteral("Św.dodatkowe"), srcOddzial, "DOD_SWIADCZENIE", {})->SetLocalDictionary({kTransport});
+    lista(QStringLiteral("Świadczenie NFZ"), srcOddzial, "GL_SWIADCZENIE",
+          QStringLiteral("TypyGlSwiadczenOddzialu"));
+    lista(QStringLiteral("Św.dodatkowe"), srcOddzial, "DOD_SWIADCZENIE", {})
+        ->SetLocalDictionary({kTransport});
     auto* doplata = new TKvnDBEdit(this);
     doplata->setObjectName(QStringLiteral("eTRANSPORT_DOPLATA"));
     doplata->SetDataSource(srcOddzial);
@@ -161,9 +164,12 @@ TdlgWypisZeSzpitala::TdlgWypisZeSzpitala(QWidget* parent) : TdlgDialogs(parent) 
     lista(QStringLiteral("Cel transportu"), srcOddzial, "TRANSPORT_CEL", QStringLiteral("TransportCel"));
     lista(QStringLiteral("Ze szpitala"), srcDaneRuchu, "WYP_TRYB", QStringLiteral("TrybWypisuMz2002"))
         ->setMaxVisibleItems(10);
-    lista(QStringLiteral("Efekt leczenia"), srcDaneRuchuMemo, "EfektyLeczenia", QStringLiteral("EfektyLeczenia"));
-    lista(QStringLiteral("Tryb hospitalizacji"), srcDaneRuchu, "TRYB", QStringLiteral("TrybHospitalizacjiNFZ"));
-    lista(QStringLiteral("Charakter"), srcDaneRuchu, "CHARAKTER", QStringLiteral("CharakterHospitalizacjiNFZ"));
+    lista(QStringLiteral("Efekt leczenia"), srcDaneRuchuMemo, "EfektyLeczenia",
+          QStringLiteral("EfektyLeczenia"));
+    lista(QStringLiteral("Tryb hospitalizacji"), srcDaneRuchu, "TRYB",
+          QStringLiteral("TrybHospitalizacjiNFZ"));
+    lista(QStringLiteral("Charakter"), srcDaneRuchu, "CHARAKTER",
+          QStringLiteral("CharakterHospitalizacjiNFZ"));
     chkUprawnienia = new QCheckBox(QStringLiteral("Uzupełnij wykaz uprawnień pacjenta"), this);
     chkUprawnienia->setObjectName(QStringLiteral("chkUprawnienia"));
     chkUprawnienia->setVisible(false);
@@ -183,8 +189,9 @@ TdlgWypisZeSzpitala::TdlgWypisZeSzpitala(QWidget* parent) : TdlgDialogs(parent) 
     acnZapisz->AfterCommit = [this](QObject*) {
         FZapisano = true;
         if (!FBladUprawnien.isEmpty())
-            ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Wystąpiły błędy przy tworzeniu wykazu uprawnień"),
-                          QString(), FBladUprawnien});
+            ShowMsgLines({QStringLiteral("UWAGA"),
+                          QStringLiteral("Wystąpiły błędy przy tworzeniu wykazu uprawnień"), QString(),
+                          FBladUprawnien});
         accept();
     };
     // A rolled-back save may have merged the order into its dataset: a retry must write it again.
@@ -229,7 +236,8 @@ void TdlgWypisZeSzpitala::Install() {
         TKvnProgram* program = TKvnProgram::Current();
         QStringList swiadczenia;
         if (program)
-            swiadczenia = NiepusteLinie(program->GetDictionary({}, QStringLiteral("TypySwiadczen")).split(u'\n'));
+            swiadczenia =
+                NiepusteLinie(program->GetDictionary({}, QStringLiteral("TypySwiadczen")).split(u'\n'));
         cbSwiadczenie->SetLocalDictionary(swiadczenia << kTransport);
         cbKodMZ->SetLocalDictionary(ListaKodowMZ());
 
@@ -268,7 +276,8 @@ QStringList TdlgWypisZeSzpitala::ListaKodowMZ() const {
 void TdlgWypisZeSzpitala::Wypelnij() {
     TKvnClientDataSet& z = *FdmZlecenia->Zlecenia();
     z.Close();
-    z.QuickExecSQL({QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob")}, {FPobyt});
+    z.QuickExecSQL({QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob")},
+                   {FPobyt});
     FdmZlecenia->ZleceniaAppend();
     Pole(z, "PACJENT").SetAsInteger(FPacjent);
     Pole(z, "POBYT").SetAsInteger(FPobyt);
@@ -297,16 +306,19 @@ void TdlgWypisZeSzpitala::Domyslne() {
 
     KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
     Domyslnie(Pole(ruch, "WYP_SWIADCZ"), PierwszaNiepusta({oddzialu("Swiadczenie"), QStringLiteral("2")}));
-    Domyslnie(Pole(ruch, "GL_SWIADCZENIE"), PierwszaNiepusta({oddzialu("Gl_swiadczenie"), QStringLiteral("1.1")}));
-    Domyslnie(Pole(ruch, "KODSWIADCZMZ"), PierwszaNiepusta({oddzialu("Swiadczenie_MZ"), QStringLiteral("0.1")}));
-    Domyslnie(Pole(ruch, "KODSWIADCZMZ3"), PierwszaNiepusta({oddzialu("Swiadczenie_MZ3"), QStringLiteral("1")}));
+    Domyslnie(Pole(ruch, "GL_SWIADCZENIE"),
+              PierwszaNiepusta({oddzialu("Gl_swiadczenie"), QStringLiteral("1.1")}));
+    Domyslnie(Pole(ruch, "KODSWIADCZMZ"),
+              PierwszaNiepusta({oddzialu("Swiadczenie_MZ"), QStringLiteral("0.1")}));
+    Domyslnie(Pole(ruch, "KODSWIADCZMZ3"),
+              PierwszaNiepusta({oddzialu("Swiadczenie_MZ3"), QStringLiteral("1")}));
 
     KvnDataSet& dane = *FdmRuchSzpitalny->DaneRuchuSzpitalnego();
     Domyslnie(Pole(dane, "WYP_TRYB"), PierwszaNiepusta({oddzialu("Tryb_Wypisu"), QStringLiteral("1")}));
     KvnField& tryb = Pole(dane, "TRYB");
     if (Pusty(tryb) || tryb.AsString().trimmed() == u"0")
-        tryb.SetAsString(
-            PierwszaNiepusta({oddzialu("TrybHospitalizacjiNFZ"), zmienna("TrybHospitalizacji"), QStringLiteral("1")}));
+        tryb.SetAsString(PierwszaNiepusta(
+            {oddzialu("TrybHospitalizacjiNFZ"), zmienna("TrybHospitalizacji"), QStringLiteral("1")}));
     KvnField& charakter = Pole(dane, "CHARAKTER");
     if (charakter.IsNull())
         charakter.SetAsString(PierwszaNiepusta({zmienna("CharakterHospitalizacji"), QStringLiteral("0")}));
@@ -331,8 +343,9 @@ void TdlgWypisZeSzpitala::SetOsoba(int AOsoba) {
     QString opis;
     if (AOsoba > 0) {
         auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query, QStringLiteral("SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby "
-                                          "WHERE Klucz = :k"),
+        if (Czytaj(*query,
+                   QStringLiteral("SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby "
+                                  "WHERE Klucz = :k"),
                    AOsoba))
             opis = TranslatePolish(Tekst(*query, "OPIS"), false).trimmed();
     }
@@ -395,8 +408,10 @@ void TdlgWypisZeSzpitala::Sprawdz() {
         const QVariant data = query->FieldValue(QStringLiteral("DATA"));
         const QVariant dataDo = query->FieldValue(QStringLiteral("DATA_DO"));
         const bool operacja = query->FieldValue(QStringLiteral("TYP")).toString().trimmed() == u"O";
-        if ((!data.isNull() && d < data.toDateTime()) || (operacja && !dataDo.isNull() && d < dataDo.toDateTime()))
-            throw EKvnError(QStringLiteral("Data wypisu wcześniejsza od czasu wykonania procedury/obserwacji/podania leków"));
+        if ((!data.isNull() && d < data.toDateTime()) ||
+            (operacja && !dataDo.isNull() && d < dataDo.toDateTime()))
+            throw EKvnError(QStringLiteral(
+                "Data wypisu wcześniejsza od czasu wykonania procedury/obserwacji/podania leków"));
     }
     query->Close();
 

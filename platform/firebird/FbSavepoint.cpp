@@ -46,7 +46,7 @@ void FbSavepoint::Execute(const char* statement) {
     const QByteArray sql = QByteArray(statement) + m_name.toLatin1();
     FbStatus status;
     status.Run([&](auto* s) {
-        m_transaction.Connection().Handle()->execute(s, handle, 0, sql.constData(), 3, nullptr, nullptr, nullptr,
-                                                     nullptr);
+        m_transaction.Connection().Handle()->execute(s, handle, 0, sql.constData(), 3, nullptr, nullptr,
+                                                     nullptr, nullptr);
     });
 }

@@ -31,7 +31,8 @@ protected:
         for (int p : {kPacjent, kInny})
             database->Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345' WHERE KLUCZ = :k"), {p});
         database->Exec(
-            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Bąk', 'Ola')"), {kBezPesel});
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Bąk', 'Ola')"),
+            {kBezPesel});
     }
 
     void SetUp() override {
@@ -39,9 +40,10 @@ protected:
         Wyczysc();
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = :k"), {kOddzial});
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
@@ -51,9 +53,9 @@ protected:
     void Wyczysc() {
         obj->ZamknijWszystko();
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Zlecenia",
-                              "DELETE FROM Historia", "DELETE FROM Uprawnienia", "DELETE FROM Odpowiedzi_ewus",
-                              "DELETE FROM Swiadczenia_pacjenta"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Zlecenia", "DELETE FROM Historia", "DELETE FROM Uprawnienia",
+                              "DELETE FROM Odpowiedzi_ewus", "DELETE FROM Swiadczenia_pacjenta"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("UPDATE Lozka SET STAN = 'W', PACJENT = NULL WHERE KLUCZ IN (:a, :b)"),
                   {kLozkoA, kLozkoB});
@@ -68,22 +70,25 @@ protected:
     int Przyjety(int pacjent = kPacjent, bool zLekarzem = true, int lozko = kLozkoA) {
         const int pobyt = NowyPobyt(Chwila(2026, 3, 18), lozko, pacjent);
         if (zLekarzem)
-            Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET LEKARZ = :l WHERE POBYT = :p"), {kLekarz, pobyt});
-        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N', DOK_UBEZP_ODDZIAL_NFZ = '06' "
-                                 "WHERE KLUCZ = :p"),
-                  {pobyt});
+            Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET LEKARZ = :l WHERE POBYT = :p"),
+                      {kLekarz, pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N', DOK_UBEZP_ODDZIAL_NFZ = '06' "
+                           "WHERE KLUCZ = :p"),
+            {pobyt});
         obj->ZamknijWszystko();
         Otworz(pobyt, pacjent);
         return pobyt;
     }
 
-    void Wpis(int pobyt, const char* typ, const char* rodzaj, const QVariant& procedura, const QDateTime& data,
-              const QDateTime& dataDo = {}) {
+    void Wpis(int pobyt, const char* typ, const char* rodzaj, const QVariant& procedura,
+              const QDateTime& data, const QDateTime& dataDo = {}) {
         static int klucz = 7440;
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
-                                 "DATA, DATA_DO) VALUES (:k, :pa, :po, :z, :t, :r, :pr, :d, :dd)"),
-                  {++klucz, kPacjent, pobyt, kOddzial, QString::fromLatin1(typ), QString::fromLatin1(rodzaj),
-                   procedura, data, dataDo.isValid() ? QVariant(dataDo) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                           "DATA, DATA_DO) VALUES (:k, :pa, :po, :z, :t, :r, :pr, :d, :dd)"),
+            {++klucz, kPacjent, pobyt, kOddzial, QString::fromLatin1(typ), QString::fromLatin1(rodzaj),
+             procedura, data, dataDo.isValid() ? QVariant(dataDo) : QVariant()});
     }
 
     // Runs the dialog; the work gets it after its installation and answers whether it closed
@@ -118,7 +123,8 @@ protected:
 
 TEST_F(WypisZeSzpitalaTest, TheRecordDischargesOnlyWithADoctorAndTheSaveClosesEverything) {
     const int bezLekarza = Przyjety(kPacjent, false);
-    OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+    OpenForm(okno,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
     okno->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(okno->actWypis->isEnabled());
     try {
@@ -127,7 +133,8 @@ TEST_F(WypisZeSzpitalaTest, TheRecordDischargesOnlyWithADoctorAndTheSaveClosesEv
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak danych o lekarzu prowadzącym"));
     }
-    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET LEKARZ = :l WHERE POBYT = :p"), {kLekarz, bezLekarza});
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET LEKARZ = :l WHERE POBYT = :p"),
+              {kLekarz, bezLekarza});
     obj->ZamknijWszystko();
     Otworz(bezLekarza);
     okno->ActionList()->UpdateFormState(true, true);
@@ -144,11 +151,12 @@ TEST_F(WypisZeSzpitalaTest, TheRecordDischargesOnlyWithADoctorAndTheSaveClosesEv
     okno->actWypis->Execute();
     EXPECT_TRUE(modal.AllUsed());
 
-    EXPECT_EQ(Wiersz(QStringLiteral("SELECT STAN || WYPIS || COALESCE(LOZKO, '-') || WYP_TRYB || WYP_SWIADCZ || "
-                                    "'/' || GL_SWIADCZENIE || '/' || KODSWIADCZMZ || '/' || KODSWIADCZMZ3 FROM "
-                                    "RuchOddzialowy WHERE POBYT = :p"),
-                     bezLekarza),
-              QStringLiteral("ZZ-12/1.1/0.1/1"));
+    EXPECT_EQ(
+        Wiersz(QStringLiteral("SELECT STAN || WYPIS || COALESCE(LOZKO, '-') || WYP_TRYB || WYP_SWIADCZ || "
+                              "'/' || GL_SWIADCZENIE || '/' || KODSWIADCZMZ || '/' || KODSWIADCZMZ3 FROM "
+                              "RuchOddzialowy WHERE POBYT = :p"),
+               bezLekarza),
+        QStringLiteral("ZZ-12/1.1/0.1/1"));
     EXPECT_EQ(Select(QStringLiteral("SELECT WYP_DATA FROM RuchOddzialowy WHERE POBYT = :p"), {bezLekarza})
                   .toDateTime(),
               Chwila(2026, 3, 20, 12));
@@ -156,20 +164,21 @@ TEST_F(WypisZeSzpitalaTest, TheRecordDischargesOnlyWithADoctorAndTheSaveClosesEv
                                     "WHERE POBYT = :p"),
                      bezLekarza),
               QStringLiteral("Z110"));
-    EXPECT_EQ(Wiersz(QStringLiteral("SELECT LIST(TYP || RODZAJ || STAN || ZLC_OSOBA || '/' || ZLC_ZAKLAD || '/' || "
-                                    "IIF(NA_KIEDY = DATA AND WYK_DATA = DATA, 'T', 'N')) FROM Zlecenia WHERE "
-                                    "POBYT = :p"),
-                     bezLekarza),
-              QStringLiteral("ZJW%1/%2/T").arg(kLekarz).arg(kOddzial));
+    EXPECT_EQ(
+        Wiersz(QStringLiteral("SELECT LIST(TYP || RODZAJ || STAN || ZLC_OSOBA || '/' || ZLC_ZAKLAD || '/' || "
+                              "IIF(NA_KIEDY = DATA AND WYK_DATA = DATA, 'T', 'N')) FROM Zlecenia WHERE "
+                              "POBYT = :p"),
+               bezLekarza),
+        QStringLiteral("ZJW%1/%2/T").arg(kLekarz).arg(kOddzial));
     EXPECT_EQ(StanLozka(kLozkoA), QStringLiteral("W"));
 }
 
 TEST_F(WypisZeSzpitalaTest, TheClinicalRecordHoldsTheDischargeBackByItsLastTimes) {
     const int pobyt = Przyjety();
-    Wpis(pobyt, "B", "Z", 5, Chwila(2026, 3, 19, 9));                           // a procedure
-    Wpis(pobyt, "O", "Z", 6, Chwila(2026, 3, 19, 8), Chwila(2026, 3, 19, 11));  // an operation and its end
-    Wpis(pobyt, "O", "Z", 7, Chwila(2026, 3, 18, 12));                          // an operation without end
-    Wpis(pobyt, "B", "B", QVariant(), Chwila(2026, 3, 20, 9));                  // a bare examination
+    Wpis(pobyt, "B", "Z", 5, Chwila(2026, 3, 19, 9));                          // a procedure
+    Wpis(pobyt, "O", "Z", 6, Chwila(2026, 3, 19, 8), Chwila(2026, 3, 19, 11)); // an operation and its end
+    Wpis(pobyt, "O", "Z", 7, Chwila(2026, 3, 18, 12));                         // an operation without end
+    Wpis(pobyt, "B", "B", QVariant(), Chwila(2026, 3, 20, 9));                 // a bare examination
     const QString wczesniej =
         QStringLiteral("Data wypisu wcześniejsza od czasu wykonania procedury/obserwacji/podania leków");
     const struct {
@@ -192,7 +201,9 @@ TEST_F(WypisZeSzpitalaTest, TheClinicalRecordHoldsTheDischargeBackByItsLastTimes
     EXPECT_EQ(Select(QStringLiteral("SELECT WYP_DATA FROM DaneRuchuSzpitalnego WHERE POBYT = :p"), {pobyt})
                   .toDateTime(),
               Chwila(2026, 3, 19, 11));
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :p AND TYP = 'Z'"), {pobyt}), 1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :p AND TYP = 'Z'"), {pobyt}),
+        1);
 }
 
 TEST_F(WypisZeSzpitalaTest, MissingDataStopTheSaveInTheirOrderAndNothingIsWritten) {
@@ -228,10 +239,11 @@ TEST_F(WypisZeSzpitalaTest, MissingDataStopTheSaveInTheirOrderAndNothingIsWritte
         }
         d.reject();
     }));
-    EXPECT_EQ(Wiersz(QStringLiteral("SELECT STAN || COALESCE(WYP_SWIADCZ, '-') FROM RuchOddzialowy WHERE POBYT = "
-                                    ":p"),
-                     pobyt),
-              QStringLiteral("O-"));
+    EXPECT_EQ(
+        Wiersz(QStringLiteral("SELECT STAN || COALESCE(WYP_SWIADCZ, '-') FROM RuchOddzialowy WHERE POBYT = "
+                              ":p"),
+               pobyt),
+        QStringLiteral("O-"));
     EXPECT_FALSE(Edytowany(Ruch()));
     EXPECT_FALSE(Edytowany(Dane()));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :p"), {pobyt}), 0);
@@ -249,27 +261,32 @@ TEST_F(WypisZeSzpitalaTest, ADischargeMoreThanADayAheadIsAskedAbout) {
         d.SetDataWypisu(Chwila(2026, 3, 21, 23, 59));
         d.acnZapisz->Execute();
     }));
-    EXPECT_EQ(interakcja.Script().Questions(), QStringList{QStringLiteral("Wypis do przodu, czy tak ma pozostać ?")});
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList{QStringLiteral("Wypis do przodu, czy tak ma pozostać ?")});
 }
 
 TEST_F(WypisZeSzpitalaTest, DefaultsComeFromTheWardThenTheVariablesAndCancelTakesThemBack) {
-    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
-              {QStringLiteral("[Domyslne]\nSwiadczenie=3\nGl_swiadczenie=2.5\nSwiadczenie_MZ=0.2\n"
-                              "Swiadczenie_MZ3=4\nTryb_Wypisu=2\n[ListaSwiadczenMZ]\n0.2=Pierwszy\n0.3=Drugi\n"),
-               kOddzial});
+    Db().Exec(
+        QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
+        {QStringLiteral("[Domyslne]\nSwiadczenie=3\nGl_swiadczenie=2.5\nSwiadczenie_MZ=0.2\n"
+                        "Swiadczenie_MZ3=4\nTryb_Wypisu=2\n[ListaSwiadczenMZ]\n0.2=Pierwszy\n0.3=Drugi\n"),
+         kOddzial});
     program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("TrybHospitalizacji"),
                                      QStringLiteral("3"));
     program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("CharakterHospitalizacji"),
                                      QStringLiteral("2"));
     const int pobyt = Przyjety();
-    Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET TRYB = 0, CHARAKTER = NULL WHERE POBYT = :p"), {pobyt});
+    Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET TRYB = 0, CHARAKTER = NULL WHERE POBYT = :p"),
+              {pobyt});
     obj->ZamknijWszystko();
     Otworz(pobyt);
     EXPECT_FALSE(Wypis([&](TdlgWypisZeSzpitala& d) {
-        const auto pole = [](KvnDataSet& ds, const char* n) { return ds.FieldByName(QString::fromLatin1(n)).AsString(); };
-        EXPECT_EQ(QStringList({pole(Ruch(), "WYP_SWIADCZ"), pole(Ruch(), "GL_SWIADCZENIE"), pole(Ruch(), "KODSWIADCZMZ"),
-                               pole(Ruch(), "KODSWIADCZMZ3"), pole(Dane(), "WYP_TRYB"), pole(Dane(), "TRYB"),
-                               pole(Dane(), "CHARAKTER")}),
+        const auto pole = [](KvnDataSet& ds, const char* n) {
+            return ds.FieldByName(QString::fromLatin1(n)).AsString();
+        };
+        EXPECT_EQ(QStringList({pole(Ruch(), "WYP_SWIADCZ"), pole(Ruch(), "GL_SWIADCZENIE"),
+                               pole(Ruch(), "KODSWIADCZMZ"), pole(Ruch(), "KODSWIADCZMZ3"),
+                               pole(Dane(), "WYP_TRYB"), pole(Dane(), "TRYB"), pole(Dane(), "CHARAKTER")}),
                   QStringList({"3", "2.5", "0.2", "4", "2", "3", "2"}));
         EXPECT_EQ(d.ListaKodowMZ(), QStringList({"0.2=Pierwszy", "0.3=Drugi"}));
         EXPECT_TRUE(d.UprawnieniaWidoczne());
@@ -308,12 +325,14 @@ TEST_F(WypisZeSzpitalaTest, AnEntitlementErrorIsReportedAndTheDischargeCommitsWi
     // Every day of the stay confirmed, so the stay's own rows are written; a service before the
     // admission on a day without an answer then fails the list.
     for (int dzien : {18, 19, 20})
-        Db().Exec(QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE) VALUES (:p, :d, "
-                                 "'11', '<status_cwu_odp id_operacji=\"OP\"/>')"),
-                  {kPacjent, Chwila(2026, 3, dzien, 9)});
-    Db().Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, DATA_OD, DATA_DO, DOKASY) VALUES "
-                             "(7450, :p, '2026-03-15', '2026-03-15', 'T')"),
-              {pobyt});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE) VALUES (:p, :d, "
+                           "'11', '<status_cwu_odp id_operacji=\"OP\"/>')"),
+            {kPacjent, Chwila(2026, 3, dzien, 9)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, DATA_OD, DATA_DO, DOKASY) VALUES "
+                       "(7450, :p, '2026-03-15', '2026-03-15', 'T')"),
+        {pobyt});
     obj->ZamknijWszystko();
     Otworz(pobyt);
     EXPECT_TRUE(Wypis([&](TdlgWypisZeSzpitala& d) {
@@ -336,12 +355,14 @@ TEST_F(WypisZeSzpitalaTest, AnEntitlementErrorIsReportedAndTheDischargeCommitsWi
     // Another patient with the missing day answered: the list is built with the discharge.
     const int drugi = Przyjety(kInny, true, kLozkoB);
     for (int dzien : {15, 18, 19, 20})
-        Db().Exec(QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE) VALUES (:p, :d, "
-                                 "'11', '<status_cwu_odp id_operacji=\"OP\"/>')"),
-                  {kInny, Chwila(2026, 3, dzien, 10)});
-    Db().Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, DATA_OD, DATA_DO, DOKASY) VALUES "
-                             "(7451, :p, '2026-03-15', '2026-03-15', 'T')"),
-              {drugi});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Odpowiedzi_ewus (PACJENT, DATA_CWU, TEST_CWU, DANE) VALUES (:p, :d, "
+                           "'11', '<status_cwu_odp id_operacji=\"OP\"/>')"),
+            {kInny, Chwila(2026, 3, dzien, 10)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, DATA_OD, DATA_DO, DOKASY) VALUES "
+                       "(7451, :p, '2026-03-15', '2026-03-15', 'T')"),
+        {drugi});
     obj->ZamknijWszystko();
     Otworz(drugi, kInny);
     interakcja.Script().Clear();
