@@ -14,6 +14,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/record/fObserwacjeOddzialu.h"
+#include "orders/record/fProceduryOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
@@ -129,6 +130,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
+        ReleaseForm(FProceduryOddzialu);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -141,6 +143,7 @@ TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     delete FObserwacjeOddzialu.data();
     delete FRiririvozeduOddzialu.data();
+    delete FProceduryOddzialu.data();
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
@@ -392,6 +395,14 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                                        .DockSite = PageDockSite(),
                                        .ZakladOrg = AZaklad,
                                        .NazwaZakladuOrg = nazwa});
+    // The procedures done on the ward, docked too, with the ward's device definitions.
+    if (!FProceduryOddzialu)
+        OpenForm(FProceduryOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                      .MasterForm = MainForm(),
+                                      .DockSite = PageDockSite(),
+                                      .ZakladOrg = AZaklad,
+                                      .NazwaZakladuOrg = nazwa});
+    FProceduryOddzialu->UstawieniaDICOM();
     // The patient window opens beside it for a user who may see patients.
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
@@ -613,6 +624,11 @@ void TprgOddzial::TestujStany() {
     }
     if (FNaWrotniu && FNaWrotniu->isVisible())
         FNaWrotniu->ActionList()->UpdateFormState(true, true);
+    if (FProceduryOddzialu && FProceduryOddzialu->isVisible()) {
+        // Its own entries count among the other edits: only the ward data hold it.
+        FProceduryOddzialu->FEdycjaZewnetrzna = oddzialEdycja;
+        FProceduryOddzialu->ActionList()->UpdateFormState(true, true);
+    }
     for (TfrmObserwacjeOddzialu* w : {static_cast<TfrmObserwacjeOddzialu*>(FObserwacjeOddzialu.data()),
                                       static_cast<TfrmObserwacjeOddzialu*>(FRiririvozeduOddzialu.data())})
         if (w && w->isVisible()) {

@@ -19,6 +19,7 @@ class TfrmObserwacjeOddzialu;
 class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
+class TfrmProceduryOddzialu;
 class TfrmRiririvozeduOddzialu;
 class TfrmZaklady;
 class TobjSzpitala;
@@ -101,6 +102,7 @@ public:
     TKvnAction* actRiririvozedu = nullptr;
     QPointer<TfrmObserwacjeOddzialu> FObserwacjeOddzialu;
     QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
+    QPointer<TfrmProceduryOddzialu> FProceduryOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

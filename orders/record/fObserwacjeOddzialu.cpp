@@ -18,15 +18,15 @@
 #include "registers/dmPobyty.h"
 #include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
-#include "ui/actions/KvnActionList.h"
-#include "ui/controls/KvnControl.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -176,9 +176,8 @@ void TfrmObserwacjeOddzialu::Buduj() {
     m_memoEdit->SetPageControl(PageControl);
     m_memoEdit->SetKvnMemoRecordDataSet(m_memoDane);
     m_memoEdit->SetMemoDataSource(srcMemoDane);
-    m_memoEdit->OnOdczytZestawu = [this](QObject*) {
-        WczytajZestawStron(*m_memoEdit, FobjSzpitala ? FobjSzpitala->Zaklad() : 0);
-    };
+    // The pages of the ward's set, read by the set's name.
+    m_memoEdit->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*m_memoEdit, 0); };
 
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
@@ -191,8 +190,10 @@ void TfrmObserwacjeOddzialu::Buduj() {
         a->SetActionStates(states);
         return a;
     };
-    const QString zmiany = QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
-    actNowa = akcja(FRodzaj.nowa, kWizyta + QStringLiteral("!EDIT\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    const QString zmiany =
+        QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
+    actNowa =
+        akcja(FRodzaj.nowa, kWizyta + QStringLiteral("!EDIT\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"));
     actNowa->setObjectName(QStringLiteral("actNowa"));
     actNowa->OnExecute = [this](QObject*) {
         UtworzWpis();
@@ -214,8 +215,8 @@ void TfrmObserwacjeOddzialu::Buduj() {
             return;
         FdmHistoria->HistoriaAnuluj();
     };
-    actUsun = transakcja(QStringLiteral("Usuń"),
-                         kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    actUsun = transakcja(QStringLiteral("Usuń"), kWizyta + QStringLiteral("ISDATA\n!EDIT\nBIEZACA\n") +
+                                                     zmiany + QStringLiteral("[USER]\nEDIT\n"));
     actUsun->setObjectName(QStringLiteral("actUsun"));
     actUsun->BeforeTransaction = [this](QObject*) {
         if (!Question(FRodzaj.pytanieUsun))
@@ -231,7 +232,8 @@ void TfrmObserwacjeOddzialu::Buduj() {
             FobjSzpitala->Powiadom();
     };
     actCanEdit = new TKvnCustomAction(list);
-    actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n") + zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n") + zmiany +
+                                QStringLiteral("[USER]\nEDIT\n"));
     actGridEnabled = new TKvnCustomAction(list);
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
     m_memoEdit->SetKvAction(actCanEdit);
@@ -245,8 +247,9 @@ void TfrmObserwacjeOddzialu::Buduj() {
         b->SetKvnAction(a);
         layout->addWidget(b);
     }
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
-                                static_cast<TKvnCustomAction*>(actUsun)}) {
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
+          static_cast<TKvnCustomAction*>(actUsun)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -299,7 +302,8 @@ void TfrmObserwacjeOddzialu::UstawieniaOddzialu() {
         return;
     QString zestaw;
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT %1 AS Zestaw FROM Zaklady WHERE Klucz = :k").arg(FRodzaj.zestaw),
+    if (Czytaj(*query,
+               QStringLiteral("SELECT %1 AS Zestaw FROM Zaklady WHERE Klucz = :k").arg(FRodzaj.zestaw),
                FobjSzpitala->Zaklad()))
         zestaw = Tekst(*query, "ZESTAW");
     m_memoEdit->SetZestaw(zestaw);
@@ -376,7 +380,9 @@ void TfrmObserwacjeOddzialu::PokazOsobe() {
     QString opis;
     if (osoba > 0) {
         auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query, QStringLiteral("SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
+        if (Czytaj(*query,
+                   QStringLiteral(
+                       "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
                    osoba))
             opis = Tekst(*query, "OPIS");
     }
@@ -387,18 +393,21 @@ void TfrmObserwacjeOddzialu::PokazOsobe() {
 
 bool TfrmObserwacjeOddzialu::Biezaca() const {
     const KvnDataSet* h = FdmHistoria->Historia();
-    return MaWiersz(h) && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
-           Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+    return MaWiersz(h) && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
+           Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
 }
 
 void TfrmObserwacjeOddzialu::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed())
         return;
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     if (!FobjSzpitala || !FdmHistoria) {
-        for (const char* s : {"SAPROCEDURYPACJENTA", "JESTPACJENT", "JESTWIZYTA", "EDIT", "ODDZIALEDIT",
-                              "ANULOWANAWIZYTA", "BIEZACA", "EDYCJAZEWNETRZNA", "ISDATA", "ARCHIWUM", "CANEDIT"})
+        for (const char* s :
+             {"SAPROCEDURYPACJENTA", "JESTPACJENT", "JESTWIZYTA", "EDIT", "ODDZIALEDIT", "ANULOWANAWIZYTA",
+              "BIEZACA", "EDYCJAZEWNETRZNA", "ISDATA", "ARCHIWUM", "CANEDIT"})
             stan(s, false);
         stan("BLOKADAZEWNETRZNA", true);
         return;
@@ -426,14 +435,15 @@ void TfrmObserwacjeOddzialu::KvnTestForm() {
     stan("ISDATA", isData);
     const bool archiwum = !FobjSzpitala->FCanEditOddzial;
     stan("ARCHIWUM", archiwum);
-    const bool canEdit = !archiwum && isData && biezaca && !anulowana && !FEdycjaZewnetrzna && !FBlokadaZewnetrzna &&
-                         GetUserState(QStringLiteral("EDIT"));
+    const bool canEdit = !archiwum && isData && biezaca && !anulowana && !FEdycjaZewnetrzna &&
+                         !FBlokadaZewnetrzna && GetUserState(QStringLiteral("EDIT"));
     stan("CANEDIT", canEdit);
     eGodz->setEnabled(canEdit);
     btnOsoba->setVisible(canEdit);
     // The actions follow these states only after the test: the controls read the states.
     const bool zmiany = canEdit;
-    for (QWidget* w : {static_cast<QWidget*>(eData), static_cast<QWidget*>(eGodz), static_cast<QWidget*>(mUwagi)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(eData), static_cast<QWidget*>(eGodz), static_cast<QWidget*>(mUwagi)})
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!zmiany);
     if (m_memoEdit->ReadOnly() == zmiany)
