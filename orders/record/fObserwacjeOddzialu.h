@@ -73,16 +73,16 @@ protected:
     // What tells the two records apart.
     struct TRodzaj {
         QString tytul;
-        QString typ;          // TYP and RODZAJ of the entries
-        QString zestaw;       // column of Zaklady naming the ward's set
-        QString warunki;      // the stay object's fields of the conditions
+        QString typ;     // TYP and RODZAJ of the entries
+        QString zestaw;  // column of Zaklady naming the ward's set
+        QString warunki; // the stay object's fields of the conditions
         QString dataOd;
         QString dataDo;
         QString tylkoOddzial;
-        QString nowa;         // caption of actNowa
-        QString pytanieUsun;  // asked before a deletion
-        bool pytanieAnuluj;   // the profile's confirmation of a cancel applies
-        QChar grupaOsob;      // staff group of the person look-up
+        QString nowa;        // caption of actNowa
+        QString pytanieUsun; // asked before a deletion
+        bool pytanieAnuluj;  // the profile's confirmation of a cancel applies
+        QChar grupaOsob;     // staff group of the person look-up
     };
     TfrmObserwacjeOddzialu(const TRodzaj& ARodzaj, QWidget* parent);
 

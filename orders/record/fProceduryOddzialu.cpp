@@ -10,6 +10,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/sProcedury.h"
+#include "orders/record/fProceduraOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -56,7 +57,8 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kWizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
-const QString kZmiany = QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
+const QString kZmiany =
+    QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
 
 bool MaWiersz(const KvnDataSet* d) {
     return d && d->Active() && !d->IsEmpty();
@@ -165,7 +167,8 @@ void TfrmProceduryOddzialu::Buduj() {
     kto->addWidget(btnOsoba);
     f->addRow(QStringLiteral("Kto"), kto);
     tekst(QStringLiteral("Zlecenie"), "OpisZlecenia", false);
-    for (const auto& [caption, pole] : {std::pair{"NFZ", "DOKASY"}, std::pair{"Statystyka", "DOSTATYSTYKI"}}) {
+    for (const auto& [caption, pole] :
+         {std::pair{"NFZ", "DOKASY"}, std::pair{"Statystyka", "DOSTATYSTYKI"}}) {
         auto* c = new TKvnDBComboBox(panel);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
         c->SetDataSource(srcHistoria);
@@ -220,10 +223,10 @@ void TfrmProceduryOddzialu::Buduj() {
         if (FobjSzpitala)
             FobjSzpitala->Powiadom();
     };
-    actNowaProcedura = transakcja(QStringLiteral("szu&Kaj"),
-                                  kForm +
-                                      QStringLiteral("!EDIT\nJESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n!ANULOWANAWIZYTA\n"
-                                                     "!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n[USER]\nEDIT\n"));
+    actNowaProcedura = transakcja(
+        QStringLiteral("szu&Kaj"),
+        kForm + QStringLiteral("!EDIT\nJESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n!ANULOWANAWIZYTA\n"
+                               "!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n[USER]\nEDIT\n"));
     actNowaProcedura->setObjectName(QStringLiteral("actNowaProcedura"));
     auto wybrana = std::make_shared<int>(0);
     actNowaProcedura->BeforeTransaction = [this, wybrana](QObject*) {
@@ -262,9 +265,20 @@ void TfrmProceduryOddzialu::Buduj() {
             OtworzListe();
         powiadom(sender);
     };
-    actZmianaProc = akcja(QStringLiteral("Zmiana kodu procedury (ICD-9)"),
-                          kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
-                                                 "!EDYCJAZEWNETRZNA\n!EDIT\nCANEDIT\n[USER]\nNEW\n"));
+    actOpisProcedury =
+        akcja(QStringLiteral("Dane procedury"),
+              kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
+                                     "!EDYCJAZEWNETRZNA\n!EDIT\n"));
+    actOpisProcedury->setObjectName(QStringLiteral("actOpisProcedury"));
+    actOpisProcedury->OnExecute = [this](QObject*) { OpisProcedury(); };
+    connect(DataList, &QAbstractItemView::doubleClicked, this, [this] {
+        if (actOpisProcedury->isEnabled() && actOpisProcedury->isVisible())
+            RunReported([this] { OpisProcedury(); });
+    });
+    actZmianaProc =
+        akcja(QStringLiteral("Zmiana kodu procedury (ICD-9)"),
+              kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
+                                     "!EDYCJAZEWNETRZNA\n!EDIT\nCANEDIT\n[USER]\nNEW\n"));
     actZmianaProc->OnExecute = [this](QObject*) {
         const int procedura = WybierzProcedure();
         if (procedura <= 0)
@@ -274,19 +288,21 @@ void TfrmProceduryOddzialu::Buduj() {
             h.Edit();
         h.FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(procedura);
     };
-    actDICOM = akcja(QStringLiteral("DICOM"), kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n"
-                                                                     "SAPROCEDURYPACJENTA\n!EDYCJAZEWNETRZNA\n!EDIT\nDICOM\n"));
+    actDICOM = akcja(QStringLiteral("DICOM"),
+                     kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n"
+                                            "SAPROCEDURYPACJENTA\n!EDYCJAZEWNETRZNA\n!EDIT\nDICOM\n"));
     // The exchange with the devices is not on this workstation yet: the action says so.
     actDICOM->OnExecute = [](QObject*) {
-        ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze\nBrak programu wymiany danych z urządzeniami"));
+        ShowMsg(QStringLiteral(
+            "Brak obsługi DICOM na tym komputerze\nBrak programu wymiany danych z urządzeniami"));
     };
     actDICOM->setVisible(false);
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
                                 QStringLiteral("[USER]\nEDIT\n"));
     actDoStatystyki = new TKvnCustomAction(list);
-    actDoStatystyki->SetActionStates(kWizyta + QStringLiteral("ISDATA\nDOSTATYSTYKI\n!ANULOWANAPROCEDURA\n") + kZmiany +
-                                     QStringLiteral("[USER]\nEDIT\n"));
+    actDoStatystyki->SetActionStates(kWizyta + QStringLiteral("ISDATA\nDOSTATYSTYKI\n!ANULOWANAPROCEDURA\n") +
+                                     kZmiany + QStringLiteral("[USER]\nEDIT\n"));
     actGridEnabled = new TKvnCustomAction(list);
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
 
@@ -295,7 +311,7 @@ void TfrmProceduryOddzialu::Buduj() {
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actNowaProcedura), static_cast<TKvnCustomAction*>(actZapisz),
           static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun),
-          static_cast<TKvnCustomAction*>(actDICOM)}) {
+          static_cast<TKvnCustomAction*>(actOpisProcedury), static_cast<TKvnCustomAction*>(actDICOM)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -317,10 +333,10 @@ void TfrmProceduryOddzialu::Powiaz() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"GLOWNA", " "},       {"OpisDolaczeniaDoInnegoPobytu", " "},
-                   {"DATA", "Data"},      {"MKPM", "ICD 9"},
-                   {"DOSTATYSTYKI", "Stat"}, {"DOKASY", "NFZ"},
-                   {"ILOSC", "Ilość"},    {"OpisProcedury", "Nazwa"},
+    } kolumny[] = {{"GLOWNA", " "},           {"OpisDolaczeniaDoInnegoPobytu", " "},
+                   {"DATA", "Data"},          {"MKPM", "ICD 9"},
+                   {"DOSTATYSTYKI", "Stat"},  {"DOKASY", "NFZ"},
+                   {"ILOSC", "Ilość"},        {"OpisProcedury", "Nazwa"},
                    {"NazwaZakladu", "Gdzie"}, {"OsobyNazwImie", "Kto"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
@@ -330,8 +346,10 @@ void TfrmProceduryOddzialu::Powiaz() {
     dOd->setDate(dzis);
     dDo->setDate(dzis);
     m_ustawianie = false;
-    FobjSzpitala->FieldByName(QStringLiteral("DataOdProcedurGabinetu"))->SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
-    FobjSzpitala->FieldByName(QStringLiteral("DataDoProcedurGabinetu"))->SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
+    FobjSzpitala->FieldByName(QStringLiteral("DataOdProcedurGabinetu"))
+        ->SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
+    FobjSzpitala->FieldByName(QStringLiteral("DataDoProcedurGabinetu"))
+        ->SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
     UstawKontrolki(0, 0, true);
     ZmianaWarunkow();
 }
@@ -349,7 +367,8 @@ void TfrmProceduryOddzialu::UstawieniaDICOM() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     const bool dostepny = db.Dokumenty();
     if (const TKvnProgram* program = TKvnProgram::Current()) {
-        const QString plik = program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
+        const QString plik =
+            program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
         if (QFile f(plik); !plik.isEmpty() && f.open(QIODevice::ReadOnly))
             FOpisDICOM = QString::fromUtf8(f.readAll());
     }
@@ -371,8 +390,10 @@ void TfrmProceduryOddzialu::UstawKontrolki(int AWarunki, int ARodzaj, bool ATylk
 void TfrmProceduryOddzialu::ZmianaWarunkow() {
     if (m_ustawianie || !FobjSzpitala)
         return;
-    FobjSzpitala->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(rgWarunki->checkedId());
-    FobjSzpitala->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->SetAsInteger(cbRodzaj->currentIndex());
+    FobjSzpitala->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))
+        ->SetAsInteger(rgWarunki->checkedId());
+    FobjSzpitala->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))
+        ->SetAsInteger(cbRodzaj->currentIndex());
     FobjSzpitala->FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))
         ->SetAsBoolean(cbTylkoOddzial->isChecked());
     FobjSzpitala->FieldByName(QStringLiteral("DataOdProcedurGabinetu"))
@@ -442,6 +463,19 @@ bool TfrmProceduryOddzialu::eventFilter(QObject* watched, QEvent* event) {
     return TkvnEditForm::eventFilter(watched, event);
 }
 
+void TfrmProceduryOddzialu::OpisProcedury() {
+    if (FobjSzpitala->EdycjaOddzialu())
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+    QPointer<TfrmProceduraOddzialu> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.ParamObject = FobjSzpitala,
+                    .Modal = true,
+                    .ZakladOrg = ZakladOrg(),
+                    .NazwaZakladuOrg = NazwaZakladuOrg()});
+    OtworzListe();
+    KvnTestForm();
+}
+
 // --- Look-ups --------------------------------------------------------------------------------------
 
 int TfrmProceduryOddzialu::WybierzProcedure() {
@@ -450,8 +484,8 @@ int TfrmProceduryOddzialu::WybierzProcedure() {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
     if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
         nazwa = Tekst(*query, "NAZWA");
-    const bool nfz =
-        UstawieniaZakladu(oddzial).ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("ProceduryNFZ"), false);
+    const bool nfz = UstawieniaZakladu(oddzial).ReadAsBoolean(QStringLiteral("Domyslne"),
+                                                              QStringLiteral("ProceduryNFZ"), false);
     return TskProcedury::Wybierz(this, {oddzial, nazwa, nfz});
 }
 
@@ -492,7 +526,9 @@ void TfrmProceduryOddzialu::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed() || !FobjSzpitala || !FdmHistoria)
         return;
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const KvnDataSet* h = FdmHistoria->Historia();
     const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
@@ -507,13 +543,15 @@ void TfrmProceduryOddzialu::KvnTestForm() {
     stan("ODDZIALEDIT", FobjSzpitala->EdycjaOddzialu());
     const bool anulowanaProcedura = wiersz && Znak(*h, "ANULOWANO") == u"T";
     stan("ANULOWANAPROCEDURA", anulowanaProcedura);
-    const bool anulowana =
-        (wizyta && Znak(*pobyty, "ANULOWANO") == u"T") || (MaWiersz(ruch) && Znak(*ruch, "ANULOWANO") == u"T");
+    const bool anulowana = (wizyta && Znak(*pobyty, "ANULOWANO") == u"T") ||
+                           (MaWiersz(ruch) && Znak(*ruch, "ANULOWANO") == u"T");
     stan("ANULOWANAWIZYTA", anulowana);
     const bool biezaca = wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
+                         Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
     stan("BIEZACA", biezaca);
-    stan("DOSTATYSTYKI", wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty());
+    stan("DOSTATYSTYKI",
+         wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty());
     stan("EDYCJAZEWNETRZNA", FEdycjaZewnetrzna);
     stan("BLOKADAZEWNETRZNA", FBlokadaZewnetrzna);
     const bool isData = wizyta && wiersz;
@@ -528,7 +566,8 @@ void TfrmProceduryOddzialu::KvnTestForm() {
     for (QWidget* w : m_edycje)
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!canEdit);
-    const bool statystyka = canEdit && wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty();
+    const bool statystyka =
+        canEdit && wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() && !Znak(*h, "MKPM").isEmpty();
     for (QWidget* w : m_statystyka)
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!statystyka);

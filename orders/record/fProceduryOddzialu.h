@@ -50,6 +50,8 @@ public:
     void SzukajICD9(const QString& AKod);
     // A new procedure of the catalogue procedure, quantity 1, saved in the caller's transaction.
     void NowaProcedura(int AProcedura);
+    // The procedure window over the current entry, modal.
+    void OpisProcedury();
 
     bool FEdycjaZewnetrzna = false;
     bool FBlokadaZewnetrzna = false;
@@ -62,6 +64,7 @@ public:
     TKvnAction* actAnuluj = nullptr;
     TKvnDBAction* actUsun = nullptr;
     TKvnAction* actZmianaProc = nullptr;
+    TKvnAction* actOpisProcedury = nullptr;
     TKvnAction* actDICOM = nullptr;
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actDoStatystyki = nullptr;

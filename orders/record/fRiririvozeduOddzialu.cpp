@@ -65,7 +65,8 @@ TfrmRiririvozeduOddzialu::TfrmRiririvozeduOddzialu(QWidget* parent)
     f->addRow(QStringLiteral("Dieta"), dieta);
     f->addRow(QStringLiteral("Stolec"), edycja("Stolec"));
 
-    const QString zmiany = QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
+    const QString zmiany =
+        QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
     actKopiuj = new TKvnAction(ActionList(), QStringLiteral("Kopiuj bieżące działanie/obserwację"));
     actKopiuj->setObjectName(QStringLiteral("actKopiuj"));
     actKopiuj->SetActionStates(QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\n") + zmiany +
@@ -77,8 +78,9 @@ TfrmRiririvozeduOddzialu::TfrmRiririvozeduOddzialu(QWidget* parent)
     // The lower buttons belong to the ward's own record: in the admission room they stay hidden.
     pnlPrzyciski = new QWidget(pnlEdycja);
     auto* przyciski = new QHBoxLayout(pnlPrzyciski);
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actNowa), static_cast<TKvnCustomAction*>(actKopiuj),
-                                static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj)}) {
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actNowa), static_cast<TKvnCustomAction*>(actKopiuj),
+          static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj)}) {
         auto* b = new TKvnBitBtn(a->text(), pnlPrzyciski);
         b->SetKvnAction(a);
         przyciski->addWidget(b);
@@ -98,8 +100,8 @@ void TfrmRiririvozeduOddzialu::Install() {
         const struct {
             const char* pole;
             const char* tytul;
-        } kolumny[] = {{"DATA", "Data"},         {"CieplotaCiala", "Ciepłota"}, {"Tetno", "Tętno"},
-                       {"CiezarCiala", "Ciężar"}, {"Cisnienie", "Ciśnienie"},  {"NazwaZakladu", "Gdzie"},
+        } kolumny[] = {{"DATA", "Data"},          {"CieplotaCiala", "Ciepłota"}, {"Tetno", "Tętno"},
+                       {"CiezarCiala", "Ciężar"}, {"Cisnienie", "Ciśnienie"},    {"NazwaZakladu", "Gdzie"},
                        {"OsobyNazwImie", "Kto"}};
         DataList->ClearColumns();
         for (const auto& k : kolumny)

@@ -23,12 +23,13 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
-                              "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         obj->dmObserwacje = std::make_unique<TdmHistoria>();
         obj->dmObserwacje->objDaneWizyty = obj.get();
         obj->dmRiririvozedu = std::make_unique<TdmHistoria>();
@@ -39,8 +40,9 @@ protected:
         dawny = NowyPobyt(Chwila(2026, 2, 1));
         Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
                   {Chwila(2026, 2, 5), dawny});
-        Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
-                  {Chwila(2026, 2, 5), dawny});
+        Db().Exec(
+            QStringLiteral("UPDATE DaneRuchuSzpitalnego SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+            {Chwila(2026, 2, 5), dawny});
         pobyt = NowyPobyt(Chwila(2026, 3, 18));
         obj->ZamknijWszystko();
         Otworz(pobyt);
@@ -55,18 +57,22 @@ protected:
     }
 
     template <class F> F& Okno(QPointer<F>& okno) {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        OpenForm(
+            okno,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
         okno->ActionList()->UpdateFormState(true, true);
         return *okno;
     }
 
     int Wpis(int wPobycie, const char* typ, const QString& dane, const QString& uwagi) {
         static int klucz = 7460;
-        const int wizyta = Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {wPobycie});
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, "
-                                 "DANE, UWAGI) VALUES (:k, :pa, :po, :w, :z, :t, :t, :kiedy, :opis, :uwagi)"),
-                  {++klucz, kPacjent, wPobycie, wizyta, kOddzial, QString::fromLatin1(typ), QString::fromLatin1(typ), Chwila(2026, 3, 19),
-                   dane, uwagi});
+        const int wizyta =
+            Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {wPobycie});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA, "
+                           "DANE, UWAGI) VALUES (:k, :pa, :po, :w, :z, :t, :t, :kiedy, :opis, :uwagi)"),
+            {++klucz, kPacjent, wPobycie, wizyta, kOddzial, QString::fromLatin1(typ),
+             QString::fromLatin1(typ), Chwila(2026, 3, 19), dane, uwagi});
         return klucz;
     }
 
@@ -99,11 +105,12 @@ TEST_F(ObserwacjeOddzialuTest, ANewObservationIsSavedWithinTheWardStayAndListed)
     EXPECT_TRUE(Edytowany(h));
     h.FieldByName(QStringLiteral("DATA")).SetAsDateTime(Chwila(2026, 3, 20, 11));
     Uruchom(o.actZapisz);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(TYP || RODZAJ || ZAKLAD || '/' || UWAGI) FROM Historia WHERE "
-                                         "POBYT = :p"),
-                          {pobyt})
-                  .toString(),
-              QStringLiteral("SS%1/Stan stabilny").arg(kOddzial));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(TYP || RODZAJ || ZAKLAD || '/' || UWAGI) FROM Historia WHERE "
+                                   "POBYT = :p"),
+                    {pobyt})
+            .toString(),
+        QStringLiteral("SS%1/Stan stabilny").arg(kOddzial));
     EXPECT_FALSE(Edytowany(h));
     EXPECT_EQ(h.RecordCount(), 1);
 }
@@ -131,12 +138,14 @@ TEST_F(ObserwacjeOddzialuTest, AnEntryOfAnEarlierStayIsShownButNeitherEditedNorD
     }
     interakcja.Script().AnswerNext(true);
     Uruchom(o.actUsun);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE KLUCZ IN (:a, :b)"), {stary, biezacy}),
-              1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE KLUCZ IN (:a, :b)"), {stary, biezacy}),
+        1);
 }
 
 TEST_F(ObserwacjeOddzialuTest, CopyingANursingEntryTakesWhatTheDatabaseHolds) {
-    const int wzor = Wpis(pobyt, "C", QStringLiteral("[KartaGoraczkowa]\nTetno=80\n"), QStringLiteral("przed"));
+    const int wzor =
+        Wpis(pobyt, "C", QStringLiteral("[KartaGoraczkowa]\nTetno=80\n"), QStringLiteral("przed"));
     TfrmRiririvozeduOddzialu& p = Okno(pielegniarka);
     KvnDataSet& h = *p.dmHistoria()->Historia();
     ASSERT_EQ(h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), wzor);
@@ -149,8 +158,9 @@ TEST_F(ObserwacjeOddzialuTest, CopyingANursingEntryTakesWhatTheDatabaseHolds) {
     EXPECT_NE(h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), wzor);
     EXPECT_EQ(h.FieldByName(QStringLiteral("UWAGI")).AsString(), QStringLiteral("po"));
     Uruchom(p.actZapisz);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(TYP || '/' || UWAGI || '/' || CAST(DANE AS VARCHAR(100))) FROM "
-                                         "Historia WHERE POBYT = :p AND KLUCZ <> :k"),
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT LIST(TYP || '/' || UWAGI || '/' || CAST(DANE AS VARCHAR(100))) FROM "
+                              "Historia WHERE POBYT = :p AND KLUCZ <> :k"),
                           {pobyt, wzor})
                   .toString()
                   .simplified(),

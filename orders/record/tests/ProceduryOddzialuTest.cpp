@@ -38,12 +38,13 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
-                              "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         dawny = NowyPobyt(Chwila(2026, 2, 1));
@@ -61,15 +62,19 @@ protected:
     }
 
     TfrmProceduryOddzialu& Okno() {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        OpenForm(
+            okno,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
         okno->ActionList()->UpdateFormState(true, true);
         return *okno;
     }
 
     QString Wpisy(int wPobycie) {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(PROCEDURA || '/' || TYP || '/' || ZAKLAD) FROM Historia WHERE POBYT = :p"),
-                    {wPobycie})
+            .Select(
+                QStringLiteral(
+                    "SELECT LIST(PROCEDURA || '/' || TYP || '/' || ZAKLAD) FROM Historia WHERE POBYT = :p"),
+                {wPobycie})
             .toString();
     }
 
@@ -87,7 +92,8 @@ TEST_F(ProceduryOddzialuTest, TheIcd9CodeAddsAnActiveProcedureAndSavesIt) {
         o.eICD9->clear();
         QTest::keyClicks(o.eICD9, QString::fromLatin1(kod));
         QTest::keyClick(o.eICD9, Qt::Key_Return);
-        EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak procedury o podanym symbolu")) << kod;
+        EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak procedury o podanym symbolu"))
+            << kod;
         interakcja.Script().Clear();
     }
     EXPECT_EQ(Wpisy(pobyt), QString());
@@ -119,10 +125,12 @@ TEST_F(ProceduryOddzialuTest, ANewProcedureFirstBringsTheListBackToTheCurrentSta
 }
 
 TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted) {
-    const int wizyta = Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
-    Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
-                             "DATA) VALUES (7475, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
-              {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7475, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+        {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
     TfrmProceduryOddzialu& o = Okno();
     o.SzukajICD9(QStringLiteral("89.00"));
     o.rgWarunki->button(1)->click();
