@@ -240,16 +240,9 @@ void TfrmObserwacjeOddzialu::Buduj() {
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(FRodzaj.tytul);
-    for (TKvnAction* a : {actNowa, static_cast<TKvnAction*>(nullptr)}) {
-        if (!a)
-            break;
-        auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
-        b->SetKvnAction(a);
-        layout->addWidget(b);
-    }
     for (TKvnCustomAction* a :
-         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
-          static_cast<TKvnCustomAction*>(actUsun)}) {
+         {static_cast<TKvnCustomAction*>(actNowa), static_cast<TKvnCustomAction*>(actZapisz),
+          static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);

@@ -46,7 +46,8 @@ bool MaWiersz(const KvnDataSet* d) {
 QDateTime JakoData(const QString& AText) {
     const QString t = AText.trimmed();
     QDate d = QLocale().toDate(t, QLocale::ShortFormat);
-    for (const char* format : {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd", "dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy"})
+    for (const char* format :
+         {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd", "dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy"})
         if (!d.isValid())
             d = QDate::fromString(t, QString::fromLatin1(format));
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
@@ -69,9 +70,11 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
     setWindowTitle(QStringLiteral("Procedura"));
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
-    const QString zmiany = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\nBIEZACA\n!ANULOWANA\n!ARCHIWUM\n");
-    actUsun->SetActionStates(QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\nBIEZACA\n!ANULOWANA\n"
-                                            "!ARCHIWUM\n[USER]\nNEW\n"));
+    const QString zmiany =
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\nBIEZACA\n!ANULOWANA\n!ARCHIWUM\n");
+    actUsun->SetActionStates(
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\nBIEZACA\n!ANULOWANA\n"
+                       "!ARCHIWUM\n[USER]\nNEW\n"));
     actCanEdit->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
     actInitProcedura->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
     BudujDane();
@@ -97,7 +100,8 @@ void TfrmProceduraOddzialu::BudujDane() {
     tekst(QStringLiteral("Zlecenie"), "OpisZlecenia", false);
     Osoba(pnlDane, f, QStringLiteral("Kto"), QStringLiteral("OSOBA"), false);
     tekst(QStringLiteral("Ilość"), "ILOSC", true);
-    for (const auto& [caption, pole] : {std::pair{"Do NFZ", "DOKASY"}, std::pair{"Statystyki", "DOSTATYSTYKI"}}) {
+    for (const auto& [caption, pole] :
+         {std::pair{"Do NFZ", "DOKASY"}, std::pair{"Statystyki", "DOSTATYSTYKI"}}) {
         auto* c = new TKvnDBComboBox(pnlDane);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
         c->SetDataSource(srcHistoria);
@@ -170,7 +174,9 @@ void TfrmProceduraOddzialu::BudujZabieg() {
     f->addRow(QStringLiteral("Rodzaj znieczulenia"), rodzaj);
     tekst("Opis znieczulenia", "ZO_ZNIECZ_OPIS");
     for (int i = 1; i <= 3; ++i)
-        tekst(QStringLiteral("Choroba współistniejąca %1").arg(i), i == 1 ? "ZO_CHOROBAZAS1" : i == 2 ? "ZO_CHOROBAZAS2" : "ZO_CHOROBAZAS3");
+        tekst(QStringLiteral("Choroba współistniejąca %1").arg(i), i == 1   ? "ZO_CHOROBAZAS1"
+                                                                   : i == 2 ? "ZO_CHOROBAZAS2"
+                                                                            : "ZO_CHOROBAZAS3");
     auto* rozpoznanie = new TKvnDBMemo(tsZabieg);
     rozpoznanie->SetDataSource(srcHistoria);
     rozpoznanie->SetDataField(QStringLiteral("ZO_ROZPOZNANIE"));
@@ -195,8 +201,8 @@ void TfrmProceduraOddzialu::BudujZabieg() {
 }
 
 TfrmProceduraOddzialu::TOsoba& TfrmProceduraOddzialu::Osoba(QWidget* AParent, QFormLayout* ALayout,
-                                                              const QString& ACaption, const QString& APole,
-                                                              bool AZCzyszczeniem) {
+                                                            const QString& ACaption, const QString& APole,
+                                                            bool AZCzyszczeniem) {
     TOsoba o{APole};
     auto* h = new QHBoxLayout();
     o.opis = new QLineEdit(AParent);
@@ -205,7 +211,8 @@ TfrmProceduraOddzialu::TOsoba& TfrmProceduraOddzialu::Osoba(QWidget* AParent, QF
     h->addWidget(o.opis, 1);
     o.wybierz = new QToolButton(AParent);
     o.wybierz->setText(QStringLiteral("..."));
-    connect(o.wybierz, &QToolButton::clicked, this, [this, APole] { RunReported([this, APole] { WybierzOsobe(APole); }); });
+    connect(o.wybierz, &QToolButton::clicked, this,
+            [this, APole] { RunReported([this, APole] { WybierzOsobe(APole); }); });
     h->addWidget(o.wybierz);
     // The operator has no clear button: an operation always has one.
     if (AZCzyszczeniem) {
@@ -256,7 +263,8 @@ void TfrmProceduraOddzialu::Install() {
 
 bool TfrmProceduraOddzialu::DoBiezacegoPobytu() const {
     const KvnDataSet* h = dmHistoria()->Historia();
-    return FobjSzpitala && MaWiersz(h) && h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt();
+    return FobjSzpitala && MaWiersz(h) &&
+           h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt();
 }
 
 void TfrmProceduraOddzialu::UstawDoWypisu() {
@@ -266,7 +274,8 @@ void TfrmProceduraOddzialu::UstawDoWypisu() {
         return;
     const int klucz = dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    const bool jest = Czytaj(*query, QStringLiteral("SELECT Historia FROM Historia_do_wypisu WHERE Historia = :k"), klucz);
+    const bool jest =
+        Czytaj(*query, QStringLiteral("SELECT Historia FROM Historia_do_wypisu WHERE Historia = :k"), klucz);
     FDoWypisuUstawianie = true;
     const auto koniec = qScopeGuard([this] { FDoWypisuUstawianie = false; });
     cbDoWypisu->setChecked(jest);
@@ -287,10 +296,11 @@ void TfrmProceduraOddzialu::WypelnijNadrzedne() {
     cbNadrzedna->addItem(QString(), 0);
     const KvnDataSet& h = *dmHistoria()->Historia();
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = QStringList{QStringLiteral("SELECT H.Klucz, H.Data, P.MKPM, P.Nazwa FROM Historia H"),
-                             QStringLiteral("JOIN Procedury P ON P.Klucz = H.Procedura"),
-                             QStringLiteral("WHERE H.Typ = 'O' AND H.Nadrzedna IS NULL AND H.Pacjent = :pac AND"),
-                             QStringLiteral("  H.Pobyt = :pob AND H.Klucz <> :k ORDER BY H.Data")};
+    query->SQL =
+        QStringList{QStringLiteral("SELECT H.Klucz, H.Data, P.MKPM, P.Nazwa FROM Historia H"),
+                    QStringLiteral("JOIN Procedury P ON P.Klucz = H.Procedura"),
+                    QStringLiteral("WHERE H.Typ = 'O' AND H.Nadrzedna IS NULL AND H.Pacjent = :pac AND"),
+                    QStringLiteral("  H.Pobyt = :pob AND H.Klucz <> :k ORDER BY H.Data")};
     query->Params = {h.FieldByName(QStringLiteral("PACJENT")).AsInteger(),
                      h.FieldByName(QStringLiteral("POBYT")).AsInteger(),
                      h.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
@@ -298,7 +308,8 @@ void TfrmProceduraOddzialu::WypelnijNadrzedne() {
     const QString format = DisplayDateFormat() + QStringLiteral(" HH:mm");
     for (; !query->Eof(); query->Next())
         cbNadrzedna->addItem(query->FieldValue(QStringLiteral("DATA")).toDateTime().toString(format) +
-                                 QStringLiteral(" --> ") + Tekst(*query, "MKPM") + u' ' + Tekst(*query, "NAZWA"),
+                                 QStringLiteral(" --> ") + Tekst(*query, "MKPM") + u' ' +
+                                 Tekst(*query, "NAZWA"),
                              query->FieldValue(QStringLiteral("KLUCZ")).toInt());
     query->Close();
     cbNadrzedna->setCurrentIndex(
@@ -338,7 +349,9 @@ void TfrmProceduraOddzialu::PokazOsoby() {
         const int osoba = wiersz ? h->FieldByName(o.pole).AsInteger() : 0;
         QString opis;
         if (osoba > 0 &&
-            Czytaj(*query, QStringLiteral("SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
+            Czytaj(*query,
+                   QStringLiteral(
+                       "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
                    osoba))
             opis = Tekst(*query, "OPIS");
         o.opis->setText(opis);
@@ -432,9 +445,11 @@ void TfrmProceduraOddzialu::KvnTestForm() {
     if (FobjSzpitala) {
         const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
         const KvnDataSet* ruch = FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
-        anulowana = anulowana ||
-                    (MaWiersz(pobyty) && pobyty->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T") ||
-                    (MaWiersz(ruch) && ruch->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T");
+        anulowana =
+            anulowana ||
+            (MaWiersz(pobyty) &&
+             pobyty->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T") ||
+            (MaWiersz(ruch) && ruch->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T");
         biezaca = wiersz && h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt() &&
                   h->FieldByName(QStringLiteral("ZAKLAD")).AsInteger() == FobjSzpitala->Zaklad() &&
                   h->FieldByName(QStringLiteral("WIZYTA")).AsInteger() == FobjSzpitala->Wizyta();

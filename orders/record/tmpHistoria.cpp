@@ -142,8 +142,9 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedura"));
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
-                                static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actPACS)}) {
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
+          static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actPACS)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -229,7 +230,8 @@ void TfrmHistoriaTemplate::PokazZdjecie() {
         const QString dane = h.FieldByName(QStringLiteral("DANE")).AsString().trimmed();
         if (dane.isEmpty())
             throw EKvnError(QStringLiteral("Brak danych o adresie zdjęcia"));
-        PokazWPrzegladarce(AdresZdjeciaPixel(dane, twPACS.ReadAsString(typ, QStringLiteral("Expacs"))), {}, {});
+        PokazWPrzegladarce(AdresZdjeciaPixel(dane, twPACS.ReadAsString(typ, QStringLiteral("Expacs"))), {},
+                           {});
     }
 }
 
@@ -262,7 +264,9 @@ void TfrmHistoriaTemplate::KvnTestForm() {
     SetFormState(QStringLiteral("EDIT"), h && Edytowany(*h));
     const QString typ = wiersz ? h->FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed() : QString();
     const QString etap = wiersz ? h->FieldByName(QStringLiteral("ETAPPACS")).AsString().trimmed() : QString();
-    const auto jest = [&etap](const char* litery) { return !etap.isEmpty() && QString::fromLatin1(litery).contains(etap); };
+    const auto jest = [&etap](const char* litery) {
+        return !etap.isEmpty() && QString::fromLatin1(litery).contains(etap);
+    };
     SetFormState(QStringLiteral("PACSOBSLUGIWANE"), !typ.isEmpty() && twPACS.IsSection(typ));
     SetFormState(QStringLiteral("PACSNOWE"), etap == u"N");
     SetFormState(QStringLiteral("PACSROBOCZO"), jest("ZPWTD"));

@@ -9,6 +9,8 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -37,13 +39,15 @@ protected:
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
-                              "DELETE FROM Historia_do_wypisu", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+        for (const char* t :
+             {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
+              "DELETE FROM Historia_do_wypisu", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         pobyt = NowyPobyt(Chwila(2026, 3, 18));
@@ -59,7 +63,9 @@ protected:
 
     // The list with one new entry of the procedure, current.
     TfrmProceduryOddzialu& Lista(int procedura) {
-        OpenForm(lista, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        OpenForm(
+            lista,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
         WTransakcji(nullptr, [&] { lista->NowaProcedura(procedura); });
         lista->ActionList()->UpdateFormState(true, true);
         return *lista;
@@ -80,7 +86,8 @@ protected:
     }
 
     int Wypis(int klucz) {
-        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia_do_wypisu WHERE Historia = :k"), {klucz});
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia_do_wypisu WHERE Historia = :k"),
+                          {klucz});
     }
 
     int pobyt = 0;
@@ -128,6 +135,32 @@ TEST_F(ProceduraOddzialuTest, TheDischargeBoxWritesItsRowOnlyWhenTheUserTicksIt)
     EXPECT_EQ(Wypis(klucz), 1);
 }
 
+TEST_F(ProceduraOddzialuTest, AnEntryOfAnEarlierStayOffersNoEditNoDeletionAndNoDischargeBox) {
+    const int dawny = NowyPobyt(Chwila(2026, 2, 1));
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+              {Chwila(2026, 2, 5), dawny});
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7485, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+        {kPacjent, dawny, wizyta, kOddzial, kPorada, Chwila(2026, 2, 2)});
+    obj->ZamknijWszystko();
+    Otworz(pobyt);
+    Lista(kPorada);
+    lista->rgWarunki->button(1)->click();
+    KvnDataSet& h = *lista->dmHistoria()->Historia();
+    ASSERT_TRUE(h.Locate(QStringLiteral("KLUCZ"), 7485));
+    lista->ActionList()->UpdateFormState(true, true);
+    Okno([](TfrmProceduraOddzialu& o) {
+        EXPECT_FALSE(o.GetFormState(QStringLiteral("BIEZACA")));
+        EXPECT_FALSE(o.GetFormState(QStringLiteral("CANEDIT")));
+        EXPECT_FALSE(o.actUsun->isEnabled());
+        EXPECT_FALSE(o.actCanEdit->isEnabled());
+        EXPECT_FALSE(o.cbDoWypisu->isVisibleTo(&o));
+    });
+}
+
 TEST_F(ProceduraOddzialuTest, TheExtensionWritesAndReadsFieldsAndSetValues) {
     Lista(kOperacja);
     Okno([&](TfrmProceduraOddzialu& o) {
@@ -148,8 +181,10 @@ TEST_F(ProceduraOddzialuTest, TheExtensionWritesAndReadsFieldsAndSetValues) {
                                              QString::fromUtf8(z.wartosc)}),
                       0);
         KvnDataSet& h = *o.dmHistoria()->Historia();
-        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA")).AsDateTime(), QDateTime(QDate(2020, 12, 5), QTime(0, 0)));
-        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA_DO")).AsDateTime(), QDateTime(QDate(2020, 12, 7), QTime(0, 0)));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA")).AsDateTime(),
+                  QDateTime(QDate(2020, 12, 5), QTime(0, 0)));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA_DO")).AsDateTime(),
+                  QDateTime(QDate(2020, 12, 7), QTime(0, 0)));
         EXPECT_EQ(h.FieldByName(QStringLiteral("UWAGI")).AsString(), QStringLiteral("z rozszerzenia"));
         EXPECT_EQ(o.OdczytPolaZewnetrzny(QStringLiteral("POLEDANYCH"),
                                          {QStringLiteral("MEMO"), QStringLiteral("Opis;Przebieg")})
@@ -159,15 +194,19 @@ TEST_F(ProceduraOddzialuTest, TheExtensionWritesAndReadsFieldsAndSetValues) {
                                             {QStringLiteral("HISTORIA"), QStringLiteral("BRAK_POLA")})
                          .isValid());
         EXPECT_EQ(o.OdczytPolaZewnetrzny(QStringLiteral("ZAKLAD"), {}).toInt(), kOddzial);
-        EXPECT_TRUE(h.FieldByName(QStringLiteral("DANE")).AsString().contains(QStringLiteral("Przebieg=bez powikłań")));
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("DANE"))
+                        .AsString()
+                        .contains(QStringLiteral("Przebieg=bez powikłań")));
         o.actAnuluj->Execute();
     });
 }
 
 TEST_F(ProceduraOddzialuTest, APixelAddressAndThePacsDefinitionsOfTheSettingsFile) {
-    EXPECT_EQ(TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("a\\T\\b expacs"), QStringLiteral("<Expacs>")),
-              QStringLiteral("a&b <Expacs>"));
-    EXPECT_EQ(TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("x\\T\\y\\T\\z expacs expacs"), QStringLiteral("E")),
+    EXPECT_EQ(
+        TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("a\\T\\b expacs"), QStringLiteral("<Expacs>")),
+        QStringLiteral("a&b <Expacs>"));
+    EXPECT_EQ(TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("x\\T\\y\\T\\z expacs expacs"),
+                                                      QStringLiteral("E")),
               QStringLiteral("x&y&z E expacs"));
     QTemporaryDir katalog;
     const QString plik = katalog.filePath(QStringLiteral("pacs.ini"));
