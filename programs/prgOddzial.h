@@ -61,6 +61,7 @@ public:
 
     void actPobierzPobytExecute();
     void actPobierzZLozkaExecute();
+    void actNoworodekExecute();
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
     void actNaWrotniuExecute();

@@ -284,6 +284,19 @@ void TdmProcedury::ProceduraDoZbioru(TKvnClientDataSet& AZbior, int AKlucz) {
     AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Procedury WHERE Klucz = :k")}, {AKlucz});
 }
 
+QHash<QString, QString> TdmProcedury::OpisProcedury(int AKlucz) {
+    QHash<QString, QString> opis;
+    auto query = NewQuery();
+    query->SQL = {QStringLiteral("SELECT NAZWA, MKPM, SYMBOL FROM Procedury WHERE Klucz = :k")};
+    query->Params = {AKlucz};
+    query->Open();
+    for (const char* pole : {"NAZWA", "MKPM", "SYMBOL"})
+        opis.insert(QString::fromLatin1(pole),
+                    query->IsEmpty() ? QString()
+                                     : query->FieldByName(QString::fromLatin1(pole)).AsString().trimmed());
+    return opis;
+}
+
 bool TdmProcedury::MaProceduryZakladu(int AZaklad) {
     return Istnieje(QStringLiteral("SELECT FIRST 1 Procedura FROM ProceduryZakladu WHERE Zaklad = :z"),
                     AZaklad);

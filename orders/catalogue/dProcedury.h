@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 class KvnDataSet;
@@ -55,6 +56,9 @@ public:
     void ProceduryZakladuAnuluj();
     // Opens the caller's dataset on the procedure of the key, with all its columns.
     static void ProceduraDoZbioru(TKvnClientDataSet& AZbior, int AKlucz);
+    // The name, ICD-9 code and symbol of the procedure of the key (NAZWA, MKPM, SYMBOL, trimmed);
+    // empty texts when there is none.
+    static QHash<QString, QString> OpisProcedury(int AKlucz);
     // Whether the unit has any procedure of its own.
     bool MaProceduryZakladu(int AZaklad);
 
