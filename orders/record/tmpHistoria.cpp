@@ -3,9 +3,11 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "orders/record/fAgfa.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/RejestrDane.h"
@@ -223,8 +225,26 @@ void TfrmHistoriaTemplate::PokazZdjecie() {
     const QString typ = h.FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed();
     const QString rodzaj = typ.toUpper();
     if (rodzaj == u"AGFA") {
-        // The viewer's link comes with the attachments of the record; this workstation has none.
-        throw EKvnError(QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
+        if (!TfrmAgfa::PolaczZAgfa())
+            throw EKvnError(QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
+        TfrmAgfa* link = TfrmAgfa::Link();
+        if (!link->FLoggedAgfa) {
+            // Only the viewer's own login of the settings file: the program user's database
+            // credentials never go to another vendor's server.
+            const TKvnProgram* program = TKvnProgram::Current();
+            const QString user =
+                program ? program->IniFile.ReadAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"))
+                              .trimmed()
+                        : QString();
+            const QString haslo = program ? KvnSekrety::Odczytaj(program->IniFile.ReadAsString(
+                                                QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD")))
+                                          : QString();
+            if (user.isEmpty() || haslo.isEmpty() || !link->LoginAgfa(user, haslo))
+                throw EKvnError(QStringLiteral("Błąd logowania do serwera Agfy"));
+        }
+        link->AddToDisplayList(h.FieldByName(QStringLiteral("PACJENT")).AsString().trimmed(),
+                               h.FieldByName(QStringLiteral("KLUCZ")).AsString().trimmed());
+        return;
     }
     if (rodzaj == u"PIXEL") {
         const QString dane = h.FieldByName(QStringLiteral("DANE")).AsString().trimmed();

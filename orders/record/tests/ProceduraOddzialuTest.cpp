@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/record/fAgfa.h"
 #include "orders/record/fProceduraOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
 #include "registers/dmHistoria.h"
@@ -14,10 +15,42 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
+
+// The viewer's context server of a workstation that has one: it records what it was asked.
+class KontekstAgfy : public IKontekstSerweraAgfa {
+public:
+    explicit KontekstAgfy(QStringList& wywolania) : m_wywolania(wywolania) {}
+    void Polacz() override {}
+    void Zaloguj(const QString& user, const QString&) override {
+        m_wywolania << QStringLiteral("Zaloguj ") + user;
+    }
+    void Akcja(const QString& action, const QString& p1, const QString& p2, const QString& p3) override {
+        m_wywolania << QStringList{action, p1, p2, p3}.join(u'|');
+    }
+    void ResetDisplayList() override {}
+    void ShowDisplayList() override {}
+    void FeedProperties(const QString&, const QString&, const QString&) override {}
+
+private:
+    QStringList& m_wywolania;
+};
+
+class KryptoAgfy : public IKryptoAgfa {
+public:
+    int Encrypt(const char16_t* input, char16_t* output, int length) override {
+        std::copy(input, input + length, output);
+        output[length] = u'\0';
+        return length;
+    }
+    int Decrypt(const char16_t* input, char16_t* output, int length) override {
+        return Encrypt(input, output, length);
+    }
+};
 
 constexpr int kPorada = 7481;
 constexpr int kOperacja = 7482;
@@ -237,6 +270,62 @@ TEST_F(ProceduraOddzialuTest, APixelAddressAndThePacsDefinitionsOfTheSettingsFil
             }
             o.actAnuluj->Execute();
         });
+    }
+}
+
+TEST_F(ProceduraOddzialuTest, TheViewerLogsInOnlyWithItsOwnCredentials) {
+    QStringList wywolania;
+    TfrmAgfa::NowyPrzebieg();
+    TfrmAgfa::Kontekst() = [&wywolania] { return std::make_unique<KontekstAgfy>(wywolania); };
+    TfrmAgfa::Krypto() = [] { return std::make_unique<KryptoAgfy>(); };
+    const auto sprzatanie = qScopeGuard([] {
+        TfrmAgfa::Kontekst() = nullptr;
+        TfrmAgfa::Krypto() = nullptr;
+        TfrmAgfa::NowyPrzebieg();
+    });
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("pacs.ini"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[AGFA]\nNAZWA=Serwer Agfy\n");
+    f.close();
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"), plik);
+    program->UserPassword = QStringLiteral("haslo-bazy");
+    Lista(kPorada);
+    const int klucz = lista->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    Db().Exec(QStringLiteral("UPDATE Historia SET TYPPACS = 'AGFA', ETAPPACS = 'R' WHERE KLUCZ = :k"),
+              {klucz});
+    lista->OtworzListe();
+    const struct {
+        const char* uzytkownik;
+        const char* haslo; // the older stored form: Base64 of the password
+        QString blad;
+        QStringList wywolania;
+    } cases[] = {
+        {"", "", QStringLiteral("Błąd logowania do serwera Agfy"), {}},
+        {"radiolog", "", QStringLiteral("Błąd logowania do serwera Agfy"), {}},
+        {"radiolog",
+         "cGFjcw==",
+         {},
+         {QStringLiteral("Zaloguj radiolog"),
+          QStringLiteral("ADD_TO_DISPLAY_LIST|%1||%2").arg(kPacjent).arg(klucz)}},
+    };
+    for (const auto& c : cases) {
+        wywolania.clear();
+        program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"),
+                                       QString::fromLatin1(c.uzytkownik));
+        program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD"),
+                                       QString::fromLatin1(c.haslo));
+        Okno([&](TfrmProceduraOddzialu& o) {
+            ASSERT_TRUE(o.actPACS->isEnabled()) << c.uzytkownik;
+            try {
+                o.PokazZdjecie();
+                EXPECT_TRUE(c.blad.isEmpty()) << c.uzytkownik;
+            } catch (const EKvnError& e) {
+                EXPECT_EQ(e.Message(), c.blad) << c.uzytkownik;
+            }
+        });
+        EXPECT_EQ(wywolania, c.wywolania) << c.uzytkownik;
     }
 }
 
