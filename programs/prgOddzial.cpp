@@ -16,6 +16,9 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/record/fObserwacjeOddzialu.h"
+#include "orders/record/fProceduryOddzialu.h"
+#include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
@@ -131,6 +134,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FDokumentyRozne);
+        ReleaseForm(FObserwacjeOddzialu);
+        ReleaseForm(FRiririvozeduOddzialu);
+        ReleaseForm(FProceduryOddzialu);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -143,6 +149,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
 
 TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
+    delete FObserwacjeOddzialu.data();
+    delete FRiririvozeduOddzialu.data();
+    delete FProceduryOddzialu.data();
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
@@ -193,6 +202,9 @@ void TprgOddzial::BudujAkcje() {
               kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nDOKUMENTY\n"),
               &TprgOddzial::actDokumentyExecute);
     actDokumenty->setVisible(false);
+    actRiririvozedu = akcja(QStringLiteral("Pielęgniarka"),
+                            kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
+                            &TprgOddzial::actRiririvozeduExecute);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -253,6 +265,7 @@ void TprgOddzial::BudujPanele() {
     cpPacjent = PanelKategorii(QStringLiteral("Pacjent"), cpKartoteki, pacjent);
     kartoteki->addWidget(cpPacjent);
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
+    przycisk(cpPacjent, pacjent, QStringLiteral("Pielęgniarka"), actRiririvozedu);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
     btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
@@ -399,6 +412,23 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FOddzial->UstawieniaOddzialu();
+    // The physicians' observations dock beside it and follow the ward's form set.
+    if (FObserwacjeOddzialu)
+        FObserwacjeOddzialu->UstawieniaOddzialu();
+    else
+        OpenForm(FObserwacjeOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                       .MasterForm = MainForm(),
+                                       .DockSite = PageDockSite(),
+                                       .ZakladOrg = AZaklad,
+                                       .NazwaZakladuOrg = nazwa});
+    // The procedures done on the ward, docked too, with the ward's device definitions.
+    if (!FProceduryOddzialu)
+        OpenForm(FProceduryOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                      .MasterForm = MainForm(),
+                                      .DockSite = PageDockSite(),
+                                      .ZakladOrg = AZaklad,
+                                      .NazwaZakladuOrg = nazwa});
+    FProceduryOddzialu->UstawieniaDICOM();
     // The patient window opens beside it for a user who may see patients.
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
@@ -583,6 +613,16 @@ void TprgOddzial::PokazPacjenta() {
         FPacjenci->PageControl->setCurrentWidget(FPacjenci->tsDaneOsobowe);
 }
 
+void TprgOddzial::actRiririvozeduExecute() {
+    OpenForm(FRiririvozeduOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                     .MasterForm = MainForm(),
+                                     .DockSite = PageDockSite(),
+                                     .ZakladOrg = Oddzial(),
+                                     .NazwaZakladuOrg = KvnProgram().OrgUnitName});
+    if (const int strona = GetFormPage(FRiririvozeduOddzialu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
 void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
@@ -664,6 +704,17 @@ void TprgOddzial::TestujStany() {
     }
     if (FNaWrotniu && FNaWrotniu->isVisible())
         FNaWrotniu->ActionList()->UpdateFormState(true, true);
+    if (FProceduryOddzialu && FProceduryOddzialu->isVisible()) {
+        // Its own entries count among the other edits: only the ward data hold it.
+        FProceduryOddzialu->FEdycjaZewnetrzna = oddzialEdycja;
+        FProceduryOddzialu->ActionList()->UpdateFormState(true, true);
+    }
+    for (TfrmObserwacjeOddzialu* w : {static_cast<TfrmObserwacjeOddzialu*>(FObserwacjeOddzialu.data()),
+                                      static_cast<TfrmObserwacjeOddzialu*>(FRiririvozeduOddzialu.data())})
+        if (w && w->isVisible()) {
+            w->FEdycjaZewnetrzna = inneEdycja || oddzialEdycja;
+            w->ActionList()->UpdateFormState(true, true);
+        }
     PokazStanPobytu();
 }
 

@@ -16,9 +16,12 @@ class TKvnAction;
 class TfrmDokumentyRozne;
 class TfrmFirmy;
 class TfrmNaWrotniu;
+class TfrmObserwacjeOddzialu;
 class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
+class TfrmProceduryOddzialu;
+class TfrmRiririvozeduOddzialu;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
@@ -100,6 +103,14 @@ public:
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
+
+    // --- The ward's clinical record ------------------------------------------------------------
+
+    void actRiririvozeduExecute();
+    TKvnAction* actRiririvozedu = nullptr;
+    QPointer<TfrmObserwacjeOddzialu> FObserwacjeOddzialu;
+    QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
+    QPointer<TfrmProceduryOddzialu> FProceduryOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

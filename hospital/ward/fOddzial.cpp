@@ -13,6 +13,7 @@
 #include "hospital/ward/fPrzepustkiOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/catalogue/tSeekICD10.h"
+#include "orders/record/dlgWypisZeSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -436,6 +437,20 @@ void TfrmOddzial::BudujAkcje() {
         menu->addAction(a);
         frmPopupMenu->addAction(a);
     }
+
+    // The discharge from hospital, refused without an attending doctor on the ward row.
+    actWypis =
+        akcja(QStringLiteral("Wypis ze szpitala"),
+              kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n!EDIT\nNAODDZIALE\n!NAPRZEPUSTCE\n[USER]\nEDIT\n"));
+    actWypis->setObjectName(QStringLiteral("actWypis"));
+    actWypis->OnExecute = [this](QObject*) {
+        if (FdmRuchSzpitalny->RuchOddzialowy()->FieldByName(QStringLiteral("LEKARZ")).AsInteger() <= 0)
+            throw EKvnError(QStringLiteral("Brak danych o lekarzu prowadzącym"));
+        if (TdlgWypisZeSzpitala::Wypisz(*FobjSzpitala, this))
+            FobjSzpitala->DaneOddzialuDoModulow();
+    };
+    menu->addAction(actWypis);
+    frmPopupMenu->addAction(actWypis);
 }
 
 // The transfer to another ward and the passes.

@@ -76,6 +76,7 @@ public:
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
+    TKvnAction* actWypis = nullptr;
     TKvnAction* actNaOddzial = nullptr;
     TKvnAction* actPrzepustki = nullptr;
 

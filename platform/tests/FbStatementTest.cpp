@@ -1,5 +1,6 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbError.h"
+#include "platform/firebird/FbSavepoint.h"
 #include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 
@@ -516,6 +517,50 @@ TEST_F(FbStatementTest, ClosingTheConnectionLetsGoOfItsTransactionsAndStatements
     rows.reset();
     transaction.reset();
     EXPECT_THROW(FbTransaction{*connection}, FbError);
+}
+
+TEST_F(FbStatementTest, RollingBackToASavepointUndoesOnlyTheWorkAfterIt) {
+    FbTransaction transaction(Db());
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (:a, :b)");
+    const auto dodaj = [&](int a, const QString& b) {
+        insert.SetParam("a", a);
+        insert.SetParam("b", b);
+        insert.Execute(&transaction);
+    };
+    const auto wiersze = [&] {
+        return SelectOne(
+                   Db(),
+                   "SELECT LIST(A, ',') FROM (SELECT A FROM PARY WHERE A BETWEEN 700 AND 709 ORDER BY A)",
+                   &transaction)
+            .toString();
+    };
+    dodaj(700, "s700");
+    {
+        // A step that wrote a row and then failed: only its own row goes.
+        FbSavepoint krok(transaction, "KROK_7");
+        dodaj(701, "s701");
+        EXPECT_THROW(dodaj(702, "s701"), FbError);
+        krok.Rollback();
+        EXPECT_FALSE(krok.IsActive());
+    }
+    EXPECT_EQ(wiersze(), "700");
+    {
+        FbSavepoint krok(transaction, "KROK_8");
+        dodaj(703, "s703");
+        krok.Release();
+    }
+    {
+        // Left without a decision, as when an exception passes through: rolled back to.
+        FbSavepoint krok(transaction, "KROK_9");
+        dodaj(704, "s704");
+    }
+    EXPECT_EQ(wiersze(), "700,703");
+    transaction.Commit();
+    EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 700 AND 709").toInt(), 2);
+
+    FbTransaction other(Db());
+    for (const char* name : {"", "1A", "A; COMMIT", "A B", "ŁĄKA"})
+        EXPECT_THROW(FbSavepoint(other, QString::fromUtf8(name)), FbError) << name;
 }
 
 TEST_F(FbStatementTest, TransactionsControlledOnlyThroughTheirClass) {

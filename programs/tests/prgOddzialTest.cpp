@@ -8,6 +8,8 @@
 #include "hospital/ward/dlgZestawNFZ.h"
 #include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fOddzial.h"
+#include "orders/record/fObserwacjeOddzialu.h"
+#include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/dmPobyty.h"
@@ -213,6 +215,14 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
     EXPECT_EQ(obj.Wizyta(), 2) << "the latest visit on the ward";
     EXPECT_TRUE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
     EXPECT_TRUE(w.StatusPanel[1]->text().isEmpty()) << "not discharged";
+    // The ward's running records: the observations dock with the ward, the nursing from "Pielęgniarka".
+    ASSERT_TRUE(w.FObserwacjeOddzialu);
+    EXPECT_GE(w.GetFormPage(w.FObserwacjeOddzialu), 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actRiririvozedu->isEnabled());
+    w.actRiririvozedu->Execute();
+    ASSERT_TRUE(w.FRiririvozeduOddzialu);
+    EXPECT_GE(w.GetFormPage(w.FRiririvozeduOddzialu), 0);
 
     // Editing in the record: the stay cannot be changed, nor the program left.
     TfrmOddzial& rekord = *w.FOddzial;

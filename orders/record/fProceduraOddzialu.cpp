@@ -1,0 +1,482 @@
+#include "orders/record/fProceduraOddzialu.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPobyty.h"
+#include "registers/sOsoby.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/memo/KvnMemoEditObject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+// A text as a date: the locale's short date, then year first, then day first.
+QDateTime JakoData(const QString& AText) {
+    const QString t = AText.trimmed();
+    QDate d = QLocale().toDate(t, QLocale::ShortFormat);
+    for (const char* format :
+         {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd", "dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy"})
+        if (!d.isValid())
+            d = QDate::fromString(t, QString::fromLatin1(format));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool PoleDaty(const KvnField& f) {
+    switch (f.DataType()) {
+    case KvnFieldType::Date:
+    case KvnFieldType::DateTime:
+    case KvnFieldType::Time:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemplate(parent) {
+    setWindowTitle(QStringLiteral("Procedura"));
+    ActionList()->Params.SetParamText(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
+    const QString zmiany =
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\nBIEZACA\n!ANULOWANA\n!ARCHIWUM\n");
+    actUsun->SetActionStates(
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\nBIEZACA\n!ANULOWANA\n"
+                       "!ARCHIWUM\n[USER]\nNEW\n"));
+    actCanEdit->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    actInitProcedura->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    BudujDane();
+    BudujZabieg();
+    srcHistoria->OnDataChange = [this](KvnDataSource&, KvnField*) { PokazOsoby(); };
+}
+
+TfrmProceduraOddzialu::~TfrmProceduraOddzialu() = default;
+
+void TfrmProceduraOddzialu::BudujDane() {
+    auto* f = new QFormLayout(pnlDane);
+    const auto tekst = [this, f](const QString& caption, const char* pole, bool zmiany) {
+        auto* e = new TKvnDBEdit(pnlDane);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(pole));
+        e->SetDataSource(srcHistoria);
+        e->SetDataField(QString::fromLatin1(pole));
+        e->SetReadOnly(!zmiany);
+        if (zmiany)
+            m_edycje << e;
+        f->addRow(caption, e);
+    };
+    tekst(QStringLiteral("Procedura"), "OpisProcedury", false);
+    tekst(QStringLiteral("Zlecenie"), "OpisZlecenia", false);
+    Osoba(pnlDane, f, QStringLiteral("Kto"), QStringLiteral("OSOBA"), false);
+    tekst(QStringLiteral("Ilość"), "ILOSC", true);
+    for (const auto& [caption, pole] :
+         {std::pair{"Do NFZ", "DOKASY"}, std::pair{"Statystyki", "DOSTATYSTYKI"}}) {
+        auto* c = new TKvnDBComboBox(pnlDane);
+        c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
+        c->SetDataSource(srcHistoria);
+        c->SetDataField(QString::fromLatin1(pole));
+        c->SetDictionary(QStringLiteral("TakNie"));
+        m_edycje << c;
+        f->addRow(QString::fromLatin1(caption), c);
+    }
+    tekst(QStringLiteral("Kod NFZ"), "MKPM_NFZ", false);
+    auto* uwagi = new TKvnDBMemo(pnlDane);
+    uwagi->setObjectName(QStringLiteral("mUWAGI"));
+    uwagi->SetDataSource(srcHistoria);
+    uwagi->SetDataField(QStringLiteral("UWAGI"));
+    m_edycje << uwagi;
+    f->addRow(QStringLiteral("Uwagi / opis procedury"), uwagi);
+    cbDoWypisu = new QCheckBox(QStringLiteral("Dołączać opis procedury do wypisu"), pnlDane);
+    cbDoWypisu->setObjectName(QStringLiteral("cbDoWypisu"));
+    connect(cbDoWypisu, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FDoWypisuUstawianie)
+            RunReported([this, on] { ZmianaDoWypisu(on); });
+    });
+    f->addRow(QString(), cbDoWypisu);
+}
+
+void TfrmProceduraOddzialu::BudujZabieg() {
+    tsZabieg = new QWidget(PageControl);
+    tsZabieg->setObjectName(QStringLiteral("tsZabieg"));
+    auto* f = new QFormLayout(tsZabieg);
+    const auto czas = [this, f](const QString& caption, const char* pole) {
+        auto* h = new QHBoxLayout();
+        for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
+            auto* d = new TKvnDBDateTimePicker(tsZabieg);
+            d->SetKind(rodzaj);
+            d->SetDataSource(srcHistoria);
+            d->SetDataField(QString::fromLatin1(pole));
+            m_edycje << d;
+            h->addWidget(d);
+        }
+        f->addRow(caption, h);
+    };
+    const auto tekst = [this, f](const QString& caption, const char* pole) {
+        auto* e = new TKvnDBEdit(tsZabieg);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(pole));
+        e->SetDataSource(srcHistoria);
+        e->SetDataField(QString::fromLatin1(pole));
+        m_edycje << e;
+        f->addRow(caption, e);
+    };
+    czas(QStringLiteral("Rozpoczęto"), "DATA");
+    czas(QStringLiteral("Zakończono"), "DATA_DO");
+    Osoba(tsZabieg, f, QStringLiteral("Operator"), QStringLiteral("OSOBA"), false);
+    const struct {
+        const char* caption;
+        const char* pole;
+    } zespol[] = {{"Asysta 1", "ZO_ASYSTA1"},
+                  {"Asysta 2", "ZO_ASYSTA2"},
+                  {"Instrumentariuszka 1", "ZO_RIRIRIVOZEDU"},
+                  {"Instrumentariuszka 2", "ZO_RIRIRIVOZEDU1"},
+                  {"Pielęgniarka anestezjologiczna", "ZO_RIRIRIVOZEDUA"},
+                  {"Anestezjolog", "ZO_ANESTEZJOLOG"}};
+    for (const auto& z : zespol)
+        Osoba(tsZabieg, f, QString::fromUtf8(z.caption), QString::fromLatin1(z.pole), true);
+    czas(QStringLiteral("Znieczulenie od"), "ZO_ZNIECZ_OD");
+    czas(QStringLiteral("Znieczulenie do"), "ZO_ZNIECZ_DO");
+    auto* rodzaj = new TKvnDBComboBox(tsZabieg);
+    rodzaj->SetDataSource(srcHistoria);
+    rodzaj->SetDataField(QStringLiteral("ZO_ZNIECZ_RODZ"));
+    rodzaj->SetDictionary(QStringLiteral("RodzajeZnieczulen"));
+    m_edycje << rodzaj;
+    f->addRow(QStringLiteral("Rodzaj znieczulenia"), rodzaj);
+    tekst("Opis znieczulenia", "ZO_ZNIECZ_OPIS");
+    for (int i = 1; i <= 3; ++i)
+        tekst(QStringLiteral("Choroba współistniejąca %1").arg(i), i == 1   ? "ZO_CHOROBAZAS1"
+                                                                   : i == 2 ? "ZO_CHOROBAZAS2"
+                                                                            : "ZO_CHOROBAZAS3");
+    auto* rozpoznanie = new TKvnDBMemo(tsZabieg);
+    rozpoznanie->SetDataSource(srcHistoria);
+    rozpoznanie->SetDataField(QStringLiteral("ZO_ROZPOZNANIE"));
+    m_edycje << rozpoznanie;
+    f->addRow(QStringLiteral("Rozpoznanie pooperacyjne"), rozpoznanie);
+    cbNadrzedna = new QComboBox(tsZabieg);
+    cbNadrzedna->setObjectName(QStringLiteral("cbNadrzedna"));
+    connect(cbNadrzedna, &QComboBox::activated, this, [this] {
+        RunReported([this] {
+            KvnDataSet& h = *dmHistoria()->Historia();
+            if (!Edytowany(h))
+                h.Edit();
+            const int klucz = cbNadrzedna->currentData().toInt();
+            if (klucz > 0)
+                h.FieldByName(QStringLiteral("NADRZEDNA")).SetAsInteger(klucz);
+            else
+                h.FieldByName(QStringLiteral("NADRZEDNA")).Clear();
+        });
+    });
+    m_edycje << cbNadrzedna;
+    f->addRow(QStringLiteral("Operacja nadrzędna"), cbNadrzedna);
+}
+
+TfrmProceduraOddzialu::TOsoba& TfrmProceduraOddzialu::Osoba(QWidget* AParent, QFormLayout* ALayout,
+                                                            const QString& ACaption, const QString& APole,
+                                                            bool AZCzyszczeniem) {
+    TOsoba o{APole};
+    auto* h = new QHBoxLayout();
+    o.opis = new QLineEdit(AParent);
+    o.opis->setObjectName(QStringLiteral("e") + APole);
+    o.opis->setReadOnly(true);
+    h->addWidget(o.opis, 1);
+    o.wybierz = new QToolButton(AParent);
+    o.wybierz->setText(QStringLiteral("..."));
+    connect(o.wybierz, &QToolButton::clicked, this,
+            [this, APole] { RunReported([this, APole] { WybierzOsobe(APole); }); });
+    h->addWidget(o.wybierz);
+    // The operator has no clear button: an operation always has one.
+    if (AZCzyszczeniem) {
+        o.wyczysc = new QToolButton(AParent);
+        o.wyczysc->setObjectName(QStringLiteral("btnWyczysc") + APole);
+        o.wyczysc->setText(QStringLiteral("X"));
+        connect(o.wyczysc, &QToolButton::clicked, this, [this, APole] {
+            RunReported([this, APole] {
+                KvnDataSet& d = *dmHistoria()->Historia();
+                if (!Edytowany(d))
+                    d.Edit();
+                d.FieldByName(APole).Clear();
+            });
+        });
+        h->addWidget(o.wyczysc);
+    }
+    ALayout->addRow(ACaption, h);
+    m_osoby << o;
+    return m_osoby.last();
+}
+
+void TfrmProceduraOddzialu::Install() {
+    if (!Installed()) {
+        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        UstawHistorie(FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr, FobjSzpitala != nullptr);
+    }
+    TfrmHistoriaTemplate::Install();
+    const KvnDataSet* h = dmHistoria()->Historia();
+    const bool wiersz = MaWiersz(h);
+    FTypProcedury = wiersz ? h->FieldByName(QStringLiteral("TYP")).AsString().trimmed() : QString();
+    FRodzajProcedury = wiersz ? h->FieldByName(QStringLiteral("RODZAJ")).AsString().trimmed() : QString();
+    const bool operacja = FTypProcedury == u"O";
+    const int strona = PageControl->indexOf(tsZabieg);
+    if (operacja && strona < 0)
+        PageControl->insertTab(1, tsZabieg, QStringLiteral("Zabieg operacyjny"));
+    else if (!operacja && strona >= 0)
+        PageControl->removeTab(strona);
+    if (operacja) {
+        WypelnijNadrzedne();
+        PageControl->setCurrentWidget(tsZabieg);
+    } else {
+        PageControl->setCurrentWidget(pnlDane);
+    }
+    UstawDoWypisu();
+    PokazOsoby();
+    KvnTestForm();
+}
+
+bool TfrmProceduraOddzialu::DoBiezacegoPobytu() const {
+    const KvnDataSet* h = dmHistoria()->Historia();
+    return FobjSzpitala && MaWiersz(h) &&
+           h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt();
+}
+
+void TfrmProceduraOddzialu::UstawDoWypisu() {
+    const bool widoczny = (FRodzajProcedury == u"B" || FRodzajProcedury == u"Z") && DoBiezacegoPobytu();
+    cbDoWypisu->setVisible(widoczny);
+    if (!widoczny)
+        return;
+    const int klucz = dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    const bool jest =
+        Czytaj(*query, QStringLiteral("SELECT Historia FROM Historia_do_wypisu WHERE Historia = :k"), klucz);
+    FDoWypisuUstawianie = true;
+    const auto koniec = qScopeGuard([this] { FDoWypisuUstawianie = false; });
+    cbDoWypisu->setChecked(jest);
+}
+
+void TfrmProceduraOddzialu::ZmianaDoWypisu(bool AZaznaczone) {
+    const int klucz = dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {AZaznaczone ? QStringLiteral("INSERT INTO Historia_do_wypisu (Historia) VALUES (:k)")
+                                 : QStringLiteral("DELETE FROM Historia_do_wypisu WHERE Historia = :k")},
+                    {klucz});
+}
+
+void TfrmProceduraOddzialu::WypelnijNadrzedne() {
+    cbNadrzedna->clear();
+    cbNadrzedna->addItem(QString(), 0);
+    const KvnDataSet& h = *dmHistoria()->Historia();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    query->SQL =
+        QStringList{QStringLiteral("SELECT H.Klucz, H.Data, P.MKPM, P.Nazwa FROM Historia H"),
+                    QStringLiteral("JOIN Procedury P ON P.Klucz = H.Procedura"),
+                    QStringLiteral("WHERE H.Typ = 'O' AND H.Nadrzedna IS NULL AND H.Pacjent = :pac AND"),
+                    QStringLiteral("  H.Pobyt = :pob AND H.Klucz <> :k ORDER BY H.Data")};
+    query->Params = {h.FieldByName(QStringLiteral("PACJENT")).AsInteger(),
+                     h.FieldByName(QStringLiteral("POBYT")).AsInteger(),
+                     h.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
+    query->Open();
+    const QString format = DisplayDateFormat() + QStringLiteral(" HH:mm");
+    for (; !query->Eof(); query->Next())
+        cbNadrzedna->addItem(query->FieldValue(QStringLiteral("DATA")).toDateTime().toString(format) +
+                                 QStringLiteral(" --> ") + Tekst(*query, "MKPM") + u' ' +
+                                 Tekst(*query, "NAZWA"),
+                             query->FieldValue(QStringLiteral("KLUCZ")).toInt());
+    query->Close();
+    cbNadrzedna->setCurrentIndex(
+        std::max(0, cbNadrzedna->findData(h.FieldByName(QStringLiteral("NADRZEDNA")).AsInteger())));
+}
+
+void TfrmProceduraOddzialu::WybierzOsobe(const QString& APole) {
+    QPointer<TskOsoby> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    const int oddzial = FobjSzpitala ? FobjSzpitala->Zaklad() : 0;
+    QString nazwa;
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
+        nazwa = Tekst(*query, "NAZWA");
+    TOpenFormParams params;
+    params.Modal = true;
+    params.Args = {false, true, QChar(u'L'), QChar(u'Z'), oddzial, nazwa};
+    int wybrana = 0;
+    params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
+        if (wiersz)
+            wybrana = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    };
+    OpenForm(okno, params);
+    if (wybrana <= 0)
+        return;
+    KvnDataSet& h = *dmHistoria()->Historia();
+    if (!Edytowany(h))
+        h.Edit();
+    h.FieldByName(APole).SetAsInteger(wybrana);
+}
+
+void TfrmProceduraOddzialu::PokazOsoby() {
+    const KvnDataSet* h = dmHistoria() ? dmHistoria()->Historia() : nullptr;
+    const bool wiersz = MaWiersz(h);
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    for (TOsoba& o : m_osoby) {
+        const int osoba = wiersz ? h->FieldByName(o.pole).AsInteger() : 0;
+        QString opis;
+        if (osoba > 0 &&
+            Czytaj(*query,
+                   QStringLiteral(
+                       "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
+                   osoba))
+            opis = Tekst(*query, "OPIS");
+        o.opis->setText(opis);
+    }
+}
+
+void TfrmProceduraOddzialu::ZapiszHistorie() {
+    if (FobjSzpitala)
+        FobjSzpitala->ZapiszProcedureOddzialu();
+    else
+        TfrmHistoriaTemplate::ZapiszHistorie();
+}
+
+// --- The extension package's fields -------------------------------------------------------------
+
+int TfrmProceduraOddzialu::ZapisPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
+    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) != 0 || AArgs.size() < 3)
+        return 0;
+    const QString zrodlo = AArgs.at(0).toString().trimmed().toUpper();
+    const QString nazwa = AArgs.at(1).toString().trimmed();
+    const QString wartosc = AArgs.at(2).toString();
+    KvnDataSet& h = *dmHistoria()->Historia();
+    if (!MaWiersz(&h))
+        return 0;
+    KvnDataSet* d = zrodlo == u"HISTORIA" ? &h : zrodlo == u"MEMO" ? ProceduraMemoDataSet() : nullptr;
+    if (!d)
+        return 0;
+    KvnField* pole = d->FindField(nazwa);
+    if (!pole && zrodlo == u"MEMO" && nazwa.contains(u';')) {
+        // A value of the set with no field of its own: straight into DANE by section and key.
+        if (!Edytowany(h))
+            h.Edit();
+        TKvnParamList dane;
+        dane.SetParamText(h.FieldByName(QStringLiteral("DANE")).AsString());
+        dane.WriteAsString(nazwa.section(u';', 0, 0), nazwa.section(u';', 1), wartosc);
+        h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.ParamText());
+        return 0;
+    }
+    if (!pole)
+        return 0;
+    if (!Edytowany(*d))
+        d->Edit();
+    if (PoleDaty(*pole)) {
+        const QDateTime data = JakoData(wartosc);
+        if (data.isValid())
+            pole->SetAsDateTime(data);
+        else
+            pole->Clear();
+    } else {
+        pole->SetAsString(wartosc);
+    }
+    return 0;
+}
+
+QVariant TfrmProceduraOddzialu::OdczytPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
+    if (ANazwa.compare(QStringLiteral("ZAKLAD"), Qt::CaseInsensitive) == 0)
+        return FobjSzpitala ? QVariant(FobjSzpitala->Zaklad()) : QVariant();
+    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) != 0 || AArgs.size() < 2)
+        return {};
+    const QString zrodlo = AArgs.at(0).toString().trimmed().toUpper();
+    const QString nazwa = AArgs.at(1).toString().trimmed();
+    KvnDataSet& h = *dmHistoria()->Historia();
+    if (!MaWiersz(&h))
+        return {};
+    KvnDataSet* d = zrodlo == u"HISTORIA" ? &h : zrodlo == u"MEMO" ? ProceduraMemoDataSet() : nullptr;
+    if (!d)
+        return {};
+    if (KvnField* pole = d->FindField(nazwa))
+        return pole->Value();
+    if (zrodlo == u"MEMO" && nazwa.contains(u';')) {
+        TKvnParamList dane;
+        dane.SetParamText(h.FieldByName(QStringLiteral("DANE")).AsString());
+        if (dane.IsKey(nazwa.section(u';', 0, 0), nazwa.section(u';', 1)))
+            return dane.ReadAsString(nazwa.section(u';', 0, 0), nazwa.section(u';', 1));
+    }
+    return {};
+}
+
+// --- States ------------------------------------------------------------------------------------------
+
+void TfrmProceduraOddzialu::KvnTestForm() {
+    TfrmHistoriaTemplate::KvnTestForm();
+    if (!Installed() || !dmHistoria())
+        return;
+    SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
+    const KvnDataSet* h = dmHistoria()->Historia();
+    const bool wiersz = MaWiersz(h);
+    bool anulowana = wiersz && h->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T";
+    bool biezaca = false;
+    bool archiwum = false;
+    if (FobjSzpitala) {
+        const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
+        const KvnDataSet* ruch = FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
+        anulowana =
+            anulowana ||
+            (MaWiersz(pobyty) &&
+             pobyty->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T") ||
+            (MaWiersz(ruch) && ruch->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T");
+        biezaca = wiersz && h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt() &&
+                  h->FieldByName(QStringLiteral("ZAKLAD")).AsInteger() == FobjSzpitala->Zaklad() &&
+                  h->FieldByName(QStringLiteral("WIZYTA")).AsInteger() == FobjSzpitala->Wizyta();
+        archiwum = !FobjSzpitala->FCanEditOddzial;
+    }
+    SetFormState(QStringLiteral("ANULOWANA"), anulowana);
+    SetFormState(QStringLiteral("BIEZACA"), biezaca);
+    SetFormState(QStringLiteral("ARCHIWUM"), archiwum);
+    const bool edycja = h && Edytowany(*h);
+    const bool canEdit = wiersz && !archiwum && biezaca && !anulowana && GetUserState(QStringLiteral("EDIT"));
+    SetFormState(QStringLiteral("CANEDIT"), canEdit);
+    SetFormState(QStringLiteral("ZALACZNIKI"),
+                 (wiersz && h->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() > 0) || canEdit);
+    // The controls read the states: the actions follow them only after this test.
+    for (QWidget* w : m_edycje) {
+        if (auto* c = dynamic_cast<TKvnControl*>(w))
+            c->SetReadOnly(!canEdit);
+        else
+            w->setEnabled(canEdit);
+    }
+    if (MemoEditProcedura()->ReadOnly() == canEdit)
+        MemoEditProcedura()->SetReadOnly(!canEdit);
+    for (TOsoba& o : m_osoby) {
+        o.wybierz->setVisible(canEdit);
+        if (o.wyczysc)
+            o.wyczysc->setVisible(canEdit && wiersz && h->FieldByName(o.pole).AsInteger() > 0);
+    }
+    cbDoWypisu->setEnabled(wiersz && !archiwum && DoBiezacegoPobytu() && !anulowana &&
+                           GetUserState(QStringLiteral("EDIT")) && !edycja);
+}

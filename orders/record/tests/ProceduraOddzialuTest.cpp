@@ -1,0 +1,332 @@
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/record/fAgfa.h"
+#include "orders/record/fProceduraOddzialu.h"
+#include "orders/record/fProceduryOddzialu.h"
+#include "registers/dmHistoria.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+// The viewer's context server of a workstation that has one: it records what it was asked.
+class KontekstAgfy : public IKontekstSerweraAgfa {
+public:
+    explicit KontekstAgfy(QStringList& wywolania) : m_wywolania(wywolania) {}
+    void Polacz() override {}
+    void Zaloguj(const QString& user, const QString&) override {
+        m_wywolania << QStringLiteral("Zaloguj ") + user;
+    }
+    void Akcja(const QString& action, const QString& p1, const QString& p2, const QString& p3) override {
+        m_wywolania << QStringList{action, p1, p2, p3}.join(u'|');
+    }
+    void ResetDisplayList() override {}
+    void ShowDisplayList() override {}
+    void FeedProperties(const QString&, const QString&, const QString&) override {}
+
+private:
+    QStringList& m_wywolania;
+};
+
+class KryptoAgfy : public IKryptoAgfa {
+public:
+    int Encrypt(const char16_t* input, char16_t* output, int length) override {
+        std::copy(input, input + length, output);
+        output[length] = u'\0';
+        return length;
+    }
+    int Decrypt(const char16_t* input, char16_t* output, int length) override {
+        return Encrypt(input, output, length);
+    }
+};
+
+constexpr int kPorada = 7481;
+constexpr int kOperacja = 7482;
+
+// The procedure window over the stay object of a ward workstation with the right to edit its
+// visits, opened from the ward's procedures list; the clock at noon of 20 March 2026.
+class ProceduraOddzialuTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '89.01', "
+                                      "'Porada', 'Z')"),
+                       {kPorada});
+        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '47.01', "
+                                      "'Appendektomia', 'O')"),
+                       {kOperacja});
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        program->UserId = QStringLiteral("LEKARZ1");
+        for (const char* t :
+             {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
+              "DELETE FROM Historia_do_wypisu", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        pobyt = NowyPobyt(Chwila(2026, 3, 18));
+        obj->ZamknijWszystko();
+        Otworz(pobyt);
+        obj->FCanEditOddzial = true;
+    }
+
+    void TearDown() override {
+        delete lista.data();
+        SzpitalTest::TearDown();
+    }
+
+    // The list with one new entry of the procedure, current.
+    TfrmProceduryOddzialu& Lista(int procedura) {
+        OpenForm(
+            lista,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        WTransakcji(nullptr, [&] { lista->NowaProcedura(procedura); });
+        lista->ActionList()->UpdateFormState(true, true);
+        return *lista;
+    }
+
+    // Opens the procedure window from the list and works it.
+    void Okno(const std::function<void(TfrmProceduraOddzialu&)>& work) {
+        KvnModalScope modal;
+        modal.Next([&work](QWidget& w) {
+            auto& o = dynamic_cast<TfrmProceduraOddzialu&>(w);
+            o.ActionList()->UpdateFormState(true, true);
+            work(o);
+            return true;
+        });
+        ASSERT_TRUE(lista->actOpisProcedury->isEnabled());
+        lista->actOpisProcedury->Execute();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+
+    int Wypis(int klucz) {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia_do_wypisu WHERE Historia = :k"),
+                          {klucz});
+    }
+
+    int pobyt = 0;
+    QPointer<TfrmProceduryOddzialu> lista;
+    KvnClockScope zegar{Chwila(2026, 3, 20, 12)};
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(ProceduraOddzialuTest, ClosingDuringAnEditIsRefusedAndZamknijSavesFirst) {
+    Lista(kPorada);
+    Okno([](TfrmProceduraOddzialu& o) {
+        EXPECT_LT(o.PageControl->indexOf(o.tsZabieg), 0) << "no operation page for a consultation";
+        KvnDataSet& h = *o.dmHistoria()->Historia();
+        h.Edit();
+        h.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("bez powikłań"));
+        o.ActionList()->UpdateFormState(true, true);
+        try {
+            o.CloseTest();
+            ADD_FAILURE() << "closed during an edit";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+        }
+        o.actKoniec->Execute();
+        EXPECT_FALSE(Edytowany(h));
+    });
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT UWAGI FROM Historia WHERE POBYT = :p"), {pobyt}).toString(),
+              QStringLiteral("bez powikłań"));
+}
+
+TEST_F(ProceduraOddzialuTest, TheDischargeBoxWritesItsRowOnlyWhenTheUserTicksIt) {
+    Lista(kPorada);
+    const int klucz = lista->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    // A procedure kind 'B' of the current stay: the box shows, ticking and unticking write at once.
+    Okno([&](TfrmProceduraOddzialu& o) {
+        ASSERT_TRUE(o.cbDoWypisu->isVisibleTo(&o));
+        EXPECT_FALSE(o.cbDoWypisu->isChecked());
+        o.cbDoWypisu->setChecked(true);
+        EXPECT_EQ(Wypis(klucz), 1);
+        o.cbDoWypisu->setChecked(false);
+        EXPECT_EQ(Wypis(klucz), 0);
+        o.cbDoWypisu->setChecked(true);
+    });
+    // Opened again, the window ticks the box itself and writes nothing.
+    Okno([&](TfrmProceduraOddzialu& o) { EXPECT_TRUE(o.cbDoWypisu->isChecked()); });
+    EXPECT_EQ(Wypis(klucz), 1);
+}
+
+TEST_F(ProceduraOddzialuTest, AnEntryOfAnEarlierStayOffersNoEditNoDeletionAndNoDischargeBox) {
+    const int dawny = NowyPobyt(Chwila(2026, 2, 1));
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+              {Chwila(2026, 2, 5), dawny});
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7485, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+        {kPacjent, dawny, wizyta, kOddzial, kPorada, Chwila(2026, 2, 2)});
+    obj->ZamknijWszystko();
+    Otworz(pobyt);
+    Lista(kPorada);
+    lista->rgWarunki->button(1)->click();
+    KvnDataSet& h = *lista->dmHistoria()->Historia();
+    ASSERT_TRUE(h.Locate(QStringLiteral("KLUCZ"), 7485));
+    lista->ActionList()->UpdateFormState(true, true);
+    Okno([](TfrmProceduraOddzialu& o) {
+        EXPECT_FALSE(o.GetFormState(QStringLiteral("BIEZACA")));
+        EXPECT_FALSE(o.GetFormState(QStringLiteral("CANEDIT")));
+        EXPECT_FALSE(o.actUsun->isEnabled());
+        EXPECT_FALSE(o.actCanEdit->isEnabled());
+        EXPECT_FALSE(o.cbDoWypisu->isVisibleTo(&o));
+    });
+}
+
+TEST_F(ProceduraOddzialuTest, TheExtensionWritesAndReadsFieldsAndSetValues) {
+    Lista(kOperacja);
+    Okno([&](TfrmProceduraOddzialu& o) {
+        EXPECT_GE(o.PageControl->indexOf(o.tsZabieg), 0) << "an operation shows its page";
+        EXPECT_EQ(o.PageControl->currentWidget(), o.tsZabieg);
+        const struct {
+            const char* zrodlo;
+            const char* pole;
+            const char* wartosc;
+        } zapisy[] = {{"historia", "DATA", "2020-12-05"},
+                      {"HISTORIA", "DATA_DO", "07.12.2020"},
+                      {"HISTORIA", "UWAGI", "z rozszerzenia"},
+                      {"MEMO", "Opis;Przebieg", "bez powikłań"},
+                      {"INNE", "UWAGI", "nic"}};
+        for (const auto& z : zapisy)
+            EXPECT_EQ(o.ZapisPolaZewnetrzny(QStringLiteral("POLEDANYCH"),
+                                            {QString::fromLatin1(z.zrodlo), QString::fromLatin1(z.pole),
+                                             QString::fromUtf8(z.wartosc)}),
+                      0);
+        KvnDataSet& h = *o.dmHistoria()->Historia();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA")).AsDateTime(),
+                  QDateTime(QDate(2020, 12, 5), QTime(0, 0)));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DATA_DO")).AsDateTime(),
+                  QDateTime(QDate(2020, 12, 7), QTime(0, 0)));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("UWAGI")).AsString(), QStringLiteral("z rozszerzenia"));
+        EXPECT_EQ(o.OdczytPolaZewnetrzny(QStringLiteral("POLEDANYCH"),
+                                         {QStringLiteral("MEMO"), QStringLiteral("Opis;Przebieg")})
+                      .toString(),
+                  QStringLiteral("bez powikłań"));
+        EXPECT_FALSE(o.OdczytPolaZewnetrzny(QStringLiteral("POLEDANYCH"),
+                                            {QStringLiteral("HISTORIA"), QStringLiteral("BRAK_POLA")})
+                         .isValid());
+        EXPECT_EQ(o.OdczytPolaZewnetrzny(QStringLiteral("ZAKLAD"), {}).toInt(), kOddzial);
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("DANE"))
+                        .AsString()
+                        .contains(QStringLiteral("Przebieg=bez powikłań")));
+        o.actAnuluj->Execute();
+    });
+}
+
+TEST_F(ProceduraOddzialuTest, APixelAddressAndThePacsDefinitionsOfTheSettingsFile) {
+    EXPECT_EQ(
+        TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("a\\T\\b expacs"), QStringLiteral("<Expacs>")),
+        QStringLiteral("a&b <Expacs>"));
+    EXPECT_EQ(TfrmHistoriaTemplate::AdresZdjeciaPixel(QStringLiteral("x\\T\\y\\T\\z expacs expacs"),
+                                                      QStringLiteral("E")),
+              QStringLiteral("x&y&z E expacs"));
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("pacs.ini"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[AGFA]\nNAZWA=Serwer Agfy\n");
+    f.close();
+    Lista(kPorada);
+    for (const bool jest : {true, false}) {
+        program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"),
+                                       jest ? plik : katalog.filePath(QStringLiteral("brak.ini")));
+        Okno([&](TfrmProceduraOddzialu& o) {
+            EXPECT_EQ(o.TypPacs->count(), jest ? 1 : 0) << jest;
+            if (jest) {
+                EXPECT_EQ(o.TypPacs->itemText(0), QStringLiteral("AGFA=Serwer Agfy"));
+            }
+            EXPECT_EQ(o.actPACS->isVisible(), jest);
+            if (!jest)
+                return;
+            KvnDataSet& h = *o.dmHistoria()->Historia();
+            h.Edit();
+            h.FieldByName(QStringLiteral("TYPPACS")).SetAsString(QStringLiteral("AGFA"));
+            try {
+                o.PokazZdjecie();
+                ADD_FAILURE() << "no viewer link, yet it showed";
+            } catch (const EKvnError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
+            }
+            o.actAnuluj->Execute();
+        });
+    }
+}
+
+TEST_F(ProceduraOddzialuTest, TheViewerLogsInOnlyWithItsOwnCredentials) {
+    QStringList wywolania;
+    TfrmAgfa::NowyPrzebieg();
+    TfrmAgfa::Kontekst() = [&wywolania] { return std::make_unique<KontekstAgfy>(wywolania); };
+    TfrmAgfa::Krypto() = [] { return std::make_unique<KryptoAgfy>(); };
+    const auto sprzatanie = qScopeGuard([] {
+        TfrmAgfa::Kontekst() = nullptr;
+        TfrmAgfa::Krypto() = nullptr;
+        TfrmAgfa::NowyPrzebieg();
+    });
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("pacs.ini"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[AGFA]\nNAZWA=Serwer Agfy\n");
+    f.close();
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"), plik);
+    program->UserPassword = QStringLiteral("haslo-bazy");
+    Lista(kPorada);
+    const int klucz = lista->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    Db().Exec(QStringLiteral("UPDATE Historia SET TYPPACS = 'AGFA', ETAPPACS = 'R' WHERE KLUCZ = :k"),
+              {klucz});
+    lista->OtworzListe();
+    const struct {
+        const char* uzytkownik;
+        const char* haslo; // the older stored form: Base64 of the password
+        QString blad;
+        QStringList wywolania;
+    } cases[] = {
+        {"", "", QStringLiteral("Błąd logowania do serwera Agfy"), {}},
+        {"radiolog", "", QStringLiteral("Błąd logowania do serwera Agfy"), {}},
+        {"radiolog",
+         "cGFjcw==",
+         {},
+         {QStringLiteral("Zaloguj radiolog"),
+          QStringLiteral("ADD_TO_DISPLAY_LIST|%1||%2").arg(kPacjent).arg(klucz)}},
+    };
+    for (const auto& c : cases) {
+        wywolania.clear();
+        program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"),
+                                       QString::fromLatin1(c.uzytkownik));
+        program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD"),
+                                       QString::fromLatin1(c.haslo));
+        Okno([&](TfrmProceduraOddzialu& o) {
+            ASSERT_TRUE(o.actPACS->isEnabled()) << c.uzytkownik;
+            try {
+                o.PokazZdjecie();
+                EXPECT_TRUE(c.blad.isEmpty()) << c.uzytkownik;
+            } catch (const EKvnError& e) {
+                EXPECT_EQ(e.Message(), c.blad) << c.uzytkownik;
+            }
+        });
+        EXPECT_EQ(wywolania, c.wywolania) << c.uzytkownik;
+    }
+}
+
+} // namespace

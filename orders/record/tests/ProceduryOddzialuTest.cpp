@@ -1,0 +1,155 @@
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/record/fProceduryOddzialu.h"
+#include "registers/dmHistoria.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnCheckBox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+constexpr int kKonsultacja = 7471; // 89.00, active
+constexpr int kWycofana = 7472;    // 99.01, inactive
+
+// The ward's procedures over the stay object of a ward workstation with the right to edit its
+// visits, the clock at noon of 20 March 2026, the patient on the ward since the 18th and an
+// earlier stay in February.
+class ProceduryOddzialuTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '89.00', "
+                                      "'Porada lekarska', 'Z')"),
+                       {kKonsultacja});
+        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP, AKTYWNA) VALUES (:k, "
+                                      "'99.01', 'Stara', 'Z', 'N')"),
+                       {kWycofana});
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        program->UserId = QStringLiteral("LEKARZ1");
+        for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        dawny = NowyPobyt(Chwila(2026, 2, 1));
+        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+                  {Chwila(2026, 2, 5), dawny});
+        pobyt = NowyPobyt(Chwila(2026, 3, 18));
+        obj->ZamknijWszystko();
+        Otworz(pobyt);
+        obj->FCanEditOddzial = true;
+    }
+
+    void TearDown() override {
+        delete okno.data();
+        SzpitalTest::TearDown();
+    }
+
+    TfrmProceduryOddzialu& Okno() {
+        OpenForm(
+            okno,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+        okno->ActionList()->UpdateFormState(true, true);
+        return *okno;
+    }
+
+    QString Wpisy(int wPobycie) {
+        return Db()
+            .Select(
+                QStringLiteral(
+                    "SELECT LIST(PROCEDURA || '/' || TYP || '/' || ZAKLAD) FROM Historia WHERE POBYT = :p"),
+                {wPobycie})
+            .toString();
+    }
+
+    int dawny = 0;
+    int pobyt = 0;
+    QPointer<TfrmProceduryOddzialu> okno;
+    KvnClockScope zegar{Chwila(2026, 3, 20, 12)};
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(ProceduryOddzialuTest, TheIcd9CodeAddsAnActiveProcedureAndSavesIt) {
+    TfrmProceduryOddzialu& o = Okno();
+    // Typed in the field and confirmed with Enter; an inactive or unknown code is refused.
+    for (const char* kod : {"99.01", "12.34"}) {
+        o.eICD9->clear();
+        QTest::keyClicks(o.eICD9, QString::fromLatin1(kod));
+        QTest::keyClick(o.eICD9, Qt::Key_Return);
+        EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak procedury o podanym symbolu"))
+            << kod;
+        interakcja.Script().Clear();
+    }
+    EXPECT_EQ(Wpisy(pobyt), QString());
+    o.eICD9->clear();
+    QTest::keyClicks(o.eICD9, QStringLiteral("89.00"));
+    QTest::keyClick(o.eICD9, Qt::Key_Return);
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    EXPECT_EQ(Wpisy(pobyt), QStringLiteral("%1/Z/%2").arg(kKonsultacja).arg(kOddzial));
+    KvnDataSet& h = *o.dmHistoria()->Historia();
+    EXPECT_FALSE(Edytowany(h));
+    EXPECT_EQ(h.FieldByName(QStringLiteral("PROCEDURA")).AsInteger(), kKonsultacja);
+}
+
+TEST_F(ProceduryOddzialuTest, ANewProcedureFirstBringsTheListBackToTheCurrentStay) {
+    TfrmProceduryOddzialu& o = Okno();
+    o.rgWarunki->button(2)->click();
+    o.cbRodzaj->setCurrentIndex(5);
+    o.cbTylkoOddzial->click();
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->AsInteger(), 2);
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->AsInteger(), 5);
+    o.SzukajICD9(QStringLiteral("89.00"));
+    EXPECT_EQ(o.rgWarunki->checkedId(), 0);
+    EXPECT_EQ(o.cbRodzaj->currentIndex(), 0);
+    EXPECT_TRUE(o.cbTylkoOddzial->isChecked());
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->AsInteger(), 0);
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->AsInteger(), 0);
+    EXPECT_TRUE(obj->FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->AsBoolean());
+    EXPECT_EQ(o.dmHistoria()->Historia()->RecordCount(), 1);
+}
+
+TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted) {
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {dawny});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7475, :pa, :po, :w, :z, 'Z', 'B', :pr, :d)"),
+        {kPacjent, dawny, wizyta, kOddzial, kKonsultacja, Chwila(2026, 2, 2)});
+    TfrmProceduryOddzialu& o = Okno();
+    o.SzukajICD9(QStringLiteral("89.00"));
+    o.rgWarunki->button(1)->click();
+    KvnDataSet& h = *o.dmHistoria()->Historia();
+    ASSERT_EQ(h.RecordCount(), 2);
+    for (bool dawnego : {true, false}) {
+        h.First();
+        if (!dawnego)
+            h.Last();
+        ASSERT_EQ(h.FieldByName(QStringLiteral("POBYT")).AsInteger(), dawnego ? dawny : pobyt);
+        o.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(o.GetFormState(QStringLiteral("CANEDIT")), !dawnego) << dawnego;
+        EXPECT_EQ(o.actUsun->isEnabled(), !dawnego) << dawnego;
+        EXPECT_EQ(o.actCanEdit->isEnabled(), !dawnego) << dawnego;
+    }
+    interakcja.Script().AnswerNext(true);
+    o.actUsun->Execute();
+    EXPECT_EQ(Wpisy(pobyt), QString());
+    EXPECT_EQ(Wpisy(dawny), QStringLiteral("%1/Z/%2").arg(kKonsultacja).arg(kOddzial));
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#include "orders/record/tmpHistoria.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "orders/record/fAgfa.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmHistoria.h"
+#include "registers/oDaneWizyty.h"
+#include "registers/tXML.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kForm = QStringLiteral("[FORM]\n");
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+} // namespace
+
+TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
+    : TkvnEditForm(parent), m_memoEdit(std::make_unique<TKvnMemoEditObject>()) {
+    srcHistoria = new KvnDataSource(this);
+    srcMemoDane = new KvnDataSource(this);
+    m_memoDane = new TKvnMemoRecordDataSet(this);
+    m_memoDane->setObjectName(QStringLiteral("ProceduraMemoDataSet"));
+    m_memoDane->SetDataSource(srcHistoria);
+    m_memoDane->SetDataField(QStringLiteral("DANE"));
+    srcMemoDane->SetDataSet(m_memoDane);
+
+    auto* top = new QHBoxLayout(TopPanel);
+    lblPACS = new QLabel(QStringLiteral("PACS"), TopPanel);
+    TypPacs = new QComboBox(TopPanel);
+    TypPacs->setObjectName(QStringLiteral("TypPacs"));
+    lblKlucz = new QLabel(TopPanel);
+    lblEtap = new QLabel(TopPanel);
+    for (QWidget* w : {static_cast<QWidget*>(lblPACS), static_cast<QWidget*>(TypPacs),
+                       static_cast<QWidget*>(lblKlucz), static_cast<QWidget*>(lblEtap)}) {
+        top->addWidget(w);
+        w->setVisible(false);
+    }
+    top->addStretch(1);
+    connect(TypPacs, &QComboBox::activated, this, [this] {
+        RunReported([this] {
+            KvnDataSet& h = *FdmHistoria->Historia();
+            if (!Edytowany(h))
+                h.Edit();
+            h.FieldByName(QStringLiteral("TYPPACS")).SetAsString(TypPacs->currentData().toString());
+        });
+    });
+
+    PageControl = new QTabWidget(MainPanel);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    static_cast<QBoxLayout*>(MainPanel->layout())->insertWidget(0, PageControl, 1);
+    pnlDane = new QWidget(PageControl);
+    PageControl->addTab(pnlDane, QStringLiteral("Dane podstawowe"));
+
+    m_memoEdit->setObjectName(QStringLiteral("MemoEditProcedura"));
+    m_memoEdit->SetDataSource(srcHistoria);
+    m_memoEdit->SetDataField(QStringLiteral("ZESTAW"));
+    m_memoEdit->SetPageControl(PageControl);
+    m_memoEdit->SetKvnMemoRecordDataSet(m_memoDane);
+    m_memoEdit->SetMemoDataSource(srcMemoDane);
+    m_memoEdit->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*m_memoEdit, 0); };
+
+    TKvnActionList* list = ActionList();
+    const auto powiadom = [this](QObject*) {
+        if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
+            obj->Powiadom();
+    };
+    actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
+    actZapisz->setObjectName(QStringLiteral("actZapisz"));
+    actZapisz->SetActionStates(kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        ZapiszHistorie();
+    };
+    actZapisz->AfterCommit = powiadom;
+    actAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
+    actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
+    actAnuluj->SetActionStates(kForm + QStringLiteral("ISDATA\nEDIT\n"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        const TKvnProgram* program = TKvnProgram::Current();
+        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+            return;
+        FdmHistoria->HistoriaAnuluj();
+    };
+    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
+    actUsun->setObjectName(QStringLiteral("actUsun"));
+    actUsun->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\n[USER]\nNEW\n"));
+    actUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć dane procedury z systemu ?")))
+            throw EKvnAbort();
+    };
+    actUsun->InsideTransaction = [this](QObject*) { FdmHistoria->HistoriaUsun(); };
+    actUsun->AfterCommit = [this, powiadom](QObject* sender) {
+        if (FdmHistoria->Historia()->Active())
+            FdmHistoria->Historia()->Refresh();
+        powiadom(sender);
+        if (ModalForm())
+            SetModalResult(mrOK);
+    };
+    actCanEdit = new TKvnCustomAction(list);
+    actCanEdit->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
+    actPACS = new TKvnAction(list, QStringLiteral("Zdjęcie"));
+    actPACS->setObjectName(QStringLiteral("actPACS"));
+    actPACS->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\nPACSSADANE\nPACSOBSLUGIWANE\n"));
+    actPACS->OnExecute = [this](QObject*) { PokazZdjecie(); };
+    actInitProcedura = new TKvnAction(list, QStringLiteral("Inicjowanie danych procedury na zakładce"));
+    actInitProcedura->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
+    actInitProcedura->OnExecute = [this](QObject*) { m_memoEdit->Inicjowanie(); };
+    // "Zamknij" during an edit saves first.
+    actKoniec->OnExecute = [this](QObject*) {
+        if (GetFormState(QStringLiteral("EDIT")))
+            actZapisz->Execute();
+        actKoniecExecute();
+    };
+
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedura"));
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
+          static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actPACS)}) {
+        auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+        b->SetKvnAction(a);
+        layout->addWidget(b);
+        menu->addAction(a);
+        frmPopupMenu->addAction(a);
+    }
+    menu->addAction(actInitProcedura);
+    frmPopupMenu->addAction(actInitProcedura);
+}
+
+TfrmHistoriaTemplate::~TfrmHistoriaTemplate() = default;
+
+void TfrmHistoriaTemplate::UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny) {
+    FHistoriaZewnetrzna = AZewnetrzny;
+    if (!AModul) {
+        m_wlasny = std::make_unique<TdmHistoria>();
+        AModul = m_wlasny.get();
+        FHistoriaZewnetrzna = false;
+    }
+    FdmHistoria = AModul;
+    srcHistoria->SetDataSet(FdmHistoria->Historia());
+}
+
+void TfrmHistoriaTemplate::Install() {
+    if (!Installed()) {
+        if (!FdmHistoria)
+            UstawHistorie(nullptr, false);
+        WczytajDefinicjePACS();
+    }
+    TkvnEditForm::Install();
+    actPACS->setVisible(twPACS.Count() > 0);
+    KvnTestForm();
+}
+
+void TfrmHistoriaTemplate::WczytajDefinicjePACS() {
+    twPACS.ClearAll();
+    bool zPliku = false;
+    if (const TKvnProgram* program = TKvnProgram::Current()) {
+        const QString plik = program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"));
+        if (!plik.isEmpty() && QFile::exists(plik)) {
+            twPACS.ReadFromFile(plik, aplmClear);
+            zPliku = true;
+        }
+    }
+    if (!zPliku) {
+        if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject())) {
+            auto query = TdmDataBase::GlobalRequired().NewQuery();
+            if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), obj->Zaklad())) {
+                TKvnParamList ustawienia;
+                ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
+                twPACS.SetParamText(ustawienia.SectionText(QStringLiteral("DefinicjePACS")));
+            }
+        }
+    }
+    TypPacs->clear();
+    for (const QString& nazwa : twPACS.SectionNames()) {
+        const QString opis = twPACS.ReadAsString(nazwa, QStringLiteral("NAZWA"));
+        TypPacs->addItem(nazwa + u'=' + (opis.isEmpty() ? nazwa : opis), nazwa);
+    }
+    const bool sa = twPACS.Count() > 0;
+    for (QWidget* w : {static_cast<QWidget*>(lblPACS), static_cast<QWidget*>(TypPacs),
+                       static_cast<QWidget*>(lblKlucz), static_cast<QWidget*>(lblEtap)})
+        w->setVisible(sa);
+}
+
+QString TfrmHistoriaTemplate::AdresZdjeciaPixel(const QString& ADane, const QString& AExpacs) {
+    QString adres = ADane;
+    adres.replace(QStringLiteral("\\T\\"), QStringLiteral("&"));
+    if (const int i = adres.indexOf(QStringLiteral("expacs")); i >= 0)
+        adres.replace(i, 6, AExpacs);
+    return adres;
+}
+
+void TfrmHistoriaTemplate::PokazZdjecie() {
+    const KvnDataSet& h = *FdmHistoria->Historia();
+    const QString typ = h.FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed();
+    const QString rodzaj = typ.toUpper();
+    if (rodzaj == u"AGFA") {
+        if (!TfrmAgfa::PolaczZAgfa())
+            throw EKvnError(QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
+        TfrmAgfa* link = TfrmAgfa::Link();
+        if (!link->FLoggedAgfa) {
+            // Only the viewer's own login of the settings file: the program user's database
+            // credentials never go to another vendor's server.
+            const TKvnProgram* program = TKvnProgram::Current();
+            const QString user =
+                program ? program->IniFile.ReadAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"))
+                              .trimmed()
+                        : QString();
+            const QString haslo = program ? KvnSekrety::Odczytaj(program->IniFile.ReadAsString(
+                                                QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD")))
+                                          : QString();
+            if (user.isEmpty() || haslo.isEmpty() || !link->LoginAgfa(user, haslo))
+                throw EKvnError(QStringLiteral("Błąd logowania do serwera Agfy"));
+        }
+        link->AddToDisplayList(h.FieldByName(QStringLiteral("PACJENT")).AsString().trimmed(),
+                               h.FieldByName(QStringLiteral("KLUCZ")).AsString().trimmed());
+        return;
+    }
+    if (rodzaj == u"PIXEL") {
+        const QString dane = h.FieldByName(QStringLiteral("DANE")).AsString().trimmed();
+        if (dane.isEmpty())
+            throw EKvnError(QStringLiteral("Brak danych o adresie zdjęcia"));
+        PokazWPrzegladarce(AdresZdjeciaPixel(dane, twPACS.ReadAsString(typ, QStringLiteral("Expacs"))), {},
+                           {});
+    }
+}
+
+void TfrmHistoriaTemplate::ZapiszHistorie() {
+    FdmHistoria->HistoriaZapisz();
+}
+
+void TfrmHistoriaTemplate::CloseTest() {
+    TkvnEditForm::CloseTest();
+    if (GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+}
+
+void TfrmHistoriaTemplate::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    if (!FHistoriaZewnetrzna && FdmHistoria)
+        FdmHistoria->HistoriaWyczysc();
+}
+
+void TfrmHistoriaTemplate::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    if (!FdmHistoria) {
+        SetFormState(QStringLiteral("ISDATA"), false);
+        SetFormState(QStringLiteral("EDIT"), false);
+        return;
+    }
+    const KvnDataSet* h = FdmHistoria->Historia();
+    const bool wiersz = MaWiersz(h);
+    SetFormState(QStringLiteral("ISDATA"), wiersz);
+    SetFormState(QStringLiteral("EDIT"), h && Edytowany(*h));
+    const QString typ = wiersz ? h->FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed() : QString();
+    const QString etap = wiersz ? h->FieldByName(QStringLiteral("ETAPPACS")).AsString().trimmed() : QString();
+    const auto jest = [&etap](const char* litery) {
+        return !etap.isEmpty() && QString::fromLatin1(litery).contains(etap);
+    };
+    SetFormState(QStringLiteral("PACSOBSLUGIWANE"), !typ.isEmpty() && twPACS.IsSection(typ));
+    SetFormState(QStringLiteral("PACSNOWE"), etap == u"N");
+    SetFormState(QStringLiteral("PACSROBOCZO"), jest("ZPWTD"));
+    SetFormState(QStringLiteral("PACSSADANE"), jest("WTDR"));
+    SetFormState(QStringLiteral("PACSZATWIERDZONE"), etap == u"R");
+    if (wiersz) {
+        lblKlucz->setText(h->FieldByName(QStringLiteral("KLUCZ")).AsString());
+        lblEtap->setText(etap);
+        const int i = TypPacs->findData(typ);
+        TypPacs->setCurrentIndex(i);
+    }
+}

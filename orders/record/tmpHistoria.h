@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/program/KvnParamList.h"
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <QString>
+#include <memory>
+
+class KvnDataSource;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class TKvnAction;
+class TKvnCustomAction;
+class TKvnDBAction;
+class TKvnMemoEditObject;
+class TKvnMemoRecordDataSet;
+class TdmHistoria;
+
+// The edit window of one medical-record entry: the Historia row with the form pages of the sets
+// its ZESTAW names, kept as typed values in DANE, and the display of the entry's picture in a
+// PACS. The window borrows the entry module of a workflow object (FHistoriaZewnetrzna) or makes
+// its own. Descendants set the module, data source and layout flags before this install runs.
+class TfrmHistoriaTemplate : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmHistoriaTemplate(QWidget* parent = nullptr);
+    ~TfrmHistoriaTemplate() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+    void CloseTest() override;
+    void FormCleanup() override;
+
+    // The PACS definitions: the file the settings name under PROGRAM/PACS when it exists, else
+    // the DefinicjePACS section of the current unit's settings when the context object is a
+    // visit-data object.
+    void WczytajDefinicjePACS();
+    // Shows the entry's picture by the kind of its PACS definition.
+    void PokazZdjecie();
+    // The address of a "PIXEL" picture: every \T\ an ampersand, the first "expacs" the
+    // definition's Expacs value.
+    static QString AdresZdjeciaPixel(const QString& ADane, const QString& AExpacs);
+
+    TdmHistoria* dmHistoria() const { return FdmHistoria; }
+    TKvnMemoEditObject* MemoEditProcedura() const { return m_memoEdit.get(); }
+    TKvnMemoRecordDataSet* ProceduraMemoDataSet() const { return m_memoDane; }
+
+    bool FHistoriaZewnetrzna = false;
+    bool FDrukowanie = false;
+    bool FPodpis = false;
+    TKvnParamList twPACS;
+
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    TKvnDBAction* actUsun = nullptr;
+    TKvnCustomAction* actCanEdit = nullptr;
+    TKvnAction* actPACS = nullptr;
+    TKvnAction* actInitProcedura = nullptr;
+
+    QTabWidget* PageControl = nullptr;
+    QLabel* lblPACS = nullptr;
+    QComboBox* TypPacs = nullptr;
+    QLabel* lblKlucz = nullptr;
+    QLabel* lblEtap = nullptr;
+    QWidget* pnlDane = nullptr;
+
+protected:
+    // The module and its data source; with AZewnetrzny the module is borrowed.
+    void UstawHistorie(TdmHistoria* AModul, bool AZewnetrzny);
+    // The save inside the transaction; the template posts and applies the entry.
+    virtual void ZapiszHistorie();
+    KvnDataSource* srcHistoria = nullptr;
+    // Controls made read-only while actCanEdit is inactive.
+    QList<QWidget*> m_edycje;
+
+private:
+    TdmHistoria* FdmHistoria = nullptr;
+    std::unique_ptr<TdmHistoria> m_wlasny;
+    std::unique_ptr<TKvnMemoEditObject> m_memoEdit;
+    TKvnMemoRecordDataSet* m_memoDane = nullptr;
+    KvnDataSource* srcMemoDane = nullptr;
+};
