@@ -9,11 +9,17 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/dlgUserData.h"
+#include "hospital/ward/dlgZestawNFZ.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
@@ -100,6 +106,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     FObslugaKomunikatow = true;
     BudujAkcje();
     BudujPanele();
+    BudujAkcjeNFZ();
     FbtnWyczyscTop = btnWyczysc->y();
     Rozwin(cpPacjent, false);
     UstawNoworodka();
@@ -125,6 +132,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FfrmUprawnienia);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -136,8 +144,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
 TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
-          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
+         {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FOddzial.data()),
+          static_cast<QWidget*>(FPacjenci.data()), static_cast<QWidget*>(FskPobytyOddzialu.data()),
+          static_cast<QWidget*>(FNaWrotniu.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -237,8 +246,6 @@ void TprgOddzial::BudujPanele() {
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
-    // The entitlements window comes with its own series; the button shows the NFZ errors meanwhile.
-    btnUprawnienia->setEnabled(false);
     pacjent->addWidget(btnUprawnienia);
 
     LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
@@ -508,6 +515,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FfrmUprawnienia);
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
@@ -683,6 +691,66 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         ReleaseForm(FNaWrotniu);
     }
     TkvnProg::closeEvent(event);
+}
+
+// --- NFZ entitlements, messages and logins ---------------------------------------------------------
+
+void TprgOddzial::BudujAkcjeNFZ() {
+    TKvnActionList* list = MainForm()->ActionList();
+    const auto akcja = [list](const QString& caption, const QString& states, std::function<void()> handler) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        a->OnExecute = [handler](QObject*) { handler(); };
+        return a;
+    };
+    const QString naPobycie = kStany + QStringLiteral("JESTPOBYT\n!EDIT\n");
+    actUprawnienia =
+        akcja(QStringLiteral("NFZ, uprawnienia "), naPobycie, [this] { actUprawnieniaExecute(); });
+    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"), naPobycie, [this] {
+        QPointer<TdlgHistoriaNFZ> dialog;
+        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+    });
+    actArchiwumNFZ =
+        akcja(QStringLiteral("Dla podanego identyfikatora zestawu NFZ"),
+              kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\n!WCZASIESZUKANIA\n"),
+              [this] { actArchiwumNFZExecute(); });
+    actZmianaHaslaEwus = akcja(QStringLiteral("Zmiana hasła do systemu e-WUŚ"),
+                               kStany + QStringLiteral("!EDIT\n[USER]\nUSEREWUS\n"), [this] {
+                                   if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
+                                       UstawPrawaEWUS();
+                               });
+    connect(btnUprawnienia, &QPushButton::clicked, actUprawnienia, &QAction::trigger);
+    btnUprawnienia->setEnabled(actUprawnienia->isEnabled());
+    connect(actUprawnienia, &QAction::changed, btnUprawnienia,
+            [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertActions(pierwsza, {actArchiwumNFZ, actUprawnienia, actHistoriaNFZ, actZmianaHaslaEwus});
+    MainMenu->insertSeparator(pierwsza);
+}
+
+void TprgOddzial::actUprawnieniaExecute() {
+    const KvnDataSet& dane = *FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
+    const QDateTime wypis = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+    OpenForm(
+        FfrmUprawnienia,
+        {.Args = {FobjSzpitala->FCanEditDaneOddzialu,
+                  int(KvnDays::FromDate(dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date())),
+                  int(KvnDays::FromDate(wypis.isValid() ? wypis.date() : KvnClock::Instance().Now().date()))},
+         .ParamObject = FobjSzpitala.get(),
+         .MasterForm = MainForm()});
+}
+
+void TprgOddzial::actArchiwumNFZExecute() {
+    QPointer<TdlgZestawNFZ> dialog;
+    if (!ExecuteDialog(dialog))
+        return;
+    TdmRuchSzpitalny dm;
+    dm.WykazRuchuOddzialowegoOtworz(QStringLiteral("O.Zaklad = :zaklad AND O.Pobyt = :pobyt"),
+                                    QStringLiteral("O.Wizyta DESC"), {Oddzial(), IdentyfikatorZestawuNFZ});
+    KvnDataSet& wykaz = *dm.WykazRuchuOddzialowego();
+    if (!MaWiersz(&wykaz))
+        throw EKvnError(QStringLiteral("Brak pobytu dla podanego identyfikatora"));
+    PobytWybrany(wykaz);
 }
 
 // --- Registers -------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class TfrmNaWrotniu;
 class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
+class TfrmUprawnieniaDodatkowe;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
@@ -77,6 +78,13 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    // The stay's NFZ entitlements and messages, a stay by its NFZ identifier, the e-WUŚ password.
+    TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actHistoriaNFZ = nullptr;
+    TKvnAction* actArchiwumNFZ = nullptr;
+    TKvnAction* actZmianaHaslaEwus = nullptr;
+    void actUprawnieniaExecute();
+    void actArchiwumNFZExecute();
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -92,6 +100,7 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
@@ -113,6 +122,7 @@ protected:
 private:
     void BudujPanele();
     void BudujAkcje();
+    void BudujAkcjeNFZ();
     void Wylogowanie();
     void OtworzOkno(const QString& ANazwa);
     void OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad);

@@ -9,7 +9,10 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -68,11 +71,13 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
         *s = new KvnDataSource(this);
     BudujStrony();
     BudujAkcje();
+    BudujAkcjeNFZ();
 }
 
 // The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
 TfrmOddzial::~TfrmOddzial() {
     ReleaseForm(FtrSeekLozka);
+    ReleaseForm(FfrmUprawnienia);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------
@@ -423,6 +428,36 @@ void TfrmOddzial::BudujAkcje() {
                        static_cast<QAction*>(actWycofanieDecyzji), static_cast<QAction*>(kvnDoStatystyki),
                        static_cast<QAction*>(actBledyPortalu), static_cast<QAction*>(actPoprzedniaStatystyka),
                        static_cast<QAction*>(actPoprzedniaKartaInf)}) {
+        menu->addAction(a);
+        frmPopupMenu->addAction(a);
+    }
+}
+
+// The stay's entitlements window and its NFZ message history.
+void TfrmOddzial::BudujAkcjeNFZ() {
+    TKvnActionList* list = ActionList();
+    actUprawnienia = new TKvnAction(list, QStringLiteral("NFZ, uprawnienia "));
+    actUprawnienia->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
+    actUprawnienia->OnExecute = [this](QObject*) {
+        const KvnDataSet& dane = *FdmRuchSzpitalny->DaneRuchuSzpitalnego();
+        const QDateTime wypis = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+        OpenForm(FfrmUprawnienia,
+                 {.Args = {FobjSzpitala->FCanEditOddzial,
+                           int(KvnDays::FromDate(
+                               dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date())),
+                           int(KvnDays::FromDate(wypis.isValid() ? wypis.date()
+                                                                 : KvnClock::Instance().Now().date()))},
+                  .ParamObject = FobjSzpitala,
+                  .MasterForm = this});
+    };
+    actHistoriaNFZ = new TKvnAction(list, QStringLiteral("Historia komunikacji z NFZ"));
+    actHistoriaNFZ->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
+    actHistoriaNFZ->OnExecute = [this](QObject*) {
+        QPointer<TdlgHistoriaNFZ> dialog;
+        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+    };
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("NFZ"));
+    for (QAction* a : {static_cast<QAction*>(actUprawnienia), static_cast<QAction*>(actHistoriaNFZ)}) {
         menu->addAction(a);
         frmPopupMenu->addAction(a);
     }

@@ -23,6 +23,7 @@ class TdmZlecenia;
 class TobjSzpitala;
 class TrmkPodstawaPrzyjecia;
 class TtrSeekLozka;
+class TfrmUprawnieniaDodatkowe;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -92,8 +93,13 @@ public:
 private:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
+    // The stay's entitlements and NFZ messages.
+    TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actHistoriaNFZ = nullptr;
+    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     void BudujStrony();
     void BudujAkcje();
+    void BudujAkcjeNFZ();
     void Powiaz();
     void UstawStrone(QWidget* APage, const QString& ACaption, bool AVisible);
     void UlozStrony();
