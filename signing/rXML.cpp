@@ -129,8 +129,8 @@ bool TrmkXML::IsNode() const {
 }
 
 QString TrmkXML::Etykieta(const QString& name, const Atrybuty& a) {
-    const QString ident = Pierwszy(a, {"id", "Id", "ID", "typ", "Typ", "TYP", "grupa", "Grupa", "GRUPA", "type",
-                                       "Type", "TYPE"});
+    const QString ident = Pierwszy(
+        a, {"id", "Id", "ID", "typ", "Typ", "TYP", "grupa", "Grupa", "GRUPA", "type", "Type", "TYPE"});
     QString nazwa = Pierwszy(a, {"nazwa", "Nazwa", "NAZWA", "name", "Name", "NAME"});
     if (!Jest(a, {"nazwa", "Nazwa", "NAZWA", "name", "Name", "NAME"})) {
         if (Jest(a, {"nazwisko", "Nazwisko", "NAZWISKO"})) {
@@ -173,10 +173,12 @@ void TrmkXML::SetXML(const QByteArray& value) {
     tekst.replace("\r\n", "\n");
     const XmlDocument doc = XmlDocument::Parse(tekst);
     FTekst = doc.ToString();
-    static const QRegularExpression deklaracja(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)"));
+    static const QRegularExpression deklaracja(
+        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)"));
     const auto m = deklaracja.match(QString::fromUtf8(tekst.left(200)));
     FUTF = m.hasMatch() && m.captured(1).toUpper() == u"UTF-8";
-    std::function<void(const XmlNode&, QTreeWidgetItem*)> dodaj = [&](const XmlNode& node, QTreeWidgetItem* rodzic) {
+    std::function<void(const XmlNode&, QTreeWidgetItem*)> dodaj = [&](const XmlNode& node,
+                                                                      QTreeWidgetItem* rodzic) {
         if (!FPodpisElektroniczny) {
             const QString lokalna = node.LocalName().toUpper();
             FPodpisElektroniczny = lokalna == u"SIGNATURE" || lokalna == u"AUTHSIGNATURE";

@@ -61,7 +61,8 @@ void TdlgGetPeriod::PokazOkres() {
     QString format = DisplayDateFormat();
     if (format.isEmpty())
         format = QStringLiteral("yyyy-mm-dd");
-    m_okres->setText(KvnFormat::FormatDateTime(format, m_poczatek->selectedDate().startOfDay()) + QStringLiteral("  >  ") +
+    m_okres->setText(KvnFormat::FormatDateTime(format, m_poczatek->selectedDate().startOfDay()) +
+                     QStringLiteral("  >  ") +
                      KvnFormat::FormatDateTime(format, m_koniec->selectedDate().startOfDay()));
 }
 

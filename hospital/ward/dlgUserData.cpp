@@ -61,7 +61,8 @@ void TdlgUserData::Install() {
         FSekcja = SekcjaUslugi(QString::fromLatin1(u.sekcja), ArgsAsInteger(1));
         setWindowTitle(QString::fromUtf8(u.tytul));
         auto* dm = dynamic_cast<TdmOsoby*>(ParamObject.data());
-        const TKvnParamList prawa(dm ? dm->Osoby()->FieldByName(QStringLiteral("PRAWA")).AsString() : QString());
+        const TKvnParamList prawa(dm ? dm->Osoby()->FieldByName(QStringLiteral("PRAWA")).AsString()
+                                     : QString());
         m_uzytkownik->setText(prawa.ReadAsString(FSekcja, QStringLiteral("USR")));
         m_uzytkownik->setReadOnly(true);
         m_haslo->setFocus();
@@ -109,7 +110,8 @@ void TdlgUserData::OkExecute() {
     const int osoba = dm->Osoby()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     WTransakcji(this, [&] {
         auto query = NewQuery();
-        QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
+        QuickExecSQL(*query,
+                     {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
                      {osoba, FSekcja, zapisane});
     });
     dm->OsobyOtworz(osoba);

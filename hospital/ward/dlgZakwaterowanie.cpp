@@ -24,8 +24,10 @@ const QStringList kMiejsca = {QStringLiteral("1=pomieszczenia podmiotu lecznicze
 const QStringList kSprawnosc = {
     QStringLiteral("0=normalna sprawność, zdolność wykonywania wszystkich czynności bez ograniczenia "),
     QStringLiteral("1=objawy choroby, chory chodzący, zdolny tylko do lekkiej pracy, "),
-    QStringLiteral("2=chory zdolny do czynności osobistych, ale niezdolny do pracy; w łóżku mniej niż pół dnia "),
-    QStringLiteral("3=chory zdolny do czynności osobistych w stopniu ograniczonym; w łóżku więcej niż pół dnia "),
+    QStringLiteral(
+        "2=chory zdolny do czynności osobistych, ale niezdolny do pracy; w łóżku mniej niż pół dnia "),
+    QStringLiteral(
+        "3=chory zdolny do czynności osobistych w stopniu ograniczonym; w łóżku więcej niż pół dnia "),
     QStringLiteral("4=chory unieruchomiony w łóżku; wymaga stałej opieki")};
 
 } // namespace
@@ -46,7 +48,8 @@ TdlgZakwaterowanie::TdlgZakwaterowanie(QWidget* parent)
                                        : QStringLiteral(" "));
     };
     t.OnNewRecord = [](KvnDataSet& ds) {
-        ds.FieldByName(QStringLiteral("DataOd")).SetAsDateTime(ZakwaterowaniePoczatekSwiadczenia.startOfDay());
+        ds.FieldByName(QStringLiteral("DataOd"))
+            .SetAsDateTime(ZakwaterowaniePoczatekSwiadczenia.startOfDay());
         ds.FieldByName(QStringLiteral("DataDo")).SetAsDateTime(ZakwaterowanieKoniecSwiadczenia.startOfDay());
     };
     t.BeforePost = [this](KvnDataSet& ds) {
@@ -101,7 +104,8 @@ void TdlgZakwaterowanie::Sprawdz(KvnDataSet& ds) const {
     if (!od.isValid() || !doDnia.isValid())
         throw EKvnError(QStringLiteral("Brak pełnego okresu zakwaterowania"));
     if (doDnia < od)
-        throw EKvnError(QStringLiteral("Data początku okresu zakwaterowania jest późniejsza od daty początku"));
+        throw EKvnError(
+            QStringLiteral("Data początku okresu zakwaterowania jest późniejsza od daty początku"));
     const QDate& p = ZakwaterowaniePoczatekSwiadczenia;
     const QDate& k = ZakwaterowanieKoniecSwiadczenia;
     if (od < p || od > k || doDnia < p || doDnia > k)

@@ -15,7 +15,8 @@ TdlgZestawNFZ::TdlgZestawNFZ(QWidget* parent) : TdlgDialogs(parent) {
     pola->addRow(QStringLiteral("Identyfikator zestawu NFZ"), m_identyfikator);
     DataLayout()->addLayout(pola);
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nJESTIDENTYFIKATOR\n"));
-    connect(m_identyfikator, &QLineEdit::textChanged, this, [this] { ActionList()->UpdateFormState(true, true); });
+    connect(m_identyfikator, &QLineEdit::textChanged, this,
+            [this] { ActionList()->UpdateFormState(true, true); });
 }
 
 void TdlgZestawNFZ::Install() {

@@ -126,7 +126,8 @@ void TfrmUprawnieniaDodatkowe::BudujAkcje() {
     actEWUS->BeforeTransaction = [this](QObject*) {
         const bool pusty = !MaWiersz(m_dm->Uprawnienia());
         if (!Question(pusty ? kPytanie
-                            : QStringLiteral("UWAGA\n\r\n\rWykaz uprawnień nie jest pusty i zostanie usunięty\n\r") +
+                            : QStringLiteral(
+                                  "UWAGA\n\r\n\rWykaz uprawnień nie jest pusty i zostanie usunięty\n\r") +
                                   kPytanie))
             throw EKvnAbort();
         m_dm->SwiadczeniaTestNFZiPodpisuBeforeInsert();
@@ -177,8 +178,8 @@ void TfrmUprawnieniaDodatkowe::Install() {
         m_dm->Pacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
         m_dm->objDaneWizyty = FobjDaneWizyty;
         SetUserState(QStringLiteral("EDIT"), ArgsAsBoolean(0));
-        m_podstawa->Install(FobjDaneWizyty, nullptr, m_dm->Uprawnienia(), GetUserState(QStringLiteral("EDIT")), false,
-                            true);
+        m_podstawa->Install(FobjDaneWizyty, nullptr, m_dm->Uprawnienia(),
+                            GetUserState(QStringLiteral("EDIT")), false, true);
         m_dm->UprawnieniaOtworz(*FobjDaneWizyty);
     }
     TkvnEditForm::Install();
@@ -253,8 +254,9 @@ void TfrmUprawnieniaDodatkowe::Generuj() {
     const QDateTime doDnia = FKoniec.startOfDay();
     // 3. Its errors do not stop the transaction: what was built stays.
     try {
-        if (!FobjDaneWizyty->UtworzUprawnieniaPobytu(FobjDaneWizyty->Pobyt(), szpital ? 0 : FobjDaneWizyty->Wizyta(),
-                                                     od, doDnia, *m_dm, daneWizyty, true))
+        if (!FobjDaneWizyty->UtworzUprawnieniaPobytu(FobjDaneWizyty->Pobyt(),
+                                                     szpital ? 0 : FobjDaneWizyty->Wizyta(), od, doDnia,
+                                                     *m_dm, daneWizyty, true))
             throw EKvnError(QStringLiteral("Brak danych e-WUŚ / oświadczeń"));
     } catch (const EKvnError& e) {
         FBledy = e.Message();
@@ -263,8 +265,8 @@ void TfrmUprawnieniaDodatkowe::Generuj() {
     if (szpital) {
         QString blad;
         try {
-            if (!FobjDaneWizyty->UtworzUprawnieniaZeSwiadczen(FobjDaneWizyty->Pacjent(), FobjDaneWizyty->Pobyt(), 0, od,
-                                                              *m_dm))
+            if (!FobjDaneWizyty->UtworzUprawnieniaZeSwiadczen(FobjDaneWizyty->Pacjent(),
+                                                              FobjDaneWizyty->Pobyt(), 0, od, *m_dm))
                 blad = QStringLiteral("Brak e-WUŚ dla świadczeń sprzed przyjęcia do szpitala");
         } catch (const EKvnError& e) {
             blad = e.Message();

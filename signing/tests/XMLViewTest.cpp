@@ -55,7 +55,8 @@ TEST(XMLView, TreeValuesAndSignature) {
     widok.PlusClick();
     EXPECT_TRUE(dok->child(1)->isExpanded());
 
-    widok.SetXML(QByteArrayLiteral("<d xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><x><ds:Signature/></x></d>"));
+    widok.SetXML(
+        QByteArrayLiteral("<d xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><x><ds:Signature/></x></d>"));
     EXPECT_TRUE(widok.PodpisElektroniczny());
     EXPECT_FALSE(widok.UTF());
     widok.SetXML(QByteArrayLiteral("<d><AuthSignature/></d>"));

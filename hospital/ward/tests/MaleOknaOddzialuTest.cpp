@@ -1,8 +1,8 @@
+#include "clinic/dmHistoriaXML.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnSekrety.h"
-#include "clinic/dmHistoriaXML.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/DaneLogowania.h"
 #include "hospital/ward/dlgGetPeriod.h"
@@ -129,7 +129,8 @@ TEST_F(MaleOknaTest, EwusPasswordIsSealedInTheSectionOfTheInstallationAndReadBac
     for (const auto& p : przypadki) {
         QString tytul;
         QString uzytkownik;
-        modal.Next(Hasla(QString::fromUtf8(p.haslo), QString::fromUtf8(p.haslo), nullptr, &tytul, &uzytkownik));
+        modal.Next(
+            Hasla(QString::fromUtf8(p.haslo), QString::fromUtf8(p.haslo), nullptr, &tytul, &uzytkownik));
         EXPECT_TRUE(EdytujDaneUzytkownika(kUzytkownik, p.instalacja));
         EXPECT_EQ(tytul, QStringLiteral("Dane logowania do e-WUŚ"));
         EXPECT_EQ(uzytkownik, QString::fromLatin1(p.usr) + QStringLiteral("|ro"));
@@ -142,7 +143,8 @@ TEST_F(MaleOknaTest, EwusPasswordIsSealedInTheSectionOfTheInstallationAndReadBac
         EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapisane)) << zapisane.toStdString();
         // The rest of the rights text stays as it was.
         EXPECT_EQ(prawa.ReadAsString(QStringLiteral("OGOLNE"), QStringLiteral("A")), QStringLiteral("1"));
-        EXPECT_EQ(prawa.ReadAsString(QStringLiteral("EWUS"), QStringLiteral("idntLek")), QStringLiteral("55"));
+        EXPECT_EQ(prawa.ReadAsString(QStringLiteral("EWUS"), QStringLiteral("idntLek")),
+                  QStringLiteral("55"));
         EXPECT_EQ(prawa.ReadAsString(QStringLiteral("DILO"), QStringLiteral("USR")), QStringLiteral("x"));
         EXPECT_EQ(prawa.ReadAsString(QString::fromLatin1(p.sekcja), QStringLiteral("USR")),
                   QString::fromLatin1(p.usr));
@@ -158,7 +160,8 @@ TEST_F(MaleOknaTest, EwusPasswordIsSealedInTheSectionOfTheInstallationAndReadBac
 TEST_F(MaleOknaTest, LegacyBase64PasswordStillReads) {
     Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k"),
               {QStringLiteral("[EWUS]\r\nUSR=anna0\r\nPSW=") +
-                   QString::fromLatin1(QStringLiteral("dawne hasło").toUtf8().toBase64()) + QStringLiteral("\r\n"),
+                   QString::fromLatin1(QStringLiteral("dawne hasło").toUtf8().toBase64()) +
+                   QStringLiteral("\r\n"),
                kUzytkownik});
     program->OdczytEwus(0, kUzytkownik);
     EXPECT_EQ(program->eWUS_psw, QStringLiteral("dawne hasło"));
@@ -183,7 +186,8 @@ TEST_F(MaleOknaTest, DifferingRepetitionOrNoKeyStoresNothing) {
         return d.result() == QDialog::Accepted;
     });
     EXPECT_FALSE(EdytujDaneUzytkownika(kUzytkownik, 0));
-    EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Brak klucza do zabezpieczenia haseł")});
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList{QStringLiteral("Brak klucza do zabezpieczenia haseł")});
     EXPECT_EQ(Prawa(), przed);
 }
 
@@ -241,9 +245,8 @@ TEST_F(MaleOknaTest, AccommodationPeriodsMustLieWithinTheService) {
     KvnInteractionScope interakcja;
     TListaZakwaterowania lista;
     // Loaded entries pass unchecked, even one outside the service.
-    lista.push_back({QStringLiteral("a"), std::make_unique<TDaneZakwaterowania>(
-                                              TDaneZakwaterowania{QStringLiteral("2"), QDate(2026, 1, 1),
-                                                                  QDate(2026, 1, 2)})});
+    lista.push_back({QStringLiteral("a"), std::make_unique<TDaneZakwaterowania>(TDaneZakwaterowania{
+                                              QStringLiteral("2"), QDate(2026, 1, 1), QDate(2026, 1, 2)})});
     const QDate od(2026, 3, 10);
     const QDate doDnia(2026, 3, 20);
 

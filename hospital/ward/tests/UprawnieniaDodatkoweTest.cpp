@@ -20,15 +20,17 @@ class UprawnieniaDodatkoweTest : public SzpitalTest {
 protected:
     void SetUp() override {
         SzpitalTest::SetUp();
-        for (const char* t : {"DELETE FROM Uprawnienia", "DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty"})
+        for (const char* t :
+             {"DELETE FROM Uprawnienia", "DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         pobyt = NowyPobyt(Chwila(2012, 3, 2));
-        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N', DOK_UBEZP_ODDZIAL_NFZ = '07', "
-                                 "DOK_UBEZP_TYP_DOKUM = 'O' WHERE KLUCZ = :k"),
-                  {pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N', DOK_UBEZP_ODDZIAL_NFZ = '07', "
+                           "DOK_UBEZP_TYP_DOKUM = 'O' WHERE KLUCZ = :k"),
+            {pobyt});
         Otworz(pobyt);
     }
 
@@ -46,8 +48,9 @@ protected:
     }
 
     void Uprawnienie(int klucz, int lp) {
-        Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, PACJENT, POBYT, WIZYTA, LP, DOK_UBEZP_TYP_INSTYTUCJI, "
-                                 "DOK_UBEZP_POCZATEK, DOK_UBEZP_KONIEC) VALUES (:k, :p, :b, 0, :lp, 'P', :od, :do)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Uprawnienia (KLUCZ, PACJENT, POBYT, WIZYTA, LP, DOK_UBEZP_TYP_INSTYTUCJI, "
+                      "DOK_UBEZP_POCZATEK, DOK_UBEZP_KONIEC) VALUES (:k, :p, :b, 0, :lp, 'P', :od, :do)"),
                   {klucz, kPacjent, pobyt, lp, Chwila(2012, 3, lp, 0), Chwila(2012, 3, lp, 0)});
     }
 
@@ -125,7 +128,8 @@ TEST_F(UprawnieniaDodatkoweTest, GeneratingOverAListAsksTheLongerQuestionAndRepl
     EXPECT_EQ(w.dmSwiadczeniaPacjenta()->Uprawnienia()->RecordCount(), 0);
     EXPECT_EQ(w.Koniec(), QDate(2012, 3, 10));
     ASSERT_FALSE(interakcja.Script().Messages().isEmpty());
-    EXPECT_TRUE(interakcja.Script().Messages().last().startsWith(QStringLiteral("Brak danych e-WUŚ / oświadczeń")))
+    EXPECT_TRUE(
+        interakcja.Script().Messages().last().startsWith(QStringLiteral("Brak danych e-WUŚ / oświadczeń")))
         << interakcja.Script().Messages().last().toStdString();
 
     // Over an empty list the short question; cancelling the period ends silently.
