@@ -12,6 +12,7 @@
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgUserData.h"
 #include "hospital/ward/dlgZestawNFZ.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
@@ -133,6 +134,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FfrmUprawnienia);
+        ReleaseForm(FfrmHistoriaPacjenta);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -144,9 +146,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
 TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FOddzial.data()),
-          static_cast<QWidget*>(FPacjenci.data()), static_cast<QWidget*>(FskPobytyOddzialu.data()),
-          static_cast<QWidget*>(FNaWrotniu.data())})
+         {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
+          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -527,6 +529,7 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
     else
         FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FNaWrotniu);
+    CloseFormIfVisible(FfrmHistoriaPacjenta);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -719,12 +722,26 @@ void TprgOddzial::BudujAkcjeNFZ() {
                                    if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
                                        UstawPrawaEWUS();
                                });
+    actHistoria = akcja(
+        QStringLiteral("Historia"), kStany + QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
+        [this] {
+            OpenForm(FfrmHistoriaPacjenta,
+                     {.Args = {0, QString()}, .ParamObject = FobjSzpitala.get(), .MasterForm = MainForm()});
+        });
+    if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
+        if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
+            auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
+            btnHistoria->setObjectName(QStringLiteral("btnHistoria"));
+            btnHistoria->SetKvnAction(actHistoria);
+            pacjent->addWidget(btnHistoria);
+        }
     connect(btnUprawnienia, &QPushButton::clicked, actUprawnienia, &QAction::trigger);
     btnUprawnienia->setEnabled(actUprawnienia->isEnabled());
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza, {actArchiwumNFZ, actUprawnienia, actHistoriaNFZ, actZmianaHaslaEwus});
+    MainMenu->insertActions(
+        pierwsza, {actArchiwumNFZ, actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus});
     MainMenu->insertSeparator(pierwsza);
 }
 

@@ -19,6 +19,7 @@ class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmUprawnieniaDodatkowe;
+class TfrmHistoriaPacjenta;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
@@ -83,6 +84,8 @@ public:
     TKvnAction* actHistoriaNFZ = nullptr;
     TKvnAction* actArchiwumNFZ = nullptr;
     TKvnAction* actZmianaHaslaEwus = nullptr;
+    // The patient's whole history, a window of its own.
+    TKvnAction* actHistoria = nullptr;
     void actUprawnieniaExecute();
     void actArchiwumNFZExecute();
 
@@ -101,6 +104,7 @@ public:
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
+    QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

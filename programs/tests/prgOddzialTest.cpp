@@ -8,6 +8,7 @@
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgUserData.h"
 #include "hospital/ward/dlgZestawNFZ.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "platform/core/KvnError.h"
@@ -317,6 +318,18 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     w.actHistoriaNFZ->trigger();
     EXPECT_TRUE(modal.AllUsed());
+
+    // The patient's history: a window of its own, not docked, for a user with the ward's right.
+    EXPECT_FALSE(w.actHistoria->isEnabled());
+    Prawo(user.key, kWewnetrzny, "HISTORIACHOROBY", "YES");
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actHistoria->isEnabled());
+    w.actHistoria->trigger();
+    ASSERT_TRUE(w.FfrmHistoriaPacjenta);
+    EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
+    EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
 }
 
 TEST_F(prgOddzialTest, AUserChangesHisOwnEwusPasswordThroughTheServerProcedure) {
