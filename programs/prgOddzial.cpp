@@ -728,6 +728,10 @@ void TprgOddzial::BudujAkcjeNFZ() {
             OpenForm(FfrmHistoriaPacjenta,
                      {.Args = {0, QString()}, .ParamObject = FobjSzpitala.get(), .MasterForm = MainForm()});
         });
+    actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
+                                     kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
+                                     [this] { actPodpisHistoriiChorobyExecute(); });
+    actPodpisHistoriiChoroby->setVisible(false);
     if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
         if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
             auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
@@ -755,6 +759,11 @@ void TprgOddzial::actUprawnieniaExecute() {
                   int(KvnDays::FromDate(wypis.isValid() ? wypis.date() : KvnClock::Instance().Now().date()))},
          .ParamObject = FobjSzpitala.get(),
          .MasterForm = MainForm()});
+}
+
+void TprgOddzial::actPodpisHistoriiChorobyExecute() {
+    // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
+    FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
 }
 
 void TprgOddzial::actArchiwumNFZExecute() {

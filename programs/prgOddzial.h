@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
 #include "ui/shell/KvnProg.h"
 
 #include <QPointer>
@@ -86,6 +87,10 @@ public:
     TKvnAction* actZmianaHaslaEwus = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
+    // Builds the ward stay's document for signing; hidden until the signing dialog is part of the
+    // system.
+    TKvnAction* actPodpisHistoriiChoroby = nullptr;
+    void actPodpisHistoriiChorobyExecute();
     void actUprawnieniaExecute();
     void actArchiwumNFZExecute();
 
@@ -105,6 +110,8 @@ public:
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
+    // The document the ward stay is signed in.
+    XmlDocument FXMLDokument;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

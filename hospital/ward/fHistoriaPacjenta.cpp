@@ -47,7 +47,8 @@ void NaOstatni(KvnDataSet& d) {
 // The grid's focus tells which list the user works in.
 class Fokus : public QObject {
 public:
-    Fokus(QObject* parent, std::function<void()> gdyFokus) : QObject(parent), m_gdyFokus(std::move(gdyFokus)) {}
+    Fokus(QObject* parent, std::function<void()> gdyFokus)
+        : QObject(parent), m_gdyFokus(std::move(gdyFokus)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -83,18 +84,23 @@ void Pole(QWidget* page, QFormLayout* layout, KvnDataSource* source, const char*
 } // namespace
 
 TfrmHistoriaPacjenta::TfrmHistoriaPacjenta(QWidget* parent)
-    : TkvnEditForm(parent), FDane(std::make_unique<TKvnOpenDataObject>()), m_dmPobyty(std::make_unique<TdmPobyty>()),
-      m_dmHistoria(std::make_unique<TdmHistoria>()), m_dmRuchPrzychodni(std::make_unique<TdmRuchPrzychodni>()),
-      m_dmRuchSzpitalny(std::make_unique<TdmRuchSzpitalny>()), m_dmBadanieGabinetu(std::make_unique<TdmHistoria>()),
+    : TkvnEditForm(parent), FDane(std::make_unique<TKvnOpenDataObject>()),
+      m_dmPobyty(std::make_unique<TdmPobyty>()), m_dmHistoria(std::make_unique<TdmHistoria>()),
+      m_dmRuchPrzychodni(std::make_unique<TdmRuchPrzychodni>()),
+      m_dmRuchSzpitalny(std::make_unique<TdmRuchSzpitalny>()),
+      m_dmBadanieGabinetu(std::make_unique<TdmHistoria>()),
       m_dmBadanieOddzialu(std::make_unique<TdmHistoria>()) {
     setWindowTitle(QStringLiteral("Historia pacjenta"));
     BlokadaDokowania = true;
     FDane->SetState(QStringLiteral("HISTORIAPACJENTA"));
-    for (TKvnClientDataSet* d : {m_dmPobyty->WykazPobytow(), m_dmHistoria->WykazHistorii(),
-                                 m_dmRuchPrzychodni->WykazRuchuPrzychodni(), m_dmRuchSzpitalny->WykazRuchuOddzialowego()})
-        d->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
+    for (TKvnClientDataSet* d :
+         {m_dmPobyty->WykazPobytow(), m_dmHistoria->WykazHistorii(),
+          m_dmRuchPrzychodni->WykazRuchuPrzychodni(), m_dmRuchSzpitalny->WykazRuchuOddzialowego()})
+        d->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"),
+                                                  true);
     for (TdmHistoria* dm : {m_dmBadanieGabinetu.get(), m_dmBadanieOddzialu.get()})
-        dm->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("BADANIE"), true);
+        dm->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                               QStringLiteral("BADANIE"), true);
     BudujOkno();
 }
 
@@ -125,7 +131,8 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     auto* p = new QVBoxLayout(tsProcedury);
     cbRodzaj = new TKvnComboBox(tsProcedury);
     cbRodzaj->setObjectName(QStringLiteral("cbRodzaj"));
-    cbRodzaj->SetLocalDictionary({QStringLiteral("B=Badanie lekarskie"), QStringLiteral("L=Badanie laboratoryjne"),
+    cbRodzaj->SetLocalDictionary({QStringLiteral("B=Badanie lekarskie"),
+                                  QStringLiteral("L=Badanie laboratoryjne"),
                                   QStringLiteral("G=Badanie diagnostyczne"), QStringLiteral("Z=Zabieg"),
                                   QStringLiteral("O=Operacja")});
     p->addWidget(cbRodzaj);
@@ -186,7 +193,8 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     tsOddzialy = new QWidget(PageControl);
     PageControl->addTab(tsOddzialy, QStringLiteral("Pobyty na oddziałach szpitalnych"));
     auto* s = new QVBoxLayout(tsOddzialy);
-    grdOddzialy = Siatka(tsOddzialy, srcOddzialy, "grdOddzialy", {{"PRZ_DATA", "Od"}, {"WYP_DATA", "Do"}, {"NAZWA", "Oddział"}});
+    grdOddzialy = Siatka(tsOddzialy, srcOddzialy, "grdOddzialy",
+                         {{"PRZ_DATA", "Od"}, {"WYP_DATA", "Do"}, {"NAZWA", "Oddział"}});
     s->addWidget(grdOddzialy, 1);
     auto* pcOddzial = new QTabWidget(tsOddzialy);
     auto* wypis = new QWidget(pcOddzial);
@@ -335,11 +343,12 @@ void TfrmHistoriaPacjenta::PokazPobyt() {
 
 int TfrmHistoriaPacjenta::Badanie(int APacjent, int APobyt, int AWizyta, int AZaklad) {
     auto query = NewQuery();
-    const auto wynik = QuickExecSQL(*query,
-                                    {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
-                                     QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
-                                     QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
-                                    {APacjent, APobyt, AWizyta, AZaklad}, QStringLiteral("klucz"));
+    const auto wynik = QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
+         QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
+         QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
+        {APacjent, APobyt, AWizyta, AZaklad}, QStringLiteral("klucz"));
     return wynik ? wynik->AsInteger() : 0;
 }
 
@@ -352,8 +361,9 @@ void TfrmHistoriaPacjenta::PokazWizyte() {
     }
     const int zaklad = Liczba(w, "ZAKLAD");
     auto query = NewQuery();
-    const auto typ = QuickExecSQL(*query, {QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = :kl")},
-                                  {zaklad}, QStringLiteral("TypOddzialu"));
+    const auto typ =
+        QuickExecSQL(*query, {QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = :kl")}, {zaklad},
+                     QStringLiteral("TypOddzialu"));
     pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja), typ && typ->AsString().trimmed() == u"R");
     int badanie = Liczba(w, "BADANIE");
     if (badanie == 0)
@@ -366,8 +376,9 @@ void TfrmHistoriaPacjenta::PokazWizyte() {
 
 void TfrmHistoriaPacjenta::PokazPobytOddzialu() {
     const KvnDataSet& r = *m_dmRuchSzpitalny->WykazRuchuOddzialowego();
-    const int badanie =
-        MaWiersz(&r) ? Badanie(Liczba(r, "PACJENT"), Liczba(r, "POBYT"), Liczba(r, "WIZYTA"), Liczba(r, "ZAKLAD")) : 0;
+    const int badanie = MaWiersz(&r) ? Badanie(Liczba(r, "PACJENT"), Liczba(r, "POBYT"), Liczba(r, "WIZYTA"),
+                                               Liczba(r, "ZAKLAD"))
+                                     : 0;
     if (badanie > 0)
         m_dmBadanieOddzialu->HistoriaOtworz(badanie);
     else
@@ -379,7 +390,8 @@ void TfrmHistoriaPacjenta::KvnTestForm() {
     if (!Installed())
         return;
     const KvnDataSet& w = *m_dmRuchPrzychodni->WykazRuchuPrzychodni();
-    const KvnField* informacja = MaWiersz(&w) ? w.FindField(QStringLiteral("INFORMACJADLAKIERUJACEGO")) : nullptr;
+    const KvnField* informacja =
+        MaWiersz(&w) ? w.FindField(QStringLiteral("INFORMACJADLAKIERUJACEGO")) : nullptr;
     pcGabinet->setTabVisible(pcGabinet->indexOf(tsDlaKierujacego),
                              informacja && informacja->AsString().trimmed() == u"T");
 }

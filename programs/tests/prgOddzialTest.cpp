@@ -300,6 +300,14 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
     EXPECT_EQ(w.objSzpitala()->Wizyta(), 2) << "the latest visit first";
 
+    // The ward stay's document for signing, its action hidden until the signing dialog is there.
+    EXPECT_FALSE(w.actPodpisHistoriiChoroby->isVisible());
+    w.actPodpisHistoriiChorobyExecute();
+    EXPECT_TRUE(w.objSzpitala()
+                    ->FieldByName(QStringLiteral("HistoriaChorobyXML"))
+                    ->AsString()
+                    .contains(QStringLiteral("<historia-choroby-oddzialu-szpitalnego")));
+
     // With a stay the entitlements and the NFZ history open from here.
     w.TestujStany();
     w.MainForm()->ActionList()->UpdateFormState(true, true);

@@ -20,36 +20,40 @@ class HistoriaPacjentaTest : public SzpitalTest {
 protected:
     static void SetUpTestSuite() {
         SzpitalTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'G')"),
-                       {kGabinet});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'G')"),
+            {kGabinet});
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) "
                                       "VALUES (:k, 'Rehabilitacja', 'G', 'R')"),
                        {kRehabilitacja});
-        database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, TYP, MKPM) VALUES (7601, 'Zabieg', 'Z', '99.1')"));
+        database->Exec(QStringLiteral(
+            "INSERT INTO Procedury (KLUCZ, NAZWA, TYP, MKPM) VALUES (7601, 'Zabieg', 'Z', '99.1')"));
     }
 
     void SetUp() override {
         SzpitalTest::SetUp();
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
-                              "DELETE FROM RuchPrzychodni"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM RuchPrzychodni"})
             Db().Exec(QString::fromLatin1(t));
         HistoriaPacjentaTylkoGabinet = false;
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         szpital = NowyPobyt(Chwila(2026, 3, 2));
         obj->ZamknijWszystko();
-        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
-                                 "VALUES (:k, :p, 'A', 'P', :d, :z)"),
-                  {kPobytPrzychodni, kPacjent, Chwila(2026, 1, 10), kGabinet});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
+                           "VALUES (:k, :p, 'A', 'P', :d, :z)"),
+            {kPobytPrzychodni, kPacjent, Chwila(2026, 1, 10), kGabinet});
         const struct {
             int wizyta;
             int zaklad;
             QDateTime data;
         } wizyty[] = {{1, kGabinet, Chwila(2026, 1, 10)}, {2, kRehabilitacja, Chwila(2026, 1, 12)}};
         for (const auto& w : wizyty)
-            Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, "
-                                     "NUMER) VALUES (:id, :p, :b, :z, :w, :d, :n)"),
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, "
+                          "NUMER) VALUES (:id, :p, :b, :z, :w, :d, :n)"),
                       {7800 + w.wizyta, kPacjent, kPobytPrzychodni, w.zaklad, w.wizyta, w.data, w.wizyta});
         const struct {
             int klucz;
@@ -59,9 +63,10 @@ protected:
         } procedury[] = {{7901, szpital, kOddzial, Chwila(2026, 3, 3)},
                          {7902, kPobytPrzychodni, kGabinet, Chwila(2026, 1, 10, 11)}};
         for (const auto& p : procedury)
-            Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, "
-                                     "RODZAJ, DATA) VALUES (:k, :p, :b, 1, :z, 7601, 'Z', 'B', :d)"),
-                      {p.klucz, kPacjent, p.pobyt, p.zaklad, p.data});
+            Db().Exec(
+                QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, "
+                               "RODZAJ, DATA) VALUES (:k, :p, :b, 1, :z, 7601, 'Z', 'B', :d)"),
+                {p.klucz, kPacjent, p.pobyt, p.zaklad, p.data});
         obj->SetTypInstalacji(QStringLiteral("A"));
         obj->SetZaklad(kGabinet);
         obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
