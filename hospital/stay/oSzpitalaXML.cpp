@@ -146,7 +146,8 @@ QString TobjSzpitala::GodzinyPodaniaLekow(const QString& AKody) {
     return teksty.join(QStringLiteral(", "));
 }
 
-void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad, int APobyt) {
+void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad,
+                                       int APobyt) {
     // The positions come from the ward stock's pharmacotherapy documents; until the stock ledger is
     // part of the system a stay has none, and the section is left out as for a stay without drugs.
     Q_UNUSED(ANode);
@@ -240,15 +241,19 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
         auto query = NewQuery();
         const bool jestRuch = ruch && ruch->Active() && !ruch->IsEmpty();
         if (jestRuch)
-            QuickExecSQL(*query, {QStringLiteral("SELECT ZK.Nazwa, ZK.Symbol FROM Zaklady ZK WHERE ZK.Klucz = :klucz")},
-                         {Liczba(ruch, "ZAKLAD")});
+            QuickExecSQL(
+                *query,
+                {QStringLiteral("SELECT ZK.Nazwa, ZK.Symbol FROM Zaklady ZK WHERE ZK.Klucz = :klucz")},
+                {Liczba(ruch, "ZAKLAD")});
         else
-            QuickExecSQL(*query,
-                         {QStringLiteral("SELECT ZK.Nazwa, ZK.Symbol FROM Zaklady ZK, Zlecenia ZL"),
-                          QStringLiteral("WHERE ZK.Klucz = Zl.Wyk_zaklad AND ZL.Typ = 'I' AND ZL.Pobyt = :pob")},
-                         {Liczba(pobyt, "KLUCZ")});
+            QuickExecSQL(
+                *query,
+                {QStringLiteral("SELECT ZK.Nazwa, ZK.Symbol FROM Zaklady ZK, Zlecenia ZL"),
+                 QStringLiteral("WHERE ZK.Klucz = Zl.Wyk_zaklad AND ZL.Typ = 'I' AND ZL.Pobyt = :pob")},
+                {Liczba(pobyt, "KLUCZ")});
         const bool jest = query->Active() && !query->IsEmpty();
-        T(root, "na-oddzial", jest ? TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString(), false) : QString());
+        T(root, "na-oddzial",
+          jest ? TranslatePolish(query->FieldByName(QStringLiteral("NAZWA")).AsString(), false) : QString());
         T(root, "kod-VIII-oddzialu",
           jest ? TranslatePolish(query->FieldByName(QStringLiteral("SYMBOL")).AsString(), false) : QString());
         kolejka();

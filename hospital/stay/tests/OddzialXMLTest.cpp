@@ -1,5 +1,5 @@
-#include "hospital/stay/tests/SzpitalTestBed.h"
 #include "helpers/xml/KvnXMLNode.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
@@ -14,7 +14,8 @@ protected:
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
-        program->Params.SetParamText(QStringLiteral("[TakNie]\nT=Tak\nN=Nie\n[TerminZgonu]\n1=Do 48 godzin\n"));
+        program->Params.SetParamText(
+            QStringLiteral("[TakNie]\nT=Tak\nN=Nie\n[TerminZgonu]\n1=Do 48 godzin\n"));
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         pobyt = NowyPobyt(Chwila(2026, 3, 2, 0, 0));
@@ -34,7 +35,9 @@ protected:
     void Ruch(const QString& przypisania, const QVariantList& wartosci = {}) {
         QVariantList p = wartosci;
         p << pobyt;
-        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ") + przypisania + QStringLiteral(" WHERE POBYT = :p"), p);
+        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ") + przypisania +
+                      QStringLiteral(" WHERE POBYT = :p"),
+                  p);
     }
 
     int pobyt = 0;
@@ -53,7 +56,8 @@ QStringList Nazwy(const XmlNode& n) {
 TEST_F(OddzialXMLTest, DeclarationIdentifierAndTheSameTextTwice) {
     QString pierwszy;
     const XmlDocument doc = Dokument(&pierwszy);
-    EXPECT_TRUE(pierwszy.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<historia-choroby-oddzialu-szpitalnego")))
+    EXPECT_TRUE(pierwszy.startsWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<historia-choroby-oddzialu-szpitalnego")))
         << pierwszy.left(120).toStdString();
     EXPECT_EQ(obj->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString(), pierwszy);
     const XmlNode root = doc.Root();
@@ -66,8 +70,9 @@ TEST_F(OddzialXMLTest, DeclarationIdentifierAndTheSameTextTwice) {
     QStringList dzieci;
     for (const XmlNode& n : root.ChildElements())
         dzieci << n.LocalName();
-    EXPECT_EQ(dzieci, (QStringList{QStringLiteral("pacjent"), QStringLiteral("badanie-pacjenta"),
-                                   QStringLiteral("karta-informacyjna"), QStringLiteral("karta-statystyczna")}));
+    EXPECT_EQ(dzieci,
+              (QStringList{QStringLiteral("pacjent"), QStringLiteral("badanie-pacjenta"),
+                           QStringLiteral("karta-informacyjna"), QStringLiteral("karta-statystyczna")}));
     QString drugi;
     Dokument(&drugi);
     EXPECT_EQ(drugi, pierwszy);
@@ -76,9 +81,11 @@ TEST_F(OddzialXMLTest, DeclarationIdentifierAndTheSameTextTwice) {
 TEST_F(OddzialXMLTest, TransportDischargeDeathAndCodesWithoutDescription) {
     Ruch(QStringLiteral("DOD_SWIADCZENIE = '4.23', CHOROBAZAS1 = 'J18'"));
     XmlDocument doc = Dokument();
-    EXPECT_EQ(doc.Root().Attribute(QStringLiteral("swiadczenie-dodatkowe")), QStringLiteral("Transport pacjenta"));
+    EXPECT_EQ(doc.Root().Attribute(QStringLiteral("swiadczenie-dodatkowe")),
+              QStringLiteral("Transport pacjenta"));
     const XmlNode karta = doc.Root().FindChild(QStringLiteral("karta-statystyczna"));
-    EXPECT_EQ(karta.Attribute(QStringLiteral("Choroba-zasadnicza")), QStringLiteral("J18")) << "alone, without \" : \"";
+    EXPECT_EQ(karta.Attribute(QStringLiteral("Choroba-zasadnicza")), QStringLiteral("J18"))
+        << "alone, without \" : \"";
 
     const QStringList smierc = {QStringLiteral("data-zgonu"),
                                 QStringLiteral("termin-zgonu"),
@@ -95,7 +102,8 @@ TEST_F(OddzialXMLTest, TransportDischargeDeathAndCodesWithoutDescription) {
          {Chwila(2026, 3, 9, 14), QStringLiteral("[Zgon]\r\nTerminZgonu=1\r\nAutopsja=T\r\n")});
     Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w, STAN = 'Z' WHERE POBYT = :p"),
               {Chwila(2026, 3, 9, 14), pobyt});
-    Db().Exec(QStringLiteral("UPDATE Pacjenci SET DATAZGONU = :d WHERE KLUCZ = :k"), {Chwila(2026, 3, 9, 14), kPacjent});
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET DATAZGONU = :d WHERE KLUCZ = :k"),
+              {Chwila(2026, 3, 9, 14), kPacjent});
     doc = Dokument();
     EXPECT_EQ(doc.Root().Attribute(QStringLiteral("data-wypisu")), QStringLiteral("2026-03-09 14:00"));
     const XmlNode zgon = doc.Root().FindChild(QStringLiteral("karta-statystyczna"));
@@ -103,7 +111,8 @@ TEST_F(OddzialXMLTest, TransportDischargeDeathAndCodesWithoutDescription) {
     for (const QString& n : smierc)
         if (!zgon.HasAttribute(n))
             brak << n;
-    EXPECT_TRUE(brak.isEmpty()) << brak.join(u' ').toStdString() << " of " << Nazwy(zgon).join(u' ').toStdString();
+    EXPECT_TRUE(brak.isEmpty()) << brak.join(u' ').toStdString() << " of "
+                                << Nazwy(zgon).join(u' ').toStdString();
     Db().Exec(QStringLiteral("UPDATE Pacjenci SET DATAZGONU = NULL WHERE KLUCZ = :k"), {kPacjent});
 }
 
@@ -124,7 +133,8 @@ TEST_F(OddzialXMLTest, AdministrationsGroupTheirPositionsAndNumbersKeepTheirDeci
         pozycje.Append();
         pozycje.FieldByName(QStringLiteral("HISTORIA")).SetAsInteger(w.historia);
         pozycje.FieldByName(QStringLiteral("Osoba_historii")).SetAsString(QStringLiteral("Nowak Anna"));
-        pozycje.FieldByName(QStringLiteral("Data_historii")).SetAsDateTime(Chwila(2026, 3, 3, 8 + w.historia));
+        pozycje.FieldByName(QStringLiteral("Data_historii"))
+            .SetAsDateTime(Chwila(2026, 3, 3, 8 + w.historia));
         pozycje.FieldByName(QStringLiteral("OpisPozycji")).SetAsString(QString::fromLatin1(w.lek));
         pozycje.FieldByName(QStringLiteral("DAWKA")).SetAsFloat(w.dawka);
         pozycje.Post();
@@ -147,4 +157,62 @@ TEST_F(OddzialXMLTest, AdministrationsGroupTheirPositionsAndNumbersKeepTheirDeci
     EXPECT_EQ(TobjSzpitala::PoleIOpis(QStringLiteral("J18"), QStringLiteral("Zapalenie płuc")),
               QStringLiteral("J18 : Zapalenie płuc"));
     EXPECT_EQ(TobjSzpitala::PoleIOpis(QString(), QStringLiteral("opis")), QString());
+}
+
+TEST_F(OddzialXMLTest, PhysicianOrderAndWardProcedureDocuments) {
+    program->Params.SetParamText(
+        QStringLiteral("[GodzPodaniaLekow]\n08=8:00\n20=20:00\n[RodzajeDiet]\nL=lekkostrawna\n"));
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA, DIETA) "
+                             "VALUES (9301, :p, :b, :z, 'F', :d, 'L')"),
+              {kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, 9)});
+    const struct {
+        int klucz;
+        const char* nazwa;
+        double ilosc;
+        const char* godziny;
+    } pozycje[] = {{9311, "Ketonal", 2.5, "08;20"}, {9312, "Heparyna", 2.125, "20"}};
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POBYT, POZYCJA, NAZWAIOPIS, ILOSC, "
+                           "GODZ_PODANIA, DATA_OD) VALUES (:k, 9301, :b, :k2, :n, :i, :g, :d)"),
+            {p.klucz, pobyt, p.klucz, QString::fromLatin1(p.nazwa), p.ilosc, QString::fromLatin1(p.godziny),
+             Chwila(2026, 3, 3, 9)});
+    obj->ZamknijWszystko();
+    Otworz(pobyt);
+    XmlDocument doc;
+    const QString tekst = obj->UtworzXMLZleceniaLekarskiego(doc, 9301);
+    const XmlDocument zlecenie = XmlDocument::Parse(tekst.toUtf8());
+    EXPECT_EQ(zlecenie.Root().LocalName(), QStringLiteral("historia-choroby-zlecenie-lekarskie"));
+    EXPECT_EQ(zlecenie.Root().Attribute(QStringLiteral("oddzial-szpitala")), QStringLiteral("Oddział 701"));
+    const XmlNode naglowek = zlecenie.Root().FindChild(QStringLiteral("zlecenie-lekarskie"));
+    EXPECT_EQ(naglowek.Attribute(QStringLiteral("data")), QStringLiteral("2026-03-03 09:00"));
+    EXPECT_EQ(naglowek.Attribute(QStringLiteral("dieta")), QStringLiteral("lekkostrawna"));
+    const std::vector<XmlNode> p = naglowek.FindChildren(QStringLiteral("pozycja-zlecenia"));
+    ASSERT_EQ(p.size(), 2u);
+    // By name within the order.
+    EXPECT_EQ(p[0].Attribute(QStringLiteral("nazwa")), QStringLiteral("Heparyna"));
+    EXPECT_EQ(p[0].Attribute(QStringLiteral("dawka")), QStringLiteral("2.125"));
+    EXPECT_EQ(p[1].Attribute(QStringLiteral("dawka")), QStringLiteral("2.50"));
+    EXPECT_EQ(p[1].Attribute(QStringLiteral("godzina-podania")), QStringLiteral("8:00, 20:00"));
+
+    // The ward stay's document has the order with both positions.
+    QString oddzialu;
+    const XmlDocument stay = Dokument(&oddzialu);
+    const XmlNode zlecenia = stay.Root().FindChild(QStringLiteral("zlecenia-lekarskie"));
+    ASSERT_FALSE(zlecenia.IsNull()) << oddzialu.toStdString();
+    EXPECT_EQ(zlecenia.FindChildren(QStringLiteral("zlecenie-lekarskie")).size(), 1u);
+
+    // A procedure document without that entry has only its head and the patient.
+    const XmlDocument procedura =
+        XmlDocument::Parse(obj->UtworzXMLProceduryOddzialu(doc, 999999, nullptr).toUtf8());
+    EXPECT_EQ(procedura.Root().LocalName(), QStringLiteral("historia-choroby-procedura"));
+    EXPECT_TRUE(procedura.Root().FindChild(QStringLiteral("Procedura")).IsNull());
+    EXPECT_FALSE(procedura.Root().FindChild(QStringLiteral("pacjent")).IsNull());
+
+    // The admission-room document of a hospital admission names the ward it went to.
+    const XmlDocument wrotnia = XmlDocument::Parse(obj->UtworzXMLWrotnii(doc).toUtf8());
+    EXPECT_EQ(wrotnia.Root().LocalName(), QStringLiteral("historia-choroby-w-izbie-przyjec"));
+    EXPECT_EQ(wrotnia.Root().Attribute(QStringLiteral("decyzja")), QStringLiteral("Przyjęcie do szpitala"));
+    EXPECT_EQ(wrotnia.Root().Attribute(QStringLiteral("na-oddzial")), QStringLiteral("Oddział 701"));
+    EXPECT_EQ(wrotnia.Root().Attribute(QStringLiteral("data-przyjecia")), QStringLiteral("2026-03-02"));
 }
