@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/xml/KvnXMLNode.h"
@@ -17,6 +18,7 @@
 #include "registers/dmZaklady.h"
 #include "ui/memo/KvnMemoEditObject.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -361,8 +363,28 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     if (dmBadanie)
         UserData(badanie, dmBadanie->Historia());
     // 4. and 5. The observations and the nursing entries of this ward.
+    // The entries' own look-ups (patient, unit, order) are not part of the document: only the
+    // person is, read once per person.
+    QHash<int, QString> osoby;
+    const auto osoba = [&osoby](int klucz) {
+        if (klucz <= 0)
+            return QString();
+        if (const auto it = osoby.constFind(klucz); it != osoby.constEnd())
+            return *it;
+        auto query = NewQuery();
+        const bool jest =
+            IsRecord(*query, {QStringLiteral("SELECT nazwisko, imie FROM Osoby WHERE klucz = :k")}, {klucz});
+        const QString opis = jest ? (query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() +
+                                     u' ' + query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed())
+                                        .trimmed()
+                                  : QString();
+        osoby.insert(klucz, opis);
+        return opis;
+    };
     const auto wpisy = [&](const char* sekcja, const char* wpis, bool pielegniarka) {
         TdmHistoria historia;
+        historia.Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                    QStringLiteral("MOBILE"), true);
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
         o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(Pobyt());
@@ -385,17 +407,35 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
             auto n = Wezel(lista);
             DT(*n, "data", Czas(&h, "DATA"));
             if (pielegniarka) {
-                T(*n, "riririvozedu", Tekst(&h, "OsobyNazwImie"));
-                F(*n, "Cieplota-ciala", &h, "CieplotaCiala");
-                F(*n, "Tetno", &h, "Tetno");
-                T(*n, "Cisnienie", Tekst(&h, "Cisnienie"));
-                F(*n, "Ciezar-ciala", &h, "CiezarCiala");
-                T(*n, "dieta", Slownik("RodzajeDiet", Tekst(&h, "Dieta")));
-                T(*n, "opis-diety", Tekst(&h, "OpisDiety"));
-                T(*n, "Stolec", Tekst(&h, "Stolec"));
+                T(*n, "riririvozedu", osoba(Liczba(&h, "OSOBA")));
+                // The temperature card of the entry's record, as the module's calculation reads it.
+                const TKvnParamList karta(Tekst(&h, "DANE"));
+                const QString sekcja = QStringLiteral("KartaGoraczkowa");
+                const auto liczba = [&](const char* key) {
+                    bool ok = false;
+                    const double v = karta.ReadAsString(sekcja, QString::fromLatin1(key))
+                                         .replace(u',', u'.')
+                                         .toDouble(&ok);
+                    return ok ? v : 0.0;
+                };
+                const auto dodatnia = [&](const char* name, const char* key) {
+                    if (const double v = liczba(key); v > 0)
+                        n->FieldByName(QString::fromLatin1(name)).SetAsFloat(v);
+                };
+                dodatnia("Cieplota-ciala", "CieplotaCiala");
+                dodatnia("Tetno", "Tetno");
+                const double c1 = liczba("Cisnienie1");
+                const double c2 = liczba("Cisnienie2");
+                T(*n, "Cisnienie",
+                  c1 > 0 && c2 > 0 ? QStringLiteral("%1/%2").arg(int(c1)).arg(int(c2)) : QString());
+                dodatnia("Ciezar-ciala", "CiezarCiala");
+                T(*n, "dieta",
+                  Slownik("RodzajeDiet", karta.ReadAsString(sekcja, QStringLiteral("Dieta")).trimmed()));
+                T(*n, "opis-diety", karta.ReadAsString(sekcja, QStringLiteral("OpisDiety")));
+                T(*n, "Stolec", karta.ReadAsString(sekcja, QStringLiteral("Stolec")));
                 M(*n, "tresc-obserwacji-dzialania", Tekst(&h, "UWAGI"));
             } else {
-                T(*n, "lekarz", Tekst(&h, "OsobyNazwImie"));
+                T(*n, "lekarz", osoba(Liczba(&h, "OSOBA")));
                 M(*n, "tresc-obserwacji", Tekst(&h, "UWAGI"));
             }
             n->AddUserData(h);
@@ -407,7 +447,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     // 6. The physician orders of this ward with their drug positions.
     {
         TdmZlecenia zlecenia;
-        zlecenia.ZleceniaLekarskieOtworz(pacjent, Pobyt(), oddzial, true, false, QStringLiteral("P"));
+        zlecenia.ZleceniaLekarskieOtworz(pacjent, Pobyt(), oddzial, true, false, QString());
         KvnDataSet& p = *zlecenia.Poz_zlec_lekow();
         if (p.Active() && !p.IsEmpty()) {
             TKvnXMLNode& lista = root.NodeByName(QStringLiteral("zlecenia-lekarskie"));

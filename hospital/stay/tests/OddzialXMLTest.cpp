@@ -216,3 +216,33 @@ TEST_F(OddzialXMLTest, PhysicianOrderAndWardProcedureDocuments) {
     EXPECT_EQ(wrotnia.Root().Attribute(QStringLiteral("na-oddzial")), QStringLiteral("Oddział 701"));
     EXPECT_EQ(wrotnia.Root().Attribute(QStringLiteral("data-przyjecia")), QStringLiteral("2026-03-02"));
 }
+
+TEST_F(OddzialXMLTest, ObservationsAndNursingEntriesOfTheWard) {
+    Db().Exec(QStringLiteral("DELETE FROM Historia"));
+    Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = 771"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (771, 'Wiśniewska', 'Ewa')"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, OSOBA, "
+                  "UWAGI) VALUES (9401, :p, :b, 1, :z, :d, 'S', 'S', 771, 'Bez zmian')"),
+              {kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, 9)});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, OSOBA, "
+                  "DANE) VALUES (9402, :p, :b, 1, :z, :d, 'C', 'C', 771, :dane)"),
+              {kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, 10),
+               QStringLiteral("[KartaGoraczkowa]\r\nCieplotaCiala=36,6\r\nTetno=72\r\nCisnienie1=120\r\n"
+                              "Cisnienie2=80\r\n")});
+    const XmlDocument doc = Dokument();
+    const XmlNode obserwacja =
+        doc.Root().FindChild(QStringLiteral("Wykonane-obserwacje")).FindChild(QStringLiteral("Obserwacja"));
+    ASSERT_FALSE(obserwacja.IsNull());
+    EXPECT_EQ(obserwacja.Attribute(QStringLiteral("lekarz")), QStringLiteral("Wiśniewska Ewa"));
+    EXPECT_EQ(obserwacja.FindChild(QStringLiteral("tresc-obserwacji")).Text(), QStringLiteral("Bez zmian"));
+    const XmlNode pielegniarka = doc.Root()
+                                     .FindChild(QStringLiteral("Obserwacje-i-dzialania-pielegniarki"))
+                                     .FindChild(QStringLiteral("Obserwacja-dzialanie"));
+    ASSERT_FALSE(pielegniarka.IsNull());
+    EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("riririvozedu")), QStringLiteral("Wiśniewska Ewa"));
+    EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Cieplota-ciala")), QStringLiteral("36.60"));
+    EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Tetno")), QStringLiteral("72.00"));
+    EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Cisnienie")), QStringLiteral("120/80"));
+}
