@@ -2,6 +2,7 @@
 
 #include "clinic/dmHistoriaXML.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "signing/rXML.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -81,6 +82,12 @@ void TdlgHistoriaNFZ::PokazPozycje() {
     }
     m_naglowek->setText(pozycje.FieldByName(QStringLiteral("TrescKomunikatu")).AsString());
     m_xml->SetTytul(pozycje.FieldByName(QStringLiteral("KtoUtworzyl")).AsString());
-    m_xml->SetXML(pozycje.FieldByName(QStringLiteral("XML")).AsString().toUtf8());
-    m_xml->PlusClick();
+    // A message that is not well-formed XML is shown as the parser's complaint, not as an error
+    // of the move itself.
+    try {
+        m_xml->SetXML(pozycje.FieldByName(QStringLiteral("XML")).AsString().toUtf8());
+        m_xml->PlusClick();
+    } catch (const EKvnError& e) {
+        m_xml->SetTytul(m_xml->Tytul() + QStringLiteral(" : ") + e.Message());
+    }
 }
