@@ -87,7 +87,7 @@ public:
     TKvnAction* actZmianaHaslaEwus = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
-    // Builds the ward stay's document for signing; hidden until the signing dialog is part of the
+    // Builds the ward stay's document for signing; hidden until the signing dialog comes into the
     // system.
     TKvnAction* actPodpisHistoriiChoroby = nullptr;
     void actPodpisHistoriiChorobyExecute();

@@ -151,7 +151,7 @@ QString TobjSzpitala::GodzinyPodaniaLekow(const QString& AKody) {
 void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad,
                                        int APobyt) {
     // The positions come from the ward stock's pharmacotherapy documents; until the stock ledger is
-    // part of the system a stay has none, and the section is left out as for a stay without drugs.
+    // in the system a stay has none, and the section is left out as for a stay without drugs.
     Q_UNUSED(ANode);
     Q_UNUSED(APacjent);
     Q_UNUSED(AWizyta);
@@ -363,7 +363,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
     if (dmBadanie)
         UserData(badanie, dmBadanie->Historia());
     // 4. and 5. The observations and the nursing entries of this ward.
-    // The entries' own look-ups (patient, unit, order) are not part of the document: only the
+    // The entries' own look-ups (patient, unit, order) do not go into the document: only the
     // person is, read once per person.
     QHash<int, QString> osoby;
     const auto osoba = [&osoby](int klucz) {

@@ -73,6 +73,10 @@ public:
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
+    // The stay's entitlements and NFZ messages.
+    TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actHistoriaNFZ = nullptr;
+    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
@@ -93,10 +97,6 @@ public:
 private:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
-    // The stay's entitlements and NFZ messages.
-    TKvnAction* actUprawnienia = nullptr;
-    TKvnAction* actHistoriaNFZ = nullptr;
-    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     void BudujStrony();
     void BudujAkcje();
     void BudujAkcjeNFZ();

@@ -3,9 +3,11 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/dlgGetPeriod.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "platform/core/KvnDateTime.h"
+#include "registers/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/tests/DialogSteps.h"
@@ -141,4 +143,37 @@ TEST_F(UprawnieniaDodatkoweTest, GeneratingOverAListAsksTheLongerQuestionAndRepl
     EXPECT_EQ(interakcja.Script().Questions(),
               QStringList{QStringLiteral("Czy generować uprawnienia z danych e-WUŚ / oświadczeń ?")});
     EXPECT_TRUE(interakcja.Script().Messages().isEmpty());
+}
+
+TEST_F(UprawnieniaDodatkoweTest, TheStayRecordOpensTheEntitlementsForItsPeriodAndTheNfzHistory) {
+    program->UserId = QStringLiteral("LEKARZ1");
+    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+              {kOddzial});
+    obj->dmBadanie = new TdmHistoria();
+    obj->dmBadanie->objDaneWizyty = obj.get();
+    QPointer<TfrmOddzial> rekord;
+    OpenForm(rekord,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+    rekord->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(rekord->actUprawnienia->isEnabled());
+    rekord->actUprawnienia->trigger();
+    ASSERT_TRUE(rekord->FfrmUprawnienia);
+    EXPECT_EQ(rekord->FfrmUprawnienia->Poczatek(), QDate(2012, 3, 2));
+    EXPECT_EQ(rekord->FfrmUprawnienia->Koniec(), QDate(2012, 3, 20)) << "not discharged: today";
+    rekord->FfrmUprawnienia->ActionList()->UpdateFormState(true, true);
+    EXPECT_EQ(rekord->FfrmUprawnienia->actNowe->isEnabled(), obj->FCanEditOddzial);
+    KvnModalScope modal;
+    bool pokazano = false;
+    modal.Next([&pokazano](QWidget& okno) {
+        pokazano = dynamic_cast<TdlgHistoriaNFZ*>(&okno) != nullptr;
+        return false;
+    });
+    rekord->ActionList()->UpdateFormState(true, true);
+    rekord->actHistoriaNFZ->trigger();
+    EXPECT_TRUE(pokazano);
+    delete rekord->FfrmUprawnienia.data();
+    delete rekord.data();
 }
