@@ -10,15 +10,20 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgNoworodek.h"
-#include "hospital/ward/dlgZestawNFZ.h"
 #include "hospital/ward/fDokumentyRozne.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/dlgUserData.h"
+#include "hospital/ward/dlgZestawNFZ.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
@@ -108,6 +113,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     FObslugaKomunikatow = true;
     BudujAkcje();
     BudujPanele();
+    BudujAkcjeNFZ();
     FbtnWyczyscTop = btnWyczysc->y();
     Rozwin(cpPacjent, false);
     UstawNoworodka();
@@ -137,6 +143,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
         ReleaseForm(FProceduryOddzialu);
+        ReleaseForm(FfrmUprawnienia);
+        ReleaseForm(FfrmHistoriaPacjenta);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -153,7 +161,8 @@ TprgOddzial::~TprgOddzial() {
     delete FRiririvozeduOddzialu.data();
     delete FProceduryOddzialu.data();
     for (QWidget* w :
-         {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
+         {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
           static_cast<QWidget*>(FDokumentyRozne.data())})
         delete w;
@@ -272,8 +281,6 @@ void TprgOddzial::BudujPanele() {
     btnDokumenty->setVisible(false);
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
-    // The entitlements window comes with its own series; the button shows the NFZ errors meanwhile.
-    btnUprawnienia->setEnabled(false);
     pacjent->addWidget(btnUprawnienia);
 
     LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
@@ -565,7 +572,7 @@ void TprgOddzial::actArchiwumNFZExecute() {
         return;
     TdmRuchSzpitalny ruch;
     ruch.WykazRuchuOddzialowegoOtworz(QStringLiteral("O.Zaklad = :zaklad AND O.Pobyt = :pobyt"),
-                                      QStringLiteral("O.Wizyta DESC"), {Oddzial(), ZestawNFZ});
+                                      QStringLiteral("O.Wizyta DESC"), {Oddzial(), IdentyfikatorZestawuNFZ});
     KvnDataSet& wykaz = *ruch.WykazRuchuOddzialowego();
     if (wykaz.IsEmpty())
         throw EKvnError(QStringLiteral("Brak pobytu dla podanego identyfikatora"));
@@ -588,6 +595,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FDokumentyRozne);
+    ReleaseForm(FfrmUprawnienia);
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
@@ -600,6 +608,7 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
         FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FNaWrotniu);
     CloseFormIfVisible(FDokumentyRozne);
+    CloseFormIfVisible(FfrmHistoriaPacjenta);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -816,6 +825,72 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         ReleaseForm(FDokumentyRozne);
     }
     TkvnProg::closeEvent(event);
+}
+
+// --- NFZ entitlements, messages and logins ---------------------------------------------------------
+
+void TprgOddzial::BudujAkcjeNFZ() {
+    TKvnActionList* list = MainForm()->ActionList();
+    const auto akcja = [list](const QString& caption, const QString& states, std::function<void()> handler) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        a->OnExecute = [handler](QObject*) { handler(); };
+        return a;
+    };
+    const QString naPobycie = kStany + QStringLiteral("JESTPOBYT\n!EDIT\n");
+    actUprawnienia =
+        akcja(QStringLiteral("NFZ, uprawnienia "), naPobycie, [this] { actUprawnieniaExecute(); });
+    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"), naPobycie, [this] {
+        QPointer<TdlgHistoriaNFZ> dialog;
+        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+    });
+    actZmianaHaslaEwus = akcja(QStringLiteral("Zmiana hasła do systemu e-WUŚ"),
+                               kStany + QStringLiteral("!EDIT\n[USER]\nUSEREWUS\n"), [this] {
+                                   if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
+                                       UstawPrawaEWUS();
+                               });
+    actHistoria = akcja(
+        QStringLiteral("Historia"), kStany + QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
+        [this] {
+            OpenForm(FfrmHistoriaPacjenta,
+                     {.Args = {0, QString()}, .ParamObject = FobjSzpitala.get(), .MasterForm = MainForm()});
+        });
+    actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
+                                     kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
+                                     [this] { actPodpisHistoriiChorobyExecute(); });
+    actPodpisHistoriiChoroby->setVisible(false);
+    if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
+        if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
+            auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
+            btnHistoria->setObjectName(QStringLiteral("btnHistoria"));
+            btnHistoria->SetKvnAction(actHistoria);
+            pacjent->addWidget(btnHistoria);
+        }
+    connect(btnUprawnienia, &QPushButton::clicked, actUprawnienia, &QAction::trigger);
+    btnUprawnienia->setEnabled(actUprawnienia->isEnabled());
+    connect(actUprawnienia, &QAction::changed, btnUprawnienia,
+            [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
+    QAction* pierwsza = MainMenu->actions().value(0);
+    MainMenu->insertActions(
+        pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus});
+    MainMenu->insertSeparator(pierwsza);
+}
+
+void TprgOddzial::actUprawnieniaExecute() {
+    const KvnDataSet& dane = *FobjSzpitala->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
+    const QDateTime wypis = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+    OpenForm(
+        FfrmUprawnienia,
+        {.Args = {FobjSzpitala->FCanEditDaneOddzialu,
+                  int(KvnDays::FromDate(dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date())),
+                  int(KvnDays::FromDate(wypis.isValid() ? wypis.date() : KvnClock::Instance().Now().date()))},
+         .ParamObject = FobjSzpitala.get(),
+         .MasterForm = MainForm()});
+}
+
+void TprgOddzial::actPodpisHistoriiChorobyExecute() {
+    // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
+    FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
 }
 
 // --- Registers -------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
 #include "ui/shell/KvnProg.h"
 
 #include <QPointer>
@@ -22,6 +23,8 @@ class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmProceduryOddzialu;
 class TfrmRiririvozeduOddzialu;
+class TfrmUprawnieniaDodatkowe;
+class TfrmHistoriaPacjenta;
 class TfrmZaklady;
 class TobjSzpitala;
 class TskPobytyOddzialu;
@@ -87,6 +90,17 @@ public:
     TKvnAction* actNaWrotniu = nullptr;
     // The patient's documents; shown only with the documents database connected.
     TKvnAction* actDokumenty = nullptr;
+    // The stay's NFZ entitlements and messages, a stay by its NFZ identifier, the e-WUŚ password.
+    TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actHistoriaNFZ = nullptr;
+    TKvnAction* actZmianaHaslaEwus = nullptr;
+    // The patient's whole history, a window of its own.
+    TKvnAction* actHistoria = nullptr;
+    // Builds the ward stay's document for signing; hidden until the signing dialog comes into the
+    // system.
+    TKvnAction* actPodpisHistoriiChoroby = nullptr;
+    void actPodpisHistoriiChorobyExecute();
+    void actUprawnieniaExecute();
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -111,6 +125,10 @@ public:
     QPointer<TfrmObserwacjeOddzialu> FObserwacjeOddzialu;
     QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
     QPointer<TfrmProceduryOddzialu> FProceduryOddzialu;
+    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
+    QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
+    // The document the ward stay is signed in.
+    XmlDocument FXMLDokument;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;
@@ -135,6 +153,7 @@ protected:
 private:
     void BudujPanele();
     void BudujAkcje();
+    void BudujAkcjeNFZ();
     void Wylogowanie();
     void OtworzOkno(const QString& ANazwa);
     void OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad);

@@ -36,7 +36,8 @@ if [ -f "$base" ]; then
 fi
 if [ ! -f "$base" ]; then
     echo "Tworzę bazę demonstracyjną $base"
-    "$createdb" --demo "$base"
+    # The demo's installation key seals the service passwords its users store.
+    "$createdb" --demo --key-file "$data/kvn.key" "$base"
 fi
 settings="$data/system.ini"
 if [ ! -f "$settings" ]; then
@@ -47,6 +48,8 @@ SERVER NAME=$base
 USERNAME=ADMINISTRATOR
 [PROGRAM]
 LOG=$data/kvn.log
+[INSTALACJA]
+PlikKlucza=$data/kvn.key
 INI
 fi
 # The embedded engine checks no password; any text fills the dialog's password box, so the demo

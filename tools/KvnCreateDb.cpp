@@ -1,13 +1,16 @@
 #include "tools/KvnCreateDb.h"
 
+#include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbSchemaApplier.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +63,12 @@ void DefineOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("page-size"),
                       QStringLiteral("Rozmiar strony nowej bazy (domyślnie 16384)."), QStringLiteral("bajty"),
                       QStringLiteral("16384")});
+    parser.addOption(
+        {QStringLiteral("key-file"),
+         QStringLiteral("Plik klucza instalacji, pod którym programy zabezpieczają zapisane hasła usług\n"
+                        "([INSTALACJA] PlikKlucza); powstaje, gdy go brak (prawa tylko dla właściciela),\n"
+                        "istniejący zostaje bez zmian."),
+         QStringLiteral("plik")});
     parser.addOption(
         {QStringLiteral("schema-dir"),
          QStringLiteral("Katalog skryptów zamiast wbudowanych (podkatalogi main, documents, demo)."),
@@ -273,6 +282,26 @@ int Check(const Request& request, QTextStream& out) {
     return kIncomplete;
 }
 
+// The installation key: 32 random bytes as 64 hexadecimal digits, readable by its owner only. An
+// existing key is never replaced: the passwords sealed under it would be lost.
+void MakeKeyFile(const QString& path, QTextStream& out) {
+    if (QFileInfo::exists(path)) {
+        out << QStringLiteral("Plik klucza instalacji %1 już istnieje: pozostaje bez zmian").arg(path)
+            << Qt::endl;
+        return;
+    }
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
+                                         reinterpret_cast<quint32*>(key.data() + key.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(key.toHex() + '\n') != 65 || !file.flush())
+        throw EKvnError(
+            QStringLiteral("Nie można zapisać pliku klucza instalacji %1: %2").arg(path, file.errorString()));
+    out << QStringLiteral("Utworzono plik klucza instalacji %1").arg(path) << Qt::endl;
+}
+
 } // namespace
 
 int KvnCreateDb::Run(const QStringList& arguments, QTextStream& out, QTextStream& err,
@@ -304,6 +333,8 @@ int KvnCreateDb::Run(const QStringList& arguments, QTextStream& out, QTextStream
             Upgrade(*request, out);
         else
             Create(*request, out);
+        if (parser.isSet(QStringLiteral("key-file")))
+            MakeKeyFile(parser.value(QStringLiteral("key-file")), out);
     } catch (const EKvnError& error) {
         err << error.Message() << Qt::endl;
         return 1;

@@ -1,6 +1,7 @@
 #include "framework/program/KvnProgram.h"
 
 #include "framework/program/KvnInstallation.h"
+#include "framework/program/KvnSekrety.h"
 #include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
 #include "platform/core/KvnDateTime.h"
@@ -108,9 +109,18 @@ QStringList DefaultsSections(const TKvnParamList& list) {
     return names;
 }
 
-// Readers accept the Base64 of the password's UTF-8 bytes; anything else is taken as stored.
+// Readers accept the sealed form and the older Base64 of the password's UTF-8 bytes; anything
+// else is taken as stored. A sealed value that cannot be opened (no installation key on this
+// workstation) gives no password: the service then refuses the login, the program goes on.
 QString StoredPassword(const QString& stored) {
     const QString trimmed = stored.trimmed();
+    if (KvnSekrety::Zabezpieczone(trimmed)) {
+        try {
+            return KvnSekrety::Odczytaj(trimmed);
+        } catch (const EKvnError&) {
+            return {};
+        }
+    }
     if (trimmed.isEmpty() || trimmed.size() % 4 != 0)
         return stored;
     const auto decoded =

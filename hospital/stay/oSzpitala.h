@@ -13,6 +13,10 @@
 class KvnDataSet;
 class KvnField;
 class TKvnClientDataSet;
+class TKvnMemoEditObject;
+class TKvnXMLNode;
+class TdmZlecenia;
+class XmlDocument;
 class TdmRuchPrzychodni;
 class TdmRuchSzpitalny;
 class TdmSwiadczeniaPacjenta;
@@ -125,6 +129,26 @@ public:
     QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
     bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
     void ProceduryDoStatystyki(const QString& gdzie);
+
+    // --- XML documents of the stay -------------------------------------------------------------
+    // Each builds its document from the open datasets into ADoc, returns its text and keeps it in
+    // the named value "HistoriaChorobyXML" for the signing dialog.
+    QString UtworzXMLWrotnii(XmlDocument& ADoc);
+    QString UtworzXMLOddzialu(XmlDocument& ADoc);
+    QString UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlecenie);
+    QString UtworzXMLProceduryOddzialu(XmlDocument& ADoc, int AProcedura,
+                                       TKvnMemoEditObject* AMemoEditProcedura);
+    // The drug administrations of the stay's pharmacotherapy documents for the context; the stock
+    // ledger that holds them does not exist in the system yet, so nothing is added until it does.
+    void FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad, int APobyt);
+    // Groups the positions, in their order, under one "Podanie-lekow" per administration entry.
+    static void FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozycje);
+    void NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia);
+    void Poz_zlec_lekowDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia);
+    // The code, with " : " and the description when both are there.
+    static QString PoleIOpis(const QString& AKod, const QString& AOpis);
+    // The ';'-list of hour codes as their texts joined by ", ".
+    static QString GodzinyPodaniaLekow(const QString& AKody);
 
 private:
     // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.

@@ -4,35 +4,42 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
+
+int IdentyfikatorZestawuNFZ = 0;
 
 TdlgZestawNFZ::TdlgZestawNFZ(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Pobranie identyfikatora zestawu NFZ"));
     auto* pola = new QFormLayout;
-    eZestaw = new QLineEdit(this);
-    eZestaw->setObjectName(QStringLiteral("eZestaw"));
-    pola->addRow(QStringLiteral("Identyfikator zestawu NFZ"), eZestaw);
+    m_identyfikator = new QLineEdit(this);
+    m_identyfikator->setObjectName(QStringLiteral("eIdentyfikator"));
+    pola->addRow(QStringLiteral("Identyfikator zestawu NFZ"), m_identyfikator);
     DataLayout()->addLayout(pola);
-    acnOK()->SetActionStates(QStringLiteral("[FORM]\nZESTAW\n"));
-    connect(eZestaw, &QLineEdit::textChanged, this, [this] {
-        SetFormState(QStringLiteral("ZESTAW"), Wartosc() > 0);
-        ActionList()->UpdateFormState(true, true);
-    });
+    acnOK()->SetActionStates(QStringLiteral("[FORM]\nJESTIDENTYFIKATOR\n"));
+    connect(m_identyfikator, &QLineEdit::textChanged, this,
+            [this] { ActionList()->UpdateFormState(true, true); });
 }
 
 void TdlgZestawNFZ::Install() {
     TdlgDialogs::Install();
-    SetFormState(QStringLiteral("ZESTAW"), Wartosc() > 0);
-    eZestaw->setFocus();
+    m_identyfikator->clear();
 }
 
 int TdlgZestawNFZ::Wartosc() const {
-    return eZestaw->text().trimmed().toInt();
+    bool ok = false;
+    const int wartosc = m_identyfikator->text().trimmed().toInt(&ok);
+    return ok ? wartosc : 0;
+}
+
+void TdlgZestawNFZ::KvnTestForm() {
+    SetFormState(QStringLiteral("JESTIDENTYFIKATOR"), Wartosc() > 0);
+}
+
+void TdlgZestawNFZ::showEvent(QShowEvent* event) {
+    TdlgDialogs::showEvent(event);
+    m_identyfikator->setFocus();
 }
 
 void TdlgZestawNFZ::OkExecute() {
-    if (Wartosc() <= 0)
-        return;
-    ZestawNFZ = Wartosc();
+    IdentyfikatorZestawuNFZ = Wartosc();
     TdlgDialogs::OkExecute();
 }

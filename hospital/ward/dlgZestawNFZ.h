@@ -4,24 +4,28 @@
 
 class QLineEdit;
 
-// The identifier of the NFZ set a stay was reported in ("Pobranie identyfikatora zestawu NFZ"):
-// OK only for a positive number, which it leaves in ZestawNFZ.
+// "Pobranie identyfikatora zestawu NFZ": one field; OK only for a whole number above 0, which is
+// then left in IdentyfikatorZestawuNFZ.
 class TdlgZestawNFZ : public TdlgDialogs {
     Q_OBJECT
 
 public:
     explicit TdlgZestawNFZ(QWidget* parent = nullptr);
 
-    void Install() override;
+    QLineEdit* Identyfikator() const { return m_identyfikator; }
 
-    QLineEdit* eZestaw = nullptr;
+    void Install() override;
+    void KvnTestForm() override;
 
 protected:
     void OkExecute() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     int Wartosc() const;
+
+    QLineEdit* m_identyfikator = nullptr;
 };
 
-// The identifier confirmed last.
-inline int ZestawNFZ = 0;
+// The identifier the dialog confirmed last.
+extern int IdentyfikatorZestawuNFZ;

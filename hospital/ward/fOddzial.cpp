@@ -14,6 +14,9 @@
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/record/dlgWypisZeSzpitala.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -77,6 +80,7 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
     BudujStronyTypu();
     BudujWybory();
     BudujAkcjeKarty();
+    BudujAkcjeNFZ();
 }
 
 // The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
@@ -84,6 +88,7 @@ TfrmOddzial::~TfrmOddzial() {
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FfrmPrzepustki);
     ReleaseForm(FtrSeekICD10);
+    ReleaseForm(FfrmUprawnienia);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------
@@ -480,6 +485,36 @@ void TfrmOddzial::BudujAkcjePrzeniesienia() {
         if (a->menu() && a->text() == u"Pobyt")
             a->menu()->addAction(actNaOddzial);
     frmPopupMenu->addAction(actNaOddzial);
+}
+
+// The stay's entitlements window and its NFZ message history.
+void TfrmOddzial::BudujAkcjeNFZ() {
+    TKvnActionList* list = ActionList();
+    actUprawnienia = new TKvnAction(list, QStringLiteral("NFZ, uprawnienia "));
+    actUprawnienia->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
+    actUprawnienia->OnExecute = [this](QObject*) {
+        const KvnDataSet& dane = *FdmRuchSzpitalny->DaneRuchuSzpitalnego();
+        const QDateTime wypis = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+        OpenForm(FfrmUprawnienia,
+                 {.Args = {FobjSzpitala->FCanEditOddzial,
+                           int(KvnDays::FromDate(
+                               dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date())),
+                           int(KvnDays::FromDate(wypis.isValid() ? wypis.date()
+                                                                 : KvnClock::Instance().Now().date()))},
+                  .ParamObject = FobjSzpitala,
+                  .MasterForm = this});
+    };
+    actHistoriaNFZ = new TKvnAction(list, QStringLiteral("Historia komunikacji z NFZ"));
+    actHistoriaNFZ->SetActionStates(kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
+    actHistoriaNFZ->OnExecute = [this](QObject*) {
+        QPointer<TdlgHistoriaNFZ> dialog;
+        ExecuteDialog(dialog, {QChar(u'S'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
+    };
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("NFZ"));
+    for (QAction* a : {static_cast<QAction*>(actUprawnienia), static_cast<QAction*>(actHistoriaNFZ)}) {
+        menu->addAction(a);
+        frmPopupMenu->addAction(a);
+    }
 }
 
 // --- Installation --------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ class TtrSeekLozka;
 class TfrmPrzepustkiOddzialu;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
+class TfrmUprawnieniaDodatkowe;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -79,6 +80,10 @@ public:
     TKvnAction* actWypis = nullptr;
     TKvnAction* actNaOddzial = nullptr;
     TKvnAction* actPrzepustki = nullptr;
+    // The stay's entitlements and NFZ messages.
+    TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actHistoriaNFZ = nullptr;
+    QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
@@ -130,6 +135,7 @@ private:
     void BudujAkcjePrzeniesienia();
     void BudujStrony();
     void BudujAkcje();
+    void BudujAkcjeNFZ();
     void Powiaz();
     void UstawStrone(QWidget* APage, const QString& ACaption, bool AVisible);
     void UlozStrony();

@@ -10,6 +10,10 @@
 #include "hospital/ward/fOddzial.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
+#include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/dlgUserData.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/dmPobyty.h"
@@ -50,6 +54,8 @@ protected:
         user = database->AddUser({QStringLiteral("ODDZIAL")});
         jednoOddzialowy = database->AddUser({QStringLiteral("ODDZIAL")});
         bezOddzialu = database->AddUser({QStringLiteral("ODDZIAL")});
+        ewusowy = database->AddUser({QStringLiteral("ODDZIAL")},
+                                    QStringLiteral("[EWUS]\r\nUSR=ewus1\r\nPSW=c3RhcmU=\r\n[X]\r\nA=1\r\n"));
         SessionDatabase& d = *database;
         d.Exec(QStringLiteral(
                    "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
@@ -59,11 +65,13 @@ protected:
                    "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
                    "(:k, 'Noworodki', 'O', 'T', 'T', 'N')"),
                {kNoworodki});
-        for (int z : {kWewnetrzny, kNoworodki})
+        for (int z : {kWewnetrzny, kNoworodki}) {
             Prawo(user.key, z, "WIZYTY", "NEW");
+            Prawo(ewusowy.key, z, "WIZYTY", "NEW");
+        }
         Prawo(user.key, kWewnetrzny, "DOKUMENTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
-        for (const TestUser& u : {user, jednoOddzialowy})
+        for (const TestUser& u : {user, jednoOddzialowy, ewusowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                        "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
@@ -140,6 +148,8 @@ protected:
         file.write(QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
                        .arg(database->Address(), u.name)
                        .toUtf8());
+        if (!plikKlucza.isEmpty())
+            file.write(QStringLiteral("[INSTALACJA]\nPlikKlucza=%1\n").arg(plikKlucza).toUtf8());
         file.close();
         window = std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), path});
         window->Handlers().OnLoginDialog = [u](TKvnLoginData& data) {
@@ -156,7 +166,9 @@ protected:
     static inline TestUser user;
     static inline TestUser jednoOddzialowy;
     static inline TestUser bezOddzialu;
+    static inline TestUser ewusowy;
     QTemporaryDir folder;
+    QString plikKlucza;
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 20), QTime(12, 0))};
     KvnInteractionScope interakcja;
     std::unique_ptr<TKvnProgram> program;
@@ -329,7 +341,7 @@ TEST_F(prgOddzialTest, WardChoiceFoldsTheLoginAndAStayOpensByItsNfzSetIdentifier
         return [tekst](QWidget& okno) {
             auto& d = dynamic_cast<TdlgZestawNFZ&>(okno);
             EXPECT_FALSE(d.acnOK()->isEnabled());
-            d.eZestaw->setText(tekst);
+            d.Identyfikator()->setText(tekst);
             EXPECT_TRUE(d.acnOK()->isEnabled());
             d.acnOK()->Execute();
             return true;
@@ -349,6 +361,105 @@ TEST_F(prgOddzialTest, WardChoiceFoldsTheLoginAndAStayOpensByItsNfzSetIdentifier
     }
     w.actLogoutExecute();
     EXPECT_FALSE(w.LoginPanelCollapsed());
+TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kNoworodki, QStringLiteral("Noworodki"));
+    KvnModalScope modal;
+    const auto identyfikator = [&modal](int wartosc) {
+        modal.Next([wartosc](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgZestawNFZ&>(okno);
+            d.Identyfikator()->setText(QString::number(wartosc));
+            d.ActionList()->UpdateFormState(true, true);
+            d.acnOK()->trigger();
+            return d.result() == QDialog::Accepted;
+        });
+    };
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actArchiwumNFZ->isEnabled());
+    identyfikator(kPobyt);
+    w.actArchiwumNFZ->trigger();
+    EXPECT_EQ(interakcja.Script().Messages().value(0),
+              QStringLiteral("Brak pobytu dla podanego identyfikatora"));
+    EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
+
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    identyfikator(kPobyt);
+    w.actArchiwumNFZ->trigger();
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
+    EXPECT_EQ(w.objSzpitala()->Wizyta(), 2) << "the latest visit first";
+
+    // The ward stay's document for signing, its action hidden until the signing dialog is there.
+    EXPECT_FALSE(w.actPodpisHistoriiChoroby->isVisible());
+    w.actPodpisHistoriiChorobyExecute();
+    EXPECT_TRUE(w.objSzpitala()
+                    ->FieldByName(QStringLiteral("HistoriaChorobyXML"))
+                    ->AsString()
+                    .contains(QStringLiteral("<historia-choroby-oddzialu-szpitalnego")));
+
+    // With a stay the entitlements and the NFZ history open from here.
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(w.btnUprawnienia->isEnabled());
+    w.btnUprawnienia->click();
+    ASSERT_TRUE(w.FfrmUprawnienia);
+    EXPECT_TRUE(w.FfrmUprawnienia->isVisible());
+    EXPECT_EQ(w.FfrmUprawnienia->Poczatek(), QDate(2026, 3, 10));
+    EXPECT_EQ(w.FfrmUprawnienia->Koniec(), QDate(2026, 3, 20)) << "not discharged: today";
+    w.FfrmUprawnienia->close();
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgHistoriaNFZ&>(okno);
+        EXPECT_EQ(d.Informacja()->text(), QStringLiteral("  Dane nie były wysyłane do NFZ"));
+        return false;
+    });
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actHistoriaNFZ->trigger();
+    EXPECT_TRUE(modal.AllUsed());
+
+    // The patient's history: a window of its own, not docked, for a user with the ward's right.
+    EXPECT_FALSE(w.actHistoria->isEnabled());
+    Prawo(user.key, kWewnetrzny, "HISTORIACHOROBY", "YES");
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actHistoria->isEnabled());
+    w.actHistoria->trigger();
+    ASSERT_TRUE(w.FfrmHistoriaPacjenta);
+    EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
+    EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
+}
+
+TEST_F(prgOddzialTest, AUserChangesHisOwnEwusPasswordThroughTheServerProcedure) {
+    const QString sciezka = folder.filePath(QStringLiteral("klucz"));
+    QFile klucz(sciezka);
+    ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
+    klucz.write(QByteArray(32, '\x21').toHex());
+    klucz.close();
+    plikKlucza = sciezka;
+    TprgOddzial& w = Zalogowany(ewusowy);
+    EXPECT_EQ(program->eWUS_psw, QStringLiteral("stare")) << "the older Base64 form reads";
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZmianaHaslaEwus->isEnabled());
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgUserData&>(okno);
+        EXPECT_EQ(d.Uzytkownik()->text(), QStringLiteral("ewus1"));
+        d.Haslo()->setText(QStringLiteral("Nowe-Hasło1"));
+        d.Powtorzenie()->setText(QStringLiteral("Nowe-Hasło1"));
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    w.actZmianaHaslaEwus->trigger();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+    const QString prawa =
+        database->Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {ewusowy.key})
+            .toString();
+    EXPECT_FALSE(prawa.contains(QStringLiteral("Nowe-Hasło1")));
+    EXPECT_FALSE(prawa.contains(QStringLiteral("c3RhcmU=")));
+    EXPECT_TRUE(prawa.contains(QStringLiteral("[X]"))) << prawa.toStdString();
+    EXPECT_EQ(program->eWUS_psw, QStringLiteral("Nowe-Hasło1")) << "read again after the change";
 }
 
 } // namespace

@@ -125,6 +125,31 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
     EXPECT_TRUE(again.err.contains("Plik bazy danych już istnieje")) << again.err.toStdString();
 }
 
+TEST(KvnCreateDb, MakesTheInstallationKeyFileOnceReadableByItsOwnerOnly) {
+    PasswordVariable none;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("klucz.fdb");
+    const QString key = folder.filePath("kvn.key");
+    const Outcome created = RunTool({"--key-file", key, path});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    QFile file(key);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll().trimmed();
+    file.close();
+    EXPECT_EQ(QByteArray::fromHex(first).size(), 32);
+    EXPECT_EQ(first.size(), 64);
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner |
+                                     QFileDevice::WriteOwner),
+              QFileDevice::Permissions())
+        << "no one but the owner";
+
+    const Outcome upgraded = RunTool({"--upgrade", "--key-file", key, path});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains("pozostaje bez zmian")) << upgraded.out.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed(), first);
+}
+
 TEST(KvnCreateDb, UpgradeAppliesOnlyTheNewScripts) {
     PasswordVariable none;
     QTemporaryDir scripts;

@@ -1,0 +1,263 @@
+// Two workloads of a long hospital stay, each against the bare selects of the same rows through
+// FbStatement in the same run:
+// 1. the ward stay's XML document of a 90-day stay with 1,500 drug-order positions, 400
+//    observations and 400 nursing entries with memo pages: its time and the peak memory;
+// 2. the patient history browser of a long-stay patient with 300 office visits, 2,000 entries and
+//    40 ward stays: the opening time and one synchronising move of the stay list.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnProgram.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/os/KvnGuid.h"
+#include "platform/xml/XmlDocument.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "testsupport/db/FbTestDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPacjent = 10;
+constexpr int kPobyt = 20;
+constexpr int kZaklad = 30;
+constexpr int kGabinet = 31;
+constexpr int kPozycji = 1500;
+constexpr int kObserwacji = 400;
+constexpr int kPielegniarki = 400;
+constexpr int kWizyt = 300;
+constexpr int kWpisow = 2000;
+constexpr int kPobytow = 40;
+
+void Exec(FbConnection& c, const QString& sql) {
+    FbStatement st(c, sql);
+    st.Execute();
+}
+
+void Seed(FbConnection& c) {
+    for (const char* s :
+         {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (30, 'Oddział', 'O')",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (31, 'Poradnia', 'G')",
+          "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (10, 'Kowalski', 'Jan')",
+          "INSERT INTO Procedury (KLUCZ, TYP, MKPM, NAZWA) VALUES (60, 'Z', '89.00', 'Zabieg')",
+          "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (20, 10, 'S', 30, "
+          "'2026-01-02 10:00')",
+          "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, STAN, PRZ_DATA) VALUES (40, 10, 20, 'O', "
+          "'2026-01-02 10:00')",
+          "INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) VALUES (2026, 0, "
+          "1, 0, 40)",
+          "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, PRZ_DATA) "
+          "VALUES (2026, 30, 1, 0, 20, 10, 1, 'O', '2026-01-02 10:00')"})
+        Exec(c, QString::fromUtf8(s));
+    // 90 daily orders with their positions.
+    Exec(c, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 90) DO BEGIN "
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA) VALUES (100000 + :I, 10, "
+                "20, 30, 'F', DATEADD(:I DAY TO TIMESTAMP '2026-01-02 09:00')); I = I + 1; END END"));
+    Exec(c,
+         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POBYT, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
+                        "GODZ_PODANIA, DATA_OD) VALUES (200000 + :I, 100000 + MOD(:I, 90) + 1, 20, :I, "
+                        "'Lek ' || :I, 2.5, 'mg', '08;20', DATEADD(MOD(:I, 90) + 1 DAY TO TIMESTAMP "
+                        "'2026-01-02 09:00')); I = I + 1; END END")
+             .arg(kPozycji));
+    Exec(c, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, UWAGI) "
+                "VALUES (300000 + :I, 10, 20, 1, 30, DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 "
+                "11:00'), 'S', 'S', 'Obserwacja ' || :I); I = I + 1; END END")
+                .arg(kObserwacji));
+    Exec(c, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, UWAGI, "
+                "DANE) VALUES (400000 + :I, 10, 20, 1, 30, DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 "
+                "12:00'), 'C', 'C', 'Pielęgnacja ' || :I, '[KartaGoraczkowa]' || ASCII_CHAR(13) || "
+                "ASCII_CHAR(10) || 'CieplotaCiala=36,6' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+                "'Tetno=72'); I = I + 1; END END")
+                .arg(kPielegniarki));
+}
+
+// The long-stay patient of the history browser: clinic stays with office visits, entries over
+// them and 40 ward stays.
+void SeedHistoria(FbConnection& c) {
+    Exec(c, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (500000 + :I, "
+                "10, 'A', 31, DATEADD(:I DAY TO TIMESTAMP '2024-01-01 08:00')); "
+                "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, NUMER) "
+                "VALUES (600000 + :I, 10, 500000 + :I, 31, 1, DATEADD(:I DAY TO TIMESTAMP "
+                "'2024-01-01 08:00'), :I); I = I + 1; END END")
+                .arg(kWizyt));
+    Exec(c, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA) VALUES (700000 + :I, "
+                "10, 'S', 30, DATEADD(:I * 10 DAY TO TIMESTAMP '2023-01-01 08:00')); "
+                "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, "
+                "PRZ_DATA, WYP_DATA) VALUES (2023, 30, 100 + :I, 0, 700000 + :I, 10, 1, 'Z', "
+                "DATEADD(:I * 10 DAY TO TIMESTAMP '2023-01-01 08:00'), DATEADD(:I * 10 + 5 DAY TO "
+                "TIMESTAMP '2023-01-01 08:00')); I = I + 1; END END")
+                .arg(kPobytow));
+    Exec(c,
+         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                        "PROCEDURA) VALUES (800000 + :I, 10, IIF(MOD(:I, 2) = 0, 500000 + MOD(:I, %2) + 1, "
+                        "700000 + MOD(:I, %3) + 1), 1, 31, DATEADD(:I HOUR TO TIMESTAMP '2023-01-01 09:00'), "
+                        "'B', 'B', 60); I = I + 1; END END")
+             .arg(kWpisow)
+             .arg(kWizyt)
+             .arg(kPobytow));
+}
+
+int Rows(FbConnection& c, const QString& sql, const QVariantList& params = {}) {
+    FbStatement st(c, sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        st.SetParam(int(i), params.at(i));
+    st.Execute();
+    int n = 0;
+    while (st.Fetch())
+        ++n;
+    st.Close();
+    return n;
+}
+
+int BareDokument(FbConnection& c) {
+    int n = Rows(c, "SELECT * FROM PrzepustkiOddzialu WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
+                 {kPobyt, kZaklad, 1});
+    n += Rows(
+        c,
+        "SELECT * FROM Historia WHERE Typ = 'S' AND Pacjent = ? AND Zaklad = ? AND Pobyt = ? ORDER BY Data",
+        {kPacjent, kZaklad, kPobyt});
+    n += Rows(
+        c,
+        "SELECT * FROM Historia WHERE Typ = 'C' AND Pacjent = ? AND Zaklad = ? AND Pobyt = ? ORDER BY Data",
+        {kPacjent, kZaklad, kPobyt});
+    n += Rows(c, "SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Typ = 'F' AND Zaklad = ?",
+              {kPacjent, kPobyt, kZaklad});
+    n +=
+        Rows(c, "SELECT * FROM Poz_zlec_lekow WHERE Pobyt = ? ORDER BY Data_od, Zlecenie, Pozycja", {kPobyt});
+    return n;
+}
+
+int BareHistoria(FbConnection& c) {
+    int n = Rows(c, "SELECT * FROM Pobyty WHERE Pacjent = ?", {kPacjent});
+    n += Rows(c,
+              "SELECT * FROM Historia HP JOIN Procedury R ON R.Klucz = HP.Procedura WHERE HP.Pacjent = ? "
+              "ORDER BY HP.Data, HP.Pobyt",
+              {kPacjent});
+    n += Rows(c, "SELECT * FROM RuchPrzychodni WHERE Pacjent = ?", {kPacjent});
+    n += Rows(c, "SELECT * FROM RuchOddzialowy WHERE Pacjent = ?", {kPacjent});
+    return n;
+}
+
+long PeakKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        FbTestDatabase database;
+        Seed(database.Connection());
+        SeedHistoria(database.Connection());
+        TKvnProgram program;
+        TdmDataBase module;
+        module.BindProgram(program);
+        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+            return 1;
+        TdmDataBase::SetGlobal(&module);
+        constexpr int kRuns = 5;
+        auto connection = database.Connect();
+        {
+            KvnGuidScope guid;
+            TobjSzpitala obj;
+            obj.SetState(QStringLiteral("ODDZIAL"));
+            obj.SetTypInstalacji(QStringLiteral("S"));
+            obj.SetZaklad(kZaklad);
+            obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kZaklad);
+            obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
+            const long przed = PeakKb();
+            qsizetype dlugosc = 0;
+            const double dokument = bench::Best(kRuns, nullptr, [&] {
+                XmlDocument doc;
+                dlugosc = obj.UtworzXMLOddzialu(doc).size();
+            });
+            const long szczyt = PeakKb();
+            int surowe = 0;
+            const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareDokument(*connection); });
+            std::printf(
+                "StayDocumentsBench: dokument pobytu na oddziale (%d pozycji zleceń, %d obserwacji, %d "
+                "wpisów pielęgniarki), najlepszy z %d przebiegów\n",
+                kPozycji, kObserwacji, kPielegniarki, kRuns);
+            std::printf("  UtworzXMLOddzialu                     %9.2f ms  (%lld znaków)\n", dokument,
+                        static_cast<long long>(dlugosc));
+            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
+            std::printf("  krotność                              %9.2f\n", dokument / bare);
+            std::printf("  szczyt pamięci procesu                %9ld kB (przed dokumentem %ld kB)\n", szczyt,
+                        przed);
+            obj.ZamknijWszystko();
+        }
+        {
+            TobjSzpitala obj;
+            obj.SetState(QStringLiteral("ODDZIAL"));
+            obj.SetTypInstalacji(QStringLiteral("S"));
+            obj.SetZaklad(kZaklad);
+            obj.dmPacjenci()->SetKluczPacjenta(kPacjent);
+            obj.SetPacjent(kPacjent);
+            QPointer<TfrmHistoriaPacjenta> okno;
+            const double otwarcie = bench::Best(
+                kRuns, [&] { delete okno.data(); },
+                [&] {
+                    OpenForm(okno, {.Args = {0, QString()}, .ParamObject = &obj});
+                });
+            okno->UstawAktywnaListe(1);
+            KvnDataSet& wpisy = *okno->dmHistoria()->WykazHistorii();
+            int cel = 0;
+            const double ruch = bench::Best(
+                kRuns,
+                [&] {
+                    wpisy.First();
+                    cel = 800000 + 1 + (cel % 7);
+                },
+                [&] { wpisy.Locate(QStringLiteral("KLUCZ"), cel); });
+            int surowe = 0;
+            const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareHistoria(*connection); });
+            std::printf(
+                "StayDocumentsBench: historia pacjenta (%d wizyt, %d wpisów, %d pobytów), najlepszy z %d "
+                "przebiegów\n",
+                kWizyt, kWpisow, kPobytow, kRuns);
+            std::printf("  otwarcie okna                         %9.2f ms  (wpisów %d, pobytów %d)\n",
+                        otwarcie, wpisy.RecordCount(), okno->dmPobyty()->WykazPobytow()->RecordCount());
+            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
+            std::printf("  krotność otwarcia                     %9.2f\n", otwarcie / bare);
+            std::printf("  ruch z synchronizacją listy pobytów   %9.2f ms\n", ruch);
+            delete okno.data();
+        }
+        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+        TdmDataBase::SetGlobal(nullptr);
+    } catch (const EKvnError& e) {
+        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Błąd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "hospital/ward/dlgHistoriaNFZ.h"
+
+#include "clinic/dmHistoriaXML.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "signing/rXML.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnPanel.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TdlgHistoriaNFZ::TdlgHistoriaNFZ(QWidget* parent)
+    : TdlgDialogs(parent), m_dm(std::make_unique<TdmHistoriaXML>()) {
+    setWindowTitle(QStringLiteral("Historia komunikacji z NFZ"));
+    resize(900, 650);
+    m_naglowek = new QLabel(this);
+    m_naglowek->setObjectName(QStringLiteral("lblNaglowek"));
+    m_naglowek->setWordWrap(true);
+    DataLayout()->addWidget(m_naglowek);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_src = new KvnDataSource(this);
+    m_src->SetDataSet(m_dm->PozycjeHistoriXML());
+    m_siatka = new TKvnDBGrid(splitter);
+    m_siatka->setObjectName(QStringLiteral("grdPozycje"));
+    m_siatka->SetDataSource(m_src);
+    m_siatka->AddColumn(QStringLiteral("UTWORZONO"), QStringLiteral("Data"));
+    m_siatka->AddColumn(QStringLiteral("TrescKomunikatu"), QStringLiteral("Opis"));
+    m_siatka->SetReadOnly(true);
+    m_xml = new TrmkXML(splitter);
+    m_xml->setObjectName(QStringLiteral("rmkXML"));
+    splitter->addWidget(m_siatka);
+    splitter->addWidget(m_xml);
+    DataLayout()->addWidget(splitter, 1);
+    m_informacja = new QLabel(pnlButtons());
+    m_informacja->setObjectName(QStringLiteral("lblInformacja"));
+    static_cast<QHBoxLayout*>(pnlButtons()->layout())->insertWidget(0, m_informacja);
+    btnCancel()->hide();
+    m_src->OnDataChange = [this](KvnDataSource&, KvnField* field) {
+        if (!field)
+            PokazPozycje();
+    };
+}
+
+TdlgHistoriaNFZ::~TdlgHistoriaNFZ() {
+    m_src->SetDataSet(nullptr);
+}
+
+void TdlgHistoriaNFZ::Install() {
+    TdlgDialogs::Install();
+    const QString rodzaj = ArgsAsChar(0);
+    m_dm->HistoriaXMLOtworz(ArgsAsInteger(1), ArgsAsInteger(2), ArgsAsInteger(3), rodzaj, true);
+    const TKvnClientDataSet& historia = *m_dm->HistoriaXML();
+    if (historia.Active() && !historia.IsEmpty()) {
+        QString warunek = QStringLiteral(" PX.HistoriaXML = :klucz AND PX.Rodzaj = 'NFZ' ");
+        QVariantList parametry{historia.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
+        if (rodzaj == u"D") {
+            warunek += QStringLiteral(" AND  PX.Deklaracja = :deklaracja");
+            parametry << ArgsAsInteger(4);
+        }
+        m_dm->PozHistoriiXMLOtworz(warunek, parametry);
+    } else {
+        m_dm->PozHistoriiXMLWyczysc();
+    }
+    const TKvnClientDataSet& pozycje = *m_dm->PozycjeHistoriXML();
+    const bool sa = pozycje.Active() && !pozycje.IsEmpty();
+    m_informacja->setText(sa ? QString() : QStringLiteral("  Dane nie były wysyłane do NFZ"));
+    PokazPozycje();
+}
+
+void TdlgHistoriaNFZ::PokazPozycje() {
+    const TKvnClientDataSet& pozycje = *m_dm->PozycjeHistoriXML();
+    if (!pozycje.Active() || pozycje.IsEmpty()) {
+        m_naglowek->clear();
+        m_xml->SetTytul(QString());
+        m_xml->SetXML({});
+        return;
+    }
+    m_naglowek->setText(pozycje.FieldByName(QStringLiteral("TrescKomunikatu")).AsString());
+    m_xml->SetTytul(pozycje.FieldByName(QStringLiteral("KtoUtworzyl")).AsString());
+    // A message that is not well-formed XML is shown as the parser's complaint, not as an error
+    // of the move itself.
+    try {
+        m_xml->SetXML(pozycje.FieldByName(QStringLiteral("XML")).AsString().toUtf8());
+        m_xml->PlusClick();
+    } catch (const EKvnError& e) {
+        m_xml->SetTytul(m_xml->Tytul() + QStringLiteral(" : ") + e.Message());
+    }
+}

@@ -1,0 +1,397 @@
+#include "hospital/ward/fHistoriaPacjenta.h"
+
+#include "clinic/dmRuchPrzychodni.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/dmDataBase.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/dmHistoria.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/oDaneWizyty.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+bool HistoriaPacjentaTylkoGabinet = false;
+
+namespace {
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+int Liczba(const KvnDataSet& d, const char* pole) {
+    const KvnField* f = d.FindField(QString::fromLatin1(pole));
+    return f ? f->AsInteger() : 0;
+}
+
+void NaOstatni(KvnDataSet& d) {
+    if (d.Active())
+        d.Last();
+}
+
+// The grid's focus tells which list the user works in.
+class Fokus : public QObject {
+public:
+    Fokus(QObject* parent, std::function<void()> gdyFokus)
+        : QObject(parent), m_gdyFokus(std::move(gdyFokus)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            m_gdyFokus();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_gdyFokus;
+};
+
+TKvnDBGrid* Siatka(QWidget* parent, KvnDataSource* source, const char* nazwa,
+                   std::initializer_list<std::pair<const char*, const char*>> kolumny) {
+    auto* g = new TKvnDBGrid(parent);
+    g->setObjectName(QString::fromLatin1(nazwa));
+    g->SetDataSource(source);
+    for (const auto& k : kolumny)
+        g->AddColumn(QString::fromLatin1(k.first), QString::fromUtf8(k.second));
+    g->SetReadOnly(true);
+    return g;
+}
+
+void Pole(QWidget* page, QFormLayout* layout, KvnDataSource* source, const char* caption, const char* field) {
+    auto* e = new TKvnDBEdit(page);
+    e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
+    e->SetDataSource(source);
+    e->SetDataField(QString::fromLatin1(field));
+    e->SetReadOnly(true);
+    layout->addRow(QString::fromUtf8(caption), e);
+}
+
+} // namespace
+
+TfrmHistoriaPacjenta::TfrmHistoriaPacjenta(QWidget* parent)
+    : TkvnEditForm(parent), FDane(std::make_unique<TKvnOpenDataObject>()),
+      m_dmPobyty(std::make_unique<TdmPobyty>()), m_dmHistoria(std::make_unique<TdmHistoria>()),
+      m_dmRuchPrzychodni(std::make_unique<TdmRuchPrzychodni>()),
+      m_dmRuchSzpitalny(std::make_unique<TdmRuchSzpitalny>()),
+      m_dmBadanieGabinetu(std::make_unique<TdmHistoria>()),
+      m_dmBadanieOddzialu(std::make_unique<TdmHistoria>()) {
+    setWindowTitle(QStringLiteral("Historia pacjenta"));
+    BlokadaDokowania = true;
+    FDane->SetState(QStringLiteral("HISTORIAPACJENTA"));
+    for (TKvnClientDataSet* d :
+         {m_dmPobyty->WykazPobytow(), m_dmHistoria->WykazHistorii(),
+          m_dmRuchPrzychodni->WykazRuchuPrzychodni(), m_dmRuchSzpitalny->WykazRuchuOddzialowego()})
+        d->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"),
+                                                  true);
+    for (TdmHistoria* dm : {m_dmBadanieGabinetu.get(), m_dmBadanieOddzialu.get()})
+        dm->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                               QStringLiteral("BADANIE"), true);
+    BudujOkno();
+}
+
+TfrmHistoriaPacjenta::~TfrmHistoriaPacjenta() {
+    for (KvnDataSource* s : {srcProcedury, srcGabinety, srcOddzialy, srcPobyty})
+        s->SetDataSet(nullptr);
+}
+
+void TfrmHistoriaPacjenta::BudujOkno() {
+    srcProcedury = new KvnDataSource(this);
+    srcProcedury->SetDataSet(m_dmHistoria->WykazHistorii());
+    srcGabinety = new KvnDataSource(this);
+    srcGabinety->SetDataSet(m_dmRuchPrzychodni->WykazRuchuPrzychodni());
+    srcOddzialy = new KvnDataSource(this);
+    srcOddzialy->SetDataSet(m_dmRuchSzpitalny->WykazRuchuOddzialowego());
+    srcPobyty = new KvnDataSource(this);
+    srcPobyty->SetDataSet(m_dmPobyty->WykazPobytow());
+
+    auto* obszar = new QWidget(MainPanel);
+    static_cast<QHBoxLayout*>(MainPanel->layout())->insertWidget(0, obszar, 1);
+    auto* uklad = new QVBoxLayout(obszar);
+    PageControl = new QTabWidget(obszar);
+    uklad->addWidget(PageControl, 1);
+
+    // Procedures.
+    tsProcedury = new QWidget(PageControl);
+    PageControl->addTab(tsProcedury, QStringLiteral("Procedury : badania, zabiegi, operacje, ..."));
+    auto* p = new QVBoxLayout(tsProcedury);
+    cbRodzaj = new TKvnComboBox(tsProcedury);
+    cbRodzaj->setObjectName(QStringLiteral("cbRodzaj"));
+    cbRodzaj->SetLocalDictionary({QStringLiteral("B=Badanie lekarskie"),
+                                  QStringLiteral("L=Badanie laboratoryjne"),
+                                  QStringLiteral("G=Badanie diagnostyczne"), QStringLiteral("Z=Zabieg"),
+                                  QStringLiteral("O=Operacja")});
+    p->addWidget(cbRodzaj);
+    grdProcedury = Siatka(tsProcedury, srcProcedury, "grdProcedury",
+                          {{"DATA", "Data"},
+                           {"NAZWAPROCEDURY", "Nazwa procedury"},
+                           {"NazwaZakladu", "Miejsce wykonania"},
+                           {"OsobyNazwiskoImie", "Wykonał (-a)"}});
+    p->addWidget(grdProcedury, 1);
+    auto* pcProcedura = new QTabWidget(tsProcedury);
+    auto* ogolne = new QWidget(pcProcedura);
+    pcProcedura->addTab(ogolne, QStringLiteral("Dane ogólne"));
+    auto* o = new QFormLayout(ogolne);
+    Pole(ogolne, o, srcProcedury, "", "OpisTypuRodzaju");
+    Pole(ogolne, o, srcProcedury, "Kiedy i gdzie wykonano", "DATA");
+    Pole(ogolne, o, srcProcedury, "", "NazwaZakladu");
+    Pole(ogolne, o, srcProcedury, "", "MKPM");
+    Pole(ogolne, o, srcProcedury, "", "NAZWAPROCEDURY");
+    Pole(ogolne, o, srcProcedury, "Ilość", "ILOSC");
+    Pole(ogolne, o, srcProcedury, "Kto wykonał", "OsobyNazwiskoImie");
+    Pole(ogolne, o, srcProcedury, "", "UWAGI");
+    p->addWidget(pcProcedura);
+
+    // Office visits.
+    tsGabinety = new QWidget(PageControl);
+    PageControl->addTab(tsGabinety, QStringLiteral("Pobyty w gabinetach lekarskich"));
+    auto* g = new QVBoxLayout(tsGabinety);
+    cbTylkoGabinet = new QCheckBox(QStringLiteral("Tylko dane bieżącego gabinetu"), tsGabinety);
+    cbTylkoGabinet->setObjectName(QStringLiteral("cbTylkoGabinet"));
+    g->addWidget(cbTylkoGabinet);
+    grdGabinety = Siatka(tsGabinety, srcGabinety, "grdGabinety",
+                         {{"Prz_data_opis", "Data"},
+                          {"CHOROBAZAS1", "Ch.zas"},
+                          {"NAZWAZAKLADU", "Gabinet"},
+                          {"OpisTypuWizyty", "Typ wizyty"},
+                          {"OsobyNazwImie", "Lekarz / pielęgniarka"}});
+    g->addWidget(grdGabinety, 1);
+    pcGabinet = new QTabWidget(tsGabinety);
+    auto* przyjecie = new QWidget(pcGabinet);
+    pcGabinet->addTab(przyjecie, QStringLiteral("Dane przyjęciowe i rozpoznanie"));
+    auto* gp = new QFormLayout(przyjecie);
+    Pole(przyjecie, gp, srcGabinety, "Gdzie / kto", "NAZWAZAKLADU");
+    Pole(przyjecie, gp, srcGabinety, "Przyjęcie dnia", "Prz_data_opis");
+    Pole(przyjecie, gp, srcGabinety, "Nr księgi / NFZ", "NUMER");
+    Pole(przyjecie, gp, srcGabinety, "", "NUMER_NFZ");
+    Pole(przyjecie, gp, srcGabinety, "", "CHOROBAZAS1");
+    auto* obserwacje = new QWidget(pcGabinet);
+    pcGabinet->addTab(obserwacje, QStringLiteral("Obserwacje lekarskie"));
+    tsRehabilitacja = new QWidget(pcGabinet);
+    tsRehabilitacja->setObjectName(QStringLiteral("tsRehabilitacja"));
+    pcGabinet->addTab(tsRehabilitacja, QStringLiteral("Rehabilitacja"));
+    tsDlaKierujacego = new QWidget(pcGabinet);
+    tsDlaKierujacego->setObjectName(QStringLiteral("tsDlaKierujacego"));
+    pcGabinet->addTab(tsDlaKierujacego, QStringLiteral("Dla lek.kierującego"));
+    g->addWidget(pcGabinet);
+
+    // Ward stays.
+    tsOddzialy = new QWidget(PageControl);
+    PageControl->addTab(tsOddzialy, QStringLiteral("Pobyty na oddziałach szpitalnych"));
+    auto* s = new QVBoxLayout(tsOddzialy);
+    grdOddzialy = Siatka(tsOddzialy, srcOddzialy, "grdOddzialy",
+                         {{"PRZ_DATA", "Od"}, {"WYP_DATA", "Do"}, {"NAZWA", "Oddział"}});
+    s->addWidget(grdOddzialy, 1);
+    auto* pcOddzial = new QTabWidget(tsOddzialy);
+    auto* wypis = new QWidget(pcOddzial);
+    pcOddzial->addTab(wypis, QStringLiteral("Przyjęcie, wypis, k. statyst."));
+    auto* w = new QFormLayout(wypis);
+    Pole(wypis, w, srcOddzialy, "Na oddziale od", "PRZ_DATA");
+    Pole(wypis, w, srcOddzialy, "do", "WYP_DATA");
+    Pole(wypis, w, srcOddzialy, "Ks. oddziału", "KsiegaOddzialu");
+    Pole(wypis, w, srcOddzialy, "Ks. szpitala", "KsiegaSzpitala");
+    Pole(wypis, w, srcOddzialy, "", "CHOROBAZAS1");
+    s->addWidget(pcOddzial);
+
+    // The patient's stays.
+    grdPobyty = Siatka(obszar, srcPobyty, "grdPobyty", {{"ZGL_DATA", "Data"}, {"OpisPobytu", "Pobyt"}});
+    grdPobyty->setMaximumHeight(120);
+    uklad->addWidget(grdPobyty);
+    lblOpisPobytu = new QLabel(obszar);
+    lblOpisPobytu->setObjectName(QStringLiteral("lblOpisPobytu"));
+    uklad->addWidget(lblOpisPobytu);
+
+    const struct {
+        TKvnDBGrid* siatka;
+        int lista;
+    } listy[] = {{grdProcedury, 1}, {grdGabinety, 2}, {grdOddzialy, 3}};
+    for (const auto& l : listy)
+        l.siatka->installEventFilter(new Fokus(this, [this, lista = l.lista] { UstawAktywnaListe(lista); }));
+    srcProcedury->OnDataChange = [this](KvnDataSource&, KvnField* f) {
+        if (!f && FAktywnaLista == 1)
+            Synchronizuj();
+    };
+    srcGabinety->OnDataChange = [this](KvnDataSource&, KvnField* f) {
+        if (f)
+            return;
+        PokazWizyte();
+        if (FAktywnaLista == 2)
+            Synchronizuj();
+    };
+    srcOddzialy->OnDataChange = [this](KvnDataSource&, KvnField* f) {
+        if (f)
+            return;
+        PokazPobytOddzialu();
+        if (FAktywnaLista == 3)
+            Synchronizuj();
+    };
+    srcPobyty->OnDataChange = [this](KvnDataSource&, KvnField* f) {
+        if (!f)
+            PokazPobyt();
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int strona) {
+        if (!FWCzasieOtwierania)
+            UstawAktywnaListe(strona + 1);
+    });
+    connect(cbTylkoGabinet, &QCheckBox::toggled, this, [this](bool zaznaczony) {
+        if (!FWCzasieOtwierania)
+            RunReported([this, zaznaczony] { TylkoBiezacyGabinet(zaznaczony); });
+    });
+    cbRodzaj->OnChange = [this](QWidget*) {
+        if (FWCzasieOtwierania)
+            return;
+        RunReported([this] {
+            FDane->FieldByName(QStringLiteral("WarunkiHistorii"))->SetAsString(cbRodzaj->Value());
+            m_dmHistoria->WykazHistoriiOtworz(*FDane);
+            NaOstatni(*m_dmHistoria->WykazHistorii());
+        });
+    };
+}
+
+void TfrmHistoriaPacjenta::Install() {
+    if (!Installed()) {
+        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        if (!FobjDaneWizyty)
+            throw EKvnError(QStringLiteral("Brak obiektu danych wizyty"));
+        const int pacjent = FobjDaneWizyty->Pacjent();
+        FDane->FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
+        FDane->FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(pacjent);
+        FDane->FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(3);
+        FDane->FieldByName(QStringLiteral("WarunkiHistorii"))->SetAsString(QString());
+        m_dmRuchSzpitalny->FPacjenci = FobjDaneWizyty->dmPacjenci()->Pacjenci();
+        cbTylkoGabinet->setVisible(FobjDaneWizyty->TypInstalacji() == u"A");
+        PageControl->setCurrentWidget(tsGabinety);
+        FAktywnaLista = 0;
+    }
+    TkvnEditForm::Install();
+    FWCzasieOtwierania = true;
+    auto koniec = qScopeGuard([this] { FWCzasieOtwierania = false; });
+    FDane->FieldByName(QStringLiteral("KartaPacjenta"))->SetAsInteger(ArgsAsInteger(0));
+    const QString tytul = ArgsAsString(1);
+    setWindowTitle(tytul.isEmpty() ? QStringLiteral("Historia pacjenta") : tytul);
+    cbTylkoGabinet->setChecked(HistoriaPacjentaTylkoGabinet);
+    OtworzListy(true);
+    PokazWizyte();
+    PokazPobytOddzialu();
+    pcGabinet->setCurrentIndex(pcGabinet->count() - 1);
+}
+
+void TfrmHistoriaPacjenta::OtworzListy(bool AWszystkie) {
+    if (AWszystkie) {
+        m_dmPobyty->WykazPobytowOtworz(*FDane, true);
+        m_dmHistoria->WykazHistoriiOtworz(*FDane);
+        NaOstatni(*m_dmHistoria->WykazHistorii());
+    }
+    const bool tylkoGabinet = !cbTylkoGabinet->isHidden() && cbTylkoGabinet->isChecked();
+    FDane->FieldByName(QStringLiteral("zaklad"))->SetAsInteger(tylkoGabinet ? FobjDaneWizyty->Zaklad() : 0);
+    m_dmRuchPrzychodni->WykazRuchuPrzychodniOtworz(*FDane);
+    NaOstatni(*m_dmRuchPrzychodni->WykazRuchuPrzychodni());
+    if (AWszystkie) {
+        m_dmRuchSzpitalny->WykazRuchuOddzialowegoOtworz(*FDane);
+        NaOstatni(*m_dmRuchSzpitalny->WykazRuchuOddzialowego());
+    }
+}
+
+void TfrmHistoriaPacjenta::TylkoBiezacyGabinet(bool AZaznaczony) {
+    HistoriaPacjentaTylkoGabinet = AZaznaczony;
+    if (cbTylkoGabinet->isChecked() != AZaznaczony) {
+        const QSignalBlocker blokada(cbTylkoGabinet);
+        cbTylkoGabinet->setChecked(AZaznaczony);
+    }
+    OtworzListy(false);
+}
+
+void TfrmHistoriaPacjenta::UstawAktywnaListe(int ALista) {
+    if (ALista < 1 || ALista > 3)
+        return;
+    FAktywnaLista = ALista;
+    Synchronizuj();
+}
+
+void TfrmHistoriaPacjenta::Synchronizuj() {
+    const KvnDataSet* lista = FAktywnaLista == 1   ? m_dmHistoria->WykazHistorii()
+                              : FAktywnaLista == 2 ? m_dmRuchPrzychodni->WykazRuchuPrzychodni()
+                              : FAktywnaLista == 3 ? m_dmRuchSzpitalny->WykazRuchuOddzialowego()
+                                                   : nullptr;
+    KvnDataSet& pobyty = *m_dmPobyty->WykazPobytow();
+    if (!MaWiersz(lista) || !MaWiersz(&pobyty))
+        return;
+    const int pobyt = Liczba(*lista, "POBYT");
+    if (pobyt > 0 && Liczba(pobyty, "KLUCZ") != pobyt)
+        pobyty.Locate(QStringLiteral("KLUCZ"), pobyt);
+}
+
+void TfrmHistoriaPacjenta::PokazPobyt() {
+    const KvnDataSet& pobyty = *m_dmPobyty->WykazPobytow();
+    const KvnField* opis = MaWiersz(&pobyty) ? pobyty.FindField(QStringLiteral("OpisPobytu")) : nullptr;
+    lblOpisPobytu->setText(opis ? opis->AsString() : QString());
+}
+
+int TfrmHistoriaPacjenta::Badanie(int APacjent, int APobyt, int AWizyta, int AZaklad) {
+    auto query = NewQuery();
+    const auto wynik = QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
+         QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
+         QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
+        {APacjent, APobyt, AWizyta, AZaklad}, QStringLiteral("klucz"));
+    return wynik ? wynik->AsInteger() : 0;
+}
+
+void TfrmHistoriaPacjenta::PokazWizyte() {
+    const KvnDataSet& w = *m_dmRuchPrzychodni->WykazRuchuPrzychodni();
+    if (!MaWiersz(&w)) {
+        pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja), false);
+        m_dmBadanieGabinetu->HistoriaWyczysc();
+        return;
+    }
+    const int zaklad = Liczba(w, "ZAKLAD");
+    auto query = NewQuery();
+    const auto typ =
+        QuickExecSQL(*query, {QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = :kl")}, {zaklad},
+                     QStringLiteral("TypOddzialu"));
+    pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja), typ && typ->AsString().trimmed() == u"R");
+    int badanie = Liczba(w, "BADANIE");
+    if (badanie == 0)
+        badanie = Badanie(Liczba(w, "PACJENT"), Liczba(w, "POBYT"), Liczba(w, "WIZYTA"), zaklad);
+    if (badanie > 0)
+        m_dmBadanieGabinetu->HistoriaOtworz(badanie);
+    else
+        m_dmBadanieGabinetu->HistoriaWyczysc();
+}
+
+void TfrmHistoriaPacjenta::PokazPobytOddzialu() {
+    const KvnDataSet& r = *m_dmRuchSzpitalny->WykazRuchuOddzialowego();
+    const int badanie = MaWiersz(&r) ? Badanie(Liczba(r, "PACJENT"), Liczba(r, "POBYT"), Liczba(r, "WIZYTA"),
+                                               Liczba(r, "ZAKLAD"))
+                                     : 0;
+    if (badanie > 0)
+        m_dmBadanieOddzialu->HistoriaOtworz(badanie);
+    else
+        m_dmBadanieOddzialu->HistoriaWyczysc();
+}
+
+void TfrmHistoriaPacjenta::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    if (!Installed())
+        return;
+    const KvnDataSet& w = *m_dmRuchPrzychodni->WykazRuchuPrzychodni();
+    const KvnField* informacja =
+        MaWiersz(&w) ? w.FindField(QStringLiteral("INFORMACJADLAKIERUJACEGO")) : nullptr;
+    pcGabinet->setTabVisible(pcGabinet->indexOf(tsDlaKierujacego),
+                             informacja && informacja->AsString().trimmed() == u"T");
+}

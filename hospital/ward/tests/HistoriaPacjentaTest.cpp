@@ -1,0 +1,177 @@
+#include "clinic/dmRuchPrzychodni.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
+#include "registers/dmHistoria.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kGabinet = 761;
+constexpr int kRehabilitacja = 762;
+constexpr int kPobytPrzychodni = 7701;
+
+// The patient's history over one hospital stay on the ward and one clinic stay with a visit in an
+// office and one in a rehabilitation unit; a procedure of each stay.
+class HistoriaPacjentaTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'G')"),
+            {kGabinet});
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) "
+                                      "VALUES (:k, 'Rehabilitacja', 'G', 'R')"),
+                       {kRehabilitacja});
+        database->Exec(QStringLiteral(
+            "INSERT INTO Procedury (KLUCZ, NAZWA, TYP, MKPM) VALUES (7601, 'Zabieg', 'Z', '99.1')"));
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM RuchPrzychodni"})
+            Db().Exec(QString::fromLatin1(t));
+        HistoriaPacjentaTylkoGabinet = false;
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        szpital = NowyPobyt(Chwila(2026, 3, 2));
+        obj->ZamknijWszystko();
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
+                           "VALUES (:k, :p, 'A', 'P', :d, :z)"),
+            {kPobytPrzychodni, kPacjent, Chwila(2026, 1, 10), kGabinet});
+        const struct {
+            int wizyta;
+            int zaklad;
+            QDateTime data;
+        } wizyty[] = {{1, kGabinet, Chwila(2026, 1, 10)}, {2, kRehabilitacja, Chwila(2026, 1, 12)}};
+        for (const auto& w : wizyty)
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, "
+                          "NUMER) VALUES (:id, :p, :b, :z, :w, :d, :n)"),
+                      {7800 + w.wizyta, kPacjent, kPobytPrzychodni, w.zaklad, w.wizyta, w.data, w.wizyta});
+        const struct {
+            int klucz;
+            int pobyt;
+            int zaklad;
+            QDateTime data;
+        } procedury[] = {{7901, szpital, kOddzial, Chwila(2026, 3, 3)},
+                         {7902, kPobytPrzychodni, kGabinet, Chwila(2026, 1, 10, 11)}};
+        for (const auto& p : procedury)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, TYP, "
+                               "RODZAJ, DATA) VALUES (:k, :p, :b, 1, :z, 7601, 'Z', 'B', :d)"),
+                {p.klucz, kPacjent, p.pobyt, p.zaklad, p.data});
+        obj->SetTypInstalacji(QStringLiteral("A"));
+        obj->SetZaklad(kGabinet);
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        obj->SetPacjent(kPacjent);
+    }
+
+    void TearDown() override {
+        delete okno.data();
+        SzpitalTest::TearDown();
+    }
+
+    TfrmHistoriaPacjenta& Okno() {
+        OpenForm(okno, {.Args = {0, QString()}, .ParamObject = obj.get()});
+        return *okno;
+    }
+
+    static int Klucz(const KvnDataSet* d, const char* pole = "KLUCZ") {
+        return d->FieldByName(QString::fromLatin1(pole)).AsInteger();
+    }
+
+    int szpital = 0;
+    QPointer<TfrmHistoriaPacjenta> okno;
+    KvnInteractionScope interakcja;
+};
+
+} // namespace
+
+TEST_F(HistoriaPacjentaTest, AMoveInTheWorkedListMovesTheStayListNotTheReverse) {
+    TfrmHistoriaPacjenta& w = Okno();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Historia pacjenta"));
+    EXPECT_EQ(w.PageControl->currentWidget(), w.tsGabinety);
+    KvnDataSet* procedury = w.dmHistoria()->WykazHistorii();
+    KvnDataSet* pobyty = w.dmPobyty()->WykazPobytow();
+    KvnDataSet* gabinety = w.dmRuchPrzychodni()->WykazRuchuPrzychodni();
+    ASSERT_EQ(procedury->RecordCount(), 2);
+    ASSERT_EQ(pobyty->RecordCount(), 2);
+    EXPECT_EQ(gabinety->RecordCount(), 2);
+    EXPECT_EQ(w.dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 1);
+
+    // Nothing remembered yet: a move of the procedures leaves the stays.
+    pobyty->Locate(QStringLiteral("KLUCZ"), kPobytPrzychodni);
+    procedury->Locate(QStringLiteral("KLUCZ"), 7901);
+    EXPECT_EQ(Klucz(pobyty), kPobytPrzychodni);
+
+    w.UstawAktywnaListe(1);
+    EXPECT_EQ(Klucz(pobyty), szpital) << "the current procedure's stay";
+    procedury->Locate(QStringLiteral("KLUCZ"), 7902);
+    EXPECT_EQ(Klucz(pobyty), kPobytPrzychodni);
+    procedury->Locate(QStringLiteral("KLUCZ"), 7901);
+    EXPECT_EQ(Klucz(pobyty), szpital);
+
+    // A move of the stay list moves nothing else.
+    const int wizyta = Klucz(gabinety, "WIZYTA");
+    pobyty->Locate(QStringLiteral("KLUCZ"), kPobytPrzychodni);
+    EXPECT_EQ(Klucz(procedury), 7901);
+    EXPECT_EQ(Klucz(gabinety, "WIZYTA"), wizyta);
+
+    // The ward page made the worked list: its stay.
+    w.PageControl->setCurrentWidget(w.tsOddzialy);
+    EXPECT_EQ(w.AktywnaLista(), 3);
+    EXPECT_EQ(Klucz(pobyty), szpital);
+}
+
+TEST_F(HistoriaPacjentaTest, OnlyTheCurrentOfficeReloadsTheOfficeListAndHoldsForTheNextOpening) {
+    TfrmHistoriaPacjenta& w = Okno();
+    ASSERT_FALSE(w.cbTylkoGabinet->isHidden()) << "an installation of kind A";
+    EXPECT_FALSE(w.cbTylkoGabinet->isChecked());
+    int otwarciaProcedur = 0;
+    KvnDataSet* procedury = w.dmHistoria()->WykazHistorii();
+    procedury->AfterOpen = [&otwarciaProcedur, wlasne = procedury->AfterOpen](KvnDataSet& d) {
+        ++otwarciaProcedur;
+        if (wlasne)
+            wlasne(d);
+    };
+    w.cbTylkoGabinet->setChecked(true);
+    EXPECT_EQ(w.dmRuchPrzychodni()->WykazRuchuPrzychodni()->RecordCount(), 1);
+    EXPECT_EQ(otwarciaProcedur, 0) << "only the office list is read again";
+    EXPECT_TRUE(HistoriaPacjentaTylkoGabinet);
+    delete okno.data();
+
+    TfrmHistoriaPacjenta& nowe = Okno();
+    EXPECT_TRUE(nowe.cbTylkoGabinet->isChecked());
+    EXPECT_EQ(nowe.dmRuchPrzychodni()->WykazRuchuPrzychodni()->RecordCount(), 1);
+    nowe.TylkoBiezacyGabinet(false);
+    EXPECT_EQ(nowe.dmRuchPrzychodni()->WykazRuchuPrzychodni()->RecordCount(), 2);
+
+    // Another installation kind shows no such choice.
+    delete okno.data();
+    obj->SetTypInstalacji(QStringLiteral("S"));
+    EXPECT_TRUE(Okno().cbTylkoGabinet->isHidden());
+}
+
+TEST_F(HistoriaPacjentaTest, RehabilitationPageOnlyForAVisitOfARehabilitationUnit) {
+    TfrmHistoriaPacjenta& w = Okno();
+    KvnDataSet* gabinety = w.dmRuchPrzychodni()->WykazRuchuPrzychodni();
+    const int strona = w.pcGabinet->indexOf(w.tsRehabilitacja);
+    const struct {
+        int wizyta;
+        bool widoczna;
+    } przypadki[] = {{1, false}, {2, true}, {1, false}};
+    for (const auto& p : przypadki) {
+        ASSERT_TRUE(gabinety->Locate(QStringLiteral("WIZYTA"), p.wizyta));
+        EXPECT_EQ(w.pcGabinet->isTabVisible(strona), p.widoczna) << p.wizyta;
+    }
+    w.KvnTestForm();
+    EXPECT_FALSE(w.pcGabinet->isTabVisible(w.pcGabinet->indexOf(w.tsDlaKierujacego)))
+        << "no information for the referring doctor";
+}
