@@ -134,6 +134,21 @@ public:
     void Poz_zlec_lekowWyczysc();
     // The drug positions across the ward's patients with stock, price and daily quantities.
     void WykazZlecLekowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The stay's drug order before this one (the greatest key below it); false when none.
+    struct TPoprzednieZlecenie {
+        int klucz = 0;
+        QDateTime data;
+        QDateTime wykData;
+        QString stan;
+    };
+    bool PoprzednieZlecenieLekarskie(int AKlucz, int APobyt, TPoprzednieZlecenie& APoprzednie) const;
+    // Closes a drug order on the day (WYK_DATA, STAN 'Z'), in the caller's transaction.
+    void ZamknijZlecenieLekarskie(int AKlucz, const QDate& ADzien);
+    // Moves every position of the order to the day, in the caller's transaction.
+    void DataPozycjiZlecenia(int AKlucz, const QDate& ADzien);
+    // The diet of the patient's newest drug order of the stay, ward and visit; false when none.
+    bool DietaOstatniegoZlecenia(int APacjent, int APobyt, int AZaklad, int AWizyta, QString& ADieta,
+                                 QString& AOpisDiety) const;
 
     // --- The nurse's drug list --------------------------------------------------------------
     // Builds the list from the loaded positions, from the current one to the end; with a
