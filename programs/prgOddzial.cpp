@@ -13,6 +13,8 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/windows/fZleceniaLekarskie.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
@@ -125,6 +127,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FZleceniaLekarskie);
+        ReleaseForm(FZleceniaOddzialu);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -137,7 +141,8 @@ TprgOddzial::~TprgOddzial() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
-          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
+          static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
+          static_cast<QWidget*>(FZleceniaLekarskie.data()), static_cast<QWidget*>(FZleceniaOddzialu.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -178,6 +183,11 @@ void TprgOddzial::BudujAkcje() {
     actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
                          kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                          &TprgOddzial::actNaWrotniuExecute);
+    // The physician's drug orders of the stay, docked.
+    actZlLekarskie =
+        akcja(QStringLiteral("zl. &Lekarskie"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nZLECLEK\n"),
+              &TprgOddzial::actZlLekarskieExecute);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -234,6 +244,7 @@ void TprgOddzial::BudujPanele() {
     cpPacjent = PanelKategorii(QStringLiteral("Pacjent"), cpKartoteki, pacjent);
     kartoteki->addWidget(cpPacjent);
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
+    przycisk(cpPacjent, pacjent, QStringLiteral("zlecenia &Lekarskie"), actZlLekarskie);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
@@ -373,6 +384,13 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FOddzial->UstawieniaOddzialu();
+    // The ward's orders and referrals beside the record.
+    const bool byloZlecen = FZleceniaOddzialu != nullptr;
+    OpenForm(FZleceniaOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                 .MasterForm = MainForm(),
+                                 .DockSite = byloZlecen ? nullptr : PageDockSite(),
+                                 .ZakladOrg = AZaklad,
+                                 .NazwaZakladuOrg = nazwa});
     // The patient window opens beside it for a user who may see patients.
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
@@ -508,6 +526,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FZleceniaLekarskie);
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
@@ -519,6 +538,7 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
     else
         FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FNaWrotniu);
+    CloseFormIfVisible(FZleceniaLekarskie);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -536,6 +556,18 @@ void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actZlLekarskieExecute() {
+    const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
+    const bool bylo = FZleceniaLekarskie != nullptr;
+    OpenForm(FZleceniaLekarskie, {.ParamObject = FobjSzpitala.get(),
+                                  .MasterForm = MainForm(),
+                                  .DockSite = bylo ? nullptr : PageDockSite(),
+                                  .ZakladOrg = Oddzial(),
+                                  .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
+    if (const int strona = GetFormPage(FZleceniaLekarskie); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 
@@ -584,6 +616,10 @@ void TprgOddzial::TestujStany() {
     }
     if (FNaWrotniu && FNaWrotniu->isVisible())
         FNaWrotniu->ActionList()->UpdateFormState(true, true);
+    for (TkvnForm* okno : {static_cast<TkvnForm*>(FZleceniaLekarskie.data()),
+                           static_cast<TkvnForm*>(FZleceniaOddzialu.data())})
+        if (okno && okno->isVisible())
+            okno->ActionList()->UpdateFormState(true, true);
     PokazStanPobytu();
 }
 
@@ -665,6 +701,8 @@ void TprgOddzial::Wylogowanie() {
     ReleaseForm(FskPobytyOddzialu);
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FZleceniaLekarskie);
+    ReleaseForm(FZleceniaOddzialu);
     actLogoutExecute();
 }
 
@@ -681,6 +719,8 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FZleceniaLekarskie);
+        ReleaseForm(FZleceniaOddzialu);
     }
     TkvnProg::closeEvent(event);
 }

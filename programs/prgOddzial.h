@@ -19,6 +19,8 @@ class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmZaklady;
+class TfrmZleceniaLekarskie;
+class TfrmZleceniaOddzialu;
 class TobjSzpitala;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
@@ -65,6 +67,7 @@ public:
     void actPacjenciExecute();
     void actKartotekaOsobowaExecute();
     void actJednostkiOrganizacyjneExecute();
+    void actZlLekarskieExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -77,6 +80,7 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    TKvnAction* actZlLekarskie = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -92,6 +96,8 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TfrmZleceniaLekarskie> FZleceniaLekarskie;
+    QPointer<TfrmZleceniaOddzialu> FZleceniaOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

@@ -32,16 +32,19 @@ void TdmProdukty::WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool 
         stany ? QStringLiteral("  (SELECT SUM(W.Ilosc) FROM WMagazynie W WHERE W.Zaklad = :zaklad AND "
                                "W.Produkt = P.Klucz) AS Stan,")
               : QStringLiteral("  CAST(NULL AS DOUBLE PRECISION) AS Stan,"),
-        stany ? QStringLiteral("  (SELECT MAX(ZP.Minimum) FROM Zaklady_produktow ZP WHERE ZP.Zaklad = :zaklad2 "
-                               "AND ZP.Produkt = P.Klucz) AS Minimum")
-              : QStringLiteral("  CAST(NULL AS DOUBLE PRECISION) AS Minimum"),
-        QStringLiteral("FROM Produkty P LEFT JOIN Indeks I ON I.Klucz = P.Material"), QStringLiteral("WHERE 1 = 1")};
+        stany
+            ? QStringLiteral("  (SELECT MAX(ZP.Minimum) FROM Zaklady_produktow ZP WHERE ZP.Zaklad = :zaklad2 "
+                             "AND ZP.Produkt = P.Klucz) AS Minimum")
+            : QStringLiteral("  CAST(NULL AS DOUBLE PRECISION) AS Minimum"),
+        QStringLiteral("FROM Produkty P LEFT JOIN Indeks I ON I.Klucz = P.Material"),
+        QStringLiteral("WHERE 1 = 1")};
     QVariantList params;
     if (stany)
         params << AZaklad << AZaklad;
     if (!ATekst.trimmed().isEmpty()) {
-        sql << QStringLiteral("  AND (UPPER(P.Nazwa_handlowa) LIKE :t1 ESCAPE '\\' OR UPPER(P.Opis_1) LIKE :t2 "
-                              "ESCAPE '\\')");
+        sql << QStringLiteral(
+            "  AND (UPPER(P.Nazwa_handlowa) LIKE :t1 ESCAPE '\\' OR UPPER(P.Opis_1) LIKE :t2 "
+            "ESCAPE '\\')");
         const QString wzor = WzorZawiera(ATekst.trimmed());
         params << wzor << wzor;
     }

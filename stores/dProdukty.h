@@ -19,7 +19,8 @@ public:
     // Products whose trade name or description holds the text (all with an empty text), of the
     // index when AIndeks is above 0 and ATylkoIndeks; with a unit and AStany each row carries the
     // unit's stock (STAN) and minimum (MINIMUM).
-    void WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool AStany, int AIndeks, bool ATylkoIndeks);
+    void WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool AStany, int AIndeks,
+                              bool ATylkoIndeks);
 
 private:
     TKvnClientDataSet* m_wykaz = nullptr;

@@ -12,7 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-TskProdukty::TskProdukty(QWidget* parent) : TkvnSeekForm(parent), m_dmProdukty(std::make_unique<TdmProdukty>()) {
+TskProdukty::TskProdukty(QWidget* parent)
+    : TkvnSeekForm(parent), m_dmProdukty(std::make_unique<TdmProdukty>()) {
     setWindowTitle(QStringLiteral("Wybór produktu"));
     DataSource->SetDataSet(m_dmProdukty->WykazProduktow());
     CloseBeforeRefresh = true;
@@ -20,7 +21,9 @@ TskProdukty::TskProdukty(QWidget* parent) : TkvnSeekForm(parent), m_dmProdukty(s
     top->insertWidget(0, new QLabel(QStringLiteral("&Nazwa"), TopPanel));
     eNazwa = new TKvnEdit(TopPanel);
     eNazwa->setObjectName(QStringLiteral("eNazwa"));
-    eNazwa->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) { OnKeyDown(sender, key, shift); };
+    eNazwa->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+        OnKeyDown(sender, key, shift);
+    };
     eNazwa->OnExit = [this](QWidget* sender) { OnExit(sender); };
     top->insertWidget(1, eNazwa);
     lReceptariusz = new QLabel(TopPanel);
@@ -28,8 +31,12 @@ TskProdukty::TskProdukty(QWidget* parent) : TkvnSeekForm(parent), m_dmProdukty(s
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NAZWA_HANDLOWA", "Nazwa handlowa"}, {"OPIS_1", "Opis"}, {"JM", "JM"},
-                   {"DAWKA", "Dawka"},                   {"GRUPA", "Grupa"}, {"STAN", "Stan"},
+    } kolumny[] = {{"NAZWA_HANDLOWA", "Nazwa handlowa"},
+                   {"OPIS_1", "Opis"},
+                   {"JM", "JM"},
+                   {"DAWKA", "Dawka"},
+                   {"GRUPA", "Grupa"},
+                   {"STAN", "Stan"},
                    {"MINIMUM", "Minimum"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));

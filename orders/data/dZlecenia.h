@@ -88,6 +88,8 @@ public:
                         const QString& ASkrRoot, const QString& ASkrExtension);
     // A new order row with a fresh key.
     void ZleceniaAppend();
+    // The active units of the group that the module serves, by name: key and name.
+    static QList<std::pair<int, QString>> JednostkiObslugiwane(const QString& AGrupa);
     // Posts and writes the order being edited or inserted, in the caller's transaction or one of
     // its own: a new row by its non-empty columns, an edited one by all. Without ABezRefresh the
     // orders are read again and the saved one made current.

@@ -29,7 +29,6 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -46,6 +45,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -125,7 +125,8 @@ class TMalowanieTabeli : public QStyledItemDelegate {
 public:
     explicit TMalowanieTabeli(TfrmZleceniaLekarskie& AOkno) : QStyledItemDelegate(&AOkno), m_okno(AOkno) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const int kolumna = index.column();
         const int wiersz = index.row();
         const bool naglowek = kolumna == 0 || wiersz == 0;
@@ -184,7 +185,8 @@ QString TfrmZleceniaLekarskie::OpisDawki(const TKomorkaTabeli& k) {
 QString TfrmZleceniaLekarskie::OpisPodania(const TKomorkaTabeli& k) {
     const TKvnParamList& params = Program().Params;
     const QString pora = k.pora_podania.trimmed();
-    const QString tekst = pora.isEmpty() ? QString() : params.ReadAsString(QStringLiteral("PoraPodaniaLeku"), pora);
+    const QString tekst =
+        pora.isEmpty() ? QString() : params.ReadAsString(QStringLiteral("PoraPodaniaLeku"), pora);
     if (!tekst.isEmpty())
         return tekst;
     QStringList godziny;
@@ -221,8 +223,8 @@ TfrmZleceniaLekarskie::TfrmZleceniaLekarskie(QWidget* parent)
     setWindowTitle(QStringLiteral("Zlecenia lekarskie"));
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=ZLECLEK\nRODZAJ=F\nTYPDOTYCZY=O\n"));
-    FdmZlecenia->Zlecenia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
-                                                                      QStringLiteral("ZLECENIALEKARSKIE"), true);
+    FdmZlecenia->Zlecenia()->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("CALCULATE"), QStringLiteral("ZLECENIALEKARSKIE"), true);
     srcZlecenia = new KvnDataSource(this);
     srcZlecenia->SetDataSet(FdmZlecenia->Zlecenia());
     srcPozycje = new KvnDataSource(this);
@@ -261,7 +263,8 @@ void TfrmZleceniaLekarskie::BudujOkno() {
         e->SetReadOnly(tylkoOdczyt);
         return e;
     };
-    const auto slownik = [](QWidget* parent, KvnDataSource* source, const QString& field, const QString& dict) {
+    const auto slownik = [](QWidget* parent, KvnDataSource* source, const QString& field,
+                            const QString& dict) {
         auto* c = new TKvnDBComboBox(parent);
         c->setObjectName(field);
         c->SetDataSource(source);
@@ -276,7 +279,8 @@ void TfrmZleceniaLekarskie::BudujOkno() {
     n->setContentsMargins(0, 0, 0, 0);
     cbBiezacyOddzial = new QCheckBox(QStringLiteral("Bieżący oddział"), naglowek);
     cbBiezacyOddzial->setChecked(true);
-    connect(cbBiezacyOddzial, &QCheckBox::toggled, this, [this] { RunReported([this] { OtworzZlecenia(); }); });
+    connect(cbBiezacyOddzial, &QCheckBox::toggled, this,
+            [this] { RunReported([this] { OtworzZlecenia(); }); });
     n->addWidget(cbBiezacyOddzial, 0, 0);
     auto* data = edycja(naglowek, srcZlecenia, QStringLiteral("DATA"), true);
     auto* wykData = edycja(naglowek, srcZlecenia, QStringLiteral("WYK_DATA"), true);
@@ -380,7 +384,8 @@ void TfrmZleceniaLekarskie::BudujOkno() {
     btnProdukt = new QToolButton(pozycja);
     btnProdukt->setText(QStringLiteral("..."));
     btnProdukt->setObjectName(QStringLiteral("btnProdukt"));
-    connect(btnProdukt, &QToolButton::clicked, this, [this] { RunReported([this] { actProduktExecute(); }); });
+    connect(btnProdukt, &QToolButton::clicked, this,
+            [this] { RunReported([this] { actProduktExecute(); }); });
     p->addWidget(btnProdukt, 0, 5);
     auto* lDawka = new QLabel(QStringLiteral("daw&Ka"), pozycja);
     auto* ilosc = edycja(pozycja, srcPozycje, QStringLiteral("ILOSC"), false);
@@ -393,7 +398,8 @@ void TfrmZleceniaLekarskie::BudujOkno() {
     p->addWidget(new QLabel(QStringLiteral("Co dni"), pozycja), 2, 0);
     p->addWidget(edycja(pozycja, srcPozycje, QStringLiteral("CO_DNI"), false), 2, 1);
     auto* lPora = new QLabel(QStringLiteral("pora p&Odania"), pozycja);
-    auto* pora = slownik(pozycja, srcPozycje, QStringLiteral("PORA_PODANIA"), QStringLiteral("PoraPodaniaLeku"));
+    auto* pora =
+        slownik(pozycja, srcPozycje, QStringLiteral("PORA_PODANIA"), QStringLiteral("PoraPodaniaLeku"));
     lPora->setBuddy(pora);
     p->addWidget(lPora, 2, 2);
     p->addWidget(pora, 2, 3, 1, 2);
@@ -406,7 +412,8 @@ void TfrmZleceniaLekarskie::BudujOkno() {
     godziny->SetDataField(QStringLiteral("GODZ_PODANIA"));
     p->addWidget(godziny, 3, 1, 1, 4);
     auto* lDroga = new QLabel(QStringLiteral("droga &Podania"), pozycja);
-    auto* droga = slownik(pozycja, srcPozycje, QStringLiteral("DROGA_PODANIA"), QStringLiteral("DrogaPodaniaLeku"));
+    auto* droga =
+        slownik(pozycja, srcPozycje, QStringLiteral("DROGA_PODANIA"), QStringLiteral("DrogaPodaniaLeku"));
     lDroga->setBuddy(droga);
     p->addWidget(lDroga, 4, 0);
     p->addWidget(droga, 4, 1, 1, 2);
@@ -426,8 +433,14 @@ void TfrmZleceniaLekarskie::BudujOkno() {
     // Editability by the steering actions below.
     m_naglowek = {data, wykData, uwagi};
     m_dieta = {dieta, opisDiety};
-    m_pozycja = {ilosc, p->itemAtPosition(1, 3)->widget(), p->itemAtPosition(2, 1)->widget(), pora, godziny,
-                 droga, dawkowanie, p->itemAtPosition(0, 1)->widget()};
+    m_pozycja = {ilosc,
+                 p->itemAtPosition(1, 3)->widget(),
+                 p->itemAtPosition(2, 1)->widget(),
+                 pora,
+                 godziny,
+                 droga,
+                 dawkowanie,
+                 p->itemAtPosition(0, 1)->widget()};
 }
 
 void TfrmZleceniaLekarskie::BudujAkcje() {
@@ -474,11 +487,12 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
         FdmZlecenia->ZleceniaAnuluj();
         KvnTestForm();
     };
-    actNaglowekUsun = transakcja(QStringLiteral("Usuń"),
-                                 kForm + wolne + praca +
-                                     QStringLiteral("JESTNAGLOWEK\nPUSTEZLECENIE\n!ZLECENIEPODPISANE\nZLECENIEOTWARTE\n"
-                                                    "ZLECENIEOSTATNIE\n") +
-                                     nowe);
+    actNaglowekUsun =
+        transakcja(QStringLiteral("Usuń"),
+                   kForm + wolne + praca +
+                       QStringLiteral("JESTNAGLOWEK\nPUSTEZLECENIE\n!ZLECENIEPODPISANE\nZLECENIEOTWARTE\n"
+                                      "ZLECENIEOSTATNIE\n") +
+                       nowe);
     actNaglowekUsun->BeforeTransaction = [](QObject*) {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć zlecenie ?")))
             throw EKvnAbort();
@@ -492,28 +506,31 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
         FdmZlecenia->ZleceniaUsun();
     };
     actNaglowekUsun->AfterCommit = [this](QObject*) { OtworzZlecenia(); };
-    actPodpis = akcja(QStringLiteral("Podpis"),
-                      kForm + QStringLiteral("!EDIT\n!EDYCJAODDZIALU\nJESTNAGLOWEK\nPODPISDOSTEPNY\n") + praca);
+    actPodpis =
+        akcja(QStringLiteral("Podpis"),
+              kForm + QStringLiteral("!EDIT\n!EDYCJAODDZIALU\nJESTNAGLOWEK\nPODPISDOSTEPNY\n") + praca);
     // The signing dialog of the stay's documents comes with the signing series; until then the
     // window signs nothing and offers no signature.
     actPodpis->AlterVisible = false;
     actPodpis->setVisible(false);
-    actZamknijZlecenie = akcja(QStringLiteral("Zamknij zlecenie"),
-                               kForm +
-                                   QStringLiteral("JESTNAGLOWEK\nZLECENIEOTWARTE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n"
-                                                  "!BLOKADAODDZIALU\n") +
-                                   praca + edycja);
+    actZamknijZlecenie =
+        akcja(QStringLiteral("Zamknij zlecenie"),
+              kForm +
+                  QStringLiteral("JESTNAGLOWEK\nZLECENIEOTWARTE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n"
+                                 "!BLOKADAODDZIALU\n") +
+                  praca + edycja);
     actZamknijZlecenie->OnExecute = [this](QObject*) {
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
         DoEdycji(z);
         z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(QDateTime(Dzisiaj(), QTime(0, 0)));
         KvnTestForm();
     };
-    actOtworzZlecenie = akcja(QStringLiteral("Otwórz zlecenie"),
-                              kForm +
-                                  QStringLiteral("JESTNAGLOWEK\nZLECENIEZAMKNIETE\nZLECENIEOSTATNIE\n!EDYCJAPOZYCJI\n"
-                                                 "!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
-                                  praca + edycja);
+    actOtworzZlecenie =
+        akcja(QStringLiteral("Otwórz zlecenie"),
+              kForm +
+                  QStringLiteral("JESTNAGLOWEK\nZLECENIEZAMKNIETE\nZLECENIEOSTATNIE\n!EDYCJAPOZYCJI\n"
+                                 "!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
+                  praca + edycja);
     actOtworzZlecenie->OnExecute = [this](QObject*) {
         KvnDataSet& z = *FdmZlecenia->Zlecenia();
         DoEdycji(z);
@@ -543,7 +560,8 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     };
     actUsunPozycje = transakcja(
         QStringLiteral("Usuń"),
-        kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n") + praca + nowe);
+        kForm + wolne + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n") +
+            praca + nowe);
     actUsunPozycje->BeforeTransaction = [](QObject*) {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć pozycję zlecenia ?")))
             throw EKvnAbort();
@@ -560,12 +578,14 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     actUsunWszystko->InsideTransaction = [this](QObject*) { UsunWszystkieWTransakcji(); };
     actUsunWszystko->AfterCommit = [this](QObject*) { PoZmianiePozycji(); };
     const QString przepisz =
-        kForm + wolne + QStringLiteral("JESTNAGLOWEK\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n!ZLECENIEOTWARTE\nJESTOTWARTE\n") +
+        kForm + wolne +
+        QStringLiteral("JESTNAGLOWEK\nJESTPOZYCJA\nPOZYCJANAGLOWKA\n!ZLECENIEOTWARTE\nJESTOTWARTE\n") +
         praca + nowe;
     actPrzepiszPozycje = transakcja(QStringLiteral("Przepisz pozycję do bieżącego zlecenia"), przepisz);
     actPrzepiszPozycje->InsideTransaction = [this](QObject*) { PrzepiszPozycjeWTransakcji(); };
     actPrzepiszPozycje->AfterCommit = [this](QObject*) { PoZmianiePozycji(); };
-    actPrzepiszZlecenie = transakcja(QStringLiteral("Przepisz wszystkie pozycje zlecenia do bieżącego"), przepisz);
+    actPrzepiszZlecenie =
+        transakcja(QStringLiteral("Przepisz wszystkie pozycje zlecenia do bieżącego"), przepisz);
     actPrzepiszZlecenie->BeforeTransaction = [this](QObject*) {
         FPominietoPozycje = false;
         FPrzepisanoPozycje = false;
@@ -581,7 +601,8 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
             ShowMsg(QStringLiteral("Pominięto część pozycji zlecenia"));
     };
     actPrzepiszZlecenie->AfterRollback = [this](QObject*) { FWCzasiePracy = false; };
-    actPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"), kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
+    actPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
+                          kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
     // The drug database's description window comes with the prescriptions series.
     actPharmindex->AlterVisible = false;
     actPharmindex->setVisible(false);
@@ -589,18 +610,23 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     actGridEnabled = akcja(QString(), kForm + QStringLiteral("!EDIT\n") + praca);
     actGridEnabled->RegisterControl(Tabela);
     actNaglowekDoEdycji = sterowanie(
-        kForm + QStringLiteral("JESTNAGLOWEK\nZLECENIEOTWARTE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
+        kForm +
+            QStringLiteral(
+                "JESTNAGLOWEK\nZLECENIEOTWARTE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
             praca + edycja,
         m_naglowek);
     actDietaDoEdycji = sterowanie(
-        kForm + QStringLiteral("JESTNAGLOWEK\nZLECENIEDOSTEPNE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
+        kForm +
+            QStringLiteral(
+                "JESTNAGLOWEK\nZLECENIEDOSTEPNE\n!EDYCJAPOZYCJI\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
             praca + edycja,
         m_dieta);
-    actPozycjaDoEdycji = sterowanie(kForm +
-                                        QStringLiteral("JESTNAGLOWEK\nJESTPOZYCJA\nZLECENIEDOSTEPNE\nPOZYCJANAGLOWKA\n"
-                                                       "!EDYCJANAGLOWKA\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
-                                        praca + edycja,
-                                    m_pozycja);
+    actPozycjaDoEdycji =
+        sterowanie(kForm +
+                       QStringLiteral("JESTNAGLOWEK\nJESTPOZYCJA\nZLECENIEDOSTEPNE\nPOZYCJANAGLOWKA\n"
+                                      "!EDYCJANAGLOWKA\n!EDYCJAODDZIALU\n!BLOKADAODDZIALU\n") +
+                       praca + edycja,
+                   m_pozycja);
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     mnPopup = new QMenu(this);
@@ -671,8 +697,9 @@ void TfrmZleceniaLekarskie::FormCleanup() {
 void TfrmZleceniaLekarskie::OtworzZlecenia() {
     if (!FobjSzpitala)
         return;
-    FdmZlecenia->ZleceniaLekarskieOtworz(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), FobjSzpitala->Zaklad(),
-                                         cbBiezacyOddzial->isChecked(), true, QString());
+    FdmZlecenia->ZleceniaLekarskieOtworz(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(),
+                                         FobjSzpitala->Zaklad(), cbBiezacyOddzial->isChecked(), true,
+                                         QString());
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     if (z.Active()) {
         const QString format = FormatDaty();
@@ -681,8 +708,9 @@ void TfrmZleceniaLekarskie::OtworzZlecenia() {
     BudujTabele();
     FdmZlecenia->Synchronizuj(QStringLiteral("P"));
     const KvnDataSet& p = *FobjSzpitala->dmPacjenci()->Pacjenci();
-    lPacjent->setText(MaWiersz(&p) ? Pole(p, "NazwImieAdres") + QStringLiteral("   PESEL: ") + Pole(p, "PESEL")
-                                   : QString());
+    lPacjent->setText(MaWiersz(&p)
+                          ? Pole(p, "NazwImieAdres") + QStringLiteral("   PESEL: ") + Pole(p, "PESEL")
+                          : QString());
 }
 
 bool TfrmZleceniaLekarskie::Lekarz() const {
@@ -712,7 +740,8 @@ void TfrmZleceniaLekarskie::KvnTestForm() {
     const QDate od = naglowek ? PoleData(z, "DATA") : QDate();
     const QDate doDnia = naglowek ? PoleData(z, "WYK_DATA") : QDate();
     const bool otwarte = naglowek && stan == u"D";
-    const bool dostepne = naglowek && (otwarte || (od.isValid() && od >= dzis) || (doDnia.isValid() && doDnia >= dzis));
+    const bool dostepne =
+        naglowek && (otwarte || (od.isValid() && od >= dzis) || (doDnia.isValid() && doDnia >= dzis));
     const bool podpis = naglowek && z.FindField(QStringLiteral("JestPodpis")) &&
                         z.FieldByName(QStringLiteral("JestPodpis")).AsBoolean();
     SetFormState(QStringLiteral("ZLECENIEOTWARTE"), otwarte);
@@ -780,9 +809,8 @@ void TfrmZleceniaLekarskie::ZapiszZlecenieWTransakcji() {
     const bool nowe = z.State() == KvnDataSetState::Insert;
     const int klucz = PoleInt(z, "KLUCZ");
     const QDate data = PoleData(z, "DATA");
-    const QDate poprzedniaData = FdmZlecenia->PoprzedniaDataZlecenia.isValid()
-                                     ? FdmZlecenia->PoprzedniaDataZlecenia.date()
-                                     : QDate();
+    const QDate poprzedniaData =
+        FdmZlecenia->PoprzedniaDataZlecenia.isValid() ? FdmZlecenia->PoprzedniaDataZlecenia.date() : QDate();
     if (nowe || data != poprzedniaData) {
         TdmZlecenia::TPoprzednieZlecenie poprzednie;
         if (FdmZlecenia->PoprzednieZlecenieLekarskie(klucz, PoleInt(z, "POBYT"), poprzednie)) {
@@ -790,7 +818,8 @@ void TfrmZleceniaLekarskie::ZapiszZlecenieWTransakcji() {
             if (data < od)
                 throw EKvnError(QStringLiteral("Poprzednie zlecenie ma późniejszą datę"));
             const QDate koniec = data > od ? data.addDays(-1) : data;
-            if (!poprzednie.wykData.isValid() || poprzednie.wykData.date() != koniec || poprzednie.stan == u"D")
+            if (!poprzednie.wykData.isValid() || poprzednie.wykData.date() != koniec ||
+                poprzednie.stan == u"D")
                 FdmZlecenia->ZamknijZlecenieLekarskie(poprzednie.klucz, koniec);
         }
     }
@@ -954,7 +983,7 @@ void TfrmZleceniaLekarskie::BudujTabele() {
     FZlecenieOstatnie = 0;
     TKvnClientDataSet& z = *FdmZlecenia->Zlecenia();
     TKvnClientDataSet& p = *FdmZlecenia->Poz_zlec_lekow();
-    const QString synchronizacja = FdmZlecenia->SynchronizacjaNaglowka   ? QStringLiteral("N")
+    const QString synchronizacja = FdmZlecenia->SynchronizacjaNaglowka  ? QStringLiteral("N")
                                    : FdmZlecenia->SynchronizacjaPozycji ? QStringLiteral("P")
                                                                         : QString();
     FdmZlecenia->Synchronizuj(QString());
@@ -1116,7 +1145,8 @@ void TfrmZleceniaLekarskie::TabelaDblClick(int ACol, int ARow) {
         }
         SelectCell(ACol, 0);
         if (FZlecenieOtwarte > 0 && dostepna(actPrzepiszZlecenie)) {
-            if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy przepisać zlecenie do bieżącego ?")))
+            if (!KvnInteraction::Current().AskQuestion(
+                    QStringLiteral("Czy przepisać zlecenie do bieżącego ?")))
                 return;
             actPrzepiszZlecenie->Execute();
         }
@@ -1139,7 +1169,8 @@ void TfrmZleceniaLekarskie::actLekarzExecute() {
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = this;
-    params.Args = {false, true, QChar(u'L'), QChar(u'Z'), FobjSzpitala->Zaklad(), nazwa ? nazwa->AsString() : QString()};
+    params.Args = {
+        false, true, QChar(u'L'), QChar(u'Z'), FobjSzpitala->Zaklad(), nazwa ? nazwa->AsString() : QString()};
     params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
         if (row)
             osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
@@ -1182,6 +1213,7 @@ void TfrmZleceniaLekarskie::ProduktWybrany(const KvnDataSet& AProdukt) {
     ustaw("ILOSC", AProdukt.FieldByName(QStringLiteral("dawka")).AsFloat());
     const QString handlowa = Pole(AProdukt, "Nazwa_handlowa");
     const QString opis = Pole(AProdukt, "opis_1");
-    ustaw("NAZWAIOPIS", handlowa + (!handlowa.isEmpty() && !opis.isEmpty() ? QStringLiteral(", ") : QString()) + opis);
+    ustaw("NAZWAIOPIS",
+          handlowa + (!handlowa.isEmpty() && !opis.isEmpty() ? QStringLiteral(", ") : QString()) + opis);
     KvnTestForm();
 }

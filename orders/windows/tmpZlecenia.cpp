@@ -123,7 +123,8 @@ void TfrmZleceniaTemplate::BudujOkno() {
     btnDo_kogoCzysc->setText(QStringLiteral("x"));
     btnDo_kogoCzysc->setObjectName(QStringLiteral("btnDo_kogoCzysc"));
     doKogo->addWidget(btnDo_kogoCzysc);
-    connect(btnDo_kogo, &QToolButton::clicked, this, [this] { RunReported([this] { Do_kogoLeftButtonClick(); }); });
+    connect(btnDo_kogo, &QToolButton::clicked, this,
+            [this] { RunReported([this] { Do_kogoLeftButtonClick(); }); });
     connect(btnDo_kogoCzysc, &QToolButton::clicked, this,
             [this] { RunReported([this] { Do_kogoRightButtonClick(); }); });
     lDo_kogo = new QLabel(QStringLiteral("do kogo"), OpisPanel);
@@ -241,7 +242,8 @@ void TfrmZleceniaTemplate::KvnTestForm() {
     SetFormState(QStringLiteral("ZLECENIEDOREALIZACJI"), dane && (stan == u"D" || stan == u"E"));
     SetFormState(QStringLiteral("ZLECENIEWYKONANE"), dane && stan == u"W");
     SetFormState(QStringLiteral("ZLECENIEZGABINETU"),
-                 dane && ((ZakladOrg() > 0 && PoleInt(*z, "ZAKLAD") == ZakladOrg()) || PoleInt(*z, "ZNANYLEKARZ") > 0));
+                 dane && ((ZakladOrg() > 0 && PoleInt(*z, "ZAKLAD") == ZakladOrg()) ||
+                          PoleInt(*z, "ZNANYLEKARZ") > 0));
     const TKvnProgram* program = TKvnProgram::Current();
     SetFormState(QStringLiteral("ZLECENIELEKARZA"),
                  dane && program && PoleInt(*z, "ZLC_OSOBA") == program->UserKey && program->UserKey > 0);
@@ -273,7 +275,8 @@ void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = this;
-    params.Args = {false, true, QString(), QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
+    params.Args = {
+        false, true, QString(), QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
     params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
         if (row)
             osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();

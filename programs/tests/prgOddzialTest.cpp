@@ -6,6 +6,8 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
+#include "orders/windows/fZleceniaLekarskie.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/dmPobyty.h"
@@ -53,6 +55,7 @@ protected:
         for (int z : {kWewnetrzny, kNoworodki})
             Prawo(user.key, z, "WIZYTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
+        Prawo(user.key, kWewnetrzny, "ZLECLEK", "NEW");
         for (const TestUser& u : {user, jednoOddzialowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
@@ -255,6 +258,27 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
         EXPECT_EQ(w.btnUprawnienia->property("bledyNFZ").toBool(), p.czerwony);
     }
     EXPECT_TRUE(w.StatusPanel[2]->text().isEmpty()) << "the visit is this login's";
+}
+
+// The ward's orders dock with the ward; the physician's drug orders open docked from the patient
+// panel once a stay is open, and close with the patient.
+TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    ASSERT_TRUE(w.FZleceniaOddzialu);
+    EXPECT_GE(w.GetFormPage(w.FZleceniaOddzialu), 0) << "docked";
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actZlLekarskie->isEnabled()) << "no stay yet";
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZlLekarskie->isEnabled());
+    w.actZlLekarskie->Execute();
+    ASSERT_TRUE(w.FZleceniaLekarskie);
+    const int strona = w.GetFormPage(w.FZleceniaLekarskie);
+    EXPECT_GE(strona, 0) << "docked";
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
+    w.WyczyscPacjenta(false, false);
+    EXPECT_FALSE(w.FZleceniaLekarskie && w.FZleceniaLekarskie->IsOpen());
 }
 
 } // namespace

@@ -25,12 +25,12 @@ class ZleceniaLekarskieTest : public SzpitalTest {
 protected:
     static void SetUpTestSuite() {
         SzpitalTest::SetUpTestSuite();
-        database->Exec(
-            QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS_1, JM, DAWKA) VALUES (:k, :n, '', 'tabl', 1)"),
-            {kLekA, QStringLiteral("Paracetamol")});
-        database->Exec(
-            QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS_1, JM, DAWKA) VALUES (:k, :n, '', 'amp', 1)"),
-            {kLekB, QStringLiteral("Ketonal")});
+        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS_1, JM, DAWKA) "
+                                      "VALUES (:k, :n, '', 'tabl', 1)"),
+                       {kLekA, QStringLiteral("Paracetamol")});
+        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS_1, JM, DAWKA) "
+                                      "VALUES (:k, :n, '', 'amp', 1)"),
+                       {kLekB, QStringLiteral("Ketonal")});
     }
 
     void SetUp() override {
@@ -39,15 +39,16 @@ protected:
             QStringLiteral("[PoraPodaniaLeku]\r\nR=Rano\r\nO=Rano i wieczorem\r\n"
                            "[GodzPodaniaLekow]\r\n8=8:00\r\n12=12:00\r\n18=18:00\r\n"),
             aplmOverWrite);
-        for (const char* t : {"DELETE FROM Poz_zlec_lekow", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM Pobyty"})
+        for (const char* t :
+             {"DELETE FROM Poz_zlec_lekow", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'ZLECLEK', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'ZLECLEK', 'NEW')"),
+            {kOddzial});
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
@@ -79,19 +80,23 @@ protected:
 
     // A stored drug order of the stay (another ward's with AZaklad).
     int Zlecenie(const QDateTime& od, const QDateTime& doDnia = {}, int zaklad = kOddzial) {
-        const int klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, "
-                                 "RODZAJ, STAN, PILNOSC, DATA, WYK_DATA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', "
-                                 ":s, 'R', :d, :w)"),
-                  {klucz, kPacjent, pobyt, zaklad, zaklad, doDnia.isValid() ? QStringLiteral("Z") : QStringLiteral("D"),
-                   od, doDnia.isValid() ? QVariant(doDnia) : QVariant()});
+        const int klucz =
+            Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, "
+                           "RODZAJ, STAN, PILNOSC, DATA, WYK_DATA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', "
+                           ":s, 'R', :d, :w)"),
+            {klucz, kPacjent, pobyt, zaklad, zaklad,
+             doDnia.isValid() ? QStringLiteral("Z") : QStringLiteral("D"), od,
+             doDnia.isValid() ? QVariant(doDnia) : QVariant()});
         return klucz;
     }
 
     void Pozycja(int zlecenie, int nr, int produkt, const QString& nazwa, const QDateTime& od) {
-        Db().Exec(QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POZYCJA, POBYT, PRODUKT, NAZWAIOPIS, "
-                                 "ILOSC, JM, PORA_PODANIA, DROGA_PODANIA, DATA_OD) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, "
-                                 "1), :z, :n, :p, :pr, :na, 1, 'tabl', 'R', 'D', :d)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POZYCJA, POBYT, PRODUKT, NAZWAIOPIS, "
+                      "ILOSC, JM, PORA_PODANIA, DROGA_PODANIA, DATA_OD) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, "
+                      "1), :z, :n, :p, :pr, :na, 1, 'tabl', 'R', 'D', :d)"),
                   {zlecenie, nr, pobyt, produkt > 0 ? QVariant(produkt) : QVariant(), nazwa, od});
     }
 
@@ -118,8 +123,9 @@ protected:
 TEST(ZleceniaLekarskieTabela, DoseAndTimeTexts) {
     TKvnProgram program;
     program.Params.ReadFromString(
-        QStringLiteral("[PoraPodaniaLeku]\r\nO=Rano i wieczorem\r\n[GodzPodaniaLekow]\r\n8=8:00\r\n12=12:00\r\n"
-                       "18=18:00\r\n"),
+        QStringLiteral(
+            "[PoraPodaniaLeku]\r\nO=Rano i wieczorem\r\n[GodzPodaniaLekow]\r\n8=8:00\r\n12=12:00\r\n"
+            "18=18:00\r\n"),
         aplmOverWrite);
     const struct {
         int produkt;
@@ -143,8 +149,10 @@ TEST(ZleceniaLekarskieTabela, DoseAndTimeTexts) {
         k.jm = QStringLiteral("tabl");
         k.pora_podania = QString::fromLatin1(p.pora);
         k.godz_podania = QString::fromLatin1(p.godziny);
-        EXPECT_EQ(TfrmZleceniaLekarskie::OpisDawki(k), QString::fromUtf8(p.dawka)) << p.pora << " " << p.godziny;
-        EXPECT_EQ(TfrmZleceniaLekarskie::OpisPodania(k), QString::fromUtf8(p.podanie)) << p.pora << " " << p.godziny;
+        EXPECT_EQ(TfrmZleceniaLekarskie::OpisDawki(k), QString::fromUtf8(p.dawka))
+            << p.pora << " " << p.godziny;
+        EXPECT_EQ(TfrmZleceniaLekarskie::OpisPodania(k), QString::fromUtf8(p.podanie))
+            << p.pora << " " << p.godziny;
     }
     const auto [pierwsza, druga] = TfrmZleceniaLekarskie::PodzialNazwy(
         QStringLiteral("Amoxicillinum cum acido clavulanico tabletki powlekane 875 mg"));
@@ -160,10 +168,11 @@ TEST_F(ZleceniaLekarskieTest, NewOrderClosesThePreviousOne) {
     ASSERT_TRUE(o.actNoweZlecenie->isEnabled());
     o.actNoweZlecenie->Execute();
     EXPECT_EQ(ZapiszZlecenie(), QString());
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || ' ' || CAST(WYK_DATA AS DATE) FROM Zlecenia WHERE KLUCZ = :k"),
-                      {pierwsze})
-                  .toString(),
-              QStringLiteral("Z 2026-03-09"));
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT STAN || ' ' || CAST(WYK_DATA AS DATE) FROM Zlecenia WHERE KLUCZ = :k"),
+                {pierwsze})
+            .toString(),
+        QStringLiteral("Z 2026-03-09"));
     const int drugie = o.ZlecenieOtwarte();
     EXPECT_GT(drugie, pierwsze);
     EXPECT_EQ(o.ZlecenieOstatnie(), drugie);
@@ -172,10 +181,11 @@ TEST_F(ZleceniaLekarskieTest, NewOrderClosesThePreviousOne) {
     Stany();
     o.actNoweZlecenie->Execute();
     EXPECT_EQ(ZapiszZlecenie(), QString());
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || ' ' || CAST(WYK_DATA AS DATE) FROM Zlecenia WHERE KLUCZ = :k"),
-                      {drugie})
-                  .toString(),
-              QStringLiteral("Z 2026-03-10"));
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT STAN || ' ' || CAST(WYK_DATA AS DATE) FROM Zlecenia WHERE KLUCZ = :k"),
+                {drugie})
+            .toString(),
+        QStringLiteral("Z 2026-03-10"));
 
     // Earlier than the previous: refused, nothing written.
     Stany();
@@ -199,10 +209,11 @@ TEST_F(ZleceniaLekarskieTest, RedatingMovesThePositions) {
     EXPECT_EQ(ZapiszZlecenie(), QStringLiteral("Data końca zlecenia wcześniejsza od początku"));
     z.FieldByName(QStringLiteral("WYK_DATA")).Clear();
     EXPECT_EQ(ZapiszZlecenie(), QString());
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Poz_zlec_lekow WHERE ZLECENIE = :z AND DATA_OD = :d"),
-                      {zlecenie, Dzien(12)})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM Poz_zlec_lekow WHERE ZLECENIE = :z AND DATA_OD = :d"),
+                {zlecenie, Dzien(12)})
+            .toInt(),
+        2);
 }
 
 // Copying from an older order: a product already in the open order is refused, a whole order
@@ -236,11 +247,12 @@ TEST_F(ZleceniaLekarskieTest, CopyingIntoTheOpenOrder) {
     ASSERT_TRUE(o.actPrzepiszZlecenie->isEnabled());
     o.actPrzepiszZlecenie->Execute();
     EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Pominięto część pozycji zlecenia"));
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT LIST(NAZWAIOPIS, ',') FROM (SELECT NAZWAIOPIS FROM Poz_zlec_lekow "
-                                     "WHERE ZLECENIE = :z ORDER BY POZYCJA)"),
-                      {otwarte})
-                  .toString(),
-              QStringLiteral("Paracetamol,Ketonal,Okłady"));
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT LIST(NAZWAIOPIS, ',') FROM (SELECT NAZWAIOPIS FROM Poz_zlec_lekow "
+                               "WHERE ZLECENIE = :z ORDER BY POZYCJA)"),
+                {otwarte})
+            .toString(),
+        QStringLiteral("Paracetamol,Ketonal,Okłady"));
     // The table follows: three products, the open order's column holds all three.
     EXPECT_EQ(o.Wiersze(), 4);
     for (int wiersz = 1; wiersz <= 3; ++wiersz)
@@ -251,7 +263,8 @@ TEST_F(ZleceniaLekarskieTest, CopyingIntoTheOpenOrder) {
     o.SelectCell(1, 0);
     Stany();
     o.actPrzepiszZlecenie->Execute();
-    EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Nie przepisano żadnej pozycji zlecenia"));
+    EXPECT_EQ(interakcja.Script().Messages().value(0),
+              QStringLiteral("Nie przepisano żadnej pozycji zlecenia"));
 }
 
 // "Bieżący oddział" unticked lists every ward's orders of the stay, each in a column of its own.
@@ -280,10 +293,11 @@ TEST_F(ZleceniaLekarskieTest, ReadOnlyAtTheNurseStation) {
     obj->SetState(QStringLiteral("RIRIRIVOZEDU"));
     TfrmZleceniaLekarskie& o = Okno();
     ASSERT_EQ(o.ZlecenieOtwarte(), zlecenie);
-    for (QAction* a : {static_cast<QAction*>(o.actNoweZlecenie), static_cast<QAction*>(o.actNaglowekUsun),
-                       static_cast<QAction*>(o.actZamknijZlecenie), static_cast<QAction*>(o.actNowaPozycja),
-                       static_cast<QAction*>(o.actUsunPozycje), static_cast<QAction*>(o.actUsunWszystko),
-                       static_cast<QAction*>(o.actPrzepiszPozycje), static_cast<QAction*>(o.actPrzepiszZlecenie)})
+    for (QAction* a :
+         {static_cast<QAction*>(o.actNoweZlecenie), static_cast<QAction*>(o.actNaglowekUsun),
+          static_cast<QAction*>(o.actZamknijZlecenie), static_cast<QAction*>(o.actNowaPozycja),
+          static_cast<QAction*>(o.actUsunPozycje), static_cast<QAction*>(o.actUsunWszystko),
+          static_cast<QAction*>(o.actPrzepiszPozycje), static_cast<QAction*>(o.actPrzepiszZlecenie)})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     obj->SetState(QStringLiteral("ODDZIAL"));
 }
