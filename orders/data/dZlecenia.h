@@ -214,6 +214,8 @@ public:
     void Skierowania_P1Zapisz();
     void Skierowania_P1Wyczysc();
     void Skierowania_P1Usun();
+    // The stylesheet of P1 documents the system keeps; empty when none.
+    static QString TransformataP1();
 
 private:
     void UtworzZlecenia();

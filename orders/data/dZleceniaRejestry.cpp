@@ -388,3 +388,10 @@ void TdmZlecenia::Skierowania_P1Usun() {
     if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty())
         UsunBiezacyWiersz(this, *m_skierowaniaP1);
 }
+
+QString TdmZlecenia::TransformataP1() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_TRANSFORMATA FROM SYSTEMU_DANE")}, {});
+    return q->IsEmpty() || q->Fields(0).IsNull() ? QString() : q->Fields(0).AsString();
+}

@@ -9,6 +9,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
+#include "orders/windows/fSkierowanie.h"
 #include "orders/windows/fZleceniePielegniarki.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
@@ -116,8 +117,10 @@ void TfrmZleceniaOddzialu::BudujOkno() {
     w->addWidget(cbTylkoBiezacego);
     w->addStretch(1);
     uklad->addWidget(warunki);
-    connect(cbRodzaj, &QComboBox::currentIndexChanged, this, [this](int i) { Warunek("RodzajZlecenGabinetu", i); });
-    connect(cbWarunki, &QComboBox::currentIndexChanged, this, [this](int i) { Warunek("WarunkiZlecenGabinetu", i); });
+    connect(cbRodzaj, &QComboBox::currentIndexChanged, this,
+            [this](int i) { Warunek("RodzajZlecenGabinetu", i); });
+    connect(cbWarunki, &QComboBox::currentIndexChanged, this,
+            [this](int i) { Warunek("WarunkiZlecenGabinetu", i); });
     connect(eOd, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { Warunek("DataOdZlecenGabinetu", QDateTime(d, QTime(0, 0))); });
     connect(eDo, &QDateEdit::dateChanged, this,
@@ -186,8 +189,9 @@ void TfrmZleceniaOddzialu::BudujOkno() {
 
 void TfrmZleceniaOddzialu::BudujAkcje() {
     TKvnActionList* list = ActionList();
-    const QString wspolne = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTPACJENT\nJESTPOBYT\n!GABINETEDIT\n"
-                                           "!ANULOWANAWIZYTA\n!ARCHIWUM\n");
+    const QString wspolne =
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTPACJENT\nJESTPOBYT\n!GABINETEDIT\n"
+                       "!ANULOWANAWIZYTA\n!ARCHIWUM\n");
     const auto akcja = [list, &wspolne](const QString& caption, const QString& dalsze) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(wspolne + dalsze + QStringLiteral("[USER]\nEDIT\n"));
@@ -200,19 +204,17 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
     actSkierowanie = akcja(QStringLiteral("Skierowanie"), QStringLiteral("DOGABINETU\n"));
     actDlaPielegniarki = akcja(QStringLiteral("Dla pielęgniarki"), QString());
     actDlaPielegniarki->OnExecute = [this](QObject*) { actDlaPielegniarkiExecute(); };
-    // The laboratory order window and the outside referral window come with their own series;
-    // until then these two stay hidden.
-    for (TKvnAction* a : {actDolaboratorium, actSkierowanie}) {
-        a->AlterVisible = false;
-        a->setVisible(false);
-    }
+    actSkierowanie->OnExecute = [this](QObject*) { actSkierowanieExecute(); };
+    // The laboratory order window comes with the laboratory's series; until then it stays hidden.
+    actDolaboratorium->AlterVisible = false;
+    actDolaboratorium->setVisible(false);
     actOpisZlecenia = new TKvnAction(list, QStringLiteral("Dane zlecenia"));
     actOpisZlecenia->SetActionStates(QStringLiteral("[FORM]\nJESTWYKAZZLECENPACJENTA\n!GABINETEDIT\n"));
     actOpisZlecenia->OnExecute = [this](QObject*) { actOpisZleceniaExecute(); };
     actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(wspolne +
-                             QStringLiteral("JESTWYKAZZLECENPACJENTA\nZLECENIEZGABINETU\nZLECENIEDOREALIZACJI\n"
-                                            "!ANULOWANEZLECENIE\n!SAPOCHODNE\n[USER]\nEDIT\n"));
+    actUsun->SetActionStates(
+        wspolne + QStringLiteral("JESTWYKAZZLECENPACJENTA\nZLECENIEZGABINETU\nZLECENIEDOREALIZACJI\n"
+                                 "!ANULOWANEZLECENIE\n!SAPOCHODNE\n[USER]\nEDIT\n"));
     actUsun->BeforeTransaction = [](QObject*) {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć dane zlecenia z systemu ?")))
             throw EKvnAbort();
@@ -232,8 +234,9 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
     const struct {
         TKvnCustomAction* akcja;
         QMenu* jednostki;
-    } pozycje[] = {{actDoGabinetu, mnGabinety}, {actNaBadanie, mnBadania},   {actNaZabieg, mnZabiegi},
-                   {actDolaboratorium, mnLaboratoria}, {actSkierowanie, nullptr}, {actDlaPielegniarki, nullptr},
+    } pozycje[] = {{actDoGabinetu, mnGabinety}, {actNaBadanie, mnBadania},
+                   {actNaZabieg, mnZabiegi},    {actDolaboratorium, mnLaboratoria},
+                   {actSkierowanie, nullptr},   {actDlaPielegniarki, nullptr},
                    {actOpisZlecenia, nullptr},  {actUsun, nullptr}};
     for (const auto& p : pozycje) {
         auto* b = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
@@ -241,7 +244,9 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
         layout->addWidget(b);
         if (p.jednostki) {
             // The button and the menu item show the units; the action only steers them.
-            static_cast<TKvnAction*>(p.akcja)->OnExecute = [b, m = p.jednostki](QObject*) { m->popup(b->mapToGlobal(QPoint(0, b->height()))); };
+            static_cast<TKvnAction*>(p.akcja)->OnExecute = [b, m = p.jednostki](QObject*) {
+                m->popup(b->mapToGlobal(QPoint(0, b->height())));
+            };
             QMenu* podmenu = popup->addMenu(p.akcja->text());
             connect(p.akcja, &QAction::changed, podmenu, [podmenu, a = p.akcja] {
                 podmenu->setEnabled(a->isEnabled());
@@ -268,7 +273,8 @@ QList<std::pair<int, QString>> TfrmZleceniaOddzialu::Jednostki(const QString& AG
     return TdmZlecenia::JednostkiObslugiwane(AGrupa);
 }
 
-void TfrmZleceniaOddzialu::BudujMenu(QMenu* AMenu, const QString& AGrupa, const QString& ATyp, const char* AStan) {
+void TfrmZleceniaOddzialu::BudujMenu(QMenu* AMenu, const QString& AGrupa, const QString& ATyp,
+                                     const char* AStan) {
     AMenu->clear();
     const auto jednostki = Jednostki(AGrupa);
     for (const auto& [klucz, nazwa] : jednostki) {
@@ -417,7 +423,8 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     const QDate wolna =
         OknoRezerwacji ? obj.dmGrafiki()->PierwszaWolna(*m_warunkiGrafiku, dzis, true, {}) : QDate();
     if (wolna.isValid()) {
-        m_warunkiGrafiku->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))->SetAsDateTime(QDateTime(wolna, QTime(0, 0)));
+        m_warunkiGrafiku->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+            ->SetAsDateTime(QDateTime(wolna, QTime(0, 0)));
         m_warunkiGrafiku->FieldByName(QStringLiteral("KonTygodniaGrafiku"))
             ->SetAsDateTime(QDateTime(wolna.addDays(14), QTime(0, 0)));
         TdmGrafiki& grafiki = *obj.dmGrafiki();
@@ -453,7 +460,8 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     NoweZlecenie(ATyp, true);
     KvnDataSet& z = *obj.dmZlecenia()->Zlecenia();
     z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
-    z.FieldByName(QStringLiteral("NA_KIEDY")).SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
+    z.FieldByName(QStringLiteral("NA_KIEDY"))
+        .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     QPointer<TfrmZleceniePrzyjecia> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     OpenForm(okno, {.Args = {false, true},
@@ -468,8 +476,27 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
 void TfrmZleceniaOddzialu::actDlaPielegniarkiExecute() {
     NoweZlecenie(QStringLiteral("P"), false);
     KvnDataSet& z = *FobjSzpitala->dmZlecenia()->Zlecenia();
-    z.FieldByName(QStringLiteral("NA_KIEDY")).SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
+    z.FieldByName(QStringLiteral("NA_KIEDY"))
+        .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     QPointer<TfrmZleceniePielegniarki> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.ParamObject = FobjSzpitala,
+                    .Modal = true,
+                    .MasterForm = this,
+                    .ZakladOrg = ZakladOrg(),
+                    .NazwaZakladuOrg = NazwaZakladuOrg()});
+    OtworzZlecenia();
+}
+
+void TfrmZleceniaOddzialu::actSkierowanieExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.dmZlecenia()->ZleceniaTestNFZiPodpisuBeforeInsert(obj.Pacjent(), obj.Pobyt(), obj.Wizyta());
+    ResetWarunkow();
+    NoweZlecenie(QStringLiteral("S"), true);
+    KvnDataSet& z = *obj.dmZlecenia()->Zlecenia();
+    z.FieldByName(QStringLiteral("WYK_ZAKLAD")).Clear();
+    z.FieldByName(QStringLiteral("NA_KIEDY")).Clear();
+    QPointer<TfrmSkierowanie> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     OpenForm(okno, {.ParamObject = FobjSzpitala,
                     .Modal = true,
@@ -496,12 +523,19 @@ void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
         TOpenFormParams params = wspolne;
         params.Args = {blokada, true};
         OpenForm(okno, params);
+    } else if (typ == u"S") {
+        QPointer<TfrmSkierowanie> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = wspolne;
+        params.Args = {blokada, true};
+        OpenForm(okno, params);
     } else if (typ == u"P") {
         QPointer<TfrmZleceniePielegniarki> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno, wspolne);
     } else {
-        // Referrals, P1 referrals and laboratory orders open in the windows of their own series.
+        // P1 referrals taken from the platform and laboratory orders open in the windows of their
+        // own series.
         return;
     }
     OtworzZlecenia();

@@ -48,6 +48,7 @@ public:
     // else the admission order window.
     void ZlecenieDoJednostki(const QString& ATyp, int AZaklad);
     void actDlaPielegniarkiExecute();
+    void actSkierowanieExecute();
     void actOpisZleceniaExecute();
 
     TKvnAction* actDoGabinetu = nullptr;

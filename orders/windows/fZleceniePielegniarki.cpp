@@ -101,7 +101,8 @@ void TfrmZleceniePielegniarki::BudujStrony() {
     btnProceduraCzysc->setText(QStringLiteral("x"));
     p->addWidget(btnProcedura);
     p->addWidget(btnProceduraCzysc);
-    connect(btnProcedura, &QToolButton::clicked, this, [this] { RunReported([this] { actProceduraExecute(); }); });
+    connect(btnProcedura, &QToolButton::clicked, this,
+            [this] { RunReported([this] { actProceduraExecute(); }); });
     connect(btnProceduraCzysc, &QToolButton::clicked, this, [this] {
         RunReported([this] {
             KvnDataSet& z = *dmZlecenia()->Zlecenia();
@@ -142,8 +143,14 @@ void TfrmZleceniePielegniarki::BudujStrony() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"BLOKADA", " "},          {"OpisDoby", "Doba"}, {"cCzas", "Czas"},       {"cPreparat", "Preparat"},
-                   {"cSzybkosc", "Szybkość podaży"}, {"KCL", "kcl"},       {"OBJETOSC", "objętość"}, {"IlPodan", "il.podań"}};
+    } kolumny[] = {{"BLOKADA", " "},
+                   {"OpisDoby", "Doba"},
+                   {"cCzas", "Czas"},
+                   {"cPreparat", "Preparat"},
+                   {"cSzybkosc", "Szybkość podaży"},
+                   {"KCL", "kcl"},
+                   {"OBJETOSC", "objętość"},
+                   {"IlPodan", "il.podań"}};
     for (const auto& k : kolumny)
         gDojelit->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     gDojelit->ColumnsChanged();
@@ -185,8 +192,9 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
     actCanEdit->SetActionStates(QStringLiteral(
         "[FORM]\nISDATA\nZLECENIEDOREALIZACJI\nZLECENIEZGABINETU\nCANEDIT\n!EDITDOJELIT\n[USER]\nEDIT\n"));
     for (QWidget* w : OpisPanel->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
-        if (dynamic_cast<TKvnControl*>(w) && w->objectName() != u"OpisProcedury" && w->objectName() != u"MKPM" &&
-            w->parentWidget() == OpisPanel && w != Data && w != zlc_zaklad && w != zlc_osoba && w != ePodtyp)
+        if (dynamic_cast<TKvnControl*>(w) && w->objectName() != u"OpisProcedury" &&
+            w->objectName() != u"MKPM" && w->parentWidget() == OpisPanel && w != Data && w != zlc_zaklad &&
+            w != zlc_osoba && w != ePodtyp)
             actCanEdit->RegisterControl(w);
     for (QWidget* w : tsDojelitowe->findChildren<TKvnDBComboBox*>(QStringLiteral("DIETA")))
         actCanEdit->RegisterControl(w);
@@ -197,9 +205,9 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
         a->SetActionStates(states);
         return a;
     };
-    const QString wykonanie = QStringLiteral(
-        "[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\n!ZLECENIEWYKONANE\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n"
-        "!ANULOWANEZLECENIE\n");
+    const QString wykonanie = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n!EDIT\n!"
+                                             "ZLECENIEWYKONANE\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n"
+                                             "!ANULOWANEZLECENIE\n");
     actWykonane = transakcja(QStringLiteral("Zaznacz jako wykonane"),
                              wykonanie + QStringLiteral("!SAPOCHODNE\nCANEDIT\n[USER]\nEDIT\n"));
     actWykonane->BeforeTransaction = [](QObject*) {
@@ -215,8 +223,9 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
     };
     // A standing order is closed once it has executions, so it asks for those and for every
     // other condition of editing but their absence.
-    actZamknij = transakcja(QStringLiteral("Zamknij"),
-                            wykonanie + QStringLiteral("SAPOCHODNE\nSTALE\nCANEDITZPOCHODNYMI\n[USER]\nEDIT\n"));
+    actZamknij =
+        transakcja(QStringLiteral("Zamknij"),
+                   wykonanie + QStringLiteral("SAPOCHODNE\nSTALE\nCANEDITZPOCHODNYMI\n[USER]\nEDIT\n"));
     actZamknij->BeforeTransaction = [](QObject*) {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy zamknąć zlecenie stałe ?")))
             throw EKvnAbort();
@@ -234,8 +243,9 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
         dmZlecenia()->PozLeczDojelitAppend(PoleInt(*dmZlecenia()->Zlecenia(), "KLUCZ"));
         KvnTestForm();
     };
-    actDojelitZapisz = transakcja(QStringLiteral("Zapisz"), QStringLiteral("[FORM]\nISDATA\nEDITDOJELIT\nJESTDOJELIT\n"
-                                                                          "STRONADOJELIT\n[USER]\nEDIT\n"));
+    actDojelitZapisz =
+        transakcja(QStringLiteral("Zapisz"), QStringLiteral("[FORM]\nISDATA\nEDITDOJELIT\nJESTDOJELIT\n"
+                                                            "STRONADOJELIT\n[USER]\nEDIT\n"));
     actDojelitZapisz->InsideTransaction = [this](QObject*) { dmZlecenia()->PozLeczDojelitZapisz(); };
     actDojelitAnuluj = new TKvnAction(list, QStringLiteral("Anuluj"));
     actDojelitAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDITDOJELIT\nSTRONADOJELIT\n"));
@@ -243,17 +253,19 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
         dmZlecenia()->PozLeczDojelitAnuluj();
         KvnTestForm();
     };
-    actDojelitUsun = transakcja(QStringLiteral("Usuń"),
-                                QStringLiteral("[FORM]\nISDATA\n!EDIT\nZLECENIEZGABINETU\nJESTDOJELIT\n!DOJELITWYKONANIE\n"
-                                               "STRONADOJELIT\n[USER]\nEDIT\n"));
+    actDojelitUsun =
+        transakcja(QStringLiteral("Usuń"),
+                   QStringLiteral("[FORM]\nISDATA\n!EDIT\nZLECENIEZGABINETU\nJESTDOJELIT\n!DOJELITWYKONANIE\n"
+                                  "STRONADOJELIT\n[USER]\nEDIT\n"));
     actDojelitUsun->BeforeTransaction = [](QObject*) {
         if (!KvnInteraction::Current().AskQuestion(
                 QStringLiteral("Czy usunąć pozycję zlecenia leczenia dojelitowego ?")))
             throw EKvnAbort();
     };
     actDojelitUsun->InsideTransaction = [this](QObject*) { dmZlecenia()->PozLeczDojelitUsun(); };
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actDojelitNowa), static_cast<TKvnCustomAction*>(actDojelitZapisz),
-                                static_cast<TKvnCustomAction*>(actDojelitAnuluj), static_cast<TKvnCustomAction*>(actDojelitUsun)})
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actDojelitNowa), static_cast<TKvnCustomAction*>(actDojelitZapisz),
+          static_cast<TKvnCustomAction*>(actDojelitAnuluj), static_cast<TKvnCustomAction*>(actDojelitUsun)})
         a->AlterVisible = true;
     actDojelitCanEdit = new TKvnAction(list);
     actDojelitCanEdit->SetActionStates(
@@ -327,7 +339,8 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     const bool anulowaneZlecenie = dane && Pole(z, "ANULOWANO") == u"T";
     const bool edycjaDozwolona = !FBlokada && dane && GetFormState(QStringLiteral("ZLECENIEDOREALIZACJI")) &&
                                  GetFormState(QStringLiteral("ZLECENIEZGABINETU")) &&
-                                 GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta && !anulowaneZlecenie;
+                                 GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta &&
+                                 !anulowaneZlecenie;
     SetFormState(QStringLiteral("SAPOCHODNE"), pochodne);
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowanaWizyta);
     SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowaneZlecenie);

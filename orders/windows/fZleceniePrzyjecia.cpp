@@ -70,7 +70,8 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
     auto* form = static_cast<QFormLayout*>(OpisPanel->layout());
     lGodzina = new QLabel(OpisPanel);
     form->addRow(QString(), lGodzina);
-    const auto wybor = [this](const QString& pole, const QString& opis, QToolButton*& wybierz, QToolButton*& czysc) {
+    const auto wybor = [this](const QString& pole, const QString& opis, QToolButton*& wybierz,
+                              QToolButton*& czysc) {
         auto* w = new QWidget(OpisPanel);
         auto* l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
@@ -92,12 +93,15 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         l->addWidget(czysc);
         return w;
     };
-    form->addRow(QStringLiteral("Rozpoznanie (ICD-10)"),
-                 wybor(QStringLiteral("CHOROBA"), QStringLiteral("OpisChoroby"), btnChoroba, btnChorobaCzysc));
+    form->addRow(
+        QStringLiteral("Rozpoznanie (ICD-10)"),
+        wybor(QStringLiteral("CHOROBA"), QStringLiteral("OpisChoroby"), btnChoroba, btnChorobaCzysc));
     form->addRow(QStringLiteral("Procedura"),
                  wybor(QString(), QStringLiteral("OpisProcedury"), btnProcedura, btnProceduraCzysc));
-    connect(btnChoroba, &QToolButton::clicked, this, [this] { RunReported([this] { actRozpoznanieExecute(); }); });
-    connect(btnProcedura, &QToolButton::clicked, this, [this] { RunReported([this] { actProceduraExecute(); }); });
+    connect(btnChoroba, &QToolButton::clicked, this,
+            [this] { RunReported([this] { actRozpoznanieExecute(); }); });
+    connect(btnProcedura, &QToolButton::clicked, this,
+            [this] { RunReported([this] { actProceduraExecute(); }); });
     const auto czysc = [this](const char* pole) {
         RunReported([this, pole] {
             KvnDataSet& z = *dmZlecenia()->Zlecenia();
@@ -112,14 +116,20 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         const char* tytul;
         QStringList slownik;
     } slowniki[] = {
-        {"W_KOLEJCE", "Kolejka", {QStringLiteral("T=Do kolejki"), QStringLiteral("N=Bez kolejki"), QStringLiteral("K=AP KOLCE")}},
-        {"PRZYPADEK", "Przypadek", {QStringLiteral("1=przypadek Stabilny"), QStringLiteral("2=przypadek Pilny")}},
+        {"W_KOLEJCE",
+         "Kolejka",
+         {QStringLiteral("T=Do kolejki"), QStringLiteral("N=Bez kolejki"), QStringLiteral("K=AP KOLCE")}},
+        {"PRZYPADEK",
+         "Przypadek",
+         {QStringLiteral("1=przypadek Stabilny"), QStringLiteral("2=przypadek Pilny")}},
         {"PRZYWROCENIE",
          "Powtórnie",
-         {QStringLiteral("1=Po niezgłoszeniu się na wizytę"), QStringLiteral("2=Z innej przychodni (zakończenie działalności)")}},
+         {QStringLiteral("1=Po niezgłoszeniu się na wizytę"),
+          QStringLiteral("2=Z innej przychodni (zakończenie działalności)")}},
         {"OPEROWANA_STRONA",
          "Operowana strona",
-         {QStringLiteral("L=Lewa "), QStringLiteral("P=Prawa "), QStringLiteral("N=Nie dotyczy"), QStringLiteral("B=Brak")}},
+         {QStringLiteral("L=Lewa "), QStringLiteral("P=Prawa "), QStringLiteral("N=Nie dotyczy"),
+          QStringLiteral("B=Brak")}},
     };
     for (const auto& s : slowniki) {
         auto* c = new TKvnDBComboBox(OpisPanel);
@@ -129,9 +139,10 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         c->SetDataField(QString::fromLatin1(s.pole));
         form->addRow(QString::fromUtf8(s.tytul), c);
     }
-    for (const auto& [pole, tytul] : {std::pair{"NR_KOLEJKI", "Nr kolejki"}, std::pair{"WYK_DATA", "Wykonano"},
-                                      std::pair{"SKR_DOSTARCZONE", "Skierowanie dostarczone"},
-                                      std::pair{"GOTOWOSC", "Pacjent gotowy do wizyty"}}) {
+    for (const auto& [pole, tytul] :
+         {std::pair{"NR_KOLEJKI", "Nr kolejki"}, std::pair{"WYK_DATA", "Wykonano"},
+          std::pair{"SKR_DOSTARCZONE", "Skierowanie dostarczone"},
+          std::pair{"GOTOWOSC", "Pacjent gotowy do wizyty"}}) {
         auto* e = new TKvnDBEdit(OpisPanel);
         e->setObjectName(QString::fromLatin1(pole));
         e->SetDataSource(srcZlecenia);
@@ -181,11 +192,13 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     actNowaProcedura->OnExecute = [this](QObject*) {
         PageControl->setCurrentWidget(tsProcedury);
         const KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        const int procedura = TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+        const int procedura =
+            TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
         if (procedura > 0)
             DodajProcedure(procedura);
     };
-    actZapiszProcedure = transakcja(QStringLiteral("Zapisz zmiany procedury"), procedury + QStringLiteral("EDYCJAPROCEDURY\n"));
+    actZapiszProcedure = transakcja(QStringLiteral("Zapisz zmiany procedury"),
+                                    procedury + QStringLiteral("EDYCJAPROCEDURY\n"));
     actZapiszProcedure->InsideTransaction = [this](QObject*) { dmZlecenia()->Procedury_zleceniaZapisz(); };
     actAnulujProcedure = new TKvnAction(list, QStringLiteral("Anuluj zmiany procedury"));
     actAnulujProcedure->SetActionStates(QStringLiteral("[FORM]\nEDYCJAPROCEDURY\n"));
@@ -197,7 +210,8 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
                                   procedury + QStringLiteral("JESTPROCEDURA\n!EDYCJAPROCEDURY\n"));
     actUsunProcedure->BeforeTransaction = [this](QObject*) {
         PageControl->setCurrentWidget(tsProcedury);
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć procedurę z wykazu do wykonania ?")))
+        if (!KvnInteraction::Current().AskQuestion(
+                QStringLiteral("Czy usunąć procedurę z wykazu do wykonania ?")))
             throw EKvnAbort();
     };
     actUsunProcedure->InsideTransaction = [this](QObject*) { dmZlecenia()->Procedury_zleceniaUsun(); };
@@ -214,7 +228,8 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     gotowy.remove(QStringLiteral("ZLECENIEZGABINETU\n"));
     actGotowy = transakcja(QStringLiteral("Zmiana wskaźnika \"Gotowy do wizyty\""), gotowy);
     actGotowy->BeforeTransaction = [](QObject*) {
-        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy zmienić wskaźnik \"Gotowy do wizyty\" ?")))
+        if (!KvnInteraction::Current().AskQuestion(
+                QStringLiteral("Czy zmienić wskaźnik \"Gotowy do wizyty\" ?")))
             throw EKvnAbort();
     };
     actGotowy->InsideTransaction = [this](QObject*) { Wskaznik("GOTOWOSC"); };
@@ -236,10 +251,12 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     };
 
     for (TKvnCustomAction* a :
-         {static_cast<TKvnCustomAction*>(actNowaProcedura), static_cast<TKvnCustomAction*>(actZapiszProcedure),
-          static_cast<TKvnCustomAction*>(actAnulujProcedure), static_cast<TKvnCustomAction*>(actUsunProcedure),
-          static_cast<TKvnCustomAction*>(actSkrDostarczone), static_cast<TKvnCustomAction*>(actGotowy),
-          static_cast<TKvnCustomAction*>(actZleceniaJednostki), static_cast<TKvnCustomAction*>(actAP_KOLCE)})
+         {static_cast<TKvnCustomAction*>(actNowaProcedura),
+          static_cast<TKvnCustomAction*>(actZapiszProcedure),
+          static_cast<TKvnCustomAction*>(actAnulujProcedure),
+          static_cast<TKvnCustomAction*>(actUsunProcedure), static_cast<TKvnCustomAction*>(actSkrDostarczone),
+          static_cast<TKvnCustomAction*>(actGotowy), static_cast<TKvnCustomAction*>(actZleceniaJednostki),
+          static_cast<TKvnCustomAction*>(actAP_KOLCE)})
         DodajPrzycisk(a);
 }
 
@@ -271,8 +288,8 @@ void TfrmZleceniePrzyjecia::DodajProcedure(int AProcedura) {
 void TfrmZleceniePrzyjecia::ZapiszZPobytem() {
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
     auto* przychodnia = dynamic_cast<TobjPrzychodni*>(FobjDaneWizyty);
-    if (z.State() != KvnDataSetState::Insert || !przychodnia || przychodnia->RodzajObiektu().trimmed() != u"P" ||
-        przychodnia->GrupaZakladow().trimmed() != u"R")
+    if (z.State() != KvnDataSetState::Insert || !przychodnia ||
+        przychodnia->RodzajObiektu().trimmed() != u"P" || przychodnia->GrupaZakladow().trimmed() != u"R")
         return;
     TKvnClientDataSet& pobyty = *przychodnia->dmPobyty()->Pobyty();
     if (MaWiersz(&pobyty))
@@ -282,8 +299,8 @@ void TfrmZleceniePrzyjecia::ZapiszZPobytem() {
     przychodnia->PacjentRejestracji(pacjent, pobyt > 0 ? pobyt : -1, false, true);
     if (Edytowany(pobyty)) {
         try {
-            KopiujPola(z, pobyty, QString(), QStringLiteral(",KLUCZ,POBYT,TYP,STAN,RODZAJ,UWAGI,DANE,"), false, true,
-                       false, false);
+            KopiujPola(z, pobyty, QString(), QStringLiteral(",KLUCZ,POBYT,TYP,STAN,RODZAJ,UWAGI,DANE,"),
+                       false, true, false, false);
             pobyty.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(Pole(z, "CHOROBA"));
             przychodnia->ZapiszPobytRejestracji();
         } catch (...) {
@@ -301,7 +318,8 @@ void TfrmZleceniePrzyjecia::SetUserRights(const QString& AZakladka, const QStrin
         FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
         UstawPrawa();
     }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
 }
 
 void TfrmZleceniePrzyjecia::UstawPrawa() {
@@ -343,9 +361,10 @@ void TfrmZleceniePrzyjecia::Install() {
             dmZlecenia()->OtwarcieProcedurZlecenia();
         } else {
             PageControl->removeTab(PageControl->indexOf(tsProcedury));
-            for (TKvnCustomAction* a :
-                 {static_cast<TKvnCustomAction*>(actNowaProcedura), static_cast<TKvnCustomAction*>(actZapiszProcedure),
-                  static_cast<TKvnCustomAction*>(actAnulujProcedure), static_cast<TKvnCustomAction*>(actUsunProcedure)})
+            for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actNowaProcedura),
+                                        static_cast<TKvnCustomAction*>(actZapiszProcedure),
+                                        static_cast<TKvnCustomAction*>(actAnulujProcedure),
+                                        static_cast<TKvnCustomAction*>(actUsunProcedure)})
                 a->setVisible(false);
         }
         // The print of an order waits for the medical-history printouts (see the template).
@@ -369,8 +388,8 @@ void TfrmZleceniePrzyjecia::KvnTestForm() {
     const bool pozaGrafikiem = dane && !Pole(z, "POZAGRAFIKIEM").isEmpty();
     const bool zGrafiku = dane && PoleInt(z, "DYZUR") > 0 && !pozaGrafikiem;
     const bool canEdit = !FBlokada && dane && GetFormState(QStringLiteral("ZLECENIEDOREALIZACJI")) &&
-                         GetFormState(QStringLiteral("ZLECENIEZGABINETU")) && GetUserState(QStringLiteral("EDIT")) &&
-                         !anulowanaWizyta && !anulowane;
+                         GetFormState(QStringLiteral("ZLECENIEZGABINETU")) &&
+                         GetUserState(QStringLiteral("EDIT")) && !anulowanaWizyta && !anulowane;
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowanaWizyta);
     SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowane);
     SetFormState(QStringLiteral("ZGRAFIKU"), zGrafiku);
@@ -384,9 +403,10 @@ void TfrmZleceniePrzyjecia::KvnTestForm() {
     }
     // A booked date is the schedule's; outside the schedule it shows with its hour.
     Na_kiedy->SetReadOnly(pozaGrafikiem || zGrafiku || !canEdit);
-    lGodzina->setText(pozaGrafikiem && dane ? z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().toString(
-                                                  QStringLiteral("HH:mm"))
-                                            : QString());
+    lGodzina->setText(
+        pozaGrafikiem && dane
+            ? z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().toString(QStringLiteral("HH:mm"))
+            : QString());
     lGodzina->setVisible(pozaGrafikiem);
     btnDo_kogo->setVisible(dane && PoleInt(z, "DYZUR") <= 0 && canEdit);
     btnDo_kogoCzysc->setVisible(btnDo_kogo->isVisible() && PoleInt(z, "DO_KOGO") > 0);
@@ -407,7 +427,8 @@ void TfrmZleceniePrzyjecia::actRozpoznanieExecute() {
 
 void TfrmZleceniePrzyjecia::actProceduraExecute() {
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
-    const int procedura = TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+    const int procedura =
+        TskProcedury::Wybierz(this, {PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
     if (procedura <= 0)
         return;
     DoEdycji(z);

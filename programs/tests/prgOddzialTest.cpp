@@ -261,7 +261,7 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
 }
 
 // The ward's orders dock with the ward; the physician's drug orders open docked from the patient
-// panel once a stay is open, and close with the patient.
+// panel once a stay is open, and go with the patient.
 TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
     TprgOddzial& w = Zalogowany(user);
     w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
@@ -277,8 +277,10 @@ TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
     const int strona = w.GetFormPage(w.FZleceniaLekarskie);
     EXPECT_GE(strona, 0) << "docked";
     EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
-    w.WyczyscPacjenta(false, false);
-    EXPECT_FALSE(w.FZleceniaLekarskie && w.FZleceniaLekarskie->IsOpen());
+    // Choosing the ward again lets the patient's windows go.
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    EXPECT_FALSE(w.FZleceniaLekarskie);
+    EXPECT_TRUE(w.FZleceniaOddzialu) << "the ward's orders stay";
 }
 
 } // namespace

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kGabinet = 7310;     // a clinic the module serves
-constexpr int kNieaktywna = 7311;  // a diagnostic unit no longer active
-constexpr int kBezModulu = 7312;   // a procedure unit the module does not serve
-constexpr int kPracownia = 7313;   // a diagnostic unit with procedures
+constexpr int kGabinet = 7310;    // a clinic the module serves
+constexpr int kNieaktywna = 7311; // a diagnostic unit no longer active
+constexpr int kBezModulu = 7312;  // a procedure unit the module does not serve
+constexpr int kPracownia = 7313;  // a diagnostic unit with procedures
 constexpr int kProcedura = 7320;
 
 class ZleceniaOddzialuTest : public SzpitalTest {
@@ -38,15 +38,17 @@ protected:
                          {kNieaktywna, "Pracownia dawna", "D", "T", "N"},
                          {kBezModulu, "Zabiegowa obca", "Z", "N", "T"}};
         for (const auto& j : jednostki)
-            database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
-                                          "(:k, :n, :g, :m, :a)"),
-                           {j.klucz, QString::fromUtf8(j.nazwa), QString::fromLatin1(j.grupa),
-                            QString::fromLatin1(j.modul), QString::fromLatin1(j.aktywny)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
+                               "(:k, :n, :g, :m, :a)"),
+                {j.klucz, QString::fromUtf8(j.nazwa), QString::fromLatin1(j.grupa),
+                 QString::fromLatin1(j.modul), QString::fromLatin1(j.aktywny)});
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'USG', 'D')"),
                        {kPracownia});
         database->Exec(
-            QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (:k, 'USG jamy brzusznej', "
-                           "'88.76', 'USG')"),
+            QStringLiteral(
+                "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (:k, 'USG jamy brzusznej', "
+                "'88.76', 'USG')"),
             {kProcedura});
     }
 
@@ -54,12 +56,14 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
-        for (const char* t : {"DELETE FROM Procedury_zlecenia", "DELETE FROM Historia", "DELETE FROM Zlecenia",
-                              "DELETE FROM RuchOddzialowy", "DELETE FROM DaneRuchuSzpitalnego",
-                              "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+        for (const char* t :
+             {"DELETE FROM Procedury_zlecenia", "DELETE FROM Historia", "DELETE FROM Zlecenia",
+              "DELETE FROM RuchOddzialowy", "DELETE FROM DaneRuchuSzpitalnego",
+              "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
@@ -78,7 +82,9 @@ protected:
 
     TfrmZleceniaOddzialu& Okno() {
         if (!okno)
-            OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział 701")});
+            OpenForm(okno, {.ParamObject = obj.get(),
+                            .ZakladOrg = kOddzial,
+                            .NazwaZakladuOrg = QStringLiteral("Oddział 701")});
         okno->OtworzZlecenia();
         Stany(*okno);
         return *okno;
@@ -90,15 +96,18 @@ protected:
     }
 
     // A stored order of the stay.
-    int Zlecenie(const char* typ, const char* rodzaj, const char* stan, int zaklad = kOddzial, int wykonawca = 0,
-                 int podtyp = 0) {
-        const int klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, WYK_ZAKLAD, "
-                                 "TYP, RODZAJ, STAN, DATA, NA_KIEDY, PODTYP) VALUES (:k, :p, :o, 1, :z, :z2, :w, :t, "
-                                 ":r, :s, :d, :n, :pt)"),
+    int Zlecenie(const char* typ, const char* rodzaj, const char* stan, int zaklad = kOddzial,
+                 int wykonawca = 0, int podtyp = 0) {
+        const int klucz =
+            Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, WYK_ZAKLAD, "
+                      "TYP, RODZAJ, STAN, DATA, NA_KIEDY, PODTYP) VALUES (:k, :p, :o, 1, :z, :z2, :w, :t, "
+                      ":r, :s, :d, :n, :pt)"),
                   {klucz, kPacjent, pobyt, zaklad, zaklad, wykonawca > 0 ? QVariant(wykonawca) : QVariant(),
                    QString::fromLatin1(typ), QString::fromLatin1(rodzaj), QString::fromLatin1(stan),
-                   Chwila(2026, 3, 9, 9), Chwila(2026, 3, 10, 9), podtyp > 0 ? QVariant(podtyp) : QVariant()});
+                   Chwila(2026, 3, 9, 9), Chwila(2026, 3, 10, 9),
+                   podtyp > 0 ? QVariant(podtyp) : QVariant()});
         return klucz;
     }
 
@@ -130,7 +139,8 @@ TEST_F(ZleceniaOddzialuTest, UnitMenusOfferActiveServedUnitsOnly) {
     EXPECT_FALSE(o.actNaZabieg->isEnabled());
     ASSERT_EQ(o.mnGabinety->actions().size(), 1);
     EXPECT_EQ(o.mnGabinety->actions().first()->text(), QStringLiteral("Poradnia kardiologiczna"));
-    EXPECT_FALSE(o.actSkierowanie->isVisible()) << "the referral window comes later";
+    EXPECT_TRUE(o.actSkierowanie->isEnabled()) << "referrals go with the clinics";
+    EXPECT_FALSE(o.actDolaboratorium->isVisible()) << "the laboratory order window comes later";
 }
 
 // After the discharge a new order is dated with the discharge; the nurse order window completes
@@ -152,9 +162,10 @@ TEST_F(ZleceniaOddzialuTest, NurseOrderAfterDischargeTakesTheDischargeTime) {
         return true;
     });
     o.actDlaPielegniarki->Execute();
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT TYP || RODZAJ || STAN FROM Zlecenia WHERE UWAGI = 'Pomiar ciśnienia'"))
-                  .toString(),
-              QStringLiteral("PJD"));
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT TYP || RODZAJ || STAN FROM Zlecenia WHERE UWAGI = 'Pomiar ciśnienia'"))
+            .toString(),
+        QStringLiteral("PJD"));
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT DATA FROM Zlecenia WHERE TYP = 'P'")).toDateTime(), wypis);
 }
 
@@ -183,8 +194,9 @@ TEST_F(ZleceniaOddzialuTest, DeleteOnlyThisWardsPendingUntouchedOrders) {
     const int anulowane = Zlecenie("P", "J", "D");
     Db().Exec(QStringLiteral("UPDATE Zlecenia SET ANULOWANO = 'T' WHERE KLUCZ = :k"), {anulowane});
     const int zPochodnymi = Zlecenie("P", "S", "D");
-    Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
-                             ":p, :z)"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
+                  ":p, :z)"),
               {kPacjent, zPochodnymi});
     obj->FieldByName(QStringLiteral("TylkoZleceniaBiezacegoGabinetu"))->SetAsBoolean(false);
     const struct {
@@ -198,7 +210,8 @@ TEST_F(ZleceniaOddzialuTest, DeleteOnlyThisWardsPendingUntouchedOrders) {
                      {wlasne, true, "this ward's pending"}};
     for (const auto& p : przypadki) {
         Na(p.klucz);
-        ASSERT_EQ(obj->dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), p.klucz) << p.opis;
+        ASSERT_EQ(obj->dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), p.klucz)
+            << p.opis;
         EXPECT_EQ(okno->actUsun->isEnabled(), p.usun) << p.opis;
     }
     interakcja.Script().AnswerNext(true);
@@ -209,11 +222,13 @@ TEST_F(ZleceniaOddzialuTest, DeleteOnlyThisWardsPendingUntouchedOrders) {
 // A standing nurse order with executions can only be closed; a one-off one is marked as done.
 TEST_F(ZleceniaOddzialuTest, NurseOrderDoneOrClosedByItsExecutions) {
     const int stale = Zlecenie("P", "S", "D");
-    Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
-                             ":p, :z)"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
+                  ":p, :z)"),
               {kPacjent, stale});
     const int jednorazowe = Zlecenie("P", "J", "D");
-    for (const auto& [klucz, zamknij, wykonane] : {std::tuple{stale, true, false}, std::tuple{jednorazowe, false, true}}) {
+    for (const auto& [klucz, zamknij, wykonane] :
+         {std::tuple{stale, true, false}, std::tuple{jednorazowe, false, true}}) {
         Na(klucz);
         QPointer<TfrmZleceniePielegniarki> n;
         OpenForm(n, {.ParamObject = obj.get(), .ZakladOrg = kOddzial});
@@ -224,13 +239,15 @@ TEST_F(ZleceniaOddzialuTest, NurseOrderDoneOrClosedByItsExecutions) {
         (zamknij ? static_cast<TKvnDBAction*>(n->actZamknij) : n->actWykonane)->Execute();
         delete n.data();
     }
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
-                                     "WHERE KLUCZ = :k"),
+    EXPECT_EQ(Wartosc(QStringLiteral(
+                          "SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
+                          "WHERE KLUCZ = :k"),
                       {stale})
                   .toString(),
               QStringLiteral("W-"));
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
-                                     "WHERE KLUCZ = :k"),
+    EXPECT_EQ(Wartosc(QStringLiteral(
+                          "SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
+                          "WHERE KLUCZ = :k"),
                       {jednorazowe})
                   .toString(),
               QStringLiteral("W+"));
@@ -274,10 +291,12 @@ TEST_F(ZleceniaOddzialuTest, AdmissionOrderMarkersAndProcedures) {
         interakcja.Script().AnswerNext(true);
         p->actSkrDostarczone->Execute();
         Stany(*p);
-        EXPECT_EQ(Wartosc(QStringLiteral("SELECT COALESCE(SKR_DOSTARCZONE, '') FROM Zlecenia WHERE KLUCZ = :k"), {klucz})
-                      .toString()
-                      .trimmed(),
-                  QString::fromLatin1(oczekiwany));
+        EXPECT_EQ(
+            Wartosc(QStringLiteral("SELECT COALESCE(SKR_DOSTARCZONE, '') FROM Zlecenia WHERE KLUCZ = :k"),
+                    {klucz})
+                .toString()
+                .trimmed(),
+            QString::fromLatin1(oczekiwany));
     }
     p->DodajProcedure(kProcedura);
     Stany(*p);
@@ -290,7 +309,9 @@ TEST_F(ZleceniaOddzialuTest, AdmissionOrderMarkersAndProcedures) {
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("W wykazie jest już wybrana procedura"));
     }
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Procedury_zlecenia WHERE ZLECENIE = :k"), {klucz}).toInt(), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Procedury_zlecenia WHERE ZLECENIE = :k"), {klucz})
+                  .toInt(),
+              1);
 }
 
 } // namespace
