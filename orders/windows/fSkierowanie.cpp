@@ -98,10 +98,10 @@ void TfrmSkierowanie::BudujStrony() {
                        static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
                        static_cast<QWidget*>(lDo_kogo), pDo_kogo})
         w->hide();
-    for (const auto& [pole, tytul] : {std::pair{"OpisProcedury", "Procedura (ICD-9)"},
-                                      std::pair{"CHOROBA", "Rozpoznanie (ICD-10)"}, std::pair{"OpisChoroby", ""},
-                                      std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
-                                      std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
+    for (const auto& [pole, tytul] :
+         {std::pair{"OpisProcedury", "Procedura (ICD-9)"}, std::pair{"CHOROBA", "Rozpoznanie (ICD-10)"},
+          std::pair{"OpisChoroby", ""}, std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
+          std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
         auto* e = new TKvnDBEdit(OpisPanel);
         e->setObjectName(QString::fromLatin1(pole));
         e->SetDataSource(srcZlecenia);
@@ -109,7 +109,8 @@ void TfrmSkierowanie::BudujStrony() {
         e->SetReadOnly(true);
         form->addRow(QString::fromUtf8(tytul), e);
     }
-    const auto strona = [this](const QString& tytul, std::initializer_list<std::pair<const char*, const char*>> pola) {
+    const auto strona = [this](const QString& tytul,
+                               std::initializer_list<std::pair<const char*, const char*>> pola) {
         auto* s = new QWidget(PageControl);
         PageControl->addTab(s, tytul);
         auto* f = new QFormLayout(s);
@@ -123,23 +124,31 @@ void TfrmSkierowanie::BudujStrony() {
             f->addRow(QString::fromUtf8(opis), m);
         }
     };
-    strona(QStringLiteral("Skierowanie do specjalisty"),
-           {{"Spc_rodzaj", "Rodzaj porady"}, {"Spc_poradnia_kod", "Do poradni"}, {"Spc_pilnosc", "Pilność"},
-            {"Spc_cel", "Cel porady"}, {"Spc_wykonano", "Badania dotychczas wykonane"}});
+    strona(QStringLiteral("Skierowanie do specjalisty"), {{"Spc_rodzaj", "Rodzaj porady"},
+                                                          {"Spc_poradnia_kod", "Do poradni"},
+                                                          {"Spc_pilnosc", "Pilność"},
+                                                          {"Spc_cel", "Cel porady"},
+                                                          {"Spc_wykonano", "Badania dotychczas wykonane"}});
     strona(QStringLiteral("Skierowanie na badanie / zabieg"),
-           {{"Dgn_rodzaj", "Rodzaj badania / zabiegu"}, {"Dgn_poradnia_kod", "Pracownia"}, {"Dgn_pilnosc", "Pilność"},
-            {"Dgn_cel", "Cel badania / zabiegu"}, {"Dgn_wykonano", "Badania dotychczas wykonane"}});
-    strona(QStringLiteral("Skierowanie do szpitala"),
-           {{"Szp_nazwa", "Nazwa szpitala"}, {"Szp_opis", "Opis"}, {"Szp_adres", "Adres"},
-            {"Szp_oddzial_kod", "Oddział"}, {"Szp_przyjecie", "Uzg.termin przyj."}});
+           {{"Dgn_rodzaj", "Rodzaj badania / zabiegu"},
+            {"Dgn_poradnia_kod", "Pracownia"},
+            {"Dgn_pilnosc", "Pilność"},
+            {"Dgn_cel", "Cel badania / zabiegu"},
+            {"Dgn_wykonano", "Badania dotychczas wykonane"}});
+    strona(QStringLiteral("Skierowanie do szpitala"), {{"Szp_nazwa", "Nazwa szpitala"},
+                                                       {"Szp_opis", "Opis"},
+                                                       {"Szp_adres", "Adres"},
+                                                       {"Szp_oddzial_kod", "Oddział"},
+                                                       {"Szp_przyjecie", "Uzg.termin przyj."}});
 
     tsP1 = new QWidget(PageControl);
     PageControl->addTab(tsP1, QStringLiteral("Komunikacja z systemem P1"));
     auto* p = new QVBoxLayout(tsP1);
     auto* kody = new QWidget(tsP1);
     auto* k = new QFormLayout(kody);
-    for (const auto& [pole, tytul] : {std::pair{"OpisStatusuP1", "Status"}, std::pair{"P1_KOD_DOSTEPU", "Kod dostępu"},
-                                      std::pair{"P1_KLUCZ", "Klucz dostępu"}}) {
+    for (const auto& [pole, tytul] :
+         {std::pair{"OpisStatusuP1", "Status"}, std::pair{"P1_KOD_DOSTEPU", "Kod dostępu"},
+          std::pair{"P1_KLUCZ", "Klucz dostępu"}}) {
         auto* e = new TKvnDBEdit(kody);
         e->SetDataSource(srcZlecenia);
         e->SetDataField(QString::fromLatin1(pole));
@@ -153,8 +162,9 @@ void TfrmSkierowanie::BudujStrony() {
     gP1 = new TKvnDBGrid(tsP1);
     gP1->setObjectName(QStringLiteral("gP1"));
     gP1->SetDataSource(srcP1);
-    for (const auto& [pole, tytul] : {std::pair{"DATA", "Data"}, std::pair{"NAZWIMIE_WYSTAWCY", "Kto"},
-                                      std::pair{"OpisOperacji", "Działanie"}, std::pair{"STATUS", "Status w P1"}})
+    for (const auto& [pole, tytul] :
+         {std::pair{"DATA", "Data"}, std::pair{"NAZWIMIE_WYSTAWCY", "Kto"},
+          std::pair{"OpisOperacji", "Działanie"}, std::pair{"STATUS", "Status w P1"}})
         gP1->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     gP1->ColumnsChanged();
     p->addWidget(gP1, 1);
@@ -175,13 +185,16 @@ void TfrmSkierowanie::BudujStrony() {
 void TfrmSkierowanie::BudujAkcjeP1() {
     TKvnActionList* list = ActionList();
     const QString wizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n");
-    actUsun->SetActionStates(wizyta + QStringLiteral("!EDIT\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
-                                                     "CANEDIT\n!WYSLANEDOP1\n[USER]\nEDIT\n"));
+    actUsun->SetActionStates(wizyta +
+                             QStringLiteral("!EDIT\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                            "CANEDIT\n!WYSLANEDOP1\n[USER]\nEDIT\n"));
     actCanEdit->SetActionStates(
-        wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nCANEDIT\n!WYSLANEDOP1\n"
-                                "[USER]\nEDIT\n"));
-    const QString wysylka = wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
-                                                    "CANEDIT\n!P1_ERROR\n!EDIT\nP1\n");
+        wizyta +
+        QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nCANEDIT\n!WYSLANEDOP1\n"
+                       "[USER]\nEDIT\n"));
+    const QString wysylka =
+        wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                "CANEDIT\n!P1_ERROR\n!EDIT\nP1\n");
     const auto akcja = [list](const QString& caption, const QString& states) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(states);
@@ -196,7 +209,8 @@ void TfrmSkierowanie::BudujAkcjeP1() {
                    {&actP1_zabieg, "Wyślij do P1 - skierowanie na zabieg", "ZBG"},
                    {&actP1_szpital, "Wyślij do P1 - skierowanie do szpitala", "SZP"}};
     for (const auto& w : wysylki) {
-        *w.akcja = akcja(QString::fromUtf8(w.tytul), wysylka + QStringLiteral("!WYSLANEDOP1\n[USER]\nEDIT\n"));
+        *w.akcja =
+            akcja(QString::fromUtf8(w.tytul), wysylka + QStringLiteral("!WYSLANEDOP1\n[USER]\nEDIT\n"));
         const QString rodzaj = QString::fromLatin1(w.rodzaj);
         (*w.akcja)->OnExecute = [this, rodzaj](QObject*) { Wyslij(rodzaj); };
     }
@@ -206,25 +220,31 @@ void TfrmSkierowanie::BudujAkcjeP1() {
     ponowna.replace(QStringLiteral("\nCANEDIT\n"), QStringLiteral("\nCANEDIT_SWIAD\n"));
     actP1_ponowneWyslanie = akcja(QStringLiteral("Ponów wysłanie skierowania do systemu P1"),
                                   ponowna + QStringLiteral("OCZEKUJACEWP1\n[USER]\nEDIT\n"));
-    actP1_ponowneWyslanie->OnExecute = [this](QObject*) { Wyslij(Pole(*dmZlecenia()->Zlecenia(), "P1_RODZAJ")); };
-    actP1_PoBledzie = akcja(QStringLiteral("Odczyt danych skierowania po błędzie wysyłki"),
-                            wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
-                                                    "!OCZEKUJACEWP1\nP1_ERROR\n!EDIT\nP1\n[USER]\nEDIT\n"));
+    actP1_ponowneWyslanie->OnExecute = [this](QObject*) {
+        Wyslij(Pole(*dmZlecenia()->Zlecenia(), "P1_RODZAJ"));
+    };
+    actP1_PoBledzie =
+        akcja(QStringLiteral("Odczyt danych skierowania po błędzie wysyłki"),
+              wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                      "!OCZEKUJACEWP1\nP1_ERROR\n!EDIT\nP1\n[USER]\nEDIT\n"));
     actP1_PoBledzie->OnExecute = [this](QObject*) { PoBledzie(); };
     actP1_odczytSkierowania =
         akcja(QStringLiteral("Pobierz dane o aktualnym statusie skierowania"),
               wizyta + QStringLiteral("!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nWYSLANEDOP1\n!ZREALIZOWANEWP1\n"
                                       "!P1_ANULOWANE\n!EDIT\nP1\n[USER]\nEDIT\n"));
     actP1_odczytSkierowania->OnExecute = [this](QObject*) { OdczytStatusu(); };
-    actP1_anulowanie = akcja(QStringLiteral("Anuluj skierowanie w P1"),
-                             wizyta + QStringLiteral("ZLECENIELEKARZA\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
-                                                     "WYSLANEDOP1\n!P1_ERROR\n!ZREALIZOWANEWP1\n!U_REALIZATORA\n"
-                                                     "!P1_ANULOWANE\n!EDIT\nP1\n[USER]\nEDIT\n"));
+    actP1_anulowanie =
+        akcja(QStringLiteral("Anuluj skierowanie w P1"),
+              wizyta + QStringLiteral("ZLECENIELEKARZA\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                      "WYSLANEDOP1\n!P1_ERROR\n!ZREALIZOWANEWP1\n!U_REALIZATORA\n"
+                                      "!P1_ANULOWANE\n!EDIT\nP1\n[USER]\nEDIT\n"));
     actP1_anulowanie->OnExecute = [this](QObject*) { AnulowanieWP1(); };
-    actP1_PokazDokument = akcja(QStringLiteral("Pokaż dokument"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\nP1\n"));
+    actP1_PokazDokument =
+        akcja(QStringLiteral("Pokaż dokument"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\nP1\n"));
     actP1_PokazDokument->OnExecute = [this](QObject*) { PokazDokument(); };
-    for (TKvnAction* a : {actP1_specjalistyka, actP1_diagnostyka, actP1_zabieg, actP1_szpital, actP1_ponowneWyslanie,
-                          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument}) {
+    for (TKvnAction* a :
+         {actP1_specjalistyka, actP1_diagnostyka, actP1_zabieg, actP1_szpital, actP1_ponowneWyslanie,
+          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument}) {
         DodajPrzycisk(a);
         // Without a P1 exchange installed the window is a plain referral.
         if (!m_p1) {
@@ -242,7 +262,8 @@ void TfrmSkierowanie::SetUserRights(const QString& AZakladka, const QString& APr
         FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
         UstawPrawa();
     }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
 }
 
 void TfrmSkierowanie::UstawPrawa() {
@@ -330,8 +351,8 @@ void TfrmSkierowanie::KvnTestForm() {
     SetFormState(QStringLiteral("P1_SZP"), rodzaj == u"SZP");
     SetFormState(QStringLiteral("P1_JEST"), !m_dokument.isEmpty());
     const bool swiad = !FBlokada && dane && GetUserState(QStringLiteral("EDIT")) &&
-                       GetFormState(QStringLiteral("ZLECENIEZGABINETU")) && FobjDaneWizyty && !anulowanaWizyta &&
-                       !anulowane;
+                       GetFormState(QStringLiteral("ZLECENIEZGABINETU")) && FobjDaneWizyty &&
+                       !anulowanaWizyta && !anulowane;
     SetFormState(QStringLiteral("CANEDIT_SWIAD"), swiad);
     SetFormState(QStringLiteral("CANEDIT"), swiad && !wyslane && !blad);
 }
@@ -387,7 +408,8 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
     const int klucz = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     const QString dokument = Dokument(ARodzaj);
     if (m_p1->Blad) {
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} +
+                     m_p1->Bledy);
         return;
     }
     m_dokument = dokument;
@@ -434,11 +456,13 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
     });
     KvnTestForm();
     if (m_p1->Blad) {
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} +
+                     m_p1->Bledy);
         return;
     }
-    QStringList tekst{m_zaakceptowane ? QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")
-                                      : QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")};
+    QStringList tekst{m_zaakceptowane
+                          ? QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")
+                          : QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")};
     if (m_p1->Ostrzezenie)
         tekst << QStringLiteral("Wystąpiły ostrzeżenia") << m_p1->Ostrzezenia;
     ShowMsgLines(tekst);
@@ -466,8 +490,8 @@ void TfrmSkierowanie::PoBledzie() {
             ZapiszSkierowanie();
         } else if (brak) {
             DoEdycji();
-            for (const char* pole : {"P1_ID_ZADANIA", "P1_KOD_DOSTEPU", "P1_KLUCZ", "P1_STATUS", "NA_KIEDY", "SKR_ROOT",
-                                     "SKR_EXTENSION", "P1_RODZAJ"})
+            for (const char* pole : {"P1_ID_ZADANIA", "P1_KOD_DOSTEPU", "P1_KLUCZ", "P1_STATUS", "NA_KIEDY",
+                                     "SKR_ROOT", "SKR_EXTENSION", "P1_RODZAJ"})
                 z.FieldByName(QString::fromLatin1(pole)).Clear();
             ZapiszSkierowanie();
         }
@@ -480,9 +504,11 @@ void TfrmSkierowanie::PoBledzie() {
         ShowMsgLines({QStringLiteral("Pobrano dane identyfikacyjne skierowania w P1"),
                       QStringLiteral("można teraz odczytać jego status")});
     else if (brak)
-        ShowMsgLines({QStringLiteral("Brak danych skierowania w P1 lub błąd"), QStringLiteral("Usunieto dane o jego wysłaniu")});
+        ShowMsgLines({QStringLiteral("Brak danych skierowania w P1 lub błąd"),
+                      QStringLiteral("Usunieto dane o jego wysłaniu")});
     else
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych skierowania")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych skierowania")} +
+                     m_p1->Bledy);
 }
 
 void TfrmSkierowanie::OdczytStatusu() {
@@ -518,7 +544,8 @@ void TfrmSkierowanie::OdczytStatusu() {
     WTransakcji(this, [&] { Wpis(QStringLiteral("ODC"), m_p1->Blad ? QString() : status, QString(), true); });
     KvnTestForm();
     if (m_p1->Blad) {
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych o statusie")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych o statusie")} +
+                     m_p1->Bledy);
         return;
     }
     QStringList tekst{QStringLiteral("Odczytano aktualne dane o skierowaniu w P1")};
@@ -539,7 +566,8 @@ void TfrmSkierowanie::AnulowanieWP1() {
     if (!m_p1->Blad)
         m_p1->AnulowanieSkierowania(dokument);
     if (m_p1->Blad) {
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy anulowaniu skierowania")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy anulowaniu skierowania")} +
+                     m_p1->Bledy);
         return;
     }
     WTransakcji(this, [&] {
@@ -583,14 +611,16 @@ void TfrmSkierowanie::PokazDokument() {
         PokazXMLZArkuszem(m_dokument, arkusz);
         return;
     }
-    const QRegularExpression instrukcja(QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpression instrukcja(
+        QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QString nazwa = NazwaArkusza(instrukcja.match(m_dokument).captured(1));
     if (nazwa.isEmpty())
         throw EKvnError(QStringLiteral("Dokument P1 nie wskazuje arkusza stylów (*.xsl)"));
     // A folder of the window's own, readable by the user only, gone with the window.
     m_folder = std::make_unique<QTemporaryDir>();
     if (!m_folder->isValid())
-        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") + m_folder->errorString());
+        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") +
+                        m_folder->errorString());
     QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto zapisz = [](const QString& sciezka, const QString& tekst) {
         QFile plik(sciezka);
@@ -599,7 +629,8 @@ void TfrmSkierowanie::PokazDokument() {
         plik.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         plik.write(tekst.toUtf8());
     };
-    const QString xml = m_folder->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xml"));
+    const QString xml =
+        m_folder->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xml"));
     zapisz(xml, m_dokument);
     zapisz(m_folder->filePath(nazwa), arkusz);
     KvnShell::Open(xml, QCoreApplication::applicationDirPath());

@@ -63,7 +63,8 @@ private:
     void UstawPrawa();
     QString Dokument(const QString& ARodzaj);
     // A log row of the operation, saved in the caller's transaction.
-    void Wpis(const QString& AOperacja, const QString& AStatus, const QString& ADokument, bool AZKomentarzami);
+    void Wpis(const QString& AOperacja, const QString& AStatus, const QString& ADokument,
+              bool AZKomentarzami);
     QString Weryfikacja() const;
     void ZapiszSkierowanie();
     void DoEdycji();

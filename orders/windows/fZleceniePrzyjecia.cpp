@@ -9,6 +9,7 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/sZleceniaGabinetu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
@@ -63,6 +64,7 @@ TfrmZleceniePrzyjecia::TfrmZleceniePrzyjecia(QWidget* parent) : TfrmZleceniaTemp
 }
 
 TfrmZleceniePrzyjecia::~TfrmZleceniePrzyjecia() {
+    ReleaseForm(FskZleceniaGabinetu);
     srcProcedury->SetDataSet(nullptr);
 }
 
@@ -234,15 +236,20 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
     };
     actGotowy->InsideTransaction = [this](QObject*) { Wskaznik("GOTOWOSC"); };
 
-    // The planned-visits look-up, the central waiting-list dialog and the equipment bookings come
-    // with their own series; until then these stay hidden.
     actZleceniaJednostki = new TKvnAction(list, QStringLiteral("Wykaz zleceń gabinetu"));
     actZleceniaJednostki->SetActionStates(QStringLiteral("[FORM]\nISDATA\n"));
+    actZleceniaJednostki->OnExecute = [this](QObject*) {
+        const KvnDataSet& z = *dmZlecenia()->Zlecenia();
+        const QDate dzien = z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().date();
+        OpenForm(FskZleceniaGabinetu, {.Args = {PoleInt(z, "WYK_ZAKLAD"),
+                                                dzien.isValid() ? int(QDate(1899, 12, 30).daysTo(dzien)) : 0},
+                                       .MasterForm = this});
+    };
+    // The central waiting-list dialog and the equipment bookings come with their own series;
+    // until then these stay hidden.
     actAP_KOLCE = new TKvnAction(list, QStringLiteral("Komunikacja z AP-KOLCE"));
-    for (TKvnAction* a : {actZleceniaJednostki, actAP_KOLCE}) {
-        a->AlterVisible = false;
-        a->setVisible(false);
-    }
+    actAP_KOLCE->AlterVisible = false;
+    actAP_KOLCE->setVisible(false);
 
     actZapisz->InsideTransaction = [this](QObject*) {
         KvnWaitCursor kursor;

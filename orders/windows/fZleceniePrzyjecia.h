@@ -7,6 +7,7 @@ class QToolButton;
 class TKvnDBGrid;
 class TKvnDBMemo;
 class TobjDaneWizyty;
+class TskZleceniaGabinetu;
 
 // "Zlecenie przyjęcia": an order for the patient's admission to a clinic (B), a diagnostic
 // examination (G) or a procedure (A), with the diagnosis, waiting-list data and the procedures
@@ -65,4 +66,5 @@ private:
     KvnDataSource* srcProcedury = nullptr;
     QString FGrupa;
     bool FBlokada = false;
+    QPointer<TskZleceniaGabinetu> FskZleceniaGabinetu;
 };

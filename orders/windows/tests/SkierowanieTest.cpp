@@ -92,12 +92,13 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
-        for (const char* t : {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM Pobyty"})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+        for (const char* t :
+             {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TRANSFORMATA = NULL"));
         obj->SetZaklad(kOddzial);
@@ -111,8 +112,9 @@ protected:
         TSkryptowanyP1::poWyslaniu = nullptr;
         TdmE_skierowania::Fabryka = [] { return std::make_unique<TSkryptowanyP1>(); };
         klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
-                                 "TYP, RODZAJ, STAN, DATA) VALUES (:k, :p, :o, 1, :z, :z2, 7, 'S', 'J', 'D', :d)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
+                      "TYP, RODZAJ, STAN, DATA) VALUES (:k, :p, :o, 1, :z, :z2, 7, 'S', 'J', 'D', :d)"),
                   {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9)});
     }
 
@@ -125,7 +127,9 @@ protected:
 
     TfrmSkierowanie& Okno() {
         obj->dmZlecenia()->ZleceniaOtworz(klucz);
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
+        OpenForm(
+            okno,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
         Stany();
         return *okno;
     }
@@ -145,19 +149,24 @@ protected:
 
     QString Zlecenie(const char* kolumny) {
         return Db()
-            .Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumny)), {klucz})
+            .Select(
+                QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumny)),
+                {klucz})
             .toString();
     }
 
     QString Dziennik() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(OPERACJA || ':' || COALESCE(STATUS, ''), ',') FROM (SELECT OPERACJA, "
-                                   "STATUS FROM Skierowania_P1 WHERE ZLECENIE = :k ORDER BY LP)"),
+            .Select(QStringLiteral(
+                        "SELECT LIST(OPERACJA || ':' || COALESCE(STATUS, ''), ',') FROM (SELECT OPERACJA, "
+                        "STATUS FROM Skierowania_P1 WHERE ZLECENIE = :k ORDER BY LP)"),
                     {klucz})
             .toString();
     }
 
-    QString Ostatni() { return interakcja.Script().Messages().value(interakcja.Script().Messages().size() - 1); }
+    QString Ostatni() {
+        return interakcja.Script().Messages().value(interakcja.Script().Messages().size() - 1);
+    }
 
     int pobyt = 0;
     int klucz = 0;
@@ -170,10 +179,13 @@ TEST_F(SkierowanieTest, AcceptedSendingIssuesTheReferral) {
     TfrmSkierowanie& o = Okno();
     TSkryptowanyP1::skrypt = {{.klucz = QStringLiteral("KL-1"), .kod = QStringLiteral("1234")}};
     Uruchom(o.actP1_specjalistyka);
-    EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_KLUCZ || '/' || P1_KOD_DOSTEPU || '/' || P1_RODZAJ || '/' || SKR_ROOT"),
-              QStringLiteral("WYSTAWIONE/KL-1/1234/SPC/2.16.1.4.1"));
+    EXPECT_EQ(
+        Zlecenie(
+            "P1_STATUS || '/' || P1_KLUCZ || '/' || P1_KOD_DOSTEPU || '/' || P1_RODZAJ || '/' || SKR_ROOT"),
+        QStringLiteral("WYSTAWIONE/KL-1/1234/SPC/2.16.1.4.1"));
     EXPECT_EQ(Dziennik(), QStringLiteral("WYS:WYSTAWIONE"));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz})
+                  .toString(),
               kDokument);
     EXPECT_TRUE(Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")));
     EXPECT_FALSE(o.actP1_specjalistyka->isEnabled()) << "sent once";
@@ -185,7 +197,8 @@ TEST_F(SkierowanieTest, PendingSendingReusesItsTaskId) {
     TSkryptowanyP1::skrypt = {{.przyjete = false, .zakonczone = false, .zadanie = QStringLiteral("T-1")},
                               {.klucz = QStringLiteral("KL-2"), .kod = QStringLiteral("55")}};
     Uruchom(o.actP1_diagnostyka);
-    EXPECT_TRUE(Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")));
+    EXPECT_TRUE(
+        Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")));
     EXPECT_EQ(Zlecenie("P1_ID_ZADANIA || '/' || COALESCE(P1_STATUS, '-')"), QStringLiteral("T-1/-"));
     Uruchom(o.actP1_ponowneWyslanie);
     EXPECT_EQ(TSkryptowanyP1::zadania, (QStringList{QString(), QStringLiteral("T-1")}));
@@ -200,12 +213,14 @@ TEST_F(SkierowanieTest, FailedSendingIsSettledByReadingAfterTheError) {
     TSkryptowanyP1::skrypt = {{.blad = true}, {.blad = true}, {.blad = false}};
     Uruchom(o.actP1_szpital);
     EXPECT_EQ(Zlecenie("P1_STATUS"), QStringLiteral("BŁĄD_WYSYŁKI"));
-    EXPECT_EQ(Ostatni().section(u'\n', 0, 0), QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania"));
+    EXPECT_EQ(Ostatni().section(u'\n', 0, 0),
+              QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania"));
     for (TKvnAction* a : {o.actP1_specjalistyka, o.actP1_diagnostyka, o.actP1_zabieg, o.actP1_szpital,
                           o.actP1_ponowneWyslanie, o.actP1_odczytSkierowania, o.actP1_anulowanie})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     Uruchom(o.actP1_PoBledzie);
-    EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_RODZAJ"), QStringLiteral("BŁĄD_WYSYŁKI/SZP")) << "the exchange failed";
+    EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_RODZAJ"), QStringLiteral("BŁĄD_WYSYŁKI/SZP"))
+        << "the exchange failed";
     Uruchom(o.actP1_PoBledzie);
     EXPECT_EQ(Zlecenie("COALESCE(P1_STATUS, '-') || '/' || COALESCE(P1_RODZAJ, '-')"), QStringLiteral("-/-"));
     EXPECT_EQ(Dziennik(), QStringLiteral("WYS:BŁĄD_WYSYŁKI,PBL:BŁĄD_WYSYŁKI,PBL:"));
@@ -216,8 +231,9 @@ TEST_F(SkierowanieTest, FailedSendingIsSettledByReadingAfterTheError) {
 // row are kept as a failed sending, and "Po błędzie" brings the identifiers from the platform.
 TEST_F(SkierowanieTest, DatabaseFailureAfterAcceptanceKeepsTheSending) {
     Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_AWARIA 'Awaria zapisu'"));
-    Db().Exec(QStringLiteral("CREATE TRIGGER T_TEST_AWARIA FOR ZLECENIA BEFORE UPDATE AS BEGIN IF (NEW.P1_KLUCZ = "
-                             "'AWARIA') THEN EXCEPTION E_TEST_AWARIA; END"));
+    Db().Exec(
+        QStringLiteral("CREATE TRIGGER T_TEST_AWARIA FOR ZLECENIA BEFORE UPDATE AS BEGIN IF (NEW.P1_KLUCZ = "
+                       "'AWARIA') THEN EXCEPTION E_TEST_AWARIA; END"));
     const auto sprzataj = qScopeGuard([this] {
         Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_AWARIA"));
         Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_AWARIA"));
@@ -233,20 +249,23 @@ TEST_F(SkierowanieTest, DatabaseFailureAfterAcceptanceKeepsTheSending) {
     obj->dmZlecenia()->ZleceniaAnuluj();
     obj->dmZlecenia()->ZleceniaOtworz(klucz);
     Uruchom(o.actP1_PoBledzie);
-    EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_KLUCZ || '/' || P1_KOD_DOSTEPU"), QStringLiteral("WYSTAWIONE/KL-3/77"));
+    EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_KLUCZ || '/' || P1_KOD_DOSTEPU"),
+              QStringLiteral("WYSTAWIONE/KL-3/77"));
 }
 
 TEST_F(SkierowanieTest, StatusReadMovesTheOrderAndAProviderBlocksCancelling) {
-    Db().Exec(QStringLiteral("UPDATE Zlecenia SET P1_STATUS = 'WYSTAWIONE', P1_KLUCZ = 'K', P1_KOD_DOSTEPU = '1', "
-                             "P1_RODZAJ = 'SPC' WHERE KLUCZ = :k"),
-              {klucz});
+    Db().Exec(
+        QStringLiteral("UPDATE Zlecenia SET P1_STATUS = 'WYSTAWIONE', P1_KLUCZ = 'K', P1_KOD_DOSTEPU = '1', "
+                       "P1_RODZAJ = 'SPC' WHERE KLUCZ = :k"),
+        {klucz});
     TfrmSkierowanie& o = Okno();
     EXPECT_TRUE(o.actP1_anulowanie->isEnabled());
     TSkryptowanyP1::skrypt = {{.status = QStringLiteral("ZREALIZOWANE")},
                               {.status = QStringLiteral("WYSTAWIONE")},
                               {.status = QStringLiteral("U_REALIZATORA")}};
     Uruchom(o.actP1_odczytSkierowania);
-    EXPECT_EQ(Zlecenie("STAN || '/' || CAST(WYK_DATA AS VARCHAR(30))"), QStringLiteral("W/2026-03-10 12:00:00.0000"));
+    EXPECT_EQ(Zlecenie("STAN || '/' || CAST(WYK_DATA AS VARCHAR(30))"),
+              QStringLiteral("W/2026-03-10 12:00:00.0000"));
     Db().Exec(QStringLiteral("UPDATE Zlecenia SET P1_STATUS = 'WYSTAWIONE' WHERE KLUCZ = :k"), {klucz});
     obj->dmZlecenia()->ZleceniaOtworz(klucz);
     Uruchom(o.actP1_odczytSkierowania);
@@ -280,8 +299,10 @@ TEST_F(SkierowanieTest, ShowingTheDocumentStaysInAPrivateFolder) {
     QStringList nazwy;
     for (const QFileInfo& f : pliki) {
         nazwy << (f.suffix() == u"xml" ? QStringLiteral("*.xml") : f.fileName());
-        EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-                  QFile::Permissions()) << f.fileName().toStdString();
+        EXPECT_EQ(f.permissions() &
+                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions())
+            << f.fileName().toStdString();
     }
     nazwy.sort();
     EXPECT_EQ(nazwy, (QStringList{QStringLiteral("*.xml"), QStringLiteral("x.xsl")}));
@@ -291,7 +312,8 @@ TEST_F(SkierowanieTest, ShowingTheDocumentStaysInAPrivateFolder) {
     for (const auto& [href, nazwa] :
          {std::pair{"../../x.xsl", "x.xsl"}, std::pair{"C:\\\\a\\\\y.xsl", "y.xsl"}, std::pair{"..", ""},
           std::pair{"dir/", ""}, std::pair{"p1.xsl", "p1.xsl"}})
-        EXPECT_EQ(TfrmSkierowanie::NazwaArkusza(QString::fromLatin1(href)), QString::fromLatin1(nazwa)) << href;
+        EXPECT_EQ(TfrmSkierowanie::NazwaArkusza(QString::fromLatin1(href)), QString::fromLatin1(nazwa))
+            << href;
     delete okno.data();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "gone with the window";
 }

@@ -8,11 +8,13 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "orders/windows/fZleceniePielegniarki.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
+#include "orders/windows/sZleceniaGabinetu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QDateEdit>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -312,6 +314,25 @@ TEST_F(ZleceniaOddzialuTest, AdmissionOrderMarkersAndProcedures) {
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Procedury_zlecenia WHERE ZLECENIE = :k"), {klucz})
                   .toInt(),
               1);
+}
+
+// The planned visits of the unit's day: a day up to the server's date is picked, a later one only
+// browsed.
+TEST_F(ZleceniaOddzialuTest, PlannedVisitsOfAFutureDayAreBrowsedNotPicked) {
+    const int zlecenie = Zlecenie("B", "J", "D", kOddzial, kGabinet);
+    QPointer<TskZleceniaGabinetu> s;
+    const auto zwolnij = qScopeGuard([&s] { delete s.data(); });
+    const int dzien = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 10)));
+    OpenForm(s, {.Args = {kGabinet, dzien, 0, QString(), QChar(u'P'), false}});
+    Stany(*s);
+    const KvnDataSet& wykaz = *s->dmZlecenia()->WykazZlecen();
+    ASSERT_EQ(wykaz.RecordCount(), 1);
+    EXPECT_EQ(wykaz.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), zlecenie);
+    EXPECT_TRUE(s->actPobierz->isEnabled());
+    s->eNaKiedy->setDate(QDate(2099, 1, 4));
+    Stany(*s);
+    EXPECT_TRUE(s->GetFormState(QStringLiteral("DOPRZODU")));
+    EXPECT_FALSE(s->actPobierz->isEnabled());
 }
 
 } // namespace
