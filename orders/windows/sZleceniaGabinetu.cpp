@@ -50,14 +50,13 @@ TskZleceniaGabinetu::TskZleceniaGabinetu(QWidget* parent)
     top->insertWidget(2, cbDlaOsoby);
     cbTypWizyty = new TKvnComboBox(TopPanel);
     cbTypWizyty->SetDictionary(QStringLiteral("TypWizytyWGabinecie"));
-    cbTypWizyty->RegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"), QStringLiteral("TypWizytyWGabinecie"),
-                                        m_warunki.get());
+    cbTypWizyty->RegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"),
+                                        QStringLiteral("TypWizytyWGabinecie"), m_warunki.get());
     cbTypWizyty->OnChange = [this](QWidget* sender) { OnChange(sender); };
     top->insertWidget(3, new QLabel(QStringLiteral("Typ wizyty"), TopPanel));
     top->insertWidget(4, cbTypWizyty);
-    connect(eNaKiedy, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        Warunek("NaKiedy", QDateTime(d, QTime(0, 0)));
-    });
+    connect(eNaKiedy, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { Warunek("NaKiedy", QDateTime(d, QTime(0, 0))); });
     connect(cbDlaOsoby, &QCheckBox::toggled, this, [this](bool b) { Warunek("DlaOsoby", b); });
     const struct {
         const char* pole;

@@ -6,6 +6,7 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fZleceniaLekarskie.h"
+#include "stores/dProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 
@@ -31,6 +32,13 @@ protected:
         database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS_1, JM, DAWKA) "
                                       "VALUES (:k, :n, '', 'amp', 1)"),
                        {kLekB, QStringLiteral("Ketonal")});
+        database->Exec(QStringLiteral(
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, JM, JM_EWID, DAWKA) "
+            "VALUES (7303, 7303, 'Pyralgin', 'amp. 2 ml', 'g', 'amp.', 1)"));
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (7303, :z, 7303, 4)"),
+            {kOddzial});
     }
 
     void SetUp() override {
@@ -300,6 +308,32 @@ TEST_F(ZleceniaLekarskieTest, ReadOnlyAtTheNurseStation) {
           static_cast<QAction*>(o.actPrzepiszPozycje), static_cast<QAction*>(o.actPrzepiszZlecenie)})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     obj->SetState(QStringLiteral("ODDZIAL"));
+}
+
+// A new position takes the product picked in the look-up: its units, its dose and its name with
+// the description after a comma.
+TEST_F(ZleceniaLekarskieTest, ThePickedProductFillsTheNewPosition) {
+    const int zlecenie = Zlecenie(Dzien(10));
+    TfrmZleceniaLekarskie& o = Okno();
+    TdmProdukty produkty;
+    produkty.WykazProduktowOtworz(QStringLiteral("pyral"), kOddzial, true, 0, false);
+    const KvnDataSet& wykaz = *produkty.WykazProduktow();
+    ASSERT_EQ(wykaz.RecordCount(), 1);
+    EXPECT_EQ(wykaz.FieldByName(QStringLiteral("STAN")).AsFloat(), 4.0);
+    o.dmZlecenia()->Poz_zlec_lekowAppend();
+    o.ProduktWybrany(wykaz);
+    KvnDataSet& p = *o.dmZlecenia()->Poz_zlec_lekow();
+    EXPECT_EQ(p.FieldByName(QStringLiteral("NAZWAIOPIS")).AsString(), QStringLiteral("Pyralgin, amp. 2 ml"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("PRODUKT")).AsInteger(), 7303);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("JM_ZUZYCIA")).AsString().trimmed(), QStringLiteral("amp."));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("ZLECENIE")).AsInteger(), zlecenie);
+    p.FieldByName(QStringLiteral("DROGA_PODANIA")).SetAsString(QStringLiteral("Z"));
+    p.FieldByName(QStringLiteral("PORA_PODANIA")).SetAsString(QStringLiteral("O"));
+    Stany();
+    ASSERT_TRUE(o.actZapiszPozycje->isEnabled());
+    o.actZapiszPozycje->Execute();
+    EXPECT_EQ(o.TekstKomorki(1, 1, 0), QStringLiteral("2 g"));
+    EXPECT_EQ(o.TekstKomorki(1, 1, 1), QStringLiteral("Rano i wieczorem"));
 }
 
 } // namespace
