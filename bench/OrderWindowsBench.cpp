@@ -44,14 +44,17 @@ void Generate(const FbConnectOptions& options) {
             s.SetParam(i, values.at(i));
         s.Execute(&t);
     };
-    FbStatement(connection, QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
+    FbStatement(connection,
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
         .Execute(&t);
-    FbStatement zlecenie(connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, "
-                                                    "STAN, DATA, WYK_DATA) VALUES (?, 1, 1, ?, 'F', 'S', ?, ?, ?)"));
+    FbStatement zlecenie(connection,
+                         QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, "
+                                        "STAN, DATA, WYK_DATA) VALUES (?, 1, 1, ?, 'F', 'S', ?, ?, ?)"));
     FbStatement pozycja(
-        connection, QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
-                                   "NAZWAIOPIS, ILOSC, JM, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD) "
-                                   "VALUES (?, 1, ?, ?, ?, ?, ?, 2, 'tabl', 'U', ?, ?, ?)"));
+        connection,
+        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
+                       "NAZWAIOPIS, ILOSC, JM, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD) "
+                       "VALUES (?, 1, ?, ?, ?, ?, ?, 2, 'tabl', 'U', ?, ?, ?)"));
     for (int z = 1; z <= kDni; ++z) {
         const QDateTime od = poczatek.addDays(z - 1);
         const bool ostatnie = z == kDni;
@@ -60,7 +63,8 @@ void Generate(const FbConnectOptions& options) {
         for (int n = 1; n <= kProdukty; ++n)
             exec(pozycja, {z * 100 + n, z, n, n, n,
                            QStringLiteral("Lek numer %1 tabletki powlekane 500 mg w opakowaniu").arg(n),
-                           n % 2 ? QStringLiteral("O") : QString(), n % 2 ? QString() : QStringLiteral(";8;12;20"), od});
+                           n % 2 ? QStringLiteral("O") : QString(),
+                           n % 2 ? QString() : QStringLiteral(";8;12;20"), od});
     }
     t.Commit();
 }
@@ -108,11 +112,12 @@ int main(int argc, char** argv) {
             const QPixmap obraz = okno->Tabela->viewport()->grab();
             (void)obraz;
         });
-        std::printf("OrderWindowsBench: %d zleceń po %d produktów (%d kolumn, %d wierszy); najlepszy z %d\n", kDni,
-                    kProdukty, okno->Kolumny(), okno->Wiersze(), kRuns);
-        std::printf("  tabela leków (budowa i malowanie): %.2f ms, otwarcie zleceń i pozycji %.2f ms, stosunek %.2f "
-                    "(cel <= 1)\n",
-                    table, open, table / open);
+        std::printf("OrderWindowsBench: %d zleceń po %d produktów (%d kolumn, %d wierszy); najlepszy z %d\n",
+                    kDni, kProdukty, okno->Kolumny(), okno->Wiersze(), kRuns);
+        std::printf(
+            "  tabela leków (budowa i malowanie): %.2f ms, otwarcie zleceń i pozycji %.2f ms, stosunek %.2f "
+            "(cel <= 1)\n",
+            table, open, table / open);
         delete okno.data();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Błąd: %s\n", e.what());
