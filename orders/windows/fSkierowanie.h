@@ -38,7 +38,8 @@ public:
     void PokazDokument();
     // The private folder of "Pokaż dokument" (empty until a document was shown).
     QString FolderDokumentow() const;
-    // The stylesheet's own file name from an href: its last part, refused when it names no file.
+    // The stylesheet's own file name from an href: what follows its last separator, refused when it
+    // names no file.
     static QString NazwaArkusza(const QString& AHref);
 
     TdmE_skierowania* dmE_skierowania() const { return m_p1.get(); }
