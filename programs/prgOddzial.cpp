@@ -13,6 +13,7 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
@@ -129,6 +130,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FZleceniaLekarskie);
         ReleaseForm(FZleceniaOddzialu);
+        ReleaseForm(FprnZleceniaSzpitalne);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -142,7 +144,8 @@ TprgOddzial::~TprgOddzial() {
     for (QWidget* w :
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
-          static_cast<QWidget*>(FZleceniaLekarskie.data()), static_cast<QWidget*>(FZleceniaOddzialu.data())})
+          static_cast<QWidget*>(FZleceniaLekarskie.data()), static_cast<QWidget*>(FZleceniaOddzialu.data()),
+          static_cast<QWidget*>(FprnZleceniaSzpitalne.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -188,6 +191,11 @@ void TprgOddzial::BudujAkcje() {
         akcja(QStringLiteral("zl. &Lekarskie"),
               kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nZLECLEK\n"),
               &TprgOddzial::actZlLekarskieExecute);
+    // "Drukowanie": the ward's order lists.
+    actZleceniaSzpitalne = akcja(QStringLiteral("Zlecenia szpitalne"),
+                                 kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
+                                 &TprgOddzial::actZleceniaSzpitalneExecute);
+    menuBar()->addMenu(QStringLiteral("Drukowanie"))->addAction(actZleceniaSzpitalne);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -530,7 +538,6 @@ void TprgOddzial::ZamknijFormyPacjenta() {
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
-    Q_UNUSED(AWszystkieWydruki);
     if (!IsConnected() || !FobjSzpitala)
         return;
     if (ATylkoPobyt)
@@ -539,6 +546,8 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
         FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FNaWrotniu);
     CloseFormIfVisible(FZleceniaLekarskie);
+    if (AWszystkieWydruki)
+        CloseFormIfVisible(FprnZleceniaSzpitalne);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -568,6 +577,19 @@ void TprgOddzial::actZlLekarskieExecute() {
                                   .ZakladOrg = Oddzial(),
                                   .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
     if (const int strona = GetFormPage(FZleceniaLekarskie); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actZleceniaSzpitalneExecute() {
+    const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
+    const bool bylo = FprnZleceniaSzpitalne != nullptr;
+    OpenForm(FprnZleceniaSzpitalne, {.Args = {QString(), Oddzial(), nazwa ? nazwa->AsString() : QString()},
+                                     .ParamObject = FobjSzpitala.get(),
+                                     .MasterForm = MainForm(),
+                                     .DockSite = bylo ? nullptr : PageDockSite(),
+                                     .ZakladOrg = Oddzial(),
+                                     .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
+    if (const int strona = GetFormPage(FprnZleceniaSzpitalne); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 

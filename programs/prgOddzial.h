@@ -21,6 +21,7 @@ class TfrmPacjenci;
 class TfrmZaklady;
 class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
+class TprnZleceniaSzpitalne;
 class TobjSzpitala;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
@@ -68,6 +69,7 @@ public:
     void actKartotekaOsobowaExecute();
     void actJednostkiOrganizacyjneExecute();
     void actZlLekarskieExecute();
+    void actZleceniaSzpitalneExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -81,6 +83,7 @@ public:
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
     TKvnAction* actZlLekarskie = nullptr;
+    TKvnAction* actZleceniaSzpitalne = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -98,6 +101,7 @@ public:
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmZleceniaLekarskie> FZleceniaLekarskie;
     QPointer<TfrmZleceniaOddzialu> FZleceniaOddzialu;
+    QPointer<TprnZleceniaSzpitalne> FprnZleceniaSzpitalne;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

@@ -214,6 +214,8 @@ public:
     void Skierowania_P1Zapisz();
     void Skierowania_P1Wyczysc();
     void Skierowania_P1Usun();
+    // The unit's stock of the product still valid on the day (4 places) and its minimum.
+    static void StanProduktu(int AZaklad, int AProdukt, const QDate& ADzien, double& AStan, double& AMinimum);
     // The stylesheet of P1 documents the system keeps; empty when none.
     static QString TransformataP1();
 

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "orders/data/dZlecenia.h"
@@ -394,4 +395,21 @@ QString TdmZlecenia::TransformataP1() {
     auto q = db.NewQuery();
     db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_TRANSFORMATA FROM SYSTEMU_DANE")}, {});
     return q->IsEmpty() || q->Fields(0).IsNull() ? QString() : q->Fields(0).AsString();
+}
+
+void TdmZlecenia::StanProduktu(int AZaklad, int AProdukt, const QDate& ADzien, double& AStan,
+                               double& AMinimum) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT SUM(W.Ilosc) FROM WMagazynie W"),
+                     QStringLiteral("WHERE W.Zaklad = :zaklad AND W.Produkt = :produkt AND"),
+                     QStringLiteral("  (W.Data_waznosci IS NULL OR W.Data_waznosci >= :dzien)")},
+                    {AZaklad, AProdukt, QDateTime(ADzien, QTime(0, 0))});
+    AStan = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : RoundValue(q->Fields(0).AsFloat(), 4);
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT MAX(ZP.Minimum) FROM Zaklady_produktow ZP"),
+                     QStringLiteral("WHERE ZP.Zaklad = :zaklad AND ZP.Produkt = :produkt")},
+                    {AZaklad, AProdukt});
+    AMinimum = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : RoundValue(q->Fields(0).AsFloat(), 4);
 }

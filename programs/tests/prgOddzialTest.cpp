@@ -6,6 +6,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
+#include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
@@ -56,6 +57,10 @@ protected:
             Prawo(user.key, z, "WIZYTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         Prawo(user.key, kWewnetrzny, "ZLECLEK", "NEW");
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                   "VALUES (:o, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
+               {user.key, kWewnetrzny});
         for (const TestUser& u : {user, jednoOddzialowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
@@ -277,6 +282,12 @@ TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
     const int strona = w.GetFormPage(w.FZleceniaLekarskie);
     EXPECT_GE(strona, 0) << "docked";
     EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
+    // "Drukowanie" → "Zlecenia szpitalne" docks the ward's order lists.
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZleceniaSzpitalne->isEnabled());
+    w.actZleceniaSzpitalne->Execute();
+    ASSERT_TRUE(w.FprnZleceniaSzpitalne);
+    EXPECT_GE(w.GetFormPage(w.FprnZleceniaSzpitalne), 0) << "docked";
     // Choosing the ward again lets the patient's windows go.
     w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
     EXPECT_FALSE(w.FZleceniaLekarskie);
