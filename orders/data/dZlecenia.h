@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class KvnDataSet;
@@ -214,8 +215,14 @@ public:
     void Skierowania_P1Zapisz();
     void Skierowania_P1Wyczysc();
     void Skierowania_P1Usun();
-    // The unit's stock of the product still valid on the day (4 places) and its minimum.
-    static void StanProduktu(int AZaklad, int AProdukt, const QDate& ADzien, double& AStan, double& AMinimum);
+    // The unit's stock of each product still valid on the day (4 places) and its minimum, read
+    // for all the products at once; a product with neither is missing from the answer.
+    struct TStanProduktu {
+        double stan = 0;
+        double minimum = 0;
+    };
+    static std::map<int, TStanProduktu> StanyProduktow(int AZaklad, const QList<int>& AProdukty,
+                                                       const QDate& ADzien);
     // The stylesheet of P1 documents the system keeps; empty when none.
     static QString TransformataP1();
 

@@ -12,6 +12,7 @@
 #include "registers/RejestrDane.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -397,19 +398,31 @@ QString TdmZlecenia::TransformataP1() {
     return q->IsEmpty() || q->Fields(0).IsNull() ? QString() : q->Fields(0).AsString();
 }
 
-void TdmZlecenia::StanProduktu(int AZaklad, int AProdukt, const QDate& ADzien, double& AStan,
-                               double& AMinimum) {
+std::map<int, TdmZlecenia::TStanProduktu>
+TdmZlecenia::StanyProduktow(int AZaklad, const QList<int>& AProdukty, const QDate& ADzien) {
+    std::map<int, TStanProduktu> wynik;
+    if (AProdukty.isEmpty())
+        return wynik;
+    const QSet<int> szukane(AProdukty.begin(), AProdukty.end());
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
+    // One pass over the unit's stock: a list of products in an IN list is not taken through the
+    // unit-and-product index, and one statement a product pays for each statement.
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT W.Produkt, SUM(W.Ilosc) FROM WMagazynie W"),
+         QStringLiteral("WHERE W.Zaklad = ? AND (W.Data_waznosci IS NULL OR W.Data_waznosci >= ?)"),
+         QStringLiteral("GROUP BY W.Produkt")},
+        {AZaklad, QDateTime(ADzien, QTime(0, 0))});
+    for (; !q->Eof(); q->Next())
+        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
+            wynik[p].stan = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
     db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT SUM(W.Ilosc) FROM WMagazynie W"),
-                     QStringLiteral("WHERE W.Zaklad = :zaklad AND W.Produkt = :produkt AND"),
-                     QStringLiteral("  (W.Data_waznosci IS NULL OR W.Data_waznosci >= :dzien)")},
-                    {AZaklad, AProdukt, QDateTime(ADzien, QTime(0, 0))});
-    AStan = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : RoundValue(q->Fields(0).AsFloat(), 4);
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT MAX(ZP.Minimum) FROM Zaklady_produktow ZP"),
-                     QStringLiteral("WHERE ZP.Zaklad = :zaklad AND ZP.Produkt = :produkt")},
-                    {AZaklad, AProdukt});
-    AMinimum = q->IsEmpty() || q->Fields(0).IsNull() ? 0 : RoundValue(q->Fields(0).AsFloat(), 4);
+                    {QStringLiteral("SELECT ZP.Produkt, MAX(ZP.Minimum) FROM Zaklady_produktow ZP"),
+                     QStringLiteral("WHERE ZP.Zaklad = ?"), QStringLiteral("GROUP BY ZP.Produkt")},
+                    {AZaklad});
+    for (; !q->Eof(); q->Next())
+        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
+            wynik[p].minimum = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
+    return wynik;
 }

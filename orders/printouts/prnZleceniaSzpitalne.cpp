@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
@@ -11,7 +12,6 @@
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
-#include "framework/program/KvnProgram.h"
 #include "reports/engine/RptReport.h"
 
 #include <QComboBox>
@@ -48,12 +48,13 @@ QString Szablon(const QString& ATytul, const QString& AZrodlo, const QStringList
                     .arg(AZrodlo, p);
         lewo += 45;
     }
-    return QStringLiteral("<report name=\"%1\">\n <page name=\"P\">\n  <band kind=\"title\" name=\"RT\" "
-                          "height=\"15\">\n   <text name=\"TY\" width=\"180\" height=\"5\">%1</text>\n   <text "
-                          "name=\"WO\" top=\"5\" width=\"180\" height=\"5\">[WarunekOkresu]</text>\n   <text "
-                          "name=\"WZ\" top=\"10\" width=\"180\" height=\"5\">[WarunekZakresu]</text>\n  </band>\n  "
-                          "<band kind=\"masterdata\" name=\"MD\" height=\"5\" source=\"%2\">\n%3  </band>\n "
-                          "</page>\n</report>")
+    return QStringLiteral(
+               "<report name=\"%1\">\n <page name=\"P\">\n  <band kind=\"title\" name=\"RT\" "
+               "height=\"15\">\n   <text name=\"TY\" width=\"180\" height=\"5\">%1</text>\n   <text "
+               "name=\"WO\" top=\"5\" width=\"180\" height=\"5\">[WarunekOkresu]</text>\n   <text "
+               "name=\"WZ\" top=\"10\" width=\"180\" height=\"5\">[WarunekZakresu]</text>\n  </band>\n  "
+               "<band kind=\"masterdata\" name=\"MD\" height=\"5\" source=\"%2\">\n%3  </band>\n "
+               "</page>\n</report>")
         .arg(ATytul.toHtmlEscaped(), AZrodlo, pola);
 }
 
@@ -66,8 +67,9 @@ void Pola(KvnDataSet& d, std::initializer_list<std::pair<const char*, KvnFieldTy
 } // namespace
 
 TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
-    : TkvnReportForm(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()), FdmHistoria(std::make_unique<TdmHistoria>()),
-      m_warunki(std::make_unique<TKvnOpenDataObject>()), m_warunkiObserwacji(std::make_unique<TKvnOpenDataObject>()) {
+    : TkvnReportForm(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()),
+      FdmHistoria(std::make_unique<TdmHistoria>()), m_warunki(std::make_unique<TKvnOpenDataObject>()),
+      m_warunkiObserwacji(std::make_unique<TKvnOpenDataObject>()) {
     setWindowTitle(QStringLiteral("Wykazy zleceń oraz obserwacje i działania pielęgniarki"));
     ActionList()->Info = QStringLiteral("ZLS");
     ActionList()->Params.SetParamText(QStringLiteral(
@@ -75,13 +77,27 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
     m_warunki->SetState(QStringLiteral("ZLECENIASZPITALNE"));
     m_warunkiObserwacji->SetState(QStringLiteral("OBSERWACJEPIELEGNIARKI"));
     using T = KvnFieldType;
-    Pola(m_sumyLekow, {{"PRODUKT", T::Integer},      {"NAZWAIOPIS", T::String}, {"MATERIAL", T::Integer},
-                       {"JM", T::String},            {"JM_ZUZYCIA", T::String}, {"GRUPA", T::String},
-                       {"ILOSC_J_MIARY", T::Float},  {"OpisGrupy", T::String},  {"SIlosc", T::Float},
-                       {"SZuzycie", T::Float},       {"Stan", T::Float},        {"Minimum", T::Float},
-                       {"SWartosc", T::Float},       {"Zostanie", T::Float},    {"Brak", T::String}});
-    Pola(m_sumyDiet, {{"Dieta", T::String}, {"NazwaDiety", T::String}, {"Ilosc", T::Float}, {"Pacjent", T::Integer},
-                      {"NazwImie", T::String}, {"PESEL", T::String}});
+    Pola(m_sumyLekow, {{"PRODUKT", T::Integer},
+                       {"NAZWAIOPIS", T::String},
+                       {"MATERIAL", T::Integer},
+                       {"JM", T::String},
+                       {"JM_ZUZYCIA", T::String},
+                       {"GRUPA", T::String},
+                       {"ILOSC_J_MIARY", T::Float},
+                       {"OpisGrupy", T::String},
+                       {"SIlosc", T::Float},
+                       {"SZuzycie", T::Float},
+                       {"Stan", T::Float},
+                       {"Minimum", T::Float},
+                       {"SWartosc", T::Float},
+                       {"Zostanie", T::Float},
+                       {"Brak", T::String}});
+    Pola(m_sumyDiet, {{"Dieta", T::String},
+                      {"NazwaDiety", T::String},
+                      {"Ilosc", T::Float},
+                      {"Pacjent", T::Integer},
+                      {"NazwImie", T::String},
+                      {"PESEL", T::String}});
     Pola(m_sumyDietRazem, {{"Dieta", T::String}, {"NazwaDiety", T::String}, {"Ilosc", T::Float}});
     BudujWarunki();
     const auto zrodlo = [this](const char* nazwa, KvnDataSet* d) {
@@ -123,7 +139,8 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
                   {QStringLiteral("NazwImie"), QStringLiteral("NazwaDiety"), QStringLiteral("Ilosc")}),
           diety, tsStandardowe);
     Dodaj(QStringLiteral("OPL"), QStringLiteral("Obserwacje i działania pielęgniarskie"),
-          Szablon(QStringLiteral("Obserwacje i działania pielęgniarskie"), QStringLiteral("ObserwacjePielegniarki"),
+          Szablon(QStringLiteral("Obserwacje i działania pielęgniarskie"),
+                  QStringLiteral("ObserwacjePielegniarki"),
                   {QStringLiteral("DATA"), QStringLiteral("NazwImie"), QStringLiteral("OPIS")}),
           obserwacje, tsStandardowe);
 }
@@ -161,8 +178,8 @@ void TprnZleceniaSzpitalne::BudujWarunki() {
                         QStringLiteral("Dla pielęgniarki")});
     o->addRow(QStringLiteral("Rodzaj zlecenia"), cbRodzaj);
     cbZlecenia = new QComboBox(tsOgolne);
-    cbZlecenia->addItems(
-        {QStringLiteral("Bieżący pacjenci"), QStringLiteral("Wystawione w okresie"), QStringLiteral("Na dzisiaj")});
+    cbZlecenia->addItems({QStringLiteral("Bieżący pacjenci"), QStringLiteral("Wystawione w okresie"),
+                          QStringLiteral("Na dzisiaj")});
     o->addRow(QStringLiteral("Zlecenia"), cbZlecenia);
     eOd = new QDateEdit(tsOgolne);
     eDo = new QDateEdit(tsOgolne);
@@ -175,7 +192,8 @@ void TprnZleceniaSzpitalne::BudujWarunki() {
     eDoDnia = new QDateEdit(tsStandardowe);
     s->addRow(QStringLiteral("Na kiedy"), eNaKiedy);
     s->addRow(QStringLiteral("Do dnia"), eDoDnia);
-    connect(cbRodzaj, &QComboBox::currentIndexChanged, this, [this](int i) { UstawWarunek("RodzajZlecenGabinetu", i); });
+    connect(cbRodzaj, &QComboBox::currentIndexChanged, this,
+            [this](int i) { UstawWarunek("RodzajZlecenGabinetu", i); });
     connect(cbZlecenia, &QComboBox::currentIndexChanged, this, [this](int i) {
         UstawWarunek("WarunkiZlecenGabinetu", i);
         eOd->setVisible(i == 1);
@@ -237,7 +255,8 @@ void TprnZleceniaSzpitalne::Poczatek(TKvnReport* AReport) {
     if (typ == u"WZL" || typ == u"WLB") {
         WarunekOkresu = cbZlecenia->currentText();
         if (cbZlecenia->currentIndex() == 1)
-            WarunekOkresu += u' ' + eOd->date().toString(format) + QStringLiteral("  -  ") + eDo->date().toString(format);
+            WarunekOkresu +=
+                u' ' + eOd->date().toString(format) + QStringLiteral("  -  ") + eDo->date().toString(format);
         WarunekZakresu = cbRodzaj->currentIndex() > 0 ? cbRodzaj->currentText() : QString();
         o.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(false);
         FdmZlecenia->ZleceniaOtworz(o, true, QString(), QString());
@@ -252,29 +271,39 @@ void TprnZleceniaSzpitalne::Poczatek(TKvnReport* AReport) {
         o.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(true);
         FdmZlecenia->WykazZlecenOtworz(o);
     } else if (typ == u"SDT") {
-        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) + QStringLiteral("  -  ") +
-                        eDoDnia->date().toString(format);
+        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) +
+                        QStringLiteral("  -  ") + eDoDnia->date().toString(format);
         SumujDiety();
     } else if (typ == u"OPL") {
-        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) + QStringLiteral("  -  ") +
-                        eDoDnia->date().toString(format);
+        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) +
+                        QStringLiteral("  -  ") + eDoDnia->date().toString(format);
         TKvnOpenDataObject& w = *m_warunkiObserwacji;
-        w.FieldByName(QStringLiteral("DataOdPielegniarkiOddzialu"))->SetAsDateTime(QDateTime(eNaKiedy->date(), QTime(0, 0)));
-        w.FieldByName(QStringLiteral("DataDoPielegniarkiOddzialu"))->SetAsDateTime(QDateTime(eDoDnia->date(), QTime(0, 0)));
+        w.FieldByName(QStringLiteral("DataOdPielegniarkiOddzialu"))
+            ->SetAsDateTime(QDateTime(eNaKiedy->date(), QTime(0, 0)));
+        w.FieldByName(QStringLiteral("DataDoPielegniarkiOddzialu"))
+            ->SetAsDateTime(QDateTime(eDoDnia->date(), QTime(0, 0)));
         FdmHistoria->PielegniarkeOtworz(w);
     }
 }
 
 void TprnZleceniaSzpitalne::SumujLeki() {
     TKvnOpenDataObject& o = *m_warunki;
-    const bool dzien = Tekst(o, "ZlecLekowPoraPodania").isEmpty() && Tekst(o, "ZlecLekowGodzPodania").isEmpty();
-    WarunekInny = dzien ? QStringLiteral("Wyliczono dla całego dnia") : QStringLiteral("Wyliczono dla jednorazowego podania");
+    const bool dzien =
+        Tekst(o, "ZlecLekowPoraPodania").isEmpty() && Tekst(o, "ZlecLekowGodzPodania").isEmpty();
+    WarunekInny = dzien ? QStringLiteral("Wyliczono dla całego dnia")
+                        : QStringLiteral("Wyliczono dla jednorazowego podania");
     m_sumyLekow.EmptyDataSet();
     const int zaklad = Liczba(o, "ZlecLekowZaklad");
     const QDate naKiedy = Data(o, "ZlecLekowNaKiedy").date();
     KvnDataSet& pozycje = *FdmZlecenia->WykazZlecLekow();
     if (!pozycje.Active())
         return;
+    // The stock of every listed product is read at once, not once a product.
+    QList<int> produkty;
+    for (pozycje.First(); !pozycje.Eof(); pozycje.Next())
+        if (const int p = Calkowita(pozycje, "PRODUKT"); p >= 1 && !produkty.contains(p))
+            produkty << p;
+    const auto stany = TdmZlecenia::StanyProduktow(zaklad, produkty, naKiedy);
     for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
         const int produkt = Calkowita(pozycje, "PRODUKT");
         if (produkt < 1)
@@ -282,15 +311,14 @@ void TprnZleceniaSzpitalne::SumujLeki() {
         KvnDataSet& s = m_sumyLekow;
         if (!s.Locate(QStringLiteral("PRODUKT"), produkt)) {
             s.Append();
-            for (const char* pole : {"PRODUKT", "NAZWAIOPIS", "MATERIAL", "JM", "JM_ZUZYCIA", "GRUPA", "ILOSC_J_MIARY",
-                                     "OpisGrupy"})
+            for (const char* pole : {"PRODUKT", "NAZWAIOPIS", "MATERIAL", "JM", "JM_ZUZYCIA", "GRUPA",
+                                     "ILOSC_J_MIARY", "OpisGrupy"})
                 if (const KvnField* f = pozycje.FindField(QString::fromLatin1(pole)))
                     s.FieldByName(QString::fromLatin1(pole)).SetAsVariant(f->AsVariant());
-            double stan = 0;
-            double minimum = 0;
-            TdmZlecenia::StanProduktu(zaklad, produkt, naKiedy, stan, minimum);
-            s.FieldByName(QStringLiteral("Stan")).SetAsFloat(stan);
-            s.FieldByName(QStringLiteral("Minimum")).SetAsFloat(minimum);
+            const auto stan = stany.find(produkt);
+            s.FieldByName(QStringLiteral("Stan")).SetAsFloat(stan == stany.end() ? 0 : stan->second.stan);
+            s.FieldByName(QStringLiteral("Minimum"))
+                .SetAsFloat(stan == stany.end() ? 0 : stan->second.minimum);
             for (const char* pole : {"SIlosc", "SZuzycie", "SWartosc"})
                 s.FieldByName(QString::fromLatin1(pole)).SetAsFloat(0);
             s.Post();
@@ -311,12 +339,12 @@ void TprnZleceniaSzpitalne::SumujLeki() {
             }
             if (podania == 0) {
                 const QString pora = Pole(pozycje, "PORA_PODANIA");
-                podania = pora.isEmpty() ? 0
+                podania = pora.isEmpty()                          ? 0
                           : QStringLiteral("RPW1").contains(pora) ? 1
                           : QStringLiteral("O2").contains(pora)   ? 2
-                          : pora == u"3"                           ? 3
-                          : pora == u"4"                           ? 4
-                                                                   : 0;
+                          : pora == u"3"                          ? 3
+                          : pora == u"4"                          ? 4
+                                                                  : 0;
             }
         }
         s.Edit();
@@ -392,7 +420,8 @@ void TprnZleceniaSzpitalne::SumujDiety() {
                 m_sumyDietRazem.Post();
             }
             m_sumyDietRazem.Edit();
-            m_sumyDietRazem.FieldByName(QStringLiteral("Ilosc")).SetAsFloat(Liczba_(m_sumyDietRazem, "Ilosc") + 1);
+            m_sumyDietRazem.FieldByName(QStringLiteral("Ilosc"))
+                .SetAsFloat(Liczba_(m_sumyDietRazem, "Ilosc") + 1);
             m_sumyDietRazem.Post();
         }
     }
@@ -408,10 +437,12 @@ void TprnZleceniaSzpitalne::AddReportFunctions(TKvnReport* report) {
     TkvnReportForm::AddReportFunctions(report);
     RptReport* engine = report ? report->Report() : nullptr;
     if (engine && !engine->HasFunction(QStringLiteral("OpisLozka")))
-        engine->AddFunction(QStringLiteral("function OpisLozka(APobyt:integer) : string"), QStringLiteral("Szpitalne"));
+        engine->AddFunction(QStringLiteral("function OpisLozka(APobyt:integer) : string"),
+                            QStringLiteral("Szpitalne"));
 }
 
-void TprnZleceniaSzpitalne::ReportUserFunction(const QString& name, const QVariantList& args, QVariant& result) {
+void TprnZleceniaSzpitalne::ReportUserFunction(const QString& name, const QVariantList& args,
+                                               QVariant& result) {
     if (name.compare(QStringLiteral("OpisLozka"), Qt::CaseInsensitive) == 0) {
         result = OpisLozka(args.value(0).toInt());
         return;

@@ -49,8 +49,8 @@ public:
     QDateEdit* eDoDnia = nullptr;
 
 private:
-    TKvnReport* Dodaj(const QString& ATyp, const QString& ATytul, const QString& AZrodlo, RptDataSource* AGlowne,
-                      QWidget* AWarunki);
+    TKvnReport* Dodaj(const QString& ATyp, const QString& ATytul, const QString& AZrodlo,
+                      RptDataSource* AGlowne, QWidget* AWarunki);
     void BudujWarunki();
     void Poczatek(TKvnReport* AReport);
     void UstawWarunek(const char* APole, const QVariant& AWartosc);

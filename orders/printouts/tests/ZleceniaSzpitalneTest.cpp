@@ -23,32 +23,37 @@ protected:
         SzpitalTest::SetUpTestSuite();
         for (const auto& [klucz, nazwa, stan] :
              {std::tuple{kLekA, "Lek A", 10}, std::tuple{kLekB, "Lek B", 3}, std::tuple{kLekC, "Lek C", 1}}) {
-            database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, DAWKA) VALUES (:k, :n, "
-                                          "'tabl', 1)"),
-                           {klucz, QString::fromLatin1(nazwa)});
             database->Exec(
-                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (:k, :z, :p, :i)"),
+                QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, DAWKA) VALUES (:k, :n, "
+                               "'tabl', 1)"),
+                {klucz, QString::fromLatin1(nazwa)});
+            database->Exec(
+                QStringLiteral(
+                    "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (:k, :z, :p, :i)"),
                 {klucz, kOddzial, klucz, stan});
         }
-        database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, DATA_WAZNOSCI) VALUES "
-                                      "(7360, :z, :p, 50, '2026-01-01')"),
-                       {kOddzial, kLekC});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM) VALUES (:z, :p, 8)"),
-                       {kOddzial, kLekA});
+        database->Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, DATA_WAZNOSCI) VALUES "
+                           "(7360, :z, :p, 50, '2026-01-01')"),
+            {kOddzial, kLekC});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM) VALUES (:z, :p, 8)"),
+            {kOddzial, kLekA});
     }
 
     void SetUp() override {
         SzpitalTest::SetUp();
         program->Params.ReadFromString(QStringLiteral("[RodzajeDiet]\r\n1=Podstawowa\r\n"), aplmOverWrite);
-        for (const char* t : {"DELETE FROM Poz_zlec_lekow", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM Pobyty"})
+        for (const char* t :
+             {"DELETE FROM Poz_zlec_lekow", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
+              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
+            {kOddzial});
         obj->SetZaklad(kOddzial);
         pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
         OpenForm(okno, {.Args = {QString(), kOddzial, QStringLiteral("Oddział")},
@@ -62,17 +67,20 @@ protected:
     }
 
     int Zlecenie(const QDateTime& data, const QVariant& dieta = {}) {
-        const int klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, RODZAJ, "
-                                 "STAN, DATA, DIETA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', 'D', :d, :di)"),
+        const int klucz =
+            Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, RODZAJ, "
+                      "STAN, DATA, DIETA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', 'D', :d, :di)"),
                   {klucz, kPacjent, pobyt, kOddzial, kOddzial, data, dieta});
         return klucz;
     }
 
     void Pozycja(int zlecenie, int nr, int produkt, double ilosc, const char* pora, const char* godziny) {
-        Db().Exec(QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POZYCJA, POBYT, PRODUKT, NAZWAIOPIS, "
-                                 "ILOSC, JM, PORA_PODANIA, GODZ_PODANIA, DROGA_PODANIA, DATA_OD) VALUES "
-                                 "(GEN_ID(GET_UNIQUE_KEY_GEN, 1), :z, :n, :p, :pr, :na, :i, 'tabl', :po, :g, 'U', :d)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POZYCJA, POBYT, PRODUKT, NAZWAIOPIS, "
+                      "ILOSC, JM, PORA_PODANIA, GODZ_PODANIA, DROGA_PODANIA, DATA_OD) VALUES "
+                      "(GEN_ID(GET_UNIQUE_KEY_GEN, 1), :z, :n, :p, :pr, :na, :i, 'tabl', :po, :g, 'U', :d)"),
                   {zlecenie, nr, pobyt, produkt, QStringLiteral("Lek %1").arg(produkt), ilosc,
                    *pora ? QVariant(QString::fromLatin1(pora)) : QVariant(),
                    *godziny ? QVariant(QString::fromLatin1(godziny)) : QVariant(), Chwila(2026, 3, 9, 0)});
@@ -107,7 +115,8 @@ TEST_F(ZleceniaSzpitalneTest, DrugTotalsAgainstTheWardsStock) {
     okno->dmZlecenia()->WykazZlecLekowOtworz(okno->Warunki());
     okno->SumujLeki();
     EXPECT_EQ(okno->WarunekInny, QStringLiteral("Wyliczono dla całego dnia"));
-    EXPECT_EQ(Sumy(), QStringLiteral("7351:2/8/PONIŻEJ MINIMUM,7352:3/0/KONIEC ZAPASU,7353:2/0/BRAK NA STANIE"));
+    EXPECT_EQ(Sumy(),
+              QStringLiteral("7351:2/8/PONIŻEJ MINIMUM,7352:3/0/KONIEC ZAPASU,7353:2/0/BRAK NA STANIE"));
 
     okno->Warunki().FieldByName(QStringLiteral("ZlecLekowPoraPodania"))->SetAsString(QStringLiteral("O;P"));
     okno->dmZlecenia()->WykazZlecLekowOtworz(okno->Warunki());
