@@ -9,20 +9,23 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
-#include "hospital/ward/dlgNoworodek.h"
-#include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
+#include "hospital/ward/dlgNoworodek.h"
 #include "hospital/ward/dlgUserData.h"
 #include "hospital/ward/dlgZestawNFZ.h"
+#include "hospital/ward/fDokumentyRozne.h"
 #include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
+#include "orders/windows/fZleceniaLekarskie.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -145,6 +148,9 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FProceduryOddzialu);
         ReleaseForm(FfrmUprawnienia);
         ReleaseForm(FfrmHistoriaPacjenta);
+        ReleaseForm(FZleceniaLekarskie);
+        ReleaseForm(FZleceniaOddzialu);
+        ReleaseForm(FprnZleceniaSzpitalne);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FobjSzpitala.reset();
@@ -164,7 +170,9 @@ TprgOddzial::~TprgOddzial() {
          {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
-          static_cast<QWidget*>(FDokumentyRozne.data())})
+          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZleceniaLekarskie.data()),
+          static_cast<QWidget*>(FZleceniaOddzialu.data()),
+          static_cast<QWidget*>(FprnZleceniaSzpitalne.data())})
         delete w;
     FobjSzpitala.reset();
 }
@@ -214,6 +222,15 @@ void TprgOddzial::BudujAkcje() {
     actRiririvozedu = akcja(QStringLiteral("Pielęgniarka"),
                             kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                             &TprgOddzial::actRiririvozeduExecute);
+    // The physician's drug orders of the stay, docked.
+    actZlLekarskie =
+        akcja(QStringLiteral("zl. &Lekarskie"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nZLECLEK\n"),
+              &TprgOddzial::actZlLekarskieExecute);
+    // "Drukowanie": the ward's order lists.
+    actZleceniaSzpitalne = akcja(QStringLiteral("Zlecenia szpitalne"),
+                                 kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
+                                 &TprgOddzial::actZleceniaSzpitalneExecute);
 
     // "Kartoteki": the registers with modules of their own; each window checks its own right.
     const auto rejestr = [this](const QString& caption, void (TprgOddzial::*handler)()) {
@@ -242,6 +259,7 @@ void TprgOddzial::BudujAkcje() {
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->menuAction()->setVisible(false);
+    mnDrukowanie->addAction(actZleceniaSzpitalne);
 }
 
 void TprgOddzial::BudujPanele() {
@@ -275,6 +293,7 @@ void TprgOddzial::BudujPanele() {
     kartoteki->addWidget(cpPacjent);
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
     przycisk(cpPacjent, pacjent, QStringLiteral("Pielęgniarka"), actRiririvozedu);
+    przycisk(cpPacjent, pacjent, QStringLiteral("zlecenia &Lekarskie"), actZlLekarskie);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
     btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
@@ -436,6 +455,13 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                                       .ZakladOrg = AZaklad,
                                       .NazwaZakladuOrg = nazwa});
     FProceduryOddzialu->UstawieniaDICOM();
+    // The ward's orders and referrals beside the record.
+    const bool byloZlecen = FZleceniaOddzialu != nullptr;
+    OpenForm(FZleceniaOddzialu, {.ParamObject = FobjSzpitala.get(),
+                                 .MasterForm = MainForm(),
+                                 .DockSite = byloZlecen ? nullptr : PageDockSite(),
+                                 .ZakladOrg = AZaklad,
+                                 .NazwaZakladuOrg = nazwa});
     // The patient window opens beside it for a user who may see patients.
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci,
@@ -596,10 +622,10 @@ void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FfrmUprawnienia);
+    ReleaseForm(FZleceniaLekarskie);
 }
 
 void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
-    Q_UNUSED(AWszystkieWydruki);
     if (!IsConnected() || !FobjSzpitala)
         return;
     if (ATylkoPobyt)
@@ -609,6 +635,9 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
     CloseFormIfVisible(FNaWrotniu);
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
+    CloseFormIfVisible(FZleceniaLekarskie);
+    if (AWszystkieWydruki)
+        CloseFormIfVisible(FprnZleceniaSzpitalne);
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -662,6 +691,31 @@ void TprgOddzial::actDokumentyExecute() {
                                .ZakladOrg = Oddzial(),
                                .NazwaZakladuOrg = nazwa});
     if (const int strona = GetFormPage(FDokumentyRozne); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actZlLekarskieExecute() {
+    const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
+    const bool bylo = FZleceniaLekarskie != nullptr;
+    OpenForm(FZleceniaLekarskie, {.ParamObject = FobjSzpitala.get(),
+                                  .MasterForm = MainForm(),
+                                  .DockSite = bylo ? nullptr : PageDockSite(),
+                                  .ZakladOrg = Oddzial(),
+                                  .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
+    if (const int strona = GetFormPage(FZleceniaLekarskie); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actZleceniaSzpitalneExecute() {
+    const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
+    const bool bylo = FprnZleceniaSzpitalne != nullptr;
+    OpenForm(FprnZleceniaSzpitalne, {.Args = {QString(), Oddzial(), nazwa ? nazwa->AsString() : QString()},
+                                     .ParamObject = FobjSzpitala.get(),
+                                     .MasterForm = MainForm(),
+                                     .DockSite = bylo ? nullptr : PageDockSite(),
+                                     .ZakladOrg = Oddzial(),
+                                     .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
+    if (const int strona = GetFormPage(FprnZleceniaSzpitalne); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 
@@ -724,6 +778,10 @@ void TprgOddzial::TestujStany() {
             w->FEdycjaZewnetrzna = inneEdycja || oddzialEdycja;
             w->ActionList()->UpdateFormState(true, true);
         }
+    for (TkvnForm* okno : {static_cast<TkvnForm*>(FZleceniaLekarskie.data()),
+                           static_cast<TkvnForm*>(FZleceniaOddzialu.data())})
+        if (okno && okno->isVisible())
+            okno->ActionList()->UpdateFormState(true, true);
     PokazStanPobytu();
 }
 
@@ -806,6 +864,8 @@ void TprgOddzial::Wylogowanie() {
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FDokumentyRozne);
+    ReleaseForm(FZleceniaLekarskie);
+    ReleaseForm(FZleceniaOddzialu);
     actLogoutExecute();
 }
 
@@ -823,6 +883,8 @@ void TprgOddzial::closeEvent(QCloseEvent* event) {
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FDokumentyRozne);
+        ReleaseForm(FZleceniaLekarskie);
+        ReleaseForm(FZleceniaOddzialu);
     }
     TkvnProg::closeEvent(event);
 }
@@ -871,8 +933,7 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(
-        pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus});
+    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus});
     MainMenu->insertSeparator(pierwsza);
 }
 

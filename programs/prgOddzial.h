@@ -26,6 +26,9 @@ class TfrmRiririvozeduOddzialu;
 class TfrmUprawnieniaDodatkowe;
 class TfrmHistoriaPacjenta;
 class TfrmZaklady;
+class TfrmZleceniaLekarskie;
+class TfrmZleceniaOddzialu;
+class TprnZleceniaSzpitalne;
 class TobjSzpitala;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
@@ -75,6 +78,8 @@ public:
     void actPacjenciExecute();
     void actKartotekaOsobowaExecute();
     void actJednostkiOrganizacyjneExecute();
+    void actZlLekarskieExecute();
+    void actZleceniaSzpitalneExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -101,6 +106,8 @@ public:
     TKvnAction* actPodpisHistoriiChoroby = nullptr;
     void actPodpisHistoriiChorobyExecute();
     void actUprawnieniaExecute();
+    TKvnAction* actZlLekarskie = nullptr;
+    TKvnAction* actZleceniaSzpitalne = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -129,6 +136,9 @@ public:
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     // The document the ward stay is signed in.
     XmlDocument FXMLDokument;
+    QPointer<TfrmZleceniaLekarskie> FZleceniaLekarskie;
+    QPointer<TfrmZleceniaOddzialu> FZleceniaOddzialu;
+    QPointer<TprnZleceniaSzpitalne> FprnZleceniaSzpitalne;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

@@ -153,6 +153,8 @@ public:
                                           QString& ADane);
     // The latest ward visit of the stay on the ward, 0 when it has none there.
     static int OstatniaWizytaNaOddziale(int APobyt, int AZaklad);
+    // The bed of the stay's open ward row (STAN 'O'); 0 without one.
+    static int LozkoOtwartegoRuchu(int APobyt);
     // The patient's open row on the ward (state 'O'): its stay, ward and visit; false when he has
     // none there.
     static bool OtwartyRuchNaOddziale(int APacjent, int AZaklad, int& APobyt, int& AZakladRuchu,

@@ -688,6 +688,18 @@ int TdmRuchSzpitalny::OstatniaWizytaNaOddziale(int APobyt, int AZaklad) {
     return wizyta.isNull() ? 0 : wizyta.toInt();
 }
 
+int TdmRuchSzpitalny::LozkoOtwartegoRuchu(int APobyt) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT FIRST 1 Lozko FROM RuchOddzialowy WHERE Pobyt = :pobyt AND Stan = 'O'")},
+            {APobyt}))
+        return 0;
+    const QVariant lozko = query->FieldData(0);
+    return lozko.isNull() ? 0 : lozko.toInt();
+}
+
 bool TdmRuchSzpitalny::OtwartyRuchNaOddziale(int APacjent, int AZaklad, int& APobyt, int& AZakladRuchu,
                                              int& AWizyta) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();

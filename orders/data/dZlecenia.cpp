@@ -356,6 +356,21 @@ void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
                    {APobyt});
 }
 
+QList<std::pair<int, QString>> TdmZlecenia::JednostkiObslugiwane(const QString& AGrupa) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT Z.Klucz, Z.Nazwa FROM Zaklady Z"),
+                     QStringLiteral("WHERE Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND"),
+                     QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"),
+                     QStringLiteral("ORDER BY Z.Nazwa")},
+                    {AGrupa});
+    QList<std::pair<int, QString>> wynik;
+    for (; !q->Eof(); q->Next())
+        wynik.append({q->Fields(0).AsInteger(), Tekst(*q, "NAZWA")});
+    return wynik;
+}
+
 void TdmZlecenia::OtworzZlecenia(const QStringList& sql, const QVariantList& params) {
     m_zlecenia->Close();
     m_zlecenia->QuickExecSQL(sql, params);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class KvnDataSet;
@@ -90,6 +91,8 @@ public:
                         const QString& ASkrRoot, const QString& ASkrExtension);
     // A new order row with a fresh key.
     void ZleceniaAppend();
+    // The active units of the group that the module serves, by name: key and name.
+    static QList<std::pair<int, QString>> JednostkiObslugiwane(const QString& AGrupa);
     // Posts and writes the order being edited or inserted, in the caller's transaction or one of
     // its own: a new row by its non-empty columns, an edited one by all. Without ABezRefresh the
     // orders are read again and the saved one made current.
@@ -136,6 +139,21 @@ public:
     void Poz_zlec_lekowWyczysc();
     // The drug positions across the ward's patients with stock, price and daily quantities.
     void WykazZlecLekowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The stay's drug order before this one (the greatest key below it); false when none.
+    struct TPoprzednieZlecenie {
+        int klucz = 0;
+        QDateTime data;
+        QDateTime wykData;
+        QString stan;
+    };
+    bool PoprzednieZlecenieLekarskie(int AKlucz, int APobyt, TPoprzednieZlecenie& APoprzednie) const;
+    // Closes a drug order on the day (WYK_DATA, STAN 'Z'), in the caller's transaction.
+    void ZamknijZlecenieLekarskie(int AKlucz, const QDate& ADzien);
+    // Moves every position of the order to the day, in the caller's transaction.
+    void DataPozycjiZlecenia(int AKlucz, const QDate& ADzien);
+    // The diet of the patient's newest drug order of the stay, ward and visit; false when none.
+    bool DietaOstatniegoZlecenia(int APacjent, int APobyt, int AZaklad, int AWizyta, QString& ADieta,
+                                 QString& AOpisDiety) const;
 
     // --- The nurse's drug list --------------------------------------------------------------
     // Builds the list from the loaded positions, from the current one to the end; with a
@@ -199,6 +217,16 @@ public:
     void Skierowania_P1Zapisz();
     void Skierowania_P1Wyczysc();
     void Skierowania_P1Usun();
+    // The unit's stock of each product still valid on the day (4 places) and its minimum, read
+    // for all the products at once; a product with neither is missing from the answer.
+    struct TStanProduktu {
+        double stan = 0;
+        double minimum = 0;
+    };
+    static std::map<int, TStanProduktu> StanyProduktow(int AZaklad, const QList<int>& AProdukty,
+                                                       const QDate& ADzien);
+    // The stylesheet of P1 documents the system keeps; empty when none.
+    static QString TransformataP1();
 
 private:
     void UtworzZlecenia();

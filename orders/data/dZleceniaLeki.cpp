@@ -378,3 +378,62 @@ void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
          QStringLiteral("ORDER BY ") + porzadek},
         params);
 }
+
+// --- What the physician's orders window asks of the stored orders -------------------------------
+
+bool TdmZlecenia::PoprzednieZlecenieLekarskie(int AKlucz, int APobyt,
+                                              TPoprzednieZlecenie& APoprzednie) const {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT FIRST 1 Klucz, Data, Wyk_data, Stan FROM Zlecenia"),
+                     QStringLiteral("WHERE Klucz < :klucz AND Pobyt = :pobyt AND Typ = 'F'"),
+                     QStringLiteral("ORDER BY Klucz DESC")},
+                    {AKlucz, APobyt});
+    if (q->IsEmpty())
+        return false;
+    APoprzednie.klucz = q->Fields(0).AsInteger();
+    APoprzednie.data = q->Fields(1).IsNull() ? QDateTime() : q->Fields(1).AsDateTime();
+    APoprzednie.wykData = q->Fields(2).IsNull() ? QDateTime() : q->Fields(2).AsDateTime();
+    APoprzednie.stan = q->Fields(3).AsString().trimmed();
+    return true;
+}
+
+void TdmZlecenia::ZamknijZlecenieLekarskie(int AKlucz, const QDate& ADzien) {
+    WTransakcji(this, [AKlucz, &ADzien] {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto q = db.NewQuery();
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("UPDATE Zlecenia SET Wyk_data = :dzien, Stan = 'Z'"),
+                         QStringLiteral("WHERE Klucz = :klucz")},
+                        {Dzien(ADzien), AKlucz});
+    });
+}
+
+void TdmZlecenia::DataPozycjiZlecenia(int AKlucz, const QDate& ADzien) {
+    WTransakcji(this, [AKlucz, &ADzien] {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto q = db.NewQuery();
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("UPDATE Poz_zlec_lekow SET Data_od = :dzien"),
+                         QStringLiteral("WHERE Zlecenie = :klucz")},
+                        {Dzien(ADzien), AKlucz});
+    });
+}
+
+bool TdmZlecenia::DietaOstatniegoZlecenia(int APacjent, int APobyt, int AZaklad, int AWizyta, QString& ADieta,
+                                          QString& AOpisDiety) const {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT FIRST 1 Dieta, OpisDiety FROM Zlecenia"),
+                     QStringLiteral("WHERE Pacjent = :pacjent AND Pobyt = :pobyt AND Zaklad = :zaklad"),
+                     QStringLiteral("  AND Wizyta = :wizyta AND Typ = 'F'"),
+                     QStringLiteral("ORDER BY Klucz DESC")},
+                    {APacjent, APobyt, AZaklad, AWizyta});
+    if (q->IsEmpty())
+        return false;
+    ADieta = Tekst(*q, "DIETA");
+    AOpisDiety = Tekst(*q, "OPISDIETY");
+    return true;
+}

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "orders/data/dZlecenia.h"
@@ -11,6 +12,7 @@
 #include "registers/RejestrDane.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -387,4 +389,40 @@ void TdmZlecenia::Skierowania_P1Wyczysc() {
 void TdmZlecenia::Skierowania_P1Usun() {
     if (m_skierowaniaP1->Active() && !m_skierowaniaP1->IsEmpty())
         UsunBiezacyWiersz(this, *m_skierowaniaP1);
+}
+
+QString TdmZlecenia::TransformataP1() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_TRANSFORMATA FROM SYSTEMU_DANE")}, {});
+    return q->IsEmpty() || q->Fields(0).IsNull() ? QString() : q->Fields(0).AsString();
+}
+
+std::map<int, TdmZlecenia::TStanProduktu>
+TdmZlecenia::StanyProduktow(int AZaklad, const QList<int>& AProdukty, const QDate& ADzien) {
+    std::map<int, TStanProduktu> wynik;
+    if (AProdukty.isEmpty())
+        return wynik;
+    const QSet<int> szukane(AProdukty.begin(), AProdukty.end());
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    // One pass over the unit's stock: a list of products in an IN list is not taken through the
+    // unit-and-product index, and one statement a product pays for each statement.
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT W.Produkt, SUM(W.Ilosc) FROM WMagazynie W"),
+         QStringLiteral("WHERE W.Zaklad = ? AND (W.Data_waznosci IS NULL OR W.Data_waznosci >= ?)"),
+         QStringLiteral("GROUP BY W.Produkt")},
+        {AZaklad, QDateTime(ADzien, QTime(0, 0))});
+    for (; !q->Eof(); q->Next())
+        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
+            wynik[p].stan = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT ZP.Produkt, MAX(ZP.Minimum) FROM Zaklady_produktow ZP"),
+                     QStringLiteral("WHERE ZP.Zaklad = ?"), QStringLiteral("GROUP BY ZP.Produkt")},
+                    {AZaklad});
+    for (; !q->Eof(); q->Next())
+        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
+            wynik[p].minimum = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
+    return wynik;
 }

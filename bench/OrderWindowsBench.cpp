@@ -1,0 +1,202 @@
+// The order windows against what they are built from, in one run: rebuilding and painting the
+// physician orders table of a 60-day stay (60 orders, 40 products each) against opening those
+// orders and positions (aim: at most 1); the day's drug totals (SLK) of a 40-patient ward with 10
+// positions each over 1,000,000 stock rows against the drug list (ZLK) on the same conditions (aim:
+// at most 1.5); the diet totals of 31 days (SDT) against the diet list of one day 31 times (DTY;
+// aim: at most 1.2). The database is made once beside the program.
+
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/printouts/prnZleceniaSzpitalne.h"
+#include "orders/windows/fZleceniaLekarskie.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTableWidget>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPacjent = 1;
+constexpr int kPobyt = 1;
+constexpr int kOddzial = 10;
+constexpr int kDni = 60;
+constexpr int kProdukty = 40;
+constexpr int kRuns = 7;
+constexpr int kOddzialWykazu = 20;
+constexpr int kPacjenciOddzialu = 40;
+constexpr int kPozycjiPacjenta = 10;
+constexpr int kProduktyMagazynu = 2000;
+constexpr int kStanyMagazynu = 1000000;
+
+void Generate(const FbConnectOptions& options) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    const QDateTime poczatek(QDate::currentDate().addDays(-kDni), QTime(0, 0));
+    FbTransaction t(connection);
+    t.Start();
+    const auto exec = [&](FbStatement& s, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            s.SetParam(i, values.at(i));
+        s.Execute(&t);
+    };
+    FbStatement(connection,
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Pacjent', 'Jan')"))
+        .Execute(&t);
+    FbStatement zlecenie(connection,
+                         QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, RODZAJ, "
+                                        "STAN, DATA, WYK_DATA) VALUES (?, 1, 1, ?, 'F', 'S', ?, ?, ?)"));
+    FbStatement pozycja(
+        connection,
+        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, PRODUKT, "
+                       "NAZWAIOPIS, ILOSC, JM, DROGA_PODANIA, PORA_PODANIA, GODZ_PODANIA, DATA_OD) "
+                       "VALUES (?, 1, ?, ?, ?, ?, ?, 2, 'tabl', 'U', ?, ?, ?)"));
+    for (int z = 1; z <= kDni; ++z) {
+        const QDateTime od = poczatek.addDays(z - 1);
+        const bool ostatnie = z == kDni;
+        exec(zlecenie, {z, kOddzial, ostatnie ? QStringLiteral("D") : QStringLiteral("Z"), od,
+                        ostatnie ? QVariant() : QVariant(od)});
+        for (int n = 1; n <= kProdukty; ++n)
+            exec(pozycja, {z * 100 + n, z, n, n, n,
+                           QStringLiteral("Lek numer %1 tabletki powlekane 500 mg w opakowaniu").arg(n),
+                           n % 2 ? QStringLiteral("O") : QString(),
+                           n % 2 ? QString() : QStringLiteral(";8;12;20"), od});
+    }
+    // The ward of the lists: 40 patients in for a month, each with one drug order of 10 positions
+    // and a diet, and the store's million stock rows.
+    FbStatement pacjent(connection,
+                        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, ?, 'Anna')"));
+    FbStatement ruch(connection,
+                     QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
+                                    "VALUES (?, ?, ?, ?)"));
+    FbStatement dieta(
+        connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, ZLC_ZAKLAD, TYP, "
+                                   "RODZAJ, STAN, DATA, DIETA) VALUES (?, ?, ?, ?, ?, 'F', 'S', 'D', ?, ?)"));
+    const QDateTime miesiac(QDate::currentDate().addDays(-31), QTime(0, 0));
+    for (int p = 1; p <= kPacjenciOddzialu; ++p) {
+        const int klucz = 1000 + p;
+        exec(pacjent, {klucz, QStringLiteral("Pacjentka %1").arg(p)});
+        exec(ruch, {klucz, klucz, klucz, miesiac});
+        exec(dieta, {klucz, klucz, klucz, kOddzialWykazu, kOddzialWykazu, miesiac, QString::number(p % 5)});
+        for (int n = 1; n <= kPozycjiPacjenta; ++n) {
+            const int produkt = 1 + (p * 37 + n * 11) % 400;
+            exec(pozycja, {klucz * 100 + n, klucz, n, produkt, produkt, QStringLiteral("Lek %1").arg(produkt),
+                           n % 2 ? QStringLiteral("O") : QString(),
+                           n % 2 ? QString() : QStringLiteral(";8;20"), miesiac});
+        }
+    }
+    FbStatement produktMagazynu(connection,
+                                QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, DAWKA) "
+                                               "VALUES (?, ?, 'tabl', 1)"));
+    for (int p = 1; p <= kProduktyMagazynu; ++p)
+        exec(produktMagazynu, {p, QStringLiteral("Lek %1").arg(p)});
+    FbStatement stan(connection,
+                     QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, DATA_WAZNOSCI) "
+                                    "VALUES (?, ?, ?, 5, ?)"));
+    for (int w = 1; w <= kStanyMagazynu; ++w)
+        exec(stan, {w, w % 4 ? 99 : kOddzialWykazu, 1 + w % kProduktyMagazynu,
+                    w % 3 ? QVariant() : QVariant(miesiac.addDays(w % 90))});
+    t.Commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OrderWindowsBench.fdb"));
+    FbConnectOptions options;
+    options.user = QStringLiteral("SYSDBA");
+    options.password = QStringLiteral("bench");
+    try {
+        if (!QFile::exists(path)) {
+            options.database = path + QStringLiteral(".tworzona");
+            QFile::remove(options.database);
+            Generate(options);
+            QFile::rename(options.database, path);
+        }
+        TKvnProgram program;
+        TdmDataBase module;
+        if (!bench::Login(module, path))
+            return 1;
+        module.BindProgram(program);
+        TdmDataBase::SetGlobal(&module);
+
+        TdmZlecenia dm;
+        const double open = bench::Best(kRuns, nullptr, [&] {
+            dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, kOddzial, true, true, QString());
+        });
+
+        TobjSzpitala obj;
+        obj.SetState(QStringLiteral("ODDZIAL"));
+        obj.SetPacjent(kPacjent);
+        obj.SetPobyt(kPobyt);
+        obj.SetZaklad(kOddzial);
+        QPointer<TfrmZleceniaLekarskie> okno;
+        OpenForm(okno, {.ParamObject = &obj, .ZakladOrg = kOddzial});
+        okno->resize(1600, 1000);
+        const double table = bench::Best(kRuns, nullptr, [&] {
+            okno->BudujTabele();
+            const QPixmap obraz = okno->Tabela->viewport()->grab();
+            (void)obraz;
+        });
+        std::printf("OrderWindowsBench: %d zleceń po %d produktów (%d kolumn, %d wierszy); najlepszy z %d\n",
+                    kDni, kProdukty, okno->Kolumny(), okno->Wiersze(), kRuns);
+        std::printf(
+            "  tabela leków (budowa i malowanie): %.2f ms, otwarcie zleceń i pozycji %.2f ms, stosunek %.2f "
+            "(cel <= 1)\n",
+            table, open, table / open);
+        delete okno.data();
+
+        QPointer<TprnZleceniaSzpitalne> wydruk;
+        OpenForm(wydruk, {.Args = {QString(), kOddzialWykazu, QStringLiteral("Oddział")},
+                          .ZakladOrg = kOddzialWykazu});
+        TKvnOpenDataObject& warunki = wydruk->Warunki();
+        TdmZlecenia& zlecenia = *wydruk->dmZlecenia();
+        const double zlk = bench::Best(kRuns, nullptr, [&] { zlecenia.WykazZlecLekowOtworz(warunki); });
+        const double slk = bench::Best(kRuns, nullptr, [&] {
+            zlecenia.WykazZlecLekowOtworz(warunki);
+            wydruk->SumujLeki();
+        });
+        const QDate dzis = QDate::currentDate();
+        warunki.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(true);
+        const double dty = bench::Best(kRuns, nullptr, [&] {
+            for (int d = 30; d >= 0; --d) {
+                warunki.FieldByName(QStringLiteral("ZlecLekowNaKiedy"))
+                    ->SetAsDateTime(QDateTime(dzis.addDays(-d), QTime(0, 0)));
+                zlecenia.WykazZlecenOtworz(warunki);
+            }
+        });
+        wydruk->eNaKiedy->setDate(dzis.addDays(-30));
+        wydruk->eDoDnia->setDate(dzis);
+        const double sdt = bench::Best(kRuns, nullptr, [&] { wydruk->SumujDiety(); });
+        std::printf(
+            "  SLK %d pacjentów x %d pozycji przy %d stanach: %.2f ms, ZLK %.2f ms, stosunek %.2f (cel <= "
+            "1.5); %d produktów w sumach\n",
+            kPacjenciOddzialu, kPozycjiPacjenta, kStanyMagazynu, slk, zlk, slk / zlk,
+            wydruk->SumyLekow().RecordCount());
+        std::printf("  SDT 31 dni: %.2f ms, DTY 31 x 1 dzień %.2f ms, stosunek %.2f (cel <= 1.2)\n", sdt, dty,
+                    sdt / dty);
+        delete wydruk.data();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Błąd: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,637 @@
+#include "orders/windows/fSkierowanie.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "framework/text/KvnDbFunc.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
+#include "orders/data/dZlecenia.h"
+#include "p1/dE_skierowania.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/data/KvnDataTypes.h"
+#include "platform/os/KvnClock.h"
+#include "platform/os/KvnShell.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/oDaneWizyty.h"
+#include "registers/tXML.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBladWysylki = QStringLiteral("BŁĄD_WYSYŁKI");
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+QString Pole(const KvnDataSet& d, const char* name) {
+    const KvnField* f = d.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
+    KvnField& f = d.FieldByName(QString::fromLatin1(name));
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        f.Clear();
+    else
+        f.SetAsVariant(value);
+}
+
+bool Pytanie(const QString& tekst) {
+    return KvnInteraction::Current().AskQuestion(tekst);
+}
+
+QString UzytkownikNazwa() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program ? program->UserName : QString();
+}
+
+} // namespace
+
+TfrmSkierowanie::TfrmSkierowanie(QWidget* parent) : TfrmZleceniaTemplate(parent) {
+    setWindowTitle(QStringLiteral("Skierowanie na zewnątrz"));
+    ActionList()->Params.SetParamText(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
+    srcMemo = new KvnDataSource(this);
+    srcP1 = new KvnDataSource(this);
+    if (TdmE_skierowania::Dostepny())
+        m_p1 = TdmE_skierowania::Fabryka();
+    BudujStrony();
+    BudujAkcjeP1();
+}
+
+TfrmSkierowanie::~TfrmSkierowanie() {
+    srcMemo->SetDataSet(nullptr);
+    srcP1->SetDataSet(nullptr);
+    m_folder.reset();
+}
+
+void TfrmSkierowanie::BudujStrony() {
+    auto* form = static_cast<QFormLayout*>(OpisPanel->layout());
+    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
+                       static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
+                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
+        w->hide();
+    for (const auto& [pole, tytul] :
+         {std::pair{"OpisProcedury", "Procedura (ICD-9)"}, std::pair{"CHOROBA", "Rozpoznanie (ICD-10)"},
+          std::pair{"OpisChoroby", ""}, std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
+          std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
+        auto* e = new TKvnDBEdit(OpisPanel);
+        e->setObjectName(QString::fromLatin1(pole));
+        e->SetDataSource(srcZlecenia);
+        e->SetDataField(QString::fromLatin1(pole));
+        e->SetReadOnly(true);
+        form->addRow(QString::fromUtf8(tytul), e);
+    }
+    const auto strona = [this](const QString& tytul,
+                               std::initializer_list<std::pair<const char*, const char*>> pola) {
+        auto* s = new QWidget(PageControl);
+        PageControl->addTab(s, tytul);
+        auto* f = new QFormLayout(s);
+        for (const auto& [pole, opis] : pola) {
+            auto* m = new TKvnDBMemo(s);
+            m->setObjectName(QString::fromLatin1(pole));
+            m->SetDataSource(srcMemo);
+            m->SetDataField(QString::fromLatin1(pole));
+            m->setMaximumHeight(60);
+            actCanEdit->RegisterControl(m);
+            f->addRow(QString::fromUtf8(opis), m);
+        }
+    };
+    strona(QStringLiteral("Skierowanie do specjalisty"), {{"Spc_rodzaj", "Rodzaj porady"},
+                                                          {"Spc_poradnia_kod", "Do poradni"},
+                                                          {"Spc_pilnosc", "Pilność"},
+                                                          {"Spc_cel", "Cel porady"},
+                                                          {"Spc_wykonano", "Badania dotychczas wykonane"}});
+    strona(QStringLiteral("Skierowanie na badanie / zabieg"),
+           {{"Dgn_rodzaj", "Rodzaj badania / zabiegu"},
+            {"Dgn_poradnia_kod", "Pracownia"},
+            {"Dgn_pilnosc", "Pilność"},
+            {"Dgn_cel", "Cel badania / zabiegu"},
+            {"Dgn_wykonano", "Badania dotychczas wykonane"}});
+    strona(QStringLiteral("Skierowanie do szpitala"), {{"Szp_nazwa", "Nazwa szpitala"},
+                                                       {"Szp_opis", "Opis"},
+                                                       {"Szp_adres", "Adres"},
+                                                       {"Szp_oddzial_kod", "Oddział"},
+                                                       {"Szp_przyjecie", "Uzg.termin przyj."}});
+
+    tsP1 = new QWidget(PageControl);
+    PageControl->addTab(tsP1, QStringLiteral("Komunikacja z systemem P1"));
+    auto* p = new QVBoxLayout(tsP1);
+    auto* kody = new QWidget(tsP1);
+    auto* k = new QFormLayout(kody);
+    for (const auto& [pole, tytul] :
+         {std::pair{"OpisStatusuP1", "Status"}, std::pair{"P1_KOD_DOSTEPU", "Kod dostępu"},
+          std::pair{"P1_KLUCZ", "Klucz dostępu"}}) {
+        auto* e = new TKvnDBEdit(kody);
+        e->SetDataSource(srcZlecenia);
+        e->SetDataField(QString::fromLatin1(pole));
+        e->SetReadOnly(true);
+        k->addRow(QString::fromUtf8(tytul), e);
+    }
+    cbWPrzegladarce = new QCheckBox(QStringLiteral("W przeglądarce"), kody);
+    cbWPrzegladarce->setChecked(true);
+    k->addRow(QString(), cbWPrzegladarce);
+    p->addWidget(kody);
+    gP1 = new TKvnDBGrid(tsP1);
+    gP1->setObjectName(QStringLiteral("gP1"));
+    gP1->SetDataSource(srcP1);
+    for (const auto& [pole, tytul] :
+         {std::pair{"DATA", "Data"}, std::pair{"NAZWIMIE_WYSTAWCY", "Kto"},
+          std::pair{"OpisOperacji", "Działanie"}, std::pair{"STATUS", "Status w P1"}})
+        gP1->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
+    gP1->ColumnsChanged();
+    p->addWidget(gP1, 1);
+    for (const auto& [pole, tytul] :
+         {std::pair{"KOMENTARZE", "Komentarze"}, std::pair{"WERYFIKACJA", "Ostrzeżenia i błędy z P1"}}) {
+        p->addWidget(new QLabel(QString::fromUtf8(tytul), tsP1));
+        auto* m = new TKvnDBMemo(tsP1);
+        m->SetDataSource(srcP1);
+        m->SetDataField(QString::fromLatin1(pole));
+        m->SetReadOnly(true);
+        m->setMaximumHeight(60);
+        p->addWidget(m);
+    }
+    // The remarks page of the template comes last.
+    PageControl->tabBar()->moveTab(PageControl->indexOf(tsUwagi), PageControl->count() - 1);
+}
+
+void TfrmSkierowanie::BudujAkcjeP1() {
+    TKvnActionList* list = ActionList();
+    const QString wizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nISDATA\n");
+    actUsun->SetActionStates(wizyta +
+                             QStringLiteral("!EDIT\nZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                            "CANEDIT\n!WYSLANEDOP1\n[USER]\nEDIT\n"));
+    actCanEdit->SetActionStates(
+        wizyta +
+        QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nCANEDIT\n!WYSLANEDOP1\n"
+                       "[USER]\nEDIT\n"));
+    const QString wysylka =
+        wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                "CANEDIT\n!P1_ERROR\n!EDIT\nP1\n");
+    const auto akcja = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        return a;
+    };
+    const struct {
+        TKvnAction** akcja;
+        const char* tytul;
+        const char* rodzaj;
+    } wysylki[] = {{&actP1_specjalistyka, "Wyślij do P1 - skierowanie do specjalisty", "SPC"},
+                   {&actP1_diagnostyka, "Wyślij do P1 - skierowanie na badanie diagnostyczne", "DGN"},
+                   {&actP1_zabieg, "Wyślij do P1 - skierowanie na zabieg", "ZBG"},
+                   {&actP1_szpital, "Wyślij do P1 - skierowanie do szpitala", "SZP"}};
+    for (const auto& w : wysylki) {
+        *w.akcja =
+            akcja(QString::fromUtf8(w.tytul), wysylka + QStringLiteral("!WYSLANEDOP1\n[USER]\nEDIT\n"));
+        const QString rodzaj = QString::fromLatin1(w.rodzaj);
+        (*w.akcja)->OnExecute = [this, rodzaj](QObject*) { Wyslij(rodzaj); };
+    }
+    // A waiting referral counts as sent, which editing excludes: sending it again asks for every
+    // other condition of editing.
+    QString ponowna = wysylka;
+    ponowna.replace(QStringLiteral("\nCANEDIT\n"), QStringLiteral("\nCANEDIT_SWIAD\n"));
+    actP1_ponowneWyslanie = akcja(QStringLiteral("Ponów wysłanie skierowania do systemu P1"),
+                                  ponowna + QStringLiteral("OCZEKUJACEWP1\n[USER]\nEDIT\n"));
+    actP1_ponowneWyslanie->OnExecute = [this](QObject*) {
+        Wyslij(Pole(*dmZlecenia()->Zlecenia(), "P1_RODZAJ"));
+    };
+    actP1_PoBledzie =
+        akcja(QStringLiteral("Odczyt danych skierowania po błędzie wysyłki"),
+              wizyta + QStringLiteral("ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                      "!OCZEKUJACEWP1\nP1_ERROR\n!EDIT\nP1\n[USER]\nEDIT\n"));
+    actP1_PoBledzie->OnExecute = [this](QObject*) { PoBledzie(); };
+    actP1_odczytSkierowania =
+        akcja(QStringLiteral("Pobierz dane o aktualnym statusie skierowania"),
+              wizyta + QStringLiteral("!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nWYSLANEDOP1\n!ZREALIZOWANEWP1\n"
+                                      "!P1_ANULOWANE\n!EDIT\nP1\n[USER]\nEDIT\n"));
+    actP1_odczytSkierowania->OnExecute = [this](QObject*) { OdczytStatusu(); };
+    actP1_anulowanie =
+        akcja(QStringLiteral("Anuluj skierowanie w P1"),
+              wizyta + QStringLiteral("ZLECENIELEKARZA\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\n"
+                                      "WYSLANEDOP1\n!P1_ERROR\n!ZREALIZOWANEWP1\n!U_REALIZATORA\n"
+                                      "!P1_ANULOWANE\n!EDIT\nP1\n[USER]\nEDIT\n"));
+    actP1_anulowanie->OnExecute = [this](QObject*) { AnulowanieWP1(); };
+    actP1_PokazDokument =
+        akcja(QStringLiteral("Pokaż dokument"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\nP1\n"));
+    actP1_PokazDokument->OnExecute = [this](QObject*) { PokazDokument(); };
+    for (TKvnAction* a :
+         {actP1_specjalistyka, actP1_diagnostyka, actP1_zabieg, actP1_szpital, actP1_ponowneWyslanie,
+          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument}) {
+        DodajPrzycisk(a);
+        // Without a P1 exchange installed the window is a plain referral.
+        if (!m_p1) {
+            a->AlterVisible = false;
+            a->setVisible(false);
+        }
+    }
+    actDrukuj->setText(QStringLiteral("&Drukuj"));
+}
+
+void TfrmSkierowanie::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                                    const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                                    const QString& ADomyslne) {
+    if (AZakladka.isEmpty()) {
+        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        UstawPrawa();
+    }
+    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
+}
+
+void TfrmSkierowanie::UstawPrawa() {
+    if (!FobjDaneWizyty)
+        return;
+    const QString stan = FobjDaneWizyty->State();
+    if (stan == u"WROTNIA")
+        ActionList()->Params.SetParamText(
+            QStringLiteral("[USERRIGHTS]\nZAKLADKA=WROTNII\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=I\n"));
+    else if (stan == u"ODDZIAL" || FobjDaneWizyty->GrupaZakladow().trimmed() == u"O")
+        ActionList()->Params.SetParamText(
+            QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
+}
+
+void TfrmSkierowanie::Install() {
+    if (!Installed()) {
+        SetFormState(QStringLiteral("P1"), true);
+        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        if (FobjDaneWizyty)
+            UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
+        else
+            UstawWlasneZlecenia(std::make_unique<TdmZlecenia>());
+        srcMemo->SetDataSet(dmZlecenia()->ZleceniaMemo());
+        srcP1->SetDataSet(dmZlecenia()->Skierowania_P1());
+        KvnDataSet& z = *dmZlecenia()->Zlecenia();
+        if (auto* szpital = dynamic_cast<TobjSzpitala*>(FobjDaneWizyty)) {
+            KvnDataSet* ruch = szpital->dmRuchSzpitalny()->RuchOddzialowy();
+            if (m_p1) {
+                m_p1->dmZlecenia = dmZlecenia();
+                m_p1->dmPacjenci = szpital->dmPacjenci();
+                m_p1->DaneUbezpieczenia = szpital->dmPobyty()->Pobyty();
+                m_p1->DaneRozpoznania = ruch;
+            }
+            if (z.State() == KvnDataSetState::Insert && MaWiersz(ruch))
+                Ustaw(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
+        }
+        PageControl->setCurrentIndex(0);
+    }
+    TfrmZleceniaTemplate::Install();
+    FBlokada = ArgsAsBoolean(0);
+    lNa_kiedy->hide();
+    Na_kiedy->hide();
+    FZleceniaState = dmZlecenia()->Zlecenia()->State();
+    dmZlecenia()->Skierowania_P1Otwarcie();
+    const KvnDataSet& log = *dmZlecenia()->Skierowania_P1();
+    m_dokument.clear();
+    if (MaWiersz(&log)) {
+        auto* d = const_cast<KvnDataSet*>(&log);
+        d->First();
+        m_dokument = log.FieldByName(QStringLiteral("DOKUMENT")).AsString();
+    }
+    KvnTestForm();
+}
+
+void TfrmSkierowanie::FormCleanup() {
+    TfrmZleceniaTemplate::FormCleanup();
+    dmZlecenia()->Skierowania_P1Wyczysc();
+    m_folder.reset();
+}
+
+void TfrmSkierowanie::KvnTestForm() {
+    TfrmZleceniaTemplate::KvnTestForm();
+    SetFormState(QStringLiteral("P1"), m_p1 != nullptr);
+    SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), FobjDaneWizyty != nullptr);
+    if (!dmZlecenia())
+        return;
+    const KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    const bool dane = GetFormState(QStringLiteral("ISDATA"));
+    const QString status = dane ? Pole(z, "P1_STATUS") : QString();
+    const bool wyslane = dane && (!Pole(z, "P1_KLUCZ").isEmpty() || !Pole(z, "P1_ID_ZADANIA").isEmpty());
+    const bool blad = status == kBladWysylki;
+    const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
+    const bool anulowane = dane && Pole(z, "ANULOWANO") == u"T";
+    SetFormState(QStringLiteral("ANULOWANAWIZYTA"), anulowanaWizyta);
+    SetFormState(QStringLiteral("ANULOWANEZLECENIE"), anulowane);
+    SetFormState(QStringLiteral("WYSLANEDOP1"), wyslane);
+    SetFormState(QStringLiteral("OCZEKUJACEWP1"), dane && !Pole(z, "P1_ID_ZADANIA").isEmpty());
+    SetFormState(QStringLiteral("ZREALIZOWANEWP1"), status == u"ZREALIZOWANE");
+    SetFormState(QStringLiteral("U_REALIZATORA"), status == u"U_REALIZATORA");
+    SetFormState(QStringLiteral("P1_ERROR"), blad);
+    SetFormState(QStringLiteral("P1_ANULOWANE"), status == u"ANULOWANE");
+    const QString rodzaj = dane ? Pole(z, "P1_RODZAJ") : QString();
+    SetFormState(QStringLiteral("P1_SPC"), rodzaj == u"SPC");
+    SetFormState(QStringLiteral("P1_DGN"), rodzaj == u"DGN" || rodzaj == u"ZBG");
+    SetFormState(QStringLiteral("P1_SZP"), rodzaj == u"SZP");
+    SetFormState(QStringLiteral("P1_JEST"), !m_dokument.isEmpty());
+    const bool swiad = !FBlokada && dane && GetUserState(QStringLiteral("EDIT")) &&
+                       GetFormState(QStringLiteral("ZLECENIEZGABINETU")) && FobjDaneWizyty &&
+                       !anulowanaWizyta && !anulowane;
+    SetFormState(QStringLiteral("CANEDIT_SWIAD"), swiad);
+    SetFormState(QStringLiteral("CANEDIT"), swiad && !wyslane && !blad);
+}
+
+// --- Sending -------------------------------------------------------------------------------------------
+
+QString TfrmSkierowanie::Dokument(const QString& ARodzaj) {
+    if (ARodzaj == u"SPC")
+        return m_p1->UtworzSkierSpecjalistyka();
+    if (ARodzaj == u"DGN" || ARodzaj == u"ZBG")
+        return m_p1->UtworzSkierDiagZab(ARodzaj);
+    if (ARodzaj == u"SZP")
+        return m_p1->UtworzSkierDoSzpitala();
+    throw EKvnError(QStringLiteral("Nieznany rodzaj skierowania : ") + ARodzaj);
+}
+
+QString TfrmSkierowanie::Weryfikacja() const {
+    return (m_p1->Bledy + m_p1->Ostrzezenia).join(QStringLiteral("\r\n"));
+}
+
+void TfrmSkierowanie::DoEdycji() {
+    KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    if (!Edytowany(z))
+        z.Edit();
+}
+
+void TfrmSkierowanie::ZapiszSkierowanie() {
+    dmZlecenia()->ZleceniaZapisz();
+}
+
+void TfrmSkierowanie::Wpis(const QString& AOperacja, const QString& AStatus, const QString& ADokument,
+                           bool AZKomentarzami) {
+    TdmZlecenia& dm = *dmZlecenia();
+    dm.Skierowania_P1Append();
+    KvnDataSet& p = *dm.Skierowania_P1();
+    Ustaw(p, "OPERACJA", AOperacja);
+    Ustaw(p, "DATA", KvnClock::Instance().Now());
+    Ustaw(p, "STATUS", AStatus);
+    Ustaw(p, "NAZWIMIE_WYSTAWCY", UzytkownikNazwa());
+    Ustaw(p, "DOKUMENT", ADokument);
+    if (AZKomentarzami)
+        Ustaw(p, "KOMENTARZE", m_p1->Komentarze);
+    Ustaw(p, "WERYFIKACJA", Weryfikacja());
+    dm.Skierowania_P1Zapisz();
+}
+
+void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
+    if (!Pytanie(QStringLiteral("Czy wysłać skierowanie do systemu P1 ?")))
+        return;
+    KvnWaitCursor kursor;
+    TdmZlecenia& dm = *dmZlecenia();
+    KvnDataSet& z = *dm.Zlecenia();
+    const int klucz = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const QString dokument = Dokument(ARodzaj);
+    if (m_p1->Blad) {
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} +
+                     m_p1->Bledy);
+        return;
+    }
+    m_dokument = dokument;
+    const QString poprzedni = Pole(z, "P1_STATUS");
+    // What goes to P1 is stored first: until its answer is stored the referral counts as a failed
+    // sending, which "Po błędzie" settles with P1.
+    WTransakcji(this, [&] {
+        DoEdycji();
+        Ustaw(z, "SKR_ROOT", m_p1->IdentyfikatorP1 + QStringLiteral(".4.1"));
+        Ustaw(z, "SKR_EXTENSION", m_p1->NumerSkierowania);
+        Ustaw(z, "P1_RODZAJ", ARodzaj);
+        Ustaw(z, "P1_STATUS", kBladWysylki);
+        ZapiszSkierowanie();
+        Wpis(QStringLiteral("WYS"), kBladWysylki, dokument, false);
+    });
+    const int wpis = dm.Skierowania_P1()->FieldByName(QStringLiteral("LP")).AsInteger();
+    QString zadanie = Pole(z, "P1_ID_ZADANIA");
+    bool zakonczone = false;
+    m_zaakceptowane = m_p1->ZapisSkierowania(dokument, zadanie, zakonczone);
+    WTransakcji(this, [&] {
+        z.Locate(QStringLiteral("KLUCZ"), klucz);
+        DoEdycji();
+        if (m_p1->Blad) {
+            Ustaw(z, "P1_STATUS", kBladWysylki);
+        } else if (zakonczone) {
+            Ustaw(z, "P1_ID_ZADANIA", QString());
+            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
+            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+        } else {
+            Ustaw(z, "P1_ID_ZADANIA", zadanie);
+            Ustaw(z, "P1_STATUS", poprzedni);
+        }
+        ZapiszSkierowanie();
+        KvnDataSet& log = *dm.Skierowania_P1();
+        dm.Skierowania_P1Otwarcie();
+        if (log.Locate(QStringLiteral("LP"), wpis)) {
+            log.Edit();
+            Ustaw(log, "STATUS", Pole(z, "P1_STATUS"));
+            Ustaw(log, "WERYFIKACJA", Weryfikacja());
+            dm.Skierowania_P1Zapisz();
+        }
+    });
+    KvnTestForm();
+    if (m_p1->Blad) {
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy przetwarzaniu skierowania")} +
+                     m_p1->Bledy);
+        return;
+    }
+    QStringList tekst{m_zaakceptowane
+                          ? QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")
+                          : QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")};
+    if (m_p1->Ostrzezenie)
+        tekst << QStringLiteral("Wystąpiły ostrzeżenia") << m_p1->Ostrzezenia;
+    ShowMsgLines(tekst);
+}
+
+// The identifiers after a failed sending: found, the referral is issued; P1 answering that it has
+// none clears the sending; a failing exchange keeps everything. Each reading is logged.
+void TfrmSkierowanie::PoBledzie() {
+    if (!Pytanie(QStringLiteral("Czy odczytać dane skierowania w systemie P1 ?")))
+        return;
+    KvnWaitCursor kursor;
+    TdmZlecenia& dm = *dmZlecenia();
+    KvnDataSet& z = *dm.Zlecenia();
+    const bool odczyt = m_p1->OdczytDanychSkierowania();
+    const bool znalezione = odczyt && !m_p1->Blad && !m_p1->Klucz.isEmpty() && !m_p1->KodDostepu.isEmpty();
+    const bool brak = !znalezione && !m_p1->Blad;
+    WTransakcji(this, [&] {
+        if (znalezione) {
+            DoEdycji();
+            Ustaw(z, "P1_ID_ZADANIA", QString());
+            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
+            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+            ZapiszSkierowanie();
+        } else if (brak) {
+            DoEdycji();
+            for (const char* pole : {"P1_ID_ZADANIA", "P1_KOD_DOSTEPU", "P1_KLUCZ", "P1_STATUS", "NA_KIEDY",
+                                     "SKR_ROOT", "SKR_EXTENSION", "P1_RODZAJ"})
+                z.FieldByName(QString::fromLatin1(pole)).Clear();
+            ZapiszSkierowanie();
+        }
+        Wpis(QStringLiteral("PBL"), Pole(z, "P1_STATUS"), m_dokument, false);
+    });
+    if (brak)
+        m_dokument.clear();
+    KvnTestForm();
+    if (znalezione)
+        ShowMsgLines({QStringLiteral("Pobrano dane identyfikacyjne skierowania w P1"),
+                      QStringLiteral("można teraz odczytać jego status")});
+    else if (brak)
+        ShowMsgLines({QStringLiteral("Brak danych skierowania w P1 lub błąd"),
+                      QStringLiteral("Usunieto dane o jego wysłaniu")});
+    else
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych skierowania")} +
+                     m_p1->Bledy);
+}
+
+void TfrmSkierowanie::OdczytStatusu() {
+    if (!Pytanie(QStringLiteral("Czy pobrać dane o aktualnym statusie skierowania w systemie P1 ?")))
+        return;
+    KvnWaitCursor kursor;
+    TdmZlecenia& dm = *dmZlecenia();
+    KvnDataSet& z = *dm.Zlecenia();
+    m_p1->OdczytDokumentuSkierowania();
+    const QString status = m_p1->Status.trimmed();
+    if (!m_p1->Blad && !status.isEmpty()) {
+        WTransakcji(this, [&] {
+            DoEdycji();
+            Ustaw(z, "P1_STATUS", status);
+            const QString stan = Pole(z, "STAN");
+            const auto przejdz = [&](const char* nowy, bool zData) {
+                if (stan == QString::fromLatin1(nowy))
+                    return;
+                Ustaw(z, "STAN", QString::fromLatin1(nowy));
+                Ustaw(z, "WYK_DATA", zData ? QVariant(KvnClock::Instance().Now()) : QVariant());
+            };
+            if (status == u"WYSTAWIONE")
+                przejdz("D", false);
+            else if (status == u"U_REALIZATORA")
+                przejdz("O", false);
+            else if (status == u"ZREALIZOWANE")
+                przejdz("W", true);
+            else if (status == u"ANULOWANE")
+                przejdz("R", true);
+            ZapiszSkierowanie();
+        });
+    }
+    WTransakcji(this, [&] { Wpis(QStringLiteral("ODC"), m_p1->Blad ? QString() : status, QString(), true); });
+    KvnTestForm();
+    if (m_p1->Blad) {
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy odczycie danych o statusie")} +
+                     m_p1->Bledy);
+        return;
+    }
+    QStringList tekst{QStringLiteral("Odczytano aktualne dane o skierowaniu w P1")};
+    if (m_p1->Ostrzezenie)
+        tekst << QStringLiteral("Wystąpiły ostrzeżenia") << m_p1->Ostrzezenia;
+    ShowMsgLines(tekst);
+}
+
+void TfrmSkierowanie::AnulowanieWP1() {
+    if (!Pytanie(QStringLiteral("Czy anulować skierowanie w systemie P1 ?")))
+        return;
+    KvnWaitCursor kursor;
+    TdmZlecenia& dm = *dmZlecenia();
+    KvnDataSet& z = *dm.Zlecenia();
+    QString root;
+    QString extension;
+    const QString dokument = m_p1->UtworzAnulowanieSkierowania(root, extension);
+    if (!m_p1->Blad)
+        m_p1->AnulowanieSkierowania(dokument);
+    if (m_p1->Blad) {
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy anulowaniu skierowania")} +
+                     m_p1->Bledy);
+        return;
+    }
+    WTransakcji(this, [&] {
+        DoEdycji();
+        Ustaw(z, "P1_STATUS", QStringLiteral("ANULOWANE"));
+        Ustaw(z, "ANULOWANO", QStringLiteral("T"));
+        Ustaw(z, "STAN", QStringLiteral("R"));
+        Ustaw(z, "WYK_DATA", KvnClock::Instance().Now());
+        ZapiszSkierowanie();
+        Wpis(QStringLiteral("ANL"), QStringLiteral("ANULOWANE"), QString(), false);
+    });
+    KvnTestForm();
+    QStringList tekst{QStringLiteral("Skierowanie zostało anulowane w P1")};
+    if (m_p1->Ostrzezenie)
+        tekst << QStringLiteral("Wystąpiły ostrzeżenia") << m_p1->Ostrzezenia;
+    ShowMsgLines(tekst);
+}
+
+// --- Showing the document ------------------------------------------------------------------------------
+
+QString TfrmSkierowanie::NazwaArkusza(const QString& AHref) {
+    QString nazwa = AHref.trimmed();
+    const int ukosnik = int(std::max(nazwa.lastIndexOf(u'/'), nazwa.lastIndexOf(u'\\')));
+    nazwa = nazwa.mid(ukosnik + 1);
+    if (nazwa.isEmpty() || nazwa == u"." || nazwa == u".." || nazwa.contains(u':'))
+        return {};
+    return nazwa;
+}
+
+QString TfrmSkierowanie::FolderDokumentow() const {
+    return m_folder ? m_folder->path() : QString();
+}
+
+void TfrmSkierowanie::PokazDokument() {
+    const QString arkusz = TdmZlecenia::TransformataP1();
+    if (arkusz.trimmed().isEmpty()) {
+        ShowMsg(QStringLiteral("Brak w systemie transformaty dokumentów P1 (*.xsl)"));
+        return;
+    }
+    if (!cbWPrzegladarce->isChecked()) {
+        PokazXMLZArkuszem(m_dokument, arkusz);
+        return;
+    }
+    const QRegularExpression instrukcja(
+        QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QString nazwa = NazwaArkusza(instrukcja.match(m_dokument).captured(1));
+    if (nazwa.isEmpty())
+        throw EKvnError(QStringLiteral("Dokument P1 nie wskazuje arkusza stylów (*.xsl)"));
+    // A folder of the window's own, readable by the user only, gone with the window.
+    m_folder = std::make_unique<QTemporaryDir>();
+    if (!m_folder->isValid())
+        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") +
+                        m_folder->errorString());
+    QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto zapisz = [](const QString& sciezka, const QString& tekst) {
+        QFile plik(sciezka);
+        if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EKvnError(QStringLiteral("Nie można zapisać pliku : ") + sciezka);
+        plik.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        plik.write(tekst.toUtf8());
+    };
+    const QString xml =
+        m_folder->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xml"));
+    zapisz(xml, m_dokument);
+    zapisz(m_folder->filePath(nazwa), arkusz);
+    KvnShell::Open(xml, QCoreApplication::applicationDirPath());
+}

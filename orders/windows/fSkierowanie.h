@@ -1,0 +1,81 @@
+#pragma once
+
+#include "orders/windows/tmpZlecenia.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class QCheckBox;
+class QToolButton;
+class TKvnDBGrid;
+class TdmE_skierowania;
+class TobjDaneWizyty;
+
+// "Skierowanie na zewnątrz": an outside referral of a ward stay or a clinic visit, issued on the
+// P1 platform as an e-referral and followed there (identifiers after a failed sending, status,
+// cancelling), with a log of every exchange. What P1 holds is never lost: the referral and the
+// log row of a sending are stored before the platform is called, and what it answers is stored
+// in a transaction of its own. Argument 0 locks the referral.
+class TfrmSkierowanie : public TfrmZleceniaTemplate {
+    Q_OBJECT
+
+public:
+    explicit TfrmSkierowanie(QWidget* parent = nullptr);
+    ~TfrmSkierowanie() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+    void FormCleanup() override;
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
+
+    // Sends the referral as the kind ('SPC', 'DGN', 'ZBG', 'SZP').
+    void Wyslij(const QString& ARodzaj);
+    void PoBledzie();
+    void OdczytStatusu();
+    void AnulowanieWP1();
+    void PokazDokument();
+    // The private folder of "Pokaż dokument" (empty until a document was shown).
+    QString FolderDokumentow() const;
+    // The stylesheet's own file name from an href: what follows its last separator, refused when it
+    // names no file.
+    static QString NazwaArkusza(const QString& AHref);
+
+    TdmE_skierowania* dmE_skierowania() const { return m_p1.get(); }
+
+    TKvnAction* actP1_specjalistyka = nullptr;
+    TKvnAction* actP1_diagnostyka = nullptr;
+    TKvnAction* actP1_zabieg = nullptr;
+    TKvnAction* actP1_szpital = nullptr;
+    TKvnAction* actP1_ponowneWyslanie = nullptr;
+    TKvnAction* actP1_PoBledzie = nullptr;
+    TKvnAction* actP1_odczytSkierowania = nullptr;
+    TKvnAction* actP1_anulowanie = nullptr;
+    TKvnAction* actP1_PokazDokument = nullptr;
+
+    QCheckBox* cbWPrzegladarce = nullptr;
+    QWidget* tsP1 = nullptr;
+    TKvnDBGrid* gP1 = nullptr;
+
+private:
+    void BudujStrony();
+    void BudujAkcjeP1();
+    void UstawPrawa();
+    QString Dokument(const QString& ARodzaj);
+    // A log row of the operation, saved in the caller's transaction.
+    void Wpis(const QString& AOperacja, const QString& AStatus, const QString& ADokument,
+              bool AZKomentarzami);
+    QString Weryfikacja() const;
+    void ZapiszSkierowanie();
+    void DoEdycji();
+
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
+    std::unique_ptr<TdmE_skierowania> m_p1;
+    KvnDataSource* srcMemo = nullptr;
+    KvnDataSource* srcP1 = nullptr;
+    QString m_dokument;
+    bool FBlokada = false;
+    bool m_zaakceptowane = false;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};

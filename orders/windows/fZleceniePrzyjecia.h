@@ -1,0 +1,70 @@
+#pragma once
+
+#include "orders/windows/tmpZlecenia.h"
+
+class QLabel;
+class QToolButton;
+class TKvnDBGrid;
+class TKvnDBMemo;
+class TobjDaneWizyty;
+class TskZleceniaGabinetu;
+
+// "Zlecenie przyjęcia": an order for the patient's admission to a clinic (B), a diagnostic
+// examination (G) or a procedure (A), with the diagnosis, waiting-list data and the procedures
+// to perform; it switches the referral-delivered and ready-for-the-visit markers of a saved
+// order. At a registration desk a new order of a patient without a stay makes the outpatient
+// stay first. Arguments: 0 locked, 1 show "Drukuj".
+class TfrmZleceniePrzyjecia : public TfrmZleceniaTemplate {
+    Q_OBJECT
+
+public:
+    explicit TfrmZleceniePrzyjecia(QWidget* parent = nullptr);
+    ~TfrmZleceniePrzyjecia() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+    // The rights entry follows the context the parameter object gives.
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
+
+    // The procedure picked for the list; a procedure already listed is refused.
+    void DodajProcedure(int AProcedura);
+    void actRozpoznanieExecute();
+    void actProceduraExecute();
+
+    TKvnAction* actNowaProcedura = nullptr;
+    TKvnDBAction* actZapiszProcedure = nullptr;
+    TKvnAction* actAnulujProcedure = nullptr;
+    TKvnDBAction* actUsunProcedure = nullptr;
+    TKvnDBAction* actSkrDostarczone = nullptr;
+    TKvnDBAction* actGotowy = nullptr;
+    TKvnAction* actZleceniaJednostki = nullptr;
+    TKvnAction* actAP_KOLCE = nullptr;
+
+    QWidget* tsProcedury = nullptr;
+    TKvnDBGrid* gProcedury = nullptr;
+    TKvnDBMemo* UwagiProcedury = nullptr;
+    QToolButton* btnChoroba = nullptr;
+    QToolButton* btnChorobaCzysc = nullptr;
+    QToolButton* btnProcedura = nullptr;
+    QToolButton* btnProceduraCzysc = nullptr;
+    QLabel* lGodzina = nullptr;
+
+    // The executing unit's group letter remembered at the first installation.
+    const QString& GrupaWykonujacego() const { return FGrupa; }
+
+private:
+    void BudujStrony();
+    void BudujAkcjePrzyjecia();
+    void UstawPrawa();
+    void ZapiszZPobytem();
+    void Wskaznik(const char* APole);
+    bool ZProcedurami() const { return FGrupa == u"D" || FGrupa == u"Z"; }
+
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
+    KvnDataSource* srcProcedury = nullptr;
+    QString FGrupa;
+    bool FBlokada = false;
+    QPointer<TskZleceniaGabinetu> FskZleceniaGabinetu;
+};

@@ -1,0 +1,163 @@
+#include "orders/windows/sZleceniaGabinetu.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/dmDataBase.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/data/KvnDataSource.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dialogs/KvnInfo.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnGridColumnDialog.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+const QDate kDzienZero(1899, 12, 30);
+
+QString Pole(const KvnDataSet& d, const char* name) {
+    const KvnField* f = d.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+} // namespace
+
+TskZleceniaGabinetu::TskZleceniaGabinetu(QWidget* parent)
+    : TkvnSeekForm(parent), m_dmZlecenia(std::make_unique<TdmZlecenia>()),
+      m_warunki(std::make_unique<TKvnOpenDataObject>()) {
+    setWindowTitle(QStringLiteral("Wykaz zaplanowanych wizyt"));
+    m_warunki->SetState(QStringLiteral("ZLECENIAGABINETU"));
+    DataSource->SetDataSet(m_dmZlecenia->WykazZlecen());
+    m_dmZlecenia->WykazZlecen()->AfterOpen = [](KvnDataSet& d) {
+        if (KvnField* f = d.FindField(QStringLiteral("NA_KIEDY")))
+            f->SetDisplayFormat(QStringLiteral("HH:nn"));
+    };
+    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
+    eNaKiedy = new QDateEdit(TopPanel);
+    eNaKiedy->setCalendarPopup(true);
+    top->insertWidget(0, new QLabel(QStringLiteral("Na dzień"), TopPanel));
+    top->insertWidget(1, eNaKiedy);
+    cbDlaOsoby = new QCheckBox(TopPanel);
+    top->insertWidget(2, cbDlaOsoby);
+    cbTypWizyty = new TKvnComboBox(TopPanel);
+    cbTypWizyty->SetDictionary(QStringLiteral("TypWizytyWGabinecie"));
+    cbTypWizyty->RegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"),
+                                        QStringLiteral("TypWizytyWGabinecie"), m_warunki.get());
+    cbTypWizyty->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    top->insertWidget(3, new QLabel(QStringLiteral("Typ wizyty"), TopPanel));
+    top->insertWidget(4, cbTypWizyty);
+    connect(eNaKiedy, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { Warunek("NaKiedy", QDateTime(d, QTime(0, 0))); });
+    connect(cbDlaOsoby, &QCheckBox::toggled, this, [this](bool b) { Warunek("DlaOsoby", b); });
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"SaUwagi", " "},
+                   {"NazwImie", "Nazwisko i imię"},
+                   {"PESEL", "PESEL"},
+                   {"LP_DYZURU", "Nr"},
+                   {"NA_KIEDY", "Godz"},
+                   {"OpisStanu", " "},
+                   {"OpisTypuWizyty", "Typ wizyty"},
+                   {"OpisPlatnika", "Płatnik"},
+                   {"PRZEDPLATA", "Wpłata"},
+                   {"OpisProceduryIUwagi", "Procedura"},
+                   {"Do_OsobyNazwImie", "Do kogo"},
+                   {"ZLC_NAZWAZAKLADU", "Zlecono w "},
+                   {"Zlc_osobyNazwiskoImie", "Zlecił (-a)"}};
+    for (const auto& k : kolumny)
+        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+    DataList->ColumnsChanged();
+    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
+    actPobierz->SetActionStates(QStringLiteral("[FORM]\nIS_DATA\n!EDIT\n!DOCKED\n!DOPRZODU\n"));
+    actUwagi = new TKvnAction(ActionList(), QStringLiteral("Pokaż uwagi do zlecenia"));
+    actUwagi->SetActionStates(QStringLiteral("[FORM]\nSAUWAGI\n"));
+    actUwagi->OnExecute = [this](QObject*) { PokazUwagi(); };
+    PopupMenu->addAction(actUwagi);
+    m_dataSerwera = ServerTime().date();
+    m_ustawianie = true;
+    eNaKiedy->setDate(m_dataSerwera);
+    m_warunki->FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(QDateTime(m_dataSerwera, QTime(0, 0)));
+    m_ustawianie = false;
+}
+
+TskZleceniaGabinetu::~TskZleceniaGabinetu() {
+    DataSource->SetDataSet(nullptr);
+}
+
+void TskZleceniaGabinetu::Warunek(const char* APole, const QVariant& AWartosc) {
+    m_warunki->FieldByName(QString::fromLatin1(APole))->SetAsVariant(AWartosc);
+    if (!m_ustawianie)
+        RunReported([this] { OpenData(false); });
+}
+
+void TskZleceniaGabinetu::Install() {
+    m_warunki->FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(ArgsAsInteger(0));
+    const int dni = ArgsAsInteger(1);
+    const QDate dzien = dni > 0 ? kDzienZero.addDays(dni) : QDate();
+    const int osoba = ArgsAsInteger(2);
+    if (!m_pierwsze && (dzien != m_dzien || osoba != m_osoba))
+        m_dmZlecenia->WykazZlecen()->Close();
+    m_dzien = dzien;
+    m_osoba = osoba;
+    m_grupa = ArgsAsChar(4).trimmed();
+    m_ustawianie = true;
+    m_warunki->FieldByName(QStringLiteral("Osoba"))->SetAsInteger(osoba);
+    cbDlaOsoby->setVisible(osoba > 0);
+    cbDlaOsoby->setEnabled(!ArgsAsBoolean(5));
+    cbDlaOsoby->setText(ArgsAsString(3));
+    if (m_pierwsze && osoba > 0 && m_grupa == u"P")
+        cbDlaOsoby->setChecked(true);
+    m_warunki->FieldByName(QStringLiteral("DlaOsoby"))->SetAsBoolean(cbDlaOsoby->isChecked());
+    m_ustawianie = false;
+    m_pierwsze = false;
+    TkvnSeekForm::Install();
+    if (dzien.isValid() && dzien <= m_dataSerwera) {
+        m_ustawianie = true;
+        eNaKiedy->setDate(dzien);
+        m_warunki->FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+        m_ustawianie = false;
+    }
+    const bool zProcedura = m_grupa == u"D" || m_grupa == u"Z";
+    if (TKvnGridColumn* k = DataList->ColumnByFieldName(QStringLiteral("Do_OsobyNazwImie")))
+        k->Visible = !zProcedura;
+    if (TKvnGridColumn* k = DataList->ColumnByFieldName(QStringLiteral("OpisProceduryIUwagi")))
+        k->Visible = zProcedura;
+    DataList->ColumnsChanged();
+    if (!m_dmZlecenia->WykazZlecen()->Active())
+        OpenData(false);
+}
+
+void TskZleceniaGabinetu::OpenData(bool ARefresh) {
+    TKvnClientDataSet& wykaz = *m_dmZlecenia->WykazZlecen();
+    if (ARefresh && wykaz.Active()) {
+        wykaz.Refresh();
+        return;
+    }
+    m_dmZlecenia->WykazZlecenOtworz(*m_warunki);
+    KvnTestForm();
+}
+
+void TskZleceniaGabinetu::KvnTestForm() {
+    TkvnSeekForm::KvnTestForm();
+    SetFormState(QStringLiteral("DOPRZODU"), eNaKiedy->date() > m_dataSerwera);
+    const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
+    SetFormState(QStringLiteral("SAUWAGI"), w.Active() && !w.IsEmpty() && Pole(w, "SaUwagi") == u"U");
+}
+
+void TskZleceniaGabinetu::PokazUwagi() {
+    const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
+    QString wynik;
+    ShowInfo(w.FieldByName(QStringLiteral("UWAGI")).AsString(), Pole(w, "NazwImie"), true, true, wynik);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/forms/tmpKvnSeekForm.h"
+
+#include <QDate>
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class TKvnComboBox;
+class TKvnOpenDataObject;
+class TdmZlecenia;
+
+// "Wykaz zaplanowanych wizyt": the visits planned in one unit for one day, with patient, number,
+// hour, state, visit type, payer and who ordered them. Arguments: 0 the unit, 1 the day (whole
+// days since 30 December 1899), 2 the person, 3 the person's name, 4 the unit group, 5 the
+// person filter fixed. A day after the server's date is browsed but cannot be picked.
+class TskZleceniaGabinetu : public TkvnSeekForm {
+    Q_OBJECT
+
+public:
+    explicit TskZleceniaGabinetu(QWidget* parent = nullptr);
+    ~TskZleceniaGabinetu() override;
+
+    void Install() override;
+    void OpenData(bool ARefresh) override;
+    void KvnTestForm() override;
+
+    TdmZlecenia* dmZlecenia() const { return m_dmZlecenia.get(); }
+    void PokazUwagi();
+
+    QDateEdit* eNaKiedy = nullptr;
+    QCheckBox* cbDlaOsoby = nullptr;
+    TKvnComboBox* cbTypWizyty = nullptr;
+    TKvnAction* actUwagi = nullptr;
+
+private:
+    void Warunek(const char* APole, const QVariant& AWartosc);
+
+    std::unique_ptr<TdmZlecenia> m_dmZlecenia;
+    std::unique_ptr<TKvnOpenDataObject> m_warunki;
+    QDate m_dataSerwera;
+    int m_osoba = 0;
+    QDate m_dzien;
+    QString m_grupa;
+    bool m_pierwsze = true;
+    bool m_ustawianie = false;
+};

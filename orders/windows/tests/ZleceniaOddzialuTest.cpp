@@ -1,0 +1,338 @@
+// The ward's orders window with the nurse and admission order windows it opens, over the stay
+// object of a ward workstation.
+
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniaOddzialu.h"
+#include "orders/windows/fZleceniePielegniarki.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
+#include "orders/windows/sZleceniaGabinetu.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QDateEdit>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kGabinet = 7310;    // a clinic the module serves
+constexpr int kNieaktywna = 7311; // a diagnostic unit no longer active
+constexpr int kBezModulu = 7312;  // a procedure unit the module does not serve
+constexpr int kPracownia = 7313;  // a diagnostic unit with procedures
+constexpr int kProcedura = 7320;
+
+class ZleceniaOddzialuTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        const struct {
+            int klucz;
+            const char* nazwa;
+            const char* grupa;
+            const char* modul;
+            const char* aktywny;
+        } jednostki[] = {{kGabinet, "Poradnia kardiologiczna", "P", "T", "T"},
+                         {kNieaktywna, "Pracownia dawna", "D", "T", "N"},
+                         {kBezModulu, "Zabiegowa obca", "Z", "N", "T"}};
+        for (const auto& j : jednostki)
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
+                               "(:k, :n, :g, :m, :a)"),
+                {j.klucz, QString::fromUtf8(j.nazwa), QString::fromLatin1(j.grupa),
+                 QString::fromLatin1(j.modul), QString::fromLatin1(j.aktywny)});
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'USG', 'D')"),
+                       {kPracownia});
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (:k, 'USG jamy brzusznej', "
+                "'88.76', 'USG')"),
+            {kProcedura});
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        program->UserId = QStringLiteral("LEKARZ1");
+        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+        for (const char* t :
+             {"DELETE FROM Procedury_zlecenia", "DELETE FROM Historia", "DELETE FROM Zlecenia",
+              "DELETE FROM RuchOddzialowy", "DELETE FROM DaneRuchuSzpitalnego",
+              "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
+            Db().Exec(QString::fromLatin1(t));
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Oddział 701"));
+        pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
+        Otworz(pobyt);
+        obj->SetZaklad(kOddzial);
+        obj->FCanEditDaneOddzialu = true;
+    }
+
+    void TearDown() override {
+        TfrmZleceniaOddzialu::OknoRezerwacji = nullptr;
+        delete okno.data();
+        SzpitalTest::TearDown();
+    }
+
+    TfrmZleceniaOddzialu& Okno() {
+        if (!okno)
+            OpenForm(okno, {.ParamObject = obj.get(),
+                            .ZakladOrg = kOddzial,
+                            .NazwaZakladuOrg = QStringLiteral("Oddział 701")});
+        okno->OtworzZlecenia();
+        Stany(*okno);
+        return *okno;
+    }
+
+    static void Stany(TkvnForm& f) {
+        f.KvnTestForm();
+        f.ActionList()->UpdateFormState(true, true);
+    }
+
+    // A stored order of the stay.
+    int Zlecenie(const char* typ, const char* rodzaj, const char* stan, int zaklad = kOddzial,
+                 int wykonawca = 0, int podtyp = 0) {
+        const int klucz =
+            Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, WYK_ZAKLAD, "
+                      "TYP, RODZAJ, STAN, DATA, NA_KIEDY, PODTYP) VALUES (:k, :p, :o, 1, :z, :z2, :w, :t, "
+                      ":r, :s, :d, :n, :pt)"),
+                  {klucz, kPacjent, pobyt, zaklad, zaklad, wykonawca > 0 ? QVariant(wykonawca) : QVariant(),
+                   QString::fromLatin1(typ), QString::fromLatin1(rodzaj), QString::fromLatin1(stan),
+                   Chwila(2026, 3, 9, 9), Chwila(2026, 3, 10, 9),
+                   podtyp > 0 ? QVariant(podtyp) : QVariant()});
+        return klucz;
+    }
+
+    QVariant Wartosc(const QString& sql, const QVariantList& params = {}) { return Db().Select(sql, params); }
+
+    // The object's orders opened at the order, as the ward window shows it.
+    TdmZlecenia& Na(int klucz) {
+        TfrmZleceniaOddzialu& o = Okno();
+        obj->dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), klucz);
+        Stany(o);
+        return *obj->dmZlecenia();
+    }
+
+    int pobyt = 0;
+    QPointer<TfrmZleceniaOddzialu> okno;
+    KvnClockScope zegar{Chwila(2026, 3, 10, 12)};
+    KvnInteractionScope interakcja;
+    KvnModalScope modalne;
+};
+
+// A unit group's action is offered only when an active unit of the group is served.
+TEST_F(ZleceniaOddzialuTest, UnitMenusOfferActiveServedUnitsOnly) {
+    TfrmZleceniaOddzialu& o = Okno();
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("DOGABINETU")));
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("NABADANIE"))) << "its only unit is inactive";
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("NAZABIEG"))) << "its only unit is not served";
+    EXPECT_TRUE(o.actDoGabinetu->isEnabled());
+    EXPECT_FALSE(o.actNaBadanie->isEnabled());
+    EXPECT_FALSE(o.actNaZabieg->isEnabled());
+    ASSERT_EQ(o.mnGabinety->actions().size(), 1);
+    EXPECT_EQ(o.mnGabinety->actions().first()->text(), QStringLiteral("Poradnia kardiologiczna"));
+    EXPECT_TRUE(o.actSkierowanie->isEnabled()) << "referrals go with the clinics";
+    EXPECT_FALSE(o.actDolaboratorium->isVisible()) << "the laboratory order window comes later";
+}
+
+// After the discharge a new order is dated with the discharge; the nurse order window completes
+// and saves it.
+TEST_F(ZleceniaOddzialuTest, NurseOrderAfterDischargeTakesTheDischargeTime) {
+    const QDateTime wypis = Chwila(2026, 3, 8, 10);
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET WYP_DATA = :w WHERE POBYT = :p"), {wypis, pobyt});
+    Otworz(pobyt);
+    TfrmZleceniaOddzialu& o = Okno();
+    ASSERT_TRUE(o.actDlaPielegniarki->isEnabled());
+    modalne.Next([&](QWidget& w) {
+        auto& n = dynamic_cast<TfrmZleceniePielegniarki&>(w);
+        KvnDataSet& z = *n.dmZlecenia()->Zlecenia();
+        EXPECT_EQ(z.FieldByName(QStringLiteral("DATA")).AsDateTime(), wypis);
+        z.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("Pomiar ciśnienia"));
+        Stany(n);
+        EXPECT_TRUE(n.actZapisz->isEnabled());
+        n.actZapisz->Execute();
+        return true;
+    });
+    o.actDlaPielegniarki->Execute();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT TYP || RODZAJ || STAN FROM Zlecenia WHERE UWAGI = 'Pomiar ciśnienia'"))
+            .toString(),
+        QStringLiteral("PJD"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT DATA FROM Zlecenia WHERE TYP = 'P'")).toDateTime(), wypis);
+}
+
+// Without a booking window the clinic order goes to the admission order window, to the unit.
+TEST_F(ZleceniaOddzialuTest, ClinicOrderWithoutBookingOpensTheAdmissionOrderWindow) {
+    TfrmZleceniaOddzialu& o = Okno();
+    modalne.Next([&](QWidget& w) {
+        auto& p = dynamic_cast<TfrmZleceniePrzyjecia&>(w);
+        const KvnDataSet& z = *p.dmZlecenia()->Zlecenia();
+        EXPECT_EQ(z.FieldByName(QStringLiteral("TYP")).AsString(), QStringLiteral("B"));
+        EXPECT_EQ(z.FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger(), kGabinet);
+        EXPECT_EQ(p.PageControl->indexOf(p.tsProcedury), -1) << "a clinic has no procedures page";
+        p.actAnuluj->Execute();
+        return false;
+    });
+    o.mnGabinety->actions().first()->trigger();
+    EXPECT_EQ(modalne.Runs(), 1);
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt(), 0) << "cancelled";
+}
+
+// Deleting here is for this ward's pending orders without executions.
+TEST_F(ZleceniaOddzialuTest, DeleteOnlyThisWardsPendingUntouchedOrders) {
+    const int wlasne = Zlecenie("P", "J", "D");
+    const int obce = Zlecenie("P", "J", "D", kOddzial2);
+    const int wykonane = Zlecenie("P", "J", "W");
+    const int anulowane = Zlecenie("P", "J", "D");
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET ANULOWANO = 'T' WHERE KLUCZ = :k"), {anulowane});
+    const int zPochodnymi = Zlecenie("P", "S", "D");
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
+                  ":p, :z)"),
+              {kPacjent, zPochodnymi});
+    obj->FieldByName(QStringLiteral("TylkoZleceniaBiezacegoGabinetu"))->SetAsBoolean(false);
+    const struct {
+        int klucz;
+        bool usun;
+        const char* opis;
+    } przypadki[] = {{obce, false, "another ward's"},
+                     {wykonane, false, "executed"},
+                     {anulowane, false, "cancelled"},
+                     {zPochodnymi, false, "with executions"},
+                     {wlasne, true, "this ward's pending"}};
+    for (const auto& p : przypadki) {
+        Na(p.klucz);
+        ASSERT_EQ(obj->dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), p.klucz)
+            << p.opis;
+        EXPECT_EQ(okno->actUsun->isEnabled(), p.usun) << p.opis;
+    }
+    interakcja.Script().AnswerNext(true);
+    okno->actUsun->Execute();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE KLUCZ = :k"), {wlasne}).toInt(), 0);
+}
+
+// A standing nurse order with executions can only be closed; a one-off one is marked as done.
+TEST_F(ZleceniaOddzialuTest, NurseOrderDoneOrClosedByItsExecutions) {
+    const int stale = Zlecenie("P", "S", "D");
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), "
+                  ":p, :z)"),
+              {kPacjent, stale});
+    const int jednorazowe = Zlecenie("P", "J", "D");
+    for (const auto& [klucz, zamknij, wykonane] :
+         {std::tuple{stale, true, false}, std::tuple{jednorazowe, false, true}}) {
+        Na(klucz);
+        QPointer<TfrmZleceniePielegniarki> n;
+        OpenForm(n, {.ParamObject = obj.get(), .ZakladOrg = kOddzial});
+        Stany(*n);
+        EXPECT_EQ(n->actZamknij->isEnabled(), zamknij) << klucz;
+        EXPECT_EQ(n->actWykonane->isEnabled(), wykonane) << klucz;
+        interakcja.Script().AnswerNext(true);
+        (zamknij ? static_cast<TKvnDBAction*>(n->actZamknij) : n->actWykonane)->Execute();
+        delete n.data();
+    }
+    EXPECT_EQ(Wartosc(QStringLiteral(
+                          "SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
+                          "WHERE KLUCZ = :k"),
+                      {stale})
+                  .toString(),
+              QStringLiteral("W-"));
+    EXPECT_EQ(Wartosc(QStringLiteral(
+                          "SELECT STAN || CASE WHEN WYK_DATA IS NULL THEN '-' ELSE '+' END FROM Zlecenia "
+                          "WHERE KLUCZ = :k"),
+                      {jednorazowe})
+                  .toString(),
+              QStringLiteral("W+"));
+}
+
+// "Typ zlecenia" of an enteral order locks with its first feeding position.
+TEST_F(ZleceniaOddzialuTest, EnteralOrderTypeLocksWithTheFirstPosition) {
+    const int klucz = Zlecenie("P", "S", "D", kOddzial, 0, 1);
+    Na(klucz);
+    QPointer<TfrmZleceniePielegniarki> n;
+    OpenForm(n, {.ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&n] { delete n.data(); });
+    n->PageControl->setCurrentWidget(n->tsDojelitowe);
+    Stany(*n);
+    EXPECT_FALSE(n->ePodtyp->ReadOnly());
+    ASSERT_TRUE(n->actDojelitNowa->isEnabled());
+    n->actDojelitNowa->Execute();
+    KvnDataSet& d = *obj->dmZlecenia()->PozLeczDojelit();
+    d.FieldByName(QStringLiteral("PREPARAT")).SetAsString(QStringLiteral("Nutrison"));
+    Stany(*n);
+    ASSERT_TRUE(n->actDojelitZapisz->isEnabled());
+    n->actDojelitZapisz->Execute();
+    Stany(*n);
+    EXPECT_TRUE(n->ePodtyp->ReadOnly());
+    EXPECT_FALSE(n->actUsun->isEnabled()) << "an order with feeding positions stays";
+}
+
+// The admission order's markers switch and switch back; a diagnostic unit's order lists its
+// procedures once each.
+TEST_F(ZleceniaOddzialuTest, AdmissionOrderMarkersAndProcedures) {
+    const int klucz = Zlecenie("G", "J", "D", kOddzial, kPracownia);
+    Na(klucz);
+    QPointer<TfrmZleceniePrzyjecia> p;
+    OpenForm(p, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&p] { delete p.data(); });
+    Stany(*p);
+    EXPECT_EQ(p->GrupaWykonujacego(), QStringLiteral("D"));
+    EXPECT_GE(p->PageControl->indexOf(p->tsProcedury), 0);
+    for (const char* oczekiwany : {"T", ""}) {
+        ASSERT_TRUE(p->actSkrDostarczone->isEnabled());
+        interakcja.Script().AnswerNext(true);
+        p->actSkrDostarczone->Execute();
+        Stany(*p);
+        EXPECT_EQ(
+            Wartosc(QStringLiteral("SELECT COALESCE(SKR_DOSTARCZONE, '') FROM Zlecenia WHERE KLUCZ = :k"),
+                    {klucz})
+                .toString()
+                .trimmed(),
+            QString::fromLatin1(oczekiwany));
+    }
+    p->DodajProcedure(kProcedura);
+    Stany(*p);
+    ASSERT_TRUE(p->actZapiszProcedure->isEnabled() || !p->GetFormState(QStringLiteral("EDYCJAPROCEDURY")));
+    if (p->actZapiszProcedure->isEnabled())
+        p->actZapiszProcedure->Execute();
+    try {
+        p->DodajProcedure(kProcedura);
+        ADD_FAILURE() << "a procedure listed twice";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("W wykazie jest już wybrana procedura"));
+    }
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Procedury_zlecenia WHERE ZLECENIE = :k"), {klucz})
+                  .toInt(),
+              1);
+}
+
+// The planned visits of the unit's day: a day up to the server's date is picked, a later one only
+// browsed.
+TEST_F(ZleceniaOddzialuTest, PlannedVisitsOfAFutureDayAreBrowsedNotPicked) {
+    const int zlecenie = Zlecenie("B", "J", "D", kOddzial, kGabinet);
+    QPointer<TskZleceniaGabinetu> s;
+    const auto zwolnij = qScopeGuard([&s] { delete s.data(); });
+    const int dzien = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 10)));
+    OpenForm(s, {.Args = {kGabinet, dzien, 0, QString(), QChar(u'P'), false}});
+    Stany(*s);
+    const KvnDataSet& wykaz = *s->dmZlecenia()->WykazZlecen();
+    ASSERT_EQ(wykaz.RecordCount(), 1);
+    EXPECT_EQ(wykaz.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), zlecenie);
+    EXPECT_TRUE(s->actPobierz->isEnabled());
+    s->eNaKiedy->setDate(QDate(2099, 1, 4));
+    Stany(*s);
+    EXPECT_TRUE(s->GetFormState(QStringLiteral("DOPRZODU")));
+    EXPECT_FALSE(s->actPobierz->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "orders/windows/tmpZlecenia.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/data/KvnDataTypes.h"
+#include "registers/RejestrDane.h"
+#include "registers/sOsoby.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && d->Active() && !d->IsEmpty();
+}
+
+QString Pole(const KvnDataSet& d, const char* name) {
+    const KvnField* f = d.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+int PoleInt(const KvnDataSet& d, const char* name) {
+    const KvnField* f = d.FindField(QString::fromLatin1(name));
+    return f ? f->AsInteger() : 0;
+}
+
+TKvnDBEdit* PoleTylkoDoOdczytu(QWidget* parent, KvnDataSource* source, const QString& field) {
+    auto* e = new TKvnDBEdit(parent);
+    e->setObjectName(field);
+    e->SetDataSource(source);
+    e->SetDataField(field);
+    e->SetReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TfrmZleceniaTemplate::TfrmZleceniaTemplate(QWidget* parent)
+    : TkvnEditForm(parent), FZleceniaState(KvnDataSetState::Browse) {
+    setWindowTitle(QStringLiteral("Dane zlecenia"));
+    srcZlecenia = new KvnDataSource(this);
+    BudujOkno();
+    BudujAkcje();
+}
+
+TfrmZleceniaTemplate::~TfrmZleceniaTemplate() {
+    // The controls let go of the module's datasets before an owned module goes.
+    srcZlecenia->SetDataSet(nullptr);
+    ReleaseForm(FskOsoby);
+}
+
+void TfrmZleceniaTemplate::UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzne) {
+    FdmZlecenia = AZlecenia;
+    FZleceniaZewnetrzne = AZewnetrzne;
+    srcZlecenia->SetDataSet(AZlecenia ? AZlecenia->Zlecenia() : nullptr);
+}
+
+void TfrmZleceniaTemplate::UstawWlasneZlecenia(std::unique_ptr<TdmZlecenia> AZlecenia) {
+    m_wlasne = std::move(AZlecenia);
+    UstawZlecenia(m_wlasne.get(), false);
+}
+
+void TfrmZleceniaTemplate::BudujOkno() {
+    auto* top = new QHBoxLayout(TopPanel);
+    top->setContentsMargins(2, 2, 2, 2);
+    NazwImieAdres = PoleTylkoDoOdczytu(TopPanel, srcZlecenia, QStringLiteral("NazwImieAdres"));
+    OpisStanu = PoleTylkoDoOdczytu(TopPanel, srcZlecenia, QStringLiteral("OpisStanu"));
+    top->addWidget(NazwImieAdres, 3);
+    top->addWidget(OpisStanu, 1);
+
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    PageControl = new QTabWidget(MainPanel);
+    mainLayout->insertWidget(0, PageControl, 1);
+    tsOpisZlecenia = new QWidget(PageControl);
+    PageControl->addTab(tsOpisZlecenia, QStringLiteral("Opis zlecenia"));
+    auto* opis = new QVBoxLayout(tsOpisZlecenia);
+    OpisPanel = new QWidget(tsOpisZlecenia);
+    auto* form = new QFormLayout(OpisPanel);
+    opis->addWidget(OpisPanel);
+    opis->addStretch(1);
+    Data = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("DATA"));
+    form->addRow(QStringLiteral("Wystawione"), Data);
+    zlc_zaklad = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("zlc_NazwaZakladu"));
+    form->addRow(QStringLiteral("w"), zlc_zaklad);
+    zlc_osoba = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("Zlc_OsobyNazwImie"));
+    form->addRow(QStringLiteral("przez"), zlc_osoba);
+    lNa_kiedy = new QLabel(QStringLiteral("Na kiedy"), OpisPanel);
+    Na_kiedy = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("NA_KIEDY"));
+    form->addRow(lNa_kiedy, Na_kiedy);
+    lWyk_zaklad = new QLabel(QStringLiteral("do"), OpisPanel);
+    Wyk_zaklad = PoleTylkoDoOdczytu(OpisPanel, srcZlecenia, QStringLiteral("wyk_NazwaZakladu"));
+    form->addRow(lWyk_zaklad, Wyk_zaklad);
+    pDo_kogo = new QWidget(OpisPanel);
+    auto* doKogo = new QHBoxLayout(pDo_kogo);
+    doKogo->setContentsMargins(0, 0, 0, 0);
+    Do_kogo = PoleTylkoDoOdczytu(pDo_kogo, srcZlecenia, QStringLiteral("Do_OsobyNazwImie"));
+    doKogo->addWidget(Do_kogo, 1);
+    btnDo_kogo = new QToolButton(pDo_kogo);
+    btnDo_kogo->setText(QStringLiteral("..."));
+    btnDo_kogo->setObjectName(QStringLiteral("btnDo_kogo"));
+    doKogo->addWidget(btnDo_kogo);
+    btnDo_kogoCzysc = new QToolButton(pDo_kogo);
+    btnDo_kogoCzysc->setText(QStringLiteral("x"));
+    btnDo_kogoCzysc->setObjectName(QStringLiteral("btnDo_kogoCzysc"));
+    doKogo->addWidget(btnDo_kogoCzysc);
+    connect(btnDo_kogo, &QToolButton::clicked, this,
+            [this] { RunReported([this] { Do_kogoLeftButtonClick(); }); });
+    connect(btnDo_kogoCzysc, &QToolButton::clicked, this,
+            [this] { RunReported([this] { Do_kogoRightButtonClick(); }); });
+    lDo_kogo = new QLabel(QStringLiteral("do kogo"), OpisPanel);
+    form->addRow(lDo_kogo, pDo_kogo);
+
+    tsUwagi = new QWidget(PageControl);
+    PageControl->addTab(tsUwagi, QStringLiteral("Uwagi do zlecenia"));
+    auto* uwagi = new QVBoxLayout(tsUwagi);
+    Uwagi = new TKvnDBMemo(tsUwagi);
+    Uwagi->setObjectName(QStringLiteral("UWAGI"));
+    Uwagi->SetDataSource(srcZlecenia);
+    Uwagi->SetDataField(QStringLiteral("UWAGI"));
+    uwagi->addWidget(Uwagi);
+}
+
+void TfrmZleceniaTemplate::DodajPrzycisk(QAction* AAkcja, const QString& AMenu) {
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    auto* button = new TKvnBitBtn(AAkcja->text(), TopCategoryPanelGroup);
+    if (auto* a = qobject_cast<TKvnCustomAction*>(AAkcja))
+        button->SetKvnAction(a);
+    layout->addWidget(button);
+    QAction* pozycja = mnZlecenie->addAction(AMenu.isEmpty() ? AAkcja->text() : AMenu);
+    connect(pozycja, &QAction::triggered, AAkcja, &QAction::trigger);
+    connect(AAkcja, &QAction::changed, pozycja, [AAkcja, pozycja] {
+        pozycja->setEnabled(AAkcja->isEnabled());
+        pozycja->setVisible(AAkcja->isVisible());
+    });
+}
+
+void TfrmZleceniaTemplate::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nISDATA\nEDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        FdmZlecenia->ZleceniaZapisz();
+    };
+    actZapisz->AfterCommit = [this](QObject*) { FZleceniaState = KvnDataSetState::Browse; };
+
+    actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
+    actAnuluj->SetActionStates(QStringLiteral("[FORM]\nISDATA\nEDIT\n"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        FdmZlecenia->ZleceniaAnuluj();
+        if (ModalForm() && FZleceniaState == KvnDataSetState::Insert) {
+            FZamknieciePoAnulowaniu = true;
+            KvnTestForm();
+            ActionList()->UpdateFormState(true, true);
+            QCoreApplication::processEvents();
+            SetModalResult(mrCancel);
+        }
+    };
+
+    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
+    actUsun->SetActionStates(
+        QStringLiteral("[FORM]\nISDATA\n!EDIT\nZLECENIEDOREALIZACJI\nZLECENIEZGABINETU\n[USER]\nEDIT\n"));
+    actUsun->BeforeTransaction = [](QObject*) {
+        if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy usunąć dane zlecenia z systemu ?")))
+            throw EKvnAbort();
+    };
+    actUsun->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        FdmZlecenia->ZleceniaUsun();
+    };
+    actUsun->AfterCommit = [this](QObject*) {
+        if (ModalForm())
+            SetModalResult(mrOK);
+    };
+
+    actCanEdit = new TKvnAction(list);
+    actCanEdit->SetActionStates(
+        QStringLiteral("[FORM]\nISDATA\nZLECENIEDOREALIZACJI\nZLECENIEZGABINETU\n[USER]\nEDIT\n"));
+    actCanEdit->AlterEnabled = false;
+    actCanEdit->AlterReadOnly = true;
+    actCanEdit->RegisterControl(Uwagi);
+
+    actDrukuj = new TKvnAction(list, QStringLiteral("Drukuj"));
+    actDrukuj->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
+    // The medical-history printouts that print an order come with their own series; until then
+    // no descendant shows this action.
+    actDrukuj->setVisible(false);
+
+    // A save before closing: closing an edited order saves it first.
+    actKoniec->OnExecute = [this](QObject*) { actZamknijExecute(); };
+
+    mnZlecenie = new QMenu(this);
+    mnZlecenie->setTitle(QStringLiteral("Zlecenie"));
+    MainMenu->addMenu(mnZlecenie);
+    DodajPrzycisk(actZapisz, QStringLiteral("&Zapisz zmiany"));
+    DodajPrzycisk(actAnuluj, QStringLiteral("&Anuluj zmiany"));
+    DodajPrzycisk(actUsun, QStringLiteral("Usuń zlecenie"));
+    DodajPrzycisk(actDrukuj);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnZlecenie->popup(mapToGlobal(p)); });
+}
+
+void TfrmZleceniaTemplate::Install() {
+    if (!Installed() && FdmZlecenia) {
+        const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+        const QString stan = MaWiersz(&z) ? Pole(z, "STAN") : QString();
+        const bool bezTerminu = !stan.isEmpty() && QStringLiteral("E;F;G").split(u';').contains(stan);
+        lNa_kiedy->setVisible(!bezTerminu);
+        Na_kiedy->setVisible(!bezTerminu);
+    }
+    TkvnEditForm::Install();
+}
+
+void TfrmZleceniaTemplate::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
+    const bool dane = MaWiersz(z) || (z && z->Active() && Edytowany(*z));
+    const QString stan = dane ? Pole(*z, "STAN") : QString();
+    SetFormState(QStringLiteral("ISDATA"), dane);
+    SetFormState(QStringLiteral("EDIT"), dane && Edytowany(*z));
+    SetFormState(QStringLiteral("ZLECENIEDOREALIZACJI"), dane && (stan == u"D" || stan == u"E"));
+    SetFormState(QStringLiteral("ZLECENIEWYKONANE"), dane && stan == u"W");
+    SetFormState(QStringLiteral("ZLECENIEZGABINETU"),
+                 dane && ((ZakladOrg() > 0 && PoleInt(*z, "ZAKLAD") == ZakladOrg()) ||
+                          PoleInt(*z, "ZNANYLEKARZ") > 0));
+    const TKvnProgram* program = TKvnProgram::Current();
+    SetFormState(QStringLiteral("ZLECENIELEKARZA"),
+                 dane && program && PoleInt(*z, "ZLC_OSOBA") == program->UserKey && program->UserKey > 0);
+}
+
+void TfrmZleceniaTemplate::actZamknijExecute() {
+    KvnTestForm();
+    if (GetFormState(QStringLiteral("EDIT")))
+        actZapisz->Execute();
+    actKoniecExecute();
+}
+
+void TfrmZleceniaTemplate::CloseTest() {
+    TkvnEditForm::CloseTest();
+    KvnTestForm();
+    if (GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+}
+
+void TfrmZleceniaTemplate::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    if (FdmZlecenia && !FZleceniaZewnetrzne)
+        FdmZlecenia->ZleceniaWyczysc();
+}
+
+void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    int osoba = 0;
+    TOpenFormParams params;
+    params.Modal = true;
+    params.MasterForm = this;
+    params.Args = {
+        false, true, QString(), QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
+    params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
+        if (row)
+            osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    };
+    if (!OpenForm(FskOsoby, params) || osoba <= 0)
+        return;
+    if (!Edytowany(z))
+        z.Edit();
+    z.FieldByName(QStringLiteral("DO_KOGO")).SetAsInteger(osoba);
+}
+
+void TfrmZleceniaTemplate::Do_kogoRightButtonClick() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    if (!Edytowany(z))
+        z.Edit();
+    z.FieldByName(QStringLiteral("DO_KOGO")).Clear();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <QPointer>
+#include <memory>
+
+class KvnDataSource;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class TKvnAction;
+class TKvnDBAction;
+class TKvnDBEdit;
+class TKvnDBMemo;
+class TdmZlecenia;
+class TskOsoby;
+enum class KvnDataSetState;
+
+// The edit window of one order (a row of Zlecenia of an orders module): the header with who
+// ordered what for whom and when, the remarks page, saving, cancelling, deleting and the rules
+// for closing. The order windows of the ward, the clinic and the referrals derive from it: they
+// set FdmZlecenia (borrowed or their own) and open or append the order before its Install, and
+// add their own pages and actions.
+class TfrmZleceniaTemplate : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmZleceniaTemplate(QWidget* parent = nullptr);
+    ~TfrmZleceniaTemplate() override;
+
+    void Install() override;
+    void CloseTest() override;
+    void FormCleanup() override;
+    void KvnTestForm() override;
+
+    // The module holding the order. With AZewnetrzne the window borrows it; otherwise it owns it.
+    void UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzne);
+    void UstawWlasneZlecenia(std::unique_ptr<TdmZlecenia> AZlecenia);
+    TdmZlecenia* dmZlecenia() const { return FdmZlecenia; }
+
+    void actZamknijExecute();
+    void Do_kogoLeftButtonClick();
+    void Do_kogoRightButtonClick();
+
+    bool FZleceniaZewnetrzne = false;
+    KvnDataSetState FZleceniaState;
+    bool FZamknieciePoAnulowaniu = false;
+
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    TKvnDBAction* actUsun = nullptr;
+    TKvnAction* actCanEdit = nullptr;
+    TKvnAction* actDrukuj = nullptr;
+
+    KvnDataSource* srcZlecenia = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* tsOpisZlecenia = nullptr;
+    QWidget* tsUwagi = nullptr;
+    TKvnDBEdit* NazwImieAdres = nullptr;
+    TKvnDBEdit* OpisStanu = nullptr;
+    TKvnDBEdit* Data = nullptr;
+    TKvnDBEdit* zlc_zaklad = nullptr;
+    TKvnDBEdit* zlc_osoba = nullptr;
+    QLabel* lNa_kiedy = nullptr;
+    TKvnDBEdit* Na_kiedy = nullptr;
+    QLabel* lWyk_zaklad = nullptr;
+    TKvnDBEdit* Wyk_zaklad = nullptr;
+    QWidget* pDo_kogo = nullptr;
+    QLabel* lDo_kogo = nullptr;
+    TKvnDBEdit* Do_kogo = nullptr;
+    QToolButton* btnDo_kogo = nullptr;
+    QToolButton* btnDo_kogoCzysc = nullptr;
+    TKvnDBMemo* Uwagi = nullptr;
+    // The general page's form, where descendants add their rows.
+    QWidget* OpisPanel = nullptr;
+    // The popup menu of the order's commands.
+    QMenu* mnZlecenie = nullptr;
+
+protected:
+    // Adds a button of the side panel and an item of the order's menu for the action.
+    void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
+
+private:
+    void BudujOkno();
+    void BudujAkcje();
+
+    TdmZlecenia* FdmZlecenia = nullptr;
+    std::unique_ptr<TdmZlecenia> m_wlasne;
+    QPointer<TskOsoby> FskOsoby;
+};

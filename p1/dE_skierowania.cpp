@@ -1,0 +1,1 @@
+#include "p1/dE_skierowania.h"
