@@ -8,6 +8,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
@@ -139,6 +140,7 @@ TprgOddzial::~TprgOddzial() {
          {static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
         delete w;
+    delete FprnSzpitalnaHistoriaChoroby.data();
     FobjSzpitala.reset();
 }
 
@@ -203,6 +205,12 @@ void TprgOddzial::BudujAkcje() {
     MainMenu->insertActions(pierwsza,
                             {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
     MainMenu->insertSeparator(pierwsza);
+
+    // The patient's medical-history printouts.
+    actDrukHistoriiChoroby =
+        akcja(QStringLiteral("&Drukuj historię choroby"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nPRNODDZIAL\n"),
+              &TprgOddzial::actDrukHistoriiChorobyExecute);
 }
 
 void TprgOddzial::BudujPanele() {
@@ -240,6 +248,7 @@ void TprgOddzial::BudujPanele() {
     // The entitlements window comes with its own series; the button shows the NFZ errors meanwhile.
     btnUprawnienia->setEnabled(false);
     pacjent->addWidget(btnUprawnienia);
+    przycisk(cpPacjent, pacjent, QStringLiteral("&Drukuj"), actDrukHistoriiChoroby);
 
     LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
     LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -536,6 +545,19 @@ void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actDrukHistoriiChorobyExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(FprnSzpitalnaHistoriaChoroby,
+             {.Args = {QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;PLG;WZL;WLB;PRC;LBZ;PRZ"),
+                       obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                       obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .DockSite = PageDockSite()});
+    if (const int strona = GetFormPage(FprnSzpitalnaHistoriaChoroby); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 

@@ -20,6 +20,7 @@ class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmZaklady;
 class TobjSzpitala;
+class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
 
@@ -65,6 +66,7 @@ public:
     void actPacjenciExecute();
     void actKartotekaOsobowaExecute();
     void actJednostkiOrganizacyjneExecute();
+    void actDrukHistoriiChorobyExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -77,6 +79,7 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    TKvnAction* actDrukHistoriiChoroby = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -92,6 +95,7 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

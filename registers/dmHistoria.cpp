@@ -648,3 +648,41 @@ void TdmHistoria::PozLeczDojelitWyczysc() {
     if (m_pozycje->Active())
         m_pozycje->Close();
 }
+
+int TdmHistoria::BadanieWrotnii(int APacjent, int APobyt, int AWrotnia) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT FIRST 1 klucz FROM Historia"),
+             QStringLiteral("WHERE procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND pacjent = :p"),
+             QStringLiteral("  AND pobyt = :s AND (wizyta = 0 OR wizyta IS NULL) AND zaklad = :z"),
+             QStringLiteral("ORDER BY klucz")},
+            {APacjent, APobyt, AWrotnia}))
+        return 0;
+    return query->FieldData(0).toInt();
+}
+
+QString TdmHistoria::ZestawProcedury(int AProcedura, int AHistoria) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (AProcedura > 0)
+        return db.IsRecord(*query, {QStringLiteral("SELECT zestaw FROM Procedury WHERE klucz = :k")},
+                           {AProcedura})
+                   ? query->FieldData(0).toString()
+                   : QString();
+    if (AHistoria > 0)
+        return db.IsRecord(*query, {QStringLiteral("SELECT zestaw FROM Historia WHERE klucz = :k")},
+                           {AHistoria})
+                   ? query->FieldData(0).toString()
+                   : QString();
+    return {};
+}
+
+QString TdmHistoria::NazwaProcedury(int AProcedura) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    return db.IsRecord(*query, {QStringLiteral("SELECT nazwa FROM Procedury WHERE klucz = :k")}, {AProcedura})
+               ? query->FieldData(0).toString()
+               : QString();
+}
