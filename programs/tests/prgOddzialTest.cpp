@@ -4,6 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
 #include "platform/core/KvnError.h"
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,7 @@ protected:
         for (int z : {kWewnetrzny, kNoworodki})
             Prawo(user.key, z, "WIZYTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
+        Prawo(user.key, kWewnetrzny, "PRNODDZIAL", "SEEK");
         for (const TestUser& u : {user, jednoOddzialowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
@@ -255,6 +259,24 @@ TEST_F(prgOddzialTest, AStayOpensInTheRecordSavesAndEditingHoldsTheWindow) {
         EXPECT_EQ(w.btnUprawnienia->property("bledyNFZ").toBool(), p.czerwony);
     }
     EXPECT_TRUE(w.StatusPanel[2]->text().isEmpty()) << "the visit is this login's";
+}
+
+TEST_F(prgOddzialTest, TheMedicalHistoryPrintoutsOpenDockedForTheCurrentStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actDrukHistoriiChoroby->isEnabled()) << "no stay yet";
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actDrukHistoriiChoroby->isEnabled());
+    w.actDrukHistoriiChoroby->trigger();
+    ASSERT_TRUE(w.FprnSzpitalnaHistoriaChoroby);
+    TprnSzpitalnaHistoriaChoroby& okno = *w.FprnSzpitalnaHistoriaChoroby;
+    QWidget* strona = w.PageDockSite()->currentWidget();
+    EXPECT_TRUE(strona == &okno || strona->isAncestorOf(&okno)) << "docked and shown";
+    EXPECT_EQ(okno.objSzpitala(), w.objSzpitala());
+    EXPECT_EQ(okno.ReportsTree->topLevelItemCount(), 15);
+    EXPECT_EQ(okno.ExtraKey(), kWewnetrzny);
 }
 
 } // namespace
