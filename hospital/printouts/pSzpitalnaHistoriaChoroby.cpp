@@ -418,8 +418,8 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
         if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
             PracownieLab->clear();
             for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
-                auto* item = new QListWidgetItem(linia.section(u'=', 1), PracownieLab);
-                item->setData(Qt::UserRole, linia.section(u'=', 0, 0).toInt());
+                auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), PracownieLab);
+                item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Unchecked);
             }

@@ -59,9 +59,28 @@ protected:
         for (int p : {kPracownia1, kPracownia2})
             database->Exec(
                 QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
-                               "VALUES (:k, :n, 'L', 'T', 'T', :l)"),
+                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
                 {p, p == kPracownia1 ? QStringLiteral("Hematologia") : QStringLiteral("Biochemia"),
                  kLaboratorium});
+        // Two tests of the haematology workshop, one of biochemistry.
+        const struct {
+            int klucz;
+            const char* nazwa;
+            const char* mkpm;
+            int pracownia;
+        } badania[] = {{7101, "Morfologia", "C55.01", kPracownia1},
+                       {7102, "Hematokryt", "C53.01", kPracownia1},
+                       {7103, "Glukoza", "L43.02", kPracownia2}};
+        for (const auto& b : badania) {
+            database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
+                                          "VALUES (:k, :n, :m, :m2, 'L')"),
+                           {b.klucz, QString::fromUtf8(b.nazwa), QString::fromLatin1(b.mkpm),
+                            QString::fromLatin1(b.mkpm)});
+            database->Exec(
+                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
+                               "VALUES (:z, :p, 'LIS', :w)"),
+                {kLaboratorium, b.klucz, b.pracownia});
+        }
     }
 
     void SetUp() override {
@@ -261,6 +280,82 @@ TEST_F(SzpitalnaHistoriaChorobyTest, PersonalDataPrintTheTextTypedForThePrintout
     okno->mmDanePacjenta->setPlainText(QStringLiteral("Zaświadczenie dla pracodawcy"));
     EXPECT_TRUE(PoKolei(Pdf(QStringLiteral("OSB")), {"Nazwisko i imię", "Łukasik Jan", "Pesel", "Adres",
                                                      "Zaświadczenie dla pracodawcy"}));
+}
+
+TEST_F(SzpitalnaHistoriaChorobyTest, TheLaboratoryReferralListsTheChosenTestsOfTheCheckedWorkshops) {
+    Zlecenie(QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\n[L43.02]\r\nCale:L43.02=T\r\n"));
+    Okno();
+    ASSERT_EQ(okno->PracownieLab->count(), 2);
+    const struct {
+        const char* zaznaczona;
+        QStringList sa;
+        QStringList nie;
+    } przypadki[] = {
+        {"", {"Morfologia", "Glukoza"}, {"Hematokryt"}},
+        {"Hematologia", {"Morfologia"}, {"Glukoza", "Hematokryt"}},
+        {"Biochemia", {"Glukoza"}, {"Morfologia", "Hematokryt"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zaznaczona);
+        for (int i = 0; i < okno->PracownieLab->count(); ++i) {
+            QListWidgetItem* item = okno->PracownieLab->item(i);
+            item->setCheckState(item->text() == QString::fromUtf8(p.zaznaczona) ? Qt::Checked
+                                                                                : Qt::Unchecked);
+        }
+        const QString tekst = Pdf(QStringLiteral("WLB"));
+        EXPECT_TRUE(PoKolei(tekst, {"SKIEROWANIE NA BADANIA LABORATORYJNE", "Nazwisko i imię", "Łukasik Jan",
+                                    "Proszę o wykonanie następujących badań dla pacjenta"}));
+        for (const QString& jest : p.sa)
+            EXPECT_EQ(tekst.count(jest), 1) << jest.toStdString();
+        for (const QString& nie : p.nie)
+            EXPECT_FALSE(tekst.contains(nie)) << nie.toStdString();
+    }
+}
+
+TEST_F(SzpitalnaHistoriaChorobyTest,
+       TheSpecialistReferralShowsTheOrdersOwnDiagnosisAndItsP1CodesOnlyWhenItHasThem) {
+    KvnDataSet& ruch = Ruch();
+    ruch.Edit();
+    ruch.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("J18"));
+    ruch.Post();
+    const struct {
+        const char* choroba;
+        const char* kod;
+        int razyJ18;
+        bool i10;
+        bool p1;
+    } przypadki[] = {
+        {"", "", 1, false, false},
+        {"J18", "", 1, false, false},
+        {"I10", "", 1, true, false},
+        {"I10", "4821", 1, true, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.choroba) + "/" + p.kod);
+        const int zlecenie = Zlecenie({}, QString::fromLatin1(p.choroba), QString::fromLatin1(p.kod));
+        Okno(QStringLiteral("WZL;SKS"), 0, zlecenie);
+        const QString tekst = Pdf(QStringLiteral("SKS"));
+        EXPECT_TRUE(
+            PoKolei(tekst, {"Rozpoznanie:", "Cel / uzasadnienie porady:", "Badania dotychczas wykonane:"}));
+        EXPECT_EQ(tekst.count(QStringLiteral("J18")), p.razyJ18);
+        EXPECT_EQ(tekst.contains(QStringLiteral("I10")), p.i10);
+        EXPECT_EQ(tekst.contains(QStringLiteral("Kody P1 :")), p.p1);
+        EXPECT_EQ(tekst.contains(QStringLiteral("4821")), p.p1);
+        EXPECT_FALSE(okno->ConditionPageControl->isTabVisible(
+            okno->ConditionPageControl->indexOf(okno->tsWarunkiZlecen)))
+            << "one order: no order conditions";
+    }
+}
+
+TEST_F(SzpitalnaHistoriaChorobyTest, PassesPrintTheirTimesWithAFourDigitYear) {
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO PrzepustkiOddzialu (KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD, DATA_DO, UWAGI) "
+                  "VALUES (7950, :p, :z, 1, :od, :do, 'Święta')"),
+              {pobyt, kOddzial, Chwila(2026, 3, 5, 8, 15), Chwila(2026, 3, 6, 18, 40)});
+    Okno();
+    EXPECT_TRUE(
+        PoKolei(Pdf(QStringLiteral("PRZ")), {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05-03-2026 08:15",
+                                             "Powrót :", "06-03-2026 18:40", "Święta"}));
 }
 
 } // namespace
