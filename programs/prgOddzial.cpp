@@ -8,6 +8,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pPacjenciOddzialu.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fNaWrotniu.h"
@@ -141,6 +142,7 @@ TprgOddzial::~TprgOddzial() {
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data())})
         delete w;
     delete FprnSzpitalnaHistoriaChoroby.data();
+    delete FprnPacjenciOddzialu.data();
     FobjSzpitala.reset();
 }
 
@@ -211,6 +213,18 @@ void TprgOddzial::BudujAkcje() {
         akcja(QStringLiteral("&Drukuj historię choroby"),
               kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nPRNODDZIAL\n"),
               &TprgOddzial::actDrukHistoriiChorobyExecute);
+
+    // The ward register in the menu "Drukowanie" (made here when no other part has made it).
+    actPacjenciOddzialu = akcja(QStringLiteral("Pacjenci oddziału szpitalnego"),
+                                kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
+                                &TprgOddzial::actPacjenciOddzialuExecute);
+    QMenu* drukowanie = nullptr;
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        if (m->title() == u"Drukowanie")
+            drukowanie = m;
+    if (!drukowanie)
+        drukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
+    drukowanie->addAction(actPacjenciOddzialu);
 }
 
 void TprgOddzial::BudujPanele() {
@@ -558,6 +572,21 @@ void TprgOddzial::actDrukHistoriiChorobyExecute() {
               .MasterForm = MainForm(),
               .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FprnSzpitalnaHistoriaChoroby); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actPacjenciOddzialuExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(FprnPacjenciOddzialu,
+             {.Args = {QString(), obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                       obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .DockSite = PageDockSite()});
+    FprnPacjenciOddzialu->OnPobytWybrany = [this](int APacjent, int APobyt, int AWizyta) {
+        RunReported([=, this] { OtworzPobyt(APacjent, APobyt, AWizyta); });
+    };
+    if (const int strona = GetFormPage(FprnPacjenciOddzialu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 

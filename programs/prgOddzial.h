@@ -20,6 +20,7 @@ class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmZaklady;
 class TobjSzpitala;
+class TprnPacjenciOddzialu;
 class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
@@ -67,6 +68,7 @@ public:
     void actKartotekaOsobowaExecute();
     void actJednostkiOrganizacyjneExecute();
     void actDrukHistoriiChorobyExecute();
+    void actPacjenciOddzialuExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -80,6 +82,7 @@ public:
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
     TKvnAction* actDrukHistoriiChoroby = nullptr;
+    TKvnAction* actPacjenciOddzialu = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -96,6 +99,7 @@ public:
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
+    QPointer<TprnPacjenciOddzialu> FprnPacjenciOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

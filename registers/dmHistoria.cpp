@@ -649,20 +649,6 @@ void TdmHistoria::PozLeczDojelitWyczysc() {
         m_pozycje->Close();
 }
 
-int TdmHistoria::BadanieWrotnii(int APacjent, int APobyt, int AWrotnia) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    if (!db.IsRecord(
-            *query,
-            {QStringLiteral("SELECT FIRST 1 klucz FROM Historia"),
-             QStringLiteral("WHERE procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND pacjent = :p"),
-             QStringLiteral("  AND pobyt = :s AND (wizyta = 0 OR wizyta IS NULL) AND zaklad = :z"),
-             QStringLiteral("ORDER BY klucz")},
-            {APacjent, APobyt, AWrotnia}))
-        return 0;
-    return query->FieldData(0).toInt();
-}
-
 QString TdmHistoria::ZestawProcedury(int AProcedura, int AHistoria) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();

@@ -34,9 +34,6 @@ public:
     // Opens the entry; 0 appends a row with a fresh key and nothing else set.
     void SetKluczHistorii(int value);
     void HistoriaOtworz(int AKlucz) { SetKluczHistorii(AKlucz); }
-    // The admission-room examination of the stay in that admission room (an entry of kind 'B'
-    // with no procedure and no ward visit); the first one's key, 0 when there is none.
-    static int BadanieWrotnii(int APacjent, int APobyt, int AWrotnia);
     // The form set of a catalogue procedure, or of a medical-record entry when AProcedura is 0.
     static QString ZestawProcedury(int AProcedura, int AHistoria);
     static QString NazwaProcedury(int AProcedura);

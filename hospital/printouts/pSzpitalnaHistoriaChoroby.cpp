@@ -613,7 +613,7 @@ void TprnSzpitalnaHistoriaChoroby::R1() {
 
 void TprnSzpitalnaHistoriaChoroby::BadanieWrotnii() {
     const int klucz =
-        TdmHistoria::BadanieWrotnii(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), ZakladWrotnii());
+        TdmRuchSzpitalny::BadanieIzbyPrzyjec(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), ZakladWrotnii());
     if (klucz > 0)
         m_historia2->HistoriaOtworz(klucz);
     else

@@ -4,6 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pPacjenciOddzialu.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -57,6 +59,7 @@ protected:
             Prawo(user.key, z, "WIZYTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         Prawo(user.key, kWewnetrzny, "PRNODDZIAL", "SEEK");
+        Prawo(user.key, kWewnetrzny, "ZESTODDZIAL", "SEEK");
         for (const TestUser& u : {user, jednoOddzialowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
@@ -277,6 +280,29 @@ TEST_F(prgOddzialTest, TheMedicalHistoryPrintoutsOpenDockedForTheCurrentStay) {
     EXPECT_EQ(okno.objSzpitala(), w.objSzpitala());
     EXPECT_EQ(okno.ReportsTree->topLevelItemCount(), 15);
     EXPECT_EQ(okno.ExtraKey(), kWewnetrzny);
+}
+
+TEST_F(prgOddzialTest, TheWardRegisterOpensFromPrintingAndAClickInItOpensTheStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    QMenu* drukowanie = nullptr;
+    for (QMenu* m : w.menuBar()->findChildren<QMenu*>())
+        if (m->title() == u"Drukowanie")
+            drukowanie = m;
+    ASSERT_TRUE(drukowanie);
+    EXPECT_TRUE(drukowanie->actions().contains(w.actPacjenciOddzialu));
+    ASSERT_TRUE(w.actPacjenciOddzialu->isEnabled());
+    w.actPacjenciOddzialu->trigger();
+    ASSERT_TRUE(w.FprnPacjenciOddzialu);
+    TprnPacjenciOddzialu& okno = *w.FprnPacjenciOddzialu;
+    QWidget* strona = w.PageDockSite()->currentWidget();
+    EXPECT_TRUE(strona == &okno || strona->isAncestorOf(&okno));
+    okno.KlikniecieWRaporcie(QStringLiteral("%1;%2;1").arg(kPacjent).arg(kPobyt));
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
+    EXPECT_EQ(w.objSzpitala()->Wizyta(), 1);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
 }
 
 } // namespace
