@@ -84,7 +84,7 @@ void TdmRuchSzpitalny::UtworzRuchDziennyNazwiska(KvnDataSet& d) {
 }
 
 void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, const QDateTime& AOd,
-                                         const QDateTime& ADo) {
+                                        const QDateTime& ADo) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     const auto zaklad = [AZaklad](QVariantList& params) {
@@ -95,7 +95,8 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
     // 1. Present at the start.
     std::array<int, 4> poczatek{};
     int poczatekRazem = 0;
-    query->SQL = {QStringLiteral("SELECT X.Kat, COUNT(*) FROM (SELECT ") + kKategoria + QStringLiteral(" AS Kat"),
+    query->SQL = {QStringLiteral("SELECT X.Kat, COUNT(*) FROM (SELECT ") + kKategoria +
+                      QStringLiteral(" AS Kat"),
                   QStringLiteral("  FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent"),
                   QStringLiteral("  WHERE ") + Wspolny(AZaklad) +
                       QStringLiteral(" AND R.Prz_data < ? AND (COALESCE(R.Stan, '') <> 'Z' OR "
@@ -116,8 +117,9 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
     query->SQL = {QStringLiteral("SELECT COUNT(*) FROM Lozka L"),
                   QStringLiteral("  JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal"),
                   QStringLiteral("WHERE K.Grupa = 'O'") +
-                      (AZaklad > 0 ? QStringLiteral(" AND (L.Zaklad = ? OR (L.Zaklad IS NULL AND K.Zaklad = ?))")
-                                   : QString())};
+                      (AZaklad > 0
+                           ? QStringLiteral(" AND (L.Zaklad = ? OR (L.Zaklad IS NULL AND K.Zaklad = ?))")
+                           : QString())};
     query->Params.clear();
     if (AZaklad > 0)
         query->Params << AZaklad << AZaklad;
@@ -129,23 +131,25 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
     const QString wOknie = QStringLiteral(" >= ? AND %1 < ? THEN 1 ELSE 0 END)");
     query->SQL = {
         QStringLiteral("SELECT X.Kat,"),
-        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'I' AND X.Prz_data") + wOknie.arg(QStringLiteral("X.Prz_data")) +
-            u',',
-        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'O' AND X.Prz_data") + wOknie.arg(QStringLiteral("X.Prz_data")) +
-            u',',
-        QStringLiteral("  SUM(CASE WHEN X.Wyp_tryb = 'O' AND X.Wyp_data") + wOknie.arg(QStringLiteral("X.Wyp_data")) +
-            u',',
+        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'I' AND X.Prz_data") +
+            wOknie.arg(QStringLiteral("X.Prz_data")) + u',',
+        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'O' AND X.Prz_data") +
+            wOknie.arg(QStringLiteral("X.Prz_data")) + u',',
+        QStringLiteral("  SUM(CASE WHEN X.Wyp_tryb = 'O' AND X.Wyp_data") +
+            wOknie.arg(QStringLiteral("X.Wyp_data")) + u',',
         QStringLiteral("  SUM(CASE WHEN X.Szpital = 1 AND X.Wyp_tryb NOT IN ('8', '9') AND X.Wyp_data") +
             wOknie.arg(QStringLiteral("X.Wyp_data")) + u',',
         QStringLiteral("  SUM(CASE WHEN X.Szpital = 1 AND X.Wyp_tryb IN ('8', '9') AND X.Wyp_data") +
             wOknie.arg(QStringLiteral("X.Wyp_data")),
         QStringLiteral("FROM (SELECT R.Prz_tryb, R.Prz_data, R.Wyp_tryb, R.Wyp_data, ") + kKategoria +
             QStringLiteral(" AS Kat,"),
-        QStringLiteral("    CASE WHEN EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt AND "
-                       "S.Stan = 'Z' AND S.Wyp_tryb = R.Wyp_tryb) THEN 1 ELSE 0 END AS Szpital"),
+        QStringLiteral(
+            "    CASE WHEN EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt AND "
+            "S.Stan = 'Z' AND S.Wyp_tryb = R.Wyp_tryb) THEN 1 ELSE 0 END AS Szpital"),
         QStringLiteral("  FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent"),
         QStringLiteral("  WHERE ") + Wspolny(AZaklad) +
-            QStringLiteral(" AND ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))) X"),
+            QStringLiteral(
+                " AND ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))) X"),
         QStringLiteral("GROUP BY X.Kat")};
 
     KvnDataSet& d = ADziennik;
@@ -201,17 +205,20 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
     d.EnableControls();
 }
 
-void TdmRuchSzpitalny::RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZaklad, const QDateTime& ADzien) {
+void TdmRuchSzpitalny::RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZaklad,
+                                                 const QDateTime& ADzien) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     const QDateTime koniec = ADzien.addDays(1);
     query->SQL = {
-        QStringLiteral("SELECT P.Nazwisko, P.Imie, R.Numer, R.Rok, R.Prz_tryb, R.Prz_data, R.Wyp_tryb, R.Wyp_data,"),
+        QStringLiteral(
+            "SELECT P.Nazwisko, P.Imie, R.Numer, R.Rok, R.Prz_tryb, R.Prz_data, R.Wyp_tryb, R.Wyp_data,"),
         QStringLiteral("  (SELECT FIRST 1 N.Numer || '/' || N.Rok FROM DaneRuchuSzpitalnego S"),
         QStringLiteral("     JOIN NumeryRuchuSzpitalnego N ON N.KluczDanych = S.Klucz"),
         QStringLiteral("     WHERE S.Pobyt = R.Pobyt ORDER BY N.Rok DESC) AS Ksiega"),
         QStringLiteral("FROM RuchOddzialowy R JOIN Pacjenci P ON P.Klucz = R.Pacjent"),
-        QStringLiteral("WHERE ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))") +
+        QStringLiteral(
+            "WHERE ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))") +
             (AZaklad > 0 ? QStringLiteral(" AND R.Zaklad = ?") : QString()),
         QStringLiteral("ORDER BY P.Nazwisko, P.Imie")};
     query->Params = {ADzien, koniec, ADzien, koniec};
@@ -237,12 +244,14 @@ void TdmRuchSzpitalny::RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZak
         d.FieldByName(QStringLiteral("NazwiskoImie"))
             .SetAsString(query->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
                          query->FieldByName(QStringLiteral("IMIE")).AsString().trimmed());
-        d.FieldByName(QStringLiteral("KsiegaGlowna")).SetAsString(query->FieldByName(QStringLiteral("KSIEGA")).AsString());
+        d.FieldByName(QStringLiteral("KsiegaGlowna"))
+            .SetAsString(query->FieldByName(QStringLiteral("KSIEGA")).AsString());
         d.FieldByName(QStringLiteral("KsiegaOddzialowa"))
             .SetAsString(query->FieldByName(QStringLiteral("NUMER")).AsString() + u'/' +
                          query->FieldByName(QStringLiteral("ROK")).AsString());
         const auto znak = [&d](const char* pole, bool jest) {
-            d.FieldByName(QString::fromLatin1(pole)).SetAsString(jest ? QStringLiteral("X") : QStringLiteral(" "));
+            d.FieldByName(QString::fromLatin1(pole))
+                .SetAsString(jest ? QStringLiteral("X") : QStringLiteral(" "));
         };
         const bool doSzpitala = przTryb == u"I" && przyjety;
         znak("PrzyjetySzpital", doSzpitala);
@@ -262,10 +271,11 @@ void TdmRuchSzpitalny::RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZak
 QString TdmRuchSzpitalny::OpisLozkaPobytu(int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT FIRST 1 lozko FROM RuchOddzialowy WHERE pobyt = :p AND stan = 'O' "
-                                     "AND lozko > 0")},
-                     {APobyt}))
+    if (!db.IsRecord(
+            *query,
+            {QStringLiteral("SELECT FIRST 1 lozko FROM RuchOddzialowy WHERE pobyt = :p AND stan = 'O' "
+                            "AND lozko > 0")},
+            {APobyt}))
         return {};
     return OpisLozka(query.get(), query->FieldData(0).toInt());
 }

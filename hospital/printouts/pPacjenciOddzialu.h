@@ -13,6 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QTimeEdit;
 class TKvnClientDataSet;
+class TKvnDataSumDataSet;
 class TKvnRadioGroup;
 class TdmPobyty;
 class TdmRuchSzpitalny;
@@ -42,11 +43,18 @@ public:
     // A click on an object of the register's preview whose tag is "patient;stay;visit".
     void KlikniecieWRaporcie(const QString& tag);
 
+    // The level checks of the patients' summary: the message of a wrong choice, empty when the
+    // levels may be summed.
+    static QString BladPoziomow(const QString& poziom1, const QString& poziom2, const QString& poziom3);
+    // The text of a summary level for the current row of the source (empty key: empty).
+    static QString TekstPoziomu(const QString& klucz, const KvnDataSet& zrodlo);
+
     TKvnReport* Raport(const QString& kod) const;
     RptDataSource* Zrodlo(const QString& nazwa) const;
     TKvnOpenDataObject& Warunki() { return FWarunki; }
     KvnDataSet* Dziennik() const;
     KvnDataSet* RuchDzienny() const;
+    TKvnDataSumDataSet* SumyPacjentow() const { return m_sumyPacjentow; }
 
     QWidget* tsWarunki = nullptr;
     QComboBox* Roduroz = nullptr;
@@ -55,6 +63,10 @@ public:
     QTimeEdit* DobaSzpitalna = nullptr;
     TKvnRadioGroup* ZakresPobytow = nullptr;
     TKvnRadioGroup* Anulowanie = nullptr;
+    QWidget* tsPodsumowanie = nullptr;
+    QComboBox* Poziom1 = nullptr;
+    QComboBox* Poziom2 = nullptr;
+    QComboBox* Poziom3 = nullptr;
 
 private:
     void BudujStrony();
@@ -68,6 +80,7 @@ private:
     void WPO();
     void KPO();
     void Dziennik_();
+    void SPO();
 
     TobjSzpitala* FobjSzpitala = nullptr;
     int FOddzial = 0;
@@ -77,6 +90,7 @@ private:
     std::unique_ptr<TdmRuchSzpitalny> m_ruch;
     TKvnClientDataSet* m_dziennik = nullptr;
     TKvnClientDataSet* m_ruchDzienny = nullptr;
+    TKvnDataSumDataSet* m_sumyPacjentow = nullptr;
     KvnDataSource* m_srcDziennik = nullptr;
     bool m_liczenieDziennika = false;
     std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;

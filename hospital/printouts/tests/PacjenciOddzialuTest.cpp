@@ -7,6 +7,7 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "ui/grid/KvnDataSumDataSet.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,12 +52,13 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
+            {kOddzial});
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Lozka", "DELETE FROM Lokale",
-                              "DELETE FROM WYDRUKI_FR"})
+                              "DELETE FROM Pobyty", "DELETE FROM WYDRUKI_FR"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ >= :k"), {kPierwszyPacjent});
         // Both wards are handled by the ward program, so they are offered when no ward is passed.
@@ -71,9 +73,7 @@ protected:
         SzpitalTest::TearDown();
     }
 
-    void ZakladyOtworz() {
-        obj->dmZaklady()->ZakladyOtworz(kOddzial);
-    }
+    void ZakladyOtworz() { obj->dmZaklady()->ZakladyOtworz(kOddzial); }
 
     void Dodaj(const Pacjent& p) {
         Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA) "
@@ -85,17 +85,19 @@ protected:
 
     void Dodaj(const Wiersz& r) {
         const bool otwarty = !r.wypis.isValid();
-        Db().Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, PACJENT, "
-                                 "STAN, PRZ_DATA, PRZ_TRYB, WYP_DATA, WYP_TRYB, ANULOWANO) "
-                                 "VALUES (:p, :w, :z, 2026, :n, 0, :pac, :s, :d, :t, :wd, :wt, :a)"),
-                  {r.pobyt, int(ruchy.size()) + 1, r.zaklad, int(ruchy.size()) + 1, r.pacjent,
-                   otwarty ? QStringLiteral("O") : QStringLiteral("Z"), r.przyjecie, r.przTryb,
-                   otwarty ? QVariant() : QVariant(r.wypis), r.wypTryb.isEmpty() ? QVariant() : r.wypTryb,
-                   r.anulowano.isEmpty() ? QVariant() : r.anulowano});
+        Db().Exec(
+            QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, PACJENT, "
+                           "STAN, PRZ_DATA, PRZ_TRYB, WYP_DATA, WYP_TRYB, ANULOWANO) "
+                           "VALUES (:p, :w, :z, 2026, :n, 0, :pac, :s, :d, :t, :wd, :wt, :a)"),
+            {r.pobyt, int(ruchy.size()) + 1, r.zaklad, int(ruchy.size()) + 1, r.pacjent,
+             otwarty ? QStringLiteral("O") : QStringLiteral("Z"), r.przyjecie, r.przTryb,
+             otwarty ? QVariant() : QVariant(r.wypis), r.wypTryb.isEmpty() ? QVariant() : r.wypTryb,
+             r.anulowano.isEmpty() ? QVariant() : r.anulowano});
         if (r.zamknietySzpital)
-            Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, "
-                                     "WYP_DATA, WYP_TRYB) VALUES (:k, :p, :pac, 'Z', :d, :w, :t)"),
-                      {r.pobyt + 100000, r.pobyt, r.pacjent, r.przyjecie, r.wypis, r.wypTryb});
+            Db().Exec(
+                QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, "
+                               "WYP_DATA, WYP_TRYB) VALUES (:k, :p, :pac, 'Z', :d, :w, :t)"),
+                {r.pobyt + 100000, r.pobyt, r.pacjent, r.przyjecie, r.wypis, r.wypTryb});
         ruchy.push_back(r);
     }
 
@@ -103,9 +105,10 @@ protected:
         Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Lokale (BUDYNEK, IDENT, GRUPA, ZAKLAD) "
                                  "VALUES ('A', :l, 'O', :z) MATCHING (BUDYNEK, IDENT)"),
                   {lokal, zakladLokalu > 0 ? QVariant(zakladLokalu) : QVariant()});
-        Db().Exec(QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD) "
-                                 "VALUES (:k, 'A', :l, :n, 'W', :z)"),
-                  {klucz, lokal, QString::number(klucz), zakladLozka > 0 ? QVariant(zakladLozka) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Lozka (KLUCZ, BUDYNEK, LOKAL, NUMER, STAN, ZAKLAD) "
+                           "VALUES (:k, 'A', :l, :n, 'W', :z)"),
+            {klucz, lokal, QString::number(klucz), zakladLozka > 0 ? QVariant(zakladLozka) : QVariant()});
     }
 
     TprnPacjenciOddzialu& Okno(int oddzial = kOddzial) {
@@ -180,8 +183,8 @@ protected:
                 if (k > 2)
                     continue;
                 const bool zgon = r.wypTryb == u"8" || r.wypTryb == u"9";
-                const bool grupy[5] = {r.przTryb == u"I" && w(r.przyjecie), r.przTryb == u"O" && w(r.przyjecie),
-                                       r.wypTryb == u"O" && w(r.wypis),
+                const bool grupy[5] = {r.przTryb == u"I" && w(r.przyjecie),
+                                       r.przTryb == u"O" && w(r.przyjecie), r.wypTryb == u"O" && w(r.wypis),
                                        r.zamknietySzpital && !zgon && w(r.wypis),
                                        r.zamknietySzpital && zgon && w(r.wypis)};
                 for (int g = 0; g < 5; ++g)
@@ -189,8 +192,8 @@ protected:
             }
             for (int k = 0; k < 3; ++k) {
                 const auto& g = d.grupy;
-                const int zmiana = g[0][size_t(k)] + g[1][size_t(k)] - g[2][size_t(k)] - g[3][size_t(k)] -
-                                   g[4][size_t(k)];
+                const int zmiana =
+                    g[0][size_t(k)] + g[1][size_t(k)] - g[2][size_t(k)] - g[3][size_t(k)] - g[4][size_t(k)];
                 d.zostalo[size_t(k)] = start[size_t(k)] + zmiana;
                 startRazem += zmiana;
             }
@@ -234,9 +237,10 @@ protected:
 
 TEST_F(PacjenciOddzialuTest, AMonthsJournalEqualsTheMovementsCountedOneByOne) {
     // Men, women, a child, a patient without a birth date and one of no known sex.
-    const Pacjent osoby[] = {{kPierwszyPacjent, "M", QDate(1960, 5, 1)},  {kPierwszyPacjent + 1, "K", QDate(1975, 2, 2)},
-                             {kPierwszyPacjent + 2, "M", QDate(2015, 3, 3)}, {kPierwszyPacjent + 3, "K", QDate()},
-                             {kPierwszyPacjent + 4, "N", QDate(1980, 1, 1)}, {kPierwszyPacjent + 5, "K", QDate(2008, 3, 10)}};
+    const Pacjent osoby[] = {
+        {kPierwszyPacjent, "M", QDate(1960, 5, 1)},     {kPierwszyPacjent + 1, "K", QDate(1975, 2, 2)},
+        {kPierwszyPacjent + 2, "M", QDate(2015, 3, 3)}, {kPierwszyPacjent + 3, "K", QDate()},
+        {kPierwszyPacjent + 4, "N", QDate(1980, 1, 1)}, {kPierwszyPacjent + 5, "K", QDate(2008, 3, 10)}};
     for (const Pacjent& p : osoby)
         Dodaj(p);
     // A deterministic spread of admissions and leavings over February to April on both wards,
@@ -275,11 +279,21 @@ TEST_F(PacjenciOddzialuTest, TheJournalsEdgeCases) {
         Dodaj(p);
     // 06:59 on 2 March; a same-day admission and discharge on 1 March; a patient of another sex
     // present from February; a woman without a birth date admitted on 1 March on the other ward.
-    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 1, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(6, 59)), "I"});
-    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 2, kOddzial, QDateTime(QDate(2026, 3, 1), QTime(9, 0)), "I",
-               QDateTime(QDate(2026, 3, 1), QTime(15, 0)), "2", {}, true});
-    Dodaj(Wiersz{kPierwszyPacjent + 2, kPierwszyPobyt + 3, kOddzial, QDateTime(QDate(2026, 2, 10), QTime(9, 0)), "I"});
-    Dodaj(Wiersz{kPierwszyPacjent + 1, kPierwszyPobyt + 4, kOddzial2, QDateTime(QDate(2026, 3, 1), QTime(12, 0)), "O"});
+    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 1, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(6, 59)),
+                 "I"});
+    Dodaj(Wiersz{kPierwszyPacjent,
+                 kPierwszyPobyt + 2,
+                 kOddzial,
+                 QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                 "I",
+                 QDateTime(QDate(2026, 3, 1), QTime(15, 0)),
+                 "2",
+                 {},
+                 true});
+    Dodaj(Wiersz{kPierwszyPacjent + 2, kPierwszyPobyt + 3, kOddzial,
+                 QDateTime(QDate(2026, 2, 10), QTime(9, 0)), "I"});
+    Dodaj(Wiersz{kPierwszyPacjent + 1, kPierwszyPobyt + 4, kOddzial2,
+                 QDateTime(QDate(2026, 3, 1), QTime(12, 0)), "O"});
     Lozko(7601, QStringLiteral("1"), kOddzial, 0);
     Lozko(7602, QStringLiteral("2"), 0, kOddzial);
     Lozko(7603, QStringLiteral("3"), kOddzial2, 0);
@@ -287,7 +301,9 @@ TEST_F(PacjenciOddzialuTest, TheJournalsEdgeCases) {
     const QDate marzec1(2026, 3, 1);
     Dziennik(marzec1, marzec1, QTime(7, 0), kOddzial);
     KvnDataSet& d = *okno->Dziennik();
-    const auto pole = [&d](const char* nazwa) { return d.FieldByName(QString::fromLatin1(nazwa)).AsInteger(); };
+    const auto pole = [&d](const char* nazwa) {
+        return d.FieldByName(QString::fromLatin1(nazwa)).AsInteger();
+    };
     const struct {
         const char* opis;
         const char* pole;
@@ -336,8 +352,9 @@ TEST_F(PacjenciOddzialuTest, AClickOnAPatientOpensTheStayOnlyInTheWardProgram) {
     Okno();
     KvnInteractionScope interaction;
     okno->KlikniecieWRaporcie(QStringLiteral("711;7501;2"));
-    EXPECT_EQ(interaction.Script().Messages(),
-              QStringList{QStringLiteral("Pobranie pobytu z raportu\ntylko z programu dla oddziału szpitalnego")});
+    EXPECT_EQ(
+        interaction.Script().Messages(),
+        QStringList{QStringLiteral("Pobranie pobytu z raportu\ntylko z programu dla oddziału szpitalnego")});
     QList<std::array<int, 3>> wybrane;
     okno->OnPobytWybrany = [&wybrane](int p, int s, int w) { wybrane.append({p, s, w}); };
     for (const char* tag : {"711;7501;2", "711;0;2", "", "711;7501"})
@@ -349,16 +366,18 @@ TEST_F(PacjenciOddzialuTest, AClickOnAPatientOpensTheStayOnlyInTheWardProgram) {
 
 TEST_F(PacjenciOddzialuTest, EveryRegisterTemplatePrints) {
     Dodaj(Pacjent{kPierwszyPacjent, "M", QDate(1970, 1, 1)});
-    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 1, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "I"});
+    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 1, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                 "I"});
     Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'S')"),
               {kPierwszyPobyt + 1, kPierwszyPacjent});
     Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) "
                              "VALUES (:k, :p, :pac, 'O', :d)"),
-              {kPierwszyPobyt + 100001, kPierwszyPobyt + 1, kPierwszyPacjent, QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+              {kPierwszyPobyt + 100001, kPierwszyPobyt + 1, kPierwszyPacjent,
+               QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
     Okno();
     okno->PobytOd->setDate(QDate(2026, 3, 1));
     okno->PobytDo->setDate(QDate(2026, 3, 3));
-    for (const char* kod : {"WPO", "KPO", "DZN", "ZDZ"}) {
+    for (const char* kod : {"WPO", "KPO", "SPO", "DZN", "ZDZ"}) {
         SCOPED_TRACE(kod);
         ASSERT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
         okno->ChangeReport();
@@ -369,6 +388,68 @@ TEST_F(PacjenciOddzialuTest, EveryRegisterTemplatePrints) {
         EXPECT_GT(r.PreparedPages().Count(), 0);
     }
     EXPECT_EQ(okno->Dziennik()->RecordCount(), 3);
+}
+
+TEST_F(PacjenciOddzialuTest, SummaryLevelsAreCheckedBeforeTheSum) {
+    const struct {
+        const char* p1;
+        const char* p2;
+        const char* p3;
+        const char* blad;
+    } przypadki[] = {
+        {"", "", "", "Brak opisu danych podstawowych"},
+        {"Plec", "", "", "Brak opisu danych podstawowych"},
+        {"Pacjent", "", "Pacjent", "Opisy poziomów sumowania nie mogą się powtarzać"},
+        {"", "Pacjent", "Pacjent", "Opisy poziomów sumowania nie mogą się powtarzać"},
+        {"Plec", "Plec", "Pacjent", "Opisy poziomów sumowania nie mogą się powtarzać"},
+        {"", "", "Pacjent", ""},
+        {"Plec", "Lekarz", "Pacjent", ""},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(TprnPacjenciOddzialu::BladPoziomow(QString::fromLatin1(p.p1), QString::fromLatin1(p.p2),
+                                                     QString::fromLatin1(p.p3)),
+                  QString::fromUtf8(p.blad))
+            << p.p1 << "/" << p.p2 << "/" << p.p3;
+}
+
+TEST_F(PacjenciOddzialuTest, ThePatientsSummaryCountsStaysByTheChosenLevels) {
+    Dodaj(Pacjent{kPierwszyPacjent, "M", QDate(1970, 1, 1)});
+    Dodaj(Pacjent{kPierwszyPacjent + 1, "K", QDate(1980, 1, 1)});
+    int pobyt = kPierwszyPobyt;
+    for (int pacjent : {kPierwszyPacjent, kPierwszyPacjent, kPierwszyPacjent + 1}) {
+        ++pobyt;
+        Dodaj(Wiersz{pacjent, pobyt, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "I"});
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'S')"),
+                  {pobyt, pacjent});
+        Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) "
+                                 "VALUES (:k, :p, :pac, 'O', :d)"),
+                  {pobyt + 100000, pobyt, pacjent, QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+    }
+    Okno();
+    const auto uruchom = [this](const QString& p1) {
+        okno->Poziom1->setCurrentIndex(okno->Poziom1->findData(p1));
+        okno->Poziom2->setCurrentIndex(0);
+        okno->Poziom3->setCurrentIndex(okno->Poziom3->findData(QStringLiteral("Pacjent")));
+        ASSERT_TRUE(okno->FindReport(QStringLiteral("SPO")));
+        okno->ChangeReport();
+        okno->LoadReport(okno->KvnReport());
+        okno->RunReport(0);
+    };
+    // Level 3 alone: one flat list, one row per patient.
+    uruchom(QString());
+    KvnDataSet& s = *okno->SumyPacjentow();
+    QStringList wiersze;
+    for (s.First(); !s.Eof(); s.Next())
+        wiersze << s.FieldByName(QStringLiteral("Poziom1")).AsString() + u'|' +
+                       s.FieldByName(QStringLiteral("Poziom3")).AsString() + u'|' +
+                       s.FieldByName(QStringLiteral("Ilosc")).AsString();
+    EXPECT_EQ(wiersze, QStringList({QStringLiteral("|Pacjent7400 Jan (Pesel )|2"),
+                                    QStringLiteral("|Pacjent7401 Jan (Pesel )|1")}));
+    // By a level whose value the rows lack: "...".
+    uruchom(QStringLiteral("ChorobaZas1"));
+    s.First();
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Poziom1")).AsString(), QStringLiteral("..."));
+    EXPECT_EQ(s.RecordCount(), 2);
 }
 
 } // namespace
