@@ -6,7 +6,9 @@
 #include "platform/data/KvnField.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -127,55 +129,61 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
     const int lozka = query->Eof() ? 0 : query->FieldData(0).toInt();
     query->Close();
 
-    // 2. The days: one statement gives the five groups of the three categories.
-    const QString wOknie = QStringLiteral(" >= ? AND %1 < ? THEN 1 ELSE 0 END)");
+    // 2. The days: one grouped statement over the period gives the five groups of the three
+    // categories of every day, a row's day being the whole days from the start to its moment and
+    // the child limit that day's. A statement per day would read the rows of the period once a day.
+    const int dni = int(AOd.daysTo(ADo)) + 1;
+    std::vector<std::array<std::array<int, 3>, 5>> liczby(size_t(std::max(dni, 0)));
+    const QString dzien = QStringLiteral("DATEDIFF(SECOND FROM CAST(? AS TIMESTAMP) TO %1) / 86400");
+    const QString szpital = QStringLiteral(
+        "CASE WHEN EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt AND S.Stan = 'Z' AND "
+        "S.Wyp_tryb = R.Wyp_tryb) THEN 1 ELSE 0 END");
     query->SQL = {
-        QStringLiteral("SELECT X.Kat,"),
-        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'I' AND X.Prz_data") +
-            wOknie.arg(QStringLiteral("X.Prz_data")) + u',',
-        QStringLiteral("  SUM(CASE WHEN X.Prz_tryb = 'O' AND X.Prz_data") +
-            wOknie.arg(QStringLiteral("X.Prz_data")) + u',',
-        QStringLiteral("  SUM(CASE WHEN X.Wyp_tryb = 'O' AND X.Wyp_data") +
-            wOknie.arg(QStringLiteral("X.Wyp_data")) + u',',
-        QStringLiteral("  SUM(CASE WHEN X.Szpital = 1 AND X.Wyp_tryb NOT IN ('8', '9') AND X.Wyp_data") +
-            wOknie.arg(QStringLiteral("X.Wyp_data")) + u',',
-        QStringLiteral("  SUM(CASE WHEN X.Szpital = 1 AND X.Wyp_tryb IN ('8', '9') AND X.Wyp_data") +
-            wOknie.arg(QStringLiteral("X.Wyp_data")),
-        QStringLiteral("FROM (SELECT R.Prz_tryb, R.Prz_data, R.Wyp_tryb, R.Wyp_data, ") + kKategoria +
-            QStringLiteral(" AS Kat,"),
+        QStringLiteral("SELECT Y.Dzien,"),
         QStringLiteral(
-            "    CASE WHEN EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt AND "
-            "S.Stan = 'Z' AND S.Wyp_tryb = R.Wyp_tryb) THEN 1 ELSE 0 END AS Szpital"),
-        QStringLiteral("  FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent"),
-        QStringLiteral("  WHERE ") + Wspolny(AZaklad) +
-            QStringLiteral(
-                " AND ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))) X"),
-        QStringLiteral("GROUP BY X.Kat")};
+            "  CASE WHEN P.DataUrodzenia >= DATEADD(Y.Dzien - %1 DAY TO CAST(? AS TIMESTAMP)) THEN 'D' "
+            "WHEN P.Plec = 'M' THEN 'M' WHEN P.Plec = 'K' THEN 'K' ELSE 'X' END AS Kat,")
+            .arg(kDniDziecka),
+        QStringLiteral("  SUM(Y.DoSzpit), SUM(Y.ZOddz), SUM(Y.NaOddz), SUM(Y.Wypis), SUM(Y.Zmarlo)"),
+        QStringLiteral("FROM (SELECT ") + dzien.arg(QStringLiteral("R.Prz_data")) +
+            QStringLiteral(" AS Dzien, R.Pacjent, IIF(R.Prz_tryb = 'I', 1, 0) AS DoSzpit, "
+                           "IIF(R.Prz_tryb = 'O', 1, 0) AS ZOddz, 0 AS NaOddz, 0 AS Wypis, 0 AS Zmarlo"),
+        QStringLiteral("    FROM RuchOddzialowy R WHERE ") + Wspolny(AZaklad) +
+            QStringLiteral(" AND R.Prz_data >= ? AND R.Prz_data < ?"),
+        QStringLiteral("  UNION ALL SELECT ") + dzien.arg(QStringLiteral("R.Wyp_data")) +
+            QStringLiteral(", R.Pacjent, 0, 0, IIF(R.Wyp_tryb = 'O', 1, 0), "
+                           "IIF(R.Wyp_tryb NOT IN ('8', '9'), ") +
+            szpital + QStringLiteral(", 0), IIF(R.Wyp_tryb IN ('8', '9'), ") + szpital +
+            QStringLiteral(", 0)"),
+        QStringLiteral("    FROM RuchOddzialowy R WHERE ") + Wspolny(AZaklad) +
+            QStringLiteral(" AND R.Wyp_data >= ? AND R.Wyp_data < ?) Y"),
+        QStringLiteral("  LEFT JOIN Pacjenci P ON P.Klucz = Y.Pacjent"),
+        QStringLiteral("GROUP BY 1, 2")};
+    const QDateTime poOkresie = ADo.addDays(1);
+    query->Params = {AOd, AOd};
+    zaklad(query->Params);
+    query->Params << AOd << poOkresie << AOd;
+    zaklad(query->Params);
+    query->Params << AOd << poOkresie;
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const int n = query->FieldData(0).toInt();
+        const int k = Kategoria(query->FieldData(1).toString().trimmed());
+        if (n < 0 || n >= dni || k > 2)
+            continue;
+        for (int g = 0; g < 5; ++g)
+            liczby[size_t(n)][size_t(g)][size_t(k)] += query->FieldData(g + 2).toInt();
+    }
+    query->Close();
 
     KvnDataSet& d = ADziennik;
     d.DisableControls();
     d.EmptyDataSet();
     std::array<int, 3> start{poczatek[0], poczatek[1], poczatek[2]};
     int startRazem = poczatekRazem;
-    for (QDateTime t = AOd; t <= ADo; t = t.addDays(1)) {
-        const QDateTime koniec = t.addDays(1);
-        query->Params.clear();
-        for (int i = 0; i < 5; ++i)
-            query->Params << t << koniec;
-        query->Params << t.addDays(-kDniDziecka);
-        zaklad(query->Params);
-        query->Params << t << koniec << t << koniec;
-        query->Open();
-        std::array<std::array<int, 3>, 5> liczby{};
-        for (; !query->Eof(); query->Next()) {
-            const int k = Kategoria(query->FieldData(0).toString().trimmed());
-            if (k > 2)
-                continue;
-            for (int g = 0; g < 5; ++g)
-                liczby[size_t(g)][size_t(k)] = query->FieldData(g + 1).toInt();
-        }
-        query->Close();
-
+    int n = 0;
+    for (QDateTime t = AOd; t <= ADo; t = t.addDays(1), ++n) {
+        const auto& dnia = liczby[size_t(n)];
         d.Append();
         d.FieldByName(QStringLiteral("Dzien")).SetAsDateTime(t);
         for (int k = 0; k < 3; ++k)
@@ -185,7 +193,7 @@ void TdmRuchSzpitalny::DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, cons
         for (int k = 0; k < 3; ++k) {
             int zostalo = start[size_t(k)];
             for (int g = 0; g < 5; ++g) {
-                const int ile = liczby[size_t(g)][size_t(k)];
+                const int ile = dnia[size_t(g)][size_t(k)];
                 d.FieldByName(Pole(kGrupy[g], kKategorie[k])).SetAsInteger(ile);
                 zostalo += g < 2 ? ile : -ile;
                 razem += g < 2 ? ile : -ile;
