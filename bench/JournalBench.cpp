@@ -25,10 +25,11 @@ void Seed(FbConnection& c) {
     const QStringList sql = {
         "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (30, 'Oddział', 'O')",
         "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (31, 'Inny', 'O')",
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA) VALUES (:I, 'N' || :I, "
-                       "'I', IIF(MOD(:I, 2) = 0, 'M', 'K'), DATEADD(-MOD(:I * 37, 30000) DAY TO DATE '2025-01-01')); "
-                       "I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA) VALUES (:I, 'N' || :I, "
+            "'I', IIF(MOD(:I, 2) = 0, 'M', 'K'), DATEADD(-MOD(:I * 37, 30000) DAY TO DATE '2025-01-01')); "
+            "I = I + 1; END END")
             .arg(kPacjenci),
         // Rows spread over 2024 to 2025; nine in ten on the ward; modes of admission and
         // discharge in turn, one in twenty a death; the hospital movement closed on discharge.
@@ -58,24 +59,27 @@ int Zgrupowane(FbConnection& c, const QDateTime& od, const QDateTime& do_) {
     const QString kategoria = QStringLiteral(
         "CASE WHEN P.DataUrodzenia >= ? THEN 'D' WHEN P.Plec = 'M' THEN 'M' WHEN P.Plec = 'K' THEN 'K' ELSE "
         "'X' END");
-    const QString szpital = QStringLiteral("EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt "
-                                           "AND S.Stan = 'Z' AND S.Wyp_tryb = R.Wyp_tryb)");
+    const QString szpital =
+        QStringLiteral("EXISTS(SELECT 1 FROM DaneRuchuSzpitalnego S WHERE S.Pobyt = R.Pobyt "
+                       "AND S.Stan = 'Z' AND S.Wyp_tryb = R.Wyp_tryb)");
     const QString sql =
-        QStringLiteral("SELECT CAST(X.T AS DATE), X.Kat, SUM(X.A), SUM(X.B), SUM(X.C), SUM(X.E), SUM(X.F) FROM ("
-                       "SELECT R.Prz_data AS T, %1 AS Kat, IIF(R.Prz_tryb = 'I', 1, 0) AS A, "
-                       "IIF(R.Prz_tryb = 'O', 1, 0) AS B, 0 AS C, 0 AS E, 0 AS F "
-                       "FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent "
-                       "WHERE R.Zaklad = ? AND COALESCE(R.Anulowano, 'N') IN ('N', '') AND R.Prz_data >= ? AND "
-                       "R.Prz_data < ? "
-                       "UNION ALL SELECT R.Wyp_data, %1, 0, 0, IIF(R.Wyp_tryb = 'O', 1, 0), "
-                       "IIF(%2 AND R.Wyp_tryb NOT IN ('8', '9'), 1, 0), IIF(%2 AND R.Wyp_tryb IN ('8', '9'), 1, 0) "
-                       "FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent "
-                       "WHERE R.Zaklad = ? AND COALESCE(R.Anulowano, 'N') IN ('N', '') AND R.Wyp_data >= ? AND "
-                       "R.Wyp_data < ?) X GROUP BY 1, 2")
+        QStringLiteral(
+            "SELECT CAST(X.T AS DATE), X.Kat, SUM(X.A), SUM(X.B), SUM(X.C), SUM(X.E), SUM(X.F) FROM ("
+            "SELECT R.Prz_data AS T, %1 AS Kat, IIF(R.Prz_tryb = 'I', 1, 0) AS A, "
+            "IIF(R.Prz_tryb = 'O', 1, 0) AS B, 0 AS C, 0 AS E, 0 AS F "
+            "FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent "
+            "WHERE R.Zaklad = ? AND COALESCE(R.Anulowano, 'N') IN ('N', '') AND R.Prz_data >= ? AND "
+            "R.Prz_data < ? "
+            "UNION ALL SELECT R.Wyp_data, %1, 0, 0, IIF(R.Wyp_tryb = 'O', 1, 0), "
+            "IIF(%2 AND R.Wyp_tryb NOT IN ('8', '9'), 1, 0), IIF(%2 AND R.Wyp_tryb IN ('8', '9'), 1, 0) "
+            "FROM RuchOddzialowy R LEFT JOIN Pacjenci P ON P.Klucz = R.Pacjent "
+            "WHERE R.Zaklad = ? AND COALESCE(R.Anulowano, 'N') IN ('N', '') AND R.Wyp_data >= ? AND "
+            "R.Wyp_data < ?) X GROUP BY 1, 2")
             .arg(kategoria, szpital);
     FbStatement st(c, sql);
     const QDateTime koniec = do_.addDays(1);
-    const QVariantList params = {od.addDays(-6574), kZaklad, od, koniec, od.addDays(-6574), kZaklad, od, koniec};
+    const QVariantList params = {od.addDays(-6574), kZaklad, od, koniec,
+                                 od.addDays(-6574), kZaklad, od, koniec};
     for (qsizetype i = 0; i < params.size(); ++i)
         st.SetParam(int(i), params.at(i));
     st.Execute();
@@ -110,11 +114,14 @@ int main(int argc, char** argv) {
                 QDateTime do_;
                 int przebiegi;
             } okresy[] = {
-                {"miesiąc", QDateTime(QDate(2025, 3, 1), QTime(7, 0)), QDateTime(QDate(2025, 3, 31), QTime(7, 0)), 5},
-                {"rok    ", QDateTime(QDate(2025, 1, 1), QTime(7, 0)), QDateTime(QDate(2025, 12, 31), QTime(7, 0)), 2},
+                {"miesiąc", QDateTime(QDate(2025, 3, 1), QTime(7, 0)),
+                 QDateTime(QDate(2025, 3, 31), QTime(7, 0)), 5},
+                {"rok    ", QDateTime(QDate(2025, 1, 1), QTime(7, 0)),
+                 QDateTime(QDate(2025, 12, 31), QTime(7, 0)), 2},
             };
-            std::printf("JournalBench: dziennik ruchu chorych nad %d wierszami ruchu, najlepszy z kilku przebiegów\n",
-                        kWiersze);
+            std::printf(
+                "JournalBench: dziennik ruchu chorych nad %d wierszami ruchu, najlepszy z kilku przebiegów\n",
+                kWiersze);
             for (const auto& o : okresy) {
                 const double dzienny = bench::Best(o.przebiegi, nullptr, [&] {
                     TdmRuchSzpitalny::DziennikOddzialu(dziennik, kZaklad, o.od, o.do_);
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
                     bench::Best(o.przebiegi, nullptr, [&] { grupy = Zgrupowane(*connection, o.od, o.do_); });
                 std::printf("  %s  dziennik %9.2f ms (%d dni)  zapytanie grupujące %9.2f ms (%d grup)  "
                             "krotność %6.2f\n",
-                            o.nazwa, dzienny, dziennik.RecordCount(), zgrupowany, grupy, dzienny / zgrupowany);
+                            o.nazwa, dzienny, dziennik.RecordCount(), zgrupowany, grupy,
+                            dzienny / zgrupowany);
             }
         }
         connection.reset();

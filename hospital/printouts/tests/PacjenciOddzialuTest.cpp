@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -450,6 +451,41 @@ TEST_F(PacjenciOddzialuTest, ThePatientsSummaryCountsStaysByTheChosenLevels) {
     s.First();
     EXPECT_EQ(s.FieldByName(QStringLiteral("Poziom1")).AsString(), QStringLiteral("..."));
     EXPECT_EQ(s.RecordCount(), 2);
+}
+
+TEST_F(PacjenciOddzialuTest, ATypedSqlConditionNarrowsTheListOnlyWithTheSqlRight) {
+    int pobyt = kPierwszyPobyt;
+    for (int pacjent : {kPierwszyPacjent, kPierwszyPacjent + 1}) {
+        Dodaj(Pacjent{pacjent, "M", QDate(1970, 1, 1)});
+        ++pobyt;
+        Dodaj(Wiersz{pacjent, pobyt, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "I"});
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'S')"),
+                  {pobyt, pacjent});
+        Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) "
+                                 "VALUES (:k, :p, :pac, 'O', :d)"),
+                  {pobyt + 100000, pobyt, pacjent, QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+    }
+    const auto wykaz = [this](const QString& sql) {
+        ASSERT_TRUE(okno->FindReport(QStringLiteral("WPO")));
+        okno->ChangeReport();
+        okno->SqlMemo->setPlainText(sql);
+        okno->LoadReport(okno->KvnReport());
+        okno->RunReport(0);
+    };
+    Okno();
+    try {
+        wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
+        ADD_FAILURE() << "a typed condition without the right";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+    }
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
+    Okno();
+    wykaz(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
+    KvnDataSet& d = *okno->Zrodlo(QStringLiteral("RuchOddzialowy"))->DataSet();
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("PACJENT")).AsInteger(), kPierwszyPacjent + 1);
 }
 
 } // namespace
