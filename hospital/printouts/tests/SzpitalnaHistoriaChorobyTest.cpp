@@ -6,6 +6,7 @@
 #include "orders/laboratory/dLaboratorium.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "ui/controls/KvnRadioGroup.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -356,6 +357,35 @@ TEST_F(SzpitalnaHistoriaChorobyTest, PassesPrintTheirTimesWithAFourDigitYear) {
     EXPECT_TRUE(
         PoKolei(Pdf(QStringLiteral("PRZ")), {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05-03-2026 08:15",
                                              "Powrót :", "06-03-2026 18:40", "Święta"}));
+}
+
+TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresAndAnEntryPrintsAlone) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
+                             "VALUES (7110, 'Bronchoskopia', 'Z33.2', 'BR', 'B') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) "
+                             "VALUES (7111, 'Spirometria', 'Z89.1', 'SP', 'B') MATCHING (KLUCZ)"));
+    for (int h : {7120, 7121})
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PROCEDURA, DATA, TYP, "
+                      "RODZAJ, UWAGI) VALUES (:k, :p, :s, :z, 1, :r, :d, 'B', 'B', :u)"),
+                  {h, kPacjent, pobyt, kOddzial, h == 7120 ? 7110 : 7111, Chwila(2026, 3, 4, 11, 20),
+                   h == 7120 ? QStringLiteral("Bez zmian w drzewie oskrzelowym")
+                             : QStringLiteral("FEV1 w normie")});
+    Db().Exec(QStringLiteral("INSERT INTO Historia_do_wypisu (HISTORIA) VALUES (7120)"));
+    Okno();
+    const QString karta = Pdf(QStringLiteral("KIS"));
+    EXPECT_TRUE(PoKolei(karta, {"Rozpoznanie", "04-03-2026", "Bronchoskopia",
+                                "Bez zmian w drzewie oskrzelowym", "Zastosowane leczenie"}));
+    EXPECT_FALSE(karta.contains(QStringLiteral("Spirometria"))) << "not attached to the card";
+
+    // Opened from the procedure entry: that entry only, and no procedure conditions to choose.
+    Okno(QStringLiteral("PRC"), 7121);
+    const QString opis = Pdf(QStringLiteral("PRC"));
+    EXPECT_TRUE(
+        PoKolei(opis, {"Nazwisko i imiona", "04-03-2026 11:20", "Z89.1", "Spirometria", "FEV1 w normie"}));
+    EXPECT_FALSE(opis.contains(QStringLiteral("Bronchoskopia")));
+    okno->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(okno->RodzajProcedury->isVisibleTo(okno->tsProcedury));
 }
 
 } // namespace
