@@ -488,4 +488,42 @@ TEST_F(PacjenciOddzialuTest, ATypedSqlConditionNarrowsTheListOnlyWithTheSqlRight
     EXPECT_EQ(d.FieldByName(QStringLiteral("PACJENT")).AsInteger(), kPierwszyPacjent + 1);
 }
 
+TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
+    Dodaj(Pacjent{kPierwszyPacjent, "M", QDate(1970, 1, 1)});
+    Dodaj(Pacjent{kPierwszyPacjent + 1, "K", QDate(1980, 1, 1)});
+    Dodaj(Wiersz{kPierwszyPacjent, kPierwszyPobyt + 1, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                 "I"});
+    Dodaj(Wiersz{kPierwszyPacjent + 1, kPierwszyPobyt + 2, kOddzial,
+                 QDateTime(QDate(2026, 3, 3), QTime(9, 0)), "O"});
+    Okno();
+    okno->PobytOd->setDate(QDate(2026, 3, 2));
+    okno->PobytDo->setDate(QDate(2026, 3, 3));
+    okno->DobaSzpitalna->setTime(QTime(7, 0));
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("ZDZ")));
+    okno->ChangeReport();
+    QTemporaryDir katalog;
+    RptPdfExport pdf;
+    pdf.FileName = katalog.filePath(QStringLiteral("zdz.pdf"));
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    KvnInteractionScope interaction;
+    okno->ExportTo(pdf);
+    ASSERT_TRUE(interaction.Script().Messages().isEmpty())
+        << interaction.Script().Messages().join(u'|').toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf.FileName, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished());
+    const QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(okno->KvnReport()->Report()->PreparedPages().Count(), 2);
+    ASSERT_GE(strony.size(), 2);
+    for (const char* s : {"Zestawienie dzienne oddziału", "Pozostało z dnia poprzedniego", "Razem leczono",
+                          "Pozostało na dzień bieżący", "Liczba łóżek rzeczywistych nieobłożonych"})
+        EXPECT_TRUE(strony.at(0).contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("02-03-2026")));
+    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("Pacjent7400 Jan")));
+    EXPECT_FALSE(strony.at(0).contains(QStringLiteral("Pacjent7401 Jan")));
+    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("03-03-2026")));
+    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("Pacjent7401 Jan")));
+}
+
 } // namespace
