@@ -433,7 +433,6 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
         SetObslugaDokumentow(true);
         SetRaportDoDokumentow(true);
         SetTypTeczek(QStringLiteral("M"));
-        SetOpisTeczki(QStringLiteral("Dokumentacja medyczna"));
         FWarunkiOddzialu.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(0);
     }
     TobjSzpitala& o = *FobjSzpitala;
