@@ -8,6 +8,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
@@ -210,6 +211,9 @@ void TprnPacjenciOddzialu::BudujStrony() {
     ZakresPobytow->SetItems({std::begin(kTekstyZakresu), std::end(kTekstyZakresu)});
     ZakresPobytow->SetItemIndex(0);
     f->addRow(ZakresPobytow);
+    TypPobytu = new QComboBox(tsWarunki);
+    TypPobytu->setObjectName(QStringLiteral("TypPobytu"));
+    f->addRow(QStringLiteral("Typ pobytu"), TypPobytu);
     Anulowanie = new TKvnRadioGroup(QStringLiteral("Anulowanie"), tsWarunki);
     Anulowanie->SetItems({std::begin(kTekstyAnulowania), std::end(kTekstyAnulowania)});
     Anulowanie->SetItemIndex(1);
@@ -297,6 +301,10 @@ void TprnPacjenciOddzialu::Install() {
                 Roduroz->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0).toInt());
         }
         Roduroz->setEnabled(FOddzial <= 0);
+        TypPobytu->clear();
+        TypPobytu->addItem(QString(), QString());
+        for (const QString& linia : SlownikTypowPobytow().split(u'\n', Qt::SkipEmptyParts))
+            TypPobytu->addItem(linia.section(u'=', 1).trimmed(), linia.section(u'=', 0, 0).trimmed());
         const QDate dzis = KvnClock::Instance().Now().date();
         PobytOd->setDate(QDate(dzis.year(), dzis.month(), 1));
         PobytDo->setDate(dzis);
@@ -329,6 +337,7 @@ void TprnPacjenciOddzialu::KvnTestForm() {
     const bool dziennik = kod == u"DZN" || kod == u"ZDZ";
     DobaSzpitalna->setVisible(dziennik);
     ZakresPobytow->setVisible(!dziennik);
+    TypPobytu->setVisible(!dziennik);
     Anulowanie->setVisible(!dziennik);
     const bool okres = dziennik || ZakresPobytow->ItemIndex() > 0;
     PobytOd->setEnabled(okres);
@@ -392,6 +401,8 @@ void TprnPacjenciOddzialu::WypelnijWarunki() {
     const int zakres = qMax(0, ZakresPobytow->ItemIndex());
     o.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(zakres);
     o.FieldByName(QStringLiteral("OpisZakresu"))->SetAsString(kTekstyZakresu[zakres]);
+    o.FieldByName(QStringLiteral("TypPobytuSzpitalnego"))->SetAsString(TypPobytu->currentData().toString());
+    o.FieldByName(QStringLiteral("OpisTypuPobytu"))->SetAsString(TypPobytu->currentText());
     const int anulowanie = qMax(0, Anulowanie->ItemIndex());
     o.FieldByName(QStringLiteral("WskaznikAnulowania"))->SetAsInteger(anulowanie);
     o.FieldByName(QStringLiteral("opisAnulowania"))->SetAsString(kTekstyAnulowania[anulowanie]);
@@ -400,7 +411,7 @@ void TprnPacjenciOddzialu::WypelnijWarunki() {
 void TprnPacjenciOddzialu::WarunkiTekstu() {
     const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("dd-mm-yyyy") : DisplayDateFormat();
     const int zakres = qMax(0, ZakresPobytow->ItemIndex());
-    QStringList czesci = {Roduroz->currentText()};
+    QStringList czesci = {Roduroz->currentText(), TypPobytu->currentText()};
     WarunekOkresu = kTekstyZakresu[zakres];
     if (zakres > 0)
         WarunekOkresu += u' ' + KvnFormat::FormatDateTime(format, PobytOd->date().startOfDay()) +

@@ -62,6 +62,7 @@ public:
     QDateEdit* PobytDo = nullptr;
     QTimeEdit* DobaSzpitalna = nullptr;
     TKvnRadioGroup* ZakresPobytow = nullptr;
+    QComboBox* TypPobytu = nullptr;
     TKvnRadioGroup* Anulowanie = nullptr;
     QWidget* tsPodsumowanie = nullptr;
     QComboBox* Poziom1 = nullptr;

@@ -486,6 +486,20 @@ TEST_F(PacjenciOddzialuTest, ATypedSqlConditionNarrowsTheListOnlyWithTheSqlRight
     KvnDataSet& d = *okno->Zrodlo(QStringLiteral("RuchOddzialowy"))->DataSet();
     ASSERT_EQ(d.RecordCount(), 1);
     EXPECT_EQ(d.FieldByName(QStringLiteral("PACJENT")).AsInteger(), kPierwszyPacjent + 1);
+
+    // The stay type of the dictionary narrows the list as well.
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET TYPWIZYTY = 'J' WHERE KLUCZ = :k"), {kPierwszyPobyt + 1});
+    program->Params.SetSection(QStringLiteral("TypyPobytowSzpitalnych"),
+                               QStringList{QStringLiteral("J;Jednodniowy"), QStringLiteral("S;Stacjonarny")},
+                               aplmClear);
+    Okno();
+    okno->TypPobytu->setCurrentIndex(okno->TypPobytu->findData(QStringLiteral("J")));
+    ASSERT_EQ(okno->TypPobytu->currentText(), QStringLiteral("Jednodniowy"));
+    wykaz(QString());
+    KvnDataSet& typu = *okno->Zrodlo(QStringLiteral("RuchOddzialowy"))->DataSet();
+    ASSERT_EQ(typu.RecordCount(), 1);
+    EXPECT_EQ(typu.FieldByName(QStringLiteral("PACJENT")).AsInteger(), kPierwszyPacjent);
+    EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("Jednodniowy")));
 }
 
 TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
