@@ -389,6 +389,26 @@ TEST_F(PacjenciOddzialuTest, EveryRegisterTemplatePrints) {
         EXPECT_GT(r.PreparedPages().Count(), 0);
     }
     EXPECT_EQ(okno->Dziennik()->RecordCount(), 3);
+
+    // The patient's name in the list's preview carries the row's patient, stay and visit to the
+    // click: the ward program gets that stay.
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("WPO")));
+    okno->ChangeReport();
+    okno->LoadReport(okno->KvnReport());
+    okno->RunReport(0);
+    RptReport& wpo = *okno->KvnReport()->Report();
+    wpo.PrepareReport();
+    const RptDrawItem* nazwisko = nullptr;
+    for (const RptDrawItem& item : wpo.PreparedPages().Page(0).items)
+        if (item.text.contains(QStringLiteral("Pacjent7400")))
+            nazwisko = &item;
+    ASSERT_NE(nazwisko, nullptr);
+    QList<std::array<int, 3>> wybrane;
+    okno->OnPobytWybrany = [&wybrane](int p, int s, int w) { wybrane.append({p, s, w}); };
+    ASSERT_TRUE(wpo.OnClickObject);
+    wpo.OnClickObject(wpo, *nazwisko);
+    ASSERT_EQ(wybrane.size(), 1);
+    EXPECT_EQ(wybrane.first(), (std::array<int, 3>{kPierwszyPacjent, kPierwszyPobyt + 1, 1}));
 }
 
 TEST_F(PacjenciOddzialuTest, SummaryLevelsAreCheckedBeforeTheSum) {
