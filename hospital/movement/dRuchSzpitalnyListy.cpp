@@ -281,7 +281,7 @@ void TdmRuchSzpitalny::UtworzWykaz() {
         {"OSOBYPESEL", KvnFieldType::String, 11},     {"OSOBYSYMBOL", KvnFieldType::String, 20},
         {"OsobyNazwImie", KvnFieldType::String, 71},  {"SPrz_data", KvnFieldType::DateTime, 0},
         {"SWyp_data", KvnFieldType::DateTime, 0},     {"OpisAnulowania", KvnFieldType::String, 1},
-        {"PlatnikFirma", KvnFieldType::String, 10},
+        {"PlatnikFirma", KvnFieldType::String, 10},   {"RokUrodzenia", KvnFieldType::String, 10},
     };
     for (const auto& p : pola)
         m_wykaz->AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
@@ -313,6 +313,10 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
     if (platnik == u"P" && liczba("SKR_FIRMA") > 0)
         platnik += QString::number(liczba("SKR_FIRMA"));
     ustaw("PlatnikFirma", platnik);
+    // The patients' summary groups by the year, not the day, of birth.
+    if (const KvnField* urodzenie = d.FindField(QStringLiteral("DATAURODZENIA"));
+        urodzenie && !urodzenie->IsNull())
+        ustaw("RokUrodzenia", QString::number(urodzenie->AsDateTime().date().year()));
     ustaw("NazwImie", NazwiskoImieRekordu(*m_wykaz));
     ustaw("Adres", AdresRekordu(*m_wykaz));
     ustaw("NazwImieAdres", NazwiskoImieAdresRekordu(*m_wykaz));

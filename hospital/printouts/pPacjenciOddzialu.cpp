@@ -480,7 +480,7 @@ QString TprnPacjenciOddzialu::TekstPoziomu(const QString& klucz, const KvnDataSe
                 QStringLiteral(" (Pesel ") + Wartosc(d, QStringLiteral("PESEL")) + u')';
     } else if (k == u"PLEC") {
         tekst = Slownik(QStringLiteral("Plec"), tekst);
-    } else if (k == u"ROKUURODZENIA" || k == u"ROKURODZENIA") {
+    } else if (k == u"ROKURODZENIA") {
         const KvnField* f = d.FindField(QStringLiteral("DATAURODZENIA"));
         tekst = f && !f->IsNull()
                     ? QStringLiteral("Rok urodzenia : ") + QString::number(f->AsDateTime().date().year())

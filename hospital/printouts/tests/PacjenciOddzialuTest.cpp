@@ -466,6 +466,11 @@ TEST_F(PacjenciOddzialuTest, ThePatientsSummaryCountsStaysByTheChosenLevels) {
                        s.FieldByName(QStringLiteral("Ilosc")).AsString();
     EXPECT_EQ(wiersze, QStringList({QStringLiteral("|Pacjent7400 Jan (Pesel )|2"),
                                     QStringLiteral("|Pacjent7401 Jan (Pesel )|1")}));
+    // By the year of birth: a group per year, whatever the day.
+    uruchom(QStringLiteral("RokUrodzenia"));
+    s.First();
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Poziom1")).AsString(), QStringLiteral("Rok urodzenia : 1970"));
+    EXPECT_EQ(s.RecordCount(), 2);
     // By a level whose value the rows lack: "...".
     uruchom(QStringLiteral("ChorobaZas1"));
     s.First();
