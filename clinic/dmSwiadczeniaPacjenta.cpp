@@ -435,3 +435,18 @@ void TdmSwiadczeniaPacjenta::PoZapisie() {
                                                    Dzien(d.FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK"))),
                                                    Dzien(d.FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")))};
 }
+
+QString TdmSwiadczeniaPacjenta::WykazSwiadczenNFZ(int APobyt) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    query->SQL = {QStringLiteral("SELECT S.symbol FROM Swiadczenia_pacjenta SP"),
+                  QStringLiteral("  JOIN Swiadczenia S ON S.klucz = SP.swiadczenie"),
+                  QStringLiteral("WHERE SP.pobyt = :pobyt")};
+    query->Params = {APobyt};
+    query->Open();
+    QStringList symbole;
+    for (; !query->Eof(); query->Next())
+        symbole << query->FieldData(0).toString();
+    query->Close();
+    return symbole.join(QStringLiteral(", "));
+}

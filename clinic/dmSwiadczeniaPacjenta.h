@@ -49,6 +49,8 @@ public:
     // The services of a stay given by one unit in one visit.
     void SwiadczeniaPacjentaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta);
     void SwiadczeniaWyczysc();
+    // The symbols of the services recorded for the stay, joined by ", ".
+    static QString WykazSwiadczenNFZ(int APobyt);
     // Raises or asks as the visit-data object's guard does when data of that patient, stay and
     // visit may not change; callers run it before they add a service or an entitlement.
     void SwiadczeniaTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta);

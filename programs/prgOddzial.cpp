@@ -8,6 +8,8 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pPacjenciOddzialu.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgNoworodek.h"
@@ -174,6 +176,8 @@ TprgOddzial::~TprgOddzial() {
           static_cast<QWidget*>(FZleceniaOddzialu.data()),
           static_cast<QWidget*>(FprnZleceniaSzpitalne.data())})
         delete w;
+    delete FprnSzpitalnaHistoriaChoroby.data();
+    delete FprnPacjenciOddzialu.data();
     FobjSzpitala.reset();
 }
 
@@ -260,6 +264,18 @@ void TprgOddzial::BudujAkcje() {
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->menuAction()->setVisible(false);
     mnDrukowanie->addAction(actZleceniaSzpitalne);
+
+    // The patient's medical-history printouts.
+    actDrukHistoriiChoroby =
+        akcja(QStringLiteral("&Drukuj historię choroby"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nPRNODDZIAL\n"),
+              &TprgOddzial::actDrukHistoriiChorobyExecute);
+
+    // The ward register in the menu "Drukowanie".
+    actPacjenciOddzialu = akcja(QStringLiteral("Pacjenci oddziału szpitalnego"),
+                                kStany + QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
+                                &TprgOddzial::actPacjenciOddzialuExecute);
+    mnDrukowanie->addAction(actPacjenciOddzialu);
 }
 
 void TprgOddzial::BudujPanele() {
@@ -301,6 +317,7 @@ void TprgOddzial::BudujPanele() {
     btnUprawnienia = new QPushButton(QStringLiteral("NFZ, uprawnienia "), cpPacjent);
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
     pacjent->addWidget(btnUprawnienia);
+    przycisk(cpPacjent, pacjent, QStringLiteral("&Drukuj"), actDrukHistoriiChoroby);
 
     LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
     LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -716,6 +733,34 @@ void TprgOddzial::actZleceniaSzpitalneExecute() {
                                      .ZakladOrg = Oddzial(),
                                      .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
     if (const int strona = GetFormPage(FprnZleceniaSzpitalne); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actDrukHistoriiChorobyExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(FprnSzpitalnaHistoriaChoroby,
+             {.Args = {QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;PLG;WZL;WLB;PRC;LBZ;PRZ"),
+                       obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                       obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .DockSite = PageDockSite()});
+    if (const int strona = GetFormPage(FprnSzpitalnaHistoriaChoroby); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actPacjenciOddzialuExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(FprnPacjenciOddzialu,
+             {.Args = {QString(), obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                       obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString()},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .DockSite = PageDockSite()});
+    FprnPacjenciOddzialu->OnPobytWybrany = [this](int APacjent, int APobyt, int AWizyta) {
+        RunReported([=, this] { OtworzPobyt(APacjent, APobyt, AWizyta); });
+    };
+    if (const int strona = GetFormPage(FprnPacjenciOddzialu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 

@@ -30,6 +30,8 @@ class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
 class TobjSzpitala;
+class TprnPacjenciOddzialu;
+class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
 
@@ -80,6 +82,8 @@ public:
     void actJednostkiOrganizacyjneExecute();
     void actZlLekarskieExecute();
     void actZleceniaSzpitalneExecute();
+    void actDrukHistoriiChorobyExecute();
+    void actPacjenciOddzialuExecute();
 
     // --- Actions -----------------------------------------------------------------------------
 
@@ -108,6 +112,8 @@ public:
     void actUprawnieniaExecute();
     TKvnAction* actZlLekarskie = nullptr;
     TKvnAction* actZleceniaSzpitalne = nullptr;
+    TKvnAction* actDrukHistoriiChoroby = nullptr;
+    TKvnAction* actPacjenciOddzialu = nullptr;
 
     // The registers of "Kartoteki", each with a module of its own.
     QAction* actKartotekaFirm = nullptr;
@@ -139,6 +145,8 @@ public:
     QPointer<TfrmZleceniaLekarskie> FZleceniaLekarskie;
     QPointer<TfrmZleceniaOddzialu> FZleceniaOddzialu;
     QPointer<TprnZleceniaSzpitalne> FprnZleceniaSzpitalne;
+    QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
+    QPointer<TprnPacjenciOddzialu> FprnPacjenciOddzialu;
 
     QMenu* mnOddzialy = nullptr;
     QMenu* mnWybierzOddzial = nullptr;

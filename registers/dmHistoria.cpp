@@ -648,3 +648,27 @@ void TdmHistoria::PozLeczDojelitWyczysc() {
     if (m_pozycje->Active())
         m_pozycje->Close();
 }
+
+QString TdmHistoria::ZestawProcedury(int AProcedura, int AHistoria) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (AProcedura > 0)
+        return db.IsRecord(*query, {QStringLiteral("SELECT zestaw FROM Procedury WHERE klucz = :k")},
+                           {AProcedura})
+                   ? query->FieldData(0).toString()
+                   : QString();
+    if (AHistoria > 0)
+        return db.IsRecord(*query, {QStringLiteral("SELECT zestaw FROM Historia WHERE klucz = :k")},
+                           {AHistoria})
+                   ? query->FieldData(0).toString()
+                   : QString();
+    return {};
+}
+
+QString TdmHistoria::NazwaProcedury(int AProcedura) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    return db.IsRecord(*query, {QStringLiteral("SELECT nazwa FROM Procedury WHERE klucz = :k")}, {AProcedura})
+               ? query->FieldData(0).toString()
+               : QString();
+}

@@ -34,6 +34,9 @@ public:
     // Opens the entry; 0 appends a row with a fresh key and nothing else set.
     void SetKluczHistorii(int value);
     void HistoriaOtworz(int AKlucz) { SetKluczHistorii(AKlucz); }
+    // The form set of a catalogue procedure, or of a medical-record entry when AProcedura is 0.
+    static QString ZestawProcedury(int AProcedura, int AHistoria);
+    static QString NazwaProcedury(int AProcedura);
     void HistoriaOtworz(TKvnOpenDataObject& AOpenDataObject);
     void ObserwacjeOtworz(TKvnOpenDataObject& AOpenDataObject);
     void PielegniarkeOtworz(TKvnOpenDataObject& AOpenDataObject);

@@ -1286,7 +1286,9 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
     TKvnReport* report = FKvnReport.data();
     TKvnOpenDataObject* object = report->OpenDataObject();
     FConditionHandedOver = false;
-    if (FParamObjectType == 0 && object && report->SqlVisible()) {
+    // A window that offers its SQL page beside a parameter object hands the typed condition to the
+    // report's own conditions as a window without one does.
+    if (SqlAllowed(FParamObjectType) && object && report->SqlVisible()) {
         const QStringList lines = SqlMemo->toPlainText().split(u'\n');
         QStringList trimmed;
         for (const QString& line : lines)
@@ -1297,8 +1299,11 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
             object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
             return;
         }
-        // Only a saved, unchanged condition has been vetted; one typed here is the user's own SQL.
-        if (SqlModified() && !GetUserState(QStringLiteral("SQL")))
+        // Only a saved, unchanged condition has been vetted; one typed here is the user's own SQL,
+        // with a name or without one.
+        TKvnReport* main = MainReport();
+        const bool zapisany = main && main->IsCond() && main->ConditionDesc() && !SqlModified();
+        if (!zapisany && !GetUserState(QStringLiteral("SQL")))
             throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
         if (!AskSqlParamsForLines(lines, values))
             throw EKvnAbort();

@@ -165,6 +165,8 @@ public:
     void Podglad();
     void Drukuj();
     void Przerwij();
+    // The user interrupted the run in progress; long preparations check it as they go.
+    bool Przerwano() const { return FPrzerwanie; }
     void Edytuj();
     void Kopiuj();
     void Anuluj();

@@ -166,6 +166,27 @@ public:
     // The descriptions of the stay's errors from the NFZ portal.
     static QStringList BledyPortalu(int APobyt);
 
+    // --- Ward movement journal -----------------------------------------------------------------
+
+    // The in-memory journal of days and the list of the patients who moved on a day.
+    static void UtworzDziennik(KvnDataSet& ADziennik);
+    static void UtworzRuchDziennyNazwiska(KvnDataSet& ANazwiska);
+    // Fills the journal with one row per day moment from AOd to ADo (each the day plus the
+    // hospital-day boundary): the patients present at the start, the day's admissions, takeovers,
+    // transfers, discharges and deaths of men, women and children, what remains and the beds.
+    // Without a ward (0) every ward counts. The counting is done by the database.
+    static void DziennikOddzialu(KvnDataSet& ADziennik, int AZaklad, const QDateTime& AOd,
+                                 const QDateTime& ADo);
+    // The patients admitted or leaving in the day window [ADzien, ADzien + 1 day), with their
+    // book numbers and marks, ordered by name.
+    static void RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZaklad, const QDateTime& ADzien);
+
+    // The bed of the stay's open ward row, "<building>, sala <room>, łóżko <number>"; empty
+    // when the stay lies in no bed.
+    static QString OpisLozkaPobytu(int APobyt);
+    // Lines key=name of the wards the ward program handles, by name.
+    static QStringList OddzialyProgramu();
+
     // The hospital-day boundary as a fraction of a day (settings, 0 when unset).
     static double DobaSzpitalna();
     // The book year of an admission: the year of the admission moved back by the boundary.

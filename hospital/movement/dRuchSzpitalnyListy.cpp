@@ -321,6 +321,7 @@ void TdmRuchSzpitalny::UtworzWykaz() {
         {"BledyZPortaluNFZ", KvnFieldType::String, 1000},
         {"JGP", KvnFieldType::String, 5},
         {"JGP_opis", KvnFieldType::String, 250},
+        {"RokUrodzenia", KvnFieldType::String, 10},
     };
     for (const auto& p : pola)
         m_wykaz->AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
@@ -358,6 +359,10 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
     if (platnik == u"P")
         platnik += QString::number(liczba("SKR_FIRMA"));
     ustaw("PlatnikFirma", platnik);
+    // The patients' summary groups by the year, not the day, of birth.
+    if (const KvnField* urodzenie = d.FindField(QStringLiteral("DATAURODZENIA"));
+        urodzenie && !urodzenie->IsNull())
+        ustaw("RokUrodzenia", QString::number(urodzenie->AsDateTime().date().year()));
     ustaw("NazwImie", NazwiskoImieRekordu(*m_wykaz));
     ustaw("Adres", AdresRekordu(*m_wykaz));
     ustaw("NazwImieAdres", NazwiskoImieAdresRekordu(*m_wykaz));

@@ -4,6 +4,8 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pPacjenciOddzialu.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "hospital/ward/dlgUserData.h"
@@ -33,10 +35,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,7 @@ protected:
                    "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
                    "VALUES (:o, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
                {user.key, kWewnetrzny});
+        Prawo(user.key, kWewnetrzny, "PRNODDZIAL", "SEEK");
         for (const TestUser& u : {user, jednoOddzialowy, ewusowy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
@@ -369,132 +374,177 @@ TEST_F(prgOddzialTest, WardChoiceFoldsTheLoginAndAStayOpensByItsNfzSetIdentifier
     }
     w.actLogoutExecute();
     EXPECT_FALSE(w.LoginPanelCollapsed());
-    TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
-        TprgOddzial& w = Zalogowany(user);
-        w.WyborOddzialu(kNoworodki, QStringLiteral("Noworodki"));
-        KvnModalScope modal;
-        const auto identyfikator = [&modal](int wartosc) {
-            modal.Next([wartosc](QWidget& okno) {
-                auto& d = dynamic_cast<TdlgZestawNFZ&>(okno);
-                d.Identyfikator()->setText(QString::number(wartosc));
-                d.ActionList()->UpdateFormState(true, true);
-                d.acnOK()->trigger();
-                return d.result() == QDialog::Accepted;
-            });
-        };
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        ASSERT_TRUE(w.actArchiwumNFZ->isEnabled());
-        identyfikator(kPobyt);
-        w.actArchiwumNFZ->trigger();
-        EXPECT_EQ(interakcja.Script().Messages().value(0),
-                  QStringLiteral("Brak pobytu dla podanego identyfikatora"));
-        EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
+}
 
-        w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        identyfikator(kPobyt);
-        w.actArchiwumNFZ->trigger();
-        EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
-        EXPECT_EQ(w.objSzpitala()->Wizyta(), 2) << "the latest visit first";
-
-        // The ward stay's document for signing, its action hidden until the signing dialog is there.
-        EXPECT_FALSE(w.actPodpisHistoriiChoroby->isVisible());
-        w.actPodpisHistoriiChorobyExecute();
-        EXPECT_TRUE(w.objSzpitala()
-                        ->FieldByName(QStringLiteral("HistoriaChorobyXML"))
-                        ->AsString()
-                        .contains(QStringLiteral("<historia-choroby-oddzialu-szpitalnego")));
-
-        // With a stay the entitlements and the NFZ history open from here.
-        w.TestujStany();
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        EXPECT_TRUE(w.btnUprawnienia->isEnabled());
-        w.btnUprawnienia->click();
-        ASSERT_TRUE(w.FfrmUprawnienia);
-        EXPECT_TRUE(w.FfrmUprawnienia->isVisible());
-        EXPECT_EQ(w.FfrmUprawnienia->Poczatek(), QDate(2026, 3, 10));
-        EXPECT_EQ(w.FfrmUprawnienia->Koniec(), QDate(2026, 3, 20)) << "not discharged: today";
-        w.FfrmUprawnienia->close();
-        modal.Next([](QWidget& okno) {
-            auto& d = dynamic_cast<TdlgHistoriaNFZ&>(okno);
-            EXPECT_EQ(d.Informacja()->text(), QStringLiteral("  Dane nie były wysyłane do NFZ"));
-            return false;
-        });
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        w.actHistoriaNFZ->trigger();
-        EXPECT_TRUE(modal.AllUsed());
-
-        // The patient's history: a window of its own, not docked, for a user with the ward's right.
-        EXPECT_FALSE(w.actHistoria->isEnabled());
-        Prawo(user.key, kWewnetrzny, "HISTORIACHOROBY", "YES");
-        w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
-        w.OtworzPobyt(kPacjent, kPobyt, 0);
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        ASSERT_TRUE(w.actHistoria->isEnabled());
-        w.actHistoria->trigger();
-        ASSERT_TRUE(w.FfrmHistoriaPacjenta);
-        EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
-        EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
-    }
-
-    TEST_F(prgOddzialTest, AUserChangesHisOwnEwusPasswordThroughTheServerProcedure) {
-        const QString sciezka = folder.filePath(QStringLiteral("klucz"));
-        QFile klucz(sciezka);
-        ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
-        klucz.write(QByteArray(32, '\x21').toHex());
-        klucz.close();
-        plikKlucza = sciezka;
-        TprgOddzial& w = Zalogowany(ewusowy);
-        EXPECT_EQ(program->eWUS_psw, QStringLiteral("stare")) << "the older Base64 form reads";
-        w.MainForm()->ActionList()->UpdateFormState(true, true);
-        ASSERT_TRUE(w.actZmianaHaslaEwus->isEnabled());
-        KvnModalScope modal;
-        modal.Next([](QWidget& okno) {
-            auto& d = dynamic_cast<TdlgUserData&>(okno);
-            EXPECT_EQ(d.Uzytkownik()->text(), QStringLiteral("ewus1"));
-            d.Haslo()->setText(QStringLiteral("Nowe-Hasło1"));
-            d.Powtorzenie()->setText(QStringLiteral("Nowe-Hasło1"));
+TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kNoworodki, QStringLiteral("Noworodki"));
+    KvnModalScope modal;
+    const auto identyfikator = [&modal](int wartosc) {
+        modal.Next([wartosc](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgZestawNFZ&>(okno);
+            d.Identyfikator()->setText(QString::number(wartosc));
             d.ActionList()->UpdateFormState(true, true);
             d.acnOK()->trigger();
             return d.result() == QDialog::Accepted;
         });
-        w.actZmianaHaslaEwus->trigger();
-        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
-            << interakcja.Script().Messages().join(u'|').toStdString();
-        const QString prawa =
-            database->Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {ewusowy.key})
-                .toString();
-        EXPECT_FALSE(prawa.contains(QStringLiteral("Nowe-Hasło1")));
-        EXPECT_FALSE(prawa.contains(QStringLiteral("c3RhcmU=")));
-        EXPECT_TRUE(prawa.contains(QStringLiteral("[X]"))) << prawa.toStdString();
-        EXPECT_EQ(program->eWUS_psw, QStringLiteral("Nowe-Hasło1")) << "read again after the change";
-        // The ward's orders dock with the ward; the physician's drug orders open docked from the patient
-        // panel once a stay is open, and go with the patient.
-        TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
-            TprgOddzial& w = Zalogowany(user);
-            w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
-            ASSERT_TRUE(w.FZleceniaOddzialu);
-            EXPECT_GE(w.GetFormPage(w.FZleceniaOddzialu), 0) << "docked";
-            w.MainForm()->ActionList()->UpdateFormState(true, true);
-            EXPECT_FALSE(w.actZlLekarskie->isEnabled()) << "no stay yet";
-            w.OtworzPobyt(kPacjent, kPobyt, 0);
-            w.MainForm()->ActionList()->UpdateFormState(true, true);
-            ASSERT_TRUE(w.actZlLekarskie->isEnabled());
-            w.actZlLekarskie->Execute();
-            ASSERT_TRUE(w.FZleceniaLekarskie);
-            const int strona = w.GetFormPage(w.FZleceniaLekarskie);
-            EXPECT_GE(strona, 0) << "docked";
-            EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
-            // "Drukowanie" → "Zlecenia szpitalne" docks the ward's order lists.
-            w.MainForm()->ActionList()->UpdateFormState(true, true);
-            ASSERT_TRUE(w.actZleceniaSzpitalne->isEnabled());
-            w.actZleceniaSzpitalne->Execute();
-            ASSERT_TRUE(w.FprnZleceniaSzpitalne);
-            EXPECT_GE(w.GetFormPage(w.FprnZleceniaSzpitalne), 0) << "docked";
-            // Choosing the ward again lets the patient's windows go.
-            w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
-            EXPECT_FALSE(w.FZleceniaLekarskie);
-            EXPECT_TRUE(w.FZleceniaOddzialu) << "the ward's orders stay";
-        }
+    };
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actArchiwumNFZ->isEnabled());
+    identyfikator(kPobyt);
+    w.actArchiwumNFZ->trigger();
+    EXPECT_EQ(interakcja.Script().Messages().value(0),
+              QStringLiteral("Brak pobytu dla podanego identyfikatora"));
+    EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
 
-    } // namespace
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    identyfikator(kPobyt);
+    w.actArchiwumNFZ->trigger();
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
+    EXPECT_EQ(w.objSzpitala()->Wizyta(), 2) << "the latest visit first";
+
+    // The ward stay's document for signing, its action hidden until the signing dialog is there.
+    EXPECT_FALSE(w.actPodpisHistoriiChoroby->isVisible());
+    w.actPodpisHistoriiChorobyExecute();
+    EXPECT_TRUE(w.objSzpitala()
+                    ->FieldByName(QStringLiteral("HistoriaChorobyXML"))
+                    ->AsString()
+                    .contains(QStringLiteral("<historia-choroby-oddzialu-szpitalnego")));
+
+    // With a stay the entitlements and the NFZ history open from here.
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(w.btnUprawnienia->isEnabled());
+    w.btnUprawnienia->click();
+    ASSERT_TRUE(w.FfrmUprawnienia);
+    EXPECT_TRUE(w.FfrmUprawnienia->isVisible());
+    EXPECT_EQ(w.FfrmUprawnienia->Poczatek(), QDate(2026, 3, 10));
+    EXPECT_EQ(w.FfrmUprawnienia->Koniec(), QDate(2026, 3, 20)) << "not discharged: today";
+    w.FfrmUprawnienia->close();
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgHistoriaNFZ&>(okno);
+        EXPECT_EQ(d.Informacja()->text(), QStringLiteral("  Dane nie były wysyłane do NFZ"));
+        return false;
+    });
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actHistoriaNFZ->trigger();
+    EXPECT_TRUE(modal.AllUsed());
+
+    // The patient's history: a window of its own, not docked, for a user with the ward's right.
+    EXPECT_FALSE(w.actHistoria->isEnabled());
+    Prawo(user.key, kWewnetrzny, "HISTORIACHOROBY", "YES");
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actHistoria->isEnabled());
+    w.actHistoria->trigger();
+    ASSERT_TRUE(w.FfrmHistoriaPacjenta);
+    EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
+    EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
+}
+
+TEST_F(prgOddzialTest, AUserChangesHisOwnEwusPasswordThroughTheServerProcedure) {
+    const QString sciezka = folder.filePath(QStringLiteral("klucz"));
+    QFile klucz(sciezka);
+    ASSERT_TRUE(klucz.open(QIODevice::WriteOnly));
+    klucz.write(QByteArray(32, '\x21').toHex());
+    klucz.close();
+    plikKlucza = sciezka;
+    TprgOddzial& w = Zalogowany(ewusowy);
+    EXPECT_EQ(program->eWUS_psw, QStringLiteral("stare")) << "the older Base64 form reads";
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZmianaHaslaEwus->isEnabled());
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgUserData&>(okno);
+        EXPECT_EQ(d.Uzytkownik()->text(), QStringLiteral("ewus1"));
+        d.Haslo()->setText(QStringLiteral("Nowe-Hasło1"));
+        d.Powtorzenie()->setText(QStringLiteral("Nowe-Hasło1"));
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    w.actZmianaHaslaEwus->trigger();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+    const QString prawa =
+        database->Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {ewusowy.key})
+            .toString();
+    EXPECT_FALSE(prawa.contains(QStringLiteral("Nowe-Hasło1")));
+    EXPECT_FALSE(prawa.contains(QStringLiteral("c3RhcmU=")));
+    EXPECT_TRUE(prawa.contains(QStringLiteral("[X]"))) << prawa.toStdString();
+    EXPECT_EQ(program->eWUS_psw, QStringLiteral("Nowe-Hasło1")) << "read again after the change";
+}
+
+// The ward's orders dock with the ward; the physician's drug orders open docked from the patient
+// panel once a stay is open, and go with the patient.
+TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    ASSERT_TRUE(w.FZleceniaOddzialu);
+    EXPECT_GE(w.GetFormPage(w.FZleceniaOddzialu), 0) << "docked";
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actZlLekarskie->isEnabled()) << "no stay yet";
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZlLekarskie->isEnabled());
+    w.actZlLekarskie->Execute();
+    ASSERT_TRUE(w.FZleceniaLekarskie);
+    const int strona = w.GetFormPage(w.FZleceniaLekarskie);
+    EXPECT_GE(strona, 0) << "docked";
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
+    // "Drukowanie" → "Zlecenia szpitalne" docks the ward's order lists.
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZleceniaSzpitalne->isEnabled());
+    w.actZleceniaSzpitalne->Execute();
+    ASSERT_TRUE(w.FprnZleceniaSzpitalne);
+    EXPECT_GE(w.GetFormPage(w.FprnZleceniaSzpitalne), 0) << "docked";
+    // Choosing the ward again lets the patient's windows go.
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    EXPECT_FALSE(w.FZleceniaLekarskie);
+    EXPECT_TRUE(w.FZleceniaOddzialu) << "the ward's orders stay";
+}
+
+TEST_F(prgOddzialTest, TheMedicalHistoryPrintoutsOpenDockedForTheCurrentStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actDrukHistoriiChoroby->isEnabled()) << "no stay yet";
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actDrukHistoriiChoroby->isEnabled());
+    w.actDrukHistoriiChoroby->trigger();
+    ASSERT_TRUE(w.FprnSzpitalnaHistoriaChoroby);
+    TprnSzpitalnaHistoriaChoroby& okno = *w.FprnSzpitalnaHistoriaChoroby;
+    QWidget* strona = w.PageDockSite()->currentWidget();
+    EXPECT_TRUE(strona == &okno || strona->isAncestorOf(&okno)) << "docked and shown";
+    EXPECT_EQ(okno.objSzpitala(), w.objSzpitala());
+    EXPECT_EQ(okno.ReportsTree->topLevelItemCount(), 15);
+    EXPECT_EQ(okno.ExtraKey(), kWewnetrzny);
+}
+
+TEST_F(prgOddzialTest, TheWardRegisterOpensFromPrintingAndAClickInItOpensTheStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    QMenu* drukowanie = nullptr;
+    for (QMenu* m : w.menuBar()->findChildren<QMenu*>())
+        if (m->title() == u"Drukowanie")
+            drukowanie = m;
+    ASSERT_TRUE(drukowanie);
+    EXPECT_TRUE(drukowanie->actions().contains(w.actPacjenciOddzialu));
+    ASSERT_TRUE(w.actPacjenciOddzialu->isEnabled());
+    w.actPacjenciOddzialu->trigger();
+    ASSERT_TRUE(w.FprnPacjenciOddzialu);
+    TprnPacjenciOddzialu& okno = *w.FprnPacjenciOddzialu;
+    QWidget* strona = w.PageDockSite()->currentWidget();
+    EXPECT_TRUE(strona == &okno || strona->isAncestorOf(&okno));
+    okno.KlikniecieWRaporcie(QStringLiteral("%1;%2;1").arg(kPacjent).arg(kPobyt));
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
+    EXPECT_EQ(w.objSzpitala()->Wizyta(), 1);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+}
+
+} // namespace

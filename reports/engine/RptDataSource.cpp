@@ -47,7 +47,11 @@ KvnField* RptDataSource::Field(const QString& name) const {
     return field;
 }
 
+// A closed dataset prints as empty: a section whose data the run did not open stays blank, as a
+// report over several optional datasets needs. A field missing from an open one is a fault.
 QVariant RptDataSource::Value(const QString& name) const {
+    if (!Active())
+        return {};
     const KvnField* field = Field(name);
     if (!field)
         throw EKvnError(QStringLiteral("Źródło danych \"%1\" nie ma pola \"%2\"").arg(m_userName, name));
@@ -55,6 +59,8 @@ QVariant RptDataSource::Value(const QString& name) const {
 }
 
 QString RptDataSource::DisplayText(const QString& name) const {
+    if (!Active())
+        return {};
     const KvnField* field = Field(name);
     if (!field)
         throw EKvnError(QStringLiteral("Źródło danych \"%1\" nie ma pola \"%2\"").arg(m_userName, name));

@@ -337,6 +337,11 @@ void RptEngine::RunLevel(Level& level) {
         for (RptAggregate* aggregate : level.aggregates)
             aggregate->Add(aggregate->Argument() ? m_evaluator.Evaluate(*aggregate->Argument())
                                                  : QVariant(1));
+        // The template format's promise: a data band marked so begins every row after the first on
+        // a new page.
+        if (line > 1 && level.band->AttrFlag(QStringLiteral("startnewpage")) && m_hidden == 0 &&
+            m_y > m_contentTop + 0.01)
+            NewPage();
         PrintBand(level.band);
         for (const auto& detail : level.details) {
             RunLevel(*detail);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,22 @@ TEST(RptEngine, AggregatesOfEveryKindCountTheRowsOfTheirBand) {
     EXPECT_EQ(AllTexts(report.PreparedPages()),
               QStringList({QStringLiteral("5 ") + KvnFormat::FloatToText(20.5) + " " + average +
                            " 3 Wiśniewski " + average}));
+}
+
+TEST(RptEngine, ADataBandMarkedForANewPageBeginsEveryRowButTheFirstOnOne) {
+    Patients patients;
+    RptReport report;
+    report.AddDataSource(&patients.source);
+    for (const auto& [flaga, strony] : {std::pair{"true", 3}, std::pair{"false", 1}}) {
+        report.LoadFromText(QStringLiteral(R"(<report><page>
+            <band kind="title" name="T" height="10"><text name="X">Tytuł</text></band>
+            <band kind="masterdata" name="MD" source="Pacjenci" height="10" startnewpage="%1">
+             <text name="N" width="50">[Pacjenci.NAZWISKO]</text></band>
+            </page></report>)")
+                                .arg(QString::fromLatin1(flaga)));
+        report.PrepareReport();
+        EXPECT_EQ(report.PreparedPages().Count(), strony) << flaga;
+    }
 }
 
 TEST(RptEngine, ObjectsCarryTheirTagsForTheClickAndErrorsEndTheRunWithTheirText) {
