@@ -1,5 +1,8 @@
 #include "orders/record/fProceduryOddzialu.h"
 
+#include "orders/record/gDicomServer.h"
+#include "orders/record/tmpHistoria.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
@@ -291,12 +294,30 @@ void TfrmProceduryOddzialu::Buduj() {
     actDICOM = akcja(QStringLiteral("DICOM"),
                      kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\n"
                                             "SAPROCEDURYPACJENTA\n!EDYCJAZEWNETRZNA\n!EDIT\nDICOM\n"));
-    // The exchange with the devices is not on this workstation yet: the action says so.
-    actDICOM->OnExecute = [](QObject*) {
-        ShowMsg(QStringLiteral(
-            "Brak obsługi DICOM na tym komputerze\nBrak programu wymiany danych z urządzeniami"));
+    actDICOM->OnExecute = [this](QObject*) {
+        // Whatever stops the acquisition is told, not raised: the list stays as it was.
+        try {
+            QPointer<TdlgDicomServer> dialog = new TdlgDicomServer();
+            dialog->objDaneWizyty = FobjSzpitala;
+            if (!ExecuteDialog(dialog, {FOpisDICOM}, nullptr, true, this))
+                return;
+            const QString pliki = TdlgDicomServer::OdebraneObrazyDICOM();
+            TdlgDicomServer::OdebraneObrazyDICOM().clear();
+            TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala,
+                                                   GetFormState(QStringLiteral("CANEDIT")), pliki, this);
+        } catch (const EKvnAbort&) {
+        } catch (const EKvnError& e) {
+            ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze\n") + e.Message());
+        }
     };
     actDICOM->setVisible(false);
+    actZalaczniki = akcja(QStringLiteral("Załączniki"),
+                          kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
+                                                 "!EDYCJAZEWNETRZNA\n!EDIT\nZALACZNIKI\n"));
+    actZalaczniki->OnExecute = [this](QObject*) {
+        TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala, GetFormState(QStringLiteral("CANEDIT")),
+                                               {}, this);
+    };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
                                 QStringLiteral("[USER]\nEDIT\n"));
@@ -311,7 +332,8 @@ void TfrmProceduryOddzialu::Buduj() {
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actNowaProcedura), static_cast<TKvnCustomAction*>(actZapisz),
           static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun),
-          static_cast<TKvnCustomAction*>(actOpisProcedury), static_cast<TKvnCustomAction*>(actDICOM)}) {
+          static_cast<TKvnCustomAction*>(actOpisProcedury), static_cast<TKvnCustomAction*>(actZalaczniki),
+          static_cast<TKvnCustomAction*>(actDICOM)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -375,6 +397,7 @@ void TfrmProceduryOddzialu::UstawieniaDICOM() {
     if (FOpisDICOM.isEmpty() && FobjSzpitala)
         FOpisDICOM = UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM"));
     actDICOM->setVisible(dostepny && !FOpisDICOM.trimmed().isEmpty());
+    actZalaczniki->setVisible(dostepny && !FTylkoPodstawoweDane);
 }
 
 // --- The list --------------------------------------------------------------------------------------

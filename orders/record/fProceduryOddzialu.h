@@ -66,6 +66,7 @@ public:
     TKvnAction* actZmianaProc = nullptr;
     TKvnAction* actOpisProcedury = nullptr;
     TKvnAction* actDICOM = nullptr;
+    TKvnAction* actZalaczniki = nullptr;
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actDoStatystyki = nullptr;
     TKvnCustomAction* actGridEnabled = nullptr;

@@ -1,6 +1,9 @@
 #include "orders/record/tmpHistoria.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "orders/record/fZalacznikiRozne.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
@@ -132,6 +135,13 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     actPACS->setObjectName(QStringLiteral("actPACS"));
     actPACS->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\nPACSSADANE\nPACSOBSLUGIWANE\n"));
     actPACS->OnExecute = [this](QObject*) { PokazZdjecie(); };
+    actZalaczniki = new TKvnAction(list, QStringLiteral("Załączniki"));
+    actZalaczniki->setObjectName(QStringLiteral("actZalaczniki"));
+    actZalaczniki->SetActionStates(kForm + QStringLiteral("ISDATA\n!EDIT\n"));
+    actZalaczniki->OnExecute = [this](QObject*) {
+        OtworzZalaczniki(*FdmHistoria, dynamic_cast<TobjDaneWizyty*>(ParamObject()),
+                         GetFormState(QStringLiteral("CANEDIT")), {}, this);
+    };
     actInitProcedura = new TKvnAction(list, QStringLiteral("Inicjowanie danych procedury na zakładce"));
     actInitProcedura->SetActionStates(kForm + QStringLiteral("ISDATA\n[USER]\nEDIT\n"));
     actInitProcedura->OnExecute = [this](QObject*) { m_memoEdit->Inicjowanie(); };
@@ -146,7 +156,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedura"));
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
-          static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actPACS)}) {
+          static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actZalaczniki),
+          static_cast<TKvnCustomAction*>(actPACS)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -178,6 +189,7 @@ void TfrmHistoriaTemplate::Install() {
     }
     TkvnEditForm::Install();
     actPACS->setVisible(twPACS.Count() > 0);
+    actZalaczniki->setVisible(TdmDataBase::GlobalRequired().Dokumenty());
     KvnTestForm();
 }
 
@@ -253,6 +265,33 @@ void TfrmHistoriaTemplate::PokazZdjecie() {
         PokazWPrzegladarce(AdresZdjeciaPixel(dane, twPACS.ReadAsString(typ, QStringLiteral("Expacs"))), {},
                            {});
     }
+}
+
+void TfrmHistoriaTemplate::PrzypiszZalaczniki(TdmHistoria& AHistoria, TKvnClientDataSet* AZalaczniki) {
+    KvnDataSet& h = *AHistoria.Historia();
+    if (!MaWiersz(&h))
+        return;
+    if (!Edytowany(h))
+        h.Edit();
+    KvnField& grafika = h.FieldByName(QStringLiteral("GRAFIKA"));
+    const int klucz = AZalaczniki && AZalaczniki->Active() && !AZalaczniki->IsEmpty()
+                          ? AZalaczniki->FieldByName(QStringLiteral("KLUCZ")).AsInteger()
+                          : 0;
+    if (klucz > 0 && grafika.AsInteger() <= 0)
+        grafika.SetAsInteger(klucz);
+    else
+        grafika.Clear();
+    AHistoria.HistoriaZapisz();
+}
+
+void TfrmHistoriaTemplate::OtworzZalaczniki(TdmHistoria& AHistoria, TobjDaneWizyty* AObiekt, bool AMozeEdytowac,
+                                            const QString& APlikiDICOM, QWidget* AMaster) {
+    const KvnDataSet& h = *AHistoria.Historia();
+    if (!MaWiersz(&h))
+        return;
+    TfrmZalacznikiRozne::Pokaz(h.FieldByName(QStringLiteral("GRAFIKA")).AsInteger(),
+                               h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), AMozeEdytowac, APlikiDICOM, AObiekt,
+                               AMaster, [&AHistoria](TKvnClientDataSet* d) { PrzypiszZalaczniki(AHistoria, d); });
 }
 
 void TfrmHistoriaTemplate::ZapiszHistorie() {

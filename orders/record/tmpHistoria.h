@@ -21,6 +21,9 @@ class TdmHistoria;
 // its ZESTAW names, kept as typed values in DANE, and the display of the entry's picture in a
 // PACS. The window borrows the entry module of a workflow object (FHistoriaZewnetrzna) or makes
 // its own. Descendants set the module, data source and layout flags before this install runs.
+class TKvnClientDataSet;
+class TobjDaneWizyty;
+
 class TfrmHistoriaTemplate : public TkvnEditForm {
     Q_OBJECT
 
@@ -42,6 +45,12 @@ public:
     // The address of a "PIXEL" picture: every \T\ an ampersand, the first "expacs" the
     // definition's Expacs value.
     static QString AdresZdjeciaPixel(const QString& ADane, const QString& AExpacs);
+    // The attachments window's answer for the entry: a new group key goes into an empty GRAFIKA,
+    // anything else clears it; the entry is saved at once.
+    static void PrzypiszZalaczniki(TdmHistoria& AHistoria, TKvnClientDataSet* AZalaczniki);
+    // The entry's attachments, modally over the context object; nothing without a current entry.
+    static void OtworzZalaczniki(TdmHistoria& AHistoria, TobjDaneWizyty* AObiekt, bool AMozeEdytowac,
+                                 const QString& APlikiDICOM, QWidget* AMaster);
 
     TdmHistoria* dmHistoria() const { return FdmHistoria; }
     TKvnMemoEditObject* MemoEditProcedura() const { return m_memoEdit.get(); }
@@ -57,6 +66,7 @@ public:
     TKvnDBAction* actUsun = nullptr;
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnAction* actPACS = nullptr;
+    TKvnAction* actZalaczniki = nullptr;
     TKvnAction* actInitProcedura = nullptr;
 
     QTabWidget* PageControl = nullptr;
