@@ -10,6 +10,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/laboratory/dlgWynikiLabDoKarty.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -426,6 +427,17 @@ void TfrmOddzial::BudujAkcje() {
         menu->addAction(a);
         frmPopupMenu->addAction(a);
     }
+
+    // The laboratory results for the information card, also the side panel's "Badania laboratorium".
+    kvnWynikiLabDoKarty = akcja(QStringLiteral("Pobranie wyników badań laboratoryjnych"),
+                                kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
+    kvnWynikiLabDoKarty->OnExecute = [this](QObject*) { WynikiLabDoKarty(); };
+    auto* btnBadania = new TKvnBitBtn(QStringLiteral("Badania laboratorium"), TopCategoryPanelGroup);
+    btnBadania->setObjectName(QStringLiteral("btnBadaniaLaboratorium"));
+    btnBadania->SetKvnAction(kvnWynikiLabDoKarty);
+    layout->addWidget(btnBadania);
+    menu->addAction(kvnWynikiLabDoKarty);
+    frmPopupMenu->addAction(kvnWynikiLabDoKarty);
 }
 
 // --- Installation --------------------------------------------------------------------------------
@@ -489,6 +501,7 @@ void TfrmOddzial::FormCleanup() {
 void TfrmOddzial::SetTylkoPodstawoweDane(bool value) {
     FTylkoPodstawoweDane = value;
     UstawStrone(NKartaInformacyjna, m_tytulyStron.value(NKartaInformacyjna), !value);
+    kvnWynikiLabDoKarty->setVisible(!value);
 }
 
 bool TfrmOddzial::StronaWidoczna(QWidget* APage) const {
@@ -727,6 +740,24 @@ void TfrmOddzial::PoprzedniaKartaInf() {
         f.SetAsString(
             TranslatePolish(dane.ReadAsMemo(QStringLiteral("Inne.") + QString::fromLatin1(p)), false));
     }
+}
+
+void TfrmOddzial::WynikiLabDoKarty() {
+    PageControl->setCurrentWidget(NKartaInformacyjna);
+    QPointer<TdlgWynikiLabDoKarty> dialog;
+    if (!ExecuteDialog(dialog, {}, FobjSzpitala, true, this))
+        return;
+    DoEdycji(*FdmPobyty->Pobyty());
+    KvnDataSet& memo = *FdmPobyty->PobytyMemo();
+    DoEdycji(memo);
+    KvnField& wyniki = memo.FieldByName(QStringLiteral("WynikiBadan"));
+    const QString dodane =
+        QString(TdlgWynikiLabDoKarty::Wynik()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QString obecne = wyniki.AsString();
+    const bool nowaLinia = obecne.isEmpty() || obecne.endsWith(u'\n');
+    wyniki.SetAsString(nowaLinia ? obecne + dodane : obecne + QStringLiteral("\r\n") + dodane);
+    if (auto* pole = NKartaInformacyjna->findChild<QWidget*>(QStringLiteral("mWynikiBadan")))
+        pole->setFocus();
 }
 
 void TfrmOddzial::BledyPortaluNFZ() {

@@ -60,6 +60,9 @@ public:
     void BledyPortaluNFZ();
     // An ICF menu item: its code as a new line of the stay's ICF_ZAK.
     void DodajKodICF(const QString& ACaption);
+    // The laboratory results composed in their dialog, as a new line of the information card's
+    // test results.
+    void WynikiLabDoKarty();
 
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actWypisCanEdit = nullptr;
@@ -72,6 +75,7 @@ public:
     TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
+    TKvnAction* kvnWynikiLabDoKarty = nullptr;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
