@@ -19,6 +19,7 @@ class TfrmOddzial;
 class TfrmOsoby;
 class TfrmPacjenci;
 class TfrmZaklady;
+class TdmRecepty;
 class TobjSzpitala;
 class TskPobytyOddzialu;
 class TtrSeekLozka;
@@ -39,6 +40,9 @@ public:
     // The template's login, then the ward program's own objects, rights and ward menu.
     void actLoginExecute() override;
     TobjSzpitala* objSzpitala() const { return FobjSzpitala.get(); }
+    // The prescriptions module of the logged-in session, registered in the stay object as
+    // "dmRecepty".
+    TdmRecepty* dmRecepty() const { return FdmRecepty.get(); }
 
     // --- Work --------------------------------------------------------------------------------
 
@@ -120,6 +124,8 @@ private:
     int Oddzial() const;
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
+    // Refers to the stay object: declared after it, so that it goes first.
+    std::unique_ptr<TdmRecepty> FdmRecepty;
     QPointer<TfrmFirmy> m_frmFirmy;
     QPointer<TfrmOsoby> m_frmOsoby;
     QPointer<TfrmZaklady> m_frmZaklady;
