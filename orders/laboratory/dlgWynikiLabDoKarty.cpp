@@ -178,7 +178,8 @@ void TdlgWynikiLabDoKarty::BudujOkno() {
     ActionList()->OnKvnTestForm = [this] {
         SetFormState(kJestTekst, !WynikiLab->toPlainText().trimmed().isEmpty());
     };
-    connect(WynikiLab, &QPlainTextEdit::textChanged, this, [this] { ActionList()->UpdateFormState(true, true); });
+    connect(WynikiLab, &QPlainTextEdit::textChanged, this,
+            [this] { ActionList()->UpdateFormState(true, true); });
     WynikiLab->setTabStopDistance(QFontMetricsF(WynikiLab->font()).horizontalAdvance(kTabulator));
 
     connect(grdBadania, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -214,7 +215,8 @@ void TdlgWynikiLabDoKarty::Install() {
             if (przyjecie.isValid()) {
                 FDane.FieldByName(QStringLiteral("DataOdBadanLab"))
                     ->SetAsDateTime(QDateTime(przyjecie.addDays(-90), QTime(0, 0)));
-                FDane.FieldByName(QStringLiteral("DataDoBadanLab"))->SetAsDateTime(QDateTime(przyjecie, QTime(0, 0)));
+                FDane.FieldByName(QStringLiteral("DataDoBadanLab"))
+                    ->SetAsDateTime(QDateTime(przyjecie, QTime(0, 0)));
             }
         } else {
             FDane.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(FobjDaneWizyty->Pobyt());

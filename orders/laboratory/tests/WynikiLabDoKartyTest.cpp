@@ -1,16 +1,16 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "hospital/stay/oSzpitala.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/laboratory/dlgWynikiLabDoKarty.h"
 #include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
-#include "hospital/stay/oSzpitala.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
-#include "ui/controls/KvnRadioGroup.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
@@ -176,9 +176,12 @@ protected:
 // Entries go into columns of 5, 4 or 3 tab stops until the line is wider than all columns but
 // one; the columns start where the text area shows its tab stops.
 TEST_F(WynikiLabDoKartyTest, EntriesFillTheChosenColumnsThenStartANewLine) {
-    const QStringList wpisy = {QStringLiteral("Hemoglobina: 13.5 [g/dl]"), QStringLiteral("WBC: 6.2"),
-                               QStringLiteral("Płytki krwi: 250"), QStringLiteral("Erytrocyty: 4.5"),
-                               QStringLiteral("MCV: 90"), QStringLiteral("MCH: 30")};
+    const QStringList wpisy = {QStringLiteral("Hemoglobina: 13.5 [g/dl]"),
+                               QStringLiteral("WBC: 6.2"),
+                               QStringLiteral("Płytki krwi: 250"),
+                               QStringLiteral("Erytrocyty: 4.5"),
+                               QStringLiteral("MCV: 90"),
+                               QStringLiteral("MCH: 30")};
     for (int kolumn : {3, 4, 5}) {
         SCOPED_TRACE(kolumn);
         Uruchom([&](TdlgWynikiLabDoKarty& d) {
@@ -214,7 +217,8 @@ TEST_F(WynikiLabDoKartyTest, WithoutColumnsEntriesAreJoinedAndAWideEntryIsKeptAp
         const QString szeroki = QStringLiteral("Opis: ") + QString(35, u'm');
         d.DodajWpis(szeroki);
         d.DodajWpis(QStringLiteral("HGB: 13.5"));
-        EXPECT_EQ(d.WynikiLab->toPlainText().toStdString(), (szeroki + QStringLiteral("\tHGB: 13.5")).toStdString());
+        EXPECT_EQ(d.WynikiLab->toPlainText().toStdString(),
+                  (szeroki + QStringLiteral("\tHGB: 13.5")).toStdString());
     });
 }
 
@@ -223,13 +227,14 @@ TEST_F(WynikiLabDoKartyTest, WithoutColumnsEntriesAreJoinedAndAWideEntryIsKeptAp
 TEST_F(WynikiLabDoKartyTest, ClicksComposeTheTextThatOkHandsOver) {
     DwaDni();
     const bool ok = Uruchom([](TdlgWynikiLabDoKarty& d) {
-        EXPECT_EQ(d.findChild<TKvnDBEdit*>(QStringLiteral("eNazwImieAdres"))->text().contains("Kowalska"), true);
+        EXPECT_EQ(d.findChild<TKvnDBEdit*>(QStringLiteral("eNazwImieAdres"))->text().contains("Kowalska"),
+                  true);
         EXPECT_EQ(Kolumny(d), QStringList({"Badanie", "OpisPomiaru", "N_11_03_2026", "N_12_03_2026"}));
         EXPECT_FALSE(d.acnOK()->isEnabled());
         EXPECT_FALSE(d.acnWyczysc->isEnabled());
         d.KliknieciePrzyTytule(QStringLiteral("N_11_03_2026"));
         EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("11-03-2026\n\nGlukoza\nGlukoza: 5.4 [mmol/l]\n\n"
-                                                        "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
+                                                         "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
         d.ActionList()->UpdateFormState(true, true);
         EXPECT_TRUE(d.acnWyczysc->isEnabled());
         d.acnWyczysc->Execute();
@@ -243,7 +248,7 @@ TEST_F(WynikiLabDoKartyTest, ClicksComposeTheTextThatOkHandsOver) {
         ASSERT_TRUE(b.Locate(QStringLiteral("OpisPomiaru"), QStringLiteral("Leukocyty")));
         d.PodwojneKlikniecie(QStringLiteral("Badanie"));
         EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("Glukoza: 5.4 [mmol/l]\tGlukoza: 6.1 [mmol/l]\n\n"
-                                                        "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
+                                                         "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
         Zatwierdz(d);
     });
     EXPECT_TRUE(ok);
@@ -263,7 +268,8 @@ TEST_F(WynikiLabDoKartyTest, TheGridsClicksAreTheUsersWay) {
         QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(komorka).center());
         EXPECT_EQ(d.WynikiLab->toPlainText(), QStringLiteral("Glukoza: 6.1 [mmol/l]"));
         g.TitleClick(g.Column(2));
-        EXPECT_TRUE(d.WynikiLab->toPlainText().startsWith(QStringLiteral("Glukoza: 6.1 [mmol/l]\n\n\n11-03-2026")));
+        EXPECT_TRUE(
+            d.WynikiLab->toPlainText().startsWith(QStringLiteral("Glukoza: 6.1 [mmol/l]\n\n\n11-03-2026")));
         d.hide();
     });
 }
