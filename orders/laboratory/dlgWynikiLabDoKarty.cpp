@@ -270,7 +270,8 @@ void TdlgWynikiLabDoKarty::DodajWpis(const QString& AWpis) {
         if (cbxWynikiWKolumnach->isChecked()) {
             const qreal b = fm.horizontalAdvance(ostatnia.mid(ostatnia.lastIndexOf(u'\t') + 1));
             const qreal odstep = b < kolumna ? kolumna - b : 2 * kolumna - b;
-            // A part two columns wide or wider is kept apart from the next entry by one tab.
+            // What follows the last tab, two columns wide or wider, is kept apart from the next entry by
+            // one tab.
             const int taby = odstep > 0 ? int(std::ceil(odstep / tabulator - 1e-9)) : 1;
             ostatnia += QString(taby, u'\t');
         } else {

@@ -40,7 +40,7 @@ QFont Czcionka() {
     return font;
 }
 
-// Where each tab-separated part of a line starts when the text is laid out with the given tab
+// Where each tab-separated piece of a line starts when the text is laid out with the given tab
 // stop, measured by Qt's own text layout.
 QList<qreal> PoczatkiKolumn(const QString& linia, const QFont& font, qreal tabulator) {
     QTextLayout layout(linia, font);
