@@ -9,6 +9,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/dlgNoworodek.h"
 #include "hospital/ward/fNaWrotniu.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
@@ -170,9 +171,7 @@ void TprgOddzial::BudujAkcje() {
     actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
     actWyczysc->SetActionStates(naOddziale + QStringLiteral("JESTPACJENT\n"));
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(false, false); };
-    actNoworodek = new TKvnAction(list, QStringLiteral("Noworodek"));
-    actNoworodek->SetActionStates(naOddziale);
-    // The newborn registration arrives with its own window; until then the action stays hidden.
+    actNoworodek = akcja(QStringLiteral("Noworodek"), naOddziale, &TprgOddzial::actNoworodekExecute);
     actNoworodek->setVisible(false);
     actOsobowe = new TKvnAction(list, QStringLiteral("Osobowe"));
     actOsobowe->SetActionStates(kStany + QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"));
@@ -417,10 +416,18 @@ void TprgOddzial::UstawNoworodka() {
         noworodki = MaWiersz(zaklady) &&
                     zaklady->FieldByName(QStringLiteral("TYPODDZIALU")).AsString().trimmed() == u"N";
     }
-    // The newborn registration window is not part of the program yet: its button stays hidden
-    // and "Wyczyść" takes its place.
-    btnNoworodek->setVisible(false);
+    // Hidden, the newborn button leaves its place to "Wyczyść".
+    actNoworodek->setVisible(noworodki);
+    btnNoworodek->setVisible(noworodki);
     MainForm()->SetFormState(QStringLiteral("ODDZIALNOWORODKOW"), noworodki);
+}
+
+// The newborn is registered from a clear patient; the dialog leaves him the current patient.
+void TprgOddzial::actNoworodekExecute() {
+    WyczyscPacjenta(false, false);
+    QPointer<TdlgNoworodek> dialog;
+    ExecuteDialog(dialog, {}, FobjSzpitala.get(), true, MainForm());
+    TestujStany();
 }
 
 // --- Picking a stay --------------------------------------------------------------------------------

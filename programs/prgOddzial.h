@@ -62,6 +62,7 @@ public:
 
     void actPobierzPobytExecute();
     void actPobierzZLozkaExecute();
+    void actNoworodekExecute();
     void actArchiwumBiezacegoExecute();
     void actArchiwumWybranegoExecute();
     void actNaWrotniuExecute();

@@ -89,6 +89,17 @@ public:
     void PrzepustkiOddzialuUsun();
     void PrzepustkiOddzialuWyczysc();
 
+    // --- Transfer to another ward -------------------------------------------------------------
+
+    // The ward manages its beds (the unit's LOZKA is 'T').
+    static bool OddzialZLozkami(int AZaklad);
+    // The ward's free beds a patient of that sex may take ('K' or 'M'; any other counts every
+    // bed), less the open admission and transfer orders of other patients for the ward; it may
+    // be negative. A bed without a unit counts for the ward whose room it stands in.
+    static int WolneLozka(int AZaklad, int APacjent, const QString& APlec);
+    // The stay's rows on the ward, the set a new ward-book number of the ward skips.
+    void RuchOddzialowyOtworz(int APobyt, int AZaklad);
+
     // --- Lists ---------------------------------------------------------------------------------
 
     // The ward list over a ready condition (joined after the list's own joins) with the values

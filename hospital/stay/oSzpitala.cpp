@@ -16,6 +16,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
@@ -151,11 +152,25 @@ QDateTime TobjSzpitala::DataPobytu() const {
     return QDateTime(d.date(), QTime(0, 0)).addMSecs(qint64(doba * 86400000.0));
 }
 
+void TobjSzpitala::LekarzDoModulow(int ALekarz) {
+    // The sick-leave module has no doctor to take until its subsystem registers one.
+    if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
+        recepty->FLekarz = ALekarz;
+}
+
+void TobjSzpitala::DaneIzbyDoModulow() {
+    const KvnDataSet* pobyt = dmPobyty()->Pobyty();
+    LekarzDoModulow(GrupaUzytkownika() == u"L" ? Uzytkownik()
+                    : MaWiersz(pobyt)          ? Liczba(*pobyt, "ZGL_OSOBA")
+                                               : 0);
+}
+
 void TobjSzpitala::DaneOddzialuDoModulow() {
     const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
     if (!MaWiersz(&ruch))
         return;
     FLekarzOddzialu = GrupaUzytkownika() != u"L" ? Liczba(ruch, "LEKARZ") : Uzytkownik();
+    LekarzDoModulow(FLekarzOddzialu);
     const QDateTime prz = Data(ruch, "PRZ_DATA");
     FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(prz);
     FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(prz);

@@ -48,6 +48,9 @@ public:
     // --- Context -----------------------------------------------------------------------------
 
     QDateTime DataPobytu() const;
+    // The prescribing doctor of the prescriptions and sick-leave modules the program registered:
+    // the user when a doctor, else the stay's admitting person.
+    void DaneIzbyDoModulow();
     void DaneOddzialuDoModulow();
     int DomyslnyLekarz(const QString& ATypy) const;
     QDateTime DomyslnaDataZlecenia() override;
@@ -124,6 +127,8 @@ public:
     void ProceduryDoStatystyki(const QString& gdzie);
 
 private:
+    // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.
+    void LekarzDoModulow(int ALekarz);
     void Zdarzenie(const QString& AName);
     KvnField* PoleZewnetrzne(const QVariantList& AParams) const;
     void ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, const QString& AWarunek,

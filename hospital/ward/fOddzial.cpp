@@ -9,6 +9,8 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/dlgNaOddzial.h"
+#include "hospital/ward/fPrzepustkiOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/laboratory/dlgWynikiLabDoKarty.h"
 #include "platform/core/KvnError.h"
@@ -69,11 +71,13 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
         *s = new KvnDataSource(this);
     BudujStrony();
     BudujAkcje();
+    BudujAkcjePrzeniesienia();
 }
 
 // The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
 TfrmOddzial::~TfrmOddzial() {
     ReleaseForm(FtrSeekLozka);
+    ReleaseForm(FfrmPrzepustki);
 }
 
 // --- Pages ---------------------------------------------------------------------------------------
@@ -440,6 +444,35 @@ void TfrmOddzial::BudujAkcje() {
     frmPopupMenu->addAction(kvnWynikiLabDoKarty);
 }
 
+// The transfer to another ward and the passes.
+void TfrmOddzial::BudujAkcjePrzeniesienia() {
+    TKvnActionList* list = ActionList();
+    actNaOddzial = new TKvnAction(list, QStringLiteral("Na inny oddział"));
+    actNaOddzial->SetActionStates(
+        kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n!EDIT\nNAODDZIALE\n!NAPRZEPUSTCE\n[USER]\nEDIT\n"));
+    actNaOddzial->OnExecute = [this](QObject*) {
+        if (FdmRuchSzpitalny->RuchOddzialowy()->FieldByName(QStringLiteral("LEKARZ")).AsInteger() < 1)
+            throw EKvnError(QStringLiteral("Brak danych o lekarzu prowadzącym"));
+        QPointer<hospital::TdlgNaOddzial> dialog;
+        ExecuteDialog(dialog, {}, FobjSzpitala, true, this);
+    };
+    actPrzepustki = new TKvnAction(list, QStringLiteral("Przepustki"));
+    actPrzepustki->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
+    actPrzepustki->OnExecute = [this](QObject*) {
+        OpenForm(FfrmPrzepustki,
+                 {.Args = {GetFormState(QStringLiteral("CANEDIT"))}, .ParamObject = FobjSzpitala});
+    };
+    if (auto* btnLozko = findChild<QToolButton*>(QStringLiteral("btnLozko")))
+        btnLozko->menu()->addAction(actPrzepustki);
+    auto* button = new TKvnBitBtn(actNaOddzial->text(), TopCategoryPanelGroup);
+    button->SetKvnAction(actNaOddzial);
+    TopCategoryPanelGroup->layout()->addWidget(button);
+    for (QAction* a : MainMenu->actions())
+        if (a->menu() && a->text() == u"Pobyt")
+            a->menu()->addAction(actNaOddzial);
+    frmPopupMenu->addAction(actNaOddzial);
+}
+
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmOddzial::Powiaz() {
@@ -500,6 +533,7 @@ void TfrmOddzial::FormCleanup() {
 
 void TfrmOddzial::SetTylkoPodstawoweDane(bool value) {
     FTylkoPodstawoweDane = value;
+    actNaOddzial->setVisible(!value);
     UstawStrone(NKartaInformacyjna, m_tytulyStron.value(NKartaInformacyjna), !value);
     kvnWynikiLabDoKarty->setVisible(!value);
 }

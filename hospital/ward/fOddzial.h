@@ -23,6 +23,7 @@ class TdmZlecenia;
 class TobjSzpitala;
 class TrmkPodstawaPrzyjecia;
 class TtrSeekLozka;
+class TfrmPrzepustkiOddzialu;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
 // discharge with the book numbers, attending doctor, bed, admission basis and the discharge
@@ -76,6 +77,8 @@ public:
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
     TKvnAction* kvnWynikiLabDoKarty = nullptr;
+    TKvnAction* actNaOddzial = nullptr;
+    TKvnAction* actPrzepustki = nullptr;
 
     QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
@@ -96,6 +99,8 @@ public:
 private:
     // The bed tree stays between uses, with the beds it read.
     QPointer<TtrSeekLozka> FtrSeekLozka;
+    QPointer<TfrmPrzepustkiOddzialu> FfrmPrzepustki;
+    void BudujAkcjePrzeniesienia();
     void BudujStrony();
     void BudujAkcje();
     void Powiaz();

@@ -5,8 +5,8 @@
 #include <memory>
 
 // Cancelling a booking made on the online doctor-booking platform, as the orders module needs it
-// when an order booked there is deleted. The platform's client registers its factory; with none
-// registered the cancel fails and the person deleting the order decides.
+// when an order booked there is deleted: the platform's client TdmZnanyLekarz, or what a test puts
+// in its place through the factory. A failed cancel leaves the decision to the person deleting.
 class IZnanyLekarzRezerwacje {
 public:
     virtual ~IZnanyLekarzRezerwacje() = default;
@@ -17,7 +17,7 @@ public:
     virtual QString ResponseCode() const = 0;
     virtual QString ResponseText() const = 0;
 
-    // The factory of the client; empty while the booking platform's client is not part of the program.
+    // The factory of the client; empty: the platform's own client.
     static std::function<std::unique_ptr<IZnanyLekarzRezerwacje>()>& Factory() {
         static std::function<std::unique_ptr<IZnanyLekarzRezerwacje>()> factory;
         return factory;

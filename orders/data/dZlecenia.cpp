@@ -1,5 +1,7 @@
 #include "orders/data/dZlecenia.h"
 
+#include "orders/booking/dZnanyLekarz.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -347,6 +349,11 @@ void TdmZlecenia::ZleceniaAppend() {
             {klucz});
     m_zlecenia->Append();
     m_zlecenia->FieldByName(kKlucz).SetAsInteger(klucz);
+}
+
+void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
+    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob")},
+                   {APobyt});
 }
 
 void TdmZlecenia::OtworzZlecenia(const QStringList& sql, const QVariantList& params) {
@@ -746,13 +753,23 @@ void TdmZlecenia::PrzedUsunieciem() {
     const int znanyLekarz = PoleInt(*m_zlecenia, "ZNANYLEKARZ");
     if (znanyLekarz > 0) {
         auto& factory = IZnanyLekarzRezerwacje::Factory();
-        std::unique_ptr<IZnanyLekarzRezerwacje> platforma = factory ? factory() : nullptr;
-        const bool usunieto =
-            platforma && platforma->DeleteDoctorBook(PoleInt(*m_zlecenia, "DO_KOGO"),
-                                                     PoleInt(*m_zlecenia, "WYK_ZAKLAD"), znanyLekarz);
+        std::unique_ptr<IZnanyLekarzRezerwacje> platforma =
+            factory ? factory() : std::make_unique<TdmZnanyLekarz>();
+        bool usunieto = false;
+        QString blad;
+        // A cancel the platform refuses or cannot take leaves the choice to the person deleting.
+        try {
+            usunieto =
+                platforma && platforma->DeleteDoctorBook(PoleInt(*m_zlecenia, "DO_KOGO"),
+                                                         PoleInt(*m_zlecenia, "WYK_ZAKLAD"), znanyLekarz);
+        } catch (const EKvnError& e) {
+            blad = e.Message();
+        }
         if (!usunieto) {
             const QString odpowiedz =
-                platforma ? platforma->ResponseCode() + u' ' + platforma->ResponseText() : QString();
+                !blad.isEmpty()
+                    ? blad
+                    : (platforma ? platforma->ResponseCode() + u' ' + platforma->ResponseText() : QString());
             if (!QuestionLines(
                     {QStringLiteral("Nie można usunąć zlecenia ze Znanego Lekarza\n\r") + odpowiedz,
                      QStringLiteral("Czy na pewno usunąć zlecenie z systemu ?")}))

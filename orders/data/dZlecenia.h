@@ -82,6 +82,8 @@ public:
     bool ZmianaKolejkiNiedopuszczalna() const { return m_zmianaKolejkiNiedopuszczalna; }
 
     void ZleceniaOtworz(int AKlucz) { SetKluczZlecenia(AKlucz); }
+    // Every order of the stay.
+    void ZleceniaPobytuOtworz(int APobyt);
     // The orders of a patient or ward for the context named by the object's state; a state or a
     // condition value the module does not know opens nothing.
     void ZleceniaOtworz(TKvnOpenDataObject& AOpenDataObject, bool AUwzgledniajNaDzisiaj,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <curl/curl.h>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -67,10 +68,19 @@ struct HttpClient::Receiver {
     HttpResponse* response = nullptr;
     qint64 limit = 0;
     bool overLimit = false;
+    QFile* file = nullptr;
+    bool writeFailed = false;
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         const size_t length = size * count;
         auto* receiver = static_cast<Receiver*>(user);
+        if (receiver->file != nullptr) {
+            if (receiver->file->write(data, qint64(length)) != qint64(length)) {
+                receiver->writeFailed = true;
+                return length == 0 ? 1 : 0;
+            }
+            return length;
+        }
         QByteArray& body = receiver->response->Body;
         if (body.size() + qint64(length) > receiver->limit) {
             receiver->overLimit = true;
@@ -129,11 +139,23 @@ void HttpClient::SetClientCertificatePem(const QByteArray& certificatePem, const
 }
 
 bool HttpClient::Get(const QString& url, const HttpHeaders& headers) {
-    return Perform(url, nullptr, headers);
+    return Perform("GET", url, nullptr, headers);
 }
 
 bool HttpClient::Post(const QString& url, const QByteArray& body, const HttpHeaders& headers) {
-    return Perform(url, &body, headers);
+    return Perform("POST", url, &body, headers);
+}
+
+bool HttpClient::Put(const QString& url, const QByteArray& body, const HttpHeaders& headers) {
+    return Perform("PUT", url, &body, headers);
+}
+
+bool HttpClient::Delete(const QString& url, const HttpHeaders& headers) {
+    return Perform("DELETE", url, nullptr, headers);
+}
+
+bool HttpClient::GetToFile(const QString& url, const QString& fileName, const HttpHeaders& headers) {
+    return Perform("GET", url, nullptr, headers, fileName);
 }
 
 bool HttpClient::CheckFiles() {
@@ -211,7 +233,8 @@ void HttpClient::ApplyOptions(const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
-bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers) {
+bool HttpClient::Perform(const QByteArray& method, const QString& url, const QByteArray* body,
+                         const HttpHeaders& headers, const QString& fileName) {
     m_response = HttpResponse();
     m_lastError.clear();
     if (!CheckFiles()) {
@@ -221,8 +244,23 @@ bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpH
         m_lastError = KvnTransferCancel::Message();
         return false;
     }
+    std::unique_ptr<QFile> file;
+    if (!fileName.isEmpty()) {
+        file = std::make_unique<QFile>(fileName);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_lastError = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file->errorString());
+            return false;
+        }
+    }
     ApplyOptions(url.toUtf8());
     CURL* curl = m_curl->handle;
+    m_receiver->file = file.get();
+    m_receiver->writeFailed = false;
+    if (file) {
+        // The bound protects memory; a file download has its own limit, the disk.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+        m_receiver->limit = std::numeric_limits<qint64>::max();
+    }
 
     std::unique_ptr<curl_slist, HeaderListDeleter> headerList;
     const auto addHeader = [&headerList](const QByteArray& line) {
@@ -244,13 +282,26 @@ bool HttpClient::Perform(const QString& url, const QByteArray* body, const HttpH
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
+    // PUT and DELETE keep the body handling above and change only the request line.
+    if (method != "GET" && method != "POST") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
 
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    m_receiver->file = nullptr;
+    const QString fileError = file ? file->errorString() : QString();
+    if (file) {
+        file->close();
+        if (result != CURLE_OK)
+            file->remove();
+    }
     if (result != CURLE_OK) {
         const bool tooLarge = m_receiver->overLimit || result == CURLE_FILESIZE_EXCEEDED;
-        if (result == CURLE_ABORTED_BY_CALLBACK)
+        if (m_receiver->writeFailed)
+            m_lastError = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, fileError);
+        else if (result == CURLE_ABORTED_BY_CALLBACK)
             m_lastError = KvnTransferCancel::Message();
         else if (tooLarge)
             m_lastError = QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów")

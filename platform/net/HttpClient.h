@@ -54,6 +54,12 @@ public:
 
     bool Get(const QString& url, const HttpHeaders& headers = {});
     bool Post(const QString& url, const QByteArray& body, const HttpHeaders& headers = {});
+    bool Put(const QString& url, const QByteArray& body, const HttpHeaders& headers = {});
+    bool Delete(const QString& url, const HttpHeaders& headers = {});
+    // The answer's body goes to the file (created or replaced) instead of Response().Body, so a
+    // large download does not pass through memory and the size bound does not apply; a failed
+    // exchange leaves no file behind.
+    bool GetToFile(const QString& url, const QString& fileName, const HttpHeaders& headers = {});
 
     const HttpResponse& Response() const { return m_response; }
     const QString& LastError() const { return m_lastError; }
@@ -62,7 +68,8 @@ private:
     struct Curl;
     struct Receiver;
 
-    bool Perform(const QString& url, const QByteArray* body, const HttpHeaders& headers);
+    bool Perform(const QByteArray& method, const QString& url, const QByteArray* body,
+                 const HttpHeaders& headers, const QString& fileName = {});
     bool CheckFiles();
     void ApplyOptions(const QByteArray& url);
 

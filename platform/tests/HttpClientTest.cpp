@@ -2,6 +2,7 @@
 #include "platform/net/KvnTransferCancel.h"
 #include "testsupport/net/HttpsTestBed.h"
 
+#include <QFile>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -294,4 +295,46 @@ TEST(HttpClient, AStopRequestEndsTheTransferWithItsMessage) {
     EXPECT_EQ(client.LastError(), KvnTransferCancel::Message());
     EXPECT_EQ(bed.Server().RequestCount(), 1);
     bed.Server().Stop();
+}
+
+// PUT and DELETE change only the request line; a download to a file bypasses the memory bound,
+// and a failed one leaves no file behind.
+TEST(HttpClient, PutDeleteAndADownloadToAFile) {
+    HttpsTestBed bed;
+    bed.Server().Put(QStringLiteral("/zasob"),
+                     [](const httplib::Request& request, httplib::Response& response) {
+                         response.set_content(request.body, "application/json");
+                     });
+    bed.Server().Delete(QStringLiteral("/zasob"),
+                        [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    const std::string duzy(300 * 1024, 'x');
+    bed.Server().Get(QStringLiteral("/plik"), [&duzy](const httplib::Request&, httplib::Response& response) {
+        response.set_content(duzy, "application/octet-stream");
+    });
+    bed.Start();
+    HttpClient client;
+    bed.Trust(client);
+
+    ASSERT_TRUE(client.Put(bed.Url(QStringLiteral("/zasob")), QByteArray(R"({"a":1})")));
+    EXPECT_EQ(bed.Server().LastRequest().Method, QStringLiteral("PUT"));
+    EXPECT_EQ(client.Response().Body, QByteArray(R"({"a":1})"));
+    ASSERT_TRUE(client.Delete(bed.Url(QStringLiteral("/zasob"))));
+    EXPECT_EQ(bed.Server().LastRequest().Method, QStringLiteral("DELETE"));
+    EXPECT_EQ(client.Response().StatusCode, 204);
+
+    client.SetMaxResponseSize(1024);
+    const QString plik = bed.FilePath(QStringLiteral("pobrany.bin"));
+    ASSERT_TRUE(client.GetToFile(bed.Url(QStringLiteral("/plik")), plik)) << client.LastError().toStdString();
+    QFile file(plik);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size(), qint64(duzy.size()));
+    EXPECT_TRUE(client.Response().Body.isEmpty());
+    file.close();
+    // The bound still holds for answers kept in memory.
+    EXPECT_FALSE(client.Get(bed.Url(QStringLiteral("/plik"))));
+
+    const QString nieudany = bed.FilePath(QStringLiteral("nieudany.bin"));
+    HttpClient obcy;
+    EXPECT_FALSE(obcy.GetToFile(bed.Url(QStringLiteral("/plik")), nieudany));
+    EXPECT_FALSE(QFile::exists(nieudany));
 }

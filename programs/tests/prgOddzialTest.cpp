@@ -166,6 +166,8 @@ TEST_F(prgOddzialTest, OneEntitledWardIsChosenAtOnceAndNoWardOpensNothing) {
     EXPECT_GE(jeden.GetFormPage(jeden.FOddzial), 0) << "docked";
     EXPECT_TRUE(jeden.MainForm()->GetFormState(QStringLiteral("JESTODDZIAL")));
     EXPECT_TRUE(jeden.MainForm()->GetFormState(QStringLiteral("ODDZIALNOWORODKOW")));
+    EXPECT_FALSE(jeden.btnNoworodek->isHidden()) << "a newborn ward registers births";
+    EXPECT_TRUE(jeden.actNoworodek->isVisible());
     EXPECT_TRUE(jeden.windowTitle().endsWith(QStringLiteral(" : Noworodki - ") + program->UserName));
     jeden.actLogoutExecute();
     EXPECT_FALSE(jeden.objSzpitala()) << "the logout frees the hospital-stay object";
@@ -188,6 +190,8 @@ TEST_F(prgOddzialTest, OneEntitledWardIsChosenAtOnceAndNoWardOpensNothing) {
     EXPECT_EQ(dwa.objSzpitala()->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(),
               QStringLiteral("Wewnętrzny"));
     EXPECT_FALSE(dwa.MainForm()->GetFormState(QStringLiteral("ODDZIALNOWORODKOW")));
+    EXPECT_TRUE(dwa.btnNoworodek->isHidden());
+    EXPECT_FALSE(dwa.actNoworodek->isVisible());
     dwa.MainForm()->ActionList()->UpdateFormState(true, true);
     EXPECT_TRUE(dwa.actPobierzPobyt->isEnabled());
     EXPECT_TRUE(dwa.actArchiwumWybranego->isEnabled());

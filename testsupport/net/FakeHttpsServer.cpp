@@ -52,6 +52,7 @@ FakeHttpsServer::Handler FakeHttpsServer::Recording(Handler handler) {
             FakeHttpRequest kept;
             kept.Method = QString::fromStdString(request.method);
             kept.Path = QString::fromStdString(request.path);
+            kept.Target = QString::fromStdString(request.target);
             for (const auto& [name, value] : request.headers) {
                 kept.Headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
             }
@@ -70,6 +71,14 @@ void FakeHttpsServer::Post(const QString& path, Handler handler) {
 
 void FakeHttpsServer::Get(const QString& path, Handler handler) {
     m_server->Get(path.toStdString(), Recording(std::move(handler)));
+}
+
+void FakeHttpsServer::Put(const QString& path, Handler handler) {
+    m_server->Put(path.toStdString(), Recording(std::move(handler)));
+}
+
+void FakeHttpsServer::Delete(const QString& path, Handler handler) {
+    m_server->Delete(path.toStdString(), Recording(std::move(handler)));
 }
 
 void FakeHttpsServer::Start() {

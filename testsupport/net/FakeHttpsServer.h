@@ -19,6 +19,8 @@
 struct FakeHttpRequest {
     QString Method;
     QString Path;
+    // The request line's target as sent: the path with its query, escapes kept.
+    QString Target;
     QList<QPair<QByteArray, QByteArray>> Headers;
     QByteArray Body;
 
@@ -42,6 +44,8 @@ public:
 
     void Post(const QString& path, Handler handler);
     void Get(const QString& path, Handler handler);
+    void Put(const QString& path, Handler handler);
+    void Delete(const QString& path, Handler handler);
 
     void Start();
     void Stop();

@@ -1,0 +1,326 @@
+#include "hospital/ward/dlgNaOddzial.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "registers/RejestrDane.h"
+#include "registers/dmNumeryKsiag.h"
+#include "registers/dmPacjenci.h"
+#include "registers/dmPobyty.h"
+#include "registers/sOsoby.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/shell/KvnUnitMenus.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+KvnField& Pole(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name));
+}
+
+int Liczba(const KvnDataSet& d, const char* name) {
+    return Pole(d, name).AsInteger();
+}
+
+QDateTime Data(const KvnDataSet& d, const char* name) {
+    const KvnField& f = Pole(d, name);
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+void DoEdycji(KvnDataSet& d) {
+    if (!Edytowany(d))
+        d.Edit();
+}
+
+// The service of the ward stay: the program's dictionary and the transport of the patient.
+class TSwiadczenieOddzialu : public TKvnDBComboBox {
+public:
+    using TKvnDBComboBox::TKvnDBComboBox;
+
+protected:
+    void DictionaryChanged(const QString& text) override {
+        TKvnDBComboBox::DictionaryChanged(text + QStringLiteral("\r\n4.23=transport pacjenta"));
+    }
+};
+
+QString Wymagalne(const QString& caption) {
+    return caption + QStringLiteral(" <span style=\"color:red\">*</span>");
+}
+
+} // namespace
+
+namespace hospital {
+
+TdlgNaOddzial::TdlgNaOddzial(QWidget* parent) : TdlgDialogs(parent) {
+    setWindowTitle(QStringLiteral("Przeniesienie na inny oddział"));
+    for (KvnDataSource** s : {&srcPacjenci, &srcNumery, &srcRuch, &srcZlecenie})
+        *s = new KvnDataSource(this);
+    FdmZlecenia = std::make_unique<TdmZlecenia>();
+    FdmRuchNowy = std::make_unique<TdmRuchSzpitalny>();
+    srcZlecenie->SetDataSet(FdmZlecenia->Zlecenia());
+    BudujOkno();
+}
+
+TdlgNaOddzial::~TdlgNaOddzial() = default;
+
+void TdlgNaOddzial::BudujOkno() {
+    auto* pacjent = new TKvnDBEdit(this);
+    pacjent->setObjectName(QStringLiteral("ePacjent"));
+    pacjent->SetDataSource(srcPacjenci);
+    pacjent->SetDataField(QStringLiteral("NazwImieAdres"));
+    pacjent->SetReadOnly(true);
+    DataLayout()->addWidget(pacjent);
+    auto* f = new QFormLayout;
+    DataLayout()->addLayout(f);
+    const auto pokaz = [this, f](const QString& caption, KvnDataSource* source, const char* field) {
+        auto* e = new TKvnDBEdit(this);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
+        e->SetDataSource(source);
+        e->SetDataField(QString::fromLatin1(field));
+        e->SetReadOnly(true);
+        f->addRow(caption, e);
+        return e;
+    };
+    pokaz(QStringLiteral("Księga szpitala"), srcNumery, "Ksiega")
+        ->setObjectName(QStringLiteral("eKsiegaSzpitala"));
+    pokaz(QStringLiteral("Księga oddziału"), srcRuch, "Ksiega")
+        ->setObjectName(QStringLiteral("eKsiegaOddzialu"));
+    pokaz(QStringLiteral("Na oddziale od"), srcRuch, "PRZ_DATA");
+
+    auto* wDniu = new QWidget(this);
+    auto* wDniuUklad = new QHBoxLayout(wDniu);
+    wDniuUklad->setContentsMargins(0, 0, 0, 0);
+    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
+        auto* p = new TKvnDBDateTimePicker(wDniu);
+        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dData")
+                                                          : QStringLiteral("tData"));
+        p->SetKind(rodzaj);
+        if (rodzaj == TKvnDateTimeKind::Time)
+            p->SetFormat(QStringLiteral("HH:mm"));
+        p->SetDataSource(srcZlecenie);
+        p->SetDataField(QStringLiteral("DATA"));
+        wDniuUklad->addWidget(p);
+    }
+    auto* lWDniu = new QLabel(Wymagalne(QStringLiteral("W dniu")), this);
+    f->addRow(lWDniu, wDniu);
+
+    const auto wybor = [this](const char* field, QToolButton*& button) {
+        auto* w = new QWidget(this);
+        auto* uklad = new QHBoxLayout(w);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        auto* e = new TKvnDBEdit(w);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
+        e->SetDataSource(srcZlecenie);
+        e->SetDataField(QString::fromLatin1(field));
+        e->SetReadOnly(true);
+        uklad->addWidget(e, 1);
+        button = new QToolButton(w);
+        button->setText(QStringLiteral("..."));
+        uklad->addWidget(button);
+        return w;
+    };
+    f->addRow(new QLabel(Wymagalne(QStringLiteral("Kieruje")), this), wybor("Zlc_OsobyNazwImie", btnKieruje));
+    btnKieruje->setObjectName(QStringLiteral("btnKieruje"));
+    connect(btnKieruje, &QToolButton::clicked, this, [this] { RunReported([this] { WyborKierujacego(); }); });
+    f->addRow(new QLabel(Wymagalne(QStringLiteral("Na oddział")), this),
+              wybor("wyk_NazwaZakladu", btnOddzial));
+    btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
+    mnOddzialy = new QMenu(btnOddzial);
+    btnOddzial->setMenu(mnOddzialy);
+    btnOddzial->setPopupMode(QToolButton::InstantPopup);
+    lblWolneLozka = new QLabel(QStringLiteral("Wolne łóżka"), this);
+    eWolneLozka = new QLineEdit(this);
+    eWolneLozka->setObjectName(QStringLiteral("eWolneLozka"));
+    eWolneLozka->setReadOnly(true);
+    f->addRow(lblWolneLozka, eWolneLozka);
+    lblWolneLozka->setVisible(false);
+    eWolneLozka->setVisible(false);
+    auto* swiadczenie = new TSwiadczenieOddzialu(this);
+    swiadczenie->setObjectName(QStringLiteral("cbWYP_SWIADCZ"));
+    swiadczenie->SetDictionary(QStringLiteral("TypySwiadczen"));
+    swiadczenie->SetDataSource(srcRuch);
+    swiadczenie->SetDataField(QStringLiteral("WYP_SWIADCZ"));
+    f->addRow(new QLabel(Wymagalne(QStringLiteral("Świadczenie")), this), swiadczenie);
+    auto* legenda = new QLabel(QStringLiteral("<span style=\"color:red\">*</span> wymagalne"), this);
+    DataLayout()->addWidget(legenda);
+    DataLayout()->addStretch(1);
+
+    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
+    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
+    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
+    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
+    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
+    btnOK()->setText(QStringLiteral("Zapisz"));
+    btnOK()->SetKvnAction(acnZapisz);
+    acnCancel()->OnExecute = [this](QObject*) {
+        if (FdmRuchSzpitalny)
+            FdmRuchSzpitalny->RuchOddzialowyAnuluj(false);
+        FdmZlecenia->ZleceniaAnuluj();
+        reject();
+    };
+    resize(520, 380);
+}
+
+void TdlgNaOddzial::Install() {
+    if (!Installed) {
+        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
+        if (!FobjSzpitala)
+            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
+        KvnDataSet& pacjenci = *FobjSzpitala->dmPacjenci()->Pacjenci();
+        srcPacjenci->SetDataSet(&pacjenci);
+        srcNumery->SetDataSet(FdmRuchSzpitalny->NumeryRuchuSzpitalnego());
+        srcRuch->SetDataSet(FdmRuchSzpitalny->RuchOddzialowy());
+        FdmRuchNowy->FobjDaneWizyty = FobjSzpitala;
+        FdmRuchNowy->FPacjenci = FobjSzpitala->dmPacjenci()->Pacjenci();
+        FPacjent = Liczba(pacjenci, "KLUCZ");
+        FPobyt = Liczba(*FobjSzpitala->dmPobyty()->Pobyty(), "KLUCZ");
+        const TKvnProgram* program = TKvnProgram::Current();
+        TKvnUnitMenus menus(this, mnOddzialy, nullptr, nullptr);
+        menus.Fill(
+            TdmDataBase::GlobalRequired(),
+            {QStringLiteral("O"), QString(), QString(), program ? program->UserKey : 0, false},
+            [this](int zaklad) { RunReported([this, zaklad] { WyborOddzialu(zaklad); }); }, false);
+        FdmZlecenia->ZleceniaPobytuOtworz(FPobyt);
+        FdmZlecenia->ZleceniaAppend();
+        KvnDataSet& z = *FdmZlecenia->Zlecenia();
+        const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+        Pole(z, "PACJENT").SetAsInteger(FPacjent);
+        Pole(z, "POBYT").SetAsInteger(FPobyt);
+        Pole(z, "DATA").SetAsDateTime(KvnClock::Instance().Now());
+        Pole(z, "RODZAJ").SetAsString(QStringLiteral("J"));
+        Pole(z, "TYP").SetAsString(QStringLiteral("O"));
+        Pole(z, "STAN").SetAsString(QStringLiteral("D"));
+        Pole(z, "ZLC_OSOBA").SetAsInteger(Liczba(ruch, "LEKARZ"));
+        Pole(z, "ZLC_ZAKLAD")
+            .SetAsInteger(FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+    }
+    TdlgDialogs::Install();
+}
+
+void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
+    if (AZaklad == FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger())
+        throw EKvnError(QStringLiteral("Oddział docelowy tożsamy z wyjściowym"));
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    DoEdycji(z);
+    Pole(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
+    FWolneLozka = 0;
+    FObslugaLozek = TdmRuchSzpitalny::OddzialZLozkami(AZaklad);
+    if (FObslugaLozek)
+        FWolneLozka = TdmRuchSzpitalny::WolneLozka(
+            AZaklad, FPacjent, Pole(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC").AsString());
+    eWolneLozka->setText(QString::number(FWolneLozka));
+    lblWolneLozka->setVisible(FObslugaLozek);
+    eWolneLozka->setVisible(FObslugaLozek);
+}
+
+void TdlgNaOddzial::UstawKierujacego(int AOsoba) {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    DoEdycji(z);
+    Pole(z, "ZLC_OSOBA").SetAsInteger(AOsoba);
+}
+
+void TdlgNaOddzial::WyborKierujacego() {
+    QPointer<TskOsoby> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z'),
+                             FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                             FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString()},
+                    .Modal = true,
+                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
+                        if (wiersz)
+                            UstawKierujacego(Liczba(*wiersz, "KLUCZ"));
+                    }});
+}
+
+void TdlgNaOddzial::Sprawdz() {
+    btnOK()->setFocus();
+    const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    const QDateTime d = Data(z, "DATA");
+    if (Liczba(z, "WYK_ZAKLAD") < 1)
+        throw EKvnError(QStringLiteral("Brak oddziału"));
+    if (Data(ruch, "PRZ_DATA").isValid() && Data(ruch, "PRZ_DATA") > d)
+        throw EKvnError(QStringLiteral("Data wypisu wcześniejsza od daty przyjęcia"));
+    if (Liczba(z, "ZLC_OSOBA") == 0)
+        throw EKvnError(QStringLiteral("Brak danych o osobie wypisującej"));
+    if (d.date() > KvnClock::Instance().Now().date().addDays(1))
+        throw EKvnError(QStringLiteral("Wypis do przodu ?"));
+    if (Pole(ruch, "WYP_SWIADCZ").AsString().trimmed().isEmpty())
+        throw EKvnError(QStringLiteral("Brak opisu świadczenia"));
+    const bool brakLozek = FObslugaLozek && FWolneLozka <= 0;
+    if (!Question(brakLozek ? QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?")
+                            : QStringLiteral("Czy przenieść pacjenta na nowy oddział ?")))
+        throw EKvnAbort();
+}
+
+void TdlgNaOddzial::Zapisz() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    const QDateTime d = Data(z, "DATA");
+    const int osoba = Liczba(z, "ZLC_OSOBA");
+    const int zaklad = Liczba(z, "WYK_ZAKLAD");
+    // 1. The row being left.
+    DoEdycji(ruch);
+    Pole(ruch, "WYPIS").SetAsString(QStringLiteral("O"));
+    Pole(ruch, "LOZKO").Clear();
+    // 2. The order.
+    DoEdycji(z);
+    Pole(z, "NA_KIEDY").SetAsDateTime(d);
+    Pole(z, "STAN").SetAsString(QStringLiteral("W"));
+    Pole(z, "WYK_DATA").SetAsDateTime(d);
+    Pole(z, "WYK_OSOBA").SetAsInteger(osoba);
+    // 3. The row being left ends as moved away.
+    Pole(ruch, "STAN").SetAsString(QStringLiteral("Z"));
+    Pole(ruch, "WYP_DATA").SetAsDateTime(d);
+    Pole(ruch, "WYP_OSOBA").SetAsInteger(osoba);
+    Pole(ruch, "WYP_TRYB").SetAsString(QStringLiteral("O"));
+    // 4. The new row, filled in the table's order: its admission time decides its book year.
+    FdmRuchNowy->RuchOddzialowyOtworz(
+        FPobyt, FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger());
+    KvnDataSet& nowy = *FdmRuchNowy->RuchOddzialowy();
+    nowy.Append();
+    Pole(nowy, "ROK").SetAsInteger(d.date().year());
+    Pole(nowy, "ZAKLAD").SetAsInteger(zaklad);
+    Pole(nowy, "POWROT").SetAsInteger(0);
+    Pole(nowy, "POBYT").SetAsInteger(FPobyt);
+    Pole(nowy, "WIZYTA").SetAsInteger(Liczba(ruch, "WIZYTA") + 1);
+    Pole(nowy, "PACJENT").SetAsInteger(FPacjent);
+    Pole(nowy, "STAN").SetAsString(QStringLiteral("O"));
+    Pole(nowy, "PRZ_OSOBA").SetAsInteger(osoba);
+    Pole(nowy, "PRZ_DATA").SetAsDateTime(d);
+    Pole(nowy, "PRZ_TRYB").SetAsString(QStringLiteral("O"));
+    Pole(nowy, "NUMER")
+        .SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(Liczba(nowy, "ROK"), zaklad,
+                                                               QStringLiteral("S"), 0, &nowy));
+    FdmRuchNowy->RuchOddzialowyZapisz();
+    // 5. The ward's procedures for statistics; 6. the row being left, which frees its bed; 7. the
+    // order.
+    FobjSzpitala->ProceduryDoStatystyki(QStringLiteral("O"));
+    FdmRuchSzpitalny->RuchOddzialowyZapisz();
+    FdmZlecenia->ZleceniaZapisz();
+}
+
+} // namespace hospital

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class DcmDataset;
+
+// Writing a received instance: a DICOM Part 10 file of a fresh name in the folder, readable and
+// writable by its owner only.
+class KvnDicomPliki {
+public:
+    // The file's path; raises EKvnError when it cannot be written.
+    static QString Zapisz(DcmDataset& dataset, const QString& folder);
+    static QString TekstBledu(const char* text);
+    // The toolkit's own log says only warnings and errors; called before any network work.
+    static void CichyDziennik();
+};
