@@ -22,6 +22,7 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
@@ -155,6 +156,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FprnZleceniaSzpitalne);
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
+        FdmRecepty.reset();
         FobjSzpitala.reset();
         // The next user logs in through it.
         SetLoginPanelCollapsed(false);
@@ -362,9 +364,15 @@ void TprgOddzial::actLoginExecute() {
     obj.dmBadanie->PodlaczMemo();
     obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
                                                                       QStringLiteral("BADANIE"), true);
-    // 5. The patient's NFZ services module is the object's own; the prescriptions and sick-leave
-    // modules come with their subsystems.
+    // 5. The patient's NFZ services module is the object's own; the sick-leave module comes with
+    // its subsystem.
     obj.dmSwiadczeniaPacjenta();
+    // The prescriptions module, with the patients and the stay as its insurance data.
+    FdmRecepty = std::make_unique<TdmRecepty>();
+    FdmRecepty->FobjDaneWizyty = &obj;
+    FdmRecepty->FPacjenci = obj.dmPacjenci()->Pacjenci();
+    FdmRecepty->FUbezpieczenie = obj.dmPobyty()->Pobyty();
+    obj.SetKvnObject(QStringLiteral("dmRecepty"), FdmRecepty.get());
     // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
     // dataset makes its fields when it opens.
     // 7. The rights of the patient windows.

@@ -29,6 +29,7 @@ class TfrmZaklady;
 class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
+class TdmRecepty;
 class TobjSzpitala;
 class TprnPacjenciOddzialu;
 class TprnSzpitalnaHistoriaChoroby;
@@ -51,6 +52,9 @@ public:
     // The template's login, then the ward program's own objects, rights and ward menu.
     void actLoginExecute() override;
     TobjSzpitala* objSzpitala() const { return FobjSzpitala.get(); }
+    // The prescriptions module of the logged-in session, registered in the stay object as
+    // "dmRecepty".
+    TdmRecepty* dmRecepty() const { return FdmRecepty.get(); }
 
     // --- Work --------------------------------------------------------------------------------
 
@@ -179,6 +183,8 @@ private:
     int Oddzial() const;
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
+    // Refers to the stay object: declared after it, so that it goes first.
+    std::unique_ptr<TdmRecepty> FdmRecepty;
     QPointer<TfrmFirmy> m_frmFirmy;
     QPointer<TfrmOsoby> m_frmOsoby;
     QPointer<TfrmZaklady> m_frmZaklady;

@@ -15,6 +15,7 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/catalogue/tSeekICD10.h"
+#include "orders/laboratory/dlgWynikiLabDoKarty.h"
 #include "orders/record/dlgWypisZeSzpitala.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
@@ -456,6 +457,16 @@ void TfrmOddzial::BudujAkcje() {
     };
     menu->addAction(actWypis);
     frmPopupMenu->addAction(actWypis);
+    // The laboratory results for the information card, also the side panel's "Badania laboratorium".
+    kvnWynikiLabDoKarty = akcja(QStringLiteral("Pobranie wyników badań laboratoryjnych"),
+                                kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
+    kvnWynikiLabDoKarty->OnExecute = [this](QObject*) { WynikiLabDoKarty(); };
+    auto* btnBadania = new TKvnBitBtn(QStringLiteral("Badania laboratorium"), TopCategoryPanelGroup);
+    btnBadania->setObjectName(QStringLiteral("btnBadaniaLaboratorium"));
+    btnBadania->SetKvnAction(kvnWynikiLabDoKarty);
+    layout->addWidget(btnBadania);
+    menu->addAction(kvnWynikiLabDoKarty);
+    frmPopupMenu->addAction(kvnWynikiLabDoKarty);
 }
 
 // The transfer to another ward and the passes.
@@ -581,6 +592,7 @@ void TfrmOddzial::SetTylkoPodstawoweDane(bool value) {
     actNaOddzial->setVisible(!value);
     UstawStrone(NKartaInformacyjna, m_tytulyStron.value(NKartaInformacyjna), !value);
     UstawStronyTypu();
+    kvnWynikiLabDoKarty->setVisible(!value);
 }
 
 bool TfrmOddzial::StronaWidoczna(QWidget* APage) const {
@@ -825,6 +837,24 @@ void TfrmOddzial::PoprzedniaKartaInf() {
         f.SetAsString(
             TranslatePolish(dane.ReadAsMemo(QStringLiteral("Inne.") + QString::fromLatin1(p)), false));
     }
+}
+
+void TfrmOddzial::WynikiLabDoKarty() {
+    PageControl->setCurrentWidget(NKartaInformacyjna);
+    QPointer<TdlgWynikiLabDoKarty> dialog;
+    if (!ExecuteDialog(dialog, {}, FobjSzpitala, true, this))
+        return;
+    DoEdycji(*FdmPobyty->Pobyty());
+    KvnDataSet& memo = *FdmPobyty->PobytyMemo();
+    DoEdycji(memo);
+    KvnField& wyniki = memo.FieldByName(QStringLiteral("WynikiBadan"));
+    const QString dodane =
+        QString(TdlgWynikiLabDoKarty::Wynik()).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QString obecne = wyniki.AsString();
+    const bool nowaLinia = obecne.isEmpty() || obecne.endsWith(u'\n');
+    wyniki.SetAsString(nowaLinia ? obecne + dodane : obecne + QStringLiteral("\r\n") + dodane);
+    if (auto* pole = NKartaInformacyjna->findChild<QWidget*>(QStringLiteral("mWynikiBadan")))
+        pole->setFocus();
 }
 
 void TfrmOddzial::BledyPortaluNFZ() {

@@ -65,6 +65,9 @@ public:
     void BledyPortaluNFZ();
     // An ICF menu item: its code as a new line of the stay's ICF_ZAK.
     void DodajKodICF(const QString& ACaption);
+    // The laboratory results composed in their dialog, as a new line of the information card's
+    // test results.
+    void WynikiLabDoKarty();
 
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actWypisCanEdit = nullptr;
@@ -78,6 +81,7 @@ public:
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
     TKvnAction* actWypis = nullptr;
+    TKvnAction* kvnWynikiLabDoKarty = nullptr;
     TKvnAction* actNaOddzial = nullptr;
     TKvnAction* actPrzepustki = nullptr;
     // The stay's entitlements and NFZ messages.

@@ -8,6 +8,7 @@
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
 
@@ -82,9 +83,33 @@ QString OpisTypuDzialania(const QString& typ) {
     return opisy.value(typ);
 }
 
+// The procedures of the tests chosen in a stored choice, each once in a row, as the laboratory
+// (the current one, else the installation's) offers them.
+QString NazwyBadan(TdmLaboratorium& lab, const QString& AWybor) {
+    const int laboratorium = lab.Laboratorium();
+    if (laboratorium <= 0)
+        return {};
+    lab.OdczytZleceniaLab(laboratorium, AWybor);
+    TKvnClientDataSet& s = *lab.SkladnikiZlecenia();
+    const bool filtr = s.Filtered();
+    s.SetFiltered(false);
+    QStringList nazwy;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean() &&
+            !s.FieldByName(QStringLiteral("WybranePojecie")).AsBoolean())
+            continue;
+        const QString nazwa = s.FieldByName(QStringLiteral("NazwaProc")).AsString().trimmed();
+        if (nazwy.isEmpty() || nazwy.last() != nazwa)
+            nazwy << nazwa;
+    }
+    s.SetFiltered(filtr);
+    s.First();
+    return nazwy.join(QStringLiteral(", "));
+}
+
 // The names of the laboratory tests chosen for a component come from the laboratory module,
 // which the module is handed when it describes laboratory card items; without it they stay empty.
-void SkladnikOblicz(TKvnFields& f) {
+void SkladnikOblicz(TKvnFields& f, TdmLaboratorium* lab) {
     const QString typ = Tekst(f, "TYP");
     Ustaw(f, "OpisAktywne", Tekst(f, "AKTYWNE") == u"N" ? QStringLiteral("N") : QString());
     Ustaw(f, "OpisTypu", OpisTypuDzialania(typ));
@@ -96,6 +121,8 @@ void SkladnikOblicz(TKvnFields& f) {
     QString nazwa, symbol, mkpm;
     if (typ != u"DL" && Procedura(Liczba(f, "PROCEDURA"), nazwa, symbol, mkpm))
         Ustaw(f, "OpisProcedury", nazwa);
+    else if (typ == u"DL" && lab)
+        Ustaw(f, "OpisProcedury", NazwyBadan(*lab, Tekst(f, "LABORATORIUM")));
 }
 
 QString OpisOperacjiP1(const QString& kod) {
@@ -170,7 +197,9 @@ void TdmZlecenia::UstawRejestry() {
     m_sklDefinicji->KvnCalcMode = kvncmOnBoth;
     Dodaj(*m_sklDefinicji,
           {{"OpisTypu", 30}, {"OpisGabinetu", 80}, {"OpisProcedury", 120}, {"OpisAktywne", 1}});
-    m_sklDefinicji->OnCalcFields = [this](KvnDataSet&) { SkladnikOblicz(m_sklDefinicji->KvnFields()); };
+    m_sklDefinicji->OnCalcFields = [this](KvnDataSet&) {
+        SkladnikOblicz(m_sklDefinicji->KvnFields(), dmLaboratorium);
+    };
     m_sklDefinicji->AfterOpen = [this](KvnDataSet& d) {
         d.SetIndexFieldNames(QStringLiteral("ROK;MIESIAC;DZIEN;LP"));
         // Another kind of action keeps nothing of the previous one's details.

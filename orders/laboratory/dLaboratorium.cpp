@@ -630,7 +630,9 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
     TKvnClientDataSet& t = *m_wykazBadanWTabeli;
     TKvnClientDataSet& b = *m_badaniaWgRodzaju;
     Zamknij(b);
+    // The day columns are the results' own: the stored definitions of the last build go too.
     b.ClearFields();
+    b.FieldDefs().Clear();
     b.IndexDefs().Clear();
     const struct {
         const char* nazwa;

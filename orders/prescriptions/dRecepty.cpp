@@ -161,7 +161,10 @@ void TdmRecepty::UtworzNumery() {
         q->Open();
         F(d, "LP").SetAsInteger((q->IsEmpty() ? 0 : q->Fields(0).AsInteger()) + 1);
     };
-    m_numery->OnCalcFields = [this](KvnDataSet&) { NumeryReceptOblicz(m_numery->KvnFields()); };
+    m_zapytaniaPul = std::make_unique<ZapytaniaPul>();
+    m_numery->OnCalcFields = [this](KvnDataSet&) {
+        NumeryReceptOblicz(m_numery->KvnFields(), *m_zapytaniaPul);
+    };
 }
 
 void TdmRecepty::UtworzNaglowek() {

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class KvnDataSet;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TobjDaneWizyty;
+struct ZapytaniaPul;
 
 // Prescriptions: their headers (NAGLOWEKRECEPTY), at most five positions each (RECEPTY), the pools
 // of prescription numbers NFZ gives each doctor (NUMERYRECEPT), a flat list of positions with their
@@ -94,6 +96,7 @@ private:
     QString KasaDomyslna() const;
 
     TKvnClientDataSet* m_numery = nullptr;
+    std::unique_ptr<ZapytaniaPul> m_zapytaniaPul;
     TKvnClientDataSet* m_naglowek = nullptr;
     TKvnClientDataSet* m_recepty = nullptr;
     TKvnClientDataSet* m_naglowekZRecepta = nullptr;

@@ -131,8 +131,9 @@ QString OpisTypu(const TKvnFields& f) {
     return Tekst(f, "TYPRECEPTY") == u"9" ? QStringLiteral("Rpw") : QStringLiteral("Rp");
 }
 
-// The doctor's columns; with the specialty for headers and blank prescriptions.
-void Lekarz(TKvnFields& f, bool zeSpecjalnoscia) {
+// The doctor's columns; with the specialty for headers and blank prescriptions. A query kept by
+// the caller stays prepared from one row to the next.
+void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* zachowane = nullptr) {
     const int lekarz = Liczba(f, "LEKARZ");
     if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
         return;
@@ -144,7 +145,10 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia) {
         sql << QStringLiteral("  specjalnosc, grupaSpec");
     }
     sql << QStringLiteral("FROM Osoby") << QStringLiteral("WHERE klucz = :klucz");
-    auto q = Zapytanie();
+    std::unique_ptr<TKvnSqlQuery> wlasne;
+    std::unique_ptr<TKvnSqlQuery>& q = zachowane ? *zachowane : wlasne;
+    if (!q)
+        q = Zapytanie();
     if (!Wiersz(*q, sql, {lekarz}))
         return;
     PolaZapytaniaDoRekordu(*q, f);
@@ -297,11 +301,13 @@ void DodajPolaPustychRecept(KvnDataSet& d) {
     Dodaj(d, kPolaPustych);
 }
 
-void NumeryReceptOblicz(TKvnFields& f) {
+ZapytaniaPul::~ZapytaniaPul() = default;
+
+void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
         return;
     Ustaw(f, "OpisTypu", OpisTypu(f));
-    Lekarz(f, false);
+    Lekarz(f, false, &zapytania.lekarz);
     const double start = Ile(f, "NR_START");
     const double koniec = Ile(f, "NR_END");
     const double wolny = Ile(f, "NR_WOLNY");
@@ -311,14 +317,16 @@ void NumeryReceptOblicz(TKvnFields& f) {
     Ustaw(f, "Zajete", zajete);
     Ustaw(f, "Wolne", pula - zajete);
     Ustaw(f, "PulaZajeta", wolny > koniec);
-    auto q = Zapytanie();
+    if (!zapytania.liczba)
+        zapytania.liczba = Zapytanie();
+    TKvnSqlQuery& liczba = *zapytania.liczba;
     TdmDataBase::GlobalRequired().QuickExecSQL(
-        *q, {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
+        liczba, {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
         {start, koniec});
-    Ustaw(f, "Wykorzystano", q->IsEmpty() ? 0 : q->Fields(0).AsInteger());
+    Ustaw(f, "Wykorzystano", liczba.IsEmpty() ? 0 : liczba.Fields(0).AsInteger());
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Moze(f, "NazwaZakladu"))
-        Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*q, QStringLiteral("M"), zaklad));
+        Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*Zapytanie(), QStringLiteral("M"), zaklad));
 }
 
 void NaglowekReceptyOblicz(TKvnFields& f) {

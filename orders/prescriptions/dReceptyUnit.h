@@ -3,8 +3,10 @@
 #include "framework/dataset/KvnFields.h"
 
 #include <QStringList>
+#include <memory>
 
 class KvnDataSet;
+class TKvnSqlQuery;
 
 // The calculated fields of the prescriptions module's datasets: the pools of numbers, the headers,
 // the positions and the blank prescriptions. The module's dataset events hand the row's field
@@ -18,9 +20,16 @@ void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
 
+// The statements of the pools' columns, kept prepared by the register from one row to the next.
+struct ZapytaniaPul {
+    std::unique_ptr<TKvnSqlQuery> liczba;
+    std::unique_ptr<TKvnSqlQuery> lekarz;
+    ~ZapytaniaPul();
+};
+
 // A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since counting the
 // headers of each pool's range is costly.
-void NumeryReceptOblicz(TKvnFields& record);
+void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);
 // A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
 void NaglowekReceptyOblicz(TKvnFields& record);
 // A position; CALCULATE/MOBILE gives only its number within the header's and the cancelled mark.

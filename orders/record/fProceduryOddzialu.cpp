@@ -311,12 +311,13 @@ void TfrmProceduryOddzialu::Buduj() {
         }
     };
     actDICOM->setVisible(false);
-    actZalaczniki = akcja(QStringLiteral("Załączniki"),
-                          kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
-                                                 "!EDYCJAZEWNETRZNA\n!EDIT\nZALACZNIKI\n"));
+    actZalaczniki =
+        akcja(QStringLiteral("Załączniki"),
+              kForm + QStringLiteral("JESTPACJENT\nJESTWIZYTA\n!ODDZIALEDIT\nSAPROCEDURYPACJENTA\n"
+                                     "!EDYCJAZEWNETRZNA\n!EDIT\nZALACZNIKI\n"));
     actZalaczniki->OnExecute = [this](QObject*) {
-        TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala, GetFormState(QStringLiteral("CANEDIT")),
-                                               {}, this);
+        TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala,
+                                               GetFormState(QStringLiteral("CANEDIT")), {}, this);
     };
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +

@@ -284,14 +284,16 @@ void TfrmHistoriaTemplate::PrzypiszZalaczniki(TdmHistoria& AHistoria, TKvnClient
     AHistoria.HistoriaZapisz();
 }
 
-void TfrmHistoriaTemplate::OtworzZalaczniki(TdmHistoria& AHistoria, TobjDaneWizyty* AObiekt, bool AMozeEdytowac,
-                                            const QString& APlikiDICOM, QWidget* AMaster) {
+void TfrmHistoriaTemplate::OtworzZalaczniki(TdmHistoria& AHistoria, TobjDaneWizyty* AObiekt,
+                                            bool AMozeEdytowac, const QString& APlikiDICOM,
+                                            QWidget* AMaster) {
     const KvnDataSet& h = *AHistoria.Historia();
     if (!MaWiersz(&h))
         return;
     TfrmZalacznikiRozne::Pokaz(h.FieldByName(QStringLiteral("GRAFIKA")).AsInteger(),
-                               h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), AMozeEdytowac, APlikiDICOM, AObiekt,
-                               AMaster, [&AHistoria](TKvnClientDataSet* d) { PrzypiszZalaczniki(AHistoria, d); });
+                               h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), AMozeEdytowac, APlikiDICOM,
+                               AObiekt, AMaster,
+                               [&AHistoria](TKvnClientDataSet* d) { PrzypiszZalaczniki(AHistoria, d); });
 }
 
 void TfrmHistoriaTemplate::ZapiszHistorie() {

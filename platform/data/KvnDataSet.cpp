@@ -581,7 +581,14 @@ qint64 KvnDataSet::CurrentRow() const {
 int KvnDataSet::ViewPosition(qint64 row) const {
     if (row < 0)
         return -1;
-    const auto found = std::find(m_view.begin(), m_view.end(), quint32(row));
+    // A row of the view stands in it once; the one sought is mostly the current or the last one (a
+    // post, an append), so these are looked at before the whole view.
+    const quint32 sought = quint32(row);
+    if (m_pos >= 0 && size_t(m_pos) < m_view.size() && m_view[size_t(m_pos)] == sought)
+        return m_pos;
+    if (!m_view.empty() && m_view.back() == sought)
+        return int(m_view.size() - 1);
+    const auto found = std::find(m_view.begin(), m_view.end(), sought);
     return found == m_view.end() ? -1 : int(found - m_view.begin());
 }
 

@@ -14,6 +14,7 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
@@ -21,6 +22,7 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
 #include "registers/fPacjenci.h"
 #include "reports/documents/dDokumenty.h"
@@ -548,3 +550,20 @@ TEST_F(prgOddzialTest, TheWardRegisterOpensFromPrintingAndAClickInItOpensTheStay
 }
 
 } // namespace
+
+// The prescriptions module of the session reads the stay object's patient and stay, is found in it
+// as "dmRecepty" and goes with the logout.
+TEST_F(prgOddzialTest, TheLoginRegistersThePrescriptionsModuleInTheStayObject) {
+    TprgOddzial& w = Zalogowany(user);
+    TdmRecepty* recepty = w.dmRecepty();
+    ASSERT_TRUE(recepty);
+    TobjSzpitala& obj = *w.objSzpitala();
+    EXPECT_EQ(obj.GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")), recepty);
+    EXPECT_EQ(recepty->FobjDaneWizyty, &obj);
+    EXPECT_EQ(recepty->FPacjenci, obj.dmPacjenci()->Pacjenci());
+    EXPECT_EQ(recepty->FUbezpieczenie, obj.dmPobyty()->Pobyty());
+    recepty->NumeryReceptOtworz(1, 0);
+    EXPECT_TRUE(recepty->NumeryRecept()->Active());
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.dmRecepty());
+}

@@ -10,6 +10,7 @@
 #include "orders/catalogue/dProcedury.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
+#include "orders/laboratory/dlgWynikiLabDoKarty.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/dmZaklady.h"
 #include "registers/sOsoby.h"
@@ -718,6 +719,53 @@ TEST_F(OddzialOknaTest, WardListDescriptionsFollowTheModesThatAskForThem) {
                   QString::fromUtf8(p.wypisujacy));
         EXPECT_EQ(w.FieldByName(QStringLiteral("BledyZPortaluNFZ")).AsString(), QString::fromUtf8(p.portal));
     }
+}
+
+// The laboratory results composed in their dialog go as a new line under the information card's
+// test results, the stay in edit; a window of basic data only does not offer them.
+TEST_F(OddzialOknaTest, LaboratoryResultsAreAppendedToTheInformationCard) {
+    for (const char* sql :
+         {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (761, 'Laboratorium', "
+          "'L', "
+          "'T', 'T')",
+          "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (762, 'Glukoza', 'L43.02', "
+          "'GLU', 'L', 763)",
+          "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (763, 'GLU', 'Glukoza', '')",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (764, 'GLU', 'Glukoza', 'N')",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (763, 764)",
+          "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (763, 763)",
+          "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (761, 762)"})
+        Db().Exec(QString::fromLatin1(sql));
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, PROCEDURA, DATA, TYP, RODZAJ, "
+                       "DANE) VALUES (765, :pc, :pb, 761, 762, :d, 'L', 'W', :dane)"),
+        {kKowalski, pobyt, Chwila(2026, 3, 16, 8), QStringLiteral("[MEMDANE]\r\nGLU=5.4\r\n")});
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET DANE = :d WHERE KLUCZ = :p"),
+              {QStringLiteral("[Inne.WynikiBadan]\nRTG bez zmian\n"), pobyt});
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.kvnWynikiLabDoKarty->isEnabled());
+    KvnModalScope modal;
+    QWidget* stronaWDialogu = nullptr;
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgWynikiLabDoKarty&>(okno);
+        stronaWDialogu = o.PageControl->currentWidget();
+        d.KliknieciePrzyTytule(QStringLiteral("N_16_03_2026"));
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->Execute();
+        return d.result() == QDialog::Accepted;
+    });
+    o.kvnWynikiLabDoKarty->Execute();
+    EXPECT_EQ(stronaWDialogu, o.NKartaInformacyjna);
+    KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
+    EXPECT_TRUE(Edytowany(*obj->dmPobyty()->Pobyty()));
+    EXPECT_EQ(memo.FieldByName(QStringLiteral("WynikiBadan")).AsString().remove(u'\r').trimmed().split(u'\n'),
+              QStringList({"RTG bez zmian", "16-03-2026", "", "Glukoza", "Glukoza: 5.4"}));
+    o.actAnuluj->Execute();
+
+    o.SetTylkoPodstawoweDane(true);
+    EXPECT_FALSE(o.kvnWynikiLabDoKarty->isVisible());
+    o.SetTylkoPodstawoweDane(false);
 }
 
 // --- The admission-room record -------------------------------------------------------------------------

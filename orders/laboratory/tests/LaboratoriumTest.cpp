@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
+#include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -445,4 +446,32 @@ TEST_F(LaboratoriumTest, ImportSchemesProceduresOfASchemeAndComponentsOfTheCurre
     lab.WykazPojecOtworz(QString());
     EXPECT_EQ(lab.WykazPojec()->RecordCount(), 0);
     Db().Exec("UPDATE ProceduryZakladu SET IMPORT = 'LIS' WHERE ZAKLAD = 9001 AND PROCEDURA = 9102");
+}
+
+// A laboratory item of a patient-card definition is described by the procedures of its chosen
+// tests, each once, as the laboratory module reads the stored choice.
+TEST_F(LaboratoriumTest, ALaboratoryCardComponentNamesTheProceduresOfItsTests) {
+    TdmLaboratorium lab;
+    lab.SetLaboratorium(9001);
+    TdmZlecenia dm;
+    dm.dmLaboratorium = &lab;
+    dm.DefinicjeKartPacjentaAppend(QStringLiteral("K"));
+    dm.DefinicjeKartPacjenta()->FieldByName("NAZWA").SetAsString(QStringLiteral("Cukrzyca"));
+    dm.DefinicjeKartPacjentaZapisz();
+    KvnDataSet& s = *dm.SklDefinicjiKartPacjenta();
+    const struct {
+        const char* wybor;
+        const char* opis;
+    } przypadki[] = {
+        {"[C55.01]\r\nHGB=T\r\nWBC=T\r\n[L43.02]\r\nCale:L43.02=T\r\n", "Glukoza, Morfologia"},
+        {"[C53.01]\r\nCale:C53.01=T\r\n", "Hematokryt"},
+        {"[C55.01]\r\nWBC=N\r\n", ""},
+    };
+    for (const auto& p : przypadki) {
+        dm.SklDefinicjiKartPacjentaAppend();
+        s.FieldByName("TYP").SetAsString(QStringLiteral("DL"));
+        s.FieldByName("LABORATORIUM").SetAsString(QString::fromLatin1(p.wybor));
+        EXPECT_EQ(s.FieldByName("OpisProcedury").AsString().toStdString(), p.opis) << p.wybor;
+        dm.SklDefinicjiKartPacjentaAnuluj();
+    }
 }

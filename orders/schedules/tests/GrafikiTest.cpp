@@ -1,10 +1,13 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
+#include "helpers/finfunc/FinFuncDictionaries.h"
 #include "orders/schedules/KvnWorkDayDiagram.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/shell/KvnBuiltInTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -305,3 +308,31 @@ TEST_F(GrafikiTest, TheHourWindow) {
 }
 
 } // namespace
+
+// After the system data load the duty list and the weekly schedules name their weekdays and duty
+// types: the days from the built-in texts, the types generated from the payroll dictionary.
+TEST_F(GrafikiTest, DaysAndDutyTypesAreNamedAfterTheSystemDataLoad) {
+    InstallBuiltInTexts(*program);
+    UstawHakiSlownikow();
+    Db().Exec("DELETE FROM System");
+    Db().Exec("INSERT INTO System (ROK, MIESIAC, BIEZACY) VALUES (2031, 3, 'T')");
+    module->ReloadSystemData();
+    TdmGrafiki dm;
+    dm.WykazGrafikowOtworz(kPoniedzialek.toString(QStringLiteral("yyyy-MM-dd")),
+                           kPoniedzialek.addDays(1).toString(QStringLiteral("yyyy-MM-dd")),
+                           QStringLiteral("POR"), QStringLiteral("9401"), QString());
+    KvnDataSet& d = *dm.WykazDyzorow();
+    QStringList dni;
+    for (d.First(); !d.Eof(); d.Next()) {
+        dni << Tekst(d, "Nazwa_dnia");
+        EXPECT_EQ(Tekst(d, "Opis_dyzuru"), QStringLiteral("Poradnia"));
+    }
+    EXPECT_EQ(dni, QStringList({QStringLiteral("Poniedziałek"), QStringLiteral("Wtorek")}));
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(9402);
+    dm.GrafikiPracyOtworz(o);
+    KvnDataSet& g = *dm.GrafikiPracy();
+    ASSERT_EQ(g.RecordCount(), 1);
+    EXPECT_EQ(Tekst(g, "NazwaDnia"), QStringLiteral("Poniedziałek"));
+    EXPECT_EQ(Tekst(g, "OpisTypu"), QStringLiteral("Poradnia"));
+}
