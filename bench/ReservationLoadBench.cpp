@@ -329,6 +329,9 @@ int Coordinator(const QString& program, const QList<int>& only) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // A line per cycle leaves at once: under strace each cycle's round trips then stand between
+    // two writes and can be counted.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         const QStringList args = app.arguments();
         if (args.size() > 8 && args.at(1) == QLatin1String("--stanowisko"))

@@ -314,6 +314,47 @@ TEST_F(FbStatementTest, PreparedOnceExecutesMany) {
     EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 100 AND 109").toInt(), 0);
 }
 
+// The count is asked of the server only when wanted, so it must still be the count of the
+// execution it follows when asked late: after the transaction ended, after a failed execution,
+// in a statement's own transaction, and for a SELECT.
+TEST_F(FbStatementTest, RowsAffectedIsTheLastExecutionsEvenWhenAskedLate) {
+    FbTransaction setup(Db());
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (:a, :b)");
+    for (int i = 600; i < 605; ++i) {
+        insert.SetParam("a", i);
+        insert.SetParam("b", QString("r%1").arg(i));
+        insert.Execute(&setup);
+    }
+    setup.Commit();
+
+    FbStatement update(Db(), "UPDATE PARY SET B = B || '+' WHERE A BETWEEN 600 AND :upto");
+    FbTransaction transaction(Db());
+    update.SetParam("upto", 602);
+    update.Execute(&transaction);
+    transaction.Commit();
+    EXPECT_EQ(update.RowsAffected(), 3) << "asked after the commit";
+
+    update.SetParam("upto", 604);
+    update.Execute();
+    EXPECT_EQ(update.RowsAffected(), 5) << "its own transaction";
+    update.SetParam("upto", 0);
+    transaction.Start();
+    update.Execute(&transaction);
+    EXPECT_EQ(update.RowsAffected(), 0) << "nothing matched";
+    EXPECT_EQ(update.RowsAffected(), 0) << "asked twice";
+    transaction.Rollback();
+
+    insert.SetParam("a", 600);
+    insert.SetParam("b", "dubel");
+    EXPECT_THROW(insert.Execute(), FbError);
+    EXPECT_EQ(insert.RowsAffected(), -1) << "a failed execution";
+
+    FbStatement select(Db(), "SELECT A FROM PARY WHERE A >= 600");
+    select.Execute();
+    EXPECT_EQ(select.RowsAffected(), -1) << "a SELECT";
+    select.Close();
+}
+
 TEST_F(FbStatementTest, WithoutATransactionAStatementRunsInItsOwn) {
     auto other = database->Connect();
     FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (200, 'własna')");
