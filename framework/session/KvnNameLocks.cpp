@@ -42,14 +42,6 @@ int SlotOf(const QString& part) {
     return static_cast<int>(sum % kSlots);
 }
 
-// A waiting write whose row another transaction deleted meanwhile (the clean-up of unused lock
-// rows) hears of it as a generic error or as a row no longer there: the row is gone, so it is
-// made anew at the next try.
-bool IsErased(const FbError& error) {
-    return error.HasCode(isc_no_cur_rec) ||
-           (error.HasCode(isc_random) && error.Message().contains(QStringLiteral("erased record")));
-}
-
 bool IsSlot(const QString& key) {
     return key.startsWith(kSlotPrefix);
 }
@@ -69,7 +61,8 @@ bool TKvnNameLocks::UntilFree(int limitMs, const std::function<void()>& write) c
         } catch (const FbError& error) {
             // Another workstation holds the row, or is making it: its turn first. The failed
             // statement alone was undone, the transaction goes on.
-            if (!error.IsLockConflict() && !error.IsUniqueViolation() && !IsErased(error))
+            // A row the clean-up of unused lock rows deleted meanwhile is made anew.
+            if (!error.IsLockConflict() && !error.IsUniqueViolation() && !error.IsRowGone())
                 throw;
             // A waiting transaction hears of the conflict only once the holder has finished (or
             // the server's wait ran out): the row is free to be tried again at once.

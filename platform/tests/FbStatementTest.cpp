@@ -3,9 +3,11 @@
 #include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <iberror.h>
+#include <thread>
 
 namespace {
 
@@ -518,6 +520,50 @@ TEST_F(FbStatementTest, ConcurrentUpdatesAreLockConflicts) {
     waiting.Rollback();
     mine.Commit();
     EXPECT_EQ(SelectOne(*other, "SELECT B FROM PARY WHERE A = 500").toString(), "moja");
+}
+
+// A write waiting for a row that another transaction deletes hears, once that one commits, that
+// the row is gone, not that it clashed: the same write run again finds nothing to change.
+TEST_F(FbStatementTest, AWriteMeetingACommittedDeletionHearsTheRowIsGone) {
+    const QString waitingStatements = "SELECT COUNT(*) FROM MON$STATEMENTS "
+                                      "WHERE MON$ATTACHMENT_ID = :id AND MON$STATE = 1";
+    const qint64 mine = SelectOne(Db(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    auto other = database->Connect();
+    auto watcher = database->Connect();
+    for (const char* sql : {"UPDATE PARY SET B = 'x' WHERE A = 700", "DELETE FROM PARY WHERE A = 700"}) {
+        SCOPED_TRACE(sql);
+        Db().ExecuteImmediate("INSERT INTO PARY (A, B) VALUES (700, 'e')");
+        FbTransaction deleting(*other, FbTransactionOptions::NoWait());
+        FbStatement deletion(*other, "DELETE FROM PARY WHERE A = 700");
+        deletion.Execute(&deleting);
+        // The deletion commits once the write is surely waiting for it.
+        std::thread committer([&] {
+            FbStatement active(*watcher, waitingStatements);
+            for (int i = 0; i < 1000; ++i) {
+                active.SetParam(0, mine);
+                active.Execute();
+                const bool waiting = active.Fetch() && active.Value(0).toInt() > 0;
+                active.Close();
+                if (waiting)
+                    break;
+                QThread::msleep(10);
+            }
+            deleting.Commit();
+        });
+        FbTransaction waiting(Db(), FbTransactionOptions::Waiting(20));
+        FbStatement write(Db(), sql);
+        try {
+            write.Execute(&waiting);
+            ADD_FAILURE() << "the write did not hear of the deletion";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.IsRowGone()) << e.what();
+            EXPECT_FALSE(e.IsLockConflict()) << e.what();
+        }
+        committer.join();
+        write.Execute(&waiting);
+        EXPECT_EQ(write.RowsAffected(), 0);
+        waiting.Rollback();
+    }
 }
 
 TEST_F(FbStatementTest, AKilledAttachmentIsAConnectionLoss) {
