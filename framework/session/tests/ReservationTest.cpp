@@ -270,8 +270,9 @@ TEST_P(ReservationTest, AuditRowsOfOneSessionAreDistinctAndIncreasing) {
 }
 
 // A workstation found dead by another's clean-up may still be alive: its heartbeat or its logout
-// can meet the clean-up deleting its rows at that very moment. It waits the clean-up out rather
-// than failing: the heartbeat brings the row back, the logout finds nothing left.
+// can meet the clean-up deleting its rows at that very moment, and so can a release of what it
+// holds. It waits the clean-up out rather than failing: the heartbeat brings the row back, the
+// release and the logout find nothing left.
 TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
     const struct {
         const char* what;
@@ -279,6 +280,7 @@ TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
         int rowsAfter;
     } cases[] = {
         {"heartbeat", [](TdmDataBase& m) { m.WorkDescription(m.ConnectionId(), m.UserKey(), {}, {}, 0); }, 1},
+        {"release", [](TdmDataBase& m) { Release(m, "PACJENT.5*=1"); }, 0},
         {"logout", [](TdmDataBase& m) { m.LogoutDataBase(m.ConnectionId(), m.UserKey(), false); }, 0},
     };
     for (const auto& c : cases) {
