@@ -183,8 +183,9 @@ int Worker(const QStringList& args) {
     const auto editQuery = module.NewQuery();
     // Before the start, uncounted, one cycle on a name of each length the run will use (the
     // statements' texts follow the length): the workstation prepares its statements once, as a
-    // program does when it starts and as the bare worker does before its loop. The names are of
-    // their own, so that no warm-up clashes with another.
+    // program does when it starts and as the bare worker does before its loop. The names are the
+    // workstation's own, of the same lengths, and the edit finds no row: a warm-up running late
+    // meets no other workstation's cycle.
     QList<int> warmUp;
     for (const int patient : {0, 10, 100}) {
         if (patients > 0 && patient < patients)
@@ -193,9 +194,9 @@ int Worker(const QStringList& args) {
     if (patients == 0)
         warmUp = {index};
     for (const int patient : warmUp) {
-        const QString name = QStringLiteral("PACJENX.%1*=1").arg(patient);
+        const QString name = QStringLiteral("X%1ENT.%2*=1").arg(index, 3, 10, QChar(u'0')).arg(patient);
         if (module.ResourceAssign(module.UserKey(), module.ConnectionId(), name, false, false, {}, 0, {})) {
-            EditPatient(module, *heldQuery, *editQuery, patient, name.chopped(2));
+            EditPatient(module, *heldQuery, *editQuery, kWorkstations + index, name.chopped(2));
             module.ResourceRelease(module.UserKey(), module.ConnectionId(), name, false, {}, 0);
         }
     }
