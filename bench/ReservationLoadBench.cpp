@@ -61,6 +61,8 @@ struct Figures {
     // memory for so many processes shows here rather than as a run with fewer cycles.
     int silent = 0;
     qint64 pagesWritten = 0;
+    int late = 0;
+    qint64 latestMs = 0;
     std::vector<double> times;
     QList<QByteArray> loginErrors;
 };
@@ -201,6 +203,10 @@ int Worker(const QStringList& args) {
         }
     }
     auto* random = QRandomGenerator::global();
+    // A workstation still logging in or warming up when the run starts loads the server with
+    // work that is not the run's: the coordinator says how many there were.
+    if (const qint64 late = QDateTime::currentMSecsSinceEpoch() - start; late > 0)
+        std::printf("L %lld\n", static_cast<long long>(late));
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(5);
     // At a person's pace the workstations start spread over the first second.
@@ -263,7 +269,9 @@ double Percentile(std::vector<double> values, double p) {
 
 Figures RunWorkstations(const QString& program, const FbTestDatabase& database, const QString& password,
                         const Run& run) {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 20 * run.workstations;
+    // Time for every workstation to log in and warm up before the run, even with synchronous
+    // writes on a busy disk.
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 60 * run.workstations;
     const qint64 end = start + 1000LL * run.seconds;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < run.workstations; ++i) {
@@ -290,7 +298,10 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
                 figures.times.push_back(line.mid(2).toDouble());
             else if (line.startsWith("P "))
                 figures.pagesWritten += line.mid(2).toLongLong();
-            else if (line.startsWith("LOGIN")) {
+            else if (line.startsWith("L ")) {
+                ++figures.late;
+                figures.latestMs = std::max(figures.latestMs, line.mid(2).toLongLong());
+            } else if (line.startsWith("LOGIN")) {
                 ++figures.failedLogins;
                 if (!figures.loginErrors.contains(line))
                     figures.loginErrors.push_back(line);
@@ -311,10 +322,10 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
 void Print(const Run& run, const Figures& figures, double baselineP95) {
     const double p95 = Percentile(figures.times, 0.95);
     std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d (kolizji %d, po limicie czasu %d, bledow %d)"
-                "  podwojnych %d  bledow logowania %d  bez wyniku %d\n",
+                "  podwojnych %d  bledow logowania %d  bez wyniku %d  spoznionych %d (do %lld ms)\n",
                 run.title, run.workstations, figures.cycles, figures.refused, figures.clashes,
                 figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins,
-                figures.silent);
+                figures.silent, figures.late, static_cast<long long>(figures.latestMs));
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f"
                 "  stron zapisanych na cykl %.1f\n",
                 "", Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
