@@ -7,9 +7,11 @@
 // reservations per second, beside the single workstation's 95th percentile of the same run.
 // Then the floor: as many processes through the bare Firebird API, each cycle three write
 // transactions of one row (a reservation cycle commits three: reserve, edit, release), which is
-// what this server and disk commit at most. Every run is bounded in workstations and seconds. An
-// argument "3,5" makes only those runs (and the baseline); KVN_BENCH_FORCED_WRITES=0 turns the
-// database's synchronous writes off, to tell the disk's part of the figures from the rest.
+// what this server and disk commit at most. Each workstation, like the bare one, prepares its
+// statements before the start (one uncounted cycle), as a program does once when it starts. Every
+// run is bounded in workstations and seconds. An argument "3,5" makes only those runs (and the
+// baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off, to tell the
+// disk's part of the figures from the rest.
 
 #include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbConnection.h"
@@ -55,11 +57,36 @@ struct Figures {
     int failures = 0;
     int doubleHolds = 0;
     int failedLogins = 0;
+    // Workstations that gave no figures (did not start, or were ended): a machine short of
+    // memory for so many processes shows here rather than as a run with fewer cycles.
+    int silent = 0;
+    qint64 pagesWritten = 0;
+    int late = 0;
+    qint64 latestMs = 0;
     std::vector<double> times;
     QList<QByteArray> loginErrors;
 };
 
 // --- one workstation ------------------------------------------------------------------------
+
+// Pages this attachment has written so far: with synchronous writes on, a commit writes the pages
+// it changed, so their number per cycle is what a cycle costs the disk.
+const QString kPagesWritten = QStringLiteral("SELECT I.MON$PAGE_WRITES AS W FROM MON$ATTACHMENTS A JOIN "
+                                             "MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+                                             "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+
+qint64 PagesWritten(FbConnection& connection) {
+    FbStatement pages(connection, kPagesWritten);
+    pages.Execute();
+    const qint64 written = pages.Fetch() ? pages.Value(0).toLongLong() : 0;
+    pages.Close();
+    return written;
+}
+
+qint64 PagesWritten(TdmDataBase& module, TKvnSqlQuery& query) {
+    const auto written = module.QuickExecSQL(query, {kPagesWritten}, {}, QStringLiteral("W"));
+    return written ? written->AsLargeInt() : 0;
+}
 
 // The workstation's own statements, prepared once as a program's data module keeps them. The
 // check for a double hold runs in the edit's unit of work, which adds no commit of its own.
@@ -108,6 +135,7 @@ int BareWorker(const QStringList& args) {
         QThread::msleep(5);
     if (paced)
         QThread::msleep(random->bounded(1000));
+    const qint64 pagesBefore = PagesWritten(connection);
     int cycles = 0;
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         QElapsedTimer cycle;
@@ -122,6 +150,7 @@ int BareWorker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - cycle.elapsed()));
     }
+    std::printf("P %lld\n", static_cast<long long>(PagesWritten(connection) - pagesBefore));
     std::printf("R %d 0 0 0 0 0\n", cycles);
     return 0;
 }
@@ -154,12 +183,37 @@ int Worker(const QStringList& args) {
     Figures figures;
     const auto heldQuery = module.NewQuery();
     const auto editQuery = module.NewQuery();
+    // Before the start, uncounted, one cycle on a name of each length the run will use (the
+    // statements' texts follow the length): the workstation prepares its statements once, as a
+    // program does when it starts and as the bare worker does before its loop. The names are the
+    // workstation's own, of the same lengths, and the edit finds no row: a warm-up running late
+    // meets no other workstation's cycle.
+    QList<int> warmUp;
+    for (const int patient : {0, 10, 100}) {
+        if (patients > 0 && patient < patients)
+            warmUp.push_back(patient);
+    }
+    if (patients == 0)
+        warmUp = {index};
+    for (const int patient : warmUp) {
+        const QString name = QStringLiteral("X%1ENT.%2*=1").arg(index, 3, 10, QChar(u'0')).arg(patient);
+        if (module.ResourceAssign(module.UserKey(), module.ConnectionId(), name, false, false, {}, 0, {})) {
+            EditPatient(module, *heldQuery, *editQuery, kWorkstations + index, name.chopped(2));
+            module.ResourceRelease(module.UserKey(), module.ConnectionId(), name, false, {}, 0);
+        }
+    }
     auto* random = QRandomGenerator::global();
+    // A workstation still logging in or warming up when the run starts loads the server with
+    // work that is not the run's: the coordinator says how many there were.
+    if (const qint64 late = QDateTime::currentMSecsSinceEpoch() - start; late > 0)
+        std::printf("L %lld\n", static_cast<long long>(late));
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(5);
     // At a person's pace the workstations start spread over the first second.
     if (paced)
         QThread::msleep(random->bounded(1000));
+    const auto pagesQuery = module.NewQuery();
+    const qint64 pagesBefore = PagesWritten(module, *pagesQuery);
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         const int patient = patients > 0 ? random->bounded(patients) : index;
         const QString name = QStringLiteral("PACJENT.%1*").arg(patient);
@@ -196,6 +250,7 @@ int Worker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - took));
     }
+    std::printf("P %lld\n", static_cast<long long>(PagesWritten(module, *pagesQuery) - pagesBefore));
     std::printf("R %d %d %d %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds,
                 figures.clashes, figures.timeLimits, figures.failures);
     module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
@@ -214,7 +269,9 @@ double Percentile(std::vector<double> values, double p) {
 
 Figures RunWorkstations(const QString& program, const FbTestDatabase& database, const QString& password,
                         const Run& run) {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 20 * run.workstations;
+    // Time for every workstation to log in and warm up before the run, even with synchronous
+    // writes on a busy disk.
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 60 * run.workstations;
     const qint64 end = start + 1000LL * run.seconds;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < run.workstations; ++i) {
@@ -233,10 +290,18 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
         if (!process->waitForFinished(int(end - QDateTime::currentMSecsSinceEpoch()) + 30000))
             process->kill();
         const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
+        if (std::none_of(lines.begin(), lines.end(),
+                         [](const QByteArray& line) { return line.startsWith("R "); }))
+            ++figures.silent;
         for (const QByteArray& line : lines) {
             if (line.startsWith("T "))
                 figures.times.push_back(line.mid(2).toDouble());
-            else if (line.startsWith("LOGIN")) {
+            else if (line.startsWith("P "))
+                figures.pagesWritten += line.mid(2).toLongLong();
+            else if (line.startsWith("L ")) {
+                ++figures.late;
+                figures.latestMs = std::max(figures.latestMs, line.mid(2).toLongLong());
+            } else if (line.startsWith("LOGIN")) {
                 ++figures.failedLogins;
                 if (!figures.loginErrors.contains(line))
                     figures.loginErrors.push_back(line);
@@ -257,12 +322,15 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
 void Print(const Run& run, const Figures& figures, double baselineP95) {
     const double p95 = Percentile(figures.times, 0.95);
     std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d (kolizji %d, po limicie czasu %d, bledow %d)"
-                "  podwojnych %d  bledow logowania %d\n",
+                "  podwojnych %d  bledow logowania %d  bez wyniku %d  spoznionych %d (do %lld ms)\n",
                 run.title, run.workstations, figures.cycles, figures.refused, figures.clashes,
-                figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins);
-    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f\n", "",
-                Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
-                double(figures.cycles - figures.refused) / run.seconds);
+                figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins,
+                figures.silent, figures.late, static_cast<long long>(figures.latestMs));
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f"
+                "  stron zapisanych na cykl %.1f\n",
+                "", Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
+                double(figures.cycles - figures.refused) / run.seconds,
+                figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0);
     for (const QByteArray& error : figures.loginErrors)
         std::printf("  %s\n", error.constData());
     std::fflush(stdout);
@@ -329,6 +397,9 @@ int Coordinator(const QString& program, const QList<int>& only) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // A line per cycle leaves at once: under strace each cycle's round trips then stand between
+    // two writes and can be counted.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     try {
         const QStringList args = app.arguments();
         if (args.size() > 8 && args.at(1) == QLatin1String("--stanowisko"))

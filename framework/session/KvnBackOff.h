@@ -17,7 +17,9 @@ public:
 
     // Runs the write again while it fails only because another workstation holds its row (the
     // failed statement alone is undone, so it is tried again in the same transaction), until
-    // the time limit; then that conflict passes on.
+    // the time limit; then that conflict passes on. A row the other workstation deleted and
+    // committed just as the write reached it is gone: the write is run again at once, and finds
+    // it so.
     template <class Write> static void RetryWhileHeld(int limitMs, Write&& write) {
         TKvnBackOff backOff(limitMs);
         for (;;) {
@@ -25,6 +27,8 @@ public:
                 write();
                 return;
             } catch (const FbError& error) {
+                if (error.IsRowGone() && !backOff.Expired())
+                    continue;
                 if (!error.IsLockConflict() || !backOff.Pause())
                     throw;
             }

@@ -3,6 +3,8 @@
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/text/KvnFunc.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kExclusive = QStringLiteral("1");
@@ -29,39 +31,48 @@ TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int co
     return Read(sql, QStringLiteral("<>"), connectionId);
 }
 
-TKvnHeldResources TKvnHeldResources::OfOtherSessionsClashingWith(TKvnSqlHelpers& sql, int connectionId,
-                                                                 const QList<Item>& wanted) {
-    for (const Item& item : wanted) {
-        // An empty name lies above every name.
-        if (item.name.isEmpty())
-            return OfOtherSessions(sql, connectionId);
+TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& sql, int connectionId,
+                                                               const QList<Item>& wanted) {
+    // The session's own rows, then for each name the names below it through the index on the
+    // name as one range and the names above it as the list of its leading parts; an empty name
+    // lies above every name.
+    QStringList text{QStringLiteral("SELECT 1 AS WLASNE, Zasob, Tryb, Ilosc FROM Zasoby"),
+                     QStringLiteral("WHERE IdPolaczenia = :id")};
+    QVariantList params{connectionId};
+    const bool everything =
+        std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
+    const QList<Item> around = everything ? QList<Item>{Item{}} : wanted;
+    for (qsizetype i = 0; i < around.size(); ++i) {
+        const QString& name = around.at(i).name;
+        text.push_back(QStringLiteral("UNION ALL SELECT 0, Zasob, Tryb, SUM(Ilosc) FROM Zasoby"));
+        params.push_back(connectionId);
+        if (everything) {
+            text.push_back(QStringLiteral("WHERE IdPolaczenia <> :id%1").arg(i));
+        } else {
+            QString where =
+                QStringLiteral("WHERE IdPolaczenia <> :id%1 AND (Zasob STARTING WITH :zasob%1").arg(i);
+            params.push_back(name);
+            QStringList above;
+            for (qsizetype length = 1; length < name.size(); ++length) {
+                above.push_back(QStringLiteral(":p%1_%2").arg(i).arg(length));
+                params.push_back(name.left(length));
+            }
+            if (!above.isEmpty())
+                where += QStringLiteral(" OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')';
+            text.push_back(where + u')');
+        }
+        text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
     }
-    TKvnHeldResources held;
-    for (const Item& item : wanted)
-        held.ReadAround(sql, connectionId, item.name);
-    return held;
-}
-
-// The names below come through the index on the name as one range, the names above as the
-// list of the name's leading parts.
-void TKvnHeldResources::ReadAround(TKvnSqlHelpers& sql, int connectionId, const QString& name) {
-    QStringList above;
-    QVariantList params{connectionId, name};
-    for (qsizetype length = 1; length < name.size(); ++length) {
-        above.push_back(QStringLiteral(":p%1").arg(length));
-        params.push_back(name.left(length));
-    }
-    QStringList text{QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
-                     QStringLiteral("WHERE IdPolaczenia <> :id AND (Zasob STARTING WITH :zasob")};
-    if (!above.isEmpty())
-        text.push_back(QStringLiteral("  OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')');
-    text.push_back(QStringLiteral(")"));
-    text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
     TKvnSqlQuery& rows = sql.ExecPrepared(text, params);
-    for (; !rows.Eof(); rows.Next())
-        m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
-                              rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
-                              rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+    ForRequest read;
+    for (; !rows.Eof(); rows.Next()) {
+        TKvnHeldResources& whose =
+            rows.FieldByName(QStringLiteral("WLASNE")).AsInteger() == 1 ? read.own : read.others;
+        whose.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
+                                    rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
+                                    rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+    }
+    return read;
 }
 
 // A session holds a name once (the key of Zasoby), so summing by name and mode gives its own
@@ -121,14 +132,33 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
     return true;
 }
 
-void TKvnHeldResources::Give(const QList<Item>& items) {
+void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items) {
+    constexpr int kLongestName = 100;
+    QStringList header{QStringLiteral("ID INTEGER = :id")};
+    QStringList body;
+    QVariantList params{connectionId};
     for (const Item& item : items) {
-        Holding* holding = Find(item.name);
-        if (!holding || holding->count <= 0 || holding->mode != item.mode)
+        // Longer than the columns: never held.
+        if (item.name.size() > kLongestName || item.mode.size() > 1)
             continue;
-        --holding->count;
-        holding->changed = true;
+        const int i = static_cast<int>(params.size());
+        header.push_back(QStringLiteral("Z%1 TYPE OF COLUMN Zasoby.Zasob = :z%1").arg(i));
+        header.push_back(QStringLiteral("T%1 VARCHAR(1) = :t%1").arg(i));
+        params << item.name << item.mode;
+        const QString where = QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :Z%1 AND "
+                                             "COALESCE(TRIM(Tryb), '') = :T%1 AND Ilosc ")
+                                  .arg(i);
+        body << QStringLiteral("  UPDATE Zasoby SET Ilosc = Ilosc - 1") << where + QStringLiteral("> 1;")
+             << QStringLiteral("  IF (ROW_COUNT = 0) THEN DELETE FROM Zasoby")
+             << where + QStringLiteral("= 1;");
     }
+    if (body.isEmpty())
+        return;
+    QStringList text{QStringLiteral("EXECUTE BLOCK (") + header.join(QStringLiteral(", ")) + u')',
+                     QStringLiteral("AS"), QStringLiteral("BEGIN")};
+    text += body;
+    text.push_back(QStringLiteral("END"));
+    sql.ExecPrepared(text, params);
 }
 
 void TKvnHeldResources::Write(TKvnSqlHelpers& sql, int user, int connectionId) const {

@@ -21,10 +21,11 @@ public:
 
     static TKvnHeldResources OfSession(TKvnSqlHelpers& sql, int connectionId);
     static TKvnHeldResources OfOtherSessions(TKvnSqlHelpers& sql, int connectionId);
-    // What the other sessions hold of the names that can clash with the request: each name
-    // itself, the names below it and the names it lies below.
-    static TKvnHeldResources OfOtherSessionsClashingWith(TKvnSqlHelpers& sql, int connectionId,
-                                                         const QList<Item>& wanted);
+    // What a request needs, read in one statement: what the session holds (to be changed and
+    // written back) and what the other sessions hold of the names that can clash with the
+    // request: each name itself, the names below it and the names it lies below.
+    struct ForRequest;
+    static ForRequest AroundRequest(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& wanted);
 
     // Whether the request can be granted beside these holdings: a name held exclusively blocks
     // itself and every name that begins with it; an exclusive request is blocked by any holding
@@ -33,8 +34,10 @@ public:
     // One holding more of each element; false when an element is exclusive and its name is
     // held already, or the name is held exclusively (then nothing must be written).
     bool Take(const QList<Item>& items);
-    // One holding fewer of each element held in the same mode; the others are passed over.
-    void Give(const QList<Item>& items);
+    // One holding fewer of each element the session holds in the same mode, a name given back
+    // to nothing going; the others are passed over. One statement, so that a failure leaves
+    // nothing half given back and the whole may be tried again.
+    static void GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items);
     // Stores what changed for the session: new names, new counts, and no row for a name no
     // longer held. user: the person the new rows belong to.
     void Write(TKvnSqlHelpers& sql, int user, int connectionId) const;
@@ -52,8 +55,12 @@ private:
     };
 
     static TKvnHeldResources Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId);
-    void ReadAround(TKvnSqlHelpers& sql, int connectionId, const QString& name);
     Holding* Find(const QString& name);
 
     QList<Holding> m_holdings;
+};
+
+struct TKvnHeldResources::ForRequest {
+    TKvnHeldResources own;
+    TKvnHeldResources others;
 };

@@ -42,14 +42,6 @@ int SlotOf(const QString& part) {
     return static_cast<int>(sum % kSlots);
 }
 
-// A waiting write whose row another transaction deleted meanwhile (the clean-up of unused lock
-// rows) hears of it as a generic error or as a row no longer there: the row is gone, so it is
-// made anew at the next try.
-bool IsErased(const FbError& error) {
-    return error.HasCode(isc_no_cur_rec) ||
-           (error.HasCode(isc_random) && error.Message().contains(QStringLiteral("erased record")));
-}
-
 bool IsSlot(const QString& key) {
     return key.startsWith(kSlotPrefix);
 }
@@ -69,7 +61,8 @@ bool TKvnNameLocks::UntilFree(int limitMs, const std::function<void()>& write) c
         } catch (const FbError& error) {
             // Another workstation holds the row, or is making it: its turn first. The failed
             // statement alone was undone, the transaction goes on.
-            if (!error.IsLockConflict() && !error.IsUniqueViolation() && !IsErased(error))
+            // A row the clean-up of unused lock rows deleted meanwhile is made anew.
+            if (!error.IsLockConflict() && !error.IsUniqueViolation() && !error.IsRowGone())
                 throw;
             // A waiting transaction hears of the conflict only once the holder has finished (or
             // the server's wait ran out): the row is free to be tried again at once.
@@ -124,30 +117,49 @@ bool TKvnNameLocks::Lock(const QStringList& keys, int limitMs) {
     ordered.removeDuplicates();
     const qint64 deadline = NowMs() + limitMs;
     const auto left = [deadline] { return static_cast<int>(std::max<qint64>(0, deadline - NowMs())); };
+    // The rows between two letters' full sets of slots go in one statement: a reservation of one
+    // patient writes its name row and its slot row in one round trip, in the same order.
+    QStringList run;
+    const auto lockRun = [&] {
+        const bool locked = run.isEmpty() || LockEach(run, left());
+        run.clear();
+        return locked;
+    };
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const QString& key = ordered.at(i);
         // Every slot of a letter, in order, is one statement rather than a few hundred.
         if (IsSlot(key) && i + kSlots <= ordered.size()) {
             const QChar first = key.at(kSlotPrefix.size());
             if (key == SlotKey(first, 0) && ordered.at(i + kSlots - 1) == SlotKey(first, kSlots - 1)) {
-                if (!LockAllSlots(first, left()))
+                if (!lockRun() || !LockAllSlots(first, left()))
                     return false;
                 i += kSlots - 1;
                 continue;
             }
         }
-        if (!LockOne(key, left()))
-            return false;
+        run.push_back(key);
     }
-    return true;
+    return lockRun();
 }
 
-bool TKvnNameLocks::LockOne(const QString& key, int limitMs) {
-    return UntilFree(limitMs, [&] {
-        m_sql.ExecPrepared({QStringLiteral("UPDATE OR INSERT INTO ZASOBY_ZAMKI (NAZWA) VALUES (:nazwa)"),
-                            QStringLiteral("MATCHING (NAZWA)")},
-                           {key});
-    });
+// One statement: a row held elsewhere undoes the rows written before it in the statement, and
+// the whole is tried again, so no row is kept while a later one is refused.
+bool TKvnNameLocks::LockEach(const QStringList& keys, int limitMs) {
+    QStringList header;
+    QStringList body;
+    QVariantList params;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        header.push_back(QStringLiteral("K%1 VARCHAR(120) = :k%1").arg(i));
+        body.push_back(
+            QStringLiteral("  UPDATE OR INSERT INTO ZASOBY_ZAMKI (NAZWA) VALUES (:K%1) MATCHING (NAZWA);")
+                .arg(i));
+        params.push_back(keys.at(i));
+    }
+    QStringList text{QStringLiteral("EXECUTE BLOCK (") + header.join(QStringLiteral(", ")) + u')',
+                     QStringLiteral("AS"), QStringLiteral("BEGIN")};
+    text += body;
+    text.push_back(QStringLiteral("END"));
+    return UntilFree(limitMs, [&] { m_sql.ExecPrepared(text, params); });
 }
 
 // One statement: a slot held elsewhere undoes the ones taken before it, and the whole is tried

@@ -35,7 +35,7 @@ public:
     bool Lock(const QStringList& keys, int limitMs);
 
 private:
-    bool LockOne(const QString& key, int limitMs);
+    bool LockEach(const QStringList& keys, int limitMs);
     bool LockAllSlots(QChar first, int limitMs);
 
     bool UntilFree(int limitMs, const std::function<void()>& write) const;

@@ -1,5 +1,6 @@
 #include "framework/session/KvnReservations.h"
 
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnHeldResources.h"
 #include "framework/session/KvnLiveSessions.h"
 #include "framework/session/KvnNameLocks.h"
@@ -22,6 +23,9 @@ QString ToStorage(const QString& text) {
 // work. Each workstation looks this often whether the hospital's clean-up is due, and one of
 // them makes it.
 constexpr qint64 kCleanUpEveryMs = 30'000;
+
+// How long a write of this session's own rows waits out another workstation's clean-up.
+constexpr int kOwnRowsWaitMs = 5000;
 
 QStringList Names(const QList<TKvnHeldResources::Item>& items) {
     QStringList names;
@@ -117,11 +121,14 @@ TKvnReservations::Outcome TKvnReservations::TryAssign(int AUser, int AConnection
     // that can clash behind it, so the clash test and the reservation are one step for them.
     if (!TKvnNameLocks(m_sql, waiting).Lock(TKvnNameLocks::ReservationKeys(Names(wanted)), limitMs))
         return Outcome::Busy;
-    if (!TKvnHeldResources::OfOtherSessionsClashingWith(m_sql, AConnectionId, wanted).Admits(wanted))
+    TKvnHeldResources::ForRequest held = TKvnHeldResources::AroundRequest(m_sql, AConnectionId, wanted);
+    if (!held.others.Admits(wanted))
         return Outcome::Refused;
-    if (AReleaseOld)
-        Release(AUser, AConnectionId, AToRelease);
-    Reserve(AUser, AConnectionId, AResource);
+    if (AReleaseOld) {
+        Release(AConnectionId, AToRelease);
+        held.own = TKvnHeldResources::OfSession(m_sql, AConnectionId);
+    }
+    Reserve(AUser, AConnectionId, AResource, held.own);
     if (AToWorkDesc)
         m_sessions.WorkDescription(AConnectionId, AUser, AAction, AResource, AOrg);
     return Outcome::Granted;
@@ -135,29 +142,31 @@ void TKvnReservations::RollbackQuietly() noexcept {
     }
 }
 
-void TKvnReservations::Reserve(int AUser, int AConnectionId, const QString& AResource) {
-    TKvnHeldResources held = TKvnHeldResources::OfSession(m_sql, AConnectionId);
+void TKvnReservations::Reserve(int AUser, int AConnectionId, const QString& AResource,
+                               TKvnHeldResources& held) {
     if (!held.Take(TKvnHeldResources::Items(ToStorage(AResource))))
         throw EKvnError(QStringLiteral("Błąd rezerwacji zasobów na wyłączność\n\r") + AResource);
     held.Write(m_sql, AUser, AConnectionId);
 }
 
-void TKvnReservations::Release(int AUser, int AConnectionId, const QString& AResource) {
+void TKvnReservations::Release(int AConnectionId, const QString& AResource) {
     const QString resources = ToStorage(AResource);
     TKvnTransactionScope transaction(*m_state.main);
-    if (resources.isEmpty()) {
-        m_sql.ExecPrepared({QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id")}, {AConnectionId});
-    } else {
-        TKvnHeldResources held = TKvnHeldResources::OfSession(m_sql, AConnectionId);
-        held.Give(TKvnHeldResources::Items(resources));
-        held.Write(m_sql, AUser, AConnectionId);
-    }
+    // Another workstation's clean-up may be removing these rows this moment (it took this
+    // session for dead): the release waits it out, and then finds nothing left to give back.
+    TKvnBackOff::RetryWhileHeld(kOwnRowsWaitMs, [&] {
+        if (resources.isEmpty())
+            m_sql.ExecPrepared({QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id")},
+                               {AConnectionId});
+        else
+            TKvnHeldResources::GiveBack(m_sql, AConnectionId, TKvnHeldResources::Items(resources));
+    });
     transaction.Commit();
 }
 
 void TKvnReservations::ResourceRelease(int AUser, int AConnectionId, const QString& AResource,
                                        bool AToWorkDesc, const QString& AAction, int AOrg) {
-    Release(AUser, AConnectionId, AResource);
+    Release(AConnectionId, AResource);
     if (AToWorkDesc)
         m_sessions.WorkDescription(AConnectionId, AUser, AAction, QString(), AOrg);
 }

@@ -6,6 +6,7 @@
 struct TKvnSessionState;
 class TKvnSqlHelpers;
 class TKvnLiveSessions;
+class TKvnHeldResources;
 
 // Named reservations of the live sessions (table Zasoby): a ';'-separated list "NAME=MODE"
 // with mode 1 exclusive and 0 shared, names standing for everything that begins with them.
@@ -43,8 +44,9 @@ private:
                       bool cleanUp, bool waiting, int limitMs);
     bool CleanUpDue() const;
     void CleanUpWhenDue();
-    void Reserve(int AUser, int AConnectionId, const QString& AResource);
-    void Release(int AUser, int AConnectionId, const QString& AResource);
+    // held: what the session holds, read in this unit of work.
+    void Reserve(int AUser, int AConnectionId, const QString& AResource, TKvnHeldResources& held);
+    void Release(int AConnectionId, const QString& AResource);
     void RollbackQuietly() noexcept;
 
     TKvnSessionState& m_state;

@@ -80,7 +80,7 @@ void TKvnSqlQuery::Run(bool open) {
     Prepare();
     BindParams();
     m_statement->Execute(m_connection->OpenTransaction());
-    m_rowsAffected = m_statement->RowsAffected();
+    m_ran = true;
     if (!open) {
         // A SELECT run as a statement gives nothing back; its rows are let go at once.
         if (m_statement->IsOpen()) {
@@ -107,6 +107,10 @@ void TKvnSqlQuery::Run(bool open) {
     m_active = true;
 }
 
+qint64 TKvnSqlQuery::RowsAffected() const {
+    return m_ran && m_statement ? m_statement->RowsAffected() : -1;
+}
+
 void TKvnSqlQuery::Open() {
     Run(true);
 }
@@ -121,7 +125,7 @@ void TKvnSqlQuery::Close() {
     m_rows.clear();
     m_row = 0;
     m_active = false;
-    m_rowsAffected = -1;
+    m_ran = false;
 }
 
 bool TKvnSqlQuery::Eof() const {

@@ -37,7 +37,8 @@ public:
     void ExecSQL();
     void Close();
     bool Active() const { return m_active; }
-    qint64 RowsAffected() const { return m_rowsAffected; }
+    // Asked of the statement only when wanted (a round trip to the server).
+    qint64 RowsAffected() const;
     int RecordCount() const { return static_cast<int>(m_rows.size()); }
     bool IsEmpty() const { return m_rows.isEmpty(); }
 
@@ -78,5 +79,6 @@ private:
     QList<QList<QVariant>> m_rows;
     qsizetype m_row = 0;
     bool m_active = false;
-    qint64 m_rowsAffected = -1;
+    // The statement ran since the last Close, so its count of rows is the one to give.
+    bool m_ran = false;
 };

@@ -1,10 +1,18 @@
 #include "framework/session/KvnSystemYears.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/session/KvnSystemData.h"
 #include "framework/session/KvnTransactionScope.h"
 #include "platform/core/KvnError.h"
+
+namespace {
+
+// How long a write of the shared system rows waits out another workstation's.
+constexpr int kSharedRowWaitMs = 5000;
+
+} // namespace
 
 TKvnSystemYears::TKvnSystemYears(TKvnSqlConnection& main, TKvnSqlHelpers& sql) : m_main(main), m_sql(sql) {}
 
@@ -31,12 +39,18 @@ void TKvnSystemYears::SwitchCurrentYear() {
         throw EKvnError(QStringLiteral("Błędne dane w pliku SYSTEM"));
     const int year = current->FieldByName(QStringLiteral("rok")).AsInteger();
     OpenNextYear(year);
-    m_sql.Exec({QStringLiteral("UPDATE system"), QStringLiteral("SET Biezacy = 'N' "),
-                QStringLiteral("WHERE rok = :rok")},
-               {year});
-    m_sql.Exec({QStringLiteral("UPDATE system"), QStringLiteral("SET Biezacy = 'T', miesiac = 1 "),
-                QStringLiteral("WHERE rok = :rok")},
-               {year + 1});
+    // Another workstation saving a year's data this moment writes the same rows: it is waited
+    // out rather than the switch failing.
+    TKvnBackOff::RetryWhileHeld(kSharedRowWaitMs, [&] {
+        m_sql.Exec({QStringLiteral("UPDATE system"), QStringLiteral("SET Biezacy = 'N' "),
+                    QStringLiteral("WHERE rok = :rok")},
+                   {year});
+    });
+    TKvnBackOff::RetryWhileHeld(kSharedRowWaitMs, [&] {
+        m_sql.Exec({QStringLiteral("UPDATE system"), QStringLiteral("SET Biezacy = 'T', miesiac = 1 "),
+                    QStringLiteral("WHERE rok = :rok")},
+                   {year + 1});
+    });
     transaction.Commit();
 }
 

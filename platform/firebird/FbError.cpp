@@ -69,6 +69,12 @@ bool FbError::IsLockConflict() const {
     return HasAnyCode({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout});
 }
 
+bool FbError::IsRowGone() const {
+    // The server has no code of its own for it: a generic one with this message.
+    return HasCode(isc_no_cur_rec) ||
+           (HasCode(isc_random) && Message().contains(QLatin1String("erased record")));
+}
+
 bool FbError::IsUniqueViolation() const {
     return HasAnyCode({isc_unique_key_violation, isc_no_dup});
 }

@@ -37,6 +37,10 @@ public:
     // Another transaction holds the row or the lock: a no-wait conflict, a deadlock, an update
     // conflict or a lock wait that timed out.
     bool IsLockConflict() const;
+    // The row the statement was changing was deleted by another transaction that committed
+    // meanwhile (it met the deletion while waiting, or in the moment between reading the row and
+    // changing it): nothing is left to change, and the statement run again sees the row gone.
+    bool IsRowGone() const;
     // The server refused the statement for want of a privilege.
     bool IsNoPermission() const;
     // A primary-key, unique-constraint or unique-index violation.

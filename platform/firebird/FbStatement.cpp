@@ -139,6 +139,8 @@ void FbStatement::ClearParams() {
 
 void FbStatement::Execute(FbTransaction* transaction) {
     Close();
+    m_rowsAffected = -1;
+    m_rowsAffectedKnown = true;
     for (size_t i = 0; i < m_bound.size(); ++i) {
         if (!m_bound[i]) {
             const QString& name = m_names[static_cast<qsizetype>(i)];
@@ -163,7 +165,6 @@ void FbStatement::Execute(FbTransaction* transaction) {
                                                0);
             }));
             m_cursorTransaction = transaction;
-            m_rowsAffected = -1;
             return;
         }
         const bool hasOutput = !m_columns.empty();
@@ -172,8 +173,10 @@ void FbStatement::Execute(FbTransaction* transaction) {
                                         hasOutput ? m_output.Metadata() : nullptr,
                                         hasOutput ? m_output.Data() : nullptr);
         });
-        m_rowsAffected =
-            static_cast<qint64>(status.Run([&](auto* s) { return m_statement->getAffectedRecords(s); }));
+        m_rowsAffectedKnown = false;
+        // The count of a statement in a transaction of its own is taken before that one ends.
+        if (m_ownTransaction)
+            RowsAffected();
         if (hasOutput)
             ReadRow(*transaction);
         FinishOwnTransaction(true);
@@ -188,6 +191,16 @@ void FbStatement::Execute(FbTransaction* transaction) {
         }
         throw;
     }
+}
+
+qint64 FbStatement::RowsAffected() const {
+    if (!m_rowsAffectedKnown) {
+        m_rowsAffectedKnown = true;
+        FbStatus status;
+        m_rowsAffected =
+            static_cast<qint64>(status.Run([&](auto* s) { return m_statement->getAffectedRecords(s); }));
+    }
+    return m_rowsAffected;
 }
 
 bool FbStatement::Fetch() {

@@ -61,8 +61,10 @@ public:
     bool HasRow() const { return m_hasRow; }
     // Closes the rows of a SELECT before their end.
     void Close();
-    // Rows inserted, changed or deleted by the last execution.
-    qint64 RowsAffected() const { return m_rowsAffected; }
+    // Rows inserted, changed or deleted by the last execution. Asked of the server only when
+    // wanted, after the statement's own transaction ended or while the caller's is still open:
+    // most writes never look, and asking costs them a round trip each.
+    qint64 RowsAffected() const;
 
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     const std::vector<FbColumn>& Columns() const { return m_columns; }
@@ -138,5 +140,6 @@ private:
     mutable std::vector<QVariant> m_row;
     mutable std::vector<quint8> m_converted;
     bool m_hasRow = false;
-    qint64 m_rowsAffected = -1;
+    mutable qint64 m_rowsAffected = -1;
+    mutable bool m_rowsAffectedKnown = true;
 };

@@ -4,9 +4,11 @@
 #include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 #include <ibase.h>
 #include <iberror.h>
+#include <thread>
 
 namespace {
 
@@ -315,6 +317,47 @@ TEST_F(FbStatementTest, PreparedOnceExecutesMany) {
     EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 100 AND 109").toInt(), 0);
 }
 
+// The count is asked of the server only when wanted, so it must still be the count of the
+// execution it follows when asked late: after the transaction ended, after a failed execution,
+// in a statement's own transaction, and for a SELECT.
+TEST_F(FbStatementTest, RowsAffectedIsTheLastExecutionsEvenWhenAskedLate) {
+    FbTransaction setup(Db());
+    FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (:a, :b)");
+    for (int i = 600; i < 605; ++i) {
+        insert.SetParam("a", i);
+        insert.SetParam("b", QString("r%1").arg(i));
+        insert.Execute(&setup);
+    }
+    setup.Commit();
+
+    FbStatement update(Db(), "UPDATE PARY SET B = B || '+' WHERE A BETWEEN 600 AND :upto");
+    FbTransaction transaction(Db());
+    update.SetParam("upto", 602);
+    update.Execute(&transaction);
+    transaction.Commit();
+    EXPECT_EQ(update.RowsAffected(), 3) << "asked after the commit";
+
+    update.SetParam("upto", 604);
+    update.Execute();
+    EXPECT_EQ(update.RowsAffected(), 5) << "its own transaction";
+    update.SetParam("upto", 0);
+    transaction.Start();
+    update.Execute(&transaction);
+    EXPECT_EQ(update.RowsAffected(), 0) << "nothing matched";
+    EXPECT_EQ(update.RowsAffected(), 0) << "asked twice";
+    transaction.Rollback();
+
+    insert.SetParam("a", 600);
+    insert.SetParam("b", "dubel");
+    EXPECT_THROW(insert.Execute(), FbError);
+    EXPECT_EQ(insert.RowsAffected(), -1) << "a failed execution";
+
+    FbStatement select(Db(), "SELECT A FROM PARY WHERE A >= 600");
+    select.Execute();
+    EXPECT_EQ(select.RowsAffected(), -1) << "a SELECT";
+    select.Close();
+}
+
 TEST_F(FbStatementTest, WithoutATransactionAStatementRunsInItsOwn) {
     auto other = database->Connect();
     FbStatement insert(Db(), "INSERT INTO PARY (A, B) VALUES (200, 'własna')");
@@ -478,6 +521,50 @@ TEST_F(FbStatementTest, ConcurrentUpdatesAreLockConflicts) {
     waiting.Rollback();
     mine.Commit();
     EXPECT_EQ(SelectOne(*other, "SELECT B FROM PARY WHERE A = 500").toString(), "moja");
+}
+
+// A write waiting for a row that another transaction deletes hears, once that one commits, that
+// the row is gone, not that it clashed: the same write run again finds nothing to change.
+TEST_F(FbStatementTest, AWriteMeetingACommittedDeletionHearsTheRowIsGone) {
+    const QString waitingStatements = "SELECT COUNT(*) FROM MON$STATEMENTS "
+                                      "WHERE MON$ATTACHMENT_ID = :id AND MON$STATE = 1";
+    const qint64 mine = SelectOne(Db(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    auto other = database->Connect();
+    auto watcher = database->Connect();
+    for (const char* sql : {"UPDATE PARY SET B = 'x' WHERE A = 700", "DELETE FROM PARY WHERE A = 700"}) {
+        SCOPED_TRACE(sql);
+        Db().ExecuteImmediate("INSERT INTO PARY (A, B) VALUES (700, 'e')");
+        FbTransaction deleting(*other, FbTransactionOptions::NoWait());
+        FbStatement deletion(*other, "DELETE FROM PARY WHERE A = 700");
+        deletion.Execute(&deleting);
+        // The deletion commits once the write is surely waiting for it.
+        std::thread committer([&] {
+            FbStatement active(*watcher, waitingStatements);
+            for (int i = 0; i < 1000; ++i) {
+                active.SetParam(0, mine);
+                active.Execute();
+                const bool waiting = active.Fetch() && active.Value(0).toInt() > 0;
+                active.Close();
+                if (waiting)
+                    break;
+                QThread::msleep(10);
+            }
+            deleting.Commit();
+        });
+        FbTransaction waiting(Db(), FbTransactionOptions::Waiting(20));
+        FbStatement write(Db(), sql);
+        try {
+            write.Execute(&waiting);
+            ADD_FAILURE() << "the write did not hear of the deletion";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.IsRowGone()) << e.what();
+            EXPECT_FALSE(e.IsLockConflict()) << e.what();
+        }
+        committer.join();
+        write.Execute(&waiting);
+        EXPECT_EQ(write.RowsAffected(), 0);
+        waiting.Rollback();
+    }
 }
 
 TEST_F(FbStatementTest, AKilledAttachmentIsAConnectionLoss) {

@@ -104,14 +104,12 @@ TEST_F(HeldResourcesTest, TakeAndGiveWriteOnlyWhatChanged) {
     EXPECT_EQ(Rows(2), QStringList({"X=0*1/7"}));
 
     // A name given back to nothing goes; one held in the other mode, or not at all, stays as it is.
-    TKvnHeldResources given = TKvnHeldResources::OfSession(sql, 1);
-    given.Give(TKvnHeldResources::Items("X=0;N=1;Y=0;W=0"));
-    given.Write(sql, 42, 1);
+    TKvnHeldResources::GiveBack(sql, 1, TKvnHeldResources::Items("X=0;N=1;Y=0;W=0"));
     EXPECT_EQ(Rows(1), QStringList({"X=0*2/7", "Y=1*1/7"}));
 
-    TKvnHeldResources emptied = TKvnHeldResources::OfSession(sql, 1);
-    emptied.Give(TKvnHeldResources::Items("X=0;X=0;X=0"));
-    emptied.Write(sql, 42, 1);
+    // One name given back more often than held, and names longer than the column, in one go.
+    TKvnHeldResources::GiveBack(sql, 1,
+                                TKvnHeldResources::Items("X=0;X=0;X=0;" + QString("D").repeated(101) + "=0"));
     EXPECT_EQ(Rows(1), QStringList({"Y=1*1/7"}));
     EXPECT_EQ(Rows(2), QStringList({"X=0*1/7"}));
 }

@@ -270,8 +270,9 @@ TEST_P(ReservationTest, AuditRowsOfOneSessionAreDistinctAndIncreasing) {
 }
 
 // A workstation found dead by another's clean-up may still be alive: its heartbeat or its logout
-// can meet the clean-up deleting its rows at that very moment. It waits the clean-up out rather
-// than failing: the heartbeat brings the row back, the logout finds nothing left.
+// can meet the clean-up deleting its rows at that very moment, and so can a release of what it
+// holds. It waits the clean-up out rather than failing: the heartbeat brings the row back, the
+// release and the logout find nothing left.
 TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
     const struct {
         const char* what;
@@ -279,6 +280,7 @@ TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
         int rowsAfter;
     } cases[] = {
         {"heartbeat", [](TdmDataBase& m) { m.WorkDescription(m.ConnectionId(), m.UserKey(), {}, {}, 0); }, 1},
+        {"release", [](TdmDataBase& m) { Release(m, "PACJENT.5*=1"); }, 0},
         {"logout", [](TdmDataBase& m) { m.LogoutDataBase(m.ConnectionId(), m.UserKey(), false); }, 0},
     };
     for (const auto& c : cases) {
@@ -291,8 +293,22 @@ TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
                   "WHERE IdPolaczenia = :id",
                   {id});
         b->SetMaxWaitingTime(180);
+        const auto attachment = [](TdmDataBase& module) {
+            const auto query = module.NewQuery();
+            return module.QuickExecSQL(*query, {"SELECT CURRENT_CONNECTION AS C FROM RDB$DATABASE"}, {}, "C")
+                ->AsLargeInt();
+        };
+        // A unit of work of the workstation has read rows through their key: its write reached the
+        // rows the clean-up holds (nothing before it in that unit of work reads so).
+        const auto metHeldRows = [this, id = attachment(*a)] {
+            return Db().Count("SELECT COUNT(*) FROM MON$TRANSACTIONS T "
+                              "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$STAT_ID "
+                              "WHERE T.MON$ATTACHMENT_ID = :id AND R.MON$RECORD_IDX_READS > 0",
+                              {id}) > 0;
+        };
         b->StartTransaction();
         ASSERT_TRUE(b->UsuwanieNieczynnych(false)) << c.what;
+        ASSERT_FALSE(metHeldRows()) << c.what;
         bool failed = false;
         std::thread workstation([&] {
             try {
@@ -301,8 +317,14 @@ TEST_P(ReservationTest, OwnRowsWaitOutAnotherWorkstationsCleanUp) {
                 failed = true;
             }
         });
-        // Long enough for the other workstation to meet the rows still held.
-        QThread::msleep(300);
+        // The clean-up commits once the workstation has met the rows it holds, however slowly
+        // the workstation gets there.
+        bool met = false;
+        for (int i = 0; i < 1000 && !met; ++i) {
+            QThread::msleep(10);
+            met = metHeldRows();
+        }
+        EXPECT_TRUE(met) << c.what;
         b->CommitTransaction();
         workstation.join();
         EXPECT_FALSE(failed) << c.what;

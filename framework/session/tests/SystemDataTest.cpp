@@ -1,3 +1,4 @@
+#include "testsupport/db/HeldRowWrite.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include "framework/program/KvnProgram.h"
@@ -292,6 +293,13 @@ TEST_F(SystemDataTest, SwitchingTheCurrentYear) {
     EXPECT_EQ(Db().Select("SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(), 2020);
     EXPECT_EQ(Db().Select("SELECT MIESIAC FROM System WHERE ROK = 2020").toInt(), 1);
     EXPECT_EQ(module->MaxSystemYear(), 2021);
+
+    // Another workstation saving the next year's data at that moment is waited out.
+    const std::unique_ptr<FbConnection> other = Db().Database().Connect();
+    HeldRowWrite saving(*other, "UPDATE System SET ZMIENNE = ZMIENNE WHERE ROK = 2021");
+    saving.CommitAfter(300);
+    EXPECT_NO_THROW(module->SwitchCurrentYear());
+    EXPECT_EQ(Db().Select("SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(), 2021);
 }
 
 TEST_F(SystemDataTest, WithoutACurrentYear) {
