@@ -1,5 +1,7 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 
+#include "orders/record/fZalacznikiRozne.h"
+
 #include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -21,6 +23,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
@@ -214,6 +217,19 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     lblOpisPobytu = new QLabel(obszar);
     lblOpisPobytu->setObjectName(QStringLiteral("lblOpisPobytu"));
     uklad->addWidget(lblOpisPobytu);
+    // The attachments of the procedure or of the office visit's examination, to look at.
+    btnZalaczniki = new QPushButton(QStringLiteral("Załączniki"), obszar);
+    btnZalaczniki->setObjectName(QStringLiteral("btnZalaczniki"));
+    uklad->addWidget(btnZalaczniki);
+    connect(btnZalaczniki, &QPushButton::clicked, this, [this] {
+        RunReported([this] {
+            const KvnDataSet* wpis = WpisZZalacznikami();
+            if (wpis)
+                TfrmZalacznikiRozne::Pokaz(wpis->FieldByName(QStringLiteral("GRAFIKA")).AsInteger(),
+                                           wpis->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), false, {},
+                                           FobjDaneWizyty, this);
+        });
+    });
 
     const struct {
         TKvnDBGrid* siatka;
@@ -288,6 +304,7 @@ void TfrmHistoriaPacjenta::Install() {
     PokazWizyte();
     PokazPobytOddzialu();
     pcGabinet->setCurrentIndex(pcGabinet->count() - 1);
+    btnZalaczniki->setVisible(TdmDataBase::GlobalRequired().Dokumenty());
 }
 
 void TfrmHistoriaPacjenta::OtworzListy(bool AWszystkie) {
@@ -385,10 +402,24 @@ void TfrmHistoriaPacjenta::PokazPobytOddzialu() {
         m_dmBadanieOddzialu->HistoriaWyczysc();
 }
 
+const KvnDataSet* TfrmHistoriaPacjenta::WpisZZalacznikami() const {
+    const KvnDataSet* wpis = nullptr;
+    if (PageControl->currentWidget() == tsProcedury)
+        wpis = m_dmHistoria->WykazHistorii();
+    else if (PageControl->currentWidget() == tsGabinety)
+        wpis = m_dmBadanieGabinetu->Historia();
+    if (!MaWiersz(wpis) || !wpis->FindField(QStringLiteral("GRAFIKA")) ||
+        wpis->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() <= 0)
+        return nullptr;
+    return wpis;
+}
+
 void TfrmHistoriaPacjenta::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed())
         return;
+    if (btnZalaczniki && !btnZalaczniki->isHidden())
+        btnZalaczniki->setEnabled(WpisZZalacznikami() != nullptr);
     const KvnDataSet& w = *m_dmRuchPrzychodni->WykazRuchuPrzychodni();
     const KvnField* informacja =
         MaWiersz(&w) ? w.FindField(QStringLiteral("INFORMACJADLAKIERUJACEGO")) : nullptr;

@@ -8,6 +8,7 @@ class KvnDataSet;
 class KvnDataSource;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class TKvnComboBox;
 class TKvnDBGrid;
@@ -32,6 +33,8 @@ public:
 
     void Install() override;
     void KvnTestForm() override;
+    // The current entry of the page shown when it has attachments.
+    const KvnDataSet* WpisZZalacznikami() const;
 
     // Which list the user works in: 0 none yet, 1 procedures, 2 office visits, 3 ward stays.
     int AktywnaLista() const { return FAktywnaLista; }
@@ -48,6 +51,7 @@ public:
     TdmHistoria* dmBadanieOddzialu() const { return m_dmBadanieOddzialu.get(); }
 
     QTabWidget* PageControl = nullptr;
+    QPushButton* btnZalaczniki = nullptr;
     QWidget* tsProcedury = nullptr;
     QWidget* tsGabinety = nullptr;
     QWidget* tsOddzialy = nullptr;

@@ -1,5 +1,7 @@
 #include "hospital/ward/fOddzial.h"
 
+#include "orders/record/tmpHistoria.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -457,6 +459,22 @@ void TfrmOddzial::BudujAkcje() {
     };
     menu->addAction(actWypis);
     frmPopupMenu->addAction(actWypis);
+    // The examination's attachments, shown only with the documents database.
+    actZalaczniki =
+        akcja(QStringLiteral("Załączniki"), kForm + QStringLiteral("JESTPOBYT\n!EDIT\nZALACZNIKI\n"));
+    actZalaczniki->setObjectName(QStringLiteral("actZalaczniki"));
+    actZalaczniki->OnExecute = [this](QObject*) {
+        if (FdmBadanie)
+            TfrmHistoriaTemplate::OtworzZalaczniki(*FdmBadanie, FobjSzpitala,
+                                                   GetFormState(QStringLiteral("CANEDIT")), {}, this);
+    };
+    actZalaczniki->setVisible(TdmDataBase::GlobalRequired().Dokumenty());
+    auto* btnZalaczniki = new TKvnBitBtn(QStringLiteral("Załączniki"), TopCategoryPanelGroup);
+    btnZalaczniki->setObjectName(QStringLiteral("btnZalaczniki"));
+    btnZalaczniki->SetKvnAction(actZalaczniki);
+    layout->addWidget(btnZalaczniki);
+    menu->addAction(actZalaczniki);
+    frmPopupMenu->addAction(actZalaczniki);
     // The laboratory results for the information card, also the side panel's "Badania laboratorium".
     kvnWynikiLabDoKarty = akcja(QStringLiteral("Pobranie wyników badań laboratoryjnych"),
                                 kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
@@ -593,6 +611,7 @@ void TfrmOddzial::SetTylkoPodstawoweDane(bool value) {
     UstawStrone(NKartaInformacyjna, m_tytulyStron.value(NKartaInformacyjna), !value);
     UstawStronyTypu();
     kvnWynikiLabDoKarty->setVisible(!value);
+    actZalaczniki->setVisible(!value && TdmDataBase::GlobalRequired().Dokumenty());
 }
 
 bool TfrmOddzial::StronaWidoczna(QWidget* APage) const {

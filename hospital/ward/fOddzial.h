@@ -82,6 +82,7 @@ public:
     TKvnAction* actPoprzedniaKartaInf = nullptr;
     TKvnAction* actWypis = nullptr;
     TKvnAction* kvnWynikiLabDoKarty = nullptr;
+    TKvnAction* actZalaczniki = nullptr;
     TKvnAction* actNaOddzial = nullptr;
     TKvnAction* actPrzepustki = nullptr;
     // The stay's entitlements and NFZ messages.

@@ -398,7 +398,7 @@ void TfrmProceduryOddzialu::UstawieniaDICOM() {
     if (FOpisDICOM.isEmpty() && FobjSzpitala)
         FOpisDICOM = UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM"));
     actDICOM->setVisible(dostepny && !FOpisDICOM.trimmed().isEmpty());
-    actZalaczniki->setVisible(dostepny && !FTylkoPodstawoweDane);
+    actZalaczniki->setVisible(dostepny);
 }
 
 // --- The list --------------------------------------------------------------------------------------

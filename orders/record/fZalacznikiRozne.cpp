@@ -4,6 +4,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
+#include "hospital/ward/dlgSkanowanie.h"
 #include "platform/core/KvnError.h"
 #include "platform/dicom/KvnDicomWysylanie.h"
 #include "registers/dmPacjenci.h"
@@ -389,8 +390,20 @@ void TfrmZalacznikiRozne::BudujAkcje() {
     actUsun->OnExecute = [this](QObject*) { Usun(); };
     actZapisz->OnExecute = [this](QObject*) { eOpis->clearFocus(); };
     actWyslij->OnExecute = [this](QObject*) { Wyslij(); };
-    // The scanner dialog comes with the documents window; until then adding is from files.
-    actSkanuj->setVisible(false);
+    actSkanuj->OnExecute = [this](QObject*) {
+        QPointer<TdlgSkanowanie> skaner = new TdlgSkanowanie();
+        const bool ok = ExecuteDialog(skaner, {true}, m_dm.get(), true, this);
+        const QStringList strony = m_dm->WykazPlikow;
+        m_dm->WykazPlikow.clear();
+        for (const QString& strona : strony) {
+            const QString plik = strona.section(u'=', 1);
+            if (ok)
+                DodajZalacznik(m_dm->ScanFormat, plik, false);
+            QFile::remove(plik);
+        }
+        if (ok)
+            PokazZalacznik();
+    };
     actPoprzedni2->OnExecute = [this](QObject*) {
         const int n = m_dicom.Klatki();
         if (n > 0) {
@@ -425,8 +438,6 @@ void TfrmZalacznikiRozne::BudujAkcje() {
         b->SetKvnAction(a);
         if (a == actNowy)
             b->setMenu(menu);
-        if (a == actSkanuj)
-            b->setVisible(false);
         przyciski->addWidget(b);
     }
     auto* zapisz = new TKvnBitBtn(QStringLiteral("Zapisz"), this);

@@ -2,6 +2,8 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "orders/record/fZalacznikiRozne.h"
+#include "orders/record/tmpHistoria.h"
+#include "registers/dmHistoria.h"
 #include "reports/documents/dDokumenty.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -173,6 +175,29 @@ TEST_F(ZalacznikiTest, AVideoSavedWithoutAnExtensionGetsItsKinds) {
     QFile zapisany(cel + QStringLiteral(".avi"));
     ASSERT_TRUE(zapisany.open(QIODevice::ReadOnly)) << "no file with the kind's extension";
     EXPECT_EQ(zapisany.readAll(), QByteArray(1024, 'v'));
+}
+
+// The entry keeps the group key of its attachments while it has any, and loses it with the last.
+TEST_F(ZalacznikiTest, TheEntryKeepsItsGroupKeyWhileItHasAttachments) {
+    Db().Exec(QStringLiteral("DELETE FROM Historia WHERE KLUCZ = ?"), {kWpis});
+    Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, DATA) VALUES (?, 1, CURRENT_TIMESTAMP)"),
+              {kWpis});
+    TdmHistoria historia;
+    historia.HistoriaOtworz(kWpis);
+    const auto grafika = [this] {
+        return Db().Select(QStringLiteral("SELECT GRAFIKA FROM Historia WHERE KLUCZ = ?"), {kWpis}).toInt();
+    };
+    KvnInteractionScope scope;
+    auto okno = Okno(0);
+    okno->OnSetResult = [&historia](TKvnClientDataSet* d) {
+        TfrmHistoriaTemplate::PrzypiszZalaczniki(historia, d);
+    };
+    okno->DodajZalacznik(QStringLiteral("P"), Pdf(QStringLiteral("c.pdf")), true);
+    EXPECT_EQ(grafika(), okno->FKlucz);
+    EXPECT_GT(grafika(), 0);
+    scope.Script().AnswerNext(true);
+    okno->actUsun->Execute();
+    EXPECT_EQ(grafika(), 0);
 }
 
 } // namespace
