@@ -94,12 +94,12 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu
     PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycja.WMagazynie), [&] {
         TdmDataBase& db = Session();
         auto query = db.NewQuery();
-        query->SQL = {QStringLiteral("SELECT PRODUKT, ILOSC, CENA FROM WMagazynie WHERE KLUCZ = :k")};
+        query->SQL = {QStringLiteral("SELECT MATERIAL, ILOSC, CENA FROM WMagazynie WHERE KLUCZ = :k")};
         query->Params = {APozycja.WMagazynie};
         query->Open();
         if (query->IsEmpty())
             throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
-        const int produkt = query->FieldByName(QStringLiteral("PRODUKT")).AsInteger();
+        const int material = query->FieldByName(QStringLiteral("MATERIAL")).AsInteger();
         const double stan = query->FieldByName(QStringLiteral("ILOSC")).AsFloat();
         const double cena = query->FieldByName(QStringLiteral("CENA")).AsFloat();
         if (APozycja.Ilosc > stan + 1e-9)
@@ -112,8 +112,8 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu
             {QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, MATERIAL, "
                             "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, ZUZYCIE, WARTOSC)"),
              QStringLiteral("VALUES (:k, :o, :p, :pb, :h, :mat, :wm, :id, :d, :i, :z, :w)")},
-            {klucz, AObrot, APozycja.Pacjent, APozycja.Pobyt, APozycja.Historia, produkt, APozycja.WMagazynie,
-             APozycja.IloscDawek, APozycja.Dawka, APozycja.Ilosc, APozycja.Zuzycie,
+            {klucz, AObrot, APozycja.Pacjent, APozycja.Pobyt, APozycja.Historia, material,
+             APozycja.WMagazynie, APozycja.IloscDawek, APozycja.Dawka, APozycja.Ilosc, APozycja.Zuzycie,
              Kwota(APozycja.Ilosc * cena)});
     });
     return klucz;

@@ -29,7 +29,7 @@ void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, const QDat
     TKvnSqlQuery& q = *m_wMagazynie;
     q.Close();
     q.SQL = {
-        QStringLiteral("SELECT W.KLUCZ, W.PRODUKT AS MATERIAL, W.ILOSC, W.CENA, W.SERIA, W.DATA_WAZNOSCI"),
+        QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.CENA, W.SERIA, W.DATA_WAZNOSCI"),
         QStringLiteral("FROM WMagazynie W JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
         QStringLiteral("WHERE W.ZAKLAD = :z AND W.ILOSC > 0.00001 AND COALESCE(W.STATUS, '') IN ('', 'A')"),
         QStringLiteral("  AND (COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),

@@ -23,7 +23,7 @@ public:
     // kreskowego" for an empty code and "Błedny kod kreskowy" for one of another length.
     void WykazStanowOtworz(int AZaklad, int APacjent, const QDate& AData, const QString& ASeria,
                            const QString& AKodKreskowy, int APobyt);
-    // The rows opened last (columns KLUCZ, MATERIAL = the product, ILOSC, CENA, SERIA,
+    // The rows opened last (columns KLUCZ, MATERIAL, PRODUKT, ILOSC, CENA, SERIA,
     // DATA_WAZNOSCI).
     TKvnSqlQuery& WMagazynie() const { return *m_wMagazynie; }
 

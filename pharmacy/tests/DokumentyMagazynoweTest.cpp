@@ -12,6 +12,7 @@ namespace {
 constexpr int kApteczka = 7450;
 constexpr int kProdukt = 7451;
 constexpr int kStan = 7452;
+constexpr int kMaterial = 7453;
 
 // Ward workstations issuing drugs from the ward's stock, each its own session on its own
 // attachment.
@@ -28,10 +29,10 @@ protected:
         Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (:k, "
                                  "'5909990000011', 'Paracetamol')"),
                   {kProdukt});
-        Db().Exec(
-            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, CENA) VALUES (:k, :z, "
-                           ":p, 10, 2.345)"),
-            {kStan, kApteczka, kProdukt});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, "
+                      ":z, :p, :m, 10, 2.345)"),
+                  {kStan, kApteczka, kProdukt, kMaterial});
     }
 
     void TearDown() override {
@@ -87,7 +88,7 @@ TEST_P(DokumentyMagazynoweTest, ALineTakesItsQuantityFromTheStockRecordAtItsPric
     EXPECT_EQ(
         Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROT = :o AND MATERIAL = :p "
                                   "AND HISTORIA = 1"),
-                   {obrot, kProdukt}),
+                   {obrot, kMaterial}),
         3);
     // An empty record gives nothing more; deleting a line gives its quantity back.
     EXPECT_THROW(dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1}), EKvnError);
