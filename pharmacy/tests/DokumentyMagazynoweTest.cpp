@@ -1,0 +1,190 @@
+#include "pharmacy/dmDokumentyMagazynowe.h"
+#include "platform/core/KvnError.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <barrier>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kApteczka = 7450;
+constexpr int kProdukt = 7451;
+constexpr int kStan = 7452;
+constexpr int kMaterial = 7453;
+
+// Ward workstations issuing drugs from the ward's stock, each its own session on its own
+// attachment.
+class DokumentyMagazynoweTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* t :
+             {"DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM Produkty WHERE KLUCZ = 7451", "DELETE FROM Zasoby"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (:k, "
+                                 "'5909990000011', 'Paracetamol')"),
+                  {kProdukt});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, "
+                      ":z, :p, :m, 10, 2.345)"),
+                  {kStan, kApteczka, kProdukt, kMaterial});
+    }
+
+    void TearDown() override {
+        for (const auto& module : stacje) {
+            if (module->Connected())
+                module->LogoutDataBase(module->ConnectionId(), module->UserKey(), false);
+        }
+    }
+
+    TdmDataBase& Stacja() {
+        const TestUser user = Db().AddUser({"ODDZIAL"});
+        stacje.push_back(std::make_unique<TdmDataBase>());
+        EXPECT_TRUE(LoginAs(*stacje.back(), user).ok);
+        return *stacje.back();
+    }
+
+    static void RozchodDnia(TdmDokumentyMagazynowe& dm) {
+        dm.Magazyn = kApteczka;
+        dm.Rok = 2026;
+        dm.Miesiac = 3;
+        dm.Przych_rozch = QStringLiteral("-");
+        dm.Typ_dokum = QStringLiteral("RW");
+        dm.PodTyp_dokum = QStringLiteral("PLP");
+        dm.TypMaterialu = QStringLiteral("L");
+    }
+
+    double Stan() {
+        return Db()
+            .Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan})
+            .toDouble();
+    }
+    int Pozycje() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu")); }
+
+    std::vector<std::unique_ptr<TdmDataBase>> stacje;
+};
+
+TEST_P(DokumentyMagazynoweTest, ALineTakesItsQuantityFromTheStockRecordAtItsPrice) {
+    TdmDokumentyMagazynowe dm(&Stacja());
+    RozchodDnia(dm);
+    const int obrot = dm.DokumentDnia(QDate(2026, 3, 20));
+    // 3 x 2.345 = 7.035 goes up to 7.04, half away from zero; the record keeps what is left.
+    const struct {
+        double ilosc;
+        double wartosc;
+        double stan;
+    } kroki[] = {{3, 7.04, 7}, {0.5, 1.17, 6.5}, {6.5, 15.24, 0}};
+    for (const auto& krok : kroki) {
+        const int pozycja = dm.PozycjaObrotuZapisz(
+            obrot, {.Historia = 1, .Pacjent = 2, .Pobyt = 3, .WMagazynie = kStan, .Ilosc = krok.ilosc});
+        EXPECT_DOUBLE_EQ(dm.RozchodPozycji(pozycja), krok.wartosc) << krok.ilosc;
+        EXPECT_DOUBLE_EQ(Stan(), krok.stan) << krok.ilosc;
+    }
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROT = :o AND MATERIAL = :p "
+                                  "AND HISTORIA = 1"),
+                   {obrot, kMaterial}),
+        3);
+    // An empty record gives nothing more; deleting a line gives its quantity back.
+    EXPECT_THROW(dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1}), EKvnError);
+    EXPECT_EQ(Pozycje(), 3);
+    const int ostatnia = Db().Count(QStringLiteral("SELECT MAX(KLUCZ) FROM PozycjaObrotu"));
+    dm.PozycjaObrotuUsun(ostatnia);
+    EXPECT_DOUBLE_EQ(Stan(), 6.5);
+    EXPECT_EQ(Pozycje(), 2);
+    // Another workstation deleting the same line after it gives nothing back a second time.
+    TdmDokumentyMagazynowe(&Stacja()).PozycjaObrotuUsun(ostatnia);
+    EXPECT_DOUBLE_EQ(Stan(), 6.5);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
+}
+
+TEST_P(DokumentyMagazynoweTest, AStockRecordHeldByAnotherWorkstationRefusesTheLine) {
+    TdmDataBase& inna = Stacja();
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
+                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), false, false, {}, 0, {}));
+    TdmDokumentyMagazynowe dm(&Stacja());
+    RozchodDnia(dm);
+    const int obrot = dm.DokumentDnia(QDate(2026, 3, 20));
+    try {
+        dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1});
+        ADD_FAILURE() << "posted while held";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
+    }
+    EXPECT_EQ(Pozycje(), 0);
+    EXPECT_DOUBLE_EQ(Stan(), 10);
+}
+
+TEST_P(DokumentyMagazynoweTest, WorkstationsAskingForTheDaysDocumentAtOnceShareOne) {
+    constexpr int kStacje = 4;
+    std::vector<std::unique_ptr<TdmDokumentyMagazynowe>> moduly;
+    for (int i = 0; i < kStacje; ++i) {
+        moduly.push_back(std::make_unique<TdmDokumentyMagazynowe>(&Stacja()));
+        RozchodDnia(*moduly.back());
+    }
+    std::vector<int> klucze(kStacje, 0);
+    std::barrier razem(kStacje);
+    std::vector<std::thread> watki;
+    for (int i = 0; i < kStacje; ++i) {
+        watki.emplace_back([&, i] {
+            razem.arrive_and_wait();
+            try {
+                klucze[i] = moduly[i]->DokumentDnia(QDate(2026, 3, 20));
+            } catch (const std::exception&) {
+                klucze[i] = -1;
+            }
+        });
+    }
+    for (std::thread& watek : watki)
+        watek.join();
+    EXPECT_GT(klucze[0], 0);
+    for (int klucz : klucze)
+        EXPECT_EQ(klucz, klucze[0]);
+    EXPECT_EQ(Db().Count(
+                  QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z AND TYP_DOKUM = 'RW' "
+                                 "AND PODTYP_DOKUM = 'PLP'"),
+                  {kApteczka}),
+              1);
+    // The next day gets a document of its own; the same day again the same one.
+    const int nastepny = moduly[0]->DokumentDnia(QDate(2026, 3, 21));
+    EXPECT_NE(nastepny, klucze[0]);
+    EXPECT_EQ(moduly[1]->DokumentDnia(QDate(2026, 3, 20)), klucze[0]);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DATA_WYST FROM ObrotyMagazynu WHERE KLUCZ = :k"), {nastepny})
+                  .toDateTime(),
+              QDateTime(QDate(2026, 3, 21), QTime(0, 0)));
+}
+
+TEST_P(DokumentyMagazynoweTest, AWorkstationCreatingTheDaysDocumentIsWaitedForAndItsDocumentReused) {
+    // The first workstation is between its look-up and its insert, holding store and day.
+    TdmDataBase& pierwsza = Stacja();
+    const QString zasob = QStringLiteral("OBROTYMAGAZYNU.%1.20260320*=1").arg(kApteczka);
+    ASSERT_TRUE(
+        pierwsza.ResourceAssign(pierwsza.UserKey(), pierwsza.ConnectionId(), zasob, false, false, {}, 0, {}));
+    TdmDokumentyMagazynowe dm(&Stacja());
+    RozchodDnia(dm);
+    std::thread konczy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                      "PODTYP_DOKUM, TYPMATERIALU, DATA_WYST) VALUES (7455, :z, 2026, 3, '-', 'RW', "
+                      "'PLP', 'L', '2026-03-20 00:00')"),
+                  {kApteczka});
+        pierwsza.ResourceRelease(pierwsza.UserKey(), pierwsza.ConnectionId(), zasob, false, {}, 0);
+    });
+    const int klucz = dm.DokumentDnia(QDate(2026, 3, 20));
+    konczy.join();
+    EXPECT_EQ(klucz, 7455);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z"), {kApteczka}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DokumentyMagazynoweTest, ::testing::Values(Backend::Embedded, Backend::Server),
+                         BackendName);
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "stores/dmStanyMagazynowe.h"
+
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/core/KvnError.h"
+
+TdmStanyMagazynowe::TdmStanyMagazynowe(TdmDataBase* session, QObject* parent)
+    : QObject(parent), m_session(session), m_wMagazynie(Session().NewQuery()) {}
+
+TdmStanyMagazynowe::~TdmStanyMagazynowe() = default;
+
+TdmDataBase& TdmStanyMagazynowe::Session() const {
+    return m_session ? *m_session : TdmDataBase::GlobalRequired();
+}
+
+void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, const QDate& AData,
+                                           const QString& ASeria, const QString& AKodKreskowy, int APobyt) {
+    const QString kod = AKodKreskowy.trimmed();
+    if (kod.isEmpty())
+        throw EKvnError(QStringLiteral("Brak kodu kreskowego"));
+    if (kod.length() != 13 && kod.length() != 14)
+        throw EKvnError(QStringLiteral("Błedny kod kreskowy"));
+    // Packs carry the 14-digit GTIN, the product register often the 13-digit EAN inside it.
+    QString drugi = kod;
+    if (kod.length() == 14 && kod.startsWith(u'0'))
+        drugi = kod.mid(1);
+    else if (kod.length() == 13)
+        drugi = u'0' + kod;
+    TKvnSqlQuery& q = *m_wMagazynie;
+    q.Close();
+    q.SQL = {
+        QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.CENA, W.SERIA, W.DATA_WAZNOSCI"),
+        QStringLiteral("FROM WMagazynie W JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+        QStringLiteral("WHERE W.ZAKLAD = :z AND W.ILOSC > 0.00001 AND COALESCE(W.STATUS, '') IN ('', 'A')"),
+        QStringLiteral("  AND (COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
+        QStringLiteral("  AND (COALESCE(W.POBYT, 0) = 0 OR W.POBYT = :pb)"),
+        QStringLiteral("  AND (W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= :d)"),
+        QStringLiteral("  AND (P.KOD_KRESKOWY = :k1 OR P.KOD_KRESKOWY = :k2)"),
+        QStringLiteral("ORDER BY W.DATA_WAZNOSCI NULLS LAST, W.KLUCZ")};
+    q.Params = {AZaklad, APacjent, APobyt, AData, kod, drugi};
+    const QString seria = ASeria.trimmed();
+    if (!seria.isEmpty()) {
+        q.SQL.insert(q.SQL.size() - 1, QStringLiteral("  AND W.SERIA = :s"));
+        q.Params.append(seria);
+    }
+    q.Open();
+}

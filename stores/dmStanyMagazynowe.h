@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TdmDataBase;
+class TKvnSqlQuery;
+
+// The stock-records module of a store: rows of WMagazynie, one per product batch held.
+class TdmStanyMagazynowe : public QObject {
+    Q_OBJECT
+
+public:
+    // session: the module the SQL runs through; nullptr for the program's global one.
+    explicit TdmStanyMagazynowe(TdmDataBase* session = nullptr, QObject* parent = nullptr);
+    ~TdmStanyMagazynowe() override;
+
+    // The stock records of the unit still to give out for the patient and stay on the date whose
+    // product carries the bar code (and, when given, of the batch), soonest expiry first. A
+    // 13-digit code also finds its 14-digit form with a leading 0 and back. Raises "Brak kodu
+    // kreskowego" for an empty code and "Błedny kod kreskowy" for one of another length.
+    void WykazStanowOtworz(int AZaklad, int APacjent, const QDate& AData, const QString& ASeria,
+                           const QString& AKodKreskowy, int APobyt);
+    // The rows opened last (columns KLUCZ, MATERIAL, PRODUKT, ILOSC, CENA, SERIA,
+    // DATA_WAZNOSCI).
+    TKvnSqlQuery& WMagazynie() const { return *m_wMagazynie; }
+
+private:
+    TdmDataBase& Session() const;
+
+    TdmDataBase* m_session;
+    std::unique_ptr<TKvnSqlQuery> m_wMagazynie;
+};
