@@ -21,7 +21,7 @@ struct KvnDicomWorklista {
 // sends. Only the device itself is accepted (its calling title from its host); presentation
 // contexts outside the DICOM standard's UIDs are refused. The network runs in one worker thread
 // that touches no database and no window; what happens reaches the owner's thread as queued
-// signals. Files are written into the folder as DICOM Part 10 files readable by their owner only.
+// signals. Files are written into the folder as DICOM files (PS3.10 format) readable by their owner only.
 class KvnDicomNasluch : public QObject {
     Q_OBJECT
 

@@ -4,7 +4,7 @@
 
 class DcmDataset;
 
-// Writing a received instance: a DICOM Part 10 file of a fresh name in the folder, readable and
+// Writing a received instance: a DICOM file (PS3.10 format) of a fresh name in the folder, readable and
 // writable by its owner only.
 class KvnDicomPliki {
 public:

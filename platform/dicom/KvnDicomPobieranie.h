@@ -8,7 +8,7 @@
 
 // Query and retrieve of one patient's images of one day from a DICOM device: a patient-root
 // query at image level, then a retrieve of every study found, by get or by move. Each received
-// instance is written as a DICOM Part 10 file into the folder (readable by its owner only).
+// instance is written as a DICOM file (PS3.10 format) into the folder (readable by its owner only).
 // Failures raise EKvnError with the device's or the network's reason; no image raises
 // "Brak danych na serwerze".
 class KvnDicomPobieranie {
