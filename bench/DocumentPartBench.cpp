@@ -1,4 +1,5 @@
-// A 50 MB file stored as a part of a document in the documents database and read back into a
+// A 50 MB file (or the megabytes and content kind given as arguments: "200 A" for a video
+// attachment) stored as a part of a document in the documents database and read back into a
 // file, through the documents module, against a plain copy of the same file and against the
 // client library alone writing and reading a blob of it in segments, in the same run. Prints the
 // times and the process's peak memory above what it held before the part was stored (the aim:
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr qint64 kRozmiar = 50LL * 1024 * 1024;
+qint64 kRozmiar = 50LL * 1024 * 1024;
 constexpr int kSegment = 32768;
 
 double PeakMb() {
@@ -135,6 +136,11 @@ bool SameFiles(const QString& a, const QString& b) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QString zawartosc = QStringLiteral("P");
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
+        kRozmiar = qint64(QByteArray(argv[1]).toInt()) * 1024 * 1024;
+    if (argc > 2)
+        zawartosc = QString::fromLatin1(argv[2]);
     try {
         QTemporaryDir folder;
         const QString plik = folder.filePath(QStringLiteral("czesc.pdf"));
@@ -170,7 +176,7 @@ int main(int argc, char** argv) {
             TdmDokumenty dm;
             QElapsedTimer timer;
             timer.start();
-            klucz = dm.UtworzDaneDokumentu(0, 1, QStringLiteral("P"), plik, false, true, true);
+            klucz = dm.UtworzDaneDokumentu(0, 1, zawartosc, plik, false, true, true);
             dm.DaneWyczysc();
             zapisMs = double(timer.nsecsElapsed()) / 1e6;
             szczytZapisu = PeakMb();

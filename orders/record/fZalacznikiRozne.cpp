@@ -914,7 +914,14 @@ void TfrmZalacznikiRozne::Wyslij() {
     if (FPlikDICOM.isEmpty() || FDicomPDF)
         return;
     const CelWysylki cel = Cel();
-    const int status = KvnDicomWysylanie::Wyslij(FPlikDICOM, cel.host, cel.port, cel.ae, cel.ae);
+    // A node that refuses the association has no status to give: its reason is shown instead.
+    int status = 0;
+    try {
+        status = KvnDicomWysylanie::Wyslij(FPlikDICOM, cel.host, cel.port, cel.ae, cel.ae);
+    } catch (const EKvnError& e) {
+        ShowMsg(QStringLiteral("Błąd wysyłania : ") + e.Message());
+        return;
+    }
     if (status == 0)
         ShowMsg(QStringLiteral("Dane wysłano"));
     else

@@ -84,14 +84,16 @@ void DicomTestBed::StartArchive(const QStringList& files, int destinationPort) {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the archive's configuration");
-    file.write(QStringLiteral("NetworkTCPPort = %1\nMaxPDUSize = 16384\nMaxAssociations = 16\n"
-                              "HostTable BEGIN\nvorn = (VORN, localhost, %2)\nHostTable END\n"
-                              "VendorTable BEGIN\nVendorTable END\n"
-                              "AETable BEGIN\nTEST %3 RW (200, 1024mb) ANY\nAETable END\n")
-                   .arg(m_archivePort)
-                   .arg(destinationPort)
-                   .arg(storage)
-                   .toUtf8());
+    file.write(
+        QStringLiteral("NetworkTCPPort = %1\nMaxPDUSize = 16384\nMaxAssociations = 16\n"
+                       "HostTable BEGIN\nvorn = (VORN, localhost, %2)\nHostTable END\n"
+                       "VendorTable BEGIN\nVendorTable END\n"
+                       "AETable BEGIN\nTEST %3 RW (200, 1024mb) ANY\nTYLKOODCZYT %3 R (200, 1024mb) ANY\n"
+                       "AETable END\n")
+            .arg(m_archivePort)
+            .arg(destinationPort)
+            .arg(storage)
+            .toUtf8());
     file.close();
     m_archive = std::make_unique<QProcess>();
     m_archive->setProcessChannelMode(QProcess::MergedChannels);

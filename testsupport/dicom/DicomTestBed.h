@@ -22,7 +22,8 @@ public:
     QString Instance(const QString& patientId, const QDate& day, const QString& studyUid = {});
 
     // Starts dcmqrscp as "TEST" on a free port, knowing the move destination "VORN" at
-    // destinationPort, and stores the files in it through storescu.
+    // destinationPort, and stores the files in it through storescu. Its title "TYLKOODCZYT" refuses
+    // storage.
     void StartArchive(const QStringList& files, int destinationPort);
     int ArchivePort() const { return m_archivePort; }
 

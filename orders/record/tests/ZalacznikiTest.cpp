@@ -1,8 +1,11 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "hospital/ward/dlgSkanowanie.h"
 #include "orders/record/fZalacznikiRozne.h"
 #include "orders/record/tmpHistoria.h"
+#include "platform/dicom/KvnDicomObraz.h"
+#include "platform/scan/KvnSane.h"
 #include "registers/dmHistoria.h"
 #include "reports/documents/dDokumenty.h"
 #include "testsupport/db/FbTestDatabase.h"
@@ -12,7 +15,9 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -21,6 +26,7 @@
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,9 +42,17 @@ protected:
         documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
         database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
                                      QStringLiteral("\r\n"));
+        // The scanner is SANE's test backend only.
+        sane = std::make_unique<QTemporaryDir>();
+        QFile dll(sane->filePath(QStringLiteral("dll.conf")));
+        if (dll.open(QIODevice::WriteOnly))
+            dll.write("test\n");
+        dll.close();
+        qputenv("SANE_CONFIG_DIR", sane->path().toLocal8Bit());
     }
     static void TearDownTestSuite() {
         documents.reset();
+        sane.reset();
         SysdbaSessionTest::TearDownTestSuite();
     }
 
@@ -69,6 +83,7 @@ protected:
     }
 
     static inline std::unique_ptr<FbTestDatabase> documents;
+    static inline std::unique_ptr<QTemporaryDir> sane;
     QTemporaryDir m_dir;
     QList<int> m_wyniki;
 };
@@ -175,6 +190,71 @@ TEST_F(ZalacznikiTest, AVideoSavedWithoutAnExtensionGetsItsKinds) {
     QFile zapisany(cel + QStringLiteral(".avi"));
     ASSERT_TRUE(zapisany.open(QIODevice::ReadOnly)) << "no file with the kind's extension";
     EXPECT_EQ(zapisany.readAll(), QByteArray(1024, 'v'));
+}
+
+// A node that refuses the image is told with its status; scanned pages become attachments of the
+// scanning format and their files go.
+TEST_F(ZalacznikiTest, ARefusedSendingAndScannedPages) {
+    DicomTestBed bed;
+    const QString obraz = bed.Instance(QStringLiteral("1"), QDate(2026, 12, 18));
+    bed.StartArchive({}, DicomTestBed::FreePort());
+    program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("WyslijPort"),
+                                   QString::number(bed.ArchivePort()));
+    program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("WyslijAE"),
+                                   QStringLiteral("TYLKOODCZYT"));
+    KvnInteractionScope scope;
+    auto okno = Okno(0);
+    okno->DodajZalacznik(QStringLiteral("D"), obraz, false);
+    okno->PokazZalacznik();
+    okno->actWyslij->Execute();
+    EXPECT_TRUE(scope.Script().Messages().last().startsWith(QStringLiteral("Błąd wysyłania : ")))
+        << scope.Script().Messages().last().toStdString();
+
+    KvnSane::NazwaBiblioteki = QStringLiteral("libsane.so.1");
+    QStringList strony;
+    KvnModalScope modal;
+    modal.Next([&](QWidget& window) {
+        auto& d = dynamic_cast<TdlgSkanowanie&>(window);
+        for (int i = 0; i < 2; ++i) {
+            d.ActionList()->UpdateFormState(true, true);
+            d.acnSkanuj->Execute();
+            QElapsedTimer t;
+            t.start();
+            while (d.Skanowanie() && t.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        strony = d.Strony();
+        d.ActionList()->UpdateFormState(true, true);
+        d.acnOK()->Execute();
+        return d.result() == QDialog::Accepted;
+    });
+    okno->ActionList()->UpdateFormState(true, true);
+    okno->actSkanuj->Execute();
+    ASSERT_EQ(strony.size(), 2);
+    EXPECT_EQ(okno->cbZalacznik->count(), 3);
+    for (const QString& strona : strony)
+        EXPECT_FALSE(QFile::exists(strona.section(u'=', 1)));
+    EXPECT_EQ(okno->Zawartosc(), okno->dmDokumenty()->ScanFormat);
+}
+
+// The rendering core maps the stored values through the window linearly: a small gradient at a
+// known width and level gives the expected greys, up to rounding.
+TEST(DicomObraz, AWindowMapsTheGradientToItsGreys) {
+    DicomTestBed bed;
+    KvnDicomObraz obraz;
+    ASSERT_TRUE(obraz.Wczytaj(bed.Instance(QStringLiteral("1"), QDate(2026, 12, 18))));
+    ASSERT_EQ(obraz.Klatki(), 1);
+    const double poziom = 128;
+    const double szerokosc = 128;
+    const QImage wynik = obraz.Renderuj(0, szerokosc, poziom);
+    ASSERT_EQ(wynik.size(), QSize(8, 8));
+    for (int i = 0; i < 64; ++i) {
+        const double x = i * 4;
+        const double y = std::clamp(((x - (poziom - 0.5)) / (szerokosc - 1) + 0.5) * 255.0, 0.0, 255.0);
+        EXPECT_NEAR(qGray(wynik.pixel(i % 8, i / 8)), y, 1.5) << i;
+    }
+    EXPECT_EQ(qGray(wynik.pixel(0, 0)), 0) << "below the window";
+    EXPECT_EQ(qGray(wynik.pixel(7, 7)), 255) << "above the window";
 }
 
 // The entry keeps the group key of its attachments while it has any, and loses it with the last.
