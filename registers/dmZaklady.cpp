@@ -242,3 +242,13 @@ void TdmZaklady::OpisProcedury() {
     AddText(tekst, QStringLiteral(" : "), query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed());
     opis->SetAsString(tekst.left(200));
 }
+
+QString TdmZaklady::NazwaZakladu(int AKlucz) {
+    if (AKlucz <= 0)
+        return {};
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto nazwa = db.QuickExecSQL(*query, {QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k")},
+                                       {AKlucz}, QStringLiteral("NAZWA"));
+    return nazwa ? nazwa->AsString().trimmed() : QString();
+}

@@ -18,6 +18,8 @@ class TdmZaklady : public QObject {
 public:
     // The fields of the settings memo: field; type; size; section; key.
     static const QStringList kStrukturaUstawien;
+    // The unit's name as stored; empty for a key of no unit.
+    static QString NazwaZakladu(int AKlucz);
 
     // Needs the global session module.
     explicit TdmZaklady(QObject* owner = nullptr);

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -243,4 +244,20 @@ void TskOsoby::SetResult() {
         dm->SetKluczOsoby(klucz);
     else
         wywolujacy->QuickExecSQL({QStringLiteral("SELECT * FROM Osoby WHERE Klucz = :k")}, {klucz});
+}
+
+int TskOsoby::WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, const QString& ANazwaZakladu) {
+    QPointer<TskOsoby> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    TOpenFormParams params;
+    params.Modal = true;
+    params.MasterForm = qobject_cast<TkvnForm*>(AMaster);
+    params.Args = {false, true, AGrupa, QChar(u'Z'), AZaklad, ANazwaZakladu};
+    int wybrana = 0;
+    params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
+        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+            wybrana = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    };
+    OpenForm(okno, params);
+    return wybrana;
 }

@@ -23,6 +23,10 @@ public:
     explicit TskOsoby(QWidget* parent = nullptr);
     ~TskOsoby() override;
 
+    // The person a user picks among those of the group working in the unit, in doctors mode, the
+    // unit's name in the caption; 0 when none is picked.
+    static int WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, const QString& ANazwaZakladu);
+
     void Install() override;
     void OpenData(bool ARefresh) override;
     void SetResult() override;

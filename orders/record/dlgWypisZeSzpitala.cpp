@@ -18,6 +18,7 @@
 #include "registers/RejestrDane.h"
 #include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
 #include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -353,22 +354,9 @@ void TdlgWypisZeSzpitala::SetOsoba(int AOsoba) {
 }
 
 void TdlgWypisZeSzpitala::WybierzOsobe() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const int oddzial = FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
-    QString nazwa;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
-        nazwa = TranslatePolish(Tekst(*query, "NAZWA"), false);
-    TOpenFormParams params;
-    params.Modal = true;
-    params.Args = {false, true, QChar(u'L'), QChar(u'Z'), oddzial, nazwa};
-    int wybrana = 0;
-    params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
-        if (wiersz)
-            wybrana = Pole(*wiersz, "KLUCZ").AsInteger();
-    };
-    OpenForm(okno, params);
+    const int wybrana = TskOsoby::WybierzOsobeZakladu(
+        this, QChar(u'L'), oddzial, TranslatePolish(TdmZaklady::NazwaZakladu(oddzial), false));
     if (wybrana > 0)
         SetOsoba(wybrana);
 }

@@ -14,6 +14,7 @@
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
 #include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -317,22 +318,9 @@ void TfrmProceduraOddzialu::WypelnijNadrzedne() {
 }
 
 void TfrmProceduraOddzialu::WybierzOsobe(const QString& APole) {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const int oddzial = FobjSzpitala ? FobjSzpitala->Zaklad() : 0;
-    QString nazwa;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
-        nazwa = Tekst(*query, "NAZWA");
-    TOpenFormParams params;
-    params.Modal = true;
-    params.Args = {false, true, QChar(u'L'), QChar(u'Z'), oddzial, nazwa};
-    int wybrana = 0;
-    params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
-        if (wiersz)
-            wybrana = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    };
-    OpenForm(okno, params);
+    const int wybrana =
+        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, TdmZaklady::NazwaZakladu(oddzial));
     if (wybrana <= 0)
         return;
     KvnDataSet& h = *dmHistoria()->Historia();

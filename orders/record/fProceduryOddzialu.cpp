@@ -21,6 +21,7 @@
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
 #include "registers/dmPobyty.h"
+#include "registers/dmZaklady.h"
 #include "registers/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -504,32 +505,16 @@ void TfrmProceduryOddzialu::OpisProcedury() {
 
 int TfrmProceduryOddzialu::WybierzProcedure() {
     const int oddzial = FobjSzpitala->Zaklad();
-    QString nazwa;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
-        nazwa = Tekst(*query, "NAZWA");
+    const QString nazwa = TdmZaklady::NazwaZakladu(oddzial);
     const bool nfz = UstawieniaZakladu(oddzial).ReadAsBoolean(QStringLiteral("Domyslne"),
                                                               QStringLiteral("ProceduryNFZ"), false);
     return TskProcedury::Wybierz(this, {oddzial, nazwa, nfz});
 }
 
 void TfrmProceduryOddzialu::WybierzOsobe() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const int oddzial = FobjSzpitala->Zaklad();
-    QString nazwa;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), oddzial))
-        nazwa = Tekst(*query, "NAZWA");
-    TOpenFormParams params;
-    params.Modal = true;
-    params.Args = {false, true, QChar(u'L'), QChar(u'Z'), oddzial, nazwa};
-    int wybrana = 0;
-    params.OnSetResult = [&wybrana](QObject*, KvnDataSet* wiersz) {
-        if (wiersz)
-            wybrana = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    };
-    OpenForm(okno, params);
+    const int wybrana =
+        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, TdmZaklady::NazwaZakladu(oddzial));
     if (wybrana <= 0)
         return;
     KvnDataSet& h = *FdmHistoria->Historia();

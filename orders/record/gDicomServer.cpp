@@ -187,12 +187,7 @@ void TdlgDicomServer::Install() {
 
     // The worklist answer is ready before any device asks for it.
     const QString klucz = Pole(wpis, "KLUCZ");
-    QString jednostka;
-    if (const int zaklad = Pole(wpis, "ZAKLAD").toInt(); zaklad > 0) {
-        TdmZaklady zaklady;
-        zaklady.ZakladyOtworz(zaklad);
-        jednostka = Pole(zaklady.Zaklady(), "NAZWA");
-    }
+    const QString jednostka = TdmZaklady::NazwaZakladu(Pole(wpis, "ZAKLAD").toInt());
     const TKvnProgram* program = TKvnProgram::Current();
     const QDate urodzony = pacjent && pacjent->Active() && pacjent->FindField(QStringLiteral("DATAURODZENIA"))
                                ? pacjent->FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date()
