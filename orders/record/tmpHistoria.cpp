@@ -153,7 +153,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     };
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedura"));
+    mnProcedura = MainMenu->addMenu(QStringLiteral("Procedura"));
+    QMenu* menu = mnProcedura;
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
           static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actZalaczniki),

@@ -9,6 +9,7 @@
 class KvnDataSource;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class TKvnAction;
 class TKvnCustomAction;
@@ -75,6 +76,7 @@ public:
     QLabel* lblKlucz = nullptr;
     QLabel* lblEtap = nullptr;
     QWidget* pnlDane = nullptr;
+    QMenu* mnProcedura = nullptr;
 
 protected:
     // The module and its data source; with AZewnetrzny the module is borrowed.
