@@ -7,6 +7,8 @@
 #include "platform/data/KvnDataSet.h"
 #include "registers/RejestrDane.h"
 
+#include <utility>
+
 namespace {
 
 bool MaWiersz(const KvnDataSet& d) {
@@ -96,15 +98,12 @@ void TRejestracjaZewnetrzna::Podlacz(const QString& AIdent, QObject* AForm, TKvn
 }
 
 void TRejestracjaZewnetrzna::Odlacz() {
-    if (!FFunkcjeZewnetrzne.isEmpty() && m_forma) {
-        QObject* forma = m_forma;
-        m_forma = nullptr;
-        FFunkcjeZewnetrzne.clear();
-        ExtFormUnInstall(FIdentZewnetrzny, forma, true);
-    }
-    m_forma = nullptr;
+    QObject* forma = std::exchange(m_forma, nullptr);
+    const QString ident = std::exchange(FIdentZewnetrzny, QString());
+    const bool zarejestrowany = !FFunkcjeZewnetrzne.isEmpty();
     FFunkcjeZewnetrzne.clear();
-    FIdentZewnetrzny.clear();
+    if (zarejestrowany && forma)
+        ExtFormUnInstall(ident, forma, true);
 }
 
 void TRejestracjaZewnetrzna::Zdarzenie(const QString& AZdarzenie) const {

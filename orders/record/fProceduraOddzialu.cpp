@@ -60,6 +60,8 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
                        "!ARCHIWUM\n[USER]\nNEW\n"));
     actCanEdit->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
     actInitProcedura->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    // An entry that cannot be edited offers its attachments only when it has some.
+    actZalaczniki->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\nZALACZNIKI\n"));
     BudujDane();
     BudujZabieg();
     srcHistoria->OnDataChange = [this](KvnDataSource&, KvnField*) { PokazOsoby(); };
