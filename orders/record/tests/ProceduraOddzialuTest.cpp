@@ -377,13 +377,17 @@ TEST_F(ProceduraOddzialuTest, TheExtensionOfTheEntrysSetHearsTheSaveAndItsWrites
             } catch (const std::exception& e) {
                 EXPECT_EQ(QString::fromUtf8(e.what()), c.blad);
                 EXPECT_TRUE(Edytowany(h)) << "a refused save keeps the edit";
+                // "Zamknij" saves first: refused too, the window stays open in its edit.
+                EXPECT_THROW(o.actKoniec->Execute(), std::exception);
+                EXPECT_TRUE(Edytowany(h));
+                EXPECT_EQ(o.ModalResult(), mrNone);
                 o.actAnuluj->Execute();
             }
         });
         QStringList oczekiwany;
         if (!zestaw.isEmpty())
             oczekiwany << QStringLiteral("FormInstall ") + zestaw;
-        if (c.zdarzenie)
+        for (int i = 0; c.zdarzenie && i < (c.blad.isEmpty() ? 1 : 2); ++i)
             oczekiwany << QStringLiteral("%1|PRZEDZAPISEMPROCEDURY|%2|wpisane").arg(zestaw).arg(kOddzial);
         if (!zestaw.isEmpty())
             oczekiwany << QStringLiteral("UnInstall ") + zestaw;
