@@ -480,6 +480,7 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
                                       .ZakladOrg = AZaklad,
                                       .NazwaZakladuOrg = nazwa});
     FProceduryOddzialu->UstawieniaDICOM();
+    FProceduryOddzialu->UstawieniaPACS();
     // The ward's orders and referrals beside the record.
     const bool byloZlecen = FZleceniaOddzialu != nullptr;
     OpenForm(FZleceniaOddzialu, {.ParamObject = FobjSzpitala.get(),

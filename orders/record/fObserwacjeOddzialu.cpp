@@ -78,7 +78,8 @@ TfrmObserwacjeOddzialu::TfrmObserwacjeOddzialu(QWidget* parent)
                               .nowa = QStringLiteral("&Nowa"),
                               .pytanieUsun = QStringLiteral("Czy usunąć dane obserwacji z systemu ?"),
                               .pytanieAnuluj = true,
-                              .grupaOsob = u'L'},
+                              .grupaOsob = u'L',
+                              .zdarzenie = QStringLiteral("PRZEDZAPISEMOBSERWACJI")},
                              parent) {}
 
 TfrmObserwacjeOddzialu::TfrmObserwacjeOddzialu(const TRodzaj& ARodzaj, QWidget* parent)
@@ -95,7 +96,9 @@ TfrmObserwacjeOddzialu::TfrmObserwacjeOddzialu(const TRodzaj& ARodzaj, QWidget* 
     Buduj();
 }
 
-TfrmObserwacjeOddzialu::~TfrmObserwacjeOddzialu() = default;
+TfrmObserwacjeOddzialu::~TfrmObserwacjeOddzialu() {
+    OdlaczZewnetrzne();
+}
 
 void TfrmObserwacjeOddzialu::Buduj() {
     auto* top = new QHBoxLayout(TopPanel);
@@ -202,6 +205,7 @@ void TfrmObserwacjeOddzialu::Buduj() {
     };
     actZapisz = transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("ISDATA\nEDIT\n[USER]\nEDIT\n"));
     actZapisz->setObjectName(QStringLiteral("actZapisz"));
+    actZapisz->BeforeTransaction = [this](QObject*) { PrzedZapisemZewnetrzne(); };
     actZapisz->InsideTransaction = [this](QObject*) { ZapiszWpis(); };
     actZapisz->AfterCommit = [this](QObject*) {
         if (FobjSzpitala)
@@ -300,7 +304,44 @@ void TfrmObserwacjeOddzialu::UstawieniaOddzialu() {
                QStringLiteral("SELECT %1 AS Zestaw FROM Zaklady WHERE Klucz = :k").arg(FRodzaj.zestaw),
                FobjSzpitala->Zaklad()))
         zestaw = Tekst(*query, "ZESTAW");
+    OdlaczZewnetrzne();
     m_memoEdit->SetZestaw(zestaw);
+    PodlaczZewnetrzne(zestaw);
+}
+
+// --- The extension package -----------------------------------------------------------------------
+
+void TfrmObserwacjeOddzialu::PodlaczZewnetrzne(const QString& AIdent) {
+    m_zewnetrzne.Podlacz(
+        AIdent, this, FobjSzpitala,
+        [this](const QString& name, const QVariantList& args) {
+            ZapisPolaZewnetrzny(name, args);
+            return false;
+        },
+        [this](const QString& name, const QVariantList& args) { return OdczytPolaZewnetrzny(name, args); });
+}
+
+void TfrmObserwacjeOddzialu::OdlaczZewnetrzne() {
+    m_zewnetrzne.Odlacz();
+}
+
+void TfrmObserwacjeOddzialu::PrzedZapisemZewnetrzne() {
+    m_zewnetrzne.Zdarzenie(FRodzaj.zdarzenie);
+}
+
+int TfrmObserwacjeOddzialu::ZapisPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
+    if (FdmHistoria && ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) == 0)
+        TRejestracjaZewnetrzna::ZapiszPole(*FdmHistoria->Historia(), FdmHistoria->HistoriaMemo(), AArgs);
+    return 0;
+}
+
+QVariant TfrmObserwacjeOddzialu::OdczytPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
+    if (ANazwa.compare(QStringLiteral("ZAKLAD"), Qt::CaseInsensitive) == 0)
+        return FobjSzpitala ? QVariant(FobjSzpitala->Zaklad()) : QVariant();
+    if (FdmHistoria && ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) == 0)
+        return TRejestracjaZewnetrzna::OdczytajPole(*FdmHistoria->Historia(), FdmHistoria->HistoriaMemo(),
+                                                    AArgs);
+    return {};
 }
 
 TdmHistoria* TfrmObserwacjeOddzialu::ModulWpisow(TobjSzpitala& AobjSzpitala) const {

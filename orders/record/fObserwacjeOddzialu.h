@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/record/RejestracjaZewnetrzna.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
@@ -42,6 +43,17 @@ public:
     // Reads the list again under the conditions and makes its last row current.
     void OtworzListe();
 
+    // The extension package's writes and reads: "POLEDANYCH" (source "HISTORIA" the entry, "MEMO"
+    // the module's memo record of fixed values) and, for reading, "ZAKLAD".
+    int ZapisPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs);
+    QVariant OdczytPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs);
+    // Registered under the ward's set while it has one; the record's event goes before a save.
+    void PodlaczZewnetrzne(const QString& AIdent);
+    void OdlaczZewnetrzne();
+    void PrzedZapisemZewnetrzne();
+    const QString& FIdentZewnetrzny() const { return m_zewnetrzne.FIdentZewnetrzny; }
+    const QString& FFunkcjeZewnetrzne() const { return m_zewnetrzne.FFunkcjeZewnetrzne; }
+
     // Pushed by the main window: another window of the stay is editing; the ward movement is
     // cancelled.
     bool FEdycjaZewnetrzna = false;
@@ -83,6 +95,7 @@ protected:
         QString pytanieUsun; // asked before a deletion
         bool pytanieAnuluj;  // the profile's confirmation of a cancel applies
         QChar grupaOsob;     // staff group of the person look-up
+        QString zdarzenie;   // the extension event raised before a save
     };
     TfrmObserwacjeOddzialu(const TRodzaj& ARodzaj, QWidget* parent);
 
@@ -110,4 +123,5 @@ private:
     TKvnMemoRecordDataSet* m_memoDane = nullptr;
     KvnDataSource* srcMemoDane = nullptr;
     bool m_ustawianie = false;
+    TRejestracjaZewnetrzna m_zewnetrzne;
 };

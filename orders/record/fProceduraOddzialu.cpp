@@ -8,6 +8,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -19,6 +20,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -27,42 +29,22 @@
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/memo/KvnMemoEditObject.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
 bool MaWiersz(const KvnDataSet* d) {
     return d && d->Active() && !d->IsEmpty();
-}
-
-// A text as a date: the locale's short date, then year first, then day first.
-QDateTime JakoData(const QString& AText) {
-    const QString t = AText.trimmed();
-    QDate d = QLocale().toDate(t, QLocale::ShortFormat);
-    for (const char* format :
-         {"yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd", "dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy"})
-        if (!d.isValid())
-            d = QDate::fromString(t, QString::fromLatin1(format));
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
-}
-
-bool PoleDaty(const KvnField& f) {
-    switch (f.DataType()) {
-    case KvnFieldType::Date:
-    case KvnFieldType::DateTime:
-    case KvnFieldType::Time:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -78,12 +60,42 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
                        "!ARCHIWUM\n[USER]\nNEW\n"));
     actCanEdit->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
     actInitProcedura->SetActionStates(zmiany + QStringLiteral("[USER]\nEDIT\n"));
+    // An entry that cannot be edited offers its attachments only when it has some.
+    actZalaczniki->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\nZALACZNIKI\n"));
     BudujDane();
     BudujZabieg();
     srcHistoria->OnDataChange = [this](KvnDataSource&, KvnField*) { PokazOsoby(); };
+
+    // The print and signature row.
+    FDrukowanie = true;
+    FPodpis = true;
+    actZapisz->BeforeTransaction = [this](QObject*) {
+        PrzedZapisemZewnetrzne(QStringLiteral("PRZEDZAPISEMPROCEDURY"));
+    };
+    actDrukuj = new TKvnAction(ActionList(), QStringLiteral("Drukuj"));
+    actDrukuj->setObjectName(QStringLiteral("actDrukuj"));
+    actDrukuj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
+    actPodpis = new TKvnAction(ActionList(), QStringLiteral("Podpis"));
+    actPodpis->setObjectName(QStringLiteral("actPodpis"));
+    actPodpis->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n"));
+    actPodpis->OnExecute = [this](QObject*) { Podpis(); };
+    // Hidden until the system has the signing dialog that takes the document.
+    actPodpis->setVisible(false);
+    auto* przyciski = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    for (TKvnAction* a : {actDrukuj, actPodpis}) {
+        auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+        b->SetKvnAction(a);
+        przyciski->addWidget(b);
+        mnProcedura->addAction(a);
+        frmPopupMenu->addAction(a);
+    }
 }
 
-TfrmProceduraOddzialu::~TfrmProceduraOddzialu() = default;
+TfrmProceduraOddzialu::~TfrmProceduraOddzialu() {
+    delete FprnSzpitalnaHistoriaChoroby.data();
+    OdlaczZewnetrzne();
+}
 
 void TfrmProceduraOddzialu::BudujDane() {
     auto* f = new QFormLayout(pnlDane);
@@ -239,6 +251,7 @@ void TfrmProceduraOddzialu::Install() {
     if (!Installed()) {
         FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
         UstawHistorie(FobjSzpitala ? FobjSzpitala->dmHistoria() : nullptr, FobjSzpitala != nullptr);
+        PodlaczZewnetrzne();
     }
     TfrmHistoriaTemplate::Install();
     const KvnDataSet* h = dmHistoria()->Historia();
@@ -356,66 +369,67 @@ void TfrmProceduraOddzialu::ZapiszHistorie() {
 // --- The extension package's fields -------------------------------------------------------------
 
 int TfrmProceduraOddzialu::ZapisPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
-    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) != 0 || AArgs.size() < 3)
-        return 0;
-    const QString zrodlo = AArgs.at(0).toString().trimmed().toUpper();
-    const QString nazwa = AArgs.at(1).toString().trimmed();
-    const QString wartosc = AArgs.at(2).toString();
-    KvnDataSet& h = *dmHistoria()->Historia();
-    if (!MaWiersz(&h))
-        return 0;
-    KvnDataSet* d = zrodlo == u"HISTORIA" ? &h : zrodlo == u"MEMO" ? ProceduraMemoDataSet() : nullptr;
-    if (!d)
-        return 0;
-    KvnField* pole = d->FindField(nazwa);
-    if (!pole && zrodlo == u"MEMO" && nazwa.contains(u';')) {
-        // A value of the set with no field of its own: straight into DANE by section and key.
-        if (!Edytowany(h))
-            h.Edit();
-        TKvnParamList dane;
-        dane.SetParamText(h.FieldByName(QStringLiteral("DANE")).AsString());
-        dane.WriteAsString(nazwa.section(u';', 0, 0), nazwa.section(u';', 1), wartosc);
-        h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.ParamText());
-        return 0;
-    }
-    if (!pole)
-        return 0;
-    if (!Edytowany(*d))
-        d->Edit();
-    if (PoleDaty(*pole)) {
-        const QDateTime data = JakoData(wartosc);
-        if (data.isValid())
-            pole->SetAsDateTime(data);
-        else
-            pole->Clear();
-    } else {
-        pole->SetAsString(wartosc);
-    }
+    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) == 0)
+        TRejestracjaZewnetrzna::ZapiszPole(*dmHistoria()->Historia(), ProceduraMemoDataSet(), AArgs);
     return 0;
 }
 
 QVariant TfrmProceduraOddzialu::OdczytPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs) {
     if (ANazwa.compare(QStringLiteral("ZAKLAD"), Qt::CaseInsensitive) == 0)
         return FobjSzpitala ? QVariant(FobjSzpitala->Zaklad()) : QVariant();
-    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) != 0 || AArgs.size() < 2)
-        return {};
-    const QString zrodlo = AArgs.at(0).toString().trimmed().toUpper();
-    const QString nazwa = AArgs.at(1).toString().trimmed();
-    KvnDataSet& h = *dmHistoria()->Historia();
-    if (!MaWiersz(&h))
-        return {};
-    KvnDataSet* d = zrodlo == u"HISTORIA" ? &h : zrodlo == u"MEMO" ? ProceduraMemoDataSet() : nullptr;
-    if (!d)
-        return {};
-    if (KvnField* pole = d->FindField(nazwa))
-        return pole->Value();
-    if (zrodlo == u"MEMO" && nazwa.contains(u';')) {
-        TKvnParamList dane;
-        dane.SetParamText(h.FieldByName(QStringLiteral("DANE")).AsString());
-        if (dane.IsKey(nazwa.section(u';', 0, 0), nazwa.section(u';', 1)))
-            return dane.ReadAsString(nazwa.section(u';', 0, 0), nazwa.section(u';', 1));
-    }
+    if (ANazwa.compare(QStringLiteral("POLEDANYCH"), Qt::CaseInsensitive) == 0)
+        return TRejestracjaZewnetrzna::OdczytajPole(*dmHistoria()->Historia(), ProceduraMemoDataSet(), AArgs);
     return {};
+}
+
+void TfrmProceduraOddzialu::PodlaczZewnetrzne() {
+    const KvnDataSet* h = dmHistoria()->Historia();
+    const QString zestaw = MaWiersz(h) ? h->FieldByName(QStringLiteral("ZESTAW")).AsString() : QString();
+    m_zewnetrzne.Podlacz(
+        zestaw, this, dynamic_cast<TKvnOpenDataObject*>(ParamObject()),
+        [this](const QString& name, const QVariantList& args) {
+            ZapisPolaZewnetrzny(name, args);
+            return false;
+        },
+        [this](const QString& name, const QVariantList& args) { return OdczytPolaZewnetrzny(name, args); });
+}
+
+void TfrmProceduraOddzialu::OdlaczZewnetrzne() {
+    m_zewnetrzne.Odlacz();
+}
+
+void TfrmProceduraOddzialu::PrzedZapisemZewnetrzne(const QString& AZdarzenie) {
+    m_zewnetrzne.Zdarzenie(AZdarzenie);
+}
+
+// --- Printing and signature ------------------------------------------------------------------------
+
+void TfrmProceduraOddzialu::Drukuj() {
+    if (!FobjSzpitala)
+        throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
+    const KvnDataSet* h = dmHistoria()->Historia();
+    const bool wiersz = MaWiersz(h);
+    const int procedura = wiersz ? h->FieldByName(QStringLiteral("PROCEDURA")).AsInteger() : 0;
+    QString nazwa;
+    if (const KvnField* pole = wiersz ? h->FindField(QStringLiteral("NAZWAPROCEDURY")) : nullptr)
+        nazwa = pole->AsString().trimmed();
+    if (nazwa.isEmpty() && procedura > 0)
+        nazwa = TdmHistoria::NazwaProcedury(procedura);
+    OpenForm(FprnSzpitalnaHistoriaChoroby,
+             {.Args = {QStringLiteral("PRC"), procedura, nazwa,
+                       wiersz ? h->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0},
+              .ParamObject = FobjSzpitala,
+              .MasterForm = this});
+}
+
+void TfrmProceduraOddzialu::Podpis() {
+    const KvnDataSet* h = dmHistoria()->Historia();
+    if (!FobjSzpitala || !MaWiersz(h))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    FobjSzpitala->UtworzXMLProceduryOddzialu(
+        FXMLDokument, h->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), MemoEditProcedura());
 }
 
 // --- States ------------------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "orders/record/RejestracjaZewnetrzna.h"
 #include "orders/record/tmpHistoria.h"
+#include "platform/xml/XmlDocument.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
@@ -10,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QToolButton;
 class TobjSzpitala;
+class TprnSzpitalnaHistoriaChoroby;
 
 // One procedure done during a ward stay: performer, place, quantity, the NFZ and statistics
 // flags, remarks and the set's description, and for an operation the operation record with its
@@ -29,6 +33,24 @@ public:
     // "MEMO", field or "Section;Key", value) and, for reading, "ZAKLAD".
     int ZapisPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs);
     QVariant OdczytPolaZewnetrzny(const QString& ANazwa, const QVariantList& AArgs);
+
+    // The extension package's registration under the entry's ZESTAW, from the first install to
+    // the window's end; the event is raised before a save when the package asked for it.
+    void PodlaczZewnetrzne();
+    void OdlaczZewnetrzne();
+    void PrzedZapisemZewnetrzne(const QString& AZdarzenie);
+    const QString& FIdentZewnetrzny() const { return m_zewnetrzne.FIdentZewnetrzny; }
+    const QString& FFunkcjeZewnetrzne() const { return m_zewnetrzne.FFunkcjeZewnetrzne; }
+
+    // The entry printed by the stay's medical-history printout window ("PRC").
+    void Drukuj();
+    // The ward-procedure document of the entry for its signature.
+    void Podpis();
+
+    TKvnAction* actDrukuj = nullptr;
+    TKvnAction* actPodpis = nullptr;
+    QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
+    XmlDocument FXMLDokument;
 
     QString FTypProcedury;
     QString FRodzajProcedury;
@@ -61,4 +83,5 @@ private:
 
     TobjSzpitala* FobjSzpitala = nullptr;
     QList<TOsoba> m_osoby;
+    TRejestracjaZewnetrzna m_zewnetrzne;
 };

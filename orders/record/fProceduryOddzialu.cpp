@@ -200,7 +200,31 @@ void TfrmProceduryOddzialu::Buduj() {
     glowna->SetDataField(QStringLiteral("GLOWNA"));
     m_edycje << glowna;
     f->addRow(QString(), glowna);
-    tekst(QStringLiteral("Klucz"), "KLUCZ", false);
+    auto* pacs = new QHBoxLayout();
+    TypPacs = new QComboBox(panel);
+    TypPacs->setObjectName(QStringLiteral("TypPacs"));
+    connect(TypPacs, &QComboBox::activated, this, [this] {
+        RunReported([this] {
+            KvnDataSet& h = *FdmHistoria->Historia();
+            if (!Edytowany(h))
+                h.Edit();
+            h.FieldByName(QStringLiteral("TYPPACS")).SetAsString(TypPacs->currentData().toString());
+        });
+    });
+    auto* lblPacs = new QLabel(QStringLiteral("PACS"), panel);
+    pacs->addWidget(lblPacs);
+    pacs->addWidget(TypPacs, 1);
+    m_pacs << lblPacs << TypPacs;
+    for (const char* pole : {"KLUCZ", "ETAPPACS"}) {
+        auto* e = new TKvnDBEdit(panel);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(pole));
+        e->SetDataSource(srcHistoria);
+        e->SetDataField(QString::fromLatin1(pole));
+        e->SetReadOnly(true);
+        pacs->addWidget(e);
+        m_pacs << e;
+    }
+    f->addRow(QString(), pacs);
     auto* uwagi = new TKvnDBMemo(panel);
     uwagi->setObjectName(QStringLiteral("mUWAGI"));
     uwagi->SetDataSource(srcHistoria);
@@ -320,6 +344,13 @@ void TfrmProceduryOddzialu::Buduj() {
         TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala,
                                                GetFormState(QStringLiteral("CANEDIT")), {}, this);
     };
+    actPACS =
+        akcja(QStringLiteral("Zdjęcie"), kForm + QStringLiteral("!EDIT\nPACSSADANE\nPACSOBSLUGIWANE\n"));
+    actPACS->setObjectName(QStringLiteral("actPACS"));
+    actPACS->OnExecute = [this](QObject*) {
+        TfrmHistoriaTemplate::PokazZdjecie(*FdmHistoria->Historia(), twPACS);
+    };
+    actPACS->setVisible(false);
     actCanEdit = new TKvnCustomAction(list);
     actCanEdit->SetActionStates(kWizyta + QStringLiteral("ISDATA\nBIEZACA\n!ANULOWANAPROCEDURA\n") + kZmiany +
                                 QStringLiteral("[USER]\nEDIT\n"));
@@ -335,7 +366,7 @@ void TfrmProceduryOddzialu::Buduj() {
          {static_cast<TKvnCustomAction*>(actNowaProcedura), static_cast<TKvnCustomAction*>(actZapisz),
           static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun),
           static_cast<TKvnCustomAction*>(actOpisProcedury), static_cast<TKvnCustomAction*>(actZalaczniki),
-          static_cast<TKvnCustomAction*>(actDICOM)}) {
+          static_cast<TKvnCustomAction*>(actDICOM), static_cast<TKvnCustomAction*>(actPACS)}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->SetKvnAction(a);
         layout->addWidget(b);
@@ -400,6 +431,13 @@ void TfrmProceduryOddzialu::UstawieniaDICOM() {
         FOpisDICOM = UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM"));
     actDICOM->setVisible(dostepny && !FOpisDICOM.trimmed().isEmpty());
     actZalaczniki->setVisible(dostepny);
+}
+
+void TfrmProceduryOddzialu::UstawieniaPACS() {
+    twPACS = TfrmHistoriaTemplate::DefinicjePACS(FobjSzpitala);
+    TfrmHistoriaTemplate::WypelnijTypyPACS(*TypPacs, twPACS);
+    actPACS->setVisible(twPACS.Count() > 0);
+    KvnTestForm();
 }
 
 // --- The list --------------------------------------------------------------------------------------
@@ -581,6 +619,13 @@ void TfrmProceduryOddzialu::KvnTestForm() {
         if (auto* c = dynamic_cast<TKvnControl*>(w))
             c->SetReadOnly(!statystyka);
     btnOsoba->setVisible(canEdit);
+    TfrmHistoriaTemplate::StanyPACS(*this, h, twPACS);
+    const bool pacs = twPACS.Count() > 0 && GetFormState(QStringLiteral("PACSOBSLUGIWANE"));
+    for (QWidget* w : m_pacs)
+        w->setVisible(pacs);
+    TypPacs->setEnabled(canEdit);
+    if (pacs)
+        TypPacs->setCurrentIndex(TypPacs->findData(Znak(*h, "TYPPACS")));
     DataList->setEnabled(!edycja);
     TopPanel->setEnabled(!edycja);
     dOd->setVisible(rgWarunki->checkedId() == 2);

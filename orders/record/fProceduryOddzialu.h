@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/program/KvnParamList.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
     // The device definitions of the ward (or of the file the settings name); "DICOM" shows only
     // with the documents database connected.
     void UstawieniaDICOM();
+    // The PACS definitions of the workstation, else of the ward; "Zdjęcie" shows when there are any.
+    void UstawieniaPACS();
     // Reads the list again under the conditions and makes its last row current.
     void OtworzListe();
     // The list back to the current stay, every kind and the current ward, before an entry is added.
@@ -56,6 +59,7 @@ public:
     bool FEdycjaZewnetrzna = false;
     bool FBlokadaZewnetrzna = false;
     QString FOpisDICOM;
+    TKvnParamList twPACS;
 
     TdmHistoria* dmHistoria() const { return FdmHistoria; }
 
@@ -67,6 +71,7 @@ public:
     TKvnAction* actOpisProcedury = nullptr;
     TKvnAction* actDICOM = nullptr;
     TKvnAction* actZalaczniki = nullptr;
+    TKvnAction* actPACS = nullptr;
     TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actDoStatystyki = nullptr;
     TKvnCustomAction* actGridEnabled = nullptr;
@@ -80,6 +85,7 @@ public:
     QLineEdit* eICD9 = nullptr;
     QLineEdit* eOsoba = nullptr;
     QToolButton* btnOsoba = nullptr;
+    QComboBox* TypPacs = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,5 +104,7 @@ private:
     KvnDataSource* srcHistoria = nullptr;
     QList<QWidget*> m_edycje;
     QList<QWidget*> m_statystyka;
+    // The PACS choice with its entry key and stage.
+    QList<QWidget*> m_pacs;
     bool m_ustawianie = false;
 };

@@ -33,7 +33,8 @@ TfrmRiririvozeduOddzialu::TfrmRiririvozeduOddzialu(QWidget* parent)
                               .nowa = QStringLiteral("&Nowe"),
                               .pytanieUsun = QStringLiteral("Czy usunąć dane pielęgnacji z systemu ?"),
                               .pytanieAnuluj = false,
-                              .grupaOsob = u'P'},
+                              .grupaOsob = u'P',
+                              .zdarzenie = QStringLiteral("PRZEDZAPISEMPIELEGNIARKI")},
                              parent) {
     srcKarta = new KvnDataSource(this);
     auto* karta = new QWidget(PageControl);

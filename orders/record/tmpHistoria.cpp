@@ -153,7 +153,8 @@ TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)
     };
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedura"));
+    mnProcedura = MainMenu->addMenu(QStringLiteral("Procedura"));
+    QMenu* menu = mnProcedura;
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
           static_cast<TKvnCustomAction*>(actUsun), static_cast<TKvnCustomAction*>(actZalaczniki),
@@ -194,34 +195,40 @@ void TfrmHistoriaTemplate::Install() {
 }
 
 void TfrmHistoriaTemplate::WczytajDefinicjePACS() {
-    twPACS.ClearAll();
-    bool zPliku = false;
-    if (const TKvnProgram* program = TKvnProgram::Current()) {
-        const QString plik = program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"));
-        if (!plik.isEmpty() && QFile::exists(plik)) {
-            twPACS.ReadFromFile(plik, aplmClear);
-            zPliku = true;
-        }
-    }
-    if (!zPliku) {
-        if (auto* obj = dynamic_cast<TobjDaneWizyty*>(ParamObject())) {
-            auto query = TdmDataBase::GlobalRequired().NewQuery();
-            if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), obj->Zaklad())) {
-                TKvnParamList ustawienia;
-                ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
-                twPACS.SetParamText(ustawienia.SectionText(QStringLiteral("DefinicjePACS")));
-            }
-        }
-    }
-    TypPacs->clear();
-    for (const QString& nazwa : twPACS.SectionNames()) {
-        const QString opis = twPACS.ReadAsString(nazwa, QStringLiteral("NAZWA"));
-        TypPacs->addItem(nazwa + u'=' + (opis.isEmpty() ? nazwa : opis), nazwa);
-    }
+    twPACS = DefinicjePACS(dynamic_cast<TobjDaneWizyty*>(ParamObject()));
+    WypelnijTypyPACS(*TypPacs, twPACS);
     const bool sa = twPACS.Count() > 0;
     for (QWidget* w : {static_cast<QWidget*>(lblPACS), static_cast<QWidget*>(TypPacs),
                        static_cast<QWidget*>(lblKlucz), static_cast<QWidget*>(lblEtap)})
         w->setVisible(sa);
+}
+
+TKvnParamList TfrmHistoriaTemplate::DefinicjePACS(TobjDaneWizyty* AObiekt) {
+    TKvnParamList definicje;
+    if (const TKvnProgram* program = TKvnProgram::Current()) {
+        const QString plik = program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"));
+        if (!plik.isEmpty() && QFile::exists(plik)) {
+            definicje.ReadFromFile(plik, aplmClear);
+            return definicje;
+        }
+    }
+    if (AObiekt) {
+        auto query = TdmDataBase::GlobalRequired().NewQuery();
+        if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), AObiekt->Zaklad())) {
+            TKvnParamList ustawienia;
+            ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
+            definicje.SetParamText(ustawienia.SectionText(QStringLiteral("DefinicjePACS")));
+        }
+    }
+    return definicje;
+}
+
+void TfrmHistoriaTemplate::WypelnijTypyPACS(QComboBox& AWybor, const TKvnParamList& APACS) {
+    AWybor.clear();
+    for (const QString& nazwa : APACS.SectionNames()) {
+        const QString opis = APACS.ReadAsString(nazwa, QStringLiteral("NAZWA"));
+        AWybor.addItem(nazwa + u'=' + (opis.isEmpty() ? nazwa : opis), nazwa);
+    }
 }
 
 QString TfrmHistoriaTemplate::AdresZdjeciaPixel(const QString& ADane, const QString& AExpacs) {
@@ -233,7 +240,10 @@ QString TfrmHistoriaTemplate::AdresZdjeciaPixel(const QString& ADane, const QStr
 }
 
 void TfrmHistoriaTemplate::PokazZdjecie() {
-    const KvnDataSet& h = *FdmHistoria->Historia();
+    PokazZdjecie(*FdmHistoria->Historia(), twPACS);
+}
+
+void TfrmHistoriaTemplate::PokazZdjecie(const KvnDataSet& h, const TKvnParamList& APACS) {
     const QString typ = h.FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed();
     const QString rodzaj = typ.toUpper();
     if (rodzaj == u"AGFA") {
@@ -262,7 +272,7 @@ void TfrmHistoriaTemplate::PokazZdjecie() {
         const QString dane = h.FieldByName(QStringLiteral("DANE")).AsString().trimmed();
         if (dane.isEmpty())
             throw EKvnError(QStringLiteral("Brak danych o adresie zdjęcia"));
-        PokazWPrzegladarce(AdresZdjeciaPixel(dane, twPACS.ReadAsString(typ, QStringLiteral("Expacs"))), {},
+        PokazWPrzegladarce(AdresZdjeciaPixel(dane, APACS.ReadAsString(typ, QStringLiteral("Expacs"))), {},
                            {});
     }
 }
@@ -323,20 +333,30 @@ void TfrmHistoriaTemplate::KvnTestForm() {
     const bool wiersz = MaWiersz(h);
     SetFormState(QStringLiteral("ISDATA"), wiersz);
     SetFormState(QStringLiteral("EDIT"), h && Edytowany(*h));
-    const QString typ = wiersz ? h->FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed() : QString();
-    const QString etap = wiersz ? h->FieldByName(QStringLiteral("ETAPPACS")).AsString().trimmed() : QString();
-    const auto jest = [&etap](const char* litery) {
-        return !etap.isEmpty() && QString::fromLatin1(litery).contains(etap);
-    };
-    SetFormState(QStringLiteral("PACSOBSLUGIWANE"), !typ.isEmpty() && twPACS.IsSection(typ));
-    SetFormState(QStringLiteral("PACSNOWE"), etap == u"N");
-    SetFormState(QStringLiteral("PACSROBOCZO"), jest("ZPWTD"));
-    SetFormState(QStringLiteral("PACSSADANE"), jest("WTDR"));
-    SetFormState(QStringLiteral("PACSZATWIERDZONE"), etap == u"R");
+    StanyPACS(*this, h, twPACS);
     if (wiersz) {
+        const QString typ = h->FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed();
+        const QString etap = h->FieldByName(QStringLiteral("ETAPPACS")).AsString().trimmed();
         lblKlucz->setText(h->FieldByName(QStringLiteral("KLUCZ")).AsString());
         lblEtap->setText(etap);
         const int i = TypPacs->findData(typ);
         TypPacs->setCurrentIndex(i);
     }
+}
+
+void TfrmHistoriaTemplate::StanyPACS(TkvnForm& AOkno, const KvnDataSet* AHistoria,
+                                     const TKvnParamList& APACS) {
+    const bool wiersz = MaWiersz(AHistoria);
+    const QString typ =
+        wiersz ? AHistoria->FieldByName(QStringLiteral("TYPPACS")).AsString().trimmed() : QString();
+    const QString etap =
+        wiersz ? AHistoria->FieldByName(QStringLiteral("ETAPPACS")).AsString().trimmed() : QString();
+    const auto jest = [&etap](const char* litery) {
+        return !etap.isEmpty() && QString::fromLatin1(litery).contains(etap);
+    };
+    AOkno.SetFormState(QStringLiteral("PACSOBSLUGIWANE"), !typ.isEmpty() && APACS.IsSection(typ));
+    AOkno.SetFormState(QStringLiteral("PACSNOWE"), etap == u"N");
+    AOkno.SetFormState(QStringLiteral("PACSROBOCZO"), jest("ZPWTD"));
+    AOkno.SetFormState(QStringLiteral("PACSSADANE"), jest("WTDR"));
+    AOkno.SetFormState(QStringLiteral("PACSZATWIERDZONE"), etap == u"R");
 }

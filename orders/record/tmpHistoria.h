@@ -6,9 +6,11 @@
 #include <QString>
 #include <memory>
 
+class KvnDataSet;
 class KvnDataSource;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class TKvnAction;
 class TKvnCustomAction;
@@ -42,6 +44,13 @@ public:
     void WczytajDefinicjePACS();
     // Shows the entry's picture by the kind of its PACS definition.
     void PokazZdjecie();
+    // The same for any window that shows entries: the definitions of the workstation or of the
+    // context object's unit, the choice made of them, the PACS states of the current entry and
+    // its picture.
+    static TKvnParamList DefinicjePACS(TobjDaneWizyty* AObiekt);
+    static void WypelnijTypyPACS(QComboBox& AWybor, const TKvnParamList& APACS);
+    static void StanyPACS(TkvnForm& AOkno, const KvnDataSet* AHistoria, const TKvnParamList& APACS);
+    static void PokazZdjecie(const KvnDataSet& AHistoria, const TKvnParamList& APACS);
     // The address of a "PIXEL" picture: every \T\ an ampersand, the first "expacs" the
     // definition's Expacs value.
     static QString AdresZdjeciaPixel(const QString& ADane, const QString& AExpacs);
@@ -75,6 +84,7 @@ public:
     QLabel* lblKlucz = nullptr;
     QLabel* lblEtap = nullptr;
     QWidget* pnlDane = nullptr;
+    QMenu* mnProcedura = nullptr;
 
 protected:
     // The module and its data source; with AZewnetrzny the module is borrowed.

@@ -3,6 +3,7 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
+#include "orders/record/tests/PakietRozszerzen.h"
 #include "registers/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -165,6 +167,90 @@ TEST_F(ObserwacjeOddzialuTest, CopyingANursingEntryTakesWhatTheDatabaseHolds) {
                   .toString()
                   .simplified(),
               QStringLiteral("C/po/[KartaGoraczkowa] Tetno=92"));
+}
+
+TEST_F(ObserwacjeOddzialuTest, TheExtensionOfTheWardsSetHearsEachRecordsOwnSaveAndWrites) {
+    const auto bezZestawow = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAWOBS = NULL, ZESTAWPIEL = NULL WHERE KLUCZ = :k"),
+                  {kOddzial});
+    });
+    const QStringList uwagi{QStringLiteral("HISTORIA"), QStringLiteral("UWAGI"), QStringLiteral("z pakietu")};
+    const struct {
+        const char* opis;
+        bool pielegniarka;
+        const char* zestaw;
+        const char* zdarzenia;
+        QList<QStringList> zapisy;
+        const char* zdarzenie; // heard on the save, none when empty
+        QString dane;          // part of the saved DANE
+    } cases[] = {
+        {"observations", false, "OBS1", "PRZEDZAPISEMOBSERWACJI", {uwagi}, "PRZEDZAPISEMOBSERWACJI", {}},
+        {"nursing with the fever chart by field and by section and key",
+         true,
+         "PIEL1",
+         "PRZEDZAPISEMOBSERWACJI;PRZEDZAPISEMPIELEGNIARKI",
+         {uwagi,
+          {QStringLiteral("MEMO"), QStringLiteral("Tetno"), QStringLiteral("88")},
+          {QStringLiteral("memo"), QStringLiteral("KartaGoraczkowa;Stolec"), QStringLiteral("prawidłowy")}},
+         "PRZEDZAPISEMPIELEGNIARKI",
+         QStringLiteral("Tetno=88")},
+        {"nursing does not raise the observations' event",
+         true,
+         "PIEL1",
+         "PRZEDZAPISEMOBSERWACJI",
+         {uwagi},
+         "",
+         {}},
+        {"a ward without a set registers nothing", false, "", "PRZEDZAPISEMOBSERWACJI", {uwagi}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opis);
+        const QString zestaw = QString::fromLatin1(c.zestaw);
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET %1 = :z WHERE KLUCZ = :k")
+                      .arg(c.pielegniarka ? QStringLiteral("ZESTAWPIEL") : QStringLiteral("ZESTAWOBS")),
+                  {zestaw.isEmpty() ? QVariant() : QVariant(zestaw), kOddzial});
+        PakietRozszerzen pakiet(QString::fromLatin1(c.zdarzenia), c.zapisy);
+        ASSERT_TRUE(pakiet.Gotowy());
+        TfrmObserwacjeOddzialu& o =
+            c.pielegniarka ? static_cast<TfrmObserwacjeOddzialu&>(Okno(pielegniarka)) : Okno(obserwacje);
+        EXPECT_EQ(o.FIdentZewnetrzny(), zestaw);
+        o.actNowa->Execute();
+        KvnDataSet& h = *o.dmHistoria()->Historia();
+        h.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("wpisane"));
+        o.ActionList()->UpdateFormState(true, true);
+        Uruchom(o.actZapisz);
+        const QString zdarzenie = QString::fromLatin1(c.zdarzenie);
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT UWAGI FROM Historia WHERE POBYT = :p"), {pobyt}).toString(),
+            zdarzenie.isEmpty() ? QStringLiteral("wpisane") : QStringLiteral("z pakietu"));
+        if (!c.dane.isEmpty()) {
+            const QString dane =
+                Db().Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :p"), {pobyt}).toString();
+            EXPECT_TRUE(dane.contains(c.dane) && dane.contains(QStringLiteral("Stolec=prawidłowy")))
+                << dane.toStdString();
+        }
+        QStringList oczekiwany;
+        if (!zestaw.isEmpty())
+            oczekiwany << QStringLiteral("FormInstall ") + zestaw;
+        if (!zdarzenie.isEmpty())
+            oczekiwany << QStringLiteral("%1|%2|%3|wpisane").arg(zestaw, zdarzenie).arg(kOddzial);
+        EXPECT_EQ(pakiet.Log(), oczekiwany);
+        // Another set for the ward: the window goes over to it; its end withdraws the registration.
+        if (!zestaw.isEmpty()) {
+            Db().Exec(QStringLiteral("UPDATE Zaklady SET %1 = :z WHERE KLUCZ = :k")
+                          .arg(c.pielegniarka ? QStringLiteral("ZESTAWPIEL") : QStringLiteral("ZESTAWOBS")),
+                      {zestaw + u'B', kOddzial});
+            o.UstawieniaOddzialu();
+            EXPECT_EQ(o.FIdentZewnetrzny(), zestaw + u'B');
+            oczekiwany << QStringLiteral("UnInstall ") + zestaw
+                       << QStringLiteral("FormInstall ") + zestaw + u'B';
+            oczekiwany << QStringLiteral("UnInstall ") + zestaw + u'B';
+        }
+        delete &o;
+        EXPECT_EQ(pakiet.Log(), oczekiwany);
+        EXPECT_EQ(ExtFormRegistrationCount(), 0);
+        Db().Exec(QStringLiteral("DELETE FROM Historia"));
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fAgfa.h"
 #include "orders/record/fProceduraOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
+#include "orders/record/tests/PakietRozszerzen.h"
+#include "platform/xml/XmlDocument.h"
 #include "registers/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -327,6 +330,119 @@ TEST_F(ProceduraOddzialuTest, TheViewerLogsInOnlyWithItsOwnCredentials) {
         });
         EXPECT_EQ(wywolania, c.wywolania) << c.uzytkownik;
     }
+}
+
+TEST_F(ProceduraOddzialuTest, TheExtensionOfTheEntrysSetHearsTheSaveAndItsWritesAreSaved) {
+    const QString uwagiPakietu = QStringLiteral("uzupełnione przez pakiet");
+    const QList<QStringList> zapisy{
+        {QStringLiteral("HISTORIA"), QStringLiteral("UWAGI"), uwagiPakietu},
+        {QStringLiteral("MEMO"), QStringLiteral("Opis;Przebieg"), QStringLiteral("bez powikłań")}};
+    const struct {
+        const char* opis;
+        const char* zestaw;
+        const char* zdarzenia;
+        QList<QStringList> zapisy;
+        bool zdarzenie; // the package hears the save
+        QString blad;   // the save refused with it
+    } cases[] = {
+        {"the entry's set asks for the event", "ZABIEGI", "PRZEDZAPISEMPROCEDURY", zapisy, true, {}},
+        {"another window's event only", "ZABIEGI", "PRZEDZAPISEMOBSERWACJI", zapisy, false, {}},
+        {"an entry without a set registers nothing", "", "PRZEDZAPISEMPROCEDURY", zapisy, false, {}},
+        {"the package refuses the save",
+         "ZABIEGI",
+         "PRZEDZAPISEMPROCEDURY",
+         {{QStringLiteral("BLAD"), QStringLiteral("Pakiet odmawia")}},
+         true,
+         QStringLiteral("Pakiet odmawia")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opis);
+        PakietRozszerzen pakiet(QString::fromLatin1(c.zdarzenia), c.zapisy);
+        ASSERT_TRUE(pakiet.Gotowy());
+        Lista(kPorada);
+        const int klucz = lista->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        Db().Exec(QStringLiteral("UPDATE Historia SET ZESTAW = :z WHERE KLUCZ = :k"),
+                  {QString::fromLatin1(c.zestaw), klucz});
+        lista->OtworzListe();
+        const QString zestaw = QString::fromLatin1(c.zestaw);
+        Okno([&](TfrmProceduraOddzialu& o) {
+            EXPECT_EQ(o.FIdentZewnetrzny(), zestaw);
+            KvnDataSet& h = *o.dmHistoria()->Historia();
+            h.Edit();
+            h.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("wpisane"));
+            o.ActionList()->UpdateFormState(true, true);
+            try {
+                o.actZapisz->Execute();
+                EXPECT_TRUE(c.blad.isEmpty()) << "saved";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), c.blad);
+                EXPECT_TRUE(Edytowany(h)) << "a refused save keeps the edit";
+                // "Zamknij" saves first: refused too, the window stays open in its edit.
+                EXPECT_THROW(o.actKoniec->Execute(), std::exception);
+                EXPECT_TRUE(Edytowany(h));
+                EXPECT_EQ(o.ModalResult(), mrNone);
+                o.actAnuluj->Execute();
+            }
+        });
+        QStringList oczekiwany;
+        if (!zestaw.isEmpty())
+            oczekiwany << QStringLiteral("FormInstall ") + zestaw;
+        for (int i = 0; c.zdarzenie && i < (c.blad.isEmpty() ? 1 : 2); ++i)
+            oczekiwany << QStringLiteral("%1|PRZEDZAPISEMPROCEDURY|%2|wpisane").arg(zestaw).arg(kOddzial);
+        if (!zestaw.isEmpty())
+            oczekiwany << QStringLiteral("UnInstall ") + zestaw;
+        EXPECT_EQ(pakiet.Log(), oczekiwany) << "registered from the first install to the window's end";
+        EXPECT_EQ(ExtFormRegistrationCount(), 0);
+        const QString uwagi =
+            Db().Select(QStringLiteral("SELECT UWAGI FROM Historia WHERE KLUCZ = :k"), {klucz}).toString();
+        const QString dane =
+            Db().Select(QStringLiteral("SELECT DANE FROM Historia WHERE KLUCZ = :k"), {klucz}).toString();
+        if (!c.blad.isEmpty()) {
+            EXPECT_TRUE(uwagi.isEmpty()) << "nothing of a refused save";
+        } else if (c.zdarzenie) {
+            EXPECT_EQ(uwagi, uwagiPakietu);
+            EXPECT_TRUE(dane.contains(QStringLiteral("Przebieg=bez powikłań"))) << dane.toStdString();
+        } else {
+            EXPECT_EQ(uwagi, QStringLiteral("wpisane"));
+        }
+        delete lista.data();
+    }
+}
+
+TEST_F(ProceduraOddzialuTest, TheEntryPrintsThroughTheMedicalHistoryWindowAndBuildsItsSignatureDocument) {
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'PRNODDZIAL', 'SEEK')"),
+              {kOddzial});
+    Lista(kPorada);
+    const int klucz = lista->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    QPointer<TprnSzpitalnaHistoriaChoroby> wydruk;
+    Okno([&](TfrmProceduraOddzialu& o) {
+        KvnDataSet& h = *o.dmHistoria()->Historia();
+        h.Edit();
+        o.ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(o.actDrukuj->isEnabled()) << "not during an edit";
+        h.Cancel();
+        o.ActionList()->UpdateFormState(true, true);
+        ASSERT_TRUE(o.actDrukuj->isEnabled());
+        o.actDrukuj->Execute();
+        wydruk = o.FprnSzpitalnaHistoriaChoroby;
+        ASSERT_TRUE(wydruk);
+        EXPECT_EQ(wydruk->objSzpitala(), obj.get());
+        EXPECT_FALSE(wydruk->isModal());
+        EXPECT_EQ(wydruk->ArgsAsString(0), QStringLiteral("PRC"));
+        EXPECT_EQ(wydruk->ArgsAsInteger(1), kPorada);
+        EXPECT_EQ(wydruk->ArgsAsString(2), QStringLiteral("Porada"));
+        EXPECT_EQ(wydruk->ArgsAsInteger(3), klucz);
+
+        // Hidden until the signing dialog exists, the signature still builds the entry's document.
+        EXPECT_FALSE(o.actPodpis->isVisible());
+        o.Podpis();
+        const XmlDocument dokument =
+            XmlDocument::Parse(obj->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString().toUtf8());
+        EXPECT_EQ(dokument.Root().LocalName(), QStringLiteral("historia-choroby-procedura"));
+        EXPECT_FALSE(dokument.Root().FindChild(QStringLiteral("Procedura")).IsNull());
+    });
+    EXPECT_FALSE(wydruk) << "the printout window goes with the procedure window";
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -150,6 +153,60 @@ TEST_F(ProceduryOddzialuTest, AnEntryOfAnEarlierStayIsReadOnlyAndCannotBeDeleted
     o.actUsun->Execute();
     EXPECT_EQ(Wpisy(pobyt), QString());
     EXPECT_EQ(Wpisy(dawny), QStringLiteral("%1/Z/%2").arg(kKonsultacja).arg(kOddzial));
+}
+
+TEST_F(ProceduryOddzialuTest, ThePictureOfAnEntryOfALoadedPacsDefinitionWithDataPresent) {
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("pacs.ini"));
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[AGFA]\nNAZWA=Serwer Agfy\n[PIXEL]\nExpacs=http://127.0.0.1/\n");
+    f.close();
+    const auto bezPliku = qScopeGuard([this] {
+        program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"), QString());
+    });
+    TfrmProceduryOddzialu& o = Okno();
+    o.UstawieniaPACS();
+    EXPECT_FALSE(o.actPACS->isVisible()) << "no definitions";
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"), plik);
+    o.UstawieniaPACS();
+    EXPECT_TRUE(o.actPACS->isVisible());
+    ASSERT_EQ(o.TypPacs->count(), 2);
+    EXPECT_EQ(o.TypPacs->itemText(1), QStringLiteral("PIXEL=PIXEL"));
+    WTransakcji(nullptr, [&] { o.NowaProcedura(kKonsultacja); });
+    const int klucz = o.dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const struct {
+        const char* typ;
+        const char* etap;
+        bool zdjecie;   // "Zdjęcie" enabled
+        bool kontrolki; // the PACS choice shown
+    } cases[] = {
+        {"AGFA", "R", true, true},  {"AGFA", "W", true, true},   {"AGFA", "N", false, true},
+        {"AGFA", "Z", false, true}, {"INNY", "R", false, false}, {"", "R", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typ) + "/" + c.etap);
+        Db().Exec(QStringLiteral("UPDATE Historia SET TYPPACS = :t, ETAPPACS = :e WHERE KLUCZ = :k"),
+                  {QString::fromLatin1(c.typ), QString::fromLatin1(c.etap), klucz});
+        o.OtworzListe();
+        o.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(o.actPACS->isEnabled(), c.zdjecie);
+        EXPECT_EQ(o.TypPacs->isVisibleTo(&o), c.kontrolki);
+        if (c.kontrolki) {
+            EXPECT_EQ(o.TypPacs->currentData().toString(), QString::fromLatin1(c.typ));
+        }
+    }
+    // Without the viewer's link on this workstation the picture is refused with the reason.
+    Db().Exec(QStringLiteral("UPDATE Historia SET TYPPACS = 'AGFA', ETAPPACS = 'R' WHERE KLUCZ = :k"),
+              {klucz});
+    o.OtworzListe();
+    o.ActionList()->UpdateFormState(true, true);
+    try {
+        o.actPACS->Execute();
+        ADD_FAILURE() << "shown without a link";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak obsługi serwera PACS Agfy na tym komputerze"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+// An extension package for the ward record windows' tests: it asks for the events the test names,
+// logs every registration and event with the unit and the remarks it reads then, and on an event
+// makes the writes the test gave it (a write to source "BLAD" raises its value as an error).
+#include "framework/extensions/KvnAPIDefinitions.h"
+
+#include <QObject>
+#include <QStringList>
+#include <stdexcept>
+
+#define EXT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+QString g_events;
+QList<QStringList> g_writes;
+QStringList g_log;
+} // namespace
+
+EXT_EXPORT bool Install(IKvnDataBase*) {
+    return true;
+}
+
+EXT_EXPORT void UnInstall() {}
+
+EXT_EXPORT bool FormInstall(const QString* AIdent, IKvnFormInterface* AFormInterface) {
+    const QString ident = *AIdent;
+    g_log << QStringLiteral("FormInstall ") + ident;
+    AFormInterface->SetExtEventList(g_events);
+    AFormInterface->SetExtObject(new QObject);
+    AFormInterface->SetUnInstallProc([ident](QObject*) { g_log << QStringLiteral("UnInstall ") + ident; });
+    AFormInterface->SetExtNotifyEvent([AFormInterface, ident](const QString& AEventIdent,
+                                                              const QVariantList&) {
+        const QVariant uwagi = AFormInterface->FormData(
+            QStringLiteral("POLEDANYCH"), {QStringLiteral("HISTORIA"), QStringLiteral("UWAGI")});
+        g_log << QStringList{ident, AEventIdent,
+                             AFormInterface->FormData(QStringLiteral("ZAKLAD"), {}).toString(),
+                             uwagi.toString()}
+                     .join(u'|');
+        for (const QStringList& w : g_writes) {
+            if (w.value(0) == u"BLAD")
+                throw std::runtime_error(w.value(1).toStdString());
+            AFormInterface->FormFunction(QStringLiteral("POLEDANYCH"), {w.value(0), w.value(1), w.value(2)});
+        }
+    });
+    return true;
+}
+
+// The events asked for and the writes made on each event, as ';'-list and (source, field, value).
+EXT_EXPORT void StandInConfigure(const QString* AEvents, const QList<QStringList>* AWrites) {
+    g_events = *AEvents;
+    g_writes = *AWrites;
+    g_log.clear();
+}
+
+EXT_EXPORT const QStringList* StandInLog() {
+    return &g_log;
+}
