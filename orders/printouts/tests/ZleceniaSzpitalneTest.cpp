@@ -7,14 +7,18 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "registers/dmZaklady.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "stores/dProdukty.h"
+#include "stores/sProdukty.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnCheckListBox.h"
+#include "ui/forms/KvnModal.h"
 #include <QMenu>
 
 #include <QComboBox>
@@ -488,6 +492,40 @@ TEST_F(ZleceniaSzpitalneTest, TheStockOfManyProductsIsReadInBatches) {
     EXPECT_EQ(stany.at(kLekA).minimum, 8);
     Db().Exec(QStringLiteral("DELETE FROM WMagazynie WHERE KLUCZ >= 8000"));
     Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ >= 8000"));
+}
+
+// The patient and product buttons open their look-ups; the pick is the condition, its text the
+// box's, and the clear button takes it back.
+TEST_F(ZleceniaSzpitalneTest, ThePatientAndProductComeFromTheirLookUps) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        auto& s = dynamic_cast<TskPobytyOddzialu&>(w);
+        s.Seek(false);
+        EXPECT_TRUE(
+            s.dmRuchSzpitalny()->WykazRuchuOddzialowego()->Locate(QStringLiteral("PACJENT"), kPacjent));
+        s.actPobierz->Execute();
+        return s.ModalResult() == mrOK;
+    });
+    okno->ePacjent->LeftButton()->trigger();
+    EXPECT_EQ(modal.Runs(), 1);
+    EXPECT_EQ(okno->Warunki().FieldByName(QStringLiteral("ZlecLekowPacjent"))->AsInteger(), kPacjent);
+    EXPECT_TRUE(okno->ePacjent->text().contains(QStringLiteral("Łukasik")));
+    modal.Next([](QWidget& w) {
+        auto& s = dynamic_cast<TskProdukty&>(w);
+        s.eNazwa->setText(QStringLiteral("Lek B"));
+        s.Seek(false);
+        EXPECT_TRUE(s.dmProdukty()->WykazProduktow()->Locate(QStringLiteral("KLUCZ"), kLekB));
+        s.actPobierz->Execute();
+        return s.ModalResult() == mrOK;
+    });
+    okno->eProdukt->LeftButton()->trigger();
+    EXPECT_EQ(modal.Runs(), 2);
+    EXPECT_EQ(okno->Warunki().FieldByName(QStringLiteral("ZlecLekowProdukt"))->AsString(),
+              QString::number(kLekB));
+    EXPECT_EQ(okno->eProdukt->text(), QStringLiteral("Lek B"));
+    okno->eProdukt->RightButton()->trigger();
+    EXPECT_EQ(okno->Warunki().FieldByName(QStringLiteral("ZlecLekowProdukt"))->AsString(), QString());
+    EXPECT_TRUE(okno->eProdukt->text().isEmpty());
 }
 
 } // namespace
