@@ -144,6 +144,16 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
     Pola(m_sumyDietRazem, {{"Dieta", T::String}, {"NazwaDiety", T::String}, {"Ilosc", T::Float}});
     m_skladnikiDruk = new TKvnClientDataSet(this);
     TdmLaboratorium::UtworzSkladnikiDruku(*m_skladnikiDruk);
+    // The lists go by the patient's name, which is calculated: it is kept in the rows so that
+    // they can be ordered by it.
+    const auto porzadek = [](KvnDataSet* d, const QString& pole, const QString& indeks) {
+        if (!pole.isEmpty())
+            d->FieldByName(pole).SetFieldKind(KvnFieldKind::InternalCalc);
+        d->SetIndexFieldNames(indeks);
+    };
+    porzadek(FdmZlecenia->Zlecenia(), QStringLiteral("NazwImie"), QStringLiteral("DATA;NazwImie"));
+    porzadek(FdmZlecenia->WykazZlecen(), QString(), QStringLiteral("NAZWISKO;IMIE"));
+    porzadek(FdmHistoria->Historia(), QStringLiteral("NazwImie"), QStringLiteral("NazwImie;DATA"));
 
     // The nursing page memo record of the observation the report stands on, laid out by the
     // ward's nursing pages.

@@ -37,6 +37,7 @@ constexpr int kHematologia = 7371;
 constexpr int kBiochemia = 7372;
 constexpr int kPielegniarka = 7376;
 constexpr int kLekarz = 7377;
+constexpr int kAdamczyk = 7380;
 
 QString TekstPdf(const QString& pdf) {
     QProcess p;
@@ -104,6 +105,9 @@ protected:
         database->Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (7379, 7378)"));
         database->Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (79, 7379)"));
         database->Exec(QStringLiteral("UPDATE Zaklady SET ZESTAWPIEL = '79' WHERE KLUCZ = :k"), {kOddzial});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Adamczyk', 'Anna')"),
+            {kAdamczyk});
     }
 
     void SetUp() override {
@@ -172,12 +176,12 @@ protected:
         return klucz;
     }
 
-    void Obserwacja(const QDateTime& data, int osoba, const QString& dane) {
+    void Obserwacja(const QDateTime& data, int osoba, const QString& dane, int pacjent = kPacjent) {
         Db().Exec(
             QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, OSOBA, "
                            "DANE, UWAGI) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), :p, :o, 1, :z, :d, 'C', :os, "
                            ":dane, 'Spokojna noc')"),
-            {kPacjent, pobyt, kOddzial, data, osoba, dane});
+            {pacjent, pobyt, kOddzial, data, osoba, dane});
     }
 
     // The report's run as the template runs it before a preview.
@@ -431,6 +435,21 @@ TEST_F(ZleceniaSzpitalneTest, TheObservationsListTakesANurse) {
     Uruchom(QStringLiteral("OPL"));
     EXPECT_EQ(okno->dmHistoria()->Historia()->RecordCount(), 1);
     EXPECT_EQ(okno->WarunekZakresu, QStringLiteral("Pielęgniarka : Pielęgniarska Ewa"));
+}
+
+// The observations go by patient, then by time.
+TEST_F(ZleceniaSzpitalneTest, TheObservationsGoByPatientThenTime) {
+    Obserwacja(Chwila(2026, 3, 10, 6), kPielegniarka, {});
+    Obserwacja(Chwila(2026, 3, 10, 8), kPielegniarka, {}, kAdamczyk);
+    Obserwacja(Chwila(2026, 3, 10, 7), kPielegniarka, {}, kAdamczyk);
+    Uruchom(QStringLiteral("OPL"));
+    QStringList kolejnosc;
+    KvnDataSet& h = *okno->dmHistoria()->Historia();
+    for (h.First(); !h.Eof(); h.Next())
+        kolejnosc << h.FieldByName(QStringLiteral("NazwImie")).AsString().section(u' ', 0, 0) +
+                         h.FieldByName(QStringLiteral("DATA")).AsDateTime().toString(QStringLiteral("hh"));
+    EXPECT_EQ(kolejnosc, (QStringList{QStringLiteral("Adamczyk07"), QStringLiteral("Adamczyk08"),
+                                      QStringLiteral("Łukasik06")}));
 }
 
 // The memo functions of the templates answer for the nursing record: the display text of its
