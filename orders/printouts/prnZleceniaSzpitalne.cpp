@@ -617,6 +617,8 @@ void TprnZleceniaSzpitalne::Poczatek(TKvnReport* AReport) {
     if (typ != u"SLK")
         WarunekInny.clear();
     if (typ == u"WZL" || typ == u"WLB") {
+        // The executing unit chosen limits the general list only.
+        o.SetFieldVisible(QStringLiteral("ZleceniaWyk_zaklad"), typ == u"WZL");
         o.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(false);
         FdmZlecenia->ZleceniaOtworz(o, true, QString(), QString());
         if (typ == u"WLB")

@@ -366,8 +366,16 @@ TEST_F(ZleceniaSzpitalneTest, TheLaboratoryListShowsTheChosenTestsOfTheTickedWor
         for (const QString& nie : p.nie)
             EXPECT_FALSE(tekst.contains(nie)) << nie.toStdString();
     }
-    // The other lists have no components.
+    // A unit chosen as "Gdzie" limits the general list, never the laboratory's.
+    for (int i = 0; i < okno->lbPracownie->count(); ++i)
+        okno->lbPracownie->item(i)->setCheckState(Qt::Unchecked);
+    okno->UstawGdzie(kOddzial2, QStringLiteral("Oddział 702"));
+    EXPECT_TRUE(Pdf(QStringLiteral("WLB")).contains(QStringLiteral("Morfologia")));
+    EXPECT_THROW(Uruchom(QStringLiteral("WZL")), EKvnError);
+    okno->UstawGdzie(kLaboratorium, QStringLiteral("Laboratorium"));
     Uruchom(QStringLiteral("WZL"));
+    EXPECT_EQ(okno->dmZlecenia()->Zlecenia()->RecordCount(), 1);
+    // The other lists have no components.
     EXPECT_FALSE(okno->SkladnikiZleceniaDruk()->Active());
 }
 
