@@ -550,7 +550,9 @@ TEST_F(ZleceniaSzpitalneTest, ThePatientAndProductComeFromTheirLookUps) {
     EXPECT_EQ(okno->Warunki().FieldByName(QStringLiteral("ZlecLekowProdukt"))->AsString(),
               QString::number(kLekB));
     EXPECT_EQ(okno->eProdukt->text(), QStringLiteral("Lek B"));
+    EXPECT_TRUE(okno->eProdukt->RightButton()->isVisible());
     okno->eProdukt->RightButton()->trigger();
+    EXPECT_FALSE(okno->eProdukt->RightButton()->isVisible());
     EXPECT_EQ(okno->Warunki().FieldByName(QStringLiteral("ZlecLekowProdukt"))->AsString(), QString());
     EXPECT_TRUE(okno->eProdukt->text().isEmpty());
 }
