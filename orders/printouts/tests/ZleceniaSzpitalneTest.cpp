@@ -144,13 +144,13 @@ protected:
         SzpitalTest::TearDown();
     }
 
-    int Zlecenie(const QDateTime& data, const QVariant& dieta = {}) {
+    int Zlecenie(const QDateTime& data, const QVariant& dieta = {}, int pacjent = kPacjent) {
         const int klucz =
             Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
         Db().Exec(QStringLiteral(
                       "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, RODZAJ, "
                       "STAN, DATA, DIETA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', 'D', :d, :di)"),
-                  {klucz, kPacjent, pobyt, kOddzial, kOddzial, data, dieta});
+                  {klucz, pacjent, pobyt, kOddzial, kOddzial, data, dieta});
         return klucz;
     }
 
@@ -443,6 +443,18 @@ TEST_F(ZleceniaSzpitalneTest, TheObservationsListTakesANurse) {
     Uruchom(QStringLiteral("OPL"));
     EXPECT_EQ(okno->dmHistoria()->Historia()->RecordCount(), 1);
     EXPECT_EQ(okno->WarunekZakresu, QStringLiteral("Pielęgniarka : Pielęgniarska Ewa"));
+}
+
+// The diets of the day go by patient.
+TEST_F(ZleceniaSzpitalneTest, TheDietsGoByPatient) {
+    Zlecenie(Chwila(2026, 3, 8, 0), QStringLiteral("1"));
+    Zlecenie(Chwila(2026, 3, 9, 0), QStringLiteral("1"), kAdamczyk);
+    Uruchom(QStringLiteral("DTY"));
+    QStringList kolejnosc;
+    KvnDataSet& w = *okno->dmZlecenia()->WykazZlecen();
+    for (w.First(); !w.Eof(); w.Next())
+        kolejnosc << w.FieldByName(QStringLiteral("NAZWISKO")).AsString();
+    EXPECT_EQ(kolejnosc, (QStringList{QStringLiteral("Adamczyk"), QStringLiteral("Łukasik")}));
 }
 
 // The observations go by patient, then by time.
