@@ -1,9 +1,10 @@
 // The order windows against what they are built from, in one run: rebuilding and painting the
 // physician orders table of a 60-day stay (60 orders, 40 products each) against opening those
 // orders and positions (aim: at most 1); the day's drug totals (SLK) of a 40-patient ward with 10
-// positions each over 1,000,000 stock rows against the drug list (ZLK) on the same conditions (aim:
-// at most 1.5); the diet totals of 31 days (SDT) against the diet list of one day 31 times (DTY;
-// aim: at most 1.2). The database is made once beside the program.
+// positions each over 1,000,000 stock rows against the drug list (ZLK) on the same conditions,
+// read row by row as its report reads it (aim: at most 1.5); the diet totals of 31 days (SDT)
+// against the diet list of one day 31 times (DTY; aim: at most 1.2). The database is made once
+// beside the program.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -169,12 +170,32 @@ int main(int argc, char** argv) {
                           .ZakladOrg = kOddzialWykazu});
         TKvnOpenDataObject& warunki = wydruk->Warunki();
         TdmZlecenia& zlecenia = *wydruk->dmZlecenia();
-        const double zlk = bench::Best(kRuns, nullptr, [&] { zlecenia.WykazZlecLekowOtworz(warunki); });
+        // The drug list as its report reads it: opened, and every row with its calculated values
+        // (the stock and value of the position) once. The bare opening is shown beside it.
+        const auto wiersze = [&zlecenia] {
+            KvnDataSet& d = *zlecenia.WykazZlecLekow();
+            for (d.First(); !d.Eof(); d.Next())
+                (void)d.FieldByName(QStringLiteral("PozWartosc")).AsFloat();
+        };
+        const double otwarcie = bench::Best(kRuns, nullptr, [&] { zlecenia.WykazZlecLekowOtworz(warunki); });
+        const double zlk = bench::Best(kRuns, nullptr, [&] {
+            zlecenia.WykazZlecLekowOtworz(warunki);
+            wiersze();
+        });
         const double slk = bench::Best(kRuns, nullptr, [&] {
             zlecenia.WykazZlecLekowOtworz(warunki);
             wydruk->SumujLeki();
         });
+        // The stock read alone, for the products of the same list.
+        QList<int> produkty;
+        KvnDataSet& pozycje = *zlecenia.WykazZlecLekow();
+        for (pozycje.First(); !pozycje.Eof(); pozycje.Next())
+            if (const int p = pozycje.FieldByName(QStringLiteral("PRODUKT")).AsInteger();
+                p > 0 && !produkty.contains(p))
+                produkty << p;
         const QDate dzis = QDate::currentDate();
+        const double stany = bench::Best(
+            kRuns, nullptr, [&] { (void)TdmZlecenia::StanyProduktow(kOddzialWykazu, produkty, dzis); });
         warunki.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(true);
         const double dty = bench::Best(kRuns, nullptr, [&] {
             for (int d = 30; d >= 0; --d) {
@@ -188,9 +209,9 @@ int main(int argc, char** argv) {
         const double sdt = bench::Best(kRuns, nullptr, [&] { wydruk->SumujDiety(); });
         std::printf(
             "  SLK %d pacjentów x %d pozycji przy %d stanach: %.2f ms, ZLK %.2f ms, stosunek %.2f (cel <= "
-            "1.5); %d produktów w sumach\n",
+            "1.5); %d produktów w sumach; stany magazynu w SLK %.2f ms, samo otwarcie wykazu ZLK %.2f ms\n",
             kPacjenciOddzialu, kPozycjiPacjenta, kStanyMagazynu, slk, zlk, slk / zlk,
-            wydruk->SumyLekow().RecordCount());
+            wydruk->SumyLekow().RecordCount(), stany, otwarcie);
         std::printf("  SDT 31 dni: %.2f ms, DTY 31 x 1 dzień %.2f ms, stosunek %.2f (cel <= 1.2)\n", sdt, dty,
                     sdt / dty);
         delete wydruk.data();

@@ -741,6 +741,10 @@ void TprgOddzial::actZleceniaSzpitalneExecute() {
                                      .DockSite = bylo ? nullptr : PageDockSite(),
                                      .ZakladOrg = Oddzial(),
                                      .NazwaZakladuOrg = nazwa ? nazwa->AsString() : QString()});
+    // A patient clicked in an order list's preview opens that stay.
+    FprnZleceniaSzpitalne->OnPobytWybrany = [this](int APacjent, int APobyt, int AWizyta) {
+        RunReported([=, this] { OtworzPobyt(APacjent, APobyt, AWizyta); });
+    };
     if (const int strona = GetFormPage(FprnZleceniaSzpitalne); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }

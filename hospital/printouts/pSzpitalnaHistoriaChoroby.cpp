@@ -165,32 +165,7 @@ TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : Tk
     m_recepty = std::make_unique<TdmRecepty>();
 
     m_skladnikiDruk = new TKvnClientDataSet(this);
-    m_skladnikiDruk->setObjectName(QStringLiteral("SkladnikiZleceniaDruk"));
-    const struct {
-        const char* nazwa;
-        KvnFieldType typ;
-        int rozmiar;
-    } pola[] = {{"Procedura", KvnFieldType::Integer, 0},
-                {"IdentProc", KvnFieldType::String, 15},
-                {"NazwaProc", KvnFieldType::String, 60},
-                {"StatusProc", KvnFieldType::String, 1},
-                {"WybranaProc", KvnFieldType::Boolean, 0},
-                {"Pojecie", KvnFieldType::Integer, 0},
-                {"IdentPojecia", KvnFieldType::String, 10},
-                {"NazwaPojecia", KvnFieldType::String, 40},
-                {"WybranePojecie", KvnFieldType::Boolean, 0},
-                {"TypWartosci", KvnFieldType::String, 1},
-                {"IdentFormatki", KvnFieldType::String, 10},
-                {"Zakres", KvnFieldType::Memo, 0},
-                {"JM", KvnFieldType::String, 15},
-                {"Pracownia", KvnFieldType::Integer, 0},
-                {"Import", KvnFieldType::String, 30},
-                {"KodyImportu", KvnFieldType::Memo, 0},
-                {"Normy", KvnFieldType::Memo, 0}};
-    for (const auto& p : pola)
-        m_skladnikiDruk->AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
-    m_skladnikiDruk->CreateDataSet();
-    m_skladnikiDruk->SetLogChanges(false);
+    TdmLaboratorium::UtworzSkladnikiDruku(*m_skladnikiDruk);
 
     UtworzMemo(m_pacjentMemo, "PacjentMemoDefiniowane");
     UtworzMemo(m_badanieOddzialuMemo, "BadanieOddzialuMemo");
@@ -877,29 +852,7 @@ void TprnSzpitalnaHistoriaChoroby::SkladnikiLaboratorium() {
         if (PracownieLab->item(i)->checkState() == Qt::Checked)
             zaznaczone << pracownia;
     }
-    KvnDataSet& s = *lab->SkladnikiZlecenia();
-    int ostatnia = 0;
-    bool pierwsza = true;
-    for (s.First(); !s.Eof(); s.Next()) {
-        if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean())
-            continue;
-        const int pracownia = s.FieldByName(QStringLiteral("Pracownia")).AsInteger();
-        // Nothing checked: every unit; a unit missing from the list never prints.
-        if (zaznaczone.isEmpty() ? !wszystkie.contains(pracownia) && !wszystkie.isEmpty()
-                                 : !zaznaczone.contains(pracownia))
-            continue;
-        const int procedura = s.FieldByName(QStringLiteral("Procedura")).AsInteger();
-        if (!pierwsza && procedura == ostatnia)
-            continue;
-        pierwsza = false;
-        ostatnia = procedura;
-        m_skladnikiDruk->Append();
-        for (KvnField* pole : m_skladnikiDruk->Fields())
-            if (KvnField* zrodlo = s.FindField(pole->FieldName()))
-                pole->SetValue(zrodlo->Value());
-        m_skladnikiDruk->Post();
-    }
-    m_skladnikiDruk->First();
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
 }
 
 // --- Values and memo fields the templates ask for ------------------------------------------------

@@ -13,6 +13,7 @@ class KvnDataSet;
 class KvnDataSource;
 class EKvnError;
 struct TDanePozycjiLekow;
+struct TStanyWykazuLekow;
 class TKvnSqlQuery;
 class TKvnClientDataSet;
 class TKvnMemoRecordDataSet;
@@ -291,6 +292,7 @@ private:
     QString m_filtrGodzPodania;
     // While the nurse's list is built: what its positions read of the stores, read once for all.
     std::shared_ptr<TDanePozycjiLekow> m_danePozycji;
+    std::shared_ptr<TStanyWykazuLekow> m_stanyWykazu;
     // The statement that reads them, prepared once for all the builds of the list.
     std::shared_ptr<TKvnSqlQuery> m_zapytanieWykazu;
     // The ticked state of the list row being edited, so that only a real change counts.

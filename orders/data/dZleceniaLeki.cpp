@@ -103,7 +103,7 @@ void TdmZlecenia::UstawPozycjeLekow() {
         d.FieldByName(QStringLiteral("ZUZYCIE")).SetDisplayFormat(QStringLiteral("0.####"));
     };
     m_wykazZlecLekow->OnCalcFields = [this](KvnDataSet&) {
-        WykazZlecLekowOblicz(m_wykazZlecLekow->KvnFields());
+        WykazZlecLekowOblicz(m_wykazZlecLekow->KvnFields(), m_stanyWykazu.get());
     };
 }
 
@@ -300,6 +300,7 @@ void TdmZlecenia::Poz_zlec_lekowWyczysc() {
 
 void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
     m_wykazZlecLekow->Close();
+    m_stanyWykazu = std::make_shared<TStanyWykazuLekow>();
     QString porzadek = Tekst(o, "OrderZlecLekow");
     if (porzadek.isEmpty())
         porzadek = QStringLiteral("P.Nazwisko, P.Imie, ZL.Klucz, PZ.NazwaIOpis");

@@ -248,7 +248,7 @@ void DodajPolaWykazuZlecLekow(KvnDataSet& wykaz) {
     Dodaj(wykaz, std::begin(kPolaWykazu), std::end(kPolaWykazu));
 }
 
-void WykazZlecLekowOblicz(TKvnFields& f) {
+void WykazZlecLekowOblicz(TKvnFields& f, TStanyWykazuLekow* stany) {
     OpisyPodania(f);
     Ustaw(f, "OpisGrupy", Slownik("GrupyLeku", Tekst(f, "GRUPA")));
     const TKvnFieldsRecord rekord(f);
@@ -270,14 +270,25 @@ void WykazZlecLekowOblicz(TKvnFields& f) {
                                                                      QStringLiteral("ODDZIAL"), 0)
                             : 0;
     if (magazyn > 0) {
-        auto q = Zapytanie();
-        TdmDataBase::GlobalRequired().QuickExecSQL(
-            *q,
-            {QStringLiteral("SELECT SUM(ilosc), SUM(Wartosc) FROM WMagazynie"),
-             QStringLiteral("WHERE zaklad = :mag AND produkt = :produkt ")},
-            {magazyn, produkt});
-        const double ilosc = q->IsEmpty() ? 0 : q->Fields(0).AsFloat();
-        const double wartosc = q->IsEmpty() ? 0 : q->Fields(1).AsFloat();
+        const auto znany = stany ? stany->Produkty.constFind(produkt)
+                                 : QHash<int, TStanyWykazuLekow::Stan>::const_iterator();
+        TStanyWykazuLekow::Stan stan;
+        if (stany && znany != stany->Produkty.cend()) {
+            stan = *znany;
+        } else {
+            auto q = Zapytanie();
+            TdmDataBase::GlobalRequired().QuickExecSQL(
+                *q,
+                {QStringLiteral("SELECT SUM(ilosc), SUM(Wartosc) FROM WMagazynie"),
+                 QStringLiteral("WHERE zaklad = :mag AND produkt = :produkt ")},
+                {magazyn, produkt});
+            stan.ilosc = q->IsEmpty() ? 0 : q->Fields(0).AsFloat();
+            stan.wartosc = q->IsEmpty() ? 0 : q->Fields(1).AsFloat();
+            if (stany)
+                stany->Produkty.insert(produkt, stan);
+        }
+        const double ilosc = stan.ilosc;
+        const double wartosc = stan.wartosc;
         const double cena = ilosc != 0 ? RoundValue(wartosc / ilosc, 4) : 0;
         const double zuzycie = Ulamek(f, "ZUZYCIE");
         const int podania = PodaniaNaDobe(Tekst(f, "GODZ_PODANIA"), Tekst(f, "PORA_PODANIA"));

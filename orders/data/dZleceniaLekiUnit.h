@@ -38,9 +38,20 @@ void DodajPolaPozycjiLekow(KvnDataSet& pozycje);
 // A drug position; with dane the product and first-position values come from there.
 void PozycjeLekowOblicz(TKvnFields& record, const TDanePozycjiLekow* dane);
 
+// The store's quantity and value of each product of the drug list, read once for an opening of
+// the list: its rows are calculated again at every pass over them (the printout passes twice).
+struct TStanyWykazuLekow {
+    struct Stan {
+        double ilosc = 0;
+        double wartosc = 0;
+    };
+    QHash<int, Stan> Produkty;
+};
+
 void DodajPolaWykazuZlecLekow(KvnDataSet& wykaz);
 // A row of the drug list across patients; the store is CALCULATE/ODDZIAL of the custom state.
-void WykazZlecLekowOblicz(TKvnFields& record);
+// With stany a product's stock is read once and kept there.
+void WykazZlecLekowOblicz(TKvnFields& record, TStanyWykazuLekow* stany = nullptr);
 
 // Administrations per day: the hour codes when there are any, else by the time of day (R, P, W,
 // 1 once; O, 2 twice; 3; 4; anything else none).

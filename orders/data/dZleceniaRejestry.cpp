@@ -432,26 +432,41 @@ TdmZlecenia::StanyProduktow(int AZaklad, const QList<int>& AProdukty, const QDat
     std::map<int, TStanProduktu> wynik;
     if (AProdukty.isEmpty())
         return wynik;
-    const QSet<int> szukane(AProdukty.begin(), AProdukty.end());
+    // Each product's rows are reached through the unit-and-product index by a correlated sum.
+    // Summing the unit's whole stock and keeping the listed products reads every stock row of the
+    // unit; an IN list on the index's second column is not taken through it either (the
+    // optimiser uses only the unit's part of the key), nor is a GROUP BY over such a list.
+    // The list goes in batches of one size, the last padded with its last product, so one
+    // statement text serves every call.
+    constexpr int kPaczka = 64;
+    QString znaki;
+    for (int i = 0; i < kPaczka; ++i)
+        znaki += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    const QStringList sql = {
+        QStringLiteral("SELECT P.Klucz,"),
+        QStringLiteral(
+            "  (SELECT SUM(W.Ilosc) FROM WMagazynie W WHERE W.Zaklad = ? AND W.Produkt = P.Klucz AND"),
+        QStringLiteral("     (W.Data_waznosci IS NULL OR W.Data_waznosci >= ?)),"),
+        QStringLiteral("  (SELECT MAX(ZP.Minimum) FROM Zaklady_produktow ZP WHERE ZP.Zaklad = ? AND "
+                       "ZP.Produkt = P.Klucz)"),
+        QStringLiteral("FROM Produkty P WHERE P.Klucz IN (") + znaki + u')'};
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    // One pass over the unit's stock: a list of products in an IN list is not taken through the
-    // unit-and-product index, and one statement a product pays for each statement.
-    db.QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT W.Produkt, SUM(W.Ilosc) FROM WMagazynie W"),
-         QStringLiteral("WHERE W.Zaklad = ? AND (W.Data_waznosci IS NULL OR W.Data_waznosci >= ?)"),
-         QStringLiteral("GROUP BY W.Produkt")},
-        {AZaklad, QDateTime(ADzien, QTime(0, 0))});
-    for (; !q->Eof(); q->Next())
-        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
-            wynik[p].stan = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT ZP.Produkt, MAX(ZP.Minimum) FROM Zaklady_produktow ZP"),
-                     QStringLiteral("WHERE ZP.Zaklad = ?"), QStringLiteral("GROUP BY ZP.Produkt")},
-                    {AZaklad});
-    for (; !q->Eof(); q->Next())
-        if (const int p = q->Fields(0).AsInteger(); szukane.contains(p))
-            wynik[p].minimum = q->Fields(1).IsNull() ? 0 : RoundValue(q->Fields(1).AsFloat(), 4);
+    const QDateTime dzien(ADzien, QTime(0, 0));
+    for (qsizetype od = 0; od < AProdukty.size(); od += kPaczka) {
+        QVariantList params = {AZaklad, dzien, AZaklad};
+        for (qsizetype i = 0; i < kPaczka; ++i)
+            params << AProdukty.at(std::min(od + i, AProdukty.size() - 1));
+        db.QuickExecSQL(*q, sql, params);
+        for (; !q->Eof(); q->Next()) {
+            const bool stan = !q->Fields(1).IsNull();
+            const bool minimum = !q->Fields(2).IsNull();
+            if (!stan && !minimum)
+                continue;
+            TStanProduktu& s = wynik[q->Fields(0).AsInteger()];
+            s.stan = stan ? RoundValue(q->Fields(1).AsFloat(), 4) : 0;
+            s.minimum = minimum ? RoundValue(q->Fields(2).AsFloat(), 4) : 0;
+        }
+    }
     return wynik;
 }

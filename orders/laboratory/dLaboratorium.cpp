@@ -1264,3 +1264,66 @@ void TdmLaboratorium::PomiaryUsun() {
 void TdmLaboratorium::PomiaryWyczysc() {
     Zamknij(*m_pomiaryLabor);
 }
+
+// --- Components for printouts --------------------------------------------------------------------
+
+void TdmLaboratorium::UtworzSkladnikiDruku(TKvnClientDataSet& ADruk) {
+    ADruk.setObjectName(QStringLiteral("SkladnikiZleceniaDruk"));
+    const struct {
+        const char* nazwa;
+        KvnFieldType typ;
+        int rozmiar;
+    } pola[] = {{"Procedura", KvnFieldType::Integer, 0},
+                {"IdentProc", KvnFieldType::String, 15},
+                {"NazwaProc", KvnFieldType::String, 60},
+                {"StatusProc", KvnFieldType::String, 1},
+                {"WybranaProc", KvnFieldType::Boolean, 0},
+                {"Pojecie", KvnFieldType::Integer, 0},
+                {"IdentPojecia", KvnFieldType::String, 10},
+                {"NazwaPojecia", KvnFieldType::String, 40},
+                {"WybranePojecie", KvnFieldType::Boolean, 0},
+                {"TypWartosci", KvnFieldType::String, 1},
+                {"IdentFormatki", KvnFieldType::String, 10},
+                {"Zakres", KvnFieldType::Memo, 0},
+                {"JM", KvnFieldType::String, 15},
+                {"Pracownia", KvnFieldType::Integer, 0},
+                {"Import", KvnFieldType::String, 30},
+                {"KodyImportu", KvnFieldType::Memo, 0},
+                {"Normy", KvnFieldType::Memo, 0}};
+    for (const auto& p : pola)
+        ADruk.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
+    ADruk.CreateDataSet();
+    ADruk.SetLogChanges(false);
+}
+
+void TdmLaboratorium::SkladnikiDoDruku(TKvnClientDataSet& ADruk, const QList<int>& AZaznaczone,
+                                       const QList<int>& AWszystkie) {
+    if (!ADruk.Active())
+        ADruk.Open();
+    ADruk.EmptyDataSet();
+    KvnDataSet& s = *m_skladniki;
+    if (!s.Active())
+        return;
+    int ostatnia = 0;
+    bool pierwsza = true;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean())
+            continue;
+        const int pracownia = s.FieldByName(QStringLiteral("Pracownia")).AsInteger();
+        // Nothing checked: every unit; a unit missing from the list never prints.
+        if (AZaznaczone.isEmpty() ? !AWszystkie.contains(pracownia) && !AWszystkie.isEmpty()
+                                  : !AZaznaczone.contains(pracownia))
+            continue;
+        const int procedura = s.FieldByName(QStringLiteral("Procedura")).AsInteger();
+        if (!pierwsza && procedura == ostatnia)
+            continue;
+        pierwsza = false;
+        ostatnia = procedura;
+        ADruk.Append();
+        for (KvnField* pole : ADruk.Fields())
+            if (KvnField* zrodlo = s.FindField(pole->FieldName()))
+                pole->SetValue(zrodlo->Value());
+        ADruk.Post();
+    }
+    ADruk.First();
+}

@@ -63,6 +63,13 @@ public:
     void WykazPojecOtworz(const QString& AZest);
     // Marks the components chosen in the order's chosen-tests text.
     void OdczytZleceniaLab(int ALab, const QString& ADane);
+    // The fields of the components list a printout shows (SkladnikiZleceniaDruk).
+    static void UtworzSkladnikiDruku(TKvnClientDataSet& ADruk);
+    // The components list of a printout rebuilt from the order read last: one row, the first
+    // component, for each chosen procedure of a workshop among AZaznaczone, or of any workshop
+    // of AWszystkie (any at all when that is empty) when none is ticked.
+    void SkladnikiDoDruku(TKvnClientDataSet& ADruk, const QList<int>& AZaznaczone,
+                          const QList<int>& AWszystkie);
 
     void PodlaczMemoWykazuBadan(int ALab);
     void OdlaczMemoWykazuBadan();

@@ -3,24 +3,59 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
+#include "registers/dmZaklady.h"
+#include "registers/sOsoby.h"
+#include "registers/sZaklady.h"
+#include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
+#include "stores/sProdukty.h"
+#include "ui/controls/KvnButtonedEdit.h"
+#include "ui/controls/KvnCheckListBox.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
-#include <map>
+#include <QListWidget>
+#include <QScopeGuard>
 
 namespace {
+
+// The reports: code, main data, which condition page (true: "Warunki ogólne").
+const struct {
+    const char* kod;
+    const char* glowne;
+    bool ogolne;
+} kRaporty[] = {{"WZL", "Zlecenia", true},
+                {"WLB", "Zlecenia", true},
+                {"ZLK", "ZlecLekarskie", false},
+                {"SLK", "SumyLekow", false},
+                {"DTY", "WykazZlecen", false},
+                {"SDT", "SumyDiet", false},
+                {"OPL", "ObserwacjePielegniarki", false}};
 
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
@@ -37,31 +72,39 @@ int Calkowita(const KvnDataSet& d, const char* name) {
     return f ? f->AsInteger() : 0;
 }
 
-// A list report of the source: one line per row with the fields given, the period and range above.
-QString Szablon(const QString& ATytul, const QString& AZrodlo, const QStringList& APola) {
-    QString pola;
-    int lewo = 0;
-    for (const QString& p : APola) {
-        pola += QStringLiteral("   <text name=\"T%1\" left=\"%2\" width=\"45\" height=\"5\">[%3.%4]</text>\n")
-                    .arg(lewo / 45)
-                    .arg(lewo)
-                    .arg(AZrodlo, p);
-        lewo += 45;
-    }
-    return QStringLiteral(
-               "<report name=\"%1\">\n <page name=\"P\">\n  <band kind=\"title\" name=\"RT\" "
-               "height=\"15\">\n   <text name=\"TY\" width=\"180\" height=\"5\">%1</text>\n   <text "
-               "name=\"WO\" top=\"5\" width=\"180\" height=\"5\">[WarunekOkresu]</text>\n   <text "
-               "name=\"WZ\" top=\"10\" width=\"180\" height=\"5\">[WarunekZakresu]</text>\n  </band>\n  "
-               "<band kind=\"masterdata\" name=\"MD\" height=\"5\" source=\"%2\">\n%3  </band>\n "
-               "</page>\n</report>")
-        .arg(ATytul.toHtmlEscaped(), AZrodlo, pola);
-}
-
 void Pola(KvnDataSet& d, std::initializer_list<std::pair<const char*, KvnFieldType>> pola) {
     for (const auto& [nazwa, typ] : pola)
         d.AddField(QString::fromLatin1(nazwa), typ, typ == KvnFieldType::String ? 120 : 0);
     d.CreateDataSet();
+}
+
+QString DataTekst(const QDate& d) {
+    return KvnFormat::FormatDateTime(DisplayDateFormat(), QDateTime(d, QTime(0, 0)));
+}
+
+// A modal look-up of the registers, freed afterwards; the pick goes to AWybor.
+template <class F>
+void Wybor(QWidget* AOkno, QObject* AParametr, const TVarRecsArray& AArgs,
+           const std::function<void(KvnDataSet&)>& AWybor) {
+    QPointer<F> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    TOpenFormParams params;
+    params.Args = AArgs;
+    params.Modal = true;
+    params.ParamObject = AParametr;
+    params.MasterForm = qobject_cast<TkvnForm*>(AOkno);
+    params.OnSetResult = [&AWybor](QObject*, KvnDataSet* wiersz) {
+        if (wiersz && wiersz->Active() && !wiersz->IsEmpty())
+            AWybor(*wiersz);
+    };
+    OpenForm(okno, params);
+}
+
+TKvnButtonedEdit* Wybieralne(QWidget* rodzic, const QString& nazwa) {
+    auto* e = new TKvnButtonedEdit(rodzic);
+    e->setObjectName(nazwa);
+    e->setReadOnly(true);
+    return e;
 }
 
 } // namespace
@@ -99,61 +142,78 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
                       {"NazwImie", T::String},
                       {"PESEL", T::String}});
     Pola(m_sumyDietRazem, {{"Dieta", T::String}, {"NazwaDiety", T::String}, {"Ilosc", T::Float}});
-    BudujWarunki();
-    const auto zrodlo = [this](const char* nazwa, KvnDataSet* d) {
-        m_zrodla.push_back(std::make_unique<RptDataSource>(QString::fromLatin1(nazwa), d));
-        return m_zrodla.back().get();
+    m_skladnikiDruk = new TKvnClientDataSet(this);
+    TdmLaboratorium::UtworzSkladnikiDruku(*m_skladnikiDruk);
+    // The lists go by the patient's name, which is calculated: it is kept in the rows so that
+    // they can be ordered by it.
+    const auto porzadek = [](KvnDataSet* d, const QString& pole, const QString& indeks) {
+        if (!pole.isEmpty())
+            d->FieldByName(pole).SetFieldKind(KvnFieldKind::InternalCalc);
+        d->SetIndexFieldNames(indeks);
     };
-    RptDataSource* zlecenia = zrodlo("Zlecenia", FdmZlecenia->Zlecenia());
-    RptDataSource* leki = zrodlo("ZlecLekarskie", FdmZlecenia->WykazZlecLekow());
-    RptDataSource* sumy = zrodlo("SumyLekow", &m_sumyLekow);
-    RptDataSource* wykaz = zrodlo("WykazZlecen", FdmZlecenia->WykazZlecen());
-    RptDataSource* diety = zrodlo("SumyDiet", &m_sumyDiet);
+    porzadek(FdmZlecenia->Zlecenia(), QStringLiteral("NazwImie"), QStringLiteral("DATA;NazwImie"));
+    porzadek(FdmZlecenia->WykazZlecen(), QString(), QStringLiteral("NAZWISKO;IMIE"));
+    porzadek(FdmHistoria->Historia(), QStringLiteral("NazwImie"), QStringLiteral("NazwImie;DATA"));
+
+    // The nursing page memo record of the observation the report stands on, laid out by the
+    // ward's nursing pages.
+    m_srcHistoria = new KvnDataSource(this);
+    m_srcHistoria->SetDataSet(FdmHistoria->Historia());
+    m_pielegnacjaMemo = new TKvnMemoRecordDataSet(this);
+    m_pielegnacjaMemo->setObjectName(QStringLiteral("PielegnacjaMemo"));
+    m_pielegnacjaMemo->SetDataSource(m_srcHistoria);
+    m_pielegnacjaMemo->SetDataField(QStringLiteral("DANE"));
+    m_pielegnacjaEdytor = new TKvnMemoEditObject(this);
+    m_pielegnacjaEdytor->SetKvnMemoRecordDataSet(m_pielegnacjaMemo);
+    m_pielegnacjaEdytor->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*m_pielegnacjaEdytor, 0); };
+
+    const auto zrodlo = [this](const char* nazwa, KvnDataSet* d) {
+        const QString n = QString::fromLatin1(nazwa);
+        m_zrodla[n] = std::make_unique<RptDataSource>(n, d);
+    };
+    zrodlo("BiezacyZaklad", nullptr);
+    zrodlo("Zlecenia", FdmZlecenia->Zlecenia());
+    zrodlo("SkladnikiZlecLabor", m_skladnikiDruk);
+    zrodlo("ZlecLekarskie", FdmZlecenia->WykazZlecLekow());
+    zrodlo("SumyLekow", &m_sumyLekow);
+    zrodlo("WykazZlecen", FdmZlecenia->WykazZlecen());
+    zrodlo("SumyDiet", &m_sumyDiet);
     zrodlo("SumyDietRazem", &m_sumyDietRazem);
-    RptDataSource* obserwacje = zrodlo("ObserwacjePielegniarki", FdmHistoria->Historia());
-    Dodaj(QStringLiteral("WZL"), QStringLiteral("Wykaz zleceń na badanie, zabieg, ..."),
-          Szablon(QStringLiteral("Wykaz zleceń na badanie, zabieg, ..."), QStringLiteral("Zlecenia"),
-                  {QStringLiteral("DATA"), QStringLiteral("NazwImie"), QStringLiteral("OpisZlecenia"),
-                   QStringLiteral("wyk_NazwaZakladu")}),
-          zlecenia, tsOgolne);
-    Dodaj(QStringLiteral("WLB"), QStringLiteral("Wykaz zleceń do laboratorium"),
-          Szablon(QStringLiteral("Wykaz zleceń do laboratorium"), QStringLiteral("Zlecenia"),
-                  {QStringLiteral("DATA"), QStringLiteral("NazwImie"), QStringLiteral("wyk_NazwaZakladu")}),
-          zlecenia, tsOgolne);
-    Dodaj(QStringLiteral("ZLK"), QStringLiteral("Zlecenia farmakoterapii"),
-          Szablon(QStringLiteral("Zlecenia farmakoterapii"), QStringLiteral("ZlecLekarskie"),
-                  {QStringLiteral("NAZWAIOPIS"), QStringLiteral("ILOSC"), QStringLiteral("JM"),
-                   QStringLiteral("PoraPodaniaLeku")}),
-          leki, tsStandardowe);
-    Dodaj(QStringLiteral("SLK"), QStringLiteral("Podsumowanie zleceń farmakoterapii"),
-          Szablon(QStringLiteral("Podsumowanie zleceń farmakoterapii"), QStringLiteral("SumyLekow"),
-                  {QStringLiteral("NAZWAIOPIS"), QStringLiteral("SIlosc"), QStringLiteral("Stan"),
-                   QStringLiteral("Brak")}),
-          sumy, tsStandardowe);
-    Dodaj(QStringLiteral("DTY"), QStringLiteral("Zlecenia diety"),
-          Szablon(QStringLiteral("Zlecenia diety"), QStringLiteral("WykazZlecen"),
-                  {QStringLiteral("NazwImie"), QStringLiteral("DIETA"), QStringLiteral("OPISDIETY")}),
-          wykaz, tsStandardowe);
-    Dodaj(QStringLiteral("SDT"), QStringLiteral("Podsumowanie diet"),
-          Szablon(QStringLiteral("Podsumowanie diet"), QStringLiteral("SumyDiet"),
-                  {QStringLiteral("NazwImie"), QStringLiteral("NazwaDiety"), QStringLiteral("Ilosc")}),
-          diety, tsStandardowe);
-    Dodaj(QStringLiteral("OPL"), QStringLiteral("Obserwacje i działania pielęgniarskie"),
-          Szablon(QStringLiteral("Obserwacje i działania pielęgniarskie"),
-                  QStringLiteral("ObserwacjePielegniarki"),
-                  {QStringLiteral("DATA"), QStringLiteral("NazwImie"), QStringLiteral("OPIS")}),
-          obserwacje, tsStandardowe);
+    zrodlo("ObserwacjePielegniarki", FdmHistoria->Historia());
+    zrodlo("PielegnacjaMemoStandard", FdmHistoria->HistoriaMemo());
+    zrodlo("PielegnacjaMemo", m_pielegnacjaMemo);
+
+    BudujWarunki();
+    for (const auto& r : kRaporty) {
+        const QString kod = QString::fromLatin1(r.kod);
+        m_raporty[kod] =
+            Dodaj(kod, m_zrodla.at(QString::fromLatin1(r.glowne)).get(), r.ogolne ? tsOgolne : tsStandardowe);
+    }
+
+    // Each order row of the laboratory list brings its components.
+    m_srcZlecenia = new KvnDataSource(this);
+    m_srcZlecenia->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
+        if (!pole)
+            ZmianaZlecenia();
+    };
+    m_srcZlecenia->SetDataSet(FdmZlecenia->Zlecenia());
 }
 
-TprnZleceniaSzpitalne::~TprnZleceniaSzpitalne() = default;
+TprnZleceniaSzpitalne::~TprnZleceniaSzpitalne() {
+    m_srcZlecenia->SetDataSet(nullptr);
+    m_pielegnacjaMemo->SetDataSource(nullptr);
+    m_srcHistoria->SetDataSet(nullptr);
+}
 
-TKvnReport* TprnZleceniaSzpitalne::Dodaj(const QString& ATyp, const QString& ATytul, const QString& AZrodlo,
-                                         RptDataSource* AGlowne, QWidget* AWarunki) {
-    Q_UNUSED(ATytul);
+TKvnReport* TprnZleceniaSzpitalne::Dodaj(const QString& ATyp, RptDataSource* AGlowne, QWidget* AWarunki) {
+    QFile plik(QStringLiteral(":/orders/printouts/ZLS_%1.xml").arg(ATyp));
+    if (!plik.open(QIODevice::ReadOnly))
+        throw EKvnError(QStringLiteral("Brak wzorca wydruku ") + ATyp);
     auto* engine = new RptReport(this);
-    for (const auto& z : m_zrodla)
+    for (const auto& [nazwa, z] : m_zrodla)
         engine->AddDataSource(z.get());
-    engine->LoadFromText(AZrodlo);
+    engine->LoadFromText(QString::fromUtf8(plik.readAll()));
+    engine->OnClickObject = [this](RptReport&, const RptDrawItem& item) { KlikniecieWRaporcie(item.tag); };
     auto* report = new TKvnReport(this);
     report->SetReport(engine);
     report->SetReportType(ATyp);
@@ -167,44 +227,127 @@ TKvnReport* TprnZleceniaSzpitalne::Dodaj(const QString& ATyp, const QString& ATy
     return report;
 }
 
+TKvnReport* TprnZleceniaSzpitalne::Raport(const QString& ATyp) const {
+    const auto it = m_raporty.find(ATyp);
+    return it == m_raporty.end() ? nullptr : it->second;
+}
+
 void TprnZleceniaSzpitalne::BudujWarunki() {
     tsOgolne = new QWidget(this);
     tsOgolne->setObjectName(QStringLiteral("Warunki ogólne"));
-    auto* o = new QFormLayout(tsOgolne);
-    cbRodzaj = new QComboBox(tsOgolne);
-    cbRodzaj->addItems({QStringLiteral("Wszystko"), QStringLiteral("Na badanie lekarskie"),
-                        QStringLiteral("Do laboratorium"), QStringLiteral("Na badanie diagnostyczne"),
-                        QStringLiteral("Na zabieg"), QStringLiteral("Skierowanie inne"),
-                        QStringLiteral("Dla pielęgniarki")});
-    o->addRow(QStringLiteral("Rodzaj zlecenia"), cbRodzaj);
-    cbZlecenia = new QComboBox(tsOgolne);
-    cbZlecenia->addItems({QStringLiteral("Bieżący pacjenci"), QStringLiteral("Wystawione w okresie"),
-                          QStringLiteral("Na dzisiaj")});
-    o->addRow(QStringLiteral("Zlecenia"), cbZlecenia);
+    auto* o = new QGridLayout(tsOgolne);
+    const auto wiersz = [](QGridLayout* l, int r, int k, QLabel* etykieta, QWidget* w) {
+        l->addWidget(etykieta, r, k);
+        l->addWidget(w, r, k + 1);
+    };
+    const auto lista = [](QWidget* rodzic, const QStringList& pozycje) {
+        auto* c = new QComboBox(rodzic);
+        c->addItems(pozycje);
+        return c;
+    };
+    cbRodzaj = lista(tsOgolne, {QStringLiteral("Wszystko"), QStringLiteral("Na badanie lekarskie"),
+                                QStringLiteral("Do laboratorium"), QStringLiteral("Na badanie diagnostyczne"),
+                                QStringLiteral("Na zabieg"), QStringLiteral("Skierowanie inne"),
+                                QStringLiteral("Dla pielęgniarki")});
+    wiersz(o, 0, 0, new QLabel(QStringLiteral("Rodzaj zlecenia"), tsOgolne), cbRodzaj);
+    cbZlecenia = lista(tsOgolne, {QStringLiteral("Bieżący pacjenci"), QStringLiteral("Wystawione w okresie"),
+                                  QStringLiteral("Na dzisiaj")});
+    wiersz(o, 1, 0, new QLabel(QStringLiteral("Zlecenia"), tsOgolne), cbZlecenia);
+    lOd = new QLabel(QStringLiteral("Od dnia"), tsOgolne);
+    lDo = new QLabel(QStringLiteral("Do dnia"), tsOgolne);
     eOd = new QDateEdit(tsOgolne);
     eDo = new QDateEdit(tsOgolne);
-    o->addRow(QStringLiteral("Od dnia"), eOd);
-    o->addRow(QStringLiteral("Do dnia"), eDo);
+    wiersz(o, 2, 0, lOd, eOd);
+    wiersz(o, 3, 0, lDo, eDo);
+    cbWaznosc =
+        lista(tsOgolne, {QStringLiteral("Wszystko"), QStringLiteral("Jednorazowe"), QStringLiteral("Stałe")});
+    wiersz(o, 4, 0, new QLabel(QStringLiteral("Ważność"), tsOgolne), cbWaznosc);
+    cbStan = lista(tsOgolne,
+                   {QStringLiteral("Wszystko"), QStringLiteral("Do realizacji"),
+                    QStringLiteral("Obsługiwane"), QStringLiteral("Wykonane"), QStringLiteral("Rezygnacja")});
+    wiersz(o, 5, 0, new QLabel(QStringLiteral("Stan zlecenia"), tsOgolne), cbStan);
+    lGdzie = new QLabel(QStringLiteral("Gdzie"), tsOgolne);
+    eGdzie = Wybieralne(tsOgolne, QStringLiteral("Gdzie"));
+    wiersz(o, 6, 0, lGdzie, eGdzie);
+    lPracownie = new QLabel(QStringLiteral("Pracownie laboratorium"), tsOgolne);
+    lbPracownie = new QListWidget(tsOgolne);
+    lbPracownie->setObjectName(QStringLiteral("PracownieLab"));
+    o->addWidget(lPracownie, 0, 2);
+    o->addWidget(lbPracownie, 1, 2, 6, 1);
+    ConditionPageControl->addTab(tsOgolne, QStringLiteral("Warunki ogólne"));
+
     tsStandardowe = new QWidget(this);
     tsStandardowe->setObjectName(QStringLiteral("Warunki"));
-    auto* s = new QFormLayout(tsStandardowe);
+    auto* s = new QGridLayout(tsStandardowe);
+    lNaKiedy = new QLabel(QStringLiteral("Na kiedy"), tsStandardowe);
     eNaKiedy = new QDateEdit(tsStandardowe);
+    lDoDnia = new QLabel(QStringLiteral("Do dnia"), tsStandardowe);
     eDoDnia = new QDateEdit(tsStandardowe);
-    s->addRow(QStringLiteral("Na kiedy"), eNaKiedy);
-    s->addRow(QStringLiteral("Do dnia"), eDoDnia);
+    for (QDateEdit* e : {eOd, eDo, eNaKiedy, eDoDnia}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    }
+    wiersz(s, 0, 0, lNaKiedy, eNaKiedy);
+    wiersz(s, 1, 0, lDoDnia, eDoDnia);
+    lPacjent = new QLabel(QStringLiteral("Pacjent"), tsStandardowe);
+    ePacjent = Wybieralne(tsStandardowe, QStringLiteral("Pacjent"));
+    wiersz(s, 2, 0, lPacjent, ePacjent);
+    lLekarz = new QLabel(QStringLiteral("Lekarz"), tsStandardowe);
+    eLekarz = Wybieralne(tsStandardowe, QStringLiteral("Lekarz"));
+    wiersz(s, 3, 0, lLekarz, eLekarz);
+    lGrupa = new QLabel(QStringLiteral("Grupa leków"), tsStandardowe);
+    cbGrupaLekow = new TKvnComboBox(tsStandardowe);
+    cbGrupaLekow->setObjectName(QStringLiteral("GrupaLekow"));
+    cbGrupaLekow->SetDictionary(QStringLiteral("GrupyLeku"));
+    wiersz(s, 4, 0, lGrupa, cbGrupaLekow);
+    lProdukt = new QLabel(QStringLiteral("Produkt"), tsStandardowe);
+    eProdukt = Wybieralne(tsStandardowe, QStringLiteral("Produkt"));
+    wiersz(s, 5, 0, lProdukt, eProdukt);
+    lPora = new QLabel(QStringLiteral("Pora podania"), tsStandardowe);
+    clPora = new TKvnCheckListBox(tsStandardowe);
+    clPora->setObjectName(QStringLiteral("PoraPodania"));
+    clPora->SetDictionary(QStringLiteral("PoraPodaniaLeku"));
+    lGodziny = new QLabel(QStringLiteral("Godziny podania"), tsStandardowe);
+    clGodziny = new TKvnCheckListBox(tsStandardowe);
+    clGodziny->setObjectName(QStringLiteral("GodzinyPodania"));
+    clGodziny->SetDictionary(QStringLiteral("GodzPodaniaLekow"));
+    s->addWidget(lPora, 0, 2);
+    s->addWidget(clPora, 1, 2, 5, 1);
+    s->addWidget(lGodziny, 0, 3);
+    s->addWidget(clGodziny, 1, 3, 5, 1);
+    ConditionPageControl->addTab(tsStandardowe, QStringLiteral("Warunki"));
+
     connect(cbRodzaj, &QComboBox::currentIndexChanged, this,
             [this](int i) { UstawWarunek("RodzajZlecenGabinetu", i); });
     connect(cbZlecenia, &QComboBox::currentIndexChanged, this, [this](int i) {
         UstawWarunek("WarunkiZlecenGabinetu", i);
-        eOd->setVisible(i == 1);
-        eDo->setVisible(i == 1);
+        KvnTestForm();
     });
+    connect(cbWaznosc, &QComboBox::currentIndexChanged, this,
+            [this](int i) { UstawWarunek("WaznoscZlecenia", i); });
+    connect(cbStan, &QComboBox::currentIndexChanged, this,
+            [this](int i) { UstawWarunek("StanRealizacjiZlecenia", i); });
     connect(eOd, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { UstawWarunek("DataOdZlecenGabinetu", QDateTime(d, QTime(0, 0))); });
     connect(eDo, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { UstawWarunek("DataDoZlecenGabinetu", QDateTime(d, QTime(0, 0))); });
     connect(eNaKiedy, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { UstawWarunek("ZlecLekowNaKiedy", QDateTime(d, QTime(0, 0))); });
+    connect(cbGrupaLekow, &QComboBox::currentIndexChanged, this,
+            [this](int) { UstawWarunek("ZlecLekowGrupaLekow", cbGrupaLekow->Value()); });
+    connect(clPora, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem*) { UstawWarunek("ZlecLekowPoraPodania", clPora->Value()); });
+    connect(clGodziny, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem*) { UstawWarunek("ZlecLekowGodzPodania", clGodziny->Value()); });
+
+    connect(ePacjent->LeftButton(), &QAction::triggered, this, [this] { WybierzPacjenta(); });
+    connect(ePacjent->RightButton(), &QAction::triggered, this, [this] { UstawPacjenta(0, {}); });
+    connect(eLekarz->LeftButton(), &QAction::triggered, this, [this] { WybierzLekarza(); });
+    connect(eLekarz->RightButton(), &QAction::triggered, this, [this] { UstawLekarza(0, {}); });
+    connect(eProdukt->LeftButton(), &QAction::triggered, this, [this] { WybierzProdukt(); });
+    connect(eProdukt->RightButton(), &QAction::triggered, this, [this] { UstawProdukt(0, {}); });
+    connect(eGdzie->LeftButton(), &QAction::triggered, this, [this] { WybierzGdzie(); });
+    connect(eGdzie->RightButton(), &QAction::triggered, this, [this] { UstawGdzie(0, {}); });
 }
 
 void TprnZleceniaSzpitalne::UstawWarunek(const char* APole, const QVariant& AWartosc) {
@@ -212,9 +355,84 @@ void TprnZleceniaSzpitalne::UstawWarunek(const char* APole, const QVariant& AWar
         m_warunki->FieldByName(QString::fromLatin1(APole))->SetAsVariant(AWartosc);
 }
 
+int TprnZleceniaSzpitalne::Oddzial() const {
+    return ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
+}
+
+QString TprnZleceniaSzpitalne::NazwaOddzialu() const {
+    return ArgsCount() > 2 ? ArgsAsString(2) : QString();
+}
+
+bool TprnZleceniaSzpitalne::Opl() const {
+    return GetReportType() == u"OPL";
+}
+
+// --- Look-ups of the conditions ------------------------------------------------------------------
+
+void TprnZleceniaSzpitalne::UstawPacjenta(int AKlucz, const QString& ATekst) {
+    ePacjent->SetKeyValue(AKlucz);
+    ePacjent->setText(AKlucz > 0 ? ATekst : QString());
+    UstawWarunek("ZlecLekowPacjent", AKlucz);
+    KvnTestForm();
+}
+
+void TprnZleceniaSzpitalne::UstawLekarza(int AKlucz, const QString& ATekst) {
+    eLekarz->SetKeyValue(AKlucz);
+    eLekarz->setText(AKlucz > 0 ? ATekst : QString());
+    // The observations take the nurse, the orders the physician.
+    m_pielegniarka = Opl();
+    if (m_pielegniarka)
+        m_warunkiObserwacji->FieldByName(QStringLiteral("RiririvozeduOddzialu"))->SetAsInteger(AKlucz);
+    else
+        UstawWarunek("ZlecLekowLekarz", AKlucz);
+    KvnTestForm();
+}
+
+void TprnZleceniaSzpitalne::UstawProdukt(int AKlucz, const QString& ATekst) {
+    eProdukt->SetKeyValue(AKlucz);
+    eProdukt->setText(AKlucz > 0 ? ATekst : QString());
+    // The list takes a product only when the text is not empty.
+    UstawWarunek("ZlecLekowProdukt", AKlucz > 0 ? QString::number(AKlucz) : QString());
+    KvnTestForm();
+}
+
+void TprnZleceniaSzpitalne::UstawGdzie(int AKlucz, const QString& ATekst) {
+    eGdzie->SetKeyValue(AKlucz);
+    eGdzie->setText(AKlucz > 0 ? ATekst : QString());
+    UstawWarunek("ZleceniaWyk_zaklad", AKlucz);
+    KvnTestForm();
+}
+
+void TprnZleceniaSzpitalne::WybierzPacjenta() {
+    Wybor<TskPobytyOddzialu>(this, FobjSzpitala, {Oddzial(), 0}, [this](KvnDataSet& w) {
+        UstawPacjenta(Calkowita(w, "PACJENT"), Pole(w, "NazwImie"));
+    });
+}
+
+void TprnZleceniaSzpitalne::WybierzLekarza() {
+    const QChar grupa = Opl() ? QChar(u'P') : QChar(u'L');
+    const int osoba = TskOsoby::WybierzOsobeZakladu(this, grupa, Oddzial(), NazwaOddzialu());
+    if (osoba > 0)
+        UstawLekarza(osoba, OpisObiektu(QStringLiteral("P"), osoba));
+}
+
+void TprnZleceniaSzpitalne::WybierzProdukt() {
+    Wybor<TskProdukty>(this, nullptr, {QChar(u'L'), Oddzial(), NazwaOddzialu()}, [this](KvnDataSet& w) {
+        UstawProdukt(Calkowita(w, "KLUCZ"), Pole(w, "NAZWA_HANDLOWA"));
+    });
+}
+
+void TprnZleceniaSzpitalne::WybierzGdzie() {
+    Wybor<TskZaklady>(this, nullptr, {QString()},
+                      [this](KvnDataSet& w) { UstawGdzie(Calkowita(w, "KLUCZ"), Pole(w, "NAZWA")); });
+}
+
+// --- Installation --------------------------------------------------------------------------------
+
 void TprnZleceniaSzpitalne::Install() {
     if (!Installed()) {
-        const int oddzial = ArgsAsInteger(1);
+        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+        const int oddzial = Oddzial();
         const QDate dzis = KvnClock::Instance().Now().date();
         m_ustawianie = true;
         for (QDateEdit* e : {eOd, eDo, eNaKiedy, eDoDnia})
@@ -227,16 +445,102 @@ void TprnZleceniaSzpitalne::Install() {
         };
         ustaw("WarunkiZlecenGabinetu", 2);
         ustaw("RodzajZlecenGabinetu", 0);
+        ustaw("WaznoscZlecenia", 0);
+        ustaw("StanRealizacjiZlecenia", 0);
+        ustaw("ZleceniaWyk_zaklad", 0);
         ustaw("DataOdZlecenGabinetu", QDateTime(dzis.addDays(-7), QTime(0, 0)));
         ustaw("DataDoZlecenGabinetu", QDateTime(dzis, QTime(0, 0)));
         ustaw("TylkoZleceniaBiezacegoGabinetu", true);
+        // The orders module reads the unit from OddzialSzpitala in every program; the admission
+        // room is named besides.
         ustaw("OddzialSzpitala", oddzial);
+        if (FobjSzpitala && FobjSzpitala->State() == u"WROTNIA")
+            ustaw("Wrotnia", oddzial);
         ustaw("ZlecLekowZaklad", oddzial);
         ustaw("ZlecLekowOstatnieZDnia", true);
         ustaw("ZlecLekowNaKiedy", QDateTime(dzis, QTime(0, 0)));
-        m_warunkiObserwacji->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(oddzial);
+        ustaw("ZlecLekowPacjent", 0);
+        ustaw("ZlecLekowLekarz", 0);
+        ustaw("ZlecLekowProdukt", QString());
+        ustaw("ZlecLekowGrupaLekow", QString());
+        ustaw("ZlecLekowPoraPodania", QString());
+        ustaw("ZlecLekowGodzPodania", QString());
+        TKvnOpenDataObject& w = *m_warunkiObserwacji;
+        w.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(oddzial);
+        w.FieldByName(QStringLiteral("RiririvozeduOddzialu"))->SetAsInteger(0);
+
+        QString zestaw;
+        if (FobjSzpitala) {
+            KvnDataSet* zaklad = FobjSzpitala->dmZaklady()->Zaklady();
+            m_zrodla.at(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
+            if (zaklad->Active() && !zaklad->IsEmpty() && Calkowita(*zaklad, "KLUCZ") == oddzial)
+                zestaw = Pole(*zaklad, "ZESTAWPIEL");
+            if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
+                lbPracownie->clear();
+                for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
+                    auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), lbPracownie);
+                    item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
+                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                    item->setCheckState(Qt::Unchecked);
+                }
+            }
+        }
+        m_pielegnacjaEdytor->SetZestaw(zestaw);
     }
     TkvnReportForm::Install();
+}
+
+void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                          const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
+                                          const QString& APrefix, const QString& ADomyslne) {
+    const int oddzial = Oddzial();
+    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    if (oddzial <= 0 || !o) {
+        TkvnReportForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+        return;
+    }
+    KvnDataSet& z = *o->dmZaklady()->Zaklady();
+    const QString grupa =
+        z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
+    const bool izba = grupa == u"I";
+    TkvnReportForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY"),
+                                  izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
+                                  QStringLiteral("R"), grupa, oddzial, APrefix, ADomyslne);
+}
+
+void TprnZleceniaSzpitalne::KvnTestForm() {
+    TkvnReportForm::KvnTestForm();
+    if (!Installed())
+        return;
+    const QString typ = GetReportType();
+    const bool okres = cbZlecenia->currentIndex() == 1;
+    for (QWidget* w : {static_cast<QWidget*>(lOd), static_cast<QWidget*>(lDo), static_cast<QWidget*>(eOd),
+                       static_cast<QWidget*>(eDo)})
+        w->setVisible(okres);
+    const bool wzl = typ == u"WZL";
+    const bool wlb = typ == u"WLB";
+    lGdzie->setVisible(wzl);
+    eGdzie->setVisible(wzl);
+    m_warunki->SetFieldVisible(QStringLiteral("ZleceniaWyk_zaklad"), wzl);
+    lPracownie->setVisible(wlb);
+    lbPracownie->setVisible(wlb);
+
+    const bool okresDni = typ == u"SDT" || typ == u"OPL";
+    const bool leki = typ == u"ZLK" || typ == u"SLK";
+    lNaKiedy->setText(okresDni ? QStringLiteral("Od dnia") : QStringLiteral("Na kiedy"));
+    lDoDnia->setVisible(okresDni);
+    eDoDnia->setVisible(okresDni);
+    const bool pacjent = leki || typ == u"DTY";
+    lPacjent->setVisible(pacjent);
+    ePacjent->setVisible(pacjent);
+    lLekarz->setText(typ == u"OPL" ? QStringLiteral("Pielęgniarka") : QStringLiteral("Lekarz"));
+    for (QWidget* w :
+         {static_cast<QWidget*>(lGrupa), static_cast<QWidget*>(cbGrupaLekow), static_cast<QWidget*>(lProdukt),
+          static_cast<QWidget*>(eProdukt), static_cast<QWidget*>(lPora), static_cast<QWidget*>(clPora),
+          static_cast<QWidget*>(lGodziny), static_cast<QWidget*>(clGodziny)})
+        w->setVisible(leki);
+    for (TKvnButtonedEdit* e : {ePacjent, eLekarz, eProdukt, eGdzie})
+        e->RightButton()->setVisible(e->KeyValue() > 0);
 }
 
 void TprnZleceniaSzpitalne::WybranoRaport(const QString& ATyp) {
@@ -246,37 +550,89 @@ void TprnZleceniaSzpitalne::WybranoRaport(const QString& ATyp) {
         cbRodzaj->setCurrentIndex(2);
         cbZlecenia->setCurrentIndex(2);
     }
+    // The person chosen is a physician for the orders and a nurse for the observations: another
+    // kind of list starts without one.
+    const bool opl = ATyp == u"OPL";
+    if (opl != m_pielegniarka && eLekarz->KeyValue() > 0) {
+        eLekarz->SetKeyValue(0);
+        eLekarz->clear();
+        UstawWarunek("ZlecLekowLekarz", 0);
+        m_warunkiObserwacji->FieldByName(QStringLiteral("RiririvozeduOddzialu"))->SetAsInteger(0);
+    }
+    lLekarz->setText(opl ? QStringLiteral("Pielęgniarka") : QStringLiteral("Lekarz"));
+}
+
+// --- Runs ----------------------------------------------------------------------------------------
+
+void TprnZleceniaSzpitalne::TekstyWarunkow(const QString& ATyp) {
+    QStringList zakres;
+    const auto dodaj = [&zakres](const QString& tekst) {
+        if (!tekst.isEmpty())
+            zakres << tekst;
+    };
+    if (ATyp == u"WZL" || ATyp == u"WLB") {
+        WarunekOkresu = cbZlecenia->currentText();
+        if (cbZlecenia->currentIndex() == 1)
+            WarunekOkresu += u' ' + DataTekst(eOd->date()) + QStringLiteral("  -  ") + DataTekst(eDo->date());
+        if (ATyp == u"WZL" && eGdzie->KeyValue() > 0)
+            dodaj(eGdzie->text());
+        for (QComboBox* c : {cbRodzaj, cbWaznosc, cbStan})
+            if (c->currentIndex() > 0)
+                dodaj(c->currentText());
+    } else if (ATyp == u"ZLK" || ATyp == u"SLK") {
+        WarunekOkresu = QStringLiteral("Na ") + DataTekst(eNaKiedy->date());
+        if (ePacjent->KeyValue() > 0)
+            dodaj(QStringLiteral("Pacjent : ") + ePacjent->text());
+        if (eLekarz->KeyValue() > 0)
+            dodaj(QStringLiteral("Lekarz : ") + eLekarz->text());
+        if (!cbGrupaLekow->Value().isEmpty())
+            dodaj(cbGrupaLekow->currentText());
+        if (eProdukt->KeyValue() > 0)
+            dodaj(eProdukt->text());
+        dodaj(clPora->Name());
+        dodaj(clGodziny->Name());
+    } else if (ATyp == u"OPL" || ATyp == u"SDT") {
+        WarunekOkresu = QStringLiteral("Za okres ") + DataTekst(eNaKiedy->date()) + QStringLiteral("  -  ") +
+                        DataTekst(eDoDnia->date());
+        if (eLekarz->KeyValue() > 0)
+            dodaj((ATyp == u"OPL" ? QStringLiteral("Pielęgniarka : ") : QStringLiteral("Lekarz : ")) +
+                  eLekarz->text());
+    } else if (ATyp == u"DTY") {
+        WarunekOkresu = QStringLiteral("Na dzień ") + DataTekst(eNaKiedy->date());
+        if (ePacjent->KeyValue() > 0)
+            dodaj(QStringLiteral("Pacjent : ") + ePacjent->text());
+        if (eLekarz->KeyValue() > 0)
+            dodaj(QStringLiteral("Lekarz : ") + eLekarz->text());
+    }
+    WarunekZakresu = zakres.join(QStringLiteral(", "));
 }
 
 void TprnZleceniaSzpitalne::Poczatek(TKvnReport* AReport) {
     const QString typ = AReport->ReportType();
-    const QString format = QStringLiteral("yyyy-MM-dd");
     TKvnOpenDataObject& o = *m_warunki;
+    TekstyWarunkow(typ);
+    m_ostatnieZlecenie = -1;
+    if (typ != u"WLB")
+        m_skladnikiDruk->Close();
+    if (typ != u"SLK")
+        WarunekInny.clear();
     if (typ == u"WZL" || typ == u"WLB") {
-        WarunekOkresu = cbZlecenia->currentText();
-        if (cbZlecenia->currentIndex() == 1)
-            WarunekOkresu +=
-                u' ' + eOd->date().toString(format) + QStringLiteral("  -  ") + eDo->date().toString(format);
-        WarunekZakresu = cbRodzaj->currentIndex() > 0 ? cbRodzaj->currentText() : QString();
+        // The executing unit chosen limits the general list only.
+        o.SetFieldVisible(QStringLiteral("ZleceniaWyk_zaklad"), typ == u"WZL");
         o.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(false);
         FdmZlecenia->ZleceniaOtworz(o, true, QString(), QString());
+        if (typ == u"WLB")
+            SkladnikiLaboratorium();
     } else if (typ == u"ZLK" || typ == u"SLK") {
-        WarunekOkresu = QStringLiteral("Na ") + eNaKiedy->date().toString(format);
-        WarunekZakresu.clear();
         FdmZlecenia->WykazZlecLekowOtworz(o);
         if (typ == u"SLK")
             SumujLeki();
     } else if (typ == u"DTY") {
-        WarunekOkresu = QStringLiteral("Na dzień ") + eNaKiedy->date().toString(format);
         o.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(true);
         FdmZlecenia->WykazZlecenOtworz(o);
     } else if (typ == u"SDT") {
-        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) +
-                        QStringLiteral("  -  ") + eDoDnia->date().toString(format);
         SumujDiety();
     } else if (typ == u"OPL") {
-        WarunekOkresu = QStringLiteral("Za okres ") + eNaKiedy->date().toString(format) +
-                        QStringLiteral("  -  ") + eDoDnia->date().toString(format);
         TKvnOpenDataObject& w = *m_warunkiObserwacji;
         w.FieldByName(QStringLiteral("DataOdPielegniarkiOddzialu"))
             ->SetAsDateTime(QDateTime(eNaKiedy->date(), QTime(0, 0)));
@@ -284,6 +640,36 @@ void TprnZleceniaSzpitalne::Poczatek(TKvnReport* AReport) {
             ->SetAsDateTime(QDateTime(eDoDnia->date(), QTime(0, 0)));
         FdmHistoria->PielegniarkeOtworz(w);
     }
+}
+
+void TprnZleceniaSzpitalne::ZmianaZlecenia() {
+    if (GetReportType() != u"WLB" || (!InOpening() && !InProgress()))
+        return;
+    KvnDataSet* z = FdmZlecenia->Zlecenia();
+    const int klucz = z->Active() && !z->IsEmpty() ? Calkowita(*z, "KLUCZ") : 0;
+    if (klucz == m_ostatnieZlecenie)
+        return;
+    SkladnikiLaboratorium();
+}
+
+void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
+    if (!m_skladnikiDruk->Active())
+        m_skladnikiDruk->Open();
+    m_skladnikiDruk->EmptyDataSet();
+    KvnDataSet* z = FdmZlecenia->Zlecenia();
+    m_ostatnieZlecenie = z->Active() && !z->IsEmpty() ? Calkowita(*z, "KLUCZ") : 0;
+    TdmLaboratorium* lab = FobjSzpitala ? FobjSzpitala->dmLaboratorium() : nullptr;
+    if (!lab || m_ostatnieZlecenie == 0)
+        return;
+    lab->OdczytZleceniaLab(Calkowita(*z, "WYK_ZAKLAD"), z->FieldByName(QStringLiteral("DANE")).AsString());
+    QList<int> zaznaczone, wszystkie;
+    for (int i = 0; i < lbPracownie->count(); ++i) {
+        const int pracownia = lbPracownie->item(i)->data(Qt::UserRole).toInt();
+        wszystkie << pracownia;
+        if (lbPracownie->item(i)->checkState() == Qt::Checked)
+            zaznaczone << pracownia;
+    }
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
 }
 
 void TprnZleceniaSzpitalne::SumujLeki() {
@@ -389,6 +775,8 @@ void TprnZleceniaSzpitalne::SumujDiety() {
     warunki.FieldByName(QStringLiteral("ZleceniaPusteDiety"))->SetAsBoolean(true);
     const TKvnParamList& params = TKvnProgram::Current()->Params;
     for (QDate d = eNaKiedy->date(); d <= eDoDnia->date(); d = d.addDays(1)) {
+        if (StatusPanel1)
+            StatusPanel1->setText(DataTekst(d));
         warunki.FieldByName(QStringLiteral("ZlecLekowNaKiedy"))->SetAsDateTime(QDateTime(d, QTime(0, 0)));
         FdmZlecenia->WykazZlecenOtworz(warunki);
         KvnDataSet& w = *FdmZlecenia->WykazZlecen();
@@ -426,7 +814,10 @@ void TprnZleceniaSzpitalne::SumujDiety() {
         }
     }
     m_sumyDiet.First();
+    m_sumyDietRazem.First();
 }
+
+// --- Values the templates ask for ----------------------------------------------------------------
 
 QString TprnZleceniaSzpitalne::OpisLozka(int APobyt) {
     const int lozko = TdmRuchSzpitalny::LozkoOtwartegoRuchu(APobyt);
@@ -448,4 +839,36 @@ void TprnZleceniaSzpitalne::ReportUserFunction(const QString& name, const QVaria
         return;
     }
     TkvnReportForm::ReportUserFunction(name, args, result);
+}
+
+void TprnZleceniaSzpitalne::DanePolaMemo(const QString& tabela, const QString& pole, QString& result) {
+    result.clear();
+    if (tabela.compare(QStringLiteral("PIELEGNACJAMEMO"), Qt::CaseInsensitive) != 0 ||
+        !m_pielegnacjaMemo->Active())
+        return;
+    if (KvnField* f = m_pielegnacjaMemo->FindField(pole))
+        result = f->DisplayText();
+}
+
+void TprnZleceniaSzpitalne::SlownikPolaMemo(const QString& tabela, const QString& pole,
+                                            const QString& wartosc, QString& result) {
+    result.clear();
+    if (tabela.compare(QStringLiteral("PIELEGNACJAMEMO"), Qt::CaseInsensitive) == 0)
+        result = m_pielegnacjaEdytor->ZestawStron().SlownikPola(pole, wartosc);
+}
+
+void TprnZleceniaSzpitalne::KlikniecieWRaporcie(const QString& tag) {
+    const QStringList czesci = tag.split(u';');
+    if (czesci.size() < 3)
+        return;
+    const int pacjent = czesci.at(0).toInt();
+    const int pobyt = czesci.at(1).toInt();
+    const int wizyta = czesci.at(2).toInt();
+    if (pacjent <= 0 || pobyt <= 0)
+        return;
+    if (!OnPobytWybrany) {
+        ShowMsg(QStringLiteral("Pobranie wizyty z raportu tylko\ntylko z programu dla oddziału"));
+        return;
+    }
+    OnPobytWybrany(pacjent, pobyt, wizyta);
 }

@@ -549,6 +549,21 @@ TEST_F(prgOddzialTest, TheWardRegisterOpensFromPrintingAndAClickInItOpensTheStay
         << interakcja.Script().Messages().join(u'|').toStdString();
 }
 
+TEST_F(prgOddzialTest, APatientClickedInTheOrderListsOpensTheStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZleceniaSzpitalne->isEnabled());
+    w.actZleceniaSzpitalne->Execute();
+    ASSERT_TRUE(w.FprnZleceniaSzpitalne);
+    EXPECT_NE(w.objSzpitala()->Pobyt(), kPobyt);
+    w.FprnZleceniaSzpitalne->KlikniecieWRaporcie(QStringLiteral("%1;%2;1").arg(kPacjent).arg(kPobyt));
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
+    EXPECT_EQ(w.objSzpitala()->Wizyta(), 1);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+}
+
 } // namespace
 
 // The prescriptions module of the session reads the stay object's patient and stay, is found in it
