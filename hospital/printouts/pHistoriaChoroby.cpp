@@ -705,7 +705,9 @@ void TprnHistoriaChoroby::R1() {
         Ustaw(w, "pacjent", Wartosc("pacjent"));
         Ustaw(w, "zaklad", ZakladHistorii->KeyValue());
         if (zakres == 1) {
-            Ustaw(w, "HistoriaOd", QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+            // Day 0 reads as "no date" to the condition readers: the first day after it is the
+            // earliest they take.
+            Ustaw(w, "HistoriaOd", QDate(1899, 12, 31).startOfDay());
             Ustaw(w, "HistoriaDo", QDate::currentDate().addDays(1).startOfDay());
         } else {
             Ustaw(w, "HistoriaOd", HistoriaOd->date().startOfDay());
@@ -857,6 +859,8 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
     if (id == FOstatniaWizyta)
         return;
     FOstatniaWizyta = id;
+    // The visit's memo follows the visit after this notification; the steps below read it now.
+    m_ruch->RuchPrzychodniMemo()->SetRecordData(Tekst(ruch, QStringLiteral("DANE")));
     const int pacjent = Wartosc("pacjent");
     const int pobyt = Liczba(ruch, "POBYT");
     const int zaklad = Liczba(ruch, "ZAKLAD");

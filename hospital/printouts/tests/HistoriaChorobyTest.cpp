@@ -11,6 +11,7 @@
 #include "registers/dmPacjenci.h"
 #include "reports/dMailData.h"
 #include "reports/engine/RptReport.h"
+#include "reports/engine/tests/ReportFixture.h"
 #include "reports/export/RptPdfExport.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeSmtpServer.h"
@@ -303,9 +304,10 @@ TEST_F(HistoriaChorobyTest, DiagnosesAndRecommendationsOfTheVisit) {
     // Slot 1 with a code, slot 2 blank, a coexisting disease.
     Dane(3, QStringLiteral("[Inne.Zalecenia]\n.Dieta lekkostrawna\n"),
          QStringLiteral(", CHOROBAZAS1 = 'I10', CHOROBAZAS2 = '  ', CHOROBAWSP1 = 'E11'"));
-    program->Variables.SetParamText(
+    program->Params.ReadFromString(
         QStringLiteral("[PoradnieSpecjalistyczne]\r\n1010=Poradnia kardiologiczna\r\n"
-                       "[OddzialySzpitalne]\r\n4100=Oddział chorób wewnętrznych\r\n"));
+                       "[OddzialySzpitalne]\r\n4100=Oddział chorób wewnętrznych\r\n"),
+        aplmOverWrite);
     // Two one-time orders continuing one order, a referral naming a clinic and a ward (no workshop),
     // and a treatment order.
     Zlecenie(2751, "T", 9001, QStringLiteral("Kontrola ciśnienia"));
@@ -322,9 +324,9 @@ TEST_F(HistoriaChorobyTest, DiagnosesAndRecommendationsOfTheVisit) {
     QStringList linie;
     KvnDataSet& z = *okno->Zrodlo(QStringLiteral("Zalecenia"))->DataSet();
     for (z.First(); !z.Eof(); z.Next())
-        linie << z.FieldByName(QStringLiteral("Opis")).AsString();
+        linie << z.FieldByName(QStringLiteral("Opis")).AsString().trimmed();
     EXPECT_EQ(linie.count(QStringLiteral("Kontrola ciśnienia")), 1) << linie.join(u'\n').toStdString();
-    EXPECT_TRUE(linie.contains(QStringLiteral("Dieta lekkostrawna")));
+    EXPECT_TRUE(linie.contains(QStringLiteral("Dieta lekkostrawna"))) << linie.join(u'|').toStdString();
     EXPECT_TRUE(
         linie.contains(QStringLiteral("Skierowanie : Poradnia kardiologiczna, Oddział chorób wewnętrznych")))
         << linie.join(u'\n').toStdString();
@@ -337,8 +339,11 @@ TEST_F(HistoriaChorobyTest, TheTemplatesPrintTheirFixedTexts) {
     Dane(3, rehabilitacja, QStringLiteral(", CHOROBAZAS1 = 'M17'"));
     Okno({});
     // An empty LK_skier_spec: no further treatment needed (the double space as the card has it).
-    EXPECT_TRUE(
-        Pdf(QStringLiteral("LKR")).contains(QStringLiteral("nie wymaga aktualnie leczenia w  poradni")));
+    const QString lkr = Pdf(QStringLiteral("LKR"));
+    EXPECT_TRUE(lkr.contains(QStringLiteral("nie wymaga aktualnie leczenia w poradni specjalistycznej")))
+        << lkr.toStdString();
+    EXPECT_TRUE(AllTexts(okno->KvnReport()->Report()->PreparedPages())
+                    .contains(QStringLiteral("nie wymaga aktualnie leczenia w  poradni specjalistycznej")));
     Dane(3, rehabilitacja + QStringLiteral("[LekKier]\nLK_skier_spec=2\n"));
     EXPECT_TRUE(Pdf(QStringLiteral("LKR")).contains(QStringLiteral("wydano skierowanie na hospitalizację")));
 
