@@ -6,6 +6,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/windows/fSkierowanie.h"
 #include "platform/core/KvnError.h"
 #include "registers/dmHistoria.h"
 #include "registers/dmPacjenci.h"
@@ -22,6 +24,7 @@
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/DialogSteps.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -389,6 +393,48 @@ TEST_F(HistoriaChorobyTest, APrescriptionSizeReferralPrintsOneDiagnosis) {
             << tekst.toStdString();
         EXPECT_FALSE(tekst.contains(QString::fromLatin1(p.brak))) << tekst.toStdString();
     }
+}
+
+// "Drukuj" of an order window in a clinic: the printouts of that order only.
+TEST_F(HistoriaChorobyTest, DrukujOfAClinicOrderWindowPrintsThatOrder) {
+    Zlecenie(2771, "S", {}, QStringLiteral("Skierowanie do kardiologa"));
+    Zlecenie(2772, "S", {}, QStringLiteral("Inne skierowanie"));
+    obj->SetZaklad(kGabinet);
+    obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+    obj->UstawPacjentaPobytWizyte(kPacjent, kPobyt, 3);
+    obj->FieldByName(QStringLiteral("gabinet"))->SetAsInteger(kGabinet);
+    obj->FieldByName(QStringLiteral("NazwaGabinetu"))->SetAsString(QStringLiteral("Poradnia ogólna"));
+    obj->dmZlecenia()->ZleceniaOtworz(2771);
+    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (7, 'O', 'F', 'GABINETY', :z, 'WIZYTY', 'NEW')"),
+              {kGabinet});
+    QPointer<TfrmSkierowanie> skierowanie;
+    ASSERT_TRUE(OpenForm(skierowanie, {.ParamObject = obj.get(),
+                                       .ZakladOrg = kGabinet,
+                                       .NazwaZakladuOrg = QStringLiteral("Poradnia ogólna")}));
+    const auto zamknij = qScopeGuard([&skierowanie] { delete skierowanie.data(); });
+    skierowanie->KvnTestForm();
+    skierowanie->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(skierowanie->actDrukuj->isVisible());
+    ASSERT_TRUE(skierowanie->actDrukuj->isEnabled());
+    skierowanie->actDrukuj->trigger();
+    TprnHistoriaChoroby* druk = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<TprnHistoriaChoroby*>(w))
+            druk = d;
+    ASSERT_NE(druk, nullptr);
+    okno = druk;
+    EXPECT_EQ(Kody(), QStringList({"WZL", "SKS", "KSR", "KS1", "SKD", "KDR", "KD1", "SKH", "KHR", "KH1"}));
+    EXPECT_EQ(druk->ZakladZlecenia->KeyValue(), kGabinet);
+    const QString tekst = Pdf(QStringLiteral("WZL"));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Skierowanie do kardiologa"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Inne skierowanie")));
+    // The orders page is hidden for one order.
+    EXPECT_FALSE(
+        druk->ConditionPageControl->isTabVisible(druk->ConditionPageControl->indexOf(druk->NZlecenia)));
+    okno = nullptr;
 }
 
 // The e-mail of a printout against an SMTP server on this machine.
