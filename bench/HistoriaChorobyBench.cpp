@@ -9,6 +9,7 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "registers/dmPacjenci.h"
@@ -177,6 +178,14 @@ int main(int argc, char** argv) {
             okno->FindReport(QStringLiteral("HCH"));
             okno->ChangeReport();
             okno->ZakresHistorii->SetItemIndex(1);
+            // The pictures held at once: the most rows the attachments of one visit ever had.
+            int naRaz = 0;
+            KvnDataSource zalaczniki;
+            zalaczniki.OnDataChange = [&naRaz](KvnDataSource& s, KvnField*) {
+                if (s.DataSet() && s.DataSet()->Active())
+                    naRaz = std::max(naRaz, s.DataSet()->RecordCount());
+            };
+            zalaczniki.SetDataSet(okno->Zrodlo(QStringLiteral("Zalaczniki"))->DataSet());
             const long przed = PeakKb();
             int strony = 0;
             const double wydruk = bench::Best(kRuns, nullptr, [&] {
@@ -198,9 +207,12 @@ int main(int argc, char** argv) {
             std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %lld)\n", bare,
                         static_cast<long long>(wiersze));
             std::printf("  krotność                              %9.2f\n", wydruk / bare);
+            std::printf("  rysunków wczytanych naraz             %9d (%d kB)\n", naRaz,
+                        naRaz * kRozmiarRysunku / 1024);
             std::printf("  szczyt pamięci procesu                %9ld kB (przed wydrukiem %ld kB; wszystkie "
                         "rysunki razem %d kB)\n",
                         szczyt, przed, kRysunkow * kRozmiarRysunku / 1024);
+            zalaczniki.SetDataSet(nullptr);
             delete okno.data();
         }
         module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);

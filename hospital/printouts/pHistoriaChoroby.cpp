@@ -586,6 +586,18 @@ void TprnHistoriaChoroby::Install() {
         for (const char* kod : {"ZLC", "WZL"})
             if (TKvnReport* r = Raport(QString::fromLatin1(kod)))
                 r->SetOpenDataObject(&FWarunkiZlecen);
+        const auto doDokumentow = actDoDokumentow->OnExecute;
+        actDoDokumentow->OnExecute = [this, doDokumentow](QObject* sender) {
+            TeczkiBiezacejWizyty();
+            if (doDokumentow)
+                doDokumentow(sender);
+        };
+        const auto mailIDokumenty = actDoMailaIDokumentow->OnExecute;
+        actDoMailaIDokumentow->OnExecute = [this, mailIDokumenty](QObject* sender) {
+            if (mailIDokumenty)
+                mailIDokumenty(sender);
+            TeczkiBiezacejWizyty();
+        };
     }
     TkvnReportForm::Install();
     const int gabinet = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
@@ -891,11 +903,17 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
     m_procedury->WykazHistoriiOtworz(w);
     Zalecenia();
     m_swiadczenia->SwiadczeniaPacjentaOtworz(pacjent, pobyt, wizyta, zaklad);
+    TeczkiWizyty(pacjent, id, zaklad);
+    Zalaczniki(FBadanie);
+    Pomiary(pobyt, zaklad, wizyta);
+}
+
+void TprnHistoriaChoroby::TeczkiWizyty(int pacjent, int idNfz, int zaklad) {
     TKvnOpenDataObject& d = FWarunkiDokumentow;
     d.ClearFields();
     d.SetState({});
     Ustaw(d, "pacjent", pacjent);
-    Ustaw(d, "Klucz_obcyDokumentowPacjenta", id);
+    Ustaw(d, "Klucz_obcyDokumentowPacjenta", idNfz);
     Ustaw(d, "zaklad", zaklad);
     Ustaw(d, "WarunkiDokumentowPacjenta", 0);
     Ustaw(d, "TylkoDokumentyBiezacegoZakladu", true);
@@ -905,8 +923,14 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
     } catch (const EKvnError&) {
         // Without the documents database the visit prints without its documents.
     }
-    Zalaczniki(FBadanie);
-    Pomiary(pobyt, zaklad, wizyta);
+}
+
+// The folders of the clinic object's current visit, where a printout stored among the documents
+// goes.
+void TprnHistoriaChoroby::TeczkiBiezacejWizyty() {
+    const KvnDataSet* wizyta =
+        FobjPrzychodni->dmRuchPrzychodni() ? FobjPrzychodni->dmRuchPrzychodni()->RuchPrzychodni() : nullptr;
+    TeczkiWizyty(Wartosc("pacjent"), Liczba(wizyta, "ID_NFZ"), Wartosc("gabinet"));
 }
 
 void TprnHistoriaChoroby::Badanie(int pacjent, int pobyt, int zaklad, int wizyta, int badanie) {

@@ -152,6 +152,8 @@ private:
     // The per-visit assembly and its steps.
     void ZmianaWizyty();
     void Badanie(int pacjent, int pobyt, int zaklad, int wizyta, int badanie);
+    void TeczkiWizyty(int pacjent, int idNfz, int zaklad);
+    void TeczkiBiezacejWizyty();
     void Rozpoznania();
     void Zalecenia();
     void Zalaczniki(int badanie);
