@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
@@ -335,6 +336,42 @@ TEST_F(HistoriaChorobyTest, DiagnosesAndRecommendationsOfTheVisit) {
         linie.contains(QStringLiteral("Skierowanie : Poradnia kardiologiczna, Oddział chorób wewnętrznych")))
         << linie.join(u'\n').toStdString();
     EXPECT_TRUE(linie.contains(QStringLiteral("Pilne")));
+    // Without the documents database the visit has no attachments.
+    EXPECT_TRUE(okno->Zrodlo(QStringLiteral("Zalaczniki"))->DataSet()->IsEmpty());
+}
+
+TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
+    Okno(QStringLiteral("HCH"));
+    Uruchom(QStringLiteral("HCH"));
+    for (const auto& [tabela, pole] :
+         {std::pair{"Nieznana", "Pole"}, std::pair{"PACJENTMEMODEFINIOWANE", "BrakPola"},
+          std::pair{"badaniepacjentamemo", "BrakPola"}}) {
+        QString wynik = QStringLiteral("x");
+        okno->DanePolaMemo(QString::fromLatin1(tabela), QString::fromLatin1(pole), wynik);
+        EXPECT_TRUE(wynik.isEmpty()) << tabela;
+        wynik = QStringLiteral("x");
+        okno->SlownikPolaMemo(QString::fromLatin1(tabela), QString::fromLatin1(pole), QStringLiteral("1"),
+                              wynik);
+        EXPECT_TRUE(wynik.isEmpty()) << tabela;
+    }
+    QVariant wartosc;
+    okno->mmDanePacjenta->setPlainText(QStringLiteral("wiersz 1\nwiersz 2"));
+    okno->GetReportValue(QStringLiteral("danePacjenta"), wartosc);
+    EXPECT_EQ(wartosc.toString(), QStringLiteral("wiersz 1\nwiersz 2"));
+}
+
+TEST_F(HistoriaChorobyTest, AProcedureRoomAsksForItsOwnRights) {
+    for (const bool zabiegowy : {false, true}) {
+        obj->FDlaZabiegowego = zabiegowy;
+        Okno(QStringLiteral("HCH"));
+        const TKvnParamList& p = okno->ActionList()->Params;
+        EXPECT_EQ(p.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA")),
+                  zabiegowy ? QStringLiteral("ZABIEGI") : QStringLiteral("GABINETY"));
+        EXPECT_EQ(p.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY")),
+                  zabiegowy ? QStringLiteral("Z") : QStringLiteral("P"));
+        EXPECT_EQ(p.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("PRAWO")),
+                  QStringLiteral("PRNGABINET"));
+    }
 }
 
 TEST_F(HistoriaChorobyTest, TheTemplatesPrintTheirFixedTexts) {
