@@ -48,6 +48,9 @@ constexpr int kPobyt = 2721;
 constexpr int kLekarz = 2731;
 constexpr int kBadanie = 2741;
 constexpr int kIdNfz = 270000;
+constexpr int kLaboratorium = 2780;
+constexpr int kHematologia = 2781;
+constexpr int kBiochemia = 2782;
 
 QString PdfText(const QString& pdf) {
     QProcess p;
@@ -96,6 +99,34 @@ protected:
             QStringLiteral(
                 "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD) VALUES (:k, :p, 'A', :z)"),
             {kPobyt, kPacjent, kGabinet});
+        // A laboratory with two workshops: two tests of haematology, one of biochemistry.
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) "
+                                      "VALUES (:k, 'Laboratorium', 'L', 'T', 'T')"),
+                       {kLaboratorium});
+        for (auto [k, n] : {std::pair{kHematologia, "Hematologia"}, std::pair{kBiochemia, "Biochemia"}})
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) "
+                               "VALUES (:k, :n, 'C', 'T', 'T', :l)"),
+                {k, QString::fromLatin1(n), kLaboratorium});
+        const struct {
+            int klucz;
+            const char* nazwa;
+            const char* mkpm;
+            int pracownia;
+        } badania[] = {{2783, "Morfologia", "C55.01", kHematologia},
+                       {2784, "Hematokryt", "C53.01", kHematologia},
+                       {2785, "Glukoza", "L43.02", kBiochemia}};
+        for (const auto& b : badania) {
+            database->Exec(
+                QStringLiteral(
+                    "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (:k, :n, :m, :m2, 'L')"),
+                {b.klucz, QString::fromLatin1(b.nazwa), QString::fromLatin1(b.mkpm),
+                 QString::fromLatin1(b.mkpm)});
+            database->Exec(
+                QStringLiteral("INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA, IMPORT, WYK_ZAKLAD) "
+                               "VALUES (:z, :p, 'LIS', :w)"),
+                {kLaboratorium, b.klucz, b.pracownia});
+        }
     }
 
     void SetUp() override {
@@ -430,6 +461,38 @@ TEST_F(HistoriaChorobyTest, APrescriptionSizeReferralPrintsOneDiagnosis) {
             << tekst.toStdString();
         EXPECT_FALSE(tekst.contains(QString::fromLatin1(p.brak))) << tekst.toStdString();
     }
+}
+
+// The laboratory referrals list each chosen test of the order once, whatever its workshop, and
+// the history's recommendations name them.
+TEST_F(HistoriaChorobyTest, LaboratoryReferralsListTheChosenTestsOnce) {
+    const QString dane = QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\n[L43.02]\r\nCale:L43.02=T\r\n");
+    for (int klucz : {2791, 2792}) {
+        Zlecenie(klucz, "L", {}, QStringLiteral("Na czczo"), dane);
+        Db().Exec(QStringLiteral("UPDATE Zlecenia SET WYK_ZAKLAD = :l WHERE KLUCZ = :k"),
+                  {kLaboratorium, klucz});
+    }
+    Okno({});
+    for (const char* kod : {"WLB", "LBR"}) {
+        SCOPED_TRACE(kod);
+        const QString tekst = Pdf(QString::fromLatin1(kod));
+        // In the order of the laboratory's components, each chosen test once an order.
+        EXPECT_TRUE(
+            PoKolei(tekst, {QStringLiteral("SKIEROWANIE NA BADANIA LABORATORYJNE"), QStringLiteral("Glukoza"),
+                            QStringLiteral("Morfologia"), QStringLiteral("Na czczo")}))
+            << tekst.toStdString();
+        EXPECT_EQ(tekst.count(QStringLiteral("SKIEROWANIE NA BADANIA LABORATORYJNE")), 2)
+            << tekst.toStdString();
+        EXPECT_EQ(tekst.count(QStringLiteral("Glukoza")), 2);
+        EXPECT_EQ(tekst.count(QStringLiteral("Morfologia")), 2);
+        EXPECT_FALSE(tekst.contains(QStringLiteral("Hematokryt")));
+    }
+    Uruchom(QStringLiteral("HCH"));
+    QStringList linie;
+    KvnDataSet& z = *okno->Zrodlo(QStringLiteral("Zalecenia"))->DataSet();
+    for (z.First(); !z.Eof(); z.Next())
+        linie << z.FieldByName(QStringLiteral("Opis")).AsString().trimmed();
+    EXPECT_EQ(linie, QStringList({"Glukoza", "Morfologia", "Na czczo", "Glukoza", "Morfologia", "Na czczo"}));
 }
 
 // "Drukuj" of an order window in a clinic: the printouts of that order only.
