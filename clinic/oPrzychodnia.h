@@ -3,6 +3,7 @@
 #include "registers/oDaneWizyty.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -14,8 +15,9 @@ class TdmSwiadczeniaPacjenta;
 // (kind 'P'). It owns the clinic visits and the services of the patient and hands the modules to
 // windows and printouts by name; at the desk it finds or makes the day's outpatient stay (kind
 // 'A') of the chosen patient, saves it with its registration-book number, opens its orders and
-// closes everything again when another patient is chosen.
-class TobjPrzychodni : public TobjDaneWizyty {
+// closes everything again when another patient is chosen. A QObject, so that windows take it as
+// their parameter object.
+class TobjPrzychodni : public TobjDaneWizyty, public QObject {
 public:
     // Needs the global session module.
     TobjPrzychodni();

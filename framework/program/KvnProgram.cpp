@@ -109,29 +109,6 @@ QStringList DefaultsSections(const TKvnParamList& list) {
     return names;
 }
 
-// Readers accept the sealed form and the older Base64 of the password's UTF-8 bytes; anything
-// else is taken as stored. A sealed value that cannot be opened (no installation key on this
-// workstation) gives no password: the service then refuses the login, the program goes on.
-QString StoredPassword(const QString& stored) {
-    const QString trimmed = stored.trimmed();
-    if (KvnSekrety::Zabezpieczone(trimmed)) {
-        try {
-            return KvnSekrety::Odczytaj(trimmed);
-        } catch (const EKvnError&) {
-            return {};
-        }
-    }
-    if (trimmed.isEmpty() || trimmed.size() % 4 != 0)
-        return stored;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return stored;
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString password = utf8.decode(*decoded);
-    return utf8.hasError() ? stored : password;
-}
-
 } // namespace
 
 // --- Life and access -----------------------------------------------------------------------------
@@ -694,12 +671,12 @@ void TKvnProgram::ReadServiceLogin(const QString& service, int installation, int
     const QString suffix = installation > 0 ? u'.' + QString::number(installation) : QString();
     *target.instNFZ = installation > 0 ? installation : 0;
     *target.usr = rights.ReadAsString(service + suffix, QStringLiteral("USR"));
-    *target.psw = StoredPassword(rights.ReadAsString(service + suffix, QStringLiteral("PSW")));
+    *target.psw = KvnSekrety::OdczytajZapisane(rights.ReadAsString(service + suffix, QStringLiteral("PSW")));
     if (target.idntLek)
         *target.idntLek = rights.ReadAsString(service, QStringLiteral("idntLek"));
     if (!suffix.isEmpty() && target.usr->isEmpty()) {
         *target.usr = rights.ReadAsString(service, QStringLiteral("USR"));
-        *target.psw = StoredPassword(rights.ReadAsString(service, QStringLiteral("PSW")));
+        *target.psw = KvnSekrety::OdczytajZapisane(rights.ReadAsString(service, QStringLiteral("PSW")));
         *target.instNFZ = 0;
     }
     *target.jestUSR = !target.usr->isEmpty();
@@ -708,10 +685,12 @@ void TKvnProgram::ReadServiceLogin(const QString& service, int installation, int
         const QString firm = QStringLiteral("Firma");
         *target.instNFZ = installation > 0 ? installation : 0;
         *target.usr = Variables.ReadAsString(firm, service + suffix + QStringLiteral(".USR"));
-        *target.psw = StoredPassword(Variables.ReadAsString(firm, service + suffix + QStringLiteral(".PSW")));
+        *target.psw = KvnSekrety::OdczytajZapisane(
+            Variables.ReadAsString(firm, service + suffix + QStringLiteral(".PSW")));
         if (!suffix.isEmpty() && target.usr->isEmpty()) {
             *target.usr = Variables.ReadAsString(firm, service + QStringLiteral(".USR"));
-            *target.psw = StoredPassword(Variables.ReadAsString(firm, service + QStringLiteral(".PSW")));
+            *target.psw =
+                KvnSekrety::OdczytajZapisane(Variables.ReadAsString(firm, service + QStringLiteral(".PSW")));
             *target.instNFZ = 0;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/crypto/KvnSecretBox.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -54,4 +55,24 @@ QString KvnSekrety::DoZapisu(const QString& nowa, const QString& stara) {
     if (nowa == stara)
         return Zabezpiecz(Odczytaj(stara));
     return Zabezpiecz(nowa);
+}
+
+QString KvnSekrety::OdczytajZapisane(const QString& stored) {
+    const QString trimmed = stored.trimmed();
+    if (Zabezpieczone(trimmed)) {
+        try {
+            return Odczytaj(trimmed);
+        } catch (const EKvnError&) {
+            return {};
+        }
+    }
+    if (trimmed.isEmpty() || trimmed.size() % 4 != 0)
+        return stored;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return stored;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString password = utf8.decode(*decoded);
+    return utf8.hasError() ? stored : password;
 }

@@ -18,6 +18,10 @@ public:
     // The password of a stored value: sealed, or the older Base64 form; empty for empty.
     static QString Odczytaj(const QString& zapisane);
     static bool Zabezpieczone(const QString& zapisane);
+    // The password of a stored setting as the readers of service passwords take it: sealed, the
+    // older Base64 form, or else the value as stored; a sealed value that cannot be opened on this
+    // workstation (no installation key) gives no password.
+    static QString OdczytajZapisane(const QString& zapisane);
     // The stored form to write for a field being saved: a sealed value stays, the mask keeps the
     // old value, an unchanged older value is read and sealed again, typed text is sealed.
     static QString DoZapisu(const QString& nowa, const QString& stara);

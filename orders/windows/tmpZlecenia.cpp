@@ -1,9 +1,12 @@
 #include "orders/windows/tmpZlecenia.h"
 
+#include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
+#include "hospital/printouts/pHistoriaChoroby.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -67,6 +70,7 @@ TfrmZleceniaTemplate::~TfrmZleceniaTemplate() {
     // The controls let go of the module's datasets before an owned module goes.
     srcZlecenia->SetDataSet(nullptr);
     ReleaseForm(FskOsoby);
+    ReleaseForm(FprnHistoriaChoroby);
 }
 
 void TfrmZleceniaTemplate::UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzne) {
@@ -206,6 +210,9 @@ void TfrmZleceniaTemplate::BudujAkcje() {
     // no descendant shows this action.
     actDrukuj->setVisible(false);
 
+    // In a clinic context "Drukuj" prints the order through the outpatient printouts.
+    actDrukuj->OnExecute = [this](QObject*) { DrukujWPrzychodni(); };
+
     // A save before closing: closing an edited order saves it first.
     actKoniec->OnExecute = [this](QObject*) { actZamknijExecute(); };
 
@@ -222,6 +229,8 @@ void TfrmZleceniaTemplate::BudujAkcje() {
 }
 
 void TfrmZleceniaTemplate::Install() {
+    if (dynamic_cast<TobjPrzychodni*>(ParamObject()))
+        actDrukuj->setVisible(true);
     if (!Installed() && FdmZlecenia) {
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
         const QString stan = MaWiersz(&z) ? Pole(z, "STAN") : QString();
@@ -293,4 +302,27 @@ void TfrmZleceniaTemplate::Do_kogoRightButtonClick() {
     if (!Edytowany(z))
         z.Edit();
     z.FieldByName(QStringLiteral("DO_KOGO")).Clear();
+}
+
+// --- Printing in a clinic context -----------------------------------------------------------------
+
+bool TfrmZleceniaTemplate::DrukujWPrzychodni() {
+    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(ParamObject());
+    if (!przychodnia || przychodnia->RodzajObiektu().trimmed() != u"P" || !FdmZlecenia)
+        return false;
+    const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    const QString typ = MaWiersz(&z) ? Pole(z, "TYP") : QString();
+    QString raporty = QStringLiteral("WZL");
+    if (typ == u"S")
+        raporty += QStringLiteral(";SKS;KSR;KS1;SKD;KDR;KD1;SKH;KHR;KH1");
+    else if (typ == u"P" && PoleInt(z, "PODTYP") == 1)
+        raporty = QStringLiteral("LDJ");
+    const TKvnOpenDataField* gabinet = przychodnia->FieldByName(QStringLiteral("gabinet"));
+    const TKvnOpenDataField* nazwa = przychodnia->FieldByName(QStringLiteral("NazwaGabinetu"));
+    TOpenFormParams params;
+    params.Args = {raporty, gabinet ? gabinet->AsInteger() : 0, nazwa ? nazwa->AsString() : QString(),
+                   MaWiersz(&z) ? PoleInt(z, "KLUCZ") : 0};
+    params.ParamObject = przychodnia;
+    params.MasterForm = this;
+    return OpenForm(FprnHistoriaChoroby, params);
 }

@@ -14,6 +14,7 @@ class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBMemo;
 class TdmZlecenia;
+class TprnHistoriaChoroby;
 class TskOsoby;
 enum class KvnDataSetState;
 
@@ -77,6 +78,10 @@ public:
     // The popup menu of the order's commands.
     QMenu* mnZlecenie = nullptr;
 
+    // The outpatient printout of this order, opened by "Drukuj" when the window's parameter object
+    // is a clinic context (visit-data object of kind 'P'); false without that context.
+    bool DrukujWPrzychodni();
+
 protected:
     // Adds a button of the side panel and an item of the order's menu for the action.
     void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
@@ -88,4 +93,5 @@ private:
     TdmZlecenia* FdmZlecenia = nullptr;
     std::unique_ptr<TdmZlecenia> m_wlasne;
     QPointer<TskOsoby> FskOsoby;
+    QPointer<TprnHistoriaChoroby> FprnHistoriaChoroby;
 };
