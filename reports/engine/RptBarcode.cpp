@@ -52,8 +52,8 @@ QImage RptBarcode::Image(const QString& symbology, const QString& data, int pixe
         symbol->whitespace_width = 10;
     }
     const QByteArray bytes = data.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                                  int(bytes.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer(
+        symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (result >= ZINT_ERROR)
         throw EKvnError(QStringLiteral("Nie można utworzyć kodu kreskowego %1 z \"%2\" : %3")
                             .arg(Caption(symbology), data, QString::fromLatin1(symbol->errtxt)));

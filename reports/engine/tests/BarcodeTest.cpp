@@ -81,7 +81,8 @@ TEST(RptBarcode, InterleavedTwoOfFiveCarriesItsDigits) {
         {"00000000000000000000000000000000000000000042", "00000000000000000000000000000000000000000042"},
     };
     for (const auto& c : cases) {
-        const QImage image = RptBarcode::Image(QStringLiteral("interleaved2of5"), QString::fromLatin1(c.data));
+        const QImage image =
+            RptBarcode::Image(QStringLiteral("interleaved2of5"), QString::fromLatin1(c.data));
         ASSERT_FALSE(image.isNull()) << c.data;
         EXPECT_EQ(DecodeInterleaved(image), QString::fromLatin1(c.read)) << c.data;
     }
@@ -89,7 +90,8 @@ TEST(RptBarcode, InterleavedTwoOfFiveCarriesItsDigits) {
         RptBarcode::Image(QStringLiteral("interleaved2of5"), QStringLiteral("12A4"));
         ADD_FAILURE() << "letters in a digits-only code";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można utworzyć kodu kreskowego 2 z 5 przeplatany")))
+        EXPECT_TRUE(
+            e.Message().startsWith(QStringLiteral("Nie można utworzyć kodu kreskowego 2 z 5 przeplatany")))
             << e.Message().toStdString();
     }
     EXPECT_TRUE(RptBarcode::Image(QStringLiteral("interleaved2of5"), QString()).isNull());
@@ -105,7 +107,9 @@ TEST(RptBarcode, DataMatrixHasItsFinderPatternAndDependsOnTheData) {
     ASSERT_EQ(a.width() % ppm, 0);
     const int n = a.width() / ppm;
     EXPECT_GE(n, 10);
-    const auto module = [&a, ppm](int col, int row) { return Dark(a, col * ppm + ppm / 2, row * ppm + ppm / 2); };
+    const auto module = [&a, ppm](int col, int row) {
+        return Dark(a, col * ppm + ppm / 2, row * ppm + ppm / 2);
+    };
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
         // The solid L on the left and at the bottom, the clock track on the top and the right.
@@ -151,9 +155,10 @@ TEST(RptBarcode, TheTemplateObjectPrintsItsValueOnlyWhenThereIsOne) {
     EXPECT_EQ(DecodeInterleaved(page, area), QStringLiteral("1234567890"));
     // A symbology the engine does not know is refused when the template loads.
     RptReport wrong;
-    EXPECT_THROW(wrong.LoadFromText(QStringLiteral(
-                     R"(<report><page><band kind="title" name="T"><barcode name="X" symbology="qr">1</barcode></band></page></report>)")),
-                 EKvnError);
+    EXPECT_THROW(
+        wrong.LoadFromText(QStringLiteral(
+            R"(<report><page><band kind="title" name="T"><barcode name="X" symbology="qr">1</barcode></band></page></report>)")),
+        EKvnError);
 }
 
 } // namespace
