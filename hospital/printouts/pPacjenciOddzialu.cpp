@@ -300,6 +300,7 @@ TprnPacjenciOddzialu::~TprnPacjenciOddzialu() {
 void TprnPacjenciOddzialu::BudujStrony() {
     tsWarunki = new QWidget;
     auto* f = new QFormLayout(tsWarunki);
+    m_formularz = f;
     Roduroz = new QComboBox(tsWarunki);
     Roduroz->setObjectName(QStringLiteral("Roduroz"));
     f->addRow(QStringLiteral("Oddział szpitala"), Roduroz);
@@ -440,6 +441,7 @@ void TprnPacjenciOddzialu::BudujWarunkiProcedur(QFormLayout* f) {
     const auto wiersz = [this, f](TWybor& w, const QString& nazwa, const QString& etykieta) {
         w = BudujWybor(tsWarunki, nazwa);
         auto* h = new QHBoxLayout;
+        w.wiersz = h;
         h->addWidget(w.opis, 1);
         h->addWidget(w.wybierz);
         h->addWidget(w.wyczysc);
@@ -591,26 +593,35 @@ void TprnPacjenciOddzialu::KvnTestForm() {
     const bool dziennik = kod == u"DZN" || kod == u"ZDZ";
     const bool pacjenci = kod == u"WPO" || kod == u"KPO" || kod == u"SPO";
     const bool procedury = kod == u"WPR" || kod == u"SPR";
-    DobaSzpitalna->setVisible(dziennik);
-    ZakresPobytow->setVisible(pacjenci);
-    ZakresPobytow1->setVisible(Rozszerzony());
-    TypPobytu->setVisible(!dziennik);
-    Anulowanie->setVisible(ZAnulowaniem(kod));
+    Pokaz(DobaSzpitalna, dziennik);
+    Pokaz(ZakresPobytow, pacjenci);
+    Pokaz(ZakresPobytow1, Rozszerzony());
+    Pokaz(TypPobytu, !dziennik);
+    Pokaz(Anulowanie, ZAnulowaniem(kod));
     const TKvnRadioGroup* zakres = Rozszerzony() ? ZakresPobytow1 : ZakresPobytow;
     const bool okres = dziennik || ((pacjenci || Rozszerzony()) && zakres->ItemIndex() > 0);
     PobytOd->setEnabled(okres);
     PobytDo->setEnabled(okres);
-    UwzgledniacNFZ->setVisible(pacjenci);
+    Pokaz(UwzgledniacNFZ, pacjenci);
     const bool nfz = NfzWidoczne();
     for (QWidget* w : std::initializer_list<QWidget*>{RokNFZ, UmowyNFZ, StatusyWizyt, ID_NFZ, RodzajZestawow})
-        w->setVisible(nfz);
+        Pokaz(w, nfz);
     for (TWybor* w : {&Procedura, &Wykonawca, &AsystaOper}) {
-        w->opis->setVisible(procedury);
-        w->wybierz->setVisible(procedury);
+        m_formularz->setRowVisible(w->wiersz, procedury);
         w->wyczysc->setVisible(procedury && w->klucz > 0);
     }
-    GrupaProcedur->setVisible(procedury);
-    PorzadekProcedur->setVisible(kod == u"WPR");
+    Pokaz(GrupaProcedur, procedury);
+    Pokaz(PorzadekProcedur, kod == u"WPR");
+}
+
+void TprnPacjenciOddzialu::Pokaz(QWidget* AKontrolka, bool AWidoczna) {
+    int wiersz = -1;
+    QFormLayout::ItemRole rola{};
+    m_formularz->getWidgetPosition(AKontrolka, &wiersz, &rola);
+    if (wiersz >= 0)
+        m_formularz->setRowVisible(wiersz, AWidoczna);
+    else
+        AKontrolka->setVisible(AWidoczna);
 }
 
 bool TprnPacjenciOddzialu::Rozszerzony() const {

@@ -11,6 +11,7 @@
 class KvnDataSource;
 class QCheckBox;
 class QFormLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -71,6 +72,7 @@ public:
 
     // A key chosen through a look-up window, shown by its description, with a clear button.
     struct TWybor {
+        QHBoxLayout* wiersz = nullptr;
         QLineEdit* opis = nullptr;
         QToolButton* wybierz = nullptr;
         QToolButton* wyczysc = nullptr;
@@ -128,6 +130,9 @@ private:
     void AfterChangeReport() override;
     TWybor BudujWybor(QWidget* AParent, const QString& ANazwa);
     bool Rozszerzony() const;
+    // Shows or hides a condition with its label.
+    void Pokaz(QWidget* AKontrolka, bool AWidoczna);
+    QFormLayout* m_formularz = nullptr;
     bool NfzWidoczne() const;
     TKvnReport* DodajRaport(const QString& kod, const QString& glowny, QWidget* strona);
     int Oddzial() const;

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <array>
 #include <vector>
@@ -887,4 +888,81 @@ TEST_F(PacjenciOddzialuSumyTest, TheNewListsPrintTheirTextsAndTotals) {
     wpr.OnClickObject(wpr, *nazwisko);
     ASSERT_EQ(wybrane.size(), 1);
     EXPECT_EQ(wybrane.first()[1], kPierwszyPobyt + 2);
+}
+
+TEST_F(PacjenciOddzialuSumyTest, EachReportShowsItsOwnConditions) {
+    const struct {
+        const char* kod;
+        bool zakres, zakres1, anulowanie, doba, porzadek, procedury, nfz;
+    } przypadki[] = {
+        {"WPO", true, false, true, false, false, false, true},
+        {"KPO", true, false, true, false, false, false, true},
+        {"SPO", true, false, true, false, false, false, true},
+        {"WPR", false, true, true, false, true, true, false},
+        {"SPR", false, true, true, false, false, true, false},
+        {"SSW", false, true, true, false, false, false, false},
+        {"SLK", false, true, false, false, false, false, false},
+        {"DZN", false, false, false, true, false, false, false},
+        {"ZDZ", false, false, false, true, false, false, false},
+    };
+    okno->UwzgledniacNFZ->setChecked(true);
+    QWidget* strona = okno->tsWarunki;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kod);
+        ASSERT_TRUE(okno->FindReport(QString::fromLatin1(p.kod)));
+        okno->ChangeReport();
+        okno->KvnTestForm();
+        EXPECT_EQ(okno->ZakresPobytow->isVisibleTo(strona), p.zakres);
+        EXPECT_EQ(okno->ZakresPobytow1->isVisibleTo(strona), p.zakres1);
+        EXPECT_EQ(okno->Anulowanie->isVisibleTo(strona), p.anulowanie);
+        EXPECT_EQ(okno->DobaSzpitalna->isVisibleTo(strona), p.doba);
+        EXPECT_EQ(okno->PorzadekProcedur->isVisibleTo(strona), p.porzadek);
+        EXPECT_EQ(okno->Procedura.opis->isVisibleTo(strona), p.procedury);
+        EXPECT_EQ(okno->Wykonawca.opis->isVisibleTo(strona), p.procedury);
+        EXPECT_EQ(okno->ID_NFZ->isVisibleTo(strona), p.nfz) << "checked NFZ shows its controls";
+        const bool suma = QString::fromLatin1(p.kod).startsWith(u'S');
+        EXPECT_EQ(okno->ConditionPageControl->isTabVisible(
+                      okno->ConditionPageControl->indexOf(okno->tsPodsumowanie)),
+                  suma);
+    }
+    // Unchecked, the NFZ controls go; a chosen person brings the clear button.
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("WPO")));
+    okno->ChangeReport();
+    okno->UwzgledniacNFZ->setChecked(false);
+    okno->KvnTestForm();
+    EXPECT_FALSE(okno->ID_NFZ->isVisibleTo(strona));
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("WPR")));
+    okno->ChangeReport();
+    okno->KvnTestForm();
+    EXPECT_FALSE(okno->Wykonawca.wyczysc->isVisibleTo(strona));
+    okno->UstawWybor(okno->Wykonawca, 2601, QStringLiteral("Chirurg Adam"));
+    okno->KvnTestForm();
+    EXPECT_TRUE(okno->Wykonawca.wyczysc->isVisibleTo(strona));
+}
+
+TEST_F(PacjenciOddzialuSumyTest, ATypedConditionNarrowsTheServicesSumsOnlyWithTheSqlRight) {
+    Poziomy(okno->SPoziom1, okno->SPoziom2, okno->SPoziom3, "", "", "Swiadczenie");
+    const auto suma = [this] {
+        ASSERT_TRUE(okno->FindReport(QStringLiteral("SSW")));
+        okno->ChangeReport();
+        okno->SqlMemo->setPlainText(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
+        okno->LoadReport(okno->KvnReport());
+        okno->RunReport(0);
+    };
+    try {
+        suma();
+        ADD_FAILURE() << "a typed condition without the right";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+    }
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
+    Okno();
+    okno->PobytOd->setDate(QDate(2026, 3, 1));
+    okno->PobytDo->setDate(QDate(2026, 3, 31));
+    okno->ZakresPobytow1->SetItemIndex(3);
+    Poziomy(okno->SPoziom1, okno->SPoziom2, okno->SPoziom3, "", "", "Swiadczenie");
+    suma();
+    EXPECT_EQ(Wiersze(*okno->SumySwiadczen(), {"SumaIlosc_rozl", "SumyPunktow_rozl"}),
+              QStringList({QStringLiteral("1|10")}));
 }
