@@ -40,28 +40,31 @@ void Seed(FbConnection& c) {
                        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:I, 'Lekarz' || :I, 'Jan'); "
                        "I = I + 1; END END")
             .arg(kOsoby),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (1000 + :I, 'Procedura ' || :I, "
-                       "'P' || :I, IIF(MOD(:I, 5) = 0, 'O', 'B')); I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (1000 + :I, 'Procedura ' || :I, "
+            "'P' || :I, IIF(MOD(:I, 5) = 0, 'O', 'B')); I = I + 1; END END")
             .arg(kKatalog),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS, POSTAC) VALUES (2000 + :I, "
-                       "'Lek ' || :I, '10 mg', 'tabl.'); "
-                       "INSERT INTO Indeks (KLUCZ, JM, GRUPA) VALUES (3000 + :I, 'tabl', 'G' || MOD(:I, 20)); "
-                       "INSERT INTO WMagazynie (KLUCZ, PRODUKT, MATERIAL) VALUES (4000 + :I, 2000 + :I, "
-                       "3000 + :I); I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS, POSTAC) VALUES (2000 + :I, "
+            "'Lek ' || :I, '10 mg', 'tabl.'); "
+            "INSERT INTO Indeks (KLUCZ, JM, GRUPA) VALUES (3000 + :I, 'tabl', 'G' || MOD(:I, 20)); "
+            "INSERT INTO WMagazynie (KLUCZ, PRODUKT, MATERIAL) VALUES (4000 + :I, 2000 + :I, "
+            "3000 + :I); I = I + 1; END END")
             .arg(kProdukty),
         // A stay a patient, each with its hospital movement and one ward row in 2025.
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE D TIMESTAMP; BEGIN WHILE (I <= %1) DO "
-                       "BEGIN D = DATEADD(MOD(I * 13, 360 * 24) HOUR TO TIMESTAMP '2025-01-01 00:00'); "
-                       "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (10000 + :I, 'N' || :I, 'I', "
-                       "IIF(MOD(:I, 2) = 0, 'M', 'K')); "
-                       "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (20000 + :I, 10000 + :I, 'S'); "
-                       "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) VALUES "
-                       "(20000 + :I, 20000 + :I, 10000 + :I, 'O', :D); "
-                       "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, "
-                       "PRZ_DATA, PRZ_TRYB) VALUES (2025, %2, :I, 0, 20000 + :I, 10000 + :I, 1, 'O', :D, 'I'); "
-                       "I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE D TIMESTAMP; BEGIN WHILE (I <= %1) DO "
+            "BEGIN D = DATEADD(MOD(I * 13, 360 * 24) HOUR TO TIMESTAMP '2025-01-01 00:00'); "
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (10000 + :I, 'N' || :I, 'I', "
+            "IIF(MOD(:I, 2) = 0, 'M', 'K')); "
+            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (20000 + :I, 10000 + :I, 'S'); "
+            "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) VALUES "
+            "(20000 + :I, 20000 + :I, 10000 + :I, 'O', :D); "
+            "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, "
+            "PRZ_DATA, PRZ_TRYB) VALUES (2025, %2, :I, 0, 20000 + :I, 10000 + :I, 1, 'O', :D, 'I'); "
+            "I = I + 1; END END")
             .arg(kPobyty)
             .arg(kZaklad),
         // The procedures: six a stay, of the catalogue in turn, by the ward's doctors.
@@ -78,14 +81,15 @@ void Seed(FbConnection& c) {
             .arg(kKatalog)
             .arg(kOsoby),
         // The administrations, with five drug lines each.
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S INTEGER; DECLARE K INTEGER; BEGIN "
-                       "WHILE (I <= %1) DO BEGIN S = MOD(I, %2) + 1; "
-                       "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA) VALUES "
-                       "(200000 + :I, 10000 + :S, 20000 + :S, 1, %3, 'F', 'F', DATEADD(MOD(:I * 11, 360 * 24) "
-                       "HOUR TO TIMESTAMP '2025-01-01 00:00')); K = 0; WHILE (K < %4) DO BEGIN "
-                       "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE, ILOSC, ILOSC_DAWEK, DAWKA, "
-                       "ZUZYCIE, WARTOSC) VALUES (:I * %4 + :K, 200000 + :I, 4000 + MOD(:I * 3 + :K, %5) + 1, "
-                       "1, 1, 1, 1, 0.5); K = K + 1; END I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE S INTEGER; DECLARE K INTEGER; BEGIN "
+            "WHILE (I <= %1) DO BEGIN S = MOD(I, %2) + 1; "
+            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, DATA) VALUES "
+            "(200000 + :I, 10000 + :S, 20000 + :S, 1, %3, 'F', 'F', DATEADD(MOD(:I * 11, 360 * 24) "
+            "HOUR TO TIMESTAMP '2025-01-01 00:00')); K = 0; WHILE (K < %4) DO BEGIN "
+            "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE, ILOSC, ILOSC_DAWEK, DAWKA, "
+            "ZUZYCIE, WARTOSC) VALUES (:I * %4 + :K, 200000 + :I, 4000 + MOD(:I * 3 + :K, %5) + 1, "
+            "1, 1, 1, 1, 0.5); K = K + 1; END I = I + 1; END END")
             .arg(kPodania)
             .arg(kPobyty)
             .arg(kZaklad)
@@ -98,10 +102,11 @@ void Seed(FbConnection& c) {
     }
     // The indexes were made on empty tables: their statistics are brought up to date, as a
     // database in use has them, so that the plans are those a ward's database gets.
-    FbStatement st(c, QStringLiteral(
-                          "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM "
-                          "RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT "
-                          "'SET STATISTICS INDEX \"' || N || '\"'; END"));
+    FbStatement st(
+        c,
+        QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM "
+                       "RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT "
+                       "'SET STATISTICS INDEX \"' || N || '\"'; END"));
     st.Execute();
 }
 
