@@ -301,6 +301,7 @@ void TfrmSkierowanie::Install() {
                 Ustaw(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
         }
         PageControl->setCurrentIndex(0);
+        actDrukuj->setVisible(DrukSzpitalny());
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = ArgsAsBoolean(0);

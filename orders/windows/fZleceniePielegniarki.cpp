@@ -310,7 +310,8 @@ void TfrmZleceniePielegniarki::Install() {
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     if (Dojelitowe())
         dmZlecenia()->PozLeczDojelitOpenZlec(PoleInt(*dmZlecenia()->Zlecenia(), "KLUCZ"), false, true);
-    actDrukuj->setVisible(false);
+    // An enteral order prints its feeding plan.
+    actDrukuj->setVisible(Dojelitowe() && DrukSzpitalny());
     KvnTestForm();
 }
 

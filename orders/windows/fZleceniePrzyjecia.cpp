@@ -374,7 +374,7 @@ void TfrmZleceniePrzyjecia::Install() {
                                         static_cast<TKvnCustomAction*>(actUsunProcedure)})
                 a->setVisible(false);
         }
-        // The print of an order waits for the medical-history printouts (see the template).
+        actDrukuj->setVisible(ArgsCount() > 1 && ArgsAsBoolean(1) && DrukSzpitalny());
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = ArgsAsBoolean(0);

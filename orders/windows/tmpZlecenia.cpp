@@ -7,6 +7,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -71,6 +73,7 @@ TfrmZleceniaTemplate::~TfrmZleceniaTemplate() {
     srcZlecenia->SetDataSet(nullptr);
     ReleaseForm(FskOsoby);
     ReleaseForm(FprnHistoriaChoroby);
+    delete FprnSzpitalnaHistoriaChoroby.data();
 }
 
 void TfrmZleceniaTemplate::UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzne) {
@@ -206,12 +209,9 @@ void TfrmZleceniaTemplate::BudujAkcje() {
 
     actDrukuj = new TKvnAction(list, QStringLiteral("Drukuj"));
     actDrukuj->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
-    // The medical-history printouts that print an order come with their own series; until then
-    // no descendant shows this action.
+    // Each descendant shows it where its order may be printed.
     actDrukuj->setVisible(false);
-
-    // In a clinic context "Drukuj" prints the order through the outpatient printouts.
-    actDrukuj->OnExecute = [this](QObject*) { DrukujWPrzychodni(); };
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
 
     // A save before closing: closing an edited order saves it first.
     actKoniec->OnExecute = [this](QObject*) { actZamknijExecute(); };
@@ -226,6 +226,49 @@ void TfrmZleceniaTemplate::BudujAkcje() {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { mnZlecenie->popup(mapToGlobal(p)); });
+}
+
+void TfrmZleceniaTemplate::Drukuj() {
+    if (DrukSzpitalny()) {
+        DrukujWSzpitalu();
+        return;
+    }
+    // In a clinic context the order prints through the outpatient printouts.
+    DrukujWPrzychodni();
+}
+
+// --- Printing in a hospital context ---------------------------------------------------------------
+
+bool TfrmZleceniaTemplate::DrukSzpitalny() const {
+    return dynamic_cast<TobjSzpitala*>(ParamObject()) != nullptr;
+}
+
+QString TfrmZleceniaTemplate::KodyDrukuSzpitalnego() const {
+    const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
+    if (!MaWiersz(z))
+        return QStringLiteral("WZL");
+    const QString typ = Pole(*z, "TYP");
+    if (typ == u"S")
+        return QStringLiteral("WZL;SKS;KSR;KS1;SKD;KDR;KD1;SKH;KHR;KH1");
+    if (typ == u"P" && PoleInt(*z, "PODTYP") == 1)
+        return QStringLiteral("LDJ");
+    return QStringLiteral("WZL");
+}
+
+void TfrmZleceniaTemplate::DrukujWSzpitalu() {
+    auto* obj = dynamic_cast<TobjSzpitala*>(ParamObject());
+    const KvnDataSet* z = FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr;
+    if (!obj || !MaWiersz(z))
+        return;
+    // The order window is modal, so the printout is too: the person works it before coming back.
+    OpenForm(
+        FprnSzpitalnaHistoriaChoroby,
+        {.Args = {KodyDrukuSzpitalnego(), obj->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
+                  obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(), 0,
+                  PoleInt(*z, "KLUCZ")},
+         .ParamObject = obj,
+         .Modal = true,
+         .MasterForm = this});
 }
 
 void TfrmZleceniaTemplate::Install() {

@@ -23,6 +23,8 @@ enum class KvnDataSetState;
 // for closing. The order windows of the ward, the clinic and the referrals derive from it: they
 // set FdmZlecenia (borrowed or their own) and open or append the order before its Install, and
 // add their own pages and actions.
+class TprnSzpitalnaHistoriaChoroby;
+
 class TfrmZleceniaTemplate : public TkvnEditForm {
     Q_OBJECT
 
@@ -41,6 +43,18 @@ public:
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia; }
 
     void actZamknijExecute();
+    // "Drukuj": the medical-history printout of this order in the context the window works in.
+    void Drukuj();
+
+    // --- Printing in a hospital context ---------------------------------------------------
+    // The window works over a hospital stay, whose printout window prints the order.
+    bool DrukSzpitalny() const;
+    // The report codes the printout offers for the current order: its order sheet, a referral's
+    // forms, an enteral order's feeding plan.
+    QString KodyDrukuSzpitalnego() const;
+    void DrukujWSzpitalu();
+    QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
+
     void Do_kogoLeftButtonClick();
     void Do_kogoRightButtonClick();
 

@@ -40,6 +40,7 @@ QString NamePrefix(const QString& element, const QString& kind) {
         {QStringLiteral("picture"), QStringLiteral("Picture")},
         {QStringLiteral("richtext"), QStringLiteral("Rich")},
         {QStringLiteral("crosstab"), QStringLiteral("Cross")},
+        {QStringLiteral("barcode"), QStringLiteral("Barcode")},
         {QStringLiteral("page"), QStringLiteral("Page")},
         {QStringLiteral("dialogpage"), QStringLiteral("DialogPage")},
         {QStringLiteral("variable"), QStringLiteral("Zmienna")}};

@@ -275,7 +275,8 @@ void RptDesigner::BuildInsertMenus(QWidget* barWidget) {
         {QStringLiteral("rect"), QStringLiteral("Prostokąt")},
         {QStringLiteral("picture"), QStringLiteral("Obraz")},
         {QStringLiteral("richtext"), QStringLiteral("Tekst sformatowany")},
-        {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")}};
+        {QStringLiteral("crosstab"), QStringLiteral("Tabela krzyżowa")},
+        {QStringLiteral("barcode"), QStringLiteral("Kod kreskowy")}};
     for (const auto& kind : kinds)
         connect(objectMenu->addAction(kind.second), &QAction::triggered, this,
                 [this, element = kind.first] { Guarded([&] { AddObject(element); }); });

@@ -1,5 +1,7 @@
 #include "reports/engine/RptEngine.h"
 
+#include "reports/engine/RptBarcode.h"
+
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
@@ -611,6 +613,29 @@ void RptEngine::RenderObject(RptComponent& object, std::vector<RptDrawItem>& ite
         } else {
             item.image = QByteArray::fromBase64(object.Content().toLatin1());
         }
+    } else if (element == QStringLiteral("barcode")) {
+        // The value comes from a field or from the content's expressions; an empty value prints
+        // no symbol at all.
+        const QString sourceName = object.Attr(QStringLiteral("source"));
+        QString data;
+        if (!sourceName.isEmpty() && !object.Attr(QStringLiteral("field")).isEmpty()) {
+            RptDataSource* source = m_report.DataSource(sourceName);
+            if (!source)
+                throw EKvnError(QStringLiteral("Nieznane źródło danych \"%1\" obiektu %2")
+                                    .arg(sourceName, object.Name()));
+            data = source->DisplayText(object.Attr(QStringLiteral("field")));
+        } else {
+            data = m_evaluator.ExpandText(object);
+        }
+        data = data.trimmed();
+        if (data.isEmpty())
+            return;
+        const QString symbology = object.Attr(QStringLiteral("symbology"));
+        item.kind = RptDrawItem::Kind::Picture;
+        item.image = RptBarcode::Png(symbology, data);
+        // A two-dimensional symbol keeps its squares; a linear one fills its box.
+        item.stretch = symbology != QStringLiteral("datamatrix");
+        item.text = data;
     } else if (element == QStringLiteral("crosstab")) {
         RenderCrossTab(object, items, height);
         return;

@@ -122,6 +122,12 @@ QHash<QString, Element> MakeElements() {
                                 Flag(QStringLiteral("stretch"), true)}),
               Common()),
          true});
+    add({QStringLiteral("barcode"),
+         Join(Join(Geometry(), {Choice(QStringLiteral("symbology"),
+                                       {QStringLiteral("datamatrix"), QStringLiteral("interleaved2of5")}),
+                                Text(QStringLiteral("source")), Text(QStringLiteral("field"))}),
+              Common()),
+         true});
     add({QStringLiteral("richtext"), Join(Join(Geometry(), {Flag(QStringLiteral("grow"))}), Common()), true});
     add({QStringLiteral("crosstab"),
          Join(Join(Join(Geometry(), {Text(QStringLiteral("source")), Text(QStringLiteral("rowfield")),
@@ -181,7 +187,8 @@ const Attribute* FindAttribute(const Element& element, const QString& attribute)
 bool IsView(const QString& element) {
     static const QStringList views = {QStringLiteral("text"),     QStringLiteral("line"),
                                       QStringLiteral("rect"),     QStringLiteral("picture"),
-                                      QStringLiteral("richtext"), QStringLiteral("crosstab")};
+                                      QStringLiteral("richtext"), QStringLiteral("crosstab"),
+                                      QStringLiteral("barcode")};
     return views.contains(element);
 }
 

@@ -41,6 +41,21 @@ QStringList TKvnDataSumDataSet::OwnKey(const QStringList& keyNames) const {
 void TKvnDataSumDataSet::PostIfEditing() {
     if (State() == KvnDataSetState::Edit || State() == KvnDataSetState::Insert)
         Post();
+    if (m_pending) {
+        m_rows.insert(m_pendingKey, GetBookmark());
+        m_pending = false;
+    }
+}
+
+QString TKvnDataSumDataSet::JoinedKey(const QStringList& key) {
+    return key.join(QChar(0x1f));
+}
+
+void TKvnDataSumDataSet::IndexOwnRows(const QStringList& keyNames) {
+    m_rows.clear();
+    m_pending = false;
+    for (First(); !Eof(); Next())
+        m_rows.insert(JoinedKey(OwnKey(keyNames)), GetBookmark());
 }
 
 void TKvnDataSumDataSet::NewRow(const QStringList& keyNames, const QString& countField,
@@ -121,6 +136,8 @@ void TKvnDataSumDataSet::KvnCalculateSum(bool AClear, bool ASorted, const QStrin
     KvnDataSet& data = ASumDataDataSet ? *ASumDataDataSet : *KvnSourceDataSet;
 
     m_recordCount = 0;
+    if (!ASorted && !keyNames.isEmpty())
+        IndexOwnRows(keyNames);
     QStringList current;
     for (int i = 0; i < int(keyNames.size()); ++i)
         current << QString();
@@ -132,19 +149,30 @@ void TKvnDataSumDataSet::KvnCalculateSum(bool AClear, bool ASorted, const QStrin
         if (!accept)
             continue;
         const QStringList key = SourceKey(sourceKeys);
+        const bool indexed = !ASorted && !keyNames.isEmpty();
+        bool added = false;
         if (key == current) {
-            if (IsEmpty())
+            if (IsEmpty()) {
                 NewRow(keyNames, countField, sumSources);
-            else if (State() == KvnDataSetState::Browse)
+                added = true;
+            } else if (State() == KvnDataSetState::Browse) {
                 Edit();
+            }
         } else {
             PostIfEditing();
-            if (!ASorted && !keyNames.isEmpty() &&
-                Locate(keyNames.join(QLatin1Char(';')), QVariantList(key.begin(), key.end())))
+            const auto found = indexed ? m_rows.constFind(JoinedKey(key)) : m_rows.constEnd();
+            if (found != m_rows.constEnd()) {
+                GotoBookmark(found.value());
                 Edit();
-            else
+            } else {
                 NewRow(keyNames, countField, sumSources);
+                added = true;
+            }
             current = OwnKey(keyNames);
+        }
+        if (added && indexed) {
+            m_pendingKey = JoinedKey(OwnKey(keyNames));
+            m_pending = true;
         }
         if (count)
             count->SetAsInteger(count->AsInteger() + 1);
@@ -156,4 +184,5 @@ void TKvnDataSumDataSet::KvnCalculateSum(bool AClear, bool ASorted, const QStrin
             OnKvnRecordRead(*this);
     }
     PostIfEditing();
+    m_rows.clear();
 }

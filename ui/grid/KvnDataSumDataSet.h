@@ -2,6 +2,9 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 
+#include "platform/data/KvnBookmark.h"
+
+#include <QHash>
 #include <QPointer>
 #include <functional>
 
@@ -44,7 +47,15 @@ private:
     QStringList OwnKey(const QStringList& keyNames) const;
     void NewRow(const QStringList& keyNames, const QString& countField, const QStringList& sumSources);
     void PostIfEditing();
+    // The sum rows by their key text, so that an unsorted source finds its row without a search
+    // of all the rows for each source row.
+    static QString JoinedKey(const QStringList& key);
+    void IndexOwnRows(const QStringList& keyNames);
     void AddSums(const std::vector<SumEntry>& sums, KvnDataSet& data);
 
     int m_recordCount = 0;
+    QHash<QString, KvnBookmark> m_rows;
+    // The key of the row appended and not yet posted: its bookmark is known after the post.
+    QString m_pendingKey;
+    bool m_pending = false;
 };

@@ -7,15 +7,20 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "ui/controls/KvnCheckListBox.h"
+#include "ui/controls/KvnRadioGroup.h"
 #include "ui/grid/KvnDataSumDataSet.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <array>
 #include <vector>
@@ -566,3 +571,398 @@ TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
 }
 
 } // namespace
+
+// Two stays of the ward with an operation each, one consultation, a service billed twice and a
+// drug given at both operations: the procedures', services' and drugs' summaries and the list of
+// procedures over them.
+class PacjenciOddzialuSumyTest : public PacjenciOddzialuTest {
+protected:
+    void SetUp() override {
+        PacjenciOddzialuTest::SetUp();
+        for (const char* t : {"DELETE FROM PozycjaObrotu", "DELETE FROM Swiadczenia_pacjenta",
+                              "DELETE FROM Historia WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Osoby WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Procedury WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Swiadczenia WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Produkty_kontraktu WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Punkty_swiadczen WHERE SWIADCZENIE >= 2600 AND SWIADCZENIE < 2700",
+                              "DELETE FROM WMagazynie WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Produkty WHERE KLUCZ >= 2600 AND KLUCZ < 2700",
+                              "DELETE FROM Indeks WHERE KLUCZ >= 2600 AND KLUCZ < 2700"})
+            Db().Exec(QString::fromLatin1(t));
+        const char* const wiersze[] = {
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2601, 'Chirurg', 'Adam')",
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (2602, 'Internista', 'Ewa')",
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (2603, 'Appendektomia', '47.01', 'O')",
+            "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, TYP) VALUES (2604, 'Porada', '89.00', 'B')",
+            "INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (2605, '5.51.01.0006011')",
+            "INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD) VALUES (2606, '5.51.01.0006011', "
+            "'Hospitalizacja')",
+            "INSERT INTO Punkty_swiadczen (SWIADCZENIE, NAZWA, STATUS_AKT, ROK, ID_PAKIETU) VALUES (2605, "
+            "'Leczenie zabiegowe', 'A', 2026, 1)",
+            "INSERT INTO WMagazynie (KLUCZ, PRODUKT, MATERIAL) VALUES (2607, 2608, 2609)",
+            "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, OPIS, POSTAC) VALUES (2608, 'Paracetamol', '500 "
+            "mg', "
+            "'tabl.')",
+            "INSERT INTO Indeks (KLUCZ, JM, GRUPA) VALUES (2609, 'tabl', 'A')",
+        };
+        for (const char* w : wiersze)
+            Db().Exec(QString::fromUtf8(w));
+        int pobyt = kPierwszyPobyt;
+        int historia = 2610;
+        for (int pacjent : {kPierwszyPacjent, kPierwszyPacjent + 1}) {
+            Dodaj(Pacjent{pacjent, "M", QDate(1970, 1, 1)});
+            ++pobyt;
+            Dodaj(Wiersz{pacjent, pobyt, kOddzial, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "I"});
+            Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, DOK_UBEZP_TYP_INSTYTUCJI) "
+                                     "VALUES (:k, :p, 'S', 'N')"),
+                      {pobyt, pacjent});
+            Db().Exec(
+                QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) "
+                               "VALUES (:k, :p, :pac, 'O', :d)"),
+                {pobyt + 100000, pobyt, pacjent, QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
+            const int wizyta = int(ruchy.size());
+            // The operation: an hour and a half.
+            Db().Exec(
+                QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, "
+                               "TYP, RODZAJ, DATA, DATA_DO, OSOBA, GLOWNA) VALUES (:k, :p, :b, :w, :z, "
+                               "2603, 'O', 'B', :d, :e, 2601, 'G')"),
+                {historia, pacjent, pobyt, wizyta, kOddzial, QDateTime(QDate(2026, 3, 3), QTime(10, 0)),
+                 QDateTime(QDate(2026, 3, 3), QTime(11, 30))});
+            Db().Exec(
+                QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, WMAGAZYNIE, ILOSC, WARTOSC) "
+                               "VALUES (:k, :h, 2607, :i, :w)"),
+                {historia + 50, historia, pacjent == kPierwszyPacjent ? 3 : 2,
+                 pacjent == kPierwszyPacjent ? 1.5 : 1.0});
+            Db().Exec(
+                QStringLiteral(
+                    "INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, SWIADCZENIE, "
+                    "PRODUKT, PUNKTY, ILOSC, ILOSC_ROZL, DATA_OD, DATA_DO) VALUES (:k, :p, :b, :w, :z, "
+                    "2605, 2606, 10, :i, :i2, :d, :e)"),
+                {historia + 70, pacjent, pobyt, wizyta, kOddzial, pacjent == kPierwszyPacjent ? 2 : 1,
+                 pacjent == kPierwszyPacjent ? 2 : 1, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                 QDateTime(QDate(2026, 3, 4), QTime(9, 0))});
+            ++historia;
+            if (pacjent == kPierwszyPacjent) {
+                Db().Exec(
+                    QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
+                                   "PROCEDURA, TYP, RODZAJ, DATA, OSOBA) VALUES (:k, :p, :b, :w, :z, "
+                                   "2604, 'B', 'B', :d, 2602)"),
+                    {historia, pacjent, pobyt, wizyta, kOddzial, QDateTime(QDate(2026, 3, 4), QTime(8, 0))});
+                ++historia;
+            }
+        }
+        Okno();
+        okno->PobytOd->setDate(QDate(2026, 3, 1));
+        okno->PobytDo->setDate(QDate(2026, 3, 31));
+        // "W okresie": by the day of the procedure or service.
+        okno->ZakresPobytow1->SetItemIndex(3);
+    }
+
+    void Uruchom(const char* kod) {
+        ASSERT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
+        okno->ChangeReport();
+        okno->LoadReport(okno->KvnReport());
+        okno->RunReport(0);
+    }
+
+    static void Poziomy(QComboBox* p1, QComboBox* p2, QComboBox* p3, const char* k1, const char* k2,
+                        const char* k3) {
+        p1->setCurrentIndex(p1->findData(QString::fromLatin1(k1)));
+        p2->setCurrentIndex(p2->findData(QString::fromLatin1(k2)));
+        p3->setCurrentIndex(p3->findData(QString::fromLatin1(k3)));
+    }
+
+    static QStringList Wiersze(KvnDataSet& d, std::initializer_list<const char*> pola) {
+        QStringList wynik;
+        for (d.First(); !d.Eof(); d.Next()) {
+            QStringList w;
+            for (const char* p : pola)
+                w << d.FieldByName(QString::fromLatin1(p)).AsString();
+            wynik << w.join(u'|');
+        }
+        return wynik;
+    }
+
+    QString Pdf(const char* kod) {
+        EXPECT_TRUE(okno->FindReport(QString::fromLatin1(kod)));
+        okno->ChangeReport();
+        RptPdfExport pdf;
+        pdf.FileName = katalog.filePath(QString::fromLatin1(kod) + QStringLiteral(".pdf"));
+        pdf.ShowDialog = false;
+        pdf.OpenAfterExport = false;
+        KvnInteractionScope interaction;
+        okno->ExportTo(pdf);
+        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+            << interaction.Script().Messages().join(u'|').toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.FileName, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    QTemporaryDir katalog;
+};
+
+TEST_F(PacjenciOddzialuSumyTest, EachSummaryNeedsItsOwnLevel) {
+    const struct {
+        const char* kod;
+        const char* p1;
+        const char* p3;
+        const char* blad;
+    } przypadki[] = {
+        {"SPR", "", "Pacjent", "Jeden z poziomów sumowania musi dotyczyć wykonanej procedury"},
+        {"SSW", "Pacjent", "Plec", "Jeden z poziomów sumowania musi dotyczyć świadczenia NFZ"},
+        {"SLK", "", "Grupa", "Jeden z poziomów sumowania musi dotyczyć lekarstwa"},
+        {"SPR", "ProceduraHistorii", "Pacjent", ""},
+        {"SLK", "Produkt", "Produkt", "Opisy poziomów sumowania nie mogą się powtarzać"},
+        {"SSW", "Swiadczenie", "", "Brak opisu danych podstawowych"},
+        {"SPO", "", "Pacjent", ""},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(TprnPacjenciOddzialu::BladPoziomow(QString::fromLatin1(p.kod), QString::fromLatin1(p.p1),
+                                                     QString(), QString::fromLatin1(p.p3)),
+                  QString::fromUtf8(p.blad))
+            << p.kod << " " << p.p1 << "/" << p.p3;
+    // The run stops with the message before anything is read.
+    Poziomy(okno->PPoziom1, okno->PPoziom2, okno->PPoziom3, "", "", "Pacjent");
+    try {
+        Uruchom("SPR");
+        ADD_FAILURE() << "summed without the procedure level";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Jeden z poziomów sumowania musi dotyczyć wykonanej procedury"));
+    }
+    EXPECT_FALSE(okno->SumyProcedur()->Active() && okno->SumyProcedur()->RecordCount() > 0);
+}
+
+TEST_F(PacjenciOddzialuSumyTest, ProceduresServicesAndDrugsAreSummedByTheChosenLevels) {
+    // Procedures by the person who did them: the surgeon's two operations of 1.5 hours each, the
+    // internist's consultation.
+    Poziomy(okno->PPoziom1, okno->PPoziom2, okno->PPoziom3, "OsobaHistorii", "", "ProceduraHistorii");
+    Uruchom("SPR");
+    EXPECT_EQ(Wiersze(*okno->SumyProcedur(), {"Poziom1", "Poziom3", "Ilosc", "Godz_oper"}),
+              QStringList({QStringLiteral("Chirurg Adam|47.01 : Appendektomia|2|3"),
+                           QStringLiteral("Internista Ewa|89.00 : Porada|1|0")}));
+    // Only level 3: one flat list.
+    Poziomy(okno->PPoziom1, okno->PPoziom2, okno->PPoziom3, "", "", "ProceduraHistorii");
+    Uruchom("SPR");
+    EXPECT_EQ(
+        Wiersze(*okno->SumyProcedur(), {"Poziom1", "Poziom2", "Poziom3", "Ilosc"}),
+        QStringList({QStringLiteral("||47.01 : Appendektomia|2"), QStringLiteral("||89.00 : Porada|1")}));
+
+    // Services: the billed amounts and points of both stays add up.
+    Poziomy(okno->SPoziom1, okno->SPoziom2, okno->SPoziom3, "", "", "Swiadczenie");
+    Uruchom("SSW");
+    EXPECT_EQ(
+        Wiersze(*okno->SumySwiadczen(), {"Poziom3", "SumaIlosci", "SumaIlosc_rozl", "SumyPunktow_rozl"}),
+        QStringList({QStringLiteral("5.51.01.0006011  Leczenie zabiegowe|3|3|30")}));
+
+    // Drugs by patient: the product described by its name, strength and form.
+    Poziomy(okno->LPoziom1, okno->LPoziom2, okno->LPoziom3, "Pacjent", "", "Produkt");
+    Uruchom("SLK");
+    EXPECT_EQ(Wiersze(*okno->SumyLekow(), {"Poziom1", "Poziom3", "Ilosc", "Wartosc"}),
+              QStringList({QStringLiteral("Pacjent7400 Jan (Pesel )|Paracetamol, 500 mg, tabl.|3|1.5"),
+                           QStringLiteral("Pacjent7401 Jan (Pesel )|Paracetamol, 500 mg, tabl.|2|1")}));
+    Poziomy(okno->LPoziom1, okno->LPoziom2, okno->LPoziom3, "", "", "Produkt");
+    Uruchom("SLK");
+    EXPECT_EQ(Wiersze(*okno->SumyLekow(), {"Poziom3", "Ilosc", "Wartosc"}),
+              QStringList({QStringLiteral("Paracetamol, 500 mg, tabl.|5|2.5")}));
+}
+
+TEST_F(PacjenciOddzialuSumyTest, TheListOfProceduresFollowsItsConditionsAndOrder) {
+    Uruchom("WPR");
+    KvnDataSet& w = *okno->Zrodlo(QStringLiteral("WykazProcedur"))->DataSet();
+    EXPECT_EQ(Wiersze(w, {"MKPM", "PACJENT"}),
+              QStringList({QStringLiteral("47.01|7400"), QStringLiteral("47.01|7401"),
+                           QStringLiteral("89.00|7400")}));
+    // By the one who did it: the internist's row after the surgeon's.
+    okno->PorzadekProcedur->SetItemIndex(2);
+    Uruchom("WPR");
+    EXPECT_EQ(Wiersze(w, {"OSOBYNAZWISKO", "MKPM"}),
+              QStringList({QStringLiteral("Chirurg|47.01"), QStringLiteral("Chirurg|47.01"),
+                           QStringLiteral("Internista|89.00")}));
+    // A chosen procedure and performer narrow the list and name themselves in the conditions.
+    okno->UstawWybor(okno->Procedura, 2603, QStringLiteral("47.01 Appendektomia"));
+    okno->UstawWybor(okno->Wykonawca, 2601, QStringLiteral("Chirurg Adam"));
+    Uruchom("WPR");
+    EXPECT_EQ(w.RecordCount(), 2);
+    EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("47.01 Appendektomia")));
+    EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("Wykonawca : Chirurg Adam")));
+    EXPECT_TRUE(okno->WarunekOkresu.startsWith(QStringLiteral("W okresie 01-03-2026")))
+        << okno->WarunekOkresu.toStdString();
+    okno->UstawWybor(okno->Wykonawca, 2602, QStringLiteral("Internista Ewa"));
+    try {
+        Uruchom("WPR");
+        ADD_FAILURE() << "the internist did no appendectomy";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych do drukowania"));
+    }
+    EXPECT_EQ(w.RecordCount(), 0);
+    // The procedure conditions belong to the procedures only: the patients' list ignores them.
+    Uruchom("WPO");
+    EXPECT_EQ(okno->Zrodlo(QStringLiteral("RuchOddzialowy"))->DataSet()->RecordCount(), 2);
+    EXPECT_FALSE(okno->WarunekZakresu.contains(QStringLiteral("Wykonawca")));
+}
+
+TEST_F(PacjenciOddzialuSumyTest, NfzConditionsOfThePatientsList) {
+    okno->ZakresPobytow->SetItemIndex(0);
+    okno->UwzgledniacNFZ->setChecked(true);
+    okno->RodzajZestawow->SetItemIndex(0);
+    // Set identifiers are numbers only: anything else stops the list with the typed text.
+    for (const char* zle : {"7501, x", "7501) OR (1 = 1", "0"}) {
+        okno->ID_NFZ->setText(QString::fromLatin1(zle));
+        try {
+            Uruchom("WPO");
+            ADD_FAILURE() << zle;
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Błędny identyfikator zestawu NFZ : ") + QString::fromLatin1(zle));
+        }
+    }
+    okno->ID_NFZ->setText(QString::number(kPierwszyPobyt + 2));
+    Uruchom("WPO");
+    KvnDataSet& d = *okno->Zrodlo(QStringLiteral("RuchOddzialowy"))->DataSet();
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("POBYT")).AsInteger(), kPierwszyPobyt + 2);
+    EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("Identyfikatory NFZ : (7502)")))
+        << okno->WarunekZakresu.toStdString();
+    EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("Status NFZ : Wszystko")));
+    // Unchecked, the NFZ controls say nothing.
+    okno->UwzgledniacNFZ->setChecked(false);
+    Uruchom("WPO");
+    EXPECT_EQ(d.RecordCount(), 2);
+    EXPECT_FALSE(okno->WarunekZakresu.contains(QStringLiteral("NFZ")));
+
+    // The checked error codes pick the rows that carry them.
+    ASSERT_GT(okno->ListaBledowNFZ->count(), 1);
+    const QString kod = okno->ListaBledowNFZ->item(0)->data(Qt::UserRole).toString();
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET BLEDY_NFZ = :b WHERE POBYT = :p"),
+              {kod + u';', kPierwszyPobyt + 1});
+    okno->PlusClick();
+    EXPECT_EQ(okno->ListaBledowNFZ->Value().split(u';').size(), okno->ListaBledowNFZ->count());
+    okno->MinusClick();
+    EXPECT_TRUE(okno->ListaBledowNFZ->Value().isEmpty());
+    okno->ListaBledowNFZ->SetValue(kod);
+    Uruchom("WPO");
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("POBYT")).AsInteger(), kPierwszyPobyt + 1);
+    EXPECT_EQ(okno->WarunekInny, QStringLiteral("Dla błędów : ") + kod);
+}
+
+TEST_F(PacjenciOddzialuSumyTest, TheNewListsPrintTheirTextsAndTotals) {
+    Poziomy(okno->PPoziom1, okno->PPoziom2, okno->PPoziom3, "OsobaHistorii", "", "ProceduraHistorii");
+    Poziomy(okno->LPoziom1, okno->LPoziom2, okno->LPoziom3, "", "", "Produkt");
+    const struct {
+        const char* kod;
+        std::vector<const char*> teksty;
+    } przypadki[] = {
+        {"SPR",
+         {"WYKAZ WYKONANYCH PROCEDUR", "Osoba wykonująca", "Chirurg Adam", "47.01 : Appendektomia", "RAZEM",
+          "Ostatnia strona"}},
+        {"SSW", {"SUMY ŚWIADCZEŃ NFZ", "ILOŚĆ", "PUNKTY", "30.00", "RAZEM"}},
+        {"SLK", {"ZESTAWIENIE PODANYCH LEKÓW", "PODANO", "WARTOŚĆ", "Paracetamol, 500 mg, tabl.", "2.50"}},
+        {"WPR", {"WYKAZ PROCEDUR ODDZIAŁU", "Wykonawca", "03-03-2026", "Pacjent7401 Jan", "Appendektomia"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kod);
+        const QString tekst = Pdf(p.kod);
+        int od = 0;
+        for (const char* t : p.teksty) {
+            const int gdzie = int(tekst.indexOf(QString::fromUtf8(t), od));
+            EXPECT_GE(gdzie, 0) << t << "\n" << tekst.toStdString();
+            od = std::max(gdzie, 0);
+        }
+    }
+    // A click on the patient in the list of procedures opens that stay.
+    Uruchom("WPR");
+    RptReport& wpr = *okno->KvnReport()->Report();
+    wpr.PrepareReport();
+    const RptDrawItem* nazwisko = nullptr;
+    for (const RptDrawItem& item : wpr.PreparedPages().Page(0).items)
+        if (item.text.contains(QStringLiteral("Pacjent7401")))
+            nazwisko = &item;
+    ASSERT_NE(nazwisko, nullptr);
+    QList<std::array<int, 3>> wybrane;
+    okno->OnPobytWybrany = [&wybrane](int p, int s, int w) { wybrane.append({p, s, w}); };
+    wpr.OnClickObject(wpr, *nazwisko);
+    ASSERT_EQ(wybrane.size(), 1);
+    EXPECT_EQ(wybrane.first()[1], kPierwszyPobyt + 2);
+}
+
+TEST_F(PacjenciOddzialuSumyTest, EachReportShowsItsOwnConditions) {
+    const struct {
+        const char* kod;
+        bool zakres, zakres1, anulowanie, doba, porzadek, procedury, nfz;
+    } przypadki[] = {
+        {"WPO", true, false, true, false, false, false, true},
+        {"KPO", true, false, true, false, false, false, true},
+        {"SPO", true, false, true, false, false, false, true},
+        {"WPR", false, true, true, false, true, true, false},
+        {"SPR", false, true, true, false, false, true, false},
+        {"SSW", false, true, true, false, false, false, false},
+        {"SLK", false, true, false, false, false, false, false},
+        {"DZN", false, false, false, true, false, false, false},
+        {"ZDZ", false, false, false, true, false, false, false},
+    };
+    okno->UwzgledniacNFZ->setChecked(true);
+    QWidget* strona = okno->tsWarunki;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kod);
+        ASSERT_TRUE(okno->FindReport(QString::fromLatin1(p.kod)));
+        okno->ChangeReport();
+        okno->KvnTestForm();
+        EXPECT_EQ(okno->ZakresPobytow->isVisibleTo(strona), p.zakres);
+        EXPECT_EQ(okno->ZakresPobytow1->isVisibleTo(strona), p.zakres1);
+        EXPECT_EQ(okno->Anulowanie->isVisibleTo(strona), p.anulowanie);
+        EXPECT_EQ(okno->DobaSzpitalna->isVisibleTo(strona), p.doba);
+        EXPECT_EQ(okno->PorzadekProcedur->isVisibleTo(strona), p.porzadek);
+        EXPECT_EQ(okno->Procedura.opis->isVisibleTo(strona), p.procedury);
+        EXPECT_EQ(okno->Wykonawca.opis->isVisibleTo(strona), p.procedury);
+        EXPECT_EQ(okno->ID_NFZ->isVisibleTo(strona), p.nfz) << "checked NFZ shows its controls";
+        const bool suma = QString::fromLatin1(p.kod).startsWith(u'S');
+        EXPECT_EQ(okno->ConditionPageControl->isTabVisible(
+                      okno->ConditionPageControl->indexOf(okno->tsPodsumowanie)),
+                  suma);
+    }
+    // Unchecked, the NFZ controls go; a chosen person brings the clear button.
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("WPO")));
+    okno->ChangeReport();
+    okno->UwzgledniacNFZ->setChecked(false);
+    okno->KvnTestForm();
+    EXPECT_FALSE(okno->ID_NFZ->isVisibleTo(strona));
+    ASSERT_TRUE(okno->FindReport(QStringLiteral("WPR")));
+    okno->ChangeReport();
+    okno->KvnTestForm();
+    EXPECT_FALSE(okno->Wykonawca.wyczysc->isVisibleTo(strona));
+    okno->UstawWybor(okno->Wykonawca, 2601, QStringLiteral("Chirurg Adam"));
+    okno->KvnTestForm();
+    EXPECT_TRUE(okno->Wykonawca.wyczysc->isVisibleTo(strona));
+}
+
+TEST_F(PacjenciOddzialuSumyTest, ATypedConditionNarrowsTheServicesSumsOnlyWithTheSqlRight) {
+    Poziomy(okno->SPoziom1, okno->SPoziom2, okno->SPoziom3, "", "", "Swiadczenie");
+    const auto suma = [this] {
+        ASSERT_TRUE(okno->FindReport(QStringLiteral("SSW")));
+        okno->ChangeReport();
+        okno->SqlMemo->setPlainText(QStringLiteral("P.Nazwisko = 'Pacjent7401'"));
+        okno->LoadReport(okno->KvnReport());
+        okno->RunReport(0);
+    };
+    try {
+        suma();
+        ADD_FAILURE() << "a typed condition without the right";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+    }
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')"));
+    Okno();
+    okno->PobytOd->setDate(QDate(2026, 3, 1));
+    okno->PobytDo->setDate(QDate(2026, 3, 31));
+    okno->ZakresPobytow1->SetItemIndex(3);
+    Poziomy(okno->SPoziom1, okno->SPoziom2, okno->SPoziom3, "", "", "Swiadczenie");
+    suma();
+    EXPECT_EQ(Wiersze(*okno->SumySwiadczen(), {"SumaIlosc_rozl", "SumyPunktow_rozl"}),
+              QStringList({QStringLiteral("1|10")}));
+}

@@ -4,6 +4,8 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
+#include "reports/engine/RptDrawItem.h"
+#include "reports/engine/RptPreparedReport.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -342,6 +344,14 @@ TEST_F(SzpitalnaHistoriaChorobyTest,
         EXPECT_EQ(tekst.contains(QStringLiteral("I10")), p.i10);
         EXPECT_EQ(tekst.contains(QStringLiteral("Kody P1 :")), p.p1);
         EXPECT_EQ(tekst.contains(QStringLiteral("4821")), p.p1);
+        // The access code is printed as a Data Matrix symbol too.
+        int symbole = 0;
+        const RptPreparedReport& strony = okno->KvnReport()->Report()->PreparedPages();
+        for (int s = 0; s < strony.Count(); ++s)
+            for (const RptDrawItem& item : strony.Page(s).items)
+                if (item.kind == RptDrawItem::Kind::Picture && item.text == u"4821" && !item.image.isEmpty())
+                    ++symbole;
+        EXPECT_EQ(symbole, p.p1 ? 1 : 0);
         EXPECT_FALSE(okno->ConditionPageControl->isTabVisible(
             okno->ConditionPageControl->indexOf(okno->tsWarunkiZlecen)))
             << "one order: no order conditions";

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fZleceniaOddzialu.h"
@@ -333,6 +334,82 @@ TEST_F(ZleceniaOddzialuTest, PlannedVisitsOfAFutureDayAreBrowsedNotPicked) {
     Stany(*s);
     EXPECT_TRUE(s->GetFormState(QStringLiteral("DOPRZODU")));
     EXPECT_FALSE(s->actPobierz->isEnabled());
+}
+
+// "Drukuj" of an order window over a stay opens the stay's printout window for that one order,
+// with the forms of its kind; the admission window shows it only when its caller asks.
+TEST_F(ZleceniaOddzialuTest, PrintingAnOrderOpensTheStaysPrintoutOfThatOrder) {
+    const int przyjecie = Zlecenie("G", "J", "D", kOddzial, kPracownia);
+    Na(przyjecie);
+    {
+        QPointer<TfrmZleceniePrzyjecia> p;
+        OpenForm(p, {.Args = {false, false}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+        const auto zwolnij = qScopeGuard([&p] { delete p.data(); });
+        Stany(*p);
+        EXPECT_FALSE(p->actDrukuj->isVisible()) << "the caller did not ask for printing";
+    }
+    QPointer<TfrmZleceniePrzyjecia> p;
+    OpenForm(p, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&p] { delete p.data(); });
+    Stany(*p);
+    ASSERT_TRUE(p->actDrukuj->isVisible());
+    ASSERT_TRUE(p->actDrukuj->isEnabled());
+    // The printout window asks for its own right.
+    try {
+        p->actDrukuj->Execute();
+        ADD_FAILURE() << "printed without the printout right";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień"));
+    }
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'R', 'ODDZIALY', :z, 'PRNODDZIAL', 'SEEK')"),
+              {kOddzial});
+    int otwarte = 0;
+    modalne.Next([&](QWidget& w) {
+        auto* druk = qobject_cast<TprnSzpitalnaHistoriaChoroby*>(&w);
+        EXPECT_NE(druk, nullptr);
+        if (!druk)
+            return false;
+        ++otwarte;
+        EXPECT_EQ(druk->ArgsAsString(0), QStringLiteral("WZL"));
+        EXPECT_EQ(druk->ArgsAsInteger(1), kOddzial);
+        EXPECT_EQ(druk->ArgsAsInteger(4), przyjecie);
+        EXPECT_TRUE(druk->FindReport(QStringLiteral("WZL")));
+        EXPECT_FALSE(druk->FindReport(QStringLiteral("HCI"))) << "only the order's own sheet";
+        return false;
+    });
+    p->actDrukuj->Execute();
+    EXPECT_EQ(otwarte, 1);
+
+    // The codes follow the kind of the order the module stands on.
+    const struct {
+        const char* typ;
+        int podtyp;
+        const char* kody;
+    } przypadki[] = {
+        {"G", 0, "WZL"},
+        {"S", 0, "WZL;SKS;KSR;KS1;SKD;KDR;KD1;SKH;KHR;KH1"},
+        {"P", 1, "LDJ"},
+        {"P", 0, "WZL"},
+    };
+    for (const auto& c : przypadki) {
+        const int klucz = Zlecenie(c.typ, "J", "D", kOddzial, 0, c.podtyp);
+        Na(klucz);
+        ASSERT_EQ(obj->dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz)
+            << c.typ;
+        EXPECT_EQ(p->KodyDrukuSzpitalnego(), QString::fromLatin1(c.kody)) << c.typ << c.podtyp;
+    }
+
+    // A nurse order prints only as an enteral order.
+    for (int podtyp : {1, 0}) {
+        const int klucz = Zlecenie("P", "S", "D", kOddzial, 0, podtyp);
+        Na(klucz);
+        QPointer<TfrmZleceniePielegniarki> n;
+        OpenForm(n, {.ParamObject = obj.get(), .ZakladOrg = kOddzial});
+        const auto zwolnijN = qScopeGuard([&n] { delete n.data(); });
+        Stany(*n);
+        EXPECT_EQ(n->actDrukuj->isVisible(), podtyp == 1);
+    }
 }
 
 } // namespace

@@ -104,4 +104,37 @@ TEST_F(DataSumTest, TextKeysCompareTrimmedAndEventsRun) {
     EXPECT_EQ(read, 1);
 }
 
+TEST_F(DataSumTest, AnUnsortedSourceComingBackToAKeyFindsItsRow) {
+    // The null key first (it equals the empty starting key), then keys in turn, several times over.
+    Fill({{QVariant(), "a", 1.0, 1},
+          {3, "b", 1.0, 1},
+          {1, "a", 1.0, 1},
+          {0, "b", 1.0, 1},
+          {3, "a", 1.0, 1},
+          {1, "b", 1.0, 1},
+          {3, "b", 1.0, 1},
+          {0, "a", 1.0, 1}});
+    const struct {
+        const char* keys;
+        const char* sortedBy;
+        QStringList rows;
+    } cases[] = {
+        {"Konto", "", {"0:3:3:3", "3:3:3:3", "1:2:2:2"}},
+        // The rows kept in another order while they are summed.
+        {"Konto", "Konto", {"0:3:3:3", "1:2:2:2", "3:3:3:3"}},
+        {"Konto;Nazwa", "", {"0:2:2:2", "3:2:2:2", "1:1:1:1", "0:1:1:1", "3:1:1:1", "1:1:1:1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        sums.SetIndexFieldNames(QString::fromLatin1(c.sortedBy));
+        Sum(true, false, QString::fromLatin1(c.keys));
+        EXPECT_EQ(Rows(), c.rows);
+    }
+    // Added onto the sums already there, each key still has one row.
+    sums.SetIndexFieldNames(QString());
+    Sum(true, false, "Konto");
+    Sum(false, false, "Konto");
+    EXPECT_EQ(Rows(), QStringList({"0:6:6:6", "3:6:6:6", "1:4:4:4"}));
+}
+
 } // namespace
