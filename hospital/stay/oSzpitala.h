@@ -149,6 +149,9 @@ public:
     static QString PoleIOpis(const QString& AKod, const QString& AOpis);
     // The ';'-list of hour codes as their texts joined by ", ".
     static QString GodzinyPodaniaLekow(const QString& AKody);
+    // The concept-set loader handed to the documents' own form editors: the sending editor reads
+    // the forms of its set again.
+    static void MemoEditOdczytZestawu(QObject* ASender);
 
 private:
     // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.

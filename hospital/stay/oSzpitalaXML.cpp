@@ -17,6 +17,7 @@
 #include "registers/dmPobyty.h"
 #include "registers/dmZaklady.h"
 #include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
 
 #include <QHash>
 #include <QStringList>
@@ -146,6 +147,11 @@ QString TobjSzpitala::GodzinyPodaniaLekow(const QString& AKody) {
     for (const QString& kod : AKody.split(u';', Qt::SkipEmptyParts))
         teksty << Slownik("GodzPodaniaLekow", kod.trimmed());
     return teksty.join(QStringLiteral(", "));
+}
+
+void TobjSzpitala::MemoEditOdczytZestawu(QObject* ASender) {
+    if (auto* edytor = qobject_cast<TKvnMemoEditObject*>(ASender))
+        WczytajZestawStron(*edytor, 0);
 }
 
 void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad,
@@ -385,6 +391,12 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         TdmHistoria historia;
         historia.Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
                                                                     QStringLiteral("MOBILE"), true);
+        // The entries' typed pages, laid out by the ward's set for observations or for nursing.
+        historia.PodlaczMemo();
+        TKvnMemoEditObject edytor;
+        edytor.SetKvnMemoRecordDataSet(historia.HistoriaMemo());
+        edytor.OnOdczytZestawu = &TobjSzpitala::MemoEditOdczytZestawu;
+        edytor.SetZestaw(Tekst(dmZaklady()->Zaklady(), pielegniarka ? "ZESTAWPIEL" : "ZESTAWOBS"));
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
         o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(Pobyt());
@@ -438,6 +450,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
                 T(*n, "lekarz", osoba(Liczba(&h, "OSOBA")));
                 M(*n, "tresc-obserwacji", Tekst(&h, "UWAGI"));
             }
+            n->AddFromMemo(edytor);
             n->AddUserData(h);
             lista.AddNode(QString::fromLatin1(wpis), std::move(n));
         }
