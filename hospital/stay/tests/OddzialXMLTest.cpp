@@ -361,3 +361,54 @@ TEST_F(OddzialXMLTest, ObservationAndNursingEntriesCarryTheirTypedPages) {
                            QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(),Parametry()")}));
     ZgodnyZWzorcem(tekst, QStringLiteral("obserwacje.xml"));
 }
+
+// The ward stay's document names the ordering doctor and the authors of its rows as the order's
+// own description and the single-order document do, each person by his own name.
+TEST_F(OddzialXMLTest, OrderingDoctorsAndAuthorsAreNamedRowByRow) {
+    Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ IN (781, 782)"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (781, 'Wiśniewska', 'Ewa')"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (782, 'Żak', 'Łukasz')"));
+    const struct {
+        int zlecenie;
+        int lekarz;
+        int godzina;
+    } zlecenia[] = {{9601, 781, 9}, {9602, 782, 10}, {9603, 781, 11}};
+    for (const auto& z : zlecenia) {
+        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA, ZLC_OSOBA, "
+                                 "UTWORZYL, UTWORZONO) VALUES (:k, :p, :b, :z, 'F', :d, :l, :u, :d2)"),
+                  {z.zlecenie, kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, z.godzina), z.lekarz, z.lekarz,
+                   Chwila(2026, 3, 3, z.godzina)});
+        // The position written by the other doctor.
+        Db().Exec(
+            QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POBYT, POZYCJA, NAZWAIOPIS, ILOSC, "
+                           "DATA_OD, UTWORZYL, UTWORZONO) VALUES (:k, :z, :b, 1, 'Lek', 1, :d, :u, :d2)"),
+            {z.zlecenie + 10, z.zlecenie, pobyt, Chwila(2026, 3, 3, z.godzina), 781 + 782 - z.lekarz,
+             Chwila(2026, 3, 3, z.godzina)});
+    }
+    const XmlDocument doc = Dokument();
+    const std::vector<XmlNode> naglowki = doc.Root()
+                                              .FindChild(QStringLiteral("zlecenia-lekarskie"))
+                                              .FindChildren(QStringLiteral("zlecenie-lekarskie"));
+    ASSERT_EQ(naglowki.size(), 3u);
+    XmlDocument pojedynczy;
+    for (size_t i = 0; i < naglowki.size(); ++i) {
+        const XmlDocument jeden =
+            XmlDocument::Parse(obj->UtworzXMLZleceniaLekarskiego(pojedynczy, zlecenia[i].zlecenie).toUtf8());
+        const XmlNode wzor = jeden.Root().FindChild(QStringLiteral("zlecenie-lekarskie"));
+        EXPECT_EQ(naglowki[i].Attribute(QStringLiteral("lekarz")), wzor.Attribute(QStringLiteral("lekarz")));
+        EXPECT_EQ(naglowki[i].Attribute(QStringLiteral("Utworzenie")),
+                  wzor.Attribute(QStringLiteral("Utworzenie")));
+        const XmlNode pozycja = naglowki[i].FindChild(QStringLiteral("pozycja-zlecenia"));
+        EXPECT_EQ(pozycja.Attribute(QStringLiteral("Utworzenie")),
+                  wzor.FindChild(QStringLiteral("pozycja-zlecenia")).Attribute(QStringLiteral("Utworzenie")));
+    }
+    EXPECT_EQ(naglowki[1].Attribute(QStringLiteral("lekarz")), QStringLiteral("Żak Łukasz"));
+    EXPECT_TRUE(naglowki[0]
+                    .FindChild(QStringLiteral("pozycja-zlecenia"))
+                    .Attribute(QStringLiteral("Utworzenie"))
+                    .endsWith(QStringLiteral(" : Żak Łukasz")));
+    EXPECT_TRUE(naglowki[1]
+                    .FindChild(QStringLiteral("pozycja-zlecenia"))
+                    .Attribute(QStringLiteral("Utworzenie"))
+                    .endsWith(QStringLiteral(" : Wiśniewska Ewa")));
+}
