@@ -102,7 +102,7 @@ bool WezelWartosci(const XmlNode& node, QString& wartosc) {
 
 // The declaration is a node of the document as the users know it: "xml" with its pseudo-attributes.
 Atrybuty Deklaracja(const QByteArray& tekst) {
-    static const QRegularExpression deklaracja(QStringLiteral("^\\s*<\\?xml\\s([^?]*)\\?>"));
+    static const QRegularExpression deklaracja(QStringLiteral("^\\x{FEFF}?\\s*<\\?xml\\s([^?]*)\\?>"));
     static const QRegularExpression atrybut(QStringLiteral("([A-Za-z]+)\\s*=\\s*[\"']([^\"']*)[\"']"));
     Atrybuty wynik;
     const auto m = deklaracja.match(QString::fromUtf8(tekst.left(300)));

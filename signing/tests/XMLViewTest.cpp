@@ -88,6 +88,7 @@ TEST(XMLView, TheFirstOfTheTwoTopNodesWithChildrenIsExpanded) {
         {"<d><e/></d>", "d", 0},
         {"<d/>", "d", -1},
         {"<?xml version=\"1.0\"?><?pi x?><d><e/></d>", "xml|pi|d", -1},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><d><e/></d>", "xml|d", 1},
     };
     for (const auto& p : przypadki) {
         TrmkXML widok;
@@ -101,6 +102,7 @@ TEST(XMLView, TheFirstOfTheTwoTopNodesWithChildrenIsExpanded) {
         }
         EXPECT_EQ(gorne.join(u'|'), QString::fromLatin1(p.gorne)) << p.xml;
         EXPECT_EQ(rozwiniety, p.rozwiniety) << p.xml;
+        EXPECT_EQ(widok.UTF(), QByteArray(p.xml).toLower().contains("utf-8")) << p.xml;
     }
 }
 
