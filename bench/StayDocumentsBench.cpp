@@ -1,7 +1,8 @@
 // Two workloads of a long hospital stay, each against the bare selects of the same rows through
 // FbStatement in the same run:
 // 1. the ward stay's XML document of a 90-day stay with 1,500 drug-order positions, 400
-//    observations and 400 nursing entries with memo pages: its time and the peak memory;
+//    observations and 400 nursing entries with memo pages of the ward's form sets, every row with
+//    its author as the program writes it: its time and the peak memory;
 // 2. the patient history browser of a long-stay patient with 300 office visits, 2,000 entries and
 //    40 ward stays: the opening time and one synchronising move of the stay list.
 
@@ -45,7 +46,27 @@ void Exec(FbConnection& c, const QString& sql) {
 
 void Seed(FbConnection& c) {
     for (const char* s :
-         {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (30, 'Oddział', 'O')",
+         {"INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, ZESTAWOBS, ZESTAWPIEL) VALUES (30, 'Oddział', 'O', "
+          "'901', '902')",
+          // The ward's form sets: two pages for observations, one for nursing.
+          "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (911, 'OBS', 'Obserwacja lekarska', '')",
+          "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (912, 'PARAM', 'Parametry', '')",
+          "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (913, 'PIEL', 'Pielęgnacja', '')",
+          "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (901, 911)",
+          "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (901, 912)",
+          "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (902, 913)",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (921, 'STAN', 'Stan ogólny', 'C')",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (922, 'BOL', 'Ból', 'I')",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (923, 'SATURACJA', 'Saturacja', "
+          "'N')",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (924, 'ODLEZYNY', 'Odleżyny', 'C')",
+          "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (925, 'NAWODNIENIE', 'Nawodnienie', "
+          "'C')",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (911, 921)",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (911, 922)",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (912, 923)",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (913, 924)",
+          "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (913, 925)",
           "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (31, 'Poradnia', 'G')",
           "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (10, 'Kowalski', 'Jan')",
           "INSERT INTO Procedury (KLUCZ, TYP, MKPM, NAZWA) VALUES (60, 'Z', '89.00', 'Zabieg')",
@@ -58,32 +79,45 @@ void Seed(FbConnection& c) {
           "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, PRZ_DATA) "
           "VALUES (2026, 30, 1, 0, 20, 10, 1, 'O', '2026-01-02 10:00')"})
         Exec(c, QString::fromUtf8(s));
-    // 90 daily orders with their positions.
+    // The ward's doctors and nurses, who order, write and record.
+    for (const char* o : {"(50, 'Nowak', 'Anna')", "(51, 'Wiśniewski', 'Piotr')", "(52, 'Zielińska', 'Ewa')",
+                          "(53, 'Lewandowska', 'Maria')"})
+        Exec(c, QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES ") + QString::fromUtf8(o));
+    // 90 daily orders with their positions, each row with its author as the program writes it.
     Exec(c, QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 90) DO BEGIN "
-                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA) VALUES (100000 + :I, 10, "
-                "20, 30, 'F', DATEADD(:I DAY TO TIMESTAMP '2026-01-02 09:00')); I = I + 1; END END"));
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA, ZLC_OSOBA, UTWORZYL, "
+                "UTWORZONO) VALUES (100000 + :I, 10, 20, 30, 'F', DATEADD(:I DAY TO TIMESTAMP "
+                "'2026-01-02 09:00'), 50 + MOD(:I, 2), 50 + MOD(:I, 2), DATEADD(:I DAY TO TIMESTAMP "
+                "'2026-01-02 09:00')); I = I + 1; END END"));
     Exec(c,
          QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                         "INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POBYT, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
-                        "GODZ_PODANIA, DATA_OD) VALUES (200000 + :I, 100000 + MOD(:I, 90) + 1, 20, :I, "
-                        "'Lek ' || :I, 2.5, 'mg', '08;20', DATEADD(MOD(:I, 90) + 1 DAY TO TIMESTAMP "
-                        "'2026-01-02 09:00')); I = I + 1; END END")
+                        "GODZ_PODANIA, DATA_OD, UTWORZYL, UTWORZONO) VALUES (200000 + :I, 100000 + MOD(:I, "
+                        "90) + 1, 20, :I, 'Lek ' || :I, 2.5, 'mg', '08;20', DATEADD(MOD(:I, 90) + 1 DAY TO "
+                        "TIMESTAMP '2026-01-02 09:00'), 50 + MOD(:I, 2), DATEADD(MOD(:I, 90) + 1 DAY TO "
+                        "TIMESTAMP '2026-01-02 09:00')); I = I + 1; END END")
              .arg(kPozycji));
-    Exec(c, QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, UWAGI) "
-                "VALUES (300000 + :I, 10, 20, 1, 30, DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 "
-                "11:00'), 'S', 'S', 'Obserwacja ' || :I); I = I + 1; END END")
-                .arg(kObserwacji));
-    Exec(c, QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, UWAGI, "
-                "DANE) VALUES (400000 + :I, 10, 20, 1, 30, DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 "
-                "12:00'), 'C', 'C', 'Pielęgnacja ' || :I, '[KartaGoraczkowa]' || ASCII_CHAR(13) || "
-                "ASCII_CHAR(10) || 'CieplotaCiala=36,6' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
-                "'Tetno=72'); I = I + 1; END END")
-                .arg(kPielegniarki));
+    // The entries with their memo pages: two of the observations' set, one of the nursing set.
+    const QString crlf = QStringLiteral(" || ASCII_CHAR(13) || ASCII_CHAR(10) || ");
+    Exec(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                           "OSOBA, UTWORZYL, UTWORZONO, UWAGI, DANE) VALUES (300000 + :I, 10, 20, 1, 30, "
+                           "DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 11:00'), 'S', 'S', 50 + MOD(:I, 2), "
+                           "50 + MOD(:I, 2), DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 11:00'), "
+                           "'Obserwacja ' || :I, '[MEMDANE]'%2'STAN=dobry'%2'BOL=' || MOD(:I, 10)%2"
+                           "'SATURACJA=97,5'); I = I + 1; END END")
+                .arg(kObserwacji)
+                .arg(crlf));
+    Exec(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                           "OSOBA, UTWORZYL, UTWORZONO, UWAGI, DANE) VALUES (400000 + :I, 10, 20, 1, 30, "
+                           "DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 12:00'), 'C', 'C', 52 + MOD(:I, 2), "
+                           "52 + MOD(:I, 2), DATEADD(:I * 5 HOUR TO TIMESTAMP '2026-01-02 12:00'), "
+                           "'Pielęgnacja ' || :I, '[KartaGoraczkowa]'%2'CieplotaCiala=36,6'%2'Tetno=72'%2"
+                           "'[MEMDANE]'%2'ODLEZYNY=brak'%2'NAWODNIENIE=dobre'); I = I + 1; END END")
+                .arg(kPielegniarki)
+                .arg(crlf));
 }
 
 // The long-stay patient of the history browser: clinic stays with office visits, entries over

@@ -3,13 +3,20 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncFiles.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "registers/tXML.h"
 #include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +26,6 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -49,8 +55,65 @@ bool Jest(const Atrybuty& atrybuty, std::initializer_list<const char*> nazwy) {
 
 Atrybuty AtrybutyWezla(const XmlNode& node) {
     Atrybuty wynik;
-    for (const XmlAttribute& a : node.Attributes())
-        wynik << qMakePair(a.QualifiedName, a.Value);
+    if (node.IsElement())
+        for (const XmlAttribute& a : node.Attributes())
+            wynik << qMakePair(a.QualifiedName, a.Value);
+    return wynik;
+}
+
+// The node's name as the tree shows it: an element or instruction by its name, the others by
+// their kind.
+QString NazwaWezla(const XmlNode& node) {
+    switch (node.Kind()) {
+    case XmlNodeKind::Element:
+        return node.QualifiedName();
+    case XmlNodeKind::ProcessingInstruction:
+        return node.LocalName();
+    case XmlNodeKind::Text:
+        return QStringLiteral("#text");
+    case XmlNodeKind::CData:
+        return QStringLiteral("#cdata-section");
+    case XmlNodeKind::Comment:
+        return QStringLiteral("#comment");
+    case XmlNodeKind::Other:
+        break;
+    }
+    return {};
+}
+
+bool Tekstowy(const XmlNode& node) {
+    return node.Kind() == XmlNodeKind::Text || node.Kind() == XmlNodeKind::CData;
+}
+
+// A comment, a text, or an element holding one text alone: a leaf whose value the memo shows.
+bool WezelWartosci(const XmlNode& node, QString& wartosc) {
+    if (node.Kind() == XmlNodeKind::Comment || Tekstowy(node)) {
+        wartosc = node.Text();
+        return true;
+    }
+    if (!node.IsElement())
+        return false;
+    const std::vector<XmlNode> dzieci = node.Children();
+    if (dzieci.size() != 1 || !Tekstowy(dzieci.front()))
+        return false;
+    wartosc = dzieci.front().Text();
+    return true;
+}
+
+// The declaration is a node of the document as the users know it: "xml" with its pseudo-attributes.
+Atrybuty Deklaracja(const QByteArray& tekst) {
+    static const QRegularExpression deklaracja(QStringLiteral("^\\x{FEFF}?\\s*<\\?xml\\s([^?]*)\\?>"));
+    static const QRegularExpression atrybut(QStringLiteral("([A-Za-z]+)\\s*=\\s*[\"']([^\"']*)[\"']"));
+    Atrybuty wynik;
+    const auto m = deklaracja.match(QString::fromUtf8(tekst.left(300)));
+    if (!m.hasMatch())
+        return wynik;
+    for (auto it = atrybut.globalMatch(m.captured(1)); it.hasNext();) {
+        const auto a = it.next();
+        wynik << qMakePair(a.captured(1), a.captured(2));
+    }
+    if (wynik.isEmpty())
+        wynik << qMakePair(QStringLiteral("version"), QString());
     return wynik;
 }
 
@@ -86,12 +149,42 @@ TrmkXML::TrmkXML(QWidget* parent) : QWidget(parent) {
     auto* p = new QVBoxLayout(prawy);
     p->setContentsMargins(0, 0, 0, 0);
     Strony = new QTabWidget(prawy);
-    Argumenty = new QTableWidget(0, 2, Strony);
+    Argumenty = new KvnDataSet(this);
     Argumenty->setObjectName(QStringLiteral("Argumenty"));
-    Argumenty->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Wartosc")});
-    Argumenty->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Argumenty->horizontalHeader()->setStretchLastSection(true);
-    Strony->addTab(Argumenty, QStringLiteral("Argumenty"));
+    Argumenty->AddField(QStringLiteral("Nazwa"), KvnFieldType::String, 100);
+    Argumenty->AddField(QStringLiteral("Wartosc"), KvnFieldType::String, 2000);
+    Argumenty->CreateDataSet();
+    Argumenty->SetLogChanges(false);
+    srcArgumenty = new KvnDataSource(this);
+    srcArgumenty->SetDataSet(Argumenty);
+    grdArgumenty = new TKvnDBGrid(Strony);
+    grdArgumenty->setObjectName(QStringLiteral("grdArgumenty"));
+    grdArgumenty->SetDataSource(srcArgumenty);
+    grdArgumenty->AddColumn(QStringLiteral("Nazwa"), QStringLiteral("Nazwa"));
+    grdArgumenty->AddColumn(QStringLiteral("Wartosc"), QStringLiteral("Wartosc"));
+    grdArgumenty->SetReadOnly(true);
+    Strony->addTab(grdArgumenty, QStringLiteral("Argumenty"));
+    auto* biezacy = new QWidget(Strony);
+    biezacy->setObjectName(QStringLiteral("tsBiezacyArgument"));
+    auto* b = new QVBoxLayout(biezacy);
+    Nawigator = new TKvnDBNavigator(biezacy);
+    Nawigator->SetDataSource(srcArgumenty);
+    for (int i = TKvnDBNavigator::nbInsert; i < TKvnDBNavigator::nbCount; ++i)
+        Nawigator->ButtonAt(TKvnDBNavigator::Button(i))->hide();
+    b->addWidget(Nawigator);
+    eNazwa = new TKvnDBEdit(biezacy);
+    eNazwa->setObjectName(QStringLiteral("eNazwa"));
+    eNazwa->SetDataSource(srcArgumenty);
+    eNazwa->SetDataField(QStringLiteral("Nazwa"));
+    eNazwa->SetReadOnly(true);
+    b->addWidget(eNazwa);
+    mWartosc = new TKvnDBMemo(biezacy);
+    mWartosc->setObjectName(QStringLiteral("mWartosc"));
+    mWartosc->SetDataSource(srcArgumenty);
+    mWartosc->SetDataField(QStringLiteral("Wartosc"));
+    mWartosc->SetReadOnly(true);
+    b->addWidget(mWartosc, 1);
+    Strony->addTab(biezacy, QStringLiteral("Bieżący argument"));
     p->addWidget(Strony, 1);
     Memo = new QPlainTextEdit(prawy);
     Memo->setObjectName(QStringLiteral("Memo"));
@@ -155,7 +248,7 @@ QString TrmkXML::Etykieta(const QString& name, const Atrybuty& a) {
 
 void TrmkXML::Wyczysc() {
     MainView->clear();
-    Argumenty->setRowCount(0);
+    Argumenty->EmptyDataSet();
     Memo->hide();
 }
 
@@ -173,33 +266,41 @@ void TrmkXML::SetXML(const QByteArray& value) {
     tekst.replace("\r\n", "\n");
     const XmlDocument doc = XmlDocument::Parse(tekst);
     FTekst = doc.ToString();
-    static const QRegularExpression deklaracja(
-        QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)"));
-    const auto m = deklaracja.match(QString::fromUtf8(tekst.left(200)));
-    FUTF = m.hasMatch() && m.captured(1).toUpper() == u"UTF-8";
-    std::function<void(const XmlNode&, QTreeWidgetItem*)> dodaj = [&](const XmlNode& node,
-                                                                      QTreeWidgetItem* rodzic) {
-        if (!FPodpisElektroniczny) {
-            const QString lokalna = node.LocalName().toUpper();
-            FPodpisElektroniczny = lokalna == u"SIGNATURE" || lokalna == u"AUTHSIGNATURE";
-        }
-        const Atrybuty atrybuty = AtrybutyWezla(node);
+    const Atrybuty deklaracja = Deklaracja(tekst);
+    for (const auto& a : deklaracja)
+        if (a.first == u"encoding")
+            FUTF = a.second.toUpper() == u"UTF-8";
+    const auto nowy = [this](QTreeWidgetItem* rodzic, const QString& nazwa, const Atrybuty& atrybuty) {
         auto* item = rodzic ? new QTreeWidgetItem(rodzic) : new QTreeWidgetItem(MainView);
-        item->setText(0, Etykieta(node.QualifiedName(), atrybuty));
+        item->setText(0, Etykieta(nazwa, atrybuty));
         QStringList lista;
         for (const auto& a : atrybuty)
             lista << a.first << a.second;
         item->setData(0, kArgumentyRola, lista);
-        const std::vector<XmlNode> dzieci = node.ChildElements();
-        if (dzieci.empty() && !node.Text().isEmpty()) {
+        return item;
+    };
+    std::function<void(const XmlNode&, QTreeWidgetItem*)> dodaj = [&](const XmlNode& node,
+                                                                      QTreeWidgetItem* rodzic) {
+        // Layout between elements is no node of the document as its users see it.
+        if (node.Kind() == XmlNodeKind::Other || (Tekstowy(node) && node.Text().trimmed().isEmpty()))
+            return;
+        if (!FPodpisElektroniczny && node.IsElement()) {
+            const QString lokalna = node.LocalName().toUpper();
+            FPodpisElektroniczny = lokalna == u"SIGNATURE" || lokalna == u"AUTHSIGNATURE";
+        }
+        QTreeWidgetItem* item = nowy(rodzic, NazwaWezla(node), AtrybutyWezla(node));
+        if (QString wartosc; WezelWartosci(node, wartosc)) {
             item->setData(0, kTekstRola, true);
-            item->setData(0, kWartoscRola, node.Text());
+            item->setData(0, kWartoscRola, wartosc);
             return;
         }
-        for (const XmlNode& d : dzieci)
+        for (const XmlNode& d : node.Children())
             dodaj(d, item);
     };
-    dodaj(doc.Root(), nullptr);
+    if (!deklaracja.isEmpty())
+        nowy(nullptr, QStringLiteral("xml"), deklaracja);
+    for (const XmlNode& n : doc.TopNodes())
+        dodaj(n, nullptr);
     for (int i = 0; i < std::min(2, MainView->topLevelItemCount()); ++i)
         if (QTreeWidgetItem* item = MainView->topLevelItem(i); item->childCount() > 0) {
             item->setExpanded(true);
@@ -216,7 +317,7 @@ void TrmkXML::SetPlikXML(const QString& fileName) {
 }
 
 void TrmkXML::PokazArgumenty() {
-    Argumenty->setRowCount(0);
+    Argumenty->EmptyDataSet();
     QTreeWidgetItem* item = MainView->currentItem();
     if (!item) {
         Memo->hide();
@@ -228,11 +329,12 @@ void TrmkXML::PokazArgumenty() {
     Strony->setCurrentIndex(0);
     const QStringList lista = item->data(0, kArgumentyRola).toStringList();
     for (int i = 0; i + 1 < lista.size(); i += 2) {
-        const int r = Argumenty->rowCount();
-        Argumenty->insertRow(r);
-        Argumenty->setItem(r, 0, new QTableWidgetItem(lista[i]));
-        Argumenty->setItem(r, 1, new QTableWidgetItem(lista[i + 1]));
+        Argumenty->Append();
+        Argumenty->FieldByName(QStringLiteral("Nazwa")).SetAsString(lista[i]);
+        Argumenty->FieldByName(QStringLiteral("Wartosc")).SetAsString(lista[i + 1]);
+        Argumenty->Post();
     }
+    Argumenty->First();
 }
 
 void TrmkXML::PlusClick() {

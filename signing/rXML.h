@@ -4,11 +4,16 @@
 #include <QString>
 #include <QWidget>
 
+class KvnDataSet;
+class KvnDataSource;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
-class QTableWidget;
 class QTreeWidget;
+class TKvnDBEdit;
+class TKvnDBGrid;
+class TKvnDBMemo;
+class TKvnDBNavigator;
 class QTreeWidgetItem;
 class QPushButton;
 
@@ -41,7 +46,14 @@ public:
     void ZapiszDoPliku(const QString& fileName);
 
     QTreeWidget* MainView = nullptr;
-    QTableWidget* Argumenty = nullptr;
+    // The attributes of the selected node: Nazwa, Wartosc.
+    KvnDataSet* Argumenty = nullptr;
+    KvnDataSource* srcArgumenty = nullptr;
+    TKvnDBGrid* grdArgumenty = nullptr;
+    // "Bieżący argument": one attribute at a time.
+    TKvnDBNavigator* Nawigator = nullptr;
+    TKvnDBEdit* eNazwa = nullptr;
+    TKvnDBMemo* mWartosc = nullptr;
     QPlainTextEdit* Memo = nullptr;
     QTabWidget* Strony = nullptr;
     QLabel* PanelTytulu = nullptr;

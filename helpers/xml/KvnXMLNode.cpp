@@ -113,6 +113,22 @@ void TKvnXMLNode::SaveToXMLNode(XmlNode AXMLNode) {
 }
 
 void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet) {
+    AddUserData(ADataSet, nullptr);
+}
+
+void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet, QHash<int, QString>& AOsoby) {
+    AddUserData(ADataSet, &AOsoby);
+}
+
+void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby) {
+    const auto osoba = [AOsoby](int klucz) {
+        if (!AOsoby)
+            return OpisObiektu(QStringLiteral("P"), klucz);
+        auto it = AOsoby->constFind(klucz);
+        if (it == AOsoby->constEnd())
+            it = AOsoby->insert(klucz, OpisObiektu(QStringLiteral("P"), klucz));
+        return *it;
+    };
     const auto audit = [&](const char* who, const char* when, const char* target) {
         const KvnField* kto = ADataSet.FindField(QString::fromLatin1(who));
         const KvnField* kiedy = ADataSet.FindField(QString::fromLatin1(when));
@@ -120,7 +136,7 @@ void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet) {
             return;
         FieldByName(QString::fromLatin1(target))
             .SetAsString(KvnFormat::FormatDateTime(DateTimeFormat, kiedy->AsDateTime()) +
-                         QStringLiteral(" : ") + OpisObiektu(QStringLiteral("P"), kto->AsInteger()));
+                         QStringLiteral(" : ") + osoba(kto->AsInteger()));
     };
     audit("Utworzyl", "Utworzono", "Utworzenie");
     audit("Zmienial", "Zmieniano", "Ostatnie-zmiany");

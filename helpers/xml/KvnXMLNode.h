@@ -3,6 +3,7 @@
 #include "helpers/xml/KvnXMLField.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -59,10 +60,15 @@ public:
     void AddFromMemo(const TKvnMemoEditObject& AMemoEditObject);
     // The creation and last-change audit of the dataset's current record, with who did it.
     void AddUserData(KvnDataSet& ADataSet);
+    // The same with the persons' names kept in AOsoby by key: a document of many rows reads each
+    // person once.
+    void AddUserData(KvnDataSet& ADataSet, QHash<int, QString>& AOsoby);
 
     std::vector<TNodeListElement> NodesList;
 
 private:
+    void AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby);
+
     std::vector<std::unique_ptr<TKvnXMLField>> m_fields;
 };
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class KvnDataSet;
@@ -143,12 +144,18 @@ public:
     void FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad, int APobyt);
     // Groups the positions, in their order, under one "Podanie-lekow" per administration entry.
     static void FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozycje);
-    void NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia);
+    // AOsoba, when given, names the ordering person by key: a document of many orders reads each
+    // person once instead of computing every order's description for the name alone.
+    void NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia,
+                                          const std::function<QString(int)>& AOsoba = {});
     void Poz_zlec_lekowDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia);
     // The code, with " : " and the description when both are there.
     static QString PoleIOpis(const QString& AKod, const QString& AOpis);
     // The ';'-list of hour codes as their texts joined by ", ".
     static QString GodzinyPodaniaLekow(const QString& AKody);
+    // The concept-set loader handed to the documents' own form editors: the sending editor reads
+    // the forms of its set again.
+    static void MemoEditOdczytZestawu(QObject* ASender);
 
 private:
     // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.

@@ -17,6 +17,7 @@
 #include "registers/dmPobyty.h"
 #include "registers/dmZaklady.h"
 #include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
 
 #include <QHash>
 #include <QStringList>
@@ -82,8 +83,31 @@ std::unique_ptr<TKvnXMLNode> Wezel(const TKvnXMLNode& parent) {
     return std::make_unique<TKvnXMLNode>(parent.DateTimeFormat, parent.DateFormat, parent.FloatFormat);
 }
 
+// The persons named by the audit of the rows of the document being built, each read once: a
+// ward stay's document names the few people of the ward on thousands of rows.
+QHash<int, QString>* gAutorzyDokumentu = nullptr;
+
+class AutorzyDokumentu {
+public:
+    AutorzyDokumentu() : m_poprzedni(gAutorzyDokumentu) {
+        if (!gAutorzyDokumentu)
+            gAutorzyDokumentu = &m_autorzy;
+    }
+    ~AutorzyDokumentu() { gAutorzyDokumentu = m_poprzedni; }
+    AutorzyDokumentu(const AutorzyDokumentu&) = delete;
+    AutorzyDokumentu& operator=(const AutorzyDokumentu&) = delete;
+
+private:
+    QHash<int, QString> m_autorzy;
+    QHash<int, QString>* m_poprzedni;
+};
+
 void UserData(TKvnXMLNode& n, KvnDataSet* d) {
-    if (d && d->Active() && !d->IsEmpty())
+    if (!d || !d->Active() || d->IsEmpty())
+        return;
+    if (gAutorzyDokumentu)
+        n.AddUserData(*d, *gAutorzyDokumentu);
+    else
         n.AddUserData(*d);
 }
 
@@ -148,6 +172,11 @@ QString TobjSzpitala::GodzinyPodaniaLekow(const QString& AKody) {
     return teksty.join(QStringLiteral(", "));
 }
 
+void TobjSzpitala::MemoEditOdczytZestawu(QObject* ASender) {
+    if (auto* edytor = qobject_cast<TKvnMemoEditObject*>(ASender))
+        WczytajZestawStron(*edytor, 0);
+}
+
 void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad,
                                        int APobyt) {
     // The positions come from the ward stock's pharmacotherapy documents; until the stock ledger is
@@ -180,16 +209,17 @@ void TobjSzpitala::FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozyc
         F(*lek, "Dawka", &APozycje, "DAWKA");
         T(*lek, "JM", Tekst(&APozycje, "OpisJM"));
         T(*lek, "Postac", Tekst(&APozycje, "Postac"));
-        lek->AddUserData(APozycje);
+        UserData(*lek, &APozycje);
         podanie->AddNode(QStringLiteral("Podanie-leku"), std::move(lek));
     }
 }
 
-void TobjSzpitala::NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia) {
+void TobjSzpitala::NaglowekZleceniaLekarskiegoDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlecenia,
+                                                    const std::function<QString(int)>& AOsoba) {
     KvnDataSet* z = AdmZlecenia.Zlecenia();
     DT(ANode, "data", Czas(z, "DATA"));
     DT(ANode, "wazne-do", Czas(z, "WYK_DATA"));
-    T(ANode, "lekarz", Tekst(z, "Zlc_OsobyNazwImie"));
+    T(ANode, "lekarz", AOsoba ? AOsoba(Liczba(z, "ZLC_OSOBA")) : Tekst(z, "Zlc_OsobyNazwImie"));
     T(ANode, "dieta", Slownik("RodzajeDiet", Tekst(z, "DIETA")));
     T(ANode, "opis-diety", Tekst(z, "OPISDIETY"));
     M(ANode, "uwagi", Tekst(z, "UWAGI"));
@@ -209,6 +239,7 @@ void TobjSzpitala::Poz_zlec_lekowDoXML(TKvnXMLNode& ANode, TdmZlecenia& AdmZlece
 }
 
 QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
+    const AutorzyDokumentu autorzy;
     TKvnXMLNode root;
     KvnDataSet* pobyt = dmPobyty()->Pobyty();
     KvnDataSet* memo = dmPobyty()->PobytyMemo();
@@ -305,6 +336,7 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
 }
 
 QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
+    const AutorzyDokumentu autorzy;
     TKvnXMLNode root;
     KvnDataSet* pobyt = dmPobyty()->Pobyty();
     KvnDataSet* pobytMemo = dmPobyty()->PobytyMemo();
@@ -381,10 +413,33 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
         osoby.insert(klucz, opis);
         return opis;
     };
+    // The ordering persons named as the orders' own description names them.
+    QHash<int, QString> lekarze;
+    const auto lekarz = [&lekarze](int klucz) {
+        if (klucz <= 0)
+            return QString();
+        if (const auto it = lekarze.constFind(klucz); it != lekarze.constEnd())
+            return *it;
+        auto query = NewQuery();
+        const bool jest =
+            IsRecord(*query, {QStringLiteral("SELECT nazwisko, imie FROM Osoby WHERE klucz = :k")}, {klucz});
+        const auto kolumna = [&query](const char* name) {
+            return TranslatePolish(query->FieldByName(QString::fromLatin1(name)).AsString().trimmed(), false);
+        };
+        const QString opis = jest ? (kolumna("NAZWISKO") + u' ' + kolumna("IMIE")).trimmed() : QString();
+        lekarze.insert(klucz, opis);
+        return opis;
+    };
     const auto wpisy = [&](const char* sekcja, const char* wpis, bool pielegniarka) {
         TdmHistoria historia;
         historia.Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
                                                                     QStringLiteral("MOBILE"), true);
+        // The entries' typed pages, laid out by the ward's set for observations or for nursing.
+        historia.PodlaczMemo();
+        TKvnMemoEditObject edytor;
+        edytor.SetKvnMemoRecordDataSet(historia.HistoriaMemo());
+        edytor.OnOdczytZestawu = &TobjSzpitala::MemoEditOdczytZestawu;
+        edytor.SetZestaw(Tekst(dmZaklady()->Zaklady(), pielegniarka ? "ZESTAWPIEL" : "ZESTAWOBS"));
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(pacjent);
         o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(Pobyt());
@@ -438,7 +493,8 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
                 T(*n, "lekarz", osoba(Liczba(&h, "OSOBA")));
                 M(*n, "tresc-obserwacji", Tekst(&h, "UWAGI"));
             }
-            n->AddUserData(h);
+            n->AddFromMemo(edytor);
+            UserData(*n, &h);
             lista.AddNode(QString::fromLatin1(wpis), std::move(n));
         }
     };
@@ -459,7 +515,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
                     zlecenia.Zlecenia()->Locate(QStringLiteral("KLUCZ"), klucz);
                     auto n = Wezel(lista);
                     zlecenie = n.get();
-                    NaglowekZleceniaLekarskiegoDoXML(*zlecenie, zlecenia);
+                    NaglowekZleceniaLekarskiegoDoXML(*zlecenie, zlecenia, lekarz);
                     lista.AddNode(QStringLiteral("zlecenie-lekarskie"), std::move(n));
                     poprzednie = klucz;
                 }
@@ -506,6 +562,7 @@ QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
 }
 
 QString TobjSzpitala::UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlecenie) {
+    const AutorzyDokumentu autorzy;
     TKvnXMLNode root;
     T(root, "Id", KvnGuid::New());
     NaglowekOddzialu(*this, root, false);
@@ -527,6 +584,7 @@ QString TobjSzpitala::UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlece
 
 QString TobjSzpitala::UtworzXMLProceduryOddzialu(XmlDocument& ADoc, int AProcedura,
                                                  TKvnMemoEditObject* AMemoEditProcedura) {
+    const AutorzyDokumentu autorzy;
     TKvnXMLNode root;
     T(root, "Id", KvnGuid::New());
     NaglowekOddzialu(*this, root, false);

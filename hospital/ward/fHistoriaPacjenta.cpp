@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "platform/core/KvnError.h"
@@ -15,8 +16,13 @@
 #include "registers/dmPobyty.h"
 #include "registers/oDaneWizyty.h"
 #include "ui/controls/KvnComboBox.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/dbcontrols/KvnDBRadioGroup.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/MemoEditUnit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -25,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -84,6 +91,87 @@ void Pole(QWidget* page, QFormLayout* layout, KvnDataSource* source, const char*
     layout->addRow(QString::fromUtf8(caption), e);
 }
 
+// A code and its description side by side.
+void KodIOpis(QWidget* page, QFormLayout* layout, KvnDataSource* source, const char* caption, const char* kod,
+              const char* opis) {
+    auto* wiersz = new QWidget(page);
+    auto* h = new QHBoxLayout(wiersz);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const char* field : {kod, opis}) {
+        auto* e = new TKvnDBEdit(wiersz);
+        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
+        e->SetDataSource(source);
+        e->SetDataField(QString::fromLatin1(field));
+        e->SetReadOnly(true);
+        h->addWidget(e, field == kod ? 1 : 4);
+    }
+    layout->addRow(QString::fromUtf8(caption), wiersz);
+}
+
+void Slownik(QWidget* page, QFormLayout* layout, KvnDataSource* source, const char* caption,
+             const char* field, const char* slownik) {
+    auto* c = new TKvnDBComboBox(page);
+    c->setObjectName(QStringLiteral("c") + QString::fromLatin1(field));
+    c->SetDictionary(QString::fromLatin1(slownik));
+    c->SetDataSource(source);
+    c->SetDataField(QString::fromLatin1(field));
+    c->SetReadOnly(true);
+    layout->addRow(QString::fromUtf8(caption), c);
+}
+
+TKvnDBMemo* Memo(QWidget* page, QBoxLayout* layout, KvnDataSource* source, const char* caption,
+                 const char* field) {
+    if (caption && *caption)
+        layout->addWidget(new QLabel(QString::fromUtf8(caption), page));
+    auto* m = new TKvnDBMemo(page);
+    m->setObjectName(QStringLiteral("m") + QString::fromLatin1(field));
+    m->SetDataSource(source);
+    m->SetDataField(QString::fromLatin1(field));
+    m->SetReadOnly(true);
+    layout->addWidget(m, 1);
+    return m;
+}
+
+// A long page scrolls instead of squeezing its memos.
+QVBoxLayout* Przewijana(QWidget* page) {
+    auto* zewnetrzny = new QVBoxLayout(page);
+    zewnetrzny->setContentsMargins(0, 0, 0, 0);
+    auto* przewijanie = new QScrollArea(page);
+    przewijanie->setWidgetResizable(true);
+    zewnetrzny->addWidget(przewijanie);
+    auto* obszar = new QWidget(przewijanie);
+    przewijanie->setWidget(obszar);
+    return new QVBoxLayout(obszar);
+}
+
+// The memo record of a list's current row, read-only.
+TKvnMemoRecordDataSet* MemoListy(QObject* owner, const char* name, const QStringList& struktura,
+                                 KvnDataSource* lista) {
+    auto* memo = new TKvnMemoRecordDataSet(owner);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->SetKvnMemoStructure(struktura);
+    memo->KvnCreateFieldStructure(nullptr, nullptr);
+    memo->Close();
+    memo->SetDataSource(lista);
+    memo->SetDataField(QStringLiteral("DANE"));
+    return memo;
+}
+
+// The examination or entry form laid out by the template set of the row it follows.
+TKvnMemoEditObject* Formularz(QObject* owner, const char* name, KvnDataSource* wpis, QTabWidget* strony,
+                              TKvnMemoRecordDataSet* memo) {
+    auto* edytor = new TKvnMemoEditObject(owner);
+    edytor->setObjectName(QString::fromLatin1(name));
+    edytor->SetPageControl(strony);
+    edytor->SetKvnMemoRecordDataSet(memo);
+    edytor->SetMemoDataSource(new KvnDataSource(owner));
+    edytor->SetReadOnly(true);
+    edytor->OnOdczytZestawu = [edytor](QObject*) { WczytajZestawStron(*edytor, 0); };
+    edytor->SetDataField(QStringLiteral("ZESTAW"));
+    edytor->SetDataSource(wpis);
+    return edytor;
+}
+
 } // namespace
 
 TfrmHistoriaPacjenta::TfrmHistoriaPacjenta(QWidget* parent)
@@ -108,6 +196,14 @@ TfrmHistoriaPacjenta::TfrmHistoriaPacjenta(QWidget* parent)
 }
 
 TfrmHistoriaPacjenta::~TfrmHistoriaPacjenta() {
+    for (KvnDataSource* s : {srcMemoGabinetu, srcMemoOddzialu})
+        s->SetDataSet(nullptr);
+    for (TKvnMemoEditObject* e : {MemoEditProcedura, MemoEditBadanieGabinetu, MemoEditBadanieOddzialu}) {
+        e->SetDataSource(nullptr);
+        e->MemoDataSource()->SetDataSet(nullptr);
+    }
+    for (TKvnMemoRecordDataSet* m : {m_memoProcedury, m_memoGabinetu, m_memoOddzialu})
+        m->SetDataSource(nullptr);
     for (KvnDataSource* s : {srcProcedury, srcGabinety, srcOddzialy, srcPobyty})
         s->SetDataSet(nullptr);
 }
@@ -158,6 +254,8 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     Pole(ogolne, o, srcProcedury, "Kto wykonał", "OsobyNazwiskoImie");
     Pole(ogolne, o, srcProcedury, "", "UWAGI");
     p->addWidget(pcProcedura);
+    m_memoProcedury = MemoListy(this, "WykazHistoriiMemo", {}, srcProcedury);
+    MemoEditProcedura = Formularz(this, "MemoEditProcedura", srcProcedury, pcProcedura, m_memoProcedury);
 
     // Office visits.
     tsGabinety = new QWidget(PageControl);
@@ -181,16 +279,91 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     Pole(przyjecie, gp, srcGabinety, "Przyjęcie dnia", "Prz_data_opis");
     Pole(przyjecie, gp, srcGabinety, "Nr księgi / NFZ", "NUMER");
     Pole(przyjecie, gp, srcGabinety, "", "NUMER_NFZ");
-    Pole(przyjecie, gp, srcGabinety, "", "CHOROBAZAS1");
+    Slownik(przyjecie, gp, srcGabinety, "Płatnik", "DOK_UBEZP_TYP_INSTYTUCJI", "DokUbezp_TypPlatnika");
+    const char* const rozpoznaniaWizyty[][3] = {{"Rozpoznanie zasadnicze", "CHOROBAZAS1", "OpisChZas1"},
+                                                {"", "CHOROBAZAS2", "OpisChZas2"},
+                                                {"", "CHOROBAZAS3", "OpisChZas3"},
+                                                {"Choroby współistniejące", "CHOROBAWSP1", "OpisChWsp1"},
+                                                {"", "CHOROBAWSP2", "OpisChWsp2"},
+                                                {"", "CHOROBAWSP3", "OpisChWsp3"},
+                                                {"", "CHOROBAWSP4", "OpisChWsp4"},
+                                                {"", "CHOROBAWSP5", "OpisChWsp5"}};
+    for (const auto& r : rozpoznaniaWizyty)
+        KodIOpis(przyjecie, gp, srcGabinety, r[0], r[1], r[2]);
+    Pole(przyjecie, gp, srcGabinety, "", "OpisAnulowania");
+    // The visit's free-text record follows the office list.
+    m_memoGabinetu =
+        MemoListy(this, "WykazRuchuPrzychodniMemo", TdmRuchPrzychodni::kStrukturaDanych, srcGabinety);
+    srcMemoGabinetu = new KvnDataSource(this);
+    srcMemoGabinetu->SetDataSet(m_memoGabinetu);
+    auto* rozpoznanie = new QVBoxLayout;
+    gp->addRow(rozpoznanie);
+    Memo(przyjecie, rozpoznanie, srcMemoGabinetu, "Rozpoznanie", "Rozpoznanie");
+
     auto* obserwacje = new QWidget(pcGabinet);
+    obserwacje->setObjectName(QStringLiteral("tsObserwacje"));
     pcGabinet->addTab(obserwacje, QStringLiteral("Obserwacje lekarskie"));
+    QVBoxLayout* ob = Przewijana(obserwacje);
+    const char* const obserwacjeLekarskie[][2] = {
+        {"  Wywiad lekarski", "WywiadLekarski"},
+        {"  Badanie lekarskie", "BadanieLekarskie"},
+        {"  Badania dodatkowe", "WynikiBadan"},
+        {"  Zastosowane leczenie", "Leczenie"},
+        {"  Zalecenia, wydane skierowania i zaświadczenia", "Zalecenia"}};
+    for (const auto& m : obserwacjeLekarskie)
+        Memo(obserwacje, ob, srcMemoGabinetu, m[0], m[1])->setMinimumHeight(60);
+
     tsRehabilitacja = new QWidget(pcGabinet);
     tsRehabilitacja->setObjectName(QStringLiteral("tsRehabilitacja"));
     pcGabinet->addTab(tsRehabilitacja, QStringLiteral("Rehabilitacja"));
+    QVBoxLayout* re = Przewijana(tsRehabilitacja);
+    auto* reGora = new QFormLayout;
+    re->addLayout(reGora);
+    Pole(tsRehabilitacja, reGora, srcMemoGabinetu, "Pilność", "RehPilnosc");
+    Memo(tsRehabilitacja, re, srcMemoGabinetu, "Cel zabiegów", "RehCelZabiegow")->setMinimumHeight(50);
+    for (int i = 1; i <= 5; ++i) {
+        auto* zabieg = new QFormLayout;
+        re->addLayout(zabieg);
+        const QByteArray rodzaj = "RehRodzaj" + QByteArray::number(i);
+        const QByteArray okolica = "RehOkolica" + QByteArray::number(i);
+        const QByteArray ilosc = "RehIlosc" + QByteArray::number(i);
+        const QByteArray parametry = "RehParametry" + QByteArray::number(i);
+        const QByteArray tytul = "Zabieg " + QByteArray::number(i);
+        Slownik(tsRehabilitacja, zabieg, srcMemoGabinetu, tytul.constData(), rodzaj.constData(),
+                "Rehabilitacja");
+        Pole(tsRehabilitacja, zabieg, srcMemoGabinetu, "Okolica ciała", okolica.constData());
+        Pole(tsRehabilitacja, zabieg, srcMemoGabinetu, "Ilość powtórzeń", ilosc.constData());
+        Pole(tsRehabilitacja, zabieg, srcMemoGabinetu, "Parametry", parametry.constData());
+    }
+
     tsDlaKierujacego = new QWidget(pcGabinet);
     tsDlaKierujacego->setObjectName(QStringLiteral("tsDlaKierujacego"));
     pcGabinet->addTab(tsDlaKierujacego, QStringLiteral("Dla lek.kierującego"));
+    QVBoxLayout* lk = Przewijana(tsDlaKierujacego);
+    rgDalszeLeczenie = new TKvnDBRadioGroup(QString(), tsDlaKierujacego);
+    rgDalszeLeczenie->setObjectName(QStringLiteral("rgLK_skier_spec"));
+    rgDalszeLeczenie->SetLocalDictionary(
+        {QStringLiteral("0=nie wymaga aktualnie leczenia w  poradni specjalistycznej"),
+         QStringLiteral("1=wymaga dalszego leczenia w poradni  specjalistycznej "),
+         QStringLiteral("2=wydano skierowanie na hospitalizację")});
+    rgDalszeLeczenie->SetDataSource(srcMemoGabinetu);
+    rgDalszeLeczenie->SetDataField(QStringLiteral("LK_skier_spec"));
+    rgDalszeLeczenie->SetReadOnly(true);
+    lk->addWidget(rgDalszeLeczenie);
+    auto* gdzie = new QFormLayout;
+    lk->addLayout(gdzie);
+    Pole(tsDlaKierujacego, gdzie, srcMemoGabinetu, "Gdzie", "LK_skier_spec_gdzie");
+    const char* const dlaKierujacego[][2] = {{"Opis udzielonego świadczenia", "LK_opis"},
+                                             {"Wskazówki w zakresie diagnostyki", "LK_wsk_diag"},
+                                             {"Wskazówki w zakresie farmakoterapii", "LK_wsk_farm"},
+                                             {"Wskazówki inne", "LK_wsk_inne"}};
+    for (const auto& m : dlaKierujacego)
+        Memo(tsDlaKierujacego, lk, srcMemoGabinetu, m[0], m[1])->setMinimumHeight(50);
     g->addWidget(pcGabinet);
+    // The examination of the visit, after the visit's own pages.
+    m_dmBadanieGabinetu->PodlaczMemo();
+    MemoEditBadanieGabinetu = Formularz(this, "MemoEditBadanieGabinetu", m_dmBadanieGabinetu->srcHistoria(),
+                                        pcGabinet, m_dmBadanieGabinetu->HistoriaMemo());
 
     // Ward stays.
     tsOddzialy = new QWidget(PageControl);
@@ -207,8 +380,48 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     Pole(wypis, w, srcOddzialy, "do", "WYP_DATA");
     Pole(wypis, w, srcOddzialy, "Ks. oddziału", "KsiegaOddzialu");
     Pole(wypis, w, srcOddzialy, "Ks. szpitala", "KsiegaSzpitala");
-    Pole(wypis, w, srcOddzialy, "", "CHOROBAZAS1");
+    Pole(wypis, w, srcOddzialy, "Lek.prowadzący", "OsobyNazwImie");
+    Slownik(wypis, w, srcOddzialy, "Tryb wypisu", "WYP_TRYB", "TrybWypisuMz2002Oddzial");
+    Slownik(wypis, w, srcOddzialy, "Płatnik", "DOK_UBEZP_TYP_INSTYTUCJI", "DokUbezp_TypPlatnika");
+    const char* const kodyOddzialu[][3] = {{"Rozpoznanie zasadnicze", "CHOROBAZAS1", "OpisChZas1"},
+                                           {"", "CHOROBAZAS2", "OpisChZas2"},
+                                           {"", "CHOROBAZAS3", "OpisChZas3"},
+                                           {"Choroby współistniejące", "CHOROBAWSP1", "OpisChWsp1"},
+                                           {"", "CHOROBAWSP2", "OpisChWsp2"},
+                                           {"", "CHOROBAWSP3", "OpisChWsp3"},
+                                           {"Przyczyny zgonu", "PRZZGONU1", "OpisPRZZGONU1"},
+                                           {"", "PRZZGONU2", "OpisPRZZGONU2"},
+                                           {"", "PRZZGONU3", "OpisPRZZGONU3"},
+                                           {"Po sekcji", "PRZZGONUSEK", "OpisPRZZGONUSEK"},
+                                           {"Procedury", "PROCEDURY1", "OpisProc1"},
+                                           {"", "PROCEDURY2", "OpisProc2"},
+                                           {"", "PROCEDURY3", "OpisProc3"},
+                                           {"", "PROCEDURY4", "OpisProc4"},
+                                           {"", "PROCEDURY5", "OpisProc5"}};
+    for (const auto& k : kodyOddzialu)
+        KodIOpis(wypis, w, srcOddzialy, k[0], k[1], k[2]);
+    // The ward stay's free-text record follows the ward list.
+    m_memoOddzialu = MemoListy(this, "WykazRuchuOddzialowegoMemo",
+                               TdmRuchSzpitalny::kStrukturaRuchuOddzialowego, srcOddzialy);
+    srcMemoOddzialu = new KvnDataSource(this);
+    srcMemoOddzialu->SetDataSet(m_memoOddzialu);
+    auto* powiklania = new QVBoxLayout;
+    w->addRow(powiklania);
+    Memo(wypis, powiklania, srcMemoOddzialu, "  Powikłania", "RozpoznanieWypisowe");
+    auto* informacyjna = new QWidget(pcOddzial);
+    informacyjna->setObjectName(QStringLiteral("tsKartaInformacyjna"));
+    pcOddzial->addTab(informacyjna, QStringLiteral("K. informacyjna"));
+    QVBoxLayout* ki = Przewijana(informacyjna);
+    const char* const karta[][2] = {{"  Rozpoznanie", "Rozpoznanie"},
+                                    {"  Zalecenia", "Zalecenia"},
+                                    {"  Leczenie", "Leczenie"},
+                                    {"  Wyniki badań", "WynikiBadan"}};
+    for (const auto& m : karta)
+        Memo(informacyjna, ki, srcMemoOddzialu, m[0], m[1])->setMinimumHeight(60);
     s->addWidget(pcOddzial);
+    m_dmBadanieOddzialu->PodlaczMemo();
+    MemoEditBadanieOddzialu = Formularz(this, "MemoEditBadanieOddzialu", m_dmBadanieOddzialu->srcHistoria(),
+                                        pcOddzial, m_dmBadanieOddzialu->HistoriaMemo());
 
     // The patient's stays.
     grdPobyty = Siatka(obszar, srcPobyty, "grdPobyty", {{"ZGL_DATA", "Data"}, {"OpisPobytu", "Pobyt"}});

@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TKvnComboBox;
+class TKvnDBRadioGroup;
+class TKvnMemoEditObject;
+class TKvnMemoRecordDataSet;
 class TKvnDBGrid;
 class TKvnOpenDataObject;
 class TdmHistoria;
@@ -65,6 +68,14 @@ public:
     TKvnDBGrid* grdGabinety = nullptr;
     TKvnDBGrid* grdOddzialy = nullptr;
     TKvnDBGrid* grdPobyty = nullptr;
+    TKvnDBRadioGroup* rgDalszeLeczenie = nullptr;
+    // The forms of the procedure entry and of the two examinations.
+    TKvnMemoEditObject* MemoEditProcedura = nullptr;
+    TKvnMemoEditObject* MemoEditBadanieGabinetu = nullptr;
+    TKvnMemoEditObject* MemoEditBadanieOddzialu = nullptr;
+    // The free-text records of the current office visit and ward stay.
+    TKvnMemoRecordDataSet* MemoGabinetu() const { return m_memoGabinetu; }
+    TKvnMemoRecordDataSet* MemoOddzialu() const { return m_memoOddzialu; }
 
 private:
     void BudujOkno();
@@ -87,6 +98,11 @@ private:
     KvnDataSource* srcGabinety = nullptr;
     KvnDataSource* srcOddzialy = nullptr;
     KvnDataSource* srcPobyty = nullptr;
+    KvnDataSource* srcMemoGabinetu = nullptr;
+    KvnDataSource* srcMemoOddzialu = nullptr;
+    TKvnMemoRecordDataSet* m_memoProcedury = nullptr;
+    TKvnMemoRecordDataSet* m_memoGabinetu = nullptr;
+    TKvnMemoRecordDataSet* m_memoOddzialu = nullptr;
     int FAktywnaLista = 0;
     bool FWCzasieOtwierania = false;
 };

@@ -162,6 +162,10 @@ XmlNode XmlDocument::Root() const {
     return XmlNode(m_doc != nullptr ? xmlDocGetRootElement(m_doc) : nullptr);
 }
 
+std::vector<XmlNode> XmlDocument::TopNodes() const {
+    return m_doc != nullptr ? DocumentNode().Children() : std::vector<XmlNode>{};
+}
+
 XmlNode XmlDocument::DocumentNode() const {
     return XmlNode(reinterpret_cast<xmlNode*>(m_doc));
 }

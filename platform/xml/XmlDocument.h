@@ -37,6 +37,9 @@ public:
 
     bool IsNull() const { return m_doc == nullptr; }
     XmlNode Root() const;
+    // The nodes at the top of the document in order: the root and the instructions and comments
+    // around it.
+    std::vector<XmlNode> TopNodes() const;
 
     QByteArray ToUtf8(const XmlWriteOptions& options = {}) const;
     QString ToString(const XmlWriteOptions& options = {}) const;

@@ -221,6 +221,37 @@ std::vector<XmlNode> XmlNode::ChildElements() const {
     return result;
 }
 
+std::vector<XmlNode> XmlNode::Children() const {
+    std::vector<XmlNode> result;
+    if (m_node == nullptr) {
+        return result;
+    }
+    for (xmlNode* child = m_node->children; child != nullptr; child = child->next) {
+        result.emplace_back(child);
+    }
+    return result;
+}
+
+XmlNodeKind XmlNode::Kind() const {
+    if (m_node == nullptr) {
+        return XmlNodeKind::Other;
+    }
+    switch (m_node->type) {
+    case XML_ELEMENT_NODE:
+        return XmlNodeKind::Element;
+    case XML_TEXT_NODE:
+        return XmlNodeKind::Text;
+    case XML_CDATA_SECTION_NODE:
+        return XmlNodeKind::CData;
+    case XML_COMMENT_NODE:
+        return XmlNodeKind::Comment;
+    case XML_PI_NODE:
+        return XmlNodeKind::ProcessingInstruction;
+    default:
+        return XmlNodeKind::Other;
+    }
+}
+
 XmlNode XmlNode::FindChild(const QString& localName) const {
     return XmlNode(FindChildOf(m_node, localName, nullptr));
 }

@@ -24,6 +24,9 @@ struct XmlAttribute {
 // XPath prefixes: prefix -> namespace URI.
 using XmlNamespaces = QMap<QString, QString>;
 
+// What a node is, for the views that show every node of a document.
+enum class XmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction, Other };
+
 // A handle to one node of an XmlDocument (usually an element; XPath may also give attributes and
 // text nodes). The document owns the node: a handle is valid while its document lives and the
 // node is not removed. Values are escaped by the DOM when written; callers never escape.
@@ -49,6 +52,9 @@ public:
     XmlNode FirstChildElement() const;
     XmlNode NextSiblingElement() const;
     std::vector<XmlNode> ChildElements() const;
+    // Every child in document order, whatever its kind.
+    std::vector<XmlNode> Children() const;
+    XmlNodeKind Kind() const;
 
     // Look-ups by local name: without a namespace argument any namespace matches; with one the
     // namespace must be exactly that (an empty URI meaning no namespace).

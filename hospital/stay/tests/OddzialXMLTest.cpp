@@ -3,6 +3,9 @@
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "registers/dmZaklady.h"
+
+#include <QFile>
 
 namespace {
 
@@ -245,4 +248,167 @@ TEST_F(OddzialXMLTest, ObservationsAndNursingEntriesOfTheWard) {
     EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Cieplota-ciala")), QStringLiteral("36.60"));
     EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Tetno")), QStringLiteral("72.00"));
     EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Cisnienie")), QStringLiteral("120/80"));
+}
+
+namespace {
+
+// The document's text compared with the file kept with the tests; with KVN_ZAPISZ_WZORCE set the
+// file is written instead (then read it through before committing).
+void ZgodnyZWzorcem(const QString& tekst, const QString& plik) {
+    const QString sciezka = QString::fromLocal8Bit(qgetenv("KVN_SOURCE_DIR")) +
+                            QStringLiteral("/hospital/stay/tests/data/oddzial_xml/") + plik;
+    QFile file(sciezka);
+    if (qEnvironmentVariableIsSet("KVN_ZAPISZ_WZORCE")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tekst.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sciezka.toStdString();
+    EXPECT_EQ(tekst, QString::fromUtf8(file.readAll())) << plik.toStdString();
+}
+
+} // namespace
+
+// Each observation and nursing entry carries the pages of the ward's form set for its kind, with
+// the values its record holds; an entry without values on a page has no such page.
+TEST_F(OddzialXMLTest, ObservationAndNursingEntriesCarryTheirTypedPages) {
+    Db().Exec(QStringLiteral("DELETE FROM Historia"));
+    Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = 771"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (771, 'Wiśniewska', 'Ewa')"));
+    const struct {
+        int klucz;
+        const char* ident;
+        const char* nazwa;
+        const char* typ;
+        int formatka;
+    } pojecia[] = {{9511, "STAN", "Stan ogólny", "C", 9501},
+                   {9512, "BOL", "Ból w skali", "I", 9501},
+                   {9513, "SATURACJA", "Saturacja", "N", 9502},
+                   {9514, "ODLEZYNY", "Odleżyny", "C", 9503}};
+    const struct {
+        int klucz;
+        const char* ident;
+        const char* nazwa;
+        int zestaw;
+    } formatki[] = {{9501, "OBSLEK", "Obserwacja lekarska", 9521},
+                    {9502, "PARAM", "Parametry", 9521},
+                    {9503, "PIEL", "Pielęgnacja", 9522}};
+    for (const auto& f : formatki) {
+        Db().Exec(QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (:k, :i, :n, '')"),
+                  {f.klucz, QString::fromLatin1(f.ident), QString::fromUtf8(f.nazwa)});
+        Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (:z, :f)"),
+                  {f.zestaw, f.klucz});
+    }
+    for (const auto& p : pojecia) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (:k, :i, :n, :t)"),
+            {p.klucz, QString::fromLatin1(p.ident), QString::fromUtf8(p.nazwa), QString::fromLatin1(p.typ)});
+        Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (:f, :p)"),
+                  {p.formatka, p.klucz});
+    }
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAWOBS = '9521', ZESTAWPIEL = '9522' WHERE KLUCZ = :z"),
+              {kOddzial});
+    const struct {
+        int klucz;
+        const char* typ;
+        int godzina;
+        const char* uwagi;
+        const char* dane;
+    } wpisy[] = {{9531, "S", 9, "Bez zmian", "[MEMDANE]\r\nSTAN=dobry\r\nBOL=2\r\nSATURACJA=97,5\r\n"},
+                 {9532, "S", 18, "Gorączka", "[MEMDANE]\r\nSTAN=średni\r\n"},
+                 {9533, "S", 21, "Sen spokojny", ""},
+                 {9534, "C", 10, "Zmiana opatrunku",
+                  "[KartaGoraczkowa]\r\nCieplotaCiala=36,6\r\n[MEMDANE]\r\nODLEZYNY=brak\r\n"}};
+    for (const auto& w : wpisy)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                           "OSOBA, UWAGI, DANE) VALUES (:k, :p, :b, 1, :z, :d, :t, :t2, 771, :u, :dane)"),
+            {w.klucz, kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, w.godzina), QString::fromLatin1(w.typ),
+             QString::fromLatin1(w.typ), QString::fromUtf8(w.uwagi), QString::fromUtf8(w.dane)});
+    // The audit times of the stay and the ward row are fixed, for the text to stay the same.
+    for (const char* tabela : {"Pobyty", "RuchOddzialowy"})
+        Db().Exec(QStringLiteral("UPDATE %1 SET UTWORZONO = :u WHERE %2 = :p")
+                      .arg(QLatin1String(tabela),
+                           QLatin1String(tabela == std::string_view("Pobyty") ? "KLUCZ" : "POBYT")),
+                  {Chwila(2026, 3, 2, 0, 5), pobyt});
+    // So are the book numbers, which otherwise depend on the stays made before.
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET NUMER = 12 WHERE POBYT = :p"), {pobyt});
+    Db().Exec(QStringLiteral("UPDATE NumeryRuchuSzpitalnego SET NUMER = 34 WHERE KLUCZDANYCH IN "
+                             "(SELECT KLUCZ FROM DaneRuchuSzpitalnego WHERE POBYT = :p)"),
+              {pobyt});
+    obj->dmZaklady()->ZakladyOtworz(0);
+    obj->dmZaklady()->ZakladyOtworz(kOddzial);
+    QString tekst;
+    const XmlDocument doc = Dokument(&tekst);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAWOBS = NULL, ZESTAWPIEL = NULL WHERE KLUCZ = :z"),
+              {kOddzial});
+    const std::vector<XmlNode> obserwacje = doc.Root()
+                                                .FindChild(QStringLiteral("Wykonane-obserwacje"))
+                                                .FindChildren(QStringLiteral("Obserwacja"));
+    ASSERT_EQ(obserwacje.size(), 3u) << tekst.toStdString();
+    // Every page of the set stands, holding the values the entry has.
+    QStringList strony;
+    for (const XmlNode& o : obserwacje) {
+        QStringList s;
+        for (const XmlNode& n : o.ChildElements())
+            s << n.LocalName() + u'(' + Nazwy(n).join(u' ') + u')';
+        strony << s.join(u',');
+    }
+    EXPECT_EQ(strony,
+              (QStringList{QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(Bol-w-skali Stan-ogolny),"
+                                          "Parametry(Saturacja)"),
+                           QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(Stan-ogolny),Parametry()"),
+                           QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(),Parametry()")}));
+    ZgodnyZWzorcem(tekst, QStringLiteral("obserwacje.xml"));
+}
+
+// The ward stay's document names the ordering doctor and the authors of its rows as the order's
+// own description and the single-order document do, each person by his own name.
+TEST_F(OddzialXMLTest, OrderingDoctorsAndAuthorsAreNamedRowByRow) {
+    Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ IN (781, 782)"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (781, 'Wiśniewska', 'Ewa')"));
+    Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (782, 'Żak', 'Łukasz')"));
+    const struct {
+        int zlecenie;
+        int lekarz;
+        int godzina;
+    } zlecenia[] = {{9601, 781, 9}, {9602, 782, 10}, {9603, 781, 11}};
+    for (const auto& z : zlecenia) {
+        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, TYP, DATA, ZLC_OSOBA, "
+                                 "UTWORZYL, UTWORZONO) VALUES (:k, :p, :b, :z, 'F', :d, :l, :u, :d2)"),
+                  {z.zlecenie, kPacjent, pobyt, kOddzial, Chwila(2026, 3, 3, z.godzina), z.lekarz, z.lekarz,
+                   Chwila(2026, 3, 3, z.godzina)});
+        // The position written by the other doctor.
+        Db().Exec(
+            QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POBYT, POZYCJA, NAZWAIOPIS, ILOSC, "
+                           "DATA_OD, UTWORZYL, UTWORZONO) VALUES (:k, :z, :b, 1, 'Lek', 1, :d, :u, :d2)"),
+            {z.zlecenie + 10, z.zlecenie, pobyt, Chwila(2026, 3, 3, z.godzina), 781 + 782 - z.lekarz,
+             Chwila(2026, 3, 3, z.godzina)});
+    }
+    const XmlDocument doc = Dokument();
+    const std::vector<XmlNode> naglowki = doc.Root()
+                                              .FindChild(QStringLiteral("zlecenia-lekarskie"))
+                                              .FindChildren(QStringLiteral("zlecenie-lekarskie"));
+    ASSERT_EQ(naglowki.size(), 3u);
+    XmlDocument pojedynczy;
+    for (size_t i = 0; i < naglowki.size(); ++i) {
+        const XmlDocument jeden =
+            XmlDocument::Parse(obj->UtworzXMLZleceniaLekarskiego(pojedynczy, zlecenia[i].zlecenie).toUtf8());
+        const XmlNode wzor = jeden.Root().FindChild(QStringLiteral("zlecenie-lekarskie"));
+        EXPECT_EQ(naglowki[i].Attribute(QStringLiteral("lekarz")), wzor.Attribute(QStringLiteral("lekarz")));
+        EXPECT_EQ(naglowki[i].Attribute(QStringLiteral("Utworzenie")),
+                  wzor.Attribute(QStringLiteral("Utworzenie")));
+        const XmlNode pozycja = naglowki[i].FindChild(QStringLiteral("pozycja-zlecenia"));
+        EXPECT_EQ(pozycja.Attribute(QStringLiteral("Utworzenie")),
+                  wzor.FindChild(QStringLiteral("pozycja-zlecenia")).Attribute(QStringLiteral("Utworzenie")));
+    }
+    EXPECT_EQ(naglowki[1].Attribute(QStringLiteral("lekarz")), QStringLiteral("Żak Łukasz"));
+    EXPECT_TRUE(naglowki[0]
+                    .FindChild(QStringLiteral("pozycja-zlecenia"))
+                    .Attribute(QStringLiteral("Utworzenie"))
+                    .endsWith(QStringLiteral(" : Żak Łukasz")));
+    EXPECT_TRUE(naglowki[1]
+                    .FindChild(QStringLiteral("pozycja-zlecenia"))
+                    .Attribute(QStringLiteral("Utworzenie"))
+                    .endsWith(QStringLiteral(" : Wiśniewska Ewa")));
 }

@@ -1,3 +1,4 @@
+#include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -8,6 +9,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgNaOddzial.h"
 #include "hospital/ward/dlgNoworodek.h"
+#include "hospital/ward/fHistoriaPacjenta.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/os/KvnClock.h"
 #include "registers/RejestrDane.h"
@@ -18,6 +20,8 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnDBAction.h"
 
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 // The demo database as a ward workstation finds it: the internal ward 103 with its patients and
@@ -130,6 +134,36 @@ TEST_F(DemoOddzialTest, ThePatientInBedMovesToTheNewbornWardAndAMotherThereGives
               QStringLiteral("7/1"))
         << "the mother's main-book number";
     EXPECT_EQ(Select(QStringLiteral("SELECT MATKA FROM Pobyty WHERE KLUCZ = :p"), {pobyt}).toInt(), 106);
+}
+
+} // namespace
+
+namespace {
+
+// The patient discharged yesterday has her office visits in the history: the family doctor's
+// observations and information for the referring doctor, and her rehabilitation.
+TEST_F(DemoOddzialTest, TheHistoryShowsTheOfficeVisitsOfThePatientDischargedYesterday) {
+    Oddzial(103);
+    obj->dmPacjenci()->SetKluczPacjenta(107);
+    obj->SetPacjent(107);
+    QPointer<TfrmHistoriaPacjenta> okno;
+    ASSERT_TRUE(OpenForm(okno, {.Args = {0, QString()}, .ParamObject = obj.get()}));
+    const auto tekst = [](QWidget* strona, const char* pole) {
+        auto* m = strona->findChild<QPlainTextEdit*>(QStringLiteral("m") + QString::fromLatin1(pole));
+        return m ? m->toPlainText().trimmed() : QStringLiteral("<brak>");
+    };
+    KvnDataSet* wizyty = okno->dmRuchPrzychodni()->WykazRuchuPrzychodni();
+    ASSERT_TRUE(wizyty->Locate(QStringLiteral("ZAKLAD"), 104));
+    okno->KvnTestForm();
+    EXPECT_EQ(tekst(okno->tsGabinety, "WywiadLekarski"),
+              QStringLiteral("Bóle głowy i duszność wysiłkowa od dwóch tygodni."));
+    EXPECT_TRUE(okno->pcGabinet->isTabVisible(okno->pcGabinet->indexOf(okno->tsDlaKierujacego)));
+    EXPECT_FALSE(okno->pcGabinet->isTabVisible(okno->pcGabinet->indexOf(okno->tsRehabilitacja)));
+    ASSERT_TRUE(wizyty->Locate(QStringLiteral("ZAKLAD"), 2801));
+    okno->KvnTestForm();
+    EXPECT_TRUE(okno->pcGabinet->isTabVisible(okno->pcGabinet->indexOf(okno->tsRehabilitacja)));
+    EXPECT_EQ(tekst(okno->tsRehabilitacja, "RehCelZabiegow"), QStringLiteral("Poprawa chodu"));
+    delete okno.data();
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/fHistoriaPacjenta.h"
 #include "registers/dmHistoria.h"
+#include "ui/memo/KvnMemoEditObject.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace {
@@ -174,4 +178,106 @@ TEST_F(HistoriaPacjentaTest, RehabilitationPageOnlyForAVisitOfARehabilitationUni
     w.KvnTestForm();
     EXPECT_FALSE(w.pcGabinet->isTabVisible(w.pcGabinet->indexOf(w.tsDlaKierujacego)))
         << "no information for the referring doctor";
+}
+
+// The detail pages read the free-text records of the current rows and lay the examinations and
+// the entry out by their own template sets.
+TEST_F(HistoriaPacjentaTest, DetailPagesShowTheRecordsAndFormsOfTheCurrentRows) {
+    Db().Exec(QStringLiteral("INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (7611, 'BADANIE', "
+                             "'Badanie', :o)"),
+              {QStringLiteral("[edWaga]\r\nTypPola=TDBMPOLE\r\nKluczPojecia=7612\r\nLeft=8\r\nTop=8\r\n"
+                              "Width=80\r\nHeight=22\r\n")});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (7612, 'WAGA', 'Waga', 'N')"));
+    Db().Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (7611, 7612)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (7613, 7611)"));
+    Db().Exec(
+        QStringLiteral("UPDATE RuchPrzychodni SET INFORMACJADLAKIERUJACEGO = 'T', DANE = :d "
+                       "WHERE ID_NFZ = 7801"),
+        {QStringLiteral("[Inne.WywiadLekarski]\r\n.Ból głowy\r\n.od tygodnia\r\n[Inne.Leczenie]\r\n"
+                        ".Paracetamol\r\n[Inne.Rozpoznanie]\r\n.Migrena\r\n[LekKier.LK_opis]\r\n"
+                        ".Konsultacja\r\n[LekKier]\r\nLK_skier_spec_gdzie=Poradnia neurologiczna\r\n")});
+    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET DANE = :d WHERE ID_NFZ = 7802"),
+              {QStringLiteral("[Rehabilitacja]\r\nRehCelZabiegow=Poprawa chodu\r\nRehIlosc1=10\r\n"
+                              "RehOkolica1=Kolano lewe\r\n")});
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET DANE = :d WHERE POBYT = :p"),
+              {QStringLiteral("[Inne.Rozpoznanie]\r\n.Zapalenie płuc\r\n[Inne.Zalecenia]\r\n"
+                              ".Kontrola za tydzień\r\n[Rozpoznanie.Wypisowe]\r\n.Bez powikłań\r\n"),
+               szpital});
+    const int wizytaOddzialu =
+        Select(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {szpital}).toInt();
+    // The examinations: of the office visit (found by its stay, visit and unit) and of the ward stay.
+    const struct {
+        int klucz;
+        int pobyt;
+        int wizyta;
+        int zaklad;
+        const char* dane;
+    } badania[] = {{7911, kPobytPrzychodni, 1, kGabinet, "[MEMDANE]\r\nWAGA=79\r\n"},
+                   {7912, szpital, wizytaOddzialu, kOddzial, "[MEMDANE]\r\nWAGA=81,5\r\n"}};
+    for (const auto& b : badania)
+        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, "
+                                 "DATA, ZESTAW, DANE) VALUES (:k, :p, :b, :w, :z, 'B', 'B', :d, '7613', :t)"),
+                  {b.klucz, kPacjent, b.pobyt, b.wizyta, b.zaklad, Chwila(2026, 1, 10),
+                   QString::fromLatin1(b.dane)});
+    Db().Exec(QStringLiteral("UPDATE Historia SET ZESTAW = '7613', DANE = :t WHERE KLUCZ = 7901"),
+              {QStringLiteral("[MEMDANE]\r\nWAGA=77\r\n")});
+
+    TfrmHistoriaPacjenta& w = Okno();
+    const auto memo = [](QWidget* strona, const char* pole) {
+        auto* m = strona->findChild<QPlainTextEdit*>(QStringLiteral("m") + QString::fromLatin1(pole));
+        return m ? m->toPlainText().trimmed() : QStringLiteral("<brak>");
+    };
+    const auto edycja = [](QWidget* strona, const char* pole) {
+        auto* e = strona->findChild<QLineEdit*>(QStringLiteral("e") + QString::fromLatin1(pole));
+        return e ? e->text() : QStringLiteral("<brak>");
+    };
+    const auto waga = [](TKvnMemoEditObject* e) {
+        const KvnField* f =
+            e->KvnMemoRecordDataSet()->FieldByIdent(QStringLiteral("MEMDANE"), QStringLiteral("WAGA"));
+        return f && !f->IsNull() ? f->AsFloat() : -1.0;
+    };
+    const auto strony = [](TKvnMemoEditObject* e) {
+        QStringList wynik;
+        for (int i = 0; i < e->PageControl()->count(); ++i)
+            wynik << e->PageControl()->tabText(i);
+        return wynik;
+    };
+
+    KvnDataSet* gabinety = w.dmRuchPrzychodni()->WykazRuchuPrzychodni();
+    ASSERT_TRUE(gabinety->Locate(QStringLiteral("WIZYTA"), 1));
+    w.KvnTestForm();
+    EXPECT_EQ(memo(w.tsGabinety, "WywiadLekarski"), QStringLiteral("Ból głowy\nod tygodnia"));
+    EXPECT_EQ(memo(w.tsGabinety, "Leczenie"), QStringLiteral("Paracetamol"));
+    EXPECT_EQ(memo(w.tsGabinety, "Rozpoznanie"), QStringLiteral("Migrena"));
+    EXPECT_TRUE(w.pcGabinet->isTabVisible(w.pcGabinet->indexOf(w.tsDlaKierujacego)));
+    EXPECT_EQ(memo(w.tsDlaKierujacego, "LK_opis"), QStringLiteral("Konsultacja"));
+    EXPECT_EQ(edycja(w.tsDlaKierujacego, "LK_skier_spec_gdzie"), QStringLiteral("Poradnia neurologiczna"));
+    EXPECT_TRUE(strony(w.MemoEditBadanieGabinetu).endsWith(QStringLiteral("Badanie")));
+    EXPECT_DOUBLE_EQ(waga(w.MemoEditBadanieGabinetu), 79);
+
+    // The rehabilitation visit has no examination: its form is gone, its own record shows.
+    ASSERT_TRUE(gabinety->Locate(QStringLiteral("WIZYTA"), 2));
+    w.KvnTestForm();
+    EXPECT_FALSE(strony(w.MemoEditBadanieGabinetu).contains(QStringLiteral("Badanie")));
+    EXPECT_EQ(memo(w.tsRehabilitacja, "RehCelZabiegow"), QStringLiteral("Poprawa chodu"));
+    EXPECT_EQ(edycja(w.tsRehabilitacja, "RehIlosc1"), QStringLiteral("10"));
+    EXPECT_EQ(edycja(w.tsRehabilitacja, "RehOkolica1"), QStringLiteral("Kolano lewe"));
+    EXPECT_EQ(memo(w.tsGabinety, "WywiadLekarski"), QString()) << "nothing of the previous visit stays";
+    EXPECT_FALSE(w.pcGabinet->isTabVisible(w.pcGabinet->indexOf(w.tsDlaKierujacego)));
+
+    // The ward stay: its information card, its complications and its examination.
+    EXPECT_EQ(memo(w.tsOddzialy, "Rozpoznanie"), QStringLiteral("Zapalenie płuc"));
+    EXPECT_EQ(memo(w.tsOddzialy, "Zalecenia"), QStringLiteral("Kontrola za tydzień"));
+    EXPECT_EQ(memo(w.tsOddzialy, "RozpoznanieWypisowe"), QStringLiteral("Bez powikłań"));
+    EXPECT_TRUE(strony(w.MemoEditBadanieOddzialu).endsWith(QStringLiteral("Badanie")));
+    EXPECT_DOUBLE_EQ(waga(w.MemoEditBadanieOddzialu), 81.5);
+
+    // The procedure entry's own form follows the procedure list.
+    KvnDataSet* procedury = w.dmHistoria()->WykazHistorii();
+    ASSERT_TRUE(procedury->Locate(QStringLiteral("KLUCZ"), 7901));
+    EXPECT_TRUE(strony(w.MemoEditProcedura).endsWith(QStringLiteral("Badanie")));
+    EXPECT_DOUBLE_EQ(waga(w.MemoEditProcedura), 77);
+    ASSERT_TRUE(procedury->Locate(QStringLiteral("KLUCZ"), 7902));
+    EXPECT_EQ(strony(w.MemoEditProcedura), QStringList{QStringLiteral("Dane ogólne")});
 }

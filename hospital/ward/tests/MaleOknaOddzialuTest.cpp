@@ -224,9 +224,11 @@ TEST_F(MaleOknaTest, NfzHistoryShowsTheMessagesOfTheStayOrSaysNoneWereSent) {
         EXPECT_FALSE(d.btnCancel()->isVisibleTo(&d));
         EXPECT_EQ(d.dmHistoriaXML()->PozycjeHistoriXML()->RecordCount(), 1);
         EXPECT_TRUE(d.Informacja()->text().isEmpty());
-        ASSERT_EQ(d.rmkXML()->MainView->topLevelItemCount(), 1);
-        EXPECT_EQ(d.rmkXML()->MainView->topLevelItem(0)->text(0), QStringLiteral("komunikat (7 : SZP)"));
-        EXPECT_TRUE(d.rmkXML()->MainView->topLevelItem(0)->isExpanded());
+        // The declaration, then the message.
+        ASSERT_EQ(d.rmkXML()->MainView->topLevelItemCount(), 2);
+        EXPECT_EQ(d.rmkXML()->MainView->topLevelItem(0)->text(0), QStringLiteral("xml"));
+        EXPECT_EQ(d.rmkXML()->MainView->topLevelItem(1)->text(0), QStringLiteral("komunikat (7 : SZP)"));
+        EXPECT_TRUE(d.rmkXML()->MainView->topLevelItem(1)->isExpanded());
         PressOK(d);
     }));
     QPointer<TdlgHistoriaNFZ> dialog;
