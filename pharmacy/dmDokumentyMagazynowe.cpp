@@ -1,6 +1,7 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -11,6 +12,18 @@
 #include <cmath>
 
 namespace {
+
+// A dataset of the module over the module's own session, texts translated as the registers
+// store them.
+TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
+    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    return dataSet;
+}
 
 const QString kZajete = QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę");
 
@@ -24,9 +37,8 @@ double Kwota(double value) {
 
 TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session) {
-    TKvnDataSetProvider* provider = nullptr;
-    m_obroty = NowyZbiorRejestru(this, QStringLiteral("ObrotyMagazynu"), provider);
-    m_pozycje = NowyZbiorRejestru(this, QStringLiteral("PozycjaObrotu"), provider);
+    m_obroty = Zbior(this, Session(), QStringLiteral("ObrotyMagazynu"));
+    m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaObrotu"));
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
             PodanieLekowBeforeEdit();

@@ -1,16 +1,32 @@
 #include "stores/dmStanyMagazynowe.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "registers/RejestrDane.h"
 
+namespace {
+
+// A dataset of the module over the module's own session, texts translated as the registers
+// store them.
+TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
+    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    return dataSet;
+}
+
+} // namespace
+
 TdmStanyMagazynowe::TdmStanyMagazynowe(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session), m_wMagazynie(Session().NewQuery()) {
-    TKvnDataSetProvider* provider = nullptr;
-    m_wykazStanow = NowyZbiorRejestru(this, QStringLiteral("WykazStanow"), provider);
+    m_wykazStanow = Zbior(this, Session(), QStringLiteral("WykazStanow"));
 }
 
 TdmStanyMagazynowe::~TdmStanyMagazynowe() = default;

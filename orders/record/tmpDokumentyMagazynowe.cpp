@@ -88,15 +88,7 @@ TfrmDokumentyMagazynoweTemplate::TfrmDokumentyMagazynoweTemplate(QWidget* parent
 TfrmDokumentyMagazynoweTemplate::~TfrmDokumentyMagazynoweTemplate() {
     for (KvnDataSource* ds : {dsObrotyMagazynu, dsPozycjeObrotu, dsWMagazynie})
         ds->SetDataSet(nullptr);
-    delete FskStanyMagazynowe;
-}
-
-TskStanyMagazynowe* TfrmDokumentyMagazynoweTemplate::skStanyMagazynowe() {
-    if (!FskStanyMagazynowe) {
-        FskStanyMagazynowe = new TskStanyMagazynowe();
-        TkvnForm::AdoptByApplication(*FskStanyMagazynowe);
-    }
-    return FskStanyMagazynowe;
+    ReleaseForm(skStanyMagazynowe);
 }
 
 void TfrmDokumentyMagazynoweTemplate::PierwszaInstalacja() {

@@ -2,6 +2,7 @@
 
 #include "accounting/tmpDokumentyKsiegowe.h"
 
+#include <QPointer>
 #include <QString>
 
 class KvnDataSource;
@@ -69,13 +70,12 @@ public:
 
 protected:
     // The stock look-up, made on first use and freed with the window.
-    TskStanyMagazynowe* skStanyMagazynowe();
+    QPointer<TskStanyMagazynowe> skStanyMagazynowe;
 
 private:
     TobjMagazynu* FobjMagazynu = nullptr;
     TdmDokumentyMagazynowe* FdmDokumentyMagazynowe = nullptr;
     TdmStanyMagazynowe* FdmStanyMagazynowe = nullptr;
-    TskStanyMagazynowe* FskStanyMagazynowe = nullptr;
     QString FTypMaterialu;
     QString FPrzych_rozch;
     QString FTyp_dokum;
