@@ -246,24 +246,8 @@ void TfrmFarmakoterapiaOddzialu::PoZapisiePodania() {
 
 // --- Lines ----------------------------------------------------------------------------------------------
 
-void TfrmFarmakoterapiaOddzialu::WybierzStanMagazynu(bool ANowaPozycja) {
-    FNowaPozycja = ANowaPozycja;
-    TobjDaneWizyty* o = objDaneWizyty();
-    const KvnDataSet* pobyty = o->dmPobyty()->Pobyty();
-    const QString typWizyty = MaWiersz(pobyty) ? Znak(*pobyty, "TYPWIZYTY") : QString();
-    QList<TWybranyStan> wybrane;
-    const bool wybrano =
-        OpenForm(skStanyMagazynowe, {.Args = {QStringLiteral("L"),
-                                              o->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(),
-                                              true, o->Pacjent(), o->Pobyt(), ANowaPozycja, false, typWizyty},
-                                     .ParamObject = dmStanyMagazynowe(),
-                                     .Modal = true,
-                                     .OnSetResult = [&wybrane](QObject* sender, KvnDataSet*) {
-                                         if (auto* sk = qobject_cast<TskStanyMagazynowe*>(sender))
-                                             wybrane = sk->WybraneStany();
-                                     }});
-    if (wybrano && !wybrane.isEmpty())
-        PrzyjmijStanMagazynu(wybrane);
+int TfrmFarmakoterapiaOddzialu::MagazynWyboru() {
+    return objDaneWizyty()->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
 }
 
 void TfrmFarmakoterapiaOddzialu::PrzyjmijStanMagazynu(const QList<TWybranyStan>& AStany) {

@@ -29,9 +29,7 @@ public:
     // ward discharge once it has passed.
     void OtwarcieDlaPacjenta();
 
-    // The stock look-up of the ward stock for a new line (several rows) or the current one.
-    void WybierzStanMagazynu(bool ANowaPozycja);
-    void PrzyjmijStanMagazynu(const QList<TWybranyStan>& AStany);
+    void PrzyjmijStanMagazynu(const QList<TWybranyStan>& AStany) override;
     // Saves the current line with its header and adds the change of its value to the
     // administration's cost, in one unit of work.
     void ZapiszPozycje();
@@ -44,6 +42,9 @@ public:
 
 protected:
     void PoOdczycieKodu() override;
+    // The ward stock; several rows for a new line.
+    int MagazynWyboru() override;
+    bool WieleStanow() const override { return FNowaPozycja; }
 
 private:
     void TestPrzedEdycjaPodania();
@@ -53,7 +54,6 @@ private:
     QDateTime CzasPodania() const;
 
     TobjSzpitala* FobjSzpitala = nullptr;
-    bool FNowaPozycja = false;
     bool FStanWgKodu = false;
     bool FBlokPoprzednieLeki = false;
 };

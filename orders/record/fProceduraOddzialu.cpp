@@ -1,5 +1,8 @@
 #include "orders/record/fProceduraOddzialu.h"
 
+#include "accounting/oFinanse.h"
+#include "orders/record/fFarmakoterapiaOperacji.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -83,7 +86,9 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
     srcHistoria->OnDataChange = [this](KvnDataSource&, KvnField*) { PokazOsoby(); };
 }
 
-TfrmProceduraOddzialu::~TfrmProceduraOddzialu() = default;
+TfrmProceduraOddzialu::~TfrmProceduraOddzialu() {
+    delete FFarmakoterapiaOperacji.data();
+}
 
 void TfrmProceduraOddzialu::BudujDane() {
     auto* f = new QFormLayout(pnlDane);
@@ -256,6 +261,18 @@ void TfrmProceduraOddzialu::Install() {
         PageControl->setCurrentWidget(tsZabieg);
     } else {
         PageControl->setCurrentWidget(pnlDane);
+    }
+    // The operation's drugs: a page over the stay's finance object, for operations only.
+    if (operacja && FobjSzpitala) {
+        const bool bylo = FFarmakoterapiaOperacji != nullptr;
+        OpenForm(FFarmakoterapiaOperacji, {.ParamObject = FobjSzpitala->objFinanse(),
+                                           .MasterForm = this,
+                                           .DockSite = bylo ? nullptr : PageControl,
+                                           .ZakladOrg = ZakladOrg(),
+                                           .NazwaZakladuOrg = NazwaZakladuOrg()});
+        PageControl->setCurrentWidget(tsZabieg);
+    } else if (FFarmakoterapiaOperacji) {
+        ReleaseForm(FFarmakoterapiaOperacji);
     }
     UstawDoWypisu();
     PokazOsoby();
@@ -467,4 +484,8 @@ void TfrmProceduraOddzialu::KvnTestForm() {
     }
     cbDoWypisu->setEnabled(wiersz && !archiwum && DoBiezacegoPobytu() && !anulowana &&
                            GetUserState(QStringLiteral("EDIT")) && !edycja);
+    if (FFarmakoterapiaOperacji) {
+        FFarmakoterapiaOperacji->FCanEdit = canEdit;
+        FFarmakoterapiaOperacji->ActionList()->UpdateFormState(true, true);
+    }
 }

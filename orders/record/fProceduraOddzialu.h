@@ -2,6 +2,7 @@
 
 #include "orders/record/tmpHistoria.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 
@@ -9,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TfrmFarmakoterapiaOperacji;
 class TobjSzpitala;
 
 // One procedure done during a ward stay: performer, place, quantity, the NFZ and statistics
@@ -37,6 +39,8 @@ public:
     QWidget* tsZabieg = nullptr;
     QCheckBox* cbDoWypisu = nullptr;
     QComboBox* cbNadrzedna = nullptr;
+    // The drugs given during an operation, a page of its own.
+    QPointer<TfrmFarmakoterapiaOperacji> FFarmakoterapiaOperacji;
 
 protected:
     void ZapiszHistorie() override;

@@ -18,6 +18,8 @@
 #include "registers/dmPobyty.h"
 #include "registers/oDaneWizyty.h"
 #include "registers/sOsoby.h"
+#include "stores/dmStanyMagazynowe.h"
+#include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -103,24 +105,28 @@ TfrmFarmakoterapiaTemplate::~TfrmFarmakoterapiaTemplate() {
 
 void TfrmFarmakoterapiaTemplate::Buduj() {
     auto* top = new QHBoxLayout(TopPanel);
-    top->addWidget(new QLabel(QStringLiteral("Farmakoterapia"), TopPanel));
+    pWarunki = new QWidget(TopPanel);
+    auto* warunki = new QHBoxLayout(pWarunki);
+    warunki->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(pWarunki);
+    warunki->addWidget(new QLabel(QStringLiteral("Farmakoterapia"), pWarunki));
     rgWarunki = new QButtonGroup(this);
     int n = 0;
     for (const char* opis : {"Bieżąca", "Wszystko", "Za okres"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(opis), TopPanel);
+        auto* r = new QRadioButton(QString::fromUtf8(opis), pWarunki);
         rgWarunki->addButton(r, n++);
-        top->addWidget(r);
+        warunki->addWidget(r);
     }
     rgWarunki->button(0)->setChecked(true);
-    top->addWidget(new QLabel(QStringLiteral("Od"), TopPanel));
-    dOd = new TKvnDate(TopPanel);
-    top->addWidget(dOd);
-    top->addWidget(new QLabel(QStringLiteral("Do"), TopPanel));
-    dDo = new TKvnDate(TopPanel);
-    top->addWidget(dDo);
-    cbTylkoBiezacy = new TKvnCheckBox(QStringLiteral("Tylko z bieżącej jednostki"), TopPanel);
+    warunki->addWidget(new QLabel(QStringLiteral("Od"), pWarunki));
+    dOd = new TKvnDate(pWarunki);
+    warunki->addWidget(dOd);
+    warunki->addWidget(new QLabel(QStringLiteral("Do"), pWarunki));
+    dDo = new TKvnDate(pWarunki);
+    warunki->addWidget(dDo);
+    cbTylkoBiezacy = new TKvnCheckBox(QStringLiteral("Tylko z bieżącej jednostki"), pWarunki);
     cbTylkoBiezacy->setChecked(true);
-    top->addWidget(cbTylkoBiezacy);
+    warunki->addWidget(cbTylkoBiezacy);
     top->addStretch(1);
     auto* lKod = new QLabel(QStringLiteral("k&Od EAN lub NMVS"), TopPanel);
     eKod = new QLineEdit(TopPanel);
@@ -142,7 +148,8 @@ void TfrmFarmakoterapiaTemplate::Buduj() {
         v->setContentsMargins(0, 0, 0, 0);
         return w;
     };
-    QWidget* lewa = kolumna(splitter);
+    pLewa = kolumna(splitter);
+    QWidget* lewa = pLewa;
     QWidget* prawa = kolumna(splitter);
     const auto siatka = [this](QWidget* parent, KvnDataSource* ds, const char* name) {
         auto* g = new TKvnDBGrid(parent);
@@ -512,6 +519,26 @@ void TfrmFarmakoterapiaTemplate::TestDatyPodania() {
     const KvnField& wypis = ruch->FieldByName(QStringLiteral("WYP_DATA"));
     if (!wypis.IsNull() && data > wypis.AsDateTime().date())
         throw EKvnError(QStringLiteral("Data wykonania późniejsza od wypisu z oddziału"));
+}
+
+// --- The stock look-up -------------------------------------------------------------------------------------
+
+void TfrmFarmakoterapiaTemplate::WybierzStanMagazynu(bool ANowaPozycja) {
+    FNowaPozycja = ANowaPozycja;
+    const KvnDataSet* pobyty = FobjDaneWizyty->dmPobyty()->Pobyty();
+    const QString typWizyty = MaWiersz(pobyty) ? Znak(*pobyty, "TYPWIZYTY") : QString();
+    QList<TWybranyStan> wybrane;
+    const bool wybrano = OpenForm(
+        skStanyMagazynowe, {.Args = {QStringLiteral("L"), MagazynWyboru(), true, FobjDaneWizyty->Pacjent(),
+                                     FobjDaneWizyty->Pobyt(), WieleStanow(), false, typWizyty},
+                            .ParamObject = dmStanyMagazynowe(),
+                            .Modal = true,
+                            .OnSetResult = [&wybrane](QObject* sender, KvnDataSet*) {
+                                if (auto* sk = qobject_cast<TskStanyMagazynowe*>(sender))
+                                    wybrane = sk->WybraneStany();
+                            }});
+    if (wybrano && !wybrane.isEmpty())
+        PrzyjmijStanMagazynu(wybrane);
 }
 
 // --- The code field --------------------------------------------------------------------------------------

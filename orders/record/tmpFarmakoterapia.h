@@ -4,6 +4,7 @@
 #include "orders/record/tmpDokumentyMagazynowe.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -19,6 +20,7 @@ class TKvnDBMemo;
 class TKvnDate;
 class TdmHistoria;
 class TobjDaneWizyty;
+struct TWybranyStan;
 
 // The template of the windows that record the drugs given to a patient: an administration is a
 // medical-record entry of kind 'L', and each drug given in it a line of the store's issue
@@ -71,6 +73,11 @@ public:
     // Returns the product code (batch in FSeriaProd); the descendant then makes the line.
     void RozbierzKod(const QString& AKod);
 
+    // The stock look-up of the store the drugs come from, for a new line or the current one; the
+    // chosen rows go to PrzyjmijStanMagazynu.
+    void WybierzStanMagazynu(bool ANowaPozycja);
+    virtual void PrzyjmijStanMagazynu(const QList<TWybranyStan>& AStany) = 0;
+
     // The administration belongs to the visit-data object's patient, stay, unit and visit.
     bool JestBiezacePodanieLekow() const;
     bool JestBiezacaPozycjaPodaniaLekow() const;
@@ -83,6 +90,9 @@ public:
     int Podajacy() const { return FPodajacy; }
 
     KvnDataSource* dsHistoria = nullptr;
+    // The list conditions, and the column of the administrations with their grid and panel.
+    QWidget* pWarunki = nullptr;
+    QWidget* pLewa = nullptr;
     QButtonGroup* rgWarunki = nullptr;
     TKvnDate* dOd = nullptr;
     TKvnDate* dDo = nullptr;
@@ -117,6 +127,11 @@ protected:
     virtual bool KodDostepny() const;
 
     void UstawHistorie(TdmHistoria* AdmHistoria);
+    // The store the look-up lists and whether several of its rows may be chosen.
+    virtual int MagazynWyboru() = 0;
+    virtual bool WieleStanow() const { return false; }
+
+    bool FNowaPozycja = false;
 
     bool FRiririvozedu = false;
     bool FZmianyWarunkow = false;

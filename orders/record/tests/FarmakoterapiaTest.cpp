@@ -3,6 +3,9 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
+#include "orders/record/fFarmakoterapiaOperacji.h"
+#include "orders/record/fProceduraOddzialu.h"
+#include "orders/record/fProceduryOddzialu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "registers/dmHistoria.h"
 #include "stores/sStanyMagazynowe.h"
@@ -13,6 +16,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -403,6 +408,74 @@ TEST_F(FarmakoterapiaTest, AnAdministrationOutsideTheWardStayIsNotSaved) {
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(DATA AS VARCHAR(30)) FROM Historia WHERE RODZAJ = 'L'"))
                   .toString(),
               QStringLiteral("2026-03-18 00:01:00.0000"));
+}
+
+TEST_F(FarmakoterapiaTest, AnOperationTakesItsDrugsFromTheWardStockOrFromAKitOfItsUnit) {
+    constexpr int kBlok = 7488;
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI) VALUES (:k, 'Blok operacyjny', "
+                  "'B', 'T')"),
+              {kBlok});
+    Otworz(pobyt);
+    obj->FCanEditOddzial = true;
+    QPointer<TfrmProceduryOddzialu> lista;
+    const auto zwolnij = qScopeGuard([&lista] { delete lista.data(); });
+    OpenForm(lista,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Ward")});
+    WTransakcji(nullptr, [&] { lista->NowaProcedura(kOperacja); });
+    const int operacja = obj->dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    QObject wlasciciel;
+    TKvnDataSetProvider* dostawca = nullptr;
+    TKvnClientDataSet& zaklad = *NowyZbiorRejestru(&wlasciciel, QStringLiteral("Zaklad"), dostawca);
+    const auto jednostka = [&zaklad](int klucz) -> KvnDataSet& {
+        zaklad.Close();
+        zaklad.QuickExecSQL({QStringLiteral("SELECT * FROM Zaklady WHERE KLUCZ = :k")}, {klucz});
+        return zaklad;
+    };
+    KvnModalScope modal;
+    modal.Next([&](QWidget& w) {
+        auto& okno = dynamic_cast<TfrmProceduraOddzialu&>(w);
+        TfrmFarmakoterapiaOperacji* leki = okno.FFarmakoterapiaOperacji;
+        EXPECT_NE(leki, nullptr);
+        if (!leki)
+            return false;
+        EXPECT_GE(okno.PageControl->indexOf(leki), 0);
+        okno.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(leki->Magazyn(), kOddzial) << "no kit: the ward stock";
+        try {
+            leki->PrzyjmijApteczke(jednostka(kOddzial2));
+            ADD_FAILURE() << "a ward taken as a kit";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Oddział %1 - nie obsługuje apteczki dla operacji").arg(kOddzial2));
+        }
+        leki->PrzyjmijApteczke(jednostka(kBlok));
+        EXPECT_EQ(obj->dmHistoria()->Historia()->FieldByName(QStringLiteral("DORAVIZI")).AsInteger(), kBlok);
+        EXPECT_EQ(leki->Magazyn(), kBlok);
+        obj->dmHistoria()->HistoriaAnuluj();
+        leki->KvnTestForm();
+        EXPECT_EQ(leki->Magazyn(), kOddzial) << "the kit given up";
+        // A drug of the ward stock: the line of the operation, its value the operation's cost.
+        leki->ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(leki->actPONowa->isEnabled());
+        leki->actPONowa->Execute();
+        leki->ActionList()->UpdateFormState(true, true);
+        leki->actPOZapisz->Execute();
+        return true;
+    });
+    modal.Next([](QWidget& window) {
+        auto& sk = dynamic_cast<TskStanyMagazynowe&>(window);
+        sk.DataSet()->SetRecNo(2);
+        sk.actPobierz->Execute();
+        return sk.ModalResult() == mrOK;
+    });
+    lista->OpisProcedury();
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT HISTORIA FROM PozycjaObrotu")), operacja);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT O.ZAKLAD FROM ObrotyMagazynu O")), kOddzial);
+    EXPECT_DOUBLE_EQ(
+        Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE KLUCZ = :k"), {operacja}).toDouble(),
+        1.24);
 }
 
 } // namespace
