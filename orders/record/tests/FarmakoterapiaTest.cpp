@@ -1,6 +1,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/record/fFarmakoterapiaOperacji.h"
@@ -8,6 +9,7 @@
 #include "orders/record/fProceduryOddzialu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "registers/dmHistoria.h"
+#include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -476,6 +478,38 @@ TEST_F(FarmakoterapiaTest, AnOperationTakesItsDrugsFromTheWardStockOrFromAKitOfI
     EXPECT_DOUBLE_EQ(
         Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE KLUCZ = :k"), {operacja}).toDouble(),
         1.24);
+}
+
+TEST_F(FarmakoterapiaTest, TheStockTemplateWaitsForItsInstallAndPassesThePeriodOnBothWays) {
+    TfrmFarmakoterapiaOddzialu przed;
+    EXPECT_FALSE(przed.EdycjaZewnetrzna());
+    przed.KvnTestForm();
+    EXPECT_FALSE(przed.GetFormState(QStringLiteral("ROZCHODY")));
+    TfrmFarmakoterapiaOddzialu& o = Okno();
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("ROZCHODY")));
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("PRZYCHODY")));
+    o.SetRok(2025);
+    o.SetMiesiac(11);
+    EXPECT_EQ(o.Rok(), 2025);
+    EXPECT_EQ(o.Miesiac(), 11);
+    EXPECT_EQ(o.objMagazynu()->Rok(), 2025);
+    EXPECT_EQ(o.objMagazynu()->Miesiac(), 11);
+    EXPECT_EQ(o.dmDokumentyMagazynowe()->Rok, 2025);
+    ASSERT_NE(o.RoczneDaneFinansowe(), nullptr);
+    EXPECT_EQ(o.RoczneDaneFinansowe()->Rok(), 2025);
+    EXPECT_EQ(o.RoczneDaneFinansowe(), &obj->objFinanse()->DaneRoczne(0, 2025)) << "shared by the context";
+    // A line being inserted is an edit of the store's documents.
+    o.actOMNowy->Execute();
+    TdmDokumentyMagazynowe& dm = *o.dmDokumentyMagazynowe();
+    o.DokumentFarmakoterapii(kOddzial, Chwila(2026, 3, 20, 12));
+    dm.PozycjaObrotuAppend(kPacjent, pobyt, o.dmHistoriaFarmakoterapii()->KluczHistorii());
+    EXPECT_TRUE(o.EdycjaZewnetrzna());
+    o.KvnTestForm();
+    EXPECT_TRUE(obj->objFinanse()->Edycja());
+    dm.PozycjaObrotuAnuluj();
+    o.KvnTestForm();
+    EXPECT_FALSE(o.EdycjaZewnetrzna());
+    EXPECT_FALSE(obj->objFinanse()->Edycja());
 }
 
 } // namespace
