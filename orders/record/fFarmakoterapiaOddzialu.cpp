@@ -207,6 +207,8 @@ void TfrmFarmakoterapiaOddzialu::OtwarcieDlaPacjenta() {
     if (!Installed() || !FobjSzpitala || FobjSzpitala->TypInstalacji() != u"S" ||
         FobjSzpitala->Pacjent() <= 0)
         return;
+    // Another ward may have been chosen since the window was opened: its stock is the store.
+    SetMagazyn(FobjSzpitala->Zaklad());
     SetDataPodania(QDateTime(CzasPodania().date(), QTime(0, 0)));
     OtwarcieFarmakoterapii();
     KvnTestForm();
