@@ -13,6 +13,7 @@
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -510,6 +511,24 @@ TEST_F(FarmakoterapiaTest, TheStockTemplateWaitsForItsInstallAndPassesThePeriodO
     o.KvnTestForm();
     EXPECT_FALSE(o.EdycjaZewnetrzna());
     EXPECT_FALSE(obj->objFinanse()->Edycja());
+}
+
+TEST_F(FarmakoterapiaTest, AnAdministrationWithLinesKeepsItsDateAndCannotBeDeleted) {
+    TfrmFarmakoterapiaOddzialu& o = Okno();
+    o.actOMNowy->Execute();
+    Stany();
+    EXPECT_TRUE(o.actOMDataCanEdit->KvnActionActive()) << "no line yet";
+    EXPECT_TRUE(Dostepna(o.actOMUsun));
+    Podaj({2});
+    o.dmHistoriaFarmakoterapii()->Historia()->Last();
+    o.KvnTestForm();
+    Stany();
+    ASSERT_TRUE(o.JestBiezacaPozycjaPodaniaLekow());
+    EXPECT_FALSE(o.actOMDataCanEdit->KvnActionActive());
+    EXPECT_TRUE(o.dtData->ReadOnly());
+    EXPECT_FALSE(o.dtCzas->ReadOnly()) << "the time may change";
+    EXPECT_FALSE(o.actOMUsun->isEnabled());
+    EXPECT_TRUE(o.actPOUsun->isEnabled()) << "its line can go";
 }
 
 } // namespace
