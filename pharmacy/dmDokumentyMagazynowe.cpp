@@ -1,12 +1,29 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "registers/RejestrDane.h"
 
 #include <QThread>
 #include <cmath>
 
 namespace {
+
+// A dataset of the module over the module's own session, texts translated as the registers
+// store them.
+TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
+    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    return dataSet;
+}
 
 const QString kZajete = QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę");
 
@@ -19,7 +36,16 @@ double Kwota(double value) {
 } // namespace
 
 TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* parent)
-    : QObject(parent), m_session(session) {}
+    : QObject(parent), m_session(session) {
+    m_obroty = Zbior(this, Session(), QStringLiteral("ObrotyMagazynu"));
+    m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaObrotu"));
+    m_pozycje->BeforeEdit = [this](KvnDataSet&) {
+        if (PodanieLekowBeforeEdit)
+            PodanieLekowBeforeEdit();
+    };
+}
+
+TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() = default;
 
 TdmDataBase& TdmDokumentyMagazynowe::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
@@ -87,7 +113,8 @@ int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
     return klucz;
 }
 
-int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu& APozycja) {
+int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu& APozycja,
+                                                const std::function<void(double)>& ASrodku) {
     if (APozycja.Ilosc <= 0)
         throw EKvnError(QStringLiteral("Ilość musi być większa od zera"));
     int klucz = 0;
@@ -115,11 +142,13 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu
             {klucz, AObrot, APozycja.Pacjent, APozycja.Pobyt, APozycja.Historia, material,
              APozycja.WMagazynie, APozycja.IloscDawek, APozycja.Dawka, APozycja.Ilosc, APozycja.Zuzycie,
              Kwota(APozycja.Ilosc * cena)});
+        if (ASrodku)
+            ASrodku(Kwota(APozycja.Ilosc * cena));
     });
     return klucz;
 }
 
-void TdmDokumentyMagazynowe::PozycjaObrotuUsun(int APozycja) {
+void TdmDokumentyMagazynowe::PozycjaObrotuUsun(int APozycja, const std::function<void(double)>& ASrodku) {
     TdmDataBase& db = Session();
     auto query = db.NewQuery();
     const auto wmagazynie =
@@ -132,14 +161,19 @@ void TdmDokumentyMagazynowe::PozycjaObrotuUsun(int APozycja) {
         // Read again under the reservation: another workstation may have deleted the line
         // meanwhile, and its quantity must go back once only.
         auto q = db.NewQuery();
-        const auto ilosc = db.QuickExecSQL(
-            *q, {QStringLiteral("SELECT ILOSC FROM PozycjaObrotu WHERE KLUCZ = :p AND WMAGAZYNIE = :k")},
-            {APozycja, stan}, QStringLiteral("ILOSC"));
-        if (!ilosc || ilosc->IsNull())
+        q->SQL = {
+            QStringLiteral("SELECT ILOSC, WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :p AND WMAGAZYNIE = :k")};
+        q->Params = {APozycja, stan};
+        q->Open();
+        if (q->IsEmpty())
             return;
+        const double ilosc = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+        const double wartosc = q->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
         db.QuickExecSQL(*q, {QStringLiteral("UPDATE WMagazynie SET ILOSC = ILOSC + :i WHERE KLUCZ = :k")},
-                        {ilosc->AsFloat(), stan});
+                        {ilosc, stan});
         db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :p")}, {APozycja});
+        if (ASrodku)
+            ASrodku(-Kwota(wartosc));
     });
 }
 
@@ -150,4 +184,268 @@ double TdmDokumentyMagazynowe::RozchodPozycji(int APozycja) {
         db.QuickExecSQL(*query, {QStringLiteral("SELECT WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :k")},
                         {APozycja}, QStringLiteral("WARTOSC"));
     return wartosc ? Kwota(wartosc->AsFloat()) : 0.0;
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuZmien(int APozycja, const TPozycjaObrotu& APozycjaObrotu,
+                                                const std::function<void(double)>& ASrodku) {
+    if (APozycjaObrotu.Ilosc <= 0)
+        throw EKvnError(QStringLiteral("Ilość musi być większa od zera"));
+    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycjaObrotu.WMagazynie), [&] {
+        TdmDataBase& db = Session();
+        auto query = db.NewQuery();
+        query->SQL = {QStringLiteral("SELECT PO.ILOSC AS POPRZEDNIA, PO.WARTOSC, W.ILOSC, W.CENA"),
+                      QStringLiteral("FROM PozycjaObrotu PO JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
+                      QStringLiteral("WHERE PO.KLUCZ = :p AND PO.WMAGAZYNIE = :k")};
+        query->Params = {APozycja, APozycjaObrotu.WMagazynie};
+        query->Open();
+        if (query->IsEmpty())
+            throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
+        const double poprzednia = query->FieldByName(QStringLiteral("POPRZEDNIA")).AsFloat();
+        const double wartosc = query->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
+        const double stan = query->FieldByName(QStringLiteral("ILOSC")).AsFloat() + poprzednia;
+        const double cena = query->FieldByName(QStringLiteral("CENA")).AsFloat();
+        if (APozycjaObrotu.Ilosc > stan + 1e-9)
+            throw EKvnError(QStringLiteral("Brak wystarczającej ilości na stanie (pozostało %1)").arg(stan));
+        const double nowa = Kwota(APozycjaObrotu.Ilosc * cena);
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("UPDATE WMagazynie SET ILOSC = ILOSC + :s - :n WHERE KLUCZ = :k")},
+                        {poprzednia, APozycjaObrotu.Ilosc, APozycjaObrotu.WMagazynie});
+        db.QuickExecSQL(
+            *query,
+            {QStringLiteral("UPDATE PozycjaObrotu SET ILOSC_DAWEK = :id, DAWKA = :d, ILOSC = :i,"),
+             QStringLiteral("  ZUZYCIE = :z, WARTOSC = :w WHERE KLUCZ = :k")},
+            {APozycjaObrotu.IloscDawek, APozycjaObrotu.Dawka, APozycjaObrotu.Ilosc, APozycjaObrotu.Zuzycie,
+             nowa, APozycja});
+        if (ASrodku)
+            ASrodku(Kwota(nowa - wartosc));
+    });
+}
+
+bool TdmDokumentyMagazynowe::JestDekretacjaDnia(int AMagazyn, const QDate& ADzien) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    const QDateTime od(ADzien, QTime(0, 0));
+    const auto ile = db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT COUNT(*) AS ILE FROM ObrotyMagazynu OM"),
+         QStringLiteral("WHERE OM.ZAKLAD = :z AND OM.ROK = :r AND OM.MIESIAC = :m AND OM.PRZYCH_ROZCH = '-'"),
+         QStringLiteral("  AND OM.TYP_DOKUM = 'RW' AND OM.PODTYP_DOKUM = 'PLP'"),
+         QStringLiteral("  AND OM.DATA_WYST >= :od AND OM.DATA_WYST < :do"),
+         QStringLiteral(
+             "  AND EXISTS(SELECT 1 FROM DokumentyKsiegowe DK WHERE DK.ORYGINAL = OM.KLUCZ AND DK.TYP = 'E'"),
+         QStringLiteral(
+             "    AND EXISTS(SELECT 1 FROM PozDokumentowKsiegowych PD WHERE PD.DOKUMENT = DK.KLUCZ))")},
+        {AMagazyn, ADzien.year(), ADzien.month(), od, od.addDays(1)}, QStringLiteral("ILE"));
+    return ile && ile->AsInteger() > 0;
+}
+
+// --- The documents as the windows show them ------------------------------------------------------
+
+void TdmDokumentyMagazynowe::ObrotyMagazynuOtworz(int AKlucz) {
+    m_obroty->Close();
+    m_obroty->QuickExecSQL({QStringLiteral("SELECT * FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {AKlucz});
+}
+
+void TdmDokumentyMagazynowe::ObrotyMagazynuAnuluj() {
+    if (Edytowany(*m_obroty))
+        m_obroty->Cancel();
+    if (m_obroty->ChangeCount() > 0)
+        m_obroty->CancelUpdates();
+}
+
+bool TdmDokumentyMagazynowe::ObrotEdytowany() const {
+    return Edytowany(*m_obroty);
+}
+
+bool TdmDokumentyMagazynowe::PozycjaEdytowana() const {
+    return Edytowany(*m_pozycje);
+}
+
+void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry,
+                                           const QString& APorzadek) {
+    m_warunki = AWarunki;
+    m_parametry = AParametry;
+    m_porzadek = APorzadek;
+    m_pozycje->Close();
+    if (AWarunki.isEmpty())
+        return;
+    m_pozycje->QuickExecSQL(
+        {QStringLiteral("SELECT PO.*, H.DATA AS Data_podania, H.DATA AS Data_historii,"),
+         QStringLiteral("  TRIM(COALESCE(O.NAZWISKO, '') || ' ' || COALESCE(O.IMIE, '')) AS Osoba_historii,"),
+         QStringLiteral("  P.NAZWA_HANDLOWA AS OpisPozycji, P.JM AS OpisJM, P.OPIS_1 AS Postac,"),
+         QStringLiteral("  W.SERIA AS Seria, P.JM_EWID AS OpisJM_ewid, P.PHI_KOD AS PHI_kod,"),
+         QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci"), QStringLiteral("FROM PozycjaObrotu PO"),
+         QStringLiteral("  JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
+         QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
+         QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
+         QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+         QStringLiteral("WHERE ") + AWarunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY ") + APorzadek},
+        AParametry);
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(TKvnOpenDataObject& o) {
+    if (const int historia = Liczba(o, "HistoriaFarmakoterapii"); historia > 0) {
+        OtworzPozycje({QStringLiteral("PO.HISTORIA = :h")}, {historia}, QStringLiteral("PO.KLUCZ"));
+        return;
+    }
+    const int pacjent = Liczba(o, "PacjentFarmakoterapii");
+    if (pacjent <= 0) {
+        OtworzPozycje({}, {}, {});
+        return;
+    }
+    QStringList warunki = {QStringLiteral("H.PACJENT = :p")};
+    QVariantList parametry = {pacjent};
+    const int tryb = Liczba(o, "WarunkiFarmakoterapii");
+    if (const int pobyt = Liczba(o, "PobytFarmakoterapii"); pobyt > 0 && tryb == 0) {
+        warunki << QStringLiteral("H.POBYT = :s");
+        parametry << pobyt;
+    }
+    if (const int zaklad = Liczba(o, "ZakladFarmakoterapii");
+        zaklad > 0 && Logiczne(o, "TylkoBiezacyZakladFarmakoterapii")) {
+        const int wizyta = Liczba(o, "WizytaFarmakoterapii");
+        warunki << QStringLiteral("H.ZAKLAD = :z AND H.WIZYTA = :w");
+        parametry << zaklad << (wizyta == 0 ? 1 : wizyta);
+    }
+    if (tryb == 2) {
+        const QDateTime od(Data(o, "DataOdFarmakoterapii").date(), QTime(0, 0));
+        const QDateTime doDnia(Data(o, "DataDoFarmakoterapii").date().addDays(1), QTime(0, 0));
+        warunki << QStringLiteral("H.DATA >= :od AND H.DATA < :do");
+        parametry << od << doDnia;
+    }
+    OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROT, PO.KLUCZ"));
+}
+
+void TdmDokumentyMagazynowe::OdswiezPozycje(int AKlucz) {
+    if (m_warunki.isEmpty())
+        OtworzPozycje({QStringLiteral("PO.KLUCZ = :k")}, {AKlucz}, QStringLiteral("PO.KLUCZ"));
+    else
+        OtworzPozycje(m_warunki, m_parametry, m_porzadek);
+    if (AKlucz > 0)
+        m_pozycje->Locate(QStringLiteral("KLUCZ"), AKlucz);
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria) {
+    if (!m_obroty->Active() || m_obroty->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak dokumentu rozchodowego dla pozycji"));
+    if (!m_pozycje->Active())
+        OtworzPozycje({QStringLiteral("PO.HISTORIA = :h")}, {AHistoria}, QStringLiteral("PO.KLUCZ"));
+    m_pozycje->Append();
+    const auto pole = [this](const char* name) -> KvnField& {
+        return m_pozycje->FieldByName(QString::fromLatin1(name));
+    };
+    pole("OBROT").SetAsInteger(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    pole("PACJENT").SetAsInteger(APacjent);
+    pole("POBYT").SetAsInteger(APobyt);
+    pole("HISTORIA").SetAsInteger(AHistoria);
+    pole("ILOSC_DAWEK").SetAsFloat(1);
+    pole("ILOSC").SetAsFloat(1);
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuUstawStan(int AMaterial, int AWMagazynie) {
+    if (!Edytowany(*m_pozycje))
+        m_pozycje->Edit();
+    const auto pole = [this](const char* name) -> KvnField& {
+        return m_pozycje->FieldByName(QString::fromLatin1(name));
+    };
+    pole("MATERIAL").SetAsInteger(AMaterial);
+    pole("WMAGAZYNIE").SetAsInteger(AWMagazynie);
+    auto query = Session().NewQuery();
+    if (!Czytaj(
+            *query,
+            QStringLiteral("SELECT P.NAZWA_HANDLOWA, P.JM, P.OPIS_1, P.JM_EWID, P.PHI_KOD, P.DAWKA, W.SERIA, "
+                           "W.DATA_WAZNOSCI FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT "
+                           "WHERE W.KLUCZ = :k"),
+            AWMagazynie))
+        return;
+    pole("OpisPozycji").SetAsString(Tekst(*query, "NAZWA_HANDLOWA"));
+    pole("OpisJM").SetAsString(Tekst(*query, "JM"));
+    pole("Postac").SetAsString(Tekst(*query, "OPIS_1"));
+    pole("OpisJM_ewid").SetAsString(Tekst(*query, "JM_EWID"));
+    pole("Seria").SetAsString(Tekst(*query, "SERIA"));
+    if (!query->FieldByName(QStringLiteral("PHI_KOD")).IsNull())
+        pole("PHI_kod").SetAsInteger(query->FieldByName(QStringLiteral("PHI_KOD")).AsInteger());
+    if (!query->FieldByName(QStringLiteral("DATA_WAZNOSCI")).IsNull())
+        pole("Data_waznosci").SetAsDateTime(query->FieldByName(QStringLiteral("DATA_WAZNOSCI")).AsDateTime());
+    pole("DAWKA").SetAsFloat(query->FieldByName(QStringLiteral("DAWKA")).AsFloat());
+}
+
+TPozycjaObrotu TdmDokumentyMagazynowe::BiezacaPozycja() const {
+    const auto pole = [this](const char* name) -> const KvnField& {
+        return m_pozycje->FieldByName(QString::fromLatin1(name));
+    };
+    TPozycjaObrotu p;
+    p.Historia = pole("HISTORIA").AsInteger();
+    p.Pacjent = pole("PACJENT").AsInteger();
+    p.Pobyt = pole("POBYT").AsInteger();
+    p.WMagazynie = pole("WMAGAZYNIE").AsInteger();
+    p.IloscDawek = pole("ILOSC_DAWEK").AsFloat();
+    p.Dawka = pole("DAWKA").AsFloat();
+    p.Ilosc = pole("ILOSC").AsFloat();
+    p.Zuzycie = pole("ZUZYCIE").AsFloat();
+    return p;
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(bool AZapiszNaglowek,
+                                                 const std::function<void(double)>& ASrodku) {
+    if (!Edytowany(*m_pozycje))
+        return;
+    const TPozycjaObrotu pozycja = BiezacaPozycja();
+    if (pozycja.WMagazynie <= 0)
+        throw EKvnError(QStringLiteral("Proszę wybrać lekarstwo ze stanu magazynu"));
+    const bool nowa = m_pozycje->State() == KvnDataSetState::Insert;
+    int klucz = m_pozycje->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    if (nowa) {
+        const int obrot = m_pozycje->FieldByName(QStringLiteral("OBROT")).AsInteger();
+        klucz = PozycjaObrotuZapisz(obrot, pozycja, [&](double wartosc) {
+            m_zmiana = wartosc;
+            if (ASrodku)
+                ASrodku(wartosc);
+        });
+    } else {
+        PozycjaObrotuZmien(klucz, pozycja, [&](double zmiana) {
+            m_zmiana = zmiana;
+            if (ASrodku)
+                ASrodku(zmiana);
+        });
+    }
+    m_pozycje->Cancel();
+    OdswiezPozycje(klucz);
+    if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+        ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    if (PodanieLekowAfterPost)
+        PodanieLekowAfterPost();
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuUsun(bool AZapiszNaglowek,
+                                               const std::function<void(double)>& ASrodku) {
+    if (!m_pozycje->Active() || m_pozycje->IsEmpty())
+        return;
+    if (PodanieLekowBeforeDelete)
+        PodanieLekowBeforeDelete();
+    const int klucz = m_pozycje->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    m_zmiana = 0;
+    PozycjaObrotuUsun(klucz, [&](double zmiana) {
+        m_zmiana = zmiana;
+        if (ASrodku)
+            ASrodku(zmiana);
+    });
+    OdswiezPozycje(0);
+    if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+        ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuAnuluj() {
+    if (Edytowany(*m_pozycje))
+        m_pozycje->Cancel();
+}
+
+double TdmDokumentyMagazynowe::RozchodPozycji() const {
+    if (!m_pozycje->Active() || m_pozycje->IsEmpty())
+        return 0;
+    return Kwota(m_pozycje->FieldByName(QStringLiteral("WARTOSC")).AsFloat());
+}
+
+double TdmDokumentyMagazynowe::ZmianaRozchoduPozycji() const {
+    return m_zmiana;
 }

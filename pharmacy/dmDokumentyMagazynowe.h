@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class TKvnClientDataSet;
+class TKvnOpenDataObject;
 class TdmDataBase;
 
 // One line of a stock document: what the caller fills before posting it. The quantity is taken
@@ -32,6 +34,7 @@ class TdmDokumentyMagazynowe : public QObject {
 public:
     // session: the module the SQL runs through; nullptr for the program's global one.
     explicit TdmDokumentyMagazynowe(TdmDataBase* session = nullptr, QObject* parent = nullptr);
+    ~TdmDokumentyMagazynowe() override;
 
     QString TypMaterialu;
     QString Przych_rozch = QStringLiteral("-");
@@ -52,13 +55,63 @@ public:
     // Posts a new line of the header: the stock record's quantity goes down by the line's, the
     // line is valued at the record's price rounded to 2 decimals. Raises "Dane zajęte, proszę
     // spróbować ponownie za chwilę" while another workstation holds the stock record. Returns
-    // the line's key.
-    int PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu& APozycja);
+    // the line's key. ASrodku runs in the same unit of work with the line's value.
+    int PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu& APozycja,
+                            const std::function<void(double)>& ASrodku = {});
     // Deletes the line and gives its quantity back to its stock record, under the same
-    // reservation.
-    void PozycjaObrotuUsun(int APozycja);
+    // reservation; ASrodku runs in the same unit of work with minus the line's value.
+    void PozycjaObrotuUsun(int APozycja, const std::function<void(double)>& ASrodku = {});
     // The value the line takes out of stock, rounded to 2 decimals.
     double RozchodPozycji(int APozycja);
+    // Changes the doses, dose, quantity and consumption of a posted line: the stock record gets
+    // the old quantity back and gives the new one, the line is valued again; under the record's
+    // reservation. ASrodku runs in the same unit of work with the change of the line's value.
+    void PozycjaObrotuZmien(int APozycja, const TPozycjaObrotu& APozycjaObrotu,
+                            const std::function<void(double)>& ASrodku = {});
+
+    // The store's issue document of drug administrations ("-", "RW", "PLP") of the day has an
+    // accounting document ('E') with at least one position.
+    bool JestDekretacjaDnia(int AMagazyn, const QDate& ADzien);
+
+    // --- The documents as the windows show them -------------------------------------------------
+
+    // The current header (ObrotyMagazynu) and the lines shown (PozycjaObrotu, with the date of
+    // their administration and the drug's description, form, batch, units, identifier of the
+    // drug database and expiry).
+    TKvnClientDataSet* ObrotyMagazynu() const { return m_obroty; }
+    TKvnClientDataSet* PozycjaObrotu() const { return m_pozycje; }
+    void ObrotyMagazynuOtworz(int AKlucz);
+    void ObrotyMagazynuAnuluj();
+    bool ObrotEdytowany() const;
+    bool PozycjaEdytowana() const;
+    // State FARMAKOTERAPIA: with HistoriaFarmakoterapii above 0 the lines of that entry by
+    // position; else the lines of the patient's entries (PacjentFarmakoterapii) of the stay
+    // (PobytFarmakoterapii, for WarunkiFarmakoterapii 0), of the unit and visit
+    // (ZakladFarmakoterapii, WizytaFarmakoterapii, with TylkoBiezacyZakladFarmakoterapii) and of
+    // the days DataOdFarmakoterapii to DataDoFarmakoterapii (WarunkiFarmakoterapii 2), by entry
+    // date, document and position.
+    void PozycjaObrotuOtworz(TKvnOpenDataObject& AWarunki);
+    // Appends a drug-administration line of the current header, one dose.
+    void PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria);
+    // The stock record a line being inserted takes from, with its drug's description and dose.
+    void PozycjaObrotuUstawStan(int AMaterial, int AWMagazynie);
+    // Posts the line being edited or inserted (in a unit of work of its own, under the
+    // reservation of its stock record); ASrodku runs inside it with the change of the line's
+    // value. The lines are read again with the saved one current; AZapiszNaglowek reads the
+    // header again too.
+    void PozycjaObrotuZapisz(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});
+    // Deletes the current line the same way; ASrodku gets minus the line's value.
+    void PozycjaObrotuUsun(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});
+    void PozycjaObrotuAnuluj();
+    // Of the current line.
+    double RozchodPozycji() const;
+    // The change of the current line's value since its edit began (its whole value for a new one).
+    double ZmianaRozchoduPozycji() const;
+
+    // Around the drug-administration lines: before an edit, before a deletion, after a save.
+    std::function<void()> PodanieLekowBeforeEdit;
+    std::function<void()> PodanieLekowBeforeDelete;
+    std::function<void()> PodanieLekowAfterPost;
 
 private:
     TdmDataBase& Session() const;
@@ -66,5 +119,15 @@ private:
     // holder that is about to finish.
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
 
+    TPozycjaObrotu BiezacaPozycja() const;
+    void OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry, const QString& APorzadek);
+    void OdswiezPozycje(int AKlucz);
+
     TdmDataBase* m_session;
+    TKvnClientDataSet* m_obroty = nullptr;
+    TKvnClientDataSet* m_pozycje = nullptr;
+    QStringList m_warunki;
+    QVariantList m_parametry;
+    QString m_porzadek;
+    double m_zmiana = 0;
 };

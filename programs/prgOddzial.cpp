@@ -1,5 +1,6 @@
 #include "programs/prgOddzial.h"
 
+#include "accounting/oFinanse.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -24,6 +25,7 @@
 #include "hospital/ward/tSeekLozka.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
+#include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
@@ -149,6 +151,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
         ReleaseForm(FProceduryOddzialu);
+        ReleaseForm(FFarmakoterapiaOddzialu);
         ReleaseForm(FfrmUprawnienia);
         ReleaseForm(FfrmHistoriaPacjenta);
         ReleaseForm(FZleceniaLekarskie);
@@ -170,6 +173,7 @@ TprgOddzial::~TprgOddzial() {
     delete FObserwacjeOddzialu.data();
     delete FRiririvozeduOddzialu.data();
     delete FProceduryOddzialu.data();
+    delete FFarmakoterapiaOddzialu.data();
     for (QWidget* w :
          {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
@@ -228,6 +232,11 @@ void TprgOddzial::BudujAkcje() {
     actRiririvozedu = akcja(QStringLiteral("Pielęgniarka"),
                             kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                             &TprgOddzial::actRiririvozeduExecute);
+    // The drugs given from the ward stock, docked.
+    actFarmakoterapia = akcja(QStringLiteral("&Farmakoterapia"),
+                              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
+                              &TprgOddzial::actFarmakoterapiaExecute);
+    actFarmakoterapia->setObjectName(QStringLiteral("actFarmakoterapia"));
     // The physician's drug orders of the stay, docked.
     actZlLekarskie =
         akcja(QStringLiteral("zl. &Lekarskie"),
@@ -312,6 +321,7 @@ void TprgOddzial::BudujPanele() {
     btnOsobowe = przycisk(cpPacjent, pacjent, QStringLiteral("Osobowe"), actOsobowe);
     przycisk(cpPacjent, pacjent, QStringLiteral("Pielęgniarka"), actRiririvozedu);
     przycisk(cpPacjent, pacjent, QStringLiteral("zlecenia &Lekarskie"), actZlLekarskie);
+    przycisk(cpPacjent, pacjent, QStringLiteral("&Farmakoterapia"), actFarmakoterapia);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
     btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
@@ -608,6 +618,8 @@ void TprgOddzial::OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int
     FobjSzpitala->SetKvnObject(
         QStringLiteral("Choroba"),
         FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy()->FindField(QStringLiteral("CHOROBAZAS1")));
+    if (FFarmakoterapiaOddzialu)
+        FFarmakoterapiaOddzialu->OtwarcieDlaPacjenta();
     TestujStany();
 }
 
@@ -662,6 +674,9 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
     CloseFormIfVisible(FZleceniaLekarskie);
+    // The drugs window stays and shows no stay until the next one is opened.
+    if (FFarmakoterapiaOddzialu)
+        FFarmakoterapiaOddzialu->OtwarcieFarmakoterapii();
     if (AWszystkieWydruki)
         CloseFormIfVisible(FprnZleceniaSzpitalne);
     QCoreApplication::processEvents();
@@ -684,6 +699,17 @@ void TprgOddzial::actRiririvozeduExecute() {
                                      .ZakladOrg = Oddzial(),
                                      .NazwaZakladuOrg = KvnProgram().OrgUnitName});
     if (const int strona = GetFormPage(FRiririvozeduOddzialu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actFarmakoterapiaExecute() {
+    OpenForm(FFarmakoterapiaOddzialu, {.ParamObject = FobjSzpitala->objFinanse(),
+                                       .MasterForm = MainForm(),
+                                       .DockSite = PageDockSite(),
+                                       .ZakladOrg = Oddzial(),
+                                       .NazwaZakladuOrg = KvnProgram().OrgUnitName});
+    FFarmakoterapiaOddzialu->OtwarcieDlaPacjenta();
+    if (const int strona = GetFormPage(FFarmakoterapiaOddzialu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 
@@ -798,7 +824,8 @@ void TprgOddzial::TestujStany() {
         inneEdycja = Edytowany_(obj->dmPacjenci()->Pacjenci()) ||
                      Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
                      Edytowany_(obj->dmHistoria()->Historia()) ||
-                     Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia());
+                     Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia()) ||
+                     (obj->SaFinanse() && obj->objFinanse()->Edycja());
         f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
         f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
         const TKvnOpenDataField* lekarz = obj->FindField(QStringLiteral("LekarzOddzialu"));
@@ -836,6 +863,8 @@ void TprgOddzial::TestujStany() {
             w->FEdycjaZewnetrzna = inneEdycja || oddzialEdycja;
             w->ActionList()->UpdateFormState(true, true);
         }
+    if (FFarmakoterapiaOddzialu && FFarmakoterapiaOddzialu->isVisible())
+        FFarmakoterapiaOddzialu->ActionList()->UpdateFormState(true, true);
     for (TkvnForm* okno : {static_cast<TkvnForm*>(FZleceniaLekarskie.data()),
                            static_cast<TkvnForm*>(FZleceniaOddzialu.data())})
         if (okno && okno->isVisible())

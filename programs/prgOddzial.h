@@ -17,6 +17,7 @@ class TKvnAction;
 class TfrmDokumentyRozne;
 class TfrmFirmy;
 class TfrmNaWrotniu;
+class TfrmFarmakoterapiaOddzialu;
 class TfrmObserwacjeOddzialu;
 class TfrmOddzial;
 class TfrmOsoby;
@@ -142,6 +143,10 @@ public:
     QPointer<TfrmObserwacjeOddzialu> FObserwacjeOddzialu;
     QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
     QPointer<TfrmProceduryOddzialu> FProceduryOddzialu;
+    // The drugs given to the patient from the ward stock, docked over the stay's finance object.
+    void actFarmakoterapiaExecute();
+    TKvnAction* actFarmakoterapia = nullptr;
+    QPointer<TfrmFarmakoterapiaOddzialu> FFarmakoterapiaOddzialu;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     // The document the ward stay is signed in.

@@ -252,3 +252,16 @@ QString TdmZaklady::NazwaZakladu(int AKlucz) {
                                        {AKlucz}, QStringLiteral("NAZWA"));
     return nazwa ? nazwa->AsString().trimmed() : QString();
 }
+
+TKvnParamList TdmZaklady::UstawieniaZakladu(int AKlucz) {
+    TKvnParamList ustawienia;
+    if (AKlucz <= 0)
+        return ustawienia;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto dane = db.QuickExecSQL(*query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k")},
+                                      {AKlucz}, QStringLiteral("DANE"));
+    if (dane)
+        ustawienia.SetParamText(TranslatePolish(dane->AsString(), false));
+    return ustawienia;
+}

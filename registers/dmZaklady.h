@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/program/KvnParamList.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -20,6 +22,8 @@ public:
     static const QStringList kStrukturaUstawien;
     // The unit's name as stored; empty for a key of no unit.
     static QString NazwaZakladu(int AKlucz);
+    // The unit's settings memo (DANE); empty for no unit.
+    static TKvnParamList UstawieniaZakladu(int AKlucz);
 
     // Needs the global session module.
     explicit TdmZaklady(QObject* owner = nullptr);

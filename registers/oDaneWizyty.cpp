@@ -1,5 +1,6 @@
 #include "registers/oDaneWizyty.h"
 
+#include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
@@ -171,12 +172,16 @@ void TobjDaneWizyty::SetdmZlecenieBiezace(TdmZlecenia* value) {
 }
 
 bool TobjDaneWizyty::SaFinanse() const {
-    return false;
+    return FobjFinanse != nullptr;
 }
 
 TobjFinanse* TobjDaneWizyty::objFinanse() {
-    // The financial subsystem is not part of the system yet: there is no context to make.
-    return nullptr;
+    if (!FobjFinanse) {
+        FobjFinanse = std::make_unique<TobjFinanse>(FdmPacjenci.get(), FdmOsoby.get());
+        FobjFinanse->SetKvnObject(QStringLiteral("objDaneWizyty"), this);
+        FobjFinanse->BlokadaWidokuDekretacji = BlokadaWidokuDekretacji;
+    }
+    return FobjFinanse.get();
 }
 
 // --- Reservations ------------------------------------------------------------------------------

@@ -40,8 +40,8 @@ struct TDyzurLekPiel;
 // the sections of the visit's XML documentation that the descendants share.
 //
 // The hospital-stay object (kind 'S') and the clinic object (kind 'P') derive from it. The
-// laboratory, duty-schedule, prescriptions and sick-leave modules and the financial object are
-// not part of this system yet: their fields stay empty.
+// laboratory, duty-schedule, prescriptions and sick-leave modules are not part of this system
+// yet: their fields stay empty.
 class TobjDaneWizyty : public TobjTestyNFZiPodpisu, public IDaneWizyty {
 public:
     // Needs the global session module (the owned modules open their datasets on it).
@@ -99,7 +99,8 @@ public:
     TdmZlecenia* dmZlecenieBiezace() const { return FdmZlecenieBiezace.get(); }
     void SetdmZlecenieBiezace(TdmZlecenia* value);
 
-    // The financial context; none until the financial subsystem is part of the system.
+    // The financial context over this object's patients and persons modules, made on first use;
+    // it finds this object as "objDaneWizyty".
     bool SaFinanse() const;
     TobjFinanse* objFinanse();
 
@@ -225,6 +226,8 @@ private:
     std::unique_ptr<TdmGrafiki> FdmGrafiki;
     std::unique_ptr<TdmLaboratorium> FdmLaboratorium;
     std::unique_ptr<TdmZlecenia> FdmZlecenieBiezace;
+    // Uses the modules above: declared after them, so that it goes first.
+    std::unique_ptr<TobjFinanse> FobjFinanse;
 
     int FZasobowPacjent = 0;
     int FZasobowPobyt = 0;

@@ -1,11 +1,33 @@
 #include "stores/dmStanyMagazynowe.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "registers/RejestrDane.h"
+
+namespace {
+
+// A dataset of the module over the module's own session, texts translated as the registers
+// store them.
+TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
+    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    return dataSet;
+}
+
+} // namespace
 
 TdmStanyMagazynowe::TdmStanyMagazynowe(TdmDataBase* session, QObject* parent)
-    : QObject(parent), m_session(session), m_wMagazynie(Session().NewQuery()) {}
+    : QObject(parent), m_session(session), m_wMagazynie(Session().NewQuery()) {
+    m_wykazStanow = Zbior(this, Session(), QStringLiteral("WykazStanow"));
+}
 
 TdmStanyMagazynowe::~TdmStanyMagazynowe() = default;
 
@@ -44,4 +66,32 @@ void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, const QDat
         q.Params.append(seria);
     }
     q.Open();
+}
+
+void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
+    QStringList sql = {
+        QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.CENA, W.WARTOSC, W.SERIA,"),
+        QStringLiteral("  W.DATA_WAZNOSCI, W.TYPWIZYTY, W.PACJENT, P.NAZWA_HANDLOWA, P.OPIS_1 AS POSTAC,"),
+        QStringLiteral("  P.JM_EWID AS OpisJM_ewid, P.KOD_KRESKOWY,"),
+        QStringLiteral("  TRIM(COALESCE(PC.NAZWISKO, '') || ' ' || COALESCE(PC.IMIE, '')) AS NazwImie"),
+        QStringLiteral("FROM WMagazynie W JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+        QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = W.PACJENT"),
+        QStringLiteral("WHERE W.ZAKLAD = :z AND COALESCE(W.STATUS, '') IN ('', 'A')"),
+        QStringLiteral("  AND (COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
+        QStringLiteral("  AND (COALESCE(W.POBYT, 0) = 0 OR W.POBYT = :pb)")};
+    QVariantList params = {Liczba(AWarunki, "ZakladWykazuStanow"), Liczba(AWarunki, "PacjentWykazuStanow"),
+                           Liczba(AWarunki, "PobytWykazuStanow")};
+    if (Logiczne(AWarunki, "NiezeroweWykazuStanow"))
+        sql << QStringLiteral("  AND W.ILOSC > 0.00001");
+    if (const QString nazwa = Tekst(AWarunki, "NazwaWykazuStanow"); !nazwa.isEmpty()) {
+        sql << QStringLiteral("  AND UPPER(P.NAZWA_HANDLOWA) CONTAINING :n");
+        params << nazwa.toUpper();
+    }
+    if (const QString typ = Tekst(AWarunki, "TypWizyty"); !typ.isEmpty()) {
+        sql << QStringLiteral("  AND W.TYPWIZYTY = :t");
+        params << typ;
+    }
+    sql << QStringLiteral("ORDER BY W.DATA_WAZNOSCI NULLS LAST, P.NAZWA_HANDLOWA, W.KLUCZ");
+    m_wykazStanow->Close();
+    m_wykazStanow->QuickExecSQL(sql, params);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class TKvnClientDataSet;
+class TKvnOpenDataObject;
 class TdmDataBase;
 class TKvnSqlQuery;
 
@@ -27,9 +29,18 @@ public:
     // DATA_WAZNOSCI).
     TKvnSqlQuery& WMagazynie() const { return *m_wMagazynie; }
 
+    // The stock records the look-up lists, by the values of its open-data object: store
+    // (ZakladWykazuStanow), material type (TypWykazuStanow), patient and stay (PacjentWykazuStanow,
+    // PobytWykazuStanow: records of nobody or of them), only those still held
+    // (NiezeroweWykazuStanow), a fragment of the product's name (NazwaWykazuStanow) and the visit
+    // type (TypWizyty). Soonest expiry first.
+    void WykazStanowOtworz(TKvnOpenDataObject& AWarunki);
+    TKvnClientDataSet* WykazStanow() const { return m_wykazStanow; }
+
 private:
     TdmDataBase& Session() const;
 
     TdmDataBase* m_session;
     std::unique_ptr<TKvnSqlQuery> m_wMagazynie;
+    TKvnClientDataSet* m_wykazStanow = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "helpers/xml/KvnXMLNode.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/data/dZlecenia.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/dmHistoria.h"
@@ -179,13 +180,16 @@ void TobjSzpitala::MemoEditOdczytZestawu(QObject* ASender) {
 
 void TobjSzpitala::FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad,
                                        int APobyt) {
-    // The positions come from the ward stock's pharmacotherapy documents; until the stock ledger is
-    // in the system a stay has none, and the section is left out as for a stay without drugs.
-    Q_UNUSED(ANode);
-    Q_UNUSED(APacjent);
-    Q_UNUSED(AWizyta);
-    Q_UNUSED(AZaklad);
-    Q_UNUSED(APobyt);
+    TdmDokumentyMagazynowe dokumenty;
+    TKvnOpenDataObject warunki;
+    warunki.SetState(QStringLiteral("FARMAKOTERAPIA"));
+    warunki.FieldByName(QStringLiteral("PacjentFarmakoterapii"))->SetAsInteger(APacjent);
+    warunki.FieldByName(QStringLiteral("PobytFarmakoterapii"))->SetAsInteger(APobyt);
+    warunki.FieldByName(QStringLiteral("ZakladFarmakoterapii"))->SetAsInteger(AZaklad);
+    warunki.FieldByName(QStringLiteral("WizytaFarmakoterapii"))->SetAsInteger(AWizyta);
+    warunki.FieldByName(QStringLiteral("TylkoBiezacyZakladFarmakoterapii"))->SetAsBoolean(true);
+    dokumenty.PozycjaObrotuOtworz(warunki);
+    FarmakoterapiaZPozycji(ANode, *dokumenty.PozycjaObrotu());
 }
 
 void TobjSzpitala::FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozycje) {

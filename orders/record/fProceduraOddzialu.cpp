@@ -1,5 +1,8 @@
 #include "orders/record/fProceduraOddzialu.h"
 
+#include "accounting/oFinanse.h"
+#include "orders/record/fFarmakoterapiaOperacji.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -94,6 +97,7 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
 
 TfrmProceduraOddzialu::~TfrmProceduraOddzialu() {
     delete FprnSzpitalnaHistoriaChoroby.data();
+    delete FFarmakoterapiaOperacji.data();
     OdlaczZewnetrzne();
 }
 
@@ -269,6 +273,18 @@ void TfrmProceduraOddzialu::Install() {
         PageControl->setCurrentWidget(tsZabieg);
     } else {
         PageControl->setCurrentWidget(pnlDane);
+    }
+    // The operation's drugs: a page over the stay's finance object, for operations only.
+    if (operacja && FobjSzpitala) {
+        const bool bylo = FFarmakoterapiaOperacji != nullptr;
+        OpenForm(FFarmakoterapiaOperacji, {.ParamObject = FobjSzpitala->objFinanse(),
+                                           .MasterForm = this,
+                                           .DockSite = bylo ? nullptr : PageControl,
+                                           .ZakladOrg = ZakladOrg(),
+                                           .NazwaZakladuOrg = NazwaZakladuOrg()});
+        PageControl->setCurrentWidget(tsZabieg);
+    } else if (FFarmakoterapiaOperacji) {
+        ReleaseForm(FFarmakoterapiaOperacji);
     }
     UstawDoWypisu();
     PokazOsoby();
@@ -481,4 +497,8 @@ void TfrmProceduraOddzialu::KvnTestForm() {
     }
     cbDoWypisu->setEnabled(wiersz && !archiwum && DoBiezacegoPobytu() && !anulowana &&
                            GetUserState(QStringLiteral("EDIT")) && !edycja);
+    if (FFarmakoterapiaOperacji) {
+        FFarmakoterapiaOperacji->FCanEdit = canEdit;
+        FFarmakoterapiaOperacji->ActionList()->UpdateFormState(true, true);
+    }
 }

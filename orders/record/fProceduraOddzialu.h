@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TfrmFarmakoterapiaOperacji;
 class TobjSzpitala;
 class TprnSzpitalnaHistoriaChoroby;
 
@@ -59,6 +60,8 @@ public:
     QWidget* tsZabieg = nullptr;
     QCheckBox* cbDoWypisu = nullptr;
     QComboBox* cbNadrzedna = nullptr;
+    // The drugs given during an operation, a page of its own.
+    QPointer<TfrmFarmakoterapiaOperacji> FFarmakoterapiaOperacji;
 
 protected:
     void ZapiszHistorie() override;

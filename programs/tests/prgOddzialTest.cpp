@@ -16,6 +16,7 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
+#include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
@@ -581,4 +582,28 @@ TEST_F(prgOddzialTest, TheLoginRegistersThePrescriptionsModuleInTheStayObject) {
     EXPECT_TRUE(recepty->NumeryRecept()->Active());
     w.actLogoutExecute();
     EXPECT_FALSE(w.dmRecepty());
+}
+
+// "&Farmakoterapia" docks the drugs given to the patient of the open stay over its finance object.
+TEST_F(prgOddzialTest, FarmakoterapiaDocksTheDrugsOfTheOpenStay) {
+    TprgOddzial& w = Zalogowany(user);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actFarmakoterapia->isEnabled()) << "no stay yet";
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actFarmakoterapia->isEnabled());
+    w.actFarmakoterapia->Execute();
+    ASSERT_TRUE(w.FFarmakoterapiaOddzialu);
+    const int strona = w.GetFormPage(w.FFarmakoterapiaOddzialu);
+    EXPECT_GE(strona, 0) << "docked";
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), strona);
+    EXPECT_EQ(w.FFarmakoterapiaOddzialu->objFinanse(), w.objSzpitala()->objFinanse());
+    EXPECT_EQ(w.FFarmakoterapiaOddzialu->ObjFarmakoterapii()
+                  .FieldByName(QStringLiteral("PobytFarmakoterapii"))
+                  ->AsInteger(),
+              kPobyt);
+    EXPECT_EQ(w.FFarmakoterapiaOddzialu->Magazyn(), kWewnetrzny) << "the ward's stock";
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.FFarmakoterapiaOddzialu) << "it goes before the stay object";
 }

@@ -412,3 +412,44 @@ TEST_F(OddzialXMLTest, OrderingDoctorsAndAuthorsAreNamedRowByRow) {
                     .Attribute(QStringLiteral("Utworzenie"))
                     .endsWith(QStringLiteral(" : Wiśniewska Ewa")));
 }
+
+TEST_F(OddzialXMLTest, TheStaysDocumentCarriesTheDrugsGivenOnTheWard) {
+    for (const char* t : {"DELETE FROM PozycjaObrotu", "DELETE FROM Historia", "DELETE FROM WMagazynie"})
+        Db().Exec(QString::fromLatin1(t));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, OPIS_1) VALUES (9321, 'Ketonal', "
+                       "'mg', 'tabl.')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (9322, :z, 9321, 5)"),
+        {kOddzial});
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt});
+    // Two drugs of an administration on the ward; one of another unit stays out.
+    const struct {
+        int historia;
+        int zaklad;
+        int pozycje;
+    } podania[] = {{9331, kOddzial, 2}, {9332, kOddzial2, 1}};
+    int pozycja = 9340;
+    for (const auto& p : podania) {
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, RODZAJ, DATA) VALUES "
+                      "(:k, :p, :s, :w, :z, 'L', :d)"),
+                  {p.historia, kPacjent, pobyt, wizyta, p.zaklad, Chwila(2026, 3, 3, 9)});
+        for (int i = 0; i < p.pozycje; ++i)
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
+                          "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, 9322, :d, 1)"),
+                      {++pozycja, p.historia, kPacjent, pobyt, 100.0 * (i + 1)});
+    }
+    const XmlDocument doc = Dokument();
+    const std::vector<XmlNode> grupy =
+        doc.Root().FindChild(QStringLiteral("Farmakoterapia")).FindChildren(QStringLiteral("Podanie-lekow"));
+    ASSERT_EQ(grupy.size(), 1u);
+    EXPECT_EQ(grupy[0].Attribute(QStringLiteral("Data")), QStringLiteral("2026-03-03 09:00"));
+    const std::vector<XmlNode> leki = grupy[0].FindChildren(QStringLiteral("Podanie-leku"));
+    ASSERT_EQ(leki.size(), 2u);
+    EXPECT_EQ(leki[0].Attribute(QStringLiteral("Nazwa")), QStringLiteral("Ketonal"));
+    EXPECT_EQ(leki[1].Attribute(QStringLiteral("Dawka")), QStringLiteral("200.00"));
+    EXPECT_EQ(leki[0].Attribute(QStringLiteral("JM")), QStringLiteral("mg"));
+}
