@@ -39,6 +39,14 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     : QObject(parent), m_session(session) {
     m_obroty = Zbior(this, Session(), QStringLiteral("ObrotyMagazynu"));
     m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaObrotu"));
+    m_sumy = Zbior(this, Session(), QStringLiteral("SumyLekow"));
+    m_sumy->AddField(QStringLiteral("OpisGrupy"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
+    m_sumy->OnCalcFields = [](KvnDataSet& d) {
+        const QString grupa = d.FieldByName(QStringLiteral("Grupa")).AsString();
+        d.FieldByName(QStringLiteral("OpisGrupy"))
+            .SetAsString(grupa.isEmpty() ? QString()
+                                         : PodmiotParams(0).ReadAsString(QStringLiteral("GrupyLeku"), grupa));
+    };
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
             PodanieLekowBeforeEdit();
@@ -284,36 +292,68 @@ void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QV
         AParametry);
 }
 
+bool TdmDokumentyMagazynowe::WarunkiFarmakoterapii(TKvnOpenDataObject& o, QStringList& AWarunki,
+                                                   QVariantList& AParametry) {
+    const int pacjent = Liczba(o, "PacjentFarmakoterapii");
+    if (pacjent <= 0)
+        return false;
+    AWarunki = {QStringLiteral("H.PACJENT = :p")};
+    AParametry = {pacjent};
+    const int tryb = Liczba(o, "WarunkiFarmakoterapii");
+    if (const int pobyt = Liczba(o, "PobytFarmakoterapii"); pobyt > 0 && tryb == 0) {
+        AWarunki << QStringLiteral("H.POBYT = :s");
+        AParametry << pobyt;
+    }
+    if (const int zaklad = Liczba(o, "ZakladFarmakoterapii");
+        zaklad > 0 && Logiczne(o, "TylkoBiezacyZakladFarmakoterapii")) {
+        const int wizyta = Liczba(o, "WizytaFarmakoterapii");
+        AWarunki << QStringLiteral("H.ZAKLAD = :z AND H.WIZYTA = :w");
+        AParametry << zaklad << (wizyta == 0 ? 1 : wizyta);
+    }
+    if (tryb == 2) {
+        const QDateTime od(Data(o, "DataOdFarmakoterapii").date(), QTime(0, 0));
+        const QDateTime doDnia(Data(o, "DataDoFarmakoterapii").date().addDays(1), QTime(0, 0));
+        AWarunki << QStringLiteral("H.DATA >= :od AND H.DATA < :do");
+        AParametry << od << doDnia;
+    }
+    return true;
+}
+
 void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(TKvnOpenDataObject& o) {
     if (const int historia = Liczba(o, "HistoriaFarmakoterapii"); historia > 0) {
         OtworzPozycje({QStringLiteral("PO.HISTORIA = :h")}, {historia}, QStringLiteral("PO.KLUCZ"));
         return;
     }
-    const int pacjent = Liczba(o, "PacjentFarmakoterapii");
-    if (pacjent <= 0) {
+    QStringList warunki;
+    QVariantList parametry;
+    if (!WarunkiFarmakoterapii(o, warunki, parametry)) {
         OtworzPozycje({}, {}, {});
         return;
     }
-    QStringList warunki = {QStringLiteral("H.PACJENT = :p")};
-    QVariantList parametry = {pacjent};
-    const int tryb = Liczba(o, "WarunkiFarmakoterapii");
-    if (const int pobyt = Liczba(o, "PobytFarmakoterapii"); pobyt > 0 && tryb == 0) {
-        warunki << QStringLiteral("H.POBYT = :s");
-        parametry << pobyt;
-    }
-    if (const int zaklad = Liczba(o, "ZakladFarmakoterapii");
-        zaklad > 0 && Logiczne(o, "TylkoBiezacyZakladFarmakoterapii")) {
-        const int wizyta = Liczba(o, "WizytaFarmakoterapii");
-        warunki << QStringLiteral("H.ZAKLAD = :z AND H.WIZYTA = :w");
-        parametry << zaklad << (wizyta == 0 ? 1 : wizyta);
-    }
-    if (tryb == 2) {
-        const QDateTime od(Data(o, "DataOdFarmakoterapii").date(), QTime(0, 0));
-        const QDateTime doDnia(Data(o, "DataDoFarmakoterapii").date().addDays(1), QTime(0, 0));
-        warunki << QStringLiteral("H.DATA >= :od AND H.DATA < :do");
-        parametry << od << doDnia;
-    }
     OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROT, PO.KLUCZ"));
+}
+
+void TdmDokumentyMagazynowe::SumyLekowOtworz(TKvnOpenDataObject& o) {
+    m_sumy->Close();
+    QStringList warunki;
+    QVariantList parametry;
+    if (!WarunkiFarmakoterapii(o, warunki, parametry))
+        return;
+    // One row per drug of the stock record's product; a line without a stock record still
+    // counts under an empty name rather than vanishing from the sums.
+    m_sumy->QuickExecSQL(
+        {QStringLiteral("SELECT I.GRUPA AS Grupa, W.PRODUKT AS Produkt,"),
+         QStringLiteral("  P.NAZWA_HANDLOWA AS Nazwa_handlowa, P.NAZWA_HANDLOWA AS OpisPozycji, P.JM AS JM,"),
+         QStringLiteral("  SUM(PO.DAWKA) AS DAWKA, COUNT(*) AS IloscPodan, SUM(PO.WARTOSC) AS WARTOSC"),
+         QStringLiteral("FROM PozycjaObrotu PO"),
+         QStringLiteral("  JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
+         QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
+         QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+         QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = COALESCE(PO.MATERIAL, W.MATERIAL)"),
+         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("GROUP BY I.GRUPA, W.PRODUKT, P.NAZWA_HANDLOWA, P.JM"),
+         QStringLiteral("ORDER BY I.GRUPA, P.NAZWA_HANDLOWA, W.PRODUKT")},
+        parametry);
 }
 
 void TdmDokumentyMagazynowe::OdswiezPozycje(int AKlucz) {

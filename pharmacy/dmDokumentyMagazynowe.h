@@ -91,6 +91,12 @@ public:
     // the days DataOdFarmakoterapii to DataDoFarmakoterapii (WarunkiFarmakoterapii 2), by entry
     // date, document and position.
     void PozycjaObrotuOtworz(TKvnOpenDataObject& AWarunki);
+    // The same lines (without HistoriaFarmakoterapii) summed per drug in drug-group order:
+    // Grupa with its description OpisGrupy (program dictionary "GrupyLeku"), Produkt,
+    // Nazwa_handlowa (also as OpisPozycji), JM, the summed DAWKA and WARTOSC and the number of
+    // lines IloscPodan.
+    void SumyLekowOtworz(TKvnOpenDataObject& AWarunki);
+    TKvnClientDataSet* SumyLekow() const { return m_sumy; }
     // Appends a drug-administration line of the current header, one dose.
     void PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria);
     // The stock record a line being inserted takes from, with its drug's description and dose.
@@ -120,12 +126,15 @@ private:
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
 
     TPozycjaObrotu BiezacaPozycja() const;
+    // The conditions of the lines of the patient's administrations; false without a patient.
+    static bool WarunkiFarmakoterapii(TKvnOpenDataObject& o, QStringList& AWarunki, QVariantList& AParametry);
     void OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry, const QString& APorzadek);
     void OdswiezPozycje(int AKlucz);
 
     TdmDataBase* m_session;
     TKvnClientDataSet* m_obroty = nullptr;
     TKvnClientDataSet* m_pozycje = nullptr;
+    TKvnClientDataSet* m_sumy = nullptr;
     QStringList m_warunki;
     QVariantList m_parametry;
     QString m_porzadek;

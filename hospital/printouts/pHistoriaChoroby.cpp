@@ -20,6 +20,7 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -218,12 +219,7 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(paren
                                           {"Temperatura", int(KvnFieldType::Float), 0},
                                           {"Arytmia", int(KvnFieldType::String), 10},
                                           {"Tyton", int(KvnFieldType::String), 80}});
-    m_pustyFarmakoterapii =
-        Lokalny("FarmakoterapiaOddzialu", {{"HISTORIA", int(KvnFieldType::Integer), 0},
-                                           {"OpisPozycji", int(KvnFieldType::String), 200},
-                                           {"DAWKA", int(KvnFieldType::Float), 0},
-                                           {"JM", int(KvnFieldType::String), 15},
-                                           {"Postac", int(KvnFieldType::String), 60}});
+    m_magazyn = std::make_unique<TdmDokumentyMagazynowe>();
     m_pusteZwolnienia = Lokalny("Zwolnienia", {{"Pacjent", int(KvnFieldType::Integer), 0},
                                                {"ODDNIA", int(KvnFieldType::DateTime), 0},
                                                {"DODNIA", int(KvnFieldType::DateTime), 0},
@@ -244,7 +240,7 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(paren
 }
 
 TprnHistoriaChoroby::~TprnHistoriaChoroby() {
-    for (KvnDataSource* s : {m_srcRuch, m_srcZlecenia, m_srcProcedury})
+    for (KvnDataSource* s : {m_srcRuch, m_srcZlecenia, m_srcProcedury, m_srcFarmakoterapii})
         if (s)
             s->SetDataSet(nullptr);
     // The memo datasets read the modules of the clinic object, which may go after this window.
@@ -505,7 +501,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     Dane("WykonaneProcedury") = m_procedury->WykazHistorii();
     PodlaczMemo(m_proceduraMemo, m_procedury->WykazHistorii());
     Dane("PodanieLekow") = m_leki->Historia();
-    Dane("FarmakoterapiaOddzialu") = m_pustyFarmakoterapii;
+    Dane("FarmakoterapiaOddzialu") = m_magazyn->PozycjaObrotu();
     Dane("Recepty") = m_recepty->NaglowekZRecepta();
     Dane("Zwolnienia") = m_pusteZwolnienia;
     Dane("Zlecenia") = m_zlecenia->Zlecenia();
@@ -547,6 +543,12 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
             m_proceduraMemo.edytor->SetZestaw(zestaw);
     };
     m_srcProcedury->SetDataSet(m_procedury->WykazHistorii());
+    m_srcFarmakoterapii = new KvnDataSource(this);
+    m_srcFarmakoterapii->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
+        if (!pole)
+            ZmianaFarmakoterapii();
+    };
+    m_srcFarmakoterapii->SetDataSet(m_magazyn->PozycjaObrotu());
 }
 
 void TprnHistoriaChoroby::Install() {
@@ -857,8 +859,23 @@ void TprnHistoriaChoroby::R8() {
     Ustaw(o, "WizytaFarmakoterapii", Wartosc("wizyta"));
     Ustaw(o, "TylkoBiezacyZakladFarmakoterapii", true);
     m_leki->HistoriaOtworz(o);
-    // The drug positions of the stock documents have no list in this system yet.
-    m_pustyFarmakoterapii->EmptyDataSet();
+    m_magazyn->PozycjaObrotuOtworz(o);
+    if (m_magazyn->PozycjaObrotu()->Active())
+        m_magazyn->PozycjaObrotu()->First();
+    ZmianaFarmakoterapii();
+}
+
+// Each drug position prints under its administration entry.
+void TprnHistoriaChoroby::ZmianaFarmakoterapii() {
+    if (!Installed() || GetReportType() != u"FKT")
+        return;
+    KvnDataSet* pozycje = m_magazyn->PozycjaObrotu();
+    KvnDataSet* podania = m_leki->Historia();
+    if (!pozycje->Active() || pozycje->IsEmpty() || !podania->Active() || podania->IsEmpty())
+        return;
+    const int historia = Liczba(pozycje, "HISTORIA");
+    if (Liczba(podania, "KLUCZ") != historia)
+        podania->Locate(QStringLiteral("KLUCZ"), historia);
 }
 
 // --- The per-visit assembly --------------------------------------------------------------------

@@ -19,6 +19,7 @@ class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
 class TKvnRadioGroup;
 class TdmDokumenty;
+class TdmDokumentyMagazynowe;
 class TdmHistoria;
 class TdmRecepty;
 class TdmRuchPrzychodni;
@@ -191,15 +192,15 @@ private:
     std::unique_ptr<TdmSwiadczeniaPacjenta> m_swiadczenia;
     std::unique_ptr<TdmDokumenty> m_dokumenty;
     std::unique_ptr<TdmSMSMail> m_smsMail;
+    std::unique_ptr<TdmDokumentyMagazynowe> m_magazyn;
 
     TKvnClientDataSet* m_skladnikiDruk = nullptr;
     TKvnClientDataSet* m_rozpoznania = nullptr;
     TKvnClientDataSet* m_zalecenia = nullptr;
     TKvnClientDataSet* m_zalaczniki = nullptr;
     TKvnClientDataSet* m_pomiary = nullptr;
-    // Stands for the datasets whose modules this system does not have yet (drug positions of
-    // the stock documents, sick-leave certificates): their sections print empty.
-    TKvnClientDataSet* m_pustyFarmakoterapii = nullptr;
+    // Stands for the dataset whose module this system does not have yet (sick-leave
+    // certificates): its section prints empty.
     TKvnClientDataSet* m_pusteZwolnienia = nullptr;
 
     struct Memo {
@@ -221,4 +222,5 @@ private:
     KvnDataSource* m_srcRuch = nullptr;
     KvnDataSource* m_srcZlecenia = nullptr;
     KvnDataSource* m_srcProcedury = nullptr;
+    KvnDataSource* m_srcFarmakoterapii = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -154,11 +155,13 @@ TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : Tk
     m_historia2 = std::make_unique<TdmHistoria>();
     m_historia2->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
                                                                     QStringLiteral("BADANIE"), true);
+    m_magazyn1 = std::make_unique<TdmDokumentyMagazynowe>();
     m_historia3 = std::make_unique<TdmHistoria>();
     m_historia4 = std::make_unique<TdmHistoria>();
     m_historia5 = std::make_unique<TdmHistoria>();
     m_historia5->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
                                                                     QStringLiteral("FARMAKOTERAPIA"), true);
+    m_magazyn2 = std::make_unique<TdmDokumentyMagazynowe>();
     m_zlecenia2 = std::make_unique<TdmZlecenia>();
     m_zlecenia2->Zlecenia()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("CALCULATE"), QStringLiteral("ZLECENIALEKARSKIE"), true);
@@ -185,6 +188,8 @@ TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : Tk
 TprnSzpitalnaHistoriaChoroby::~TprnSzpitalnaHistoriaChoroby() {
     if (m_srcZlecenia)
         m_srcZlecenia->SetDataSet(nullptr);
+    if (m_srcFarmakoterapii)
+        m_srcFarmakoterapii->SetDataSet(nullptr);
     // The memo datasets read the modules of the stay object, which may go after this window.
     for (Memo* m : {&m_pacjentMemo, &m_badanieOddzialuMemo, &m_badanieIzbyMemo, &m_obserwacjeMemo,
                     &m_pielegnacjaMemo, &m_proceduraMemo})
@@ -348,12 +353,15 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     PodlaczMemo(m_badanieIzbyMemo, m_historia2->Historia());
     Dane("ProceduryIzby") = m_historia1->WykazHistorii();
     Dane("ProceduraIzby") = m_historia1->Historia();
+    Dane("FarmakoterapiaIzby") = m_magazyn1->PozycjaObrotu();
     Dane("ProceduryOddzialu") = m_historia3->Historia();
     Dane("PielegnacjaMemoStandard") = m_historia3->HistoriaMemo();
     PodlaczMemo(m_obserwacjeMemo, m_historia3->Historia());
     PodlaczMemo(m_pielegnacjaMemo, m_historia3->Historia());
     Dane("ProceduryDolaczane") = m_historia4->WykazHistorii();
     Dane("PodanieLekow") = m_historia5->Historia();
+    Dane("FarmakoterapiaOddzialu") = m_magazyn2->PozycjaObrotu();
+    Dane("SumyLekow") = m_magazyn2->SumyLekow();
     Dane("ZleceniaLekarskie") = m_zlecenia2->Zlecenia();
     Dane("ZlecenieLeku") = m_zlecenia2->Poz_zlec_lekow();
     Dane("Zlecenia") = m_zlecenia1->Zlecenia();
@@ -369,8 +377,7 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     }
     Dane("Recepty") = m_recepty->Recepty();
     Dane("DokumentyRozne") = m_dokumenty->Dokumenty_teczki();
-    // The stock documents of the drugs given and the sick-leave certificates have no module in
-    // this system yet: their sections print empty.
+    // The sick-leave certificates have no module in this system yet: their section prints empty.
     for (auto& [nazwa, zrodlo] : m_zrodla) {
         const auto it = m_dane.find(nazwa);
         zrodlo->SetDataSet(it == m_dane.end() ? nullptr : it->second);
@@ -382,6 +389,13 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
             ZmianaZlecenia();
     };
     m_srcZlecenia->SetDataSet(m_zlecenia1->Zlecenia());
+
+    m_srcFarmakoterapii = new KvnDataSource(this);
+    m_srcFarmakoterapii->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
+        if (!pole)
+            srcFamakoterapiiOddzialuDataChange();
+    };
+    m_srcFarmakoterapii->SetDataSet(m_magazyn2->PozycjaObrotu());
 }
 
 void TprnSzpitalnaHistoriaChoroby::Install() {
@@ -619,6 +633,9 @@ void TprnSzpitalnaHistoriaChoroby::R3() {
     WarunkiWrotnii(QStringLiteral("WYKAZBADAN"));
     FWarunkiWrotnii.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(ZakladWrotnii());
     m_historia1->WykazHistoriiOtworz(FWarunkiWrotnii);
+    WarunkiFarmakoterapii(FWarunkiWrotnii, ZakladWrotnii());
+    m_magazyn1->PozycjaObrotuOtworz(FWarunkiWrotnii);
+    NaPoczatek(m_magazyn1->PozycjaObrotu());
 }
 
 void TprnSzpitalnaHistoriaChoroby::R4() {
@@ -679,11 +696,30 @@ void TprnSzpitalnaHistoriaChoroby::R7() {
     FWarunkiOddzialu.FieldByName(QStringLiteral("WizytaFarmakoterapii"))
         ->SetAsInteger(Liczba(FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy(), "WIZYTA"));
     m_historia5->HistoriaOtworz(FWarunkiOddzialu);
+    m_magazyn2->PozycjaObrotuOtworz(FWarunkiOddzialu);
+    NaPoczatek(m_magazyn2->PozycjaObrotu());
+    srcFamakoterapiiOddzialuDataChange();
+}
+
+void TprnSzpitalnaHistoriaChoroby::srcFamakoterapiiOddzialuDataChange() {
+    if (GetReportType() != u"FKT")
+        return;
+    KvnDataSet* pozycje = m_magazyn2->PozycjaObrotu();
+    KvnDataSet* podania = m_historia5->Historia();
+    if (!pozycje->Active() || pozycje->IsEmpty() || !podania->Active() || podania->IsEmpty())
+        return;
+    const int historia = pozycje->FieldByName(QStringLiteral("HISTORIA")).AsInteger();
+    if (podania->FieldByName(QStringLiteral("KLUCZ")).AsInteger() != historia)
+        podania->Locate(QStringLiteral("KLUCZ"), historia);
 }
 
 void TprnSzpitalnaHistoriaChoroby::R8() {
     R4();
     WarunkiFarmakoterapii(FWarunkiOddzialu, ZakladOddzialu());
+    FWarunkiOddzialu.FieldByName(QStringLiteral("WizytaFarmakoterapii"))
+        ->SetAsInteger(Liczba(FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy(), "WIZYTA"));
+    m_magazyn2->SumyLekowOtworz(FWarunkiOddzialu);
+    NaPoczatek(m_magazyn2->SumyLekow());
 }
 
 void TprnSzpitalnaHistoriaChoroby::R9() {

@@ -20,6 +20,7 @@ class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
 class TKvnRadioGroup;
 class TdmDokumenty;
+class TdmDokumentyMagazynowe;
 class TdmHistoria;
 class TdmPobyty;
 class TdmRecepty;
@@ -129,6 +130,7 @@ private:
     void UstawZestaw(TKvnMemoEditObject& edytor, const QString& zestaw, int zaklad);
     void SkladnikiLaboratorium();
     void ZmianaZlecenia();
+    void srcFamakoterapiiOddzialuDataChange();
     void WypelnijWarunkiZlecen();
     void WypelnijWarunkiProcedur();
 
@@ -158,6 +160,9 @@ private:
     std::unique_ptr<TdmHistoria> m_historia4;
     std::unique_ptr<TdmHistoria> m_historia5;
     std::unique_ptr<TdmRecepty> m_recepty;
+    std::unique_ptr<TdmDokumentyMagazynowe> m_magazyn1;
+    std::unique_ptr<TdmDokumentyMagazynowe> m_magazyn2;
+    KvnDataSource* m_srcFarmakoterapii = nullptr;
     TKvnClientDataSet* m_skladnikiDruk = nullptr;
     TKvnClientDataSet* m_pusty = nullptr;
 

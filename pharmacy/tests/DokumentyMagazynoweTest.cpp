@@ -1,3 +1,6 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -5,6 +8,7 @@
 #include <barrier>
 #include <chrono>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -182,6 +186,72 @@ TEST_P(DokumentyMagazynoweTest, AWorkstationCreatingTheDaysDocumentIsWaitedForAn
     EXPECT_EQ(klucz, 7455);
     EXPECT_EQ(
         Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z"), {kApteczka}), 1);
+}
+
+TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAndUnit) {
+    Db().Exec(QStringLiteral("DELETE FROM Historia WHERE KLUCZ BETWEEN 7460 AND 7463"));
+    Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ = 7457"));
+    Db().Exec(QStringLiteral("DELETE FROM Indeks WHERE KLUCZ = :m"), {kMaterial});
+    Db().Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA) VALUES (:m, 'Paracetamol', 'B')"),
+              {kMaterial});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM) VALUES (7457, 'Sól fizjologiczna', "
+                       "'ml')"));
+    // A second batch of the same drug, and a drug of no indexed material.
+    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) "
+                             "VALUES (7456, :z, :p, :m, 10, 3)"),
+              {kApteczka, kProdukt, kMaterial});
+    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, CENA) "
+                             "VALUES (7458, :z, 7457, 10, 1)"),
+              {kApteczka});
+    // Entries of the stay on this unit (7460, 7461), of another stay (7462) and of the stay on
+    // another unit (7463).
+    for (auto [klucz, pobyt, zaklad] : {std::tuple{7460, 3, kApteczka}, std::tuple{7461, 3, kApteczka},
+                                        std::tuple{7462, 4, kApteczka}, std::tuple{7463, 3, kApteczka + 1}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, DATA, TYP, RODZAJ) "
+                           "VALUES (:k, 2, :s, :z, 1, '2026-03-20 08:00', 'L', 'L')"),
+            {klucz, pobyt, zaklad});
+    const struct {
+        int historia;
+        int stan;
+        double dawka;
+        double wartosc;
+    } pozycje[] = {{7460, kStan, 500, 2.35},
+                   {7461, 7456, 250, 3},
+                   {7460, 7458, 100, 1},
+                   {7462, kStan, 1000, 4.69},
+                   {7463, kStan, 2000, 9.38}};
+    int klucz = 7470;
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
+                           "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, 2, 3, :h, :w, 1, :d, 1, :v)"),
+            {klucz++, p.historia, p.stan, p.dawka, p.wartosc});
+
+    TdmDokumentyMagazynowe dm(&Stacja());
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("FARMAKOTERAPIA"));
+    dm.SumyLekowOtworz(o);
+    EXPECT_FALSE(dm.SumyLekow()->Active()) << "no patient, nothing summed";
+    o.FieldByName(QStringLiteral("PacjentFarmakoterapii"))->SetAsInteger(2);
+    o.FieldByName(QStringLiteral("PobytFarmakoterapii"))->SetAsInteger(3);
+    o.FieldByName(QStringLiteral("ZakladFarmakoterapii"))->SetAsInteger(kApteczka);
+    o.FieldByName(QStringLiteral("TylkoBiezacyZakladFarmakoterapii"))->SetAsBoolean(true);
+    dm.SumyLekowOtworz(o);
+    KvnDataSet& s = *dm.SumyLekow();
+    QStringList wiersze;
+    for (s.First(); !s.Eof(); s.Next())
+        wiersze << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(s.FieldByName(QStringLiteral("Grupa")).AsString(),
+                            s.FieldByName(QStringLiteral("Nazwa_handlowa")).AsString(),
+                            s.FieldByName(QStringLiteral("DAWKA")).AsString(),
+                            s.FieldByName(QStringLiteral("JM")).AsString(),
+                            s.FieldByName(QStringLiteral("IloscPodan")).AsString(),
+                            s.FieldByName(QStringLiteral("WARTOSC")).AsString());
+    // The drug of no group first; the other stay's and the other unit's lines stay out of the sums.
+    EXPECT_EQ(wiersze, QStringList({QStringLiteral("|Sól fizjologiczna|100|ml|1|1"),
+                                    QStringLiteral("B|Paracetamol|750||2|5.35")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, DokumentyMagazynoweTest, ::testing::Values(Backend::Embedded, Backend::Server),

@@ -538,6 +538,54 @@ TEST_F(HistoriaChorobyTest, DrukujOfAClinicOrderWindowPrintsThatOrder) {
 }
 
 // The e-mail of a printout against an SMTP server on this machine.
+TEST_F(HistoriaChorobyTest, TheDrugSheetPrintsTheDrugsOfTheOfficesAdministrationsOfTheVisit) {
+    for (const char* t : {"DELETE FROM PozycjaObrotu", "DELETE FROM WMagazynie",
+                          "DELETE FROM Produkty WHERE KLUCZ IN (2793, 2794)"})
+        Db().Exec(QString::fromLatin1(t));
+    for (auto [produkt, nazwa] : {std::pair{2793, "Deksametazon"}, std::pair{2794, "Furosemid"}}) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, OPIS_1) VALUES (:k, :n, 'mg', "
+                           "'ampułki')"),
+            {produkt, QString::fromLatin1(nazwa)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (:k, :z, :p, 50)"),
+            {produkt + 10, kGabinet, produkt});
+    }
+    // Two administrations of the current visit in this office, one of the other office's visit.
+    const struct {
+        int klucz;
+        int zaklad;
+        int wizyta;
+        const char* data;
+    } podania[] = {{2795, kGabinet, 3, "2026-03-03 11:10"},
+                   {2796, kGabinet, 3, "2026-03-03 11:40"},
+                   {2797, kInnyGabinet, 1, "2026-03-01 09:20"}};
+    for (const auto& h : podania)
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, DATA, TYP, RODZAJ, "
+                           "OSOBA) VALUES (:k, :p, :s, :z, :w, :d, 'L', 'L', :o)"),
+            {h.klucz, kPacjent, kPobyt, h.zaklad, h.wizyta, QString::fromLatin1(h.data), kLekarz});
+    const struct {
+        int klucz;
+        int historia;
+        int stan;
+        double dawka;
+    } pozycje[] = {
+        {2754, 2795, 2803, 4}, {2755, 2795, 2804, 20}, {2756, 2796, 2804, 40}, {2757, 2797, 2803, 8}};
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
+                           "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, :p, :s, :h, :w, 1, :d, 1, 1)"),
+            {p.klucz, kPacjent, kPobyt, p.historia, p.stan, p.dawka});
+    Okno(QStringLiteral("FKT"));
+    QString tekst = Pdf(QStringLiteral("FKT"));
+    tekst.replace(u',', u'.');
+    EXPECT_TRUE(PoKolei(tekst, {"FARMAKOTERAPIA", "03-03-2026 11:10", "Żak Ewa", "Deksametazon", "4.00",
+                                "Furosemid", "20.00", "03-03-2026 11:40", "Żak Ewa", "Furosemid", "40.00"}));
+    EXPECT_EQ(tekst.count(QStringLiteral("Deksametazon")), 1) << "the other office's stays out";
+    EXPECT_FALSE(tekst.contains(QStringLiteral("01-03-2026")));
+}
+
 class HistoriaChorobyMailTest : public HistoriaChorobyTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
@@ -26,9 +27,13 @@ constexpr int kPracownia2 = 732;
 constexpr int kLaboratorium = 730;
 const QString kOdGlownego = QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;PLG;WZL;WLB;PRC;LBZ;PRZ");
 
-QString Tekst(const QString& pdf) {
+// AUkladem keeps the page's rows, so texts of one row in different columns read together.
+QString Tekst(const QString& pdf, bool AUkladem = false) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QStringList args = {pdf, QStringLiteral("-")};
+    if (AUkladem)
+        args.prepend(QStringLiteral("-layout"));
+    p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished() || p.exitCode() != 0)
         return QStringLiteral("<pdftotext nie działa>");
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -151,7 +156,7 @@ protected:
         okno->RunReport(0);
     }
 
-    QString Pdf(const QString& kod) {
+    QString Pdf(const QString& kod, bool AUkladem = false) {
         Wybierz(kod);
         const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
         RptPdfExport pdf;
@@ -162,7 +167,7 @@ protected:
         okno->ExportTo(pdf);
         EXPECT_TRUE(interaction.Script().Messages().isEmpty())
             << interaction.Script().Messages().join(u'|').toStdString();
-        return Tekst(plik);
+        return Tekst(plik, AUkladem);
     }
 
     int Zlecenie(const QString& dane, const QString& choroba = {}, const QString& kod = {}) {
@@ -396,6 +401,113 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresA
     EXPECT_FALSE(opis.contains(QStringLiteral("Bronchoskopia")));
     okno->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(okno->RodzajProcedury->isVisibleTo(okno->tsProcedury));
+}
+
+// Two administrations on the ward, a day apart, and one in the admission room before it: the
+// ward's drug sheets must print the ward's only, each drug under its own administration, and the
+// refusal card the admission room's only.
+class FarmakoterapiaSzpitalnaTest : public SzpitalnaHistoriaChorobyTest {
+protected:
+    void SetUp() override {
+        SzpitalnaHistoriaChorobyTest::SetUp();
+        program->Params.ReadFromString(QStringLiteral("[GrupyLeku]\r\nA=Antybiotyki\r\nB=Przeciwbólowe\r\n"),
+                                       aplmOverWrite);
+        for (const char* t :
+             {"DELETE FROM PozycjaObrotu", "DELETE FROM WMagazynie",
+              "DELETE FROM Produkty WHERE KLUCZ BETWEEN 7463 AND 7465",
+              "DELETE FROM Indeks WHERE KLUCZ IN (7461, 7462)", "DELETE FROM Osoby WHERE KLUCZ = 7460"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (7460, 'Nowak', 'Anna')"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA) VALUES (7461, 'Antybiotyk', 'A')"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA) VALUES (7462, 'Przeciwból', 'B')"));
+        const struct {
+            int produkt;
+            const char* nazwa;
+            const char* postac;
+            int stan;
+            int material;
+        } leki[] = {{7463, "Amoksycylina", "tabletki", 7466, 7461},
+                    {7464, "Ketoprofen", "ampułki", 7467, 7462},
+                    {7465, "Metamizol", "ampułki", 7468, 7462}};
+        for (const auto& l : leki) {
+            Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, JM, OPIS_1) "
+                                     "VALUES (:k, :n, 'mg', :p)"),
+                      {l.produkt, QString::fromUtf8(l.nazwa), QString::fromUtf8(l.postac)});
+            Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC) "
+                                     "VALUES (:k, :z, :p, :m, 100)"),
+                      {l.stan, kOddzial, l.produkt, l.material});
+        }
+        const struct {
+            int klucz;
+            int zaklad;
+            QDateTime data;
+        } podania[] = {{7470, kOddzial, Chwila(2026, 3, 4, 8, 0)},
+                       {7471, kOddzial, Chwila(2026, 3, 5, 20, 15)},
+                       {7472, kIzba, Chwila(2026, 3, 2, 10, 0)}};
+        for (const auto& h : podania)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, DATA, TYP, "
+                               "RODZAJ, OSOBA) VALUES (:k, :p, :s, :z, 1, :d, 'L', 'L', 7460)"),
+                {h.klucz, kPacjent, pobyt, h.zaklad, h.data});
+        const struct {
+            int klucz;
+            int historia;
+            int stan;
+            int material;
+            double dawka;
+            double wartosc;
+        } pozycje[] = {{7480, 7470, 7466, 7461, 500, 1.20},
+                       {7481, 7470, 7467, 7462, 100, 2.50},
+                       {7482, 7471, 7466, 7461, 250, 0.60},
+                       {7483, 7472, 7468, 7462, 1000, 0.80}};
+        for (const auto& p : pozycje)
+            Db().Exec(
+                QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, MATERIAL, "
+                               "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) "
+                               "VALUES (:k, 1, :p, :s, :h, :m, :w, 1, :d, 1, :v)"),
+                {p.klucz, kPacjent, pobyt, p.historia, p.material, p.stan, p.dawka, p.wartosc});
+    }
+
+    // The text with the numbers' separators as the report format writes them made plain.
+    static QString Liczby(QString tekst) {
+        tekst.replace(QChar(0x00A0), u' ');
+        return tekst.replace(u',', u'.');
+    }
+};
+
+TEST_F(FarmakoterapiaSzpitalnaTest, TheDrugSheetPrintsEachDrugUnderItsAdministration) {
+    Okno();
+    const QString tekst = Liczby(Pdf(QStringLiteral("FKT"), true));
+    EXPECT_TRUE(PoKolei(tekst, {"FARMAKOTERAPIA", "04-03-2026 08:00", "Nowak Anna", "Amoksycylina", "500.00",
+                                "tabletki", "Ketoprofen", "100.00", "ampułki", "05-03-2026 20:15",
+                                "Nowak Anna", "Amoksycylina", "250.00"}));
+    // Each administration heads its group once.
+    EXPECT_EQ(tekst.count(QStringLiteral("04-03-2026 08:00")), 1);
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Metamizol"))) << "given in the admission room";
+}
+
+TEST_F(FarmakoterapiaSzpitalnaTest, TheSummarySumsEachDrugOfTheWardInItsGroup) {
+    Okno();
+    const QString tekst = Liczby(Pdf(QStringLiteral("SFK"), true));
+    EXPECT_TRUE(
+        PoKolei(tekst, {"FARMAKOTERAPIA - PODSUMOWANIE", "Antybiotyki", "Amoksycylina", "750.00", "2", "1.80",
+                        "1.80", "Przeciwbólowe", "Ketoprofen", "100.00", "1", "2.50", "2.50", "4.30"}));
+    EXPECT_EQ(tekst.count(QStringLiteral("Amoksycylina")), 1);
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Metamizol"))) << "given in the admission room";
+}
+
+TEST_F(FarmakoterapiaSzpitalnaTest, TheRefusalCardListsTheAdmissionRoomsDrugsOnly) {
+    KvnDataSet& s = *obj->dmPobyty()->Pobyty();
+    s.Edit();
+    s.FieldByName(QStringLiteral("RODZAJ")).SetAsString(QStringLiteral("D"));
+    s.Post();
+    Okno(kOdGlownego + QStringLiteral(";HCO"));
+    const QString tekst = Liczby(Pdf(QStringLiteral("HCO"), true));
+    EXPECT_TRUE(PoKolei(tekst, {"ODMOWA PRZYJĘCIA", "Podano", "Metamizol", "1 000.00", "mg", "ampułki"}));
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Amoksycylina")));
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Ketoprofen")));
 }
 
 } // namespace
