@@ -117,6 +117,7 @@ public:
     TKvnAction* actInitPacjent = nullptr;
     TKvnAction* actPoprzednieBadanie = nullptr;
     TKvnAction* kvnReceptaDoKarty = nullptr;
+    TKvnAction* kvnLekiDoKarty = nullptr;
     QWidget* NPoloznictwo = nullptr;
     QWidget* NNoworodek = nullptr;
     QWidget* NRehabilitacja = nullptr;
@@ -130,6 +131,9 @@ public:
     void Wyczysc(const QString& AField);
     void PoprzednieBadanie();
     void ReceptaDoKarty();
+    // The drugs given on this ward, summed by drug under their groups, appended to the
+    // information card's treatment.
+    void LekiDoKarty();
     // The disorder captions for an adult or a child.
     static QStringList OpisyDysfunkcji(bool ADziecko);
 

@@ -12,6 +12,7 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/RejestrDane.h"
@@ -437,14 +438,16 @@ void TfrmOddzial::BudujAkcjeKarty() {
     actPoprzednieBadanie->OnExecute = [this](QObject*) { PoprzednieBadanie(); };
     kvnReceptaDoKarty = akcja(QStringLiteral("Pobranie danych z wystawionych recept"));
     kvnReceptaDoKarty->OnExecute = [this](QObject*) { ReceptaDoKarty(); };
+    kvnLekiDoKarty = akcja(QStringLiteral("Pobranie podsumowania farmakoterapii"));
+    kvnLekiDoKarty->OnExecute = [this](QObject*) { LekiDoKarty(); };
 
     QMenu* menu = nullptr;
     for (QAction* a : MainMenu->actions())
         if (a->menu() && a->text() == u"Pobyt")
             menu = a->menu();
-    for (QAction* a :
-         {static_cast<QAction*>(actInitBadanie), static_cast<QAction*>(actInitPacjent),
-          static_cast<QAction*>(actPoprzednieBadanie), static_cast<QAction*>(kvnReceptaDoKarty)}) {
+    for (QAction* a : {static_cast<QAction*>(actInitBadanie), static_cast<QAction*>(actInitPacjent),
+                       static_cast<QAction*>(actPoprzednieBadanie), static_cast<QAction*>(kvnReceptaDoKarty),
+                       static_cast<QAction*>(kvnLekiDoKarty)}) {
         if (menu)
             menu->addAction(a);
         frmPopupMenu->addAction(a);
@@ -481,6 +484,53 @@ void TfrmOddzial::PoprzednieBadanie() {
             ruch.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date(), dane))
         throw EKvnError(QStringLiteral("Brak danych o poprzednim pobycie pacjenta"));
     MemoEditBadanie->Inicjowanie(dane);
+}
+
+void TfrmOddzial::LekiDoKarty() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("FARMAKOTERAPIA"));
+    o.FieldByName(QStringLiteral("PacjentFarmakoterapii"))->SetAsInteger(FobjSzpitala->Pacjent());
+    o.FieldByName(QStringLiteral("PobytFarmakoterapii"))->SetAsInteger(FobjSzpitala->Pobyt());
+    o.FieldByName(QStringLiteral("ZakladFarmakoterapii"))
+        ->SetAsInteger(ruch.FieldByName(QStringLiteral("ZAKLAD")).AsInteger());
+    o.FieldByName(QStringLiteral("TylkoBiezacyZakladFarmakoterapii"))->SetAsBoolean(true);
+    // The ward's own administrations carry the ward row's visit; without it only those of the
+    // first visit would be summed.
+    o.FieldByName(QStringLiteral("WizytaFarmakoterapii"))
+        ->SetAsInteger(ruch.FieldByName(QStringLiteral("WIZYTA")).AsInteger());
+    TdmDokumentyMagazynowe magazyn;
+    magazyn.SumyLekowOtworz(o);
+    KvnDataSet* sumy = magazyn.SumyLekow();
+    if (!MaWiersz(sumy))
+        throw EKvnError(QStringLiteral("Brak danych o farmakoterapii"));
+    DoEdycji(*FdmPobyty->Pobyty());
+    KvnDataSet& memo = *FdmPobyty->PobytyMemo();
+    DoEdycji(memo);
+    KvnField& leczenie = memo.FieldByName(QStringLiteral("Leczenie"));
+    QString tekst = leczenie.AsString();
+    while (tekst.endsWith(u'\n') || tekst.endsWith(u'\r'))
+        tekst.chop(1);
+    bool pierwszy = true;
+    QString grupa;
+    for (sumy->First(); !sumy->Eof(); sumy->Next()) {
+        const auto pole = [sumy](const char* nazwa) {
+            return sumy->FieldByName(QString::fromLatin1(nazwa)).AsString();
+        };
+        if (pierwszy || pole("Grupa") != grupa) {
+            if (!tekst.isEmpty())
+                tekst = DodajLinie(tekst, QString());
+            tekst = DodajLinie(tekst, pole("OpisGrupy"));
+            tekst = DodajLinie(tekst, QString());
+            grupa = pole("Grupa");
+            pierwszy = false;
+        }
+        tekst = DodajLinie(tekst, QStringLiteral("   ") + pole("Nazwa_handlowa") + QStringLiteral(" -> ") +
+                                      pole("DAWKA") + u' ' + pole("JM"));
+    }
+    leczenie.SetAsString(tekst);
 }
 
 void TfrmOddzial::ReceptaDoKarty() {

@@ -520,6 +520,70 @@ TEST_F(OddzialOknaTest, PrescriptionsBecomeLinesOfTheRecommendations) {
     o.actAnuluj->Execute();
 }
 
+// The drugs given on this ward visit, summed by drug, go under their group's description into the
+// card's treatment, after an empty line; another ward's administration stays out.
+TEST_F(OddzialOknaTest, GivenDrugsAreSummedIntoTheTreatmentByGroup) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.kvnLekiDoKarty->isEnabled());
+    try {
+        o.LekiDoKarty();
+        ADD_FAILURE() << "no drug given";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak danych o farmakoterapii"));
+    }
+    program->Params.ReadFromString(QStringLiteral("[GrupyLeku]\r\nP=Przeciwbólowe\r\n"), aplmOverWrite);
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt});
+    const struct {
+        int klucz;
+        const char* nazwa;
+        const char* grupa;
+        const char* jm;
+    } leki[] = {{2341, "Ketonal", "P", "mg"}, {2342, "Natrium chloratum", "", "ml"}};
+    for (const auto& l : leki) {
+        Db().Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA) VALUES (:k, :n, :g)"),
+                  {l.klucz, QString::fromUtf8(l.nazwa),
+                   *l.grupa ? QVariant(QString::fromLatin1(l.grupa)) : QVariant()});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, JM) VALUES (:k, :k2, :n, :j)"),
+                  {l.klucz, l.klucz, QString::fromUtf8(l.nazwa), QString::fromLatin1(l.jm)});
+        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC) "
+                                 "VALUES (:k, :z, :p, :m, 100)"),
+                  {l.klucz + 10, kOddzial, l.klucz, l.klucz});
+    }
+    const struct {
+        int historia;
+        int zaklad;
+    } podania[] = {{2351, kOddzial}, {2352, kOddzial2}};
+    for (const auto& p : podania)
+        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, RODZAJ, DATA) "
+                                 "VALUES (:k, :p, :s, :w, :z, 'L', :d)"),
+                  {p.historia, kKowalski, pobyt, wizyta, p.zaklad, Chwila(2026, 3, 16, 9)});
+    const struct {
+        int klucz;
+        int historia;
+        int stan;
+        int dawka;
+    } pozycje[] = {
+        {2361, 2351, 2351, 100}, {2362, 2351, 2351, 100}, {2363, 2351, 2352, 500}, {2364, 2352, 2351, 50}};
+    for (const auto& p : pozycje)
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
+                           "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, :w, :d, 1)"),
+            {p.klucz, p.historia, kKowalski, pobyt, p.stan, p.dawka});
+    KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
+    memo.Edit();
+    memo.FieldByName(QStringLiteral("Leczenie")).SetAsString(QStringLiteral("Leczenie zachowawcze\r\n"));
+    o.LekiDoKarty();
+    EXPECT_EQ(
+        memo.FieldByName(QStringLiteral("Leczenie")).AsString().trimmed().split(QStringLiteral("\r\n")),
+        QStringList({QStringLiteral("Leczenie zachowawcze"), QString(), QString(), QString(),
+                     QStringLiteral("   Natrium chloratum -> 500 ml"), QString(),
+                     QStringLiteral("Przeciwbólowe"), QString(), QStringLiteral("   Ketonal -> 200 mg")}));
+    o.actAnuluj->Execute();
+}
+
 // The examination of the previous stay is the latest one of another stay on this ward, before the
 // day of this ward admission.
 TEST_F(OddzialOknaTest, PreviousExaminationIsTheLatestOfAnotherStayOnTheWard) {
