@@ -165,6 +165,9 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(paren
         "[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=PRNGABINET\nRODZAJ=R\nTYPDOTYCZY=P\nDOMYSLNIE=NOT\n"));
 
     m_ruch = std::make_unique<TdmRuchPrzychodni>();
+    // The report steps back to a visit for its group footer and forward again: the visit's
+    // described fields are kept by its key for the opening instead of looked up at every move.
+    m_ruch->RuchPrzychodni()->KvnKeyCalcFields = QStringLiteral("ID_NFZ");
     m_badanie = std::make_unique<TdmHistoria>();
     m_badanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
                                                                   QStringLiteral("BRAK"), true);
@@ -987,8 +990,24 @@ void TprnHistoriaChoroby::Zalecenia() {
     Ustaw(w, "WarunkiZlecenGabinetu", 3);
     for (const char* n : {"Pacjent", "Pobyt", "Wizyta", "Gabinet"})
         Ustaw(w, n, w.FieldByName(QString::fromLatin1(n).toLower())->AsVariant());
+    // Of the orders' described fields the instructions need the unit that carries the order out
+    // and the procedure's name; the others (patient, people, ordering units) would each cost a
+    // look-up at every order of every visit.
+    TKvnClientDataSet& z = *m_zlecenia->Zlecenia();
+    static const QString kNiepotrzebne[] = {
+        QStringLiteral("OpisPacjenta"),       QStringLiteral("NazwaZakladu"),
+        QStringLiteral("zlc_NazwaZakladu"),   QStringLiteral("zlc_OpisOsoby"),
+        QStringLiteral("Do_OpisOsoby"),       QStringLiteral("wyk_OpisOsoby"),
+        QStringLiteral("blk_OpisOsoby"),      QStringLiteral("blk_NazwaZakladu"),
+        QStringLiteral("SaProcedury"),        QStringLiteral("SaPochodne"),
+        QStringLiteral("Mat_lab_pobral_opis")};
+    for (const QString& pole : kNiepotrzebne)
+        z.KvnCalculateDisable(pole);
+    const auto wlacz = qScopeGuard([&z] {
+        for (const QString& pole : kNiepotrzebne)
+            z.KvnCalculateEnable(pole);
+    });
     m_zlecenia->ZleceniaOtworz(w, false, {}, {});
-    KvnDataSet& z = *m_zlecenia->Zlecenia();
     if (!MaWiersz(&z)) {
         m_zalecenia->First();
         return;
