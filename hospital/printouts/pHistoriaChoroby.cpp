@@ -473,6 +473,7 @@ void TprnHistoriaChoroby::DodajRaport(const Opis& opis) {
         const auto uruchomienie = opis.uruchomienie;
         raport->OnBegin = [this, uruchomienie](TKvnReport*) {
             FOstatnieZlecenie = -1;
+            m_zaleceniaWizyt.clear();
             (this->*uruchomienie)();
         };
     }
@@ -975,12 +976,27 @@ void TprnHistoriaChoroby::Rozpoznania() {
 
 void TprnHistoriaChoroby::Zalecenia() {
     m_zalecenia->EmptyDataSet();
-    const auto linia = [this](const QString& tekst) {
-        if (tekst.trimmed().isEmpty())
-            return;
+    const auto dopisz = [this](const QString& tekst) {
         m_zalecenia->Append();
         m_zalecenia->FieldByName(QStringLiteral("Opis")).SetAsString(tekst);
         m_zalecenia->Post();
+    };
+    if (const auto it = m_zaleceniaWizyt.find(FOstatniaWizyta); it != m_zaleceniaWizyt.end()) {
+        for (const QString& tekst : it->second)
+            dopisz(tekst);
+        m_zalecenia->First();
+        return;
+    }
+    QStringList linie;
+    const auto linia = [&dopisz, &linie](const QString& tekst) {
+        if (tekst.trimmed().isEmpty())
+            return;
+        dopisz(tekst);
+        linie << tekst;
+    };
+    const auto zapamietaj = [this, &linie] {
+        m_zaleceniaWizyt[FOstatniaWizyta] = linie;
+        m_zalecenia->First();
     };
     linia(Tekst(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
@@ -1009,7 +1025,7 @@ void TprnHistoriaChoroby::Zalecenia() {
     });
     m_zlecenia->ZleceniaOtworz(w, false, {}, {});
     if (!MaWiersz(&z)) {
-        m_zalecenia->First();
+        zapamietaj();
         return;
     }
     // The orders move while they are read; the order components step must not follow them.
@@ -1083,7 +1099,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         }
         linia(Tekst(&z, QStringLiteral("UWAGI")));
     }
-    m_zalecenia->First();
+    zapamietaj();
 }
 
 void TprnHistoriaChoroby::Zalaczniki(int badanie) {

@@ -396,6 +396,31 @@ TEST_F(HistoriaChorobyTest, InstructionsNameTheExecutingUnitAndTheProcedureOfEac
               QStringLiteral("Wróbel Anna"));
 }
 
+// Every visit of the whole history prints its own instructions under it, and a second printout
+// reads the orders as they are then.
+TEST_F(HistoriaChorobyTest, EachVisitOfTheHistoryPrintsItsOwnOrdersAsTheyAreAtEachPrintout) {
+    Dane(2, QStringLiteral("[Inne.Rozpoznanie]\n.Grypa\n"));
+    Dane(3, QStringLiteral("[Inne.Rozpoznanie]\n.Nadciśnienie\n"));
+    Zlecenie(2771, "T", {}, QStringLiteral("Inhalacje"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET WIZYTA = 2 WHERE KLUCZ = 2771"));
+    Zlecenie(2772, "T", {}, QStringLiteral("Pomiar ciśnienia"));
+    Okno(QStringLiteral("HCH"));
+    okno->ZakresHistorii->SetItemIndex(1);
+    okno->ZakladHistorii->SetKeyValue(kGabinet);
+    QString tekst = Pdf(QStringLiteral("HCH"));
+    EXPECT_TRUE(PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"),
+                                QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+    EXPECT_EQ(tekst.count(QStringLiteral("Inhalacje")), 1) << tekst.toStdString();
+    EXPECT_EQ(tekst.count(QStringLiteral("Pomiar ciśnienia")), 1) << tekst.toStdString();
+
+    Zlecenie(2773, "T", {}, QStringLiteral("Nebulizacja"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET WIZYTA = 2 WHERE KLUCZ = 2773"));
+    tekst = Pdf(QStringLiteral("HCH"));
+    EXPECT_TRUE(
+        PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"), QStringLiteral("Nebulizacja"),
+                        QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+}
+
 TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
     Okno(QStringLiteral("HCH"));
     Uruchom(QStringLiteral("HCH"));
