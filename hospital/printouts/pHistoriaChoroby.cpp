@@ -166,6 +166,9 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(paren
         "[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=PRNGABINET\nRODZAJ=R\nTYPDOTYCZY=P\nDOMYSLNIE=NOT\n"));
 
     m_ruch = std::make_unique<TdmRuchPrzychodni>();
+    // The report steps back to a visit for its group footer and forward again: the visit's
+    // described fields are kept by its key for the opening instead of looked up at every move.
+    m_ruch->RuchPrzychodni()->KvnKeyCalcFields = QStringLiteral("ID_NFZ");
     m_badanie = std::make_unique<TdmHistoria>();
     m_badanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
                                                                   QStringLiteral("BRAK"), true);
@@ -466,6 +469,7 @@ void TprnHistoriaChoroby::DodajRaport(const Opis& opis) {
         const auto uruchomienie = opis.uruchomienie;
         raport->OnBegin = [this, uruchomienie](TKvnReport*) {
             FOstatnieZlecenie = -1;
+            m_zaleceniaWizyt.clear();
             (this->*uruchomienie)();
         };
     }
@@ -989,12 +993,27 @@ void TprnHistoriaChoroby::Rozpoznania() {
 
 void TprnHistoriaChoroby::Zalecenia() {
     m_zalecenia->EmptyDataSet();
-    const auto linia = [this](const QString& tekst) {
-        if (tekst.trimmed().isEmpty())
-            return;
+    const auto dopisz = [this](const QString& tekst) {
         m_zalecenia->Append();
         m_zalecenia->FieldByName(QStringLiteral("Opis")).SetAsString(tekst);
         m_zalecenia->Post();
+    };
+    if (const auto it = m_zaleceniaWizyt.find(FOstatniaWizyta); it != m_zaleceniaWizyt.end()) {
+        for (const QString& tekst : it->second)
+            dopisz(tekst);
+        m_zalecenia->First();
+        return;
+    }
+    QStringList linie;
+    const auto linia = [&dopisz, &linie](const QString& tekst) {
+        if (tekst.trimmed().isEmpty())
+            return;
+        dopisz(tekst);
+        linie << tekst;
+    };
+    const auto zapamietaj = [this, &linie] {
+        m_zaleceniaWizyt[FOstatniaWizyta] = linie;
+        m_zalecenia->First();
     };
     linia(Tekst(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
@@ -1004,10 +1023,26 @@ void TprnHistoriaChoroby::Zalecenia() {
     Ustaw(w, "WarunkiZlecenGabinetu", 3);
     for (const char* n : {"Pacjent", "Pobyt", "Wizyta", "Gabinet"})
         Ustaw(w, n, w.FieldByName(QString::fromLatin1(n).toLower())->AsVariant());
+    // Of the orders' described fields the instructions need the unit that carries the order out
+    // and the procedure's name; the others (patient, people, ordering units) would each cost a
+    // look-up at every order of every visit.
+    TKvnClientDataSet& z = *m_zlecenia->Zlecenia();
+    static const QString kNiepotrzebne[] = {
+        QStringLiteral("OpisPacjenta"),       QStringLiteral("NazwaZakladu"),
+        QStringLiteral("zlc_NazwaZakladu"),   QStringLiteral("zlc_OpisOsoby"),
+        QStringLiteral("Do_OpisOsoby"),       QStringLiteral("wyk_OpisOsoby"),
+        QStringLiteral("blk_OpisOsoby"),      QStringLiteral("blk_NazwaZakladu"),
+        QStringLiteral("SaProcedury"),        QStringLiteral("SaPochodne"),
+        QStringLiteral("Mat_lab_pobral_opis")};
+    for (const QString& pole : kNiepotrzebne)
+        z.KvnCalculateDisable(pole);
+    const auto wlacz = qScopeGuard([&z] {
+        for (const QString& pole : kNiepotrzebne)
+            z.KvnCalculateEnable(pole);
+    });
     m_zlecenia->ZleceniaOtworz(w, false, {}, {});
-    KvnDataSet& z = *m_zlecenia->Zlecenia();
     if (!MaWiersz(&z)) {
-        m_zalecenia->First();
+        zapamietaj();
         return;
     }
     // The orders move while they are read; the order components step must not follow them.
@@ -1081,7 +1116,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         }
         linia(Tekst(&z, QStringLiteral("UWAGI")));
     }
-    m_zalecenia->First();
+    zapamietaj();
 }
 
 void TprnHistoriaChoroby::Zalaczniki(int badanie) {

@@ -4,6 +4,7 @@
 #include "reports/tmpKvnReportForm.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 
@@ -170,6 +171,10 @@ private:
     int FKluczZlecenia = 0;
     // The visit the assembly last handled (its ID_NFZ); -1 for none.
     int FOstatniaWizyta = -1;
+    // The instruction lines of each visit assembled in this run, by the visit's ID_NFZ: the
+    // report steps back to a visit for its group footer and forward again, and the visit's
+    // orders would be opened anew each time.
+    std::map<int, QStringList> m_zaleceniaWizyt;
     int FOstatnieZlecenie = -1;
     int FBadanie = 0;
     bool FMailDostepny = false;

@@ -371,6 +371,56 @@ TEST_F(HistoriaChorobyTest, DiagnosesAndRecommendationsOfTheVisit) {
     EXPECT_TRUE(okno->Zrodlo(QStringLiteral("Zalaczniki"))->DataSet()->IsEmpty());
 }
 
+// The instructions of a visit name the unit that carries a referral out and the order's procedure;
+// the orders are left described in full afterwards.
+TEST_F(HistoriaChorobyTest, InstructionsNameTheExecutingUnitAndTheProcedureOfEachOrder) {
+    Zlecenie(2761, "B", {}, QStringLiteral("Na czczo"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET WYK_ZAKLAD = :w, PROCEDURA = 2783 WHERE KLUCZ = 2761"),
+              {kInnyGabinet});
+    Zlecenie(2762, "T", {}, QStringLiteral("Opatrunek"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET PROCEDURA = 2785 WHERE KLUCZ = 2762"));
+    Okno(QStringLiteral("HCH"));
+    Uruchom(QStringLiteral("HCH"));
+    QStringList linie;
+    KvnDataSet& z = *okno->Zrodlo(QStringLiteral("Zalecenia"))->DataSet();
+    for (z.First(); !z.Eof(); z.Next())
+        linie << z.FieldByName(QStringLiteral("Opis")).AsString().trimmed();
+    EXPECT_EQ(linie, QStringList({"Skierowanie do : Poradnia chirurgiczna", "Morfologia", "Na czczo",
+                                  "Glukoza", "Opatrunek"}))
+        << linie.join(u'|').toStdString();
+    KvnDataSet& zlecenia = *okno->Zrodlo(QStringLiteral("Zlecenia"))->DataSet();
+    ASSERT_TRUE(zlecenia.Active());
+    EXPECT_EQ(zlecenia.FieldByName(QStringLiteral("NazwaZakladu")).AsString().trimmed(),
+              QStringLiteral("Poradnia ogólna"));
+    EXPECT_EQ(zlecenia.FieldByName(QStringLiteral("NazwImie")).AsString().trimmed(),
+              QStringLiteral("Wróbel Anna"));
+}
+
+// Every visit of the whole history prints its own instructions under it, and a second printout
+// reads the orders as they are then.
+TEST_F(HistoriaChorobyTest, EachVisitOfTheHistoryPrintsItsOwnOrdersAsTheyAreAtEachPrintout) {
+    Dane(2, QStringLiteral("[Inne.Rozpoznanie]\n.Grypa\n"));
+    Dane(3, QStringLiteral("[Inne.Rozpoznanie]\n.Nadciśnienie\n"));
+    Zlecenie(2771, "T", {}, QStringLiteral("Inhalacje"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET WIZYTA = 2 WHERE KLUCZ = 2771"));
+    Zlecenie(2772, "T", {}, QStringLiteral("Pomiar ciśnienia"));
+    Okno(QStringLiteral("HCH"));
+    okno->ZakresHistorii->SetItemIndex(1);
+    okno->ZakladHistorii->SetKeyValue(kGabinet);
+    QString tekst = Pdf(QStringLiteral("HCH"));
+    EXPECT_TRUE(PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"),
+                                QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+    EXPECT_EQ(tekst.count(QStringLiteral("Inhalacje")), 1) << tekst.toStdString();
+    EXPECT_EQ(tekst.count(QStringLiteral("Pomiar ciśnienia")), 1) << tekst.toStdString();
+
+    Zlecenie(2773, "T", {}, QStringLiteral("Nebulizacja"));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET WIZYTA = 2 WHERE KLUCZ = 2773"));
+    tekst = Pdf(QStringLiteral("HCH"));
+    EXPECT_TRUE(
+        PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"), QStringLiteral("Nebulizacja"),
+                        QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+}
+
 TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
     Okno(QStringLiteral("HCH"));
     Uruchom(QStringLiteral("HCH"));
