@@ -61,6 +61,7 @@ struct Figures {
     // memory for so many processes shows here rather than as a run with fewer cycles.
     int silent = 0;
     qint64 pagesWritten = 0;
+    qint64 pagesFetched = 0;
     int late = 0;
     qint64 latestMs = 0;
     std::vector<double> times;
@@ -69,30 +70,48 @@ struct Figures {
 
 // --- one workstation ------------------------------------------------------------------------
 
-// Pages this attachment has written so far: with synchronous writes on, a commit writes the pages
-// it changed, so their number per cycle is what a cycle costs the disk.
-const QString kPagesWritten = QStringLiteral("SELECT I.MON$PAGE_WRITES AS W FROM MON$ATTACHMENTS A JOIN "
-                                             "MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
-                                             "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+// Pages this attachment has written and fetched so far: with synchronous writes on, a commit
+// writes the pages it changed, so their number per cycle is what a cycle costs the disk; the
+// pages fetched (from the server's cache mostly) are what it costs the server's processors.
+struct Pages {
+    qint64 written = 0;
+    qint64 fetched = 0;
+};
 
-qint64 PagesWritten(FbConnection& connection) {
-    FbStatement pages(connection, kPagesWritten);
+const QString kPages =
+    QStringLiteral("SELECT I.MON$PAGE_WRITES AS W, I.MON$PAGE_FETCHES AS F FROM MON$ATTACHMENTS A "
+                   "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+
+Pages PagesSoFar(FbConnection& connection) {
+    FbStatement pages(connection, kPages);
     pages.Execute();
-    const qint64 written = pages.Fetch() ? pages.Value(0).toLongLong() : 0;
+    Pages counts;
+    if (pages.Fetch())
+        counts = {pages.Value(0).toLongLong(), pages.Value(1).toLongLong()};
     pages.Close();
-    return written;
+    return counts;
 }
 
-qint64 PagesWritten(TdmDataBase& module, TKvnSqlQuery& query) {
-    const auto written = module.QuickExecSQL(query, {kPagesWritten}, {}, QStringLiteral("W"));
-    return written ? written->AsLargeInt() : 0;
+Pages PagesSoFar(TdmDataBase& module, TKvnSqlQuery& query) {
+    const auto written = module.QuickExecSQL(query, {kPages}, {}, QStringLiteral("W"));
+    if (!written)
+        return {};
+    return {written->AsLargeInt(), query.FieldByName(QStringLiteral("F")).AsLargeInt()};
+}
+
+void PrintPages(const Pages& before, const Pages& after) {
+    std::printf("P %lld %lld\n", static_cast<long long>(after.written - before.written),
+                static_cast<long long>(after.fetched - before.fetched));
 }
 
 // The workstation's own statements, prepared once as a program's data module keeps them. The
 // check for a double hold runs in the edit's unit of work, which adds no commit of its own.
 qint64 HeldByOthers(TdmDataBase& module, TKvnSqlQuery& query, const QString& name) {
     const auto count = module.QuickExecSQL(
-        query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
+        query,
+        {QStringLiteral(
+            "SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id AND Ilosc > 0")},
         {name, module.ConnectionId()}, QStringLiteral("N"));
     return count ? count->AsInteger() : 0;
 }
@@ -135,7 +154,7 @@ int BareWorker(const QStringList& args) {
         QThread::msleep(5);
     if (paced)
         QThread::msleep(random->bounded(1000));
-    const qint64 pagesBefore = PagesWritten(connection);
+    const Pages pagesBefore = PagesSoFar(connection);
     int cycles = 0;
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         QElapsedTimer cycle;
@@ -150,7 +169,7 @@ int BareWorker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - cycle.elapsed()));
     }
-    std::printf("P %lld\n", static_cast<long long>(PagesWritten(connection) - pagesBefore));
+    PrintPages(pagesBefore, PagesSoFar(connection));
     std::printf("R %d 0 0 0 0 0\n", cycles);
     return 0;
 }
@@ -213,7 +232,7 @@ int Worker(const QStringList& args) {
     if (paced)
         QThread::msleep(random->bounded(1000));
     const auto pagesQuery = module.NewQuery();
-    const qint64 pagesBefore = PagesWritten(module, *pagesQuery);
+    const Pages pagesBefore = PagesSoFar(module, *pagesQuery);
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         const int patient = patients > 0 ? random->bounded(patients) : index;
         const QString name = QStringLiteral("PACJENT.%1*").arg(patient);
@@ -250,7 +269,7 @@ int Worker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - took));
     }
-    std::printf("P %lld\n", static_cast<long long>(PagesWritten(module, *pagesQuery) - pagesBefore));
+    PrintPages(pagesBefore, PagesSoFar(module, *pagesQuery));
     std::printf("R %d %d %d %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds,
                 figures.clashes, figures.timeLimits, figures.failures);
     module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
@@ -296,9 +315,11 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
         for (const QByteArray& line : lines) {
             if (line.startsWith("T "))
                 figures.times.push_back(line.mid(2).toDouble());
-            else if (line.startsWith("P "))
-                figures.pagesWritten += line.mid(2).toLongLong();
-            else if (line.startsWith("L ")) {
+            else if (line.startsWith("P ")) {
+                const QList<QByteArray> parts = line.split(' ');
+                figures.pagesWritten += parts.value(1).toLongLong();
+                figures.pagesFetched += parts.value(2).toLongLong();
+            } else if (line.startsWith("L ")) {
                 ++figures.late;
                 figures.latestMs = std::max(figures.latestMs, line.mid(2).toLongLong());
             } else if (line.startsWith("LOGIN")) {
@@ -327,10 +348,11 @@ void Print(const Run& run, const Figures& figures, double baselineP95) {
                 figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins,
                 figures.silent, figures.late, static_cast<long long>(figures.latestMs));
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f"
-                "  stron zapisanych na cykl %.1f\n",
+                "  stron na cykl: zapisanych %.1f, pobranych %.1f\n",
                 "", Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
                 double(figures.cycles - figures.refused) / run.seconds,
-                figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0);
+                figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0,
+                figures.cycles > 0 ? double(figures.pagesFetched) / figures.cycles : 0.0);
     for (const QByteArray& error : figures.loginErrors)
         std::printf("  %s\n", error.constData());
     std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "framework/session/KvnHeldResources.h"
 
+#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/text/KvnFunc.h"
 
@@ -8,6 +9,13 @@
 namespace {
 
 const QString kExclusive = QStringLiteral("1");
+
+// The length of the name column: a longer name is never held, though its leading parts may be.
+constexpr int kLongestName = 100;
+// How long a write of the session's own row waits out another workstation's clean-up.
+constexpr int kOwnRowWaitMs = 5000;
+// The longest text of names the clash read takes at once.
+constexpr int kListChunk = 2000;
 
 } // namespace
 
@@ -24,53 +32,80 @@ QList<TKvnHeldResources::Item> TKvnHeldResources::Items(const QString& text) {
 }
 
 TKvnHeldResources TKvnHeldResources::OfSession(TKvnSqlHelpers& sql, int connectionId) {
-    return Read(sql, QStringLiteral("="), connectionId);
+    return Read(sql, QStringLiteral("= :id"), connectionId);
 }
 
 TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int connectionId) {
-    return Read(sql, QStringLiteral("<>"), connectionId);
+    return Read(sql, QStringLiteral("<> :id AND Ilosc IS DISTINCT FROM 0"), connectionId);
 }
 
 TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& sql, int connectionId,
                                                                const QList<Item>& wanted) {
-    // The session's own rows, then for each name the names below it through the index on the
-    // name as one range and the names above it as the list of its leading parts; an empty name
-    // lies above every name.
-    QStringList text{QStringLiteral("SELECT 1 AS WLASNE, Zasob, Tryb, Ilosc FROM Zasoby"),
-                     QStringLiteral("WHERE IdPolaczenia = :id")};
-    QVariantList params{connectionId};
+    // The names go in one text and the block walks them, so the statement is the same whatever
+    // the number and the length of the names and is prepared once. For each name: the session's
+    // own row of it (also one at count 0, to be used again), then the other sessions' holdings of
+    // the names below it, through the index on the name as one range, and of each of its leading
+    // parts (the names it lies below), each through the same index. An empty name lies above
+    // every name.
+    static const QStringList text{
+        QStringLiteral("EXECUTE BLOCK (ID INTEGER = :id, NAZWY VARCHAR(%1) = :nazwy)").arg(kListChunk),
+        QStringLiteral("RETURNS (WLASNE INTEGER, ZASOB TYPE OF COLUMN Zasoby.Zasob, TRYB TYPE OF COLUMN "
+                       "Zasoby.Tryb, ILOSC INTEGER)"),
+        QStringLiteral("AS"),
+        QStringLiteral("DECLARE RESZTA VARCHAR(%1);").arg(kListChunk),
+        QStringLiteral("DECLARE NAZWA VARCHAR(%1);").arg(kListChunk),
+        QStringLiteral("DECLARE P INTEGER;"),
+        QStringLiteral("DECLARE L INTEGER;"),
+        QStringLiteral("DECLARE DO_L INTEGER;"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("  RESZTA = NAZWY;"),
+        QStringLiteral("  WHILE (RESZTA <> '') DO BEGIN"),
+        QStringLiteral("    P = POSITION(';' IN RESZTA);"),
+        QStringLiteral("    NAZWA = SUBSTRING(RESZTA FROM 1 FOR P - 1);"),
+        QStringLiteral("    RESZTA = SUBSTRING(RESZTA FROM P + 1);"),
+        QStringLiteral("    WLASNE = 1;"),
+        QStringLiteral("    FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
+        QStringLiteral("      WHERE IdPolaczenia = :ID AND Zasob = :NAZWA"),
+        QStringLiteral("      INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
+        QStringLiteral("    WLASNE = 0;"),
+        QStringLiteral("    FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
+        QStringLiteral(
+            "      WHERE Zasob STARTING WITH :NAZWA AND IdPolaczenia <> :ID AND Ilosc IS DISTINCT FROM 0"),
+        QStringLiteral("      INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
+        QStringLiteral("    L = 1;"),
+        QStringLiteral("    DO_L = MINVALUE(CHAR_LENGTH(NAZWA) - 1, %1);").arg(kLongestName),
+        QStringLiteral("    WHILE (L <= DO_L) DO BEGIN"),
+        QStringLiteral("      FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
+        QStringLiteral(
+            "        WHERE Zasob = LEFT(:NAZWA, :L) AND IdPolaczenia <> :ID AND Ilosc IS DISTINCT FROM 0"),
+        QStringLiteral("        INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
+        QStringLiteral("      L = L + 1;"),
+        QStringLiteral("    END"),
+        QStringLiteral("  END"),
+        QStringLiteral("END")};
     const bool everything =
         std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
-    const QList<Item> around = everything ? QList<Item>{Item{}} : wanted;
-    for (qsizetype i = 0; i < around.size(); ++i) {
-        const QString& name = around.at(i).name;
-        text.push_back(QStringLiteral("UNION ALL SELECT 0, Zasob, Tryb, SUM(Ilosc) FROM Zasoby"));
-        params.push_back(connectionId);
-        if (everything) {
-            text.push_back(QStringLiteral("WHERE IdPolaczenia <> :id%1").arg(i));
-        } else {
-            QString where =
-                QStringLiteral("WHERE IdPolaczenia <> :id%1 AND (Zasob STARTING WITH :zasob%1").arg(i);
-            params.push_back(name);
-            QStringList above;
-            for (qsizetype length = 1; length < name.size(); ++length) {
-                above.push_back(QStringLiteral(":p%1_%2").arg(i).arg(length));
-                params.push_back(name.left(length));
-            }
-            if (!above.isEmpty())
-                where += QStringLiteral(" OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')';
-            text.push_back(where + u')');
-        }
-        text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
+    // Every name ends with ';', so that an empty one is a name too; a long list goes in parts.
+    QStringList chunks{QString()};
+    for (const Item& item : everything ? QList<Item>{Item{}} : wanted) {
+        const QString name = item.name + u';';
+        if (!chunks.back().isEmpty() && chunks.back().size() + name.size() > kListChunk)
+            chunks.push_back(QString());
+        chunks.back() += name;
     }
-    TKvnSqlQuery& rows = sql.ExecPrepared(text, params);
     ForRequest read;
-    for (; !rows.Eof(); rows.Next()) {
-        TKvnHeldResources& whose =
-            rows.FieldByName(QStringLiteral("WLASNE")).AsInteger() == 1 ? read.own : read.others;
-        whose.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
-                                    rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
-                                    rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
+    for (const QString& chunk : chunks) {
+        TKvnSqlQuery& rows = sql.OpenPrepared(text, {connectionId, chunk});
+        for (; !rows.Eof(); rows.Next()) {
+            const QString name = rows.FieldByName(QStringLiteral("ZASOB")).AsString();
+            const bool own = rows.FieldByName(QStringLiteral("WLASNE")).AsInteger() == 1;
+            // A name asked for twice is the session's once.
+            if (own && read.own.Find(name))
+                continue;
+            (own ? read.own : read.others)
+                .m_holdings.push_back({name, rows.FieldByName(QStringLiteral("TRYB")).AsString().trimmed(),
+                                       rows.FieldByName(QStringLiteral("ILOSC")).AsInteger()});
+        }
     }
     return read;
 }
@@ -81,8 +116,7 @@ TKvnHeldResources TKvnHeldResources::Read(TKvnSqlHelpers& sql, const QString& wh
     TKvnHeldResources held;
     TKvnSqlQuery& rows = sql.ExecPrepared(
         {QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
-         QStringLiteral("WHERE IdPolaczenia ") + whose + QStringLiteral(" :id"),
-         QStringLiteral("GROUP BY Zasob, Tryb")},
+         QStringLiteral("WHERE IdPolaczenia ") + whose, QStringLiteral("GROUP BY Zasob, Tryb")},
         {connectionId});
     for (; !rows.Eof(); rows.Next())
         held.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
@@ -124,6 +158,11 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
             m_holdings.push_back({item.name, item.mode, 1, true, true});
             continue;
         }
+        // A row given back to nothing is taken anew, in the mode now asked for.
+        if (holding->count <= 0) {
+            *holding = {item.name, item.mode, 1, false, true};
+            continue;
+        }
         if (item.mode == kExclusive || holding->mode == kExclusive)
             return false;
         ++holding->count;
@@ -133,7 +172,6 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
 }
 
 void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items) {
-    constexpr int kLongestName = 100;
     QStringList header{QStringLiteral("ID INTEGER = :id")};
     QStringList body;
     QVariantList params{connectionId};
@@ -145,12 +183,10 @@ void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QL
         header.push_back(QStringLiteral("Z%1 TYPE OF COLUMN Zasoby.Zasob = :z%1").arg(i));
         header.push_back(QStringLiteral("T%1 VARCHAR(1) = :t%1").arg(i));
         params << item.name << item.mode;
-        const QString where = QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :Z%1 AND "
-                                             "COALESCE(TRIM(Tryb), '') = :T%1 AND Ilosc ")
-                                  .arg(i);
-        body << QStringLiteral("  UPDATE Zasoby SET Ilosc = Ilosc - 1") << where + QStringLiteral("> 1;")
-             << QStringLiteral("  IF (ROW_COUNT = 0) THEN DELETE FROM Zasoby")
-             << where + QStringLiteral("= 1;");
+        body << QStringLiteral("  UPDATE Zasoby SET Ilosc = Ilosc - 1")
+             << QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :Z%1 AND "
+                               "COALESCE(TRIM(Tryb), '') = :T%1 AND Ilosc > 0;")
+                    .arg(i);
     }
     if (body.isEmpty())
         return;
@@ -165,21 +201,35 @@ void TKvnHeldResources::Write(TKvnSqlHelpers& sql, int user, int connectionId) c
     for (const Holding& holding : m_holdings) {
         if (!holding.changed)
             continue;
-        if (holding.inserted) {
-            if (holding.count > 0)
+        if (holding.count <= 0) {
+            if (!holding.inserted)
                 sql.ExecPrepared(
-                    {QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
-                     QStringLiteral("VALUES (:idpolaczenia, :osoba, :zasob, :tryb, :ilosc)")},
-                    {connectionId, user, holding.name, holding.mode, holding.count});
-        } else if (holding.count <= 0) {
-            sql.ExecPrepared(
-                {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
-                {connectionId, holding.name});
-        } else {
-            sql.ExecPrepared({QStringLiteral("UPDATE Zasoby SET ILOSC = :ilosc"),
-                              QStringLiteral("WHERE IdPolaczenia = :id AND Zasob = :zasob")},
-                             {holding.count, connectionId, holding.name});
+                    {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
+                    {connectionId, holding.name});
+            continue;
         }
+        if (holding.inserted) {
+            sql.ExecPrepared({QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
+                              QStringLiteral("VALUES (:idpolaczenia, :osoba, :zasob, :tryb, :ilosc)")},
+                             {connectionId, user, holding.name, holding.mode, holding.count});
+            continue;
+        }
+        // A row read at count 0 may have been removed since by the clean-up of released rows,
+        // which may also be removing it this moment: that is waited out and the row made anew.
+        TKvnBackOff::RetryWhileHeld(kOwnRowWaitMs, [&] {
+            sql.ExecPrepared(
+                {QStringLiteral(
+                     "EXECUTE BLOCK (ID INTEGER = :id, OSOBA INTEGER = :osoba, ZASOB TYPE OF COLUMN "
+                     "Zasoby.Zasob = :zasob, TRYB TYPE OF COLUMN Zasoby.Tryb = :tryb, ILOSC "
+                     "INTEGER = :ilosc)"),
+                 QStringLiteral("AS"), QStringLiteral("BEGIN"),
+                 QStringLiteral("  UPDATE Zasoby SET Ilosc = :ILOSC, Tryb = :TRYB"),
+                 QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :ZASOB;"),
+                 QStringLiteral("  IF (ROW_COUNT = 0) THEN"),
+                 QStringLiteral("    INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
+                 QStringLiteral("      VALUES (:ID, :OSOBA, :ZASOB, :TRYB, :ILOSC);"), QStringLiteral("END")},
+                {connectionId, user, holding.name, holding.mode, holding.count});
+        });
     }
 }
 

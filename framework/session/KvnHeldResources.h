@@ -8,7 +8,10 @@ class TKvnSqlHelpers;
 // The named resources sessions hold (table Zasoby), read once in the caller's transaction:
 // either what one session holds, to be changed in memory and written back, or what all the
 // other sessions hold, to test a request against. Names and modes are in the stored encoding;
-// mode "1" is exclusive, any other shared.
+// mode "1" is exclusive, any other shared. A name given back to nothing keeps its row at count 0
+// (it is no holding), so that a session taking the same record again, as it mostly does, changes
+// a count rather than adding and removing rows and their index entries; the hospital's periodic
+// clean-up removes such rows.
 class TKvnHeldResources {
 public:
     // One element "NAME=MODE" of a ';'-separated reservation list.
@@ -21,9 +24,9 @@ public:
 
     static TKvnHeldResources OfSession(TKvnSqlHelpers& sql, int connectionId);
     static TKvnHeldResources OfOtherSessions(TKvnSqlHelpers& sql, int connectionId);
-    // What a request needs, read in one statement: what the session holds (to be changed and
-    // written back) and what the other sessions hold of the names that can clash with the
-    // request: each name itself, the names below it and the names it lies below.
+    // What a request needs, read in one statement: the session's rows of the names asked for
+    // (to be changed and written back) and what the other sessions hold of the names that can
+    // clash with the request: each name itself, the names below it and the names it lies below.
     struct ForRequest;
     static ForRequest AroundRequest(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& wanted);
 
@@ -34,12 +37,12 @@ public:
     // One holding more of each element; false when an element is exclusive and its name is
     // held already, or the name is held exclusively (then nothing must be written).
     bool Take(const QList<Item>& items);
-    // One holding fewer of each element the session holds in the same mode, a name given back
-    // to nothing going; the others are passed over. One statement, so that a failure leaves
+    // One holding fewer of each element the session holds in the same mode, down to 0; the
+    // others are passed over. One statement, so that a failure leaves
     // nothing half given back and the whole may be tried again.
     static void GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items);
-    // Stores what changed for the session: new names, new counts, and no row for a name no
-    // longer held. user: the person the new rows belong to.
+    // Stores what changed for the session: new names and new counts, a row at count 0 taken
+    // anew. user: the person the rows belong to.
     void Write(TKvnSqlHelpers& sql, int user, int connectionId) const;
 
     // The holdings of the name in all modes, 0 when it is not held.
