@@ -83,11 +83,9 @@ TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& s
         QStringLiteral("    END"),
         QStringLiteral("  END"),
         QStringLiteral("END")};
-    const bool everything =
-        std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
     // Every name ends with ';', so that an empty one is a name too; a long list goes in parts.
     QStringList chunks{QString()};
-    for (const Item& item : everything ? QList<Item>{Item{}} : wanted) {
+    for (const Item& item : wanted) {
         const QString name = item.name + u';';
         if (!chunks.back().isEmpty() && chunks.back().size() + name.size() > kListChunk)
             chunks.push_back(QString());

@@ -171,6 +171,7 @@ TEST_F(HeldResourcesTest, TheClashReadFindsWhatCanClashWithNamesOfAnyLength) {
         {"C=0", ""},
         {"BB.12*=0;A.7*=0;BB.12*=0", "A|BB.12*"},
         {"=1", "A|BB.1*|BB.1*2*|BB.12*|L"},
+        {"=1;BB.1*=0", "A|BB.1*|BB.1*2*|BB.12*|L"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wanted);
