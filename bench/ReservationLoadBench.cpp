@@ -4,7 +4,8 @@
 // and 10, 50 and 200 back to back, then 200 sharing 50 patients. Prints refused reservations
 // split into real clashes, refusals after the waiting limit and errors, double holds (a patient
 // held while another session holds it too), the median and 95th percentile of a cycle and
-// reservations per second, beside the single workstation's 95th percentile of the same run.
+// reservations per second, beside the single workstation's 95th percentile of the same run, and
+// the pages a cycle writes (what it costs the disk) and fetches (what it costs the server).
 // Then the floor: as many processes through the bare Firebird API, each cycle three write
 // transactions of one row (a reservation cycle commits three: reserve, edit, release), which is
 // what this server and disk commit at most. Each workstation, like the bare one, prepares its
@@ -109,9 +110,7 @@ void PrintPages(const Pages& before, const Pages& after) {
 // check for a double hold runs in the edit's unit of work, which adds no commit of its own.
 qint64 HeldByOthers(TdmDataBase& module, TKvnSqlQuery& query, const QString& name) {
     const auto count = module.QuickExecSQL(
-        query,
-        {QStringLiteral(
-            "SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id AND Ilosc > 0")},
+        query, {QStringLiteral("SELECT COUNT(*) AS N FROM Zasoby WHERE Zasob = :z AND IdPolaczenia <> :id")},
         {name, module.ConnectionId()}, QStringLiteral("N"));
     return count ? count->AsInteger() : 0;
 }
@@ -202,8 +201,8 @@ int Worker(const QStringList& args) {
     Figures figures;
     const auto heldQuery = module.NewQuery();
     const auto editQuery = module.NewQuery();
-    // Before the start, uncounted, one cycle on a name of each length the run will use (the
-    // statements' texts follow the length): the workstation prepares its statements once, as a
+    // Before the start, uncounted, one cycle on a name of each length the run will use: the
+    // workstation prepares its statements once, as a
     // program does when it starts and as the bare worker does before its loop. The names are the
     // workstation's own, of the same lengths, and the edit finds no row: a warm-up running late
     // meets no other workstation's cycle.

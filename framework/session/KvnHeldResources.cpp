@@ -1,6 +1,5 @@
 #include "framework/session/KvnHeldResources.h"
 
-#include "framework/session/KvnBackOff.h"
 #include "framework/session/KvnSqlHelpers.h"
 #include "framework/text/KvnFunc.h"
 
@@ -12,8 +11,6 @@ const QString kExclusive = QStringLiteral("1");
 
 // The length of the name column: a longer name is never held, though its leading parts may be.
 constexpr int kLongestName = 100;
-// How long a write of the session's own row waits out another workstation's clean-up.
-constexpr int kOwnRowWaitMs = 5000;
 // The longest text of names the clash read takes at once.
 constexpr int kListChunk = 2000;
 
@@ -32,21 +29,21 @@ QList<TKvnHeldResources::Item> TKvnHeldResources::Items(const QString& text) {
 }
 
 TKvnHeldResources TKvnHeldResources::OfSession(TKvnSqlHelpers& sql, int connectionId) {
-    return Read(sql, QStringLiteral("= :id"), connectionId);
+    return Read(sql, QStringLiteral("="), connectionId);
 }
 
 TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int connectionId) {
-    return Read(sql, QStringLiteral("<> :id AND Ilosc IS DISTINCT FROM 0"), connectionId);
+    return Read(sql, QStringLiteral("<>"), connectionId);
 }
 
 TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& sql, int connectionId,
                                                                const QList<Item>& wanted) {
     // The names go in one text and the block walks them, so the statement is the same whatever
-    // the number and the length of the names and is prepared once. For each name: the session's
-    // own row of it (also one at count 0, to be used again), then the other sessions' holdings of
-    // the names below it, through the index on the name as one range, and of each of its leading
-    // parts (the names it lies below), each through the same index. An empty name lies above
-    // every name.
+    // the number and the length of the names and is prepared once (the statement cache no longer
+    // prepares it anew for every length). For each name: the session's own row of it, then the
+    // other sessions' holdings of the names below it, through the index on the name as one
+    // range, and of each of its leading parts (the names it lies below), each through the same
+    // index. An empty name lies above every name.
     static const QStringList text{
         QStringLiteral("EXECUTE BLOCK (ID INTEGER = :id, NAZWY VARCHAR(%1) = :nazwy)").arg(kListChunk),
         QStringLiteral("RETURNS (WLASNE INTEGER, ZASOB TYPE OF COLUMN Zasoby.Zasob, TRYB TYPE OF COLUMN "
@@ -68,17 +65,15 @@ TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& s
         QStringLiteral("      WHERE IdPolaczenia = :ID AND Zasob = :NAZWA"),
         QStringLiteral("      INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
         QStringLiteral("    WLASNE = 0;"),
-        QStringLiteral("    FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
-        QStringLiteral(
-            "      WHERE Zasob STARTING WITH :NAZWA AND IdPolaczenia <> :ID AND Ilosc IS DISTINCT FROM 0"),
-        QStringLiteral("      INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
+        QStringLiteral("    FOR SELECT Zasob, Tryb, SUM(Ilosc) FROM Zasoby"),
+        QStringLiteral("      WHERE Zasob STARTING WITH :NAZWA AND IdPolaczenia <> :ID"),
+        QStringLiteral("      GROUP BY Zasob, Tryb INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
         QStringLiteral("    L = 1;"),
         QStringLiteral("    DO_L = MINVALUE(CHAR_LENGTH(NAZWA) - 1, %1);").arg(kLongestName),
         QStringLiteral("    WHILE (L <= DO_L) DO BEGIN"),
-        QStringLiteral("      FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
-        QStringLiteral(
-            "        WHERE Zasob = LEFT(:NAZWA, :L) AND IdPolaczenia <> :ID AND Ilosc IS DISTINCT FROM 0"),
-        QStringLiteral("        INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
+        QStringLiteral("      FOR SELECT Zasob, Tryb, SUM(Ilosc) FROM Zasoby"),
+        QStringLiteral("        WHERE Zasob = LEFT(:NAZWA, :L) AND IdPolaczenia <> :ID"),
+        QStringLiteral("        GROUP BY Zasob, Tryb INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
         QStringLiteral("      L = L + 1;"),
         QStringLiteral("    END"),
         QStringLiteral("  END"),
@@ -114,7 +109,8 @@ TKvnHeldResources TKvnHeldResources::Read(TKvnSqlHelpers& sql, const QString& wh
     TKvnHeldResources held;
     TKvnSqlQuery& rows = sql.ExecPrepared(
         {QStringLiteral("SELECT Zasob, Tryb, SUM(Ilosc) AS Ilosc"), QStringLiteral("FROM Zasoby"),
-         QStringLiteral("WHERE IdPolaczenia ") + whose, QStringLiteral("GROUP BY Zasob, Tryb")},
+         QStringLiteral("WHERE IdPolaczenia ") + whose + QStringLiteral(" :id"),
+         QStringLiteral("GROUP BY Zasob, Tryb")},
         {connectionId});
     for (; !rows.Eof(); rows.Next())
         held.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
@@ -156,11 +152,6 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
             m_holdings.push_back({item.name, item.mode, 1, true, true});
             continue;
         }
-        // A row given back to nothing is taken anew, in the mode now asked for.
-        if (holding->count <= 0) {
-            *holding = {item.name, item.mode, 1, false, true};
-            continue;
-        }
         if (item.mode == kExclusive || holding->mode == kExclusive)
             return false;
         ++holding->count;
@@ -181,10 +172,12 @@ void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QL
         header.push_back(QStringLiteral("Z%1 TYPE OF COLUMN Zasoby.Zasob = :z%1").arg(i));
         header.push_back(QStringLiteral("T%1 VARCHAR(1) = :t%1").arg(i));
         params << item.name << item.mode;
-        body << QStringLiteral("  UPDATE Zasoby SET Ilosc = Ilosc - 1")
-             << QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :Z%1 AND "
-                               "COALESCE(TRIM(Tryb), '') = :T%1 AND Ilosc > 0;")
-                    .arg(i);
+        const QString where = QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :Z%1 AND "
+                                             "COALESCE(TRIM(Tryb), '') = :T%1 AND Ilosc ")
+                                  .arg(i);
+        body << QStringLiteral("  UPDATE Zasoby SET Ilosc = Ilosc - 1") << where + QStringLiteral("> 1;")
+             << QStringLiteral("  IF (ROW_COUNT = 0) THEN DELETE FROM Zasoby")
+             << where + QStringLiteral("= 1;");
     }
     if (body.isEmpty())
         return;
@@ -199,35 +192,21 @@ void TKvnHeldResources::Write(TKvnSqlHelpers& sql, int user, int connectionId) c
     for (const Holding& holding : m_holdings) {
         if (!holding.changed)
             continue;
-        if (holding.count <= 0) {
-            if (!holding.inserted)
-                sql.ExecPrepared(
-                    {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
-                    {connectionId, holding.name});
-            continue;
-        }
         if (holding.inserted) {
-            sql.ExecPrepared({QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
-                              QStringLiteral("VALUES (:idpolaczenia, :osoba, :zasob, :tryb, :ilosc)")},
-                             {connectionId, user, holding.name, holding.mode, holding.count});
-            continue;
-        }
-        // A row read at count 0 may have been removed since by the clean-up of released rows,
-        // which may also be removing it this moment: that is waited out and the row made anew.
-        TKvnBackOff::RetryWhileHeld(kOwnRowWaitMs, [&] {
+            if (holding.count > 0)
+                sql.ExecPrepared(
+                    {QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
+                     QStringLiteral("VALUES (:idpolaczenia, :osoba, :zasob, :tryb, :ilosc)")},
+                    {connectionId, user, holding.name, holding.mode, holding.count});
+        } else if (holding.count <= 0) {
             sql.ExecPrepared(
-                {QStringLiteral(
-                     "EXECUTE BLOCK (ID INTEGER = :id, OSOBA INTEGER = :osoba, ZASOB TYPE OF COLUMN "
-                     "Zasoby.Zasob = :zasob, TRYB TYPE OF COLUMN Zasoby.Tryb = :tryb, ILOSC "
-                     "INTEGER = :ilosc)"),
-                 QStringLiteral("AS"), QStringLiteral("BEGIN"),
-                 QStringLiteral("  UPDATE Zasoby SET Ilosc = :ILOSC, Tryb = :TRYB"),
-                 QStringLiteral("    WHERE IdPolaczenia = :ID AND Zasob = :ZASOB;"),
-                 QStringLiteral("  IF (ROW_COUNT = 0) THEN"),
-                 QStringLiteral("    INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC)"),
-                 QStringLiteral("      VALUES (:ID, :OSOBA, :ZASOB, :TRYB, :ILOSC);"), QStringLiteral("END")},
-                {connectionId, user, holding.name, holding.mode, holding.count});
-        });
+                {QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :zasob")},
+                {connectionId, holding.name});
+        } else {
+            sql.ExecPrepared({QStringLiteral("UPDATE Zasoby SET ILOSC = :ilosc"),
+                              QStringLiteral("WHERE IdPolaczenia = :id AND Zasob = :zasob")},
+                             {holding.count, connectionId, holding.name});
+        }
     }
 }
 

@@ -8,10 +8,7 @@ class TKvnSqlHelpers;
 // The named resources sessions hold (table Zasoby), read once in the caller's transaction:
 // either what one session holds, to be changed in memory and written back, or what all the
 // other sessions hold, to test a request against. Names and modes are in the stored encoding;
-// mode "1" is exclusive, any other shared. A name given back to nothing keeps its row at count 0
-// (it is no holding), so that a session taking the same record again, as it mostly does, changes
-// a count rather than adding and removing rows and their index entries; the hospital's periodic
-// clean-up removes such rows.
+// mode "1" is exclusive, any other shared.
 class TKvnHeldResources {
 public:
     // One element "NAME=MODE" of a ';'-separated reservation list.
@@ -37,12 +34,12 @@ public:
     // One holding more of each element; false when an element is exclusive and its name is
     // held already, or the name is held exclusively (then nothing must be written).
     bool Take(const QList<Item>& items);
-    // One holding fewer of each element the session holds in the same mode, down to 0; the
-    // others are passed over. One statement, so that a failure leaves
+    // One holding fewer of each element the session holds in the same mode, a name given back
+    // to nothing going; the others are passed over. One statement, so that a failure leaves
     // nothing half given back and the whole may be tried again.
     static void GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items);
-    // Stores what changed for the session: new names and new counts, a row at count 0 taken
-    // anew. user: the person the rows belong to.
+    // Stores what changed for the session: new names, new counts, and no row for a name no
+    // longer held. user: the person the new rows belong to.
     void Write(TKvnSqlHelpers& sql, int user, int connectionId) const;
 
     // The holdings of the name in all modes, 0 when it is not held.

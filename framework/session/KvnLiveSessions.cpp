@@ -110,32 +110,10 @@ bool TKvnLiveSessions::RemoveIdleLocks() {
              QStringLiteral("  FOR SELECT L.NAZWA FROM ZASOBY_ZAMKI L WHERE L.NAZWA STARTING WITH :PREFIKS"),
              QStringLiteral("  INTO :NAZWA AS CURSOR ZAMKI DO BEGIN"),
              QStringLiteral("    IF (NOT EXISTS (SELECT 1 FROM Zasoby Z"),
-             QStringLiteral("        WHERE Z.Zasob STARTING WITH SUBSTRING(:NAZWA FROM :OD) AND Z.Ilosc IS "
-                            "DISTINCT FROM 0)) THEN"),
+             QStringLiteral("        WHERE Z.Zasob STARTING WITH SUBSTRING(:NAZWA FROM :OD))) THEN"),
              QStringLiteral("      DELETE FROM ZASOBY_ZAMKI WHERE CURRENT OF ZAMKI;"), kPassOverHeldRow,
              QStringLiteral("  END"), QStringLiteral("END")},
             {TKvnNameLocks::NameKeyPrefix(), static_cast<int>(TKvnNameLocks::NameKeyPrefix().size()) + 1});
-        transaction.Commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool TKvnLiveSessions::RemoveReleasedRows() {
-    // Row by row by key, the count tested again in the deletion: a row its session has taken
-    // anew since it was read stays, and one being taken this moment is passed over.
-    try {
-        TKvnTransactionScope transaction(*m_state.main);
-        m_sql.ExecPrepared(
-            {QStringLiteral("EXECUTE BLOCK"), QStringLiteral("AS"),
-             QStringLiteral("DECLARE ID TYPE OF COLUMN Zasoby.IdPolaczenia;"),
-             QStringLiteral("DECLARE NAZWA TYPE OF COLUMN Zasoby.Zasob;"), QStringLiteral("BEGIN"),
-             QStringLiteral(
-                 "  FOR SELECT IdPolaczenia, Zasob FROM Zasoby WHERE Ilosc <= 0 INTO :ID, :NAZWA DO BEGIN"),
-             QStringLiteral(
-                 "    DELETE FROM Zasoby WHERE IdPolaczenia = :ID AND Zasob = :NAZWA AND Ilosc <= 0;"),
-             kPassOverHeldRow, QStringLiteral("  END"), QStringLiteral("END")});
         transaction.Commit();
         return true;
     } catch (const std::exception&) {
@@ -164,11 +142,7 @@ bool TKvnLiveSessions::CleanUpUnlessDoneLately(int everySeconds) {
     } catch (const std::exception&) {
         return false;
     }
-    if (!claimed)
-        return true;
-    // Each step apart: one failing leaves the other to be done.
-    const bool released = RemoveReleasedRows();
-    return RemoveIdleLocks() && released;
+    return !claimed || RemoveIdleLocks();
 }
 
 bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {

@@ -20,8 +20,7 @@ public:
     // (passing over a row another workstation is writing this moment); false when that failed.
     // ATransaction: in a transaction of its own, else in the open one.
     bool UsuwanieNieczynnych(bool ATransaction);
-    // The same with the rows of names given back to nothing and the lock rows nothing uses, in
-    // transactions of their own, unless a workstation
+    // The same with the lock rows nothing uses, in transactions of its own, unless a workstation
     // did it within the last everySeconds or is doing it this moment: of a few hundred
     // workstations looking now and then, one clears up at a time. False when that failed.
     bool CleanUpUnlessDoneLately(int everySeconds);
@@ -29,9 +28,6 @@ public:
     // holds and no holding uses (slot and login rows stay: they are few and always in use);
     // false when that failed. Part of the clean-up in a transaction of its own.
     bool RemoveIdleLocks();
-    // Removes, in a transaction of its own, the reservation rows at count 0 (names given back to
-    // nothing), passing over a row its session is taking anew this moment; false when that failed.
-    bool RemoveReleasedRows();
 
 private:
     void CleanUp(const QDateTime& limit);

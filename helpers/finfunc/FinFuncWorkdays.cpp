@@ -109,9 +109,8 @@ QString OsobaZasobu(const QString& line) {
     const qsizetype eq = line.indexOf(u'=');
     const QString resource = eq < 0 ? line : line.left(eq);
     auto query = NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT FIRST 1 O.Nazwisko, O.Imie FROM Zasoby Z, Osoby O"),
-        QStringLiteral("WHERE Z.Zasob = :zasob AND Z.Ilosc IS DISTINCT FROM 0 AND O.Klucz = Z.Osoba")};
+    query->SQL = {QStringLiteral("SELECT FIRST 1 O.Nazwisko, O.Imie FROM Zasoby Z, Osoby O"),
+                  QStringLiteral("WHERE Z.Zasob = :zasob AND O.Klucz = Z.Osoba")};
     query->Params = {resource};
     query->Open();
     if (query->Eof())

@@ -103,51 +103,15 @@ TEST_F(HeldResourcesTest, TakeAndGiveWriteOnlyWhatChanged) {
     EXPECT_EQ(Rows(1), QStringList({"N=1*1/42", "X=0*3/7", "Y=1*1/7"}));
     EXPECT_EQ(Rows(2), QStringList({"X=0*1/7"}));
 
-    // A name given back to nothing keeps its row at count 0; one held in the other mode, or not
-    // at all, stays as it is.
+    // A name given back to nothing goes; one held in the other mode, or not at all, stays as it is.
     TKvnHeldResources::GiveBack(sql, 1, TKvnHeldResources::Items("X=0;N=1;Y=0;W=0"));
-    EXPECT_EQ(Rows(1), QStringList({"N=1*0/42", "X=0*2/7", "Y=1*1/7"}));
+    EXPECT_EQ(Rows(1), QStringList({"X=0*2/7", "Y=1*1/7"}));
 
     // One name given back more often than held, and names longer than the column, in one go.
     TKvnHeldResources::GiveBack(sql, 1,
                                 TKvnHeldResources::Items("X=0;X=0;X=0;" + QString("D").repeated(101) + "=0"));
-    EXPECT_EQ(Rows(1), QStringList({"N=1*0/42", "X=0*0/7", "Y=1*1/7"}));
+    EXPECT_EQ(Rows(1), QStringList({"Y=1*1/7"}));
     EXPECT_EQ(Rows(2), QStringList({"X=0*1/7"}));
-}
-
-// A row at count 0 is a name given back to nothing: no obstacle to anyone, and taken anew by its
-// session in whichever mode it now asks for, in the same row.
-TEST_F(HeldResourcesTest, ARowAtCountZeroIsNoHolding) {
-    Hold(1, "X", "1", 0);
-    Hold(2, "Y", "1", 0);
-    Hold(2, "Y.1", "0", 0);
-    Hold(3, "Y.1", "0", 2);
-
-    const TKvnHeldResources others = TKvnHeldResources::OfOtherSessions(sql, 1);
-    EXPECT_EQ(others.Count("Y"), 0);
-    EXPECT_EQ(others.Count("Y.1"), 2);
-    EXPECT_TRUE(others.Admits({Wanted("Y.2", "1"), Wanted("X", "1")}));
-    EXPECT_FALSE(others.Admits({Wanted("Y", "1")}));
-
-    TKvnHeldResources::ForRequest around =
-        TKvnHeldResources::AroundRequest(sql, 1, {Wanted("X", "0"), Wanted("Y.2", "1")});
-    EXPECT_TRUE(around.others.Admits({Wanted("X", "1"), Wanted("Y.2", "1")}));
-    struct Case {
-        const char* wanted;
-        const char* rows;
-    } const cases[] = {
-        {"X=0", "X=0*1/7"},
-        {"X=0;X=0", "X=0*2/7"},
-        {"X=1", "X=1*1/7"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.wanted);
-        TKvnHeldResources own = TKvnHeldResources::OfSession(sql, 1);
-        ASSERT_TRUE(own.Take(TKvnHeldResources::Items(c.wanted)));
-        own.Write(sql, 42, 1);
-        EXPECT_EQ(Rows(1), QStringList({c.rows}));
-        database->Exec("UPDATE Zasoby SET Ilosc = 0, Tryb = '1' WHERE IdPolaczenia = 1");
-    }
 }
 
 // The clash read finds the holdings above and below each asked name whatever its length, a

@@ -49,7 +49,7 @@ protected:
     }
 
     int Holders(const QString& name) {
-        return Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z AND Ilosc > 0", {name});
+        return Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {name});
     }
 
     std::vector<TestUser> users;

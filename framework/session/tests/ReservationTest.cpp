@@ -50,9 +50,8 @@ protected:
             {module.ConnectionId(), name});
     }
 
-    // Sessions holding the name: a row at count 0 is a name given back.
     int Holders(const QString& name) {
-        return Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z AND Ilosc > 0", {name});
+        return Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {name});
     }
 
     TestUser first;
@@ -444,49 +443,6 @@ TEST_P(ReservationTest, PeriodicCleanUpIsMadeByOneWorkstationAtATime) {
     }
 }
 
-// A name given back keeps its row at count 0, no obstacle to anyone, and taking it again changes
-// that row; the hospital's periodic clean-up removes such rows, also one its session is taking
-// anew at that moment, and the reservation then makes the row again.
-TEST_P(ReservationTest, ReleasedRowsStayAtCountZeroUntilTheCleanUp) {
-    const auto rows = [this](const TdmDataBase& module, const QString& name) {
-        return Db().Select("SELECT Tryb || '*' || Ilosc FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = :z",
-                           {module.ConnectionId(), name});
-    };
-    ASSERT_TRUE(Assign(*a, "PACJENT.8*=1;PACJENT.9*=1"));
-    Release(*a, "PACJENT.8*=1");
-    EXPECT_EQ(rows(*a, "PACJENT.8*"), "1*0");
-    EXPECT_EQ(Holders("PACJENT.8*"), 0);
-    ASSERT_TRUE(Assign(*b, "PACJENT.8*=1"));
-    Release(*b, "PACJENT.8*=1");
-    ASSERT_TRUE(Assign(*a, "PACJENT.8*=0"));
-    EXPECT_EQ(rows(*a, "PACJENT.8*"), "0*1");
-    Release(*a, "PACJENT.8*=0");
-
-    // Removed this moment by another workstation's clean-up: the reservation waits it out.
-    {
-        std::unique_ptr<FbConnection> other = Db().Database().Connect();
-        HeldRowWrite removal(*other, "DELETE FROM Zasoby WHERE IdPolaczenia = :id AND Zasob = 'PACJENT.8*'",
-                             {a->ConnectionId()});
-        removal.CommitAfter(300);
-        EXPECT_TRUE(Assign(*a, "PACJENT.8*=1"));
-    }
-    EXPECT_EQ(rows(*a, "PACJENT.8*"), "1*1");
-    EXPECT_FALSE(Assign(*b, "PACJENT.8*=0"));
-    Release(*a, "PACJENT.8*=1");
-
-    // The periodic clean-up, due for the next workstation's first reservation.
-    TdmDataBase workstation;
-    ASSERT_TRUE(LoginAs(workstation, first).ok);
-    Db().Exec("UPDATE Baza SET Odswiezono = DATEADD(-1 HOUR TO CURRENT_TIMESTAMP)");
-    ASSERT_TRUE(Assign(workstation, "PACJENT.1*=1"));
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE Ilosc <= 0"), 0);
-    EXPECT_EQ(rows(*a, "PACJENT.9*"), "1*1");
-    EXPECT_EQ(rows(workstation, "PACJENT.1*"), "1*1");
-    ASSERT_TRUE(Assign(*a, "PACJENT.8*=1"));
-    EXPECT_EQ(rows(*a, "PACJENT.8*"), "1*1");
-    workstation.LogoutDataBase(workstation.ConnectionId(), workstation.UserKey(), false);
-}
-
 INSTANTIATE_TEST_SUITE_P(, ReservationTest, ::testing::Values(Backend::Embedded, Backend::Server),
                          BackendName);
 
@@ -518,7 +474,7 @@ TEST(Reservations, NamesAreStoredInTheStoredEncoding) {
               1);
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby WHERE Zasob = :z", {name}), 0);
     module.ResourceRelease(0, module.ConnectionId(), name + "=0", false, {}, 0);
-    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby WHERE Ilosc > 0"), 0);
+    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Zasoby"), 0);
     module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
     SetStoredTextEncoding({});
 }
