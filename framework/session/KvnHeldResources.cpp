@@ -9,11 +9,6 @@ namespace {
 
 const QString kExclusive = QStringLiteral("1");
 
-// The length of the name column: a longer name is never held, though its leading parts may be.
-constexpr int kLongestName = 100;
-// The longest text of names the clash read takes at once.
-constexpr int kListChunk = 2000;
-
 } // namespace
 
 QList<TKvnHeldResources::Item> TKvnHeldResources::Items(const QString& text) {
@@ -38,67 +33,44 @@ TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int co
 
 TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& sql, int connectionId,
                                                                const QList<Item>& wanted) {
-    // The names go in one text and the block walks them, so the statement is the same whatever
-    // the number and the length of the names and is prepared once (the statement cache no longer
-    // prepares it anew for every length). For each name: the session's own row of it, then the
-    // other sessions' holdings of the names below it, through the index on the name as one
-    // range, and of each of its leading parts (the names it lies below), each through the same
-    // index. An empty name lies above every name.
-    static const QStringList text{
-        QStringLiteral("EXECUTE BLOCK (ID INTEGER = :id, NAZWY VARCHAR(%1) = :nazwy)").arg(kListChunk),
-        QStringLiteral("RETURNS (WLASNE INTEGER, ZASOB TYPE OF COLUMN Zasoby.Zasob, TRYB TYPE OF COLUMN "
-                       "Zasoby.Tryb, ILOSC INTEGER)"),
-        QStringLiteral("AS"),
-        QStringLiteral("DECLARE RESZTA VARCHAR(%1);").arg(kListChunk),
-        QStringLiteral("DECLARE NAZWA VARCHAR(%1);").arg(kListChunk),
-        QStringLiteral("DECLARE P INTEGER;"),
-        QStringLiteral("DECLARE L INTEGER;"),
-        QStringLiteral("DECLARE DO_L INTEGER;"),
-        QStringLiteral("BEGIN"),
-        QStringLiteral("  RESZTA = NAZWY;"),
-        QStringLiteral("  WHILE (RESZTA <> '') DO BEGIN"),
-        QStringLiteral("    P = POSITION(';' IN RESZTA);"),
-        QStringLiteral("    NAZWA = SUBSTRING(RESZTA FROM 1 FOR P - 1);"),
-        QStringLiteral("    RESZTA = SUBSTRING(RESZTA FROM P + 1);"),
-        QStringLiteral("    WLASNE = 1;"),
-        QStringLiteral("    FOR SELECT Zasob, Tryb, Ilosc FROM Zasoby"),
-        QStringLiteral("      WHERE IdPolaczenia = :ID AND Zasob = :NAZWA"),
-        QStringLiteral("      INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
-        QStringLiteral("    WLASNE = 0;"),
-        QStringLiteral("    FOR SELECT Zasob, Tryb, SUM(Ilosc) FROM Zasoby"),
-        QStringLiteral("      WHERE Zasob STARTING WITH :NAZWA AND IdPolaczenia <> :ID"),
-        QStringLiteral("      GROUP BY Zasob, Tryb INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
-        QStringLiteral("    L = 1;"),
-        QStringLiteral("    DO_L = MINVALUE(CHAR_LENGTH(NAZWA) - 1, %1);").arg(kLongestName),
-        QStringLiteral("    WHILE (L <= DO_L) DO BEGIN"),
-        QStringLiteral("      FOR SELECT Zasob, Tryb, SUM(Ilosc) FROM Zasoby"),
-        QStringLiteral("        WHERE Zasob = LEFT(:NAZWA, :L) AND IdPolaczenia <> :ID"),
-        QStringLiteral("        GROUP BY Zasob, Tryb INTO :ZASOB, :TRYB, :ILOSC DO SUSPEND;"),
-        QStringLiteral("      L = L + 1;"),
-        QStringLiteral("    END"),
-        QStringLiteral("  END"),
-        QStringLiteral("END")};
-    // Every name ends with ';', so that an empty one is a name too; a long list goes in parts.
-    QStringList chunks{QString()};
-    for (const Item& item : wanted) {
-        const QString name = item.name + u';';
-        if (!chunks.back().isEmpty() && chunks.back().size() + name.size() > kListChunk)
-            chunks.push_back(QString());
-        chunks.back() += name;
-    }
-    ForRequest read;
-    for (const QString& chunk : chunks) {
-        TKvnSqlQuery& rows = sql.OpenPrepared(text, {connectionId, chunk});
-        for (; !rows.Eof(); rows.Next()) {
-            const QString name = rows.FieldByName(QStringLiteral("ZASOB")).AsString();
-            const bool own = rows.FieldByName(QStringLiteral("WLASNE")).AsInteger() == 1;
-            // A name asked for twice is the session's once.
-            if (own && read.own.Find(name))
-                continue;
-            (own ? read.own : read.others)
-                .m_holdings.push_back({name, rows.FieldByName(QStringLiteral("TRYB")).AsString().trimmed(),
-                                       rows.FieldByName(QStringLiteral("ILOSC")).AsInteger()});
+    // The session's own rows, then for each name the names below it through the index on the
+    // name as one range and the names above it as the list of its leading parts; an empty name
+    // lies above every name.
+    QStringList text{QStringLiteral("SELECT 1 AS WLASNE, Zasob, Tryb, Ilosc FROM Zasoby"),
+                     QStringLiteral("WHERE IdPolaczenia = :id")};
+    QVariantList params{connectionId};
+    const bool everything =
+        std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
+    const QList<Item> around = everything ? QList<Item>{Item{}} : wanted;
+    for (qsizetype i = 0; i < around.size(); ++i) {
+        const QString& name = around.at(i).name;
+        text.push_back(QStringLiteral("UNION ALL SELECT 0, Zasob, Tryb, SUM(Ilosc) FROM Zasoby"));
+        params.push_back(connectionId);
+        if (everything) {
+            text.push_back(QStringLiteral("WHERE IdPolaczenia <> :id%1").arg(i));
+        } else {
+            QString where =
+                QStringLiteral("WHERE IdPolaczenia <> :id%1 AND (Zasob STARTING WITH :zasob%1").arg(i);
+            params.push_back(name);
+            QStringList above;
+            for (qsizetype length = 1; length < name.size(); ++length) {
+                above.push_back(QStringLiteral(":p%1_%2").arg(i).arg(length));
+                params.push_back(name.left(length));
+            }
+            if (!above.isEmpty())
+                where += QStringLiteral(" OR Zasob IN (") + above.join(QStringLiteral(", ")) + u')';
+            text.push_back(where + u')');
         }
+        text.push_back(QStringLiteral("GROUP BY Zasob, Tryb"));
+    }
+    TKvnSqlQuery& rows = sql.ExecPrepared(text, params);
+    ForRequest read;
+    for (; !rows.Eof(); rows.Next()) {
+        TKvnHeldResources& whose =
+            rows.FieldByName(QStringLiteral("WLASNE")).AsInteger() == 1 ? read.own : read.others;
+        whose.m_holdings.push_back({rows.FieldByName(QStringLiteral("Zasob")).AsString(),
+                                    rows.FieldByName(QStringLiteral("Tryb")).AsString().trimmed(),
+                                    rows.FieldByName(QStringLiteral("Ilosc")).AsInteger()});
     }
     return read;
 }
@@ -161,6 +133,7 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
 }
 
 void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items) {
+    constexpr int kLongestName = 100;
     QStringList header{QStringLiteral("ID INTEGER = :id")};
     QStringList body;
     QVariantList params{connectionId};

@@ -21,9 +21,9 @@ public:
 
     static TKvnHeldResources OfSession(TKvnSqlHelpers& sql, int connectionId);
     static TKvnHeldResources OfOtherSessions(TKvnSqlHelpers& sql, int connectionId);
-    // What a request needs, read in one statement: the session's rows of the names asked for
-    // (to be changed and written back) and what the other sessions hold of the names that can
-    // clash with the request: each name itself, the names below it and the names it lies below.
+    // What a request needs, read in one statement: what the session holds (to be changed and
+    // written back) and what the other sessions hold of the names that can clash with the
+    // request: each name itself, the names below it and the names it lies below.
     struct ForRequest;
     static ForRequest AroundRequest(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& wanted);
 

@@ -68,21 +68,6 @@ std::unique_ptr<TKvnSqlQuery> TKvnSqlHelpers::Exec(const QStringList& sql, const
 }
 
 TKvnSqlQuery& TKvnSqlHelpers::ExecPrepared(const QStringList& sql, const QVariantList& params) {
-    TKvnSqlQuery& query = Kept(sql);
-    QuickExecSQL(query, sql, params);
-    return query;
-}
-
-TKvnSqlQuery& TKvnSqlHelpers::OpenPrepared(const QStringList& sql, const QVariantList& params) {
-    TKvnSqlQuery& query = Kept(sql);
-    query.Close();
-    query.SQL = sql;
-    query.Params = params;
-    query.Open();
-    return query;
-}
-
-TKvnSqlQuery& TKvnSqlHelpers::Kept(const QStringList& sql) {
     // Texts come from the code, a few dozen at most; the bound only guards against a caller
     // that builds texts from its data.
     constexpr std::size_t kMostKept = 128;
@@ -93,6 +78,7 @@ TKvnSqlQuery& TKvnSqlHelpers::Kept(const QStringList& sql) {
             m_prepared.clear();
         kept = m_prepared.emplace(text, NewQuery(false)).first;
     }
+    QuickExecSQL(*kept->second, sql, params);
     return *kept->second;
 }
 

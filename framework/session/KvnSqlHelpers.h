@@ -38,8 +38,6 @@ public:
     // session runs again and again is prepared once. Its rows must be read before the same lines
     // run again.
     TKvnSqlQuery& ExecPrepared(const QStringList& sql, const QVariantList& params = {});
-    // The same opened for its rows whatever its first word: a block that returns rows.
-    TKvnSqlQuery& OpenPrepared(const QStringList& sql, const QVariantList& params = {});
     int FetchKey(const QString& procedure, bool ADokumenty = false);
     // The database's time; the workstation's while not connected.
     QDateTime ServerTime();
@@ -61,8 +59,6 @@ public:
 
 private:
     TKvnSqlQuery& Target(TKvnSqlQuery* query, std::unique_ptr<TKvnSqlQuery>& own);
-    // The query kept for these lines.
-    TKvnSqlQuery& Kept(const QStringList& sql);
 
     TKvnSessionState& m_state;
     // The module's own query of the main connection, for keys and the time.
