@@ -4,7 +4,8 @@
 // and 10, 50 and 200 back to back, then 200 sharing 50 patients. Prints refused reservations
 // split into real clashes, refusals after the waiting limit and errors, double holds (a patient
 // held while another session holds it too), the median and 95th percentile of a cycle and
-// reservations per second, beside the single workstation's 95th percentile of the same run.
+// reservations per second, beside the single workstation's 95th percentile of the same run, and
+// the pages a cycle writes (what it costs the disk) and fetches (what it costs the server).
 // Then the floor: as many processes through the bare Firebird API, each cycle three write
 // transactions of one row (a reservation cycle commits three: reserve, edit, release), which is
 // what this server and disk commit at most. Each workstation, like the bare one, prepares its
@@ -61,6 +62,7 @@ struct Figures {
     // memory for so many processes shows here rather than as a run with fewer cycles.
     int silent = 0;
     qint64 pagesWritten = 0;
+    qint64 pagesFetched = 0;
     int late = 0;
     qint64 latestMs = 0;
     std::vector<double> times;
@@ -69,23 +71,39 @@ struct Figures {
 
 // --- one workstation ------------------------------------------------------------------------
 
-// Pages this attachment has written so far: with synchronous writes on, a commit writes the pages
-// it changed, so their number per cycle is what a cycle costs the disk.
-const QString kPagesWritten = QStringLiteral("SELECT I.MON$PAGE_WRITES AS W FROM MON$ATTACHMENTS A JOIN "
-                                             "MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
-                                             "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+// Pages this attachment has written and fetched so far: with synchronous writes on, a commit
+// writes the pages it changed, so their number per cycle is what a cycle costs the disk; the
+// pages fetched (from the server's cache mostly) are what it costs the server's processors.
+struct Pages {
+    qint64 written = 0;
+    qint64 fetched = 0;
+};
 
-qint64 PagesWritten(FbConnection& connection) {
-    FbStatement pages(connection, kPagesWritten);
+const QString kPages =
+    QStringLiteral("SELECT I.MON$PAGE_WRITES AS W, I.MON$PAGE_FETCHES AS F FROM MON$ATTACHMENTS A "
+                   "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+
+Pages PagesSoFar(FbConnection& connection) {
+    FbStatement pages(connection, kPages);
     pages.Execute();
-    const qint64 written = pages.Fetch() ? pages.Value(0).toLongLong() : 0;
+    Pages counts;
+    if (pages.Fetch())
+        counts = {pages.Value(0).toLongLong(), pages.Value(1).toLongLong()};
     pages.Close();
-    return written;
+    return counts;
 }
 
-qint64 PagesWritten(TdmDataBase& module, TKvnSqlQuery& query) {
-    const auto written = module.QuickExecSQL(query, {kPagesWritten}, {}, QStringLiteral("W"));
-    return written ? written->AsLargeInt() : 0;
+Pages PagesSoFar(TdmDataBase& module, TKvnSqlQuery& query) {
+    const auto written = module.QuickExecSQL(query, {kPages}, {}, QStringLiteral("W"));
+    if (!written)
+        return {};
+    return {written->AsLargeInt(), query.FieldByName(QStringLiteral("F")).AsLargeInt()};
+}
+
+void PrintPages(const Pages& before, const Pages& after) {
+    std::printf("P %lld %lld\n", static_cast<long long>(after.written - before.written),
+                static_cast<long long>(after.fetched - before.fetched));
 }
 
 // The workstation's own statements, prepared once as a program's data module keeps them. The
@@ -135,7 +153,7 @@ int BareWorker(const QStringList& args) {
         QThread::msleep(5);
     if (paced)
         QThread::msleep(random->bounded(1000));
-    const qint64 pagesBefore = PagesWritten(connection);
+    const Pages pagesBefore = PagesSoFar(connection);
     int cycles = 0;
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         QElapsedTimer cycle;
@@ -150,7 +168,7 @@ int BareWorker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - cycle.elapsed()));
     }
-    std::printf("P %lld\n", static_cast<long long>(PagesWritten(connection) - pagesBefore));
+    PrintPages(pagesBefore, PagesSoFar(connection));
     std::printf("R %d 0 0 0 0 0\n", cycles);
     return 0;
 }
@@ -183,8 +201,8 @@ int Worker(const QStringList& args) {
     Figures figures;
     const auto heldQuery = module.NewQuery();
     const auto editQuery = module.NewQuery();
-    // Before the start, uncounted, one cycle on a name of each length the run will use (the
-    // statements' texts follow the length): the workstation prepares its statements once, as a
+    // Before the start, uncounted, one cycle on a name of each length the run will use: the
+    // workstation prepares its statements once, as a
     // program does when it starts and as the bare worker does before its loop. The names are the
     // workstation's own, of the same lengths, and the edit finds no row: a warm-up running late
     // meets no other workstation's cycle.
@@ -213,7 +231,7 @@ int Worker(const QStringList& args) {
     if (paced)
         QThread::msleep(random->bounded(1000));
     const auto pagesQuery = module.NewQuery();
-    const qint64 pagesBefore = PagesWritten(module, *pagesQuery);
+    const Pages pagesBefore = PagesSoFar(module, *pagesQuery);
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         const int patient = patients > 0 ? random->bounded(patients) : index;
         const QString name = QStringLiteral("PACJENT.%1*").arg(patient);
@@ -250,7 +268,7 @@ int Worker(const QStringList& args) {
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - took));
     }
-    std::printf("P %lld\n", static_cast<long long>(PagesWritten(module, *pagesQuery) - pagesBefore));
+    PrintPages(pagesBefore, PagesSoFar(module, *pagesQuery));
     std::printf("R %d %d %d %d %d %d\n", figures.cycles, figures.refused, figures.doubleHolds,
                 figures.clashes, figures.timeLimits, figures.failures);
     module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
@@ -296,9 +314,11 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
         for (const QByteArray& line : lines) {
             if (line.startsWith("T "))
                 figures.times.push_back(line.mid(2).toDouble());
-            else if (line.startsWith("P "))
-                figures.pagesWritten += line.mid(2).toLongLong();
-            else if (line.startsWith("L ")) {
+            else if (line.startsWith("P ")) {
+                const QList<QByteArray> parts = line.split(' ');
+                figures.pagesWritten += parts.value(1).toLongLong();
+                figures.pagesFetched += parts.value(2).toLongLong();
+            } else if (line.startsWith("L ")) {
                 ++figures.late;
                 figures.latestMs = std::max(figures.latestMs, line.mid(2).toLongLong());
             } else if (line.startsWith("LOGIN")) {
@@ -327,10 +347,11 @@ void Print(const Run& run, const Figures& figures, double baselineP95) {
                 figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins,
                 figures.silent, figures.late, static_cast<long long>(figures.latestMs));
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f"
-                "  stron zapisanych na cykl %.1f\n",
+                "  stron na cykl: zapisanych %.1f, pobranych %.1f\n",
                 "", Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
                 double(figures.cycles - figures.refused) / run.seconds,
-                figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0);
+                figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0,
+                figures.cycles > 0 ? double(figures.pagesFetched) / figures.cycles : 0.0);
     for (const QByteArray& error : figures.loginErrors)
         std::printf("  %s\n", error.constData());
     std::fflush(stdout);

@@ -114,6 +114,44 @@ TEST_F(HeldResourcesTest, TakeAndGiveWriteOnlyWhatChanged) {
     EXPECT_EQ(Rows(2), QStringList({"X=0*1/7"}));
 }
 
+// The clash read finds the holdings above and below each asked name whatever its length, a
+// name asked for twice included.
+TEST_F(HeldResourcesTest, TheClashReadFindsWhatCanClashWithNamesOfAnyLength) {
+    const QString longName = QString("L").repeated(100);
+    Hold(2, "A", "1", 1);
+    Hold(2, "BB.1*", "1", 1);
+    Hold(2, "BB.1*2*", "0", 1);
+    Hold(2, "BB.12*", "1", 1);
+    Hold(2, longName, "1", 1);
+    Hold(1, "BB.1*", "0", 1);
+    struct Case {
+        const char* wanted;
+        const char* found;
+    } const cases[] = {
+        {"A.7*=0", "A"},
+        {"BB.1*=0", "BB.1*|BB.1*2*"},
+        {"BB.1*2*3*=0", "BB.1*|BB.1*2*"},
+        {"BB.=0", "BB.1*|BB.1*2*|BB.12*"},
+        {"C=0", ""},
+        {"BB.12*=0;A.7*=0;BB.12*=0", "A|BB.12*"},
+        {"=1", "A|BB.1*|BB.1*2*|BB.12*|L"},
+        {"=1;BB.1*=0", "A|BB.1*|BB.1*2*|BB.12*|L"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        const TKvnHeldResources::ForRequest around =
+            TKvnHeldResources::AroundRequest(sql, 1, TKvnHeldResources::Items(c.wanted));
+        QStringList found;
+        for (const char* name : {"A", "BB.1*", "BB.1*2*", "BB.12*", "L"}) {
+            const QString held = QString(name) == "L" ? longName : QString(name);
+            if (around.others.Count(held) > 0)
+                found << name;
+        }
+        EXPECT_EQ(found.join(u'|'), c.found);
+        EXPECT_EQ(around.own.Count("BB.1*"), 1);
+    }
+}
+
 TEST_F(HeldResourcesTest, AnExclusiveHoldingNeverSharesItsName) {
     Hold(1, "X", "0", 1);
     Hold(1, "Y", "1", 1);
