@@ -261,12 +261,8 @@ QStringList TdlgWypisZeSzpitala::ListaKodowMZ() const {
     QStringList linie;
     if (FobjSzpitala) {
         const int oddzial = FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
-        auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), oddzial)) {
-            TKvnParamList ustawienia;
-            ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
-            linie = NiepusteLinie(ustawienia.GetSection(QStringLiteral("ListaSwiadczenMZ")));
-        }
+        linie = NiepusteLinie(
+            TdmZaklady::UstawieniaZakladu(oddzial).GetSection(QStringLiteral("ListaSwiadczenMZ")));
     }
     if (linie.isEmpty())
         linie = NiepusteLinie(PodmiotParams(0).GetSection(QStringLiteral("KodSwiadczMZ")));
@@ -292,11 +288,8 @@ void TdlgWypisZeSzpitala::Wypelnij() {
 }
 
 void TdlgWypisZeSzpitala::Domyslne() {
-    TKvnParamList ustawienia;
     const int oddzial = FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), oddzial))
-        ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
+    const TKvnParamList ustawienia = TdmZaklady::UstawieniaZakladu(oddzial);
     const auto oddzialu = [&ustawienia](const char* key) {
         return ustawienia.ReadAsString(QStringLiteral("Domyslne"), QString::fromLatin1(key)).trimmed();
     };

@@ -76,15 +76,6 @@ QString Znak(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
 
-// The unit's settings memo.
-TKvnParamList UstawieniaZakladu(int AZaklad) {
-    TKvnParamList ustawienia;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), AZaklad))
-        ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
-    return ustawienia;
-}
-
 } // namespace
 
 TfrmProceduryOddzialu::TfrmProceduryOddzialu(QWidget* parent) : TkvnEditForm(parent) {
@@ -428,7 +419,8 @@ void TfrmProceduryOddzialu::UstawieniaDICOM() {
             FOpisDICOM = QString::fromUtf8(f.readAll());
     }
     if (FOpisDICOM.isEmpty() && FobjSzpitala)
-        FOpisDICOM = UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM"));
+        FOpisDICOM = TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
+                         .SectionText(QStringLiteral("DefinicjeDICOM"));
     actDICOM->setVisible(dostepny && !FOpisDICOM.trimmed().isEmpty());
     actZalaczniki->setVisible(dostepny);
 }
@@ -544,8 +536,8 @@ void TfrmProceduryOddzialu::OpisProcedury() {
 int TfrmProceduryOddzialu::WybierzProcedure() {
     const int oddzial = FobjSzpitala->Zaklad();
     const QString nazwa = TdmZaklady::NazwaZakladu(oddzial);
-    const bool nfz = UstawieniaZakladu(oddzial).ReadAsBoolean(QStringLiteral("Domyslne"),
-                                                              QStringLiteral("ProceduryNFZ"), false);
+    const bool nfz = TdmZaklady::UstawieniaZakladu(oddzial).ReadAsBoolean(
+        QStringLiteral("Domyslne"), QStringLiteral("ProceduryNFZ"), false);
     return TskProcedury::Wybierz(this, {oddzial, nazwa, nfz});
 }
 

@@ -15,6 +15,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "registers/RejestrDane.h"
 #include "registers/dmHistoria.h"
+#include "registers/dmZaklady.h"
 #include "registers/oDaneWizyty.h"
 #include "registers/tXML.h"
 #include "ui/actions/KvnAction.h"
@@ -212,14 +213,9 @@ TKvnParamList TfrmHistoriaTemplate::DefinicjePACS(TobjDaneWizyty* AObiekt) {
             return definicje;
         }
     }
-    if (AObiekt) {
-        auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query, QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :k"), AObiekt->Zaklad())) {
-            TKvnParamList ustawienia;
-            ustawienia.SetParamText(TranslatePolish(Tekst(*query, "DANE"), false));
-            definicje.SetParamText(ustawienia.SectionText(QStringLiteral("DefinicjePACS")));
-        }
-    }
+    if (AObiekt)
+        definicje.SetParamText(
+            TdmZaklady::UstawieniaZakladu(AObiekt->Zaklad()).SectionText(QStringLiteral("DefinicjePACS")));
     return definicje;
 }
 
