@@ -263,19 +263,8 @@ TKvnClientDataSet* TprnHistoriaChoroby::Lokalny(const char* nazwa,
 }
 
 void TprnHistoriaChoroby::UtworzMemo(Memo& memo, const char* nazwa) {
-    memo.dane = new TKvnMemoRecordDataSet(this);
-    memo.dane->setObjectName(QString::fromLatin1(nazwa));
-    memo.zrodlo = new KvnDataSource(this);
-    memo.edytor = new TKvnMemoEditObject(this);
-    memo.edytor->SetKvnMemoRecordDataSet(memo.dane);
-    memo.edytor->OnOdczytZestawu = [&memo](QObject*) { WczytajZestawStron(*memo.edytor, memo.zaklad); };
+    memo.Utworz(this, QString::fromLatin1(nazwa));
     m_dane[QString::fromLatin1(nazwa)] = memo.dane;
-}
-
-void TprnHistoriaChoroby::PodlaczMemo(Memo& memo, KvnDataSet* zrodlo) {
-    memo.zrodlo->SetDataSet(zrodlo);
-    memo.dane->SetDataSource(zrodlo ? memo.zrodlo : nullptr);
-    memo.dane->SetDataField(QStringLiteral("DANE"));
 }
 
 // Algorithms 1: the sending settings of the system variables. The passwords are read through the
@@ -496,14 +485,14 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     TobjPrzychodni& o = *FobjPrzychodni;
     Dane("Pacjent") = o.dmPacjenci()->Pacjenci();
     Dane("PacjentMemoStandard") = o.dmPacjenci()->PacjenciMemo();
-    PodlaczMemo(m_pacjentMemo, o.dmPacjenci()->Pacjenci());
+    m_pacjentMemo.Podlacz(o.dmPacjenci()->Pacjenci());
     Dane("BiezacyZaklad") = o.dmZaklady()->Zaklady();
     Dane("RuchPrzychodni") = m_ruch->RuchPrzychodni();
     Dane("RuchPrzychodniMemo") = m_ruch->RuchPrzychodniMemo();
     Dane("ProceduryRehab") = m_ruch->ProceduryFizjoterapii();
-    PodlaczMemo(m_badanieMemo, m_badanie->Historia());
+    m_badanieMemo.Podlacz(m_badanie->Historia());
     Dane("WykonaneProcedury") = m_procedury->WykazHistorii();
-    PodlaczMemo(m_proceduraMemo, m_procedury->WykazHistorii());
+    m_proceduraMemo.Podlacz(m_procedury->WykazHistorii());
     Dane("PodanieLekow") = m_leki->Historia();
     Dane("FarmakoterapiaOddzialu") = m_magazyn->PozycjaObrotu();
     Dane("Recepty") = m_recepty->NaglowekZRecepta();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/printouts/MemoWydruku.h"
 #include "reports/tmpKvnReportForm.h"
 
 #include <QString>
@@ -208,18 +209,12 @@ private:
     // certificates): its section prints empty.
     TKvnClientDataSet* m_pusteZwolnienia = nullptr;
 
-    struct Memo {
-        TKvnMemoRecordDataSet* dane = nullptr;
-        KvnDataSource* zrodlo = nullptr;
-        TKvnMemoEditObject* edytor = nullptr;
-        int zaklad = 0;
-    };
+    using Memo = TMemoWydruku;
     Memo m_pacjentMemo;
     Memo m_badanieMemo;
     Memo m_proceduraMemo;
     Memo* MemoTabeli(const QString& tabela);
     void UtworzMemo(Memo& memo, const char* nazwa);
-    void PodlaczMemo(Memo& memo, KvnDataSet* zrodlo);
 
     std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
     std::map<QString, KvnDataSet*> m_dane;

@@ -197,19 +197,8 @@ TprnSzpitalnaHistoriaChoroby::~TprnSzpitalnaHistoriaChoroby() {
 }
 
 void TprnSzpitalnaHistoriaChoroby::UtworzMemo(Memo& memo, const char* nazwa) {
-    memo.dane = new TKvnMemoRecordDataSet(this);
-    memo.dane->setObjectName(QString::fromLatin1(nazwa));
-    memo.zrodlo = new KvnDataSource(this);
-    memo.edytor = new TKvnMemoEditObject(this);
-    memo.edytor->SetKvnMemoRecordDataSet(memo.dane);
-    memo.edytor->OnOdczytZestawu = [&memo](QObject*) { WczytajZestawStron(*memo.edytor, memo.zaklad); };
+    memo.Utworz(this, QString::fromLatin1(nazwa));
     m_dane[QString::fromLatin1(nazwa)] = memo.dane;
-}
-
-void TprnSzpitalnaHistoriaChoroby::PodlaczMemo(Memo& memo, KvnDataSet* zrodlo) {
-    memo.zrodlo->SetDataSet(zrodlo);
-    memo.dane->SetDataSource(zrodlo ? memo.zrodlo : nullptr);
-    memo.dane->SetDataField(QStringLiteral("DANE"));
 }
 
 void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
@@ -344,20 +333,20 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
         Dane("DaneSzpitalneMemo") = ruch.DaneRuchuSzpitalnegoMemo();
         Dane("DaneOddzialoweMemo") = ruch.RuchOddzialowyMemo();
         Dane("BadanieOddzialu") = o.dmBadanie->Historia();
-        PodlaczMemo(m_badanieOddzialuMemo, o.dmBadanie->Historia());
+        m_badanieOddzialuMemo.Podlacz(o.dmBadanie->Historia());
     }
     Dane("Wrotnia") = m_zakladWrotnii->Zaklady();
     Dane("Roduroz") = m_zakladOddzialu->Zaklady();
     Dane("BiezacyZaklad") = o.dmZaklady()->Zaklady();
-    PodlaczMemo(m_pacjentMemo, o.dmPacjenci()->KopiaPacjentow());
-    PodlaczMemo(m_badanieIzbyMemo, m_historia2->Historia());
+    m_pacjentMemo.Podlacz(o.dmPacjenci()->KopiaPacjentow());
+    m_badanieIzbyMemo.Podlacz(m_historia2->Historia());
     Dane("ProceduryIzby") = m_historia1->WykazHistorii();
     Dane("ProceduraIzby") = m_historia1->Historia();
     Dane("FarmakoterapiaIzby") = m_magazyn1->PozycjaObrotu();
     Dane("ProceduryOddzialu") = m_historia3->Historia();
     Dane("PielegnacjaMemoStandard") = m_historia3->HistoriaMemo();
-    PodlaczMemo(m_obserwacjeMemo, m_historia3->Historia());
-    PodlaczMemo(m_pielegnacjaMemo, m_historia3->Historia());
+    m_obserwacjeMemo.Podlacz(m_historia3->Historia());
+    m_pielegnacjaMemo.Podlacz(m_historia3->Historia());
     Dane("ProceduryDolaczane") = m_historia4->WykazHistorii();
     Dane("PodanieLekow") = m_historia5->Historia();
     Dane("FarmakoterapiaOddzialu") = m_magazyn2->PozycjaObrotu();
@@ -429,7 +418,7 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
     FKluczProcedury = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
     FKluczZlecenia = ArgsCount() > 4 ? ArgsAsInteger(4) : 0;
     TdmHistoria* wpisy = StanWrotnii() ? m_historia1.get() : m_historia3.get();
-    PodlaczMemo(m_proceduraMemo, wpisy->Historia());
+    m_proceduraMemo.Podlacz(wpisy->Historia());
     ZestawProcedury();
     if (TKvnReport* prc = Raport(QStringLiteral("PRC")))
         prc->SetExtraKey(FKluczProcedury > 0);
@@ -835,7 +824,7 @@ void TprnSzpitalnaHistoriaChoroby::R14() {
 }
 
 void TprnSzpitalnaHistoriaChoroby::R15() {
-    PodlaczMemo(m_proceduraMemo, m_historia1->Historia());
+    m_proceduraMemo.Podlacz(m_historia1->Historia());
     KrokWrotnii();
     BadanieWrotnii();
     WarunkiWrotnii(QStringLiteral("WROTNIA"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "hospital/printouts/MemoWydruku.h"
 #include "reports/tmpKvnReportForm.h"
 
 #include <QPointer>
@@ -167,12 +168,7 @@ private:
     TKvnClientDataSet* m_pusty = nullptr;
 
     // The memo-record datasets the window lays out by the units' sets, with their editors.
-    struct Memo {
-        TKvnMemoRecordDataSet* dane = nullptr;
-        KvnDataSource* zrodlo = nullptr;
-        TKvnMemoEditObject* edytor = nullptr;
-        int zaklad = 0;
-    };
+    using Memo = TMemoWydruku;
     Memo m_pacjentMemo;
     Memo m_badanieOddzialuMemo;
     Memo m_badanieIzbyMemo;
@@ -181,7 +177,6 @@ private:
     Memo m_proceduraMemo;
     Memo* MemoTabeli(const QString& tabela);
     void UtworzMemo(Memo& memo, const char* nazwa);
-    void PodlaczMemo(Memo& memo, KvnDataSet* zrodlo);
 
     std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
     std::map<QString, KvnDataSet*> m_dane;
