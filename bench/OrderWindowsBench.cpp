@@ -3,8 +3,8 @@
 // orders and positions (aim: at most 1); the day's drug totals (SLK) of a 40-patient ward with 10
 // positions each over 1,000,000 stock rows against the drug list (ZLK) on the same conditions,
 // read row by row as its report reads it (aim: at most 1.5); the diet totals of 31 days (SDT)
-// against the diet list of one day 31 times (DTY; aim: at most 1.2). The database is made once
-// beside the program.
+// against the diet list of one day 31 times (DTY; aim: at most 1.2); and SLK against the bare
+// statements of the positions and stock it reads. The database is made once beside the program.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -114,6 +114,33 @@ void Generate(const FbConnectOptions& options) {
     t.Commit();
 }
 
+// What SLK reads, straight through the Firebird statements: the ward's drug positions and, once
+// for each of their products, the ward's stock of it by the unit-and-product index.
+int BareSumyLekow(FbConnection& c) {
+    FbStatement pozycje(c, QStringLiteral("SELECT P.PRODUKT, P.ILOSC, P.NAZWAIOPIS FROM Poz_zlec_lekow P "
+                                          "JOIN Zlecenia Z ON Z.KLUCZ = P.ZLECENIE WHERE Z.ZAKLAD = ?"));
+    pozycje.SetParam(0, kOddzialWykazu);
+    pozycje.Execute();
+    QList<int> produkty;
+    int wiersze = 0;
+    while (pozycje.Fetch()) {
+        ++wiersze;
+        if (const int p = pozycje.Value(0).toInt(); p > 0 && !produkty.contains(p))
+            produkty << p;
+    }
+    pozycje.Close();
+    FbStatement stan(c, QStringLiteral("SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ?"));
+    for (int p : produkty) {
+        stan.SetParam(0, kOddzialWykazu);
+        stan.SetParam(1, p);
+        stan.Execute();
+        while (stan.Fetch())
+            ++wiersze;
+        stan.Close();
+    }
+    return wiersze;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +241,14 @@ int main(int argc, char** argv) {
             wydruk->SumyLekow().RecordCount(), stany, otwarcie);
         std::printf("  SDT 31 dni: %.2f ms, DTY 31 x 1 dzień %.2f ms, stosunek %.2f (cel <= 1.2)\n", sdt, dty,
                     sdt / dty);
+        FbConnection bezposrednie;
+        options.database = path;
+        bezposrednie.Open(options);
+        int surowe = 0;
+        const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareSumyLekow(bezposrednie); });
+        std::printf(
+            "  Firebird wprost (pozycje i stany tych produktów, %d wierszy): %.2f ms; SLK / wprost %.2f\n",
+            surowe, bare, slk / bare);
         delete wydruk.data();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Błąd: %s\n", e.what());
