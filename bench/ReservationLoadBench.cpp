@@ -1,18 +1,19 @@
 // Reservations under load on the test server (127.0.0.1): workstations, each a process of its own
-// logged in as its own session, reserve a patient exclusively, edit its row and release it. First
-// one workstation alone (the baseline), then 200 with patients of their own at a person's pace
-// and 10, 50 and 200 back to back, then 200 sharing 50 patients. Prints refused reservations
-// split into real clashes, refusals after the waiting limit and errors, double holds (a patient
-// held while another session holds it too), the median and 95th percentile of a cycle and
-// reservations per second, beside the single workstation's 95th percentile of the same run, and
-// the pages a cycle writes (what it costs the disk) and fetches (what it costs the server).
-// Then the floor: as many processes through the bare Firebird API, each cycle three write
-// transactions of one row (a reservation cycle commits three: reserve, edit, release), which is
-// what this server and disk commit at most. Each workstation, like the bare one, prepares its
-// statements before the start (one uncounted cycle), as a program does once when it starts. Every
-// run is bounded in workstations and seconds. An argument "3,5" makes only those runs (and the
-// baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off, to tell the
-// disk's part of the figures from the rest.
+// logged in as its own session, reserve a patient exclusively, edit its row and release it. In
+// rounds (KVN_BENCH_ROUNDS, three unless set): one workstation alone (the round's baseline), then
+// 200 with patients of their own at a person's pace, then the bare API's 200 at that pace; then
+// 1, 10, 50 and 200 back to back, each followed by the bare API's as many, then 200 sharing 50
+// patients. Prints refused reservations split into real clashes, refusals after the waiting limit
+// and errors, double holds (a patient held while another session holds it too), the median and
+// 95th percentile of a cycle and reservations per second, beside the single workstation's 95th percentile of
+// the same round (and back to back beside the bare API's rate measured just after), and the pages a cycle
+// writes (what it costs the disk) and fetches (what it costs the server). The floor: as many processes
+// through the bare Firebird API, each cycle three write transactions of one row (a reservation cycle commits
+// three: reserve, edit, release), which is what this server and disk commit at most. Each workstation, like
+// the bare one, prepares its statements before the start (one uncounted cycle), as a program does once when
+// it starts. Every run is bounded in workstations and seconds. An argument "3,5" makes only those runs (and
+// the baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off, to tell the disk's
+// part of the figures from the rest.
 
 #include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbConnection.h"
@@ -339,17 +340,26 @@ Figures RunWorkstations(const QString& program, const FbTestDatabase& database, 
     return figures;
 }
 
-void Print(const Run& run, const Figures& figures, double baselineP95) {
+double PerSecond(const Run& run, const Figures& figures) {
+    return double(figures.cycles - figures.refused) / run.seconds;
+}
+
+// reference: what the line is set against, as a factor (the single workstation's 95th percentile
+// of the round for a run at a person's pace, the bare API's reservations a second for a run back to
+// back); 0 for none.
+void Print(const Run& run, const Figures& figures, double baselineP95, double bareRate = 0) {
     const double p95 = Percentile(figures.times, 0.95);
     std::printf("%-44s stanowisk %3d  cykli %6d  odmow %5d (kolizji %d, po limicie czasu %d, bledow %d)"
                 "  podwojnych %d  bledow logowania %d  bez wyniku %d  spoznionych %d (do %lld ms)\n",
                 run.title, run.workstations, figures.cycles, figures.refused, figures.clashes,
                 figures.timeLimits, figures.failures, figures.doubleHolds, figures.failedLogins,
                 figures.silent, figures.late, static_cast<long long>(figures.latestMs));
-    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f"
-                "  stron na cykl: zapisanych %.1f, pobranych %.1f\n",
-                "", Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
-                double(figures.cycles - figures.refused) / run.seconds,
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms (%.1f x jednego stanowiska)  rezerwacji/s %7.1f", "",
+                Percentile(figures.times, 0.5), p95, baselineP95 > 0 ? p95 / baselineP95 : 0.0,
+                PerSecond(run, figures));
+    if (bareRate > 0)
+        std::printf(" (%.2f x golego API)", PerSecond(run, figures) / bareRate);
+    std::printf("  stron na cykl: zapisanych %.1f, pobranych %.1f\n",
                 figures.cycles > 0 ? double(figures.pagesWritten) / figures.cycles : 0.0,
                 figures.cycles > 0 ? double(figures.pagesFetched) / figures.cycles : 0.0);
     for (const QByteArray& error : figures.loginErrors)
@@ -401,15 +411,46 @@ int Coordinator(const QString& program, const QList<int>& only) {
         {"goly API: 3 transakcje zapisu, bez przerw", 50, 0, false, 8, true},
         {"goly API: 3 transakcje zapisu, bez przerw", kWorkstations, 0, false, 8, true},
     };
+    // The disk of a shared machine has quiet and busy spells of its own, a few seconds to minutes
+    // long, that move a run's figures several times over. So every figure stands beside the bare
+    // API's measured right next to it: the runs at a person's pace go in rounds (one workstation,
+    // two hundred, the bare API's two hundred), repeated, each against the single workstation of
+    // its own round; each run back to back is followed by the bare API's with as many processes.
+    const int rounds = std::max(1, qEnvironmentVariableIsSet("KVN_BENCH_ROUNDS")
+                                       ? qEnvironmentVariableIntValue("KVN_BENCH_ROUNDS")
+                                       : 3);
+    const auto wanted = [&](int i) { return i == 0 || only.isEmpty() || only.contains(i); };
+    const auto make = [&](int i) { return RunWorkstations(program, database, server->password, runs[i]); };
     double baselineP95 = 0;
-    for (int i = 0; i < int(std::size(runs)); ++i) {
-        const Run& run = runs[i];
-        if (i > 0 && !only.isEmpty() && !only.contains(i))
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("--- runda %d z %d ---\n", round, rounds);
+        const Figures single = make(0);
+        baselineP95 = Percentile(single.times, 0.95);
+        Print(runs[0], single, baselineP95);
+        for (const int i : {2, 8}) {
+            if (wanted(i))
+                Print(runs[i], make(i), baselineP95);
+        }
+        // Without asking for the paced runs by name, one round of the baseline is enough.
+        if (!only.isEmpty() && !only.contains(2) && !only.contains(8))
+            break;
+    }
+    for (const auto& [ours, bare] : {std::pair{1, 9}, std::pair{3, 10}, std::pair{4, 11}, std::pair{5, 12}}) {
+        const bool oursWanted = wanted(ours);
+        const bool bareWanted = wanted(bare);
+        if (!oursWanted && !bareWanted)
             continue;
-        const Figures figures = RunWorkstations(program, database, server->password, run);
-        if (run.workstations == 1 && run.paced)
-            baselineP95 = Percentile(figures.times, 0.95);
-        Print(run, figures, baselineP95);
+        const Figures oursFigures = oursWanted ? make(ours) : Figures{};
+        const Figures bareFigures = bareWanted ? make(bare) : Figures{};
+        if (oursWanted)
+            Print(runs[ours], oursFigures, baselineP95,
+                  bareWanted ? PerSecond(runs[bare], bareFigures) : 0.0);
+        if (bareWanted)
+            Print(runs[bare], bareFigures, baselineP95);
+    }
+    for (const int i : {6, 7}) {
+        if (wanted(i))
+            Print(runs[i], make(i), 0);
     }
     return 0;
 }
