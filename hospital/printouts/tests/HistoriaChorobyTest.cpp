@@ -16,6 +16,7 @@
 #include "reports/engine/RptReport.h"
 #include "reports/engine/tests/ReportFixture.h"
 #include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeSmtpServer.h"
 #include "testsupport/net/TestCertificateAuthority.h"
@@ -51,28 +52,6 @@ constexpr int kIdNfz = 270000;
 constexpr int kLaboratorium = 2780;
 constexpr int kHematologia = 2781;
 constexpr int kBiochemia = 2782;
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext nie działa>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The texts appear in the text in this order.
-::testing::AssertionResult PoKolei(const QString& text, const QStringList& parts) {
-    qsizetype at = 0;
-    for (const QString& part : parts) {
-        const qsizetype found = text.indexOf(part, at);
-        if (found < 0)
-            return ::testing::AssertionFailure()
-                   << "brak \"" << part.toStdString() << "\" po pozycji " << at << " w:\n"
-                   << text.toStdString();
-        at = found + part.size();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // A patient of a clinic with three visits of one outpatient stay: the first two in the office,
 // the third, the current one, in the office again; and one visit in another office.
@@ -212,7 +191,7 @@ protected:
         okno->ExportTo(pdf);
         EXPECT_TRUE(interaction.Script().Messages().isEmpty())
             << interaction.Script().Messages().join(u'|').toStdString();
-        return PdfText(plik);
+        return KvnPdfText::Read(plik, true);
     }
 
     QString Blad(const QString& kod) {
@@ -287,7 +266,7 @@ TEST_F(HistoriaChorobyTest, TheRangeOfTheHistoryChoosesTheVisits) {
         okno->ZakresHistorii->SetItemIndex(p.zakres);
         okno->ZakladHistorii->SetKeyValue(p.zaklad);
         const QString tekst = Pdf(QStringLiteral("HCH"));
-        EXPECT_TRUE(PoKolei(tekst, QStringList{QStringLiteral("HISTORIA CHOROBY")} + p.jest));
+        EXPECT_TRUE(KvnPdfText::InOrder(tekst, QStringList{QStringLiteral("HISTORIA CHOROBY")} + p.jest));
         for (const QString& b : p.brak)
             EXPECT_FALSE(tekst.contains(b)) << b.toStdString();
     }
@@ -408,17 +387,18 @@ TEST_F(HistoriaChorobyTest, EachVisitOfTheHistoryPrintsItsOwnOrdersAsTheyAreAtEa
     okno->ZakresHistorii->SetItemIndex(1);
     okno->ZakladHistorii->SetKeyValue(kGabinet);
     QString tekst = Pdf(QStringLiteral("HCH"));
-    EXPECT_TRUE(PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"),
-                                QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"),
+                                    QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
     EXPECT_EQ(tekst.count(QStringLiteral("Inhalacje")), 1) << tekst.toStdString();
     EXPECT_EQ(tekst.count(QStringLiteral("Pomiar ciśnienia")), 1) << tekst.toStdString();
 
     Zlecenie(2773, "T", {}, QStringLiteral("Nebulizacja"));
     Db().Exec(QStringLiteral("UPDATE Zlecenia SET WIZYTA = 2 WHERE KLUCZ = 2773"));
     tekst = Pdf(QStringLiteral("HCH"));
-    EXPECT_TRUE(
-        PoKolei(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"), QStringLiteral("Nebulizacja"),
-                        QStringLiteral("Nadciśnienie"), QStringLiteral("Pomiar ciśnienia")}));
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("Grypa"), QStringLiteral("Inhalacje"),
+                                            QStringLiteral("Nebulizacja"), QStringLiteral("Nadciśnienie"),
+                                            QStringLiteral("Pomiar ciśnienia")}));
 }
 
 TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
@@ -471,23 +451,24 @@ TEST_F(HistoriaChorobyTest, TheTemplatesPrintTheirFixedTexts) {
 
     // The physiotherapy card names the known answer, "..." the unknown ones.
     const QString rlk = Pdf(QStringLiteral("RLK"));
-    EXPECT_TRUE(PoKolei(rlk, {QStringLiteral("Wskazana kontynuacja leczenia rehabilitacyjnego"),
-                              QStringLiteral("..."), QStringLiteral("...")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(rlk, {QStringLiteral("Wskazana kontynuacja leczenia rehabilitacyjnego"),
+                                          QStringLiteral("..."), QStringLiteral("...")}))
         << rlk.toStdString();
     EXPECT_FALSE(rlk.contains(QStringLiteral("Seria zabiegow")));
 
     // The treatment log has its ten rows, whatever the number of treatments.
     const QString skr = Pdf(QStringLiteral("SKR"));
-    EXPECT_TRUE(PoKolei(skr, {QStringLiteral("Skierowanie na zabiegi fizjoterapeutyczne"),
-                              QStringLiteral("Laser"), QStringLiteral("Lp."), QStringLiteral("1."),
-                              QStringLiteral("5."), QStringLiteral("10.")}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        skr, {QStringLiteral("Skierowanie na zabiegi fizjoterapeutyczne"), QStringLiteral("Laser"),
+              QStringLiteral("Lp."), QStringLiteral("1."), QStringLiteral("5."), QStringLiteral("10.")}));
     EXPECT_EQ(skr.count(QStringLiteral("Laser")), 11);
 
     // No dental data: the chart's frame and legend, nothing in the boxes.
     const QString uzb = Pdf(QStringLiteral("UZB"));
-    EXPECT_TRUE(PoKolei(uzb, {QStringLiteral("STAN UZĘBIENIA"), QStringLiteral("Wróbel"), QStringLiteral("8"),
-                              QStringLiteral("III"), QStringLiteral("Legenda:"), QStringLiteral("próChnica"),
-                              QStringLiteral("ząb lub korzeń do Usunięcia")}));
+    EXPECT_TRUE(KvnPdfText::InOrder(uzb, {QStringLiteral("STAN UZĘBIENIA"), QStringLiteral("Wróbel"),
+                                          QStringLiteral("8"), QStringLiteral("III"),
+                                          QStringLiteral("Legenda:"), QStringLiteral("próChnica"),
+                                          QStringLiteral("ząb lub korzeń do Usunięcia")}));
 }
 
 TEST_F(HistoriaChorobyTest, APrescriptionSizeReferralPrintsOneDiagnosis) {
@@ -507,7 +488,7 @@ TEST_F(HistoriaChorobyTest, APrescriptionSizeReferralPrintsOneDiagnosis) {
                   {p.choroba ? QVariant(QString::fromLatin1(p.choroba)) : QVariant(), klucz});
         Okno(QStringLiteral("KSR"), kPacjent, klucz);
         const QString tekst = Pdf(QStringLiteral("KSR"));
-        EXPECT_TRUE(PoKolei(tekst, {QStringLiteral("Rozpoznanie:"), QString::fromLatin1(p.jest)}))
+        EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("Rozpoznanie:"), QString::fromLatin1(p.jest)}))
             << tekst.toStdString();
         EXPECT_FALSE(tekst.contains(QString::fromLatin1(p.brak))) << tekst.toStdString();
     }
@@ -527,9 +508,9 @@ TEST_F(HistoriaChorobyTest, LaboratoryReferralsListTheChosenTestsOnce) {
         SCOPED_TRACE(kod);
         const QString tekst = Pdf(QString::fromLatin1(kod));
         // In the order of the laboratory's components, each chosen test once an order.
-        EXPECT_TRUE(
-            PoKolei(tekst, {QStringLiteral("SKIEROWANIE NA BADANIA LABORATORYJNE"), QStringLiteral("Glukoza"),
-                            QStringLiteral("Morfologia"), QStringLiteral("Na czczo")}))
+        EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("SKIEROWANIE NA BADANIA LABORATORYJNE"),
+                                                QStringLiteral("Glukoza"), QStringLiteral("Morfologia"),
+                                                QStringLiteral("Na czczo")}))
             << tekst.toStdString();
         EXPECT_EQ(tekst.count(QStringLiteral("SKIEROWANIE NA BADANIA LABORATORYJNE")), 2)
             << tekst.toStdString();
@@ -630,8 +611,9 @@ TEST_F(HistoriaChorobyTest, TheDrugSheetPrintsTheDrugsOfTheOfficesAdministration
     Okno(QStringLiteral("FKT"));
     QString tekst = Pdf(QStringLiteral("FKT"));
     tekst.replace(u',', u'.');
-    EXPECT_TRUE(PoKolei(tekst, {"FARMAKOTERAPIA", "03-03-2026 11:10", "Żak Ewa", "Deksametazon", "4.00",
-                                "Furosemid", "20.00", "03-03-2026 11:40", "Żak Ewa", "Furosemid", "40.00"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "03-03-2026 11:10", "Żak Ewa", "Deksametazon",
+                                            "4.00", "Furosemid", "20.00", "03-03-2026 11:40", "Żak Ewa",
+                                            "Furosemid", "40.00"}));
     EXPECT_EQ(tekst.count(QStringLiteral("Deksametazon")), 1) << "the other office's stays out";
     EXPECT_FALSE(tekst.contains(QStringLiteral("01-03-2026")));
 }
@@ -730,7 +712,7 @@ TEST_F(HistoriaChorobyMailTest, APrintoutGoesWithItsPdfAndItsEntries) {
     ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
     plik.write(pdf);
     plik.close();
-    EXPECT_TRUE(PdfText(plik.fileName()).contains(QStringLiteral("Uczulenie na penicylinę")));
+    EXPECT_TRUE(KvnPdfText::Read(plik.fileName(), true).contains(QStringLiteral("Uczulenie na penicylinę")));
     EXPECT_EQ(Licz(QStringLiteral("SELECT COUNT(*) FROM Lista_wysylek WHERE TYP = 'M' AND RODZAJ = 'G' AND "
                                   "OPIS = 'Dane pacjenta'")),
               1);

@@ -9,6 +9,7 @@
 #include "reports/engine/RptPreparedReport.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "ui/controls/KvnRadioGroup.h"
 
 #include <QListWidget>
@@ -26,32 +27,6 @@ constexpr int kPracownia1 = 731;
 constexpr int kPracownia2 = 732;
 constexpr int kLaboratorium = 730;
 const QString kOdGlownego = QStringLiteral("OSB;HCI;HCP;EPK;KIS;ZFT;FKT;SFK;OBS;PLG;WZL;WLB;PRC;LBZ;PRZ");
-
-// AUkladem keeps the page's rows, so texts of one row in different columns read together.
-QString Tekst(const QString& pdf, bool AUkladem = false) {
-    QProcess p;
-    QStringList args = {pdf, QStringLiteral("-")};
-    if (AUkladem)
-        args.prepend(QStringLiteral("-layout"));
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext nie działa>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The texts appear in the text in this order.
-::testing::AssertionResult PoKolei(const QString& text, const QStringList& parts) {
-    qsizetype at = 0;
-    for (const QString& part : parts) {
-        const qsizetype found = text.indexOf(part, at);
-        if (found < 0)
-            return ::testing::AssertionFailure()
-                   << "brak \"" << part.toStdString() << "\" po pozycji " << at << " w:\n"
-                   << text.toStdString();
-        at = found + part.size();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // The printout window of a patient admitted to the ward from the admission room, with a ward
 // examination module as the ward program gives it.
@@ -167,7 +142,7 @@ protected:
         okno->ExportTo(pdf);
         EXPECT_TRUE(interaction.Script().Messages().isEmpty())
             << interaction.Script().Messages().join(u'|').toStdString();
-        return Tekst(plik, AUkladem);
+        return KvnPdfText::Read(plik, AUkladem);
     }
 
     int Zlecenie(const QString& dane, const QString& choroba = {}, const QString& kod = {}) {
@@ -250,11 +225,11 @@ TEST_F(SzpitalnaHistoriaChorobyTest, EveryBuiltInTemplatePrintsOverTheWindowsDat
 TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardPrintsItsSectionsInOrder) {
     Okno();
     const QString tekst = Pdf(QStringLiteral("KIS"));
-    EXPECT_TRUE(PoKolei(tekst, {"KARTA INFORMACYJNA", "Z POBYTU SZPITALNEGO", "Nazwisko i imiona",
-                                "Łukasik Jan", "Pobyt w szpitalu w dniach", "02-03-2026", "Rozpoznanie",
-                                "Zapalenie płuc", "Zastosowane leczenie", "Antybiotykoterapia", "Epikryza",
-                                "Zalecenia", "Oszczędny tryb życia", "Skierowania",
-                                "Poradnia pulmonologiczna", "Lekarz prowadzący", "Ordynator"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        tekst, {"KARTA INFORMACYJNA", "Z POBYTU SZPITALNEGO", "Nazwisko i imiona", "Łukasik Jan",
+                "Pobyt w szpitalu w dniach", "02-03-2026", "Rozpoznanie", "Zapalenie płuc",
+                "Zastosowane leczenie", "Antybiotykoterapia", "Epikryza", "Zalecenia", "Oszczędny tryb życia",
+                "Skierowania", "Poradnia pulmonologiczna", "Lekarz prowadzący", "Ordynator"}));
     // No laboratory result has a value in the card: the heading stands alone.
     EXPECT_FALSE(tekst.contains(QStringLiteral("Laboratorium")));
 }
@@ -277,17 +252,17 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheEpicrisisListsTheServicesOfTheStay) {
     const QString tekst = Pdf(QStringLiteral("EPK"));
     // pdftotext joins a line-ending hyphen to the next line: the sheet number reads "-3".
     EXPECT_TRUE(tekst.contains(QRegularExpression(QStringLiteral("-\\s*3"))));
-    EXPECT_TRUE(PoKolei(tekst, {"HISTORIA CHOROBY", "EPIKRYZA", "Choroba zasadnicza",
-                                "Choroby współistniejące", "Powikłania", "Świadczenia NFZ i opis leczenia",
-                                "5.5", "Antybiotykoterapia", "EPIKRYZA", "Zalec.lekarskie", "Wypisany(-a)",
-                                "Statystyka: Historię choroby przyjęto dnia"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        tekst, {"HISTORIA CHOROBY", "EPIKRYZA", "Choroba zasadnicza", "Choroby współistniejące", "Powikłania",
+                "Świadczenia NFZ i opis leczenia", "5.5", "Antybiotykoterapia", "EPIKRYZA", "Zalec.lekarskie",
+                "Wypisany(-a)", "Statystyka: Historię choroby przyjęto dnia"}));
 }
 
 TEST_F(SzpitalnaHistoriaChorobyTest, PersonalDataPrintTheTextTypedForThePrintout) {
     Okno();
     okno->mmDanePacjenta->setPlainText(QStringLiteral("Zaświadczenie dla pracodawcy"));
-    EXPECT_TRUE(PoKolei(Pdf(QStringLiteral("OSB")), {"Nazwisko i imię", "Łukasik Jan", "Pesel", "Adres",
-                                                     "Zaświadczenie dla pracodawcy"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(Pdf(QStringLiteral("OSB")), {"Nazwisko i imię", "Łukasik Jan", "Pesel",
+                                                                 "Adres", "Zaświadczenie dla pracodawcy"}));
 }
 
 TEST_F(SzpitalnaHistoriaChorobyTest, TheLaboratoryReferralListsTheChosenTestsOfTheCheckedWorkshops) {
@@ -311,8 +286,9 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheLaboratoryReferralListsTheChosenTestsOfT
                                                                                 : Qt::Unchecked);
         }
         const QString tekst = Pdf(QStringLiteral("WLB"));
-        EXPECT_TRUE(PoKolei(tekst, {"SKIEROWANIE NA BADANIA LABORATORYJNE", "Nazwisko i imię", "Łukasik Jan",
-                                    "Proszę o wykonanie następujących badań dla pacjenta"}));
+        EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"SKIEROWANIE NA BADANIA LABORATORYJNE", "Nazwisko i imię",
+                                                "Łukasik Jan",
+                                                "Proszę o wykonanie następujących badań dla pacjenta"}));
         for (const QString& jest : p.sa)
             EXPECT_EQ(tekst.count(jest), 1) << jest.toStdString();
         for (const QString& nie : p.nie)
@@ -343,8 +319,8 @@ TEST_F(SzpitalnaHistoriaChorobyTest,
         const int zlecenie = Zlecenie({}, QString::fromLatin1(p.choroba), QString::fromLatin1(p.kod));
         Okno(QStringLiteral("WZL;SKS"), 0, zlecenie);
         const QString tekst = Pdf(QStringLiteral("SKS"));
-        EXPECT_TRUE(
-            PoKolei(tekst, {"Rozpoznanie:", "Cel / uzasadnienie porady:", "Badania dotychczas wykonane:"}));
+        EXPECT_TRUE(KvnPdfText::InOrder(
+            tekst, {"Rozpoznanie:", "Cel / uzasadnienie porady:", "Badania dotychczas wykonane:"}));
         EXPECT_EQ(tekst.count(QStringLiteral("J18")), p.razyJ18);
         EXPECT_EQ(tekst.contains(QStringLiteral("I10")), p.i10);
         EXPECT_EQ(tekst.contains(QStringLiteral("Kody P1 :")), p.p1);
@@ -369,9 +345,9 @@ TEST_F(SzpitalnaHistoriaChorobyTest, PassesPrintTheirTimesWithAFourDigitYear) {
                   "VALUES (7950, :p, :z, 1, :od, :do, 'Święta')"),
               {pobyt, kOddzial, Chwila(2026, 3, 5, 8, 15), Chwila(2026, 3, 6, 18, 40)});
     Okno();
-    EXPECT_TRUE(
-        PoKolei(Pdf(QStringLiteral("PRZ")), {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05-03-2026 08:15",
-                                             "Powrót :", "06-03-2026 18:40", "Święta"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(Pdf(QStringLiteral("PRZ")),
+                                    {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05-03-2026 08:15",
+                                     "Powrót :", "06-03-2026 18:40", "Święta"}));
 }
 
 TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresAndAnEntryPrintsAlone) {
@@ -389,15 +365,15 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresA
     Db().Exec(QStringLiteral("INSERT INTO Historia_do_wypisu (HISTORIA) VALUES (7120)"));
     Okno();
     const QString karta = Pdf(QStringLiteral("KIS"));
-    EXPECT_TRUE(PoKolei(karta, {"Rozpoznanie", "04-03-2026", "Bronchoskopia",
-                                "Bez zmian w drzewie oskrzelowym", "Zastosowane leczenie"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(karta, {"Rozpoznanie", "04-03-2026", "Bronchoskopia",
+                                            "Bez zmian w drzewie oskrzelowym", "Zastosowane leczenie"}));
     EXPECT_FALSE(karta.contains(QStringLiteral("Spirometria"))) << "not attached to the card";
 
     // Opened from the procedure entry: that entry only, and no procedure conditions to choose.
     Okno(QStringLiteral("PRC"), 7121);
     const QString opis = Pdf(QStringLiteral("PRC"));
-    EXPECT_TRUE(
-        PoKolei(opis, {"Nazwisko i imiona", "04-03-2026 11:20", "Z89.1", "Spirometria", "FEV1 w normie"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        opis, {"Nazwisko i imiona", "04-03-2026 11:20", "Z89.1", "Spirometria", "FEV1 w normie"}));
     EXPECT_FALSE(opis.contains(QStringLiteral("Bronchoskopia")));
     okno->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(okno->RodzajProcedury->isVisibleTo(okno->tsProcedury));
@@ -480,9 +456,10 @@ protected:
 TEST_F(FarmakoterapiaSzpitalnaTest, TheDrugSheetPrintsEachDrugUnderItsAdministration) {
     Okno();
     const QString tekst = Liczby(Pdf(QStringLiteral("FKT"), true));
-    EXPECT_TRUE(PoKolei(tekst, {"FARMAKOTERAPIA", "04-03-2026 08:00", "Nowak Anna", "Amoksycylina", "500.00",
-                                "tabletki", "Ketoprofen", "100.00", "ampułki", "05-03-2026 20:15",
-                                "Nowak Anna", "Amoksycylina", "250.00"}));
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "04-03-2026 08:00", "Nowak Anna", "Amoksycylina",
+                                    "500.00", "tabletki", "Ketoprofen", "100.00", "ampułki",
+                                    "05-03-2026 20:15", "Nowak Anna", "Amoksycylina", "250.00"}));
     // Each administration heads its group once.
     EXPECT_EQ(tekst.count(QStringLiteral("04-03-2026 08:00")), 1);
     EXPECT_FALSE(tekst.contains(QStringLiteral("Metamizol"))) << "given in the admission room";
@@ -491,9 +468,9 @@ TEST_F(FarmakoterapiaSzpitalnaTest, TheDrugSheetPrintsEachDrugUnderItsAdministra
 TEST_F(FarmakoterapiaSzpitalnaTest, TheSummarySumsEachDrugOfTheWardInItsGroup) {
     Okno();
     const QString tekst = Liczby(Pdf(QStringLiteral("SFK"), true));
-    EXPECT_TRUE(
-        PoKolei(tekst, {"FARMAKOTERAPIA - PODSUMOWANIE", "Antybiotyki", "Amoksycylina", "750.00", "2", "1.80",
-                        "1.80", "Przeciwbólowe", "Ketoprofen", "100.00", "1", "2.50", "2.50", "4.30"}));
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA - PODSUMOWANIE", "Antybiotyki", "Amoksycylina",
+                                            "750.00", "2", "1.80", "1.80", "Przeciwbólowe", "Ketoprofen",
+                                            "100.00", "1", "2.50", "2.50", "4.30"}));
     EXPECT_EQ(tekst.count(QStringLiteral("Amoksycylina")), 1);
     EXPECT_FALSE(tekst.contains(QStringLiteral("Metamizol"))) << "given in the admission room";
 }
@@ -505,7 +482,8 @@ TEST_F(FarmakoterapiaSzpitalnaTest, TheRefusalCardListsTheAdmissionRoomsDrugsOnl
     s.Post();
     Okno(kOdGlownego + QStringLiteral(";HCO"));
     const QString tekst = Liczby(Pdf(QStringLiteral("HCO"), true));
-    EXPECT_TRUE(PoKolei(tekst, {"ODMOWA PRZYJĘCIA", "Podano", "Metamizol", "1 000.00", "mg", "ampułki"}));
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(tekst, {"ODMOWA PRZYJĘCIA", "Podano", "Metamizol", "1 000.00", "mg", "ampułki"}));
     EXPECT_FALSE(tekst.contains(QStringLiteral("Amoksycylina")));
     EXPECT_FALSE(tekst.contains(QStringLiteral("Ketoprofen")));
 }

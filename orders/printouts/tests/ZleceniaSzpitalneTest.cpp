@@ -16,6 +16,7 @@
 #include "reports/export/RptPdfExport.h"
 #include "stores/dProdukty.h"
 #include "stores/sProdukty.h"
+#include "testsupport/PdfText.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/forms/KvnModal.h"
@@ -38,14 +39,6 @@ constexpr int kBiochemia = 7372;
 constexpr int kPielegniarka = 7376;
 constexpr int kLekarz = 7377;
 constexpr int kAdamczyk = 7380;
-
-QString TekstPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext nie działa>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ZleceniaSzpitalneTest : public SzpitalTest {
 protected:
@@ -207,7 +200,7 @@ protected:
         okno->ExportTo(pdf);
         EXPECT_TRUE(komunikaty.Script().Messages().isEmpty())
             << komunikaty.Script().Messages().join(u'|').toStdString();
-        return TekstPdf(plik);
+        return KvnPdfText::Read(plik);
     }
 
     QString Sumy() {
