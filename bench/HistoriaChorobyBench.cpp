@@ -123,16 +123,6 @@ qint64 Bare(FbConnection& c, FbConnection& dokumenty) {
     return n + numery.size();
 }
 
-long PeakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +176,7 @@ int main(int argc, char** argv) {
                     naRaz = std::max(naRaz, s.DataSet()->RecordCount());
             };
             zalaczniki.SetDataSet(okno->Zrodlo(QStringLiteral("Zalaczniki"))->DataSet());
-            const long przed = PeakKb();
+            const long przed = bench::PeakKb();
             int strony = 0;
             const double wydruk = bench::Best(kRuns, nullptr, [&] {
                 okno->LoadReport(okno->KvnReport());
@@ -195,7 +185,7 @@ int main(int argc, char** argv) {
                 r.PrepareReport();
                 strony = r.PreparedPages().Count();
             });
-            const long szczyt = PeakKb();
+            const long szczyt = bench::PeakKb();
             qint64 wiersze = 0;
             const double bare = bench::Best(kRuns, nullptr, [&] { wiersze = Bare(*connection, *dokumenty); });
             std::printf(

@@ -192,16 +192,6 @@ int BareHistoria(FbConnection& c) {
     return n;
 }
 
-long PeakKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -227,13 +217,13 @@ int main(int argc, char** argv) {
             obj.SetZaklad(kZaklad);
             obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kZaklad);
             obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
-            const long przed = PeakKb();
+            const long przed = bench::PeakKb();
             qsizetype dlugosc = 0;
             const double dokument = bench::Best(kRuns, nullptr, [&] {
                 XmlDocument doc;
                 dlugosc = obj.UtworzXMLOddzialu(doc).size();
             });
-            const long szczyt = PeakKb();
+            const long szczyt = bench::PeakKb();
             int surowe = 0;
             const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareDokument(*connection); });
             std::printf(
