@@ -2,8 +2,8 @@
 
 #include "framework/program/KvnProgram.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
-#include "registers/dmOsoby.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "ui/forms/tmpKvnForm.h"
 
 TobjFinanse::TobjFinanse(TdmPacjenci* AdmPacjenci, TdmOsoby* AdmOsoby, QObject* parent)

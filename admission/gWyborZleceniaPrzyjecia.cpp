@@ -3,8 +3,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmPacjenci.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 

@@ -8,13 +8,13 @@
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmNumeryKsiag.h"
+#include "registers/records/dmNumeryKsiag.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
 #include "reports/engine/RptReport.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/controls/KvnRadioGroup.h"

@@ -12,7 +12,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
 
 #include <QCoreApplication>
 #include <QDir>

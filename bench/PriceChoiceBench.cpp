@@ -13,8 +13,8 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
-#include "registers/dmCennikiSprzedazy.h"
-#include "registers/dmFirmy.h"
+#include "registers/firms/dmCennikiSprzedazy.h"
+#include "registers/firms/dmFirmy.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QApplication>

@@ -17,9 +17,9 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
-#include "registers/dmHistoria.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/records/dmPobyty.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QApplication>

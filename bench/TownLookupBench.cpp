@@ -8,7 +8,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
-#include "registers/sKodyMiast.h"
+#include "registers/lookups/sKodyMiast.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/grid/KvnDBGrid.h"
 

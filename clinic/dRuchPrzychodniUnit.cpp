@@ -1,5 +1,7 @@
 #include "clinic/dRuchPrzychodniUnit.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -10,8 +12,6 @@
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "platform/data/KvnDataSet.h"
-#include "registers/KvnFieldsRecord.h"
-#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 

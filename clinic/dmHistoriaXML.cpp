@@ -1,12 +1,12 @@
 #include "clinic/dmHistoriaXML.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncFields.h"
-#include "registers/RejestrDane.h"
 
 #include <QHash>
 

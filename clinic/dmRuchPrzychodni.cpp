@@ -2,6 +2,7 @@
 
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
@@ -10,8 +11,7 @@
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "platform/data/KvnDataSource.h"
-#include "registers/RejestrDane.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 
 #include <QDateTime>
 #include <QScopeGuard>

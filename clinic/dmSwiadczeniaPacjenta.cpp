@@ -1,6 +1,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -10,9 +11,8 @@
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmZaklady.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/units/dmZaklady.h"
+#include "registers/visit/oDaneWizyty.h"
 
 #include <QScopeGuard>
 

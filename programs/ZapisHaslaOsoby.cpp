@@ -5,7 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
-#include "registers/dmOsoby.h"
+#include "registers/persons/dmOsoby.h"
 #include "ui/shell/password/KvnPasswordStore.h"
 
 void ZapiszHasloOsoby(const QString& newPassword, bool record) {

@@ -1,7 +1,7 @@
 #include "programs/frmWrotnia.h"
 
 #include "framework/program/KvnProgram.h"
-#include "registers/fPacjenci.h"
+#include "registers/patients/fPacjenci.h"
 #include "ui/controls/KvnControlsFunc.h"
 
 #include <QMenu>

@@ -7,7 +7,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"

@@ -1,7 +1,7 @@
 #include "stores/dProdukty.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "registers/RejestrDane.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 
 namespace {
 

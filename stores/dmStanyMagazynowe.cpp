@@ -1,12 +1,12 @@
 #include "stores/dmStanyMagazynowe.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "stores/oMagazynu.h"
 
 #include "accounting/oFinanse.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
-#include "registers/RejestrDane.h"
 #include "stores/dmStanyMagazynowe.h"
 
 TobjMagazynu::TobjMagazynu(TdmDataBase* session, QObject* parent)

@@ -1,12 +1,12 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
-#include "registers/RejestrDane.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

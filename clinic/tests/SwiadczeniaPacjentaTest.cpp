@@ -1,11 +1,11 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

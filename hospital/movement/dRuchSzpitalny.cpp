@@ -1,6 +1,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -13,9 +14,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmPobyty.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/oDaneWizyty.h"
 
 #include <QScopeGuard>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "hospital/movement/dRuchSzpitalnyUnit.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/core/KvnFormat.h"
-#include "registers/RejestrDane.h"
 
 namespace {
 

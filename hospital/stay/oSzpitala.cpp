@@ -3,6 +3,7 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -19,12 +20,11 @@
 #include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmHistoria.h"
-#include "registers/dmNumeryKsiag.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
-#include "registers/dmZaklady.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/records/dmNumeryKsiag.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 
 #include <QDateTime>
 #include <QObject>

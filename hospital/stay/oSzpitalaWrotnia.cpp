@@ -3,6 +3,7 @@
 
 #include "admission/gWyborZleceniaPrzyjecia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -18,11 +19,10 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmHistoria.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
-#include "registers/dmZaklady.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
 #include <cmath>

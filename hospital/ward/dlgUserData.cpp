@@ -1,13 +1,13 @@
 #include "hospital/ward/dlgUserData.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/ward/DaneLogowania.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmOsoby.h"
+#include "registers/persons/dmOsoby.h"
 #include "ui/actions/KvnAction.h"
 
 #include <QFormLayout>

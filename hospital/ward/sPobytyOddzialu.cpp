@@ -7,7 +7,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"

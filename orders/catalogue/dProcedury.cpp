@@ -1,6 +1,7 @@
 #include "orders/catalogue/dProcedury.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -11,7 +12,6 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncLab.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "orders/booking/dZnanyLekarz.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -24,7 +25,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnTeleSerwer.h"
 

@@ -2,13 +2,13 @@
 // against it.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncText.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and the drug positions across the ward's patients.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -12,7 +13,6 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/data/dZleceniaLekiUnit.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 #include <QDate>
 #include <QScopeGuard>

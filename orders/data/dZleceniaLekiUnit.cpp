@@ -1,5 +1,7 @@
 #include "orders/data/dZleceniaLekiUnit.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -9,8 +11,6 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
-#include "registers/KvnFieldsRecord.h"
-#include "registers/RejestrDane.h"
 
 namespace {
 

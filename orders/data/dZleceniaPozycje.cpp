@@ -1,9 +1,9 @@
 // The orders module: what the satellites of an order share in saving their rows.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 #include <QScopeGuard>
 

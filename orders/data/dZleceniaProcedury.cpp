@@ -1,11 +1,11 @@
 // The orders module: the procedures an order names, with those of the equipment booked for it.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 #include <QScopeGuard>
 

@@ -2,6 +2,7 @@
 // components, and the P1 history of a referral.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
@@ -10,7 +11,6 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 #include <QScopeGuard>
 #include <QSet>

@@ -1,6 +1,8 @@
 #include "orders/data/dZleceniaUnit.h"
 
 #include "clinic/dRuchPrzychodniUnit.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -12,8 +14,6 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
-#include "registers/KvnFieldsRecord.h"
-#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,7 @@
 // The orders module: the nurse's drug list, built in memory from the loaded drug positions.
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -11,7 +12,6 @@
 #include "orders/data/dZleceniaLekiUnit.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
 
 #include <QDate>
 #include <QScopeGuard>

@@ -1,6 +1,7 @@
 #include "orders/laboratory/dLaboratorium.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -16,7 +17,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
-#include "registers/RejestrDane.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/MemoEditUnit.h"
 

@@ -1,6 +1,7 @@
 #include "orders/prescriptions/dRecepty.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -15,8 +16,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 
 #include <QScopeGuard>
 #include <QThread>

@@ -1,5 +1,6 @@
 #include "orders/prescriptions/dReceptyUnit.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -12,7 +13,6 @@
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
-#include "registers/RejestrDane.h"
 
 #include <QDateTime>
 

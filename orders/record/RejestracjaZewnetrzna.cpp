@@ -1,11 +1,11 @@
 #include "orders/record/RejestracjaZewnetrzna.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/text/KvnFuncDates.h"
 #include "platform/data/KvnDataSet.h"
-#include "registers/RejestrDane.h"
 
 #include <utility>
 

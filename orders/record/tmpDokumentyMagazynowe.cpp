@@ -2,9 +2,9 @@
 
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
-#include "registers/RejestrDane.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"

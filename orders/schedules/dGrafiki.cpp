@@ -1,6 +1,7 @@
 #include "orders/schedules/dGrafiki.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -12,7 +13,6 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
 
 #include <algorithm>
 #include <cmath>

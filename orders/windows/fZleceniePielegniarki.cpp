@@ -1,6 +1,7 @@
 #include "orders/windows/fZleceniePielegniarki.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "orders/catalogue/sProcedury.h"
@@ -9,8 +10,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"

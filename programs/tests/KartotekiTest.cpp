@@ -2,8 +2,8 @@
 #include "framework/program/KvnProgram.h"
 #include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
-#include "registers/dmPacjenci.h"
-#include "registers/fPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/patients/fPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 

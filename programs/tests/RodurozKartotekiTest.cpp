@@ -1,8 +1,8 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "programs/prgOddzial.h"
-#include "registers/fOsoby.h"
-#include "registers/fZaklady.h"
+#include "registers/persons/fOsoby.h"
+#include "registers/units/fZaklady.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QApplication>

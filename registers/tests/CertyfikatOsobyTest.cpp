@@ -3,8 +3,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "platform/core/KvnError.h"
-#include "registers/HCert.h"
-#include "registers/dmOsoby.h"
+#include "registers/persons/HCert.h"
+#include "registers/persons/dmOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 

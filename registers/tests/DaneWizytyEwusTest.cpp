@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmPobyty.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

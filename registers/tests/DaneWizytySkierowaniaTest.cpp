@@ -1,7 +1,7 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "platform/core/KvnError.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

@@ -2,9 +2,9 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

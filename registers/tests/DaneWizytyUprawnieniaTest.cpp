@@ -2,9 +2,9 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

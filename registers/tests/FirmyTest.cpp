@@ -10,7 +10,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
-#include "registers/dmFirmy.h"
+#include "registers/firms/dmFirmy.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
 

@@ -1,7 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "registers/dmFirmy.h"
-#include "registers/sTestyVat.h"
+#include "registers/firms/dmFirmy.h"
+#include "registers/firms/sTestyVat.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/forms/KvnModal.h"
 

@@ -5,7 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 

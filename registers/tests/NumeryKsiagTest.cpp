@@ -1,8 +1,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "platform/core/KvnError.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmNumeryKsiag.h"
+#include "registers/records/dmNumeryKsiag.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

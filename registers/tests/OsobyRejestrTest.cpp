@@ -4,7 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmOsoby.h"
+#include "registers/persons/dmOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/crypto/KvnPasswordHash.h"
-#include "registers/dmOsoby.h"
+#include "registers/persons/dmOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

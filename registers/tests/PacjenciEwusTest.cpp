@@ -6,8 +6,8 @@
 #include "helpers/windows/gOswiadczeniePacjenta.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/dmPacjenci.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
 

@@ -5,7 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dmPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

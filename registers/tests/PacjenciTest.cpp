@@ -6,8 +6,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
-#include "registers/dPacjenciUnit.h"
-#include "registers/dmPacjenci.h"
+#include "registers/patients/dPacjenciUnit.h"
+#include "registers/patients/dmPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

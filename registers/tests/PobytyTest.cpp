@@ -5,9 +5,9 @@
 #include "framework/program/KvnProgram.h"
 #include "helpers/nfztests/oTestyNFZiPodpisu.h"
 #include "platform/core/KvnError.h"
-#include "registers/IDaneWizyty.h"
-#include "registers/dmNumeryKsiag.h"
-#include "registers/dmPobyty.h"
+#include "registers/records/dmNumeryKsiag.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/IDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
-#include "registers/gPomiarPacjenta.h"
+#include "registers/patients/gPomiarPacjenta.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"

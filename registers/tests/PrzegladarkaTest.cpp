@@ -1,4 +1,4 @@
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "registers/tests/WidokTestowy.h"
 #include "ui/forms/KvnModal.h"
 

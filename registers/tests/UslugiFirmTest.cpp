@@ -3,8 +3,8 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
-#include "registers/dmBRI.h"
-#include "registers/dmFirmy.h"
+#include "registers/firms/dmBRI.h"
+#include "registers/firms/dmFirmy.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/HttpsTestBed.h"
 

@@ -3,10 +3,10 @@
 #include "helpers/xml/KvnXMLNode.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/xml/XmlDocument.h"
-#include "registers/dmHistoria.h"
-#include "registers/dmPacjenci.h"
-#include "registers/oDaneWizyty.h"
-#include "registers/oDaneWizytyXml.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/visit/oDaneWizyty.h"
+#include "registers/visit/oDaneWizytyXml.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QCryptographicHash>

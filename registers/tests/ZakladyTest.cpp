@@ -4,7 +4,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "registers/dmZaklady.h"
+#include "registers/units/dmZaklady.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "reports/documents/dDokumenty.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -12,8 +13,7 @@
 #include "platform/data/KvnDataSet.h"
 #include "platform/firebird/FbBlobFile.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "reports/documents/dDokumentyUnit.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dialogs/KvnListDialog.h"

@@ -12,7 +12,7 @@
 #include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnShell.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/dDokumentyUnit.h"
 #include "reports/fAcrobat.h"

@@ -1,6 +1,7 @@
 #include "reports/notifications/dmSMSMail.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -19,7 +20,6 @@
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
-#include "registers/RejestrDane.h"
 #include "reports/notifications/KvnHttp.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/net/SmtpClient.h"
 #include "platform/os/KvnShell.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "reports/KvnReport.h"
 #include "reports/dMailData.h"
 #include "reports/documents/dDokumenty.h"

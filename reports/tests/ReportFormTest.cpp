@@ -4,7 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/dmFirmy.h"
+#include "registers/firms/dmFirmy.h"
 #include "reports/KvnReport.h"
 #include "reports/designer/RptDesigner.h"
 #include "reports/engine/RptDataSource.h"

@@ -3,7 +3,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pPacjenciOddzialu.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
-#include "registers/dmZaklady.h"
+#include "registers/units/dmZaklady.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"

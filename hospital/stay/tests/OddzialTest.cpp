@@ -2,7 +2,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
-#include "registers/dmZaklady.h"
+#include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
 

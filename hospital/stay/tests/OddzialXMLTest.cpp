@@ -3,7 +3,7 @@
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
-#include "registers/dmZaklady.h"
+#include "registers/units/dmZaklady.h"
 
 #include <QFile>
 

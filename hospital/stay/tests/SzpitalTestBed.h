@@ -1,16 +1,16 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "registers/RejestrDane.h"
-#include "registers/dmHistoria.h"
-#include "registers/dmPacjenci.h"
-#include "registers/dmPobyty.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/records/dmPobyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDateTime>

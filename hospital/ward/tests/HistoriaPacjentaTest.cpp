@@ -4,7 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "hospital/ward/fHistoriaPacjenta.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "ui/memo/KvnMemoEditObject.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "platform/core/KvnDateTime.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/tests/DialogSteps.h"

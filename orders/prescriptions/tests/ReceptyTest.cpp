@@ -7,7 +7,7 @@
 #include "orders/prescriptions/dRecepty.h"
 #include "orders/prescriptions/dReceptyUnit.h"
 #include "platform/core/KvnError.h"
-#include "registers/oDaneWizyty.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/QtPrinters.h"
 #include "testsupport/db/SessionTestBed.h"
 

@@ -10,7 +10,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
-#include "registers/dmZaklady.h"
+#include "registers/units/dmZaklady.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"

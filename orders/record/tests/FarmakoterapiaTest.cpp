@@ -8,7 +8,7 @@
 #include "orders/record/fProceduraOddzialu.h"
 #include "orders/record/fProceduryOddzialu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"

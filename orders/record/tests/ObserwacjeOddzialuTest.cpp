@@ -4,7 +4,7 @@
 #include "orders/record/fObserwacjeOddzialu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/record/tests/PakietRozszerzen.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"

@@ -7,7 +7,7 @@
 #include "orders/record/fProceduryOddzialu.h"
 #include "orders/record/tests/PakietRozszerzen.h"
 #include "platform/xml/XmlDocument.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"

@@ -2,7 +2,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/record/fProceduryOddzialu.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"

@@ -6,7 +6,7 @@
 #include "orders/record/tmpHistoria.h"
 #include "platform/dicom/KvnDicomObraz.h"
 #include "platform/scan/KvnSane.h"
-#include "registers/dmHistoria.h"
+#include "registers/records/dmHistoria.h"
 #include "reports/documents/dDokumenty.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"

@@ -1,7 +1,7 @@
 // The viewer over the real web engine: needs a display, so it runs under xvfb-run (see the
 // folder's build file); everything else about the viewer is tested over a view double.
 
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "reports/documents/tests/RoboczeFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
-#include "registers/tXML.h"
+#include "registers/lookups/tXML.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/documents/dDokumentyUnit.h"
 #include "testsupport/db/SessionTestBed.h"

@@ -1,0 +1,114 @@
+#include "framework/dataset/KvnDataModuleKit.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnFields.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "platform/data/KvnDataSet.h"
+
+void WTransakcji(QObject* sender, const std::function<void()>& work) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (db.InTransaction()) {
+        work();
+        return;
+    }
+    db.RunTransaction(
+        sender, [&work](QObject*) { work(); }, nullptr, nullptr);
+}
+
+bool Edytowany(const KvnDataSet& d) {
+    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
+}
+
+KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
+    const KvnDataSetState stan = d.State();
+    if (!Edytowany(d))
+        return stan;
+    d.Cancel();
+    if (stan == KvnDataSetState::Insert)
+        d.Close();
+    return stan;
+}
+
+void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d) {
+    try {
+        WTransakcji(sender, [&d] {
+            d.Delete();
+            d.ApplyUpdates(0);
+        });
+    } catch (...) {
+        if (d.ChangeCount() > 0)
+            d.CancelUpdates();
+        throw;
+    }
+}
+
+void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {
+    UsunBiezacyWiersz(sender, d);
+    d.Close();
+}
+
+TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDataSetProvider*& provider) {
+    provider = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), owner);
+    provider->setObjectName(QStringLiteral("prv") + name);
+    auto* dataSet = new TKvnClientDataSet(owner);
+    dataSet->setObjectName(name);
+    dataSet->SetProvider(provider);
+    dataSet->KvnTranslateMode = kvntrDOS852;
+    dataSet->KvnCalcMode = kvncmStandard;
+    return dataSet;
+}
+
+QString Tekst(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsString().trimmed() : QString();
+}
+
+int Liczba(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsInteger() : 0;
+}
+
+namespace {
+
+const TKvnOpenDataField* Pole(const TKvnOpenDataObject& o, const char* name) {
+    return o.FindField(QString::fromLatin1(name));
+}
+
+} // namespace
+
+int Liczba(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f ? f->AsInteger() : 0;
+}
+
+QString Tekst(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f ? f->AsString().trimmed() : QString();
+}
+
+QDateTime Data(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    const QDateTime value = f ? f->AsDateTime() : QDateTime();
+    return value.isValid() && value.date() > QDate(1899, 12, 30) ? value : QDateTime();
+}
+
+bool Logiczne(const TKvnOpenDataObject& o, const char* name) {
+    const TKvnOpenDataField* f = Pole(o, name);
+    return f && f->AsBoolean();
+}
+
+bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key) {
+    query.SQL = {sql};
+    query.Params = {key};
+    query.Open();
+    return !query.IsEmpty();
+}
+
+QString Tekst(const TKvnSqlQuery& query, const char* column) {
+    return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
+}

@@ -1,0 +1,48 @@
+#include "framework/dataset/KvnFieldsRecord.h"
+
+#include "framework/dataset/KvnFields.h"
+
+int TKvnFieldsRecord::FieldCount() const {
+    return m_fields.Count();
+}
+
+int TKvnFieldsRecord::FieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fields.Count(); ++i) {
+        if (m_fields.RField(i)->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TKvnFieldsRecord::FieldName(int index) const {
+    return m_fields.RField(index)->FieldName;
+}
+
+TKvnFieldKind TKvnFieldsRecord::FieldKind(int index) const {
+    switch (m_fields.RField(index)->FValue.typeId()) {
+    case QMetaType::QString:
+        return TKvnFieldKind::String;
+    case QMetaType::Int:
+        return TKvnFieldKind::Integer;
+    case QMetaType::LongLong:
+        return TKvnFieldKind::LargeInt;
+    case QMetaType::Double:
+        return TKvnFieldKind::Float;
+    case QMetaType::QDateTime:
+        return TKvnFieldKind::DateTime;
+    case QMetaType::QDate:
+        return TKvnFieldKind::Date;
+    case QMetaType::Bool:
+        return TKvnFieldKind::Boolean;
+    default:
+        return TKvnFieldKind::Other;
+    }
+}
+
+bool TKvnFieldsRecord::IsDataField(int index) const {
+    return m_fields.RField(index)->FieldKind == KvnFieldKind::Data;
+}
+
+QVariant TKvnFieldsRecord::FieldData(int index) const {
+    return m_fields.RField(index)->FValue;
+}

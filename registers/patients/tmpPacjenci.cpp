@@ -1,0 +1,386 @@
+#include "registers/patients/tmpPacjenci.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "framework/text/KvnDbFunc.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/patients/sPacjenci.h"
+#include "reports/notifications/dlgPowiadomieniaPacjenta.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool WEdycji(const TKvnClientDataSet* d) {
+    return d && d->Active() && Edytowany(*d);
+}
+
+} // namespace
+
+const QStringList TfrmPacjenciTemplate::kPolaZamieszkania = {
+    QStringLiteral("MSZKODTERYT"), QStringLiteral("MSZKODPOCZTOWY"), QStringLiteral("MSZMIEJSCOWOSC"),
+    QStringLiteral("MSZULICA"),    QStringLiteral("MSZDOM"),         QStringLiteral("MSZLOKAL")};
+const QStringList TfrmPacjenciTemplate::kPolaZameldowania = {
+    QStringLiteral("ADRKODTERYT"), QStringLiteral("ADRKODPOCZTOWY"), QStringLiteral("ADRMIEJSCOWOSC"),
+    QStringLiteral("ADRULICA"),    QStringLiteral("ADRDOM"),         QStringLiteral("ADRLOKAL")};
+
+TfrmPacjenciTemplate::TfrmPacjenciTemplate(QWidget* parent) : TkvnEditForm(parent) {
+    setWindowTitle(QStringLiteral("Kartoteka pacjentów"));
+    srcPacjenci = new KvnDataSource(this);
+    srcPacjenciMemo = new KvnDataSource(this);
+    srcTelefonyPacjenta = new KvnDataSource(this);
+    srcUprawnieniaDodatkowe = new KvnDataSource(this);
+    BudujAkcje();
+    BudujStrone();
+    PageControl->setCurrentWidget(tsDaneOsobowe);
+}
+
+TfrmPacjenciTemplate::~TfrmPacjenciTemplate() {
+    for (KvnDataSource* src : {srcPacjenci, srcPacjenciMemo, srcTelefonyPacjenta, srcUprawnieniaDodatkowe})
+        src->SetDataSet(nullptr);
+    if (m_wlasnyModul)
+        delete FdmPacjenci;
+}
+
+TKvnDBEdit* TfrmPacjenciTemplate::DodajEdycje(QWidget* parent, QFormLayout* layout, const QString& caption,
+                                              const QString& column, KvnDataSource* source,
+                                              TKvnAction* blokada) {
+    auto* edit = new TKvnDBEdit(parent);
+    edit->setObjectName(QStringLiteral("e") + column);
+    edit->SetDataSource(source);
+    edit->SetDataField(column);
+    if (layout)
+        layout->addRow(caption, edit);
+    if (blokada)
+        blokada->RegisterControl(edit);
+    m_edycje.insert(column.toUpper(), edit);
+    return edit;
+}
+
+TKvnDBComboBox* TfrmPacjenciTemplate::DodajListe(QWidget* parent, QFormLayout* layout, const QString& caption,
+                                                 const QString& column, const QString& dictionary,
+                                                 KvnDataSource* source, TKvnAction* blokada,
+                                                 const QStringList& lines) {
+    auto* lista = new TKvnDBComboBox(parent);
+    lista->setObjectName(QStringLiteral("cb") + column);
+    lista->SetDataSource(source);
+    lista->SetDataField(column);
+    if (dictionary.isEmpty())
+        lista->SetLocalDictionary(lines);
+    else
+        lista->SetDictionary(dictionary);
+    if (layout)
+        layout->addRow(caption, lista);
+    if (blokada)
+        blokada->RegisterControl(lista);
+    m_listy.insert(column.toUpper(), lista);
+    return lista;
+}
+
+void TfrmPacjenciTemplate::BudujStrone() {
+    auto* topLayout = new QHBoxLayout(TopPanel);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    lblNaglowek = new QLabel(TopPanel);
+    lblNaglowek->setObjectName(QStringLiteral("lblNaglowek"));
+    topLayout->addWidget(lblNaglowek, 1);
+
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    PageControl = new QTabWidget(MainPanel);
+    mainLayout->insertWidget(0, PageControl, 1);
+    tsDaneOsobowe = new QWidget(PageControl);
+    PageControl->addTab(tsDaneOsobowe, QStringLiteral("Dane osobowe"));
+    auto* f = new QFormLayout(tsDaneOsobowe);
+    m_ukladDanych = f;
+    f->setObjectName(QStringLiteral("UkladDanychOsobowych"));
+    QWidget* p = tsDaneOsobowe;
+    DodajEdycje(p, f, QStringLiteral("Nazwisko"), QStringLiteral("NAZWISKO"), srcPacjenci, actCanEdit);
+    DodajEdycje(p, f, QStringLiteral("Pierwsze imię"), QStringLiteral("IMIE"), srcPacjenci, actCanEdit);
+    DodajEdycje(p, f, QStringLiteral("Drugie imię"), QStringLiteral("DRUGIEIMIE"), srcPacjenci, actCanEdit);
+    DodajEdycje(p, f, QStringLiteral("Numer"), QStringLiteral("NUMER"), srcPacjenci, actCanEdit);
+    auto* wierszPesel = new QWidget(p);
+    auto* pesel = new QHBoxLayout(wierszPesel);
+    pesel->setContentsMargins(0, 0, 0, 0);
+    pesel->addWidget(DodajEdycje(wierszPesel, nullptr, {}, QStringLiteral("PESEL"), srcPacjenci, actCanEdit),
+                     1);
+    TKvnDBEdit* poprawny =
+        DodajEdycje(wierszPesel, nullptr, {}, QStringLiteral("PoprawnyPesel"), srcPacjenci, nullptr);
+    poprawny->SetReadOnly(true);
+    pesel->addWidget(poprawny, 1);
+    f->addRow(QStringLiteral("Pesel"), wierszPesel);
+    DodajEdycje(p, f, QStringLiteral("NIP"), QStringLiteral("NIP"), srcPacjenci, actCanEdit);
+    DodajListe(p, f, QStringLiteral("Płeć"), QStringLiteral("PLEC"), QStringLiteral("Plec"), srcPacjenci,
+               actCanEdit);
+    auto* wierszDowod = new QWidget(p);
+    auto* dowod = new QHBoxLayout(wierszDowod);
+    dowod->setContentsMargins(0, 0, 0, 0);
+    dowod->addWidget(DodajListe(wierszDowod, nullptr, {}, QStringLiteral("TYPDOWODU"),
+                                QStringLiteral("TypDowodu"), srcPacjenci, actCanEdit));
+    dowod->addWidget(DodajEdycje(wierszDowod, nullptr, {}, QStringLiteral("DOWOD"), srcPacjenci, actCanEdit),
+                     1);
+    f->addRow(QStringLiteral("Dowód"), wierszDowod);
+    DodajEdycje(p, f, QStringLiteral("Data urodzenia"), QStringLiteral("DATAURODZENIA"), srcPacjenci,
+                actCanEdit);
+    DodajEdycje(p, f, QStringLiteral("Miejsce urodzenia"), QStringLiteral("MIEJSCEURODZ"), srcPacjenci,
+                actCanEdit);
+    DodajEdycje(p, f, QStringLiteral("Data zgonu"), QStringLiteral("DATAZGONU"), srcPacjenci, actCanEdit);
+    auto* wierszRodzice = new QWidget(p);
+    auto* rodzice = new QHBoxLayout(wierszRodzice);
+    rodzice->setContentsMargins(0, 0, 0, 0);
+    rodzice->addWidget(
+        DodajEdycje(wierszRodzice, nullptr, {}, QStringLiteral("ImieOjca"), srcPacjenciMemo, actCanEdit), 1);
+    rodzice->addWidget(
+        DodajEdycje(wierszRodzice, nullptr, {}, QStringLiteral("ImieMatki"), srcPacjenciMemo, actCanEdit), 1);
+    f->addRow(QStringLiteral("Imię ojca / matki"), wierszRodzice);
+}
+
+void TfrmPacjenciTemplate::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        return a;
+    };
+    actNowy = akcja(QStringLiteral("&Nowy"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n[USER]\nNEW\n"));
+    actNowy->OnExecute = [this](QObject*) {
+        FdmPacjenci->SetKluczPacjenta(0);
+        PageControl->setCurrentWidget(tsDaneOsobowe);
+        if (TKvnDBEdit* nazwisko = Edycja(QStringLiteral("NAZWISKO")))
+            nazwisko->setFocus();
+    };
+    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
+    actSzukaj->OnExecute = [this](QObject*) {
+        SeekForm = nullptr;
+        OpenForm(SkPacjenci, {.ParamObject = FdmPacjenci->Pacjenci(), .MasterForm = this});
+        SeekForm = SkPacjenci.data();
+    };
+    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nPACJENTPORADNIAEDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
+    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nPACJENTPORADNIAEDIT\n"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        if (WEdycji(FdmPacjenci->Pacjenci()))
+            FdmPacjenci->PacjenciAnuluj();
+        if (WEdycji(FdmPacjenci->PacjenciPoradni()))
+            FdmPacjenci->PacjenciPoradni()->Cancel();
+        if (ModalForm())
+            SetModalResult(mrCancel);
+    };
+    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
+    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\nCANDELETE\n[USER]\nNEW\n"));
+    actUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć dane osoby z systemu ?")))
+            throw EKvnAbort();
+    };
+    actUsun->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        FdmPacjenci->PacjenciUsun();
+    };
+    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
+    actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(); };
+    // Never run: their conditions only lock the controls registered on them.
+    actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"));
+    actTelefonyCanEdit = akcja(QString(), QStringLiteral("[FORM]\nTELEFONYCANEDIT\n[USER]\nEDIT\n"));
+    for (TKvnAction* a : {actCanEdit, actTelefonyCanEdit}) {
+        a->AlterEnabled = false;
+        a->AlterReadOnly = true;
+        a->SetReadOnly(true);
+    }
+    actZameldowanieDoMieszkania = akcja(QStringLiteral("Przepisz z zameldowania"),
+                                        QStringLiteral("[FORM]\nISDATA\n!TELEFONYEDIT\n[USER]\nEDIT\n"));
+    actZameldowanieDoMieszkania->OnExecute = [this](QObject*) { ZmienAdresZamieszkania(true); };
+    actWyczyscZamieszkanie = akcja(QStringLiteral("Wyczyść dane zamieszkania"),
+                                   QStringLiteral("[FORM]\nISDATA\n!TELEFONYEDIT\n[USER]\nEDIT\n"));
+    actWyczyscZamieszkanie->OnExecute = [this](QObject*) { ZmienAdresZamieszkania(false); };
+    actPowiadomieniaPacjenta = akcja(QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
+                                     QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
+    actPowiadomieniaPacjenta->OnExecute = [this](QObject*) {
+        QPointer<TdlgPowiadomieniaPacjenta> dialog;
+        ExecuteDialog(dialog,
+                      {FdmPacjenci->KluczPacjenta(),
+                       FdmPacjenci->Pacjenci()->FieldByName(QStringLiteral("NazwImieAdres")).AsString()});
+    };
+    actKontakty =
+        akcja(QStringLiteral("Rozmowy telefoniczne z pacjentem"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
+
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Pacjent"));
+    const struct {
+        QAction* akcja;
+        const char* menu;
+        const char* popup;
+    } pozycje[] = {{actNowy, "&Nowy pacjent", "&Nowy pacjent"},
+                   {actSzukaj, "&Szukaj pacjenta", "&Wybór pacjenta"},
+                   {actZapisz, "&Zapisz dane pacjenta", "&Zapisz zmiany"},
+                   {actAnuluj, "&Anuluj zmiany", "&Anuluj zmiany"},
+                   {actUsun, "Usuń pacjenta z systemu", "Usuń pacjenta z systemu"},
+                   {actWyczysc, "Wyczyść zawartość formatki", "Wyczyść formatkę"}};
+    // Hidden buttons leave no gap: in external mode save, cancel and delete move up into the
+    // places of new, find and save.
+    for (const auto& p : pozycje) {
+        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
+        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
+        layout->addWidget(button);
+        for (auto [parentMenu, text] : {std::pair{menu, p.menu}, std::pair{frmPopupMenu, p.popup}}) {
+            QAction* m = parentMenu->addAction(QString::fromUtf8(text));
+            connect(m, &QAction::triggered, p.akcja, &QAction::trigger);
+            connect(p.akcja, &QAction::changed, m, [m, a = p.akcja] {
+                m->setEnabled(a->isEnabled());
+                m->setVisible(a->isVisible());
+            });
+        }
+    }
+}
+
+void TfrmPacjenciTemplate::Install() {
+    if (!Installed()) {
+        QObject* param = ParamObject();
+        FdmPacjenci = qobject_cast<TdmPacjenci*>(param);
+        if (!FdmPacjenci)
+            if (auto* obiekt = dynamic_cast<TKvnOpenDataObject*>(param))
+                FdmPacjenci = obiekt->GetKvnObject<TdmPacjenci>(QStringLiteral("dmPacjenci"));
+        FPacjenciZewnetrzni = FdmPacjenci != nullptr;
+        if (!FdmPacjenci) {
+            FdmPacjenci = new TdmPacjenci();
+            m_wlasnyModul = true;
+            SetFormState(QStringLiteral("CANDELETE"), true);
+        }
+        srcPacjenci->SetDataSet(FdmPacjenci->Pacjenci());
+        srcPacjenciMemo->SetDataSet(FdmPacjenci->PacjenciMemo());
+        srcTelefonyPacjenta->SetDataSet(FdmPacjenci->TelefonyPacjenta());
+        srcUprawnieniaDodatkowe->SetDataSet(FdmPacjenci->UprawnieniaDodPacjenta());
+        if (FPacjenciZewnetrzni) {
+            for (TKvnAction* a : {actSzukaj, actNowy, actWyczysc})
+                a->setVisible(false);
+            actUsun->setVisible(ArgsCount() > 0 && ArgsAsBoolean(0));
+            if (ModalForm() && !WEdycji(FdmPacjenci->Pacjenci()) && ArgsCount() > 1 && ArgsAsBoolean(1)) {
+                const int klucz = ArgsCount() > 2 ? ArgsAsInteger(2) : 0;
+                FdmPacjenci->SetKluczPacjenta(klucz);
+                if (klucz == 0 && WEdycji(FdmPacjenci->Pacjenci())) {
+                    const char* kolumny[] = {"NAZWISKO", "IMIE", "ADRMAIL", "ADRTELEFON"};
+                    for (int i = 0; i < 4; ++i)
+                        if (ArgsCount() > i + 3 && !ArgsAsString(i + 3).isEmpty())
+                            FdmPacjenci->Pacjenci()
+                                ->FieldByName(QString::fromLatin1(kolumny[i]))
+                                .SetAsString(ArgsAsString(i + 3));
+                }
+            }
+            SetFormState(QStringLiteral("CANDELETE"), true);
+        }
+        PierwszaInstalacja();
+    }
+    TkvnEditForm::Install();
+    OdswiezNaglowek();
+    if (WEdycji(FdmPacjenci->Pacjenci()) && FdmPacjenci->Pacjenci()->State() == KvnDataSetState::Insert)
+        if (TKvnDBEdit* nazwisko = Edycja(QStringLiteral("NAZWISKO")); nazwisko && nazwisko->isVisible())
+            nazwisko->setFocus();
+}
+
+void TfrmPacjenciTemplate::CloseTest() {
+    TkvnForm::CloseTest();
+}
+
+void TfrmPacjenciTemplate::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    if (FPacjenciZewnetrzni)
+        return;
+    if (FdmPacjenci)
+        WyczyscPacjenta();
+    ReleaseForm(SkPacjenci);
+}
+
+void TfrmPacjenciTemplate::WyczyscPacjenta() {
+    FdmPacjenci->PacjenciWyczysc();
+}
+
+void TfrmPacjenciTemplate::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    const bool szukanie = SkPacjenci && SkPacjenci->isVisible();
+    SetFormState(QStringLiteral("SEEKING"), szukanie);
+    const TKvnClientDataSet* pacjenci = FdmPacjenci ? FdmPacjenci->Pacjenci() : nullptr;
+    const bool dane = pacjenci && pacjenci->Active() && !pacjenci->IsEmpty();
+    const bool pacjentEdit = FdmPacjenci && WEdycji(pacjenci);
+    const bool telefonyEdit = FdmPacjenci && WEdycji(FdmPacjenci->TelefonyPacjenta());
+    const bool poradniaEdit = FdmPacjenci && WEdycji(FdmPacjenci->PacjenciPoradni());
+    SetFormState(QStringLiteral("ISDATA"), dane);
+    SetFormState(QStringLiteral("PACJENTEDIT"), pacjentEdit);
+    SetFormState(QStringLiteral("TELEFONYEDIT"), telefonyEdit);
+    SetFormState(QStringLiteral("PORADNIAEDIT"), poradniaEdit);
+    SetFormState(QStringLiteral("PACJENTPORADNIAEDIT"), pacjentEdit || poradniaEdit);
+    SetFormState(QStringLiteral("EDIT"), pacjentEdit || telefonyEdit || poradniaEdit);
+    // A floating look-up window locks editing; one docked in the window does not.
+    const bool wolne = FdmPacjenci && FdmPacjenci->KluczPacjenta() > 0 &&
+                       !(szukanie && !GetFormState(QStringLiteral("ISDOCKEDFORM")));
+    SetFormState(QStringLiteral("CANEDIT"), wolne && !telefonyEdit);
+    SetFormState(QStringLiteral("TELEFONYCANEDIT"),
+                 wolne && !pacjentEdit && GetUserState(QStringLiteral("EDIT")));
+    OdswiezNaglowek();
+}
+
+void TfrmPacjenciTemplate::OdswiezNaglowek() {
+    const TKvnClientDataSet* pacjenci = FdmPacjenci ? FdmPacjenci->Pacjenci() : nullptr;
+    if (!pacjenci || !pacjenci->Active() || pacjenci->IsEmpty()) {
+        lblNaglowek->clear();
+        return;
+    }
+    auto* d = const_cast<TKvnClientDataSet*>(pacjenci);
+    lblNaglowek->setText(d->FieldByName(QStringLiteral("NazwImieAdres")).AsString() + QStringLiteral("   [") +
+                         d->FieldByName(QStringLiteral("KLUCZ")).AsString() + u']');
+}
+
+void TfrmPacjenciTemplate::Zapisz() {
+    TKvnClientDataSet* pacjenci = FdmPacjenci->Pacjenci();
+    const bool nowy = WEdycji(pacjenci) && pacjenci->State() == KvnDataSetState::Insert;
+    DodanyPacjent = nowy ? pacjenci->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
+    if (WEdycji(pacjenci))
+        FdmPacjenci->PacjenciZapisz();
+    if (nowy) {
+        const QString telefon = pacjenci->FieldByName(QStringLiteral("ADRTELEFON")).AsString().trimmed();
+        if (!telefon.isEmpty()) {
+            TKvnClientDataSet* telefony = FdmPacjenci->TelefonyPacjenta();
+            if (!FdmPacjenci->SynchronizacjaTelefonow || !telefony->Active())
+                FdmPacjenci->PodlaczTelefonyPacjenta();
+            telefony->Append();
+            telefony->FieldByName(QStringLiteral("TELEFON")).SetAsString(telefon);
+            telefony->Post();
+        }
+    }
+    if (WEdycji(FdmPacjenci->PacjenciPoradni()))
+        FdmPacjenci->PacjenciPoradniZapisz();
+}
+
+void TfrmPacjenciTemplate::ZmienAdresZamieszkania(bool kopiuj) {
+    TKvnClientDataSet* pacjenci = FdmPacjenci->Pacjenci();
+    if (!Edytowany(*pacjenci))
+        pacjenci->Edit();
+    const bool byloLiczenie = pacjenci->AutoCalcFields();
+    pacjenci->SetAutoCalcFields(false);
+    auto przywroc = qScopeGuard([pacjenci, byloLiczenie] { pacjenci->SetAutoCalcFields(byloLiczenie); });
+    for (int i = 0; i < kPolaZamieszkania.size(); ++i) {
+        KvnField& pole = pacjenci->FieldByName(kPolaZamieszkania.at(i));
+        if (i == kPolaZamieszkania.size() - 1) {
+            przywroc.dismiss();
+            pacjenci->SetAutoCalcFields(byloLiczenie);
+        }
+        if (kopiuj)
+            pole.SetAsVariant(pacjenci->FieldByName(kPolaZameldowania.at(i)).AsVariant());
+        else
+            pole.Clear();
+    }
+}

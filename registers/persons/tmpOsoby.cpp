@@ -1,0 +1,291 @@
+#include "registers/persons/tmpOsoby.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/text/KvnDbFunc.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/persons/dmOsoby.h"
+#include "registers/persons/sOsoby.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBDate.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/tmpKvnSeekForm.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool Edytowana(const TdmOsoby* dm) {
+    return dm && dm->Osoby()->Active() && Edytowany(*dm->Osoby());
+}
+
+// The hourglass for the time of a piece of work.
+class Klepsydra {
+public:
+    Klepsydra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
+    Klepsydra(const Klepsydra&) = delete;
+    Klepsydra& operator=(const Klepsydra&) = delete;
+};
+
+} // namespace
+
+TfrmOsobyTemplate::TfrmOsobyTemplate(QWidget* parent) : TkvnEditForm(parent) {
+    setWindowTitle(QStringLiteral("Kartoteka osobowa"));
+    BudujStrone();
+    BudujAkcje();
+}
+
+TfrmOsobyTemplate::~TfrmOsobyTemplate() {
+    if (!m_osobyZewnetrzne)
+        delete m_dmOsoby;
+}
+
+TKvnDBEdit* TfrmOsobyTemplate::DodajEdycje(const QString& caption, const QString& column) {
+    auto* edit = new TKvnDBEdit(tsDaneOsobowe);
+    edit->setObjectName(QStringLiteral("e") + column);
+    edit->SetDataField(column);
+    m_uklad->addRow(caption, edit);
+    m_edycje.insert(column.toUpper(), edit);
+    return edit;
+}
+
+TKvnDBComboBox* TfrmOsobyTemplate::DodajListe(const QString& caption, const QString& column,
+                                              const QString& dictionary) {
+    auto* lista = new TKvnDBComboBox(tsDaneOsobowe);
+    lista->setObjectName(QStringLiteral("cb") + column);
+    lista->SetDataField(column);
+    lista->SetDictionary(dictionary);
+    m_uklad->addRow(caption, lista);
+    m_listy.insert(column.toUpper(), lista);
+    return lista;
+}
+
+void TfrmOsobyTemplate::BudujStrone() {
+    // The header: the person's name and address, and on the right the key.
+    auto* top = new QHBoxLayout(TopPanel);
+    top->setContentsMargins(4, 2, 4, 2);
+    auto* opis = new TKvnDBEdit(TopPanel);
+    opis->SetDataField(QStringLiteral("NazwImieAdres"));
+    opis->SetReadOnly(true);
+    auto* klucz = new TKvnDBEdit(TopPanel);
+    klucz->SetDataField(QStringLiteral("KLUCZ"));
+    klucz->SetReadOnly(true);
+    klucz->setMaximumWidth(90);
+    top->addWidget(opis, 1);
+    top->addWidget(klucz);
+    m_edycje.insert(QStringLiteral("NAZWIMIEADRES"), opis);
+    m_edycje.insert(QStringLiteral("KLUCZ"), klucz);
+
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    PageControl = new QTabWidget(MainPanel);
+    mainLayout->insertWidget(0, PageControl, 1);
+    tsDaneOsobowe = new QWidget(PageControl);
+    PageControl->addTab(tsDaneOsobowe, QStringLiteral("Dane osobowe"));
+    m_uklad = new QFormLayout(tsDaneOsobowe);
+    DodajEdycje(QStringLiteral("Nazwisko"), QStringLiteral("NAZWISKO"));
+    DodajEdycje(QStringLiteral("Pierwsze imię"), QStringLiteral("IMIE"));
+    DodajEdycje(QStringLiteral("Drugie imię"), QStringLiteral("DRUGIEIMIE"));
+    DodajEdycje(QStringLiteral("Numer kadrowy"), QStringLiteral("NUMER"));
+    DodajEdycje(QStringLiteral("Pesel"), QStringLiteral("PESEL"));
+    // The verdict on the PESEL beside it, never typed into.
+    auto* poprawny = new TKvnDBEdit(tsDaneOsobowe);
+    poprawny->SetDataField(QStringLiteral("PoprawnyPesel"));
+    poprawny->SetReadOnly(true);
+    m_uklad->addRow(QString(), poprawny);
+    m_edycje.insert(QStringLiteral("POPRAWNYPESEL"), poprawny);
+    DodajEdycje(QStringLiteral("NIP"), QStringLiteral("NIP"));
+    DodajListe(QStringLiteral("Płeć"), QStringLiteral("PLEC"), QStringLiteral("Plec"));
+    DodajListe(QString(), QStringLiteral("TYPDOWODU"), QStringLiteral("TypDowodu"));
+    DodajEdycje(QStringLiteral("Dowód"), QStringLiteral("DOWOD"));
+    m_dataUrodzenia = new TKvnDBDate(tsDaneOsobowe);
+    m_dataUrodzenia->SetDataField(QStringLiteral("DATAURODZENIA"));
+    m_dataUrodzenia->setCalendarPopup(true);
+    m_dataUrodzenia->setToolTip(QStringLiteral("Wybierz datę"));
+    m_uklad->addRow(QStringLiteral("Data urodzenia"), m_dataUrodzenia);
+    DodajEdycje(QStringLiteral("Miejsce urodzenia"), QStringLiteral("MIEJSCEURODZ"));
+    DodajEdycje(QStringLiteral("Miejscowość"), QStringLiteral("ADRMIEJSCOWOSC"));
+    DodajEdycje(QStringLiteral("Kod pocztowy"), QStringLiteral("ADRKODPOCZTOWY"));
+    DodajEdycje(QStringLiteral("Dom / lokal"), QStringLiteral("ADRDOM"));
+    DodajEdycje(QString(), QStringLiteral("ADRLOKAL"));
+    DodajEdycje(QStringLiteral("Ulica"), QStringLiteral("ADRULICA"));
+    DodajEdycje(QStringLiteral("Telefon"), QStringLiteral("ADRTELEFON"));
+    DodajEdycje(QStringLiteral("E-mail"), QStringLiteral("ADRMAIL"));
+}
+
+void TfrmOsobyTemplate::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        return a;
+    };
+    actNowy = akcja(QStringLiteral("&Nowa"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
+    actNowy->OnExecute = [this](QObject*) {
+        m_dmOsoby->SetKluczOsoby(0);
+        PageControl->setCurrentWidget(tsDaneOsobowe);
+        if (TKvnDBEdit* nazwisko = Edycja(QStringLiteral("NAZWISKO")))
+            nazwisko->setFocus();
+    };
+    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
+    actSzukaj->OnExecute = [this](QObject*) {
+        SeekForm = nullptr;
+        OpenForm(SkOsoby, {.ParamObject = m_dmOsoby->Osoby(), .MasterForm = this});
+        SeekForm = SkOsoby.data();
+    };
+    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) { m_dmOsoby->OsobyZapisz(); };
+    actZapisz->AfterCommit = [this](QObject*) { PoZapisie(); };
+    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nEDIT\n"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        m_dmOsoby->OsobyAnuluj();
+        if (ModalForm()) {
+            SeekResultKey = 0;
+            SetModalResult(mrCancel);
+        }
+    };
+    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
+    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n[USER]\nNEW\n"));
+    actUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć dane osoby z systemu ?")))
+            throw EKvnAbort();
+    };
+    actUsun->InsideTransaction = [this](QObject*) {
+        Klepsydra klepsydra;
+        m_dmOsoby->OsobyUsun();
+    };
+    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
+    actWyczysc->OnExecute = [this](QObject*) { m_dmOsoby->OsobyWyczysc(); };
+    actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n"));
+    actKoniec->OnExecute = [this](QObject*) { Zamknij(); };
+
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Osoba"));
+    const struct {
+        QAction* akcja;
+        const char* menu;
+        const char* popup;
+    } pozycje[] = {{actNowy, "&Nowa osoba", "&Nowa osoba"},
+                   {actSzukaj, "&Wybór osoby", "&Wybór osoby"},
+                   {actZapisz, "&Zapisz dane osoby", "&Zapisz zmiany"},
+                   {actAnuluj, "&Anuluj zmiany", "&Anuluj zmiany"},
+                   {actUsun, "Usuń osobę z systemu", "Usuń osobę z systemu"},
+                   {actWyczysc, "Wyczyść zawartość formatki", "Wyczyść formatkę"}};
+    for (const auto& p : pozycje) {
+        // Hidden actions free their place: save and cancel move up where new and search were.
+        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
+        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
+        layout->addWidget(button);
+        QAction* m = menu->addAction(QString::fromUtf8(p.menu));
+        connect(m, &QAction::triggered, p.akcja, &QAction::trigger);
+        connect(p.akcja, &QAction::changed, m, [m, a = p.akcja] {
+            m->setEnabled(a->isEnabled());
+            m->setVisible(a->isVisible());
+        });
+        QAction* pm = frmPopupMenu->addAction(QString::fromUtf8(p.popup));
+        connect(pm, &QAction::triggered, p.akcja, &QAction::trigger);
+        connect(p.akcja, &QAction::changed, pm, [pm, a = p.akcja] {
+            pm->setEnabled(a->isEnabled());
+            pm->setVisible(a->isVisible());
+        });
+    }
+}
+
+void TfrmOsobyTemplate::Install() {
+    if (!Installed()) {
+        m_dmOsoby = qobject_cast<TdmOsoby*>(ParamObject());
+        m_osobyZewnetrzne = m_dmOsoby != nullptr;
+        if (!m_dmOsoby) {
+            m_dmOsoby = new TdmOsoby();
+            m_dmOsoby->PobraniePeselSymbol = true;
+        }
+        for (TKvnDBEdit* edit : m_edycje)
+            edit->SetDataSource(m_dmOsoby->srcOsoby());
+        for (TKvnDBComboBox* lista : m_listy)
+            lista->SetDataSource(m_dmOsoby->srcOsoby());
+        m_dataUrodzenia->SetDataSource(m_dmOsoby->srcOsoby());
+    }
+    TkvnEditForm::Install();
+    if (m_osobyZewnetrzne || ModalForm())
+        for (TKvnAction* a : {actSzukaj, actNowy, actWyczysc})
+            a->setVisible(false);
+    if (m_osobyZewnetrzne || ModalForm())
+        actUsun->setVisible(false);
+    if (ModalForm()) {
+        const int klucz = ArgsAsInteger(0);
+        m_dmOsoby->SetKluczOsoby(klucz);
+        if (klucz == 0) {
+            const QString grupa = ArgsAsChar(1);
+            KvnDataSet& osoby = *m_dmOsoby->Osoby();
+            osoby.FieldByName(QStringLiteral("GRUPA")).SetAsString(grupa);
+            if (grupa == QLatin1String("L"))
+                osoby.FieldByName(QStringLiteral("TYP_PERSONELU")).SetAsString(QStringLiteral("11"));
+        }
+    }
+    m_nowaOsoba = m_dmOsoby->Osoby()->Active() && m_dmOsoby->Osoby()->State() == KvnDataSetState::Insert;
+    m_zapisana = false;
+    SeekResultKey = 0;
+}
+
+void TfrmOsobyTemplate::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    if (m_osobyZewnetrzne)
+        return;
+    if (m_dmOsoby)
+        m_dmOsoby->OsobyWyczysc();
+    ReleaseForm(SkOsoby);
+}
+
+void TfrmOsobyTemplate::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    SetFormState(QStringLiteral("SEEKING"), SkOsoby && SkOsoby->isVisible());
+    SetFormState(QStringLiteral("CANEDIT"),
+                 !GetFormState(QStringLiteral("SEEKING")) || GetFormState(QStringLiteral("ISDOCKEDFORM")));
+    const TKvnClientDataSet* osoby = m_dmOsoby ? m_dmOsoby->Osoby() : nullptr;
+    SetFormState(QStringLiteral("ISDATA"), osoby && osoby->Active() && !osoby->IsEmpty());
+    SetFormState(QStringLiteral("EDIT"), Edytowana(m_dmOsoby));
+    // The page is read-only, not disabled, while editing is not allowed.
+    const bool mozna = GetFormState(QStringLiteral("CANEDIT"));
+    for (auto it = m_edycje.cbegin(); it != m_edycje.cend(); ++it)
+        if (it.key() != QLatin1String("NAZWIMIEADRES") && it.key() != QLatin1String("KLUCZ") &&
+            it.key() != QLatin1String("POPRAWNYPESEL"))
+            it.value()->SetReadOnly(!mozna);
+    for (TKvnDBComboBox* lista : m_listy)
+        if (lista->isEnabled())
+            lista->SetReadOnly(!mozna);
+    m_dataUrodzenia->SetReadOnly(!mozna);
+}
+
+void TfrmOsobyTemplate::PoZapisie() {
+    m_zapisana = true;
+    if (!ModalForm())
+        return;
+    SeekResultKey = m_dmOsoby->KluczOsoby();
+    if (OnSetResult())
+        OnSetResult()(this, m_dmOsoby->Osoby());
+    SetModalResult(mrOK);
+}
+
+void TfrmOsobyTemplate::Zamknij() {
+    // A new person never saved has no key to hand over: the caller gets Cancel and key 0 rather
+    // than the key of a row that was never written.
+    if (ModalForm() && m_nowaOsoba && !m_zapisana) {
+        SeekResultKey = 0;
+        m_dmOsoby->OsobyAnuluj();
+        SetModalResult(mrCancel);
+        return;
+    }
+    actKoniecExecute();
+}

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "helpers/nfztests/oTestyNFZiPodpisu.h"
+#include "registers/visit/IDaneWizyty.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class KvnDataSet;
+class QWidget;
+class TKvnMemoEditObject;
+class TKvnXMLNode;
+class TdmCennikiSprzedazy;
+class TdmGrafiki;
+class TdmHistoria;
+class TdmLaboratorium;
+class TdmNumeryKsiag;
+class TdmOsoby;
+class TdmPacjenci;
+class TdmPobyty;
+class TdmSwiadczeniaPacjenta;
+class TdmZaklady;
+class TdmZlecenia;
+class TfrmFirmy;
+class TobjFinanse;
+class TskFirmy;
+class TskPacjenci;
+class TskProcedury;
+class TtrSeekICD10;
+struct TDyzurLekPiel;
+
+// The context of an admission, a hospital stay or a clinic visit: patient, stay, visit within the
+// stay, unit and the person at work. It owns the patient-record modules the windows of that
+// context share, reserves the patient (and, for the hospital-stay object, the stay and visit)
+// against other workstations, answers who holds them when they are taken, and refuses edits of
+// archived stays before the NFZ and signature guard it inherits. It also reads the eWUS answers
+// and insurance documents of a visit, generates entitlements, carries referrals over and writes
+// the sections of the visit's XML documentation that the descendants share.
+//
+// The hospital-stay object (kind 'S') and the clinic object (kind 'P') derive from it. The
+// laboratory, duty-schedule, prescriptions and sick-leave modules are not part of this system
+// yet: their fields stay empty.
+class TobjDaneWizyty : public TobjTestyNFZiPodpisu, public IDaneWizyty {
+public:
+    // Needs the global session module (the owned modules open their datasets on it).
+    TobjDaneWizyty();
+    // Releases the reservations still held, so that a closed window leaves its patient free.
+    ~TobjDaneWizyty() override;
+
+    // --- Context keys ------------------------------------------------------------------------
+
+    // 'S' hospital-stay object, 'P' clinic object; empty here. Only 'S' reserves stay and visit.
+    const QString& RodzajObiektu() const { return FRodzajObiektu; }
+    void SetRodzajObiektu(const QString& value) { FRodzajObiektu = value; }
+
+    int Pacjent() const { return FPacjent; }
+    void SetPacjent(int value);
+    int Pobyt() const { return FPobyt; }
+    void SetPobyt(int value);
+    int Wizyta() const { return FWizyta; }
+    void SetWizyta(int value);
+    // The three setters in that order with one reservation at the end.
+    void UstawPacjentaPobytWizyte(int pc, int pb, int wz);
+    int Zaklad() const { return FZaklad; }
+    void SetZaklad(int value);
+    int Osoba() const { return FOsoba; }
+    void SetOsoba(int value);
+
+    bool WizytaAnulowana = false;
+    bool UprawnieniaArchiwum = false;
+    QString BledyDlaNFZ_pacjent;
+    QString OpisBledowDlaNFZ_pacjent;
+    QString BledyDlaNFZ_wizyta;
+    QString OpisBledowDlaNFZ_wizyta;
+    // Handed to the financial object when it is made.
+    bool BlokadaWidokuDekretacji = true;
+    // The duty of the doctor or nurse at work; set by windows, neither made nor freed here.
+    TDyzurLekPiel* DyzurLekPiel = nullptr;
+
+    // The user and connection under which reservations are made; the program sets its own.
+    int UserKey = 0;
+    int ConnectionId = 0;
+
+    // --- Owned modules -----------------------------------------------------------------------
+
+    TdmZaklady* dmZaklady() const { return FdmZaklady.get(); }
+    TdmOsoby* dmOsoby() const { return FdmOsoby.get(); }
+    TdmPacjenci* dmPacjenci() const { return FdmPacjenci.get(); }
+    TdmPobyty* dmPobyty() const { return FdmPobyty.get(); }
+    TdmHistoria* dmHistoria() const { return FdmHistoria.get(); }
+    TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
+    TdmNumeryKsiag* dmNumeryKsiag() const { return FdmNumeryKsiag.get(); }
+    TdmGrafiki* dmGrafiki() const { return FdmGrafiki.get(); }
+    TdmLaboratorium* dmLaboratorium() const { return FdmLaboratorium.get(); }
+    TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return FdmCennikiSprzedazy.get(); }
+    // A second orders module for the current order, set by descendants; owned once set.
+    TdmZlecenia* dmZlecenieBiezace() const { return FdmZlecenieBiezace.get(); }
+    void SetdmZlecenieBiezace(TdmZlecenia* value);
+
+    // The financial context over this object's patients and persons modules, made on first use;
+    // it finds this object as "objDaneWizyty".
+    bool SaFinanse() const;
+    TobjFinanse* objFinanse();
+
+    // Windows and the examination module kept for the context; closed and freed with it.
+    QPointer<TskPacjenci> skPacjenci;
+    TdmHistoria* dmBadanie = nullptr;
+    QPointer<QWidget> skOsoby;
+    QPointer<QWidget> frmOsoby;
+    QPointer<TskFirmy> skFirmy;
+    QPointer<TfrmFirmy> frmFirmy;
+    QPointer<QWidget> skZaklady;
+    QPointer<TskProcedury> skProcedury;
+    QPointer<TtrSeekICD10> trSeekICD10;
+
+    // --- Availability ------------------------------------------------------------------------
+
+    bool PacjentDostepny() const;
+    bool PobytDostepny() const override;
+    bool WizytaDostepna() const;
+    QString BlokujePacjenta() const;
+    QString BlokujePobyt() const override;
+    QString BlokujeWizyte() const;
+
+    // --- Patient look-up ---------------------------------------------------------------------
+
+    // The chosen patient's key, 0 when nothing was chosen.
+    int SzukajPacjenta(bool AwRejestracji);
+    // The key of the one patient whose PESEL (number) begins with the text; -1 when none does
+    // (by PESEL a new patient with that PESEL is then started); 0 for an empty text or nothing
+    // chosen among several.
+    int SzukajPacjentaWgPesel(const QString& APesel, bool AwRejestracji);
+    int SzukajPacjentaWgNumeru(const QString& ANumer, bool AwRejestracji);
+
+    // --- Guards and the descendants' questions -----------------------------------------------
+
+    void AkcjaBeforeEdit(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ,
+                         bool APytanieDlaDopuszczalnych, int ADotyczyPE, bool ABezPodpisu,
+                         bool WykonajAfterPost, bool ARozliczenie, const QString& ATypDanychPE) override;
+    void AkcjaBeforeDelete(int APacjent, int APobyt, int AWizyta, bool ADotyczyNFZ, bool ARozliczenie,
+                           int ADotyczyPE, bool ABezPodpisu, const QString& ATypDanychPE) override;
+    virtual void PobierzBledyNFZ();
+    virtual QDateTime DomyslnaDataZlecenia();
+    virtual bool EdycjaWrotnii();
+    virtual bool EdycjaOddzialu();
+    virtual bool EdycjaGabinetu();
+
+    // --- eWUS answers and insurance documents ------------------------------------------------
+
+    const QString& Ewus_NFZ() const { return FEwus_NFZ; }
+    const QString& Ewus_typ() const { return FEwus_typ; }
+    const QString& Ewus_ident() const { return FEwus_ident; }
+    const QString& Ewus_wartosc() const { return FEwus_wartosc; }
+    const QString& Ewus_numer() const { return FEwus_numer; }
+    const QDateTime& Ewus_data_wyst() const { return FEwus_data_wyst; }
+    const QString& Ewus_tytul_ubezp() const { return FEwus_tytul_ubezp; }
+    const QString& Ewus_osw_podst() const { return FEwus_osw_podst; }
+
+    // The installation's NFZ branch, provider type and identifier (0: the program's own
+    // settings); raises when they are incomplete.
+    void UstawInstalacjeEWUS(int AInstalacjaNFZ);
+    // The patient's latest answer of that day; false (values kept) when there is none.
+    bool Pobierz_EWUS(int APacjent, const QDateTime& AData);
+    static QString Ewus_numer_Z_XML(const QString& AXML);
+    // The answer read last into the insurance-document fields of a dataset being edited.
+    void DaneZEwusDoDataSeta(KvnDataSet& ADataSet, const QDateTime& AData);
+    // Clears the insurance-document fields the dataset has.
+    static void WyczyscUbezpieczenie(KvnDataSet& ds);
+
+    TOdpowiedzEwus OdpowiedzEwus() const override;
+    TdmNumeryKsiag* NumeryKsiag() const override { return dmNumeryKsiag(); }
+
+    // --- Entitlements of a stay --------------------------------------------------------------
+
+    // APlikPobytu: a dataset holding the stay's insurance document, nullptr for the stays
+    // module's own. ZapiszCoJest accepts days without answers (saved with a warning).
+    bool UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDateTime& APrz_data,
+                                 const QDateTime& AWyp_data, TdmSwiadczeniaPacjenta& AdmSwiadczeniaPacjenta,
+                                 KvnDataSet* APlikPobytu, bool ZapiszCoJest);
+    bool UtworzUprawnieniaZeSwiadczen(int APacjent, int APobyt, int AWizyta, const QDateTime& APrz_data,
+                                      TdmSwiadczeniaPacjenta& AdmSwiadczeniaPacjenta);
+
+    // --- Referrals and diagnoses of earlier visits -------------------------------------------
+
+    bool UtworzSkierowania(int Apacjent, const QDateTime& odDaty, int AZaklad, bool AOstatnie, int ATryb,
+                           bool AIgnorujInformacjeDlaKierujacego);
+    bool UtworzChoroby(int Apacjent, const QDateTime& odDaty, int AZaklad);
+
+    // --- Sections of the visit's XML documentation -------------------------------------------
+
+    void XMLDanePacjenta(TKvnXMLNode& ANode, TKvnMemoEditObject* AEdytor, bool AStomatologia);
+    // A new node of the current row of a medical-record list; the caller appends it.
+    std::unique_ptr<TKvnXMLNode> XMLProcedury(KvnDataSet& AWykaz, TKvnMemoEditObject* AEdytor);
+    void XMLWykonaneProcedury(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+    void XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+    void XMLZwolnienia(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // AKluczObcy: the clinic visit's ID_NFZ, or the stay key for the hospital-stay object.
+    void XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad);
+    void XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+
+private:
+    void RezerwujZasoby();
+    // Reserves the text; on refusal records its holder. True when it is held.
+    bool Zarezerwuj(const QString& AZasob, QString& AZasobTrzymany, QString& ABlokuje);
+    void Zwolnij(QString& AZasobTrzymany);
+    int ZnajdzPacjenta(const QString& APole, const QString& ATekst, bool AwRejestracji, bool ANowyGdyBrak);
+    int OtworzWyszukiwanie(const QString& APesel, const QString& ANumer, bool AwRejestracji);
+
+    QString FRodzajObiektu;
+    int FPacjent = 0;
+    int FPobyt = 0;
+    int FWizyta = 0;
+    int FZaklad = 0;
+    int FOsoba = 0;
+
+    std::unique_ptr<TdmZaklady> FdmZaklady;
+    std::unique_ptr<TdmOsoby> FdmOsoby;
+    std::unique_ptr<TdmPacjenci> FdmPacjenci;
+    std::unique_ptr<TdmPobyty> FdmPobyty;
+    std::unique_ptr<TdmHistoria> FdmHistoria;
+    std::unique_ptr<TdmZlecenia> FdmZlecenia;
+    std::unique_ptr<TdmNumeryKsiag> FdmNumeryKsiag;
+    std::unique_ptr<TdmCennikiSprzedazy> FdmCennikiSprzedazy;
+    std::unique_ptr<TdmGrafiki> FdmGrafiki;
+    std::unique_ptr<TdmLaboratorium> FdmLaboratorium;
+    std::unique_ptr<TdmZlecenia> FdmZlecenieBiezace;
+    // Uses the modules above: declared after them, so that it goes first.
+    std::unique_ptr<TobjFinanse> FobjFinanse;
+
+    int FZasobowPacjent = 0;
+    int FZasobowPobyt = 0;
+    int FZasobowWizyta = 0;
+    QString FZasobPacjenta;
+    QString FZasobPobytu;
+    QString FzasobWizyty;
+    bool FPacjentDostepny = false;
+    bool FPobytDostepny = false;
+    bool FWizytaDostepna = false;
+    QString FBlokujePacjenta;
+    QString FBlokujePobyt;
+    QString FBlokujeWizyte;
+
+    QString FEwus_NFZ;
+    QString FEwus_typ;
+    QString FEwus_ident;
+    QString FEwus_wartosc;
+    QString FEwus_numer;
+    QDateTime FEwus_data_wyst;
+    QString FEwus_tytul_ubezp;
+    QString FEwus_osw_podst;
+};

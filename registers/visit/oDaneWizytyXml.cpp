@@ -1,0 +1,371 @@
+#include "registers/visit/oDaneWizytyXml.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncFiles.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/xml/KvnXMLNode.h"
+#include "orders/data/dZlecenia.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/visit/oDaneWizyty.h"
+#include "reports/documents/dDokumenty.h"
+
+namespace {
+
+QString Tekst(const KvnDataSet& d, const char* name) {
+    const KvnField* field = d.FindField(QString::fromLatin1(name));
+    return field ? field->AsString().trimmed() : QString();
+}
+
+QDateTime Czas(const KvnDataSet& d, const char* name) {
+    const KvnField* field = d.FindField(QString::fromLatin1(name));
+    return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
+}
+
+QString Slownik(const char* section, const QString& key) {
+    return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
+}
+
+void Pole(TKvnXMLNode& node, const char* name, const QString& value) {
+    node.FieldByName(QString::fromLatin1(name)).SetAsString(value);
+}
+
+void Memo(TKvnXMLNode& node, const char* name, const QString& value) {
+    node.FieldByName(QString::fromLatin1(name)).SetAsMemo(value);
+}
+
+void CzasPola(TKvnXMLNode& node, const char* name, const QDateTime& value) {
+    node.FieldByName(QString::fromLatin1(name)).SetAsDateTime(value);
+}
+
+void DzienPola(TKvnXMLNode& node, const char* name, const QDateTime& value) {
+    node.FieldByName(QString::fromLatin1(name)).SetAsDate(value.date());
+}
+
+std::unique_ptr<TKvnXMLNode> NowyWezel(const TKvnXMLNode& parent) {
+    return std::make_unique<TKvnXMLNode>(parent.DateTimeFormat, parent.DateFormat, parent.FloatFormat);
+}
+
+// The permanent teeth of the four quadrants, then the milk teeth.
+QStringList KodyZebow() {
+    QStringList kody;
+    const char* const cwiartki[] = {"LD", "LG", "PD", "PG"};
+    for (const char* c : cwiartki)
+        for (int i = 1; i <= 8; ++i)
+            kody << QStringLiteral("%1_%2").arg(QLatin1String(c)).arg(i);
+    for (const char* c : cwiartki)
+        for (const char* z : {"I", "II", "III", "IV", "V"})
+            kody << QStringLiteral("%1_%2").arg(QLatin1String(c), QLatin1String(z));
+    return kody;
+}
+
+} // namespace
+
+void TobjDaneWizyty::XMLDanePacjenta(TKvnXMLNode& ANode, TKvnMemoEditObject* AEdytor, bool AStomatologia) {
+    KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
+    Pole(ANode, "nazwisko", Tekst(pacjent, "NAZWISKO"));
+    Pole(ANode, "imie", Tekst(pacjent, "IMIE"));
+    Pole(ANode, "drugie-imie", Tekst(pacjent, "DRUGIEIMIE"));
+    Pole(ANode, "pesel", Tekst(pacjent, "PESEL"));
+    Pole(ANode, "plec", Slownik("Plec", Tekst(pacjent, "PLEC")));
+    Pole(ANode, "miejsce-urodz", Tekst(pacjent, "MIEJSCEURODZ"));
+    if (const QDateTime urodzony = Czas(pacjent, "DATAURODZENIA"); urodzony.isValid())
+        DzienPola(ANode, "data-urodz", urodzony);
+    if (AStomatologia) {
+        TKvnXMLNode& zeby = ANode.NodeByName(QStringLiteral("stomatologia"));
+        const KvnDataSet& memo = *dmPacjenci()->PacjenciMemo();
+        for (const QString& kod : KodyZebow()) {
+            const KvnField* field = memo.FindField(kod);
+            const QString wpis = field ? field->AsString().trimmed() : QString();
+            if (!wpis.isEmpty())
+                zeby.FieldByName(kod).SetAsString(wpis + QStringLiteral(" - ") + Slownik("Uzebienie", wpis));
+        }
+        Memo(zeby, "uzebienie-uwagi", Tekst(memo, "Uzebienie_Uwagi"));
+    }
+    ANode.AddUserData(pacjent);
+    if (AEdytor)
+        ANode.AddFromMemo(*AEdytor);
+}
+
+std::unique_ptr<TKvnXMLNode> TobjDaneWizyty::XMLProcedury(KvnDataSet& AWykaz, TKvnMemoEditObject* AEdytor) {
+    auto node = std::make_unique<TKvnXMLNode>();
+    TKvnXMLNode& n = *node;
+    Pole(n, "kod-ICD9", Tekst(AWykaz, "MKPM"));
+    Pole(n, "symbol", Tekst(AWykaz, "SYMBOLPROCEDURY"));
+    Pole(n, "nazwa", Tekst(AWykaz, "NAZWAPROCEDURY"));
+    CzasPola(n, "data-wykonania", Czas(AWykaz, "Data"));
+    Pole(n, "miejsce-wykonania", Tekst(AWykaz, "NAZWAZAKLADU"));
+    Pole(n, "wykonujacy", Tekst(AWykaz, "OSOBYNAZWISKO") + u' ' + Tekst(AWykaz, "OSOBYIMIE"));
+    const QString typ = Tekst(AWykaz, "TYPPROCEDURY");
+    Pole(n, "typ-procedury", Slownik("TypyProcedur", typ));
+    n.FieldByName(QStringLiteral("ilosc"))
+        .SetAsInteger(AWykaz.FieldByName(QStringLiteral("ILOSC")).AsInteger());
+    if (typ == u"O") {
+        CzasPola(n, "poczatek-operacji", Czas(AWykaz, "Data"));
+        CzasPola(n, "koniec-operacji", Czas(AWykaz, "Data_do"));
+        Pole(n, "asysta-1", Tekst(AWykaz, "ZO_ASYSTA1_NazwImie"));
+        Pole(n, "asysta-2", Tekst(AWykaz, "ZO_ASYSTA2_NazwImie"));
+        Pole(n, "riririvozedu", Tekst(AWykaz, "ZO_RIRIRIVOZEDU_NazwImie"));
+        Pole(n, "anestezjolog", Tekst(AWykaz, "ZO_ANESTEZJOLOG_NazwImie"));
+        Pole(n, "znieczulenie", Slownik("RodzajeZnieczulen", Tekst(AWykaz, "Zo_zniecz_rodz")));
+        Pole(n, "znieczulenie-opis", Tekst(AWykaz, "Zo_zniecz_opis"));
+        CzasPola(n, "znieczulenie-poczatek", Czas(AWykaz, "Zo_zniecz_od"));
+        CzasPola(n, "znieczulenie-koniec", Czas(AWykaz, "Zo_zniecz_do"));
+        const char* const rozpoznania[][3] = {{"rozpoznanie-1", "ZO_CHOROBAZAS1", "OpisChZas1"},
+                                              {"rozpoznanie-2", "ZO_CHOROBAZAS2", "OpisChZas2"},
+                                              {"rozpoznanie-3", "ZO_CHOROBAZAS3", "OpisChZas3"}};
+        for (const auto& r : rozpoznania) {
+            QString tekst = Tekst(AWykaz, r[1]);
+            AddText(tekst, QStringLiteral(" : "), Tekst(AWykaz, r[2]));
+            Pole(n, r[0], tekst);
+        }
+        Memo(n, "przebieg-operacji", Tekst(AWykaz, "ZO_ROZPOZNANIE"));
+    }
+    if (AEdytor)
+        n.AddFromMemo(*AEdytor);
+    Memo(n, "opis-procedury", Tekst(AWykaz, "UWAGI"));
+    n.AddUserData(AWykaz);
+    return node;
+}
+
+void TobjDaneWizyty::XMLWykonaneProcedury(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad,
+                                          int AWizyta) {
+    TdmHistoria historia;
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("WYKAZBADAN"));
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QStringLiteral("gabinet"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    historia.WykazHistoriiOtworz(o);
+    TKvnClientDataSet& wykaz = *historia.WykazHistorii();
+    if (!wykaz.Active() || wykaz.IsEmpty())
+        return;
+    TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("Wykonane-procedury"));
+    for (wykaz.First(); !wykaz.Eof(); wykaz.Next())
+        sekcja.AddNode(QStringLiteral("Procedura"), XMLProcedury(wykaz, nullptr));
+}
+
+// The prescriptions module is not part of the system yet: no prescriptions are written. Once it
+// is, this opens it for the patient, stay, unit and visit and hands its lists to
+// XMLReceptyZPozycji.
+void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode&, int, int, int, int) {}
+
+// The sick-leave module is not part of the system yet: no certificates are written. Once it is,
+// this opens it and hands its list to XMLZwolnieniaZeZbioru.
+void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode&, int, int, int, int) {}
+
+void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad) {
+    TdmDokumenty dokumenty;
+    dokumenty.TypTeczek = QStringLiteral("M");
+    TKvnOpenDataObject o;
+    o.ClearFields();
+    o.SetState(QString());
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("Klucz_obcyDokumentowPacjenta"))->SetAsInteger(AKluczObcy);
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoDokumentyBiezacegoZakladu"))->SetAsBoolean(true);
+    dokumenty.TeczkiOtworz(o);
+    TKvnClientDataSet& d = *dokumenty.Dokumenty_teczki();
+    if (!d.Active() || d.IsEmpty())
+        return;
+    const TKvnProgram* program = TKvnProgram::Current();
+    const bool bazaDokumentow = program && program->DokumentyConnected;
+    TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("dokumenty-rozne"));
+    for (d.First(); !d.Eof(); d.Next()) {
+        std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
+        TKvnXMLNode& n = *node;
+        DzienPola(n, "data", Czas(d, "DATA"));
+        Pole(n, "numer", Tekst(d, "NUMER"));
+        Pole(n, "rodzaj", Slownik("RodzajeDokumentowMedycznych", Tekst(d, "PODRODZAJ")));
+        Pole(n, "nazwa", Tekst(d, "OPIS"));
+        Memo(n, "tresc", Tekst(d, "DANE"));
+        const int klucz = d.FieldByName(QStringLiteral("KLUCZ_DOKUMENTU")).AsInteger();
+        if (klucz > 0 && bazaDokumentow) {
+            dokumenty.OtworzDaneDokumentu(klucz, false);
+            // The digest of the bytes as they are stored: a file is no text in any code page.
+            const KvnDataSet& dane = *dokumenty.Dane_dokumentu();
+            if (!dane.IsEmpty())
+                Pole(n, "skrot-dokumentu",
+                     QString::fromLatin1(MD5Base64(dane.FieldByName(QStringLiteral("DANE")).AsBytes())));
+        }
+        n.AddUserData(d);
+        sekcja.AddNode(QStringLiteral("Dokument"), std::move(node));
+    }
+}
+
+void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta) {
+    TdmZlecenia zlecenia;
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("GABINETLEKARSKI"));
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    o.FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(3);
+    o.FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoZleceniaBiezacegoGabinetu"))->SetAsBoolean(true);
+    zlecenia.ZleceniaOtworz(o, false, QString(), QString());
+    TKvnClientDataSet& z = *zlecenia.Zlecenia();
+    if (!z.Active() || z.IsEmpty())
+        return;
+    TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("skierowania"));
+    for (z.First(); !z.Eof(); z.Next()) {
+        std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
+        TKvnXMLNode& n = *node;
+        CzasPola(n, "data-wystawienia", Czas(z, "DATA"));
+        Pole(n, "rodzaj", Tekst(z, "OpisTypu"));
+        CzasPola(n, "na-kiedy", Czas(z, "NA_KIEDY"));
+        Pole(n, "jednostka-wykonujaca", Tekst(z, "wyk_NazwaZakladu"));
+        Pole(n, "osoba-wykonujaca", Tekst(z, "Do_OsobyNazwImie"));
+        Pole(n, "rozpoznanie", Tekst(z, "CHOROBA"));
+        Pole(n, "rozpoznania-opis", Tekst(z, "OpisChoroby"));
+        Pole(n, "procedura", Tekst(z, "OpisProcedury"));
+        n.AddUserData(z);
+
+        zlecenia.OtwarcieProcedurZlecenia();
+        TKvnClientDataSet& procedury = *zlecenia.Procedury_zlecenia();
+        for (procedury.First(); !procedury.Eof(); procedury.Next()) {
+            std::unique_ptr<TKvnXMLNode> p = NowyWezel(n);
+            Pole(*p, "nazwa", Tekst(procedury, "OpisProcedury"));
+            Pole(*p, "icd-9", Tekst(procedury, "MKPM"));
+            Pole(*p, "symbol", Tekst(procedury, "Symbol"));
+            Memo(*p, "tresc-uwagi", Tekst(procedury, "UWAGI"));
+            n.AddNode(QStringLiteral("procedura-zlecenia"), std::move(p));
+        }
+
+        const QString typ = Tekst(z, "TYP");
+        if (typ == u"S") {
+            const KvnDataSet& memo = *zlecenia.ZleceniaMemo();
+            struct Wpis {
+                const char* nazwa;
+                const char* pole;
+                bool memo;
+            };
+            const Wpis wpisy[] = {
+                {"specjalista-rodzaj", "Spc_rodzaj", false},
+                {"specjalista-poradnia", "Spc_poradnia", false},
+                {"specjalista-pilnosc", "Spc_pilnosc", false},
+                {"specjalista-cel", "Spc_cel", true},
+                {"specjalista-wykonano", "Spc_wykonano", true},
+                {"diagnostyka-rodzaj", "Dgn_rodzaj", true},
+                {"diagnostyka-pracownia", "Dgn_poradnia", false},
+                {"diagnostyka-pilnosc", "Dgn_pilnosc", false},
+                {"diagnostyka-cel", "Dgn_cel", true},
+                {"diagnostyka-wykonano", "Dgn_wykonano", true},
+                {"szpital-nazwa", "Szp_nazwa", false},
+                {"szpital-adres", "Szp_adres", false},
+                {"szpital-oddzial", "Szp_oddzial", false},
+                {"szpital-opis", "Szp_opis", true},
+                {"szpital-termin", "Szp_przyjecie", false},
+            };
+            for (const Wpis& w : wpisy) {
+                if (w.memo)
+                    Memo(n, w.nazwa, Tekst(memo, w.pole));
+                else
+                    Pole(n, w.nazwa, Tekst(memo, w.pole));
+            }
+        }
+        // An 'L' order lists its tests through the laboratory module (XMLBadaniaZlecenia), which
+        // is not part of the system yet: until it is, the order carries no tests.
+        Memo(n, "tresc-uwagi", Tekst(z, "UWAGI"));
+        sekcja.AddNode(QStringLiteral("skierowanie"), std::move(node));
+    }
+}
+
+void XMLReceptyZPozycji(TKvnXMLNode& ANode, KvnDataSet& ANaglowekZRecepta, KvnDataSet& ARecepty,
+                        KvnDataSet& ANaglowekRecepty) {
+    if (!ANaglowekZRecepta.Active() || ANaglowekZRecepta.IsEmpty())
+        return;
+    TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("Wystawione-recepty"));
+    TKvnXMLNode* recepta = nullptr;
+    int poprzednia = 0;
+    bool pierwsza = true;
+    for (ARecepty.First(); !ARecepty.Eof(); ARecepty.Next()) {
+        const int klucz = ARecepty.FieldByName(QStringLiteral("RECEPTA")).AsInteger();
+        if (pierwsza || klucz != poprzednia) {
+            pierwsza = false;
+            poprzednia = klucz;
+            std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);
+            Pole(*node, "Typ", Tekst(ANaglowekRecepty, "OpisTypu"));
+            Pole(*node, "Numer", Tekst(ANaglowekRecepty, "NUMER"));
+            Pole(*node, "Lekarz", Tekst(ANaglowekRecepty, "OsobyNazwImie"));
+            DzienPola(*node, "Data-wystawienia", Czas(ANaglowekRecepty, "DATAWYSTAWIENIA"));
+            DzienPola(*node, "Data-realizacji", Czas(ANaglowekRecepty, "DATAREALIZACJI"));
+            Pole(*node, "Uprawnienia", Tekst(ANaglowekRecepty, "UPRAWNIENIA"));
+            Pole(*node, "Platnik", Tekst(ANaglowekRecepty, "KASACHORYCH"));
+            Pole(*node, "Cito", Tekst(ANaglowekRecepty, "CITO"));
+            sekcja.AddNode(QStringLiteral("Recepta"), std::move(node));
+            recepta = sekcja.GetNode(sekcja.NodeCount() - 1);
+        }
+        std::unique_ptr<TKvnXMLNode> pozycja = NowyWezel(*recepta);
+        Pole(*pozycja, "nazwa", Tekst(ARecepty, "NAZWAIOPIS"));
+        Pole(*pozycja, "ilosc", Tekst(ARecepty, "ILOSC"));
+        Pole(*pozycja, "JM", Slownik("JednostkiMiaryLekow", Tekst(ARecepty, "JM")));
+        Memo(*pozycja, "dawkowanie", Tekst(ARecepty, "DAWKOWANIE"));
+        pozycja->AddUserData(ARecepty);
+        recepta->AddNode(QStringLiteral("Pozycja-recepty"), std::move(pozycja));
+    }
+}
+
+void XMLZwolnieniaZeZbioru(TKvnXMLNode& ANode, KvnDataSet& AZwolnienia) {
+    if (!AZwolnienia.Active())
+        return;
+    for (AZwolnienia.First(); !AZwolnienia.Eof(); AZwolnienia.Next()) {
+        std::unique_ptr<TKvnXMLNode> node = NowyWezel(ANode);
+        TKvnXMLNode& n = *node;
+        Pole(n, "Ubezpieczony", Tekst(AZwolnienia, "UbNazwiskoImie"));
+        Pole(n, "Pesel", Tekst(AZwolnienia, "UbPesel"));
+        Pole(n, "Lekarz", Tekst(AZwolnienia, "LekOpis"));
+        Pole(n, "nr-prawa-wyk-zawodu", Tekst(AZwolnienia, "LekSymbol"));
+        DzienPola(n, "od-dnia", Czas(AZwolnienia, "ODDNIA"));
+        DzienPola(n, "do-dnia", Czas(AZwolnienia, "DODNIA"));
+        n.FieldByName(QStringLiteral("dni"))
+            .SetAsInteger(AZwolnienia.FieldByName(QStringLiteral("Dni")).AsInteger());
+        n.FieldByName(QStringLiteral("w-szpitalu"))
+            .SetAsInteger(AZwolnienia.FieldByName(QStringLiteral("SZPITAL")).AsInteger());
+        Pole(n, "Choroba", Tekst(AZwolnienia, "CHOROBA"));
+        Pole(n, "Wskazanie", Slownik("ZwolnieniaWskazania", Tekst(AZwolnienia, "WSKAZANIA")));
+        Pole(n, "Kod1", Tekst(AZwolnienia, "KOD1"));
+        Pole(n, "Kod2", Tekst(AZwolnienia, "KOD2"));
+        Pole(n, "Kod3", Tekst(AZwolnienia, "KOD3"));
+        Pole(n, "Kod4", Tekst(AZwolnienia, "KOD4"));
+        n.AddUserData(AZwolnienia);
+        ANode.AddNode(QStringLiteral("Zwolnienie"), std::move(node));
+    }
+}
+
+void XMLBadaniaZlecenia(TKvnXMLNode& ASkierowanie, const QString& ADane, KvnDataSet& ASkladnikiZlecenia) {
+    TKvnParamList dane;
+    dane.SetParamText(ADane);
+    QString badanie = QStringLiteral("???");
+    TKvnXMLNode* wezel = nullptr;
+    int licznik = 0;
+    for (ASkladnikiZlecenia.First(); !ASkladnikiZlecenia.Eof(); ASkladnikiZlecenia.Next()) {
+        const QString ident = Tekst(ASkladnikiZlecenia, "IdentProc");
+        const QString cale = QStringLiteral("Cale:") + ident;
+        if (ident != badanie) {
+            badanie = ident;
+            if (dane.ReadAsBoolean(badanie, cale, false)) {
+                std::unique_ptr<TKvnXMLNode> node = NowyWezel(ASkierowanie);
+                Pole(*node, "icd-9", badanie);
+                Pole(*node, "nazwa", Tekst(ASkladnikiZlecenia, "NazwaProc"));
+                ASkierowanie.AddNode(QStringLiteral("badanie"), std::move(node));
+                wezel = ASkierowanie.GetNode(ASkierowanie.NodeCount() - 1);
+                licznik = 0;
+            }
+        }
+        const QString pojecie = Tekst(ASkladnikiZlecenia, "IdentPojecia");
+        if (wezel && dane.ReadAsBoolean(badanie, cale, false) && !pojecie.isEmpty() &&
+            dane.ReadAsBoolean(badanie, pojecie, false))
+            wezel->FieldByName(QStringLiteral("pomiar-%1").arg(++licznik))
+                .SetAsString(Tekst(ASkladnikiZlecenia, "NazwaPojecia"));
+    }
+}
