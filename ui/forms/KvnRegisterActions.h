@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+class KvnDataSet;
+class QTabWidget;
+class QWidget;
+class TKvnAction;
+class TKvnDBAction;
+class TkvnEditForm;
+class TkvnForm;
+
+// The commands a register window starts from: new, search, save, cancel, delete and clear of the
+// window's current row, each with a button in the command column, an item in the window's own
+// menu and one in its pop-up menu, in that order. The window hands in its data module's side of
+// each command and the few texts and conditions in which registers differ; the actions remain
+// the window's to extend, hide or give other conditions afterwards.
+//
+// The conditions use the window's FORM states EDIT (a row being edited), SEEKING (its look-up is
+// open), ISDATA (there is a current row) and the user's rights EDIT and NEW; TestStates sets the
+// first three the common way.
+class TKvnRegisterActions {
+public:
+    // The data module's side of the commands. Search opens the window's look-up and gives it
+    // back (nullptr when none opened); Save and Delete run inside the transaction, Delete under
+    // the hourglass. AfterSave (after the commit) and CancelEndsModal may stay empty.
+    struct Operations {
+        std::function<void()> New;
+        std::function<TkvnForm*()> Search;
+        std::function<void()> Save;
+        std::function<void()> AfterSave;
+        std::function<void()> Cancel;
+        // Whether a cancel in a modal window also ends it with Cancel; empty: it always does.
+        std::function<bool()> CancelEndsModal;
+        std::function<void()> Delete;
+        std::function<void()> Clear;
+    };
+
+    // A command's text in the window's menu and, when it differs, in the pop-up menu (UTF-8).
+    struct MenuItem {
+        const char* Menu = "";
+        const char* Popup = nullptr;
+    };
+
+    // How one register's commands differ from another's; texts in UTF-8.
+    struct Options {
+        const char* NewCaption = "&Nowy";
+        // New also needs the user's right to add rows, as delete always does.
+        bool NewNeedsRight = false;
+        // The FORM state save and cancel wait for.
+        const char* EditState = "EDIT";
+        // Further FORM state lines delete waits for, each ending in a new line ("!WPORTALU\n").
+        const char* DeleteStates = "";
+        const char* DeleteQuestion = "";
+        const char* MenuTitle = "";
+        // New, search, save, cancel, delete and clear, in that order.
+        std::array<MenuItem, 6> Items;
+    };
+
+    TKvnRegisterActions(TkvnEditForm& form, Operations operations, const Options& options);
+    TKvnRegisterActions(const TKvnRegisterActions&) = delete;
+    TKvnRegisterActions& operator=(const TKvnRegisterActions&) = delete;
+
+    TKvnAction* New = nullptr;
+    TKvnAction* Search = nullptr;
+    TKvnDBAction* Save = nullptr;
+    TKvnAction* Cancel = nullptr;
+    TKvnDBAction* Delete = nullptr;
+    TKvnAction* Clear = nullptr;
+
+    // Points the members under which the window publishes its commands at them.
+    void Publish(TKvnAction*& newRow, TKvnAction*& search, TKvnDBAction*& save, TKvnAction*& cancel,
+                 TKvnDBAction*& remove, TKvnAction*& clear) const;
+
+    // After new the window shows this page and puts the cursor into the field where a row
+    // begins; windows that build their pages after their commands set it then.
+    void SetEntryField(QTabWidget* pages, QWidget* page, QWidget* field);
+
+    // New, search and clear offered or not: a window over its caller's module, or opened
+    // modally on one row, offers none of them.
+    void SetBrowsingVisible(bool visible);
+
+    // Sets SEEKING, CANEDIT (no floating look-up over the window), ISDATA and EDIT from whether
+    // the look-up is open and from the rows of the window; gives whether there is a current row.
+    bool TestStates(bool seeking, const KvnDataSet* rows);
+
+private:
+    void Build(const Options& options);
+    void AddToMenus(const Options& options);
+    void StartNew();
+    void OpenSearch();
+    void CancelChanges();
+
+    TkvnEditForm& m_form;
+    Operations m_operations;
+    QPointer<QTabWidget> m_pages;
+    QPointer<QWidget> m_entryPage;
+    QPointer<QWidget> m_entryField;
+};

@@ -1,0 +1,333 @@
+#include "framework/program/KvnInteraction.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/KvnRegisterActions.h"
+#include "ui/forms/tmpKvnEditForm.h"
+#include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/tests/UiTestDatabase.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <memory>
+
+namespace {
+
+class PatientLookup : public TkvnSeekForm {
+    Q_OBJECT
+};
+
+// A register of the test patients: the rows it edits in memory, written to PACJENCI_UI by save
+// and delete through the session.
+class PatientRegister : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    // The variant: new needs the right to add, save and cancel wait for ZMIANA (the row or
+    // something else of the patient changed), delete also for !ZABLOKOWANY.
+    static inline bool Variant = false;
+
+    PatientRegister() {
+        rows.FieldDefs().Add("KLUCZ", KvnFieldType::Integer, 0, true);
+        rows.FieldDefs().Add("NAZWISKO", KvnFieldType::String, 40);
+        Pages = new QTabWidget(MainPanel);
+        Pages->addTab(new QWidget(Pages), QStringLiteral("Inne"));
+        Page = new QWidget(Pages);
+        Pages->addTab(Page, QStringLiteral("Dane"));
+        Surname = new TKvnEdit(Page);
+        TKvnRegisterActions::Options options{.DeleteQuestion = "Czy usunąć pacjenta?",
+                                             .MenuTitle = "Pacjent",
+                                             .Items = {{{"&Nowy pacjent", "&Nowy"},
+                                                        {"&Szukaj pacjenta"},
+                                                        {"&Zapisz zmiany"},
+                                                        {"&Anuluj zmiany"},
+                                                        {"Usuń pacjenta", "Usuń"},
+                                                        {"Wyczyść formatkę", "Wyczyść"}}}};
+        if (Variant) {
+            options.NewCaption = "&Nowa";
+            options.NewNeedsRight = true;
+            options.EditState = "ZMIANA";
+            options.DeleteStates = "!ZABLOKOWANY\n";
+            options.MenuTitle = "Pacjentka";
+            options.Items[0] = {"&Nowa pacjentka"};
+            options.Items[1] = {"&Szukaj pacjentki", "&Wybór pacjentki"};
+            options.Items[4] = {"Usuń", "Usuń pacjentkę"};
+        }
+        TKvnRegisterActions::Operations operations{
+            .New = [this] { NewRow(); },
+            .Search =
+                [this] {
+                    OpenForm(Lookup, {.MasterForm = this});
+                    return Lookup.data();
+                },
+            .Save = [this] { SaveRow(); },
+            .AfterSave =
+                [this] {
+                    if (afterSave)
+                        afterSave();
+                },
+            .Cancel = [this] { rows.Cancel(); },
+            .CancelEndsModal = [this] { return cancelEndsModal; },
+            .Delete = [this] { DeleteRow(); },
+            .Clear = [this] { rows.Close(); },
+        };
+        Actions = std::make_unique<TKvnRegisterActions>(*this, std::move(operations), options);
+        Actions->SetEntryField(Pages, Page, Surname);
+    }
+    void KvnTestForm() override {
+        TkvnEditForm::KvnTestForm();
+        Actions->TestStates(seeking, &rows);
+        SetFormState(QStringLiteral("ZMIANA"), GetFormState(QStringLiteral("EDIT")) || otherChanges);
+        SetFormState(QStringLiteral("ZABLOKOWANY"), locked);
+    }
+
+    // A browsed row of the key, the dataset made anew.
+    void ShowRow(int key) {
+        rows.Close();
+        rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("KLUCZ").SetAsInteger(key);
+        rows.FieldByName("NAZWISKO").SetAsString(QStringLiteral("Wiśniewska"));
+        rows.Post();
+    }
+
+    std::unique_ptr<TKvnRegisterActions> Actions;
+    KvnDataSet rows;
+    QTabWidget* Pages = nullptr;
+    QWidget* Page = nullptr;
+    TKvnEdit* Surname = nullptr;
+    QPointer<PatientLookup> Lookup;
+    bool seeking = false;
+    bool otherChanges = false;
+    bool locked = false;
+    bool cancelEndsModal = true;
+    bool failAfterInsert = false;
+    std::function<void()> afterSave;
+
+private:
+    void NewRow() {
+        if (!rows.Active())
+            rows.CreateDataSet();
+        rows.Append();
+        rows.FieldByName("KLUCZ").SetAsInteger(10);
+    }
+
+    void SaveRow() {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query, {"INSERT INTO PACJENCI_UI (KLUCZ, NAZWISKO) VALUES (:k, :n)"},
+                        {rows.FieldByName("KLUCZ").AsInteger(), rows.FieldByName("NAZWISKO").AsString()});
+        if (failAfterInsert)
+            throw EKvnError(QStringLiteral("Zapis się nie udał"));
+        rows.Post();
+    }
+
+    void DeleteRow() {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query, {"DELETE FROM PACJENCI_UI WHERE KLUCZ = :k"},
+                        {rows.FieldByName("KLUCZ").AsInteger()});
+        rows.Delete();
+    }
+};
+
+class RegisterActionsTest : public UiDatabaseTest {
+protected:
+    void SetUp() override {
+        UiDatabaseTest::SetUp();
+        module->BindProgram(*program);
+        PatientRegister::Variant = false;
+    }
+    void TearDown() override {
+        if (form)
+            ReleaseForm(form->Lookup);
+        ReleaseForm(form);
+        PatientRegister::Variant = false;
+        UiDatabaseTest::TearDown();
+    }
+
+    void Open(bool variant) {
+        ReleaseForm(form);
+        PatientRegister::Variant = variant;
+        ASSERT_TRUE(OpenForm(form));
+        form->SetUserState(QStringLiteral("EDIT"), true);
+        form->SetUserState(QStringLiteral("NEW"), true);
+    }
+
+    // The commands on offer after the window's states are tested: a letter for each of new,
+    // search, save, cancel, delete and clear, "-" for one not offered.
+    QString Offered() {
+        form->ActionList()->UpdateFormState(true, true);
+        const TKvnRegisterActions& a = *form->Actions;
+        QString offered;
+        const std::pair<QAction*, char> commands[] = {{a.New, 'N'},    {a.Search, 'S'}, {a.Save, 'Z'},
+                                                      {a.Cancel, 'A'}, {a.Delete, 'U'}, {a.Clear, 'W'}};
+        for (const auto& [action, letter] : commands)
+            offered += action->isEnabled() ? QChar::fromLatin1(letter) : u'-';
+        return offered;
+    }
+
+    static QStringList Texts(const QMenu& menu) {
+        QStringList texts;
+        for (const QAction* item : menu.actions())
+            if (item->isVisible())
+                texts << item->text();
+        return texts;
+    }
+
+    QPointer<PatientRegister> form;
+};
+
+TEST_F(RegisterActionsTest, TheCommandsFollowTheRowTheLookUpTheRightsAndTheRegistersOwnConditions) {
+    // What holds, in words: a row, the row in edit, the look-up open, something else of the
+    // patient changed, the row locked, a right taken away ("-NEW").
+    const struct {
+        bool variant;
+        const char* given;
+        const char* offered;
+    } cases[] = {
+        {false, "", "NS----"},         {false, "row", "NS--UW"},
+        {false, "row edit", "--ZA--"}, {false, "row seeking", "----U-"},
+        {false, "row -NEW", "NS---W"}, {false, "row edit -EDIT", "---A--"},
+        {true, "row -NEW", "-S---W"},  {true, "row", "NS--UW"},
+        {true, "row other", "NSZAUW"}, {true, "row locked", "NS---W"},
+    };
+    for (const auto& c : cases) {
+        const QStringList given = QString::fromLatin1(c.given).split(u' ', Qt::SkipEmptyParts);
+        SCOPED_TRACE(std::string(c.variant ? "variant: " : "") + c.given);
+        Open(c.variant);
+        if (given.contains(QStringLiteral("row")))
+            form->ShowRow(1);
+        if (given.contains(QStringLiteral("edit")))
+            form->rows.Edit();
+        for (const QString& right : given)
+            if (right.startsWith(u'-'))
+                form->SetUserState(right.mid(1), false);
+        form->seeking = given.contains(QStringLiteral("seeking"));
+        form->otherChanges = given.contains(QStringLiteral("other"));
+        form->locked = given.contains(QStringLiteral("locked"));
+        EXPECT_EQ(Offered(), QString::fromLatin1(c.offered));
+        EXPECT_EQ(form->GetFormState(QStringLiteral("CANEDIT")), !form->seeking);
+        // A window with a row in edit would not close.
+        if (given.contains(QStringLiteral("edit")))
+            form->rows.Cancel();
+    }
+}
+
+TEST_F(RegisterActionsTest, SaveCommitsBeforeItsAfterStepAndDeleteAsksFirst) {
+    KvnInteractionScope answers;
+    Open(false);
+    QList<int> committedSeenAfterSave;
+    form->afterSave = [&] { committedSeenAfterSave << Db().Count("SELECT COUNT(*) FROM PACJENCI_UI"); };
+    form->Pages->setCurrentIndex(0);
+    form->Actions->New->Execute();
+    EXPECT_EQ(form->rows.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(form->Pages->currentWidget(), form->Page);
+    EXPECT_EQ(form->focusWidget(), form->Surname);
+
+    // A save that fails inside its transaction stores nothing and skips the after step.
+    form->rows.FieldByName("NAZWISKO").SetAsString(QStringLiteral("Zielińska"));
+    form->failAfterInsert = true;
+    EXPECT_THROW(form->Actions->Save->Execute(), EKvnError);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PACJENCI_UI WHERE KLUCZ = 10"), 0);
+    EXPECT_TRUE(committedSeenAfterSave.isEmpty());
+
+    form->failAfterInsert = false;
+    form->Actions->Save->Execute();
+    EXPECT_EQ(Db().Select("SELECT NAZWISKO FROM PACJENCI_UI WHERE KLUCZ = 10").toString(),
+              QStringLiteral("Zielińska"));
+    // Another connection already sees the new row in the after step.
+    EXPECT_EQ(committedSeenAfterSave, QList<int>{3});
+
+    answers.Script().AnswerNext(false);
+    EXPECT_THROW(form->Actions->Delete->Execute(), EKvnAbort);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PACJENCI_UI WHERE KLUCZ = 10"), 1);
+    answers.Script().AnswerNext(true);
+    form->Actions->Delete->Execute();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PACJENCI_UI WHERE KLUCZ = 10"), 0);
+    EXPECT_EQ(answers.Script().Questions(),
+              (QStringList{QStringLiteral("Czy usunąć pacjenta?"), QStringLiteral("Czy usunąć pacjenta?")}));
+}
+
+TEST_F(RegisterActionsTest, TheCommandColumnAndBothMenusListTheCommandsInOrderAndRunThem) {
+    const struct {
+        bool variant;
+        const char* buttons;
+        const char* menu;
+        const char* popup;
+    } cases[] = {
+        {false, "&Nowy;&Szukaj;&Zapisz;&Anuluj;Usuń;Wyczyść",
+         "&Nowy pacjent;&Szukaj pacjenta;&Zapisz zmiany;&Anuluj zmiany;Usuń pacjenta;Wyczyść formatkę",
+         "&Nowy;&Szukaj pacjenta;&Zapisz zmiany;&Anuluj zmiany;Usuń;Wyczyść"},
+        {true, "&Nowa;&Szukaj;&Zapisz;&Anuluj;Usuń;Wyczyść",
+         "&Nowa pacjentka;&Szukaj pacjentki;&Zapisz zmiany;&Anuluj zmiany;Usuń;Wyczyść formatkę",
+         "&Nowa pacjentka;&Wybór pacjentki;&Zapisz zmiany;&Anuluj zmiany;Usuń pacjentkę;Wyczyść"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        Open(c.variant);
+        QStringList buttons;
+        for (const TKvnBitBtn* button : form->TopCategoryPanelGroup->findChildren<TKvnBitBtn*>())
+            buttons << button->text();
+        EXPECT_EQ(buttons.join(u';'), QString::fromUtf8(c.buttons));
+        const QList<QAction*> menus = form->MainMenu->actions();
+        ASSERT_EQ(menus.size(), 1);
+        EXPECT_EQ(menus.first()->text(), c.variant ? QStringLiteral("Pacjentka") : QStringLiteral("Pacjent"));
+        EXPECT_EQ(Texts(*menus.first()->menu()).join(u';'), QString::fromUtf8(c.menu));
+        // The window's own docking commands stay first in the pop-up menu.
+        const QStringList popup = Texts(*form->frmPopupMenu);
+        ASSERT_GE(popup.size(), 6);
+        EXPECT_EQ(popup.mid(popup.size() - 6).join(u';'), QString::fromUtf8(c.popup));
+    }
+
+    // The items follow the commands they run.
+    form->ShowRow(1);
+    QMenu& menu = *form->MainMenu->actions().first()->menu();
+    form->Actions->SetBrowsingVisible(false);
+    EXPECT_EQ(Texts(menu).join(u';'), QStringLiteral("&Zapisz zmiany;&Anuluj zmiany;Usuń"));
+    form->Actions->SetBrowsingVisible(true);
+    form->rows.Edit();
+    form->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(menu.actions().at(5)->isEnabled());
+    EXPECT_TRUE(menu.actions().at(3)->isEnabled());
+    menu.actions().at(3)->trigger();
+    EXPECT_EQ(form->rows.State(), KvnDataSetState::Browse);
+    form->ActionList()->UpdateFormState(true, true);
+    form->frmPopupMenu->actions().last()->trigger();
+    EXPECT_FALSE(form->rows.Active());
+
+    // Search opens the window's look-up and makes it the one that may dock in the window.
+    form->Actions->Search->Execute();
+    ASSERT_TRUE(form->Lookup);
+    EXPECT_EQ(form->SeekForm.data(), form->Lookup.data());
+}
+
+TEST_F(RegisterActionsTest, CancelEndsAModalWindowWithCancelUnlessTheRegisterKeepsItOpen) {
+    KvnModalScope modal;
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends);
+        bool stillOpen = false;
+        modal.Next([ends, &stillOpen](QWidget& window) {
+            auto& f = dynamic_cast<PatientRegister&>(window);
+            f.cancelEndsModal = ends;
+            f.Actions->New->Execute();
+            f.Actions->Cancel->Execute();
+            stillOpen = f.ModalResult() == mrNone;
+            if (stillOpen)
+                f.actKoniec->Execute();
+            return f.ModalResult() == mrOK;
+        });
+        EXPECT_EQ(OpenForm(form, {.Modal = true}), !ends);
+        EXPECT_EQ(stillOpen, !ends);
+    }
+    EXPECT_TRUE(modal.AllUsed());
+}
+
+} // namespace
+
+#include "RegisterActionsTest.moc"
