@@ -22,14 +22,12 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnGetDate.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,15 +37,6 @@ namespace {
 bool Edytowana(const TdmFirmy* dm) {
     return dm && dm->Firmy()->Active() && Edytowany(*dm->Firmy());
 }
-
-// The hourglass for the time of a piece of work.
-class Klepsydra {
-public:
-    Klepsydra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
-    Klepsydra(const Klepsydra&) = delete;
-    Klepsydra& operator=(const Klepsydra&) = delete;
-};
 
 } // namespace
 
@@ -149,47 +138,43 @@ void TfrmFirmyTemplate::BudujStrone() {
 }
 
 void TfrmFirmyTemplate::BudujAkcje() {
+    m_akcje = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { m_dmFirmy->SetKluczFirmy(0); },
+            .Search =
+                [this] {
+                    OpenForm(SkFirmy, {.ParamObject = m_dmFirmy->Firmy(), .MasterForm = this});
+                    return SkFirmy.data();
+                },
+            .Save = [this] { m_dmFirmy->FirmyZapisz(); },
+            .AfterSave = [this] { NaZapisNowej(); },
+            .Cancel = [this] { m_dmFirmy->FirmyAnuluj(); },
+            // Only a new firm ends a modal window on cancel: an existing one stays open.
+            .CancelEndsModal = [this] { return m_nowaFirma; },
+            .Delete = [this] { m_dmFirmy->FirmyUsun(); },
+            .Clear = [this] { m_dmFirmy->FirmyWyczysc(); },
+        },
+        TKvnRegisterActions::Options{.NewCaption = "&Nowa",
+                                     .NewNeedsRight = true,
+                                     .DeleteStates = "!WPORTALU\n",
+                                     .DeleteQuestion = "Czy usunąć dane firmy z systemu ?",
+                                     .MenuTitle = "Firma",
+                                     .Items = {{{"&Nowa firma"},
+                                                {"&Szukaj firmę"},
+                                                {"&Zapisz zmiany"},
+                                                {"&Anuluj zmiany"},
+                                                {"Usuń", "Usuń firmę z systemu"},
+                                                {"Wyczyść formatkę"}}}});
+    m_akcje->SetEntryField(PageControl, tsOpis, Edycja(QStringLiteral("NAZWA")));
+    m_akcje->Publish(actNowa, actSzukaj, actZapisz, actAnuluj, actUsun, actWyczysc);
+
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(states);
         return a;
     };
-    actNowa = akcja(QStringLiteral("&Nowa"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n[USER]\nNEW\n"));
-    actNowa->OnExecute = [this](QObject*) {
-        m_dmFirmy->SetKluczFirmy(0);
-        PageControl->setCurrentWidget(tsOpis);
-        if (TKvnDBEdit* nazwa = Edycja(QStringLiteral("NAZWA")))
-            nazwa->setFocus();
-    };
-    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actSzukaj->OnExecute = [this](QObject*) {
-        SeekForm = nullptr;
-        OpenForm(SkFirmy, {.ParamObject = m_dmFirmy->Firmy(), .MasterForm = this});
-        SeekForm = SkFirmy.data();
-    };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dmFirmy->FirmyZapisz(); };
-    actZapisz->AfterCommit = [this](QObject*) { NaZapisNowej(); };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        m_dmFirmy->FirmyAnuluj();
-        if (ModalForm() && m_nowaFirma)
-            SetModalResult(mrCancel);
-    };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n!WPORTALU\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane firmy z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        Klepsydra klepsydra;
-        m_dmFirmy->FirmyUsun();
-    };
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
-    actWyczysc->OnExecute = [this](QObject*) { m_dmFirmy->FirmyWyczysc(); };
     actFirmaDoSerwera =
         akcja(QStringLiteral("Zarejestruj firmę na serwerze"),
               QStringLiteral("[FORM]\n!EDIT\nISDATA\n!WPORTALU\nJESTNIP\nPORTAL\n[USER]\nNEW\n"));
@@ -206,34 +191,6 @@ void TfrmFirmyTemplate::BudujAkcje() {
     }
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Firma"));
-    const struct {
-        QAction* akcja;
-        const char* menu;
-        const char* popup;
-    } pozycje[] = {{actNowa, "&Nowa firma", "&Nowa firma"},
-                   {actSzukaj, "&Szukaj firmę", "&Szukaj firmę"},
-                   {actZapisz, "&Zapisz zmiany", "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany", "&Anuluj zmiany"},
-                   {actUsun, "Usuń", "Usuń firmę z systemu"},
-                   {actWyczysc, "Wyczyść formatkę", "Wyczyść formatkę"}};
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
-        layout->addWidget(button);
-        QAction* m = menu->addAction(QString::fromUtf8(p.menu));
-        connect(m, &QAction::triggered, p.akcja, &QAction::trigger);
-        connect(p.akcja, &QAction::changed, m, [m, a = p.akcja] {
-            m->setEnabled(a->isEnabled());
-            m->setVisible(a->isVisible());
-        });
-        QAction* pm = frmPopupMenu->addAction(QString::fromUtf8(p.popup));
-        connect(pm, &QAction::triggered, p.akcja, &QAction::trigger);
-        connect(p.akcja, &QAction::changed, pm, [pm, a = p.akcja] {
-            pm->setEnabled(a->isEnabled());
-            pm->setVisible(a->isVisible());
-        });
-    }
     for (TKvnAction* a : {actFirmaDoSerwera, actIdentTarselFirmy}) {
         auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         button->SetKvnAction(a);
@@ -263,11 +220,10 @@ void TfrmFirmyTemplate::Install() {
                      rodzaj && !query->IsEmpty() && rodzaj->AsString().trimmed() == QLatin1String("VORN"));
     }
     TkvnEditForm::Install();
-    if (m_firmyZewnetrzne || ModalForm())
-        for (TKvnAction* a : {actSzukaj, actNowa, actWyczysc})
-            a->setVisible(false);
-    if (m_firmyZewnetrzne || ModalForm())
+    if (m_firmyZewnetrzne || ModalForm()) {
+        m_akcje->SetBrowsingVisible(false);
         actUsun->setVisible(false);
+    }
     if (ModalForm() && !Edytowana(m_dmFirmy)) {
         m_dmFirmy->SetKluczFirmy(ArgsAsInteger(0));
         const QString grupa = ArgsCount() > 1 ? ArgsAsString(1).trimmed() : QString();
@@ -289,14 +245,9 @@ void TfrmFirmyTemplate::FormCleanup() {
 
 void TfrmFirmyTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
-    SetFormState(QStringLiteral("SEEKING"), SkFirmy && SkFirmy->isVisible());
-    SetFormState(QStringLiteral("CANEDIT"),
-                 !GetFormState(QStringLiteral("SEEKING")) || GetFormState(QStringLiteral("ISDOCKEDFORM")));
-    SetFormState(QStringLiteral("PORTAL"), static_cast<bool>(TdmTeleClient::Tworca()));
     const TKvnClientDataSet* firmy = m_dmFirmy ? m_dmFirmy->Firmy() : nullptr;
-    const bool dane = firmy && firmy->Active() && !firmy->IsEmpty();
-    SetFormState(QStringLiteral("ISDATA"), dane);
-    SetFormState(QStringLiteral("EDIT"), Edytowana(m_dmFirmy));
+    const bool dane = m_akcje->TestStates(SkFirmy && SkFirmy->isVisible(), firmy);
+    SetFormState(QStringLiteral("PORTAL"), static_cast<bool>(TdmTeleClient::Tworca()));
     const TKvnDBEdit* nip = Edycja(QStringLiteral("NIP"));
     const TKvnDBEdit* regon = Edycja(QStringLiteral("REGON"));
     SetFormState(QStringLiteral("JESTNIP"), firmy && nip && BezKresekISpacji(nip->text()).size() == 10);

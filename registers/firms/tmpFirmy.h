@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPointer>
+#include <memory>
 
 class QFormLayout;
 class QTabWidget;
@@ -14,6 +15,7 @@ class TKvnDBAction;
 class KvnDataSet;
 class TKvnDBComboBox;
 class TKvnDBEdit;
+class TKvnRegisterActions;
 class TdmFirmy;
 class TskFirmy;
 
@@ -84,6 +86,7 @@ private:
     void NaZapisNowej();
     void FirmaDoSerwera();
 
+    std::unique_ptr<TKvnRegisterActions> m_akcje;
     TdmFirmy* m_dmFirmy = nullptr;
     bool m_firmyZewnetrzne = false;
     bool m_wlasnyModul = false;
