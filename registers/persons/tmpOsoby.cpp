@@ -1,45 +1,21 @@
 #include "registers/persons/tmpOsoby.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/text/KvnDbFunc.h"
-#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/persons/dmOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-bool Edytowana(const TdmOsoby* dm) {
-    return dm && dm->Osoby()->Active() && Edytowany(*dm->Osoby());
-}
-
-// The hourglass for the time of a piece of work.
-class Klepsydra {
-public:
-    Klepsydra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
-    Klepsydra(const Klepsydra&) = delete;
-    Klepsydra& operator=(const Klepsydra&) = delete;
-};
-
-} // namespace
 
 TfrmOsobyTemplate::TfrmOsobyTemplate(QWidget* parent) : TkvnEditForm(parent) {
     setWindowTitle(QStringLiteral("Kartoteka osobowa"));
@@ -125,82 +101,40 @@ void TfrmOsobyTemplate::BudujStrone() {
 }
 
 void TfrmOsobyTemplate::BudujAkcje() {
-    TKvnActionList* list = ActionList();
-    const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
-    };
-    actNowy = akcja(QStringLiteral("&Nowa"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actNowy->OnExecute = [this](QObject*) {
-        m_dmOsoby->SetKluczOsoby(0);
-        PageControl->setCurrentWidget(tsDaneOsobowe);
-        if (TKvnDBEdit* nazwisko = Edycja(QStringLiteral("NAZWISKO")))
-            nazwisko->setFocus();
-    };
-    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actSzukaj->OnExecute = [this](QObject*) {
-        SeekForm = nullptr;
-        OpenForm(SkOsoby, {.ParamObject = m_dmOsoby->Osoby(), .MasterForm = this});
-        SeekForm = SkOsoby.data();
-    };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dmOsoby->OsobyZapisz(); };
-    actZapisz->AfterCommit = [this](QObject*) { PoZapisie(); };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        m_dmOsoby->OsobyAnuluj();
-        if (ModalForm()) {
-            SeekResultKey = 0;
-            SetModalResult(mrCancel);
-        }
-    };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane osoby z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        Klepsydra klepsydra;
-        m_dmOsoby->OsobyUsun();
-    };
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
-    actWyczysc->OnExecute = [this](QObject*) { m_dmOsoby->OsobyWyczysc(); };
-    actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n"));
+    m_akcje = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { m_dmOsoby->SetKluczOsoby(0); },
+            .Search =
+                [this] {
+                    OpenForm(SkOsoby, {.ParamObject = m_dmOsoby->Osoby(), .MasterForm = this});
+                    return SkOsoby.data();
+                },
+            .Save = [this] { m_dmOsoby->OsobyZapisz(); },
+            .AfterSave = [this] { PoZapisie(); },
+            .Cancel =
+                [this] {
+                    m_dmOsoby->OsobyAnuluj();
+                    if (ModalForm())
+                        SeekResultKey = 0;
+                },
+            .Delete = [this] { m_dmOsoby->OsobyUsun(); },
+            .Clear = [this] { m_dmOsoby->OsobyWyczysc(); },
+        },
+        TKvnRegisterActions::Options{.NewCaption = "&Nowa",
+                                     .DeleteQuestion = "Czy usunąć dane osoby z systemu ?",
+                                     .MenuTitle = "Osoba",
+                                     .Items = {{{"&Nowa osoba"},
+                                                {"&Wybór osoby"},
+                                                {"&Zapisz dane osoby", "&Zapisz zmiany"},
+                                                {"&Anuluj zmiany"},
+                                                {"Usuń osobę z systemu"},
+                                                {"Wyczyść zawartość formatki", "Wyczyść formatkę"}}}});
+    m_akcje->SetEntryField(PageControl, tsDaneOsobowe, Edycja(QStringLiteral("NAZWISKO")));
+    m_akcje->Publish(actNowy, actSzukaj, actZapisz, actAnuluj, actUsun, actWyczysc);
+    actCanEdit = new TKvnAction(ActionList());
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nCANEDIT\n"));
     actKoniec->OnExecute = [this](QObject*) { Zamknij(); };
-
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Osoba"));
-    const struct {
-        QAction* akcja;
-        const char* menu;
-        const char* popup;
-    } pozycje[] = {{actNowy, "&Nowa osoba", "&Nowa osoba"},
-                   {actSzukaj, "&Wybór osoby", "&Wybór osoby"},
-                   {actZapisz, "&Zapisz dane osoby", "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany", "&Anuluj zmiany"},
-                   {actUsun, "Usuń osobę z systemu", "Usuń osobę z systemu"},
-                   {actWyczysc, "Wyczyść zawartość formatki", "Wyczyść formatkę"}};
-    for (const auto& p : pozycje) {
-        // Hidden actions free their place: save and cancel move up where new and search were.
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
-        layout->addWidget(button);
-        QAction* m = menu->addAction(QString::fromUtf8(p.menu));
-        connect(m, &QAction::triggered, p.akcja, &QAction::trigger);
-        connect(p.akcja, &QAction::changed, m, [m, a = p.akcja] {
-            m->setEnabled(a->isEnabled());
-            m->setVisible(a->isVisible());
-        });
-        QAction* pm = frmPopupMenu->addAction(QString::fromUtf8(p.popup));
-        connect(pm, &QAction::triggered, p.akcja, &QAction::trigger);
-        connect(p.akcja, &QAction::changed, pm, [pm, a = p.akcja] {
-            pm->setEnabled(a->isEnabled());
-            pm->setVisible(a->isVisible());
-        });
-    }
 }
 
 void TfrmOsobyTemplate::Install() {
@@ -218,11 +152,10 @@ void TfrmOsobyTemplate::Install() {
         m_dataUrodzenia->SetDataSource(m_dmOsoby->srcOsoby());
     }
     TkvnEditForm::Install();
-    if (m_osobyZewnetrzne || ModalForm())
-        for (TKvnAction* a : {actSzukaj, actNowy, actWyczysc})
-            a->setVisible(false);
-    if (m_osobyZewnetrzne || ModalForm())
+    if (m_osobyZewnetrzne || ModalForm()) {
+        m_akcje->SetBrowsingVisible(false);
         actUsun->setVisible(false);
+    }
     if (ModalForm()) {
         const int klucz = ArgsAsInteger(0);
         m_dmOsoby->SetKluczOsoby(klucz);
@@ -250,12 +183,7 @@ void TfrmOsobyTemplate::FormCleanup() {
 
 void TfrmOsobyTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
-    SetFormState(QStringLiteral("SEEKING"), SkOsoby && SkOsoby->isVisible());
-    SetFormState(QStringLiteral("CANEDIT"),
-                 !GetFormState(QStringLiteral("SEEKING")) || GetFormState(QStringLiteral("ISDOCKEDFORM")));
-    const TKvnClientDataSet* osoby = m_dmOsoby ? m_dmOsoby->Osoby() : nullptr;
-    SetFormState(QStringLiteral("ISDATA"), osoby && osoby->Active() && !osoby->IsEmpty());
-    SetFormState(QStringLiteral("EDIT"), Edytowana(m_dmOsoby));
+    m_akcje->TestStates(SkOsoby && SkOsoby->isVisible(), m_dmOsoby ? m_dmOsoby->Osoby() : nullptr);
     // The page is read-only, not disabled, while editing is not allowed.
     const bool mozna = GetFormState(QStringLiteral("CANEDIT"));
     for (auto it = m_edycje.cbegin(); it != m_edycje.cend(); ++it)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <memory>
 
 class QFormLayout;
 class QTabWidget;
@@ -13,6 +14,7 @@ class TKvnDBAction;
 class TKvnDBComboBox;
 class TKvnDBDate;
 class TKvnDBEdit;
+class TKvnRegisterActions;
 class TdmOsoby;
 class TskOsoby;
 
@@ -62,6 +64,7 @@ private:
     void PoZapisie();
     void Zamknij();
 
+    std::unique_ptr<TKvnRegisterActions> m_akcje;
     TdmOsoby* m_dmOsoby = nullptr;
     bool m_osobyZewnetrzne = false;
     bool m_nowaOsoba = false;
