@@ -2,7 +2,6 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/persons/sOsoby.h"
@@ -10,34 +9,17 @@
 #include "registers/units/sZaklady.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-bool ZakladEdytowany(const TdmZaklady* dm) {
-    return dm && dm->Zaklady()->Active() && Edytowany(*dm->Zaklady());
-}
-
-// The hourglass for the time of a piece of work.
-class Klepsydra {
-public:
-    Klepsydra() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QGuiApplication::restoreOverrideCursor(); }
-    Klepsydra(const Klepsydra&) = delete;
-    Klepsydra& operator=(const Klepsydra&) = delete;
-};
 
 // The row goes into edit unless it is being edited already.
 void DoEdycji(KvnDataSet& d) {
@@ -120,73 +102,35 @@ void TfrmZakladyTemplate::BudujStrone() {
 }
 
 void TfrmZakladyTemplate::BudujAkcje() {
-    TKvnActionList* list = ActionList();
-    const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
-    };
-    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actSzukaj->OnExecute = [this](QObject*) {
-        SeekForm = nullptr;
-        OpenForm(SkZaklady, {.Args = {QChar(), false, Podmiot, WszystkiePodmioty},
-                             .ParamObject = m_dmZaklady->Zaklady(),
-                             .MasterForm = this});
-        SeekForm = SkZaklady.data();
-    };
-    actNowy = akcja(QStringLiteral("&Nowy"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actNowy->OnExecute = [this](QObject*) {
-        m_dmZaklady->SetKluczZakladu(0);
-        PageControl->setCurrentWidget(tsDaneOgolne);
-        if (TKvnDBEdit* nazwa = Edycja(QStringLiteral("NAZWA")))
-            nazwa->setFocus();
-    };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { m_dmZaklady->ZakladyZapisz(); };
-    actZapisz->AfterCommit = [this](QObject*) { PoZapisie(); };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        m_dmZaklady->ZakladyAnuluj();
-        if (ModalForm())
-            SetModalResult(mrCancel);
-    };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane zakładu z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        Klepsydra klepsydra;
-        m_dmZaklady->ZakladyUsun();
-    };
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
-    actWyczysc->OnExecute = [this](QObject*) { m_dmZaklady->ZakladyWyczysc(); };
-    actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n"));
-
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Zakład"));
-    const struct {
-        QAction* akcja;
-        const char* menu;
-    } pozycje[] = {{actNowy, "&Nowy zakład"},     {actSzukaj, "wy&Szukaj zakład"},
-                   {actZapisz, "&Zapisz zmiany"}, {actAnuluj, "&Anuluj zmiany"},
-                   {actUsun, "Usuń zakład"},      {actWyczysc, "Wyczyść formatkę"}};
-    for (const auto& p : pozycje) {
-        // Hidden actions free their place: save and cancel move up where new and search were.
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
-        layout->addWidget(button);
-        for (QMenu* m : {menu, frmPopupMenu}) {
-            QAction* pozycja = m->addAction(QString::fromUtf8(p.menu));
-            connect(pozycja, &QAction::triggered, p.akcja, &QAction::trigger);
-            connect(p.akcja, &QAction::changed, pozycja, [pozycja, a = p.akcja] {
-                pozycja->setEnabled(a->isEnabled());
-                pozycja->setVisible(a->isVisible());
-            });
-        }
-    }
+    m_akcje = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { m_dmZaklady->SetKluczZakladu(0); },
+            .Search =
+                [this] {
+                    OpenForm(SkZaklady, {.Args = {QChar(), false, Podmiot, WszystkiePodmioty},
+                                         .ParamObject = m_dmZaklady->Zaklady(),
+                                         .MasterForm = this});
+                    return SkZaklady.data();
+                },
+            .Save = [this] { m_dmZaklady->ZakladyZapisz(); },
+            .AfterSave = [this] { PoZapisie(); },
+            .Cancel = [this] { m_dmZaklady->ZakladyAnuluj(); },
+            .Delete = [this] { m_dmZaklady->ZakladyUsun(); },
+            .Clear = [this] { m_dmZaklady->ZakladyWyczysc(); },
+        },
+        TKvnRegisterActions::Options{.DeleteQuestion = "Czy usunąć dane zakładu z systemu ?",
+                                     .MenuTitle = "Zakład",
+                                     .Items = {{{"&Nowy zakład"},
+                                                {"wy&Szukaj zakład"},
+                                                {"&Zapisz zmiany"},
+                                                {"&Anuluj zmiany"},
+                                                {"Usuń zakład"},
+                                                {"Wyczyść formatkę"}}}});
+    m_akcje->SetEntryField(PageControl, tsDaneOgolne, Edycja(QStringLiteral("NAZWA")));
+    m_akcje->Publish(actNowy, actSzukaj, actZapisz, actAnuluj, actUsun, actWyczysc);
+    actCanEdit = new TKvnAction(ActionList());
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nCANEDIT\n"));
 }
 
 void TfrmZakladyTemplate::Install() {
@@ -207,8 +151,7 @@ void TfrmZakladyTemplate::Install() {
     }
     TkvnEditForm::Install();
     const bool ograniczone = m_zakladyZewnetrzne || ModalForm();
-    for (TKvnAction* a : {actSzukaj, actNowy, actWyczysc})
-        a->setVisible(!ograniczone);
+    m_akcje->SetBrowsingVisible(!ograniczone);
     actUsun->setVisible(!ograniczone);
     // A modal window ends through save or cancel only.
     actKoniec->setVisible(!ModalForm());
@@ -232,13 +175,8 @@ void TfrmZakladyTemplate::FormCleanup() {
 
 void TfrmZakladyTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
-    SetFormState(QStringLiteral("SEEKING"), SkZaklady && SkZaklady->isVisible());
-    SetFormState(QStringLiteral("CANEDIT"),
-                 !GetFormState(QStringLiteral("SEEKING")) || GetFormState(QStringLiteral("ISDOCKEDFORM")));
     TKvnClientDataSet* zaklady = m_dmZaklady ? m_dmZaklady->Zaklady() : nullptr;
-    const bool dane = zaklady && zaklady->Active() && !zaklady->IsEmpty();
-    SetFormState(QStringLiteral("ISDATA"), dane);
-    SetFormState(QStringLiteral("EDIT"), ZakladEdytowany(m_dmZaklady));
+    const bool dane = m_akcje->TestStates(SkZaklady && SkZaklady->isVisible(), zaklady);
     const bool mozna = GetFormState(QStringLiteral("CANEDIT"));
     const bool wybor = dane && mozna;
     const auto wieksze = [&](const char* pole) {

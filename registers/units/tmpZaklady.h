@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <memory>
 
 class QFormLayout;
 class QLabel;
@@ -13,6 +14,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBComboBox;
 class TKvnDBEdit;
+class TKvnRegisterActions;
 class TdmZaklady;
 class TskOsoby;
 class TskZaklady;
@@ -81,6 +83,7 @@ private:
     void PoZapisie();
     QWidget* WierszWyboru(const QString& column, QToolButton*& wybierz, QToolButton*& wyczysc);
 
+    std::unique_ptr<TKvnRegisterActions> m_akcje;
     TdmZaklady* m_dmZaklady = nullptr;
     bool m_zakladyZewnetrzne = false;
     QFormLayout* m_uklad = nullptr;
