@@ -4,27 +4,21 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
-#include "framework/program/KvnWaitCursor.h"
-#include "framework/text/KvnDbFunc.h"
-#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/sPacjenci.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnRegisterActions.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -49,6 +43,7 @@ TfrmPacjenciTemplate::TfrmPacjenciTemplate(QWidget* parent) : TkvnEditForm(paren
     srcUprawnieniaDodatkowe = new KvnDataSource(this);
     BudujAkcje();
     BudujStrone();
+    m_akcje->SetEntryField(PageControl, tsDaneOsobowe, Edycja(QStringLiteral("NAZWISKO")));
     PageControl->setCurrentWidget(tsDaneOsobowe);
 }
 
@@ -151,49 +146,46 @@ void TfrmPacjenciTemplate::BudujStrone() {
 }
 
 void TfrmPacjenciTemplate::BudujAkcje() {
+    m_akcje = std::make_unique<TKvnRegisterActions>(
+        *this,
+        TKvnRegisterActions::Operations{
+            .New = [this] { FdmPacjenci->SetKluczPacjenta(0); },
+            .Search =
+                [this] {
+                    OpenForm(SkPacjenci, {.ParamObject = FdmPacjenci->Pacjenci(), .MasterForm = this});
+                    return SkPacjenci.data();
+                },
+            .Save = [this] { Zapisz(); },
+            .Cancel =
+                [this] {
+                    if (WEdycji(FdmPacjenci->Pacjenci()))
+                        FdmPacjenci->PacjenciAnuluj();
+                    if (WEdycji(FdmPacjenci->PacjenciPoradni()))
+                        FdmPacjenci->PacjenciPoradni()->Cancel();
+                },
+            .Delete = [this] { FdmPacjenci->PacjenciUsun(); },
+            .Clear = [this] { WyczyscPacjenta(); },
+        },
+        // The clinic registration of the patient is saved and cancelled with the patient.
+        TKvnRegisterActions::Options{.NewNeedsRight = true,
+                                     .EditState = "PACJENTPORADNIAEDIT",
+                                     .DeleteStates = "CANDELETE\n",
+                                     .DeleteQuestion = "Czy usunąć dane osoby z systemu ?",
+                                     .MenuTitle = "Pacjent",
+                                     .Items = {{{"&Nowy pacjent"},
+                                                {"&Szukaj pacjenta", "&Wybór pacjenta"},
+                                                {"&Zapisz dane pacjenta", "&Zapisz zmiany"},
+                                                {"&Anuluj zmiany"},
+                                                {"Usuń pacjenta z systemu"},
+                                                {"Wyczyść zawartość formatki", "Wyczyść formatkę"}}}});
+    m_akcje->Publish(actNowy, actSzukaj, actZapisz, actAnuluj, actUsun, actWyczysc);
+
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(states);
         return a;
     };
-    actNowy = akcja(QStringLiteral("&Nowy"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n[USER]\nNEW\n"));
-    actNowy->OnExecute = [this](QObject*) {
-        FdmPacjenci->SetKluczPacjenta(0);
-        PageControl->setCurrentWidget(tsDaneOsobowe);
-        if (TKvnDBEdit* nazwisko = Edycja(QStringLiteral("NAZWISKO")))
-            nazwisko->setFocus();
-    };
-    actSzukaj = akcja(QStringLiteral("&Szukaj"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\n"));
-    actSzukaj->OnExecute = [this](QObject*) {
-        SeekForm = nullptr;
-        OpenForm(SkPacjenci, {.ParamObject = FdmPacjenci->Pacjenci(), .MasterForm = this});
-        SeekForm = SkPacjenci.data();
-    };
-    actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nPACJENTPORADNIAEDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    actAnuluj = akcja(QStringLiteral("&Anuluj"), QStringLiteral("[FORM]\nPACJENTPORADNIAEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        if (WEdycji(FdmPacjenci->Pacjenci()))
-            FdmPacjenci->PacjenciAnuluj();
-        if (WEdycji(FdmPacjenci->PacjenciPoradni()))
-            FdmPacjenci->PacjenciPoradni()->Cancel();
-        if (ModalForm())
-            SetModalResult(mrCancel);
-    };
-    actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\nCANDELETE\n[USER]\nNEW\n"));
-    actUsun->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć dane osoby z systemu ?")))
-            throw EKvnAbort();
-    };
-    actUsun->InsideTransaction = [this](QObject*) {
-        KvnWaitCursor kursor;
-        FdmPacjenci->PacjenciUsun();
-    };
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("[FORM]\n!EDIT\n!SEEKING\nISDATA\n"));
-    actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(); };
     // Never run: their conditions only lock the controls registered on them.
     actCanEdit = akcja(QString(), QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"));
     actTelefonyCanEdit = akcja(QString(), QStringLiteral("[FORM]\nTELEFONYCANEDIT\n[USER]\nEDIT\n"));
@@ -218,34 +210,6 @@ void TfrmPacjenciTemplate::BudujAkcje() {
     };
     actKontakty =
         akcja(QStringLiteral("Rozmowy telefoniczne z pacjentem"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
-
-    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Pacjent"));
-    const struct {
-        QAction* akcja;
-        const char* menu;
-        const char* popup;
-    } pozycje[] = {{actNowy, "&Nowy pacjent", "&Nowy pacjent"},
-                   {actSzukaj, "&Szukaj pacjenta", "&Wybór pacjenta"},
-                   {actZapisz, "&Zapisz dane pacjenta", "&Zapisz zmiany"},
-                   {actAnuluj, "&Anuluj zmiany", "&Anuluj zmiany"},
-                   {actUsun, "Usuń pacjenta z systemu", "Usuń pacjenta z systemu"},
-                   {actWyczysc, "Wyczyść zawartość formatki", "Wyczyść formatkę"}};
-    // Hidden buttons leave no gap: in external mode save, cancel and delete move up into the
-    // places of new, find and save.
-    for (const auto& p : pozycje) {
-        auto* button = new TKvnBitBtn(p.akcja->text(), TopCategoryPanelGroup);
-        button->SetKvnAction(static_cast<TKvnCustomAction*>(p.akcja));
-        layout->addWidget(button);
-        for (auto [parentMenu, text] : {std::pair{menu, p.menu}, std::pair{frmPopupMenu, p.popup}}) {
-            QAction* m = parentMenu->addAction(QString::fromUtf8(text));
-            connect(m, &QAction::triggered, p.akcja, &QAction::trigger);
-            connect(p.akcja, &QAction::changed, m, [m, a = p.akcja] {
-                m->setEnabled(a->isEnabled());
-                m->setVisible(a->isVisible());
-            });
-        }
-    }
 }
 
 void TfrmPacjenciTemplate::Install() {
@@ -266,8 +230,7 @@ void TfrmPacjenciTemplate::Install() {
         srcTelefonyPacjenta->SetDataSet(FdmPacjenci->TelefonyPacjenta());
         srcUprawnieniaDodatkowe->SetDataSet(FdmPacjenci->UprawnieniaDodPacjenta());
         if (FPacjenciZewnetrzni) {
-            for (TKvnAction* a : {actSzukaj, actNowy, actWyczysc})
-                a->setVisible(false);
+            m_akcje->SetBrowsingVisible(false);
             actUsun->setVisible(ArgsCount() > 0 && ArgsAsBoolean(0));
             if (ModalForm() && !WEdycji(FdmPacjenci->Pacjenci()) && ArgsCount() > 1 && ArgsAsBoolean(1)) {
                 const int klucz = ArgsCount() > 2 ? ArgsAsInteger(2) : 0;

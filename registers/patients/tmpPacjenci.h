@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class KvnDataSource;
 class QFormLayout;
@@ -14,6 +15,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDBComboBox;
 class TKvnDBEdit;
+class TKvnRegisterActions;
 class TdmPacjenci;
 class TskPacjenci;
 
@@ -99,6 +101,7 @@ private:
     void BudujAkcje();
     void Zapisz();
 
+    std::unique_ptr<TKvnRegisterActions> m_akcje;
     QFormLayout* m_ukladDanych = nullptr;
     TdmPacjenci* FdmPacjenci = nullptr;
     bool FPacjenciZewnetrzni = false;
