@@ -1,0 +1,65 @@
+#include "framework/dataset/KvnRegisterDataSet.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/dmDataBase.h"
+
+#include <utility>
+
+KvnRegisterDataSet::KvnRegisterDataSet(QObject* sender, TKvnClientDataSet& dataSet, QString table,
+                                       QString keyProcedure)
+    : m_sender(sender), m_dataSet(dataSet), m_table(std::move(table)),
+      m_keyProcedure(std::move(keyProcedure)) {}
+
+int KvnRegisterDataSet::AppendWithKey(const std::function<void(int key)>& open) const {
+    const int key = TdmDataBase::GlobalRequired().FetchKey(m_keyProcedure);
+    if (!m_dataSet.Active()) {
+        if (open)
+            open(key);
+        else if (!m_table.isEmpty())
+            m_dataSet.QuickExecSQL(
+                {QStringLiteral("SELECT * FROM ") + m_table, QStringLiteral("WHERE Klucz = :klucz")}, {key});
+    }
+    m_dataSet.Append();
+    m_dataSet.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
+    return key;
+}
+
+void KvnRegisterDataSet::Save() const {
+    TKvnClientDataSet& d = m_dataSet;
+    WTransakcji(m_sender, [&d] {
+        if (Edytowany(d))
+            d.Post();
+        if (d.ChangeCount() > 0)
+            d.ApplyUpdates(0);
+    });
+}
+
+void KvnRegisterDataSet::SaveRow() const {
+    if (Edytowany(m_dataSet))
+        Save();
+}
+
+void KvnRegisterDataSet::Cancel() const {
+    if (Edytowany(m_dataSet))
+        m_dataSet.Cancel();
+}
+
+bool KvnRegisterDataSet::CancelChanges() const {
+    Cancel();
+    if (m_dataSet.ChangeCount() == 0)
+        return false;
+    m_dataSet.CancelUpdates();
+    return true;
+}
+
+void KvnRegisterDataSet::Delete() const {
+    if (!m_dataSet.Active() || m_dataSet.IsEmpty())
+        return;
+    UsunBiezacyWiersz(m_sender, m_dataSet);
+}
+
+void KvnRegisterDataSet::Clear() const {
+    if (m_dataSet.Active())
+        m_dataSet.Close();
+}
