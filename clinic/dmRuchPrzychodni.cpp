@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -319,8 +320,7 @@ void TdmRuchPrzychodni::RuchPrzychodniAnuluj() {
 }
 
 void TdmRuchPrzychodni::RuchPrzychodniWyczysc() {
-    if (m_ruch->Active())
-        m_ruch->Close();
+    KvnRegisterDataSet(this, *m_ruch).Clear();
 }
 
 void TdmRuchPrzychodni::PrzedEdycja() {
@@ -423,6 +423,5 @@ void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmRuchPrzychodni::WykazRuchuPrzychodniWyczysc() {
-    if (m_wykaz->Active())
-        m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }

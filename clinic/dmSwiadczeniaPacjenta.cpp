@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -232,10 +233,7 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaZapisz(bool ABezRefresh) {
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {
-    if (Edytowany(*m_swiadczenia))
-        m_swiadczenia->Cancel();
-    if (m_swiadczenia->Active() && m_swiadczenia->ChangeCount() > 0)
-        m_swiadczenia->CancelUpdates();
+    KvnRegisterDataSet(this, *m_swiadczenia).CancelChanges();
 }
 
 void TdmSwiadczeniaPacjenta::PrzedEdycjaSwiadczenia() {
@@ -317,8 +315,7 @@ void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaWyczysc() {
-    if (m_uprawnienia->Active())
-        m_uprawnienia->Close();
+    KvnRegisterDataSet(this, *m_uprawnienia).Clear();
     m_okresy.clear();
 }
 
@@ -375,13 +372,10 @@ void TdmSwiadczeniaPacjenta::UprawnieniaZapisz() {
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaAnuluj() {
-    if (Edytowany(*m_uprawnienia))
-        m_uprawnienia->Cancel();
-    if (m_uprawnienia->Active() && m_uprawnienia->ChangeCount() > 0) {
-        m_uprawnienia->CancelUpdates();
-        // The periods held for rows that are no longer there go with them.
-        OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {m_pobyt, m_wizyta});
-    }
+    if (!KvnRegisterDataSet(this, *m_uprawnienia).CancelChanges())
+        return;
+    // The periods held for rows that are no longer there go with them.
+    OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {m_pobyt, m_wizyta});
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaUsun() {

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -308,8 +309,7 @@ void TdmSVorn::DefinicjeZadanZapisz() {
 }
 
 void TdmSVorn::DefinicjeZadanAnuluj() {
-    if (Editing(*m_definicjeZadan))
-        m_definicjeZadan->Cancel();
+    KvnRegisterDataSet(this, *m_definicjeZadan).Cancel();
 }
 
 void TdmSVorn::DefinicjeZadanUsun() {
@@ -318,8 +318,7 @@ void TdmSVorn::DefinicjeZadanUsun() {
 }
 
 void TdmSVorn::DefinicjeZadanWyczysc() {
-    if (m_definicjeZadan->Active())
-        m_definicjeZadan->Close();
+    KvnRegisterDataSet(this, *m_definicjeZadan).Clear();
 }
 
 void TdmSVorn::DefinicjeZadanBeforePost() {
@@ -459,8 +458,7 @@ void TdmSVorn::HarmonogramZapisz() {
 }
 
 void TdmSVorn::HarmonogramAnuluj() {
-    if (Editing(*m_harmonogram))
-        m_harmonogram->Cancel();
+    KvnRegisterDataSet(this, *m_harmonogram).Cancel();
 }
 
 void TdmSVorn::HarmonogramUsun() {
@@ -469,8 +467,7 @@ void TdmSVorn::HarmonogramUsun() {
 }
 
 void TdmSVorn::HarmonogramWyczysc() {
-    if (m_harmonogram->Active())
-        m_harmonogram->Close();
+    KvnRegisterDataSet(this, *m_harmonogram).Clear();
 }
 
 void TdmSVorn::HarmonogramBeforePost() {

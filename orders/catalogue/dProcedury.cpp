@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -142,7 +143,7 @@ void TdmProcedury::ProceduryUsun() {
 }
 
 void TdmProcedury::ProceduryWyczysc() {
-    m_procedury->Close();
+    KvnRegisterDataSet(this, *m_procedury).Clear();
 }
 
 void TdmProcedury::PrzedZapisemProcedury() {

@@ -1,5 +1,6 @@
 #include "orders/data/dZlecenia.h"
 
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "orders/booking/dZnanyLekarz.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -632,8 +633,7 @@ void TdmZlecenia::ZleceniaZapisz(bool ABezRefresh) {
 
 void TdmZlecenia::ZleceniaAnuluj() {
     m_stanZlecen = int(m_zlecenia->State());
-    if (Edytowany(*m_zlecenia))
-        m_zlecenia->Cancel();
+    KvnRegisterDataSet(this, *m_zlecenia).Cancel();
 }
 
 void TdmZlecenia::ZleceniaUsun() {
@@ -656,8 +656,7 @@ void TdmZlecenia::ZleceniaUsun() {
 }
 
 void TdmZlecenia::ZleceniaWyczysc() {
-    if (m_zlecenia->Active())
-        m_zlecenia->Close();
+    KvnRegisterDataSet(this, *m_zlecenia).Clear();
 }
 
 void TdmZlecenia::ZleceniaTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta) {

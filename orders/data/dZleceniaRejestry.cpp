@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
@@ -275,8 +276,7 @@ void TdmZlecenia::HarmonogramSzczepienZapisz() {
 }
 
 void TdmZlecenia::HarmonogramSzczepienAnuluj() {
-    if (Edytowany(*m_harmonogram))
-        m_harmonogram->Cancel();
+    KvnRegisterDataSet(this, *m_harmonogram).Cancel();
 }
 
 void TdmZlecenia::HarmonogramSzczepienUsun() {
@@ -309,8 +309,7 @@ void TdmZlecenia::DefinicjeKartPacjentaZapisz() {
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaAnuluj() {
-    if (Edytowany(*m_definicje))
-        m_definicje->Cancel();
+    KvnRegisterDataSet(this, *m_definicje).Cancel();
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaUsun() {
@@ -370,8 +369,7 @@ void TdmZlecenia::SklDefinicjiKartPacjentaZapisz() {
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
-    if (Edytowany(*m_sklDefinicji))
-        m_sklDefinicji->Cancel();
+    KvnRegisterDataSet(this, *m_sklDefinicji).Cancel();
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaUsun() {

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/memodata/KvnMemoRecordField.h"
 #include "framework/program/KvnProgram.h"
@@ -1076,8 +1077,7 @@ void TdmLaboratorium::PrzedUsunieciemRuchu() {
 }
 
 void TdmLaboratorium::RuchLaboratoriumAnuluj() {
-    if (Edytowany(*m_ruchLaboratorium))
-        m_ruchLaboratorium->Cancel();
+    KvnRegisterDataSet(this, *m_ruchLaboratorium).Cancel();
 }
 
 void TdmLaboratorium::RuchLaboratoriumUsun() {
@@ -1086,7 +1086,7 @@ void TdmLaboratorium::RuchLaboratoriumUsun() {
 }
 
 void TdmLaboratorium::RuchLaboratoriumWyczysc() {
-    Zamknij(*m_ruchLaboratorium);
+    KvnRegisterDataSet(this, *m_ruchLaboratorium).Clear();
 }
 
 void TdmLaboratorium::ZleceniaPracLabAppend() {
@@ -1203,8 +1203,7 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
 }
 
 void TdmLaboratorium::ZleceniaPracLabAnuluj() {
-    if (Edytowany(*m_zleceniaPracLab))
-        m_zleceniaPracLab->Cancel();
+    KvnRegisterDataSet(this, *m_zleceniaPracLab).Cancel();
 }
 
 void TdmLaboratorium::ZleceniaPracLabUsun() {
@@ -1212,7 +1211,7 @@ void TdmLaboratorium::ZleceniaPracLabUsun() {
 }
 
 void TdmLaboratorium::ZleceniaPracLabWyczysc() {
-    Zamknij(*m_zleceniaPracLab);
+    KvnRegisterDataSet(this, *m_zleceniaPracLab).Clear();
 }
 
 void TdmLaboratorium::ProbkiLaborAppend() {
@@ -1227,8 +1226,7 @@ void TdmLaboratorium::ProbkiLaborZapisz() {
 }
 
 void TdmLaboratorium::ProbkiLaborAnuluj() {
-    if (Edytowany(*m_probkiLabor))
-        m_probkiLabor->Cancel();
+    KvnRegisterDataSet(this, *m_probkiLabor).Cancel();
 }
 
 void TdmLaboratorium::ProbkiLaborUsun() {
@@ -1237,7 +1235,7 @@ void TdmLaboratorium::ProbkiLaborUsun() {
 }
 
 void TdmLaboratorium::ProbkiLaborWyczysc() {
-    Zamknij(*m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Clear();
 }
 
 void TdmLaboratorium::PomiaryAppend() {
@@ -1252,8 +1250,7 @@ void TdmLaboratorium::PomiaryZapisz() {
 }
 
 void TdmLaboratorium::PomiaryAnuluj() {
-    if (Edytowany(*m_pomiaryLabor))
-        m_pomiaryLabor->Cancel();
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Cancel();
 }
 
 void TdmLaboratorium::PomiaryUsun() {
@@ -1262,7 +1259,7 @@ void TdmLaboratorium::PomiaryUsun() {
 }
 
 void TdmLaboratorium::PomiaryWyczysc() {
-    Zamknij(*m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Clear();
 }
 
 // --- Components for printouts --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -104,11 +105,6 @@ void ZapiszZbior(QObject* sender, TKvnClientDataSet& d) {
         if (d.ChangeCount() > 0)
             d.ApplyUpdates(0);
     });
-}
-
-void Anuluj(TKvnClientDataSet& d) {
-    if (Edytowany(d))
-        d.Cancel();
 }
 
 } // namespace
@@ -489,7 +485,7 @@ void TdmRecepty::NaglowekZapisz() {
 }
 
 void TdmRecepty::NaglowekAnuluj() {
-    Anuluj(*m_naglowek);
+    KvnRegisterDataSet(this, *m_naglowek).Cancel();
 }
 
 void TdmRecepty::NaglowekUsun() {
@@ -605,7 +601,7 @@ void TdmRecepty::ReceptyZapisz() {
 }
 
 void TdmRecepty::ReceptyAnuluj() {
-    Anuluj(*m_recepty);
+    KvnRegisterDataSet(this, *m_recepty).Cancel();
 }
 
 void TdmRecepty::ReceptyUsun() {
@@ -695,7 +691,7 @@ void TdmRecepty::NumeryReceptDoEdycji() {
 }
 
 void TdmRecepty::NumeryReceptWyczysc() {
-    m_numery->Close();
+    KvnRegisterDataSet(this, *m_numery).Clear();
 }
 
 void TdmRecepty::NumeryReceptZapisz() {
@@ -703,7 +699,7 @@ void TdmRecepty::NumeryReceptZapisz() {
 }
 
 void TdmRecepty::NumeryReceptAnuluj() {
-    Anuluj(*m_numery);
+    KvnRegisterDataSet(this, *m_numery).Cancel();
 }
 
 void TdmRecepty::NumeryReceptUsun() {
@@ -785,7 +781,7 @@ void TdmRecepty::PobierzNumerRecepty(QObject*) {
         F(h, "NUMER").SetAsString(tekst);
         NaglowekZapisz();
     } catch (...) {
-        Anuluj(*m_naglowek);
+        KvnRegisterDataSet(this, *m_naglowek).Cancel();
         throw;
     }
 }
@@ -823,7 +819,7 @@ void TdmRecepty::UsunNumerRecepty(QObject*) {
         F(h, "NR_NFZ").Clear();
         NaglowekZapisz();
     } catch (...) {
-        Anuluj(*m_naglowek);
+        KvnRegisterDataSet(this, *m_naglowek).Cancel();
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -56,11 +57,6 @@ void Zapisz(TKvnClientDataSet* d) {
         d->Post();
         d->ApplyUpdates(0);
     });
-}
-
-void Anuluj(TKvnClientDataSet* d) {
-    if (Edytowany(*d))
-        d->Cancel();
 }
 
 void Usun(TKvnClientDataSet* d) {
@@ -265,7 +261,7 @@ void TdmCennikiSprzedazy::CennikiZapisz() {
 }
 
 void TdmCennikiSprzedazy::CennikiAnuluj() {
-    Anuluj(m_cenniki);
+    KvnRegisterDataSet(this, *m_cenniki).Cancel();
 }
 
 void TdmCennikiSprzedazy::CennikiUsun() {
@@ -477,7 +473,7 @@ void TdmCennikiSprzedazy::CenyZapisz() {
 }
 
 void TdmCennikiSprzedazy::CenyAnuluj() {
-    Anuluj(m_ceny);
+    KvnRegisterDataSet(this, *m_ceny).Cancel();
 }
 
 void TdmCennikiSprzedazy::CenyUsun() {
@@ -485,7 +481,7 @@ void TdmCennikiSprzedazy::CenyUsun() {
 }
 
 void TdmCennikiSprzedazy::CenyWyczysc() {
-    m_ceny->Close();
+    KvnRegisterDataSet(this, *m_ceny).Clear();
 }
 
 void TdmCennikiSprzedazy::FiltrujCene(const QString& ANazwa) {
@@ -680,7 +676,7 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AUmowa, int AWersja, const
 }
 
 void TdmCennikiSprzedazy::WykazCenFirmowychWyczysc() {
-    m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }
 
 void TdmCennikiSprzedazy::PodlaczCeneFirmowa() {
@@ -773,7 +769,7 @@ void TdmCennikiSprzedazy::CenyFirmoweZapisz() {
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweAnuluj() {
-    Anuluj(m_cenyFirmowe);
+    KvnRegisterDataSet(this, *m_cenyFirmowe).Cancel();
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweUsun() {
@@ -852,7 +848,7 @@ void TdmCennikiSprzedazy::PakietyZapisz() {
 }
 
 void TdmCennikiSprzedazy::PakietyAnuluj() {
-    Anuluj(m_pakiety);
+    KvnRegisterDataSet(this, *m_pakiety).Cancel();
 }
 
 void TdmCennikiSprzedazy::PakietyUsun() {
@@ -896,7 +892,7 @@ void TdmCennikiSprzedazy::GrupyProwizyjneZapisz() {
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAnuluj() {
-    Anuluj(m_grupy);
+    KvnRegisterDataSet(this, *m_grupy).Cancel();
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneUsun() {
@@ -1016,7 +1012,7 @@ void TdmCennikiSprzedazy::ProwizjeZapisz() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeAnuluj() {
-    Anuluj(m_prowizje);
+    KvnRegisterDataSet(this, *m_prowizje).Cancel();
 }
 
 void TdmCennikiSprzedazy::ProwizjeUsun() {

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnOutsideCall.h"
@@ -430,8 +431,7 @@ void TdmFirmy::FirmyUsun() {
 }
 
 void TdmFirmy::FirmyWyczysc() {
-    if (m_firmy->Active())
-        m_firmy->Close();
+    KvnRegisterDataSet(this, *m_firmy).Clear();
     m_klucz = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -1017,7 +1018,7 @@ void TdmPacjenci::PacjenciUsun() {
 }
 
 void TdmPacjenci::PacjenciWyczysc() {
-    m_pacjenci->Close();
+    KvnRegisterDataSet(this, *m_pacjenci).Clear();
     m_klucz = 0;
 }
 
@@ -1255,8 +1256,7 @@ void TdmPacjenci::WydanieDokZapisz() {
 }
 
 void TdmPacjenci::WydanieDokAnuluj() {
-    if (Edytowany(*m_wydanieDok))
-        m_wydanieDok->Cancel();
+    KvnRegisterDataSet(this, *m_wydanieDok).Cancel();
 }
 
 void TdmPacjenci::WydanieDokUsun() {
@@ -1267,5 +1267,5 @@ void TdmPacjenci::WydanieDokUsun() {
 }
 
 void TdmPacjenci::WydanieDokWyczysc() {
-    m_wydanieDok->Close();
+    KvnRegisterDataSet(this, *m_wydanieDok).Clear();
 }

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -146,8 +147,7 @@ void TdmPacjenci::KartaPacjentaZapisz() {
 }
 
 void TdmPacjenci::KartaPacjentaAnuluj() {
-    if (Edytowany(*m_karta))
-        m_karta->Cancel();
+    KvnRegisterDataSet(this, *m_karta).Cancel();
 }
 
 void TdmPacjenci::KartaPacjentaUsun() {
@@ -293,8 +293,7 @@ void TdmPacjenci::SkladnikiKartyPacZapisz() {
 }
 
 void TdmPacjenci::SkladnikiKartyPacAnuluj() {
-    if (Edytowany(*m_skladniki))
-        m_skladniki->Cancel();
+    KvnRegisterDataSet(this, *m_skladniki).Cancel();
 }
 
 void TdmPacjenci::SkladnikiKartyPacUsun() {

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -384,13 +385,7 @@ void TdmOsoby::OsobyZapisz() {
 }
 
 void TdmOsoby::OsobyAnuluj() {
-    const KvnDataSetState stan = m_osoby->State();
-    m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_osoby))
-        return;
-    m_osoby->Cancel();
-    if (stan == KvnDataSetState::Insert)
-        m_osoby->Close();
+    m_stanPrzedZapisem = static_cast<int>(AnulujWiersz(*m_osoby));
 }
 
 void TdmOsoby::OsobyUsun() {
@@ -408,7 +403,7 @@ void TdmOsoby::OsobyUsun() {
 }
 
 void TdmOsoby::OsobyWyczysc() {
-    m_osoby->Close();
+    KvnRegisterDataSet(this, *m_osoby).Clear();
     m_kluczOsoby = 0;
     DeklaracjePPKWyczysc();
 }
@@ -872,8 +867,7 @@ void TdmOsoby::DeklaracjePPKZapisz() {
 
 void TdmOsoby::DeklaracjePPKAnuluj() {
     m_ppkKoniecPoprzedniej = {};
-    if (Edytowany(*m_ppk))
-        m_ppk->Cancel();
+    KvnRegisterDataSet(this, *m_ppk).Cancel();
 }
 
 void TdmOsoby::DeklaracjePPKUsun() {
@@ -886,5 +880,5 @@ void TdmOsoby::DeklaracjePPKUsun() {
 }
 
 void TdmOsoby::DeklaracjePPKWyczysc() {
-    m_ppk->Close();
+    KvnRegisterDataSet(this, *m_ppk).Clear();
 }

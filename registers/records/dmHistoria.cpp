@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -502,8 +503,7 @@ void TdmHistoria::HistoriaZapisz() {
 }
 
 void TdmHistoria::HistoriaAnuluj() {
-    if (Edytowany(*m_historia))
-        m_historia->Cancel();
+    KvnRegisterDataSet(this, *m_historia).Cancel();
 }
 
 void TdmHistoria::HistoriaUsun() {
@@ -522,8 +522,7 @@ void TdmHistoria::HistoriaUsun() {
 }
 
 void TdmHistoria::HistoriaWyczysc() {
-    if (m_historia->Active())
-        m_historia->Close();
+    KvnRegisterDataSet(this, *m_historia).Clear();
 }
 
 void TdmHistoria::PodlaczMemo() {
@@ -633,8 +632,7 @@ void TdmHistoria::PozLeczDojelitZapisz() {
 }
 
 void TdmHistoria::PozLeczDojelitAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmHistoria::PozLeczDojelitUsun() {
@@ -645,8 +643,7 @@ void TdmHistoria::PozLeczDojelitUsun() {
 }
 
 void TdmHistoria::PozLeczDojelitWyczysc() {
-    if (m_pozycje->Active())
-        m_pozycje->Close();
+    KvnRegisterDataSet(this, *m_pozycje).Clear();
 }
 
 QString TdmHistoria::ZestawProcedury(int AProcedura, int AHistoria) {

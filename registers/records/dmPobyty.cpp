@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -470,13 +471,7 @@ void TdmPobyty::BladZapisu(const QString& message) const {
 }
 
 void TdmPobyty::PobytyAnuluj() {
-    const KvnDataSetState stan = m_pobyty->State();
-    m_pobytyState = static_cast<int>(stan);
-    if (!Edytowany(*m_pobyty))
-        return;
-    m_pobyty->Cancel();
-    if (stan == KvnDataSetState::Insert)
-        m_pobyty->Close();
+    m_pobytyState = static_cast<int>(AnulujWiersz(*m_pobyty));
 }
 
 void TdmPobyty::PobytyUsun() {
@@ -494,14 +489,12 @@ void TdmPobyty::PobytyUsun() {
 }
 
 void TdmPobyty::PobytyWyczysc() {
-    if (m_pobyty->Active())
-        m_pobyty->Close();
+    KvnRegisterDataSet(this, *m_pobyty).Clear();
     m_klucz = 0;
 }
 
 void TdmPobyty::WykazPobytowWyczysc() {
-    if (m_wykaz->Active())
-        m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }
 
 void TdmPobyty::DaneZEwusDoPobytu() {

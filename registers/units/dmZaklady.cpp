@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -190,15 +191,10 @@ void TdmZaklady::ZakladyZapisz() {
 }
 
 void TdmZaklady::ZakladyAnuluj() {
-    const KvnDataSetState stan = m_zaklady->State();
+    const KvnDataSetState stan = AnulujWiersz(*m_zaklady);
     m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_zaklady))
-        return;
-    m_zaklady->Cancel();
-    if (stan != KvnDataSetState::Insert)
-        return;
-    m_zaklady->Close();
-    m_klucz = 0;
+    if (stan == KvnDataSetState::Insert)
+        m_klucz = 0;
 }
 
 void TdmZaklady::ZakladyUsun() {
@@ -217,7 +213,7 @@ void TdmZaklady::ZakladyUsun() {
 }
 
 void TdmZaklady::ZakladyWyczysc() {
-    m_zaklady->Close();
+    KvnRegisterDataSet(this, *m_zaklady).Clear();
     m_klucz = 0;
 }
 
