@@ -307,12 +307,7 @@ KvnDataSetState TdmRuchPrzychodni::RuchPrzychodniState() const {
 
 void TdmRuchPrzychodni::RuchPrzychodniZapisz() {
     m_stanRuchu = static_cast<int>(m_ruch->State());
-    if (!Edytowany(*m_ruch))
-        return;
-    WTransakcji(this, [this] {
-        m_ruch->Post();
-        m_ruch->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_ruch).SaveRow();
 }
 
 void TdmRuchPrzychodni::RuchPrzychodniAnuluj() {

@@ -118,12 +118,7 @@ void TdmProcedury::ProceduryAppend() {
 }
 
 void TdmProcedury::ProceduryZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_procedury))
-            m_procedury->Post();
-        if (m_procedury->ChangeCount() > 0)
-            m_procedury->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_procedury).Save();
 }
 
 void TdmProcedury::ProceduryAnuluj() {
@@ -269,12 +264,7 @@ void TdmProcedury::OdlaczProcedureZakladu() {
 }
 
 void TdmProcedury::ProceduryZakladuZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_proceduryZakladu))
-            m_proceduryZakladu->Post();
-        if (m_proceduryZakladu->ChangeCount() > 0)
-            m_proceduryZakladu->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_proceduryZakladu).Save();
 }
 
 void TdmProcedury::ProceduryZakladuAnuluj() {

@@ -101,15 +101,6 @@ void Otworz(TKvnClientDataSet& d) {
         d.CreateDataSet();
 }
 
-void Zapisz(QObject* sender, TKvnClientDataSet& d) {
-    WTransakcji(sender, [&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
-}
-
 void Zamknij(TKvnClientDataSet& d) {
     if (d.Active())
         d.Close();
@@ -1051,10 +1042,7 @@ void TdmLaboratorium::RuchLaboratoriumZapisz() {
     TKvnClientDataSet& d = *m_ruchLaboratorium;
     const bool nowy = d.State() == KvnDataSetState::Insert;
     WTransakcji(this, [&] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
+        KvnRegisterDataSet(this, d).Save();
         if (nowy)
             PoZapisieRuchu(true);
     });
@@ -1166,7 +1154,7 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
         return;
     const KvnDataSetState stan = d.State();
     if (stan != KvnDataSetState::Edit) {
-        Zapisz(this, d);
+        KvnRegisterDataSet(this, d).Save();
         return;
     }
     const int stary = m_zakladPrzedEdycja;
@@ -1222,7 +1210,7 @@ void TdmLaboratorium::ProbkiLaborAppend() {
 }
 
 void TdmLaboratorium::ProbkiLaborZapisz() {
-    Zapisz(this, *m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Save();
 }
 
 void TdmLaboratorium::ProbkiLaborAnuluj() {
@@ -1246,7 +1234,7 @@ void TdmLaboratorium::PomiaryAppend() {
 }
 
 void TdmLaboratorium::PomiaryZapisz() {
-    Zapisz(this, *m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Save();
 }
 
 void TdmLaboratorium::PomiaryAnuluj() {

@@ -98,15 +98,6 @@ QList<Pula> PuleLekarza(int lekarz, int zaklad, const QString& typ) {
     return pule;
 }
 
-void ZapiszZbior(QObject* sender, TKvnClientDataSet& d) {
-    WTransakcji(sender, [&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
-}
-
 } // namespace
 
 TdmRecepty::TdmRecepty(QObject* owner) : QObject(owner) {
@@ -481,7 +472,7 @@ void TdmRecepty::PoZapisie() {
 }
 
 void TdmRecepty::NaglowekZapisz() {
-    ZapiszZbior(this, *m_naglowek);
+    KvnRegisterDataSet(this, *m_naglowek).Save();
 }
 
 void TdmRecepty::NaglowekAnuluj() {
@@ -597,7 +588,7 @@ void TdmRecepty::PrzedZapisemPozycji() {
 }
 
 void TdmRecepty::ReceptyZapisz() {
-    ZapiszZbior(this, *m_recepty);
+    KvnRegisterDataSet(this, *m_recepty).Save();
 }
 
 void TdmRecepty::ReceptyAnuluj() {
@@ -695,7 +686,7 @@ void TdmRecepty::NumeryReceptWyczysc() {
 }
 
 void TdmRecepty::NumeryReceptZapisz() {
-    ZapiszZbior(this, *m_numery);
+    KvnRegisterDataSet(this, *m_numery).Save();
 }
 
 void TdmRecepty::NumeryReceptAnuluj() {

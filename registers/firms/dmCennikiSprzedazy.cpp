@@ -50,15 +50,6 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
     db.QuickExecSQL(*query, sql, params);
 }
 
-void Zapisz(TKvnClientDataSet* d) {
-    if (!Edytowany(*d))
-        return;
-    WTransakcji(d, [d] {
-        d->Post();
-        d->ApplyUpdates(0);
-    });
-}
-
 void Usun(TKvnClientDataSet* d) {
     try {
         WTransakcji(d, [d] {
@@ -257,7 +248,7 @@ void TdmCennikiSprzedazy::CennikiAppend() {
 }
 
 void TdmCennikiSprzedazy::CennikiZapisz() {
-    Zapisz(m_cenniki);
+    KvnRegisterDataSet(this, *m_cenniki).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CennikiAnuluj() {
@@ -469,7 +460,7 @@ void TdmCennikiSprzedazy::CenaPrzedUsunieciem() {
 }
 
 void TdmCennikiSprzedazy::CenyZapisz() {
-    Zapisz(m_ceny);
+    KvnRegisterDataSet(this, *m_ceny).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CenyAnuluj() {
@@ -765,7 +756,7 @@ void TdmCennikiSprzedazy::CenaFirmowaPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweZapisz() {
-    Zapisz(m_cenyFirmowe);
+    KvnRegisterDataSet(this, *m_cenyFirmowe).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweAnuluj() {
@@ -844,7 +835,7 @@ void TdmCennikiSprzedazy::PakietPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::PakietyZapisz() {
-    Zapisz(m_pakiety);
+    KvnRegisterDataSet(this, *m_pakiety).SaveRow();
 }
 
 void TdmCennikiSprzedazy::PakietyAnuluj() {
@@ -888,7 +879,7 @@ void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneZapisz() {
-    Zapisz(m_grupy);
+    KvnRegisterDataSet(this, *m_grupy).SaveRow();
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAnuluj() {
@@ -1008,7 +999,7 @@ void TdmCennikiSprzedazy::ProwizjaPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeZapisz() {
-    Zapisz(m_prowizje);
+    KvnRegisterDataSet(this, *m_prowizje).SaveRow();
 }
 
 void TdmCennikiSprzedazy::ProwizjeAnuluj() {

@@ -410,12 +410,7 @@ void TdmFirmy::UsunCentrale() {
 
 void TdmFirmy::FirmyZapisz() {
     m_stanPrzedZapisem = static_cast<int>(m_firmy->State());
-    if (!Edytowany(*m_firmy))
-        return;
-    WTransakcji(this, [this] {
-        m_firmy->Post();
-        m_firmy->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_firmy).SaveRow();
 }
 
 void TdmFirmy::FirmyAnuluj() {

@@ -990,15 +990,11 @@ void TdmPacjenci::PacjenciZapisz() {
     const KvnDataSetState stan = m_pacjenci->State();
     m_stanPrzedZapisem = static_cast<int>(stan);
     WTransakcji(this, [this] {
-        if (Edytowany(*m_pacjenci)) {
-            if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"),
-                                                                   QStringLiteral("IMPORT"), false))
-                UzupelnijDateUrodzenia(m_pacjenci->FieldByName(QStringLiteral("PESEL")),
-                                       m_pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")));
-            m_pacjenci->Post();
-        }
-        if (m_pacjenci->ChangeCount() > 0)
-            m_pacjenci->ApplyUpdates(0);
+        if (Edytowany(*m_pacjenci) && !m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(
+                                          QStringLiteral("STAN"), QStringLiteral("IMPORT"), false))
+            UzupelnijDateUrodzenia(m_pacjenci->FieldByName(QStringLiteral("PESEL")),
+                                   m_pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")));
+        KvnRegisterDataSet(this, *m_pacjenci).Save();
     });
     if (stan == KvnDataSetState::Insert && SynchronizacjaTelefonow)
         PodlaczTelefonyPacjenta();
@@ -1160,12 +1156,7 @@ void TdmPacjenci::PoradniaPrzedZapisem() {
 }
 
 void TdmPacjenci::PacjenciPoradniZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_poradnie))
-            m_poradnie->Post();
-        if (m_poradnie->ChangeCount() > 0)
-            m_poradnie->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_poradnie).Save();
 }
 
 void TdmPacjenci::UprawnieniePrzedZapisem() {
@@ -1247,12 +1238,7 @@ void TdmPacjenci::WydanieDokAppend() {
 }
 
 void TdmPacjenci::WydanieDokZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_wydanieDok))
-            m_wydanieDok->Post();
-        if (m_wydanieDok->ChangeCount() > 0)
-            m_wydanieDok->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_wydanieDok).Save();
 }
 
 void TdmPacjenci::WydanieDokAnuluj() {

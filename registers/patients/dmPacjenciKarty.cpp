@@ -41,17 +41,6 @@ void NadajKluczSkladnika(KvnDataSet& d) {
         klucz->SetAsInteger(Klucz(QStringLiteral("GET_UNIQUE_KEY_GEN")));
 }
 
-// Posts and applies a dataset being edited or inserted, in the caller's transaction or one of its own.
-void Zapisz(QObject* sender, TKvnClientDataSet& d) {
-    if (!Edytowany(d))
-        return;
-    WTransakcji(sender, [&d] {
-        d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
-}
-
 // Deletes the current row and applies; a failure leaves the row as it was.
 void Usun(QObject* sender, TKvnClientDataSet& d) {
     if (!d.Active() || d.IsEmpty())
@@ -143,7 +132,7 @@ void TdmPacjenci::KartaPoZapisie() {
 }
 
 void TdmPacjenci::KartaPacjentaZapisz() {
-    Zapisz(this, *m_karta);
+    KvnRegisterDataSet(this, *m_karta).SaveRow();
 }
 
 void TdmPacjenci::KartaPacjentaAnuluj() {
@@ -289,7 +278,7 @@ void TdmPacjenci::SkladnikiKartyPacAppend() {
 }
 
 void TdmPacjenci::SkladnikiKartyPacZapisz() {
-    Zapisz(this, *m_skladniki);
+    KvnRegisterDataSet(this, *m_skladniki).SaveRow();
 }
 
 void TdmPacjenci::SkladnikiKartyPacAnuluj() {
@@ -310,7 +299,7 @@ void TdmPacjenci::UtworzSkladnikKartyPac(int AKarta, const QString& ATyp, int AD
     F(*d, "KARTA").SetAsInteger(AKarta);
     F(*d, "TYP").SetAsString(ATyp);
     F(*d, "DOTYCZY").SetAsInteger(ADotyczy);
-    Zapisz(this, *d);
+    KvnRegisterDataSet(this, *d).SaveRow();
 }
 
 void TdmPacjenci::UsunSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy) {

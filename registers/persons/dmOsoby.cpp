@@ -508,12 +508,7 @@ void TdmOsoby::PrzedUsunieciem() {
 }
 
 void TdmOsoby::Zapisz(TKvnClientDataSet& dataSet) {
-    WTransakcji(this, [&dataSet] {
-        if (Edytowany(dataSet))
-            dataSet.Post();
-        if (dataSet.ChangeCount() > 0)
-            dataSet.ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, dataSet).Save();
 }
 
 // --- Staff of a unit -------------------------------------------------------------------------
@@ -849,10 +844,7 @@ void TdmOsoby::DeklaracjaPrzedUsunieciem() {
 
 void TdmOsoby::DeklaracjePPKZapisz() {
     WTransakcji(this, [this] {
-        if (Edytowany(*m_ppk))
-            m_ppk->Post();
-        if (m_ppk->ChangeCount() > 0)
-            m_ppk->ApplyUpdates(0);
+        KvnRegisterDataSet(this, *m_ppk).Save();
         if (m_ppkKoniecPoprzedniej.osoba > 0)
             Wykonaj(
                 {QStringLiteral("UPDATE Deklaracje_PPK SET Wazne_do = :d WHERE Osoba = :o AND Wersja = :w")},

@@ -494,12 +494,7 @@ void TdmHistoria::HistoriaAppend() {
 }
 
 void TdmHistoria::HistoriaZapisz() {
-    if (!Edytowany(*m_historia))
-        return;
-    WTransakcji(this, [this] {
-        m_historia->Post();
-        m_historia->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_historia).SaveRow();
 }
 
 void TdmHistoria::HistoriaAnuluj() {
@@ -623,12 +618,7 @@ void TdmHistoria::PozLeczDojelitAppend(int AZlec, int AHist) {
 }
 
 void TdmHistoria::PozLeczDojelitZapisz() {
-    if (!Edytowany(*m_pozycje))
-        return;
-    WTransakcji(this, [this] {
-        m_pozycje->Post();
-        m_pozycje->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_pozycje).SaveRow();
 }
 
 void TdmHistoria::PozLeczDojelitAnuluj() {

@@ -182,12 +182,7 @@ void TdmZaklady::ZakladyOtworz(TKvnOpenDataObject& o) {
 
 void TdmZaklady::ZakladyZapisz() {
     m_stanPrzedZapisem = static_cast<int>(m_zaklady->State());
-    if (!Edytowany(*m_zaklady))
-        return;
-    WTransakcji(this, [this] {
-        m_zaklady->Post();
-        m_zaklady->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_zaklady).SaveRow();
 }
 
 void TdmZaklady::ZakladyAnuluj() {
