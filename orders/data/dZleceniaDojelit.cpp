@@ -188,9 +188,7 @@ void TdmZlecenia::PozLeczDojelitAnuluj() {
 }
 
 void TdmZlecenia::PozLeczDojelitUsun() {
-    if (!m_pozLeczDojelit->Active() || m_pozLeczDojelit->IsEmpty())
-        return;
-    UsunBiezacyWiersz(this, *m_pozLeczDojelit);
+    KvnRegisterDataSet(this, *m_pozLeczDojelit).Delete();
 }
 
 void TdmZlecenia::PozLeczDojelitWyczysc() {

@@ -280,8 +280,7 @@ void TdmZlecenia::HarmonogramSzczepienAnuluj() {
 }
 
 void TdmZlecenia::HarmonogramSzczepienUsun() {
-    if (m_harmonogram->Active() && !m_harmonogram->IsEmpty())
-        UsunBiezacyWiersz(this, *m_harmonogram);
+    KvnRegisterDataSet(this, *m_harmonogram).Delete();
 }
 
 // --- Patient-card definitions and their components -------------------------------------------
@@ -313,8 +312,7 @@ void TdmZlecenia::DefinicjeKartPacjentaAnuluj() {
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaUsun() {
-    if (m_definicje->Active() && !m_definicje->IsEmpty())
-        UsunBiezacyWiersz(this, *m_definicje);
+    KvnRegisterDataSet(this, *m_definicje).Delete();
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAktywne) {
@@ -373,8 +371,7 @@ void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaUsun() {
-    if (m_sklDefinicji->Active() && !m_sklDefinicji->IsEmpty())
-        UsunBiezacyWiersz(this, *m_sklDefinicji);
+    KvnRegisterDataSet(this, *m_sklDefinicji).Delete();
 }
 
 // --- The P1 history of a referral ------------------------------------------------------------

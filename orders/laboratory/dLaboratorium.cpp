@@ -1218,8 +1218,7 @@ void TdmLaboratorium::ProbkiLaborAnuluj() {
 }
 
 void TdmLaboratorium::ProbkiLaborUsun() {
-    if (m_probkiLabor->Active() && !m_probkiLabor->IsEmpty())
-        UsunBiezacyWiersz(this, *m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Delete();
 }
 
 void TdmLaboratorium::ProbkiLaborWyczysc() {
@@ -1242,8 +1241,7 @@ void TdmLaboratorium::PomiaryAnuluj() {
 }
 
 void TdmLaboratorium::PomiaryUsun() {
-    if (m_pomiaryLabor->Active() && !m_pomiaryLabor->IsEmpty())
-        UsunBiezacyWiersz(this, *m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Delete();
 }
 
 void TdmLaboratorium::PomiaryWyczysc() {

@@ -50,19 +50,6 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
     db.QuickExecSQL(*query, sql, params);
 }
 
-void Usun(TKvnClientDataSet* d) {
-    try {
-        WTransakcji(d, [d] {
-            d->Delete();
-            d->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (d->ChangeCount() > 0)
-            d->CancelUpdates();
-        throw;
-    }
-}
-
 QVariant Dzien(const KvnField& field) {
     return field.IsNull() ? QVariant() : QVariant(field.AsDateTime());
 }
@@ -256,7 +243,7 @@ void TdmCennikiSprzedazy::CennikiAnuluj() {
 }
 
 void TdmCennikiSprzedazy::CennikiUsun() {
-    Usun(m_cenniki);
+    UsunBiezacyWiersz(this, *m_cenniki);
 }
 
 QString TdmCennikiSprzedazy::SlownikCennikow(const QString& ATypy) const {
@@ -468,7 +455,7 @@ void TdmCennikiSprzedazy::CenyAnuluj() {
 }
 
 void TdmCennikiSprzedazy::CenyUsun() {
-    Usun(m_ceny);
+    UsunBiezacyWiersz(this, *m_ceny);
 }
 
 void TdmCennikiSprzedazy::CenyWyczysc() {
@@ -764,7 +751,7 @@ void TdmCennikiSprzedazy::CenyFirmoweAnuluj() {
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweUsun() {
-    Usun(m_cenyFirmowe);
+    UsunBiezacyWiersz(this, *m_cenyFirmowe);
 }
 
 void TdmCennikiSprzedazy::NowaWersjaCenFirmowych(int AUmowa, int AWersja) {
@@ -843,7 +830,7 @@ void TdmCennikiSprzedazy::PakietyAnuluj() {
 }
 
 void TdmCennikiSprzedazy::PakietyUsun() {
-    Usun(m_pakiety);
+    UsunBiezacyWiersz(this, *m_pakiety);
 }
 
 // --- Commission and promotion groups -------------------------------------------------------------
@@ -887,7 +874,7 @@ void TdmCennikiSprzedazy::GrupyProwizyjneAnuluj() {
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneUsun() {
-    Usun(m_grupy);
+    UsunBiezacyWiersz(this, *m_grupy);
 }
 
 void TdmCennikiSprzedazy::PodlaczOsobyGrupy() {
@@ -1007,7 +994,7 @@ void TdmCennikiSprzedazy::ProwizjeAnuluj() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeUsun() {
-    Usun(m_prowizje);
+    UsunBiezacyWiersz(this, *m_prowizje);
 }
 
 void TdmCennikiSprzedazy::PodlaczPozycjeProwizji() {
@@ -1071,5 +1058,5 @@ int TdmCennikiSprzedazy::FirmaProwizji(int AProwizja) const {
 }
 
 void TdmCennikiSprzedazy::PozycjeProwizjiUsun() {
-    Usun(m_pozycje);
+    UsunBiezacyWiersz(this, *m_pozycje);
 }

@@ -41,13 +41,6 @@ void NadajKluczSkladnika(KvnDataSet& d) {
         klucz->SetAsInteger(Klucz(QStringLiteral("GET_UNIQUE_KEY_GEN")));
 }
 
-// Deletes the current row and applies; a failure leaves the row as it was.
-void Usun(QObject* sender, TKvnClientDataSet& d) {
-    if (!d.Active() || d.IsEmpty())
-        return;
-    UsunBiezacyWiersz(sender, d);
-}
-
 // The one component of the card, kind and order, in a dataset of its own.
 TKvnClientDataSet* SkladnikKarty(QObject* owner, int karta, const QString& typ, int dotyczy) {
     TKvnDataSetProvider* provider = nullptr;
@@ -140,7 +133,7 @@ void TdmPacjenci::KartaPacjentaAnuluj() {
 }
 
 void TdmPacjenci::KartaPacjentaUsun() {
-    Usun(this, *m_karta);
+    KvnRegisterDataSet(this, *m_karta).Delete();
 }
 
 // --- Components ------------------------------------------------------------------------------
@@ -286,7 +279,7 @@ void TdmPacjenci::SkladnikiKartyPacAnuluj() {
 }
 
 void TdmPacjenci::SkladnikiKartyPacUsun() {
-    Usun(this, *m_skladniki);
+    KvnRegisterDataSet(this, *m_skladniki).Delete();
 }
 
 void TdmPacjenci::UtworzSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy) {
@@ -307,7 +300,7 @@ void TdmPacjenci::UsunSkladnikKartyPac(int AKarta, const QString& ATyp, int ADot
     TKvnClientDataSet* d = SkladnikKarty(&zakres, AKarta, ATyp, ADotyczy);
     if (d->IsEmpty())
         throw EKvnError(QStringLiteral("Brak składnika karty pacjenta"));
-    Usun(this, *d);
+    KvnRegisterDataSet(this, *d).Delete();
 }
 
 // --- Vaccinations ----------------------------------------------------------------------------

@@ -389,17 +389,7 @@ void TdmOsoby::OsobyAnuluj() {
 }
 
 void TdmOsoby::OsobyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_osoby->Delete();
-            m_osoby->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_osoby->ChangeCount() > 0)
-            m_osoby->CancelUpdates();
-        throw;
-    }
-    m_osoby->Close();
+    UsunWiersz(this, *m_osoby);
 }
 
 void TdmOsoby::OsobyWyczysc() {

@@ -502,18 +502,7 @@ void TdmHistoria::HistoriaAnuluj() {
 }
 
 void TdmHistoria::HistoriaUsun() {
-    if (!m_historia->Active() || m_historia->IsEmpty())
-        return;
-    try {
-        WTransakcji(this, [this] {
-            m_historia->Delete();
-            m_historia->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_historia->ChangeCount() > 0)
-            m_historia->CancelUpdates();
-        throw;
-    }
+    KvnRegisterDataSet(this, *m_historia).Delete();
 }
 
 void TdmHistoria::HistoriaWyczysc() {

@@ -475,17 +475,7 @@ void TdmPobyty::PobytyAnuluj() {
 }
 
 void TdmPobyty::PobytyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_pobyty->Delete();
-            m_pobyty->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_pobyty->ChangeCount() > 0)
-            m_pobyty->CancelUpdates();
-        throw;
-    }
-    m_pobyty->Close();
+    UsunWiersz(this, *m_pobyty);
 }
 
 void TdmPobyty::PobytyWyczysc() {

@@ -193,17 +193,7 @@ void TdmZaklady::ZakladyAnuluj() {
 }
 
 void TdmZaklady::ZakladyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_zaklady->Delete();
-            m_zaklady->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_zaklady->ChangeCount() > 0)
-            m_zaklady->CancelUpdates();
-        throw;
-    }
-    m_zaklady->Close();
+    UsunWiersz(this, *m_zaklady);
     m_klucz = 0;
 }
 
