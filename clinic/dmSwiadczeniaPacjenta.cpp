@@ -133,9 +133,7 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaTestNFZiPodpisuBeforeInsert() {
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_HISTORIA"));
-    m_swiadczenia->Append();
-    Ustaw(*m_swiadczenia, "KLUCZ", klucz);
+    KvnRegisterDataSet(this, *m_swiadczenia, {}, QStringLiteral("DAJ_HISTORIA")).AppendWithKey();
     Ustaw(*m_swiadczenia, "ILOSC", 1.0);
     Ustaw(*m_swiadczenia, "NR_WERSJI", 0);
     m_swiadczenia->FieldByName(QStringLiteral("DATA_WERSJI")).Clear();

@@ -295,9 +295,7 @@ void TdmSVorn::DefinicjeZadanOtworz(const QString& ATyp) {
 }
 
 void TdmSVorn::DefinicjeZadanAppend() {
-    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    m_definicjeZadan->Append();
-    m_definicjeZadan->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
+    KvnRegisterDataSet(this, *m_definicjeZadan, {}, QStringLiteral("GET_UNIQUE_KEY_GEN")).AppendWithKey();
     m_definicjeZadan->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("B"));
 }
 
@@ -440,9 +438,7 @@ void TdmSVorn::HarmonogramOtworz(bool ATylkoAktualne) {
 }
 
 void TdmSVorn::HarmonogramAppend() {
-    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    m_harmonogram->Append();
-    m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
+    KvnRegisterDataSet(this, *m_harmonogram, {}, QStringLiteral("GET_UNIQUE_KEY_GEN")).AppendWithKey();
     m_harmonogram->FieldByName(QStringLiteral("WAZNY_OD"))
         .SetAsDateTime(KvnClock::Instance().Now().addDays(1));
     m_harmonogram->FieldByName(QStringLiteral("URUCHAMIANIE")).SetAsString(QStringLiteral("J"));

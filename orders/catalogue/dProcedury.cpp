@@ -110,11 +110,8 @@ void TdmProcedury::ProceduryOtworz(TKvnOpenDataObject&) {
 }
 
 void TdmProcedury::ProceduryAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_PROCEDURE"));
-    if (!m_procedury->Active())
-        ProceduryOtworz(klucz);
-    m_procedury->Append();
-    m_procedury->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_procedury, {}, QStringLiteral("DAJ_PROCEDURE"))
+        .AppendWithKey([this](int klucz) { ProceduryOtworz(klucz); });
 }
 
 void TdmProcedury::ProceduryZapisz() {

@@ -343,13 +343,12 @@ void TdmZlecenia::SetKluczZlecenia(int value) {
 }
 
 void TdmZlecenia::ZleceniaAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
-    if (!m_zlecenia->Active())
-        OtworzZlecenia(
-            {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.klucz = :klucz")},
-            {klucz});
-    m_zlecenia->Append();
-    m_zlecenia->FieldByName(kKlucz).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_zlecenia, {}, QStringLiteral("DAJ_ZLECENIE"))
+        .AppendWithKey([this](int klucz) {
+            OtworzZlecenia(
+                {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.klucz = :klucz")},
+                {klucz});
+        });
 }
 
 void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {

@@ -260,13 +260,9 @@ void TdmZlecenia::HarmonogramSzczepienOtworz(bool AAktualne) {
 }
 
 void TdmZlecenia::HarmonogramSzczepienAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
-    if (!m_harmonogram->Active())
-        m_harmonogram->QuickExecSQL(
-            {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN"), QStringLiteral("WHERE klucz = :klucz")},
-            {klucz});
-    m_harmonogram->Append();
-    m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_harmonogram, QStringLiteral("HARMONOGRAM_SZCZEPIEN"),
+                       QStringLiteral("DAJ_ZLECENIE"))
+        .AppendWithKey();
     m_harmonogram->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("D"));
     m_harmonogram->FieldByName(QStringLiteral("AKTYWNE")).SetAsString(QStringLiteral("T"));
 }
@@ -293,13 +289,9 @@ void TdmZlecenia::DefinicjeKartPacjentaOtworz(const QString& ATyp) {
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaAppend(const QString& ATyp) {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_definicje->Active())
-        m_definicje->QuickExecSQL(
-            {QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE klucz = :klucz")},
-            {klucz});
-    m_definicje->Append();
-    m_definicje->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_definicje, QStringLiteral("DEFINICJE_KART_PACJENTA"),
+                       QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     m_definicje->FieldByName(QStringLiteral("TYP")).SetAsString(ATyp);
 }
 

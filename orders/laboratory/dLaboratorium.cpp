@@ -1203,10 +1203,8 @@ void TdmLaboratorium::ZleceniaPracLabWyczysc() {
 }
 
 void TdmLaboratorium::ProbkiLaborAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_PROBKILABOR"));
-    OtworzPuste(*m_probkiLabor, QStringLiteral("ProbkiLabor"), QStringLiteral("Klucz = :k"), {klucz});
-    m_probkiLabor->Append();
-    m_probkiLabor->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_probkiLabor, QStringLiteral("ProbkiLabor"), QStringLiteral("DAJ_PROBKILABOR"))
+        .AppendWithKey();
 }
 
 void TdmLaboratorium::ProbkiLaborZapisz() {
@@ -1226,10 +1224,9 @@ void TdmLaboratorium::ProbkiLaborWyczysc() {
 }
 
 void TdmLaboratorium::PomiaryAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_POMIARYLABOR"));
-    OtworzPuste(*m_pomiaryLabor, QStringLiteral("PomiaryLabor"), QStringLiteral("Klucz = :k"), {klucz});
-    m_pomiaryLabor->Append();
-    m_pomiaryLabor->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_pomiaryLabor, QStringLiteral("PomiaryLabor"),
+                       QStringLiteral("DAJ_POMIARYLABOR"))
+        .AppendWithKey();
 }
 
 void TdmLaboratorium::PomiaryZapisz() {

@@ -387,13 +387,10 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
     const int pacjent = Liczba(o, "pacjent");
     const int zaklad = Liczba(o, "zaklad");
     ReceptyTestNFZiPodpisuBeforeInsert(pacjent, pobyt, wizyta);
-    const int klucz = FetchKey(QStringLiteral("DAJ_NAGLOWEKRECEPTY"));
-    if (!m_naglowek->Active())
-        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty WHERE Klucz = :klucz")},
-                                 {klucz});
+    KvnRegisterDataSet(this, *m_naglowek, QStringLiteral("NaglowekRecepty"),
+                       QStringLiteral("DAJ_NAGLOWEKRECEPTY"))
+        .AppendWithKey();
     KvnDataSet& h = *m_naglowek;
-    h.Append();
-    F(h, "KLUCZ").SetAsInteger(klucz);
     const auto klucz0 = [&](const char* pole, int wartosc) {
         if (wartosc != 0)
             F(h, pole).SetAsInteger(wartosc);

@@ -223,11 +223,9 @@ void TdmCennikiSprzedazy::CennikiOtworz(int APodmiot) {
 }
 
 void TdmCennikiSprzedazy::CennikiAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_CENNIKISPRZEDAZY"));
-    if (!m_cenniki->Active())
-        m_cenniki->QuickExecSQL({QStringLiteral("SELECT * FROM CennikiSprzedazy WHERE Klucz = :k")}, {klucz});
-    m_cenniki->Append();
-    Pole(*m_cenniki, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_cenniki, QStringLiteral("CennikiSprzedazy"),
+                       QStringLiteral("DAJ_CENNIKISPRZEDAZY"))
+        .AppendWithKey();
     Pole(*m_cenniki, "TYP").SetAsString(QStringLiteral("O"));
     Pole(*m_cenniki, "TYPCENY").SetAsString(QStringLiteral("N"));
     if (Podmiot > 0)
@@ -843,11 +841,9 @@ void TdmCennikiSprzedazy::GrupyProwizyjneOtworz(const QString& ATyp) {
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_grupy->Active())
-        m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Klucz = :k")}, {klucz});
-    m_grupy->Append();
-    Pole(*m_grupy, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_grupy, QStringLiteral("GrupyProwizyjne"),
+                       QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     Pole(*m_grupy, "TYP").SetAsString(m_typGrupyProwizyjnej);
     if (m_typGrupyProwizyjnej != QLatin1String("I") || AOsoba <= 0)
         return;
@@ -857,10 +853,7 @@ void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
             GrupyProwizyjneZapisz();
         });
     } catch (...) {
-        if (Edytowany(*m_grupy))
-            m_grupy->Cancel();
-        if (m_grupy->ChangeCount() > 0)
-            m_grupy->CancelUpdates();
+        KvnRegisterDataSet(this, *m_grupy).CancelChanges();
         throw;
     }
 }
@@ -938,11 +931,8 @@ void TdmCennikiSprzedazy::PodlaczProwizje() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_prowizje->Active())
-        m_prowizje->QuickExecSQL({QStringLiteral("SELECT * FROM Prowizje WHERE Klucz = :k")}, {klucz});
-    m_prowizje->Append();
-    Pole(*m_prowizje, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_prowizje, QStringLiteral("Prowizje"), QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     Pole(*m_prowizje, "GRUPA").SetAsInteger(Liczba(*m_grupy, "KLUCZ"));
     Pole(*m_prowizje, "DATA_OD").SetAsDateTime(QDateTime(ProwizjeNaDzien, QTime()));
     Pole(*m_prowizje, "DOTYCZY").SetAsString(QStringLiteral("5"));

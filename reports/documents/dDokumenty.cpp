@@ -362,14 +362,13 @@ void TdmDokumenty::DokumentyWyczysc() {
 }
 
 void TdmDokumenty::DokumentyAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_dokumenty->Active())
-        OtworzDokumenty(
-            {QStringLiteral("SELECT * FROM Dokumenty_teczki D"), QStringLiteral("WHERE D.Klucz = :klucz")},
-            {klucz});
     const int teczka = MaWiersz(*m_teczki) ? m_teczki->FieldByName(kKlucz).AsInteger() : 0;
-    m_dokumenty->Append();
-    m_dokumenty->FieldByName(kKlucz).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_dokumenty, {}, QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey([this](int klucz) {
+            OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"),
+                             QStringLiteral("WHERE D.Klucz = :klucz")},
+                            {klucz});
+        });
     m_dokumenty->FieldByName(QStringLiteral("TECZKA")).SetAsInteger(teczka);
 }
 
