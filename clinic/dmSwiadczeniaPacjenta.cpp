@@ -208,26 +208,8 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaUtworz(TKvnOpenDataObject& o, in
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaZapisz(bool ABezRefresh) {
-    if (!Edytowany(*m_swiadczenia))
-        return;
-    const KvnDataSetState stan = m_swiadczenia->State();
-    const int klucz = m_swiadczenia->FieldByName(kKlucz).AsInteger();
-    WTransakcji(this, [this, stan] {
-        m_swiadczenia->Post();
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        if (stan == KvnDataSetState::Insert)
-            db.BuildInsertSQL(QStringLiteral("Swiadczenia_pacjenta"), *m_swiadczenia, query.get(), QString());
-        else
-            db.BuildUpdateSQL(QStringLiteral("Swiadczenia_pacjenta"), QStringLiteral("KLUCZ"), *m_swiadczenia,
-                              query.get(), QString());
-    });
-    // The row is written; its pending change must never be applied a second time.
-    m_swiadczenia->MergeChangeLog();
-    if (ABezRefresh)
-        return;
-    m_swiadczenia->Refresh();
-    m_swiadczenia->Locate(kKlucz, klucz);
+    KvnRegisterDataSet(this, *m_swiadczenia, QStringLiteral("Swiadczenia_pacjenta"))
+        .SaveByStatement(ABezRefresh);
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {

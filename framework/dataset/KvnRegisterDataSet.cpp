@@ -2,7 +2,9 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "platform/data/KvnDataSet.h"
 
 #include <utility>
 
@@ -38,6 +40,30 @@ void KvnRegisterDataSet::Save() const {
 void KvnRegisterDataSet::SaveRow() const {
     if (Edytowany(m_dataSet))
         Save();
+}
+
+void KvnRegisterDataSet::SaveByStatement(bool withoutRefresh) const {
+    TKvnClientDataSet& d = m_dataSet;
+    if (!Edytowany(d))
+        return;
+    const KvnDataSetState stan = d.State();
+    const QString klucz = QStringLiteral("KLUCZ");
+    const int wartosc = d.FieldByName(klucz).AsInteger();
+    WTransakcji(m_sender, [&] {
+        d.Post();
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        if (stan == KvnDataSetState::Insert)
+            db.BuildInsertSQL(m_table, d, query.get(), QString());
+        else
+            db.BuildUpdateSQL(m_table, klucz, d, query.get(), QString());
+    });
+    // The row is written; its pending change must never be applied a second time.
+    d.MergeChangeLog();
+    if (withoutRefresh)
+        return;
+    d.Refresh();
+    d.Locate(klucz, wartosc);
 }
 
 void KvnRegisterDataSet::Cancel() const {

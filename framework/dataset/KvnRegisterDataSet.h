@@ -30,6 +30,12 @@ public:
     // are left to whoever posted them.
     void SaveRow() const;
 
+    // Writes the row being edited or inserted by a statement made from its fields (an insert, or an
+    // update by its key) in the caller's transaction or one of its own, where the provider's own
+    // write would not do; the dataset is then read again and put back on the row unless the caller
+    // reads it itself.
+    void SaveByStatement(bool withoutRefresh = false) const;
+
     // Cancels the row being edited or inserted; the dataset stays open.
     void Cancel() const;
 

@@ -607,27 +607,9 @@ void TdmZlecenia::ZleceniaOtworz(TKvnOpenDataObject& o, bool AUwzgledniajNaDzisi
 // --- Saving and deleting ---------------------------------------------------------------------
 
 void TdmZlecenia::ZleceniaZapisz(bool ABezRefresh) {
-    if (!Edytowany(*m_zlecenia))
-        return;
-    const KvnDataSetState stan = m_zlecenia->State();
-    m_stanZlecen = int(stan);
-    const int klucz = m_zlecenia->FieldByName(kKlucz).AsInteger();
-    WTransakcji(this, [this, stan] {
-        m_zlecenia->Post();
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        if (stan == KvnDataSetState::Insert)
-            db.BuildInsertSQL(QStringLiteral("Zlecenia"), *m_zlecenia, query.get(), QString());
-        else
-            db.BuildUpdateSQL(QStringLiteral("Zlecenia"), QStringLiteral("KLUCZ"), *m_zlecenia, query.get(),
-                              QString());
-    });
-    // The row is written; its pending change must never be applied a second time.
-    m_zlecenia->MergeChangeLog();
-    if (ABezRefresh)
-        return;
-    m_zlecenia->Refresh();
-    m_zlecenia->Locate(kKlucz, klucz);
+    if (Edytowany(*m_zlecenia))
+        m_stanZlecen = int(m_zlecenia->State());
+    KvnRegisterDataSet(this, *m_zlecenia, QStringLiteral("Zlecenia")).SaveByStatement(ABezRefresh);
 }
 
 void TdmZlecenia::ZleceniaAnuluj() {

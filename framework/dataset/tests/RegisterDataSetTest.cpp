@@ -114,6 +114,27 @@ TEST_F(RegisterDataSetTest, OnlySaveAppliesARowPostedBefore) {
     EXPECT_EQ(Wiersze(), 1);
 }
 
+TEST_F(RegisterDataSetTest, SavingByStatementWritesTheRowOnceAndComesBackToIt) {
+    m_zbior->QuickExecSQL({QStringLiteral("SELECT * FROM REJESTR_PROBA ORDER BY KLUCZ")});
+    Dopisz("inny");
+    Rejestr().Save();
+    const int klucz = Dopisz("wstawiony");
+    Rejestr().SaveByStatement();
+    EXPECT_EQ(m_zbior->ChangeCount(), 0);
+    EXPECT_EQ(m_zbior->RecordCount(), 2);
+    EXPECT_EQ(m_zbior->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
+
+    m_zbior->Edit();
+    m_zbior->FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("zmieniony"));
+    Rejestr().SaveByStatement(true);
+    EXPECT_EQ(m_zbior->ChangeCount(), 0);
+    EXPECT_EQ(database->Select(QStringLiteral("SELECT NAZWA FROM REJESTR_PROBA WHERE KLUCZ = ?"), {klucz}),
+              QStringLiteral("zmieniony"));
+    // Nothing is left for the provider: a later save writes nothing again.
+    Rejestr().Save();
+    EXPECT_EQ(Wiersze(), 2);
+}
+
 TEST_F(RegisterDataSetTest, CancellingKeepsTheDatasetOpenAndCanTakeBackPostedRows) {
     Dopisz("zatwierdzony");
     m_zbior->Post();
