@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncFields.h"
@@ -112,8 +113,7 @@ void TdmHistoriaXML::HistoriaXMLOtworz(int APacjent, int APobyt, int AWizyta, co
 }
 
 void TdmHistoriaXML::HistoriaXMLWyczysc() {
-    if (m_historia->Active())
-        m_historia->Close();
+    KvnRegisterDataSet(this, *m_historia).Clear();
 }
 
 void TdmHistoriaXML::PobierzWersje() {
@@ -148,8 +148,7 @@ void TdmHistoriaXML::PozHistoriiXMLOtworz(const QString& AWar, const QVariantLis
 }
 
 void TdmHistoriaXML::PozHistoriiXMLWyczysc() {
-    if (m_pozycje->Active())
-        m_pozycje->Close();
+    KvnRegisterDataSet(this, *m_pozycje).Clear();
 }
 
 void TdmHistoriaXML::OtworzPozycje(const QString& warunek, const QVariantList& params) {

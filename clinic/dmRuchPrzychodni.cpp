@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -306,12 +307,7 @@ KvnDataSetState TdmRuchPrzychodni::RuchPrzychodniState() const {
 
 void TdmRuchPrzychodni::RuchPrzychodniZapisz() {
     m_stanRuchu = static_cast<int>(m_ruch->State());
-    if (!Edytowany(*m_ruch))
-        return;
-    WTransakcji(this, [this] {
-        m_ruch->Post();
-        m_ruch->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_ruch).SaveRow();
 }
 
 void TdmRuchPrzychodni::RuchPrzychodniAnuluj() {
@@ -319,8 +315,7 @@ void TdmRuchPrzychodni::RuchPrzychodniAnuluj() {
 }
 
 void TdmRuchPrzychodni::RuchPrzychodniWyczysc() {
-    if (m_ruch->Active())
-        m_ruch->Close();
+    KvnRegisterDataSet(this, *m_ruch).Clear();
 }
 
 void TdmRuchPrzychodni::PrzedEdycja() {
@@ -423,6 +418,5 @@ void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmRuchPrzychodni::WykazRuchuPrzychodniWyczysc() {
-    if (m_wykaz->Active())
-        m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }

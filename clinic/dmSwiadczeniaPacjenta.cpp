@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -132,9 +133,7 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaTestNFZiPodpisuBeforeInsert() {
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_HISTORIA"));
-    m_swiadczenia->Append();
-    Ustaw(*m_swiadczenia, "KLUCZ", klucz);
+    KvnRegisterDataSet(this, *m_swiadczenia, {}, QStringLiteral("DAJ_HISTORIA")).AppendWithKey();
     Ustaw(*m_swiadczenia, "ILOSC", 1.0);
     Ustaw(*m_swiadczenia, "NR_WERSJI", 0);
     m_swiadczenia->FieldByName(QStringLiteral("DATA_WERSJI")).Clear();
@@ -209,33 +208,12 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaUtworz(TKvnOpenDataObject& o, in
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaZapisz(bool ABezRefresh) {
-    if (!Edytowany(*m_swiadczenia))
-        return;
-    const KvnDataSetState stan = m_swiadczenia->State();
-    const int klucz = m_swiadczenia->FieldByName(kKlucz).AsInteger();
-    WTransakcji(this, [this, stan] {
-        m_swiadczenia->Post();
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        if (stan == KvnDataSetState::Insert)
-            db.BuildInsertSQL(QStringLiteral("Swiadczenia_pacjenta"), *m_swiadczenia, query.get(), QString());
-        else
-            db.BuildUpdateSQL(QStringLiteral("Swiadczenia_pacjenta"), QStringLiteral("KLUCZ"), *m_swiadczenia,
-                              query.get(), QString());
-    });
-    // The row is written; its pending change must never be applied a second time.
-    m_swiadczenia->MergeChangeLog();
-    if (ABezRefresh)
-        return;
-    m_swiadczenia->Refresh();
-    m_swiadczenia->Locate(kKlucz, klucz);
+    KvnRegisterDataSet(this, *m_swiadczenia, QStringLiteral("Swiadczenia_pacjenta"))
+        .SaveByStatement(ABezRefresh);
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {
-    if (Edytowany(*m_swiadczenia))
-        m_swiadczenia->Cancel();
-    if (m_swiadczenia->Active() && m_swiadczenia->ChangeCount() > 0)
-        m_swiadczenia->CancelUpdates();
+    KvnRegisterDataSet(this, *m_swiadczenia).CancelChanges();
 }
 
 void TdmSwiadczeniaPacjenta::PrzedEdycjaSwiadczenia() {
@@ -317,8 +295,7 @@ void TdmSwiadczeniaPacjenta::UprawnieniaOtworz(TKvnOpenDataObject& o) {
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaWyczysc() {
-    if (m_uprawnienia->Active())
-        m_uprawnienia->Close();
+    KvnRegisterDataSet(this, *m_uprawnienia).Clear();
     m_okresy.clear();
 }
 
@@ -375,13 +352,10 @@ void TdmSwiadczeniaPacjenta::UprawnieniaZapisz() {
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaAnuluj() {
-    if (Edytowany(*m_uprawnienia))
-        m_uprawnienia->Cancel();
-    if (m_uprawnienia->Active() && m_uprawnienia->ChangeCount() > 0) {
-        m_uprawnienia->CancelUpdates();
-        // The periods held for rows that are no longer there go with them.
-        OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {m_pobyt, m_wizyta});
-    }
+    if (!KvnRegisterDataSet(this, *m_uprawnienia).CancelChanges())
+        return;
+    // The periods held for rows that are no longer there go with them.
+    OtworzUprawnienia(QStringLiteral("pobyt = :pobyt AND wizyta = :wizyta"), {m_pobyt, m_wizyta});
 }
 
 void TdmSwiadczeniaPacjenta::UprawnieniaUsun() {

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
@@ -255,10 +256,7 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuOtworz(int AKlucz) {
 }
 
 void TdmDokumentyMagazynowe::ObrotyMagazynuAnuluj() {
-    if (Edytowany(*m_obroty))
-        m_obroty->Cancel();
-    if (m_obroty->ChangeCount() > 0)
-        m_obroty->CancelUpdates();
+    KvnRegisterDataSet(this, *m_obroty).CancelChanges();
 }
 
 bool TdmDokumentyMagazynowe::ObrotEdytowany() const {
@@ -476,8 +474,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuUsun(bool AZapiszNaglowek,
 }
 
 void TdmDokumentyMagazynowe::PozycjaObrotuAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 double TdmDokumentyMagazynowe::RozchodPozycji() const {

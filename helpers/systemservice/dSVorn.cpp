@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -294,9 +295,7 @@ void TdmSVorn::DefinicjeZadanOtworz(const QString& ATyp) {
 }
 
 void TdmSVorn::DefinicjeZadanAppend() {
-    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    m_definicjeZadan->Append();
-    m_definicjeZadan->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
+    KvnRegisterDataSet(this, *m_definicjeZadan, {}, QStringLiteral("GET_UNIQUE_KEY_GEN")).AppendWithKey();
     m_definicjeZadan->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("B"));
 }
 
@@ -308,8 +307,7 @@ void TdmSVorn::DefinicjeZadanZapisz() {
 }
 
 void TdmSVorn::DefinicjeZadanAnuluj() {
-    if (Editing(*m_definicjeZadan))
-        m_definicjeZadan->Cancel();
+    KvnRegisterDataSet(this, *m_definicjeZadan).Cancel();
 }
 
 void TdmSVorn::DefinicjeZadanUsun() {
@@ -318,8 +316,7 @@ void TdmSVorn::DefinicjeZadanUsun() {
 }
 
 void TdmSVorn::DefinicjeZadanWyczysc() {
-    if (m_definicjeZadan->Active())
-        m_definicjeZadan->Close();
+    KvnRegisterDataSet(this, *m_definicjeZadan).Clear();
 }
 
 void TdmSVorn::DefinicjeZadanBeforePost() {
@@ -441,9 +438,7 @@ void TdmSVorn::HarmonogramOtworz(bool ATylkoAktualne) {
 }
 
 void TdmSVorn::HarmonogramAppend() {
-    const int key = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    m_harmonogram->Append();
-    m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(key);
+    KvnRegisterDataSet(this, *m_harmonogram, {}, QStringLiteral("GET_UNIQUE_KEY_GEN")).AppendWithKey();
     m_harmonogram->FieldByName(QStringLiteral("WAZNY_OD"))
         .SetAsDateTime(KvnClock::Instance().Now().addDays(1));
     m_harmonogram->FieldByName(QStringLiteral("URUCHAMIANIE")).SetAsString(QStringLiteral("J"));
@@ -459,8 +454,7 @@ void TdmSVorn::HarmonogramZapisz() {
 }
 
 void TdmSVorn::HarmonogramAnuluj() {
-    if (Editing(*m_harmonogram))
-        m_harmonogram->Cancel();
+    KvnRegisterDataSet(this, *m_harmonogram).Cancel();
 }
 
 void TdmSVorn::HarmonogramUsun() {
@@ -469,8 +463,7 @@ void TdmSVorn::HarmonogramUsun() {
 }
 
 void TdmSVorn::HarmonogramWyczysc() {
-    if (m_harmonogram->Active())
-        m_harmonogram->Close();
+    KvnRegisterDataSet(this, *m_harmonogram).Clear();
 }
 
 void TdmSVorn::HarmonogramBeforePost() {

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -326,18 +327,15 @@ void TdmRuchSzpitalny::RuchOddzialowyUsun() {
 }
 
 void TdmRuchSzpitalny::DaneRuchuSzpitalnegoWyczysc() {
-    if (m_dane->Active())
-        m_dane->Close();
+    KvnRegisterDataSet(this, *m_dane).Clear();
 }
 
 void TdmRuchSzpitalny::NumeryRuchuSzpitalnegoWyczysc() {
-    if (m_numery->Active())
-        m_numery->Close();
+    KvnRegisterDataSet(this, *m_numery).Clear();
 }
 
 void TdmRuchSzpitalny::RuchOddzialowyWyczysc() {
-    if (m_ruch->Active())
-        m_ruch->Close();
+    KvnRegisterDataSet(this, *m_ruch).Clear();
 }
 
 void TdmRuchSzpitalny::BladZapisu(const QString& message) const {
@@ -383,8 +381,7 @@ void TdmRuchSzpitalny::PrzepustkiOddzialuUsun() {
 }
 
 void TdmRuchSzpitalny::PrzepustkiOddzialuWyczysc() {
-    if (m_przepustki->Active())
-        m_przepustki->Close();
+    KvnRegisterDataSet(this, *m_przepustki).Clear();
 }
 
 void TdmRuchSzpitalny::PrzepustkaPrzedEdycja() {

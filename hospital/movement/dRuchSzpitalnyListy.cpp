@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -590,8 +591,7 @@ void TdmRuchSzpitalny::WczytajKsiegiWykazu(const TZapytanieListy& z) {
 }
 
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoWyczysc() {
-    if (m_wykaz->Active())
-        m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }
 
 void TdmRuchSzpitalny::SzukanieOddzialowe() {

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -109,20 +110,12 @@ void TdmProcedury::ProceduryOtworz(TKvnOpenDataObject&) {
 }
 
 void TdmProcedury::ProceduryAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_PROCEDURE"));
-    if (!m_procedury->Active())
-        ProceduryOtworz(klucz);
-    m_procedury->Append();
-    m_procedury->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_procedury, {}, QStringLiteral("DAJ_PROCEDURE"))
+        .AppendWithKey([this](int klucz) { ProceduryOtworz(klucz); });
 }
 
 void TdmProcedury::ProceduryZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_procedury))
-            m_procedury->Post();
-        if (m_procedury->ChangeCount() > 0)
-            m_procedury->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_procedury).Save();
 }
 
 void TdmProcedury::ProceduryAnuluj() {
@@ -142,7 +135,7 @@ void TdmProcedury::ProceduryUsun() {
 }
 
 void TdmProcedury::ProceduryWyczysc() {
-    m_procedury->Close();
+    KvnRegisterDataSet(this, *m_procedury).Clear();
 }
 
 void TdmProcedury::PrzedZapisemProcedury() {
@@ -268,12 +261,7 @@ void TdmProcedury::OdlaczProcedureZakladu() {
 }
 
 void TdmProcedury::ProceduryZakladuZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_proceduryZakladu))
-            m_proceduryZakladu->Post();
-        if (m_proceduryZakladu->ChangeCount() > 0)
-            m_proceduryZakladu->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_proceduryZakladu).Save();
 }
 
 void TdmProcedury::ProceduryZakladuAnuluj() {

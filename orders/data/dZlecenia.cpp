@@ -1,5 +1,6 @@
 #include "orders/data/dZlecenia.h"
 
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "orders/booking/dZnanyLekarz.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -342,13 +343,12 @@ void TdmZlecenia::SetKluczZlecenia(int value) {
 }
 
 void TdmZlecenia::ZleceniaAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
-    if (!m_zlecenia->Active())
-        OtworzZlecenia(
-            {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.klucz = :klucz")},
-            {klucz});
-    m_zlecenia->Append();
-    m_zlecenia->FieldByName(kKlucz).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_zlecenia, {}, QStringLiteral("DAJ_ZLECENIE"))
+        .AppendWithKey([this](int klucz) {
+            OtworzZlecenia(
+                {QStringLiteral("SELECT * FROM Zlecenia ZL"), QStringLiteral("WHERE ZL.klucz = :klucz")},
+                {klucz});
+        });
 }
 
 void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
@@ -607,33 +607,14 @@ void TdmZlecenia::ZleceniaOtworz(TKvnOpenDataObject& o, bool AUwzgledniajNaDzisi
 // --- Saving and deleting ---------------------------------------------------------------------
 
 void TdmZlecenia::ZleceniaZapisz(bool ABezRefresh) {
-    if (!Edytowany(*m_zlecenia))
-        return;
-    const KvnDataSetState stan = m_zlecenia->State();
-    m_stanZlecen = int(stan);
-    const int klucz = m_zlecenia->FieldByName(kKlucz).AsInteger();
-    WTransakcji(this, [this, stan] {
-        m_zlecenia->Post();
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        if (stan == KvnDataSetState::Insert)
-            db.BuildInsertSQL(QStringLiteral("Zlecenia"), *m_zlecenia, query.get(), QString());
-        else
-            db.BuildUpdateSQL(QStringLiteral("Zlecenia"), QStringLiteral("KLUCZ"), *m_zlecenia, query.get(),
-                              QString());
-    });
-    // The row is written; its pending change must never be applied a second time.
-    m_zlecenia->MergeChangeLog();
-    if (ABezRefresh)
-        return;
-    m_zlecenia->Refresh();
-    m_zlecenia->Locate(kKlucz, klucz);
+    if (Edytowany(*m_zlecenia))
+        m_stanZlecen = int(m_zlecenia->State());
+    KvnRegisterDataSet(this, *m_zlecenia, QStringLiteral("Zlecenia")).SaveByStatement(ABezRefresh);
 }
 
 void TdmZlecenia::ZleceniaAnuluj() {
     m_stanZlecen = int(m_zlecenia->State());
-    if (Edytowany(*m_zlecenia))
-        m_zlecenia->Cancel();
+    KvnRegisterDataSet(this, *m_zlecenia).Cancel();
 }
 
 void TdmZlecenia::ZleceniaUsun() {
@@ -656,8 +637,7 @@ void TdmZlecenia::ZleceniaUsun() {
 }
 
 void TdmZlecenia::ZleceniaWyczysc() {
-    if (m_zlecenia->Active())
-        m_zlecenia->Close();
+    KvnRegisterDataSet(this, *m_zlecenia).Clear();
 }
 
 void TdmZlecenia::ZleceniaTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta) {

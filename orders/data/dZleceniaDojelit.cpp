@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -183,17 +184,14 @@ void TdmZlecenia::PozLeczDojelitZapisz() {
 }
 
 void TdmZlecenia::PozLeczDojelitAnuluj() {
-    if (Edytowany(*m_pozLeczDojelit))
-        m_pozLeczDojelit->Cancel();
+    KvnRegisterDataSet(this, *m_pozLeczDojelit).Cancel();
 }
 
 void TdmZlecenia::PozLeczDojelitUsun() {
-    if (!m_pozLeczDojelit->Active() || m_pozLeczDojelit->IsEmpty())
-        return;
-    UsunBiezacyWiersz(this, *m_pozLeczDojelit);
+    KvnRegisterDataSet(this, *m_pozLeczDojelit).Delete();
 }
 
 void TdmZlecenia::PozLeczDojelitWyczysc() {
-    if (m_pozLeczDojelit && m_pozLeczDojelit->Active())
-        m_pozLeczDojelit->Close();
+    if (m_pozLeczDojelit)
+        KvnRegisterDataSet(this, *m_pozLeczDojelit).Clear();
 }

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
@@ -259,13 +260,9 @@ void TdmZlecenia::HarmonogramSzczepienOtworz(bool AAktualne) {
 }
 
 void TdmZlecenia::HarmonogramSzczepienAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_ZLECENIE"));
-    if (!m_harmonogram->Active())
-        m_harmonogram->QuickExecSQL(
-            {QStringLiteral("SELECT * FROM HARMONOGRAM_SZCZEPIEN"), QStringLiteral("WHERE klucz = :klucz")},
-            {klucz});
-    m_harmonogram->Append();
-    m_harmonogram->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_harmonogram, QStringLiteral("HARMONOGRAM_SZCZEPIEN"),
+                       QStringLiteral("DAJ_ZLECENIE"))
+        .AppendWithKey();
     m_harmonogram->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("D"));
     m_harmonogram->FieldByName(QStringLiteral("AKTYWNE")).SetAsString(QStringLiteral("T"));
 }
@@ -275,13 +272,11 @@ void TdmZlecenia::HarmonogramSzczepienZapisz() {
 }
 
 void TdmZlecenia::HarmonogramSzczepienAnuluj() {
-    if (Edytowany(*m_harmonogram))
-        m_harmonogram->Cancel();
+    KvnRegisterDataSet(this, *m_harmonogram).Cancel();
 }
 
 void TdmZlecenia::HarmonogramSzczepienUsun() {
-    if (m_harmonogram->Active() && !m_harmonogram->IsEmpty())
-        UsunBiezacyWiersz(this, *m_harmonogram);
+    KvnRegisterDataSet(this, *m_harmonogram).Delete();
 }
 
 // --- Patient-card definitions and their components -------------------------------------------
@@ -294,13 +289,9 @@ void TdmZlecenia::DefinicjeKartPacjentaOtworz(const QString& ATyp) {
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaAppend(const QString& ATyp) {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_definicje->Active())
-        m_definicje->QuickExecSQL(
-            {QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"), QStringLiteral("WHERE klucz = :klucz")},
-            {klucz});
-    m_definicje->Append();
-    m_definicje->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_definicje, QStringLiteral("DEFINICJE_KART_PACJENTA"),
+                       QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     m_definicje->FieldByName(QStringLiteral("TYP")).SetAsString(ATyp);
 }
 
@@ -309,13 +300,11 @@ void TdmZlecenia::DefinicjeKartPacjentaZapisz() {
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaAnuluj() {
-    if (Edytowany(*m_definicje))
-        m_definicje->Cancel();
+    KvnRegisterDataSet(this, *m_definicje).Cancel();
 }
 
 void TdmZlecenia::DefinicjeKartPacjentaUsun() {
-    if (m_definicje->Active() && !m_definicje->IsEmpty())
-        UsunBiezacyWiersz(this, *m_definicje);
+    KvnRegisterDataSet(this, *m_definicje).Delete();
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaOtworz(int ADefinicja, bool ATylkoAktywne) {
@@ -370,13 +359,11 @@ void TdmZlecenia::SklDefinicjiKartPacjentaZapisz() {
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaAnuluj() {
-    if (Edytowany(*m_sklDefinicji))
-        m_sklDefinicji->Cancel();
+    KvnRegisterDataSet(this, *m_sklDefinicji).Cancel();
 }
 
 void TdmZlecenia::SklDefinicjiKartPacjentaUsun() {
-    if (m_sklDefinicji->Active() && !m_sklDefinicji->IsEmpty())
-        UsunBiezacyWiersz(this, *m_sklDefinicji);
+    KvnRegisterDataSet(this, *m_sklDefinicji).Delete();
 }
 
 // --- The P1 history of a referral ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/memodata/KvnMemoRecordField.h"
 #include "framework/program/KvnProgram.h"
@@ -98,15 +99,6 @@ TKvnClientDataSet* NowyLokalny(QObject* owner, const QString& name, std::initial
 void Otworz(TKvnClientDataSet& d) {
     if (!d.Active())
         d.CreateDataSet();
-}
-
-void Zapisz(QObject* sender, TKvnClientDataSet& d) {
-    WTransakcji(sender, [&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
 }
 
 void Zamknij(TKvnClientDataSet& d) {
@@ -1050,10 +1042,7 @@ void TdmLaboratorium::RuchLaboratoriumZapisz() {
     TKvnClientDataSet& d = *m_ruchLaboratorium;
     const bool nowy = d.State() == KvnDataSetState::Insert;
     WTransakcji(this, [&] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
+        KvnRegisterDataSet(this, d).Save();
         if (nowy)
             PoZapisieRuchu(true);
     });
@@ -1076,8 +1065,7 @@ void TdmLaboratorium::PrzedUsunieciemRuchu() {
 }
 
 void TdmLaboratorium::RuchLaboratoriumAnuluj() {
-    if (Edytowany(*m_ruchLaboratorium))
-        m_ruchLaboratorium->Cancel();
+    KvnRegisterDataSet(this, *m_ruchLaboratorium).Cancel();
 }
 
 void TdmLaboratorium::RuchLaboratoriumUsun() {
@@ -1086,7 +1074,7 @@ void TdmLaboratorium::RuchLaboratoriumUsun() {
 }
 
 void TdmLaboratorium::RuchLaboratoriumWyczysc() {
-    Zamknij(*m_ruchLaboratorium);
+    KvnRegisterDataSet(this, *m_ruchLaboratorium).Clear();
 }
 
 void TdmLaboratorium::ZleceniaPracLabAppend() {
@@ -1166,7 +1154,7 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
         return;
     const KvnDataSetState stan = d.State();
     if (stan != KvnDataSetState::Edit) {
-        Zapisz(this, d);
+        KvnRegisterDataSet(this, d).Save();
         return;
     }
     const int stary = m_zakladPrzedEdycja;
@@ -1203,8 +1191,7 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
 }
 
 void TdmLaboratorium::ZleceniaPracLabAnuluj() {
-    if (Edytowany(*m_zleceniaPracLab))
-        m_zleceniaPracLab->Cancel();
+    KvnRegisterDataSet(this, *m_zleceniaPracLab).Cancel();
 }
 
 void TdmLaboratorium::ZleceniaPracLabUsun() {
@@ -1212,57 +1199,50 @@ void TdmLaboratorium::ZleceniaPracLabUsun() {
 }
 
 void TdmLaboratorium::ZleceniaPracLabWyczysc() {
-    Zamknij(*m_zleceniaPracLab);
+    KvnRegisterDataSet(this, *m_zleceniaPracLab).Clear();
 }
 
 void TdmLaboratorium::ProbkiLaborAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_PROBKILABOR"));
-    OtworzPuste(*m_probkiLabor, QStringLiteral("ProbkiLabor"), QStringLiteral("Klucz = :k"), {klucz});
-    m_probkiLabor->Append();
-    m_probkiLabor->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_probkiLabor, QStringLiteral("ProbkiLabor"), QStringLiteral("DAJ_PROBKILABOR"))
+        .AppendWithKey();
 }
 
 void TdmLaboratorium::ProbkiLaborZapisz() {
-    Zapisz(this, *m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Save();
 }
 
 void TdmLaboratorium::ProbkiLaborAnuluj() {
-    if (Edytowany(*m_probkiLabor))
-        m_probkiLabor->Cancel();
+    KvnRegisterDataSet(this, *m_probkiLabor).Cancel();
 }
 
 void TdmLaboratorium::ProbkiLaborUsun() {
-    if (m_probkiLabor->Active() && !m_probkiLabor->IsEmpty())
-        UsunBiezacyWiersz(this, *m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Delete();
 }
 
 void TdmLaboratorium::ProbkiLaborWyczysc() {
-    Zamknij(*m_probkiLabor);
+    KvnRegisterDataSet(this, *m_probkiLabor).Clear();
 }
 
 void TdmLaboratorium::PomiaryAppend() {
-    const int klucz = FetchKey(QStringLiteral("DAJ_POMIARYLABOR"));
-    OtworzPuste(*m_pomiaryLabor, QStringLiteral("PomiaryLabor"), QStringLiteral("Klucz = :k"), {klucz});
-    m_pomiaryLabor->Append();
-    m_pomiaryLabor->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_pomiaryLabor, QStringLiteral("PomiaryLabor"),
+                       QStringLiteral("DAJ_POMIARYLABOR"))
+        .AppendWithKey();
 }
 
 void TdmLaboratorium::PomiaryZapisz() {
-    Zapisz(this, *m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Save();
 }
 
 void TdmLaboratorium::PomiaryAnuluj() {
-    if (Edytowany(*m_pomiaryLabor))
-        m_pomiaryLabor->Cancel();
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Cancel();
 }
 
 void TdmLaboratorium::PomiaryUsun() {
-    if (m_pomiaryLabor->Active() && !m_pomiaryLabor->IsEmpty())
-        UsunBiezacyWiersz(this, *m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Delete();
 }
 
 void TdmLaboratorium::PomiaryWyczysc() {
-    Zamknij(*m_pomiaryLabor);
+    KvnRegisterDataSet(this, *m_pomiaryLabor).Clear();
 }
 
 // --- Components for printouts --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -95,20 +96,6 @@ QList<Pula> PuleLekarza(int lekarz, int zaklad, const QString& typ) {
     if (pule.isEmpty())
         pule = czytaj(QStringLiteral("  Lekarz = :lekarz AND zaklad IS NULL"), {lekarz});
     return pule;
-}
-
-void ZapiszZbior(QObject* sender, TKvnClientDataSet& d) {
-    WTransakcji(sender, [&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
-}
-
-void Anuluj(TKvnClientDataSet& d) {
-    if (Edytowany(d))
-        d.Cancel();
 }
 
 } // namespace
@@ -400,13 +387,10 @@ void TdmRecepty::NaglowekAppend(TKvnOpenDataObject& o, KvnDataSet* APacjenci, Kv
     const int pacjent = Liczba(o, "pacjent");
     const int zaklad = Liczba(o, "zaklad");
     ReceptyTestNFZiPodpisuBeforeInsert(pacjent, pobyt, wizyta);
-    const int klucz = FetchKey(QStringLiteral("DAJ_NAGLOWEKRECEPTY"));
-    if (!m_naglowek->Active())
-        m_naglowek->QuickExecSQL({QStringLiteral("SELECT * FROM NaglowekRecepty WHERE Klucz = :klucz")},
-                                 {klucz});
+    KvnRegisterDataSet(this, *m_naglowek, QStringLiteral("NaglowekRecepty"),
+                       QStringLiteral("DAJ_NAGLOWEKRECEPTY"))
+        .AppendWithKey();
     KvnDataSet& h = *m_naglowek;
-    h.Append();
-    F(h, "KLUCZ").SetAsInteger(klucz);
     const auto klucz0 = [&](const char* pole, int wartosc) {
         if (wartosc != 0)
             F(h, pole).SetAsInteger(wartosc);
@@ -485,11 +469,11 @@ void TdmRecepty::PoZapisie() {
 }
 
 void TdmRecepty::NaglowekZapisz() {
-    ZapiszZbior(this, *m_naglowek);
+    KvnRegisterDataSet(this, *m_naglowek).Save();
 }
 
 void TdmRecepty::NaglowekAnuluj() {
-    Anuluj(*m_naglowek);
+    KvnRegisterDataSet(this, *m_naglowek).Cancel();
 }
 
 void TdmRecepty::NaglowekUsun() {
@@ -601,11 +585,11 @@ void TdmRecepty::PrzedZapisemPozycji() {
 }
 
 void TdmRecepty::ReceptyZapisz() {
-    ZapiszZbior(this, *m_recepty);
+    KvnRegisterDataSet(this, *m_recepty).Save();
 }
 
 void TdmRecepty::ReceptyAnuluj() {
-    Anuluj(*m_recepty);
+    KvnRegisterDataSet(this, *m_recepty).Cancel();
 }
 
 void TdmRecepty::ReceptyUsun() {
@@ -695,15 +679,15 @@ void TdmRecepty::NumeryReceptDoEdycji() {
 }
 
 void TdmRecepty::NumeryReceptWyczysc() {
-    m_numery->Close();
+    KvnRegisterDataSet(this, *m_numery).Clear();
 }
 
 void TdmRecepty::NumeryReceptZapisz() {
-    ZapiszZbior(this, *m_numery);
+    KvnRegisterDataSet(this, *m_numery).Save();
 }
 
 void TdmRecepty::NumeryReceptAnuluj() {
-    Anuluj(*m_numery);
+    KvnRegisterDataSet(this, *m_numery).Cancel();
 }
 
 void TdmRecepty::NumeryReceptUsun() {
@@ -785,7 +769,7 @@ void TdmRecepty::PobierzNumerRecepty(QObject*) {
         F(h, "NUMER").SetAsString(tekst);
         NaglowekZapisz();
     } catch (...) {
-        Anuluj(*m_naglowek);
+        KvnRegisterDataSet(this, *m_naglowek).Cancel();
         throw;
     }
 }
@@ -823,7 +807,7 @@ void TdmRecepty::UsunNumerRecepty(QObject*) {
         F(h, "NR_NFZ").Clear();
         NaglowekZapisz();
     } catch (...) {
-        Anuluj(*m_naglowek);
+        KvnRegisterDataSet(this, *m_naglowek).Cancel();
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -47,33 +48,6 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     db.QuickExecSQL(*query, sql, params);
-}
-
-void Zapisz(TKvnClientDataSet* d) {
-    if (!Edytowany(*d))
-        return;
-    WTransakcji(d, [d] {
-        d->Post();
-        d->ApplyUpdates(0);
-    });
-}
-
-void Anuluj(TKvnClientDataSet* d) {
-    if (Edytowany(*d))
-        d->Cancel();
-}
-
-void Usun(TKvnClientDataSet* d) {
-    try {
-        WTransakcji(d, [d] {
-            d->Delete();
-            d->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (d->ChangeCount() > 0)
-            d->CancelUpdates();
-        throw;
-    }
 }
 
 QVariant Dzien(const KvnField& field) {
@@ -249,11 +223,9 @@ void TdmCennikiSprzedazy::CennikiOtworz(int APodmiot) {
 }
 
 void TdmCennikiSprzedazy::CennikiAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_CENNIKISPRZEDAZY"));
-    if (!m_cenniki->Active())
-        m_cenniki->QuickExecSQL({QStringLiteral("SELECT * FROM CennikiSprzedazy WHERE Klucz = :k")}, {klucz});
-    m_cenniki->Append();
-    Pole(*m_cenniki, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_cenniki, QStringLiteral("CennikiSprzedazy"),
+                       QStringLiteral("DAJ_CENNIKISPRZEDAZY"))
+        .AppendWithKey();
     Pole(*m_cenniki, "TYP").SetAsString(QStringLiteral("O"));
     Pole(*m_cenniki, "TYPCENY").SetAsString(QStringLiteral("N"));
     if (Podmiot > 0)
@@ -261,15 +233,15 @@ void TdmCennikiSprzedazy::CennikiAppend() {
 }
 
 void TdmCennikiSprzedazy::CennikiZapisz() {
-    Zapisz(m_cenniki);
+    KvnRegisterDataSet(this, *m_cenniki).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CennikiAnuluj() {
-    Anuluj(m_cenniki);
+    KvnRegisterDataSet(this, *m_cenniki).Cancel();
 }
 
 void TdmCennikiSprzedazy::CennikiUsun() {
-    Usun(m_cenniki);
+    UsunBiezacyWiersz(this, *m_cenniki);
 }
 
 QString TdmCennikiSprzedazy::SlownikCennikow(const QString& ATypy) const {
@@ -473,19 +445,19 @@ void TdmCennikiSprzedazy::CenaPrzedUsunieciem() {
 }
 
 void TdmCennikiSprzedazy::CenyZapisz() {
-    Zapisz(m_ceny);
+    KvnRegisterDataSet(this, *m_ceny).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CenyAnuluj() {
-    Anuluj(m_ceny);
+    KvnRegisterDataSet(this, *m_ceny).Cancel();
 }
 
 void TdmCennikiSprzedazy::CenyUsun() {
-    Usun(m_ceny);
+    UsunBiezacyWiersz(this, *m_ceny);
 }
 
 void TdmCennikiSprzedazy::CenyWyczysc() {
-    m_ceny->Close();
+    KvnRegisterDataSet(this, *m_ceny).Clear();
 }
 
 void TdmCennikiSprzedazy::FiltrujCene(const QString& ANazwa) {
@@ -680,7 +652,7 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AUmowa, int AWersja, const
 }
 
 void TdmCennikiSprzedazy::WykazCenFirmowychWyczysc() {
-    m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }
 
 void TdmCennikiSprzedazy::PodlaczCeneFirmowa() {
@@ -769,15 +741,15 @@ void TdmCennikiSprzedazy::CenaFirmowaPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweZapisz() {
-    Zapisz(m_cenyFirmowe);
+    KvnRegisterDataSet(this, *m_cenyFirmowe).SaveRow();
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweAnuluj() {
-    Anuluj(m_cenyFirmowe);
+    KvnRegisterDataSet(this, *m_cenyFirmowe).Cancel();
 }
 
 void TdmCennikiSprzedazy::CenyFirmoweUsun() {
-    Usun(m_cenyFirmowe);
+    UsunBiezacyWiersz(this, *m_cenyFirmowe);
 }
 
 void TdmCennikiSprzedazy::NowaWersjaCenFirmowych(int AUmowa, int AWersja) {
@@ -848,15 +820,15 @@ void TdmCennikiSprzedazy::PakietPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::PakietyZapisz() {
-    Zapisz(m_pakiety);
+    KvnRegisterDataSet(this, *m_pakiety).SaveRow();
 }
 
 void TdmCennikiSprzedazy::PakietyAnuluj() {
-    Anuluj(m_pakiety);
+    KvnRegisterDataSet(this, *m_pakiety).Cancel();
 }
 
 void TdmCennikiSprzedazy::PakietyUsun() {
-    Usun(m_pakiety);
+    UsunBiezacyWiersz(this, *m_pakiety);
 }
 
 // --- Commission and promotion groups -------------------------------------------------------------
@@ -869,11 +841,9 @@ void TdmCennikiSprzedazy::GrupyProwizyjneOtworz(const QString& ATyp) {
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_grupy->Active())
-        m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Klucz = :k")}, {klucz});
-    m_grupy->Append();
-    Pole(*m_grupy, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_grupy, QStringLiteral("GrupyProwizyjne"),
+                       QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     Pole(*m_grupy, "TYP").SetAsString(m_typGrupyProwizyjnej);
     if (m_typGrupyProwizyjnej != QLatin1String("I") || AOsoba <= 0)
         return;
@@ -883,24 +853,21 @@ void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
             GrupyProwizyjneZapisz();
         });
     } catch (...) {
-        if (Edytowany(*m_grupy))
-            m_grupy->Cancel();
-        if (m_grupy->ChangeCount() > 0)
-            m_grupy->CancelUpdates();
+        KvnRegisterDataSet(this, *m_grupy).CancelChanges();
         throw;
     }
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneZapisz() {
-    Zapisz(m_grupy);
+    KvnRegisterDataSet(this, *m_grupy).SaveRow();
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAnuluj() {
-    Anuluj(m_grupy);
+    KvnRegisterDataSet(this, *m_grupy).Cancel();
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneUsun() {
-    Usun(m_grupy);
+    UsunBiezacyWiersz(this, *m_grupy);
 }
 
 void TdmCennikiSprzedazy::PodlaczOsobyGrupy() {
@@ -964,11 +931,8 @@ void TdmCennikiSprzedazy::PodlaczProwizje() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_prowizje->Active())
-        m_prowizje->QuickExecSQL({QStringLiteral("SELECT * FROM Prowizje WHERE Klucz = :k")}, {klucz});
-    m_prowizje->Append();
-    Pole(*m_prowizje, "KLUCZ").SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_prowizje, QStringLiteral("Prowizje"), QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey();
     Pole(*m_prowizje, "GRUPA").SetAsInteger(Liczba(*m_grupy, "KLUCZ"));
     Pole(*m_prowizje, "DATA_OD").SetAsDateTime(QDateTime(ProwizjeNaDzien, QTime()));
     Pole(*m_prowizje, "DOTYCZY").SetAsString(QStringLiteral("5"));
@@ -1012,15 +976,15 @@ void TdmCennikiSprzedazy::ProwizjaPrzedZapisem() {
 }
 
 void TdmCennikiSprzedazy::ProwizjeZapisz() {
-    Zapisz(m_prowizje);
+    KvnRegisterDataSet(this, *m_prowizje).SaveRow();
 }
 
 void TdmCennikiSprzedazy::ProwizjeAnuluj() {
-    Anuluj(m_prowizje);
+    KvnRegisterDataSet(this, *m_prowizje).Cancel();
 }
 
 void TdmCennikiSprzedazy::ProwizjeUsun() {
-    Usun(m_prowizje);
+    UsunBiezacyWiersz(this, *m_prowizje);
 }
 
 void TdmCennikiSprzedazy::PodlaczPozycjeProwizji() {
@@ -1084,5 +1048,5 @@ int TdmCennikiSprzedazy::FirmaProwizji(int AProwizja) const {
 }
 
 void TdmCennikiSprzedazy::PozycjeProwizjiUsun() {
-    Usun(m_pozycje);
+    UsunBiezacyWiersz(this, *m_pozycje);
 }

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnOutsideCall.h"
@@ -409,12 +410,7 @@ void TdmFirmy::UsunCentrale() {
 
 void TdmFirmy::FirmyZapisz() {
     m_stanPrzedZapisem = static_cast<int>(m_firmy->State());
-    if (!Edytowany(*m_firmy))
-        return;
-    WTransakcji(this, [this] {
-        m_firmy->Post();
-        m_firmy->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_firmy).SaveRow();
 }
 
 void TdmFirmy::FirmyAnuluj() {
@@ -430,8 +426,7 @@ void TdmFirmy::FirmyUsun() {
 }
 
 void TdmFirmy::FirmyWyczysc() {
-    if (m_firmy->Active())
-        m_firmy->Close();
+    KvnRegisterDataSet(this, *m_firmy).Clear();
     m_klucz = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -989,15 +990,11 @@ void TdmPacjenci::PacjenciZapisz() {
     const KvnDataSetState stan = m_pacjenci->State();
     m_stanPrzedZapisem = static_cast<int>(stan);
     WTransakcji(this, [this] {
-        if (Edytowany(*m_pacjenci)) {
-            if (!m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"),
-                                                                   QStringLiteral("IMPORT"), false))
-                UzupelnijDateUrodzenia(m_pacjenci->FieldByName(QStringLiteral("PESEL")),
-                                       m_pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")));
-            m_pacjenci->Post();
-        }
-        if (m_pacjenci->ChangeCount() > 0)
-            m_pacjenci->ApplyUpdates(0);
+        if (Edytowany(*m_pacjenci) && !m_pacjenci->KvnDataSetCustomState().ReadAsBoolean(
+                                          QStringLiteral("STAN"), QStringLiteral("IMPORT"), false))
+            UzupelnijDateUrodzenia(m_pacjenci->FieldByName(QStringLiteral("PESEL")),
+                                   m_pacjenci->FieldByName(QStringLiteral("DATAURODZENIA")));
+        KvnRegisterDataSet(this, *m_pacjenci).Save();
     });
     if (stan == KvnDataSetState::Insert && SynchronizacjaTelefonow)
         PodlaczTelefonyPacjenta();
@@ -1017,7 +1014,7 @@ void TdmPacjenci::PacjenciUsun() {
 }
 
 void TdmPacjenci::PacjenciWyczysc() {
-    m_pacjenci->Close();
+    KvnRegisterDataSet(this, *m_pacjenci).Clear();
     m_klucz = 0;
 }
 
@@ -1159,12 +1156,7 @@ void TdmPacjenci::PoradniaPrzedZapisem() {
 }
 
 void TdmPacjenci::PacjenciPoradniZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_poradnie))
-            m_poradnie->Post();
-        if (m_poradnie->ChangeCount() > 0)
-            m_poradnie->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_poradnie).Save();
 }
 
 void TdmPacjenci::UprawnieniePrzedZapisem() {
@@ -1246,17 +1238,11 @@ void TdmPacjenci::WydanieDokAppend() {
 }
 
 void TdmPacjenci::WydanieDokZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*m_wydanieDok))
-            m_wydanieDok->Post();
-        if (m_wydanieDok->ChangeCount() > 0)
-            m_wydanieDok->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_wydanieDok).Save();
 }
 
 void TdmPacjenci::WydanieDokAnuluj() {
-    if (Edytowany(*m_wydanieDok))
-        m_wydanieDok->Cancel();
+    KvnRegisterDataSet(this, *m_wydanieDok).Cancel();
 }
 
 void TdmPacjenci::WydanieDokUsun() {
@@ -1267,5 +1253,5 @@ void TdmPacjenci::WydanieDokUsun() {
 }
 
 void TdmPacjenci::WydanieDokWyczysc() {
-    m_wydanieDok->Close();
+    KvnRegisterDataSet(this, *m_wydanieDok).Clear();
 }

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -38,24 +39,6 @@ int Klucz(const QString& procedura) {
 void NadajKluczSkladnika(KvnDataSet& d) {
     if (KvnField* klucz = d.FindField(kKlucz); klucz && klucz->IsNull())
         klucz->SetAsInteger(Klucz(QStringLiteral("GET_UNIQUE_KEY_GEN")));
-}
-
-// Posts and applies a dataset being edited or inserted, in the caller's transaction or one of its own.
-void Zapisz(QObject* sender, TKvnClientDataSet& d) {
-    if (!Edytowany(d))
-        return;
-    WTransakcji(sender, [&d] {
-        d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
-}
-
-// Deletes the current row and applies; a failure leaves the row as it was.
-void Usun(QObject* sender, TKvnClientDataSet& d) {
-    if (!d.Active() || d.IsEmpty())
-        return;
-    UsunBiezacyWiersz(sender, d);
 }
 
 // The one component of the card, kind and order, in a dataset of its own.
@@ -142,16 +125,15 @@ void TdmPacjenci::KartaPoZapisie() {
 }
 
 void TdmPacjenci::KartaPacjentaZapisz() {
-    Zapisz(this, *m_karta);
+    KvnRegisterDataSet(this, *m_karta).SaveRow();
 }
 
 void TdmPacjenci::KartaPacjentaAnuluj() {
-    if (Edytowany(*m_karta))
-        m_karta->Cancel();
+    KvnRegisterDataSet(this, *m_karta).Cancel();
 }
 
 void TdmPacjenci::KartaPacjentaUsun() {
-    Usun(this, *m_karta);
+    KvnRegisterDataSet(this, *m_karta).Delete();
 }
 
 // --- Components ------------------------------------------------------------------------------
@@ -289,16 +271,15 @@ void TdmPacjenci::SkladnikiKartyPacAppend() {
 }
 
 void TdmPacjenci::SkladnikiKartyPacZapisz() {
-    Zapisz(this, *m_skladniki);
+    KvnRegisterDataSet(this, *m_skladniki).SaveRow();
 }
 
 void TdmPacjenci::SkladnikiKartyPacAnuluj() {
-    if (Edytowany(*m_skladniki))
-        m_skladniki->Cancel();
+    KvnRegisterDataSet(this, *m_skladniki).Cancel();
 }
 
 void TdmPacjenci::SkladnikiKartyPacUsun() {
-    Usun(this, *m_skladniki);
+    KvnRegisterDataSet(this, *m_skladniki).Delete();
 }
 
 void TdmPacjenci::UtworzSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy) {
@@ -311,7 +292,7 @@ void TdmPacjenci::UtworzSkladnikKartyPac(int AKarta, const QString& ATyp, int AD
     F(*d, "KARTA").SetAsInteger(AKarta);
     F(*d, "TYP").SetAsString(ATyp);
     F(*d, "DOTYCZY").SetAsInteger(ADotyczy);
-    Zapisz(this, *d);
+    KvnRegisterDataSet(this, *d).SaveRow();
 }
 
 void TdmPacjenci::UsunSkladnikKartyPac(int AKarta, const QString& ATyp, int ADotyczy) {
@@ -319,7 +300,7 @@ void TdmPacjenci::UsunSkladnikKartyPac(int AKarta, const QString& ATyp, int ADot
     TKvnClientDataSet* d = SkladnikKarty(&zakres, AKarta, ATyp, ADotyczy);
     if (d->IsEmpty())
         throw EKvnError(QStringLiteral("Brak składnika karty pacjenta"));
-    Usun(this, *d);
+    KvnRegisterDataSet(this, *d).Delete();
 }
 
 // --- Vaccinations ----------------------------------------------------------------------------

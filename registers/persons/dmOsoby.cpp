@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -384,31 +385,15 @@ void TdmOsoby::OsobyZapisz() {
 }
 
 void TdmOsoby::OsobyAnuluj() {
-    const KvnDataSetState stan = m_osoby->State();
-    m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_osoby))
-        return;
-    m_osoby->Cancel();
-    if (stan == KvnDataSetState::Insert)
-        m_osoby->Close();
+    m_stanPrzedZapisem = static_cast<int>(AnulujWiersz(*m_osoby));
 }
 
 void TdmOsoby::OsobyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_osoby->Delete();
-            m_osoby->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_osoby->ChangeCount() > 0)
-            m_osoby->CancelUpdates();
-        throw;
-    }
-    m_osoby->Close();
+    UsunWiersz(this, *m_osoby);
 }
 
 void TdmOsoby::OsobyWyczysc() {
-    m_osoby->Close();
+    KvnRegisterDataSet(this, *m_osoby).Clear();
     m_kluczOsoby = 0;
     DeklaracjePPKWyczysc();
 }
@@ -513,12 +498,7 @@ void TdmOsoby::PrzedUsunieciem() {
 }
 
 void TdmOsoby::Zapisz(TKvnClientDataSet& dataSet) {
-    WTransakcji(this, [&dataSet] {
-        if (Edytowany(dataSet))
-            dataSet.Post();
-        if (dataSet.ChangeCount() > 0)
-            dataSet.ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, dataSet).Save();
 }
 
 // --- Staff of a unit -------------------------------------------------------------------------
@@ -854,10 +834,7 @@ void TdmOsoby::DeklaracjaPrzedUsunieciem() {
 
 void TdmOsoby::DeklaracjePPKZapisz() {
     WTransakcji(this, [this] {
-        if (Edytowany(*m_ppk))
-            m_ppk->Post();
-        if (m_ppk->ChangeCount() > 0)
-            m_ppk->ApplyUpdates(0);
+        KvnRegisterDataSet(this, *m_ppk).Save();
         if (m_ppkKoniecPoprzedniej.osoba > 0)
             Wykonaj(
                 {QStringLiteral("UPDATE Deklaracje_PPK SET Wazne_do = :d WHERE Osoba = :o AND Wersja = :w")},
@@ -872,8 +849,7 @@ void TdmOsoby::DeklaracjePPKZapisz() {
 
 void TdmOsoby::DeklaracjePPKAnuluj() {
     m_ppkKoniecPoprzedniej = {};
-    if (Edytowany(*m_ppk))
-        m_ppk->Cancel();
+    KvnRegisterDataSet(this, *m_ppk).Cancel();
 }
 
 void TdmOsoby::DeklaracjePPKUsun() {
@@ -886,5 +862,5 @@ void TdmOsoby::DeklaracjePPKUsun() {
 }
 
 void TdmOsoby::DeklaracjePPKWyczysc() {
-    m_ppk->Close();
+    KvnRegisterDataSet(this, *m_ppk).Clear();
 }

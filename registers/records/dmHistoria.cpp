@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -493,37 +494,19 @@ void TdmHistoria::HistoriaAppend() {
 }
 
 void TdmHistoria::HistoriaZapisz() {
-    if (!Edytowany(*m_historia))
-        return;
-    WTransakcji(this, [this] {
-        m_historia->Post();
-        m_historia->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_historia).SaveRow();
 }
 
 void TdmHistoria::HistoriaAnuluj() {
-    if (Edytowany(*m_historia))
-        m_historia->Cancel();
+    KvnRegisterDataSet(this, *m_historia).Cancel();
 }
 
 void TdmHistoria::HistoriaUsun() {
-    if (!m_historia->Active() || m_historia->IsEmpty())
-        return;
-    try {
-        WTransakcji(this, [this] {
-            m_historia->Delete();
-            m_historia->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_historia->ChangeCount() > 0)
-            m_historia->CancelUpdates();
-        throw;
-    }
+    KvnRegisterDataSet(this, *m_historia).Delete();
 }
 
 void TdmHistoria::HistoriaWyczysc() {
-    if (m_historia->Active())
-        m_historia->Close();
+    KvnRegisterDataSet(this, *m_historia).Clear();
 }
 
 void TdmHistoria::PodlaczMemo() {
@@ -624,17 +607,11 @@ void TdmHistoria::PozLeczDojelitAppend(int AZlec, int AHist) {
 }
 
 void TdmHistoria::PozLeczDojelitZapisz() {
-    if (!Edytowany(*m_pozycje))
-        return;
-    WTransakcji(this, [this] {
-        m_pozycje->Post();
-        m_pozycje->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_pozycje).SaveRow();
 }
 
 void TdmHistoria::PozLeczDojelitAnuluj() {
-    if (Edytowany(*m_pozycje))
-        m_pozycje->Cancel();
+    KvnRegisterDataSet(this, *m_pozycje).Cancel();
 }
 
 void TdmHistoria::PozLeczDojelitUsun() {
@@ -645,8 +622,7 @@ void TdmHistoria::PozLeczDojelitUsun() {
 }
 
 void TdmHistoria::PozLeczDojelitWyczysc() {
-    if (m_pozycje->Active())
-        m_pozycje->Close();
+    KvnRegisterDataSet(this, *m_pozycje).Clear();
 }
 
 QString TdmHistoria::ZestawProcedury(int AProcedura, int AHistoria) {

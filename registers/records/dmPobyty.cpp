@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -470,38 +471,20 @@ void TdmPobyty::BladZapisu(const QString& message) const {
 }
 
 void TdmPobyty::PobytyAnuluj() {
-    const KvnDataSetState stan = m_pobyty->State();
-    m_pobytyState = static_cast<int>(stan);
-    if (!Edytowany(*m_pobyty))
-        return;
-    m_pobyty->Cancel();
-    if (stan == KvnDataSetState::Insert)
-        m_pobyty->Close();
+    m_pobytyState = static_cast<int>(AnulujWiersz(*m_pobyty));
 }
 
 void TdmPobyty::PobytyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_pobyty->Delete();
-            m_pobyty->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_pobyty->ChangeCount() > 0)
-            m_pobyty->CancelUpdates();
-        throw;
-    }
-    m_pobyty->Close();
+    UsunWiersz(this, *m_pobyty);
 }
 
 void TdmPobyty::PobytyWyczysc() {
-    if (m_pobyty->Active())
-        m_pobyty->Close();
+    KvnRegisterDataSet(this, *m_pobyty).Clear();
     m_klucz = 0;
 }
 
 void TdmPobyty::WykazPobytowWyczysc() {
-    if (m_wykaz->Active())
-        m_wykaz->Close();
+    KvnRegisterDataSet(this, *m_wykaz).Clear();
 }
 
 void TdmPobyty::DaneZEwusDoPobytu() {

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -181,43 +182,23 @@ void TdmZaklady::ZakladyOtworz(TKvnOpenDataObject& o) {
 
 void TdmZaklady::ZakladyZapisz() {
     m_stanPrzedZapisem = static_cast<int>(m_zaklady->State());
-    if (!Edytowany(*m_zaklady))
-        return;
-    WTransakcji(this, [this] {
-        m_zaklady->Post();
-        m_zaklady->ApplyUpdates(0);
-    });
+    KvnRegisterDataSet(this, *m_zaklady).SaveRow();
 }
 
 void TdmZaklady::ZakladyAnuluj() {
-    const KvnDataSetState stan = m_zaklady->State();
+    const KvnDataSetState stan = AnulujWiersz(*m_zaklady);
     m_stanPrzedZapisem = static_cast<int>(stan);
-    if (!Edytowany(*m_zaklady))
-        return;
-    m_zaklady->Cancel();
-    if (stan != KvnDataSetState::Insert)
-        return;
-    m_zaklady->Close();
-    m_klucz = 0;
+    if (stan == KvnDataSetState::Insert)
+        m_klucz = 0;
 }
 
 void TdmZaklady::ZakladyUsun() {
-    try {
-        WTransakcji(this, [this] {
-            m_zaklady->Delete();
-            m_zaklady->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (m_zaklady->ChangeCount() > 0)
-            m_zaklady->CancelUpdates();
-        throw;
-    }
-    m_zaklady->Close();
+    UsunWiersz(this, *m_zaklady);
     m_klucz = 0;
 }
 
 void TdmZaklady::ZakladyWyczysc() {
-    m_zaklady->Close();
+    KvnRegisterDataSet(this, *m_zaklady).Clear();
     m_klucz = 0;
 }
 

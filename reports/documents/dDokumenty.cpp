@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -300,8 +301,7 @@ void TdmDokumenty::TeczkiZapisz() {
 }
 
 void TdmDokumenty::TeczkiAnuluj() {
-    if (Edytowany(*m_teczki))
-        m_teczki->Cancel();
+    KvnRegisterDataSet(this, *m_teczki).Cancel();
 }
 
 void TdmDokumenty::TeczkiUsun() {
@@ -309,8 +309,7 @@ void TdmDokumenty::TeczkiUsun() {
 }
 
 void TdmDokumenty::TeczkiWyczysc() {
-    if (m_teczki->Active())
-        m_teczki->Close();
+    KvnRegisterDataSet(this, *m_teczki).Clear();
 }
 
 void TdmDokumenty::TeczkiAppend() {
@@ -322,8 +321,7 @@ void TdmDokumenty::DokumentyZapisz() {
 }
 
 void TdmDokumenty::DokumentyAnuluj() {
-    if (Edytowany(*m_dokumenty))
-        m_dokumenty->Cancel();
+    KvnRegisterDataSet(this, *m_dokumenty).Cancel();
 }
 
 void TdmDokumenty::DokumentyUsun() {
@@ -360,19 +358,17 @@ void TdmDokumenty::UsunCzesciUsunietychDokumentow() {
 }
 
 void TdmDokumenty::DokumentyWyczysc() {
-    if (m_dokumenty->Active())
-        m_dokumenty->Close();
+    KvnRegisterDataSet(this, *m_dokumenty).Clear();
 }
 
 void TdmDokumenty::DokumentyAppend() {
-    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-    if (!m_dokumenty->Active())
-        OtworzDokumenty(
-            {QStringLiteral("SELECT * FROM Dokumenty_teczki D"), QStringLiteral("WHERE D.Klucz = :klucz")},
-            {klucz});
     const int teczka = MaWiersz(*m_teczki) ? m_teczki->FieldByName(kKlucz).AsInteger() : 0;
-    m_dokumenty->Append();
-    m_dokumenty->FieldByName(kKlucz).SetAsInteger(klucz);
+    KvnRegisterDataSet(this, *m_dokumenty, {}, QStringLiteral("GET_UNIQUE_KEY_GEN"))
+        .AppendWithKey([this](int klucz) {
+            OtworzDokumenty({QStringLiteral("SELECT * FROM Dokumenty_teczki D"),
+                             QStringLiteral("WHERE D.Klucz = :klucz")},
+                            {klucz});
+        });
     m_dokumenty->FieldByName(QStringLiteral("TECZKA")).SetAsInteger(teczka);
 }
 
@@ -381,8 +377,7 @@ void TdmDokumenty::DaneZapisz() {
 }
 
 void TdmDokumenty::DaneAnuluj() {
-    if (Edytowany(*m_dane))
-        m_dane->Cancel();
+    KvnRegisterDataSet(this, *m_dane).Cancel();
 }
 
 void TdmDokumenty::DaneUsun() {
@@ -390,8 +385,7 @@ void TdmDokumenty::DaneUsun() {
 }
 
 void TdmDokumenty::DaneWyczysc() {
-    if (m_dane->Active())
-        m_dane->Close();
+    KvnRegisterDataSet(this, *m_dane).Clear();
 }
 
 int TdmDokumenty::DaneAppend(int AKlucz, int AOryginal, int ALp) {
