@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "hospital/printouts/MemoWydruku.h"
+#include "reports/MemoWydruku.h"
 #include "reports/tmpKvnReportForm.h"
 
 #include <QString>
