@@ -74,6 +74,13 @@ void TkvnPrintoutForm::OdlaczMemo() {
     }
 }
 
+void TkvnPrintoutForm::WlaczDokumenty(TdmDokumenty* dokumenty, const QString& typTeczek) {
+    SetdmDokumenty(dokumenty);
+    SetObslugaDokumentow(true);
+    SetRaportDoDokumentow(true);
+    SetTypTeczek(typTeczek);
+}
+
 TMemoWydruku* TkvnPrintoutForm::MemoTabeli(const QString& tabela) const {
     const auto it = m_memoFunkcji.find(tabela.toUpper());
     return it == m_memoFunkcji.end() ? nullptr : it->second;

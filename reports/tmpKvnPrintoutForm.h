@@ -55,6 +55,10 @@ protected:
     // Lets every memo made by UtworzMemo go of the table it follows.
     void OdlaczMemo();
 
+    // The window's printouts may be stored among the documents, through that module into its
+    // folders of that kind.
+    void WlaczDokumenty(TdmDokumenty* dokumenty, const QString& typTeczek);
+
 private:
     TMemoWydruku* MemoTabeli(const QString& tabela) const;
 

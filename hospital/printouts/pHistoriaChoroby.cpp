@@ -514,10 +514,7 @@ void TprnHistoriaChoroby::Install() {
         TobjPrzychodni& o = *FobjPrzychodni;
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
-        SetdmDokumenty(m_dokumenty.get());
-        SetObslugaDokumentow(true);
-        SetRaportDoDokumentow(true);
-        SetTypTeczek(QStringLiteral("M"));
+        WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
         SetOpisTeczki(Tekst(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 

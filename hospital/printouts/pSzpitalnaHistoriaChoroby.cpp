@@ -369,10 +369,7 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
         Zlc_dt_do->setDate(dzis);
         if (TKvnReport* wzl = Raport(QStringLiteral("WZL")))
             wzl->SetOpenDataObject(&FWarunkiZlecen);
-        SetdmDokumenty(m_dokumenty.get());
-        SetObslugaDokumentow(true);
-        SetRaportDoDokumentow(true);
-        SetTypTeczek(QStringLiteral("M"));
+        WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
         FWarunkiOddzialu.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(0);
     }
     TobjSzpitala& o = *FobjSzpitala;
