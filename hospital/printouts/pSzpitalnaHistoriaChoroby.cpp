@@ -32,7 +32,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -220,7 +219,7 @@ void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
         e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     }
     LPracownieLab = new QLabel(QStringLiteral("Pracownie laboratorium"), tsWarunkiZlecen);
-    PracownieLab = new QListWidget(tsWarunkiZlecen);
+    PracownieLab = new TListaPracowni(tsWarunkiZlecen);
     PracownieLab->setObjectName(QStringLiteral("PracownieLab"));
     zlecenia->addWidget(RodzajZlecenia, 0, 0, 4, 1);
     zlecenia->addWidget(WarunkiZlecenGroup, 0, 1, 1, 2);
@@ -355,15 +354,8 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
         PodlaczZrodla();
-        if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
-            PracownieLab->clear();
-            for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
-                auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), PracownieLab);
-                item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-        }
+        if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
+            PracownieLab->Wypelnij(*lab);
         const QDate dzis = QDate::currentDate();
         Zlc_dt_od->setDate(dzis);
         Zlc_dt_do->setDate(dzis);
@@ -829,14 +821,7 @@ void TprnSzpitalnaHistoriaChoroby::SkladnikiLaboratorium() {
         return;
     lab->OdczytZleceniaLab(z->FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger(),
                            z->FieldByName(QStringLiteral("DANE")).AsString());
-    QList<int> zaznaczone, wszystkie;
-    for (int i = 0; i < PracownieLab->count(); ++i) {
-        const int pracownia = PracownieLab->item(i)->data(Qt::UserRole).toInt();
-        wszystkie << pracownia;
-        if (PracownieLab->item(i)->checkState() == Qt::Checked)
-            zaznaczone << pracownia;
-    }
-    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, PracownieLab->Zaznaczone(), PracownieLab->Wszystkie());
 }
 
 // --- Values the templates ask for ----------------------------------------------------------------

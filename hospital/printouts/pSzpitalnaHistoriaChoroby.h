@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "orders/laboratory/ListaPracowni.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@ class KvnDataSource;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
 class TKvnClientDataSet;
@@ -67,7 +67,7 @@ public:
     QDateEdit* Zlc_dt_od = nullptr;
     QDateEdit* Zlc_dt_do = nullptr;
     QLabel* LPracownieLab = nullptr;
-    QListWidget* PracownieLab = nullptr;
+    TListaPracowni* PracownieLab = nullptr;
     // Page "Procedury".
     QWidget* tsProcedury = nullptr;
     TKvnRadioGroup* RodzajProcedury = nullptr;

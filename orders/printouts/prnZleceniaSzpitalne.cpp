@@ -242,7 +242,7 @@ void TprnZleceniaSzpitalne::BudujWarunki() {
     eGdzie = Wybieralne(tsOgolne, QStringLiteral("Gdzie"));
     wiersz(o, 6, 0, lGdzie, eGdzie);
     lPracownie = new QLabel(QStringLiteral("Pracownie laboratorium"), tsOgolne);
-    lbPracownie = new QListWidget(tsOgolne);
+    lbPracownie = new TListaPracowni(tsOgolne);
     lbPracownie->setObjectName(QStringLiteral("PracownieLab"));
     o->addWidget(lPracownie, 0, 2);
     o->addWidget(lbPracownie, 1, 2, 6, 1);
@@ -447,15 +447,8 @@ void TprnZleceniaSzpitalne::Install() {
             Zrodlo(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
             if (zaklad->Active() && !zaklad->IsEmpty() && Calkowita(*zaklad, "KLUCZ") == oddzial)
                 zestaw = Pole(*zaklad, "ZESTAWPIEL");
-            if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
-                lbPracownie->clear();
-                for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
-                    auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), lbPracownie);
-                    item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(Qt::Unchecked);
-                }
-            }
+            if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
+                lbPracownie->Wypelnij(*lab);
         }
         m_pielegnacja.edytor->SetZestaw(zestaw);
     }
@@ -635,14 +628,7 @@ void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
     if (!lab || m_ostatnieZlecenie == 0)
         return;
     lab->OdczytZleceniaLab(Calkowita(*z, "WYK_ZAKLAD"), z->FieldByName(QStringLiteral("DANE")).AsString());
-    QList<int> zaznaczone, wszystkie;
-    for (int i = 0; i < lbPracownie->count(); ++i) {
-        const int pracownia = lbPracownie->item(i)->data(Qt::UserRole).toInt();
-        wszystkie << pracownia;
-        if (lbPracownie->item(i)->checkState() == Qt::Checked)
-            zaznaczone << pracownia;
-    }
-    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, lbPracownie->Zaznaczone(), lbPracownie->Wszystkie());
 }
 
 void TprnZleceniaSzpitalne::SumujLeki() {

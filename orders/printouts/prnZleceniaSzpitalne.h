@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/laboratory/ListaPracowni.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
 #include <functional>
@@ -10,7 +11,6 @@ class KvnDataSource;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QListWidget;
 class QWidget;
 class TKvnButtonedEdit;
 class TKvnCheckListBox;
@@ -89,7 +89,7 @@ public:
     QLabel* lGdzie = nullptr;
     TKvnButtonedEdit* eGdzie = nullptr;
     QLabel* lPracownie = nullptr;
-    QListWidget* lbPracownie = nullptr;
+    TListaPracowni* lbPracownie = nullptr;
     // "Warunki"
     QLabel* lNaKiedy = nullptr;
     QDateEdit* eNaKiedy = nullptr;
