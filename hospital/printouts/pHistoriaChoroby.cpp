@@ -42,7 +42,6 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -158,7 +157,7 @@ const T::Opis T::kRaporty[] = {
 
 // --- Creation ------------------------------------------------------------------------------------
 
-TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(parent) {
+TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnPrintoutForm(parent) {
     setWindowTitle(QStringLiteral("Drukowanie historii choroby i innych danych pacjenta"));
     // The stored variants of these reports are kept under "GBL" and the report's code.
     ActionList()->Info = QStringLiteral("GBL");
@@ -228,17 +227,17 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnReportForm(paren
                                                {"DODNIA", int(KvnFieldType::DateTime), 0},
                                                {"Dni", int(KvnFieldType::Integer), 0}});
 
-    UtworzMemo(m_pacjentMemo, "PacjentMemoDefiniowane");
-    UtworzMemo(m_badanieMemo, "BadaniePacjentaMemo");
-    UtworzMemo(m_proceduraMemo, "WykonaneProceduryMemo");
+    UtworzMemo(m_pacjentMemo, QStringLiteral("PacjentMemoDefiniowane"));
+    UtworzMemo(m_badanieMemo, QStringLiteral("BadaniePacjentaMemo"));
+    UtworzMemo(m_proceduraMemo, QStringLiteral("WykonaneProceduryMemo"));
     m_proceduraMemo.edytor->SetReadOnly(true);
 
     for (const char* nazwa : kZrodla)
-        m_zrodla[QString::fromLatin1(nazwa)] = std::make_unique<RptDataSource>(QString::fromLatin1(nazwa));
+        DodajZrodlo(QString::fromLatin1(nazwa));
 
     BudujStrony();
     for (const Opis& opis : kRaporty)
-        DodajRaport(opis);
+        Dodaj(opis);
     UstawieniaPowiadomien();
 }
 
@@ -247,8 +246,7 @@ TprnHistoriaChoroby::~TprnHistoriaChoroby() {
         if (s)
             s->SetDataSet(nullptr);
     // The memo datasets read the modules of the clinic object, which may go after this window.
-    for (Memo* m : {&m_pacjentMemo, &m_badanieMemo, &m_proceduraMemo})
-        m->dane->SetDataSource(nullptr);
+    OdlaczMemo();
 }
 
 TKvnClientDataSet* TprnHistoriaChoroby::Lokalny(const char* nazwa,
@@ -260,11 +258,6 @@ TKvnClientDataSet* TprnHistoriaChoroby::Lokalny(const char* nazwa,
     d->CreateDataSet();
     d->SetLogChanges(false);
     return d;
-}
-
-void TprnHistoriaChoroby::UtworzMemo(Memo& memo, const char* nazwa) {
-    memo.Utworz(this, QString::fromLatin1(nazwa));
-    m_dane[QString::fromLatin1(nazwa)] = memo.dane;
 }
 
 // Algorithms 1: the sending settings of the system variables. The passwords are read through the
@@ -431,25 +424,12 @@ void TprnHistoriaChoroby::WybierzZaklad(TKvnButtonedEdit* edycja) {
     OpenForm(okno, params);
 }
 
-void TprnHistoriaChoroby::DodajRaport(const Opis& opis) {
-    const QString kod = QString::fromLatin1(opis.kod);
-    QFile plik(QStringLiteral(":/hospital/printouts/%1.xml").arg(QString::fromLatin1(opis.szablon)));
-    if (!plik.open(QIODevice::ReadOnly))
-        return;
-    auto* engine = new RptReport(this);
-    for (auto& [nazwa, zrodlo] : m_zrodla)
-        engine->AddDataSource(zrodlo.get());
-    engine->LoadFromText(QString::fromUtf8(plik.readAll()));
-    auto* raport = new TKvnReport(this);
-    raport->SetReport(engine);
-    raport->SetReportType(kod);
+void TprnHistoriaChoroby::Dodaj(const Opis& opis) {
+    TKvnReport* raport =
+        DodajRaport(QString::fromLatin1(opis.kod),
+                    QStringLiteral(":/hospital/printouts/%1.xml").arg(QString::fromLatin1(opis.szablon)),
+                    QString::fromLatin1(opis.glowny), opis.strona ? this->*opis.strona : nullptr);
     raport->SetExtraKey(opis.ograniczony);
-    if (opis.glowny)
-        raport->SetMainDataSet(Zrodlo(QString::fromLatin1(opis.glowny)));
-    raport->SetStandardVisible(false);
-    raport->SetSqlVisible(false);
-    if (opis.strona)
-        raport->SetConditionTab(this->*opis.strona);
     if (opis.wybor) {
         const auto wybor = opis.wybor;
         raport->OnSelect = [this, wybor](TKvnReport*) { (this->*wybor)(); };
@@ -462,21 +442,6 @@ void TprnHistoriaChoroby::DodajRaport(const Opis& opis) {
             (this->*uruchomienie)();
         };
     }
-    m_raporty[kod] = raport;
-}
-
-TKvnReport* TprnHistoriaChoroby::Raport(const QString& kod) const {
-    const auto it = m_raporty.find(kod);
-    return it == m_raporty.end() ? nullptr : it->second;
-}
-
-RptDataSource* TprnHistoriaChoroby::Zrodlo(const QString& nazwa) const {
-    const auto it = m_zrodla.find(nazwa);
-    return it == m_zrodla.end() ? nullptr : it->second.get();
-}
-
-KvnDataSet*& TprnHistoriaChoroby::Dane(const QString& nazwa) {
-    return m_dane[nazwa];
 }
 
 // --- Installation ----------------------------------------------------------------------------------
@@ -509,10 +474,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     Dane("Zalecenia") = m_zalecenia;
     Dane("Zalaczniki") = m_zalaczniki;
     Dane("PomiaryPobytu") = m_pomiary;
-    for (auto& [nazwa, zrodlo] : m_zrodla) {
-        const auto it = m_dane.find(nazwa);
-        zrodlo->SetDataSet(it == m_dane.end() ? nullptr : it->second);
-    }
+    PodlaczDane();
 
     m_srcRuch = new KvnDataSource(this);
     m_srcRuch->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
@@ -552,10 +514,7 @@ void TprnHistoriaChoroby::Install() {
         TobjPrzychodni& o = *FobjPrzychodni;
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
-        SetdmDokumenty(m_dokumenty.get());
-        SetObslugaDokumentow(true);
-        SetRaportDoDokumentow(true);
-        SetTypTeczek(QStringLiteral("M"));
+        WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
         SetOpisTeczki(Tekst(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 
@@ -594,7 +553,7 @@ void TprnHistoriaChoroby::Install() {
             TeczkiBiezacejWizyty();
         };
     }
-    TkvnReportForm::Install();
+    TkvnPrintoutForm::Install();
     const int gabinet = ArgsCount() > 1 ? ArgsAsInteger(1) : 0;
     const QString nazwa = ArgsCount() > 2 ? ArgsAsString(2) : QString();
     for (TKvnButtonedEdit* e : {ZakladHistorii, ZakladBadania, ZakladZlecenia}) {
@@ -615,14 +574,14 @@ void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QS
     const QString s = QStringLiteral("USERRIGHTS");
     p.WriteAsString(s, QStringLiteral("ZAKLADKA"), zakladka);
     p.WriteAsString(s, QStringLiteral("TYPDOTYCZY"), typ);
-    TkvnReportForm::SetUserRights(zakladka, QStringLiteral("PRNGABINET"), QStringLiteral("R"), typ, ADotyczy,
-                                  APrefix, QStringLiteral("NOT"));
+    TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("PRNGABINET"), QStringLiteral("R"), typ,
+                                    ADotyczy, APrefix, QStringLiteral("NOT"));
     if (const TKvnProgram* program = TKvnProgram::Current(); program && program->UserGroup == u"L")
         SetUserState(QStringLiteral("SEEK"), true);
 }
 
 void TprnHistoriaChoroby::KvnTestForm() {
-    TkvnReportForm::KvnTestForm();
+    TkvnPrintoutForm::KvnTestForm();
     if (!Installed())
         return;
     const QString typ = GetReportType();
@@ -1227,43 +1186,16 @@ void TprnHistoriaChoroby::SkladnikiLaboratorium() {
     m_skladnikiDruk->First();
 }
 
-// --- Values and memo fields the templates ask for ------------------------------------------------
-
-TprnHistoriaChoroby::Memo* TprnHistoriaChoroby::MemoTabeli(const QString& tabela) {
-    const QString t = tabela.toUpper();
-    if (t == u"PACJENTMEMODEFINIOWANE")
-        return &m_pacjentMemo;
-    if (t == u"BADANIEPACJENTAMEMO")
-        return &m_badanieMemo;
-    if (t == u"WYKONANEPROCEDURYMEMO")
-        return &m_proceduraMemo;
-    return nullptr;
-}
-
-void TprnHistoriaChoroby::DanePolaMemo(const QString& tabela, const QString& pole, QString& result) {
-    result.clear();
-    Memo* memo = MemoTabeli(tabela);
-    if (!memo || !memo->dane->Active())
-        return;
-    if (KvnField* f = memo->dane->FindField(pole))
-        result = f->DisplayText();
-}
-
-void TprnHistoriaChoroby::SlownikPolaMemo(const QString& tabela, const QString& pole, const QString& wartosc,
-                                          QString& result) {
-    result.clear();
-    if (Memo* memo = MemoTabeli(tabela))
-        result = memo->edytor->ZestawStron().SlownikPola(pole, wartosc);
-}
+// --- Values the templates ask for ----------------------------------------------------------------
 
 void TprnHistoriaChoroby::GetReportValue(const QString& name, QVariant& value) {
-    TkvnReportForm::GetReportValue(name, value);
+    TkvnPrintoutForm::GetReportValue(name, value);
     if (name.compare(QStringLiteral("DANEPACJENTA"), Qt::CaseInsensitive) == 0)
         value = mmDanePacjenta->toPlainText();
 }
 
 void TprnHistoriaChoroby::AfterSaveToDocuments() {
-    TkvnReportForm::AfterSaveToDocuments();
+    TkvnPrintoutForm::AfterSaveToDocuments();
     if (auto* dokumenty = FobjPrzychodni
                               ? FobjPrzychodni->GetKvnObject<TdmDokumenty>(QStringLiteral("dmDokumenty"))
                               : nullptr)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "hospital/printouts/MemoWydruku.h"
-#include "reports/tmpKvnReportForm.h"
+#include "reports/tmpKvnPrintoutForm.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +35,7 @@ class TobjPrzychodni;
 // report reads the patient, stay, unit and visit of the clinic object; the window writes nothing
 // but a printout stored among the patient's documents and the entries of a printout sent by
 // e-mail.
-class TprnHistoriaChoroby : public TkvnReportForm {
+class TprnHistoriaChoroby : public TkvnPrintoutForm {
     Q_OBJECT
 
 public:
@@ -49,18 +48,11 @@ public:
                        const QString& ADomyslne) override;
     bool SqlAllowed(int) override { return true; }
     void KvnTestForm() override;
-    void DanePolaMemo(const QString& tabela, const QString& pole, QString& result) override;
-    void SlownikPolaMemo(const QString& tabela, const QString& pole, const QString& wartosc,
-                         QString& result) override;
     void GetReportValue(const QString& name, QVariant& value) override;
     void AfterSaveToDocuments() override;
     void BeforeMail() override;
     void SendMail(const QString& fileName) override;
 
-    // The report of that code, nullptr when the window has none.
-    TKvnReport* Raport(const QString& kod) const;
-    // A report dataset as the templates name it.
-    RptDataSource* Zrodlo(const QString& nazwa) const;
     TobjPrzychodni* objPrzychodni() const { return FobjPrzychodni; }
     TdmRuchPrzychodni* dmRuchPrzychodni() const { return m_ruch.get(); }
     TdmSMSMail* dmSMSMail() const { return m_smsMail.get(); }
@@ -126,10 +118,9 @@ private:
     static const Opis kRaporty[];
 
     void BudujStrony();
-    void DodajRaport(const Opis& opis);
+    void Dodaj(const Opis& opis);
     void PodlaczZrodla();
     void UstawieniaPowiadomien();
-    KvnDataSet*& Dane(const QString& nazwa);
     TKvnClientDataSet* Lokalny(const char* nazwa, const QList<std::tuple<const char*, int, int>>& pola);
     void WybierzZaklad(TKvnButtonedEdit* edycja);
 
@@ -213,12 +204,7 @@ private:
     Memo m_pacjentMemo;
     Memo m_badanieMemo;
     Memo m_proceduraMemo;
-    Memo* MemoTabeli(const QString& tabela);
-    void UtworzMemo(Memo& memo, const char* nazwa);
 
-    std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
-    std::map<QString, KvnDataSet*> m_dane;
-    std::map<QString, TKvnReport*> m_raporty;
     KvnDataSource* m_srcRuch = nullptr;
     KvnDataSource* m_srcZlecenia = nullptr;
     KvnDataSource* m_srcProcedury = nullptr;

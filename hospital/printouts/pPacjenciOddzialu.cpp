@@ -31,7 +31,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,7 +176,7 @@ QString OpisFirmy(int firma) {
 
 } // namespace
 
-TprnPacjenciOddzialu::TprnPacjenciOddzialu(QWidget* parent) : TkvnReportForm(parent) {
+TprnPacjenciOddzialu::TprnPacjenciOddzialu(QWidget* parent) : TkvnPrintoutForm(parent) {
     setWindowTitle(QStringLiteral("Pacjenci oddziału szpitalnego"));
     ActionList()->Info = QStringLiteral("POD");
     m_pobyty = std::make_unique<TdmPobyty>();
@@ -242,33 +241,26 @@ TprnPacjenciOddzialu::TprnPacjenciOddzialu(QWidget* parent) : TkvnReportForm(par
     m_sumySwiadczen->KvnSourceDataSet = m_ruch->SwiadczeniaOddzialu();
     m_sumyLekow->KvnSourceDataSet = m_ruch->LekiOddzialu();
     for (TKvnDataSumDataSet* suma : {m_sumyProcedur, m_sumySwiadczen, m_sumyLekow})
-        m_zrodla[suma->objectName()] = std::make_unique<RptDataSource>(suma->objectName(), suma);
-    m_zrodla[QStringLiteral("WykazProcedur")] =
-        std::make_unique<RptDataSource>(QStringLiteral("WykazProcedur"), m_ruch->ProceduryOddzialu());
+        DodajZrodlo(suma->objectName(), suma);
+    DodajZrodlo(QStringLiteral("WykazProcedur"), m_ruch->ProceduryOddzialu());
     m_sumyPacjentow->KvnSourceDataSet = m_ruch->WykazRuchuOddzialowego();
-    m_zrodla[QStringLiteral("SumyPacjentow")] =
-        std::make_unique<RptDataSource>(QStringLiteral("SumyPacjentow"), m_sumyPacjentow);
-    m_zrodla[QStringLiteral("RuchOddzialowy")] =
-        std::make_unique<RptDataSource>(QStringLiteral("RuchOddzialowy"), m_ruch->WykazRuchuOddzialowego());
-    m_zrodla[QStringLiteral("Pobyty")] =
-        std::make_unique<RptDataSource>(QStringLiteral("Pobyty"), m_pobyty->Pobyty());
-    m_zrodla[QStringLiteral("PobytyMemo")] =
-        std::make_unique<RptDataSource>(QStringLiteral("PobytyMemo"), m_pobyty->PobytyMemo());
-    m_zrodla[QStringLiteral("Dziennik")] =
-        std::make_unique<RptDataSource>(QStringLiteral("Dziennik"), m_dziennik);
-    m_zrodla[QStringLiteral("RuchDzienny")] =
-        std::make_unique<RptDataSource>(QStringLiteral("RuchDzienny"), m_ruchDzienny);
+    DodajZrodlo(QStringLiteral("SumyPacjentow"), m_sumyPacjentow);
+    DodajZrodlo(QStringLiteral("RuchOddzialowy"), m_ruch->WykazRuchuOddzialowego());
+    DodajZrodlo(QStringLiteral("Pobyty"), m_pobyty->Pobyty());
+    DodajZrodlo(QStringLiteral("PobytyMemo"), m_pobyty->PobytyMemo());
+    DodajZrodlo(QStringLiteral("Dziennik"), m_dziennik);
+    DodajZrodlo(QStringLiteral("RuchDzienny"), m_ruchDzienny);
 
     BudujStrony();
-    TKvnReport* wpo = DodajRaport(QStringLiteral("WPO"), QStringLiteral("RuchOddzialowy"), tsWarunki);
-    TKvnReport* kpo = DodajRaport(QStringLiteral("KPO"), QStringLiteral("RuchOddzialowy"), tsWarunki);
-    TKvnReport* spo = DodajRaport(QStringLiteral("SPO"), QStringLiteral("SumyPacjentow"), tsWarunki);
-    TKvnReport* wpr = DodajRaport(QStringLiteral("WPR"), QStringLiteral("WykazProcedur"), tsWarunki);
-    TKvnReport* spr = DodajRaport(QStringLiteral("SPR"), QStringLiteral("SumyProcedur"), tsWarunki);
-    TKvnReport* ssw = DodajRaport(QStringLiteral("SSW"), QStringLiteral("SumySwiadczen"), tsWarunki);
-    TKvnReport* slk = DodajRaport(QStringLiteral("SLK"), QStringLiteral("SumyLekow"), tsWarunki);
-    DodajRaport(QStringLiteral("DZN"), QStringLiteral("Dziennik"), tsWarunki);
-    DodajRaport(QStringLiteral("ZDZ"), QStringLiteral("Dziennik"), tsWarunki);
+    TKvnReport* wpo = Dodaj(QStringLiteral("WPO"), QStringLiteral("RuchOddzialowy"), tsWarunki);
+    TKvnReport* kpo = Dodaj(QStringLiteral("KPO"), QStringLiteral("RuchOddzialowy"), tsWarunki);
+    TKvnReport* spo = Dodaj(QStringLiteral("SPO"), QStringLiteral("SumyPacjentow"), tsWarunki);
+    TKvnReport* wpr = Dodaj(QStringLiteral("WPR"), QStringLiteral("WykazProcedur"), tsWarunki);
+    TKvnReport* spr = Dodaj(QStringLiteral("SPR"), QStringLiteral("SumyProcedur"), tsWarunki);
+    TKvnReport* ssw = Dodaj(QStringLiteral("SSW"), QStringLiteral("SumySwiadczen"), tsWarunki);
+    TKvnReport* slk = Dodaj(QStringLiteral("SLK"), QStringLiteral("SumyLekow"), tsWarunki);
+    Dodaj(QStringLiteral("DZN"), QStringLiteral("Dziennik"), tsWarunki);
+    Dodaj(QStringLiteral("ZDZ"), QStringLiteral("Dziennik"), tsWarunki);
     // The stays' lists share their typed conditions: the book and the sums with the list of
     // patients, the list of procedures with their sums.
     const std::pair<TKvnReport*, const char*> sql[] = {{wpo, "WPO"}, {kpo, "WPO"}, {spo, "WPO"}, {wpr, "SPR"},
@@ -491,20 +483,9 @@ void TprnPacjenciOddzialu::MinusClick() {
     ListaBledowNFZ->ClearChecked();
 }
 
-TKvnReport* TprnPacjenciOddzialu::DodajRaport(const QString& kod, const QString& glowny, QWidget* strona) {
-    QFile plik(QStringLiteral(":/hospital/printouts/POD_%1.xml").arg(kod));
-    if (!plik.open(QIODevice::ReadOnly))
-        throw EKvnError(QStringLiteral("Brak wzorca wydruku ") + kod);
-    auto* engine = new RptReport(this);
-    for (auto& [nazwa, zrodlo] : m_zrodla)
-        engine->AddDataSource(zrodlo.get());
-    engine->LoadFromText(QString::fromUtf8(plik.readAll()));
-    auto* raport = new TKvnReport(this);
-    raport->SetReport(engine);
-    raport->SetReportType(kod);
-    raport->SetMainDataSet(Zrodlo(glowny));
-    raport->SetStandardVisible(false);
-    raport->SetConditionTab(strona);
+TKvnReport* TprnPacjenciOddzialu::Dodaj(const QString& kod, const QString& glowny, QWidget* strona) {
+    TKvnReport* raport =
+        DodajRaport(kod, QStringLiteral(":/hospital/printouts/POD_%1.xml").arg(kod), glowny, strona);
     raport->OnBegin = [this, kod](TKvnReport*) {
         if (kod == u"WPO")
             WPO();
@@ -519,18 +500,7 @@ TKvnReport* TprnPacjenciOddzialu::DodajRaport(const QString& kod, const QString&
         else
             Dziennik_();
     };
-    m_raporty[kod] = raport;
     return raport;
-}
-
-TKvnReport* TprnPacjenciOddzialu::Raport(const QString& kod) const {
-    const auto it = m_raporty.find(kod);
-    return it == m_raporty.end() ? nullptr : it->second;
-}
-
-RptDataSource* TprnPacjenciOddzialu::Zrodlo(const QString& nazwa) const {
-    const auto it = m_zrodla.find(nazwa);
-    return it == m_zrodla.end() ? nullptr : it->second.get();
 }
 
 KvnDataSet* TprnPacjenciOddzialu::Dziennik() const {
@@ -567,7 +537,7 @@ void TprnPacjenciOddzialu::Install() {
         RokNFZ->SetValue(QString::number(dzis.year()));
         RokNFZChange();
     }
-    TkvnReportForm::Install();
+    TkvnPrintoutForm::Install();
 }
 
 void TprnPacjenciOddzialu::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
@@ -581,12 +551,12 @@ void TprnPacjenciOddzialu::SetUserRights(const QString&, const QString&, const Q
                                            : QString();
     }
     const QString zakladka = grupa == u"O" ? QStringLiteral("ODDZIALY") : QStringLiteral("MEDYCYNA");
-    TkvnReportForm::SetUserRights(zakladka, QStringLiteral("ZESTODDZIAL"), QStringLiteral("R"), grupa,
-                                  grupa.isEmpty() ? 0 : oddzial, APrefix, QStringLiteral("SEEK"));
+    TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("ZESTODDZIAL"), QStringLiteral("R"), grupa,
+                                    grupa.isEmpty() ? 0 : oddzial, APrefix, QStringLiteral("SEEK"));
 }
 
 void TprnPacjenciOddzialu::KvnTestForm() {
-    TkvnReportForm::KvnTestForm();
+    TkvnPrintoutForm::KvnTestForm();
     if (!Installed())
         return;
     const QString kod = GetReportType();
@@ -646,7 +616,7 @@ void TprnPacjenciOddzialu::AfterChangeReport() {
 }
 
 void TprnPacjenciOddzialu::AddReportFunctions(TKvnReport* report) {
-    TkvnReportForm::AddReportFunctions(report);
+    TkvnPrintoutForm::AddReportFunctions(report);
     if (RptReport* engine = report ? report->Report() : nullptr)
         if (!engine->HasFunction(QStringLiteral("OpisLozka")))
             engine->AddFunction(QStringLiteral("function OpisLozka(APobyt:integer) : string"),
@@ -660,7 +630,7 @@ void TprnPacjenciOddzialu::ReportUserFunction(const QString& name, const QVarian
         result = pobyt > 0 ? TdmRuchSzpitalny::OpisLozkaPobytu(pobyt) : QString();
         return;
     }
-    TkvnReportForm::ReportUserFunction(name, args, result);
+    TkvnPrintoutForm::ReportUserFunction(name, args, result);
 }
 
 void TprnPacjenciOddzialu::KlikniecieWRaporcie(const QString& tag) {

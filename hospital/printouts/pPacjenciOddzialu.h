@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "reports/tmpKvnReportForm.h"
+#include "reports/tmpKvnPrintoutForm.h"
 
 #include <QString>
 #include <functional>
@@ -29,7 +29,7 @@ class TobjSzpitala;
 // The ward's register: the lists of the ward's patients and its stay book, the sums of the
 // movement of patients by chosen levels, the daily movement journal and the daily statement.
 // A click on a patient in the list's preview hands the stay to the ward program.
-class TprnPacjenciOddzialu : public TkvnReportForm {
+class TprnPacjenciOddzialu : public TkvnPrintoutForm {
     Q_OBJECT
 
 public:
@@ -60,8 +60,6 @@ public:
     // The text of a summary level for the current row of the source (empty key: empty).
     static QString TekstPoziomu(const QString& klucz, const KvnDataSet& zrodlo);
 
-    TKvnReport* Raport(const QString& kod) const;
-    RptDataSource* Zrodlo(const QString& nazwa) const;
     TKvnOpenDataObject& Warunki() { return FWarunki; }
     KvnDataSet* Dziennik() const;
     KvnDataSet* RuchDzienny() const;
@@ -134,7 +132,7 @@ private:
     void Pokaz(QWidget* AKontrolka, bool AWidoczna);
     QFormLayout* m_formularz = nullptr;
     bool NfzWidoczne() const;
-    TKvnReport* DodajRaport(const QString& kod, const QString& glowny, QWidget* strona);
+    TKvnReport* Dodaj(const QString& kod, const QString& glowny, QWidget* strona);
     int Oddzial() const;
     QDateTime Poczatek() const;
     QDateTime Koniec() const;
@@ -163,6 +161,4 @@ private:
     TKvnDataSumDataSet* m_sumyLekow = nullptr;
     KvnDataSource* m_srcDziennik = nullptr;
     bool m_liczenieDziennika = false;
-    std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
-    std::map<QString, TKvnReport*> m_raporty;
 };

@@ -21,7 +21,6 @@
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "reports/documents/dDokumenty.h"
-#include "reports/engine/RptReport.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/memo/KvnMemoEditObject.h"
@@ -30,11 +29,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -140,7 +137,7 @@ const T::Opis T::kRaporty[] = {
 
 // --- Creation ------------------------------------------------------------------------------------
 
-TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : TkvnReportForm(parent) {
+TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : TkvnPrintoutForm(parent) {
     setWindowTitle(QStringLiteral("Drukowanie historii choroby i innych danych pacjenta"));
     ActionList()->Info = QStringLiteral("SHC");
     ActionList()->Params.SetParamText(
@@ -170,19 +167,20 @@ TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : Tk
     m_skladnikiDruk = new TKvnClientDataSet(this);
     TdmLaboratorium::UtworzSkladnikiDruku(*m_skladnikiDruk);
 
-    UtworzMemo(m_pacjentMemo, "PacjentMemoDefiniowane");
-    UtworzMemo(m_badanieOddzialuMemo, "BadanieOddzialuMemo");
-    UtworzMemo(m_badanieIzbyMemo, "BadanieIzbyMemo");
-    UtworzMemo(m_obserwacjeMemo, "ObserwacjeMemo");
-    UtworzMemo(m_pielegnacjaMemo, "PielegnacjaMemo");
-    UtworzMemo(m_proceduraMemo, "ProceduraMemo");
+    UtworzMemo(m_pacjentMemo, QStringLiteral("PacjentMemoDefiniowane"));
+    UtworzMemo(m_badanieOddzialuMemo, QStringLiteral("BadanieOddzialuMemo"));
+    UtworzMemo(m_badanieIzbyMemo, QStringLiteral("BadanieIzbyMemo"));
+    UtworzMemo(m_obserwacjeMemo, QStringLiteral("ObserwacjeMemo"));
+    UtworzMemo(m_pielegnacjaMemo, QStringLiteral("PielegnacjaMemo"));
+    // The procedure's pages print through their dataset only: the memo functions do not offer them.
+    UtworzMemo(m_proceduraMemo, QStringLiteral("ProceduraMemo"), false);
 
     for (const char* nazwa : kZrodla)
-        m_zrodla[QString::fromLatin1(nazwa)] = std::make_unique<RptDataSource>(QString::fromLatin1(nazwa));
+        DodajZrodlo(QString::fromLatin1(nazwa));
 
     BudujStrony();
     for (const Opis& opis : kRaporty)
-        DodajRaport(opis);
+        Dodaj(opis);
 }
 
 TprnSzpitalnaHistoriaChoroby::~TprnSzpitalnaHistoriaChoroby() {
@@ -191,14 +189,7 @@ TprnSzpitalnaHistoriaChoroby::~TprnSzpitalnaHistoriaChoroby() {
     if (m_srcFarmakoterapii)
         m_srcFarmakoterapii->SetDataSet(nullptr);
     // The memo datasets read the modules of the stay object, which may go after this window.
-    for (Memo* m : {&m_pacjentMemo, &m_badanieOddzialuMemo, &m_badanieIzbyMemo, &m_obserwacjeMemo,
-                    &m_pielegnacjaMemo, &m_proceduraMemo})
-        m->dane->SetDataSource(nullptr);
-}
-
-void TprnSzpitalnaHistoriaChoroby::UtworzMemo(Memo& memo, const char* nazwa) {
-    memo.Utworz(this, QString::fromLatin1(nazwa));
-    m_dane[QString::fromLatin1(nazwa)] = memo.dane;
+    OdlaczMemo();
 }
 
 void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
@@ -228,7 +219,7 @@ void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
         e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     }
     LPracownieLab = new QLabel(QStringLiteral("Pracownie laboratorium"), tsWarunkiZlecen);
-    PracownieLab = new QListWidget(tsWarunkiZlecen);
+    PracownieLab = new TListaPracowni(tsWarunkiZlecen);
     PracownieLab->setObjectName(QStringLiteral("PracownieLab"));
     zlecenia->addWidget(RodzajZlecenia, 0, 0, 4, 1);
     zlecenia->addWidget(WarunkiZlecenGroup, 0, 1, 1, 2);
@@ -272,24 +263,12 @@ void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
     });
 }
 
-void TprnSzpitalnaHistoriaChoroby::DodajRaport(const Opis& opis) {
+void TprnSzpitalnaHistoriaChoroby::Dodaj(const Opis& opis) {
     const QString kod = QString::fromLatin1(opis.kod);
-    QFile plik(QStringLiteral(":/hospital/printouts/SHC_%1.xml").arg(kod));
-    if (!plik.open(QIODevice::ReadOnly))
-        return;
-    auto* engine = new RptReport(this);
-    for (auto& [nazwa, zrodlo] : m_zrodla)
-        engine->AddDataSource(zrodlo.get());
-    engine->LoadFromText(QString::fromUtf8(plik.readAll()));
-    auto* raport = new TKvnReport(this);
-    raport->SetReport(engine);
-    raport->SetReportType(kod);
+    TKvnReport* raport =
+        DodajRaport(kod, QStringLiteral(":/hospital/printouts/SHC_%1.xml").arg(kod),
+                    QString::fromLatin1(opis.glowny), opis.strona ? this->*opis.strona : nullptr);
     raport->SetExtraKey(opis.ograniczony);
-    raport->SetMainDataSet(Zrodlo(QString::fromLatin1(opis.glowny)));
-    raport->SetStandardVisible(false);
-    raport->SetSqlVisible(false);
-    if (opis.strona)
-        raport->SetConditionTab(this->*opis.strona);
     if (opis.wybor) {
         const auto wybor = opis.wybor;
         raport->OnSelect = [this, wybor](TKvnReport*) { (this->*wybor)(); };
@@ -299,21 +278,6 @@ void TprnSzpitalnaHistoriaChoroby::DodajRaport(const Opis& opis) {
         m_ostatnieZlecenie = -1;
         (this->*uruchomienie)();
     };
-    m_raporty[kod] = raport;
-}
-
-TKvnReport* TprnSzpitalnaHistoriaChoroby::Raport(const QString& kod) const {
-    const auto it = m_raporty.find(kod);
-    return it == m_raporty.end() ? nullptr : it->second;
-}
-
-RptDataSource* TprnSzpitalnaHistoriaChoroby::Zrodlo(const QString& nazwa) const {
-    const auto it = m_zrodla.find(nazwa);
-    return it == m_zrodla.end() ? nullptr : it->second.get();
-}
-
-KvnDataSet*& TprnSzpitalnaHistoriaChoroby::Dane(const QString& nazwa) {
-    return m_dane[nazwa];
 }
 
 // --- Installation ------------------------------------------------------------------------------
@@ -367,10 +331,7 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     Dane("Recepty") = m_recepty->Recepty();
     Dane("DokumentyRozne") = m_dokumenty->Dokumenty_teczki();
     // The sick-leave certificates have no module in this system yet: their section prints empty.
-    for (auto& [nazwa, zrodlo] : m_zrodla) {
-        const auto it = m_dane.find(nazwa);
-        zrodlo->SetDataSet(it == m_dane.end() ? nullptr : it->second);
-    }
+    PodlaczDane();
 
     m_srcZlecenia = new KvnDataSource(this);
     m_srcZlecenia->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
@@ -393,24 +354,14 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
         if (!FobjSzpitala)
             throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
         PodlaczZrodla();
-        if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
-            PracownieLab->clear();
-            for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
-                auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), PracownieLab);
-                item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-        }
+        if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
+            PracownieLab->Wypelnij(*lab);
         const QDate dzis = QDate::currentDate();
         Zlc_dt_od->setDate(dzis);
         Zlc_dt_do->setDate(dzis);
         if (TKvnReport* wzl = Raport(QStringLiteral("WZL")))
             wzl->SetOpenDataObject(&FWarunkiZlecen);
-        SetdmDokumenty(m_dokumenty.get());
-        SetObslugaDokumentow(true);
-        SetRaportDoDokumentow(true);
-        SetTypTeczek(QStringLiteral("M"));
+        WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
         FWarunkiOddzialu.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(0);
     }
     TobjSzpitala& o = *FobjSzpitala;
@@ -423,7 +374,7 @@ void TprnSzpitalnaHistoriaChoroby::Install() {
     if (TKvnReport* prc = Raport(QStringLiteral("PRC")))
         prc->SetExtraKey(FKluczProcedury > 0);
 
-    TkvnReportForm::Install();
+    TkvnPrintoutForm::Install();
 
     if (o.dmPacjenci()->Pacjenci()->Active() && !o.dmPacjenci()->Pacjenci()->IsEmpty())
         o.dmPacjenci()->KopiujDanePacjenta();
@@ -459,16 +410,16 @@ void TprnSzpitalnaHistoriaChoroby::SetUserRights(const QString&, const QString&,
     p.WriteAsString(s, QStringLiteral("PRAWO"), prawo);
     p.WriteAsString(s, QStringLiteral("TYPDOTYCZY"), grupa);
     if (zakladka.isEmpty())
-        TkvnReportForm::SetUserRights({}, {}, {}, {}, 0, APrefix, {});
+        TkvnPrintoutForm::SetUserRights({}, {}, {}, {}, 0, APrefix, {});
     else
-        TkvnReportForm::SetUserRights(zakladka, prawo, QStringLiteral("R"), grupa, zaklad, APrefix,
-                                      QStringLiteral("NOT"));
+        TkvnPrintoutForm::SetUserRights(zakladka, prawo, QStringLiteral("R"), grupa, zaklad, APrefix,
+                                        QStringLiteral("NOT"));
     if (const TKvnProgram* program = TKvnProgram::Current(); program && program->UserGroup == u"L")
         SetUserState(QStringLiteral("SEEK"), true);
 }
 
 void TprnSzpitalnaHistoriaChoroby::KvnTestForm() {
-    TkvnReportForm::KvnTestForm();
+    TkvnPrintoutForm::KvnTestForm();
     if (!Installed())
         return;
     const bool okres = WarunkiZlecenGroup->ItemIndex() == 2;
@@ -870,48 +821,10 @@ void TprnSzpitalnaHistoriaChoroby::SkladnikiLaboratorium() {
         return;
     lab->OdczytZleceniaLab(z->FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger(),
                            z->FieldByName(QStringLiteral("DANE")).AsString());
-    QList<int> zaznaczone, wszystkie;
-    for (int i = 0; i < PracownieLab->count(); ++i) {
-        const int pracownia = PracownieLab->item(i)->data(Qt::UserRole).toInt();
-        wszystkie << pracownia;
-        if (PracownieLab->item(i)->checkState() == Qt::Checked)
-            zaznaczone << pracownia;
-    }
-    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, PracownieLab->Zaznaczone(), PracownieLab->Wszystkie());
 }
 
-// --- Values and memo fields the templates ask for ------------------------------------------------
-
-TprnSzpitalnaHistoriaChoroby::Memo* TprnSzpitalnaHistoriaChoroby::MemoTabeli(const QString& tabela) {
-    const QString t = tabela.toUpper();
-    if (t == u"PACJENTMEMODEFINIOWANE")
-        return &m_pacjentMemo;
-    if (t == u"BADANIEODDZIALUMEMO")
-        return &m_badanieOddzialuMemo;
-    if (t == u"BADANIEIZBYMEMO")
-        return &m_badanieIzbyMemo;
-    if (t == u"OBSERWACJEMEMO")
-        return &m_obserwacjeMemo;
-    if (t == u"PIELEGNACJAMEMO")
-        return &m_pielegnacjaMemo;
-    return nullptr;
-}
-
-void TprnSzpitalnaHistoriaChoroby::DanePolaMemo(const QString& tabela, const QString& pole, QString& result) {
-    result.clear();
-    Memo* memo = MemoTabeli(tabela);
-    if (!memo || !memo->dane->Active())
-        return;
-    if (KvnField* f = memo->dane->FindField(pole))
-        result = f->DisplayText();
-}
-
-void TprnSzpitalnaHistoriaChoroby::SlownikPolaMemo(const QString& tabela, const QString& pole,
-                                                   const QString& wartosc, QString& result) {
-    result.clear();
-    if (Memo* memo = MemoTabeli(tabela))
-        result = memo->edytor->ZestawStron().SlownikPola(pole, wartosc);
-}
+// --- Values the templates ask for ----------------------------------------------------------------
 
 void TprnSzpitalnaHistoriaChoroby::GetReportValue(const QString& name, QVariant& value) {
     const QString n = name.toUpper();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "hospital/printouts/MemoWydruku.h"
-#include "reports/tmpKvnReportForm.h"
+#include "orders/laboratory/ListaPracowni.h"
+#include "reports/tmpKvnPrintoutForm.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,7 +13,6 @@ class KvnDataSource;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
 class TKvnClientDataSet;
@@ -36,7 +35,7 @@ class TKvnButtonedEdit;
 // report reads the patient, stay, hospital movement, ward movement and units of that object;
 // the window opens only what the chosen report needs, when it runs, and writes nothing but a
 // printout stored among the patient's documents.
-class TprnSzpitalnaHistoriaChoroby : public TkvnReportForm {
+class TprnSzpitalnaHistoriaChoroby : public TkvnPrintoutForm {
     Q_OBJECT
 
 public:
@@ -49,15 +48,8 @@ public:
                        const QString& ADomyslne) override;
     bool SqlAllowed(int) override { return true; }
     void KvnTestForm() override;
-    void DanePolaMemo(const QString& tabela, const QString& pole, QString& result) override;
-    void SlownikPolaMemo(const QString& tabela, const QString& pole, const QString& wartosc,
-                         QString& result) override;
     void GetReportValue(const QString& name, QVariant& value) override;
 
-    // The report of that code, nullptr when the window has none.
-    TKvnReport* Raport(const QString& kod) const;
-    // A report dataset as the templates name it.
-    RptDataSource* Zrodlo(const QString& nazwa) const;
     TobjSzpitala* objSzpitala() const { return FobjSzpitala; }
     TKvnOpenDataObject& WarunkiZlecen() { return FWarunkiZlecen; }
     TKvnOpenDataObject& WarunkiOddzialu() { return FWarunkiOddzialu; }
@@ -75,7 +67,7 @@ public:
     QDateEdit* Zlc_dt_od = nullptr;
     QDateEdit* Zlc_dt_do = nullptr;
     QLabel* LPracownieLab = nullptr;
-    QListWidget* PracownieLab = nullptr;
+    TListaPracowni* PracownieLab = nullptr;
     // Page "Procedury".
     QWidget* tsProcedury = nullptr;
     TKvnRadioGroup* RodzajProcedury = nullptr;
@@ -94,9 +86,8 @@ private:
     static const Opis kRaporty[];
 
     void BudujStrony();
-    void DodajRaport(const Opis& opis);
+    void Dodaj(const Opis& opis);
     void PodlaczZrodla();
-    KvnDataSet*& Dane(const QString& nazwa);
 
     // Selection steps.
     void S1();
@@ -175,12 +166,7 @@ private:
     Memo m_obserwacjeMemo;
     Memo m_pielegnacjaMemo;
     Memo m_proceduraMemo;
-    Memo* MemoTabeli(const QString& tabela);
-    void UtworzMemo(Memo& memo, const char* nazwa);
 
-    std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
-    std::map<QString, KvnDataSet*> m_dane;
-    std::map<QString, TKvnReport*> m_raporty;
     KvnDataSource* m_srcZlecenia = nullptr;
     int m_ostatnieZlecenie = -1;
 };

@@ -16,7 +16,6 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
-#include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -31,11 +30,9 @@
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/memo/KvnMemoEditObject.h"
-#include "ui/memo/MemoEditUnit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,7 +107,7 @@ TKvnButtonedEdit* Wybieralne(QWidget* rodzic, const QString& nazwa) {
 } // namespace
 
 TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
-    : TkvnReportForm(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()),
+    : TkvnPrintoutForm(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()),
       FdmHistoria(std::make_unique<TdmHistoria>()), m_warunki(std::make_unique<TKvnOpenDataObject>()),
       m_warunkiObserwacji(std::make_unique<TKvnOpenDataObject>()) {
     setWindowTitle(QStringLiteral("Wykazy zleceń oraz obserwacje i działania pielęgniarki"));
@@ -157,19 +154,11 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
 
     // The nursing page memo record of the observation the report stands on, laid out by the
     // ward's nursing pages.
-    m_srcHistoria = new KvnDataSource(this);
-    m_srcHistoria->SetDataSet(FdmHistoria->Historia());
-    m_pielegnacjaMemo = new TKvnMemoRecordDataSet(this);
-    m_pielegnacjaMemo->setObjectName(QStringLiteral("PielegnacjaMemo"));
-    m_pielegnacjaMemo->SetDataSource(m_srcHistoria);
-    m_pielegnacjaMemo->SetDataField(QStringLiteral("DANE"));
-    m_pielegnacjaEdytor = new TKvnMemoEditObject(this);
-    m_pielegnacjaEdytor->SetKvnMemoRecordDataSet(m_pielegnacjaMemo);
-    m_pielegnacjaEdytor->OnOdczytZestawu = [this](QObject*) { WczytajZestawStron(*m_pielegnacjaEdytor, 0); };
+    UtworzMemo(m_pielegnacja, QStringLiteral("PielegnacjaMemo"));
+    m_pielegnacja.Podlacz(FdmHistoria->Historia());
 
     const auto zrodlo = [this](const char* nazwa, KvnDataSet* d) {
-        const QString n = QString::fromLatin1(nazwa);
-        m_zrodla[n] = std::make_unique<RptDataSource>(n, d);
+        DodajZrodlo(QString::fromLatin1(nazwa), d);
     };
     zrodlo("BiezacyZaklad", nullptr);
     zrodlo("Zlecenia", FdmZlecenia->Zlecenia());
@@ -181,14 +170,11 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
     zrodlo("SumyDietRazem", &m_sumyDietRazem);
     zrodlo("ObserwacjePielegniarki", FdmHistoria->Historia());
     zrodlo("PielegnacjaMemoStandard", FdmHistoria->HistoriaMemo());
-    zrodlo("PielegnacjaMemo", m_pielegnacjaMemo);
+    zrodlo("PielegnacjaMemo", m_pielegnacja.dane);
 
     BudujWarunki();
-    for (const auto& r : kRaporty) {
-        const QString kod = QString::fromLatin1(r.kod);
-        m_raporty[kod] =
-            Dodaj(kod, m_zrodla.at(QString::fromLatin1(r.glowne)).get(), r.ogolne ? tsOgolne : tsStandardowe);
-    }
+    for (const auto& r : kRaporty)
+        Dodaj(QString::fromLatin1(r.kod), QString::fromLatin1(r.glowne), r.ogolne ? tsOgolne : tsStandardowe);
 
     // Each order row of the laboratory list brings its components.
     m_srcZlecenia = new KvnDataSource(this);
@@ -201,35 +187,21 @@ TprnZleceniaSzpitalne::TprnZleceniaSzpitalne(QWidget* parent)
 
 TprnZleceniaSzpitalne::~TprnZleceniaSzpitalne() {
     m_srcZlecenia->SetDataSet(nullptr);
-    m_pielegnacjaMemo->SetDataSource(nullptr);
-    m_srcHistoria->SetDataSet(nullptr);
+    OdlaczMemo();
 }
 
-TKvnReport* TprnZleceniaSzpitalne::Dodaj(const QString& ATyp, RptDataSource* AGlowne, QWidget* AWarunki) {
-    QFile plik(QStringLiteral(":/orders/printouts/ZLS_%1.xml").arg(ATyp));
-    if (!plik.open(QIODevice::ReadOnly))
-        throw EKvnError(QStringLiteral("Brak wzorca wydruku ") + ATyp);
-    auto* engine = new RptReport(this);
-    for (const auto& [nazwa, z] : m_zrodla)
-        engine->AddDataSource(z.get());
-    engine->LoadFromText(QString::fromUtf8(plik.readAll()));
-    engine->OnClickObject = [this](RptReport&, const RptDrawItem& item) { KlikniecieWRaporcie(item.tag); };
-    auto* report = new TKvnReport(this);
-    report->SetReport(engine);
-    report->SetReportType(ATyp);
-    report->SetMainDataSet(AGlowne);
+TKvnReport* TprnZleceniaSzpitalne::Dodaj(const QString& ATyp, const QString& AGlowne, QWidget* AWarunki) {
+    TKvnReport* report =
+        DodajRaport(ATyp, QStringLiteral(":/orders/printouts/ZLS_%1.xml").arg(ATyp), AGlowne, AWarunki);
+    report->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
+        KlikniecieWRaporcie(item.tag);
+    };
     report->SetStandardVisible(true);
     report->SetSqlVisible(true);
-    report->SetConditionTab(AWarunki);
     report->SetOpenDataObject(m_warunki.get());
     report->OnBegin = [this](TKvnReport* r) { Poczatek(r); };
     report->OnSelect = [this](TKvnReport* r) { WybranoRaport(r->ReportType()); };
     return report;
-}
-
-TKvnReport* TprnZleceniaSzpitalne::Raport(const QString& ATyp) const {
-    const auto it = m_raporty.find(ATyp);
-    return it == m_raporty.end() ? nullptr : it->second;
 }
 
 void TprnZleceniaSzpitalne::BudujWarunki() {
@@ -270,7 +242,7 @@ void TprnZleceniaSzpitalne::BudujWarunki() {
     eGdzie = Wybieralne(tsOgolne, QStringLiteral("Gdzie"));
     wiersz(o, 6, 0, lGdzie, eGdzie);
     lPracownie = new QLabel(QStringLiteral("Pracownie laboratorium"), tsOgolne);
-    lbPracownie = new QListWidget(tsOgolne);
+    lbPracownie = new TListaPracowni(tsOgolne);
     lbPracownie->setObjectName(QStringLiteral("PracownieLab"));
     o->addWidget(lPracownie, 0, 2);
     o->addWidget(lbPracownie, 1, 2, 6, 1);
@@ -472,22 +444,15 @@ void TprnZleceniaSzpitalne::Install() {
         QString zestaw;
         if (FobjSzpitala) {
             KvnDataSet* zaklad = FobjSzpitala->dmZaklady()->Zaklady();
-            m_zrodla.at(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
+            Zrodlo(QStringLiteral("BiezacyZaklad"))->SetDataSet(zaklad);
             if (zaklad->Active() && !zaklad->IsEmpty() && Calkowita(*zaklad, "KLUCZ") == oddzial)
                 zestaw = Pole(*zaklad, "ZESTAWPIEL");
-            if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium()) {
-                lbPracownie->clear();
-                for (const QString& linia : lab->SlownikPracowni().split(u'\n', Qt::SkipEmptyParts)) {
-                    auto* item = new QListWidgetItem(linia.section(u'=', 1).trimmed(), lbPracownie);
-                    item->setData(Qt::UserRole, linia.section(u'=', 0, 0).trimmed().toInt());
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(Qt::Unchecked);
-                }
-            }
+            if (TdmLaboratorium* lab = FobjSzpitala->dmLaboratorium())
+                lbPracownie->Wypelnij(*lab);
         }
-        m_pielegnacjaEdytor->SetZestaw(zestaw);
+        m_pielegnacja.edytor->SetZestaw(zestaw);
     }
-    TkvnReportForm::Install();
+    TkvnPrintoutForm::Install();
 }
 
 void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QString& APrawo,
@@ -496,20 +461,21 @@ void TprnZleceniaSzpitalne::SetUserRights(const QString& AZakladka, const QStrin
     const int oddzial = Oddzial();
     auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
     if (oddzial <= 0 || !o) {
-        TkvnReportForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+        TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
         return;
     }
     KvnDataSet& z = *o->dmZaklady()->Zaklady();
     const QString grupa =
         z.Active() && !z.IsEmpty() ? z.FieldByName(QStringLiteral("GRUPA")).AsString().trimmed() : QString();
     const bool izba = grupa == u"I";
-    TkvnReportForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY"),
-                                  izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
-                                  QStringLiteral("R"), grupa, oddzial, APrefix, ADomyslne);
+    TkvnPrintoutForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("ODDZIALY"),
+                                    izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
+                                    QStringLiteral("R"), grupa, oddzial, APrefix, ADomyslne);
 }
 
 void TprnZleceniaSzpitalne::KvnTestForm() {
-    TkvnReportForm::KvnTestForm();
+    TkvnPrintoutForm::KvnTestForm();
     if (!Installed())
         return;
     const QString typ = GetReportType();
@@ -662,14 +628,7 @@ void TprnZleceniaSzpitalne::SkladnikiLaboratorium() {
     if (!lab || m_ostatnieZlecenie == 0)
         return;
     lab->OdczytZleceniaLab(Calkowita(*z, "WYK_ZAKLAD"), z->FieldByName(QStringLiteral("DANE")).AsString());
-    QList<int> zaznaczone, wszystkie;
-    for (int i = 0; i < lbPracownie->count(); ++i) {
-        const int pracownia = lbPracownie->item(i)->data(Qt::UserRole).toInt();
-        wszystkie << pracownia;
-        if (lbPracownie->item(i)->checkState() == Qt::Checked)
-            zaznaczone << pracownia;
-    }
-    lab->SkladnikiDoDruku(*m_skladnikiDruk, zaznaczone, wszystkie);
+    lab->SkladnikiDoDruku(*m_skladnikiDruk, lbPracownie->Zaznaczone(), lbPracownie->Wszystkie());
 }
 
 void TprnZleceniaSzpitalne::SumujLeki() {
@@ -825,7 +784,7 @@ QString TprnZleceniaSzpitalne::OpisLozka(int APobyt) {
 }
 
 void TprnZleceniaSzpitalne::AddReportFunctions(TKvnReport* report) {
-    TkvnReportForm::AddReportFunctions(report);
+    TkvnPrintoutForm::AddReportFunctions(report);
     RptReport* engine = report ? report->Report() : nullptr;
     if (engine && !engine->HasFunction(QStringLiteral("OpisLozka")))
         engine->AddFunction(QStringLiteral("function OpisLozka(APobyt:integer) : string"),
@@ -838,23 +797,7 @@ void TprnZleceniaSzpitalne::ReportUserFunction(const QString& name, const QVaria
         result = OpisLozka(args.value(0).toInt());
         return;
     }
-    TkvnReportForm::ReportUserFunction(name, args, result);
-}
-
-void TprnZleceniaSzpitalne::DanePolaMemo(const QString& tabela, const QString& pole, QString& result) {
-    result.clear();
-    if (tabela.compare(QStringLiteral("PIELEGNACJAMEMO"), Qt::CaseInsensitive) != 0 ||
-        !m_pielegnacjaMemo->Active())
-        return;
-    if (KvnField* f = m_pielegnacjaMemo->FindField(pole))
-        result = f->DisplayText();
-}
-
-void TprnZleceniaSzpitalne::SlownikPolaMemo(const QString& tabela, const QString& pole,
-                                            const QString& wartosc, QString& result) {
-    result.clear();
-    if (tabela.compare(QStringLiteral("PIELEGNACJAMEMO"), Qt::CaseInsensitive) == 0)
-        result = m_pielegnacjaEdytor->ZestawStron().SlownikPola(pole, wartosc);
+    TkvnPrintoutForm::ReportUserFunction(name, args, result);
 }
 
 void TprnZleceniaSzpitalne::KlikniecieWRaporcie(const QString& tag) {

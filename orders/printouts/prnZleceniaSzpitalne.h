@@ -1,6 +1,7 @@
 #pragma once
 
-#include "reports/tmpKvnReportForm.h"
+#include "orders/laboratory/ListaPracowni.h"
+#include "reports/tmpKvnPrintoutForm.h"
 
 #include <functional>
 #include <map>
@@ -10,13 +11,11 @@ class KvnDataSource;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QListWidget;
 class QWidget;
 class TKvnButtonedEdit;
 class TKvnCheckListBox;
 class TKvnClientDataSet;
 class TKvnComboBox;
-class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
 class TdmHistoria;
@@ -28,7 +27,7 @@ class TobjSzpitala;
 // their day's totals against the ward's stock (SLK), diets (DTY) and their totals by day (SDT),
 // and the nurses' observations (OPL). Arguments: 0 a text, 1 the ward, 2 its name. A click on a
 // patient in a preview hands the stay to the ward program.
-class TprnZleceniaSzpitalne : public TkvnReportForm {
+class TprnZleceniaSzpitalne : public TkvnPrintoutForm {
     Q_OBJECT
 
 public:
@@ -43,9 +42,6 @@ public:
     bool SqlAllowed(int) override { return true; }
     void ReportUserFunction(const QString& name, const QVariantList& args, QVariant& result) override;
     void AddReportFunctions(TKvnReport* report) override;
-    void DanePolaMemo(const QString& tabela, const QString& pole, QString& result) override;
-    void SlownikPolaMemo(const QString& tabela, const QString& pole, const QString& wartosc,
-                         QString& result) override;
 
     TKvnOpenDataObject& Warunki() const { return *m_warunki; }
     TKvnOpenDataObject& WarunkiObserwacji() const { return *m_warunkiObserwacji; }
@@ -55,8 +51,7 @@ public:
     KvnDataSet& SumyDiet() { return m_sumyDiet; }
     KvnDataSet& SumyDietRazem() { return m_sumyDietRazem; }
     TKvnClientDataSet* SkladnikiZleceniaDruk() const { return m_skladnikiDruk; }
-    TKvnMemoRecordDataSet* PielegnacjaMemo() const { return m_pielegnacjaMemo; }
-    TKvnReport* Raport(const QString& ATyp) const;
+    TKvnMemoRecordDataSet* PielegnacjaMemo() const { return m_pielegnacja.dane; }
 
     // The drug totals of the day's orders; the basis text goes to WarunekInny.
     void SumujLeki();
@@ -94,7 +89,7 @@ public:
     QLabel* lGdzie = nullptr;
     TKvnButtonedEdit* eGdzie = nullptr;
     QLabel* lPracownie = nullptr;
-    QListWidget* lbPracownie = nullptr;
+    TListaPracowni* lbPracownie = nullptr;
     // "Warunki"
     QLabel* lNaKiedy = nullptr;
     QDateEdit* eNaKiedy = nullptr;
@@ -114,7 +109,7 @@ public:
     TKvnCheckListBox* clGodziny = nullptr;
 
 private:
-    TKvnReport* Dodaj(const QString& ATyp, RptDataSource* AGlowne, QWidget* AWarunki);
+    TKvnReport* Dodaj(const QString& ATyp, const QString& AGlowne, QWidget* AWarunki);
     void BudujWarunki();
     void Poczatek(TKvnReport* AReport);
     void UstawWarunek(const char* APole, const QVariant& AWartosc);
@@ -136,13 +131,10 @@ private:
     KvnDataSet m_sumyDiet;
     KvnDataSet m_sumyDietRazem;
     TKvnClientDataSet* m_skladnikiDruk = nullptr;
-    TKvnMemoRecordDataSet* m_pielegnacjaMemo = nullptr;
-    TKvnMemoEditObject* m_pielegnacjaEdytor = nullptr;
-    KvnDataSource* m_srcHistoria = nullptr;
+    // The nursing pages of the observation the report stands on.
+    TMemoWydruku m_pielegnacja;
     KvnDataSource* m_srcZlecenia = nullptr;
     int m_ostatnieZlecenie = -1;
-    std::map<QString, std::unique_ptr<RptDataSource>> m_zrodla;
-    std::map<QString, TKvnReport*> m_raporty;
     QWidget* tsOgolne = nullptr;
     QWidget* tsStandardowe = nullptr;
     bool m_ustawianie = false;

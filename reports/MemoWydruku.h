@@ -8,8 +8,8 @@ class QObject;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
 
-// The memo pages of one table a medical-history printout reads: the record of the table's current
-// row laid out by the page set of the unit in `zaklad`, for the templates' memo functions.
+// The memo pages of one table a printout reads: the record of the table's current row laid out
+// by the page set of the unit in `zaklad`, for the templates' memo functions.
 struct TMemoWydruku {
     TKvnMemoRecordDataSet* dane = nullptr;
     KvnDataSource* zrodlo = nullptr;

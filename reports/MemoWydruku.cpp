@@ -1,4 +1,4 @@
-#include "hospital/printouts/MemoWydruku.h"
+#include "reports/MemoWydruku.h"
 
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/data/KvnDataSource.h"
