@@ -3,6 +3,7 @@
 #include "helpers/xml/KvnXMLNode.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -370,6 +371,69 @@ TEST_F(WizytaXmlTest, PrescriptionsGroupTheirPositions) {
     ASSERT_EQ(obie.size(), 2u);
     EXPECT_EQ(obie.at(1).Attribute(QStringLiteral("Typ")), "Rpw");
     EXPECT_EQ(obie.at(1).FindChildren(QStringLiteral("Pozycja-recepty")).size(), 1u);
+}
+
+// The prescriptions module reads the unit's prescriptions of the stay (of the visit when one is
+// given); those of another unit and, for a visit, of another visit stay out.
+TEST_F(WizytaXmlTest, IssuedPrescriptionsOfTheStayThroughThePrescriptionsModule) {
+    constexpr int kStay = kPobyt + 1;
+    const struct {
+        int klucz, zaklad, wizyta;
+        const char* typ;
+        int pozycje;
+    } naglowki[] = {{9101, kPoradnia, 1, "8", 3},
+                    {9102, kPoradnia, 1, "9", 1},
+                    {9103, kPoradnia, 2, "8", 1},
+                    {9104, 1, 1, "8", 1}};
+    int pozycja = 9110;
+    for (const auto& n : naglowki) {
+        Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, NUMER, "
+                                 "LEKARZ, DATAWYSTAWIENIA, DATAREALIZACJI, KASACHORYCH, UPRAWNIENIA, CITO, "
+                                 "TYPRECEPTY, LP) VALUES (:k, :p, :s, :z, :w, :n, :l, '2026-04-02 10:40', "
+                                 "'2026-04-03', '06', 'X', 'N', :t, 1)"),
+                  {n.klucz, kPacjent, kStay, n.zaklad, n.wizyta, QStringLiteral("00%1").arg(n.klucz),
+                   kChirurg, QString::fromLatin1(n.typ)});
+        for (int i = 1; i <= n.pozycje; ++i)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Recepty (KLUCZ, POBYT, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
+                               "DAWKOWANIE, UTWORZYL) VALUES (:k, :s, :r, :i, :n, '2', 'op', '1 x 1', :a)"),
+                {++pozycja, kStay, n.klucz, i, QStringLiteral("Lek %1").arg(pozycja), kAutor});
+    }
+    const struct {
+        int wizyta;
+        QStringList numery; // of the prescriptions, each with its count of positions
+    } cases[] = {
+        {1, {QStringLiteral("009101:3"), QStringLiteral("009102:1")}},
+        // The admission room's whole stay: every visit of the unit.
+        {0, {QStringLiteral("009101:3"), QStringLiteral("009102:1"), QStringLiteral("009103:1")}},
+    };
+    for (const auto& c : cases) {
+        TKvnXMLNode wizyta;
+        obj->XMLWystawioneRecepty(wizyta, kPacjent, kStay, kPoradnia, c.wizyta);
+        const XmlDocument document = Zapisz(wizyta);
+        const auto lista = document.Root()
+                               .FindChild(QStringLiteral("Wystawione-recepty"))
+                               .FindChildren(QStringLiteral("Recepta"));
+        QStringList numery;
+        for (const XmlNode& r : lista)
+            numery << r.Attribute(QStringLiteral("Numer")) + u':' +
+                          QString::number(r.FindChildren(QStringLiteral("Pozycja-recepty")).size());
+        EXPECT_EQ(numery, c.numery) << c.wizyta;
+        ASSERT_FALSE(lista.empty());
+        const XmlNode& pierwsza = lista.at(0);
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Typ")), "Rp");
+        EXPECT_EQ(lista.at(1).Attribute(QStringLiteral("Typ")), "Rpw");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Lekarz")), "Wiśniewski Jan");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Data-wystawienia")), "2026-04-02");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Platnik")), "06");
+        const XmlNode lek = pierwsza.FindChild(QStringLiteral("Pozycja-recepty"));
+        EXPECT_EQ(lek.Attribute(QStringLiteral("nazwa")), "Lek 9111");
+        EXPECT_EQ(lek.Attribute(QStringLiteral("ilosc")), "2");
+        EXPECT_EQ(lek.Attribute(QStringLiteral("JM")), "opakowanie");
+        EXPECT_EQ(lek.FindChild(QStringLiteral("dawkowanie")).Text(), "1 x 1");
+    }
+    Db().Exec(QStringLiteral("DELETE FROM Recepty WHERE POBYT = :s"), {kStay});
+    Db().Exec(QStringLiteral("DELETE FROM NaglowekRecepty WHERE POBYT = :s"), {kStay});
 }
 
 TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {

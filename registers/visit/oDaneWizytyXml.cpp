@@ -11,6 +11,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -152,10 +153,21 @@ void TobjDaneWizyty::XMLWykonaneProcedury(TKvnXMLNode& ANode, int APacjent, int 
         sekcja.AddNode(QStringLiteral("Procedura"), XMLProcedury(wykaz, nullptr));
 }
 
-// The prescriptions module is not part of the system yet: no prescriptions are written. Once it
-// is, this opens it for the patient, stay, unit and visit and hands its lists to
-// XMLReceptyZPozycji.
-void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode&, int, int, int, int) {}
+void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad,
+                                          int AWizyta) {
+    TdmRecepty recepty;
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    o.FieldByName(QStringLiteral("WarunkiReceptPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoReceptyBiezacegoZakladu"))->SetAsBoolean(true);
+    // The positions lead: walking them keeps the headers on each position's prescription.
+    recepty.ReceptyPacjentaOtworz(o, false, QStringLiteral("P"), true, false, false);
+    recepty.NaglowekZReceptaOtworz(o);
+    XMLReceptyZPozycji(ANode, *recepty.NaglowekZRecepta(), *recepty.Recepty(), *recepty.NaglowekRecepty());
+}
 
 // The sick-leave module is not part of the system yet: no certificates are written. Once it is,
 // this opens it and hands its list to XMLZwolnieniaZeZbioru.
