@@ -489,6 +489,50 @@ TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {
     }
 }
 
+// A laboratory order names the tests its laboratory performs that were ordered whole, with the
+// measurements chosen of each.
+TEST_F(WizytaXmlTest, ALaboratoryOrderCarriesTheTestsOfItsLaboratory) {
+    const char* const wiersze[] = {
+        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (8951, 'Laboratorium', 'L', "
+        "'T', 'T')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (8961, 'Morfologia', "
+        "'C55.01', "
+        "'MORF', 'L', 8971)",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (8962, 'Glukoza', 'L43.02', 'GLU', "
+        "'L')",
+        "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (8971, 'MORF', 'Morfologia', '')",
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (8981, 'WBC', 'Leukocyty', 'N')",
+        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (8982, 'HGB', 'Hemoglobina', 'N')",
+        "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (8971, 8981)",
+        "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (8971, 8982)",
+        "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (8971, 8971)",
+        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (8951, 8961)",
+        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (8951, 8962)",
+    };
+    for (const char* sql : wiersze)
+        Db().Exec(QString::fromUtf8(sql));
+    // The blood count whole with one of its measurements; of glucose only a measurement.
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, WYK_ZAKLAD, TYP, "
+                             "STAN, DATA, DANE, UWAGI) VALUES (8703, :p, :s, 1, :z, 8951, 'L', 'D', "
+                             "'2026-04-02 12:00', :d, 'Na czczo')"),
+              {kPacjent, kPobyt, kPoradnia,
+               QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\nWBC=T\r\n[L43.02]\r\nGLU=T\r\n")});
+    TKvnXMLNode wizyta;
+    obj->XMLSkierowania(wizyta, kPacjent, kPobyt, kPoradnia, 1);
+    const XmlDocument document = Zapisz(wizyta);
+    const auto zlecenia =
+        document.Root().FindChild(QStringLiteral("skierowania")).FindChildren(QStringLiteral("skierowanie"));
+    ASSERT_EQ(zlecenia.size(), 1u);
+    const auto badania = zlecenia.at(0).FindChildren(QStringLiteral("badanie"));
+    ASSERT_EQ(badania.size(), 1u);
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("icd-9")), "C55.01");
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("nazwa")), "Morfologia");
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("pomiar-1")), "Leukocyty");
+    EXPECT_FALSE(badania.at(0).HasAttribute(QStringLiteral("pomiar-2")));
+    EXPECT_EQ(zlecenia.at(0).FindChild(QStringLiteral("tresc-uwagi")).Text(), "Na czczo");
+    Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ = 8703"));
+}
+
 TEST_F(WizytaXmlTest, DocumentsWithTheDigestOfTheirStoredBytes) {
     // Bytes that are no text in any code page: every byte value, and the Polish letters of the
     // old workstations' code page.

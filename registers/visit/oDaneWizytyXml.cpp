@@ -11,6 +11,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
@@ -285,8 +286,12 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
                     Pole(n, w.nazwa, Tekst(memo, w.pole));
             }
         }
-        // An 'L' order lists its tests through the laboratory module (XMLBadaniaZlecenia), which
-        // is not part of the system yet: until it is, the order carries no tests.
+        if (typ == u"L") {
+            // The order's executing unit is the laboratory whose components name its tests.
+            FdmLaboratorium->SetLaboratorium(z.FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger());
+            XMLBadaniaZlecenia(n, z.FieldByName(QStringLiteral("DANE")).AsString(),
+                               *FdmLaboratorium->SkladnikiZlecenia());
+        }
         Memo(n, "tresc-uwagi", Tekst(z, "UWAGI"));
         sekcja.AddNode(QStringLiteral("skierowanie"), std::move(node));
     }
