@@ -64,7 +64,8 @@ public:
     // The three setters in that order with one reservation at the end.
     void UstawPacjentaPobytWizyte(int pc, int pb, int wz);
     int Zaklad() const { return FZaklad; }
-    void SetZaklad(int value);
+    // Virtual: the clinic object also asks the schedules whether the new unit has a duty.
+    virtual void SetZaklad(int value);
     int Osoba() const { return FOsoba; }
     void SetOsoba(int value);
 
