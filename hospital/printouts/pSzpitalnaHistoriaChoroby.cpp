@@ -366,7 +366,8 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     }
     Dane("Recepty") = m_recepty->Recepty();
     Dane("DokumentyRozne") = m_dokumenty->Dokumenty_teczki();
-    // The sick-leave certificates have no module in this system yet: their section prints empty.
+    // A stand-in until the sick-leave subsystem (sickleave/) brings the certificates' module:
+    // their section prints empty.
     for (auto& [nazwa, zrodlo] : m_zrodla) {
         const auto it = m_dane.find(nazwa);
         zrodlo->SetDataSet(it == m_dane.end() ? nullptr : it->second);

@@ -170,8 +170,8 @@ void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int 
     XMLReceptyZPozycji(ANode, *recepty.NaglowekZRecepta(), *recepty.Recepty(), *recepty.NaglowekRecepty());
 }
 
-// The sick-leave module is not part of the system yet: no certificates are written. Once it is,
-// this opens it and hands its list to XMLZwolnieniaZeZbioru.
+// A stand-in until the sick-leave subsystem (sickleave/) brings its certificates module: no
+// certificates are written. That module's list goes to XMLZwolnieniaZeZbioru.
 void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode&, int, int, int, int) {}
 
 void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad) {
