@@ -8,6 +8,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestLaboratory.h"
 
 #include <gtest/gtest.h>
 
@@ -257,23 +258,12 @@ TEST_F(PacjenciKartyTest, Vaccinations) {
 // A laboratory component of a card names the procedures ordered whole in its stored choice, as
 // the visit-data object's laboratory module reads them; a module without one names none.
 TEST_F(PacjenciKartyTest, ALaboratoryComponentNamesItsTests) {
-    const char* const wiersze[] = {
-        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (961, 'Laboratorium', 'L', "
-        "'T', 'T')",
-        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (962, 'Morfologia', "
-        "'C55.01', "
-        "'MORF', 'L', 965)",
-        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (963, 'Glukoza', 'L43.02', 'GLU', "
-        "'L')",
-        "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (965, 'MORF', 'Morfologia', '')",
-        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (966, 'HGB', 'Hemoglobina', 'N')",
-        "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (965, 966)",
-        "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (965, 965)",
-        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (961, 962)",
-        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (961, 963)",
-    };
-    for (const char* sql : wiersze)
-        Db().Exec(QString::fromUtf8(sql));
+    AddTestLaboratory(Db(), 961,
+                      {{962,
+                        QStringLiteral("Morfologia"),
+                        QStringLiteral("C55.01"),
+                        {{QStringLiteral("HGB"), QStringLiteral("Hemoglobina")}}},
+                       {963, QStringLiteral("Glukoza"), QStringLiteral("L43.02"), {}}});
     TobjDaneWizyty obj;
     TdmPacjenci bezLaboratorium;
     const struct {

@@ -9,6 +9,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "registers/visit/oDaneWizytyXml.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestLaboratory.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -492,25 +493,13 @@ TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {
 // A laboratory order names the tests its laboratory performs that were ordered whole, with the
 // measurements chosen of each.
 TEST_F(WizytaXmlTest, ALaboratoryOrderCarriesTheTestsOfItsLaboratory) {
-    const char* const wiersze[] = {
-        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (8951, 'Laboratorium', 'L', "
-        "'T', 'T')",
-        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP, ZESTAW) VALUES (8961, 'Morfologia', "
-        "'C55.01', "
-        "'MORF', 'L', 8971)",
-        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (8962, 'Glukoza', 'L43.02', 'GLU', "
-        "'L')",
-        "INSERT INTO Formatki (KLUCZ, IDENT, NAZWA, OPIS) VALUES (8971, 'MORF', 'Morfologia', '')",
-        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (8981, 'WBC', 'Leukocyty', 'N')",
-        "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (8982, 'HGB', 'Hemoglobina', 'N')",
-        "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (8971, 8981)",
-        "INSERT INTO Pola (FORMATKA, POJECIE) VALUES (8971, 8982)",
-        "INSERT INTO Zestawy (ZESTAW, FORMATKA) VALUES (8971, 8971)",
-        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (8951, 8961)",
-        "INSERT INTO ProceduryZakladu (ZAKLAD, PROCEDURA) VALUES (8951, 8962)",
-    };
-    for (const char* sql : wiersze)
-        Db().Exec(QString::fromUtf8(sql));
+    AddTestLaboratory(Db(), 8951,
+                      {{8961,
+                        QStringLiteral("Morfologia"),
+                        QStringLiteral("C55.01"),
+                        {{QStringLiteral("WBC"), QStringLiteral("Leukocyty")},
+                         {QStringLiteral("HGB"), QStringLiteral("Hemoglobina")}}},
+                       {8962, QStringLiteral("Glukoza"), QStringLiteral("L43.02"), {}}});
     // The blood count whole with one of its measurements; of glucose only a measurement.
     Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, WYK_ZAKLAD, TYP, "
                              "STAN, DATA, DANE, UWAGI) VALUES (8703, :p, :s, 1, :z, 8951, 'L', 'D', "
