@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -15,7 +16,9 @@
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -94,6 +97,18 @@ TobjPrzychodni::~TobjPrzychodni() {
     // The modules' datasets refer to this object: they go first.
     FdmSwiadczeniaPacjenta.reset();
     FdmRuchPrzychodni.reset();
+}
+
+void TobjPrzychodni::SetZaklad(int value) {
+    TobjDaneWizyty::SetZaklad(value);
+    FSaGrafiki = false;
+    if (value <= 0)
+        return;
+    // Blocked duties and absences count: the question is whether the unit works by a schedule.
+    TKvnOpenDataObject warunki;
+    warunki.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(value);
+    warunki.FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
+    FSaGrafiki = dmGrafiki()->PierwszaWolna(warunki, KvnClock::Instance().Now().date(), true, {}).isValid();
 }
 
 QDateTime TobjPrzychodni::DataPobytu() const {

@@ -28,8 +28,9 @@ public:
 
     // "Firma"."POZ" of the system variables, read once.
     bool POZ() const { return FPOZ; }
-    // A free schedule slot of the unit from today; there are no schedules in the system yet.
+    // The unit has a duty in the schedules from today; set with the unit.
     bool SaGrafiki() const { return FSaGrafiki; }
+    void SetZaklad(int value) override;
 
     bool ImportZZewnatrz = false;
     bool PacjentSzpitalny = false;

@@ -374,8 +374,8 @@ void TprgOddzial::actLoginExecute() {
     obj.dmBadanie->PodlaczMemo();
     obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
                                                                       QStringLiteral("BADANIE"), true);
-    // 5. The patient's NFZ services module is the object's own; the sick-leave module comes with
-    // its subsystem.
+    // 5. The patient's NFZ services module is the object's own; the sick-leave module is a
+    // stand-in until the sick-leave subsystem (sickleave/) brings it.
     obj.dmSwiadczeniaPacjenta();
     // The prescriptions module, with the patients and the stay as its insurance data.
     FdmRecepty = std::make_unique<TdmRecepty>();

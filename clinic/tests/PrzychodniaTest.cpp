@@ -8,6 +8,7 @@
 #include "framework/program/KvnParamList.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -113,6 +114,39 @@ TEST_F(PrzychodniaTest, TheClinicObjectHandsOutItsModulesAndValues) {
           std::pair{"Pobyt", kPobytDnia}, std::pair{"wizyta", 2}, std::pair{"Wizyta", 2},
           std::pair{"zaklad", kPoradnia}, std::pair{"Gabinet", kPoradnia}})
         EXPECT_EQ(obj->FieldByName(QString::fromLatin1(nazwa))->AsInteger(), wartosc) << nazwa;
+}
+
+// The unit's duties from today tell whether it works by a schedule; a duty blocked for bookings
+// still counts, one that ended yesterday does not.
+TEST_F(PrzychodniaTest, TheUnitHasSchedulesWhenItHasADutyFromToday) {
+    constexpr int kZPrzeszlosci = 8602;
+    constexpr int kBezDyzurow = 8603;
+    Db().Exec(
+        QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Poradnia')"));
+    for (int z : {kZPrzeszlosci, kBezDyzurow})
+        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Gabinet', 'P')"),
+                  {z});
+    const QDate dzis = KvnClock::Instance().Now().date();
+    const struct { int klucz, zaklad, dni; } dyzury[] = {{8641, kPoradnia, 1}, {8642, kZPrzeszlosci, -1}};
+    for (const auto& d : dyzury)
+        Db().Exec(QStringLiteral("INSERT INTO Dyzur (KLUCZ, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                                 "BLOKUJREZERWACJE) VALUES (:k, 1, :z, 'POR', :od, :do, 'T')"),
+                  {d.klucz, d.zaklad, QDateTime(dzis.addDays(d.dni), QTime(8, 0)),
+                   QDateTime(dzis.addDays(d.dni), QTime(12, 0))});
+    const struct {
+        int zaklad;
+        bool grafiki;
+    } cases[] = {
+        {kPoradnia, true}, {kZPrzeszlosci, false}, {kBezDyzurow, false}, {kPoradnia, true}, {0, false}};
+    for (const auto& c : cases) {
+        obj->SetZaklad(c.zaklad);
+        EXPECT_EQ(obj->SaGrafiki(), c.grafiki) << c.zaklad;
+    }
+    // Through the visit-data object as windows hold it.
+    TobjDaneWizyty& wizyta = *obj;
+    wizyta.SetZaklad(kPoradnia);
+    EXPECT_TRUE(obj->SaGrafiki());
+    Db().Exec(QStringLiteral("DELETE FROM Dyzur WHERE KLUCZ IN (8641, 8642)"));
 }
 
 TEST_F(PrzychodniaTest, TheDeskFindsTheDaysStayOrMakesOneFromTheOrder) {

@@ -196,8 +196,8 @@ private:
     TKvnClientDataSet* m_zalecenia = nullptr;
     TKvnClientDataSet* m_zalaczniki = nullptr;
     TKvnClientDataSet* m_pomiary = nullptr;
-    // Stands for the dataset whose module this system does not have yet (sick-leave
-    // certificates): its section prints empty.
+    // A stand-in for the sick-leave certificates until the sick-leave subsystem (sickleave/)
+    // brings their module: the section prints empty.
     TKvnClientDataSet* m_pusteZwolnienia = nullptr;
 
     using Memo = TMemoWydruku;

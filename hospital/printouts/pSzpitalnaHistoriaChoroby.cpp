@@ -330,7 +330,8 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     }
     Dane("Recepty") = m_recepty->Recepty();
     Dane("DokumentyRozne") = m_dokumenty->Dokumenty_teczki();
-    // The sick-leave certificates have no module in this system yet: their section prints empty.
+    // A stand-in until the sick-leave subsystem (sickleave/) brings the certificates' module:
+    // their section prints empty.
     PodlaczDane();
 
     m_srcZlecenia = new KvnDataSource(this);

@@ -153,7 +153,8 @@ QDateTime TobjSzpitala::DataPobytu() const {
 }
 
 void TobjSzpitala::LekarzDoModulow(int ALekarz) {
-    // The sick-leave module has no doctor to take until its subsystem registers one.
+    // A stand-in: the sick-leave module takes its doctor here once the sick-leave subsystem
+    // (sickleave/) registers one.
     if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
         recepty->FLekarz = ALekarz;
 }

@@ -139,8 +139,8 @@ public:
     QString UtworzXMLZleceniaLekarskiego(XmlDocument& ADoc, int AZlecenie);
     QString UtworzXMLProceduryOddzialu(XmlDocument& ADoc, int AProcedura,
                                        TKvnMemoEditObject* AMemoEditProcedura);
-    // The drug administrations of the stay's pharmacotherapy documents for the context; the stock
-    // ledger that holds them does not exist in the system yet, so nothing is added until it does.
+    // The drug administrations of the stay's pharmacotherapy documents for the context, read
+    // through the ward pharmacy's stock-documents module; nothing is added without any.
     void FarmakoterapiaDoXML(TKvnXMLNode& ANode, int APacjent, int AWizyta, int AZaklad, int APobyt);
     // Groups the positions, in their order, under one "Podanie-lekow" per administration entry.
     static void FarmakoterapiaZPozycji(TKvnXMLNode& ANode, KvnDataSet& APozycje);

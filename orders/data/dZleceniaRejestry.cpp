@@ -84,30 +84,6 @@ QString OpisTypuDzialania(const QString& typ) {
     return opisy.value(typ);
 }
 
-// The procedures of the tests chosen in a stored choice, each once in a row, as the laboratory
-// (the current one, else the installation's) offers them.
-QString NazwyBadan(TdmLaboratorium& lab, const QString& AWybor) {
-    const int laboratorium = lab.Laboratorium();
-    if (laboratorium <= 0)
-        return {};
-    lab.OdczytZleceniaLab(laboratorium, AWybor);
-    TKvnClientDataSet& s = *lab.SkladnikiZlecenia();
-    const bool filtr = s.Filtered();
-    s.SetFiltered(false);
-    QStringList nazwy;
-    for (s.First(); !s.Eof(); s.Next()) {
-        if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean() &&
-            !s.FieldByName(QStringLiteral("WybranePojecie")).AsBoolean())
-            continue;
-        const QString nazwa = s.FieldByName(QStringLiteral("NazwaProc")).AsString().trimmed();
-        if (nazwy.isEmpty() || nazwy.last() != nazwa)
-            nazwy << nazwa;
-    }
-    s.SetFiltered(filtr);
-    s.First();
-    return nazwy.join(QStringLiteral(", "));
-}
-
 // The names of the laboratory tests chosen for a component come from the laboratory module,
 // which the module is handed when it describes laboratory card items; without it they stay empty.
 void SkladnikOblicz(TKvnFields& f, TdmLaboratorium* lab) {
@@ -123,7 +99,7 @@ void SkladnikOblicz(TKvnFields& f, TdmLaboratorium* lab) {
     if (typ != u"DL" && Procedura(Liczba(f, "PROCEDURA"), nazwa, symbol, mkpm))
         Ustaw(f, "OpisProcedury", nazwa);
     else if (typ == u"DL" && lab)
-        Ustaw(f, "OpisProcedury", NazwyBadan(*lab, Tekst(f, "LABORATORIUM")));
+        Ustaw(f, "OpisProcedury", lab->NazwyWybranychProcedur(Tekst(f, "LABORATORIUM"), true));
 }
 
 QString OpisOperacjiP1(const QString& kod) {

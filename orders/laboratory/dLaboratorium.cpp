@@ -449,6 +449,28 @@ void TdmLaboratorium::OdczytZleceniaLab(int ALab, const QString& ADane) {
     s.EnableControls();
 }
 
+QString TdmLaboratorium::NazwyWybranychProcedur(const QString& AWybor, bool AZPojeciami) {
+    const int laboratorium = Laboratorium();
+    if (laboratorium <= 0)
+        return {};
+    OdczytZleceniaLab(laboratorium, AWybor);
+    TKvnClientDataSet& s = *m_skladniki;
+    const bool filtr = s.Filtered();
+    s.SetFiltered(false);
+    QStringList nazwy;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (!s.FieldByName(QStringLiteral("WybranaProc")).AsBoolean() &&
+            !(AZPojeciami && s.FieldByName(QStringLiteral("WybranePojecie")).AsBoolean()))
+            continue;
+        const QString nazwa = Pole(s, "NazwaProc");
+        if (nazwy.isEmpty() || nazwy.last() != nazwa)
+            nazwy << nazwa;
+    }
+    s.SetFiltered(filtr);
+    s.First();
+    return nazwy.join(QStringLiteral(", "));
+}
+
 // --- Results: the memo, the flat table, the pivot and the cross-table -------------------------
 
 void TdmLaboratorium::PodlaczMemoWykazuBadan(int ALab) {

@@ -63,6 +63,10 @@ public:
     void WykazPojecOtworz(const QString& AZest);
     // Marks the components chosen in the order's chosen-tests text.
     void OdczytZleceniaLab(int ALab, const QString& ADane);
+    // The names of the procedures chosen in a stored choice, each once in a row, as the current
+    // laboratory (the installation's when none is) offers them, joined with ", "; empty without
+    // a laboratory. AZPojeciami also names a procedure of which only some concepts were chosen.
+    QString NazwyWybranychProcedur(const QString& AWybor, bool AZPojeciami);
     // The fields of the components list a printout shows (SkladnikiZleceniaDruk).
     static void UtworzSkladnikiDruku(TKvnClientDataSet& ADruk);
     // The components list of a printout rebuilt from the order read last: one row, the first

@@ -9,6 +9,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/medfunc/MedFuncTexts.h"
+#include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 
@@ -78,7 +79,7 @@ void KartaPacjentaOblicz(KvnDataSet& d) {
     Ustaw(d, "OpisKarty", nazwa + QStringLiteral(" (") + okres + QLatin1Char(')'));
 }
 
-void SkladnikiKartyPacOblicz(KvnDataSet& d) {
+void SkladnikiKartyPacOblicz(KvnDataSet& d, TdmLaboratorium* ALab) {
     static const QHash<QString, QString> typy = {{QStringLiteral("DB"), QStringLiteral("Badanie lekarskie")},
                                                  {QStringLiteral("DG"), QStringLiteral("Diagnostyka")},
                                                  {QStringLiteral("DL"), QStringLiteral("Laboratorium")},
@@ -91,11 +92,13 @@ void SkladnikiKartyPacOblicz(KvnDataSet& d) {
     if (gabinet > 0)
         Ustaw(d, "OpisGabinetu", OpisObiektuZapytaniem(*query, QStringLiteral("M"), gabinet));
     const int procedura = F(d, "PROCEDURA").AsInteger();
-    // A laboratory component is described by the laboratory's chosen tests, which only the
-    // laboratory module reads.
-    if (typ != QLatin1String("DL") && procedura > 0 &&
-        Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Procedury WHERE Klucz = :k"), procedura))
+    if (typ == QLatin1String("DL")) {
+        if (ALab)
+            Ustaw(d, "OpisProcedury", ALab->NazwyWybranychProcedur(F(d, "LABORATORIUM").AsString(), false));
+    } else if (procedura > 0 &&
+               Czytaj(*query, QStringLiteral("SELECT Nazwa FROM Procedury WHERE Klucz = :k"), procedura)) {
         Ustaw(d, "OpisProcedury", Tekst(*query, "NAZWA"));
+    }
     const int zlecenie = F(d, "ZLECENIE").AsInteger();
     if (zlecenie > 0 &&
         Czytaj(*query, QStringLiteral("SELECT Na_kiedy FROM Zlecenia WHERE Klucz = :k"), zlecenie))

@@ -17,6 +17,7 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TdmLaboratorium;
 class TobjTestyNFZiPodpisu;
 enum class KvnDataSetState;
 class EKvnError;
@@ -65,6 +66,8 @@ public:
     NotifyEvent OZ_PrzedZapisemPacjenta;
     NotifyEvent PoOtwarciuPacjenta;
     bool ObslugaKartyPac = false;
+    // Names the tests of the laboratory components of cards; not owned.
+    TdmLaboratorium* dmLaboratorium = nullptr;
     bool PobranieDlaPesel = true;
 
     void PacjenciOtworz(int AKlucz) { SetKluczPacjenta(AKlucz); }

@@ -77,7 +77,7 @@ void TdmPacjenci::UtworzKarty() {
         d.SetIndexFieldNames(kIndeksSkladnikow);
     };
     m_skladniki->AfterInsert = [](KvnDataSet& d) { NadajKluczSkladnika(d); };
-    m_skladniki->OnCalcFields = [](KvnDataSet& d) { SkladnikiKartyPacOblicz(d); };
+    m_skladniki->OnCalcFields = [this](KvnDataSet& d) { SkladnikiKartyPacOblicz(d, dmLaboratorium); };
 
     m_szczepienia->SetReadOnly(true);
     m_szczepienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };

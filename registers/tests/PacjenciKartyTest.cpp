@@ -6,7 +6,9 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestLaboratory.h"
 
 #include <gtest/gtest.h>
 
@@ -252,3 +254,40 @@ TEST_F(PacjenciKartyTest, Vaccinations) {
 }
 
 } // namespace
+
+// A laboratory component of a card names the procedures ordered whole in its stored choice, as
+// the visit-data object's laboratory module reads them; a module without one names none.
+TEST_F(PacjenciKartyTest, ALaboratoryComponentNamesItsTests) {
+    AddTestLaboratory(Db(), 961,
+                      {{962,
+                        QStringLiteral("Morfologia"),
+                        QStringLiteral("C55.01"),
+                        {{QStringLiteral("HGB"), QStringLiteral("Hemoglobina")}}},
+                       {963, QStringLiteral("Glukoza"), QStringLiteral("L43.02"), {}}});
+    TobjDaneWizyty obj;
+    TdmPacjenci bezLaboratorium;
+    const struct {
+        TdmPacjenci* dm;
+        const char* wybor;
+        const char* opis;
+    } przypadki[] = {
+        {obj.dmPacjenci(), "[L43.02]\r\nCale:L43.02=T\r\n[C55.01]\r\nCale:C55.01=T\r\nHGB=T\r\n",
+         "Glukoza, Morfologia"},
+        {obj.dmPacjenci(), "[C55.01]\r\nHGB=T\r\n[L43.02]\r\nCale:L43.02=T\r\n", "Glukoza"},
+        {obj.dmPacjenci(), "[C55.01]\r\nHGB=T\r\n", ""},
+        {&bezLaboratorium, "[L43.02]\r\nCale:L43.02=T\r\n", ""},
+    };
+    int pacjent = 350;
+    for (const auto& p : przypadki) {
+        Karta(*p.dm, ++pacjent, Dzien(2026, 1, 5), 0);
+        p.dm->SkladnikiKartyPacAppend();
+        KvnDataSet& s = *p.dm->SkladnikiKartyPac();
+        Set(s, "TYP", QStringLiteral("DL"));
+        Set(s, "LABORATORIUM", QString::fromLatin1(p.wybor));
+        Set(s, "PROCEDURA", 962);
+        EXPECT_EQ(s.FieldByName(QStringLiteral("OpisProcedury")).AsString(), QString::fromUtf8(p.opis))
+            << p.wybor;
+        EXPECT_EQ(s.FieldByName(QStringLiteral("OpisTypu")).AsString(), QStringLiteral("Laboratorium"));
+        p.dm->SkladnikiKartyPacAnuluj();
+    }
+}

@@ -3,11 +3,13 @@
 #include "helpers/xml/KvnXMLNode.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "registers/visit/oDaneWizytyXml.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestLaboratory.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -372,6 +374,69 @@ TEST_F(WizytaXmlTest, PrescriptionsGroupTheirPositions) {
     EXPECT_EQ(obie.at(1).FindChildren(QStringLiteral("Pozycja-recepty")).size(), 1u);
 }
 
+// The prescriptions module reads the unit's prescriptions of the stay (of the visit when one is
+// given); those of another unit and, for a visit, of another visit stay out.
+TEST_F(WizytaXmlTest, IssuedPrescriptionsOfTheStayThroughThePrescriptionsModule) {
+    constexpr int kStay = kPobyt + 1;
+    const struct {
+        int klucz, zaklad, wizyta;
+        const char* typ;
+        int pozycje;
+    } naglowki[] = {{9101, kPoradnia, 1, "8", 3},
+                    {9102, kPoradnia, 1, "9", 1},
+                    {9103, kPoradnia, 2, "8", 1},
+                    {9104, 1, 1, "8", 1}};
+    int pozycja = 9110;
+    for (const auto& n : naglowki) {
+        Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, NUMER, "
+                                 "LEKARZ, DATAWYSTAWIENIA, DATAREALIZACJI, KASACHORYCH, UPRAWNIENIA, CITO, "
+                                 "TYPRECEPTY, LP) VALUES (:k, :p, :s, :z, :w, :n, :l, '2026-04-02 10:40', "
+                                 "'2026-04-03', '06', 'X', 'N', :t, 1)"),
+                  {n.klucz, kPacjent, kStay, n.zaklad, n.wizyta, QStringLiteral("00%1").arg(n.klucz),
+                   kChirurg, QString::fromLatin1(n.typ)});
+        for (int i = 1; i <= n.pozycje; ++i)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Recepty (KLUCZ, POBYT, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
+                               "DAWKOWANIE, UTWORZYL) VALUES (:k, :s, :r, :i, :n, '2', 'op', '1 x 1', :a)"),
+                {++pozycja, kStay, n.klucz, i, QStringLiteral("Lek %1").arg(pozycja), kAutor});
+    }
+    const struct {
+        int wizyta;
+        QStringList numery; // of the prescriptions, each with its count of positions
+    } cases[] = {
+        {1, {QStringLiteral("009101:3"), QStringLiteral("009102:1")}},
+        // The admission room's whole stay: every visit of the unit.
+        {0, {QStringLiteral("009101:3"), QStringLiteral("009102:1"), QStringLiteral("009103:1")}},
+    };
+    for (const auto& c : cases) {
+        TKvnXMLNode wizyta;
+        obj->XMLWystawioneRecepty(wizyta, kPacjent, kStay, kPoradnia, c.wizyta);
+        const XmlDocument document = Zapisz(wizyta);
+        const auto lista = document.Root()
+                               .FindChild(QStringLiteral("Wystawione-recepty"))
+                               .FindChildren(QStringLiteral("Recepta"));
+        QStringList numery;
+        for (const XmlNode& r : lista)
+            numery << r.Attribute(QStringLiteral("Numer")) + u':' +
+                          QString::number(r.FindChildren(QStringLiteral("Pozycja-recepty")).size());
+        EXPECT_EQ(numery, c.numery) << c.wizyta;
+        ASSERT_FALSE(lista.empty());
+        const XmlNode& pierwsza = lista.at(0);
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Typ")), "Rp");
+        EXPECT_EQ(lista.at(1).Attribute(QStringLiteral("Typ")), "Rpw");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Lekarz")), "Wiśniewski Jan");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Data-wystawienia")), "2026-04-02");
+        EXPECT_EQ(pierwsza.Attribute(QStringLiteral("Platnik")), "06");
+        const XmlNode lek = pierwsza.FindChild(QStringLiteral("Pozycja-recepty"));
+        EXPECT_EQ(lek.Attribute(QStringLiteral("nazwa")), "Lek 9111");
+        EXPECT_EQ(lek.Attribute(QStringLiteral("ilosc")), "2");
+        EXPECT_EQ(lek.Attribute(QStringLiteral("JM")), "opakowanie");
+        EXPECT_EQ(lek.FindChild(QStringLiteral("dawkowanie")).Text(), "1 x 1");
+    }
+    Db().Exec(QStringLiteral("DELETE FROM Recepty WHERE POBYT = :s"), {kStay});
+    Db().Exec(QStringLiteral("DELETE FROM NaglowekRecepty WHERE POBYT = :s"), {kStay});
+}
+
 TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {
     auto skladniki = Lista({{"IdentProc", KvnFieldType::String},
                             {"NazwaProc", KvnFieldType::String},
@@ -423,6 +488,38 @@ TEST_F(WizytaXmlTest, LaboratoryTestsOnlyWhenOrderedWhole) {
             oczekiwane << QStringLiteral("pomiar-%1=%2").arg(i + 1).arg(c.pomiary.at(i));
         EXPECT_EQ(pomiary, oczekiwane) << c.what;
     }
+}
+
+// A laboratory order names the tests its laboratory performs that were ordered whole, with the
+// measurements chosen of each.
+TEST_F(WizytaXmlTest, ALaboratoryOrderCarriesTheTestsOfItsLaboratory) {
+    AddTestLaboratory(Db(), 8951,
+                      {{8961,
+                        QStringLiteral("Morfologia"),
+                        QStringLiteral("C55.01"),
+                        {{QStringLiteral("WBC"), QStringLiteral("Leukocyty")},
+                         {QStringLiteral("HGB"), QStringLiteral("Hemoglobina")}}},
+                       {8962, QStringLiteral("Glukoza"), QStringLiteral("L43.02"), {}}});
+    // The blood count whole with one of its measurements; of glucose only a measurement.
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, WYK_ZAKLAD, TYP, "
+                             "STAN, DATA, DANE, UWAGI) VALUES (8703, :p, :s, 1, :z, 8951, 'L', 'D', "
+                             "'2026-04-02 12:00', :d, 'Na czczo')"),
+              {kPacjent, kPobyt, kPoradnia,
+               QStringLiteral("[C55.01]\r\nCale:C55.01=T\r\nWBC=T\r\n[L43.02]\r\nGLU=T\r\n")});
+    TKvnXMLNode wizyta;
+    obj->XMLSkierowania(wizyta, kPacjent, kPobyt, kPoradnia, 1);
+    const XmlDocument document = Zapisz(wizyta);
+    const auto zlecenia =
+        document.Root().FindChild(QStringLiteral("skierowania")).FindChildren(QStringLiteral("skierowanie"));
+    ASSERT_EQ(zlecenia.size(), 1u);
+    const auto badania = zlecenia.at(0).FindChildren(QStringLiteral("badanie"));
+    ASSERT_EQ(badania.size(), 1u);
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("icd-9")), "C55.01");
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("nazwa")), "Morfologia");
+    EXPECT_EQ(badania.at(0).Attribute(QStringLiteral("pomiar-1")), "Leukocyty");
+    EXPECT_FALSE(badania.at(0).HasAttribute(QStringLiteral("pomiar-2")));
+    EXPECT_EQ(zlecenia.at(0).FindChild(QStringLiteral("tresc-uwagi")).Text(), "Na czczo");
+    Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ = 8703"));
 }
 
 TEST_F(WizytaXmlTest, DocumentsWithTheDigestOfTheirStoredBytes) {

@@ -69,6 +69,7 @@ TobjDaneWizyty::TobjDaneWizyty() {
     FdmGrafiki = std::make_unique<TdmGrafiki>();
     FdmLaboratorium = std::make_unique<TdmLaboratorium>();
     FdmZlecenia->dmLaboratorium = FdmLaboratorium.get();
+    FdmPacjenci->dmLaboratorium = FdmLaboratorium.get();
 }
 
 TobjDaneWizyty::~TobjDaneWizyty() {

@@ -39,9 +39,10 @@ struct TDyzurLekPiel;
 // and insurance documents of a visit, generates entitlements, carries referrals over and writes
 // the sections of the visit's XML documentation that the descendants share.
 //
-// The hospital-stay object (kind 'S') and the clinic object (kind 'P') derive from it. The
-// laboratory, duty-schedule, prescriptions and sick-leave modules are not part of this system
-// yet: their fields stay empty.
+// The hospital-stay object (kind 'S') and the clinic object (kind 'P') derive from it. It owns
+// the laboratory and duty-schedule modules of its context; the prescriptions section opens a
+// prescriptions module of its own, and the sick-leave section is a stand-in until the sick-leave
+// subsystem (sickleave/) brings its certificates module.
 class TobjDaneWizyty : public TobjTestyNFZiPodpisu, public IDaneWizyty {
 public:
     // Needs the global session module (the owned modules open their datasets on it).
@@ -64,7 +65,8 @@ public:
     // The three setters in that order with one reservation at the end.
     void UstawPacjentaPobytWizyte(int pc, int pb, int wz);
     int Zaklad() const { return FZaklad; }
-    void SetZaklad(int value);
+    // Virtual: the clinic object also asks the schedules whether the new unit has a duty.
+    virtual void SetZaklad(int value);
     int Osoba() const { return FOsoba; }
     void SetOsoba(int value);
 

@@ -11,6 +11,8 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/laboratory/dLaboratorium.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -152,13 +154,24 @@ void TobjDaneWizyty::XMLWykonaneProcedury(TKvnXMLNode& ANode, int APacjent, int 
         sekcja.AddNode(QStringLiteral("Procedura"), XMLProcedury(wykaz, nullptr));
 }
 
-// The prescriptions module is not part of the system yet: no prescriptions are written. Once it
-// is, this opens it for the patient, stay, unit and visit and hands its lists to
-// XMLReceptyZPozycji.
-void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode&, int, int, int, int) {}
+void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad,
+                                          int AWizyta) {
+    TdmRecepty recepty;
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    o.FieldByName(QStringLiteral("WarunkiReceptPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoReceptyBiezacegoZakladu"))->SetAsBoolean(true);
+    // The positions lead: walking them keeps the headers on each position's prescription.
+    recepty.ReceptyPacjentaOtworz(o, false, QStringLiteral("P"), true, false, false);
+    recepty.NaglowekZReceptaOtworz(o);
+    XMLReceptyZPozycji(ANode, *recepty.NaglowekZRecepta(), *recepty.Recepty(), *recepty.NaglowekRecepty());
+}
 
-// The sick-leave module is not part of the system yet: no certificates are written. Once it is,
-// this opens it and hands its list to XMLZwolnieniaZeZbioru.
+// A stand-in until the sick-leave subsystem (sickleave/) brings its certificates module: no
+// certificates are written. That module's list goes to XMLZwolnieniaZeZbioru.
 void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode&, int, int, int, int) {}
 
 void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad) {
@@ -273,8 +286,12 @@ void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt
                     Pole(n, w.nazwa, Tekst(memo, w.pole));
             }
         }
-        // An 'L' order lists its tests through the laboratory module (XMLBadaniaZlecenia), which
-        // is not part of the system yet: until it is, the order carries no tests.
+        if (typ == u"L") {
+            // The order's executing unit is the laboratory whose components name its tests.
+            FdmLaboratorium->SetLaboratorium(z.FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger());
+            XMLBadaniaZlecenia(n, z.FieldByName(QStringLiteral("DANE")).AsString(),
+                               *FdmLaboratorium->SkladnikiZlecenia());
+        }
         Memo(n, "tresc-uwagi", Tekst(z, "UWAGI"));
         sekcja.AddNode(QStringLiteral("skierowanie"), std::move(node));
     }

@@ -6,9 +6,9 @@ class KvnDataSet;
 class TKvnXMLNode;
 
 // The sections of a visit's XML documentation that come from the lists of the prescriptions,
-// sick-leave and laboratory modules. Those modules belong to other series and are not part of
-// the system yet, so the visit-data object's builders add none of these sections; the walks
-// over their lists are written here once, for the builders to call when the modules arrive.
+// sick-leave and laboratory modules, walked over whatever lists those modules hand over. The
+// visit-data object's builders call them with the prescriptions and laboratory modules; the
+// sick-leave walk waits for its module (a stand-in of sickleave/ in TobjDaneWizyty::XMLZwolnienia).
 
 // Section "Wystawione-recepty" from the positions joined with their headers (ANaglowekZRecepta:
 // nothing when empty) and the positions list ARecepty, walked from its first row, whose module

@@ -453,3 +453,42 @@ TEST_F(OddzialXMLTest, TheStaysDocumentCarriesTheDrugsGivenOnTheWard) {
     EXPECT_EQ(leki[1].Attribute(QStringLiteral("Dawka")), QStringLiteral("200.00"));
     EXPECT_EQ(leki[0].Attribute(QStringLiteral("JM")), QStringLiteral("mg"));
 }
+
+TEST_F(OddzialXMLTest, TheStaysDocumentCarriesThePrescriptionsIssuedOnTheWard) {
+    for (const char* t : {"DELETE FROM Recepty", "DELETE FROM NaglowekRecepty"})
+        Db().Exec(QString::fromLatin1(t));
+    const int wizyta =
+        Db().Count(QStringLiteral("SELECT WIZYTA FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt});
+    // Two drugs prescribed on the ward; a prescription of another ward stays out.
+    const struct {
+        int klucz;
+        int zaklad;
+        const char* numer;
+        QStringList leki;
+    } recepty[] = {
+        {9351, kOddzial, "0000001", {QStringLiteral("Ketonal 100 mg"), QStringLiteral("Controloc")}},
+        {9352, kOddzial2, "0000002", {QStringLiteral("Morfina")}}};
+    int pozycja = 9360;
+    for (const auto& r : recepty) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, NUMER, "
+                           "DATAWYSTAWIENIA, TYPRECEPTY, LP) VALUES (:k, :p, :s, :z, :w, :n, :d, '8', 1)"),
+            {r.klucz, kPacjent, pobyt, r.zaklad, wizyta, QString::fromLatin1(r.numer),
+             Chwila(2026, 3, 4, 10)});
+        for (int i = 0; i < r.leki.size(); ++i)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Recepty (KLUCZ, POBYT, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC) "
+                               "VALUES (:k, :s, :r, :i, :n, '1')"),
+                {++pozycja, pobyt, r.klucz, i + 1, r.leki.at(i)});
+    }
+    const XmlDocument doc = Dokument();
+    const std::vector<XmlNode> lista =
+        doc.Root().FindChild(QStringLiteral("Wystawione-recepty")).FindChildren(QStringLiteral("Recepta"));
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].Attribute(QStringLiteral("Numer")), QStringLiteral("0000001"));
+    EXPECT_EQ(lista[0].Attribute(QStringLiteral("Data-wystawienia")), QStringLiteral("2026-03-04"));
+    QStringList leki;
+    for (const XmlNode& p : lista[0].FindChildren(QStringLiteral("Pozycja-recepty")))
+        leki << p.Attribute(QStringLiteral("nazwa"));
+    EXPECT_EQ(leki, recepty[0].leki);
+}
