@@ -5,6 +5,7 @@
 #include <functional>
 
 class KvnDataSet;
+class KvnField;
 enum class KvnDataSetState;
 class QObject;
 class TKvnClientDataSet;
@@ -21,6 +22,32 @@ void WTransakcji(QObject* sender, const std::function<void()>& work);
 
 // The dataset holds a row being edited or inserted.
 bool Edytowany(const KvnDataSet& d);
+
+// The dataset is open and stands on a row.
+bool MaWiersz(const KvnDataSet& d);
+bool MaWiersz(const KvnDataSet* d);
+
+// Puts the current row into edit unless it is being edited or inserted already.
+void DoEdycji(KvnDataSet& d);
+
+// A field of the dataset's current row, which must have it: its text without the padding the
+// database keeps, its number, its moment (none when the field is empty).
+QString Tekst(const KvnDataSet& d, const char* name);
+int Liczba(const KvnDataSet& d, const char* name);
+QDateTime Data(const KvnDataSet& d, const char* name);
+QString Tekst(const KvnField& field);
+// The field's moment in the format; empty when the field is.
+QString Data(const KvnField& field, const char* format);
+
+// The same of a row that may lack the field: empty, 0 or false then.
+QString TekstJesliJest(const KvnDataSet& d, const QString& name);
+int LiczbaJesliJest(const KvnDataSet& d, const QString& name);
+bool LogiczneJesliJest(const KvnDataSet& d, const QString& name);
+
+// The same of a dataset that may be missing, closed or empty: empty or 0 when there is no row
+// or no such field.
+QString Tekst(const KvnDataSet* d, const QString& name);
+int Liczba(const KvnDataSet* d, const QString& name);
 
 // Cancels the row being edited or inserted; a cancelled insert also closes the dataset, whose
 // module then has no current row. Gives the state the dataset was in.

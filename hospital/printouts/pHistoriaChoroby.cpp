@@ -4,6 +4,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -98,18 +99,7 @@ const char* const kZrodla[] = {"Pacjent",
 // The picture kinds of a document folder's content.
 const QString kRodzajeGrafiki = QStringLiteral("GB012345678");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-int Liczba(const KvnDataSet* d, const char* pole) {
-    if (!MaWiersz(d))
-        return 0;
-    const KvnField* f = d->FindField(QString::fromLatin1(pole));
-    return f ? f->AsInteger() : 0;
-}
-
-QString Tekst(const KvnDataSet* d, const QString& pole) {
+QString TekstNieprzyciety(const KvnDataSet* d, const QString& pole) {
     if (!MaWiersz(d))
         return {};
     const KvnField* f = d->FindField(pole);
@@ -531,7 +521,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     m_srcProcedury->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
         if (pole)
             return;
-        const QString zestaw = Tekst(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
+        const QString zestaw = TekstNieprzyciety(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
         if (zestaw != m_proceduraMemo.edytor->Zestaw())
             m_proceduraMemo.edytor->SetZestaw(zestaw);
     };
@@ -556,7 +546,7 @@ void TprnHistoriaChoroby::Install() {
         SetObslugaDokumentow(true);
         SetRaportDoDokumentow(true);
         SetTypTeczek(QStringLiteral("M"));
-        SetOpisTeczki(Tekst(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
+        SetOpisTeczki(TekstNieprzyciety(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 
         const KvnDataSet& z = *o.dmZaklady()->Zaklady();
@@ -564,8 +554,8 @@ void TprnHistoriaChoroby::Install() {
         m_pacjentMemo.zaklad = zaklad;
         m_badanieMemo.zaklad = zaklad;
         m_proceduraMemo.zaklad = zaklad;
-        m_badanieMemo.edytor->SetZestaw(Tekst(&z, QStringLiteral("ZESTAW")));
-        m_pacjentMemo.edytor->SetZestaw(Tekst(&z, QStringLiteral("ZESTAWPAC")));
+        m_badanieMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAW")));
+        m_pacjentMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAWPAC")));
 
         const KvnDataSet* wizyta = o.dmRuchPrzychodni() ? o.dmRuchPrzychodni()->RuchPrzychodni() : nullptr;
         const QDate dzien = MaWiersz(wizyta)
@@ -602,7 +592,8 @@ void TprnHistoriaChoroby::Install() {
         e->setText(gabinet > 0 ? nazwa : QString());
     }
     FKluczZlecenia = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
-    NazwImieAdres->setText(Tekst(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
+    NazwImieAdres->setText(
+        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&, const QString&,
@@ -648,7 +639,7 @@ void TprnHistoriaChoroby::S1() {
                        static_cast<QWidget*>(LProceduraBadania), static_cast<QWidget*>(ProceduraBadania)})
         w->setVisible(true);
     if (TdmHistoria* h = FobjPrzychodni->dmHistoria()) {
-        m_proceduraMemo.edytor->SetZestaw(Tekst(h->Historia(), QStringLiteral("ZESTAW")));
+        m_proceduraMemo.edytor->SetZestaw(TekstNieprzyciety(h->Historia(), QStringLiteral("ZESTAW")));
     }
 }
 
@@ -882,7 +873,7 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
         return;
     FOstatniaWizyta = id;
     // The visit's memo follows the visit after this notification; the steps below read it now.
-    m_ruch->RuchPrzychodniMemo()->SetRecordData(Tekst(ruch, QStringLiteral("DANE")));
+    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstNieprzyciety(ruch, QStringLiteral("DANE")));
     const int pacjent = Wartosc("pacjent");
     const int pobyt = Liczba(ruch, "POBYT");
     const int zaklad = Liczba(ruch, "ZAKLAD");
@@ -964,8 +955,8 @@ void TprnHistoriaChoroby::Rozpoznania() {
     KvnDataSet& ruch = *m_ruch->RuchPrzychodni();
     m_rozpoznania->EmptyDataSet();
     const auto dodaj = [&](const QString& kod, const QString& opis) {
-        const QString choroba = Tekst(&ruch, kod);
-        const QString tekst = Tekst(&ruch, opis);
+        const QString choroba = TekstNieprzyciety(&ruch, kod);
+        const QString tekst = TekstNieprzyciety(&ruch, opis);
         if (choroba.trimmed().isEmpty() && tekst.isEmpty())
             return;
         m_rozpoznania->Append();
@@ -1004,7 +995,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         m_zaleceniaWizyt[FOstatniaWizyta] = linie;
         m_zalecenia->First();
     };
-    linia(Tekst(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
+    linia(TekstNieprzyciety(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
     TKvnOpenDataObject& w = FWarunkiWizyty;
     Ustaw(w, "TylkoZleceniaBiezacegoGabinetu", true);
@@ -1041,18 +1032,19 @@ void TprnHistoriaChoroby::Zalecenia() {
     QStringList kontynuacje;
     std::unique_ptr<TKvnSqlQuery> procedury;
     for (z.First(); !z.Eof(); z.Next()) {
-        const QString kontynuacja = Tekst(&z, QStringLiteral("KONTYNUACJA")).trimmed();
+        const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
         if (!kontynuacja.isEmpty() && kontynuacja != u"0") {
             if (kontynuacje.contains(kontynuacja))
                 continue;
             kontynuacje << kontynuacja;
         }
-        const QString typ = Tekst(&z, QStringLiteral("TYP")).trimmed();
+        const QString typ = TekstNieprzyciety(&z, QStringLiteral("TYP")).trimmed();
         if (typ == u"B" || typ == u"G" || typ == u"A") {
-            linia(QStringLiteral("Skierowanie do : ") + Tekst(&z, QStringLiteral("wyk_NazwaZakladu")));
+            linia(QStringLiteral("Skierowanie do : ") +
+                  TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu")));
         } else if (typ == u"S") {
             TKvnParamList dane;
-            dane.SetParamText(Tekst(&z, QStringLiteral("DANE")));
+            dane.SetParamText(TekstNieprzyciety(&z, QStringLiteral("DANE")));
             TKvnParamList& slowniki = PodmiotParams(0);
             QString tekst;
             const std::pair<const char*, const char*> klucze[] = {
@@ -1068,7 +1060,7 @@ void TprnHistoriaChoroby::Zalecenia() {
             linia(QStringLiteral("Skierowanie : ") + tekst);
         }
         if (typ != u"L") {
-            linia(Tekst(&z, QStringLiteral("OpisProcedury")));
+            linia(TekstNieprzyciety(&z, QStringLiteral("OpisProcedury")));
             if (typ == u"G" || typ == u"A") {
                 if (!procedury) {
                     procedury = ConnectedModule()->NewQuery();
@@ -1088,7 +1080,7 @@ void TprnHistoriaChoroby::Zalecenia() {
                 }
             }
         } else if (TdmLaboratorium* lab = FobjPrzychodni->dmLaboratorium()) {
-            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), Tekst(&z, QStringLiteral("DANE")));
+            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstNieprzyciety(&z, QStringLiteral("DANE")));
             KvnDataSet& s = *lab->SkladnikiZlecenia();
             bool pierwsza = true;
             int poprzednia = 0;
@@ -1103,7 +1095,7 @@ void TprnHistoriaChoroby::Zalecenia() {
                 linia(s.FieldByName(QStringLiteral("NazwaProc")).AsString());
             }
         }
-        linia(Tekst(&z, QStringLiteral("UWAGI")));
+        linia(TekstNieprzyciety(&z, QStringLiteral("UWAGI")));
     }
     zapamietaj();
 }
@@ -1139,12 +1131,12 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         q->SQL = {QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki"),
                   QStringLiteral("WHERE klucz = :klucz"), QStringLiteral("ORDER BY lp")};
         for (teczki->First(); !teczki->Eof(); teczki->Next()) {
-            const QString zawartosc = Tekst(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
+            const QString zawartosc = TekstNieprzyciety(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
             if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
                 continue;
             q->Params = {Liczba(teczki, "KLUCZ_DOKUMENTU")};
             q->Open();
-            dodaj(Tekst(teczki, QStringLiteral("OPIS")), false);
+            dodaj(TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
         }
         teczki->First();
     }
@@ -1206,7 +1198,7 @@ void TprnHistoriaChoroby::SkladnikiLaboratorium() {
     KvnDataSet* z = m_zlecenia->Zlecenia();
     if (!lab || !MaWiersz(z))
         return;
-    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), Tekst(z, QStringLiteral("DANE")));
+    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstNieprzyciety(z, QStringLiteral("DANE")));
     KvnDataSet& s = *lab->SkladnikiZlecenia();
     int ostatnia = 0;
     bool pierwsza = true;
@@ -1283,7 +1275,8 @@ bool TprnHistoriaChoroby::ZwyklyAdres(const QString& adres) {
 }
 
 void TprnHistoriaChoroby::BeforeMail() {
-    const QString adres = Tekst(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
+    const QString adres =
+        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
     if (!ZwyklyAdres(adres))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();

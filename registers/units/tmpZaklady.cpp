@@ -39,12 +39,6 @@ public:
     Klepsydra& operator=(const Klepsydra&) = delete;
 };
 
-// The row goes into edit unless it is being edited already.
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 } // namespace
 
 TfrmZakladyTemplate::TfrmZakladyTemplate(QWidget* parent) : TkvnEditForm(parent) {
