@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRecordFields.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
@@ -169,4 +170,21 @@ bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key) {
 
 QString Tekst(const TKvnSqlQuery& query, const char* column) {
     return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
+}
+
+QVariant WartoscKolumny(const KvnRecordFields& row, const QString& column) {
+    const int index = row.FieldIndex(column);
+    return index < 0 ? QVariant() : row.FieldData(index);
+}
+
+QString TekstKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toString();
+}
+
+int LiczbaKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toInt();
+}
+
+double LiczbaRzeczywistaKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toDouble();
 }

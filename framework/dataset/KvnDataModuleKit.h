@@ -6,6 +6,7 @@
 
 class KvnDataSet;
 class KvnField;
+class KvnRecordFields;
 enum class KvnDataSetState;
 class QObject;
 class TKvnClientDataSet;
@@ -80,3 +81,10 @@ bool Logiczne(const TKvnOpenDataObject& o, const char* name);
 bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key);
 // A column of the query's row with its Polish letters restored and without padding.
 QString Tekst(const TKvnSqlQuery& query, const char* column);
+
+// The raw value of a row's column by name, and its text and number; empty or 0 when the row
+// has no such column. Texts keep their padding.
+QVariant WartoscKolumny(const KvnRecordFields& row, const QString& column);
+QString TekstKolumny(const KvnRecordFields& row, const QString& column);
+int LiczbaKolumny(const KvnRecordFields& row, const QString& column);
+double LiczbaRzeczywistaKolumny(const KvnRecordFields& row, const QString& column);

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "platform/core/KvnError.h"
 
 #include <QObject>
@@ -105,6 +106,18 @@ TEST_F(DataModuleKitTest, EditingLeavesARowBeingInsertedOrEditedAsItIs) {
     DoEdycji(*dataSet);
     EXPECT_EQ(dataSet->State(), KvnDataSetState::Insert);
     EXPECT_EQ(Liczba(*dataSet, "KLUCZ"), 3);
+}
+
+TEST_F(DataModuleKitTest, ColumnsOfAQueryRowReadRawAndEmptyWhenMissing) {
+    auto query = module->NewQuery();
+    ASSERT_TRUE(
+        Czytaj(*query, QStringLiteral("SELECT KOD, KLUCZ, CENA FROM KIT_WIERSZE WHERE KLUCZ = :k"), 1));
+    EXPECT_EQ(TekstKolumny(*query, QStringLiteral("KOD")), QStringLiteral("AB      "));
+    EXPECT_EQ(LiczbaKolumny(*query, QStringLiteral("klucz")), 1);
+    EXPECT_DOUBLE_EQ(LiczbaRzeczywistaKolumny(*query, QStringLiteral("CENA")), 12.5);
+    EXPECT_FALSE(WartoscKolumny(*query, QStringLiteral("BRAK")).isValid());
+    EXPECT_EQ(TekstKolumny(*query, QStringLiteral("BRAK")), QString());
+    EXPECT_EQ(LiczbaKolumny(*query, QStringLiteral("BRAK")), 0);
 }
 
 } // namespace
