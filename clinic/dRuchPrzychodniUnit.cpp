@@ -1,6 +1,7 @@
 #include "clinic/dRuchPrzychodniUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -85,57 +86,44 @@ QString Slownik(const char* section, const QString& key) {
     return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
 }
 
-struct PoleObliczane {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kRozpoznania[] = {
+    {"OpisChZas1", S, 200}, {"OpisChZas2", S, 200}, {"OpisChZas3", S, 200}, {"OpisChWsp1", S, 200},
+    {"OpisChWsp2", S, 200}, {"OpisChWsp3", S, 200}, {"OpisChWsp4", S, 200}, {"OpisChWsp5", S, 200},
 };
 
-constexpr KvnFieldType kTekst = KvnFieldType::String;
-
-const PoleObliczane kRozpoznania[] = {
-    {"OpisChZas1", kTekst, 200}, {"OpisChZas2", kTekst, 200}, {"OpisChZas3", kTekst, 200},
-    {"OpisChWsp1", kTekst, 200}, {"OpisChWsp2", kTekst, 200}, {"OpisChWsp3", kTekst, 200},
-    {"OpisChWsp4", kTekst, 200}, {"OpisChWsp5", kTekst, 200},
+const KvnFieldSpec kOsobaPrzyjmujaca[] = {
+    {"Prz_osoba_opis", S, 60},         {"Prz_osoba_symbol", S, 15}, {"Prz_osoba_specjalnosc", S, 100},
+    {"Prz_osoba_typ_personelu", S, 3}, {"Prz_osoba_pesel", S, 11},
 };
 
-const PoleObliczane kOsobaPrzyjmujaca[] = {
-    {"Prz_osoba_opis", kTekst, 60},         {"Prz_osoba_symbol", kTekst, 15},
-    {"Prz_osoba_specjalnosc", kTekst, 100}, {"Prz_osoba_typ_personelu", kTekst, 3},
-    {"Prz_osoba_pesel", kTekst, 11},
+const KvnFieldSpec kPolaWizyty[] = {
+    {"Skr_firma_opis", S, 150},
+    {"Skr_firma_regon", S, 15},
+    {"Skr_osoba_opis", S, 60},
+    {"Skr_osoba_pesel", S, 11},
+    {"Skr_osoba_prawo", S, 15},
+    {"skr_osoba_typ_personelu", S, 3},
+    {"Skr_zaklad_opis", S, 80},
+    {"OPIS_DOK_UBEZP_GMINA", S, 80},
+    {"OpisSesji", S, 30},
+    {"Prz_zaklad_opis", S, 80},
+    {"OpisZakladu", S, 80},
+    {"ZKOD_V", S, 15},
+    {"ZKOD_VII", S, 15},
+    {"ZKOD_VIII", S, 15},
+    {"ZKOD_NFZ", S, 16},
+    {"OpisAnulowania", S, 15},
+    {"OpisAnulowaniaSkrocony", S, 1},
+    {"OpisInformacjiDlaKierujacego", S, 100},
 };
 
-const PoleObliczane kPolaWizyty[] = {
-    {"Skr_firma_opis", kTekst, 150},
-    {"Skr_firma_regon", kTekst, 15},
-    {"Skr_osoba_opis", kTekst, 60},
-    {"Skr_osoba_pesel", kTekst, 11},
-    {"Skr_osoba_prawo", kTekst, 15},
-    {"skr_osoba_typ_personelu", kTekst, 3},
-    {"Skr_zaklad_opis", kTekst, 80},
-    {"OPIS_DOK_UBEZP_GMINA", kTekst, 80},
-    {"OpisSesji", kTekst, 30},
-    {"Prz_zaklad_opis", kTekst, 80},
-    {"OpisZakladu", kTekst, 80},
-    {"ZKOD_V", kTekst, 15},
-    {"ZKOD_VII", kTekst, 15},
-    {"ZKOD_VIII", kTekst, 15},
-    {"ZKOD_NFZ", kTekst, 16},
-    {"OpisAnulowania", kTekst, 15},
-    {"OpisAnulowaniaSkrocony", kTekst, 1},
-    {"OpisInformacjiDlaKierujacego", kTekst, 100},
+const KvnFieldSpec kPolaWykazu[] = {
+    {"PlatnikFirma", S, 10},   {"NazwImie", S, 50},       {"Adres", S, 100},
+    {"NazwImieAdres", S, 150}, {"OsobyNazwImie", S, 50},  {"OpisTypuWizyty", S, 30},
+    {"OpisPlatnika", S, 30},   {"OpisAnulowania", S, 15}, {"OpisAnulowaniaSkrocony", S, 1},
 };
-
-const PoleObliczane kPolaWykazu[] = {
-    {"PlatnikFirma", kTekst, 10},   {"NazwImie", kTekst, 50},       {"Adres", kTekst, 100},
-    {"NazwImieAdres", kTekst, 150}, {"OsobyNazwImie", kTekst, 50},  {"OpisTypuWizyty", kTekst, 30},
-    {"OpisPlatnika", kTekst, 30},   {"OpisAnulowania", kTekst, 15}, {"OpisAnulowaniaSkrocony", kTekst, 1},
-};
-
-template <std::size_t N> void Dodaj(KvnDataSet& d, const PoleObliczane (&pola)[N]) {
-    for (const PoleObliczane& p : pola)
-        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-}
 
 const QStringList& ZaleznosciRozpoznan() {
     static const QStringList linie = {
@@ -244,9 +232,9 @@ void OpisLekarzaKierujacego(TKvnFields& f, TKvnDataSetTestMode mode, QString& me
 }
 
 void DodajPolaRuchuPrzychodni(KvnDataSet& d) {
-    Dodaj(d, kPolaWizyty);
-    Dodaj(d, kRozpoznania);
-    Dodaj(d, kOsobaPrzyjmujaca);
+    AddFields(d, kPolaWizyty);
+    AddFields(d, kRozpoznania);
+    AddFields(d, kOsobaPrzyjmujaca);
 }
 
 QStringList ZaleznosciRuchuPrzychodni() {
@@ -264,9 +252,9 @@ QStringList ZaleznosciRuchuPrzychodni() {
 }
 
 void DodajPolaWykazuRuchuPrzychodni(KvnDataSet& d) {
-    Dodaj(d, kPolaWykazu);
-    Dodaj(d, kRozpoznania);
-    Dodaj(d, kOsobaPrzyjmujaca);
+    AddFields(d, kPolaWykazu);
+    AddFields(d, kRozpoznania);
+    AddFields(d, kOsobaPrzyjmujaca);
 }
 
 QStringList ZaleznosciWykazuRuchuPrzychodni() {

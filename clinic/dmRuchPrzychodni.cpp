@@ -90,14 +90,6 @@ const Kolumna kKolumny[] = {
     {"INFORMACJADLAKIERUJACEGO", S, 1},
 };
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 QDateTime Dzien(const QDateTime& value) {
     return QDateTime(value.date(), QTime(0, 0));
 }

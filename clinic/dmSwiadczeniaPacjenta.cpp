@@ -29,14 +29,6 @@ QDateTime Dzien(const KvnField& field) {
     return field.IsNull() ? QDateTime() : Dzien(field.AsDateTime());
 }
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
     d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
 }

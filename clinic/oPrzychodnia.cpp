@@ -32,10 +32,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsString().trimmed();
-}
-
 QDateTime Dzien(const QDateTime& value) {
     return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();
 }

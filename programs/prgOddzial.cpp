@@ -65,10 +65,6 @@ namespace {
 const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
 const QString kStany = QStringLiteral("[SYSTEM]\nCONNECTED\n[FORM]\n");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 bool Edytowany_(const KvnDataSet* d) {
     return d && Edytowany(*d);
 }

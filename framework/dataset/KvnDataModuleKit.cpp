@@ -5,10 +5,12 @@
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRecordFields.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnField.h"
 
 void WTransakcji(QObject* sender, const std::function<void()>& work) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -22,6 +24,63 @@ void WTransakcji(QObject* sender, const std::function<void()>& work) {
 
 bool Edytowany(const KvnDataSet& d) {
     return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
+}
+
+bool MaWiersz(const KvnDataSet& d) {
+    return d.Active() && !d.IsEmpty();
+}
+
+bool MaWiersz(const KvnDataSet* d) {
+    return d && MaWiersz(*d);
+}
+
+void DoEdycji(KvnDataSet& d) {
+    if (!Edytowany(d))
+        d.Edit();
+}
+
+QString Tekst(const KvnDataSet& d, const char* name) {
+    return Tekst(d.FieldByName(QString::fromLatin1(name)));
+}
+
+int Liczba(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+QDateTime Data(const KvnDataSet& d, const char* name) {
+    const KvnField& f = d.FieldByName(QString::fromLatin1(name));
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+QString Tekst(const KvnField& field) {
+    return field.AsString().trimmed();
+}
+
+QString Data(const KvnField& field, const char* format) {
+    return field.IsNull() ? QString() : field.AsDateTime().toString(QString::fromLatin1(format));
+}
+
+QString TekstJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field ? Tekst(*field) : QString();
+}
+
+int LiczbaJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field ? field->AsInteger() : 0;
+}
+
+bool LogiczneJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field && field->AsBoolean();
+}
+
+QString Tekst(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? TekstJesliJest(*d, name) : QString();
+}
+
+int Liczba(const KvnDataSet* d, const QString& name) {
+    return MaWiersz(d) ? LiczbaJesliJest(*d, name) : 0;
 }
 
 KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
@@ -111,4 +170,21 @@ bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key) {
 
 QString Tekst(const TKvnSqlQuery& query, const char* column) {
     return TranslatePolish(query.FieldByName(QString::fromLatin1(column)).AsString(), false).trimmed();
+}
+
+QVariant WartoscKolumny(const KvnRecordFields& row, const QString& column) {
+    const int index = row.FieldIndex(column);
+    return index < 0 ? QVariant() : row.FieldData(index);
+}
+
+QString TekstKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toString();
+}
+
+int LiczbaKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toInt();
+}
+
+double LiczbaRzeczywistaKolumny(const KvnRecordFields& row, const QString& column) {
+    return WartoscKolumny(row, column).toDouble();
 }

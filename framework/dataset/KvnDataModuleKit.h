@@ -5,6 +5,8 @@
 #include <functional>
 
 class KvnDataSet;
+class KvnField;
+class KvnRecordFields;
 enum class KvnDataSetState;
 class QObject;
 class TKvnClientDataSet;
@@ -21,6 +23,32 @@ void WTransakcji(QObject* sender, const std::function<void()>& work);
 
 // The dataset holds a row being edited or inserted.
 bool Edytowany(const KvnDataSet& d);
+
+// The dataset is open and stands on a row.
+bool MaWiersz(const KvnDataSet& d);
+bool MaWiersz(const KvnDataSet* d);
+
+// Puts the current row into edit unless it is being edited or inserted already.
+void DoEdycji(KvnDataSet& d);
+
+// A field of the dataset's current row, which must have it: its text without the padding the
+// database keeps, its number, its moment (none when the field is empty).
+QString Tekst(const KvnDataSet& d, const char* name);
+int Liczba(const KvnDataSet& d, const char* name);
+QDateTime Data(const KvnDataSet& d, const char* name);
+QString Tekst(const KvnField& field);
+// The field's moment in the format; empty when the field is.
+QString Data(const KvnField& field, const char* format);
+
+// The same of a row that may lack the field: empty, 0 or false then.
+QString TekstJesliJest(const KvnDataSet& d, const QString& name);
+int LiczbaJesliJest(const KvnDataSet& d, const QString& name);
+bool LogiczneJesliJest(const KvnDataSet& d, const QString& name);
+
+// The same of a dataset that may be missing, closed or empty: empty or 0 when there is no row
+// or no such field.
+QString Tekst(const KvnDataSet* d, const QString& name);
+int Liczba(const KvnDataSet* d, const QString& name);
 
 // Cancels the row being edited or inserted; a cancelled insert also closes the dataset, whose
 // module then has no current row. Gives the state the dataset was in.
@@ -53,3 +81,10 @@ bool Logiczne(const TKvnOpenDataObject& o, const char* name);
 bool Czytaj(TKvnSqlQuery& query, const QString& sql, const QVariant& key);
 // A column of the query's row with its Polish letters restored and without padding.
 QString Tekst(const TKvnSqlQuery& query, const char* column);
+
+// The raw value of a row's column by name, and its text and number; empty or 0 when the row
+// has no such column. Texts keep their padding.
+QVariant WartoscKolumny(const KvnRecordFields& row, const QString& column);
+QString TekstKolumny(const KvnRecordFields& row, const QString& column);
+int LiczbaKolumny(const KvnRecordFields& row, const QString& column);
+double LiczbaRzeczywistaKolumny(const KvnRecordFields& row, const QString& column);

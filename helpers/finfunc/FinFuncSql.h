@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRecordFields.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -26,16 +27,15 @@ inline bool Open(TKvnSqlQuery& query, const QStringList& sql, const QVariantList
 }
 
 inline QVariant Value(const KvnRecordFields& row, const QString& column) {
-    const int index = row.FieldIndex(column);
-    return index < 0 ? QVariant() : row.FieldData(index);
+    return WartoscKolumny(row, column);
 }
 
 inline QString Text(const KvnRecordFields& row, const QString& column) {
-    return Value(row, column).toString();
+    return TekstKolumny(row, column);
 }
 
 inline int Integer(const KvnRecordFields& row, const QString& column) {
-    return Value(row, column).toInt();
+    return LiczbaKolumny(row, column);
 }
 
 } // namespace FinSql

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRecordFields.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnDateTime.h"
@@ -18,12 +19,11 @@ inline bool Has(const KvnRecordFields& row, const QString& column) {
 }
 
 inline QVariant Value(const KvnRecordFields& row, const QString& column) {
-    const int index = row.FieldIndex(column);
-    return index < 0 ? QVariant() : row.FieldData(index);
+    return WartoscKolumny(row, column);
 }
 
 inline QString Text(const KvnRecordFields& row, const QString& column) {
-    return Value(row, column).toString();
+    return TekstKolumny(row, column);
 }
 
 inline QString Trimmed(const KvnRecordFields& row, const QString& column) {
@@ -31,11 +31,11 @@ inline QString Trimmed(const KvnRecordFields& row, const QString& column) {
 }
 
 inline int Integer(const KvnRecordFields& row, const QString& column) {
-    return Value(row, column).toInt();
+    return LiczbaKolumny(row, column);
 }
 
 inline double Number(const KvnRecordFields& row, const QString& column) {
-    return Value(row, column).toDouble();
+    return LiczbaRzeczywistaKolumny(row, column);
 }
 
 inline QDateTime Moment(const KvnRecordFields& row, const QString& column) {

@@ -23,14 +23,6 @@
 
 namespace {
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/medfunc/MedFuncCodes.h"
@@ -10,17 +11,9 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
+using namespace KvnFieldTypes;
 
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType I = KvnFieldType::Integer;
-constexpr KvnFieldType DT = KvnFieldType::DateTime;
-
-const Pole kPolaDanych[] = {
+const KvnFieldSpec kPolaDanych[] = {
     {"Prz_osobyNazwisko", S, 50},
     {"Prz_osobyImie", S, 20},
     {"Prz_osobypesel", S, 11},
@@ -56,7 +49,7 @@ const Pole kPolaDanych[] = {
     {"Wyp_tryb_kod", S, 1},
 };
 
-const Pole kPolaRuchu[] = {
+const KvnFieldSpec kPolaRuchu[] = {
     {"OSOBYNAZWISKO", S, 50},        {"OSOBYIMIE", S, 20},
     {"OSOBYPESEL", S, 11},           {"OSOBYSYMBOL", S, 20},
     {"OsobyNazwImie", S, 71},        {"OsobySpecjalnosc", S, 60},
@@ -75,11 +68,6 @@ const Pole kPolaRuchu[] = {
     {"Lekarz_wyp_NazwImie", S, 71},  {"Lekarz_wyp_Specjalnosc", S, 60},
     {"Lekarz_wyp_GrupaSpec", S, 10}, {"Lekarz_wyp_symbol", S, 20},
 };
-
-template <size_t N> void Dodaj(KvnDataSet& d, const Pole (&pola)[N]) {
-    for (const Pole& p : pola)
-        d.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
-}
 
 TKvnField* Pole_(TKvnFields& f, const char* name) {
     return f.FindField(QString::fromLatin1(name));
@@ -212,7 +200,7 @@ int TZapytaniaRuchu::Liczba(const char* id, const QStringList& sql, const QVaria
 // --- Fields ----------------------------------------------------------------------------------
 
 void DodajPolaDanychRuchuSzpitalnego(KvnDataSet& dataSet) {
-    Dodaj(dataSet, kPolaDanych);
+    AddFields(dataSet, kPolaDanych);
 }
 
 QStringList ZaleznosciDanychRuchuSzpitalnego() {
@@ -226,7 +214,7 @@ void DodajPolaNumerowRuchuSzpitalnego(KvnDataSet& dataSet) {
 }
 
 void DodajPolaRuchuOddzialowego(KvnDataSet& dataSet) {
-    Dodaj(dataSet, kPolaRuchu);
+    AddFields(dataSet, kPolaRuchu);
 }
 
 QStringList ZaleznosciRuchuOddzialowego() {

@@ -4,6 +4,7 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -97,18 +98,7 @@ const char* const kZrodla[] = {"Pacjent",
 // The picture kinds of a document folder's content.
 const QString kRodzajeGrafiki = QStringLiteral("GB012345678");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-int Liczba(const KvnDataSet* d, const char* pole) {
-    if (!MaWiersz(d))
-        return 0;
-    const KvnField* f = d->FindField(QString::fromLatin1(pole));
-    return f ? f->AsInteger() : 0;
-}
-
-QString Tekst(const KvnDataSet* d, const QString& pole) {
+QString TekstNieprzyciety(const KvnDataSet* d, const QString& pole) {
     if (!MaWiersz(d))
         return {};
     const KvnField* f = d->FindField(pole);
@@ -493,7 +483,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     m_srcProcedury->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
         if (pole)
             return;
-        const QString zestaw = Tekst(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
+        const QString zestaw = TekstNieprzyciety(m_procedury->WykazHistorii(), QStringLiteral("ZESTAW"));
         if (zestaw != m_proceduraMemo.edytor->Zestaw())
             m_proceduraMemo.edytor->SetZestaw(zestaw);
     };
@@ -515,7 +505,7 @@ void TprnHistoriaChoroby::Install() {
         m_ruch->Pacjenci = o.dmPacjenci()->Pacjenci();
         PodlaczZrodla();
         WlaczDokumenty(m_dokumenty.get(), QStringLiteral("M"));
-        SetOpisTeczki(Tekst(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
+        SetOpisTeczki(TekstNieprzyciety(o.dmPacjenci()->Pacjenci(), QStringLiteral("NazwImie")));
         SetWysylkaMaila(FMailDostepny);
 
         const KvnDataSet& z = *o.dmZaklady()->Zaklady();
@@ -523,8 +513,8 @@ void TprnHistoriaChoroby::Install() {
         m_pacjentMemo.zaklad = zaklad;
         m_badanieMemo.zaklad = zaklad;
         m_proceduraMemo.zaklad = zaklad;
-        m_badanieMemo.edytor->SetZestaw(Tekst(&z, QStringLiteral("ZESTAW")));
-        m_pacjentMemo.edytor->SetZestaw(Tekst(&z, QStringLiteral("ZESTAWPAC")));
+        m_badanieMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAW")));
+        m_pacjentMemo.edytor->SetZestaw(TekstNieprzyciety(&z, QStringLiteral("ZESTAWPAC")));
 
         const KvnDataSet* wizyta = o.dmRuchPrzychodni() ? o.dmRuchPrzychodni()->RuchPrzychodni() : nullptr;
         const QDate dzien = MaWiersz(wizyta)
@@ -561,7 +551,8 @@ void TprnHistoriaChoroby::Install() {
         e->setText(gabinet > 0 ? nazwa : QString());
     }
     FKluczZlecenia = ArgsCount() > 3 ? ArgsAsInteger(3) : 0;
-    NazwImieAdres->setText(Tekst(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
+    NazwImieAdres->setText(
+        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("NazwImieAdres")));
 }
 
 void TprnHistoriaChoroby::SetUserRights(const QString&, const QString&, const QString&, const QString&,
@@ -607,7 +598,7 @@ void TprnHistoriaChoroby::S1() {
                        static_cast<QWidget*>(LProceduraBadania), static_cast<QWidget*>(ProceduraBadania)})
         w->setVisible(true);
     if (TdmHistoria* h = FobjPrzychodni->dmHistoria()) {
-        m_proceduraMemo.edytor->SetZestaw(Tekst(h->Historia(), QStringLiteral("ZESTAW")));
+        m_proceduraMemo.edytor->SetZestaw(TekstNieprzyciety(h->Historia(), QStringLiteral("ZESTAW")));
     }
 }
 
@@ -841,7 +832,7 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
         return;
     FOstatniaWizyta = id;
     // The visit's memo follows the visit after this notification; the steps below read it now.
-    m_ruch->RuchPrzychodniMemo()->SetRecordData(Tekst(ruch, QStringLiteral("DANE")));
+    m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstNieprzyciety(ruch, QStringLiteral("DANE")));
     const int pacjent = Wartosc("pacjent");
     const int pobyt = Liczba(ruch, "POBYT");
     const int zaklad = Liczba(ruch, "ZAKLAD");
@@ -923,8 +914,8 @@ void TprnHistoriaChoroby::Rozpoznania() {
     KvnDataSet& ruch = *m_ruch->RuchPrzychodni();
     m_rozpoznania->EmptyDataSet();
     const auto dodaj = [&](const QString& kod, const QString& opis) {
-        const QString choroba = Tekst(&ruch, kod);
-        const QString tekst = Tekst(&ruch, opis);
+        const QString choroba = TekstNieprzyciety(&ruch, kod);
+        const QString tekst = TekstNieprzyciety(&ruch, opis);
         if (choroba.trimmed().isEmpty() && tekst.isEmpty())
             return;
         m_rozpoznania->Append();
@@ -963,7 +954,7 @@ void TprnHistoriaChoroby::Zalecenia() {
         m_zaleceniaWizyt[FOstatniaWizyta] = linie;
         m_zalecenia->First();
     };
-    linia(Tekst(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
+    linia(TekstNieprzyciety(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
     TKvnOpenDataObject& w = FWarunkiWizyty;
     Ustaw(w, "TylkoZleceniaBiezacegoGabinetu", true);
@@ -1000,18 +991,19 @@ void TprnHistoriaChoroby::Zalecenia() {
     QStringList kontynuacje;
     std::unique_ptr<TKvnSqlQuery> procedury;
     for (z.First(); !z.Eof(); z.Next()) {
-        const QString kontynuacja = Tekst(&z, QStringLiteral("KONTYNUACJA")).trimmed();
+        const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
         if (!kontynuacja.isEmpty() && kontynuacja != u"0") {
             if (kontynuacje.contains(kontynuacja))
                 continue;
             kontynuacje << kontynuacja;
         }
-        const QString typ = Tekst(&z, QStringLiteral("TYP")).trimmed();
+        const QString typ = TekstNieprzyciety(&z, QStringLiteral("TYP")).trimmed();
         if (typ == u"B" || typ == u"G" || typ == u"A") {
-            linia(QStringLiteral("Skierowanie do : ") + Tekst(&z, QStringLiteral("wyk_NazwaZakladu")));
+            linia(QStringLiteral("Skierowanie do : ") +
+                  TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu")));
         } else if (typ == u"S") {
             TKvnParamList dane;
-            dane.SetParamText(Tekst(&z, QStringLiteral("DANE")));
+            dane.SetParamText(TekstNieprzyciety(&z, QStringLiteral("DANE")));
             TKvnParamList& slowniki = PodmiotParams(0);
             QString tekst;
             const std::pair<const char*, const char*> klucze[] = {
@@ -1027,7 +1019,7 @@ void TprnHistoriaChoroby::Zalecenia() {
             linia(QStringLiteral("Skierowanie : ") + tekst);
         }
         if (typ != u"L") {
-            linia(Tekst(&z, QStringLiteral("OpisProcedury")));
+            linia(TekstNieprzyciety(&z, QStringLiteral("OpisProcedury")));
             if (typ == u"G" || typ == u"A") {
                 if (!procedury) {
                     procedury = ConnectedModule()->NewQuery();
@@ -1047,7 +1039,7 @@ void TprnHistoriaChoroby::Zalecenia() {
                 }
             }
         } else if (TdmLaboratorium* lab = FobjPrzychodni->dmLaboratorium()) {
-            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), Tekst(&z, QStringLiteral("DANE")));
+            lab->OdczytZleceniaLab(Liczba(&z, "WYK_ZAKLAD"), TekstNieprzyciety(&z, QStringLiteral("DANE")));
             KvnDataSet& s = *lab->SkladnikiZlecenia();
             bool pierwsza = true;
             int poprzednia = 0;
@@ -1062,7 +1054,7 @@ void TprnHistoriaChoroby::Zalecenia() {
                 linia(s.FieldByName(QStringLiteral("NazwaProc")).AsString());
             }
         }
-        linia(Tekst(&z, QStringLiteral("UWAGI")));
+        linia(TekstNieprzyciety(&z, QStringLiteral("UWAGI")));
     }
     zapamietaj();
 }
@@ -1098,12 +1090,12 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         q->SQL = {QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki"),
                   QStringLiteral("WHERE klucz = :klucz"), QStringLiteral("ORDER BY lp")};
         for (teczki->First(); !teczki->Eof(); teczki->Next()) {
-            const QString zawartosc = Tekst(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
+            const QString zawartosc = TekstNieprzyciety(teczki, QStringLiteral("ZAWARTOSC")).trimmed();
             if (zawartosc.size() != 1 || !kRodzajeGrafiki.contains(zawartosc))
                 continue;
             q->Params = {Liczba(teczki, "KLUCZ_DOKUMENTU")};
             q->Open();
-            dodaj(Tekst(teczki, QStringLiteral("OPIS")), false);
+            dodaj(TekstNieprzyciety(teczki, QStringLiteral("OPIS")), false);
         }
         teczki->First();
     }
@@ -1165,7 +1157,7 @@ void TprnHistoriaChoroby::SkladnikiLaboratorium() {
     KvnDataSet* z = m_zlecenia->Zlecenia();
     if (!lab || !MaWiersz(z))
         return;
-    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), Tekst(z, QStringLiteral("DANE")));
+    lab->OdczytZleceniaLab(Liczba(z, "WYK_ZAKLAD"), TekstNieprzyciety(z, QStringLiteral("DANE")));
     KvnDataSet& s = *lab->SkladnikiZlecenia();
     int ostatnia = 0;
     bool pierwsza = true;
@@ -1215,7 +1207,8 @@ bool TprnHistoriaChoroby::ZwyklyAdres(const QString& adres) {
 }
 
 void TprnHistoriaChoroby::BeforeMail() {
-    const QString adres = Tekst(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
+    const QString adres =
+        TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
     if (!ZwyklyAdres(adres))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();

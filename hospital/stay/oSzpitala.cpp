@@ -34,28 +34,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsInteger();
-}
-
-QDateTime Data(const KvnDataSet& d, const char* name) {
-    const KvnField& f = Pole(d, name);
-    return f.IsNull() ? QDateTime() : f.AsDateTime();
-}
-
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 QDateTime Teraz() {
     return KvnClock::Instance().Now();
 }

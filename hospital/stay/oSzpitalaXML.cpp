@@ -1,6 +1,7 @@
 #include "hospital/stay/oSzpitala.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -27,16 +28,6 @@ namespace {
 
 const KvnField* Pole(const KvnDataSet* d, const char* name) {
     return d && d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(name)) : nullptr;
-}
-
-QString Tekst(const KvnDataSet* d, const char* name) {
-    const KvnField* f = Pole(d, name);
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int Liczba(const KvnDataSet* d, const char* name) {
-    const KvnField* f = Pole(d, name);
-    return f ? f->AsInteger() : 0;
 }
 
 QDateTime Czas(const KvnDataSet* d, const char* name) {

@@ -40,20 +40,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-int Liczba(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsInteger();
-}
-
-QDateTime Data(const KvnDataSet& d, const char* name) {
-    const KvnField& f = Pole(d, name);
-    return f.IsNull() ? QDateTime() : f.AsDateTime();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 // The service of the ward stay: the program's dictionary and the transport of the patient.
 class TSwiadczenieOddzialu : public TKvnDBComboBox {
 public:

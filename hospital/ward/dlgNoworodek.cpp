@@ -35,19 +35,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-int Liczba(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsInteger();
-}
-
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return Pole(d, name).AsString().trimmed();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const char* field, bool readOnly) {
     auto* e = new TKvnDBEdit(parent);
     e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));

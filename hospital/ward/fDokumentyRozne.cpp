@@ -65,10 +65,6 @@ const QString kFiltrPdf =
     QStringLiteral("Word (rtf)|*.rtf|Word (doc, docx)|*.doc;*.docx|Pdf (Adobe Reader)|*.pdf|Excel|*.xls|"
                    "Graficzne (jpg)|*.jpg;*.jpeg|Graficzne (bmp)|*.bmp");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 bool Obrazek(const QString& zawartosc) {
     return zawartosc == u"G" || zawartosc == u"B" ||
            (zawartosc.size() == 1 && zawartosc.at(0) >= u'0' && zawartosc.at(0) <= u'8');

@@ -1,5 +1,6 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "orders/record/fZalacznikiRozne.h"
 
 #include "clinic/dmRuchPrzychodni.h"
@@ -39,15 +40,6 @@
 bool HistoriaPacjentaTylkoGabinet = false;
 
 namespace {
-
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-int Liczba(const KvnDataSet& d, const char* pole) {
-    const KvnField* f = d.FindField(QString::fromLatin1(pole));
-    return f ? f->AsInteger() : 0;
-}
 
 void NaOstatni(KvnDataSet& d) {
     if (d.Active())
@@ -560,8 +552,8 @@ void TfrmHistoriaPacjenta::Synchronizuj() {
     KvnDataSet& pobyty = *m_dmPobyty->WykazPobytow();
     if (!MaWiersz(lista) || !MaWiersz(&pobyty))
         return;
-    const int pobyt = Liczba(*lista, "POBYT");
-    if (pobyt > 0 && Liczba(pobyty, "KLUCZ") != pobyt)
+    const int pobyt = LiczbaJesliJest(*lista, "POBYT");
+    if (pobyt > 0 && LiczbaJesliJest(pobyty, "KLUCZ") != pobyt)
         pobyty.Locate(QStringLiteral("KLUCZ"), pobyt);
 }
 
@@ -589,15 +581,16 @@ void TfrmHistoriaPacjenta::PokazWizyte() {
         m_dmBadanieGabinetu->HistoriaWyczysc();
         return;
     }
-    const int zaklad = Liczba(w, "ZAKLAD");
+    const int zaklad = LiczbaJesliJest(w, "ZAKLAD");
     auto query = NewQuery();
     const auto typ =
         QuickExecSQL(*query, {QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = :kl")}, {zaklad},
                      QStringLiteral("TypOddzialu"));
     pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja), typ && typ->AsString().trimmed() == u"R");
-    int badanie = Liczba(w, "BADANIE");
+    int badanie = LiczbaJesliJest(w, "BADANIE");
     if (badanie == 0)
-        badanie = Badanie(Liczba(w, "PACJENT"), Liczba(w, "POBYT"), Liczba(w, "WIZYTA"), zaklad);
+        badanie = Badanie(LiczbaJesliJest(w, "PACJENT"), LiczbaJesliJest(w, "POBYT"),
+                          LiczbaJesliJest(w, "WIZYTA"), zaklad);
     if (badanie > 0)
         m_dmBadanieGabinetu->HistoriaOtworz(badanie);
     else
@@ -606,8 +599,8 @@ void TfrmHistoriaPacjenta::PokazWizyte() {
 
 void TfrmHistoriaPacjenta::PokazPobytOddzialu() {
     const KvnDataSet& r = *m_dmRuchSzpitalny->WykazRuchuOddzialowego();
-    const int badanie = MaWiersz(&r) ? Badanie(Liczba(r, "PACJENT"), Liczba(r, "POBYT"), Liczba(r, "WIZYTA"),
-                                               Liczba(r, "ZAKLAD"))
+    const int badanie = MaWiersz(&r) ? Badanie(LiczbaJesliJest(r, "PACJENT"), LiczbaJesliJest(r, "POBYT"),
+                                               LiczbaJesliJest(r, "WIZYTA"), LiczbaJesliJest(r, "ZAKLAD"))
                                      : 0;
     if (badanie > 0)
         m_dmBadanieOddzialu->HistoriaOtworz(badanie);

@@ -38,19 +38,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
-} // namespace
-
 TfrmNaWrotniu::TfrmNaWrotniu(QWidget* parent)
     : TkvnEditForm(parent), m_dmHistoria(std::make_unique<TdmHistoria>()),
       m_dmZaklady(std::make_unique<TdmZaklady>()) {

@@ -53,19 +53,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-QString Tekst(const KvnDataSet& d, const char* pole) {
-    return d.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 const QString kForm = QStringLiteral("[FORM]\n");
 
 } // namespace

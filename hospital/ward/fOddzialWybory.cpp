@@ -41,15 +41,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 const QString kForm = QStringLiteral("[FORM]\n");
 
 QStringList Linie(const QString& tekst) {

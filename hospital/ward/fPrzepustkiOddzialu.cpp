@@ -31,15 +31,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 } // namespace
 
 TfrmPrzepustkiOddzialu::TfrmPrzepustkiOddzialu(QWidget* parent) : TkvnEditForm(parent) {

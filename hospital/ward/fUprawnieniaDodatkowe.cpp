@@ -30,10 +30,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 const QString kPytanie = QStringLiteral("Czy generować uprawnienia z danych e-WUŚ / oświadczeń ?");
 
 } // namespace

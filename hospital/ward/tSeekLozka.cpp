@@ -1,5 +1,6 @@
 #include "hospital/ward/tSeekLozka.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -50,10 +51,6 @@ const QString kNaPrzepustce = QStringLiteral(" (na przepustce)");
 
 QString Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString Tekst(const KvnDataSet& d, const char* name) {
+QString TekstNieprzyciety(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsString();
 }
 
@@ -96,7 +96,8 @@ QString TtrSeekICD10::Wybierz(QWidget* parent) {
 
 void TtrSeekICD10::PokazOpis() {
     const bool wiersz = Dane->Active() && !Dane->IsEmpty();
-    LOpisKodu->setText(wiersz ? Tekst(*Dane, "Result") + QStringLiteral("   ") + Tekst(*Dane, "Opis")
+    LOpisKodu->setText(wiersz ? TekstNieprzyciety(*Dane, "Result") + QStringLiteral("   ") +
+                                    TekstNieprzyciety(*Dane, "Opis")
                               : QString());
 }
 
@@ -126,11 +127,11 @@ void TtrSeekICD10::WczytajDane() {
         TdmProcedury::ICD10DoDrzewa(*Dane);
         QString ostatni;
         for (Dane->First(); !Dane->Eof(); Dane->Next()) {
-            const QString rozdzial = Tekst(*Dane, "Rozdzial").trimmed();
+            const QString rozdzial = TekstNieprzyciety(*Dane, "Rozdzial").trimmed();
             if (rozdzial.isEmpty() || rozdzial == ostatni)
                 continue;
             ostatni = rozdzial;
-            rozdzialy << rozdzial + u'=' + rozdzial + QStringLiteral(" ") + Tekst(*Dane, "Opis");
+            rozdzialy << rozdzial + u'=' + rozdzial + QStringLiteral(" ") + TekstNieprzyciety(*Dane, "Opis");
         }
     } catch (...) {
         Dane->EnableControls();
@@ -144,9 +145,9 @@ void TtrSeekICD10::WczytajDane() {
 }
 
 void TtrSeekICD10::Filtruj(KvnDataSet& d, bool& accept) const {
-    accept = FRozdzial.isEmpty() || Tekst(d, "Rozdzial").trimmed() == FRozdzial;
+    accept = FRozdzial.isEmpty() || TekstNieprzyciety(d, "Rozdzial").trimmed() == FRozdzial;
     if (accept && !m_slowa.isEmpty())
-        accept = ContainsAllWords(m_slowa, Tekst(d, "Opis").toUpper());
+        accept = ContainsAllWords(m_slowa, TekstNieprzyciety(d, "Opis").toUpper());
 }
 
 void TtrSeekICD10::Przebuduj() {
@@ -186,7 +187,7 @@ void TtrSeekICD10::KodZmieniony() {
     const int biezacy = Dane->RecNo();
     Dane->DisableControls();
     for (Dane->First(); !Dane->Eof(); Dane->Next())
-        if (Tekst(*Dane, "Result").startsWith(kod, Qt::CaseInsensitive)) {
+        if (TekstNieprzyciety(*Dane, "Result").startsWith(kod, Qt::CaseInsensitive)) {
             znaleziony = true;
             break;
         }

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
-
-const Pole kPolaPlanu[] = {
+const KvnFieldSpec kPolaPlanu[] = {
     {"Data", KvnFieldType::DateTime, 0},      {"KtoPodal", KvnFieldType::String, 80},
     {"IlPodan", KvnFieldType::Integer, 0},    {"cCzas", KvnFieldType::String, 100},
     {"cPreparat", KvnFieldType::String, 100}, {"cSzybkosc", KvnFieldType::String, 100},
@@ -100,8 +95,7 @@ void PlanOblicz(TKvnFields& f, int wstawianaPozycja) {
 
 void TdmZlecenia::UstawPlanDojelitowy() {
     KvnDataSet& p = *m_pozLeczDojelit;
-    for (const Pole& pole : kPolaPlanu)
-        p.AddField(QString::fromLatin1(pole.name), pole.type, pole.size, KvnFieldKind::Calculated);
+    AddFields(p, kPolaPlanu);
     m_pozLeczDojelit->KvnCalcMode = kvncmOnBoth;
     m_pozLeczDojelit->SavePostDataToLog = true;
     m_pozLeczDojelit->PostDataLogKey = QStringLiteral("Zlecenie;Pozycja");

@@ -1,6 +1,7 @@
 #include "orders/data/dZleceniaLekiUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -14,23 +15,16 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
+using namespace KvnFieldTypes;
 
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType F = KvnFieldType::Float;
-
-const Pole kPolaPozycji[] = {
+const KvnFieldSpec kPolaPozycji[] = {
     {"OpisDaty", S, 10},    {"DrogaPodaniaLeku", S, 30}, {"PoraPodaniaLeku", S, 30},
     {"WykazGodzin", S, 50}, {"ILOSC_J_MIARY", F, 0},     {"ILOSC_W_OPAK", F, 0},
     {"Dawka", F, 0},        {"JestUwaga", S, 1},         {"JM_OPAK", S, 3},
     {"PHI_kod", S, 12},
 };
 
-const Pole kPolaWykazu[] = {
+const KvnFieldSpec kPolaWykazu[] = {
     {"OpisGrupy", S, 30},
     {"DrogaPodaniaLeku", S, 30},
     {"PoraPodaniaLeku", S, 30},
@@ -48,12 +42,6 @@ const Pole kPolaWykazu[] = {
     {"PozWartosc", F, 0},
     {"OpisCo_dni", S, 100},
 };
-
-void Dodaj(KvnDataSet& d, const Pole* begin, const Pole* end) {
-    for (const Pole* p = begin; p != end; ++p)
-        if (!d.FindField(QString::fromLatin1(p->name)))
-            d.AddField(QString::fromLatin1(p->name), p->type, p->size, KvnFieldKind::Calculated);
-}
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
     TKvnField& field = f.FieldByName(QString::fromLatin1(name));
@@ -208,7 +196,7 @@ void CzytajWgKluczy(TKvnSqlQuery& q, const QString& sql, const QVariantList& prz
 }
 
 void DodajPolaPozycjiLekow(KvnDataSet& pozycje) {
-    Dodaj(pozycje, std::begin(kPolaPozycji), std::end(kPolaPozycji));
+    AddFields(pozycje, kPolaPozycji, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 void PozycjeLekowOblicz(TKvnFields& f, const TDanePozycjiLekow* dane) {
@@ -245,7 +233,7 @@ void PozycjeLekowOblicz(TKvnFields& f, const TDanePozycjiLekow* dane) {
 }
 
 void DodajPolaWykazuZlecLekow(KvnDataSet& wykaz) {
-    Dodaj(wykaz, std::begin(kPolaWykazu), std::end(kPolaWykazu));
+    AddFields(wykaz, kPolaWykazu, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 void WykazZlecLekowOblicz(TKvnFields& f, TStanyWykazuLekow* stany) {

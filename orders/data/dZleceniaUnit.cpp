@@ -2,6 +2,7 @@
 
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -19,18 +20,9 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
+using namespace KvnFieldTypes;
 
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType B = KvnFieldType::Boolean;
-constexpr KvnFieldType DT = KvnFieldType::DateTime;
-constexpr KvnFieldType I = KvnFieldType::Integer;
-
-const Pole kPolaZlecen[] = {
+const KvnFieldSpec kPolaZlecen[] = {
     {"NazwImie", S, 50},
     {"NAZWISKO", S, 50},
     {"IMIE", S, 20},
@@ -115,7 +107,7 @@ const Pole kPolaZlecen[] = {
     {"P1", S, 1},
 };
 
-const Pole kPolaWykazu[] = {
+const KvnFieldSpec kPolaWykazu[] = {
     {"NazwImie", S, 50},
     {"Adres", S, 100},
     {"NazwImieAdres", S, 150},
@@ -149,15 +141,10 @@ const Pole kPolaWykazu[] = {
     {"SaUwagi", S, 1},
 };
 
-const Pole kPolaProcedur[] = {
+const KvnFieldSpec kPolaProcedur[] = {
     {"OpisProcedury", S, 250},    {"MKPM", S, 15}, {"Symbol", S, 15}, {"MKPMLubSymbol", S, 15},
     {"wyk_OsobyNazwImie", S, 50},
 };
-
-void Dodaj(KvnDataSet& d, const Pole* begin, const Pole* end) {
-    for (const Pole* p = begin; p != end; ++p)
-        d.AddField(QString::fromLatin1(p->name), p->type, p->size, KvnFieldKind::Calculated);
-}
 
 TKvnField* Cel(TKvnFields& f, const char* name) {
     return f.FindField(QString::fromLatin1(name));
@@ -396,7 +383,7 @@ QString OpisPrzypadku(const TKvnFields& f) {
 } // namespace
 
 void DodajPolaZlecen(KvnDataSet& d) {
-    Dodaj(d, std::begin(kPolaZlecen), std::end(kPolaZlecen));
+    AddFields(d, kPolaZlecen);
 }
 
 QStringList ZaleznosciZlecen() {
@@ -423,7 +410,7 @@ QStringList ZaleznosciZlecen() {
 }
 
 void DodajPolaWykazuZlecen(KvnDataSet& d) {
-    Dodaj(d, std::begin(kPolaWykazu), std::end(kPolaWykazu));
+    AddFields(d, kPolaWykazu);
 }
 
 QStringList ZaleznosciWykazuZlecen() {
@@ -437,7 +424,7 @@ QStringList ZaleznosciWykazuZlecen() {
 }
 
 void DodajPolaProcedurZlecenia(KvnDataSet& d) {
-    Dodaj(d, std::begin(kPolaProcedur), std::end(kPolaProcedur));
+    AddFields(d, kPolaProcedur);
 }
 
 QStringList ZaleznosciProcedurZlecenia() {

@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -19,19 +20,10 @@
 
 namespace {
 
-struct PoleListy {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
-
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType I = KvnFieldType::Integer;
-constexpr KvnFieldType F = KvnFieldType::Float;
-constexpr KvnFieldType DT = KvnFieldType::DateTime;
+using namespace KvnFieldTypes;
 
 // The columns of a drug position, then what the list keeps of its descriptions and the stores.
-const PoleListy kPolaListy[] = {
+const KvnFieldSpec kPolaListy[] = {
     {"POBYT", I, 0},
     {"ZLECENIE", I, 0},
     {"POZYCJA", I, 0},
@@ -90,8 +82,7 @@ void TdmZlecenia::UstawWykazPozycjiLekow() {
     KvnDataSet& w = *m_wykazPozLekow;
     // The list keeps the positions' own audit values; it is never written anywhere.
     m_wykazPozLekow->SaveUserDataOnChanges = false;
-    for (const PoleListy& p : kPolaListy)
-        w.AddField(QString::fromLatin1(p.name), p.type, p.size);
+    AddFields(w, kPolaListy, KvnFieldKind::Data);
     w.AddField(QStringLiteral("BrakNaStanie"), S, 1, KvnFieldKind::Calculated);
     w.FieldByName(QStringLiteral("ZUZYCIE")).SetDisplayFormat(QStringLiteral("0.####"));
     w.FieldByName(QStringLiteral("ZUZYCIE")).SetEditFormat(QStringLiteral("0.####"));

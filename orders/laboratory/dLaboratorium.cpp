@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -78,22 +79,34 @@ QString Identyfikator(const QString& text) {
     return wynik;
 }
 
-struct PoleDef {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
-};
-
-void DodajPola(TKvnClientDataSet& d, std::initializer_list<PoleDef> pola, KvnFieldKind rodzaj) {
-    for (const PoleDef& p : pola)
-        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, rodzaj);
-}
-
-TKvnClientDataSet* NowyLokalny(QObject* owner, const QString& name, std::initializer_list<PoleDef> pola) {
+TKvnClientDataSet* NowyLokalny(QObject* owner, const QString& name,
+                               std::initializer_list<KvnFieldSpec> pola) {
     auto* d = new TKvnClientDataSet(owner);
     d->setObjectName(name);
-    DodajPola(*d, pola, KvnFieldKind::Data);
+    AddFields(*d, pola, KvnFieldKind::Data);
     return d;
+}
+
+// The components of an order: its procedures and their notions; the printout's copy keeps a
+// shorter procedure name.
+std::vector<KvnFieldSpec> PolaSkladnikow(int dlugoscNazwyProcedury) {
+    return {{"Procedura", KvnFieldType::Integer, 0},
+            {"IdentProc", KvnFieldType::String, 15},
+            {"NazwaProc", KvnFieldType::String, dlugoscNazwyProcedury},
+            {"StatusProc", KvnFieldType::String, 1},
+            {"WybranaProc", KvnFieldType::Boolean, 0},
+            {"Pojecie", KvnFieldType::Integer, 0},
+            {"IdentPojecia", KvnFieldType::String, 10},
+            {"NazwaPojecia", KvnFieldType::String, 40},
+            {"WybranePojecie", KvnFieldType::Boolean, 0},
+            {"TypWartosci", KvnFieldType::String, 1},
+            {"IdentFormatki", KvnFieldType::String, 10},
+            {"Zakres", KvnFieldType::Memo, 0},
+            {"JM", KvnFieldType::String, 15},
+            {"Pracownia", KvnFieldType::Integer, 0},
+            {"Import", KvnFieldType::String, 30},
+            {"KodyImportu", KvnFieldType::Memo, 0},
+            {"Normy", KvnFieldType::Memo, 0}};
 }
 
 void Otworz(TKvnClientDataSet& d) {
@@ -113,7 +126,7 @@ const QString kZestaw = QStringLiteral("Zestaw_");
 TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_wykazProcedurLab = NowyZbiorRejestru(this, QStringLiteral("WykazProcedurLab"), provider);
-    DodajPola(*m_wykazProcedurLab,
+    AddFields(*m_wykazProcedurLab,
               {{"OpisStatusu", KvnFieldType::String, 60}, {"OpisImportu", KvnFieldType::String, 60}},
               KvnFieldKind::Calculated);
     m_wykazProcedurLab->OnCalcFields = [this](KvnDataSet& d) {
@@ -132,24 +145,8 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
 
     m_wykazPojec = NowyZbiorRejestru(this, QStringLiteral("WykazPojec"), provider);
 
-    m_skladniki = NowyLokalny(this, QStringLiteral("SkladnikiZlecenia"),
-                              {{"Procedura", KvnFieldType::Integer, 0},
-                               {"IdentProc", KvnFieldType::String, 15},
-                               {"NazwaProc", KvnFieldType::String, 120},
-                               {"StatusProc", KvnFieldType::String, 1},
-                               {"WybranaProc", KvnFieldType::Boolean, 0},
-                               {"Pojecie", KvnFieldType::Integer, 0},
-                               {"IdentPojecia", KvnFieldType::String, 10},
-                               {"NazwaPojecia", KvnFieldType::String, 40},
-                               {"WybranePojecie", KvnFieldType::Boolean, 0},
-                               {"TypWartosci", KvnFieldType::String, 1},
-                               {"IdentFormatki", KvnFieldType::String, 10},
-                               {"Zakres", KvnFieldType::Memo, 0},
-                               {"JM", KvnFieldType::String, 15},
-                               {"Pracownia", KvnFieldType::Integer, 0},
-                               {"Import", KvnFieldType::String, 30},
-                               {"KodyImportu", KvnFieldType::Memo, 0},
-                               {"Normy", KvnFieldType::Memo, 0}});
+    m_skladniki = NowyLokalny(this, QStringLiteral("SkladnikiZlecenia"), {});
+    AddFields(*m_skladniki, PolaSkladnikow(120), KvnFieldKind::Data);
     m_skladniki->SetLogChanges(false);
 
     m_wykazBadan = NowyZbiorRejestru(this, QStringLiteral("WykazBadanLaboratorium"), provider);
@@ -176,7 +173,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_badaniaDoCrossTab->SetLogChanges(false);
 
     m_ruchLaboratorium = NowyZbiorRejestru(this, QStringLiteral("RuchLaboratorium"), provider);
-    DodajPola(*m_ruchLaboratorium,
+    AddFields(*m_ruchLaboratorium,
               {{"OpisFirmy", KvnFieldType::String, 80},
                {"Prz_osoba_opis", KvnFieldType::String, 60},
                {"Ksiega", KvnFieldType::String, 20}},
@@ -189,7 +186,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     };
 
     m_zleceniaPracLab = NowyZbiorRejestru(this, QStringLiteral("ZleceniaPracLab"), provider);
-    DodajPola(*m_zleceniaPracLab,
+    AddFields(*m_zleceniaPracLab,
               {{"KtoWykonuje", KvnFieldType::String, 100},
                {"OpisStanu", KvnFieldType::String, 60},
                {"OpisProcedury", KvnFieldType::String, 250},
@@ -213,7 +210,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_zleceniaPracLab->BeforePost = [this](KvnDataSet&) { PrzedZapisemPozycji(); };
 
     m_probkiLabor = NowyZbiorRejestru(this, QStringLiteral("ProbkiLabor"), provider);
-    DodajPola(*m_probkiLabor,
+    AddFields(*m_probkiLabor,
               {{"Nazwisko", KvnFieldType::String, 60},
                {"Imie", KvnFieldType::String, 40},
                {"NazwImie", KvnFieldType::String, 100},
@@ -222,16 +219,16 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
     m_probkiLabor->OnCalcFields = [](KvnDataSet& d) { OpisyProbkiLab(d); };
     m_pomiaryLabor = NowyZbiorRejestru(this, QStringLiteral("PomiaryLabor"), provider);
 
-    const std::initializer_list<PoleDef> opisyListy = {
+    const std::initializer_list<KvnFieldSpec> opisyListy = {
         {"NazwImie", KvnFieldType::String, 100},      {"Adres", KvnFieldType::String, 200},
         {"NazwImieAdres", KvnFieldType::String, 300}, {"AdrUlDomLokal", KvnFieldType::String, 100},
         {"OpisPilnosci", KvnFieldType::String, 40},   {"OpisStanu", KvnFieldType::String, 60},
         {"OpisAnulowania", KvnFieldType::String, 60}};
     m_wykazZlecenPracLab = NowyZbiorRejestru(this, QStringLiteral("WykazZlecenPracLab"), provider);
-    DodajPola(*m_wykazZlecenPracLab, opisyListy, KvnFieldKind::Calculated);
+    AddFields(*m_wykazZlecenPracLab, opisyListy, KvnFieldKind::Calculated);
     m_wykazZlecenPracLab->OnCalcFields = [](KvnDataSet& d) { OpisyZleceniaLabPacjenta(d); };
     m_wykonaneBadaniaLab = NowyZbiorRejestru(this, QStringLiteral("WykonaneBadaniaLab"), provider);
-    DodajPola(*m_wykonaneBadaniaLab, opisyListy, KvnFieldKind::Calculated);
+    AddFields(*m_wykonaneBadaniaLab, opisyListy, KvnFieldKind::Calculated);
     m_wykonaneBadaniaLab->OnCalcFields = [](KvnDataSet& d) { OpisyZleceniaLabPacjenta(d); };
 
     m_buforZlecen = new TKvnClientDataSet(this);
@@ -491,7 +488,7 @@ void TdmLaboratorium::OdlaczMemoWykazuBadan() {
 }
 
 namespace {
-const PoleDef kStaleTabeli[] = {
+const KvnFieldSpec kStaleTabeli[] = {
     {"NAZWISKO", KvnFieldType::String, 60}, {"IMIE", KvnFieldType::String, 40},
     {"PESEL", KvnFieldType::String, 11},    {"ADRMIEJSCOWOSC", KvnFieldType::String, 60},
     {"ADRULICA", KvnFieldType::String, 60}, {"ADRDOM", KvnFieldType::String, 10},
@@ -510,8 +507,7 @@ void TdmLaboratorium::UtworzTabeleBadan(int ALab) {
     TKvnClientDataSet& t = *m_wykazBadanWTabeli;
     Zamknij(t);
     t.ClearFields();
-    for (const PoleDef& p : kStaleTabeli)
-        t.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
+    AddFields(t, kStaleTabeli, KvnFieldKind::Data);
     t.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
     for (int i = 0; i < m_wykazBadanMemo->FieldCount(); ++i) {
         const KvnField& m = *m_wykazBadanMemo->Field(i);
@@ -597,7 +593,7 @@ void TdmLaboratorium::WykazDoTabeli() {
         for (w.First(); !w.Eof(); w.Next()) {
             t.Append();
             for (int i = 0; i < kStalych; ++i) {
-                const QString nazwa = QString::fromLatin1(kStaleTabeli[i].nazwa);
+                const QString nazwa = QString::fromLatin1(kStaleTabeli[i].name);
                 if (const KvnField* z = w.FindField(nazwa))
                     t.FieldByName(nazwa).SetValue(z->Value());
             }
@@ -1271,29 +1267,7 @@ void TdmLaboratorium::PomiaryWyczysc() {
 
 void TdmLaboratorium::UtworzSkladnikiDruku(TKvnClientDataSet& ADruk) {
     ADruk.setObjectName(QStringLiteral("SkladnikiZleceniaDruk"));
-    const struct {
-        const char* nazwa;
-        KvnFieldType typ;
-        int rozmiar;
-    } pola[] = {{"Procedura", KvnFieldType::Integer, 0},
-                {"IdentProc", KvnFieldType::String, 15},
-                {"NazwaProc", KvnFieldType::String, 60},
-                {"StatusProc", KvnFieldType::String, 1},
-                {"WybranaProc", KvnFieldType::Boolean, 0},
-                {"Pojecie", KvnFieldType::Integer, 0},
-                {"IdentPojecia", KvnFieldType::String, 10},
-                {"NazwaPojecia", KvnFieldType::String, 40},
-                {"WybranePojecie", KvnFieldType::Boolean, 0},
-                {"TypWartosci", KvnFieldType::String, 1},
-                {"IdentFormatki", KvnFieldType::String, 10},
-                {"Zakres", KvnFieldType::Memo, 0},
-                {"JM", KvnFieldType::String, 15},
-                {"Pracownia", KvnFieldType::Integer, 0},
-                {"Import", KvnFieldType::String, 30},
-                {"KodyImportu", KvnFieldType::Memo, 0},
-                {"Normy", KvnFieldType::Memo, 0}};
-    for (const auto& p : pola)
-        ADruk.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
+    AddFields(ADruk, PolaSkladnikow(60), KvnFieldKind::Data);
     ADruk.CreateDataSet();
     ADruk.SetLogChanges(false);
 }

@@ -1,6 +1,7 @@
 #include "orders/prescriptions/dReceptyUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -18,25 +19,15 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
+using namespace KvnFieldTypes;
 
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType B = KvnFieldType::Boolean;
-constexpr KvnFieldType DT = KvnFieldType::DateTime;
-constexpr KvnFieldType I = KvnFieldType::Integer;
-constexpr KvnFieldType FL = KvnFieldType::Float;
-
-const Pole kPolaNumerow[] = {
+const KvnFieldSpec kPolaNumerow[] = {
     {"OSOBYNAZWISKO", S, 50}, {"OSOBYIMIE", S, 20},   {"OSOBYPESEL", S, 11}, {"OSOBYSYMBOL", S, 15},
-    {"OsobyNazwImie", S, 70}, {"PulaZajeta", B, 0},   {"Pula", FL, 0},       {"Zajete", FL, 0},
-    {"Wolne", FL, 0},         {"Wykorzystano", I, 0}, {"OpisTypu", S, 3},    {"NazwaZakladu", S, 60},
+    {"OsobyNazwImie", S, 70}, {"PulaZajeta", B, 0},   {"Pula", F, 0},        {"Zajete", F, 0},
+    {"Wolne", F, 0},          {"Wykorzystano", I, 0}, {"OpisTypu", S, 3},    {"NazwaZakladu", S, 60},
 };
 
-const Pole kPolaNaglowka[] = {
+const KvnFieldSpec kPolaNaglowka[] = {
     {"OSOBYNAZWISKO", S, 50},
     {"OSOBYIMIE", S, 20},
     {"OSOBYPESEL", S, 11},
@@ -62,23 +53,17 @@ const Pole kPolaNaglowka[] = {
     {"Opis_cwu_rec", S, 50},
 };
 
-const Pole kPolaRecept[] = {
+const KvnFieldSpec kPolaRecept[] = {
     {"DATAWYSTAWIENIA", DT, 0}, {"LP", I, 0},        {"OpisLp", S, 10},         {"OpisAnulowania1", S, 1},
     {"OpisStatusu", S, 50},     {"P1_numer", S, 22}, {"OpisReceptury", S, 500}, {"RealizacjaDo", S, 30},
 };
 
-const Pole kPolaPustych[] = {
+const KvnFieldSpec kPolaPustych[] = {
     {"DokumentZKodem", S, 30}, {"KodWystawcy", S, 30},      {"KodWystawcyKrotki", S, 30},
     {"KodLekarza", S, 30},     {"OsobyNazwImie", S, 70},    {"OpisSpecjalnosci", S, 100},
     {"OSOBYNAZWISKO", S, 50},  {"OSOBYIMIE", S, 20},        {"OSOBYPESEL", S, 11},
     {"OSOBYSYMBOL", S, 15},    {"OpisWydrukowania", S, 25}, {"OpisTypu", S, 3},
 };
-
-template <size_t N> void Dodaj(KvnDataSet& d, const Pole (&pola)[N]) {
-    for (const Pole& p : pola)
-        if (!d.FindField(QString::fromLatin1(p.name)))
-            d.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
-}
 
 // A field the record has (calculated names may clash with data columns of a query).
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
@@ -273,7 +258,7 @@ KodyWystawcy KodyWystawcyRecepty(const QString& regon, const QString& symbol, co
 }
 
 void DodajPolaNumerowRecept(KvnDataSet& d) {
-    Dodaj(d, kPolaNumerow);
+    AddFields(d, kPolaNumerow, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 QStringList ZaleznosciNumerowRecept() {
@@ -281,7 +266,7 @@ QStringList ZaleznosciNumerowRecept() {
 }
 
 void DodajPolaNaglowkaRecepty(KvnDataSet& d) {
-    Dodaj(d, kPolaNaglowka);
+    AddFields(d, kPolaNaglowka, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 QStringList ZaleznosciNaglowkaRecepty() {
@@ -290,7 +275,7 @@ QStringList ZaleznosciNaglowkaRecepty() {
 }
 
 void DodajPolaRecept(KvnDataSet& d) {
-    Dodaj(d, kPolaRecept);
+    AddFields(d, kPolaRecept, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 QStringList ZaleznosciRecept() {
@@ -298,7 +283,7 @@ QStringList ZaleznosciRecept() {
 }
 
 void DodajPolaPustychRecept(KvnDataSet& d) {
-    Dodaj(d, kPolaPustych);
+    AddFields(d, kPolaPustych, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
 ZapytaniaPul::~ZapytaniaPul() = default;

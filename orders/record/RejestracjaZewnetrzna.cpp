@@ -11,10 +11,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet& d) {
-    return d.Active() && !d.IsEmpty();
-}
-
 bool PoleDaty(const KvnField& f) {
     switch (f.DataType()) {
     case KvnFieldType::Date:

@@ -44,10 +44,6 @@ QString Stany(const char* opis) {
     return QString::fromLatin1(opis).split(u' ', Qt::SkipEmptyParts).join(u'\n') + u'\n';
 }
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 int Numer(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsInteger() : 0;

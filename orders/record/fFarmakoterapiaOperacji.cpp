@@ -31,10 +31,6 @@ QString Stany(const char* opis) {
     return QString::fromLatin1(opis).split(u' ', Qt::SkipEmptyParts).join(u'\n') + u'\n';
 }
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 } // namespace
 
 TfrmFarmakoterapiaOperacji::TfrmFarmakoterapiaOperacji(QWidget* parent) : TfrmFarmakoterapiaTemplate(parent) {

@@ -53,10 +53,6 @@ namespace {
 const QString kForm = QStringLiteral("[FORM]\n");
 const QString kWizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 int Numer(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsInteger();
 }

@@ -44,14 +44,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-} // namespace
-
 TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemplate(parent) {
     setWindowTitle(QStringLiteral("Procedura"));
     ActionList()->Params.SetParamText(

@@ -64,10 +64,6 @@ const QString kWizyta = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
 const QString kZmiany =
     QStringLiteral("!ANULOWANAWIZYTA\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 int Numer(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsInteger();
 }

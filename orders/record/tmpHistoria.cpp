@@ -41,10 +41,6 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 } // namespace
 
 TfrmHistoriaTemplate::TfrmHistoriaTemplate(QWidget* parent)

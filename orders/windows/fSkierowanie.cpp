@@ -46,10 +46,6 @@ namespace {
 
 const QString kBladWysylki = QStringLiteral("BŁĄD_WYSYŁKI");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsString().trimmed() : QString();

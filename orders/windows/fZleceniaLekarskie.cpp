@@ -51,10 +51,6 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsString().trimmed() : QString();
@@ -68,11 +64,6 @@ int PoleInt(const KvnDataSet& d, const char* name) {
 QDate PoleData(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
 }
 
 const TKvnProgram& Program() {

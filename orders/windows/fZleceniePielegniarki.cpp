@@ -29,10 +29,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsString().trimmed() : QString();
@@ -41,11 +37,6 @@ QString Pole(const KvnDataSet& d, const char* name) {
 int PoleInt(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsInteger() : 0;
-}
-
-bool Logiczne(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f && f->AsBoolean();
 }
 
 TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const QString& field) {
@@ -335,7 +326,7 @@ void TfrmZleceniePielegniarki::KvnTestForm() {
     }
     const bool editDojelit = d.Active() && Edytowany(d);
     const bool jestDojelit = MaWiersz(&d);
-    const bool pochodne = dane && (Logiczne(z, "SaPochodne") || Logiczne(z, "SaProcedury"));
+    const bool pochodne = dane && (LogiczneJesliJest(z, "SaPochodne") || LogiczneJesliJest(z, "SaProcedury"));
     const bool anulowanaWizyta = FobjDaneWizyty && FobjDaneWizyty->WizytaAnulowana;
     const bool anulowaneZlecenie = dane && Pole(z, "ANULOWANO") == u"T";
     const bool edycjaDozwolona = !FBlokada && dane && GetFormState(QStringLiteral("ZLECENIEDOREALIZACJI")) &&

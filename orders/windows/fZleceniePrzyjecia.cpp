@@ -33,10 +33,6 @@
 
 namespace {
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsString().trimmed() : QString();
@@ -45,11 +41,6 @@ QString Pole(const KvnDataSet& d, const char* name) {
 int PoleInt(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsInteger() : 0;
-}
-
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
 }
 
 } // namespace

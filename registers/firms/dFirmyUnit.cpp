@@ -1,5 +1,6 @@
 #include "registers/firms/dFirmyUnit.h"
 
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -15,13 +16,7 @@ namespace {
 
 const QString kHasloZablokowane = QStringLiteral("!!!!!!!!!");
 
-struct Pole {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
-};
-
-const Pole kPolaFirm[] = {
+const KvnFieldSpec kPolaFirm[] = {
     {"Adres", KvnFieldType::String, 100},          {"AdresKoresp", KvnFieldType::String, 80},
     {"AdresUlDomLokal", KvnFieldType::String, 60}, {"NazwaIAdres", KvnFieldType::String, 150},
     {"iLoginKlucz", KvnFieldType::String, 30},     {"iLoginHaslo", KvnFieldType::String, 30},
@@ -175,8 +170,7 @@ QString TestPrzedZapisem(const TKvnFields& f) {
 } // namespace
 
 void DodajPolaFirm(KvnDataSet& dataSet) {
-    for (const Pole& p : kPolaFirm)
-        dataSet.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
+    AddFields(dataSet, kPolaFirm);
 }
 
 QStringList ZaleznosciFirm() {

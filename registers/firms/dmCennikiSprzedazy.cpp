@@ -26,14 +26,6 @@ namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return const_cast<KvnDataSet&>(d).FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return const_cast<KvnDataSet&>(d).FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 KvnField& Pole(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }

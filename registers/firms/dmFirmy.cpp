@@ -50,10 +50,6 @@ bool PominietaNaDzien(const QString& name) {
            upper.startsWith(QLatin1String("P1_"));
 }
 
-QString Tekst(const KvnField& field) {
-    return field.AsString().trimmed();
-}
-
 void Przytnij(KvnField& field) {
     if (field.IsNull())
         return;

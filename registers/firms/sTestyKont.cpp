@@ -27,10 +27,6 @@ namespace {
 
 const QString kTytul = QStringLiteral("Historia sprawdzeń kont bankowych");
 
-QString Data(const KvnField& field, const char* format) {
-    return field.IsNull() ? QString() : field.AsDateTime().toString(QString::fromLatin1(format));
-}
-
 QLineEdit* PoleTylkoDoOdczytu(QFormLayout* layout, const QString& caption) {
     auto* edit = new QLineEdit(layout->parentWidget());
     edit->setReadOnly(true);

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kLiniiNaStrone = 50;
 
-QString Data(const KvnField& field, const char* format) {
-    return field.IsNull() ? QString() : field.AsDateTime().toString(QString::fromLatin1(format));
-}
-
 } // namespace
 
 QStringList ZawinietyWpis(const QString& tekst, int pierwsza, int wciecie, int dalsze) {

@@ -1,5 +1,6 @@
 #include "registers/patients/dPacjenciUnit.h"
 
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-struct PoleObliczane {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
-};
-
-const PoleObliczane kPolaPacjentow[] = {
+const KvnFieldSpec kPolaPacjentow[] = {
     {"NazwImie", KvnFieldType::String, 50},
     {"NazwImieZgon", KvnFieldType::String, 70},
     {"OpisZmarly", KvnFieldType::String, 20},
@@ -470,16 +465,11 @@ QStringList ZaleznosciPacjentow() {
 }
 
 void DodajPolaPacjentow(KvnDataSet& dataSet) {
-    for (const PoleObliczane& pole : kPolaPacjentow) {
-        KvnField* field = dataSet.AddField(QString::fromLatin1(pole.nazwa), pole.typ, pole.rozmiar,
-                                           KvnFieldKind::Calculated);
-        if (QLatin1String(pole.nazwa) == QLatin1String("Zl_na_kiedy"))
-            field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy hh:nn"));
-        else if (QLatin1String(pole.nazwa) == QLatin1String("Zl_na_kiedy_bez_godz"))
-            field->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
-        else if (QLatin1String(pole.nazwa) == QLatin1String("Zl_na_kiedy_godz"))
-            field->SetDisplayFormat(QStringLiteral("hh:nn"));
-    }
+    AddFields(dataSet, kPolaPacjentow);
+    dataSet.FieldByName(QStringLiteral("Zl_na_kiedy")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy hh:nn"));
+    dataSet.FieldByName(QStringLiteral("Zl_na_kiedy_bez_godz"))
+        .SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+    dataSet.FieldByName(QStringLiteral("Zl_na_kiedy_godz")).SetDisplayFormat(QStringLiteral("hh:nn"));
 }
 
 void PacjenciOblicz(TKvnFields& fields) {

@@ -81,10 +81,6 @@ bool ZmiennaLogiczna(const char* section, const char* key) {
     return v && v->ReadAsBoolean(QString::fromLatin1(section), QString::fromLatin1(key), false);
 }
 
-QString Tekst(const KvnField& field) {
-    return field.AsString().trimmed();
-}
-
 // Trims a text in place; a null stays null.
 void Przytnij(KvnField& field) {
     if (field.IsNull())

@@ -33,10 +33,6 @@ KvnField& F(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
 QDateTime Dzis() {
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }

@@ -67,15 +67,6 @@ QString Zmieniajaca(const char* states) {
     return QStringLiteral("[SYSTEM]\nPACJENTDOSTEPNY\n") + QString::fromUtf8(states);
 }
 
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(TKvnClientDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
 // The program's settings; the windows run only inside a program.
 const TKvnProgram& Program() {
     const TKvnProgram* program = TKvnProgram::Current();

@@ -10,14 +10,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-bool MaWiersz(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-} // namespace
-
 TfrmKartaPacjentaTemplate::TfrmKartaPacjentaTemplate(QWidget* parent)
     : TkvnEditForm(parent), FdmPacjenci(new TdmPacjenci(this)) {
     setWindowTitle(QStringLiteral("Karta pacjenta"));

@@ -1,5 +1,6 @@
 #include "registers/persons/dOsobyUnit.h"
 
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-struct Pole {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
-};
-
-const Pole kPolaOsob[] = {
+const KvnFieldSpec kPolaOsob[] = {
     {"NazwImie", KvnFieldType::String, 50},        {"PoprawnyPesel", KvnFieldType::String, 1},
     {"Adres", KvnFieldType::String, 100},          {"AdresMsz", KvnFieldType::String, 80},
     {"AdresKoresp", KvnFieldType::String, 80},     {"NazwImieAdres", KvnFieldType::String, 150},
@@ -28,7 +23,7 @@ const Pole kPolaOsob[] = {
     {"OpisGrupy", KvnFieldType::String, 25},       {"OpisGrupyProwizyjnej", KvnFieldType::String, 50},
 };
 
-const Pole kPolaOsobyNaDzien[] = {
+const KvnFieldSpec kPolaOsobyNaDzien[] = {
     {"NazwImie", KvnFieldType::String, 50},      {"PoprawnyPesel", KvnFieldType::String, 1},
     {"Adres", KvnFieldType::String, 100},        {"AdresMsz", KvnFieldType::String, 80},
     {"AdresKoresp", KvnFieldType::String, 80},   {"NazwImieAdres", KvnFieldType::String, 150},
@@ -166,12 +161,6 @@ private:
     TKvnFieldsRecord rekord;
 };
 
-void DodajPola(KvnDataSet& dataSet, const Pole* first, const Pole* last) {
-    for (const Pole* pole = first; pole != last; ++pole)
-        dataSet.AddField(QString::fromLatin1(pole->nazwa), pole->typ, pole->rozmiar,
-                         KvnFieldKind::Calculated);
-}
-
 } // namespace
 
 QStringList ZaleznosciOsob() {
@@ -186,11 +175,11 @@ QStringList ZaleznosciOsob() {
 }
 
 void DodajPolaOsob(KvnDataSet& dataSet) {
-    DodajPola(dataSet, std::begin(kPolaOsob), std::end(kPolaOsob));
+    AddFields(dataSet, kPolaOsob);
 }
 
 void DodajPolaOsobyNaDzien(KvnDataSet& dataSet) {
-    DodajPola(dataSet, std::begin(kPolaOsobyNaDzien), std::end(kPolaOsobyNaDzien));
+    AddFields(dataSet, kPolaOsobyNaDzien);
 }
 
 void OsobyOblicz(TKvnFields& fields) {

@@ -86,10 +86,6 @@ QStringList StrukturaZmian() {
     return lines;
 }
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
 QVariant Jeden(const QStringList& sql, const QVariantList& params, const QString& field) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();

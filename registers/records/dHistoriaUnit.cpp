@@ -1,6 +1,7 @@
 #include "registers/records/dHistoriaUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -17,18 +18,12 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
-
-constexpr KvnFieldType S = KvnFieldType::String;
+using namespace KvnFieldTypes;
 
 const char* const kZespol[] = {"ZO_ASYSTA1",       "ZO_ASYSTA2",       "ZO_RIRIRIVOZEDU",
                                "ZO_RIRIRIVOZEDU1", "ZO_RIRIRIVOZEDUA", "ZO_ANESTEZJOLOG"};
 
-const Pole kPolaHistorii[] = {
+const KvnFieldSpec kPolaHistorii[] = {
     {"NAZWISKO", S, 50},
     {"IMIE", S, 20},
     {"PESEL", S, 11},
@@ -260,8 +255,7 @@ void KartaGoraczkowa(TKvnFields& f) {
 } // namespace
 
 void DodajPolaHistorii(KvnDataSet& d) {
-    for (const Pole& p : kPolaHistorii)
-        d.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
+    AddFields(d, kPolaHistorii);
     DodajZespol(d);
 }
 

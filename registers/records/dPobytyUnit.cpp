@@ -2,6 +2,7 @@
 
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -18,17 +19,9 @@
 
 namespace {
 
-struct Pole {
-    const char* name;
-    KvnFieldType type;
-    int size;
-};
+using namespace KvnFieldTypes;
 
-constexpr KvnFieldType S = KvnFieldType::String;
-constexpr KvnFieldType I = KvnFieldType::Integer;
-constexpr KvnFieldType DT = KvnFieldType::DateTime;
-
-const Pole kPolaPobytow[] = {
+const KvnFieldSpec kPolaPobytow[] = {
     {"NazwImie", S, 50},
     {"NAZWISKO", S, 50},
     {"IMIE", S, 20},
@@ -78,7 +71,7 @@ const Pole kPolaPobytow[] = {
     {"OpisZakazenia", S, 80},
 };
 
-const Pole kPolaWykazu[] = {
+const KvnFieldSpec kPolaWykazu[] = {
     {"OsobyNazwImie", S, 50}, {"NazwImie", S, 50},         {"Adres", S, 100},      {"NazwImieAdres", S, 150},
     {"OpisPlatnika", S, 50},  {"OpisSkierowania", S, 150}, {"OpisRodzaju", S, 35}, {"OpisPobytu", S, 80},
     {"Ksiega", S, 16},        {"ZakladSzpital", S, 100},
@@ -240,8 +233,7 @@ void UmowaZFirma(TKvnFields& f) {
 } // namespace
 
 void DodajPolaPobytow(KvnDataSet& dataSet) {
-    for (const Pole& p : kPolaPobytow)
-        dataSet.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
+    AddFields(dataSet, kPolaPobytow);
 }
 
 QStringList ZaleznosciPobytow() {
@@ -256,8 +248,7 @@ QStringList ZaleznosciPobytow() {
 }
 
 void DodajPolaWykazuPobytow(KvnDataSet& dataSet) {
-    for (const Pole& p : kPolaWykazu)
-        dataSet.AddField(QString::fromLatin1(p.name), p.type, p.size, KvnFieldKind::Calculated);
+    AddFields(dataSet, kPolaWykazu);
 }
 
 QStringList ZaleznosciWykazuPobytow() {

@@ -28,14 +28,6 @@ namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
 
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Liczba(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
 QDateTime Dzien(const QDateTime& value) {
     return QDateTime(value.date(), QTime(0, 0));
 }

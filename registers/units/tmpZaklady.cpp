@@ -19,16 +19,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
-
-// The row goes into edit unless it is being edited already.
-void DoEdycji(KvnDataSet& d) {
-    if (!Edytowany(d))
-        d.Edit();
-}
-
-} // namespace
-
 TfrmZakladyTemplate::TfrmZakladyTemplate(QWidget* parent) : TkvnEditForm(parent) {
     setWindowTitle(QStringLiteral("Jednostka organizacyjna"));
     BudujStrone();

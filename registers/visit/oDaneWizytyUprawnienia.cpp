@@ -30,11 +30,6 @@ QDateTime Polnoc(const QDate& day) {
     return QDateTime(day, QTime(0, 0));
 }
 
-QString Tekst(const KvnDataSet& d, const QString& name) {
-    const KvnField* field = d.FindField(name);
-    return field ? field->AsString().trimmed() : QString();
-}
-
 void Ustaw(KvnDataSet& d, const QString& name, const QString& value) {
     d.FieldByName(name).SetAsString(value);
 }
@@ -54,7 +49,7 @@ Odpowiedz Czytaj(const KvnDataSet& odpowiedzi) {
     if (!odpowiedzi.Active() || odpowiedzi.Eof())
         return {};
     return {Dzien(odpowiedzi.FieldByName(QStringLiteral("DATA_CWU")).AsDateTime()),
-            Tekst(odpowiedzi, QStringLiteral("TEST_CWU"))};
+            TekstJesliJest(odpowiedzi, QStringLiteral("TEST_CWU"))};
 }
 
 // Passes over the answers of the day and reads the first answer of a later day.
@@ -120,10 +115,10 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
         }
     } sprzatanie{this, otwartyTutaj, odpowiedzi, uprawnienia};
 
-    const QString instytucja = Tekst(*pobyt, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"));
+    const QString instytucja = TekstJesliJest(*pobyt, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"));
     QString B;
     if (instytucja == u"N") {
-        B = Tekst(*pobyt, QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"));
+        B = TekstJesliJest(*pobyt, QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ"));
         if (B.isEmpty())
             throw EKvnError(QStringLiteral("Brak danych o oddziale NFZ"));
     }
@@ -131,8 +126,8 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
     const bool szpital = RodzajObiektu() == u"S";
     bool wlasny = false;
     if (szpital) {
-        const QString dokument = Tekst(*pobyt, QStringLiteral("DOK_UBEZP_TYP_DOKUM"));
-        const QString tytul = Tekst(*pobyt, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP"));
+        const QString dokument = TekstJesliJest(*pobyt, QStringLiteral("DOK_UBEZP_TYP_DOKUM"));
+        const QString tytul = TekstJesliJest(*pobyt, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP"));
         if (dokument.isEmpty())
             wlasny = (tytul.isEmpty() || tytul == u"U") && instytucja == u"N" && W < kNoweZasady;
         else
@@ -154,10 +149,10 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
         uprawnienia->FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).Clear();
         uprawnienia->FieldByName(QStringLiteral("DOK_UBEZP_ODDZIAL_NFZ")).Clear();
         KopiujPola(*pobyt, *uprawnienia, {}, {}, false, true, false, false);
-        if (Tekst(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")).isEmpty())
+        if (TekstJesliJest(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")).isEmpty())
             Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP"), QStringLiteral("U"));
-        if (Tekst(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")) == u"U" &&
-            Tekst(*uprawnienia, QStringLiteral("DOK_UBEZP_TYP_DOKUM")).isEmpty())
+        if (TekstJesliJest(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")) == u"U" &&
+            TekstJesliJest(*uprawnienia, QStringLiteral("DOK_UBEZP_TYP_DOKUM")).isEmpty())
             Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_TYP_DOKUM"), QStringLiteral("R"));
         uprawnienia->Post();
         return koniec;
@@ -243,11 +238,11 @@ bool TobjDaneWizyty::UtworzUprawnieniaPobytu(int APobyt, int AWizyta, const QDat
                         Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_OSW_TYP"),
                               o.T == u"OSW" ? QStringLiteral("P") : QStringLiteral("O"));
                         Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP"),
-                              Tekst(*odpowiedzi, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")));
+                              TekstJesliJest(*odpowiedzi, QStringLiteral("DOK_UBEZP_TYTUL_UBEZP")));
                         Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_OSW_PDST"),
-                              Tekst(*odpowiedzi, QStringLiteral("DOK_UBEZP_OSW_PDST")));
+                              TekstJesliJest(*odpowiedzi, QStringLiteral("DOK_UBEZP_OSW_PDST")));
                         Ustaw(*uprawnienia, QStringLiteral("DOK_UBEZP_NUMER"),
-                              Tekst(*odpowiedzi, QStringLiteral("NR_OSW")));
+                              TekstJesliJest(*odpowiedzi, QStringLiteral("NR_OSW")));
                     }
                     UstawDzien(*uprawnienia, QStringLiteral("DOK_UBEZP_DATA_WYST"), D);
                     UstawDzien(*uprawnienia, kPoczatek, D);

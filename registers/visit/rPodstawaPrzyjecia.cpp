@@ -123,23 +123,9 @@ bool JestData(const QString& kolumna) {
            kolumna.endsWith(QStringLiteral("KONIEC")) || kolumna == QLatin1String("SKR_DATA");
 }
 
-bool MaRekord(const KvnDataSet* d) {
-    return d && d->Active() && !d->IsEmpty();
-}
-
-void DoEdycji(KvnDataSet& d) {
+void DoEdycjiPrzegladanego(KvnDataSet& d) {
     if (d.State() == KvnDataSetState::Browse)
         d.Edit();
-}
-
-QString Tekst(const KvnDataSet& d, const QString& kolumna) {
-    const KvnField* field = d.FindField(kolumna);
-    return field ? field->AsString().trimmed() : QString();
-}
-
-int Liczba(const KvnDataSet* d, const QString& kolumna) {
-    const KvnField* field = MaRekord(d) ? d->FindField(kolumna) : nullptr;
-    return field && !field->IsNull() ? field->AsInteger() : 0;
 }
 
 } // namespace
@@ -394,10 +380,11 @@ void TrmkPodstawaPrzyjecia::BudujAkcje() {
         const int firma = Liczba(d, QStringLiteral("SKR_FIRMA"));
         const auto wybrano = [this](KvnDataSet& o) { WybranoLekarza(o); };
         if (zaklad > 0)
-            w.Lekarz(this, QStringLiteral("Z"), zaklad, Tekst(*d, QStringLiteral("SKR_ZAKLAD_OPIS")),
+            w.Lekarz(this, QStringLiteral("Z"), zaklad, TekstJesliJest(*d, QStringLiteral("SKR_ZAKLAD_OPIS")),
                      wybrano);
         else if (firma > 0)
-            w.Lekarz(this, QStringLiteral("F"), firma, Tekst(*d, QStringLiteral("SKR_FIRMA_OPIS")), wybrano);
+            w.Lekarz(this, QStringLiteral("F"), firma, TekstJesliJest(*d, QStringLiteral("SKR_FIRMA_OPIS")),
+                     wybrano);
         else
             w.Lekarz(this, QString(), 0, QString(), wybrano);
     });
@@ -580,8 +567,8 @@ KvnDataSet* TrmkPodstawaPrzyjecia::Pacjent() const {
 void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     KvnDataSet* podstawa = Podstawa();
     KvnDataSet* ubezpieczenie = Ubezpieczenie();
-    const bool sadane = podstawa ? MaRekord(podstawa) && MaRekord(ubezpieczenie) && MaRekord(Pacjent())
-                                 : MaRekord(ubezpieczenie);
+    const bool sadane = podstawa ? MaWiersz(podstawa) && MaWiersz(ubezpieczenie) && MaWiersz(Pacjent())
+                                 : MaWiersz(ubezpieczenie);
     const bool edycja = (podstawa && podstawa->Active() && Edytowany(*podstawa)) ||
                         (ubezpieczenie && ubezpieczenie->Active() && Edytowany(*ubezpieczenie));
     m_actionList->SetFormState(QStringLiteral("SADANE"), sadane);
@@ -594,11 +581,13 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
                                Liczba(podstawa, QStringLiteral("SKR_FIRMA")) > 0);
     m_actionList->SetFormState(QStringLiteral("JESTZAKLAD"),
                                Liczba(podstawa, QStringLiteral("SKR_ZAKLAD")) > 0);
-    const QString rodzaj =
-        MaRekord(ubezpieczenie) ? Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM")) : QString();
-    m_actionList->SetFormState(QStringLiteral("JESTGMINA"),
-                               MaRekord(ubezpieczenie) &&
-                                   !Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_GMINA")).isEmpty());
+    const QString rodzaj = MaWiersz(ubezpieczenie)
+                               ? TekstJesliJest(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM"))
+                               : QString();
+    m_actionList->SetFormState(
+        QStringLiteral("JESTGMINA"),
+        MaWiersz(ubezpieczenie) &&
+            !TekstJesliJest(*ubezpieczenie, QStringLiteral("DOK_UBEZP_GMINA")).isEmpty());
     const bool ewus = rodzaj == QLatin1String("W");
     m_actionList->SetFormState(QStringLiteral("EWUS"), ewus);
 
@@ -634,13 +623,14 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     const TKvnProgram* program = TKvnProgram::Current();
     KvnDataSet* pacjent = Pacjent();
     actEWUS->setVisible(!FUprawnieniaDodatkowe && edytowalna && program && !program->eWUS_usr.isEmpty() &&
-                        !program->eWUS_psw.isEmpty() && MaRekord(pacjent) &&
+                        !program->eWUS_psw.isEmpty() && MaWiersz(pacjent) &&
                         pacjent->State() == KvnDataSetState::Browse &&
-                        !Tekst(*pacjent, QStringLiteral("PESEL")).isEmpty());
+                        !TekstJesliJest(*pacjent, QStringLiteral("PESEL")).isEmpty());
 
     for (auto it = m_panele.cbegin(); it != m_panele.cend(); ++it)
         it.value()->setVisible(it.key() == rodzaj);
-    lblNumerSkierowania->setText(MaRekord(podstawa) && Tekst(*podstawa, QStringLiteral("PODSTAWA")) == u"D"
+    lblNumerSkierowania->setText(MaWiersz(podstawa) &&
+                                         TekstJesliJest(*podstawa, QStringLiteral("PODSTAWA")) == u"D"
                                      ? QStringLiteral("nr karty DILO")
                                      : QStringLiteral("nr skierowania"));
 }
@@ -664,12 +654,14 @@ void TrmkPodstawaPrzyjecia::WybranoLekarza(KvnDataSet& AOsoba) {
     KvnDataSet* d = Podstawa();
     if (!d)
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("SKR_LEK_NI"))
-        .SetAsString(Tekst(AOsoba, QStringLiteral("NAZWISKO")) + u' ' +
-                     Tekst(AOsoba, QStringLiteral("IMIE")));
-    d->FieldByName(QStringLiteral("SKR_LEK_NR")).SetAsString(Tekst(AOsoba, QStringLiteral("SYMBOL")));
-    d->FieldByName(QStringLiteral("SKR_LEK_TP")).SetAsString(Tekst(AOsoba, QStringLiteral("TYP_PERSONELU")));
+        .SetAsString(TekstJesliJest(AOsoba, QStringLiteral("NAZWISKO")) + u' ' +
+                     TekstJesliJest(AOsoba, QStringLiteral("IMIE")));
+    d->FieldByName(QStringLiteral("SKR_LEK_NR"))
+        .SetAsString(TekstJesliJest(AOsoba, QStringLiteral("SYMBOL")));
+    d->FieldByName(QStringLiteral("SKR_LEK_TP"))
+        .SetAsString(TekstJesliJest(AOsoba, QStringLiteral("TYP_PERSONELU")));
     d->FieldByName(QStringLiteral("SKR_OSOBA"))
         .SetAsInteger(AOsoba.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     d->FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QStringLiteral("S"));
@@ -682,7 +674,7 @@ void TrmkPodstawaPrzyjecia::WyczyscLekarza() {
     KvnDataSet* d = Podstawa();
     if (Liczba(d, QStringLiteral("SKR_OSOBA")) <= 0)
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     for (const char* kolumna : {"SKR_LEK_NI", "SKR_LEK_NR", "SKR_LEK_TP", "SKR_OSOBA"})
         d->FieldByName(QString::fromLatin1(kolumna)).Clear();
 }
@@ -695,14 +687,14 @@ int TrmkPodstawaPrzyjecia::WlasnaFirma() const {
 
 void TrmkPodstawaPrzyjecia::WybranoFirme(KvnDataSet& AFirma) {
     UstawFirme(AFirma.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-               Tekst(AFirma, QStringLiteral("KOD_SWIADCZ")));
+               TekstJesliJest(AFirma, QStringLiteral("KOD_SWIADCZ")));
 }
 
 void TrmkPodstawaPrzyjecia::UstawFirme(int klucz, const QString& kod) {
     KvnDataSet* d = Podstawa();
     if (!d)
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("SKR_KONTRAKT")).SetAsString(kod);
     d->FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(klucz);
     if (klucz != WlasnaFirma())
@@ -713,7 +705,7 @@ void TrmkPodstawaPrzyjecia::WyczyscFirme() {
     KvnDataSet* d = Podstawa();
     if (Liczba(d, QStringLiteral("SKR_FIRMA")) <= 0)
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("SKR_KONTRAKT")).Clear();
     d->FieldByName(QStringLiteral("SKR_FIRMA")).Clear();
     OdswiezOpisJednostki();
@@ -737,7 +729,7 @@ bool TrmkPodstawaPrzyjecia::WpisanoKodSwiadczeniodawcy(const QString& ATekst) {
                         QStringLiteral("KLUCZ"));
     if (!klucz || query->IsEmpty())
         return false;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(klucz->AsInteger());
     d->FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QStringLiteral("S"));
     return true;
@@ -754,9 +746,9 @@ void TrmkPodstawaPrzyjecia::WybierzJednostke() {
             return;
         QString vii;
         QString viii;
-        if (!w.JednostkaFirmy(this, firma, Tekst(*d, QStringLiteral("SKR_FIRMA_OPIS")), vii, viii))
+        if (!w.JednostkaFirmy(this, firma, TekstJesliJest(*d, QStringLiteral("SKR_FIRMA_OPIS")), vii, viii))
             return;
-        DoEdycji(*d);
+        DoEdycjiPrzegladanego(*d);
         d->FieldByName(QStringLiteral("SKR_JEDN")).SetAsString(vii);
         d->FieldByName(QStringLiteral("SKR_JEDN_VIII")).SetAsString(viii);
         d->FieldByName(QStringLiteral("SKR_ZAKLAD")).Clear();
@@ -770,9 +762,11 @@ void TrmkPodstawaPrzyjecia::WybranoZaklad(KvnDataSet& AZaklad) {
     KvnDataSet* d = Podstawa();
     if (!d)
         return;
-    DoEdycji(*d);
-    d->FieldByName(QStringLiteral("SKR_JEDN")).SetAsString(Tekst(AZaklad, QStringLiteral("NRJEDNOSTKI")));
-    d->FieldByName(QStringLiteral("SKR_JEDN_VIII")).SetAsString(Tekst(AZaklad, QStringLiteral("SYMBOL")));
+    DoEdycjiPrzegladanego(*d);
+    d->FieldByName(QStringLiteral("SKR_JEDN"))
+        .SetAsString(TekstJesliJest(AZaklad, QStringLiteral("NRJEDNOSTKI")));
+    d->FieldByName(QStringLiteral("SKR_JEDN_VIII"))
+        .SetAsString(TekstJesliJest(AZaklad, QStringLiteral("SYMBOL")));
     d->FieldByName(QStringLiteral("SKR_ZAKLAD"))
         .SetAsInteger(AZaklad.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     if (Liczba(d, QStringLiteral("SKR_FIRMA")) > 0)
@@ -790,7 +784,7 @@ void TrmkPodstawaPrzyjecia::WyczyscZaklad() {
     KvnDataSet* d = Podstawa();
     if (Liczba(d, QStringLiteral("SKR_ZAKLAD")) <= 0)
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     for (const char* kolumna : {"SKR_JEDN", "SKR_JEDN_VIII", "SKR_ZAKLAD"})
         d->FieldByName(QString::fromLatin1(kolumna)).Clear();
 }
@@ -845,16 +839,17 @@ void TrmkPodstawaPrzyjecia::PrzejmijSkierowanie(KvnDataSet& ASkierowanie) {
         return;
     KvnField* przypadek = podstawa->FindField(QStringLiteral("PRZYPADEK"));
     const QVariant zapamietany = przypadek ? przypadek->AsVariant() : QVariant();
-    DoEdycji(*podstawa);
+    DoEdycjiPrzegladanego(*podstawa);
     const QString bezPlatnika = QStringLiteral(",DOK_UBEZP_TYP_INSTYTUCJI,DOK_UBEZP_ODDZIAL_NFZ,");
     KopiujPola(ASkierowanie, *podstawa, {}, bezPlatnika, false, false, true, false);
     if (ubezpieczenie && ubezpieczenie != podstawa) {
-        DoEdycji(*ubezpieczenie);
-        const QString rodzaj = Tekst(ASkierowanie, QStringLiteral("DOK_UBEZP_TYP_DOKUM"));
+        DoEdycjiPrzegladanego(*ubezpieczenie);
+        const QString rodzaj = TekstJesliJest(ASkierowanie, QStringLiteral("DOK_UBEZP_TYP_DOKUM"));
         const bool dokumentSkierowania = rodzaj != QLatin1String("W") && rodzaj != QLatin1String("O");
-        if (!dokumentSkierowania || !Tekst(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM")).isEmpty()) {
+        if (!dokumentSkierowania ||
+            !TekstJesliJest(*ubezpieczenie, QStringLiteral("DOK_UBEZP_TYP_DOKUM")).isEmpty()) {
             // The host's own insurance document stays: the referral row loses its document first.
-            DoEdycji(ASkierowanie);
+            DoEdycjiPrzegladanego(ASkierowanie);
             TobjDaneWizyty::WyczyscUbezpieczenie(ASkierowanie);
             ASkierowanie.Post();
         }
@@ -878,34 +873,34 @@ void TrmkPodstawaPrzyjecia::WybierzGmine() {
     const QString kod = wybor(this);
     if (kod.isEmpty())
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("DOK_UBEZP_GMINA")).SetAsString(kod);
 }
 
 void TrmkPodstawaPrzyjecia::WyczyscGmine() {
     KvnDataSet* d = Ubezpieczenie();
-    if (!MaRekord(d))
+    if (!MaWiersz(d))
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("DOK_UBEZP_GMINA")).Clear();
 }
 
 void TrmkPodstawaPrzyjecia::WybierzUbezpieczycielaUE() {
     KvnDataSet* d = Ubezpieczenie();
     const auto& wybor = TWyboryPodstawy::Current().UbezpieczycielUE;
-    if (!MaRekord(d) || !wybor)
+    if (!MaWiersz(d) || !wybor)
         return;
     TWyboryPodstawy::DaneUbezpieczycielaUE u;
-    u.Panstwo = Tekst(*d, QStringLiteral("DOK_UBEZP_PANSTWO"));
-    u.Akronim = Tekst(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM"));
-    u.Kod = Tekst(*d, QStringLiteral("DOK_UBEZP_FIRMA_KOD"));
+    u.Panstwo = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_PANSTWO"));
+    u.Akronim = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM"));
+    u.Kod = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_KOD"));
     if (!wybor(this, u))
         return;
-    DoEdycji(*d);
+    DoEdycjiPrzegladanego(*d);
     d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_KOD")).SetAsString(u.Kod);
     d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_CWU")).SetAsString(u.Cwu);
     d->FieldByName(QStringLiteral("DOK_UBEZP_PANSTWO")).SetAsString(u.Panstwo);
-    if (Tekst(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).isEmpty())
+    if (TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).isEmpty())
         d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).SetAsString(u.Akronim);
 }
 
@@ -925,8 +920,8 @@ void TrmkPodstawaPrzyjecia::OdswiezUwagi() {
     if (!FobjDaneWizyty)
         return;
     const auto eSkierowanie = [](const KvnDataSet* d) {
-        return MaRekord(d) && !Tekst(*d, QStringLiteral("SKR_ROOT")).isEmpty() &&
-               !Tekst(*d, QStringLiteral("SKR_EXTENSION")).isEmpty();
+        return MaWiersz(d) && !TekstJesliJest(*d, QStringLiteral("SKR_ROOT")).isEmpty() &&
+               !TekstJesliJest(*d, QStringLiteral("SKR_EXTENSION")).isEmpty();
     };
     const QString stan = FobjDaneWizyty->State();
     if ((stan == QLatin1String("GABINETLEKARSKI") || stan == QLatin1String("ZABIEGOWODIAGNOSTYCZNY")) &&

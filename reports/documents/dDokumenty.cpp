@@ -82,10 +82,6 @@ QString Sciezka(const QString& pozycja) {
     return pozycja.mid(pozycja.indexOf(u'=') + 1);
 }
 
-bool MaWiersz(const KvnDataSet& d) {
-    return d.Active() && !d.IsEmpty();
-}
-
 } // namespace
 
 TdmDokumenty::TdmDokumenty(QObject* owner) : QObject(owner) {

@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr int kLekarz = 501;
-
-QString Tekst(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
 
 class ReceptyTest : public SysdbaSessionTest {
 protected:
