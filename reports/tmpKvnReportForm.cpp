@@ -19,11 +19,10 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
-#include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnShell.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/lookups/tXML.h"
+#include "reports/dWydruki.h"
 #include "reports/designer/RptDesigner.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptComponent.h"
@@ -124,16 +123,6 @@ double ArgFloat(const QVariantList& args, int index) {
     return index < args.size() ? args.at(index).toDouble() : 0.0;
 }
 
-QString FromStorage(const QString& stored) {
-    return TranslatePolish(stored, false);
-}
-
-QString PersonName(const QString& imie, const QString& nazwisko) {
-    if (imie.isEmpty() && nazwisko.isEmpty())
-        return {};
-    return FromStorage(imie) + u' ' + FromStorage(nazwisko);
-}
-
 // A report's audit time in the date-time picture of the program's display formats.
 QString AuditText(const QDateTime& time, const QString& who) {
     QString picture =
@@ -146,28 +135,6 @@ QString AuditText(const QDateTime& time, const QString& who) {
 // A condition's audit time in the fixed form of the conditions page.
 QString ConditionTime(const QDateTime& time) {
     return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), time);
-}
-
-bool IsSelectKind(FbStatement::Kind kind) {
-    return kind == FbStatement::Kind::Select;
-}
-
-bool IsIntegerColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::SmallInt || type == FbColumn::Type::Integer ||
-           type == FbColumn::Type::BigInt;
-}
-
-bool IsFloatColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Numeric || type == FbColumn::Type::Float || type == FbColumn::Type::Double;
-}
-
-bool IsDateColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Date || type == FbColumn::Type::Timestamp;
-}
-
-bool IsTextColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Char || type == FbColumn::Type::VarChar ||
-           type == FbColumn::Type::TextBlob;
 }
 
 TKvnProgram* Program() {
@@ -312,6 +279,7 @@ bool RemoveWithRetries(const QString& fileName) {
 TkvnReportForm::TkvnReportForm(QWidget* parent)
     : TkvnEditForm(parent), m_wlasciciel(QStringLiteral("Właściciel")), m_rysunki(QStringLiteral("Rysunki")) {
     FRepdmFirmy = new TdmFirmy(this);
+    FdmWydruki = new TdmWydruki(this);
     m_wlasciciel.SetDataSet(FRepdmFirmy->Firmy());
     m_grafika = std::make_unique<KvnDataSet>();
     FKvnParams = std::make_unique<TKvnParamList>();
@@ -346,26 +314,7 @@ TkvnReportForm::~TkvnReportForm() {
 }
 
 void TkvnReportForm::ReadExportRight() {
-    TdmDataBase* module = ConnectedModule();
-    TKvnProgram* program = Program();
-    if (!module)
-        return;
-    if (module->User().toUpper() == QStringLiteral("SYSDBA")) {
-        FExportToFiles = true;
-        return;
-    }
-    try {
-        auto query = module->NewQuery();
-        const auto value =
-            module->QuickExecSQL(*query,
-                                 {QStringLiteral("SELECT wartosc FROM Prawa_uzytkownikow"),
-                                  QStringLiteral("WHERE"), QStringLiteral("osoba = :osoba AND kto = 'O' AND"),
-                                  QStringLiteral("zakladka = 'ADMINISTRACYJNE' AND prawo = 'EXPORTRAPORT'")},
-                                 {program ? program->UserKey : module->UserKey()}, QStringLiteral("wartosc"));
-        FExportToFiles = value && value->AsString() == QStringLiteral("YES");
-    } catch (const std::exception&) {
-        FExportToFiles = false;
-    }
+    FExportToFiles = FdmWydruki->PrawoEksportu();
 }
 
 // --- Window ---------------------------------------------------------------------------------
@@ -712,11 +661,10 @@ QTreeWidgetItem* TkvnReportForm::NodeOf(const TKvnReport* report) const {
 }
 
 void TkvnReportForm::BuildReportTree() {
-    TdmDataBase* module = ConnectedModule();
+    const bool connected = TdmWydruki::Polaczony();
     ReportsTree->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] { ReportsTree->setUpdatesEnabled(true); });
     const QList<TKvnReport*> reports = findChildren<TKvnReport*>(Qt::FindDirectChildrenOnly);
-    std::unique_ptr<TKvnSqlQuery> query = module ? module->NewQuery() : nullptr;
     // User templates are checked here, so that one that cannot be read is listed as such.
     RptReport scratch;
     for (TKvnReport* report : reports) {
@@ -739,83 +687,53 @@ void TkvnReportForm::BuildReportTree() {
         if (FParamObjectType == 2 && report->MainDataSet())
             report->MainDataSet()->SetDataSet(qobject_cast<KvnDataSet*>(ParamObject()));
 
-        if (query) {
-            QVariantList params;
-            QString filter;
-            if (FIsExtraKey && report->ExtraKey()) {
-                filter = QStringLiteral("(W.Dotyczy IS NULL OR W.Dotyczy = :dotyczy) AND ");
-                params << FExtraKey;
-            }
-            params << ActionList()->Info << report->ReportType();
-            const auto select = [&](const QString& kind) {
-                query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
-                                             "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
-                              QStringLiteral("FROM WYDRUKI_FR W"),
-                              QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
-                              QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
-                              QStringLiteral("WHERE"),
-                              filter + kind + QStringLiteral(" AND W.typ = :typ AND W.podtyp = :podtyp"),
-                              QStringLiteral("ORDER BY W.nazwa")};
-                query->Params = params;
-                query->Open();
-            };
-            select(QStringLiteral("W.Glowny = 'T'"));
-            if (!query->Eof()) {
-                const QString stored = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
-                report->SetKlucz(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        if (connected) {
+            const QString typ = ActionList()->Info;
+            const std::optional<int> dotyczy =
+                FIsExtraKey && report->ExtraKey() ? std::optional<int>(FExtraKey) : std::nullopt;
+            if (const auto stored = FdmWydruki->Wydruki(typ, report->ReportType(), true, dotyczy);
+                !stored.empty()) {
+                const TWydrukFr& row = stored.front();
+                report->SetKlucz(row.klucz);
                 try {
-                    report->Report()->LoadFromText(stored);
-                    report->ReportData() = stored.split(u'\n');
+                    report->Report()->LoadFromText(row.raport);
+                    report->ReportData() = row.raport.split(u'\n');
                 } catch (const EKvnError& error) {
                     // The compiled template stays; the stored row can still be deleted.
                     report->SetLoadError(error.Message());
                 }
-                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
-                report->SetReportExtraKey(dotyczy);
-                report->SetLastReportExtraKey(dotyczy);
-                report->SetInitAdditionalData(
-                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
-                report->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                               query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
-                report->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                               query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
-                report->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
-                report->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+                report->SetReportExtraKey(row.dotyczy);
+                report->SetLastReportExtraKey(row.dotyczy);
+                report->SetInitAdditionalData(row.dane);
+                report->SetUtworzyl(row.utworzyl);
+                report->SetZmienial(row.zmienial);
+                report->SetUtworzono(row.utworzono);
+                report->SetZmieniano(row.zmieniano);
             }
-            query->Close();
             auto* node = new QTreeWidgetItem(ReportsTree);
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
             report->SetReportName(report->Report()->Name());
             report->SetReportDescription(report->Report()->Description());
             RefreshReportNode(report);
 
-            select(QStringLiteral("W.Glowny IS NULL"));
-            for (; !query->Eof(); query->Next()) {
-                const QString data = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
-                TKvnReport* user = AddUserReport(
-                    node, false, query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                    report->ReportType(), FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString()),
-                    FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString()), data, false);
+            for (const TWydrukFr& row : FdmWydruki->Wydruki(typ, report->ReportType(), false, dotyczy)) {
+                TKvnReport* user = AddUserReport(node, false, row.klucz, report->ReportType(), row.nazwa,
+                                                 row.opis, row.raport, false);
                 try {
-                    scratch.LoadFromText(data);
+                    scratch.LoadFromText(row.raport);
                 } catch (const EKvnError& error) {
                     user->SetLoadError(error.Message());
                     RefreshReportNode(user);
                 }
-                user->SetInitAdditionalData(
-                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
-                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
-                user->SetReportExtraKey(dotyczy);
-                user->SetLastReportExtraKey(dotyczy);
-                user->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                             query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
-                user->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                             query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
-                user->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
-                user->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+                user->SetInitAdditionalData(row.dane);
+                user->SetReportExtraKey(row.dotyczy);
+                user->SetLastReportExtraKey(row.dotyczy);
+                user->SetUtworzyl(row.utworzyl);
+                user->SetZmienial(row.zmienial);
+                user->SetUtworzono(row.utworzono);
+                user->SetZmieniano(row.zmieniano);
                 user->SetMainReport(report);
             }
-            query->Close();
         } else {
             auto* node = new QTreeWidgetItem(ReportsTree);
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
@@ -896,37 +814,7 @@ void TkvnReportForm::StoreReportData(TKvnReport* report) {
 // --- Pictures and the printing firm ---------------------------------------------------------
 
 void TkvnReportForm::LoadPictures() {
-    m_grafika = std::make_unique<KvnDataSet>();
-    QList<QVariant> values;
-    if (TdmDataBase* module = ConnectedModule()) {
-        auto query = module->NewQuery();
-        const auto logo = module->QuickExecSQL(*query, {QStringLiteral("SELECT * FROM Systemu_dane")}, {},
-                                               QStringLiteral("LOGO"));
-        if (logo && !logo->IsNull()) {
-            m_grafika->AddField(QStringLiteral("Logo"), KvnFieldType::Blob, 0);
-            values << logo->Value();
-        }
-        query->SQL = {QStringLiteral("SELECT * FROM Rysunki"), QStringLiteral("ORDER BY Ident, nazwa")};
-        query->Params = {};
-        query->Open();
-        for (; !query->Eof(); query->Next()) {
-            m_grafika->AddField(query->FieldByName(QStringLiteral("IDENT")).AsString().trimmed() + u'_' +
-                                    query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
-                                KvnFieldType::Blob, 0);
-            values << query->FieldByName(QStringLiteral("RYSUNEK")).Value();
-        }
-        query->Close();
-    }
-    if (values.isEmpty()) {
-        m_grafika->AddField(QStringLiteral("BrakRysunkow"), KvnFieldType::String, 1);
-        m_grafika->CreateDataSet();
-    } else {
-        m_grafika->CreateDataSet();
-        m_grafika->Append();
-        for (int i = 0; i < values.size(); ++i)
-            m_grafika->Field(i)->SetValue(values.at(i));
-        m_grafika->Post();
-    }
+    m_grafika = FdmWydruki->Rysunki();
     m_rysunki.SetDataSet(m_grafika.get());
 }
 
@@ -1186,8 +1074,7 @@ void TkvnReportForm::RunReport(int mode) {
     FLinia = 0;
     FPrzerwanie = false;
     // Looked-up names and rows are kept for one run only: a run repeats few keys over many rows.
-    m_queryCache.clear();
-    m_namesCache.clear();
+    FdmWydruki->Zapomnij();
     QStringList values;
     QStringList sqlLines;
     frxVarList.clear();
@@ -1456,50 +1343,19 @@ void TkvnReportForm::SaveBefore() {}
 
 void TkvnReportForm::SaveInside() {
     TKvnReport* report = FKvnReport.data();
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    TKvnProgram* program = Program();
-    const int user = program ? program->UserKey : module.UserKey();
-    auto query = module.NewQuery();
     const QDateTime now = Now();
     if (report->Loaded() && report->Report() && report->LoadError().isEmpty())
         StoreReportData(report);
-    const QVariant dotyczy = report->ReportExtraKey() > 0 ? QVariant(report->ReportExtraKey()) : QVariant();
+    const TWydrukFrDane dane{report->ReportName(), report->ReportData().join(u'\n'),
+                             report->ReportDescription(), report->AdditionalData(),
+                             report->ReportExtraKey() > 0 ? QVariant(report->ReportExtraKey()) : QVariant()};
     if (report->Klucz() > 0) {
-        query->SQL = {QStringLiteral("UPDATE Wydruki_fr SET ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano, "
-                                     "NAZWA = :nazwa, RAPORT = :raport, OPIS = :opis, DANE = :dane, "
-                                     "DOTYCZY = :dotyczy"),
-                      QStringLiteral("WHERE klucz = :kl")};
-        query->Params = {user,
-                         now,
-                         report->ReportName(),
-                         report->ReportData().join(u'\n'),
-                         report->ReportDescription(),
-                         report->AdditionalData(),
-                         dotyczy,
-                         report->Klucz()};
-        query->ExecSQL();
+        FdmWydruki->ZmienWydruk(report->Klucz(), now, dane);
         report->SetZmienial(UserFullName());
         report->SetZmieniano(now);
     } else {
-        const int klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
-        query->SQL = {
-            QStringLiteral("INSERT INTO Wydruki_fr (KLUCZ, TYP, PODTYP, GLOWNY, UTWORZYL, UTWORZONO, "
-                           "NAZWA, RAPORT, OPIS, DANE, DOTYCZY)"),
-            QStringLiteral("VALUES (:kl, :typ, :podtyp, :glowny, :utworzyl, :utworzono, :nazwa, "
-                           ":raport, :opis, :dane, :dotyczy)")};
-        query->Params = {klucz,
-                         ActionList()->Info,
-                         report->ReportType(),
-                         report->UserReport() ? QVariant() : QVariant(QStringLiteral("T")),
-                         user,
-                         now,
-                         report->ReportName(),
-                         report->ReportData().join(u'\n'),
-                         report->ReportDescription(),
-                         report->AdditionalData(),
-                         dotyczy};
-        query->ExecSQL();
-        report->SetKlucz(klucz);
+        report->SetKlucz(FdmWydruki->DodajWydruk(ActionList()->Info, report->ReportType(),
+                                                 !report->UserReport(), now, dane));
         report->SetUtworzyl(UserFullName());
         report->SetUtworzono(now);
     }
@@ -1549,11 +1405,7 @@ void TkvnReportForm::DeleteBefore() {
 }
 
 void TkvnReportForm::DeleteInside() {
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    auto query = module.NewQuery();
-    module.QuickExecSQL(*query,
-                        {QStringLiteral("DELETE FROM Wydruki_fr"), QStringLiteral("WHERE klucz = :kl")},
-                        {FKvnReport->Klucz()});
+    FdmWydruki->UsunWydruk(FKvnReport->Klucz());
 }
 
 void TkvnReportForm::DeleteAfter() {
@@ -1602,36 +1454,7 @@ void TkvnReportForm::AttachCondList(TKvnReport* report) {
 }
 
 void TkvnReportForm::LoadConditions(TConditionList& list, const QString& sqlType) {
-    TdmDataBase* module = ConnectedModule();
-    if (!module)
-        return;
-    auto query = module->NewQuery();
-    query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
-                                 "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
-                  QStringLiteral("FROM WARUNKI_FR W"),
-                  QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
-                  QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
-                  QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"),
-                  QStringLiteral("ORDER BY W.nazwa")};
-    query->Params = {ActionList()->Info, sqlType};
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-        auto desc = std::make_unique<TConditionDesc>();
-        desc->klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        desc->typ = query->FieldByName(QStringLiteral("TYP")).AsString();
-        desc->podTyp = query->FieldByName(QStringLiteral("PODTYP")).AsString();
-        desc->nazwa = FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString());
-        desc->warunek = FromStorage(query->FieldByName(QStringLiteral("WARUNEK")).AsString());
-        desc->opis = FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString());
-        desc->utworzyl = PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                    query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString());
-        desc->zmienial = PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                    query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString());
-        desc->utworzono = query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime();
-        desc->zmieniano = query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime();
-        list.push_back(std::move(desc));
-    }
-    query->Close();
+    FdmWydruki->Warunki(list, ActionList()->Info, sqlType);
 }
 
 void TkvnReportForm::ShowConditions() {
@@ -1705,10 +1528,6 @@ bool TkvnReportForm::SqlModified() const {
 
 void TkvnReportForm::SqlSave(bool asNew) {
     TKvnReport* main = MainReport();
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    TKvnProgram* program = Program();
-    const int user = program ? program->UserKey : module.UserKey();
-    auto query = module.NewQuery();
     const QDateTime now = Now();
     TConditionDesc* desc = nullptr;
     std::unique_ptr<TConditionDesc> added;
@@ -1716,34 +1535,18 @@ void TkvnReportForm::SqlSave(bool asNew) {
         desc = main->ConditionDesc();
         desc->zmienial = UserFullName();
         desc->zmieniano = now;
-        query->SQL = {
-            QStringLiteral("UPDATE Warunki_fr SET NAZWA = :nazwa, WARUNEK = :warunek, OPIS = :opis, "
-                           "ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano"),
-            QStringLiteral("WHERE klucz = :kl")};
-        query->Params = {sqlNazwa->text(), SqlMemo->toPlainText(), sqlOpis->toPlainText(), user, now,
-                         desc->klucz};
+        FdmWydruki->ZmienWarunek(desc->klucz, sqlNazwa->text(), SqlMemo->toPlainText(),
+                                 sqlOpis->toPlainText(), now);
     } else {
         added = std::make_unique<TConditionDesc>();
         desc = added.get();
-        desc->klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
         desc->typ = ActionList()->Info;
         desc->podTyp = main->GetSqlType();
         desc->utworzyl = UserFullName();
         desc->utworzono = now;
-        query->SQL = {
-            QStringLiteral("INSERT INTO Warunki_fr (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK, OPIS, UTWORZYL, "
-                           "UTWORZONO)"),
-            QStringLiteral("VALUES (:kl, :typ, :podtyp, :nazwa, :warunek, :opis, :utworzyl, :utworzono)")};
-        query->Params = {desc->klucz,
-                         desc->typ,
-                         desc->podTyp,
-                         sqlNazwa->text(),
-                         SqlMemo->toPlainText(),
-                         sqlOpis->toPlainText(),
-                         user,
-                         now};
+        desc->klucz = FdmWydruki->DodajWarunek(desc->typ, desc->podTyp, sqlNazwa->text(),
+                                               SqlMemo->toPlainText(), sqlOpis->toPlainText(), now);
     }
-    query->ExecSQL();
     desc->nazwa = sqlNazwa->text();
     desc->warunek = SqlMemo->toPlainText();
     desc->opis = sqlOpis->toPlainText();
@@ -1769,11 +1572,7 @@ void TkvnReportForm::SqlDelete() {
     TConditionDesc* desc = main->ConditionDesc();
     if (!desc)
         return;
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    auto query = module.NewQuery();
-    module.QuickExecSQL(*query,
-                        {QStringLiteral("DELETE FROM Warunki_fr"), QStringLiteral("WHERE klucz = :kl")},
-                        {desc->klucz});
+    FdmWydruki->UsunWarunek(desc->klucz);
     for (QAction* item : m_conditionItems) {
         if (m_conditionOf.value(item) != desc)
             continue;
@@ -1857,7 +1656,7 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
     } else if (name == QStringLiteral("SLOWNIEWALUTA")) {
         result = KwotaSlownie(Arg(args, 1), ArgFloat(args, 0));
     } else if (name == QStringLiteral("UTWORZYLZMIENIAL")) {
-        result = UtworzylZmienial(ArgInt(args, 0));
+        result = FdmWydruki->UtworzylZmienial(ArgInt(args, 0));
     } else if (name == QStringLiteral("OPISOSOBY") || name == QStringLiteral("OPISOSOBYFIZYCZNEJ") ||
                name == QStringLiteral("OPISFIRMY") || name == QStringLiteral("OPISZAKLADU")) {
         const int key = ArgInt(args, 0);
@@ -1869,7 +1668,7 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
     } else if (name == QStringLiteral("SADANEBANDY")) {
         result = SaDaneBandy(Arg(args, 0), Arg(args, 1), Arg(args, 2));
     } else if (name == QStringLiteral("QUERYSQL")) {
-        result = QuerySql(Arg(args, 0), Arg(args, 1));
+        result = FdmWydruki->QuerySql(Arg(args, 0), Arg(args, 1));
     } else if (name == QStringLiteral("MEMOASSTRING")) {
         result = FKvnParams->ReadAsString(Arg(args, 1), Arg(args, 2), {});
     } else if (name == QStringLiteral("MEMOASINTEGER")) {
@@ -1895,102 +1694,6 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
         TKvnProgram* program = Program();
         result = program ? program->UserKey : 0;
     }
-}
-
-QString TkvnReportForm::UtworzylZmienial(int key) {
-    if (key == 0)
-        return {};
-    if (const auto found = m_namesCache.constFind(key); found != m_namesCache.constEnd())
-        return *found;
-    const QString name = ReadPersonName(key);
-    m_namesCache.insert(key, name);
-    return name;
-}
-
-QString TkvnReportForm::ReadPersonName(int key) {
-    // A report calls it for every row: each query is prepared once and kept.
-    std::unique_ptr<TKvnSqlQuery>& query = key > 0 ? m_osoby : m_pacjenci;
-    if (!query) {
-        query = TdmDataBase::GlobalRequired().NewQuery();
-        query->SQL = {key > 0 ? QStringLiteral("SELECT Nazwisko, imie FROM Osoby")
-                              : QStringLiteral("SELECT Nazwisko, imie FROM pacjenci"),
-                      QStringLiteral("WHERE klucz = :klucz")};
-    }
-    query->Params = {key > 0 ? key : -key};
-    query->Open();
-    const auto close = qScopeGuard([&query] { query->Close(); });
-    if (query->Eof())
-        return {};
-    return FromStorage(query->FieldByName(QStringLiteral("IMIE")).AsString()) + u' ' +
-           FromStorage(query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
-}
-
-QVariant TkvnReportForm::QuerySql(const QString& sql, const QString& field) {
-    if (!sql.trimmed().isEmpty() && m_queryCache.contains(sql)) {
-        m_queryRow = m_queryCache.value(sql);
-    } else if (!sql.trimmed().isEmpty()) {
-        TdmDataBase& module = TdmDataBase::GlobalRequired();
-        m_queryRow = {};
-        FbConnection& connection = module.NewQuery()->SqlConnection().Connection();
-        auto found = m_queryStatements.find(sql);
-        if (found == m_queryStatements.end()) {
-            // Texts built per row would otherwise keep a statement each on the server.
-            if (m_queryStatements.size() >= 256)
-                m_queryStatements.clear();
-            auto statement = std::make_unique<FbStatement>(connection, sql);
-            if (!IsSelectKind(statement->StatementKind()))
-                throw EKvnError(QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
-            found = m_queryStatements.emplace(sql, std::move(statement)).first;
-        }
-        FbStatement& statement = *found->second;
-        FbTransactionOptions options;
-        options.readOnly = true;
-        // A transaction of its own: whatever the report's SQL is, it reads and never writes.
-        FbTransaction transaction(connection, options);
-        statement.Execute(&transaction);
-        if (statement.Fetch()) {
-            m_queryRow.open = true;
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
-                const FbColumn& column = statement.Column(i);
-                m_queryRow.names << column.alias;
-                m_queryRow.origins << (column.relation.isEmpty() ? QString() : column.name);
-                QVariant value = statement.Value(i);
-                if (value.isNull()) {
-                    if (IsIntegerColumn(column.type) || IsFloatColumn(column.type))
-                        value = QStringLiteral("0");
-                    else if (IsDateColumn(column.type))
-                        value = QVariant();
-                    else
-                        value = QStringLiteral("''");
-                } else if (IsTextColumn(column.type)) {
-                    value = u'\'' + FromStorage(value.toString()) + u'\'';
-                }
-                m_queryRow.values << value;
-            }
-            statement.Close();
-        } else {
-            m_queryRow.open = true;
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
-                m_queryRow.names << statement.Column(i).alias;
-                m_queryRow.origins << statement.Column(i).name;
-                m_queryRow.values << QVariant();
-            }
-        }
-        transaction.Commit();
-        m_queryCache.insert(sql, m_queryRow);
-    }
-    if (!m_queryRow.open)
-        return {};
-    const QString wanted = field.trimmed();
-    int index = -1;
-    for (int i = 0; i < m_queryRow.names.size() && index < 0; ++i)
-        if (m_queryRow.names.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0)
-        return {};
-    if (IsSecretFieldName(m_queryRow.names.at(index)) || IsSecretFieldName(m_queryRow.origins.at(index)))
-        return {};
-    return m_queryRow.values.at(index);
 }
 
 QString TkvnReportForm::SaDaneBandy(const QString& bandName, const QString& source,

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 
-class FbStatement;
 class KvnDataSet;
 class QCheckBox;
 class QLabel;
@@ -31,9 +30,9 @@ class RptReport;
 class TKvnAction;
 class TKvnDBAction;
 class TKvnParamList;
-class TKvnSqlQuery;
 class TdmDokumenty;
 class TdmFirmy;
+class TdmWydruki;
 class RptCsvExport;
 class RptDbfExport;
 class RptExcelXmlExport;
@@ -106,6 +105,7 @@ public:
     bool InProgress() const { return FInProgress; }
     bool InOpening() const { return FInOpening; }
     TdmFirmy* dmFirmy() const { return FRepdmFirmy; }
+    TdmWydruki* dmWydruki() const { return FdmWydruki; }
     int ParamObjectType() const { return FParamObjectType; }
     int PodmiotDlaWydruku() const;
     void SetPodmiotDlaWydruku(int entity);
@@ -318,15 +318,13 @@ private:
     QString UserFullName() const;
     QPrinter& Printer();
     QDateTime Now() const;
-    QVariant QuerySql(const QString& sql, const QString& field);
     QString SaDaneBandy(const QString& band, const QString& source, const QString& excluded) const;
-    QString UtworzylZmienial(int key);
-    QString ReadPersonName(int key);
     void ReadExportRight();
 
     QPointer<TkvnPreviewForm> FkvnPreviewForm;
     QPointer<TKvnReport> FKvnReport;
     TdmFirmy* FRepdmFirmy = nullptr;
+    TdmWydruki* FdmWydruki = nullptr;
     bool FStart = false;
     int FStrona = 0;
     bool FInProgress = false;
@@ -372,20 +370,6 @@ private:
     bool FZapisanoDokument = false;
     bool FWyswietlonoDokument = false;
     QPointer<TfrmAcrobat> FfrmAcrobat;
-
-    // UtworzylZmienial: one prepared query for persons and one for patients.
-    std::unique_ptr<TKvnSqlQuery> m_osoby;
-    std::unique_ptr<TKvnSqlQuery> m_pacjenci;
-    // QuerySql: one prepared statement per SQL text (the most recent ones), and the last row read.
-    std::map<QString, std::unique_ptr<FbStatement>> m_queryStatements;
-    struct QueryRow {
-        bool open = false;
-        QStringList names;
-        QStringList origins;
-        QVariantList values;
-    } m_queryRow;
-    QHash<QString, QueryRow> m_queryCache;
-    QHash<int, QString> m_namesCache;
 
     QTabWidget* m_mainPageControl = nullptr;
     std::unique_ptr<KvnDataSet> m_grafika;
