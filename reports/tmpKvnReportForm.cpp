@@ -27,17 +27,7 @@
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptComponent.h"
 #include "reports/engine/RptReport.h"
-#include "reports/export/RptCsvExport.h"
-#include "reports/export/RptDbfExport.h"
-#include "reports/export/RptExcelXmlExport.h"
-#include "reports/export/RptHtmlExport.h"
-#include "reports/export/RptImageExport.h"
-#include "reports/export/RptOdsExport.h"
-#include "reports/export/RptOdtExport.h"
 #include "reports/export/RptPdfExport.h"
-#include "reports/export/RptRtfExport.h"
-#include "reports/export/RptTxtExport.h"
-#include "reports/export/RptXlsxExport.h"
 #include "reports/export/RptZipWriter.h"
 #include "reports/fAcrobat.h"
 #include "reports/preview/RptPreview.h"
@@ -283,21 +273,6 @@ TkvnReportForm::TkvnReportForm(QWidget* parent)
     m_wlasciciel.SetDataSet(FRepdmFirmy->Firmy());
     m_grafika = std::make_unique<KvnDataSet>();
     FKvnParams = std::make_unique<TKvnParamList>();
-    PDFExport = std::make_unique<RptPdfExport>();
-    HTMLExport = std::make_unique<RptHtmlExport>();
-    XLSExport = std::make_unique<RptXlsxExport>();
-    XMLExport = std::make_unique<RptExcelXmlExport>();
-    DBFExport = std::make_unique<RptDbfExport>();
-    CSVExport = std::make_unique<RptCsvExport>();
-    RTFExport = std::make_unique<RptRtfExport>();
-    TextExport = std::make_unique<RptTxtExport>();
-    ODSExport = std::make_unique<RptOdsExport>();
-    ODTExport = std::make_unique<RptOdtExport>();
-    BMPExport = std::make_unique<RptImageExport>("BMP", QStringLiteral("bmp"), QStringLiteral("Obraz BMP"));
-    JPEGExport =
-        std::make_unique<RptImageExport>("JPEG", QStringLiteral("jpg"), QStringLiteral("Obraz JPEG"));
-    TIFFExport =
-        std::make_unique<RptImageExport>("TIFF", QStringLiteral("tif"), QStringLiteral("Obraz TIFF"));
     BuildWindow();
     BuildActions();
     ReadExportRight();
@@ -1757,24 +1732,24 @@ void TkvnReportForm::BuildExportActions() {
     };
     actToPDF = action(QStringLiteral("Eksport do Adobe Reader (pdf) "), exportRight);
     actToPDF->OnExecute = [this](QObject*) {
-        PDFExport->Reset();
-        ExportTo(*PDFExport);
+        Exports.PDFExport->Reset();
+        ExportTo(*Exports.PDFExport);
     };
     actDividePDF = action(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach"), exportRight);
     actDividePDF->setVisible(false);
     actDividePDF->OnExecute = [this](QObject*) { DividePDF(); };
-    actToHTML = fileExport(QStringLiteral("Eksport do internetu (html)"), HTMLExport.get());
-    actToXLS = fileExport(QStringLiteral("Eksport do Excela (xlsx)"), XLSExport.get());
-    actToXML = fileExport(QStringLiteral("Eksport do Excela (xml)"), XMLExport.get());
-    actToDBF = fileExport(QStringLiteral("Eksport do Excela (dbf)"), DBFExport.get());
-    actToCSV = fileExport(QStringLiteral("Eksport do Excela (csv)"), CSVExport.get());
-    actToRTF = fileExport(QStringLiteral("Eksport do Worda (rtf)"), RTFExport.get());
-    actToTXT = fileExport(QStringLiteral("Eksport do Notatnika (txt)"), TextExport.get());
-    actToODS = fileExport(QStringLiteral("Eksport do Open Office - arkusz (ods)"), ODSExport.get());
-    actToODT = fileExport(QStringLiteral("Eksport do Open Office - dokument"), ODTExport.get());
-    actToBMP = fileExport(QStringLiteral("Eksport jako obraz (bmp)"), BMPExport.get());
-    actToJPEG = fileExport(QStringLiteral("Eksport jako obraz (jpg)"), JPEGExport.get());
-    actToTIFF = fileExport(QStringLiteral("Eksport jako obraz (tif)"), TIFFExport.get());
+    actToHTML = fileExport(QStringLiteral("Eksport do internetu (html)"), Exports.HTMLExport.get());
+    actToXLS = fileExport(QStringLiteral("Eksport do Excela (xlsx)"), Exports.XLSExport.get());
+    actToXML = fileExport(QStringLiteral("Eksport do Excela (xml)"), Exports.XMLExport.get());
+    actToDBF = fileExport(QStringLiteral("Eksport do Excela (dbf)"), Exports.DBFExport.get());
+    actToCSV = fileExport(QStringLiteral("Eksport do Excela (csv)"), Exports.CSVExport.get());
+    actToRTF = fileExport(QStringLiteral("Eksport do Worda (rtf)"), Exports.RTFExport.get());
+    actToTXT = fileExport(QStringLiteral("Eksport do Notatnika (txt)"), Exports.TextExport.get());
+    actToODS = fileExport(QStringLiteral("Eksport do Open Office - arkusz (ods)"), Exports.ODSExport.get());
+    actToODT = fileExport(QStringLiteral("Eksport do Open Office - dokument"), Exports.ODTExport.get());
+    actToBMP = fileExport(QStringLiteral("Eksport jako obraz (bmp)"), Exports.BMPExport.get());
+    actToJPEG = fileExport(QStringLiteral("Eksport jako obraz (jpg)"), Exports.JPEGExport.get());
+    actToTIFF = fileExport(QStringLiteral("Eksport jako obraz (tif)"), Exports.TIFFExport.get());
 
     const QString sheetStates =
         QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\nKVNEXPORT\n") + exportRight;
@@ -1825,12 +1800,12 @@ void TkvnReportForm::ExportTo(RptExportFilter& filter) {
 }
 
 void TkvnReportForm::ExportPdfFile(const QString& fileName) {
-    PDFExport->FileName = fileName;
-    PDFExport->OpenAfterExport = false;
-    PDFExport->ShowDialog = false;
+    Exports.PDFExport->FileName = fileName;
+    Exports.PDFExport->OpenAfterExport = false;
+    Exports.PDFExport->ShowDialog = false;
     RptReport& engine = *FKvnReport->Report();
     engine.PrepareReport();
-    PDFExport->Export(engine.PreparedPages());
+    Exports.PDFExport->Export(engine.PreparedPages());
 }
 
 void TkvnReportForm::DividePDF() {

@@ -3,6 +3,7 @@
 #include "reports/KvnReport.h"
 #include "reports/KvnReportMaster.h"
 #include "reports/engine/RptDataSource.h"
+#include "reports/export/RptExportFilters.h"
 #include "reports/fAcrobat.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "ui/forms/tmpKvnEditForm.h"
@@ -33,17 +34,7 @@ class TKvnParamList;
 class TdmDokumenty;
 class TdmFirmy;
 class TdmWydruki;
-class RptCsvExport;
-class RptDbfExport;
-class RptExcelXmlExport;
 class RptExportFilter;
-class RptHtmlExport;
-class RptImageExport;
-class RptOdfExport;
-class RptPdfExport;
-class RptRtfExport;
-class RptTxtExport;
-class RptXlsxExport;
 
 // The template of every printout window. A derived window makes one TKvnReport (a child of the
 // window) for each report it offers, sets its action list's Info to the window's code, and fills
@@ -213,19 +204,8 @@ public:
     QMenu* ExportSubMenu = nullptr;
     QMenu* SheetPopupMenu = nullptr;
 
-    std::unique_ptr<RptPdfExport> PDFExport;
-    std::unique_ptr<RptHtmlExport> HTMLExport;
-    std::unique_ptr<RptXlsxExport> XLSExport;
-    std::unique_ptr<RptExcelXmlExport> XMLExport;
-    std::unique_ptr<RptDbfExport> DBFExport;
-    std::unique_ptr<RptCsvExport> CSVExport;
-    std::unique_ptr<RptRtfExport> RTFExport;
-    std::unique_ptr<RptTxtExport> TextExport;
-    std::unique_ptr<RptOdfExport> ODSExport;
-    std::unique_ptr<RptOdfExport> ODTExport;
-    std::unique_ptr<RptImageExport> BMPExport;
-    std::unique_ptr<RptImageExport> JPEGExport;
-    std::unique_ptr<RptImageExport> TIFFExport;
+    // The filters the export actions write through.
+    RptExportFilters Exports;
 
     TKvnAction* actPrinter = nullptr;
     TKvnAction* actPreview = nullptr;
