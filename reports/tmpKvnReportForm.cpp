@@ -19,26 +19,16 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
-#include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnShell.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/lookups/tXML.h"
+#include "reports/dWydruki.h"
 #include "reports/designer/RptDesigner.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptComponent.h"
 #include "reports/engine/RptReport.h"
-#include "reports/export/RptCsvExport.h"
-#include "reports/export/RptDbfExport.h"
-#include "reports/export/RptExcelXmlExport.h"
-#include "reports/export/RptHtmlExport.h"
-#include "reports/export/RptImageExport.h"
-#include "reports/export/RptOdsExport.h"
-#include "reports/export/RptOdtExport.h"
+#include "reports/export/RptDataSheet.h"
 #include "reports/export/RptPdfExport.h"
-#include "reports/export/RptRtfExport.h"
-#include "reports/export/RptTxtExport.h"
-#include "reports/export/RptXlsxExport.h"
 #include "reports/export/RptZipWriter.h"
 #include "reports/fAcrobat.h"
 #include "reports/preview/RptPreview.h"
@@ -124,16 +114,6 @@ double ArgFloat(const QVariantList& args, int index) {
     return index < args.size() ? args.at(index).toDouble() : 0.0;
 }
 
-QString FromStorage(const QString& stored) {
-    return TranslatePolish(stored, false);
-}
-
-QString PersonName(const QString& imie, const QString& nazwisko) {
-    if (imie.isEmpty() && nazwisko.isEmpty())
-        return {};
-    return FromStorage(imie) + u' ' + FromStorage(nazwisko);
-}
-
 // A report's audit time in the date-time picture of the program's display formats.
 QString AuditText(const QDateTime& time, const QString& who) {
     QString picture =
@@ -148,28 +128,6 @@ QString ConditionTime(const QDateTime& time) {
     return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), time);
 }
 
-bool IsSelectKind(FbStatement::Kind kind) {
-    return kind == FbStatement::Kind::Select;
-}
-
-bool IsIntegerColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::SmallInt || type == FbColumn::Type::Integer ||
-           type == FbColumn::Type::BigInt;
-}
-
-bool IsFloatColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Numeric || type == FbColumn::Type::Float || type == FbColumn::Type::Double;
-}
-
-bool IsDateColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Date || type == FbColumn::Type::Timestamp;
-}
-
-bool IsTextColumn(FbColumn::Type type) {
-    return type == FbColumn::Type::Char || type == FbColumn::Type::VarChar ||
-           type == FbColumn::Type::TextBlob;
-}
-
 TKvnProgram* Program() {
     return TKvnProgram::Current();
 }
@@ -178,123 +136,6 @@ TdmDataBase* ConnectedModule() {
     TdmDataBase* module = TdmDataBase::Global();
     return module && module->Connected() ? module : nullptr;
 }
-
-// --- Spreadsheets ----------------------------------------------------------------------------
-
-bool IsIntegerField(KvnFieldType type) {
-    return type == KvnFieldType::SmallInt || type == KvnFieldType::Integer || type == KvnFieldType::LargeInt;
-}
-
-// Blobs, memos and pictures do not fit a cell; password columns never leave the program.
-bool IsSheetField(const KvnField* field) {
-    return field && field->DataType() != KvnFieldType::Blob && field->DataType() != KvnFieldType::Memo &&
-           !IsSecretFieldName(field->FieldName());
-}
-
-// A spreadsheet written row after row.
-class SheetOut {
-public:
-    virtual ~SheetOut() = default;
-    virtual void Text(int row, int column, const QString& text) = 0;
-    virtual void Number(int row, int column, double value) = 0;
-    // Every row is told, also one without cells.
-    virtual void EndRow() {}
-    virtual void Close() = 0;
-};
-
-class XlsxOut : public SheetOut {
-public:
-    explicit XlsxOut(const QString& fileName) : m_sheet(fileName) {}
-    void Text(int row, int column, const QString& text) override { m_sheet.WriteText(row, column, text); }
-    void Number(int row, int column, double value) override { m_sheet.WriteNumber(row, column, value); }
-    void Close() override { m_sheet.Close(); }
-
-private:
-    TKvnSheetWriter m_sheet;
-};
-
-// The OpenOffice spreadsheet: one sheet, a text or number cell where a value is, empty cells
-// between.
-class OdsOut : public SheetOut {
-public:
-    explicit OdsOut(const QString& fileName) : m_zip(fileName) {
-        m_buffer.open(QIODevice::WriteOnly);
-        m_xml.setDevice(&m_buffer);
-        m_xml.writeStartDocument();
-        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"),
-                             QStringLiteral("office"));
-        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0"),
-                             QStringLiteral("table"));
-        m_xml.writeNamespace(QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0"),
-                             QStringLiteral("text"));
-        m_xml.writeStartElement(kOffice, QStringLiteral("document-content"));
-        m_xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
-        m_xml.writeStartElement(kOffice, QStringLiteral("body"));
-        m_xml.writeStartElement(kOffice, QStringLiteral("spreadsheet"));
-        m_xml.writeStartElement(kTable, QStringLiteral("table"));
-        m_xml.writeAttribute(kTable, QStringLiteral("name"), QStringLiteral("Arkusz1"));
-    }
-    void Text(int row, int column, const QString& text) override {
-        Cell(row, column);
-        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
-        m_xml.writeTextElement(kText, QStringLiteral("p"), text);
-        m_xml.writeEndElement();
-    }
-    void Number(int row, int column, double value) override {
-        Cell(row, column);
-        const QString text = QString::number(value, 'g', 15);
-        m_xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("float"));
-        m_xml.writeAttribute(kOffice, QStringLiteral("value"), text);
-        m_xml.writeTextElement(kText, QStringLiteral("p"), text);
-        m_xml.writeEndElement();
-    }
-    void EndRow() override {
-        if (!m_inRow)
-            m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
-        m_xml.writeEndElement();
-        m_inRow = false;
-        m_column = 0;
-    }
-    void Close() override {
-        m_xml.writeEndElement(); // table
-        m_xml.writeEndElement(); // spreadsheet
-        m_xml.writeEndElement(); // body
-        m_xml.writeEndElement(); // document-content
-        m_xml.writeEndDocument();
-        m_zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", true);
-        m_zip.Add(QStringLiteral("content.xml"), m_buffer.data());
-        m_zip.Add(QStringLiteral("META-INF/manifest.xml"),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
-                  "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-                  "manifest:version=\"1.2\">\n<manifest:file-entry manifest:full-path=\"/\" "
-                  "manifest:version=\"1.2\" "
-                  "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
-                  "<manifest:file-entry manifest:full-path=\"content.xml\" "
-                  "manifest:media-type=\"text/xml\"/>\n</manifest:manifest>\n");
-        m_zip.Commit();
-    }
-
-private:
-    void Cell(int, int column) {
-        if (!m_inRow) {
-            m_xml.writeStartElement(kTable, QStringLiteral("table-row"));
-            m_inRow = true;
-        }
-        for (; m_column < column; ++m_column)
-            m_xml.writeEmptyElement(kTable, QStringLiteral("table-cell"));
-        ++m_column;
-        m_xml.writeStartElement(kTable, QStringLiteral("table-cell"));
-    }
-
-    inline static const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-    inline static const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-    inline static const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-    RptZipWriter m_zip;
-    QBuffer m_buffer;
-    QXmlStreamWriter m_xml;
-    bool m_inRow = false;
-    int m_column = 0;
-};
 
 // Tries to delete a file a few times, letting the program run between the tries (a viewer that
 // is closing may still hold it).
@@ -312,24 +153,10 @@ bool RemoveWithRetries(const QString& fileName) {
 TkvnReportForm::TkvnReportForm(QWidget* parent)
     : TkvnEditForm(parent), m_wlasciciel(QStringLiteral("Właściciel")), m_rysunki(QStringLiteral("Rysunki")) {
     FRepdmFirmy = new TdmFirmy(this);
+    FdmWydruki = new TdmWydruki(this);
     m_wlasciciel.SetDataSet(FRepdmFirmy->Firmy());
     m_grafika = std::make_unique<KvnDataSet>();
     FKvnParams = std::make_unique<TKvnParamList>();
-    PDFExport = std::make_unique<RptPdfExport>();
-    HTMLExport = std::make_unique<RptHtmlExport>();
-    XLSExport = std::make_unique<RptXlsxExport>();
-    XMLExport = std::make_unique<RptExcelXmlExport>();
-    DBFExport = std::make_unique<RptDbfExport>();
-    CSVExport = std::make_unique<RptCsvExport>();
-    RTFExport = std::make_unique<RptRtfExport>();
-    TextExport = std::make_unique<RptTxtExport>();
-    ODSExport = std::make_unique<RptOdsExport>();
-    ODTExport = std::make_unique<RptOdtExport>();
-    BMPExport = std::make_unique<RptImageExport>("BMP", QStringLiteral("bmp"), QStringLiteral("Obraz BMP"));
-    JPEGExport =
-        std::make_unique<RptImageExport>("JPEG", QStringLiteral("jpg"), QStringLiteral("Obraz JPEG"));
-    TIFFExport =
-        std::make_unique<RptImageExport>("TIFF", QStringLiteral("tif"), QStringLiteral("Obraz TIFF"));
     BuildWindow();
     BuildActions();
     ReadExportRight();
@@ -346,26 +173,7 @@ TkvnReportForm::~TkvnReportForm() {
 }
 
 void TkvnReportForm::ReadExportRight() {
-    TdmDataBase* module = ConnectedModule();
-    TKvnProgram* program = Program();
-    if (!module)
-        return;
-    if (module->User().toUpper() == QStringLiteral("SYSDBA")) {
-        FExportToFiles = true;
-        return;
-    }
-    try {
-        auto query = module->NewQuery();
-        const auto value =
-            module->QuickExecSQL(*query,
-                                 {QStringLiteral("SELECT wartosc FROM Prawa_uzytkownikow"),
-                                  QStringLiteral("WHERE"), QStringLiteral("osoba = :osoba AND kto = 'O' AND"),
-                                  QStringLiteral("zakladka = 'ADMINISTRACYJNE' AND prawo = 'EXPORTRAPORT'")},
-                                 {program ? program->UserKey : module->UserKey()}, QStringLiteral("wartosc"));
-        FExportToFiles = value && value->AsString() == QStringLiteral("YES");
-    } catch (const std::exception&) {
-        FExportToFiles = false;
-    }
+    FExportToFiles = FdmWydruki->PrawoEksportu();
 }
 
 // --- Window ---------------------------------------------------------------------------------
@@ -712,11 +520,10 @@ QTreeWidgetItem* TkvnReportForm::NodeOf(const TKvnReport* report) const {
 }
 
 void TkvnReportForm::BuildReportTree() {
-    TdmDataBase* module = ConnectedModule();
+    const bool connected = TdmWydruki::Polaczony();
     ReportsTree->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([this] { ReportsTree->setUpdatesEnabled(true); });
     const QList<TKvnReport*> reports = findChildren<TKvnReport*>(Qt::FindDirectChildrenOnly);
-    std::unique_ptr<TKvnSqlQuery> query = module ? module->NewQuery() : nullptr;
     // User templates are checked here, so that one that cannot be read is listed as such.
     RptReport scratch;
     for (TKvnReport* report : reports) {
@@ -739,83 +546,53 @@ void TkvnReportForm::BuildReportTree() {
         if (FParamObjectType == 2 && report->MainDataSet())
             report->MainDataSet()->SetDataSet(qobject_cast<KvnDataSet*>(ParamObject()));
 
-        if (query) {
-            QVariantList params;
-            QString filter;
-            if (FIsExtraKey && report->ExtraKey()) {
-                filter = QStringLiteral("(W.Dotyczy IS NULL OR W.Dotyczy = :dotyczy) AND ");
-                params << FExtraKey;
-            }
-            params << ActionList()->Info << report->ReportType();
-            const auto select = [&](const QString& kind) {
-                query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
-                                             "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
-                              QStringLiteral("FROM WYDRUKI_FR W"),
-                              QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
-                              QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
-                              QStringLiteral("WHERE"),
-                              filter + kind + QStringLiteral(" AND W.typ = :typ AND W.podtyp = :podtyp"),
-                              QStringLiteral("ORDER BY W.nazwa")};
-                query->Params = params;
-                query->Open();
-            };
-            select(QStringLiteral("W.Glowny = 'T'"));
-            if (!query->Eof()) {
-                const QString stored = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
-                report->SetKlucz(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        if (connected) {
+            const QString typ = ActionList()->Info;
+            const std::optional<int> dotyczy =
+                FIsExtraKey && report->ExtraKey() ? std::optional<int>(FExtraKey) : std::nullopt;
+            if (const auto stored = FdmWydruki->Wydruki(typ, report->ReportType(), true, dotyczy);
+                !stored.empty()) {
+                const TWydrukFr& row = stored.front();
+                report->SetKlucz(row.klucz);
                 try {
-                    report->Report()->LoadFromText(stored);
-                    report->ReportData() = stored.split(u'\n');
+                    report->Report()->LoadFromText(row.raport);
+                    report->ReportData() = row.raport.split(u'\n');
                 } catch (const EKvnError& error) {
                     // The compiled template stays; the stored row can still be deleted.
                     report->SetLoadError(error.Message());
                 }
-                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
-                report->SetReportExtraKey(dotyczy);
-                report->SetLastReportExtraKey(dotyczy);
-                report->SetInitAdditionalData(
-                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
-                report->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                               query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
-                report->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                               query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
-                report->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
-                report->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+                report->SetReportExtraKey(row.dotyczy);
+                report->SetLastReportExtraKey(row.dotyczy);
+                report->SetInitAdditionalData(row.dane);
+                report->SetUtworzyl(row.utworzyl);
+                report->SetZmienial(row.zmienial);
+                report->SetUtworzono(row.utworzono);
+                report->SetZmieniano(row.zmieniano);
             }
-            query->Close();
             auto* node = new QTreeWidgetItem(ReportsTree);
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
             report->SetReportName(report->Report()->Name());
             report->SetReportDescription(report->Report()->Description());
             RefreshReportNode(report);
 
-            select(QStringLiteral("W.Glowny IS NULL"));
-            for (; !query->Eof(); query->Next()) {
-                const QString data = FromStorage(query->FieldByName(QStringLiteral("RAPORT")).AsString());
-                TKvnReport* user = AddUserReport(
-                    node, false, query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                    report->ReportType(), FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString()),
-                    FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString()), data, false);
+            for (const TWydrukFr& row : FdmWydruki->Wydruki(typ, report->ReportType(), false, dotyczy)) {
+                TKvnReport* user = AddUserReport(node, false, row.klucz, report->ReportType(), row.nazwa,
+                                                 row.opis, row.raport, false);
                 try {
-                    scratch.LoadFromText(data);
+                    scratch.LoadFromText(row.raport);
                 } catch (const EKvnError& error) {
                     user->SetLoadError(error.Message());
                     RefreshReportNode(user);
                 }
-                user->SetInitAdditionalData(
-                    FromStorage(query->FieldByName(QStringLiteral("DANE")).AsString()));
-                const int dotyczy = query->FieldByName(QStringLiteral("DOTYCZY")).AsInteger();
-                user->SetReportExtraKey(dotyczy);
-                user->SetLastReportExtraKey(dotyczy);
-                user->SetUtworzyl(PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                             query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString()));
-                user->SetZmienial(PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                             query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString()));
-                user->SetUtworzono(query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime());
-                user->SetZmieniano(query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime());
+                user->SetInitAdditionalData(row.dane);
+                user->SetReportExtraKey(row.dotyczy);
+                user->SetLastReportExtraKey(row.dotyczy);
+                user->SetUtworzyl(row.utworzyl);
+                user->SetZmienial(row.zmienial);
+                user->SetUtworzono(row.utworzono);
+                user->SetZmieniano(row.zmieniano);
                 user->SetMainReport(report);
             }
-            query->Close();
         } else {
             auto* node = new QTreeWidgetItem(ReportsTree);
             node->setData(0, Qt::UserRole, QVariant::fromValue<QObject*>(report));
@@ -896,37 +673,7 @@ void TkvnReportForm::StoreReportData(TKvnReport* report) {
 // --- Pictures and the printing firm ---------------------------------------------------------
 
 void TkvnReportForm::LoadPictures() {
-    m_grafika = std::make_unique<KvnDataSet>();
-    QList<QVariant> values;
-    if (TdmDataBase* module = ConnectedModule()) {
-        auto query = module->NewQuery();
-        const auto logo = module->QuickExecSQL(*query, {QStringLiteral("SELECT * FROM Systemu_dane")}, {},
-                                               QStringLiteral("LOGO"));
-        if (logo && !logo->IsNull()) {
-            m_grafika->AddField(QStringLiteral("Logo"), KvnFieldType::Blob, 0);
-            values << logo->Value();
-        }
-        query->SQL = {QStringLiteral("SELECT * FROM Rysunki"), QStringLiteral("ORDER BY Ident, nazwa")};
-        query->Params = {};
-        query->Open();
-        for (; !query->Eof(); query->Next()) {
-            m_grafika->AddField(query->FieldByName(QStringLiteral("IDENT")).AsString().trimmed() + u'_' +
-                                    query->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
-                                KvnFieldType::Blob, 0);
-            values << query->FieldByName(QStringLiteral("RYSUNEK")).Value();
-        }
-        query->Close();
-    }
-    if (values.isEmpty()) {
-        m_grafika->AddField(QStringLiteral("BrakRysunkow"), KvnFieldType::String, 1);
-        m_grafika->CreateDataSet();
-    } else {
-        m_grafika->CreateDataSet();
-        m_grafika->Append();
-        for (int i = 0; i < values.size(); ++i)
-            m_grafika->Field(i)->SetValue(values.at(i));
-        m_grafika->Post();
-    }
+    m_grafika = FdmWydruki->Rysunki();
     m_rysunki.SetDataSet(m_grafika.get());
 }
 
@@ -1186,8 +933,7 @@ void TkvnReportForm::RunReport(int mode) {
     FLinia = 0;
     FPrzerwanie = false;
     // Looked-up names and rows are kept for one run only: a run repeats few keys over many rows.
-    m_queryCache.clear();
-    m_namesCache.clear();
+    FdmWydruki->Zapomnij();
     QStringList values;
     QStringList sqlLines;
     frxVarList.clear();
@@ -1456,50 +1202,19 @@ void TkvnReportForm::SaveBefore() {}
 
 void TkvnReportForm::SaveInside() {
     TKvnReport* report = FKvnReport.data();
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    TKvnProgram* program = Program();
-    const int user = program ? program->UserKey : module.UserKey();
-    auto query = module.NewQuery();
     const QDateTime now = Now();
     if (report->Loaded() && report->Report() && report->LoadError().isEmpty())
         StoreReportData(report);
-    const QVariant dotyczy = report->ReportExtraKey() > 0 ? QVariant(report->ReportExtraKey()) : QVariant();
+    const TWydrukFrDane dane{report->ReportName(), report->ReportData().join(u'\n'),
+                             report->ReportDescription(), report->AdditionalData(),
+                             report->ReportExtraKey() > 0 ? QVariant(report->ReportExtraKey()) : QVariant()};
     if (report->Klucz() > 0) {
-        query->SQL = {QStringLiteral("UPDATE Wydruki_fr SET ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano, "
-                                     "NAZWA = :nazwa, RAPORT = :raport, OPIS = :opis, DANE = :dane, "
-                                     "DOTYCZY = :dotyczy"),
-                      QStringLiteral("WHERE klucz = :kl")};
-        query->Params = {user,
-                         now,
-                         report->ReportName(),
-                         report->ReportData().join(u'\n'),
-                         report->ReportDescription(),
-                         report->AdditionalData(),
-                         dotyczy,
-                         report->Klucz()};
-        query->ExecSQL();
+        FdmWydruki->ZmienWydruk(report->Klucz(), now, dane);
         report->SetZmienial(UserFullName());
         report->SetZmieniano(now);
     } else {
-        const int klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
-        query->SQL = {
-            QStringLiteral("INSERT INTO Wydruki_fr (KLUCZ, TYP, PODTYP, GLOWNY, UTWORZYL, UTWORZONO, "
-                           "NAZWA, RAPORT, OPIS, DANE, DOTYCZY)"),
-            QStringLiteral("VALUES (:kl, :typ, :podtyp, :glowny, :utworzyl, :utworzono, :nazwa, "
-                           ":raport, :opis, :dane, :dotyczy)")};
-        query->Params = {klucz,
-                         ActionList()->Info,
-                         report->ReportType(),
-                         report->UserReport() ? QVariant() : QVariant(QStringLiteral("T")),
-                         user,
-                         now,
-                         report->ReportName(),
-                         report->ReportData().join(u'\n'),
-                         report->ReportDescription(),
-                         report->AdditionalData(),
-                         dotyczy};
-        query->ExecSQL();
-        report->SetKlucz(klucz);
+        report->SetKlucz(FdmWydruki->DodajWydruk(ActionList()->Info, report->ReportType(),
+                                                 !report->UserReport(), now, dane));
         report->SetUtworzyl(UserFullName());
         report->SetUtworzono(now);
     }
@@ -1549,11 +1264,7 @@ void TkvnReportForm::DeleteBefore() {
 }
 
 void TkvnReportForm::DeleteInside() {
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    auto query = module.NewQuery();
-    module.QuickExecSQL(*query,
-                        {QStringLiteral("DELETE FROM Wydruki_fr"), QStringLiteral("WHERE klucz = :kl")},
-                        {FKvnReport->Klucz()});
+    FdmWydruki->UsunWydruk(FKvnReport->Klucz());
 }
 
 void TkvnReportForm::DeleteAfter() {
@@ -1602,36 +1313,7 @@ void TkvnReportForm::AttachCondList(TKvnReport* report) {
 }
 
 void TkvnReportForm::LoadConditions(TConditionList& list, const QString& sqlType) {
-    TdmDataBase* module = ConnectedModule();
-    if (!module)
-        return;
-    auto query = module->NewQuery();
-    query->SQL = {QStringLiteral("SELECT W.*, OU.Nazwisko AS OU_NAZWISKO, OU.Imie AS OU_IMIE, "
-                                 "OZ.Nazwisko AS OZ_NAZWISKO, OZ.Imie AS OZ_IMIE"),
-                  QStringLiteral("FROM WARUNKI_FR W"),
-                  QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
-                  QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
-                  QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"),
-                  QStringLiteral("ORDER BY W.nazwa")};
-    query->Params = {ActionList()->Info, sqlType};
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-        auto desc = std::make_unique<TConditionDesc>();
-        desc->klucz = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        desc->typ = query->FieldByName(QStringLiteral("TYP")).AsString();
-        desc->podTyp = query->FieldByName(QStringLiteral("PODTYP")).AsString();
-        desc->nazwa = FromStorage(query->FieldByName(QStringLiteral("NAZWA")).AsString());
-        desc->warunek = FromStorage(query->FieldByName(QStringLiteral("WARUNEK")).AsString());
-        desc->opis = FromStorage(query->FieldByName(QStringLiteral("OPIS")).AsString());
-        desc->utworzyl = PersonName(query->FieldByName(QStringLiteral("OU_IMIE")).AsString(),
-                                    query->FieldByName(QStringLiteral("OU_NAZWISKO")).AsString());
-        desc->zmienial = PersonName(query->FieldByName(QStringLiteral("OZ_IMIE")).AsString(),
-                                    query->FieldByName(QStringLiteral("OZ_NAZWISKO")).AsString());
-        desc->utworzono = query->FieldByName(QStringLiteral("UTWORZONO")).AsDateTime();
-        desc->zmieniano = query->FieldByName(QStringLiteral("ZMIENIANO")).AsDateTime();
-        list.push_back(std::move(desc));
-    }
-    query->Close();
+    FdmWydruki->Warunki(list, ActionList()->Info, sqlType);
 }
 
 void TkvnReportForm::ShowConditions() {
@@ -1705,10 +1387,6 @@ bool TkvnReportForm::SqlModified() const {
 
 void TkvnReportForm::SqlSave(bool asNew) {
     TKvnReport* main = MainReport();
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    TKvnProgram* program = Program();
-    const int user = program ? program->UserKey : module.UserKey();
-    auto query = module.NewQuery();
     const QDateTime now = Now();
     TConditionDesc* desc = nullptr;
     std::unique_ptr<TConditionDesc> added;
@@ -1716,34 +1394,18 @@ void TkvnReportForm::SqlSave(bool asNew) {
         desc = main->ConditionDesc();
         desc->zmienial = UserFullName();
         desc->zmieniano = now;
-        query->SQL = {
-            QStringLiteral("UPDATE Warunki_fr SET NAZWA = :nazwa, WARUNEK = :warunek, OPIS = :opis, "
-                           "ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano"),
-            QStringLiteral("WHERE klucz = :kl")};
-        query->Params = {sqlNazwa->text(), SqlMemo->toPlainText(), sqlOpis->toPlainText(), user, now,
-                         desc->klucz};
+        FdmWydruki->ZmienWarunek(desc->klucz, sqlNazwa->text(), SqlMemo->toPlainText(),
+                                 sqlOpis->toPlainText(), now);
     } else {
         added = std::make_unique<TConditionDesc>();
         desc = added.get();
-        desc->klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
         desc->typ = ActionList()->Info;
         desc->podTyp = main->GetSqlType();
         desc->utworzyl = UserFullName();
         desc->utworzono = now;
-        query->SQL = {
-            QStringLiteral("INSERT INTO Warunki_fr (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK, OPIS, UTWORZYL, "
-                           "UTWORZONO)"),
-            QStringLiteral("VALUES (:kl, :typ, :podtyp, :nazwa, :warunek, :opis, :utworzyl, :utworzono)")};
-        query->Params = {desc->klucz,
-                         desc->typ,
-                         desc->podTyp,
-                         sqlNazwa->text(),
-                         SqlMemo->toPlainText(),
-                         sqlOpis->toPlainText(),
-                         user,
-                         now};
+        desc->klucz = FdmWydruki->DodajWarunek(desc->typ, desc->podTyp, sqlNazwa->text(),
+                                               SqlMemo->toPlainText(), sqlOpis->toPlainText(), now);
     }
-    query->ExecSQL();
     desc->nazwa = sqlNazwa->text();
     desc->warunek = SqlMemo->toPlainText();
     desc->opis = sqlOpis->toPlainText();
@@ -1769,11 +1431,7 @@ void TkvnReportForm::SqlDelete() {
     TConditionDesc* desc = main->ConditionDesc();
     if (!desc)
         return;
-    TdmDataBase& module = TdmDataBase::GlobalRequired();
-    auto query = module.NewQuery();
-    module.QuickExecSQL(*query,
-                        {QStringLiteral("DELETE FROM Warunki_fr"), QStringLiteral("WHERE klucz = :kl")},
-                        {desc->klucz});
+    FdmWydruki->UsunWarunek(desc->klucz);
     for (QAction* item : m_conditionItems) {
         if (m_conditionOf.value(item) != desc)
             continue;
@@ -1857,7 +1515,7 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
     } else if (name == QStringLiteral("SLOWNIEWALUTA")) {
         result = KwotaSlownie(Arg(args, 1), ArgFloat(args, 0));
     } else if (name == QStringLiteral("UTWORZYLZMIENIAL")) {
-        result = UtworzylZmienial(ArgInt(args, 0));
+        result = FdmWydruki->UtworzylZmienial(ArgInt(args, 0));
     } else if (name == QStringLiteral("OPISOSOBY") || name == QStringLiteral("OPISOSOBYFIZYCZNEJ") ||
                name == QStringLiteral("OPISFIRMY") || name == QStringLiteral("OPISZAKLADU")) {
         const int key = ArgInt(args, 0);
@@ -1869,7 +1527,7 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
     } else if (name == QStringLiteral("SADANEBANDY")) {
         result = SaDaneBandy(Arg(args, 0), Arg(args, 1), Arg(args, 2));
     } else if (name == QStringLiteral("QUERYSQL")) {
-        result = QuerySql(Arg(args, 0), Arg(args, 1));
+        result = FdmWydruki->QuerySql(Arg(args, 0), Arg(args, 1));
     } else if (name == QStringLiteral("MEMOASSTRING")) {
         result = FKvnParams->ReadAsString(Arg(args, 1), Arg(args, 2), {});
     } else if (name == QStringLiteral("MEMOASINTEGER")) {
@@ -1897,102 +1555,6 @@ void TkvnReportForm::ReportUserFunction(const QString& functionName, const QVari
     }
 }
 
-QString TkvnReportForm::UtworzylZmienial(int key) {
-    if (key == 0)
-        return {};
-    if (const auto found = m_namesCache.constFind(key); found != m_namesCache.constEnd())
-        return *found;
-    const QString name = ReadPersonName(key);
-    m_namesCache.insert(key, name);
-    return name;
-}
-
-QString TkvnReportForm::ReadPersonName(int key) {
-    // A report calls it for every row: each query is prepared once and kept.
-    std::unique_ptr<TKvnSqlQuery>& query = key > 0 ? m_osoby : m_pacjenci;
-    if (!query) {
-        query = TdmDataBase::GlobalRequired().NewQuery();
-        query->SQL = {key > 0 ? QStringLiteral("SELECT Nazwisko, imie FROM Osoby")
-                              : QStringLiteral("SELECT Nazwisko, imie FROM pacjenci"),
-                      QStringLiteral("WHERE klucz = :klucz")};
-    }
-    query->Params = {key > 0 ? key : -key};
-    query->Open();
-    const auto close = qScopeGuard([&query] { query->Close(); });
-    if (query->Eof())
-        return {};
-    return FromStorage(query->FieldByName(QStringLiteral("IMIE")).AsString()) + u' ' +
-           FromStorage(query->FieldByName(QStringLiteral("NAZWISKO")).AsString());
-}
-
-QVariant TkvnReportForm::QuerySql(const QString& sql, const QString& field) {
-    if (!sql.trimmed().isEmpty() && m_queryCache.contains(sql)) {
-        m_queryRow = m_queryCache.value(sql);
-    } else if (!sql.trimmed().isEmpty()) {
-        TdmDataBase& module = TdmDataBase::GlobalRequired();
-        m_queryRow = {};
-        FbConnection& connection = module.NewQuery()->SqlConnection().Connection();
-        auto found = m_queryStatements.find(sql);
-        if (found == m_queryStatements.end()) {
-            // Texts built per row would otherwise keep a statement each on the server.
-            if (m_queryStatements.size() >= 256)
-                m_queryStatements.clear();
-            auto statement = std::make_unique<FbStatement>(connection, sql);
-            if (!IsSelectKind(statement->StatementKind()))
-                throw EKvnError(QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
-            found = m_queryStatements.emplace(sql, std::move(statement)).first;
-        }
-        FbStatement& statement = *found->second;
-        FbTransactionOptions options;
-        options.readOnly = true;
-        // A transaction of its own: whatever the report's SQL is, it reads and never writes.
-        FbTransaction transaction(connection, options);
-        statement.Execute(&transaction);
-        if (statement.Fetch()) {
-            m_queryRow.open = true;
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
-                const FbColumn& column = statement.Column(i);
-                m_queryRow.names << column.alias;
-                m_queryRow.origins << (column.relation.isEmpty() ? QString() : column.name);
-                QVariant value = statement.Value(i);
-                if (value.isNull()) {
-                    if (IsIntegerColumn(column.type) || IsFloatColumn(column.type))
-                        value = QStringLiteral("0");
-                    else if (IsDateColumn(column.type))
-                        value = QVariant();
-                    else
-                        value = QStringLiteral("''");
-                } else if (IsTextColumn(column.type)) {
-                    value = u'\'' + FromStorage(value.toString()) + u'\'';
-                }
-                m_queryRow.values << value;
-            }
-            statement.Close();
-        } else {
-            m_queryRow.open = true;
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
-                m_queryRow.names << statement.Column(i).alias;
-                m_queryRow.origins << statement.Column(i).name;
-                m_queryRow.values << QVariant();
-            }
-        }
-        transaction.Commit();
-        m_queryCache.insert(sql, m_queryRow);
-    }
-    if (!m_queryRow.open)
-        return {};
-    const QString wanted = field.trimmed();
-    int index = -1;
-    for (int i = 0; i < m_queryRow.names.size() && index < 0; ++i)
-        if (m_queryRow.names.at(i).compare(wanted, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0)
-        return {};
-    if (IsSecretFieldName(m_queryRow.names.at(index)) || IsSecretFieldName(m_queryRow.origins.at(index)))
-        return {};
-    return m_queryRow.values.at(index);
-}
-
 QString TkvnReportForm::SaDaneBandy(const QString& bandName, const QString& source,
                                     const QString& excluded) const {
     RptReport* engine = FKvnReport ? FKvnReport->Report() : nullptr;
@@ -2002,19 +1564,12 @@ QString TkvnReportForm::SaDaneBandy(const QString& bandName, const QString& sour
     if (!band || band->Element() != QStringLiteral("band"))
         return QStringLiteral("false");
     const QString skip = excluded.toUpper();
-    for (RptComponent* object : engine->Objects(*band)) {
-        if (object->Element() != QStringLiteral("text"))
+    for (const RptDataSheet::BandField& shown : RptDataSheet::BandFields(*engine, *band)) {
+        if (skip.contains(u',' + shown.fieldName.toUpper() + u','))
             continue;
-        const QString sourceName = object->Attr(QStringLiteral("source"));
-        const QString fieldName = object->Attr(QStringLiteral("field"));
-        if (sourceName.isEmpty() || fieldName.isEmpty())
+        if (shown.sourceName.toUpper() != source.toUpper())
             continue;
-        if (skip.contains(u',' + fieldName.toUpper() + u','))
-            continue;
-        RptDataSource* data = engine->DataSource(sourceName);
-        if (!data || sourceName.toUpper() != source.toUpper() || !data->DataSet())
-            continue;
-        if (KvnField* f = data->Field(fieldName); f && !f->AsString().isEmpty())
+        if (KvnField* f = shown.source->Field(shown.fieldName); f && !f->AsString().isEmpty())
             return QStringLiteral("true");
     }
     return QStringLiteral("false");
@@ -2054,24 +1609,24 @@ void TkvnReportForm::BuildExportActions() {
     };
     actToPDF = action(QStringLiteral("Eksport do Adobe Reader (pdf) "), exportRight);
     actToPDF->OnExecute = [this](QObject*) {
-        PDFExport->Reset();
-        ExportTo(*PDFExport);
+        Exports.PDFExport->Reset();
+        ExportTo(*Exports.PDFExport);
     };
     actDividePDF = action(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach"), exportRight);
     actDividePDF->setVisible(false);
     actDividePDF->OnExecute = [this](QObject*) { DividePDF(); };
-    actToHTML = fileExport(QStringLiteral("Eksport do internetu (html)"), HTMLExport.get());
-    actToXLS = fileExport(QStringLiteral("Eksport do Excela (xlsx)"), XLSExport.get());
-    actToXML = fileExport(QStringLiteral("Eksport do Excela (xml)"), XMLExport.get());
-    actToDBF = fileExport(QStringLiteral("Eksport do Excela (dbf)"), DBFExport.get());
-    actToCSV = fileExport(QStringLiteral("Eksport do Excela (csv)"), CSVExport.get());
-    actToRTF = fileExport(QStringLiteral("Eksport do Worda (rtf)"), RTFExport.get());
-    actToTXT = fileExport(QStringLiteral("Eksport do Notatnika (txt)"), TextExport.get());
-    actToODS = fileExport(QStringLiteral("Eksport do Open Office - arkusz (ods)"), ODSExport.get());
-    actToODT = fileExport(QStringLiteral("Eksport do Open Office - dokument"), ODTExport.get());
-    actToBMP = fileExport(QStringLiteral("Eksport jako obraz (bmp)"), BMPExport.get());
-    actToJPEG = fileExport(QStringLiteral("Eksport jako obraz (jpg)"), JPEGExport.get());
-    actToTIFF = fileExport(QStringLiteral("Eksport jako obraz (tif)"), TIFFExport.get());
+    actToHTML = fileExport(QStringLiteral("Eksport do internetu (html)"), Exports.HTMLExport.get());
+    actToXLS = fileExport(QStringLiteral("Eksport do Excela (xlsx)"), Exports.XLSExport.get());
+    actToXML = fileExport(QStringLiteral("Eksport do Excela (xml)"), Exports.XMLExport.get());
+    actToDBF = fileExport(QStringLiteral("Eksport do Excela (dbf)"), Exports.DBFExport.get());
+    actToCSV = fileExport(QStringLiteral("Eksport do Excela (csv)"), Exports.CSVExport.get());
+    actToRTF = fileExport(QStringLiteral("Eksport do Worda (rtf)"), Exports.RTFExport.get());
+    actToTXT = fileExport(QStringLiteral("Eksport do Notatnika (txt)"), Exports.TextExport.get());
+    actToODS = fileExport(QStringLiteral("Eksport do Open Office - arkusz (ods)"), Exports.ODSExport.get());
+    actToODT = fileExport(QStringLiteral("Eksport do Open Office - dokument"), Exports.ODTExport.get());
+    actToBMP = fileExport(QStringLiteral("Eksport jako obraz (bmp)"), Exports.BMPExport.get());
+    actToJPEG = fileExport(QStringLiteral("Eksport jako obraz (jpg)"), Exports.JPEGExport.get());
+    actToTIFF = fileExport(QStringLiteral("Eksport jako obraz (tif)"), Exports.TIFFExport.get());
 
     const QString sheetStates =
         QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\nSELECTED\nKVNEXPORT\n") + exportRight;
@@ -2122,12 +1677,12 @@ void TkvnReportForm::ExportTo(RptExportFilter& filter) {
 }
 
 void TkvnReportForm::ExportPdfFile(const QString& fileName) {
-    PDFExport->FileName = fileName;
-    PDFExport->OpenAfterExport = false;
-    PDFExport->ShowDialog = false;
+    Exports.PDFExport->FileName = fileName;
+    Exports.PDFExport->OpenAfterExport = false;
+    Exports.PDFExport->ShowDialog = false;
     RptReport& engine = *FKvnReport->Report();
     engine.PrepareReport();
-    PDFExport->Export(engine.PreparedPages());
+    Exports.PDFExport->Export(engine.PreparedPages());
 }
 
 void TkvnReportForm::DividePDF() {
@@ -2298,73 +1853,7 @@ void TkvnReportForm::WriteSheet(int columns, bool openOffice, const QString& fil
     if (!dataSet || !mainSource->HasRows())
         throw EKvnError(QStringLiteral("Brak danych do eksportu"));
     LoadReport(report);
-    RptReport* engine = report->Report();
-    RptComponent* band = nullptr;
-    if (columns != 0) {
-        band = engine ? engine->FirstMasterData() : nullptr;
-        if (!band)
-            throw EKvnError(QStringLiteral("Brak w raporcie głównej bandy"));
-    }
-    const KvnWaitCursor wait;
-    if (columns != 2)
-        dataSet->DisableControls();
-    const auto enable = qScopeGuard([dataSet, columns] {
-        if (columns != 2)
-            dataSet->EnableControls();
-    });
-
-    std::vector<KvnField*> fields;
-    if (columns == 0) {
-        for (KvnField* field : dataSet->Fields())
-            if (IsSheetField(field))
-                fields.push_back(field);
-    } else {
-        for (RptComponent* object : engine->Objects(*band)) {
-            if (object->Element() != QStringLiteral("text"))
-                continue;
-            const QString sourceName = object->Attr(QStringLiteral("source"));
-            const QString fieldName = object->Attr(QStringLiteral("field"));
-            if (sourceName.isEmpty() || fieldName.isEmpty())
-                continue;
-            RptDataSource* source = engine->DataSource(sourceName);
-            if (!source || !source->DataSet())
-                continue;
-            if (columns == 1 && source != mainSource)
-                continue;
-            KvnField* field = source->DataSet()->FindField(fieldName);
-            if (IsSheetField(field))
-                fields.push_back(field);
-        }
-        if (fields.empty())
-            throw EKvnError(QStringLiteral("Nie znaleziono pól danych na głównej bandzie"));
-    }
-
-    std::unique_ptr<SheetOut> sheet;
-    if (openOffice)
-        sheet = std::make_unique<OdsOut>(fileName);
-    else
-        sheet = std::make_unique<XlsxOut>(fileName);
-    const int count = int(fields.size());
-    for (int c = 0; c < count; ++c)
-        sheet->Text(0, c, fields[size_t(c)]->FieldName());
-    sheet->EndRow();
-    int row = 1;
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next(), ++row) {
-        for (int c = 0; c < count; ++c) {
-            const KvnField& field = *fields[size_t(c)];
-            if (field.IsNull())
-                continue;
-            if (IsIntegerField(field.DataType())) {
-                sheet->Number(row, c, double(field.AsLargeInt()));
-                continue;
-            }
-            // The apostrophe told the spreadsheet "this is text"; a text cell says it itself.
-            const QString text = FieldToSheetText(field);
-            sheet->Text(row, c, text.startsWith(u'\'') ? text.mid(1) : text);
-        }
-        sheet->EndRow();
-    }
-    sheet->Close();
+    RptDataSheet::Write(report->Report(), *mainSource, columns, openOffice, fileName);
 }
 
 void TkvnReportForm::ExportToSheet(int columns, bool openOffice) {

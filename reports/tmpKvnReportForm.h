@@ -3,6 +3,7 @@
 #include "reports/KvnReport.h"
 #include "reports/KvnReportMaster.h"
 #include "reports/engine/RptDataSource.h"
+#include "reports/export/RptExportFilters.h"
 #include "reports/fAcrobat.h"
 #include "reports/tmpKvnPreviewForm.h"
 #include "ui/forms/tmpKvnEditForm.h"
@@ -15,7 +16,6 @@
 #include <map>
 #include <memory>
 
-class FbStatement;
 class KvnDataSet;
 class QCheckBox;
 class QLabel;
@@ -31,20 +31,10 @@ class RptReport;
 class TKvnAction;
 class TKvnDBAction;
 class TKvnParamList;
-class TKvnSqlQuery;
 class TdmDokumenty;
 class TdmFirmy;
-class RptCsvExport;
-class RptDbfExport;
-class RptExcelXmlExport;
+class TdmWydruki;
 class RptExportFilter;
-class RptHtmlExport;
-class RptImageExport;
-class RptOdfExport;
-class RptPdfExport;
-class RptRtfExport;
-class RptTxtExport;
-class RptXlsxExport;
 
 // The template of every printout window. A derived window makes one TKvnReport (a child of the
 // window) for each report it offers, sets its action list's Info to the window's code, and fills
@@ -106,6 +96,7 @@ public:
     bool InProgress() const { return FInProgress; }
     bool InOpening() const { return FInOpening; }
     TdmFirmy* dmFirmy() const { return FRepdmFirmy; }
+    TdmWydruki* dmWydruki() const { return FdmWydruki; }
     int ParamObjectType() const { return FParamObjectType; }
     int PodmiotDlaWydruku() const;
     void SetPodmiotDlaWydruku(int entity);
@@ -213,19 +204,8 @@ public:
     QMenu* ExportSubMenu = nullptr;
     QMenu* SheetPopupMenu = nullptr;
 
-    std::unique_ptr<RptPdfExport> PDFExport;
-    std::unique_ptr<RptHtmlExport> HTMLExport;
-    std::unique_ptr<RptXlsxExport> XLSExport;
-    std::unique_ptr<RptExcelXmlExport> XMLExport;
-    std::unique_ptr<RptDbfExport> DBFExport;
-    std::unique_ptr<RptCsvExport> CSVExport;
-    std::unique_ptr<RptRtfExport> RTFExport;
-    std::unique_ptr<RptTxtExport> TextExport;
-    std::unique_ptr<RptOdfExport> ODSExport;
-    std::unique_ptr<RptOdfExport> ODTExport;
-    std::unique_ptr<RptImageExport> BMPExport;
-    std::unique_ptr<RptImageExport> JPEGExport;
-    std::unique_ptr<RptImageExport> TIFFExport;
+    // The filters the export actions write through.
+    RptExportFilters Exports;
 
     TKvnAction* actPrinter = nullptr;
     TKvnAction* actPreview = nullptr;
@@ -318,15 +298,13 @@ private:
     QString UserFullName() const;
     QPrinter& Printer();
     QDateTime Now() const;
-    QVariant QuerySql(const QString& sql, const QString& field);
     QString SaDaneBandy(const QString& band, const QString& source, const QString& excluded) const;
-    QString UtworzylZmienial(int key);
-    QString ReadPersonName(int key);
     void ReadExportRight();
 
     QPointer<TkvnPreviewForm> FkvnPreviewForm;
     QPointer<TKvnReport> FKvnReport;
     TdmFirmy* FRepdmFirmy = nullptr;
+    TdmWydruki* FdmWydruki = nullptr;
     bool FStart = false;
     int FStrona = 0;
     bool FInProgress = false;
@@ -372,20 +350,6 @@ private:
     bool FZapisanoDokument = false;
     bool FWyswietlonoDokument = false;
     QPointer<TfrmAcrobat> FfrmAcrobat;
-
-    // UtworzylZmienial: one prepared query for persons and one for patients.
-    std::unique_ptr<TKvnSqlQuery> m_osoby;
-    std::unique_ptr<TKvnSqlQuery> m_pacjenci;
-    // QuerySql: one prepared statement per SQL text (the most recent ones), and the last row read.
-    std::map<QString, std::unique_ptr<FbStatement>> m_queryStatements;
-    struct QueryRow {
-        bool open = false;
-        QStringList names;
-        QStringList origins;
-        QVariantList values;
-    } m_queryRow;
-    QHash<QString, QueryRow> m_queryCache;
-    QHash<int, QString> m_namesCache;
 
     QTabWidget* m_mainPageControl = nullptr;
     std::unique_ptr<KvnDataSet> m_grafika;

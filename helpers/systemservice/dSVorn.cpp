@@ -614,6 +614,19 @@ void TdmSVorn::KomunikatyOtworz(const QStringList& sql, const QVariantList& para
     m_komunikaty->QuickExecSQL(sql, params);
 }
 
+void TdmSVorn::ZaznaczOdczytany() {
+    TdmDataBase* module = TdmDataBase::Global();
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!module || !program)
+        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+    auto query = module->NewQuery();
+    module->QuickExecSQL(*query,
+                         {QStringLiteral("INSERT INTO ODEBRANE_KOMUNIKATY(Komunikat, Osoba, Odebrano)"),
+                          QStringLiteral("VALUES(:Komunikat, :Osoba, :Odebrano)")},
+                         {m_komunikaty->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), program->UserKey,
+                          KvnClock::Instance().Now()});
+}
+
 void TdmSVorn::KomunikatyCalcFields(KvnDataSet& d) {
     const int zadanie = d.FieldByName(QStringLiteral("ZADANIE")).AsInteger();
     QString nadawca;

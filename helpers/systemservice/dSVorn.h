@@ -56,6 +56,8 @@ public:
 
     // Opens the messages with the lines and positional values given.
     void KomunikatyOtworz(const QStringList& sql, const QVariantList& params);
+    // Records that the logged-in user has read the current message, as of now.
+    void ZaznaczOdczytany();
 
 private:
     TKvnClientDataSet* NewDataSet(const QString& name, TKvnDataSetProvider*& provider);

@@ -275,16 +275,7 @@ void TfrmOdebraneKomunikaty::KvnTestForm() {
 }
 
 void TfrmOdebraneKomunikaty::ZaznaczOdczytany() {
-    TdmDataBase* module = TdmDataBase::Global();
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (!module || !program)
-        throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    auto query = module->NewQuery();
-    module->QuickExecSQL(*query,
-                         {QStringLiteral("INSERT INTO ODEBRANE_KOMUNIKATY(Komunikat, Osoba, Odebrano)"),
-                          QStringLiteral("VALUES(:Komunikat, :Osoba, :Odebrano)")},
-                         {m_dmSVorn->Komunikaty()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                          program->UserKey, KvnClock::Instance().Now()});
+    m_dmSVorn->ZaznaczOdczytany();
 }
 
 QStringList TfrmOdebraneKomunikaty::LinieTresci() const {

@@ -108,12 +108,7 @@ void TdlgUserData::OkExecute() {
     // The rights text is the administrator's column: the server's procedure writes the one line
     // of the caller's own row; the person is read again to show what is stored.
     const int osoba = dm->Osoby()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    WTransakcji(this, [&] {
-        auto query = NewQuery();
-        QuickExecSQL(*query,
-                     {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
-                     {osoba, FSekcja, zapisane});
-    });
+    WTransakcji(this, [&] { TdmOsoby::ZapiszHasloUslugi(osoba, FSekcja, zapisane); });
     dm->OsobyOtworz(osoba);
     TdlgDialogs::OkExecute();
 }

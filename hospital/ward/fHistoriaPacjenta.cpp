@@ -15,6 +15,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -564,14 +565,7 @@ void TfrmHistoriaPacjenta::PokazPobyt() {
 }
 
 int TfrmHistoriaPacjenta::Badanie(int APacjent, int APobyt, int AWizyta, int AZaklad) {
-    auto query = NewQuery();
-    const auto wynik = QuickExecSQL(
-        *query,
-        {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
-         QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
-         QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
-        {APacjent, APobyt, AWizyta, AZaklad}, QStringLiteral("klucz"));
-    return wynik ? wynik->AsInteger() : 0;
+    return TdmHistoria::BadanieWizyty(APacjent, APobyt, AWizyta, AZaklad);
 }
 
 void TfrmHistoriaPacjenta::PokazWizyte() {
@@ -582,11 +576,8 @@ void TfrmHistoriaPacjenta::PokazWizyte() {
         return;
     }
     const int zaklad = LiczbaJesliJest(w, "ZAKLAD");
-    auto query = NewQuery();
-    const auto typ =
-        QuickExecSQL(*query, {QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = :kl")}, {zaklad},
-                     QStringLiteral("TypOddzialu"));
-    pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja), typ && typ->AsString().trimmed() == u"R");
+    pcGabinet->setTabVisible(pcGabinet->indexOf(tsRehabilitacja),
+                             TdmZaklady::PoleZakladu(zaklad, QStringLiteral("TypOddzialu")) == u"R");
     int badanie = LiczbaJesliJest(w, "BADANIE");
     if (badanie == 0)
         badanie = Badanie(LiczbaJesliJest(w, "PACJENT"), LiczbaJesliJest(w, "POBYT"),

@@ -98,6 +98,16 @@ TdmProcedury::TdmProcedury(QObject* owner) : QObject(owner) {
 
 TdmProcedury::~TdmProcedury() = default;
 
+int TdmProcedury::ProceduraICD9(const QString& AKod) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query,
+                QStringLiteral("SELECT FIRST 1 Klucz FROM Procedury WHERE MKPM = :k AND "
+                               "(Aktywna IS NULL OR Aktywna <> 'N') ORDER BY Klucz"),
+                AKod))
+        return 0;
+    return query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+}
+
 // --- The procedure ------------------------------------------------------------------------------
 
 void TdmProcedury::ProceduryOtworz(int AKlucz) {

@@ -59,6 +59,8 @@ public:
     // The name, ICD-9 code and symbol of the procedure of the key (NAZWA, MKPM, SYMBOL, trimmed);
     // empty texts when there is none.
     static QHash<QString, QString> OpisProcedury(int AKlucz);
+    // The first active procedure of the ICD-9 code, by key; 0 when there is none.
+    static int ProceduraICD9(const QString& AKod);
     // Whether the unit has any procedure of its own.
     bool MaProceduryZakladu(int AZaklad);
 

@@ -17,7 +17,9 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/persons/sOsoby.h"
+#include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "ui/actions/KvnAction.h"
@@ -263,9 +265,7 @@ QStringList TdlgWypisZeSzpitala::ListaKodowMZ() const {
 // The stay's orders and a new executed discharge order among them.
 void TdlgWypisZeSzpitala::Wypelnij() {
     TKvnClientDataSet& z = *FdmZlecenia->Zlecenia();
-    z.Close();
-    z.QuickExecSQL({QStringLiteral("SELECT * FROM Zlecenia"), QStringLiteral("WHERE pobyt = :pob")},
-                   {FPobyt});
+    FdmZlecenia->ZleceniaPobytuOtworz(FPobyt);
     FdmZlecenia->ZleceniaAppend();
     Pole(z, "PACJENT").SetAsInteger(FPacjent);
     Pole(z, "POBYT").SetAsInteger(FPobyt);
@@ -325,16 +325,7 @@ void TdlgWypisZeSzpitala::SetDataWypisu(const QDateTime& AData) {
 
 void TdlgWypisZeSzpitala::SetOsoba(int AOsoba) {
     Pole(*FdmZlecenia->Zlecenia(), "ZLC_OSOBA").SetAsInteger(AOsoba);
-    QString opis;
-    if (AOsoba > 0) {
-        auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query,
-                   QStringLiteral("SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby "
-                                  "WHERE Klucz = :k"),
-                   AOsoba))
-            opis = TranslatePolish(Tekst(*query, "OPIS"), false).trimmed();
-    }
-    eOsoba->setText(opis);
+    eOsoba->setText(TranslatePolish(TdmOsoby::NazwiskoImie(AOsoba), false).trimmed());
 }
 
 void TdlgWypisZeSzpitala::WybierzOsobe() {
@@ -368,24 +359,9 @@ void TdlgWypisZeSzpitala::Sprawdz() {
     if (Pusty(Pole(dane, "TRYB")))
         throw EKvnError(QStringLiteral("Brak danych o trybie hospitalizacji"));
 
-    // Every entry of the stay's record but a bare examination; an operation ('O') also by its end.
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = QStringList{QStringLiteral("SELECT data, data_do, typ FROM Historia"),
-                             QStringLiteral("WHERE pobyt = :pob AND"),
-                             QStringLiteral("  (procedura IS NOT NULL OR typ IS DISTINCT FROM 'B' OR "
-                                            "rodzaj IS DISTINCT FROM 'B')")};
-    query->Params = {FPobyt};
-    query->Open();
-    for (; !query->Eof(); query->Next()) {
-        const QVariant data = query->FieldValue(QStringLiteral("DATA"));
-        const QVariant dataDo = query->FieldValue(QStringLiteral("DATA_DO"));
-        const bool operacja = query->FieldValue(QStringLiteral("TYP")).toString().trimmed() == u"O";
-        if ((!data.isNull() && d < data.toDateTime()) ||
-            (operacja && !dataDo.isNull() && d < dataDo.toDateTime()))
-            throw EKvnError(QStringLiteral(
-                "Data wypisu wcześniejsza od czasu wykonania procedury/obserwacji/podania leków"));
-    }
-    query->Close();
+    if (TdmHistoria::WykonanePo(FPobyt, d))
+        throw EKvnError(
+            QStringLiteral("Data wypisu wcześniejsza od czasu wykonania procedury/obserwacji/podania leków"));
 
     if (d.date() > KvnClock::Instance().Now().date().addDays(1) &&
         !Question(QStringLiteral("Wypis do przodu, czy tak ma pozostać ?")))

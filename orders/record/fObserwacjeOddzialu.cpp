@@ -14,6 +14,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -294,12 +295,7 @@ void TfrmObserwacjeOddzialu::Install() {
 void TfrmObserwacjeOddzialu::UstawieniaOddzialu() {
     if (!FobjSzpitala)
         return;
-    QString zestaw;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query,
-               QStringLiteral("SELECT %1 AS Zestaw FROM Zaklady WHERE Klucz = :k").arg(FRodzaj.zestaw),
-               FobjSzpitala->Zaklad()))
-        zestaw = Tekst(*query, "ZESTAW");
+    const QString zestaw = TdmZaklady::PoleZakladu(FobjSzpitala->Zaklad(), FRodzaj.zestaw);
     OdlaczZewnetrzne();
     m_memoEdit->SetZestaw(zestaw);
     PodlaczZewnetrzne(zestaw);
@@ -395,16 +391,7 @@ void TfrmObserwacjeOddzialu::WybierzOsobe() {
 void TfrmObserwacjeOddzialu::PokazOsobe() {
     const KvnDataSet* h = FdmHistoria ? FdmHistoria->Historia() : nullptr;
     const int osoba = MaWiersz(h) ? h->FieldByName(QStringLiteral("OSOBA")).AsInteger() : 0;
-    QString opis;
-    if (osoba > 0) {
-        auto query = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*query,
-                   QStringLiteral(
-                       "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
-                   osoba))
-            opis = Tekst(*query, "OPIS");
-    }
-    eOsoba->setText(opis);
+    eOsoba->setText(TdmOsoby::NazwiskoImie(osoba));
 }
 
 // --- States --------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -295,45 +296,28 @@ void TfrmProceduraOddzialu::UstawDoWypisu() {
     if (!widoczny)
         return;
     const int klucz = dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    const bool jest =
-        Czytaj(*query, QStringLiteral("SELECT Historia FROM Historia_do_wypisu WHERE Historia = :k"), klucz);
+    const bool jest = TdmHistoria::DoWypisu(klucz);
     FDoWypisuUstawianie = true;
     const auto koniec = qScopeGuard([this] { FDoWypisuUstawianie = false; });
     cbDoWypisu->setChecked(jest);
 }
 
 void TfrmProceduraOddzialu::ZmianaDoWypisu(bool AZaznaczone) {
-    const int klucz = dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query,
-                    {AZaznaczone ? QStringLiteral("INSERT INTO Historia_do_wypisu (Historia) VALUES (:k)")
-                                 : QStringLiteral("DELETE FROM Historia_do_wypisu WHERE Historia = :k")},
-                    {klucz});
+    TdmHistoria::UstawDoWypisu(dmHistoria()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                               AZaznaczone);
 }
 
 void TfrmProceduraOddzialu::WypelnijNadrzedne() {
     cbNadrzedna->clear();
     cbNadrzedna->addItem(QString(), 0);
     const KvnDataSet& h = *dmHistoria()->Historia();
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL =
-        QStringList{QStringLiteral("SELECT H.Klucz, H.Data, P.MKPM, P.Nazwa FROM Historia H"),
-                    QStringLiteral("JOIN Procedury P ON P.Klucz = H.Procedura"),
-                    QStringLiteral("WHERE H.Typ = 'O' AND H.Nadrzedna IS NULL AND H.Pacjent = :pac AND"),
-                    QStringLiteral("  H.Pobyt = :pob AND H.Klucz <> :k ORDER BY H.Data")};
-    query->Params = {h.FieldByName(QStringLiteral("PACJENT")).AsInteger(),
-                     h.FieldByName(QStringLiteral("POBYT")).AsInteger(),
-                     h.FieldByName(QStringLiteral("KLUCZ")).AsInteger()};
-    query->Open();
     const QString format = DisplayDateFormat() + QStringLiteral(" HH:mm");
-    for (; !query->Eof(); query->Next())
-        cbNadrzedna->addItem(query->FieldValue(QStringLiteral("DATA")).toDateTime().toString(format) +
-                                 QStringLiteral(" --> ") + Tekst(*query, "MKPM") + u' ' +
-                                 Tekst(*query, "NAZWA"),
-                             query->FieldValue(QStringLiteral("KLUCZ")).toInt());
-    query->Close();
+    for (const TdmHistoria::TOperacja& o :
+         TdmHistoria::OperacjeNadrzedne(h.FieldByName(QStringLiteral("PACJENT")).AsInteger(),
+                                        h.FieldByName(QStringLiteral("POBYT")).AsInteger(),
+                                        h.FieldByName(QStringLiteral("KLUCZ")).AsInteger()))
+        cbNadrzedna->addItem(o.data.toString(format) + QStringLiteral(" --> ") + o.mkpm + u' ' + o.nazwa,
+                             o.klucz);
     cbNadrzedna->setCurrentIndex(
         std::max(0, cbNadrzedna->findData(h.FieldByName(QStringLiteral("NADRZEDNA")).AsInteger())));
 }
@@ -353,18 +337,8 @@ void TfrmProceduraOddzialu::WybierzOsobe(const QString& APole) {
 void TfrmProceduraOddzialu::PokazOsoby() {
     const KvnDataSet* h = dmHistoria() ? dmHistoria()->Historia() : nullptr;
     const bool wiersz = MaWiersz(h);
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    for (TOsoba& o : m_osoby) {
-        const int osoba = wiersz ? h->FieldByName(o.pole).AsInteger() : 0;
-        QString opis;
-        if (osoba > 0 &&
-            Czytaj(*query,
-                   QStringLiteral(
-                       "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
-                   osoba))
-            opis = Tekst(*query, "OPIS");
-        o.opis->setText(opis);
-    }
+    for (TOsoba& o : m_osoby)
+        o.opis->setText(TdmOsoby::NazwiskoImie(wiersz ? h->FieldByName(o.pole).AsInteger() : 0));
 }
 
 void TfrmProceduraOddzialu::ZapiszHistorie() {

@@ -13,6 +13,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "orders/catalogue/dProcedury.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/record/fProceduraOddzialu.h"
 #include "platform/core/KvnError.h"
@@ -485,13 +486,9 @@ void TfrmProceduryOddzialu::SzukajICD9(const QString& AKod) {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (!Czytaj(*query,
-                QStringLiteral("SELECT FIRST 1 Klucz FROM Procedury WHERE MKPM = :k AND "
-                               "(Aktywna IS NULL OR Aktywna <> 'N') ORDER BY Klucz"),
-                kod))
+    const int procedura = TdmProcedury::ProceduraICD9(kod);
+    if (procedura == 0)
         throw EKvnError(QStringLiteral("Brak procedury o podanym symbolu"));
-    const int procedura = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     WTransakcji(this, [&] { NowaProcedura(procedura); });
     if (FobjSzpitala)
         FobjSzpitala->Powiadom();

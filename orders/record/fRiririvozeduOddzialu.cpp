@@ -135,11 +135,7 @@ void TfrmRiririvozeduOddzialu::KopiujBiezace() {
     const int wzor = FdmHistoria->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     QString dane;
     QString uwagi;
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT Dane, Uwagi FROM Historia WHERE Klucz = :k"), wzor)) {
-        dane = Tekst(*query, "DANE");
-        uwagi = Tekst(*query, "UWAGI");
-    }
+    TdmHistoria::DaneIUwagi(wzor, dane, uwagi);
     UtworzWpis();
     KvnDataSet& h = *FdmHistoria->Historia();
     h.FieldByName(QStringLiteral("DANE")).SetAsString(dane);

@@ -100,6 +100,39 @@ const QStringList TdmFirmy::kStrukturaUstawien = {
     QStringLiteral("P1_lokal;C;10;P1;P1_lokal"),
 };
 
+void TdmFirmy::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
+    AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Firmy WHERE Klucz = :k")}, {AKlucz});
+}
+
+void TdmFirmy::TestyKontOtworz(TKvnClientDataSet& AZbior, int AFirma) {
+    AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Testy_vat"),
+                         QStringLiteral("WHERE Firma = :f AND Typ IS NOT NULL AND Typ <> ''"),
+                         QStringLiteral("ORDER BY Firma, Kiedy")},
+                        {AFirma});
+}
+
+void TdmFirmy::TestyVatOtworz(TKvnClientDataSet& AZbior, int AFirma) {
+    AZbior.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Testy_vat"),
+         QStringLiteral("WHERE Firma = :f AND (Typ IS NULL OR Typ = '') ORDER BY Firma, Kiedy")},
+        {AFirma});
+}
+
+int TdmFirmy::FirmaSwiadczeniodawcy(const QString& AKod) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT Klucz FROM Firmy WHERE Kod_swiadcz = :kod"), AKod))
+        return 0;
+    return query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+}
+
+bool TdmFirmy::KodSwiadczeniodawcy(int AFirma, QString& AKod) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT * FROM Firmy WHERE klucz = :klucz"), AFirma))
+        return false;
+    AKod = query->FieldByName(QStringLiteral("KOD_SWIADCZ")).AsString().trimmed();
+    return true;
+}
+
 TdmFirmy::TdmFirmy(QObject* owner) : QObject(owner), m_rpDane(std::make_unique<TKvnParamList>()) {
     UtworzFirmy();
 }

@@ -30,6 +30,16 @@ public:
     explicit TdmFirmy(QObject* owner = nullptr);
     ~TdmFirmy() override;
 
+    // Reads the row of the key into a dataset of another module (a look-up's caller).
+    static void OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz);
+    // The firm's history of checks: of its bank accounts, or of its VAT status, by time.
+    static void TestyKontOtworz(TKvnClientDataSet& AZbior, int AFirma);
+    static void TestyVatOtworz(TKvnClientDataSet& AZbior, int AFirma);
+    // The firm of the provider code; 0 when there is none.
+    static int FirmaSwiadczeniodawcy(const QString& AKod);
+    // The provider code of the firm, without padding; false when there is no such firm.
+    static bool KodSwiadczeniodawcy(int AFirma, QString& AKod);
+
     TKvnClientDataSet* Firmy() const { return m_firmy; }
     KvnDataSource* srcFirmy() const { return m_srcFirmy; }
     TKvnMemoRecordDataSet* FirmyMemo() const { return m_firmyMemo; }

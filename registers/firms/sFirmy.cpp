@@ -132,7 +132,7 @@ void TskFirmy::SetResult() {
             if (auto* dm = qobject_cast<TdmFirmy*>(wywolujacy->parent()); dm && dm->Firmy() == wywolujacy)
                 dm->FirmyOtworz(klucz);
             else
-                wywolujacy->QuickExecSQL({QStringLiteral("SELECT * FROM Firmy WHERE Klucz = :k")}, {klucz});
+                TdmFirmy::OtworzWZbiorze(*wywolujacy, klucz);
         }
     }
     OstatnioWybranaFirma = firmy->FieldByName(QStringLiteral("NAZWA")).AsString();

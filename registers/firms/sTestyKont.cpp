@@ -137,10 +137,7 @@ void TskTestyKont::PokazDane() {
 void TskTestyKont::Install() {
     setWindowTitle(kTytul + QStringLiteral(" : ") + ArgsAsString(1));
     TkvnSeekForm::Install();
-    m_testy->QuickExecSQL({QStringLiteral("SELECT * FROM Testy_vat"),
-                           QStringLiteral("WHERE Firma = :f AND Typ IS NOT NULL AND Typ <> ''"),
-                           QStringLiteral("ORDER BY Firma, Kiedy")},
-                          {ArgsAsInteger(0)});
+    TdmFirmy::TestyKontOtworz(*m_testy, ArgsAsInteger(0));
     m_testy->Last();
     PokazDane();
 }

@@ -6,6 +6,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/firms/dmFirmy.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/dialogs/KvnLinePrinter.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -60,10 +61,7 @@ void TskTestyVat::Install() {
     const QString tytul = QStringLiteral("Historia sprawdzeń VAT");
     setWindowTitle(tytul + QStringLiteral(" : ") + ArgsAsString(1));
     TkvnSeekForm::Install();
-    m_testy->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Testy_vat"),
-         QStringLiteral("WHERE Firma = :f AND (Typ IS NULL OR Typ = '') ORDER BY Firma, Kiedy")},
-        {ArgsAsInteger(0)});
+    TdmFirmy::TestyVatOtworz(*m_testy, ArgsAsInteger(0));
     m_testy->Last();
 }
 

@@ -3,6 +3,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
 
 TdmKodyTerytorialne::TdmKodyTerytorialne(QObject* owner) : QObject(owner) {
@@ -20,3 +22,20 @@ TdmKodyTerytorialne::TdmKodyTerytorialne(QObject* owner) : QObject(owner) {
 }
 
 TdmKodyTerytorialne::~TdmKodyTerytorialne() = default;
+
+void TdmKodyTerytorialne::KodyMiastOtworz(const QString& ATekst) {
+    m_kodyMiast->Close();
+    if (ATekst.isEmpty()) {
+        m_kodyMiast->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Kody_miast"), QStringLiteral("ORDER BY Miasto")});
+        return;
+    }
+    const auto wzor = [](const QString& s) {
+        return QVariant(QStringLiteral("%") + TranslatePolish(s, true) + QStringLiteral("%"));
+    };
+    m_kodyMiast->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Kody_miast"),
+         QStringLiteral("WHERE Miasto LIKE :a OR Miasto LIKE :b OR Miasto LIKE :c"),
+         QStringLiteral("  OR UPPER(Miasto) LIKE :d"), QStringLiteral("ORDER BY Miasto")},
+        {wzor(CapitalizeFirst(ATekst)), wzor(ATekst), wzor(ATekst.toUpper()), wzor(ATekst.toUpper())});
+}

@@ -21,6 +21,11 @@ public:
     TKvnClientDataSet* KodyMiast() const { return m_kodyMiast; }
     TKvnClientDataSet* Ubezp_UE() const { return m_ubezpUE; }
 
+    // Opens KodyMiast on the towns whose name holds the text (with its first letter capitalised,
+    // as typed, or in capitals, and in capitals against the name in capitals), by name; every
+    // town for an empty text.
+    void KodyMiastOtworz(const QString& ATekst);
+
 private:
     TKvnClientDataSet* m_gminy = nullptr;
     TKvnClientDataSet* m_powiaty = nullptr;

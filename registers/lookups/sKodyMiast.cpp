@@ -1,8 +1,6 @@
 #include "registers/lookups/sKodyMiast.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
-#include "framework/text/KvnFuncPolish.h"
-#include "framework/text/KvnFuncText.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/dKodyTerytorialne.h"
 #include "ui/controls/KvnEdit.h"
@@ -56,20 +54,5 @@ void TskKodyMiast::OpenData(bool ARefresh) {
         miasta->Refresh();
         return;
     }
-    const QString tekst = (SeekText.isEmpty() ? eMiasto->text() : SeekText).trimmed();
-    miasta->Close();
-    if (tekst.isEmpty()) {
-        miasta->QuickExecSQL({QStringLiteral("SELECT * FROM Kody_miast"), QStringLiteral("ORDER BY Miasto")});
-        return;
-    }
-    // The four forms of the typed text go as parameters: with its first letter capitalised, as
-    // typed, in capitals, and in capitals against the name in capitals.
-    const auto wzor = [](const QString& s) {
-        return QVariant(QStringLiteral("%") + TranslatePolish(s, true) + QStringLiteral("%"));
-    };
-    miasta->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Kody_miast"),
-         QStringLiteral("WHERE Miasto LIKE :a OR Miasto LIKE :b OR Miasto LIKE :c"),
-         QStringLiteral("  OR UPPER(Miasto) LIKE :d"), QStringLiteral("ORDER BY Miasto")},
-        {wzor(CapitalizeFirst(tekst)), wzor(tekst), wzor(tekst.toUpper()), wzor(tekst.toUpper())});
+    m_dm->KodyMiastOtworz((SeekText.isEmpty() ? eMiasto->text() : SeekText).trimmed());
 }

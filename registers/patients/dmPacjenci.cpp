@@ -148,6 +148,23 @@ QString PoczatekSlowa(const QString& column, const QString& word, QVariantList& 
 
 const QString TdmPacjenci::kSeriaNumerowPacjentow = QStringLiteral("PACJENCI.NUMER");
 
+void TdmPacjenci::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
+    AZbior.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Pacjenci P"), QStringLiteral("WHERE P.Klucz = :klucz")}, {AKlucz});
+}
+
+bool TdmPacjenci::PoradniaMaPacjentow(int AZaklad) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    const QDateTime dzisiaj(db.ServerTime().date(), QTime(0, 0));
+    auto q = db.NewQuery();
+    const auto ile =
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("SELECT COUNT(pacjent) AS Ile FROM PacjenciPoradni"),
+                         QStringLiteral("WHERE zaklad = :zaklad AND (koniec IS NULL OR koniec > :koniec)")},
+                        {AZaklad, dzisiaj}, QStringLiteral("ILE"));
+    return ile && ile->AsInteger() > 0;
+}
+
 TdmPacjenci::TdmPacjenci(QObject* owner) : QObject(owner) {
     TKvnProgram* program = TKvnProgram::Current();
     m_programId = program ? program->ProgramId : QString();

@@ -41,6 +41,11 @@ public:
     explicit TdmPacjenci(QObject* owner = nullptr);
     ~TdmPacjenci() override;
 
+    // Reads the row of the key into a dataset of another module (a look-up's caller).
+    static void OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz);
+    // Whether the clinic has a patient registered today or later.
+    static bool PoradniaMaPacjentow(int AZaklad);
+
     TKvnClientDataSet* Pacjenci() const { return m_pacjenci; }
     TKvnMemoRecordDataSet* PacjenciMemo() const { return m_pacjenciMemo; }
     KvnDataSource* srcPacjenci() const { return m_srcPacjenci; }

@@ -141,15 +141,7 @@ int TskPacjenci::SzukajModalnie(QPointer<TskPacjenci>& okno, TKvnClientDataSet* 
 bool TskPacjenci::PoradniaMaPacjentow(int zaklad) const {
     if (zaklad <= 0)
         return false;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    const QDateTime dzisiaj(db.ServerTime().date(), QTime(0, 0));
-    auto q = db.NewQuery();
-    const auto ile =
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT COUNT(pacjent) AS Ile FROM PacjenciPoradni"),
-                         QStringLiteral("WHERE zaklad = :zaklad AND (koniec IS NULL OR koniec > :koniec)")},
-                        {zaklad, dzisiaj}, QStringLiteral("ILE"));
-    return ile && ile->AsInteger() > 0;
+    return TdmPacjenci::PoradniaMaPacjentow(zaklad);
 }
 
 void TskPacjenci::Install() {
@@ -248,6 +240,5 @@ void TskPacjenci::SetResult() {
         dm->PacjenciOtworz(klucz);
         return;
     }
-    wywolujacy->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Pacjenci P"), QStringLiteral("WHERE P.Klucz = :klucz")}, {klucz});
+    TdmPacjenci::OtworzWZbiorze(*wywolujacy, klucz);
 }

@@ -112,6 +112,28 @@ QDateTime Dzien(const QDate& date) {
 
 } // namespace
 
+QString TdmOsoby::NazwiskoImie(int AOsoba) {
+    if (AOsoba <= 0)
+        return {};
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query,
+                QStringLiteral(
+                    "SELECT Nazwisko || ' ' || COALESCE(Imie, '') AS Opis FROM Osoby WHERE Klucz = :k"),
+                AOsoba))
+        return {};
+    return Tekst(*query, "OPIS");
+}
+
+void TdmOsoby::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
+    AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Osoby WHERE Klucz = :k")}, {AKlucz});
+}
+
+void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane) {
+    auto query = NewQuery();
+    QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
+                 {AOsoba, ASekcja, AZapisane});
+}
+
 TdmOsoby::TdmOsoby(QObject* owner) : QObject(owner) {
     UtworzOsoby();
     UtworzKadry();

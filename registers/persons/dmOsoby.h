@@ -33,6 +33,14 @@ public:
     explicit TdmOsoby(QObject* owner = nullptr);
     ~TdmOsoby() override;
 
+    // "Surname First name" of the person, without padding; empty for a key of no person.
+    static QString NazwiskoImie(int AOsoba);
+    // Reads the row of the key into a dataset of another module (a look-up's caller).
+    static void OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz);
+    // Stores a sealed service password in the person's rights text through the server's
+    // procedure, which writes only the caller's own row.
+    static void ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane);
+
     TKvnClientDataSet* Osoby() const { return m_osoby; }
     KvnDataSource* srcOsoby() const { return m_srcOsoby; }
     TKvnMemoRecordDataSet* OsobyPrawaMemo() const { return m_prawaMemo; }

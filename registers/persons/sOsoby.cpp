@@ -243,7 +243,7 @@ void TskOsoby::SetResult() {
     if (auto* dm = qobject_cast<TdmOsoby*>(wywolujacy->parent()); dm && dm->Osoby() == wywolujacy)
         dm->SetKluczOsoby(klucz);
     else
-        wywolujacy->QuickExecSQL({QStringLiteral("SELECT * FROM Osoby WHERE Klucz = :k")}, {klucz});
+        TdmOsoby::OtworzWZbiorze(*wywolujacy, klucz);
 }
 
 int TskOsoby::WybierzOsobeZakladu(QWidget* AMaster, QChar AGrupa, int AZaklad, const QString& ANazwaZakladu) {

@@ -648,3 +648,75 @@ QString TdmHistoria::NazwaProcedury(int AProcedura) {
                ? query->FieldData(0).toString()
                : QString();
 }
+
+bool TdmHistoria::DoWypisu(int AHistoria) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    return Czytaj(*query, QStringLiteral("SELECT Historia FROM Historia_do_wypisu WHERE Historia = :k"),
+                  AHistoria);
+}
+
+void TdmHistoria::UstawDoWypisu(int AHistoria, bool ADoWypisu) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {ADoWypisu ? QStringLiteral("INSERT INTO Historia_do_wypisu (Historia) VALUES (:k)")
+                               : QStringLiteral("DELETE FROM Historia_do_wypisu WHERE Historia = :k")},
+                    {AHistoria});
+}
+
+std::vector<TdmHistoria::TOperacja> TdmHistoria::OperacjeNadrzedne(int APacjent, int APobyt, int AHistoria) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    query->SQL =
+        QStringList{QStringLiteral("SELECT H.Klucz, H.Data, P.MKPM, P.Nazwa FROM Historia H"),
+                    QStringLiteral("JOIN Procedury P ON P.Klucz = H.Procedura"),
+                    QStringLiteral("WHERE H.Typ = 'O' AND H.Nadrzedna IS NULL AND H.Pacjent = :pac AND"),
+                    QStringLiteral("  H.Pobyt = :pob AND H.Klucz <> :k ORDER BY H.Data")};
+    query->Params = {APacjent, APobyt, AHistoria};
+    query->Open();
+    std::vector<TOperacja> operacje;
+    for (; !query->Eof(); query->Next())
+        operacje.push_back({query->FieldValue(QStringLiteral("KLUCZ")).toInt(),
+                            query->FieldValue(QStringLiteral("DATA")).toDateTime(), Tekst(*query, "MKPM"),
+                            Tekst(*query, "NAZWA")});
+    query->Close();
+    return operacje;
+}
+
+bool TdmHistoria::WykonanePo(int APobyt, const QDateTime& AData) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    query->SQL = QStringList{QStringLiteral("SELECT data, data_do, typ FROM Historia"),
+                             QStringLiteral("WHERE pobyt = :pob AND"),
+                             QStringLiteral("  (procedura IS NOT NULL OR typ IS DISTINCT FROM 'B' OR "
+                                            "rodzaj IS DISTINCT FROM 'B')")};
+    query->Params = {APobyt};
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const QVariant data = query->FieldValue(QStringLiteral("DATA"));
+        const QVariant dataDo = query->FieldValue(QStringLiteral("DATA_DO"));
+        const bool operacja = query->FieldValue(QStringLiteral("TYP")).toString().trimmed() == u"O";
+        if ((!data.isNull() && AData < data.toDateTime()) ||
+            (operacja && !dataDo.isNull() && AData < dataDo.toDateTime()))
+            return true;
+    }
+    return false;
+}
+
+bool TdmHistoria::DaneIUwagi(int AHistoria, QString& ADane, QString& AUwagi) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT Dane, Uwagi FROM Historia WHERE Klucz = :k"), AHistoria))
+        return false;
+    ADane = Tekst(*query, "DANE");
+    AUwagi = Tekst(*query, "UWAGI");
+    return true;
+}
+
+int TdmHistoria::BadanieWizyty(int APacjent, int APobyt, int AWizyta, int AZaklad) {
+    auto query = NewQuery();
+    const auto wynik = QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
+         QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
+         QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
+        {APacjent, APobyt, AWizyta, AZaklad}, QStringLiteral("klucz"));
+    return wynik ? wynik->AsInteger() : 0;
+}

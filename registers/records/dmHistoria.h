@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class KvnDataSource;
 class TKvnClientDataSet;
@@ -37,6 +39,26 @@ public:
     // The form set of a catalogue procedure, or of a medical-record entry when AProcedura is 0.
     static QString ZestawProcedury(int AProcedura, int AHistoria);
     static QString NazwaProcedury(int AProcedura);
+    // Whether the entry goes onto the discharge card (Historia_do_wypisu), and setting it.
+    static bool DoWypisu(int AHistoria);
+    static void UstawDoWypisu(int AHistoria, bool ADoWypisu);
+    // An operation of the stay that another entry may hang under.
+    struct TOperacja {
+        int klucz = 0;
+        QDateTime data;
+        QString mkpm;
+        QString nazwa;
+    };
+    // The stay's operations with no parent of their own, but the entry AHistoria, by date.
+    static std::vector<TOperacja> OperacjeNadrzedne(int APacjent, int APobyt, int AHistoria);
+    // Whether an entry of the stay's record, but a bare examination, was done after AData; an
+    // operation also by its end.
+    static bool WykonanePo(int APobyt, const QDateTime& AData);
+    // The memo DANE and the remarks of the entry; false, both left as they are, when there is
+    // no such entry.
+    static bool DaneIUwagi(int AHistoria, QString& ADane, QString& AUwagi);
+    // The bare examination (no procedure) recorded for the visit at the unit; 0 when none.
+    static int BadanieWizyty(int APacjent, int APobyt, int AWizyta, int AZaklad);
     void HistoriaOtworz(TKvnOpenDataObject& AOpenDataObject);
     void ObserwacjeOtworz(TKvnOpenDataObject& AOpenDataObject);
     void PielegniarkeOtworz(TKvnOpenDataObject& AOpenDataObject);

@@ -234,6 +234,18 @@ QString TdmZaklady::NazwaZakladu(int AKlucz) {
     return nazwa ? nazwa->AsString().trimmed() : QString();
 }
 
+void TdmZaklady::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
+    AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Zaklady WHERE Klucz = :k")}, {AKlucz});
+}
+
+QString TdmZaklady::PoleZakladu(int AKlucz, const QString& APole) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT %1 AS Wartosc FROM Zaklady WHERE Klucz = :k").arg(APole),
+                AKlucz))
+        return {};
+    return Tekst(*query, "WARTOSC");
+}
+
 TKvnParamList TdmZaklady::UstawieniaZakladu(int AKlucz) {
     TKvnParamList ustawienia;
     if (AKlucz <= 0)

@@ -22,6 +22,11 @@ public:
     static const QStringList kStrukturaUstawien;
     // The unit's name as stored; empty for a key of no unit.
     static QString NazwaZakladu(int AKlucz);
+    // A text column of the unit's row without padding (the column a constant of the caller's
+    // code, never typed text); empty for a key of no unit.
+    static QString PoleZakladu(int AKlucz, const QString& APole);
+    // Reads the row of the key into a dataset of another module (a look-up's caller).
+    static void OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz);
     // The unit's settings memo (DANE); empty for no unit.
     static TKvnParamList UstawieniaZakladu(int AKlucz);
 

@@ -151,7 +151,7 @@ void TskZaklady::SetResult() {
     if (auto* dm = qobject_cast<TdmZaklady*>(wywolujacy->parent()); dm && dm->Zaklady() == wywolujacy)
         dm->SetKluczZakladu(klucz);
     else
-        wywolujacy->QuickExecSQL({QStringLiteral("SELECT * FROM Zaklady WHERE Klucz = :k")}, {klucz});
+        TdmZaklady::OtworzWZbiorze(*wywolujacy, klucz);
 }
 
 void UstawWyborZakladu() {

@@ -10,6 +10,7 @@
 #include "helpers/finfunc/FinFuncFields.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/firms/dmFirmy.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/lookups/tSeekKodTeryt.h"
@@ -722,15 +723,11 @@ bool TrmkPodstawaPrzyjecia::WpisanoKodSwiadczeniodawcy(const QString& ATekst) {
     const QString kod = KodSwiadczeniodawcy(ATekst);
     if (!d || kod.isEmpty())
         return false;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto klucz =
-        db.QuickExecSQL(*query, {QStringLiteral("SELECT Klucz FROM Firmy WHERE Kod_swiadcz = :kod")}, {kod},
-                        QStringLiteral("KLUCZ"));
-    if (!klucz || query->IsEmpty())
+    const int firma = TdmFirmy::FirmaSwiadczeniodawcy(kod);
+    if (firma == 0)
         return false;
     DoEdycjiPrzegladanego(*d);
-    d->FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(klucz->AsInteger());
+    d->FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(firma);
     d->FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QStringLiteral("S"));
     return true;
 }
@@ -771,13 +768,9 @@ void TrmkPodstawaPrzyjecia::WybranoZaklad(KvnDataSet& AZaklad) {
         .SetAsInteger(AZaklad.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     if (Liczba(d, QStringLiteral("SKR_FIRMA")) > 0)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT * FROM Firmy"), QStringLiteral("WHERE klucz = :klucz")},
-                    {WlasnaFirma()});
-    if (!query->IsEmpty())
-        UstawFirme(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                   query->FieldByName(QStringLiteral("KOD_SWIADCZ")).AsString().trimmed());
+    const int wlasna = WlasnaFirma();
+    if (QString kod; TdmFirmy::KodSwiadczeniodawcy(wlasna, kod))
+        UstawFirme(wlasna, kod);
 }
 
 void TrmkPodstawaPrzyjecia::WyczyscZaklad() {

@@ -451,9 +451,9 @@ TEST_F(ReportExportTest, AFileExportAsksForItsFileAndOnlyThePdfIsOpenedAfterward
         }
         TprnEksportowy& f = Open();
         // What the documents and e-mail paths leave in the PDF filter does not reach a file export.
-        f.PDFExport->ShowDialog = false;
-        f.PDFExport->OpenAfterExport = false;
-        f.PDFExport->FileName = folder.filePath(QStringLiteral("poprzedni.pdf"));
+        f.Exports.PDFExport->ShowDialog = false;
+        f.Exports.PDFExport->OpenAfterExport = false;
+        f.Exports.PDFExport->FileName = folder.filePath(QStringLiteral("poprzedni.pdf"));
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QString::fromLatin1(c.chosen));
         KvnModalScope modal;
