@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +119,29 @@ TEST(FbSchemaUpgrade, AppliesOnlyTheNewerScriptsAndNamesAFailingLine) {
     WriteScript(folder, "004_baza.sql", "CREATE DATABASE '/tmp/x.fdb';\n");
     EXPECT_THROW(applier.Run(folder.path()), FbError);
     EXPECT_THROW(FbSchemaApplier::Scripts(folder.filePath("brak")), FbError);
+}
+
+// A database made from the scripts of the tree knows them by their names; a new script numbered
+// above a thousand is the only one it takes, after every other.
+TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveAThousand) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    FbSchemaApplier applier(db);
+    const QStringList made = applier.Applied();
+    ASSERT_EQ(made, FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
+
+    QTemporaryDir folder;
+    for (const QString& name : made)
+        ASSERT_TRUE(QFile::copy(FbSchemaApplier::SchemaFolder("main") + "/" + name, folder.filePath(name)));
+    // What it reads shows every other script recorded before it ran.
+    WriteScript(folder, "1000_po_wszystkich.sql",
+                "CREATE TABLE PO_WSZYSTKICH (SKRYPTOW INTEGER);\n"
+                "INSERT INTO PO_WSZYSTKICH SELECT COUNT(*) FROM WERSJE_SCHEMATU;\n");
+    EXPECT_EQ(applier.Pending(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(applier.Apply(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(SelectOne(db, "SELECT SKRYPTOW FROM PO_WSZYSTKICH").toInt(), made.size());
+    EXPECT_EQ(applier.Applied(), made + QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_TRUE(applier.Apply(folder.path()).isEmpty());
 }
 
 TEST(FbSchemaUpgrade, GoesOnAfterTheLastStatementDoneAndRecordsTheScriptOnce) {
@@ -424,6 +448,46 @@ TEST(FbSchemaGrants, UpgradeRevokesPublicAndGrantsNewTables) {
     const QVariant before = SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES");
     applier.GrantByRule();
     EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES"), before);
+}
+
+// The order is the scripts' numbers', not their names': a name order would run 1000_x before
+// 200_x. Scripts of one number keep their name order; a name without a number has no place.
+TEST(FbSchemaUpgrade, AppliesTheScriptsInTheOrderOfTheirNumbers) {
+    QTemporaryDir folder;
+    WriteScript(folder, "001_kolejnosc.sql",
+                "CREATE TABLE KOLEJNOSC (N INTEGER, SKRYPT VARCHAR(20));\nCREATE SEQUENCE KOLEJNOSC_GEN;\n");
+    const QStringList order = {"030_a.sql", "030_b.sql",  "30_c.sql",   "200_x.sql",
+                               "950_x.sql", "0999_y.sql", "1000_x.sql", "1000_y.sql"};
+    for (const QString& name : order)
+        WriteScript(
+            folder, name,
+            QString("INSERT INTO KOLEJNOSC VALUES (NEXT VALUE FOR KOLEJNOSC_GEN, '%1');\n").arg(name));
+    const QStringList all = QStringList{"001_kolejnosc.sql"} + order;
+    EXPECT_EQ(FbSchemaApplier::Scripts(folder.path()), all);
+
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "kolejnosc.fdb");
+    FbSchemaApplier applier(*db);
+    EXPECT_EQ(applier.Apply(folder.path()), all);
+    FbStatement ran(*db, "SELECT SKRYPT FROM KOLEJNOSC ORDER BY N");
+    ran.Execute();
+    QStringList ranOrder;
+    while (ran.Fetch())
+        ranOrder << ran.Value(0).toString();
+    EXPECT_EQ(ranOrder, order);
+    EXPECT_EQ(applier.Applied(), all);
+
+    WriteScript(folder, "bez_numeru.sql", "INSERT INTO KOLEJNOSC VALUES (0, 'bez');\n");
+    for (const auto& call : std::initializer_list<std::function<void()>>{
+             [&] { FbSchemaApplier::Scripts(folder.path()); }, [&] { applier.Apply(folder.path()); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a script without a number was given a place";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.Message().contains("bez_numeru.sql")) << e.what();
+        }
+    }
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM KOLEJNOSC").toInt(), order.size());
 }
 
 } // namespace
