@@ -28,6 +28,16 @@ void WriteScript(const QTemporaryDir& folder, const QString& name, const QString
     file.write(text.toUtf8());
 }
 
+// Copies those of the main database's scripts whose number the filter takes into the folder.
+void CopyMainScripts(const QTemporaryDir& folder, const std::function<bool(int)>& take) {
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    for (const QString& name : FbSchemaApplier::Scripts(main)) {
+        if (!take(name.section(u'_', 0, 0).toInt()))
+            continue;
+        ASSERT_TRUE(QFile::copy(main + "/" + name, folder.filePath(name)));
+    }
+}
+
 class FbSchemaTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = std::make_unique<FbTestDatabase>(); }
@@ -131,8 +141,7 @@ TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveAThou
     ASSERT_EQ(made, FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
 
     QTemporaryDir folder;
-    for (const QString& name : made)
-        ASSERT_TRUE(QFile::copy(FbSchemaApplier::SchemaFolder("main") + "/" + name, folder.filePath(name)));
+    CopyMainScripts(folder, [](int) { return true; });
     // What it reads shows every other script recorded before it ran.
     WriteScript(folder, "1000_po_wszystkich.sql",
                 "CREATE TABLE PO_WSZYSTKICH (SKRYPTOW INTEGER);\n"
@@ -488,6 +497,58 @@ TEST(FbSchemaUpgrade, AppliesTheScriptsInTheOrderOfTheirNumbers) {
         }
     }
     EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM KOLEJNOSC").toInt(), order.size());
+}
+
+// The columns of the vaccination schedule and of the card definitions, one line each in their
+// order: name, type, sub-type, length and whether a value is required.
+QStringList CardTableColumns(FbConnection& db) {
+    FbStatement select(
+        db,
+        "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || "
+        "'/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) || '/' || COALESCE(F.RDB$CHARACTER_LENGTH, "
+        "F.RDB$FIELD_LENGTH) || '/' || COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0)\n"
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+        "WHERE RF.RDB$RELATION_NAME IN ('HARMONOGRAM_SZCZEPIEN', 'DEFINICJE_KART_PACJENTA', "
+        "'SKL_DEFINICJI_KARTYPAC')\n"
+        "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+    select.Execute();
+    QStringList columns;
+    while (select.Fetch())
+        columns << select.Value(0).toString();
+    return columns;
+}
+
+// The registers' script makes these tables with what the registers read and the orders' script
+// gives them their full shape. A database whose tables had their full shape before the registers'
+// script ran, as those made before it was narrowed, ends with the same columns in the same order.
+TEST_F(FbSchemaTest, TheCardTablesEndAlikeWhicheverScriptMadeThemFirst) {
+    const QStringList fresh = CardTableColumns(Db());
+    EXPECT_EQ(fresh.size(), 12 + 11 + 17);
+    EXPECT_TRUE(fresh.contains("HARMONOGRAM_SZCZEPIEN.ZMIENIANO 35/0/8/0")) << fresh.join('\n').toStdString();
+    EXPECT_TRUE(fresh.contains("SKL_DEFINICJI_KARTYPAC.TYPWIZYTY 37/0/5/0"))
+        << fresh.join('\n').toStdString();
+
+    struct Case {
+        const char* first;
+        std::function<bool(int)> take;
+    } const cases[] = {
+        {"the scripts up to the registers' one", [](int number) { return number <= 162; }},
+        {"the orders' script before the registers' one",
+         [](int number) { return number < 162 || number == 700; }},
+    };
+    QTemporaryDir files;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        QTemporaryDir first;
+        CopyMainScripts(first, c.take);
+        const std::unique_ptr<FbConnection> db = EmptyDatabase(files, QString("karty%1.fdb").arg(++index));
+        FbSchemaApplier applier(*db);
+        applier.Apply(first.path());
+        applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+        EXPECT_EQ(applier.Applied(), FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
+        EXPECT_EQ(CardTableColumns(*db), fresh);
+    }
 }
 
 } // namespace
