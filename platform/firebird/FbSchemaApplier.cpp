@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +47,30 @@ bool IsForbidden(const QString& sql) {
     return forbidden.match(sql).hasMatch();
 }
 
+// The number a script's name begins with, which places it among the scripts; none when the name
+// does not begin with a digit (or the number is past counting).
+std::optional<qulonglong> ScriptNumber(QStringView name) {
+    qsizetype digits = 0;
+    while (digits < name.size() && name.at(digits) >= u'0' && name.at(digits) <= u'9')
+        ++digits;
+    bool ok = false;
+    const qulonglong number = name.left(digits).toULongLong(&ok);
+    return digits > 0 && ok ? std::optional(number) : std::nullopt;
+}
+
+// Orders names already in name order by their numbers; a stable sort keeps the scripts of one
+// number in name order. A recorded name is "prefix/script": the scripts of one prefix stay together.
+void SortAsApplied(QStringList& names) {
+    const auto key = [](const QString& name) {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        const QStringView script = QStringView(name).mid(slash + 1);
+        return std::pair(QStringView(name).left(slash + 1),
+                         ScriptNumber(script).value_or(std::numeric_limits<qulonglong>::max()));
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&key](const QString& a, const QString& b) { return key(a) < key(b); });
+}
+
 } // namespace
 
 FbSchemaApplier::FbSchemaApplier(FbConnection& connection) : m_connection(connection) {}
@@ -52,7 +79,13 @@ QStringList FbSchemaApplier::Scripts(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists())
         throw FbError(QStringLiteral("Brak katalogu skryptów bazy danych: %1").arg(folder));
-    return dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        if (!ScriptNumber(name))
+            throw FbError(QStringLiteral("Nazwa skryptu bazy danych %1 (%2) nie zaczyna się od numeru")
+                              .arg(name, folder));
+    SortAsApplied(names);
+    return names;
 }
 
 QString FbSchemaApplier::ReadScript(const QString& path) {
@@ -97,6 +130,7 @@ QStringList FbSchemaApplier::Applied() {
     QStringList names;
     while (select.Fetch())
         names << select.Value(0).toString();
+    SortAsApplied(names);
     return names;
 }
 

@@ -9,13 +9,15 @@
 class FbConnection;
 class FbTransaction;
 
-// Builds and upgrades a database from the scripts of a folder (*.sql, applied in name order).
-// Each applied script is recorded in WERSJE_SCHEMATU, so an upgrade runs only the scripts the
-// database has not had yet. Firebird cannot use a table in the transaction that created it, so a
-// script cannot be one transaction; instead every statement is committed together with the count
-// of the script's statements done (POSTEP_SCHEMATU), and the script's record replaces that count in
-// the transaction of its last step. Whenever the work stops, even killed, the next Apply finds each
-// script either recorded or knows where to go on, and never runs a statement twice.
+// Builds and upgrades a database from the scripts of a folder (*.sql, applied in the order of the
+// number each name begins with, so that 1000_x.sql follows 950_x.sql; scripts of one number in the
+// order of their names). Each applied script is recorded in WERSJE_SCHEMATU under its name, so an
+// upgrade runs only the scripts the database has not had yet. Firebird cannot use a table in the
+// transaction that created it, so a script cannot be one transaction; instead every statement is
+// committed together with the count of the script's statements done (POSTEP_SCHEMATU), and the
+// script's record replaces that count in the transaction of its last step. Whenever the work stops,
+// even killed, the next Apply finds each script either recorded or knows where to go on, and never
+// runs a statement twice.
 // Every user of the programs is a server user, so the server holds the rights too: the last script's
 // record is committed together with the grants of FbGrantRule to the user and administrator roles
 // (made here when missing), for every table, view, procedure, function, package, sequence and
@@ -27,13 +29,15 @@ public:
     explicit FbSchemaApplier(FbConnection& connection);
 
     static QString SchemaFolder(const QString& name) { return QStringLiteral(":/schema/") + name; }
-    // The scripts of a folder in the order they are applied.
+    // The scripts of a folder in the order they are applied; a script whose name does not begin
+    // with a number has no place in that order and is refused.
     static QStringList Scripts(const QString& folder);
 
     // Called with each script's recorded name once it is applied.
     void SetOnApplied(std::function<void(const QString&)> onApplied) { m_onApplied = std::move(onApplied); }
 
-    // The scripts recorded as applied; none when the database has no record yet. Reads only.
+    // The scripts recorded as applied, in the order they are applied (those under one prefix
+    // together); none when the database has no record yet. Reads only.
     QStringList Applied();
     // The scripts of the folder not recorded yet; a prefix tells the scripts of one folder from
     // another's where several folders are recorded in one database (the demo data).

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +26,16 @@ void WriteScript(const QTemporaryDir& folder, const QString& name, const QString
     QFile file(folder.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
+}
+
+// Copies those of the main database's scripts whose number the filter takes into the folder.
+void CopyMainScripts(const QTemporaryDir& folder, const std::function<bool(int)>& take) {
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    for (const QString& name : FbSchemaApplier::Scripts(main)) {
+        if (!take(name.section(u'_', 0, 0).toInt()))
+            continue;
+        ASSERT_TRUE(QFile::copy(main + "/" + name, folder.filePath(name)));
+    }
 }
 
 class FbSchemaTest : public ::testing::Test {
@@ -118,6 +129,28 @@ TEST(FbSchemaUpgrade, AppliesOnlyTheNewerScriptsAndNamesAFailingLine) {
     WriteScript(folder, "004_baza.sql", "CREATE DATABASE '/tmp/x.fdb';\n");
     EXPECT_THROW(applier.Run(folder.path()), FbError);
     EXPECT_THROW(FbSchemaApplier::Scripts(folder.filePath("brak")), FbError);
+}
+
+// A database made from the scripts of the tree knows them by their names; a new script numbered
+// above a thousand is the only one it takes, after every other.
+TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveAThousand) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    FbSchemaApplier applier(db);
+    const QStringList made = applier.Applied();
+    ASSERT_EQ(made, FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
+
+    QTemporaryDir folder;
+    CopyMainScripts(folder, [](int) { return true; });
+    // What it reads shows every other script recorded before it ran.
+    WriteScript(folder, "1000_po_wszystkich.sql",
+                "CREATE TABLE PO_WSZYSTKICH (SKRYPTOW INTEGER);\n"
+                "INSERT INTO PO_WSZYSTKICH SELECT COUNT(*) FROM WERSJE_SCHEMATU;\n");
+    EXPECT_EQ(applier.Pending(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(applier.Apply(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(SelectOne(db, "SELECT SKRYPTOW FROM PO_WSZYSTKICH").toInt(), made.size());
+    EXPECT_EQ(applier.Applied(), made + QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_TRUE(applier.Apply(folder.path()).isEmpty());
 }
 
 TEST(FbSchemaUpgrade, GoesOnAfterTheLastStatementDoneAndRecordsTheScriptOnce) {
@@ -424,6 +457,98 @@ TEST(FbSchemaGrants, UpgradeRevokesPublicAndGrantsNewTables) {
     const QVariant before = SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES");
     applier.GrantByRule();
     EXPECT_EQ(SelectOne(db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES"), before);
+}
+
+// The order is the scripts' numbers', not their names': a name order would run 1000_x before
+// 200_x. Scripts of one number keep their name order; a name without a number has no place.
+TEST(FbSchemaUpgrade, AppliesTheScriptsInTheOrderOfTheirNumbers) {
+    QTemporaryDir folder;
+    WriteScript(folder, "001_kolejnosc.sql",
+                "CREATE TABLE KOLEJNOSC (N INTEGER, SKRYPT VARCHAR(20));\nCREATE SEQUENCE KOLEJNOSC_GEN;\n");
+    const QStringList order = {"030_a.sql", "030_b.sql",  "30_c.sql",   "200_x.sql",
+                               "950_x.sql", "0999_y.sql", "1000_x.sql", "1000_y.sql"};
+    for (const QString& name : order)
+        WriteScript(
+            folder, name,
+            QString("INSERT INTO KOLEJNOSC VALUES (NEXT VALUE FOR KOLEJNOSC_GEN, '%1');\n").arg(name));
+    const QStringList all = QStringList{"001_kolejnosc.sql"} + order;
+    EXPECT_EQ(FbSchemaApplier::Scripts(folder.path()), all);
+
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "kolejnosc.fdb");
+    FbSchemaApplier applier(*db);
+    EXPECT_EQ(applier.Apply(folder.path()), all);
+    FbStatement ran(*db, "SELECT SKRYPT FROM KOLEJNOSC ORDER BY N");
+    ran.Execute();
+    QStringList ranOrder;
+    while (ran.Fetch())
+        ranOrder << ran.Value(0).toString();
+    EXPECT_EQ(ranOrder, order);
+    EXPECT_EQ(applier.Applied(), all);
+
+    WriteScript(folder, "bez_numeru.sql", "INSERT INTO KOLEJNOSC VALUES (0, 'bez');\n");
+    for (const auto& call : std::initializer_list<std::function<void()>>{
+             [&] { FbSchemaApplier::Scripts(folder.path()); }, [&] { applier.Apply(folder.path()); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a script without a number was given a place";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.Message().contains("bez_numeru.sql")) << e.what();
+        }
+    }
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM KOLEJNOSC").toInt(), order.size());
+}
+
+// The columns of the vaccination schedule and of the card definitions, one line each in their
+// order: name, type, sub-type, length and whether a value is required.
+QStringList CardTableColumns(FbConnection& db) {
+    FbStatement select(
+        db,
+        "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || "
+        "'/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) || '/' || COALESCE(F.RDB$CHARACTER_LENGTH, "
+        "F.RDB$FIELD_LENGTH) || '/' || COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0)\n"
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+        "WHERE RF.RDB$RELATION_NAME IN ('HARMONOGRAM_SZCZEPIEN', 'DEFINICJE_KART_PACJENTA', "
+        "'SKL_DEFINICJI_KARTYPAC')\n"
+        "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
+    select.Execute();
+    QStringList columns;
+    while (select.Fetch())
+        columns << select.Value(0).toString();
+    return columns;
+}
+
+// The registers' script makes these tables with what the registers read and the orders' script
+// gives them their full shape. A database whose tables had their full shape before the registers'
+// script ran, as those made before it was narrowed, ends with the same columns in the same order.
+TEST_F(FbSchemaTest, TheCardTablesEndAlikeWhicheverScriptMadeThemFirst) {
+    const QStringList fresh = CardTableColumns(Db());
+    EXPECT_EQ(fresh.size(), 12 + 11 + 17);
+    EXPECT_TRUE(fresh.contains("HARMONOGRAM_SZCZEPIEN.ZMIENIANO 35/0/8/0")) << fresh.join('\n').toStdString();
+    EXPECT_TRUE(fresh.contains("SKL_DEFINICJI_KARTYPAC.TYPWIZYTY 37/0/5/0"))
+        << fresh.join('\n').toStdString();
+
+    struct Case {
+        const char* first;
+        std::function<bool(int)> take;
+    } const cases[] = {
+        {"the scripts up to the registers' one", [](int number) { return number <= 162; }},
+        {"the orders' script before the registers' one",
+         [](int number) { return number < 162 || number == 700; }},
+    };
+    QTemporaryDir files;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        QTemporaryDir first;
+        CopyMainScripts(first, c.take);
+        const std::unique_ptr<FbConnection> db = EmptyDatabase(files, QString("karty%1.fdb").arg(++index));
+        FbSchemaApplier applier(*db);
+        applier.Apply(first.path());
+        applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+        EXPECT_EQ(applier.Applied(), FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
+        EXPECT_EQ(CardTableColumns(*db), fresh);
+    }
 }
 
 } // namespace

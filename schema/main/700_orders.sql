@@ -1,8 +1,9 @@
 -- The orders subsystem's tables in their full shape: the orders, their procedures, drug positions,
--- enteral-nutrition plan, vaccination schedule, patient-card definitions and components, the P1
--- history of a referral, and the tables the orders module only reads or clears (equipment bookings,
--- the NFZ message register, phones). Every table is made only when missing and every column added
--- only when missing, since earlier scripts made some of them in a narrower shape.
+-- enteral-nutrition plan, vaccination schedule, patient-card definitions and their planned
+-- components, the P1 history of a referral, and the tables the orders module only reads or clears
+-- (the registers' patient cards and their components, equipment bookings, the NFZ message register,
+-- phones). Every table is made only when missing and every column added only when missing, since
+-- earlier scripts (162_orders_cards.sql among them) made some of them in a narrower shape.
 
 
 SET TERM ^ ;
