@@ -13,6 +13,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/Pesel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,18 +46,7 @@ const QStringList kSearchIndexes = {
 };
 
 QString Pesel(const QDate& born, int serial, bool male) {
-    const int month = born.month() + (born.year() >= 2000 ? 20 : 0);
-    QString text = QStringLiteral("%1%2%3%4%5")
-                       .arg(born.year() % 100, 2, 10, QChar(u'0'))
-                       .arg(month, 2, 10, QChar(u'0'))
-                       .arg(born.day(), 2, 10, QChar(u'0'))
-                       .arg(serial % 1000, 3, 10, QChar(u'0'))
-                       .arg((serial % 5) * 2 + (male ? 1 : 0));
-    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += text.at(i).digitValue() * weights[i];
-    return text + QString::number((10 - sum % 10) % 10);
+    return KvnTestPesel::Pesel(born, (serial % 1000) * 10 + (serial % 5) * 2 + (male ? 1 : 0));
 }
 
 // 5,000 surnames of Polish syllables, Polish letters among them.

@@ -8,6 +8,7 @@
 #include "platform/core/KvnError.h"
 #include "registers/patients/dPacjenciUnit.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,7 @@ namespace {
 
 // A valid PESEL of the birth date: serial 0-999, sex 'K' or 'M'.
 QString Pesel(const QDate& born, int serial, QChar sex) {
-    const int month = born.month() + (born.year() >= 2000 ? 20 : 0);
-    QString text = QStringLiteral("%1%2%3%4%5")
-                       .arg(born.year() % 100, 2, 10, QChar(u'0'))
-                       .arg(month, 2, 10, QChar(u'0'))
-                       .arg(born.day(), 2, 10, QChar(u'0'))
-                       .arg(serial % 1000, 3, 10, QChar(u'0'))
-                       .arg(sex == u'M' ? 1 : 2);
-    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += text.at(i).digitValue() * weights[i];
-    return text + QString::number((10 - sum % 10) % 10);
+    return KvnTestPesel::Pesel(born, (serial % 1000) * 10 + (sex == u'M' ? 1 : 2));
 }
 
 QString Text(KvnDataSet& d, const char* name) {
