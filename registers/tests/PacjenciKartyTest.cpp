@@ -6,15 +6,14 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Set;
 
 QDateTime Dzien(int y, int m, int d) {
     return QDateTime(QDate(y, m, d), QTime(0, 0));
