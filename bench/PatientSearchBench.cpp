@@ -220,20 +220,9 @@ Result Measure(const QString& database, const Query& query, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PatientSearchBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            // Made beside the final name, so that an interrupted run never leaves half a database.
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
-        options.database = path;
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("PatientSearchBench.fdb"), Generate);
+        const QString path = options.database;
         {
             // A database made by an older build gets the scripts it lacks; a run broken off while
             // the indexes were inactive leaves them so: switch them on.
@@ -273,9 +262,6 @@ int main(int argc, char** argv) {
             std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n",
                         queries[i].name, with[i].rows, with[i].medianMs, without[i].medianMs,
                         without[i].medianMs / with[i].medianMs);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
