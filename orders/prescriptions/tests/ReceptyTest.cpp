@@ -9,7 +9,6 @@
 #include "platform/core/KvnError.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/QtPrinters.h"
-#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,9 @@ namespace {
 
 constexpr int kLekarz = 501;
 
-using KvnTestFields::Text;
+QString Tekst(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+}
 
 class ReceptyTest : public SysdbaSessionTest {
 protected:
@@ -288,11 +289,11 @@ TEST_F(ReceptyTest, PsychotropicContentOfASeededPackage) {
     r.FieldByName(QStringLiteral("TYPKODU")).SetAsString(QStringLiteral("PHI"));
     r.FieldByName(QStringLiteral("KOD")).SetAsString(QStringLiteral("P1"));
     r.FieldByName(QStringLiteral("ILOSC")).SetAsString(QStringLiteral("2,5"));
-    EXPECT_EQ(Text(r, "OPIS_PSYCHO").toStdString(),
+    EXPECT_EQ(Tekst(r, "OPIS_PSYCHO").toStdString(),
               "2.5 Opk * 60 tabl. * 10 mg = 1500 mg Morfina (jeden tysiąc pięćset  mg )");
     EXPECT_EQ(r.FieldByName(QStringLiteral("SUBST_CZ_ILOSC")).AsFloat(), 1500);
-    EXPECT_EQ(Text(r, "SUBST_CZ_JEDN"), QStringLiteral("mg"));
-    EXPECT_EQ(Text(r, "NAZWA_PSYCHO"), QStringLiteral("Morfina"));
+    EXPECT_EQ(Tekst(r, "SUBST_CZ_JEDN"), QStringLiteral("mg"));
+    EXPECT_EQ(Tekst(r, "NAZWA_PSYCHO"), QStringLiteral("Morfina"));
     // Another package without a controlled substance clears the description.
     r.FieldByName(QStringLiteral("KOD")).SetAsString(QStringLiteral("P2"));
     r.FieldByName(QStringLiteral("ILOSC")).SetAsString(QStringLiteral("1"));
@@ -349,23 +350,23 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     dm().ReceptyZapisz();
 
     dm().ReceptyPacjentaOtworz(klucz);
-    EXPECT_EQ(Text(h, "NazwaZakladu"), QStringLiteral("Oddział Wewnętrzny"));
-    EXPECT_EQ(Text(h, "OsobyNazwImie"), QStringLiteral("Lis Jan"));
+    EXPECT_EQ(Tekst(h, "NazwaZakladu"), QStringLiteral("Oddział Wewnętrzny"));
+    EXPECT_EQ(Tekst(h, "OsobyNazwImie"), QStringLiteral("Lis Jan"));
     // A 14-digit REGON gives no codes.
-    EXPECT_EQ(Text(h, "KodWystawcy"), QString());
-    EXPECT_EQ(Text(h, "KodLekarza"), QString());
-    EXPECT_EQ(Text(h, "Opis_cwu_rec"), QStringLiteral("01-03-2025 BRAK DANYCH UBEZPIECZENIA"));
-    EXPECT_EQ(Text(h, "OpisDatyRealizacji"), QStringLiteral("X"));
-    EXPECT_EQ(Text(h, "OpisTypu"), QStringLiteral("Rp"));
+    EXPECT_EQ(Tekst(h, "KodWystawcy"), QString());
+    EXPECT_EQ(Tekst(h, "KodLekarza"), QString());
+    EXPECT_EQ(Tekst(h, "Opis_cwu_rec"), QStringLiteral("01-03-2025 BRAK DANYCH UBEZPIECZENIA"));
+    EXPECT_EQ(Tekst(h, "OpisDatyRealizacji"), QStringLiteral("X"));
+    EXPECT_EQ(Tekst(h, "OpisTypu"), QStringLiteral("Rp"));
 
     KvnDataSet& r = *dm().Recepty();
     r.First();
     EXPECT_EQ(r.FieldByName(QStringLiteral("DATAWYSTAWIENIA")).AsDateTime().date(), QDate(2025, 3, 1));
-    EXPECT_EQ(Text(r, "OpisLp"), QStringLiteral("1:1"));
-    EXPECT_EQ(Text(r, "P1_numer"), QStringLiteral("P1W0R%1").arg(klucz).rightJustified(22, u'0'));
+    EXPECT_EQ(Tekst(r, "OpisLp"), QStringLiteral("1:1"));
+    EXPECT_EQ(Tekst(r, "P1_numer"), QStringLiteral("P1W0R%1").arg(klucz).rightJustified(22, u'0'));
     r.Next();
     EXPECT_TRUE(r.FieldByName(QStringLiteral("DATAWYSTAWIENIA")).IsNull());
-    EXPECT_EQ(Text(r, "OpisLp"), QStringLiteral("1:2"));
+    EXPECT_EQ(Tekst(r, "OpisLp"), QStringLiteral("1:2"));
 
     // A task waiting in P1 is told before the accepted key; an eWUS answer of the day is shown.
     Db().Exec(
@@ -376,15 +377,15 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
         QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (1, '2025-03-01 "
                        "09:00', '11')"));
     dm().ReceptyPacjentaOtworz(klucz);
-    EXPECT_EQ(Text(h, "OpisP1"),
+    EXPECT_EQ(Tekst(h, "OpisP1"),
               QStringLiteral("Recepta jest przetwarzana w P1, należy pobrać jej dane z P1"));
-    EXPECT_EQ(Text(h, "P1_PIN"), QStringLiteral("1234"));
-    EXPECT_EQ(Text(h, "OpisAnulowania1"), QStringLiteral("A"));
-    EXPECT_TRUE(Text(h, "Opis_cwu_rec").startsWith(QStringLiteral("01-03-2025 ")));
-    EXPECT_FALSE(Text(h, "Opis_cwu_rec").contains(QStringLiteral("BRAK DANYCH")));
+    EXPECT_EQ(Tekst(h, "P1_PIN"), QStringLiteral("1234"));
+    EXPECT_EQ(Tekst(h, "OpisAnulowania1"), QStringLiteral("A"));
+    EXPECT_TRUE(Tekst(h, "Opis_cwu_rec").startsWith(QStringLiteral("01-03-2025 ")));
+    EXPECT_FALSE(Tekst(h, "Opis_cwu_rec").contains(QStringLiteral("BRAK DANYCH")));
     Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_ID_ZADANIA = NULL WHERE KLUCZ = ?"), {klucz});
     dm().ReceptyPacjentaOtworz(klucz);
-    EXPECT_EQ(Text(h, "OpisP1"), QStringLiteral("Recepta została wysłana i zaakceptowana w P1"));
+    EXPECT_EQ(Tekst(h, "OpisP1"), QStringLiteral("Recepta została wysłana i zaakceptowana w P1"));
 }
 
 TEST_F(ReceptyTest, PoolsRegisterCountsTheHeadersOfEachRange) {
