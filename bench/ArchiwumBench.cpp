@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1)
         kPobytow = qMax(1, QString::fromLocal8Bit(argv[1]).toInt());
-    try {
+    return bench::Run([&] {
         FbTestDatabase archive;
         FbTestDatabase mainWindow;
         FbTestDatabase mainBare;
@@ -329,10 +329,9 @@ int main(int argc, char** argv) {
                                     QDate(rok, 6, 1));
 
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, mainWindow.Database()))
+        bench::Session session(mainWindow.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         program.UserId = QStringLiteral("SYSDBA");
         program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("BazaArchiwum"),
                                         archive.Database());
@@ -356,7 +355,6 @@ int main(int argc, char** argv) {
         timer.start();
         KopiujBezposrednio(*archiveReader, mainBare.Connection());
         const double bare = double(timer.nsecsElapsed()) / 1e6;
-        TdmDataBase::SetGlobal(nullptr);
 
         if (form.Przywrocono() != kPobytow ||
             Policz(mainWindow.Connection()) != Policz(mainBare.Connection())) {
@@ -367,9 +365,6 @@ int main(int argc, char** argv) {
         std::printf("  okno przywracania:                        %.1f ms\n", window);
         std::printf("  API Firebird, przygotowane SELECT/INSERT:  %.1f ms\n", bare);
         std::printf("  stosunek: %.2f\n", window / bare);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
 
@@ -144,11 +144,9 @@ int main(int argc, char** argv) {
                                                      "[RodzajeLozek]\r\nO=Odziałowe\r\n"
                                                      "[PlecLozka]\r\nM=Męskie\r\nK=Żeńskie\r\n"),
                                       aplmOverWrite);
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        bench::Session session(database.Database(), &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
         program.UserId = QStringLiteral("SYSDBA");
 
         int lozka = 0;
@@ -197,7 +195,6 @@ int main(int argc, char** argv) {
         }
         int surowe = 0;
         const double zapytanie = Surowe(database.Connection(), surowe);
-        TdmDataBase::SetGlobal(nullptr);
         if (lozka != surowe || lozka == 0 || pozostalo <= 0 || pozostalo >= lozka) {
             std::fprintf(stderr, "Łóżek w drzewie %d, w zapytaniu %d, po filtrze %d\n", lozka, surowe,
                          pozostalo);
@@ -209,9 +206,6 @@ int main(int argc, char** argv) {
         std::printf("  najwolniejszy klawisz filtra pacjenta:  %9.1f ms\n", najwolniejszy);
         std::printf("  stosunek klawisz / wczytanie: %.2f\n", najwolniejszy / wczytanie);
         std::printf("  API Firebird, to samo zapytanie:         %9.1f ms\n", zapytanie);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

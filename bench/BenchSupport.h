@@ -1,16 +1,23 @@
 #pragma once
 
-// What every benchmark needs: a SYSDBA login on the embedded engine and the best time of a
-// few runs (the best run is the one least disturbed by the rest of the machine).
+// What every benchmark needs: a large database made once and kept beside the program, a SYSDBA
+// session on the embedded engine, the error print of a failed run and the best time of a few
+// runs (the best run is the one least disturbed by the rest of the machine).
 
+#include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbConnectOptions.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 
 namespace bench {
@@ -30,6 +37,66 @@ inline bool Login(TdmDataBase& module, const QString& database, const QString& p
         std::fprintf(stderr, "Logowanie nieudane: %s\n", qPrintable(result.err));
     return ok;
 }
+
+// The benchmark's body; a failure prints its message and ends the run with 1.
+inline int Run(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const EKvnError& e) {
+        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
+
+// The SYSDBA options of the database file beside the program, made by `generate` at the first
+// run and kept for the next ones. It is made beside the final name, so that an interrupted run
+// never leaves half a database.
+inline FbConnectOptions KeptDatabase(const QString& fileName,
+                                     const std::function<void(const FbConnectOptions&)>& generate) {
+    FbConnectOptions options;
+    options.user = QStringLiteral("SYSDBA");
+    options.password = QStringLiteral("bench");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (!QFile::exists(path)) {
+        options.database = path + QStringLiteral(".tworzona");
+        QFile::remove(options.database);
+        generate(options);
+        QFile::rename(options.database, path);
+    }
+    options.database = path;
+    return options;
+}
+
+// A SYSDBA session for the length of a benchmark: the module logged in (bound to the program
+// first where one is given) and the global session module until the session ends.
+class Session {
+public:
+    explicit Session(const QString& database, TKvnProgram* program = nullptr,
+                     const QString& programId = QString(),
+                     const QString& password = QStringLiteral("bench")) {
+        if (program)
+            m_module.BindProgram(*program);
+        m_loggedIn = Login(m_module, database, programId, password);
+        if (m_loggedIn)
+            TdmDataBase::SetGlobal(&m_module);
+    }
+    ~Session() {
+        if (m_loggedIn)
+            TdmDataBase::SetGlobal(nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool LoggedIn() const { return m_loggedIn; }
+    TdmDataBase& Module() { return m_module; }
+    void Logout() { m_module.LogoutDataBase(m_module.ConnectionId(), m_module.UserKey(), false); }
+
+private:
+    TdmDataBase m_module;
+    bool m_loggedIn = false;
+};
 
 inline double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
     double best = 1e300;

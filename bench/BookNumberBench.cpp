@@ -168,23 +168,13 @@ double DrawBare(const FbConnectOptions& options) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BookNumberBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            // Made beside the final name, so that an interrupted run never leaves half a database.
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("BookNumberBench.fdb"), Generate);
+        const QString path = options.database;
+        bench::Session session(path);
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
         constexpr int kRuns = 5;
         double ksiega = 1e300;
         double licznik = 1e300;
@@ -207,11 +197,7 @@ int main(int argc, char** argv) {
                     surowe / kDraws);
         std::printf("  krotność księga / sam licznik          %9.2f\n", ksiega / licznik);
         std::printf("  krotność księga / Firebird wprost      %9.2f\n", ksiega / surowe);
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

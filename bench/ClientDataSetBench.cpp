@@ -249,7 +249,7 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    try {
+    return bench::Run([&] {
         {
             FbTestDatabase database;
             if (!Run(database, "embedded engine", QStringLiteral("bench")))
@@ -264,9 +264,6 @@ int main(int argc, char** argv) {
         FbTestDatabase database(*server);
         if (!Run(database, "server on 127.0.0.1", server->password))
             return 1;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -2,6 +2,7 @@
 // 127.0.0.1) by get through the system's retrieve, against DCMTK's own getscu fetching the same
 // study in the same run. Prints both times and the ratio (the aim: at most 1.3).
 
+#include "bench/BenchSupport.h"
 #include "platform/core/KvnError.h"
 #include "platform/dicom/KvnDicomPobieranie.h"
 #include "testsupport/dicom/DicomTestBed.h"
@@ -63,7 +64,7 @@ QString Przekroj(const QString& folder, int numer) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         QTemporaryDir zrodla;
         DicomTestBed bed;
         QStringList pliki;
@@ -108,12 +109,6 @@ int main(int argc, char** argv) {
         std::printf("Pobranie przez get (zapytanie i pobranie): %.0f ms\n", nasze);
         std::printf("getscu, to samo badanie:                   %.0f ms\n", narzedzie);
         std::printf("Stosunek: %.2f (cel <= 1.3)\n", nasze / narzedzie);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

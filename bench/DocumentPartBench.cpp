@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         kRozmiar = qint64(QByteArray(argv[1]).toInt()) * 1024 * 1024;
     if (argc > 2)
         zawartosc = QString::fromLatin1(argv[2]);
-    try {
+    return bench::Run([&] {
         QTemporaryDir folder;
         const QString plik = folder.filePath(QStringLiteral("czesc.pdf"));
         const QString kopia = folder.filePath(QStringLiteral("kopia.pdf"));
@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("\r\n"));
             statement.Execute();
         }
-        TdmDataBase module;
-        if (!bench::Login(module, main.Database()))
+        bench::Session session(main.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
         if (!module.Dokumenty()) {
             std::fprintf(stderr, "Brak bazy dokumentów\n");
             return 1;
@@ -216,10 +216,6 @@ int main(int argc, char** argv) {
         std::printf("szczyt pamięci po zapisie ponad stan przed %8.1f MB\n", szczytZapisu - przed);
         std::printf("szczyt pamięci ponad stan przed        %8.1f MB %6.2fx pliku (cel <= 2x)\n", pamiecMb,
                     pamiecMb / plikMb);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
@@ -159,9 +159,6 @@ int main(int argc, char** argv) {
         list.close();
         TdmDataBase::SetGlobal(nullptr);
         TdmSystem::FreeProvider(provider);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -128,7 +128,7 @@ qint64 Bare(FbConnection& c, FbConnection& dokumenty) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase main;
         FbTestDatabase documents(QStringLiteral("documents"));
         {
@@ -139,11 +139,10 @@ int main(int argc, char** argv) {
         }
         Seed(main.Connection(), documents.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        module.BindProgram(program);
-        if (!bench::Login(module, main.Database()))
+        bench::Session session(main.Database(), &program);
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
         program.DokumentyConnected = module.Dokumenty();
         program.UserGroup = QStringLiteral("L");
         if (!program.DokumentyConnected) {
@@ -205,14 +204,7 @@ int main(int argc, char** argv) {
             zalaczniki.SetDataSet(nullptr);
             delete okno.data();
         }
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

@@ -80,26 +80,15 @@ void Generate(const FbConnectOptions& options) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LaboratoryBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("LaboratoryBench.fdb"), Generate);
+        const QString path = options.database;
         TKvnProgram program;
         program.Params.WriteAsString(QStringLiteral("JednostkiMiary"), QStringLiteral("mmol"),
                                      QStringLiteral("mmol/l"));
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+        bench::Session session(path, &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
         constexpr int kRuns = 5;
 
         TdmLaboratorium lab;
@@ -115,10 +104,6 @@ int main(int argc, char** argv) {
         std::printf("  tabela płaska (WykazDoTabeli):        %8.1f ms\n", flat);
         std::printf("  układ wg dni (TabelaDoUkladuRodzajowego): %8.1f ms\n", pivot);
         std::printf("  stosunek: %.2f (cel: najwyżej 2)\n", pivot / flat);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

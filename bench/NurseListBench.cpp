@@ -131,25 +131,13 @@ double Bare(const FbConnectOptions& options) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("NurseListBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
-        options.database = path;
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("NurseListBench.fdb"), Generate);
+        const QString path = options.database;
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+        bench::Session session(path, &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
 
         TdmZlecenia dm;
         int wiersze = 0;
@@ -174,9 +162,6 @@ int main(int argc, char** argv) {
             "  wykaz pielęgniarki: %.2f ms, otwarcie pozycji %.2f ms, stosunek %.2f (cel <= 3); samo API "
             "Firebirda %.2f ms\n",
             list, open, list / open, bare);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

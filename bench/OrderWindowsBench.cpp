@@ -147,24 +147,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("OrderWindowsBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("OrderWindowsBench.fdb"), Generate);
+        const QString path = options.database;
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+        bench::Session session(path, &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
 
         TdmZlecenia dm;
         const double open = bench::Best(kRuns, nullptr, [&] {
@@ -250,9 +239,6 @@ int main(int argc, char** argv) {
             "  Firebird wprost (pozycje i stany tych produktów, %d wierszy): %.2f ms; SLK / wprost %.2f\n",
             surowe, bare, slk / bare);
         delete wydruk.data();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -251,28 +251,19 @@ int main(int argc, char** argv) {
         sizes.orders = QString::fromLatin1(argv[2]).toInt();
     if (argc > 3)
         sizes.queued = QString::fromLatin1(argv[3]).toInt();
-    const QString path = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral("OrdersBench_%1_%2_%3.fdb")
-                                           .arg(sizes.historia)
-                                           .arg(sizes.orders)
-                                           .arg(sizes.queued));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options, sizes);
-            QFile::rename(options.database, path);
-        }
-        options.database = path;
+    return bench::Run([&] {
+        const QString name = QStringLiteral("OrdersBench_%1_%2_%3.fdb")
+                                 .arg(sizes.historia)
+                                 .arg(sizes.orders)
+                                 .arg(sizes.queued);
+        FbConnectOptions options =
+            bench::KeptDatabase(name, [&](const FbConnectOptions& made) { Generate(made, sizes); });
+        const QString path = options.database;
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+        bench::Session session(path, &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
         constexpr int kRuns = 5;
         double due = 1e300, stay = 1e300, multiple = 1e300, plain = 1e300, numbered = 1e300, unqueued = 1e300,
                open = 1e300, calc = 1e300, bareDue = 1e300, bareQueue = 1e300;
@@ -321,9 +312,6 @@ int main(int argc, char** argv) {
             kPosts, numbered, unqueued, numbered / unqueued);
         std::printf("  rejestr %d wierszy: otwarcie %.1f ms, obliczenie %.1f ms, stosunek %.2f (cel <= 2)\n",
                     kRegisterRows, open, calc, calc / open);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -13,6 +13,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/Pesel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,18 +46,7 @@ const QStringList kSearchIndexes = {
 };
 
 QString Pesel(const QDate& born, int serial, bool male) {
-    const int month = born.month() + (born.year() >= 2000 ? 20 : 0);
-    QString text = QStringLiteral("%1%2%3%4%5")
-                       .arg(born.year() % 100, 2, 10, QChar(u'0'))
-                       .arg(month, 2, 10, QChar(u'0'))
-                       .arg(born.day(), 2, 10, QChar(u'0'))
-                       .arg(serial % 1000, 3, 10, QChar(u'0'))
-                       .arg((serial % 5) * 2 + (male ? 1 : 0));
-    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += text.at(i).digitValue() * weights[i];
-    return text + QString::number((10 - sum % 10) % 10);
+    return KvnTestPesel::Pesel(born, (serial % 1000) * 10 + (serial % 5) * 2 + (male ? 1 : 0));
 }
 
 // 5,000 surnames of Polish syllables, Polish letters among them.
@@ -230,20 +220,9 @@ Result Measure(const QString& database, const Query& query, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PatientSearchBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            // Made beside the final name, so that an interrupted run never leaves half a database.
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
-        options.database = path;
+    return bench::Run([&] {
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("PatientSearchBench.fdb"), Generate);
+        const QString path = options.database;
         {
             // A database made by an older build gets the scripts it lacks; a run broken off while
             // the indexes were inactive leaves them so: switch them on.
@@ -283,9 +262,6 @@ int main(int argc, char** argv) {
             std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n",
                         queries[i].name, with[i].rows, with[i].medianMs, without[i].medianMs,
                         without[i].medianMs / with[i].medianMs);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -57,13 +57,12 @@ QString Path(int s, int j, int k) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         database.Connection().ExecuteImmediate(QString::fromLatin1(kFillChart));
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        bench::Session session(database.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
 
         QElapsedTimer timer;
         timer.start();
@@ -92,10 +91,6 @@ int main(int argc, char** argv) {
         std::printf("100000 ścieżek kluczy na symbole: %.1f ms\n", symbolsMs);
         std::printf("100000 ścieżek kluczy na nazwy: %.1f ms\n", namesMs);
         std::printf("(suma kontrolna %lld)\n", static_cast<long long>(check));
-        TdmDataBase::SetGlobal(nullptr);
         return check > 0 ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    });
 }

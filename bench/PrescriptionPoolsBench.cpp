@@ -87,25 +87,14 @@ double Bare(const FbConnectOptions& options, const QString& sql) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PrescriptionPoolsBench.fdb"));
-    FbConnectOptions options;
-    options.user = QStringLiteral("SYSDBA");
-    options.password = QStringLiteral("bench");
-    try {
-        if (!QFile::exists(path)) {
-            options.database = path + QStringLiteral(".tworzona");
-            QFile::remove(options.database);
-            Generate(options);
-            QFile::rename(options.database, path);
-        }
-        options.database = path;
+    return bench::Run([&] {
+        FbConnectOptions options =
+            bench::KeptDatabase(QStringLiteral("PrescriptionPoolsBench.fdb"), Generate);
+        const QString path = options.database;
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, path))
+        bench::Session session(path, &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
         constexpr int kRuns = 5;
 
         int rows = 0;
@@ -144,9 +133,6 @@ int main(int argc, char** argv) {
             withColumns / grouped);
         if (used != kHeaders)
             return 2;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

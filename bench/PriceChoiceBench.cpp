@@ -127,7 +127,7 @@ double Surowe(FbConnection& connection) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase main;
         FbTestDatabase documents(QStringLiteral("documents"));
         Wypelnij(main.Connection());
@@ -138,11 +138,9 @@ int main(int argc, char** argv) {
                 .arg(documents.Database()));
         const double surowe = Surowe(main.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        module.BindProgram(program);
-        if (!bench::Login(module, main.Database()))
+        bench::Session session(main.Database(), &program);
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         program.UserKey = 1;
         double zKontekstem = 0;
         double bezKontekstu = 0;
@@ -165,11 +163,7 @@ int main(int argc, char** argv) {
             std::printf("FirmyDoHistorii: %d firm w %.1f ms, %.0f firm na sekundę\n", kFirmy + 1, ms,
                         (kFirmy + 1) / (ms / 1000.0));
         }
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

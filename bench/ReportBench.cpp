@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Fill(database.Connection());
         TdmDataBase module;
@@ -211,9 +211,6 @@ int main(int argc, char** argv) {
         Ratio("(h) CSV of all pages:", csvMs, readMs, "  (aim <= 20x)");
         std::printf("memory of the prepared pages:  %9.1f kB per page (resident growth of the first run)\n",
                     double(memory) / 1024.0 / std::max(1, pages));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -109,14 +109,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Fill(database.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        bench::Session session(database.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();
         FbConnection& connection = provider->DataSet().SqlConnection().Connection();
@@ -158,10 +158,6 @@ int main(int argc, char** argv) {
         std::printf("%-44s %9.1f ms %7.2fx of the joined report (aim <= 3)\n",
                     "report calling UtworzylZmienial and QuerySql", functionsMs, functionsMs / joinedMs);
         delete form;
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

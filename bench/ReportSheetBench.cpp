@@ -96,14 +96,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
-    try {
+    return bench::Run([&] {
         // The window reads its rights and the printing firm at its installation.
         FbTestDatabase database;
         TKvnProgram program;
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        bench::Session session(database.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         QTemporaryDir dir;
         KvnDataSet data;
         Fill(data);
@@ -190,10 +189,6 @@ int main(int argc, char** argv) {
                     "spreadsheet export of the printout window", windowMs, windowMs / directMs,
                     windowMs / bareMs);
         delete form;
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         const Cert ca = Wystaw("Benchmark CA", nullptr, 1, nullptr, true);
         const Cert serwer = Wystaw("127.0.0.1", &ca, 2, "IP:127.0.0.1,DNS:localhost", false);
         const Cert klient = Wystaw("Szpital", &ca, 3, nullptr, false);
@@ -241,11 +241,9 @@ int main(int argc, char** argv) {
         TKvnProgram program;
         program.IniFile.SetParamText(
             QStringLiteral("[POWIADOMIENIA]\r\nPLUS_URL=%1\r\nCA_PLIK=%2\r\n").arg(url, caFile));
-        TdmDataBase module;
-        if (!bench::Login(module, baza.Database()))
+        bench::Session session(baza.Database(), &program);
+        if (!session.LoggedIn())
             return 1;
-        module.BindProgram(program);
-        TdmDataBase::SetGlobal(&module);
         FbStatement cert(baza.Connection(), QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"));
         Wykonaj(cert, {QString::fromLatin1(klient.KeyPem() + klient.CertPem())}, nullptr);
 
@@ -268,7 +266,6 @@ int main(int argc, char** argv) {
         timer.start();
         const bool bezposrednio = WyslijBezposrednio(url, caFile, klient);
         const double goly = double(timer.nsecsElapsed()) / 1e6;
-        TdmDataBase::SetGlobal(nullptr);
 
         FbStatement licz(baza.Connection(),
                          QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2'"));
@@ -292,9 +289,6 @@ int main(int argc, char** argv) {
                     kWiadomosci / kPaczka, goly);
         std::printf("    w tym zbieranie i sprawdzanie wiadomości:              %.1f ms\n", zbieranie);
         std::printf("  stosunek: %.2f\n", usluga / goly);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -36,7 +36,7 @@ double Measure(int count, const std::function<void(int)>& step) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         TdmDataBase module;
         bool failed = false;
@@ -56,9 +56,6 @@ int main(int argc, char** argv) {
             return 1;
         std::printf("logowanie i wylogowanie (200 razy): mediana %.3f ms\n", login);
         std::printf("rezerwacja i zwolnienie nazwy (1000 razy): mediana %.3f ms\n", reserve);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

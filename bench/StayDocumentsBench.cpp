@@ -197,16 +197,14 @@ int BareHistoria(FbConnection& c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Seed(database.Connection());
         SeedHistoria(database.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        module.BindProgram(program);
-        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         constexpr int kRuns = 5;
         auto connection = database.Connect();
         {
@@ -274,14 +272,7 @@ int main(int argc, char** argv) {
             std::printf("  ruch z synchronizacją listy pobytów   %9.2f ms\n", ruch);
             delete okno.data();
         }
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

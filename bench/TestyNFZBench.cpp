@@ -135,13 +135,13 @@ std::vector<BenchRecord> Rows(const QStringList& sql) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Seed(database.Connection());
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+        bench::Session session(database.Database(), nullptr, QStringLiteral("ODDZIAL"));
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
+        TdmDataBase& module = session.Module();
 
         const std::vector<BenchRecord> patients =
             Rows({QStringLiteral("SELECT * FROM Pacjenci ORDER BY klucz")});
@@ -188,10 +188,6 @@ int main(int argc, char** argv) {
         std::printf("testy NFZ pobytu (%zu): %.3f ms na rekord\n", stays.size(),
                     static_cast<double>(stayNs) / 1e6 / static_cast<double>(stays.size()));
         std::printf("rekordy z błędami: %d (ostatni wynik: \"%s\")\n", failed, qPrintable(result));
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

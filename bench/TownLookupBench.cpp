@@ -72,16 +72,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
 
         TKvnProgram program;
         program.Params.ReadFromString(QStringLiteral("[Wojewodztwa]\r\n10=łódzkie\r\n"), aplmOverWrite);
-        TdmDataBase module;
-        if (!bench::Login(module, database.Database()))
+        bench::Session session(database.Database());
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         program.UserId = QStringLiteral("SYSDBA");
 
         int wiersze = 0;
@@ -94,7 +93,6 @@ int main(int argc, char** argv) {
         });
         int surowe = 0;
         const double zapytanie = Surowe(database.Connection(), surowe);
-        TdmDataBase::SetGlobal(nullptr);
         if (wiersze != kMiasta || surowe != kMiasta) {
             std::fprintf(stderr, "Wierszy w oknie %d, w zapytaniu %d zamiast %d\n", wiersze, surowe, kMiasta);
             return 1;
@@ -103,9 +101,6 @@ int main(int argc, char** argv) {
         std::printf("  okno wyboru miasta do pierwszej strony:   %9.1f ms\n", okno);
         std::printf("  API Firebird, SELECT ... ORDER BY Miasto: %9.1f ms\n", zapytanie);
         std::printf("  stosunek: %.2f\n", okno / zapytanie);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -111,16 +111,14 @@ double PierwszaStrona(TdmRuchSzpitalny& dm, int rows) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
         FbTestDatabase database;
         Seed(database.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        module.BindProgram(program);
-        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         auto connection = database.Connect();
         {
             constexpr int kRuns = 5;
@@ -170,14 +168,7 @@ int main(int argc, char** argv) {
                         hw.lista + wszystkie);
         }
         connection.reset();
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

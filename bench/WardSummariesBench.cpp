@@ -133,15 +133,13 @@ void Poziomy(QComboBox* p1, QComboBox* p3, const char* k1, const char* k3) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
+    return bench::Run([&] {
         FbTestDatabase database;
         Seed(database.Connection());
         TKvnProgram program;
-        TdmDataBase module;
-        module.BindProgram(program);
-        if (!bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
+        bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
+        if (!session.LoggedIn())
             return 1;
-        TdmDataBase::SetGlobal(&module);
         auto connection = database.Connect();
         {
             QPointer<TprnPacjenciOddzialu> okno;
@@ -187,14 +185,7 @@ int main(int argc, char** argv) {
             delete okno.data();
         }
         connection.reset();
-        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        TdmDataBase::SetGlobal(nullptr);
-    } catch (const EKvnError& e) {
-        std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Błąd: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+        session.Logout();
+        return 0;
+    });
 }

@@ -182,3 +182,20 @@ function(kvn_nested_below out_var folder)
     endforeach()
     set(${out_var} ${result} PARENT_SCOPE)
 endfunction()
+
+# kvn_extension_stand_in(name SOURCE file TESTS target PATH_MACRO macro [DEFINITIONS def ...]): a
+# shared library standing in for an extension package that the tests of `target` load by name;
+# they find it at the path the macro holds. Like a real package it shows only what it exports.
+function(kvn_extension_stand_in name)
+    cmake_parse_arguments(ARG "" "SOURCE;TESTS;PATH_MACRO" "DEFINITIONS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCE})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kvn_target_warnings(${name})
+    target_link_libraries(${name} PRIVATE Qt6::Core)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+    if(ARG_DEFINITIONS)
+        target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    endif()
+    add_dependencies(${ARG_TESTS} ${name})
+    target_compile_definitions(${ARG_TESTS} PRIVATE ${ARG_PATH_MACRO}="$<TARGET_FILE:${name}>")
+endfunction()

@@ -10,6 +10,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
@@ -17,21 +18,10 @@
 
 namespace {
 
-QString Text(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-double Num(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsFloat();
-}
-
-int Int(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Int;
+using KvnTestFields::Num;
+using KvnTestFields::Set;
+using KvnTestFields::Text;
 
 QString Error(const std::function<void()>& work) {
     try {

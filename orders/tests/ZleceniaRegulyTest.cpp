@@ -10,6 +10,7 @@
 #include "orders/data/dZleceniaUnit.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataTypes.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnTeleSerwer.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-QString Text(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Set;
+using KvnTestFields::Text;
 
 QDateTime Dzien(int dni, int godzina = 0, int minuta = 0) {
     return QDateTime(QDate::currentDate().addDays(dni), QTime(godzina, minuta));

@@ -6,19 +6,15 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataTypes.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Text(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Set;
+using KvnTestFields::Text;
 
 class ZleceniaTest : public SysdbaSessionTest {
 protected:

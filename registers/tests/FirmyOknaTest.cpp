@@ -9,6 +9,7 @@
 #include "registers/firms/sFirmy.h"
 #include "registers/lookups/tXML.h"
 #include "registers/tests/WidokTestowy.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QString& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
+using KvnTestFields::SetText;
 
 class FirmyOknaTest : public SysdbaSessionTest {
 protected:
@@ -57,8 +56,8 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     EXPECT_FALSE(form->actFirmaDoSerwera->isVisible());
     form->actNowa->Execute();
     KvnDataSet& firmy = *form->dmFirmy()->Firmy();
-    Set(firmy, "NAZWA", QStringLiteral("Okienna"));
-    Set(firmy, "NIP", QStringLiteral("888-000-11-11"));
+    SetText(firmy, "NAZWA", QStringLiteral("Okienna"));
+    SetText(firmy, "NIP", QStringLiteral("888-000-11-11"));
     // The provider type and the group are chosen from their lists.
     form->KvnTestForm();
     TKvnDBComboBox* typ = form->Lista(QStringLiteral("TYP_SWD"));
@@ -67,7 +66,7 @@ TEST_F(FirmyOknaTest, TheCardSavesANewFirmAndFindsItAgain) {
     typ->setCurrentIndex(typ->findData(QStringLiteral("PR")));
     emit typ->activated(typ->currentIndex());
     EXPECT_EQ(firmy.FieldByName(QStringLiteral("TYP_SWD")).AsString(), QStringLiteral("PR"));
-    Set(firmy, "GRUPA", QStringLiteral("K"));
+    SetText(firmy, "GRUPA", QStringLiteral("K"));
     EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Value(), QStringLiteral("K"));
     EXPECT_EQ(form->Lista(QStringLiteral("GRUPA"))->Name(), QStringLiteral("Kasy Chorych"));
     form->KvnTestForm();
@@ -160,8 +159,8 @@ TEST_F(FirmyOknaTest, AModalCallHandsOverTheKeyOnlyAfterTheSave) {
     modal.Next([](QWidget& window) {
         auto& f = dynamic_cast<TfrmFirmy&>(window);
         KvnDataSet& firmy = *f.dmFirmy()->Firmy();
-        Set(firmy, "NAZWA", QStringLiteral("Modalna"));
-        Set(firmy, "NIP", QStringLiteral("8880002222"));
+        SetText(firmy, "NAZWA", QStringLiteral("Modalna"));
+        SetText(firmy, "NIP", QStringLiteral("8880002222"));
         EXPECT_EQ(KluczNowejFirmy, 0);
         f.actZapisz->Execute();
         return f.ModalResult() == mrOK;
@@ -196,7 +195,7 @@ TEST_F(FirmyOknaTest, RegonAnswersFillOnlyEmptyFields) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.xml);
         dm.SetKluczFirmy(0);
-        Set(*dm.Firmy(), "NAZWA", QString::fromUtf8(p.nazwa));
+        SetText(*dm.Firmy(), "NAZWA", QString::fromUtf8(p.nazwa));
         TfrmFirmyTemplate::UzupelnijZRegonu(*dm.Firmy(), QString::fromUtf8(p.xml), p.pelny);
         EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("NAZWA")).AsString(),
                   QString::fromUtf8(p.nowaNazwa));

@@ -11,6 +11,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "registers/firms/dmFirmy.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -22,13 +23,8 @@
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
-
-QString Text(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString();
-}
+using KvnTestFields::RawText;
+using KvnTestFields::Set;
 
 QString Blad(const std::function<void()>& work) {
     try {
@@ -156,7 +152,7 @@ TEST_F(FirmyTest, AnExistingFirmIsOfferedForTheSameNip) {
     scope.Script().AnswerNext(true);
     EXPECT_THROW(dm.FirmyZapisz(), EKvnAbort);
     EXPECT_EQ(dm.KluczFirmy(), stara);
-    EXPECT_EQ(Text(*dm.Firmy(), "NAZWA"), QStringLiteral("Stara"));
+    EXPECT_EQ(RawText(*dm.Firmy(), "NAZWA"), QStringLiteral("Stara"));
     dm.FirmyOtworz(QStringLiteral("444-000 1111"), QStringLiteral("N"));
     EXPECT_EQ(dm.KluczFirmy(), stara);
 }
@@ -175,7 +171,7 @@ TEST_F(FirmyTest, BranchesAndTheDeleteGuard) {
         1);
     dm.FirmyOtworz(oddzial);
     // A branch without its own NIP shows its head office's.
-    EXPECT_EQ(Text(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
+    EXPECT_EQ(RawText(*dm.Firmy(), "NipFirmyLubCentrali"), QStringLiteral("3330001111"));
     EXPECT_EQ(Blad([&] { dm.FirmyUsun(); }), QStringLiteral("Oddział posiada centralę"));
     dm.FirmyOtworz(centrala);
     EXPECT_EQ(dm.Oddzialy()->RecordCount(), 1);
@@ -240,7 +236,7 @@ TEST_F(FirmyTest, BankAccountsFollowTheCurrentFirmAndAreCheckedBeforeTheyAreKept
     const auto wykaz = [&] {
         QStringList wiersze;
         for (konta.First(); !konta.Eof(); konta.Next())
-            wiersze << Text(konta, "Konto") + u'|' + Text(konta, "Bank");
+            wiersze << RawText(konta, "Konto") + u'|' + RawText(konta, "Bank");
         return wiersze.join(u';');
     };
     dm.FirmyOtworz(72001);
@@ -315,13 +311,13 @@ TEST_F(FirmyHistoriaTest, TheLaterSnapshotOfTheDayWinsAndEmptyFieldsStayEmpty) {
     dm.FirmyOtworz(klucz);
     dm.FirmaNaDzienOtworz(dzien);
     KvnDataSet& d = *dm.FirmaNaDzien();
-    EXPECT_EQ(Text(d, "NAZWA"), QStringLiteral("Wieczorna"));
+    EXPECT_EQ(RawText(d, "NAZWA"), QStringLiteral("Wieczorna"));
     // The current row has no street: the snapshot's street does not fill it.
     EXPECT_TRUE(d.FieldByName(QStringLiteral("ADRULICA")).IsNull());
     EXPECT_EQ(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
-    EXPECT_EQ(Text(d, "NazwaIAdres"), QStringLiteral("Wieczorna"));
+    EXPECT_EQ(RawText(d, "NazwaIAdres"), QStringLiteral("Wieczorna"));
     dm.FirmaNaDzienOtworz(dzien.addDays(-1));
-    EXPECT_EQ(Text(d, "NAZWA"), QStringLiteral("Obecna"));
+    EXPECT_EQ(RawText(d, "NAZWA"), QStringLiteral("Obecna"));
 
     // A first snapshot of every firm, written once.
     dm.FirmyDoHistorii(nullptr);

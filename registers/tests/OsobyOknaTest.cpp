@@ -5,6 +5,7 @@
 #include "registers/persons/dmOsoby.h"
 #include "registers/persons/fOsoby.h"
 #include "registers/persons/sOsoby.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QString& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-QString Get(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
+using KvnTestFields::SetText;
+using KvnTestFields::Text;
 
 // The surnames of the look-up's list, in its order.
 QString Nazwiska(TskOsoby& okno) {
@@ -34,7 +30,7 @@ QString Nazwiska(TskOsoby& okno) {
     if (!d.Active())
         return QStringLiteral("(zamknięta)");
     for (d.First(); !d.Eof(); d.Next())
-        nazwiska << Get(d, "NAZWISKO");
+        nazwiska << Text(d, "NAZWISKO");
     return nazwiska.join(u';');
 }
 
@@ -70,10 +66,10 @@ protected:
         TdmOsoby dm;
         dm.SetKluczOsoby(0);
         KvnDataSet& d = *dm.Osoby();
-        Set(d, "NAZWISKO", nazwisko);
-        Set(d, "IMIE", imie);
-        Set(d, "PLEC", QStringLiteral("M"));
-        Set(d, "NUMER", QStringLiteral("T%1").arg(dm.KluczOsoby()));
+        SetText(d, "NAZWISKO", nazwisko);
+        SetText(d, "IMIE", imie);
+        SetText(d, "PLEC", QStringLiteral("M"));
+        SetText(d, "NUMER", QStringLiteral("T%1").arg(dm.KluczOsoby()));
         dm.OsobyZapisz();
         return dm.KluczOsoby();
     }
@@ -92,16 +88,16 @@ TEST_F(OsobyOknaTest, AModalNewDoctorGivesItsKeyOnlyAfterTheSave) {
         auto& f = dynamic_cast<TfrmOsoby&>(window);
         KvnDataSet& osoby = *f.dmOsoby()->Osoby();
         EXPECT_EQ(osoby.State(), KvnDataSetState::Insert);
-        EXPECT_EQ(Get(osoby, "GRUPA"), QStringLiteral("L"));
-        EXPECT_EQ(Get(osoby, "TYP_PERSONELU"), QStringLiteral("11"));
+        EXPECT_EQ(Text(osoby, "GRUPA"), QStringLiteral("L"));
+        EXPECT_EQ(Text(osoby, "TYP_PERSONELU"), QStringLiteral("11"));
         EXPECT_TRUE(f.NowaOsoba());
         for (QAction* a : std::initializer_list<QAction*>{f.actNowy, f.actSzukaj, f.actUsun, f.actWyczysc})
             EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
-        Set(osoby, "NAZWISKO", QStringLiteral("Modalny"));
-        Set(osoby, "IMIE", QStringLiteral("Adam"));
-        Set(osoby, "PLEC", QStringLiteral("M"));
-        Set(osoby, "NUMER", QStringLiteral("M1"));
-        Set(osoby, "SYMBOL", QStringLiteral("3123456"));
+        SetText(osoby, "NAZWISKO", QStringLiteral("Modalny"));
+        SetText(osoby, "IMIE", QStringLiteral("Adam"));
+        SetText(osoby, "PLEC", QStringLiteral("M"));
+        SetText(osoby, "NUMER", QStringLiteral("M1"));
+        SetText(osoby, "SYMBOL", QStringLiteral("3123456"));
         f.actZapisz->Execute();
         return f.ModalResult() == mrOK;
     });
@@ -130,7 +126,7 @@ TEST_F(OsobyOknaTest, AModalNewDoctorGivesItsKeyOnlyAfterTheSave) {
         SeekResultKey = 4711;
         modal.Next([&s](QWidget& window) {
             auto& f = dynamic_cast<TfrmOsoby&>(window);
-            Set(*f.dmOsoby()->Osoby(), "NAZWISKO", QStringLiteral("Niezapisany"));
+            SetText(*f.dmOsoby()->Osoby(), "NAZWISKO", QStringLiteral("Niezapisany"));
             s.zamknij(f);
             return f.ModalResult() == mrOK;
         });
@@ -162,7 +158,7 @@ TEST_F(OsobyOknaTest, ABorrowedModuleHidesTheListActionsAndStaysOpen) {
         if (p.pozyczony) {
             // The caller's person is still there after the window closed.
             ASSERT_TRUE(dm.Osoby()->Active());
-            EXPECT_EQ(Get(*dm.Osoby(), "NAZWISKO"), QStringLiteral("Pożyczony"));
+            EXPECT_EQ(Text(*dm.Osoby(), "NAZWISKO"), QStringLiteral("Pożyczony"));
         } else {
             EXPECT_FALSE(uzywany->Osoby()->Active());
         }
@@ -188,7 +184,7 @@ TEST_F(OsobyOknaTest, TheCardFindsAPersonAndOpensItsRow) {
     s.DoSetResult();
     EXPECT_EQ(SeekResultKey, klucz);
     EXPECT_EQ(form->dmOsoby()->KluczOsoby(), klucz);
-    EXPECT_EQ(Get(*form->dmOsoby()->Osoby(), "IMIE"), QStringLiteral("Marek"));
+    EXPECT_EQ(Text(*form->dmOsoby()->Osoby(), "IMIE"), QStringLiteral("Marek"));
 }
 
 TEST_F(OsobyOknaTest, TheModesOfTheLookUp) {

@@ -5,15 +5,14 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "registers/persons/dmOsoby.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Set;
 
 class OsobyRejestrTest : public SysdbaSessionTest {
 protected:

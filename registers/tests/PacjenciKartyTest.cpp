@@ -7,6 +7,7 @@
 #include "platform/core/KvnError.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/db/TestLaboratory.h"
 
@@ -14,9 +15,7 @@
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::Set;
 
 QDateTime Dzien(int y, int m, int d) {
     return QDateTime(QDate(y, m, d), QTime(0, 0));

@@ -20,6 +20,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "reports/wZArchiwumMed.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -44,18 +45,7 @@ namespace {
 
 // A valid PESEL of a man born that day.
 QString Pesel(const QDate& urodzony, int seria) {
-    seria = (seria % 5000) * 2 + 1;
-    const int miesiac = urodzony.month() + (urodzony.year() >= 2000 ? 20 : 0);
-    QString cyfry = QStringLiteral("%1%2%3%4")
-                        .arg(urodzony.year() % 100, 2, 10, QChar(u'0'))
-                        .arg(miesiac, 2, 10, QChar(u'0'))
-                        .arg(urodzony.day(), 2, 10, QChar(u'0'))
-                        .arg(seria, 4, 10, QChar(u'0'));
-    static const int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i)
-        suma += cyfry.at(i).digitValue() * wagi[i];
-    return cyfry + QString::number((10 - suma % 10) % 10);
+    return KvnTestPesel::Pesel(urodzony, (seria % 5000) * 2 + 1);
 }
 
 // Late in the day: the age in days does not depend on the hour.

@@ -8,6 +8,8 @@
 #include "platform/core/KvnError.h"
 #include "registers/patients/dPacjenciUnit.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/Pesel.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +22,11 @@ namespace {
 
 // A valid PESEL of the birth date: serial 0-999, sex 'K' or 'M'.
 QString Pesel(const QDate& born, int serial, QChar sex) {
-    const int month = born.month() + (born.year() >= 2000 ? 20 : 0);
-    QString text = QStringLiteral("%1%2%3%4%5")
-                       .arg(born.year() % 100, 2, 10, QChar(u'0'))
-                       .arg(month, 2, 10, QChar(u'0'))
-                       .arg(born.day(), 2, 10, QChar(u'0'))
-                       .arg(serial % 1000, 3, 10, QChar(u'0'))
-                       .arg(sex == u'M' ? 1 : 2);
-    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += text.at(i).digitValue() * weights[i];
-    return text + QString::number((10 - sum % 10) % 10);
+    return KvnTestPesel::Pesel(born, (serial % 1000) * 10 + (sex == u'M' ? 1 : 2));
 }
 
-QString Text(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString();
-}
-
-void Set(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsVariant(value);
-}
+using KvnTestFields::RawText;
+using KvnTestFields::Set;
 
 class PacjenciTest : public SysdbaSessionTest {
 protected:
@@ -90,7 +76,7 @@ TEST_F(PacjenciTest, SavesANewPatientAndReadsItBack) {
     TdmPacjenci other;
     other.PacjenciOtworz(pesel, QStringLiteral("P"));
     EXPECT_EQ(other.KluczPacjenta(), key);
-    EXPECT_EQ(Text(*other.Pacjenci(), "NazwImie"), QStringLiteral("Żółkiewska Anna"));
+    EXPECT_EQ(RawText(*other.Pacjenci(), "NazwImie"), QStringLiteral("Żółkiewska Anna"));
 }
 
 // The checks before a save, on one patient: each case edits the row, answers the questions it
@@ -299,10 +285,10 @@ TEST_F(PacjenciTest, AutomaticNumbersAreUniqueAndLegacyTextsHarmless) {
     Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NUMER) VALUES (990001, 'Stary', 'Numer', 'A12')");
     TdmPacjenci dm;
     Zapisany(dm, QStringLiteral("Numerowany"), QStringLiteral("Jan"));
-    const qint64 first = Text(*dm.Pacjenci(), "NUMER").toLongLong();
+    const qint64 first = RawText(*dm.Pacjenci(), "NUMER").toLongLong();
     EXPECT_GT(first, 0);
     Zapisany(dm, QStringLiteral("Numerowany"), QStringLiteral("Adam"));
-    EXPECT_EQ(Text(*dm.Pacjenci(), "NUMER").toLongLong(), first + 1);
+    EXPECT_EQ(RawText(*dm.Pacjenci(), "NUMER").toLongLong(), first + 1);
 
     // A typed number held by another patient is refused.
     KvnInteractionScope scope;
@@ -347,7 +333,7 @@ TEST_F(PacjenciTest, TwoWorkstationsGetDistinctNumbers) {
     first.StartTransaction();
     Nowy(a, QStringLiteral("Pierwszy"), QStringLiteral("Jan"));
     a.PacjenciZapisz();
-    const qint64 numerA = Text(*a.Pacjenci(), "NUMER").toLongLong();
+    const qint64 numerA = RawText(*a.Pacjenci(), "NUMER").toLongLong();
 
     TdmDataBase::SetGlobal(&second);
     try {
@@ -361,7 +347,7 @@ TEST_F(PacjenciTest, TwoWorkstationsGetDistinctNumbers) {
 
     TdmDataBase::SetGlobal(&second);
     b.PacjenciZapisz();
-    EXPECT_EQ(Text(*b.Pacjenci(), "NUMER").toLongLong(), numerA + 1);
+    EXPECT_EQ(RawText(*b.Pacjenci(), "NUMER").toLongLong(), numerA + 1);
     TdmDataBase::SetGlobal(&first);
 }
 
@@ -405,7 +391,7 @@ TEST_F(PacjenciTest, Search) {
         dm.PacjenciZapisz();
     }
     const int klucz = dm.KluczPacjenta();
-    const QString pesel = Text(*dm.Pacjenci(), "PESEL");
+    const QString pesel = RawText(*dm.Pacjenci(), "PESEL");
     const auto szukaj = [&](const QString& slowa, const QString& rodzaj = {}, const QString& wartosc = {}) {
         TKvnOpenDataObject o;
         o.SetState(QStringLiteral("SZUKANIE"));
@@ -575,18 +561,18 @@ TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
     dm.PacjenciWyczysc();
     dm.SetKluczPacjenta(key);
     KvnDataSet& d = *dm.Pacjenci();
-    EXPECT_EQ(Text(d, "DeklaracjaLekarzaOpis"), QStringLiteral("Opiekuńska Ewa"));
+    EXPECT_EQ(RawText(d, "DeklaracjaLekarzaOpis"), QStringLiteral("Opiekuńska Ewa"));
     EXPECT_EQ(d.FieldByName(QStringLiteral("DeklaracjaLekarzaData")).AsDateTime().date(), QDate(2020, 2, 3));
-    EXPECT_EQ(Text(d, "DeklaracjaPielegniarkiOpis"), QString());
+    EXPECT_EQ(RawText(d, "DeklaracjaPielegniarkiOpis"), QString());
     EXPECT_EQ(d.FieldByName(QStringLiteral("IloscDeklaracji")).AsInteger(), 1);
-    EXPECT_EQ(Text(d, "wPOZ"), QStringLiteral("Tak"));
+    EXPECT_EQ(RawText(d, "wPOZ"), QStringLiteral("Tak"));
     EXPECT_TRUE(d.FieldByName(QStringLiteral("SaUwagiDeklaracji")).AsBoolean());
     EXPECT_TRUE(d.FieldByName(QStringLiteral("NieaktywnyOpiekun")).AsBoolean());
     EXPECT_TRUE(d.FieldByName(QStringLiteral("SaPakiety")).AsBoolean());
-    EXPECT_EQ(Text(d, "iLoginHaslo"), QStringLiteral("Hasło zablokowane"));
-    EXPECT_EQ(Text(d, "Opis_cwu"), QStringLiteral("Brak Pesel"));
-    EXPECT_EQ(Text(d, "PoprawnyPesel"), QString());
-    EXPECT_EQ(Text(d, "NazwiskoImieRecepta"), QStringLiteral("Deklarowany Jan"));
+    EXPECT_EQ(RawText(d, "iLoginHaslo"), QStringLiteral("Hasło zablokowane"));
+    EXPECT_EQ(RawText(d, "Opis_cwu"), QStringLiteral("Brak Pesel"));
+    EXPECT_EQ(RawText(d, "PoprawnyPesel"), QString());
+    EXPECT_EQ(RawText(d, "NazwiskoImieRecepta"), QStringLiteral("Deklarowany Jan"));
 
     // Eight exclamation marks are a declared password; at the registration look-up only the count.
     Db().Exec("UPDATE Pacjenci SET IHASLO = '!!!!!!!!' WHERE KLUCZ = :k", {key});
@@ -594,9 +580,9 @@ TEST_F(PacjenciTest, CalculatedFieldsOfTheMedicalContext) {
     stan.WriteAsBoolean(QStringLiteral("DODSTAN"), QStringLiteral("SZUKANIEPRZYCHODNIA"), true);
     dm.PacjenciWyczysc();
     dm.SetKluczPacjenta(key);
-    EXPECT_EQ(Text(d, "iLoginHaslo"), QStringLiteral("Hasło zadeklarowano"));
-    EXPECT_EQ(Text(d, "wPOZ"), QStringLiteral("L"));
-    EXPECT_EQ(Text(d, "DeklaracjaLekarzaOpis"), QString());
+    EXPECT_EQ(RawText(d, "iLoginHaslo"), QStringLiteral("Hasło zadeklarowano"));
+    EXPECT_EQ(RawText(d, "wPOZ"), QStringLiteral("L"));
+    EXPECT_EQ(RawText(d, "DeklaracjaLekarzaOpis"), QString());
 }
 
 // A patient used elsewhere stays with his phones; an unused one goes with them.
@@ -630,8 +616,8 @@ TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
 
     dm.KopiujDanePacjenta();
     EXPECT_EQ(dm.KopiaPacjentow()->RecordCount(), 1);
-    EXPECT_EQ(Text(*dm.KopiaPacjentow(), "NAZWISKO"), QStringLiteral("Mierzony"));
-    EXPECT_EQ(Text(*dm.KopiaPacjentow(), "NazwImie"), QStringLiteral("Mierzony Jan"));
+    EXPECT_EQ(RawText(*dm.KopiaPacjentow(), "NAZWISKO"), QStringLiteral("Mierzony"));
+    EXPECT_EQ(RawText(*dm.KopiaPacjentow(), "NazwImie"), QStringLiteral("Mierzony Jan"));
     EXPECT_EQ(dm.KopiaPacjentow()->FindField(QStringLiteral("STUDENT")), nullptr);
 
     Db().Exec("INSERT INTO Pomiary_pacjentow (KLUCZ, UPACJENTA, PACJENT, CZAS, RODZAJ, DANE) VALUES (:k, 1, "
@@ -644,7 +630,7 @@ TEST_F(PacjenciTest, SatelliteRecordsAndTheSnapshot) {
     dm.PomiaryOtworz(o);
     ASSERT_EQ(dm.PomiaryPacjentow()->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(dm.PomiaryPacjentow()->FieldByName(QStringLiteral("BMI")).AsFloat(), 20.0);
-    EXPECT_EQ(Text(*dm.PomiaryPacjentow(), "KtoUtworzyl"), QStringLiteral("Pac"));
+    EXPECT_EQ(RawText(*dm.PomiaryPacjentow(), "KtoUtworzyl"), QStringLiteral("Pac"));
 
     dm.WydanieDokAppend();
     const QDate dzis = QDate::currentDate();

@@ -9,6 +9,7 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
 #include "registers/units/sZaklady.h"
+#include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -24,13 +25,8 @@
 
 namespace {
 
-void Set(KvnDataSet& d, const char* name, const QString& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-QString Get(KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
+using KvnTestFields::SetText;
+using KvnTestFields::Text;
 
 // A modal step of the unit look-up: the unit of this name is searched and picked.
 KvnModal::Runner Wybierz(const QString& nazwa) {
@@ -70,8 +66,8 @@ protected:
     int Jednostka(const QString& nazwa, const char* grupa = "O") {
         TdmZaklady dm;
         dm.SetKluczZakladu(0);
-        Set(*dm.Zaklady(), "NAZWA", nazwa);
-        Set(*dm.Zaklady(), "GRUPA", QString::fromLatin1(grupa));
+        SetText(*dm.Zaklady(), "NAZWA", nazwa);
+        SetText(*dm.Zaklady(), "GRUPA", QString::fromLatin1(grupa));
         const int klucz = dm.KluczZakladu();
         dm.ZakladyZapisz();
         return klucz;
@@ -88,14 +84,14 @@ TEST_F(ZakladyOknaTest, AModalCallWithKeyZeroStartsANewWardOfTheGroup) {
         auto& f = dynamic_cast<TfrmZaklady&>(window);
         KvnDataSet& zaklady = *f.dmZaklady()->Zaklady();
         EXPECT_EQ(zaklady.State(), KvnDataSetState::Insert);
-        EXPECT_EQ(Get(zaklady, "GRUPA"), QStringLiteral("O"));
+        EXPECT_EQ(Text(zaklady, "GRUPA"), QStringLiteral("O"));
         EXPECT_EQ(f.cbGrupa->Name(), QStringLiteral("Oddziały"));
         for (QAction* a :
              std::initializer_list<QAction*>{f.actNowy, f.actSzukaj, f.actUsun, f.actWyczysc, f.actKoniec})
             EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
         EXPECT_TRUE(f.BottomMenuPanel->isHidden());
-        Set(zaklady, "NAZWA", QStringLiteral("Oddział nowy"));
-        Set(zaklady, "IDENT", QStringLiteral("ON1"));
+        SetText(zaklady, "NAZWA", QStringLiteral("Oddział nowy"));
+        SetText(zaklady, "IDENT", QStringLiteral("ON1"));
         f.actZapisz->Execute();
         return f.ModalResult() == mrOK;
     });
@@ -114,7 +110,7 @@ TEST_F(ZakladyOknaTest, AModalCallWithKeyZeroStartsANewWardOfTheGroup) {
     // Cancelled, nothing is written and the window answers Cancel.
     modal.Next([](QWidget& window) {
         auto& f = dynamic_cast<TfrmZaklady&>(window);
-        Set(*f.dmZaklady()->Zaklady(), "NAZWA", QStringLiteral("Oddział anulowany"));
+        SetText(*f.dmZaklady()->Zaklady(), "NAZWA", QStringLiteral("Oddział anulowany"));
         f.actAnuluj->Execute();
         return f.ModalResult() == mrOK;
     });
@@ -151,7 +147,7 @@ TEST_F(ZakladyOknaTest, TheUnitItselfIsRefusedAsItsParent) {
     form->actZapisz->Execute();
     EXPECT_EQ(Db().Select("SELECT NADRZEDNY FROM Zaklady WHERE KLUCZ = :k", {oddzial}).toInt(), szpital);
     form->dmZaklady()->SetKluczZakladu(oddzial);
-    EXPECT_EQ(Get(zaklady, "OpisNadrzednego").isEmpty(), false);
+    EXPECT_EQ(Text(zaklady, "OpisNadrzednego").isEmpty(), false);
     form->KvnTestForm();
     EXPECT_FALSE(form->btnNadrzednyUsun->isHidden());
     form->WyczyscNadrzedny();
@@ -164,7 +160,7 @@ TEST_F(ZakladyOknaTest, TheUnitItselfIsRefusedAsItsParent) {
     const int szef = osoby.KluczOsoby();
     for (const auto& [pole, wartosc] : {std::pair{"NAZWISKO", "Ordynator"}, std::pair{"IMIE", "Jan"},
                                         std::pair{"PLEC", "M"}, std::pair{"NUMER", "ORD1"}})
-        Set(*osoby.Osoby(), pole, QString::fromUtf8(wartosc));
+        SetText(*osoby.Osoby(), pole, QString::fromUtf8(wartosc));
     osoby.OsobyZapisz();
     modal.Next([szef](QWidget& window) {
         auto& s = dynamic_cast<TskOsoby&>(window);

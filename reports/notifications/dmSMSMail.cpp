@@ -7,41 +7,26 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/program/KvnSekrety.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
-#include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/SmtpClient.h"
-#include "platform/os/KvnClock.h"
-#include "platform/xml/XmlDocument.h"
-#include "platform/xml/XmlNode.h"
-#include "reports/notifications/KvnHttp.h"
+#include "reports/notifications/KvnNotificationCommon.h"
+#include "reports/notifications/KvnReceivedSms.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSet>
 #include <QSizeGrip>
 #include <QStatusBar>
-#include <QUrl>
 
 namespace {
 
-const QString kSekcja = QStringLiteral("POWIADOMIENIA");
 const QString kBrakTelefonu = QStringLiteral("Brak numeru telefonu");
 const QString kBrakMaila = QStringLiteral("Brak adresu e-mail");
-// Every answer of a gateway passes this bound before it is read.
-constexpr qint64 kMaxOdpowiedz = 1024 * 1024;
-// However a gateway behaves, one fetch never takes more than this many SMS.
-constexpr int kMaxPobranych = 10000;
 
 // The recipient's data shown with a message, read from the patient or the firm.
 constexpr std::pair<const char*, int> kPolaOdbiorcy[] = {
@@ -49,64 +34,13 @@ constexpr std::pair<const char*, int> kPolaOdbiorcy[] = {
     {"ADRULICA", 50}, {"ADRDOM", 10},         {"ADRLOKAL", 5}, {"NazwImie", 50},
     {"Adres", 100},   {"NazwImieAdres", 150}, {"NAZWA", 80},   {"NIP", 15}};
 
-QString Pole(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
-
-int Calk(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetValue(value);
-}
-
-int NowyKlucz() {
-    return TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
-}
-
-QDateTime Teraz() {
-    return KvnClock::Instance().Now();
-}
-
-QStringList Linie(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = line.trimmed();
-    return lines;
-}
-
-// Form fields as a body of application/x-www-form-urlencoded, in the order given.
-QByteArray Formularz(const QList<QPair<QString, QString>>& pola) {
-    QByteArray body;
-    for (const auto& [name, value] : pola) {
-        if (!body.isEmpty())
-            body += '&';
-        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return body;
-}
-
-QString Odkoduj(const QString& kodowanie, const QString& tekst) {
-    if (kodowanie == u"1") {
-        QString t = tekst;
-        t.replace(QLatin1Char('+'), QLatin1Char(' '));
-        return QUrl::fromPercentEncoding(t.toLatin1());
-    }
-    QString wynik;
-    for (qsizetype i = 0; i + 1 < tekst.size(); i += 2) {
-        bool ok = false;
-        const int kod = tekst.mid(i, 2).toInt(&ok, 16);
-        if (ok)
-            wynik += QChar(kod);
-    }
-    return wynik;
-}
-
 } // namespace
+
+using namespace KvnPowiadomienia;
 
 TdmSMSMail::TdmSMSMail(QObject* owner) : QObject(owner) {
     UtworzZbiory();
+    m_odebrane = std::make_unique<TKvnReceivedSms>(*this, *m_pobrane, m_bramka);
 }
 
 TdmSMSMail::~TdmSMSMail() = default;
@@ -230,68 +164,14 @@ QString TdmSMSMail::OpisStatusuWysylki(const QString& AStatus) {
 
 // --- Settings ------------------------------------------------------------------------------------
 
-QString TdmSMSMail::Ustawienie(const QString& AKlucz) const {
-    const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->IniFile.ReadAsString(kSekcja, AKlucz).trimmed() : QString();
-}
-
-void TdmSMSMail::ZaufajSerwerowi(HttpClient& AClient) const {
-    const QString plik = Ustawienie(QStringLiteral("CA_PLIK"));
-    if (!plik.isEmpty())
-        AClient.SetCaFile(plik);
-}
-
 void TdmSMSMail::UstawieniaSMS(const QString& ADostawca, const QString& AServiceID, const QString& ANadawca,
                                const QString& AUser, const QString& AHaslo, bool ASsl) {
-    m_dostawca = ADostawca.trimmed().toUpper();
-    m_serviceId = AServiceID;
-    m_nadawca = ANadawca;
-    m_user = AUser;
-    m_haslo = AHaslo;
-    m_ssl = ASsl;
-    m_certPem.clear();
-    m_keyPem.clear();
-    m_http.reset();
-    TKvnParamList& zmienne = PodmiotVariables(0);
-    const QString sekcja = QStringLiteral("Powiadomienia");
-    m_polskieZnaki = zmienne.ReadAsBoolean(sekcja, QStringLiteral("PowSMSPolskieZnaki"), false);
-    m_partnerId = zmienne.ReadAsString(sekcja, QStringLiteral("PowSMSPartnerId")).trimmed();
-    const QString certHaslo = zmienne.ReadAsString(sekcja, QStringLiteral("PowSMSCertHaslo")).trimmed();
-    if (m_dostawca == u"SMSAPI") {
-        m_urlStand = Ustawienie(QStringLiteral("SMSAPI_URL"));
-        m_urlBackup = Ustawienie(QStringLiteral("SMSAPI_URL_ZAPASOWY"));
-        m_urlSslStand = Ustawienie(QStringLiteral("SMSAPI_URL_SSL"));
-        m_urlSslBackup = Ustawienie(QStringLiteral("SMSAPI_URL_SSL_ZAPASOWY"));
-    } else if (m_dostawca == u"PLAYSMS") {
-        m_urlStand = m_urlBackup = m_urlSslStand = m_urlSslBackup = Ustawienie(QStringLiteral("PLAYSMS_URL"));
-    } else if (m_dostawca == u"PLUS") {
-        m_urlSslStand = Ustawienie(QStringLiteral("PLUS_URL"));
-        if (!m_urlSslStand.isEmpty() && !m_urlSslStand.endsWith(QLatin1Char('/')))
-            m_urlSslStand += QLatin1Char('/');
-        m_certHaslo = certHaslo.isEmpty() ? QString() : KvnSekrety::Odczytaj(certHaslo);
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto query = db.NewQuery();
-        const auto cert =
-            db.QuickExecSQL(*query, {QStringLiteral("SELECT SMS_CERT_WLASNY FROM SYSTEMU_DANE")}, {},
-                            QStringLiteral("SMS_CERT_WLASNY"));
-        const QString tekst = cert && !cert->IsNull() ? cert->AsString() : QString();
-        // The key comes before the certificate; both stay in memory, never in files.
-        const qsizetype poczatek = tekst.indexOf(QStringLiteral("-----BEGIN CERTIFICATE"));
-        if (!tekst.trimmed().isEmpty()) {
-            const qsizetype podzial =
-                poczatek < 0 ? tekst.size() : tekst.lastIndexOf(QLatin1Char('\n'), poczatek) + 1;
-            m_keyPem = tekst.left(podzial).toUtf8();
-            m_certPem = tekst.mid(podzial).toUtf8();
-        }
-    }
+    m_bramka.Ustaw(ADostawca, AServiceID, ANadawca, AUser, AHaslo, ASsl);
 }
 
 void TdmSMSMail::UstawieniaMail(const QString& AHost, const QString& AAdres, const QString& AHaslo,
                                 int APowMailPort) {
-    m_mailHost = AHost;
-    m_mailAdres = AAdres;
-    m_mailHaslo = AHaslo;
-    m_mailPort = APowMailPort;
+    m_poczta.Ustaw(AHost, AAdres, AHaslo, APowMailPort);
 }
 
 // --- Dispatch lists ------------------------------------------------------------------------------
@@ -718,7 +598,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     m_ilosc = 0;
     m_biezacaPaczka = 0;
     BladWysylkiSMS.clear();
-    m_csv.clear();
+    m_bramka.Csv().clear();
     m_wynik = true;
     m_lista->Edit();
     Ustaw(*m_lista, "LP_WYSYLKI", Calk(*m_lista, "LP_WYSYLKI") + 1);
@@ -735,10 +615,11 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
     // error of the run, as the closing part below always writes what was recorded.
     m_wTrakcieWysylki = true;
     const auto zakoncz = [this] {
-        if (m_dostawca == u"CSV" && !m_csv.isEmpty() && !AdresPlikuCSV.isEmpty()) {
+        const QStringList& csv = m_bramka.Csv();
+        if (m_bramka.Dostawca() == u"CSV" && !csv.isEmpty() && !AdresPlikuCSV.isEmpty()) {
             QFile plik(AdresPlikuCSV);
             if (plik.open(QIODevice::WriteOnly | QIODevice::Text))
-                plik.write((m_csv.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+                plik.write((csv.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         }
         m_wTrakcieWysylki = false;
         m_statusBar = nullptr;
@@ -751,8 +632,8 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
         ZastosujZmiany();
     };
     try {
-        const bool zbiorczo = m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"CSV" ||
-                              m_dostawca == u"PLAYSMS";
+        const bool zbiorczo = m_bramka.Dostawca() == u"SMSAPI" || m_bramka.Dostawca() == u"PLUS" ||
+                              m_bramka.Dostawca() == u"CSV" || m_bramka.Dostawca() == u"PLAYSMS";
         for (size_t i = 0; i < m_doWysylki.size() && BladWysylkiSMS.isEmpty() && !Przerwanie; ++i) {
             TDoWysylki& w = m_doWysylki[i];
             if (w.Typ == u"S") {
@@ -768,7 +649,8 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
                     Pokaz(QStringLiteral("SMS : ") + w.NazwaAdres);
                     try {
                         const QString odp = WyslijSMS(w.telefon, w.Tresc);
-                        m_odpowiedzi << (m_dostawca == u"SMSAPI" ? odp + QLatin1Char(':') + w.telefon : odp);
+                        m_odpowiedzi << (m_bramka.Dostawca() == u"SMSAPI" ? odp + QLatin1Char(':') + w.telefon
+                                                                          : odp);
                     } catch (const EKvnError& blad) {
                         w.Blad = blad.Message().left(250);
                     }
@@ -838,8 +720,8 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
 }
 
 void TdmSMSMail::WyslijPaczkeSMS() {
-    const bool zbiorczo =
-        m_dostawca == u"SMSAPI" || m_dostawca == u"PLUS" || m_dostawca == u"PLAYSMS" || m_dostawca == u"CSV";
+    const bool zbiorczo = m_bramka.Dostawca() == u"SMSAPI" || m_bramka.Dostawca() == u"PLUS" ||
+                          m_bramka.Dostawca() == u"PLAYSMS" || m_bramka.Dostawca() == u"CSV";
     if (m_ilosc > 0 && !Przerwanie && zbiorczo) {
         Pokaz(QStringLiteral("SMS-y zbiorczo"));
         for (TDoWysylki& w : m_doWysylki) {
@@ -849,7 +731,7 @@ void TdmSMSMail::WyslijPaczkeSMS() {
         try {
             const QString odp = WyslijSMS(m_telefony.join(QLatin1Char(',')),
                                           m_lista->FieldByName(QStringLiteral("MAIL")).AsString());
-            m_odpowiedzi << (m_dostawca == u"SMSAPI" && m_ilosc == 1
+            m_odpowiedzi << (m_bramka.Dostawca() == u"SMSAPI" && m_ilosc == 1
                                  ? odp + QLatin1Char(':') + m_telefony.first()
                                  : odp);
         } catch (const EKvnError& blad) {
@@ -861,303 +743,51 @@ void TdmSMSMail::WyslijPaczkeSMS() {
     m_telefony.clear();
 }
 
-// --- Gateways ------------------------------------------------------------------------------------
+// --- Transports ----------------------------------------------------------------------------------
+
+QString TdmSMSMail::WyslijSMS(const QString& AGdzie, const QString& AKomunikat) {
+    return m_bramka.WyslijSMS(AGdzie, AKomunikat, UrlZapasowy);
+}
 
 QString TdmSMSMail::MD5(const QString& ASource) {
-    return QString::fromLatin1(QCryptographicHash::hash(ASource.toUtf8(), QCryptographicHash::Md5).toHex())
-        .toUpper();
+    return TKvnSmsGateway::MD5(ASource);
 }
 
 QString TdmSMSMail::AdresSMSAPI() const {
-    const QString adres =
-        UrlZapasowy ? (m_ssl ? m_urlSslBackup : m_urlBackup) : (m_ssl ? m_urlSslStand : m_urlStand);
-    if (adres.isEmpty())
-        throw EKvnError(QStringLiteral("Brak adresu bramki SMS w ustawieniach instalacji"));
-    if (!adres.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-        throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") + adres);
-    return adres;
+    return m_bramka.AdresSMSAPI(UrlZapasowy);
 }
 
-QString TdmSMSMail::ZapytaniePlus(const QString& AStrona, const QList<QPair<QString, QString>>& APola) {
-    if (m_urlSslStand.isEmpty())
-        throw EKvnError(QStringLiteral("Brak adresu bramki SMS w ustawieniach instalacji"));
-    if (!m_urlSslStand.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-        throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") + m_urlSslStand);
-    if (!m_http) {
-        m_http = std::make_unique<HttpClient>();
-        m_http->SetMaxResponseSize(kMaxOdpowiedz);
-        ZaufajSerwerowi(*m_http);
-        m_http->SetClientCertificatePem(m_certPem, m_keyPem, m_certHaslo);
-    }
-    const HttpHeaders naglowki{{"Content-Type", "application/x-www-form-urlencoded"},
-                               {"Accept", "text/html, */*"}};
-    if (!m_http->Post(m_urlSslStand + AStrona, Formularz(APola), naglowki))
-        throw EKvnError(m_http->LastError());
-    return QString::fromUtf8(m_http->Response().Body);
+void TdmSMSMail::WyslijMail(const QString& AGdzie, const QString& AKomunikat, const QString& AZalacznik) {
+    // The subject is the description of the dispatch list the message belongs to.
+    const QString temat = m_lista->Active() && !m_lista->IsEmpty() ? Pole(*m_lista, "OPIS") : QString();
+    m_poczta.WyslijMail(AGdzie, temat, AKomunikat, AZalacznik);
 }
 
-QString TdmSMSMail::WyslijSMS(const QString& AGdzie, const QString& AKomunikat) {
-    if (m_dostawca.isEmpty())
-        throw EKvnError(QStringLiteral("SMS - brak kodu dostawcy"));
-    const QStringList telefony = AGdzie.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const auto wpisy = [&telefony](const QString& ident, const QString& punkty) {
-        QStringList lista;
-        for (const QString& t : telefony)
-            lista << QStringLiteral("OK:%1:%2:%3").arg(ident, punkty, t.trimmed());
-        return lista.join(QLatin1Char(';'));
-    };
-    if (m_dostawca == u"SMSAPI") {
-        const QString adres = AdresSMSAPI();
-        QStringList linie{QStringLiteral("username=") + m_user, QStringLiteral("password=") + MD5(m_haslo)};
-        if (!m_nadawca.isEmpty())
-            linie << QStringLiteral("from=") + m_nadawca;
-        if (!m_partnerId.isEmpty())
-            linie << QStringLiteral("partner_id=") + m_partnerId;
-        linie << QStringLiteral("to=") + AGdzie << QStringLiteral("encoding=utf-8")
-              << QStringLiteral("message=") + AKomunikat;
-        if (!m_polskieZnaki)
-            linie << QStringLiteral("normalize=1");
-        QString body;
-        for (const QString& l : linie)
-            body += l + QStringLiteral("\r\n");
-        const QString odp = VornHttpPostText(adres, body);
-        if (odp.startsWith(QStringLiteral("ERROR:")) && !odp.contains(QStringLiteral("OK:")))
-            throw EKvnError(QStringLiteral("Błąd wysyłki SMS : ") + odp.mid(6));
-        return odp;
-    }
-    if (m_dostawca == u"PLAYSMS") {
-        if (m_urlSslStand.isEmpty())
-            throw EKvnError(QStringLiteral("Brak adresu bramki SMS w ustawieniach instalacji"));
-        if (!m_urlSslStand.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
-            throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") +
-                            m_urlSslStand);
-        XmlDocument doc = XmlDocument::Create(QStringLiteral("data"));
-        XmlNode root = doc.Root();
-        root.AddTextElement(QStringLiteral("key"), m_user);
-        root.AddTextElement(QStringLiteral("password"), m_haslo);
-        if (!m_partnerId.isEmpty())
-            root.AddTextElement(QStringLiteral("company_id"), m_partnerId);
-        XmlNode sms = root.AddElement(QStringLiteral("sms"));
-        if (!m_nadawca.isEmpty())
-            sms.AddTextElement(QStringLiteral("from"), m_nadawca);
-        sms.AddTextElement(QStringLiteral("msg"), AKomunikat);
-        for (const QString& t : telefony)
-            sms.AddTextElement(QStringLiteral("to"), t.trimmed());
-        if (!m_polskieZnaki)
-            sms.AddTextElement(QStringLiteral("clear_polish"), QStringLiteral("1"));
-        QString xml = QString::fromUtf8(doc.ToUtf8());
-        xml.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        // A form field: the document is percent-encoded so that its '&' and '+' arrive intact.
-        const QString body =
-            QStringLiteral("xmldata=") + QString::fromLatin1(QUrl::toPercentEncoding(xml.trimmed()));
-        const QString odp = VornHttpPostText(m_urlSslStand, body);
-        XmlDocument answer;
-        try {
-            answer = XmlDocument::Parse(odp.toUtf8());
-        } catch (const std::exception&) {
-            throw EKvnError(QStringLiteral("Błąd wysyłki SMS : niepoprawna odpowiedź bramki"));
-        }
-        const XmlNode r = answer.Root();
-        const auto tekst = [&r](const char* name) {
-            const XmlNode n =
-                r.LocalName() == QLatin1String(name) ? r : r.FindDescendant(QString::fromLatin1(name));
-            return n.IsNull() ? QString() : n.Text().trimmed();
-        };
-        if (tekst("result") != u"OK")
-            throw EKvnError(QStringLiteral("Błąd wysyłki SMS : ") + tekst("errorCode") + QLatin1Char(' ') +
-                            tekst("errorMsg"));
-        return wpisy(tekst("messageId"), QStringLiteral("1"));
-    }
-    if (m_dostawca == u"PLUS") {
-        if (m_certPem.isEmpty())
-            throw EKvnError(QStringLiteral("SMS - brak certyfikatu własnego dla serwisu"));
-        const auto sprawdz = [](const QString& odp) {
-            const QStringList linie = Linie(odp);
-            if (linie.value(0) != u"0")
-                throw EKvnError(QStringLiteral("Błąd wysyłki SMS : ") + linie.value(0));
-            return linie.value(1);
-        };
-        if (m_polskieZnaki) {
-            QStringList wynik;
-            for (const QString& t : telefony) {
-                QList<QPair<QString, QString>> pola{{QStringLiteral("login"), m_user},
-                                                    {QStringLiteral("password"), m_haslo},
-                                                    {QStringLiteral("serviceId"), m_serviceId},
-                                                    {QStringLiteral("text"), AKomunikat},
-                                                    {QStringLiteral("dest"), t.trimmed()}};
-                if (!m_nadawca.isEmpty())
-                    pola << qMakePair(QStringLiteral("orig"), m_nadawca);
-                pola << qMakePair(QStringLiteral("advancedEncoding"), QStringLiteral("true"));
-                const QString ident = sprawdz(ZapytaniePlus(QStringLiteral("sendsms.aspx"), pola));
-                wynik << QStringLiteral("OK:%1:1:%2").arg(ident, t.trimmed());
-            }
-            return wynik.join(QLatin1Char(';'));
-        }
-        QList<QPair<QString, QString>> pola{{QStringLiteral("login"), m_user},
-                                            {QStringLiteral("password"), m_haslo},
-                                            {QStringLiteral("serviceId"), m_serviceId},
-                                            {QStringLiteral("text"), AKomunikat}};
-        for (const QString& t : telefony)
-            pola << qMakePair(QStringLiteral("dest"), t.trimmed());
-        if (!m_nadawca.isEmpty())
-            pola << qMakePair(QStringLiteral("orig"), m_nadawca);
-        return wpisy(sprawdz(ZapytaniePlus(QStringLiteral("package.aspx"), pola)), QStringLiteral("1"));
-    }
-    if (m_dostawca == u"CSV") {
-        QString nadawca = m_nadawca;
-        nadawca.replace(QLatin1Char(';'), QLatin1Char(','));
-        QString tekst = AKomunikat;
-        tekst.replace(QLatin1Char('\r'), QString());
-        tekst = tekst.split(QLatin1Char('\n')).join(QLatin1Char(' '));
-        tekst.replace(QLatin1Char(';'), QLatin1Char(','));
-        for (const QString& t : telefony)
-            m_csv << QStringLiteral("%1;%2;%3").arg(nadawca, t.trimmed(), tekst);
-        return wpisy(QStringLiteral("CSV"), QStringLiteral("0"));
-    }
-    return {};
+QString TdmSMSMail::AdresSMTP() const {
+    return m_poczta.AdresSMTP();
 }
 
-// --- Received SMS --------------------------------------------------------------------------------
+QByteArray TdmSMSMail::ZbudujMail(const QString& ANadawca, const QStringList& AAdresaci,
+                                  const QString& ATemat, const QString& ATresc, const QString& AZalacznik) {
+    return TKvnMailSender::ZbudujMail(ANadawca, AAdresaci, ATemat, ATresc, AZalacznik);
+}
+
+// --- Received SMS and views ------------------------------------------------------------------------
 
 void TdmSMSMail::Pobrane_SMSOtwarcie(const QDate& ADataOd, const QDate& ADataDo, bool ADoOdczytu) {
-    QStringList sql{QStringLiteral("SELECT * FROM Pobrane_sms"),
-                    QStringLiteral("WHERE Data_otrzymania >= :od AND Data_otrzymania < :do")};
-    if (ADoOdczytu)
-        sql << QStringLiteral("AND (Przeczytane IS NULL OR Przeczytane <> 'T')");
-    sql << QStringLiteral("ORDER BY Klucz");
-    m_pobrane->QuickExecSQL(sql, {QDateTime(ADataOd, QTime()), QDateTime(ADataDo.addDays(1), QTime())});
+    m_odebrane->Otwarcie(ADataOd, ADataDo, ADoOdczytu);
 }
 
 void TdmSMSMail::Pobrane_SMSAppend() {
-    if (!m_pobrane->Active())
-        m_pobrane->QuickExecSQL({QStringLiteral("SELECT * FROM Pobrane_sms WHERE Klucz = 0")});
-    m_pobrane->Append();
-    Ustaw(*m_pobrane, "KLUCZ", NowyKlucz());
-    Ustaw(*m_pobrane, "DATA_OTRZYMANIA", Teraz());
+    m_odebrane->Append();
 }
 
 void TdmSMSMail::Pobrane_SMSZapisz() {
-    if (Edytowany(*m_pobrane))
-        m_pobrane->Post();
-    if (m_pobrane->ChangeCount() > 0)
-        WTransakcji(this, [this] { m_pobrane->ApplyUpdates(0); });
-}
-
-QString TdmSMSMail::OstatniaWysylka(int APacjent) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT FIRST 1 W.Data_wysylki, W.Mail AS W_MAIL, L.Mail AS L_MAIL"),
-                      QStringLiteral("FROM Wysylki_pacjenta W JOIN Paczki_wysylek P ON W.Paczka = P.Klucz"),
-                      QStringLiteral("JOIN Lista_wysylek L ON P.Lista = L.Klucz"),
-                      QStringLiteral("WHERE W.Pacjent = :p AND W.Typ = 'S' AND W.Status = '2'"),
-                      QStringLiteral("ORDER BY W.Klucz DESC")},
-                     {APacjent}))
-        return {};
-    QString wynik = QStringLiteral("Wysłano -> ") + query->FieldByName(QStringLiteral("DATA_WYSYLKI"))
-                                                        .AsDateTime()
-                                                        .toString(QStringLiteral("dd-MM-yyyy HH:mm"));
-    for (const char* pole : {"L_MAIL", "W_MAIL"}) {
-        const auto f = query->FieldByName(QString::fromLatin1(pole));
-        if (!f.IsNull())
-            wynik += QStringLiteral("\n\n") + TranslatePolish(f.AsString(), false);
-    }
-    return wynik;
-}
-
-void TdmSMSMail::UstalPacjenta(const QString& ANumer) {
-    const QString a = ANumer.size() == 9 ? ANumer : ANumer.mid(2, 9);
-    const QString b = ANumer.size() == 9 ? QStringLiteral("48") + ANumer : ANumer;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    QList<int> kandydaci;
-    const QStringList zrodla{
-        QStringLiteral(
-            "SELECT DISTINCT Dotyczy AS K FROM Telefony WHERE TypDotyczy = 'C' AND Telefon IN (:a, :b)"),
-        QStringLiteral("SELECT DISTINCT Pacjent AS K FROM Wysylki_pacjenta WHERE AdrSMS IN (:a, :b)"),
-        QStringLiteral("SELECT DISTINCT Pacjent AS K FROM Pobrane_sms WHERE AdrSMS IN (:a, :b) AND Pacjent "
-                       "IS NOT NULL")};
-    for (const QString& sql : zrodla) {
-        db.QuickExecSQL(*query, {sql}, {a, b});
-        for (query->First(); !query->Eof(); query->Next()) {
-            const int k = query->FieldByName(QStringLiteral("K")).AsInteger();
-            if (k > 0 && !kandydaci.contains(k))
-                kandydaci << k;
-        }
-        if (!kandydaci.isEmpty())
-            break;
-    }
-    if (kandydaci.size() == 1)
-        Ustaw(*m_pobrane, "PACJENT", kandydaci.first());
-    if (!kandydaci.isEmpty()) {
-        QStringList opisy;
-        for (const int k : kandydaci)
-            opisy << OpisObiektuZAdresemZapytaniem(*query, QStringLiteral("C"), k);
-        Ustaw(*m_pobrane, "OD_KOGO", opisy.join(QLatin1Char('\n')));
-    }
-    if (kandydaci.size() == 1) {
-        const QString wysylka = OstatniaWysylka(kandydaci.first());
-        if (!wysylka.isEmpty())
-            Ustaw(*m_pobrane, "WYSYLKA", wysylka);
-    }
+    m_odebrane->Zapisz();
 }
 
 int TdmSMSMail::OdczytSMS() {
-    if (m_dostawca.isEmpty())
-        throw EKvnError(QStringLiteral("SMS - brak kodu dostawcy"));
-    if (m_dostawca != u"PLUS")
-        throw EKvnError(QStringLiteral("SMS - dostawca nie obsługuje odbioru SMS"));
-    if (m_certPem.isEmpty())
-        throw EKvnError(QStringLiteral("SMS - brak certyfikatu własnego dla serwisu"));
-    int ilosc = 0;
-    int pierwszy = 0;
-    QSet<QString> widziane;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto potwierdz = [this](const QString& id) {
-        const QStringList linie =
-            Linie(ZapytaniePlus(QStringLiteral("confirmsms.aspx"), {{QStringLiteral("login"), m_user},
-                                                                    {QStringLiteral("password"), m_haslo},
-                                                                    {QStringLiteral("smsId"), id}}));
-        if (linie.value(0) != u"0")
-            throw EKvnError(QStringLiteral("Błąd potwierdzenia odbioru SMS : ") + linie.value(0));
-    };
-    for (int proba = 0; proba < kMaxPobranych; ++proba) {
-        const QStringList linie = Linie(ZapytaniePlus(
-            QStringLiteral("getsms.aspx"), {{QStringLiteral("login"), m_user},
-                                            {QStringLiteral("password"), m_haslo},
-                                            {QStringLiteral("serviceId"), m_serviceId},
-                                            {QStringLiteral("timeout"), QStringLiteral("3000")},
-                                            {QStringLiteral("manualconfirm"), QStringLiteral("true")}}));
-        if (linie.value(0) != u"0")
-            throw EKvnError(QStringLiteral("Błąd odbioru SMS : ") + linie.value(0));
-        const QString id = linie.value(1);
-        if (id.isEmpty() || id == u"-1")
-            break;
-        // A gateway that offers again an SMS confirmed in this fetch would keep the loop going.
-        if (widziane.contains(id))
-            break;
-        widziane.insert(id);
-        if (db.IsRecord(*query, {QStringLiteral("SELECT Klucz FROM Pobrane_sms WHERE Ident = :i")}, {id})) {
-            // Stored before but not confirmed then: confirmed now, so the gateway lets it go.
-            potwierdz(id);
-            continue;
-        }
-        Pobrane_SMSAppend();
-        if (pierwszy == 0)
-            pierwszy = Calk(*m_pobrane, "KLUCZ");
-        const QString numer = linie.value(2);
-        Ustaw(*m_pobrane, "ADRSMS", numer.left(15));
-        Ustaw(*m_pobrane, "IDENT", id.left(30));
-        Ustaw(*m_pobrane, "SMS", Odkoduj(linie.value(4), linie.value(5)));
-        UstalPacjenta(numer);
-        Pobrane_SMSZapisz();
-        ++ilosc;
-        potwierdz(id);
-    }
-    if (pierwszy != 0)
-        m_pobrane->Locate(QStringLiteral("KLUCZ"), pierwszy);
-    return ilosc;
+    return m_odebrane->OdczytSMS();
 }
 
 void TdmSMSMail::WykazWysylekOtworz(TKvnOpenDataObject& AOpenDataObject) {
@@ -1197,91 +827,4 @@ void TdmSMSMail::WykazWysylekOtworz(TKvnOpenDataObject& AOpenDataObject) {
          QStringLiteral("ORDER BY ") + porzadek},
         params);
     m_wykaz->Last();
-}
-
-// --- E-mail --------------------------------------------------------------------------------------
-
-namespace {
-
-QByteArray Latin2(const QString& text) {
-    return ConvertPolishCodePage(ToAnsi(text), 1, 3);
-}
-
-QByteArray NaglowekLatin2(const QString& text) {
-    return "=?iso-8859-2?B?" + Latin2(text).toBase64() + "?=";
-}
-
-QByteArray Base64Linie(const QByteArray& data) {
-    const QByteArray b64 = data.toBase64();
-    QByteArray out;
-    for (qsizetype i = 0; i < b64.size(); i += 76)
-        out += b64.mid(i, 76) + "\r\n";
-    return out;
-}
-
-} // namespace
-
-QByteArray TdmSMSMail::ZbudujMail(const QString& ANadawca, const QStringList& AAdresaci,
-                                  const QString& ATemat, const QString& ATresc, const QString& AZalacznik) {
-    QByteArray m;
-    m += "From: " + ANadawca.toUtf8() + "\r\n";
-    m += "To: " + AAdresaci.join(QStringLiteral(", ")).toUtf8() + "\r\n";
-    m += "Subject: " + NaglowekLatin2(ATemat) + "\r\n";
-    m += "Date: " + QLocale::c().toString(Teraz(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss t")).toUtf8() +
-         "\r\n";
-    m += "MIME-Version: 1.0\r\n";
-    QString tresc = ATresc;
-    tresc.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QByteArray cialo = Base64Linie(Latin2(tresc));
-    const bool zZalacznikiem = !AZalacznik.isEmpty() && QFileInfo(AZalacznik).isFile();
-    if (!zZalacznikiem) {
-        m += "Content-Type: text/plain; charset=iso-8859-2\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-             cialo;
-        return m;
-    }
-    QFile plik(AZalacznik);
-    QByteArray dane;
-    if (plik.open(QIODevice::ReadOnly))
-        dane = plik.readAll();
-    const QByteArray granica =
-        "=_kvn_" + QCryptographicHash::hash(dane + cialo, QCryptographicHash::Md5).toHex();
-    m += "Content-Type: multipart/mixed; boundary=\"" + granica + "\"\r\n\r\n";
-    m += "--" + granica +
-         "\r\nContent-Type: text/plain; charset=iso-8859-2\r\n"
-         "Content-Transfer-Encoding: base64\r\n\r\n" +
-         cialo;
-    const QByteArray nazwa = NaglowekLatin2(QFileInfo(AZalacznik).fileName());
-    m += "--" + granica + "\r\nContent-Type: application/octet-stream; name=\"" + nazwa +
-         "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + nazwa +
-         "\"\r\n\r\n" + Base64Linie(dane);
-    m += "--" + granica + "--\r\n";
-    return m;
-}
-
-QString TdmSMSMail::AdresSMTP() const {
-    SmtpClient smtp;
-    smtp.SetHost(m_mailHost);
-    smtp.SetPort(m_mailPort);
-    smtp.SetGreetingName(m_mailAdres);
-    return smtp.Address();
-}
-
-void TdmSMSMail::WyslijMail(const QString& AGdzie, const QString& AKomunikat, const QString& AZalacznik) {
-    SmtpClient smtp;
-    smtp.SetHost(m_mailHost);
-    smtp.SetPort(m_mailPort);
-    smtp.SetGreetingName(m_mailAdres);
-    if (!m_mailHaslo.isEmpty())
-        smtp.SetLogin(m_mailAdres, m_mailHaslo);
-    smtp.SetAllowPlain(Ustawienie(QStringLiteral("SMTP_BEZ_TLS")).toUpper() == u"T");
-    const QString ca = Ustawienie(QStringLiteral("CA_PLIK"));
-    if (!ca.isEmpty())
-        smtp.SetCaFile(ca);
-    QStringList adresaci;
-    for (const QString& a : AGdzie.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts))
-        adresaci << a.trimmed();
-    const QString temat = m_lista->Active() && !m_lista->IsEmpty() ? Pole(*m_lista, "OPIS") : QString();
-    if (!smtp.Send(m_mailAdres, adresaci, ZbudujMail(m_mailAdres, adresaci, temat, AKomunikat, AZalacznik)))
-        throw EKvnError(smtp.LastError());
 }

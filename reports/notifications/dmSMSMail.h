@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reports/notifications/KvnMailSender.h"
+#include "reports/notifications/KvnSmsGateway.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -8,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-class HttpClient;
 class KvnDataSet;
 class QStatusBar;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnReceivedSms;
 class TKvnSqlQuery;
 
 // A message collected for one send run.
@@ -35,6 +38,8 @@ struct TDoWysylki {
 // The notification service: dispatch lists of messages to patients (and firms) by SMS and e-mail,
 // grouped into packages of at most 100, the send run through the configured SMS gateway and the
 // SMTP server with the record of every message's outcome, and the SMS received from patients.
+// The gateways, the e-mail and the received SMS are units of their own; the module keeps their
+// datasets and the names its callers use.
 //
 // The gateways' addresses and the authority that issued their certificates are installation
 // settings of section [POWIADOMIENIA] of the settings file: SMSAPI_URL, SMSAPI_URL_ZAPASOWY,
@@ -54,7 +59,7 @@ public:
     TKvnClientDataSet& WykazWysylek() const { return *m_wykaz; }
     const std::vector<TDoWysylki>& DoWysylki() const { return m_doWysylki; }
 
-    const QString& DostawcaSMS() const { return m_dostawca; }
+    const QString& DostawcaSMS() const { return m_bramka.Dostawca(); }
     bool UrlZapasowy = false;
     bool Synchronizacja = true;
     QString BladWysylkiSMS;
@@ -137,11 +142,6 @@ private:
     void WyslijPaczkeSMS();
     void Pokaz(const QString& ATekst);
     QString NazwaAdresWysylki();
-    QString Ustawienie(const QString& AKlucz) const;
-    void ZaufajSerwerowi(HttpClient& AClient) const;
-    QString ZapytaniePlus(const QString& AStrona, const QList<QPair<QString, QString>>& APola);
-    void UstalPacjenta(const QString& ANumer);
-    QString OstatniaWysylka(int APacjent);
     void ZastosujZmiany();
 
     TKvnClientDataSet* m_lista = nullptr;
@@ -161,29 +161,9 @@ private:
     bool m_rejestracjaBledu = false;
     bool m_wTrakcieWysylki = false;
 
-    // Gateway.
-    QString m_dostawca;
-    QString m_serviceId;
-    QString m_nadawca;
-    QString m_user;
-    QString m_haslo;
-    bool m_ssl = false;
-    QString m_urlStand;
-    QString m_urlBackup;
-    QString m_urlSslStand;
-    QString m_urlSslBackup;
-    QString m_partnerId;
-    bool m_polskieZnaki = false;
-    QByteArray m_certPem;
-    QByteArray m_keyPem;
-    QString m_certHaslo;
-    std::unique_ptr<HttpClient> m_http;
-
-    // E-mail.
-    QString m_mailHost;
-    QString m_mailAdres;
-    QString m_mailHaslo;
-    int m_mailPort = 0;
+    TKvnSmsGateway m_bramka;
+    TKvnMailSender m_poczta;
+    std::unique_ptr<TKvnReceivedSms> m_odebrane;
 
     // One send run.
     QStatusBar* m_statusBar = nullptr;
@@ -192,6 +172,5 @@ private:
     int m_ilosc = 0;
     int m_biezacaPaczka = 0;
     bool m_wynik = true;
-    QStringList m_csv;
     QHash<int, int> m_pozycjeWysylek;
 };

@@ -1,9 +1,9 @@
 #include "ui/forms/KvnDocking.h"
 
+#include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/tmpKvnEditForm.h"
 #include "ui/forms/tmpKvnForm.h"
-#include "ui/shell/KvnProg.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -12,18 +12,18 @@ bool IsFloatingForm(const QWidget& form) {
     return form.isWindow();
 }
 
-TkvnProg* MasterProgram(const TkvnForm* master) {
+IKvnDockHost* MasterDockHost(const TkvnForm* master) {
     if (!master)
         return nullptr;
-    auto* program = qobject_cast<TkvnProg*>(master->parentWidget());
-    return program && program->MainForm() == master ? program : nullptr;
+    auto* host = qobject_cast<IKvnDockHost*>(master->parentWidget());
+    return host && host->MainForm() == master ? host : nullptr;
 }
 
 TKvnDockPanel* MasterDockPanel(const TkvnForm* master) {
     if (const auto* editForm = qobject_cast<const TkvnEditForm*>(master))
         return editForm->DockPanel;
-    if (TkvnProg* program = MasterProgram(master))
-        return program->SeekDockSite();
+    if (IKvnDockHost* host = MasterDockHost(master))
+        return host->SeekDockSite();
     return nullptr;
 }
 

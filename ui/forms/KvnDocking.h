@@ -6,15 +6,15 @@ class QTabWidget;
 class QWidget;
 class TKvnDockPanel;
 class TkvnForm;
-class TkvnProg;
+class IKvnDockHost;
 
 // Docking without dragging: a docked window is reparented into a dock site of another window,
 // a floating one is a top-level window of its own.
 
 // Whether the window is a top-level window of its own.
 bool IsFloatingForm(const QWidget& form);
-// The main window whose own form is the master, nullptr for any other master.
-TkvnProg* MasterProgram(const TkvnForm* master);
+// The dock host (the main window) whose own form is the master, nullptr for any other master.
+IKvnDockHost* MasterDockHost(const TkvnForm* master);
 // The dock strip for look-up windows of the master: an edit window's or the main window's.
 TKvnDockPanel* MasterDockPanel(const TkvnForm* master);
 // The page control the window is a page of, nullptr when it is none.

@@ -2,9 +2,9 @@
 
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
-#include "ui/shell/KvnProg.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -190,16 +190,16 @@ void TkvnEditForm::actKoniecExecute() {
 }
 
 void TkvnEditForm::actDokowanieExecute() {
-    TkvnProg* program = MasterProgram(MasterForm);
-    if (!IsFloatingForm(*this) || !program)
+    IKvnDockHost* host = MasterDockHost(MasterForm);
+    if (!IsFloatingForm(*this) || !host)
         return;
-    Dock(*program->PageDockSite());
+    Dock(*host->PageDockSite());
     MasterForm->SetLastDocedForm(this);
     show();
 }
 
 void TkvnEditForm::actOdlaczenieExecute() {
-    if (IsFloatingForm(*this) || !MasterProgram(MasterForm))
+    if (IsFloatingForm(*this) || !MasterDockHost(MasterForm))
         return;
     FloatForm(*this, ScreenRect(*this).translated(8, 8));
 }
@@ -239,5 +239,5 @@ void TkvnEditForm::TestMaster() {
         return;
     }
     SetFormState(QStringLiteral("FLOATING"), IsFloatingForm(*this));
-    SetFormState(QStringLiteral("MASTERFORMISPROGRAM"), MasterProgram(MasterForm) != nullptr);
+    SetFormState(QStringLiteral("MASTERFORMISPROGRAM"), MasterDockHost(MasterForm) != nullptr);
 }

@@ -16,10 +16,10 @@
 #include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/dialogs/KvnSqlConditions.h"
 #include "ui/dialogs/KvnSqlParams.h"
+#include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDocking.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
-#include "ui/shell/KvnProg.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -353,14 +353,14 @@ void TkvnListForm::SqlUserDescriptionExecute() {
 // --- Docking and states --------------------------------------------------------------------------
 
 bool TkvnListForm::MasterFormIsProgram() const {
-    return MasterProgram(MasterForm) != nullptr;
+    return MasterDockHost(MasterForm) != nullptr;
 }
 
 void TkvnListForm::DokowanieExecute() {
-    TkvnProg* program = MasterProgram(MasterForm);
-    if (!isWindow() || !program)
+    IKvnDockHost* host = MasterDockHost(MasterForm);
+    if (!isWindow() || !host)
         return;
-    Dock(*program->PageDockSite());
+    Dock(*host->PageDockSite());
     MasterForm->SetLastDocedForm(this);
     show();
 }

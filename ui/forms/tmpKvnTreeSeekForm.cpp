@@ -6,10 +6,10 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnTreeView.h"
 #include "ui/dbcontrols/KvnRecordLink.h"
+#include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "ui/shell/KvnProg.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -358,11 +358,11 @@ void TkvnTreeSeekForm::actAnulujExecute() {
 }
 
 void TkvnTreeSeekForm::actDokowanieExecute() {
-    TkvnProg* program = MasterProgram(MasterForm);
-    if (ModalForm() || !IsFloatingForm(*this) || !program)
+    IKvnDockHost* host = MasterDockHost(MasterForm);
+    if (ModalForm() || !IsFloatingForm(*this) || !host)
         return;
     m_undockedRect = ScreenRect(*this);
-    Dock(*program->SeekDockSite());
+    Dock(*host->SeekDockSite());
     show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/forms/KvnDockHost.h"
 #include "ui/shell/KvnLoginData.h"
 #include "ui/shell/KvnMemoHints.h"
 #include "ui/shell/KvnMenuColumn.h"
@@ -42,8 +43,9 @@ class IKvnTeleSerwer;
 //
 // The application object (TKvnProgram::Current()) and the session module (TdmDataBase::Global())
 // are made by the program's main() before the window.
-class TkvnProg : public QMainWindow {
+class TkvnProg : public QMainWindow, public IKvnDockHost {
     Q_OBJECT
+    Q_INTERFACES(IKvnDockHost)
 
 public:
     // arguments: the program's command line (the settings file is its first argument);
@@ -55,13 +57,13 @@ public:
     TdmDataBase& DataBase() const;
     // The window's own form: the master of the windows the program opens, the holder of the
     // SYSTEM states CONNECTED and TRUSTEDAUTH and the USER state SYSDBA.
-    TkvnForm* MainForm() const { return FMainForm; }
+    TkvnForm* MainForm() const override { return FMainForm; }
     // The dock sites: the strip on top for look-up windows, the pages for edit and list windows.
-    TKvnDockPanel* SeekDockSite() const { return DockPanel; }
+    TKvnDockPanel* SeekDockSite() const override { return DockPanel; }
     // The look-up windows that may dock in the strip above the pages; the programs set them.
     QPointer<TkvnForm> SeekForm;
     QPointer<TkvnForm> TreeSeekForm;
-    QTabWidget* PageDockSite() const { return DockPageControl; }
+    QTabWidget* PageDockSite() const override { return DockPageControl; }
 
     // --- Hooks -------------------------------------------------------------------------------
 

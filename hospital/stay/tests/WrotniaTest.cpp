@@ -12,6 +12,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
 #include "ui/forms/KvnModal.h"
@@ -36,22 +37,7 @@ constexpr int kLekarz = 855;
 
 const QDateTime kTeraz(QDate(2026, 3, 10), QTime(10, 0));
 
-// A PESEL with a correct check digit for the birth date and serial number.
-QString Pesel(const QDate& urodzony, int seria) {
-    int miesiac = urodzony.month();
-    if (urodzony.year() >= 2000)
-        miesiac += 20;
-    QString cyfry = QStringLiteral("%1%2%3%4")
-                        .arg(urodzony.year() % 100, 2, 10, QChar(u'0'))
-                        .arg(miesiac, 2, 10, QChar(u'0'))
-                        .arg(urodzony.day(), 2, 10, QChar(u'0'))
-                        .arg(seria, 4, 10, QChar(u'0'));
-    static const int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i)
-        suma += cyfry.at(i).digitValue() * wagi[i];
-    return cyfry + QString::number((10 - suma % 10) % 10);
-}
+using KvnTestPesel::Pesel;
 
 class WrotniaTest : public SysdbaSessionTest {
 protected:

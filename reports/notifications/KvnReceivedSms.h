@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QObject;
+class TKvnClientDataSet;
+class TKvnSmsGateway;
+
+// The SMS received from patients: fetched from the PLUS gateway, each stored once with the patient
+// its number points to and confirmed to the gateway only after it was stored.
+class TKvnReceivedSms {
+public:
+    // AOwner: the data module the writes are made for; APobrane: its dataset of table Pobrane_sms.
+    TKvnReceivedSms(QObject& AOwner, TKvnClientDataSet& APobrane, TKvnSmsGateway& ABramka);
+
+    void Otwarcie(const QDate& ADataOd, const QDate& ADataDo, bool ADoOdczytu);
+    void Append();
+    void Zapisz();
+    // Fetches the waiting SMS; how many were stored.
+    int OdczytSMS();
+
+private:
+    void UstalPacjenta(const QString& ANumer);
+    QString OstatniaWysylka(int APacjent);
+
+    QObject& m_owner;
+    TKvnClientDataSet& m_pobrane;
+    TKvnSmsGateway& m_bramka;
+};
