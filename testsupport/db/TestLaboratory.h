@@ -39,7 +39,8 @@ inline void AddTestLaboratory(SessionDatabase& db, int laboratory, const std::ve
             db.Exec(QStringLiteral(
                         "INSERT INTO Pojecia (KLUCZ, IDENT, NAZWA, TYPWARTOSCI) VALUES (:k, :i, :n, 'N')"),
                     {++conceptKey, ident, name});
-            db.Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (:f, :p)"), {t.key, conceptKey});
+            db.Exec(QStringLiteral("INSERT INTO Pola (FORMATKA, POJECIE) VALUES (:f, :p)"),
+                    {t.key, conceptKey});
         }
     }
 }
