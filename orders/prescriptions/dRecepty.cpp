@@ -44,10 +44,6 @@ KvnField& F(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
 }
 
-bool Otwarty(const KvnDataSet& d) {
-    return d.Active() && !d.IsEmpty();
-}
-
 std::unique_ptr<TKvnSqlQuery> Zapytanie(const QStringList& sql, const QVariantList& params) {
     auto query = NewQuery();
     query->SQL = sql;
@@ -269,7 +265,7 @@ void TdmRecepty::ReceptyPacjentaOtworz(TKvnOpenDataObject& o, bool ANaKoniec, co
                              QStringLiteral("ORDER BY RC.Recepta, RC.Pozycja")},
                             params);
     m_synchro = poprzednia;
-    if (ANaKoniec && Otwarty(*m_naglowek))
+    if (ANaKoniec && MaWiersz(*m_naglowek))
         m_naglowek->Last();
     Synchronizuj(ASynchro);
 }
@@ -362,9 +358,9 @@ void TdmRecepty::SynchronizujTeraz() {
     m_synchroZajeta = true;
     const auto wolna = qScopeGuard([this] { m_synchroZajeta = false; });
     if (m_synchro == u"N") {
-        if (Otwarty(*m_naglowek) && Otwarty(*m_recepty) && !Edytowany(*m_recepty))
+        if (MaWiersz(*m_naglowek) && MaWiersz(*m_recepty) && !Edytowany(*m_recepty))
             m_recepty->Locate(QStringLiteral("RECEPTA"), PoleInt(*m_naglowek, "KLUCZ"));
-    } else if (Otwarty(*m_recepty) && Otwarty(*m_naglowek) && !Edytowany(*m_naglowek)) {
+    } else if (MaWiersz(*m_recepty) && MaWiersz(*m_naglowek) && !Edytowany(*m_naglowek)) {
         const int recepta = PoleInt(*m_recepty, "RECEPTA");
         if (PoleInt(*m_naglowek, "KLUCZ") != recepta)
             m_naglowek->Locate(QStringLiteral("KLUCZ"), recepta);
@@ -483,7 +479,7 @@ void TdmRecepty::NaglowekUsun() {
 // --- Positions ----------------------------------------------------------------------------------
 
 void TdmRecepty::ReceptyAppend() {
-    if (!Otwarty(*m_naglowek))
+    if (!MaWiersz(*m_naglowek))
         throw EKvnError(QStringLiteral("Brak recepty"));
     const KvnDataSet& h = *m_naglowek;
     ReceptyTestNFZiPodpisuBeforeInsert(PoleInt(h, "PACJENT"), PoleInt(h, "POBYT"), PoleInt(h, "WIZYTA"));
@@ -521,7 +517,7 @@ void TdmRecepty::ReceptyAppend() {
 void TdmRecepty::PrzedZmianaPozycji(bool usuwanie) {
     int pacjent = 0, pobyt = 0, wizyta = 0;
     const int recepta = PoleInt(*m_recepty, "RECEPTA");
-    if (Otwarty(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
+    if (MaWiersz(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
         pacjent = PoleInt(*m_naglowek, "PACJENT");
         pobyt = PoleInt(*m_naglowek, "POBYT");
         wizyta = PoleInt(*m_naglowek, "WIZYTA");
@@ -548,7 +544,7 @@ void TdmRecepty::PrzedZapisemPozycji() {
     const int recepta = PoleInt(r, "RECEPTA");
     QString kasa;
     int pacjent = 0;
-    if (Otwarty(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
+    if (MaWiersz(*m_naglowek) && PoleInt(*m_naglowek, "KLUCZ") == recepta) {
         kasa = Pole(*m_naglowek, "KASACHORYCH");
         pacjent = PoleInt(*m_naglowek, "PACJENT");
     } else {
