@@ -50,6 +50,12 @@ void TKvnReceivedSms::Otwarcie(const QDate& ADataOd, const QDate& ADataDo, bool 
     m_pobrane.QuickExecSQL(sql, {QDateTime(ADataOd, QTime()), QDateTime(ADataDo.addDays(1), QTime())});
 }
 
+void TKvnReceivedSms::OtwarciePacjenta(int APacjent) {
+    m_pobrane.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Pobrane_sms WHERE Pacjent = :p ORDER BY Data_otrzymania, Klucz")},
+        {APacjent});
+}
+
 void TKvnReceivedSms::Append() {
     if (!m_pobrane.Active())
         m_pobrane.QuickExecSQL({QStringLiteral("SELECT * FROM Pobrane_sms WHERE Klucz = 0")});

@@ -15,6 +15,8 @@ public:
     TKvnReceivedSms(QObject& AOwner, TKvnClientDataSet& APobrane, TKvnSmsGateway& ABramka);
 
     void Otwarcie(const QDate& ADataOd, const QDate& ADataDo, bool ADoOdczytu);
+    // Every SMS received from the patient, oldest first.
+    void OtwarciePacjenta(int APacjent);
     void Append();
     void Zapisz();
     // Fetches the waiting SMS; how many were stored.

@@ -111,9 +111,6 @@ void TdlgPowiadomieniaPacjenta::Install() {
     m_openData->FieldByName(QStringLiteral("WysylkiPacjent"))->SetAsInteger(m_pacjent);
     m_openData->FieldByName(QStringLiteral("WysylkiStatusPacjenta"))->SetAsString(QStringLiteral("2"));
     m_dm->WykazWysylekOtworz(*m_openData);
-    TKvnClientDataSet& pobrane = m_dm->Pobrane_sms();
-    pobrane.QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Pobrane_sms WHERE Pacjent = :p ORDER BY Data_otrzymania, Klucz")},
-        {m_pacjent});
-    pobrane.Last();
+    m_dm->Pobrane_SMSPacjentaOtwarcie(m_pacjent);
+    m_dm->Pobrane_sms().Last();
 }

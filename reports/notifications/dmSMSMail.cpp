@@ -778,6 +778,10 @@ void TdmSMSMail::Pobrane_SMSOtwarcie(const QDate& ADataOd, const QDate& ADataDo,
     m_odebrane->Otwarcie(ADataOd, ADataDo, ADoOdczytu);
 }
 
+void TdmSMSMail::Pobrane_SMSPacjentaOtwarcie(int APacjent) {
+    m_odebrane->OtwarciePacjenta(APacjent);
+}
+
 void TdmSMSMail::Pobrane_SMSAppend() {
     m_odebrane->Append();
 }

@@ -105,6 +105,7 @@ public:
 
     // Received SMS and views.
     void Pobrane_SMSOtwarcie(const QDate& ADataOd, const QDate& ADataDo, bool ADoOdczytu);
+    void Pobrane_SMSPacjentaOtwarcie(int APacjent);
     void Pobrane_SMSAppend();
     void Pobrane_SMSZapisz();
     int OdczytSMS();
