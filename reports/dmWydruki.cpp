@@ -1,4 +1,4 @@
-#include "reports/dWydruki.h"
+#include "reports/dmWydruki.h"
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
