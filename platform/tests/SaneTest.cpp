@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,12 @@ TEST_F(SaneTest, APageArrivesThroughTheEventLoopNotInsideTheCall) {
     }
     EXPECT_TRUE(bledy.isEmpty()) << bledy.join(u'\n').toStdString();
 
-    // A page given up ends the work with no picture.
+    // A page given up ends the work with no picture. The test backend's reader thread is
+    // cancelled asynchronously by sane_cancel: cancelled inside malloc it keeps the arena's lock
+    // and hangs at its exit. Its whole test page fits in the pipe, so after a pause it has written
+    // it and ended, and the page is still unread when it is given up.
     sane.Skanuj(1);
+    QThread::msleep(500);
     sane.Przerwij();
     EXPECT_FALSE(sane.Pracuje());
     QCoreApplication::processEvents();
