@@ -13,7 +13,8 @@ case "$program" in
 esac
 
 "$root/scripts/install-deps.sh"
-KVN_BUILD_DIR="$build" "$root/scripts/build.sh"
+# Only what runs here is built: the tests and benchmarks are built by scripts/test.sh.
+KVN_BUILD_DIR="$build" "$root/scripts/build.sh" Roduroz Wrotnia Riririvozedu Doravizi kvn-createdb
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/kvn"
 mkdir -p "$data"
