@@ -51,8 +51,11 @@ QString DropSections(const QString& text, const QString& list) {
 
 QString SelectStoredSections(const TKvnParamList& base, const QString& text, const QString& list) {
     const QString upperList = list.toUpper();
+    // A dictionary the built-in texts name but leave empty is the installation's to fill (the
+    // discharge modes, the health-ministry codes): only filled built-in ones are protected.
     return FilterSections(text, [&](const QString& name) {
-        return !base.IsSection(name) || upperList.contains(name.toUpper());
+        return !base.IsSection(name) || base.SectionText(name).trimmed().isEmpty() ||
+               upperList.contains(name.toUpper());
     });
 }
 

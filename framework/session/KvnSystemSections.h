@@ -17,8 +17,9 @@ bool IsSectionInList(const QString& name, const QString& list);
 QString KeepSections(const QString& text, const QString& list);
 // Every section except those named in the list.
 QString DropSections(const QString& text, const QString& list);
-// The sections worth storing against the built-in base: those the base does not have, and of
-// the built-in ones those whose name occurs anywhere in the list. The text is taken as given;
+// The sections worth storing against the built-in base: those the base does not have or leaves
+// empty, and of the filled built-in ones those whose name occurs anywhere in the list. The text is
+// taken as given;
 // callers bring it from the stored encoding first where it comes from the database.
 QString SelectStoredSections(const TKvnParamList& base, const QString& text, const QString& list);
 // The sections of the year's group, each without its "yyyy:" prefix.

@@ -132,6 +132,24 @@ TEST_F(SystemDataTest, LoadBuildsTheTextsOnTheBuiltIns) {
     EXPECT_EQ(TextToLines(Lines(Load().params, "Lata")).last(), "2024=2024");
 }
 
+// The built-in texts name some dictionaries without entries: the installation's own entries fill
+// them, are saved back and are read again, while a filled built-in one stays protected.
+TEST_F(SystemDataTest, AnInstallationFillsTheDictionariesTheBuiltInsLeaveEmpty) {
+    const QString builtIn = kBuiltIn + "[TrybWypisuMz2002]\r\n[EfektyLeczenia]\r\n";
+    SetStored("[TrybWypisuMz2002]\r\n1=Zakończenie procesu terapeutycznego\r\n[Plec]\r\nX=Inna\r\n", {}, {});
+    Connect();
+    Loaded l = Load(builtIn);
+    EXPECT_EQ(Lines(l.params, "TrybWypisuMz2002"), "1=Zakończenie procesu terapeutycznego\r\n");
+    EXPECT_EQ(Lines(l.params, "Plec"), "K=Kobieta\r\nM=Mężczyzna\r\n");
+
+    l.params.SetSection("EfektyLeczenia", QStringList{"1=Wyleczenie"}, aplmClear);
+    module->SaveSystemData(l.params.ParamText(), l.variables.ParamText(), l.formats.ParamText());
+    Connect();
+    const Loaded back = Load(builtIn);
+    EXPECT_EQ(Lines(back.params, "EfektyLeczenia"), "1=Wyleczenie\r\n");
+    EXPECT_EQ(Lines(back.params, "TrybWypisuMz2002"), "1=Zakończenie procesu terapeutycznego\r\n");
+}
+
 TEST_F(SystemDataTest, EveryLoadStartsFromTheFirstBuiltInText) {
     Connect();
     Load();
