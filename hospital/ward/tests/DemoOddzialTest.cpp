@@ -12,6 +12,7 @@
 #include "hospital/ward/dlgNoworodek.h"
 #include "hospital/ward/fHistoriaPacjenta.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/record/dlgWypisZeSzpitala.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
@@ -19,6 +20,8 @@
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -164,6 +167,51 @@ TEST_F(DemoOddzialTest, TheHistoryShowsTheOfficeVisitsOfThePatientDischargedYest
     EXPECT_TRUE(okno->pcGabinet->isTabVisible(okno->pcGabinet->indexOf(okno->tsRehabilitacja)));
     EXPECT_EQ(tekst(okno->tsRehabilitacja, "RehCelZabiegow"), QStringLiteral("Poprawa chodu"));
     delete okno.data();
+}
+
+} // namespace
+
+namespace {
+
+// Every list of the discharge dialog offers the demo installation's entries, and the dialog's
+// defaults are among them.
+TEST_F(DemoOddzialTest, EveryListOfTheDischargeDialogIsFilled) {
+    InstallBuiltInTexts(*program);
+    module->ReloadSystemData();
+    // Grzegorz Żurawski lies in bed 402 of the internal ward.
+    Oddzial(103);
+    obj->dmPacjenci()->PacjenciOtworz(105);
+    obj->OtwarciePobytuOddzialu(105, 203, false, 1, 103);
+    TdlgWypisZeSzpitala d;
+    d.ParamObject = static_cast<QObject*>(obj.get());
+    d.Install();
+    const struct {
+        const char* lista;
+        const char* domyslnie; // the code the dialog fills in, described by the list
+        const char* opis;
+    } listy[] = {
+        {"cbWYP_SWIADCZ", "2", "Hospitalizacja"},
+        {"cbGL_SWIADCZENIE", "1.1", "Hospitalizacja"},
+        {"cbDOD_SWIADCZENIE", "", ""},
+        {"cbKODSWIADCZMZ", "0.1", "Leczenie szpitalne"},
+        {"cbKODSWIADCZMZ3", "1", "Hospitalizacja"},
+        {"cbTRANSPORT_CEL", "", ""},
+        {"cbWYP_TRYB", "1", "Zakończenie procesu terapeutycznego lub diagnostycznego"},
+        {"cbEfektyLeczenia", "", ""},
+        {"cbTRYB", "1", "Przyjęcie planowe"},
+        {"cbCHARAKTER", "0", "Hospitalizacja"},
+    };
+    const QList<TKvnDBComboBox*> wszystkie = d.findChildren<TKvnDBComboBox*>();
+    EXPECT_EQ(wszystkie.size(), std::size(listy));
+    for (const auto& l : listy) {
+        SCOPED_TRACE(l.lista);
+        auto* c = d.findChild<TKvnDBComboBox*>(QString::fromLatin1(l.lista));
+        ASSERT_TRUE(c);
+        EXPECT_GT(c->count(), 0);
+        EXPECT_EQ(c->Value(), QString::fromLatin1(l.domyslnie));
+        EXPECT_EQ(c->Name(), QString::fromUtf8(l.opis));
+    }
+    d.reject();
 }
 
 } // namespace
