@@ -59,6 +59,7 @@ QString TfrmAcrobat::Load() {
 void TfrmAcrobat::Install() {
     TkvnForm::Install();
     m_fileName = ArgsCount() > 0 ? ArgsAsString(0) : QString();
+    m_keepFile = ArgsCount() > 1 && !ArgsAsBoolean(1);
     setWindowTitle(m_fileName);
     QString error = Load();
     if (!error.isEmpty()) {
@@ -76,6 +77,6 @@ void TfrmAcrobat::FormCleanup() {
     m_view->setDocument(nullptr);
     m_document->close();
     m_view->setDocument(m_document);
-    if (!m_fileName.isEmpty() && QFile::exists(m_fileName))
+    if (!m_keepFile && !m_fileName.isEmpty() && QFile::exists(m_fileName))
         QFile::remove(m_fileName);
 }

@@ -7,8 +7,9 @@
 class QPdfDocument;
 class QPdfView;
 
-// The window that shows a PDF file read-only: a stored printout or a stored PDF document. Its one
-// argument is the file's path; the file is a working copy and goes when the window is done.
+// The window that shows a PDF file read-only: a stored printout or a stored PDF document. Its
+// argument is the file's path; the file is a working copy and goes when the window is done, unless
+// a second argument false says the file is the user's own (an export saved where he chose).
 class TfrmAcrobat : public TkvnForm {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public:
     void Install() override;
     // Deletes the working file when it is still there.
     void FormCleanup() override;
+    bool KeepsFile() const { return m_keepFile; }
 
     const QString& FileName() const { return m_fileName; }
     QPdfDocument* Document() const { return m_document; }
@@ -31,6 +33,7 @@ private:
     QString Load();
 
     QString m_fileName;
+    bool m_keepFile = false;
     QPdfDocument* m_document = nullptr;
     QPdfView* m_view = nullptr;
 };

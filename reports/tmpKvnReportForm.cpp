@@ -1612,6 +1612,7 @@ void TkvnReportForm::BuildExportActions() {
         Exports.PDFExport->Reset();
         ExportTo(*Exports.PDFExport);
     };
+    Exports.PDFExport->OnNotOpened = [this](const QString& fileName) { ShowExportedPdf(fileName); };
     actDividePDF = action(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach"), exportRight);
     actDividePDF->setVisible(false);
     actDividePDF->OnExecute = [this](QObject*) { DividePDF(); };
@@ -1672,8 +1673,29 @@ void TkvnReportForm::ExportTo(RptExportFilter& filter) {
         RunReport(0);
         RptReport& engine = *FKvnReport->Report();
         engine.PrepareReport();
+        filter.DocumentName = FKvnReport->ReportName();
         filter.Export(engine.PreparedPages());
     });
+}
+
+void TkvnReportForm::ExportToPdf(const QString& fileName) {
+    Exports.PDFExport->Reset();
+    Exports.PDFExport->FileName = fileName;
+    Exports.PDFExport->ShowDialog = false;
+    Exports.PDFExport->OpenAfterExport = false;
+    ExportTo(*Exports.PDFExport);
+}
+
+void TkvnReportForm::ShowExportedPdf(const QString& fileName) {
+    CloseFormIfVisible(FfrmEksportPdf);
+    try {
+        TOpenFormParams params;
+        params.Args = {fileName, false};
+        OpenForm(FfrmEksportPdf, params);
+    } catch (const EKvnError& e) {
+        ShowMsg(QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(fileName) + u'\n' +
+                e.Message());
+    }
 }
 
 void TkvnReportForm::ExportPdfFile(const QString& fileName) {

@@ -132,9 +132,13 @@ public:
     bool ZapisDoDokumentow() const { return FZapisDoDokumentow; }
     const QString& PlikDokumentow() const { return FPlikDokumentow; }
     TfrmAcrobat* frmAcrobat() const { return FfrmAcrobat.data(); }
+    // The program's own viewer of an exported PDF the desktop had no program for.
+    TfrmAcrobat* frmEksportPdf() const { return FfrmEksportPdf.data(); }
 
     // --- Exports (the actions run these) ------------------------------------------------------
     void ExportTo(RptExportFilter& filter);
+    // The PDF export of the file action into the given file: no dialog, nothing opened.
+    void ExportToPdf(const QString& fileName);
     void DividePDF();
     void DoDokumentow();
     void DoMaila(bool andDocuments);
@@ -266,6 +270,9 @@ private:
     // Prepares the current report's pages and writes them through the PDF filter into the file,
     // with no dialog and nothing opened.
     void ExportPdfFile(const QString& fileName);
+    // Shows an exported PDF in the program's own viewer, keeping the file; when even that fails
+    // the user is told where the file is.
+    void ShowExportedPdf(const QString& fileName);
     // Deletes the working file of a shown printout: a few tries, then it is left to the clean-up
     // of the private folder.
     void UsunPlikDokumentow();
@@ -350,6 +357,7 @@ private:
     bool FZapisanoDokument = false;
     bool FWyswietlonoDokument = false;
     QPointer<TfrmAcrobat> FfrmAcrobat;
+    QPointer<TfrmAcrobat> FfrmEksportPdf;
 
     QTabWidget* m_mainPageControl = nullptr;
     std::unique_ptr<KvnDataSet> m_grafika;

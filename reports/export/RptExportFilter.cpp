@@ -3,8 +3,27 @@
 #include "reports/engine/RptPreparedReport.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A report's name may hold signs no file name can ("Zlecenia 01/2026: oddział").
+QString FitForFileName(const QString& name) {
+    QString result;
+    for (const QChar c : name.trimmed())
+        result += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : u'_';
+    return result;
+}
+
+} // namespace
 
 bool RptExportFilter::Export(const RptPreparedReport& pages) {
     if (pages.Count() == 0)
@@ -29,11 +48,17 @@ QString RptExportFilter::AskFileName() const {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({NameFilter(), QStringLiteral("Wszystkie pliki (*)")});
     dialog.setDefaultSuffix(DefaultExtension());
-    if (!FileName.isEmpty())
-        dialog.selectFile(FileName);
+    dialog.selectFile(FileName.isEmpty() ? SuggestedFileName() : FileName);
     const bool ok = KvnModal::Run(
         dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
     return ok && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
+}
+
+QString RptExportFilter::SuggestedFileName() const {
+    QString name = FitForFileName(DocumentName);
+    if (name.isEmpty())
+        name = QStringLiteral("wydruk");
+    return QDir(DocumentsFolder()).filePath(name + u'.' + DefaultExtension());
 }
 
 void RptExportFilter::Progress(int done, int total) const {

@@ -1,8 +1,10 @@
 #include "reports/export/RptPdfExport.h"
 
+#include "framework/text/KvnDbFunc.h"
 #include "platform/os/KvnShell.h"
 #include "reports/engine/RptPagePainter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 void RptPdfExport::Reset() {
@@ -18,6 +20,10 @@ void RptPdfExport::Write(const RptPreparedReport& pages, const QString& fileName
 }
 
 void RptPdfExport::Finished(const QString& fileName) {
-    if (OpenAfterExport)
-        KvnShell::Open(fileName, QFileInfo(fileName).absolutePath());
+    if (!OpenAfterExport || KvnShell::Open(fileName, QFileInfo(fileName).absolutePath()))
+        return;
+    if (OnNotOpened)
+        OnNotOpened(fileName);
+    else
+        ShowMsg(QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(fileName));
 }

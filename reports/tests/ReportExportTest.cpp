@@ -475,6 +475,130 @@ TEST_F(ReportExportTest, AFileExportAsksForItsFileAndOnlyThePdfIsOpenedAfterward
     }
 }
 
+// A home folder of the test's own, with or without its documents folder, for the save dialog.
+class HomeScope {
+public:
+    explicit HomeScope(bool withDocuments)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")),
+          m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+        qputenv("HOME", m_dir.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        if (withDocuments)
+            QDir(m_dir.path()).mkdir(QStringLiteral("Documents"));
+    }
+    ~HomeScope() {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+    }
+    QString Path(const QString& name = {}) const {
+        return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_hadConfig;
+};
+
+TEST_F(ReportExportTest, TheSaveDialogOffersTheReportsNameInTheDocumentsFolder) {
+    const struct {
+        const char* name;
+        TKvnAction* TprnEksportowy::*action;
+        bool documents;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"pdf", &TprnEksportowy::actToPDF, true, "Documents", "Zestawienie wizyt.pdf"},
+        {"pdf without a documents folder", &TprnEksportowy::actToPDF, false, "", "Zestawienie wizyt.pdf"},
+        {"csv", &TprnEksportowy::actToCSV, true, "Documents", "Zestawienie wizyt.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeScope home(c.documents);
+        TprnEksportowy& f = Open();
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& d = dynamic_cast<QFileDialog&>(window);
+            const QString folder = home.Path(QString::fromLatin1(c.folder));
+            EXPECT_EQ(d.directory().absolutePath(), folder);
+            EXPECT_EQ(d.selectedFiles(), QStringList{QDir(folder).filePath(QString::fromUtf8(c.file))});
+            return false;
+        });
+        ShellDouble shell;
+        Run(f.*(c.action));
+        EXPECT_TRUE(modal.AllUsed());
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+// The report's name may hold signs a file name cannot.
+TEST(ExportFileName, TheReportsNameIsMadeFitForAFileName) {
+    HomeScope home(true);
+    RptPdfExport pdf;
+    const struct {
+        const char* report;
+        const char* file;
+    } cases[] = {
+        {"Karta informacyjna: wypis 01/2026", "Karta informacyjna_ wypis 01_2026.pdf"},
+        {"  Zlecenia \"pilne\"?  ", "Zlecenia _pilne__.pdf"},
+        {"", "wydruk.pdf"},
+    };
+    for (const auto& c : cases) {
+        pdf.DocumentName = QString::fromUtf8(c.report);
+        EXPECT_EQ(pdf.SuggestedFileName(),
+                  home.Path(QStringLiteral("Documents/") + QString::fromUtf8(c.file)))
+            << c.report;
+    }
+}
+
+// With no desktop program for PDF the exported file opens in the program's own viewer and stays
+// where the user saved it; the filter alone tells where the file is.
+TEST_F(ReportExportTest, WithoutADesktopProgramTheExportedPdfOpensInTheOwnViewerAndStays) {
+    TprnEksportowy& f = Open();
+    const QString chosen = folder.filePath(QStringLiteral("wypis.pdf"));
+    KvnModalScope modal;
+    modal.Next([&](QWidget& window) {
+        dynamic_cast<QFileDialog&>(window).selectFile(chosen);
+        return true;
+    });
+    ShellDouble shell(false);
+    KvnInteractionScope interaction;
+    Run(f.actToPDF);
+    EXPECT_EQ(shell.opened, QStringList{chosen});
+    QPointer<TfrmAcrobat> viewer = f.frmEksportPdf();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->FileName(), chosen);
+    EXPECT_GT(viewer->Document()->pageCount(), 0);
+    EXPECT_FALSE(f.frmAcrobat());
+    ReleaseForm(viewer);
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+
+    RptPdfExport alone;
+    alone.FileName = folder.filePath(QStringLiteral("sam.pdf"));
+    alone.ShowDialog = false;
+    ASSERT_TRUE(alone.Export(f.raport->Report()->PreparedPages()));
+    EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Zapisano plik PDF : ") +
+                                                           folder.filePath(QStringLiteral("sam.pdf"))});
+}
+
+// The road to a PDF without a person: the given file, no dialog, nothing opened.
+TEST_F(ReportExportTest, APdfExportToAGivenFileAsksNothingAndOpensNothing) {
+    TprnEksportowy& f = Open();
+    const QString file = folder.filePath(QStringLiteral("karta.pdf"));
+    KvnModalScope modal;
+    ShellDouble shell;
+    KvnInteractionScope interaction;
+    f.ExportToPdf(file);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+    EXPECT_FALSE(f.frmEksportPdf());
+}
+
 TEST_F(ReportExportTest, APdfInPartsWritesOneFilePerNamedPartAndStopsAtAnEmptyName) {
     const struct {
         const char* name;
