@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -11,7 +13,31 @@ KvnShell::Opener& Installed() {
     return opener;
 }
 
+// xdg-open starts whether or not a program takes the file's kind, and the file then opens
+// nowhere: the desktop's default program for the kind is asked first. A desktop that cannot be
+// asked is left to open the file its own way.
+bool HasDesktopProgram(const QString& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForStarted())
+        return true;
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit || !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool DesktopOpen(const QString& path, const QString& workingFolder) {
+    if (!HasDesktopProgram(path))
+        return false;
     // The desktop starts its program from the current folder: it is lent for the call only.
     const QString current = QDir::currentPath();
     const bool moved = !workingFolder.isEmpty() && QDir::setCurrent(workingFolder);
