@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnProgramLog.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
 #include "helpers/finfunc/FinFuncDictionaries.h"
@@ -78,6 +79,7 @@ int KvnProgramMain(int argc, char** argv,
     KvnOutsideCall::Install(std::make_unique<KvnCallRunner>());
 
     TKvnProgram program;
+    KvnProgramLog programLog(program);
     TdmDataBase dataBase;
     TdmDataBase::SetGlobal(&dataBase);
     dataBase.BindProgram(program);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ ProcessRun RunProgram(const QString& program, const QStringList& arguments) {
     return run;
 }
 
+// The settings file system.ini of the folder with the text given; its path, empty when it could
+// not be written.
+QString WriteSettings(const QTemporaryDir& folder, const QString& text) {
+    QFile file(folder.filePath(QStringLiteral("system.ini")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return {};
+    return file.fileName();
+}
+
 class ProgramProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,12 +67,9 @@ TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
     const ProcessRun created =
         RunProgram(BinaryDir() + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
     ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
-    const QString settings = folder.filePath(QStringLiteral("system.ini"));
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n").arg(base).toUtf8());
-    file.close();
+    const QString settings = WriteSettings(
+        folder, QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n").arg(base));
+    ASSERT_FALSE(settings.isEmpty());
 
     struct Case {
         const char* binary;
@@ -101,16 +108,41 @@ TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
 TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString settings = folder.filePath(QStringLiteral("system.ini"));
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
-                   .arg(folder.filePath(QStringLiteral("brak.fdb")))
-                   .toUtf8());
-    file.close();
+    const QString settings =
+        WriteSettings(folder, QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                                  .arg(folder.filePath(QStringLiteral("brak.fdb"))));
+    ASSERT_FALSE(settings.isEmpty());
     const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
                                       {settings, QStringLiteral("--test-logowania")});
     EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+}
+
+// The settings file names the run's log: the program writes its start and its end there, each
+// line with its time.
+TEST_F(ProgramProcessTest, TheRunIsWrittenToTheLogTheSettingsName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("dziennik/kvn.log"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+    const QString settings = WriteSettings(
+        folder, QStringLiteral("[PROGRAM]\nLOG=%1\n[DEMO]\nSERVER NAME=%2\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                    .arg(log, folder.filePath(QStringLiteral("brak.fdb"))));
+    ASSERT_FALSE(settings.isEmpty());
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << log.toStdString();
+    const QStringList lines =
+        QString::fromUtf8(written.readAll()).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const QRegularExpression time(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}:\\d{3}   "));
+    for (const QString& line : lines)
+        EXPECT_TRUE(time.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("Start programu Roduroz")))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Koniec programu Roduroz")))
+        << lines.last().toStdString();
 }
 
 // The private folder of patients' files lies in the working folder of the settings file: at the
@@ -126,14 +158,11 @@ TEST_F(ProgramProcessTest, TheProgramEmptiesItsPrivateFolderAtTheStartAndTheEnd)
     ASSERT_TRUE(leftFile.open(QIODevice::WriteOnly));
     leftFile.write("%PDF-1.7");
     leftFile.close();
-    const QString settings = folder.filePath(QStringLiteral("system.ini"));
-    QFile file(settings);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral(
-                   "[PROGRAM]\nKatalogRoboczy=%1\n[DEMO]\nSERVER NAME=%2\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
-                   .arg(work, folder.filePath(QStringLiteral("brak.fdb")))
-                   .toUtf8());
-    file.close();
+    const QString settings = WriteSettings(
+        folder, QStringLiteral(
+                    "[PROGRAM]\nKatalogRoboczy=%1\n[DEMO]\nSERVER NAME=%2\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                    .arg(work, folder.filePath(QStringLiteral("brak.fdb"))));
+    ASSERT_FALSE(settings.isEmpty());
     const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Roduroz"),
                                       {settings, QStringLiteral("--test-logowania")});
     EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();

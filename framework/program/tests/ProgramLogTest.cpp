@@ -1,13 +1,16 @@
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnProgramLog.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -108,4 +111,54 @@ TEST(ProgramLogEnd, TheObjectWritesItsLogWhenItGoes) {
     }
     ASSERT_TRUE(QFile::exists(log));
     EXPECT_TRUE(LoadTextFromFile(log).contains("koniec pracy"));
+}
+
+TEST_F(ProgramLog, QtMessagesOfTheRunGoIntoTheLogWithTheirTimeAndLevel) {
+    const QString name = QCoreApplication::applicationName();
+    {
+        KvnProgramLog run(program);
+        qWarning("Brak drukarki domyślnej");
+        qInfo().noquote() << "Połączono z serwerem";
+        std::thread other([] { qWarning("Ostrzeżenie wątku komunikatów"); });
+        other.join();
+        // The other thread's line waits for the program's thread.
+        QCoreApplication::sendPostedEvents();
+    }
+    qWarning("Po zakończeniu");
+    const QString time = QStringLiteral("2026-01-15 10:00:01:500   ");
+    EXPECT_EQ(
+        program.LogLines(),
+        QStringList({time + "Start programu " + name, time + "Ostrzeżenie: Brak drukarki domyślnej",
+                     time + "Informacja: Połączono z serwerem",
+                     time + "Ostrzeżenie: Ostrzeżenie wątku komunikatów", time + "Koniec programu " + name}));
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST_F(ProgramLog, ACriticalMessageIsWrittenAtOnce) {
+    KvnProgramLog run(program);
+    qCritical("Utracono połączenie z bazą");
+    ASSERT_TRUE(QFile::exists(log));
+    EXPECT_TRUE(LoadTextFromFile(log).contains("   Błąd: Utracono połączenie z bazą"));
+    EXPECT_TRUE(program.LogLines().isEmpty());
+}
+
+TEST(ProgramLogLine, TheLevelIsNamedAndPasswordsAreMasked) {
+    qputenv("KVN_DB_PASSWORD", "Xy7!wejscie");
+    const struct {
+        QtMsgType type;
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {QtDebugMsg, "Brak drukarki", "Diagnostyka: Brak drukarki"},
+        {QtInfoMsg, "PASSWORD=tajne123 USER=SYSDBA", "Informacja: PASSWORD=**** USER=SYSDBA"},
+        {QtWarningMsg, "https://ewus/ws?login=ala&pwd=sekret&tryb=1",
+         "Ostrzeżenie: https://ewus/ws?login=ala&pwd=****&tryb=1"},
+        {QtWarningMsg, "Hasło: Zażółć", "Ostrzeżenie: Hasło: ****"},
+        {QtCriticalMsg, "haslo_uzytkownika = abc; dalej", "Błąd: haslo_uzytkownika = ****; dalej"},
+        {QtFatalMsg, "łączenie z hasłem Xy7!wejscie", "Błąd krytyczny: łączenie z hasłem ****"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KvnProgramLog::Line(c.type, QString::fromUtf8(c.text)), QString::fromUtf8(c.line))
+            << c.text;
+    qunsetenv("KVN_DB_PASSWORD");
 }
