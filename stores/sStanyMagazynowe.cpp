@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "stores/dmStanyMagazynowe.h"
+#include "stores/oMagazynu.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
@@ -59,8 +60,16 @@ void TskStanyMagazynowe::Install() {
     }
     const QString typ = ArgsAsChar(0).trimmed();
     const int zaklad = ArgsAsInteger(1);
-    if (zaklad != FZaklad && FdmStanyMagazynowe)
+    if (zaklad != FZaklad && FdmStanyMagazynowe) {
         FdmStanyMagazynowe->WykazStanow()->Close();
+        // Only a store that keeps its stock by visit type narrows the list to the caller's visit
+        // type: the stock of any other store carries none, and would never be found.
+        FWgTypuWizyty = false;
+        if (auto* magazyn = qobject_cast<TobjMagazynu*>(FdmStanyMagazynowe->parent())) {
+            magazyn->SetMagazyn(zaklad);
+            FWgTypuWizyty = magazyn->DoraviziWgTypuWizyty();
+        }
+    }
     FZaklad = zaklad;
     const bool niezerowe = ArgsAsBoolean(2);
     DataList->clearSelection();
@@ -70,7 +79,8 @@ void TskStanyMagazynowe::Install() {
     FWarunki.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
     FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(ArgsAsInteger(3));
     FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(ArgsAsInteger(4));
-    FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(ArgsAsString(7).trimmed());
+    FWarunki.FieldByName(QStringLiteral("TypWizyty"))
+        ->SetAsString(FWgTypuWizyty ? ArgsAsString(7).trimmed() : QString());
     if (niezerowe)
         TylkoNiezerowe->setChecked(true);
     TylkoNiezerowe->setEnabled(!niezerowe || ArgsAsBoolean(6));

@@ -17,7 +17,8 @@ struct TWybranyStan {
 
 // The stock look-up ("Wybór stanu") over the caller's stock-records module, given as the
 // parameter object. Arguments: 0 material type, 1 store, 2 only non-zero stock, 3 patient, 4 stay,
-// 5 several rows may be chosen, 6 the non-zero box may be switched off, 7 the visit type. The
+// 5 several rows may be chosen, 6 the non-zero box may be switched off, 7 the visit type (it
+// narrows the list only for a store whose stock is kept by visit type, DoraviziWgTypuWizyty). The
 // caller's result callback reads the chosen rows through WybraneStany.
 class TskStanyMagazynowe : public TkvnSeekForm {
     Q_OBJECT
@@ -41,4 +42,5 @@ private:
     TdmStanyMagazynowe* FdmStanyMagazynowe = nullptr;
     TKvnOpenDataObject FWarunki;
     int FZaklad = -1;
+    bool FWgTypuWizyty = false;
 };

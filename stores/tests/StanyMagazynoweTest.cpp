@@ -1,9 +1,15 @@
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/sStanyMagazynowe.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -103,6 +109,55 @@ TEST_F(StanyMagazynoweTest, TheStoreObjectPassesStoreAndPeriodToItsDocumentModul
                     {klucz})
             .toString(),
         QStringLiteral("%1/2026/3/RW/PLP/L/-").arg(kApteczka));
+}
+
+// The drug look-up of a stay passes the stay's visit type: a store that keeps no stock by visit
+// type (its records carry none) still lists its drugs by name, and only a store that does narrows
+// the list to that type.
+TEST_F(StanyMagazynoweTest, TheVisitTypeNarrowsTheLookUpOnlyInAStoreKeptByVisitType) {
+    const int zwykly = 7480, wgTypu = 7481;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Zwykly', 'O')"),
+              {zwykly});
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Wg typu', 'O', "
+                             "'[Domyslne]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'DoraviziWgTypuWizyty=T')"),
+              {wgTypu});
+    Db().Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, NAZWA) VALUES (7482, 'Ketoprofenum')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7483, 7482, 'Ketonal 100 mg')"));
+    // key, store, visit type
+    const char* rows[] = {"7484, 7480, NULL", "7485, 7481, 'S'", "7486, 7481, 'D'"};
+    for (const char* row : rows)
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, TYPWIZYTY, MATERIAL, PRODUKT, ILOSC) "
+                           "VALUES (%1, 7482, 7483, 4)")
+                .arg(QString::fromLatin1(row)));
+
+    const struct {
+        int magazyn;
+        const char* klucze;
+    } przypadki[] = {{zwykly, "7484"}, {wgTypu, "7485"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.magazyn);
+        TobjMagazynu obj;
+        QPointer<TskStanyMagazynowe> okno;
+        QStringList klucze;
+        KvnModalScope modal;
+        modal.Next([&klucze](QWidget& window) {
+            auto& sk = dynamic_cast<TskStanyMagazynowe&>(window);
+            sk.Nazwa->setText(QStringLiteral("ket"));
+            sk.OpenData(false);
+            KvnDataSet* wykaz = sk.DataSet();
+            for (wykaz->First(); !wykaz->Eof(); wykaz->Next())
+                klucze << wykaz->FieldByName(QStringLiteral("KLUCZ")).AsString();
+            return false;
+        });
+        OpenForm(okno,
+                 {.Args = {QStringLiteral("L"), p.magazyn, true, 1, 5, false, false, QStringLiteral("S")},
+                  .ParamObject = obj.dmStanyMagazynowe(),
+                  .Modal = true});
+        delete okno.data();
+        EXPECT_EQ(klucze.join(u','), QString::fromLatin1(p.klucze));
+    }
 }
 
 } // namespace

@@ -1,0 +1,372 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/fOddzial.h"
+#include "hospital/ward/sPobytyOddzialu.h"
+#include "orders/record/fFarmakoterapiaOddzialu.h"
+#include "orders/windows/fZleceniaLekarskie.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "programs/prgOddzial.h"
+#include "registers/persons/fOsoby.h"
+#include "registers/units/fZaklady.h"
+#include "reports/export/RptPdfExport.h"
+#include "reports/preview/RptPreview.h"
+#include "stores/sProdukty.h"
+#include "stores/sStanyMagazynowe.h"
+#include "testsupport/PdfText.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBCheckListBox.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kOddzial = QStringLiteral("Oddział Chorób Wewnętrznych");
+
+// The open window of the class, nullptr when none is shown.
+template <class F> F* Otwarte() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<F*>(w); f && f->IsOpen())
+            return f;
+    return nullptr;
+}
+
+// The ward program over a fresh demo database made by the tool, as README's road starts it: the
+// demo users log in through the login dialog and work the windows by their captions and actions.
+class RodurozDemoRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const QString binary = qEnvironmentVariable("KVN_BINARY_DIR");
+        if (binary.isEmpty())
+            return;
+        folder = std::make_unique<QTemporaryDir>();
+        base = folder->filePath(QStringLiteral("demo.fdb"));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(binary + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
+        tool.waitForFinished(240000);
+        created = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        output = QString::fromUtf8(tool.readAll());
+    }
+
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override {
+        if (!folder)
+            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
+        ASSERT_TRUE(created) << output.toStdString();
+    }
+
+    void TearDown() override {
+        Wyloguj();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    // The program started on the demo's settings file, logged in through its login dialog.
+    TprgOddzial& Zaloguj(const QString& uzytkownik) {
+        Wyloguj();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        TdmDataBase::SetGlobal(module.get());
+        module->BindProgram(*program);
+        const QString ustawienia = folder->filePath(QStringLiteral("system.ini"));
+        QFile plik(ustawienia);
+        EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        plik.write(
+            QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n").arg(base).toUtf8());
+        plik.close();
+        okno = std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), ustawienia});
+        okno->Handlers().OnLoginDialog = [uzytkownik](TKvnLoginData& dane) {
+            dane.User = uzytkownik;
+            dane.Password = QStringLiteral("demo");
+            return true;
+        };
+        okno->actLoginExecute();
+        EXPECT_TRUE(okno->IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        return *okno;
+    }
+
+    void Wyloguj() {
+        if (okno && okno->IsConnected())
+            okno->actLogoutExecute();
+        okno.reset();
+    }
+
+    // The ward from the ward menu, then Jan Łukasik from the ward's list of stays.
+    void WybierzLukasika() {
+        QAction* oddzial = nullptr;
+        for (QAction* a : okno->mnOddzialy->actions())
+            if (a->text().remove(u'&') == kOddzial)
+                oddzial = a;
+        ASSERT_TRUE(oddzial) << "the ward is offered";
+        oddzial->trigger();
+        Stany();
+        ASSERT_TRUE(okno->actPobierzPobyt->isEnabled());
+        okno->actPobierzPobyt->trigger();
+        TskPobytyOddzialu* lista = Otwarte<TskPobytyOddzialu>();
+        ASSERT_TRUE(lista);
+        Aktywuj(*lista);
+        KvnDataSet* pobyty = lista->DataSet();
+        bool jest = false;
+        for (pobyty->First(); !pobyty->Eof() && !jest; pobyty->Next())
+            jest = pobyty->FieldByName(QStringLiteral("NAZWISKO")).AsString() == u"Łukasik" &&
+                   pobyty->FieldByName(QStringLiteral("IMIE")).AsString() == u"Jan";
+        ASSERT_TRUE(jest) << "Jan Łukasik lies on the ward";
+        pobyty->Prior();
+        lista->actPobierz->Execute();
+        ASSERT_EQ(okno->objSzpitala()->Pacjent(), 101);
+        Stany();
+    }
+
+    // A look-up fills its list when its window becomes the active one.
+    static void Aktywuj(QWidget& w) {
+        w.activateWindow();
+        for (int i = 0; i < 20 && !w.isActiveWindow(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(w.isActiveWindow());
+    }
+
+    void Stany() {
+        okno->TestujStany();
+        okno->MainForm()->ActionList()->UpdateFormState(true, true);
+    }
+
+    // Nothing was told to the user on the way: no refusal, no error.
+    void BezKomunikatow() {
+        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+            << interakcja.Script().Messages().join(u'\n').toStdString();
+    }
+
+    static void Stany(TkvnForm& forma) { forma.ActionList()->UpdateFormState(true, true); }
+
+    // The patient's window of a main-window action, as its button opens it.
+    template <class F> void Otworz(TKvnAction* akcja, const QPointer<F>& forma, F*& otwarta) {
+        ASSERT_TRUE(akcja->isEnabled()) << akcja->text().toStdString();
+        akcja->trigger();
+        otwarta = forma.data();
+        ASSERT_TRUE(otwarta);
+        Stany(*otwarta);
+    }
+
+    // The user logs in, takes Jan Łukasik and opens the patient's window of a main-window action.
+    template <class F>
+    void OknoLukasika(const QString& uzytkownik, TKvnAction* TprgOddzial::*akcja,
+                      QPointer<F> TprgOddzial::*forma, F*& otwarta) {
+        Zaloguj(uzytkownik);
+        ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+        Otworz((*okno).*akcja, (*okno).*forma, otwarta);
+    }
+
+    // An action of a window, as its button runs it once it is enabled.
+    template <class A> static void Wykonaj(TkvnForm& forma, A* akcja) {
+        ASSERT_TRUE(akcja->isEnabled()) << akcja->text().toStdString();
+        akcja->Execute();
+        Stany(forma);
+    }
+
+    // Types a fragment of a name into a look-up's search box and presses Enter there; gives what
+    // the list then shows in the column of that caption.
+    static QStringList Szukaj(TkvnSeekForm& lista, TKvnEdit& pole, const QString& tekst,
+                              const QString& kolumna) {
+        pole.setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(&pole, tekst);
+        QTest::keyClick(&pole, Qt::Key_Return);
+        const QAbstractItemModel& model = *lista.DataList->model();
+        int k = 0;
+        while (k < model.columnCount() && model.headerData(k, Qt::Horizontal).toString() != kolumna)
+            ++k;
+        QStringList wiersze;
+        for (int i = 0; k < model.columnCount() && i < model.rowCount(); ++i)
+            wiersze << model.index(i, k).data().toString();
+        return wiersze;
+    }
+
+    QVariant Wartosc(const QString& sql) {
+        FbConnection polaczenie;
+        FbConnectOptions opcje;
+        opcje.database = base;
+        opcje.user = QStringLiteral("SYSDBA");
+        polaczenie.Open(opcje);
+        FbStatement zapytanie(polaczenie, sql);
+        zapytanie.Execute();
+        return zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> folder;
+    static inline QString base;
+    static inline bool created = false;
+    static inline QString output;
+    KvnInteractionScope interakcja;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<TprgOddzial> okno;
+};
+
+// Each demo user reaches what his work needs: the administrator every register and printout of
+// the ward, the doctor the orders and printouts, the nurse the drugs given; nobody meets "Brak
+// uprawnień" on the way.
+TEST_F(RodurozDemoRoadTest, TheDemoUsersReachTheWindowsOfTheirWork) {
+    const struct {
+        const char* uzytkownik;
+        bool kartoteki;
+    } przypadki[] = {{"ADMINISTRATOR", true}, {"TWISNIEWSKI", true}, {"BKACZMAREK", false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.uzytkownik);
+        TprgOddzial& w = Zaloguj(QString::fromLatin1(p.uzytkownik));
+        WybierzLukasika();
+        for (TKvnAction* a : {w.actZlLekarskie, w.actFarmakoterapia, w.actDrukHistoriiChoroby,
+                              w.actZleceniaSzpitalne, w.actPacjenciOddzialu})
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        if (p.kartoteki) {
+            w.actKartotekaFirmExecute();
+            w.actKartotekaOsobowaExecute();
+            w.actJednostkiOrganizacyjneExecute();
+            EXPECT_TRUE(Otwarte<TfrmOsoby>());
+            EXPECT_TRUE(Otwarte<TfrmZaklady>());
+        }
+        BezKomunikatow();
+        Wyloguj();
+    }
+}
+
+// The doctor orders Ketonal at 8:00 and 20:00 by mouth, the nurse gives it from the ward's store
+// found by name, and the discharge card of the stay prints the patient, the drug and the ward.
+TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrints) {
+    // The doctor's order.
+    {
+        TfrmZleceniaLekarskie* zlecenia = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OknoLukasika(QStringLiteral("TWISNIEWSKI"), &TprgOddzial::actZlLekarskie,
+                                             &TprgOddzial::FZleceniaLekarskie, zlecenia));
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actNoweZlecenie));
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actNaglowekZapisz));
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actNowaPozycja));
+        TskProdukty* produkty = Otwarte<TskProdukty>();
+        ASSERT_TRUE(produkty) << "the product look-up opens for the new position";
+        Aktywuj(*produkty);
+        const QStringList leki =
+            Szukaj(*produkty, *produkty->eNazwa, QStringLiteral("Ket"), QStringLiteral("Nazwa handlowa"));
+        ASSERT_EQ(leki, QStringList{QStringLiteral("Ketonal tabl. 100 mg")});
+        produkty->actPobierz->Execute();
+        Stany(*zlecenia);
+        auto* godziny = zlecenia->findChild<TKvnDBCheckListBox*>(QStringLiteral("GODZ_PODANIA"));
+        ASSERT_TRUE(godziny);
+        for (int i = 0; i < godziny->count(); ++i)
+            if (const QString g = godziny->item(i)->text(); g.endsWith(u"8:00") && !g.endsWith(u"18:00"))
+                godziny->item(i)->setCheckState(Qt::Checked);
+            else if (g.endsWith(u"20:00"))
+                godziny->item(i)->setCheckState(Qt::Checked);
+        auto* droga = zlecenia->findChild<TKvnDBComboBox*>(QStringLiteral("DROGA_PODANIA"));
+        ASSERT_TRUE(droga);
+        const int doustnie = droga->findText(QStringLiteral("Doustnie"), Qt::MatchEndsWith);
+        ASSERT_GE(doustnie, 0);
+        droga->setCurrentIndex(doustnie);
+        emit droga->activated(doustnie);
+        Stany(*zlecenia);
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actZapiszPozycje));
+        BezKomunikatow();
+        EXPECT_EQ(Wartosc(QStringLiteral(
+                              "SELECT P.GODZ_PODANIA || '|' || P.DROGA_PODANIA || '|' || P.NAZWAIOPIS FROM "
+                              "POZ_ZLEC_LEKOW P JOIN ZLECENIA Z ON Z.KLUCZ = P.ZLECENIE WHERE Z.POBYT = 201 "
+                              "AND Z.TYP = 'F' AND P.PRODUKT = 9501"))
+                      .toString(),
+                  QStringLiteral("8;20|U|Ketonal tabl. 100 mg, tabl. 100 mg"));
+    }
+
+    // The nurse gives it from the ward's store.
+    {
+        TfrmFarmakoterapiaOddzialu* podanie = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OknoLukasika(QStringLiteral("BKACZMAREK"), &TprgOddzial::actFarmakoterapia,
+                                             &TprgOddzial::FFarmakoterapiaOddzialu, podanie));
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*podanie, podanie->actOMNowy));
+        QStringList partie;
+        KvnModalScope modal;
+        modal.Next([&partie](QWidget& window) {
+            auto& sk = dynamic_cast<TskStanyMagazynowe&>(window);
+            partie = Szukaj(sk, *sk.Nazwa, QStringLiteral("Ket"), QStringLiteral("Seria"));
+            sk.actPobierz->Execute();
+            return sk.ModalResult() == mrOK;
+        });
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*podanie, podanie->actPONowa));
+        EXPECT_EQ(partie, QStringList({QStringLiteral("KT2401"), QStringLiteral("KT2417")}))
+            << "both batches of Ketonal, the sooner expiry first";
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*podanie, podanie->actPOZapisz));
+        BezKomunikatow();
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PACJENT = 101 AND "
+                                         "WMAGAZYNIE = 9511"))
+                      .toInt(),
+                  1);
+    }
+
+    // The doctor writes the treatment into the discharge card and prints it.
+    TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
+    WybierzLukasika();
+    TfrmOddzial* rekord = w.FOddzial.data();
+    ASSERT_TRUE(rekord);
+    TKvnDBMemo* leczenie = nullptr;
+    for (TKvnDBMemo* m : rekord->NKartaInformacyjna->findChildren<TKvnDBMemo*>())
+        if (m->DataField() == u"Leczenie")
+            leczenie = m;
+    ASSERT_TRUE(leczenie);
+    Stany(*rekord);
+    ASSERT_FALSE(leczenie->isReadOnly());
+    leczenie->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(leczenie, QStringLiteral("Ketonal 100 mg doustnie o 8:00 i 20:00"));
+    Stany(*rekord);
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*rekord, rekord->actZapisz));
+    BezKomunikatow();
+    EXPECT_TRUE(
+        Wartosc(QStringLiteral("SELECT DANE FROM Pobyty WHERE KLUCZ = 201")).toString().contains(u"Ketonal"))
+        << "the treatment is stored with the stay";
+    Stany();
+    TprnSzpitalnaHistoriaChoroby* wydruki = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Otworz(w.actDrukHistoriiChoroby, w.FprnSzpitalnaHistoriaChoroby, wydruki));
+    QTreeWidgetItem* karta = nullptr;
+    for (int i = 0; i < wydruki->ReportsTree->topLevelItemCount(); ++i)
+        if (wydruki->ReportsTree->topLevelItem(i)->text(0) == u"Karta informacyjna wypisu ze szpitala")
+            karta = wydruki->ReportsTree->topLevelItem(i);
+    ASSERT_TRUE(karta);
+    wydruki->ReportsTree->setCurrentItem(karta);
+    wydruki->ChangeReport();
+    Stany(*wydruki);
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*wydruki, wydruki->actPreview));
+    ASSERT_TRUE(wydruki->kvnPreviewForm());
+    EXPECT_GE(wydruki->kvnPreviewForm()->Preview()->PageCount(), 1);
+    const QString plik = folder->filePath(QStringLiteral("karta.pdf"));
+    RptPdfExport pdf;
+    pdf.FileName = plik;
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    wydruki->ExportTo(pdf);
+    BezKomunikatow();
+    // The ward's name may break over two lines of its box.
+    const QString tekst = KvnPdfText::Read(plik).simplified();
+    for (const char* s : {"Łukasik", "Jan", "58031430017", "Ketonal", "Oddział Chorób Wewnętrznych"})
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+}
+
+} // namespace
