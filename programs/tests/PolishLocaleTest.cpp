@@ -35,12 +35,14 @@ TEST_F(PolishLocaleTest, ADatePickerAndDateTextsNameTheMonthInPolish) {
     TKvnDate picker;
     picker.setDate(QDate(2026, 12, 19));
     picker.calendarWidget()->setSelectedDate(picker.date());
-    const auto* month = picker.calendarWidget()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    const auto* month =
+        picker.calendarWidget()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
     ASSERT_TRUE(month);
     EXPECT_EQ(month->text(), QStringLiteral("grudzień"));
     EXPECT_EQ(picker.text(), QStringLiteral("19.12.2026"));
-    EXPECT_EQ(KvnFormat::FormatDateTime(QStringLiteral("d mmm yyyy"), QDateTime(QDate(2026, 12, 19), QTime(0, 0))),
-              QStringLiteral("19 gru 2026"));
+    EXPECT_EQ(
+        KvnFormat::FormatDateTime(QStringLiteral("d mmm yyyy"), QDateTime(QDate(2026, 12, 19), QTime(0, 0))),
+        QStringLiteral("19 gru 2026"));
 }
 
 TEST_F(PolishLocaleTest, QtDialogsSpeakPolish) {
