@@ -13,6 +13,7 @@
 #include "helpers/windows/dlgZmianyDlaNFZ.h"
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnPolishLocale.h"
 #include "programs/ZapisHaslaOsoby.h"
 #include "registers/firms/sWyborCeny.h"
 #include "registers/lookups/tXML.h"
@@ -69,6 +70,7 @@ int KvnProgramMain(int argc, char** argv,
     // said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKvnApplication app(argc, argv);
+    KvnPolishLocale::Install();
     QStringList arguments = app.arguments();
     const bool testLogin = arguments.removeAll(kTestLogin) > 0;
     if (testLogin)

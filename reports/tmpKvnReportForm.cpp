@@ -125,7 +125,7 @@ QString AuditText(const QDateTime& time, const QString& who) {
 
 // A condition's audit time in the fixed form of the conditions page.
 QString ConditionTime(const QDateTime& time) {
-    return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), time);
+    return KvnFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), time);
 }
 
 TKvnProgram* Program() {

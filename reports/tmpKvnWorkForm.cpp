@@ -209,7 +209,7 @@ void TkvnWorkForm::DoUwag(const QString& text, bool append) {
 }
 
 void TkvnWorkForm::DoUwag(const QString& text, bool append, const QDateTime& time) {
-    DoUwag(time.toString(QStringLiteral("dd-MM-yyyy HH:mm")) + QStringLiteral(" > ") + text, append);
+    DoUwag(time.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral(" > ") + text, append);
 }
 
 QStringList TkvnWorkForm::LinieUwag() const {

@@ -55,7 +55,7 @@ public:
     void WyswietlLicznik(const QString& opis = {});
     // A new line of remarks, or with append the end of the last line (a first line when none).
     void DoUwag(const QString& text, bool append = false);
-    // The same prefixed by the time "dd-mm-yyyy HH:nn > ".
+    // The same prefixed by the time as "19.12.2026 08:30 > ".
     void DoUwag(const QString& text, bool append, const QDateTime& time);
     // The remarks, one entry a line.
     QStringList LinieUwag() const;

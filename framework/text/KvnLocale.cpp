@@ -20,7 +20,7 @@ QLocale WithoutGroupSeparators(QLocale locale) {
 } // namespace
 
 QLocale KvnLocale::Workstation() {
-    return Installed().value_or(QLocale::system());
+    return Installed().value_or(QLocale());
 }
 
 void KvnLocale::Install(std::optional<QLocale> locale) {

@@ -7,11 +7,12 @@
 // "The workstation's locale": the decimal separator and short date form the user types and reads
 // (a decimal comma on Polish workstations). Numbers and dates kept in settings and memo texts are
 // written in this form, so every such conversion asks here instead of the process default.
-// It is the system locale unless a test or a tool installs another one.
+// It is the process default locale (Polish once a program has started) unless a test or a tool
+// installs another one.
 class KvnLocale {
 public:
     static QLocale Workstation();
-    // std::nullopt restores the system locale.
+    // std::nullopt restores the process default locale.
     static void Install(std::optional<QLocale> locale);
 
     // The shortest text that reads back to the same number, without thousands separators.

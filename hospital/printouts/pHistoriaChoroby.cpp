@@ -22,6 +22,7 @@
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -167,7 +168,7 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnPrintoutForm(par
                                                                QStringLiteral("FARMAKOTERAPIA"), true);
     if (KvnField* data = m_leki->Historia()->FindField(QStringLiteral("DATA"))) {
         const QString format = ConnectedModule() ? DisplayDateFormat() : QString();
-        data->SetDisplayFormat((format.isEmpty() ? QStringLiteral("dd-mm-yyyy") : format) +
+        data->SetDisplayFormat((format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format) +
                                QStringLiteral(" HH:nn"));
     }
     m_recepty = std::make_unique<TdmRecepty>();
@@ -278,7 +279,7 @@ void TprnHistoriaChoroby::BudujStrony() {
         auto* e = new QDateEdit(rodzic);
         e->setObjectName(QString::fromLatin1(nazwa));
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
         return e;
     };
     const auto zaklad = [this](QWidget* rodzic, const char* nazwa) {
@@ -637,7 +638,7 @@ int TprnHistoriaChoroby::Wartosc(const char* nazwa) const {
 
 QString TprnHistoriaChoroby::DataTekst(const QDate& data) const {
     const QString format = ConnectedModule() ? DisplayDateFormat() : QString();
-    return KvnFormat::FormatDateTime(format.isEmpty() ? QStringLiteral("dd-mm-yyyy") : format,
+    return KvnFormat::FormatDateTime(format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format,
                                      data.startOfDay());
 }
 

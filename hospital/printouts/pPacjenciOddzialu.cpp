@@ -13,6 +13,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/catalogue/sProcedury.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -300,7 +301,7 @@ void TprnPacjenciOddzialu::BudujStrony() {
     PobytDo = new QDateEdit(tsWarunki);
     for (QDateEdit* e : {PobytOd, PobytDo}) {
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
     }
     f->addRow(QStringLiteral("Za okres od"), PobytOd);
     f->addRow(QStringLiteral("do"), PobytDo);
@@ -715,7 +716,7 @@ void TprnPacjenciOddzialu::WypelnijWarunki() {
 }
 
 void TprnPacjenciOddzialu::WarunkiTekstu() {
-    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("dd-mm-yyyy") : DisplayDateFormat();
+    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayDateFormat();
     const bool rozszerzony = Rozszerzony();
     const int zakres = qMax(0, (rozszerzony ? ZakresPobytow1 : ZakresPobytow)->ItemIndex());
     QStringList czesci = {Roduroz->currentText(), TypPobytu->currentText()};
@@ -774,7 +775,7 @@ void TprnPacjenciOddzialu::KPO() {
 
 void TprnPacjenciOddzialu::Dziennik_() {
     const QString format =
-        (DisplayDateFormat().isEmpty() ? QStringLiteral("dd-mm-yyyy") : DisplayDateFormat()) +
+        (DisplayDateFormat().isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayDateFormat()) +
         QStringLiteral(" hh:nn");
     WarunekZakresu = Roduroz->currentText();
     WarunekOkresu = KvnFormat::FormatDateTime(format, Poczatek()) + QStringLiteral("  :  ") +

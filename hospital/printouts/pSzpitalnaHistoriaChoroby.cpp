@@ -13,6 +13,7 @@
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -216,7 +217,7 @@ void TprnSzpitalnaHistoriaChoroby::BudujStrony() {
     Zlc_dt_do = new QDateEdit(tsWarunkiZlecen);
     for (QDateEdit* e : {Zlc_dt_od, Zlc_dt_do}) {
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
     }
     LPracownieLab = new QLabel(QStringLiteral("Pracownie laboratorium"), tsWarunkiZlecen);
     PracownieLab = new TListaPracowni(tsWarunkiZlecen);
@@ -735,7 +736,7 @@ void TprnSzpitalnaHistoriaChoroby::R12() {
         m_zlecenia1->ZleceniaOtworz(FKluczZlecenia);
         return;
     }
-    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("dd-mm-yyyy") : DisplayDateFormat();
+    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("dd/mm/yyyy") : DisplayDateFormat();
     switch (WarunkiZlecenGroup->ItemIndex()) {
     case 0:
         WarunekOkresu = QStringLiteral("Bieżące");

@@ -27,7 +27,7 @@ int PoleInt(const KvnDataSet& d, const char* name) {
 void FormatDat(KvnDataSet& d) {
     for (const char* pole : {"DATA_OD", "DATA_DO"})
         if (KvnField* f = d.FindField(QString::fromLatin1(pole)))
-            f->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+            f->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 // Whether another procedure than the key has the column's value; an empty value is no one's.

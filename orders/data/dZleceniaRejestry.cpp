@@ -216,7 +216,7 @@ void TdmZlecenia::UstawRejestry() {
     };
     m_skierowaniaP1->AfterOpen = [](KvnDataSet& d) {
         UstawFormatDaty(d);
-        d.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
+        d.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy HH:nn"));
     };
     m_skierowaniaP1->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
                                                KvnReconcileAction&) {

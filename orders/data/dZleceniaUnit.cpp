@@ -645,7 +645,7 @@ void WykazZlecenOblicz(TKvnFields& f) {
     Ustaw(f, "OpisStanu", opisStanu);
     Ustaw(f, "OpisPilnosci", Slownik("PilnoscZlecenia", Tekst(f, "PILNOSC")));
     if (TKvnField* rodzajIStan = Cel(f, "OpisRodzajuIStanu")) {
-        const QString dzien = QStringLiteral("dd-mm-yyyy");
+        const QString dzien = QStringLiteral("dd/mm/yyyy");
         QString opis;
         if (rodzaj != u"S") {
             opis = opisStanu;

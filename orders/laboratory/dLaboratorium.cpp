@@ -204,7 +204,7 @@ TdmLaboratorium::TdmLaboratorium(QObject* owner) : QObject(owner) {
               KvnFieldKind::Calculated);
     m_zleceniaPracLab->OnCalcFields = [](KvnDataSet& d) { OpisyPozycjiZleceniaLab(d); };
     m_zleceniaPracLab->AfterOpen = [](KvnDataSet& d) {
-        d.FieldByName(QStringLiteral("CzasProbki")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
+        d.FieldByName(QStringLiteral("CzasProbki")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy HH:nn"));
     };
     m_zleceniaPracLab->BeforeEdit = [this](KvnDataSet& d) { m_zakladPrzedEdycja = PoleInt(d, "ZAKLAD"); };
     m_zleceniaPracLab->BeforePost = [this](KvnDataSet&) { PrzedZapisemPozycji(); };
@@ -508,7 +508,7 @@ void TdmLaboratorium::UtworzTabeleBadan(int ALab) {
     Zamknij(t);
     t.ClearFields();
     AddFields(t, kStaleTabeli, KvnFieldKind::Data);
-    t.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+    t.FieldByName(QStringLiteral("DATA")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     for (int i = 0; i < m_wykazBadanMemo->FieldCount(); ++i) {
         const KvnField& m = *m_wykazBadanMemo->Field(i);
         if (t.FindField(m.FieldName()))
@@ -665,7 +665,7 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
     QString formatDaty =
         SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
     if (formatDaty.isEmpty())
-        formatDaty = QStringLiteral("dd-mm-yyyy");
+        formatDaty = QStringLiteral("dd/mm/yyyy");
     QList<QDate> dni;
     if (t.Active())
         for (t.First(); !t.Eof(); t.Next()) {

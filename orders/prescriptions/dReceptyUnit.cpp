@@ -109,7 +109,7 @@ QString Kolumna(const TKvnSqlQuery& q, const char* name) {
 }
 
 QString DataDMY(const QDateTime& value) {
-    return value.isValid() ? value.date().toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    return value.isValid() ? value.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 QString OpisTypu(const TKvnFields& f) {

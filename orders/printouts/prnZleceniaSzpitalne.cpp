@@ -16,6 +16,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -257,7 +258,7 @@ void TprnZleceniaSzpitalne::BudujWarunki() {
     eDoDnia = new QDateEdit(tsStandardowe);
     for (QDateEdit* e : {eOd, eDo, eNaKiedy, eDoDnia}) {
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
     }
     wiersz(s, 0, 0, lNaKiedy, eNaKiedy);
     wiersz(s, 1, 0, lDoDnia, eDoDnia);

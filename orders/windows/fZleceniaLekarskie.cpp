@@ -11,6 +11,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
@@ -79,7 +80,7 @@ QDate Dzisiaj() {
 
 QString FormatDaty() {
     return SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"),
-                                        QStringLiteral("yyyy-MM-dd"));
+                                        QStringLiteral("dd/mm/yyyy"));
 }
 
 // The hours of administration: the non-empty ';'-separated items up to the first empty one, a
@@ -985,7 +986,7 @@ void TfrmZleceniaLekarskie::BudujTabele() {
         z.DisableControls();
         for (z.First(); !z.Eof(); z.Next()) {
             const int klucz = PoleInt(z, "KLUCZ");
-            FWykazZlecen << std::pair{klucz, PoleData(z, "DATA").toString(format)};
+            FWykazZlecen << std::pair{klucz, KvnDateDisplay::Text(format, PoleData(z, "DATA"))};
             const QDate doDnia = PoleData(z, "WYK_DATA");
             if (Pole(z, "STAN") != u"D" && doDnia.isValid() && doDnia < dzis) {
                 FZlecenieOstatnie = klucz;
@@ -1006,7 +1007,7 @@ void TfrmZleceniaLekarskie::BudujTabele() {
             TKomorkaTabeli k = KomorkaBiezacejPozycji();
             int kolumna = KolumnaZlecenia(k.zlecenie);
             if (kolumna == 0) {
-                FWykazZlecen << std::pair{k.zlecenie, PoleData(p, "DATA_OD").toString(format)};
+                FWykazZlecen << std::pair{k.zlecenie, KvnDateDisplay::Text(format, PoleData(p, "DATA_OD"))};
                 kolumna = FWykazZlecen.size();
             }
             const QString klucz = k.produkt >= 1 ? QString::number(k.produkt) : k.nazwa;

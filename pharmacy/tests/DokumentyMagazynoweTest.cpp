@@ -251,7 +251,7 @@ TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAnd
                             s.FieldByName(QStringLiteral("WARTOSC")).AsString());
     // The drug of no group first; the other stay's and the other unit's lines stay out of the sums.
     EXPECT_EQ(wiersze, QStringList({QStringLiteral("|Sól fizjologiczna|100|ml|1|1"),
-                                    QStringLiteral("B|Paracetamol|750||2|5.35")}));
+                                    QStringLiteral("B|Paracetamol|750||2|5,35")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(, DokumentyMagazynoweTest, ::testing::Values(Backend::Embedded, Backend::Server),

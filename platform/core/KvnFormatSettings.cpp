@@ -9,7 +9,7 @@ KvnFormatSettings& Slot() {
 
 } // namespace
 
-KvnFormatSettings::KvnFormatSettings() : KvnFormatSettings(QLocale::system()) {}
+KvnFormatSettings::KvnFormatSettings() : KvnFormatSettings(QLocale()) {}
 
 KvnFormatSettings::KvnFormatSettings(const QLocale& locale) {
     SetLocale(locale);

@@ -1,4 +1,5 @@
 #include "platform/data/KvnField.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
@@ -180,6 +181,10 @@ QVariant KvnField::OldValue() const {
 
 QString KvnField::FormattedText(const QString& format, bool display) const {
     const QVariant stored = Stored();
+    // Day 0 of the old date type is no date, shown and edited as an empty text like a null.
+    const bool date = m_dataType == KvnFieldType::Date || m_dataType == KvnFieldType::DateTime;
+    if (date && stored.isValid() && KvnDateDisplay::IsEmpty(AsDateTime()))
+        return {};
     if (!stored.isValid() || format.isEmpty())
         return KvnFieldValue::AsString(m_dataType, Scale(), stored);
     switch (m_dataType) {

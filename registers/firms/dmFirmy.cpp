@@ -766,7 +766,7 @@ QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien
         const QString komunikat =
             wynik ? wynik.FindChild(QStringLiteral("Komunikat")).Text().trimmed() : QString();
         ZapiszTestVat(naDzien ? AData : QDate::currentDate(), komunikat);
-        return naDzien ? QStringLiteral("Na dzień ") + AData.toString(QStringLiteral("dd-MM-yyyy")) +
+        return naDzien ? QStringLiteral("Na dzień ") + AData.toString(QStringLiteral("dd.MM.yyyy")) +
                              QStringLiteral(" : ") + komunikat
                        : komunikat;
     } catch (const EKvnError& e) {

@@ -150,10 +150,10 @@ void TskTestyKont::KvnTestForm() {
 void TskTestyKont::Drukuj(QPagedPaintDevice& device) {
     QStringList linie = {windowTitle(), QString()};
     for (m_testy->First(); !m_testy->Eof(); m_testy->Next()) {
-        const QString wpis = Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd-MM-yyyy HH:mm:ss") +
+        const QString wpis = Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd.MM.yyyy HH:mm:ss") +
                              QStringLiteral(" (") + m_testy->FieldByName(QStringLiteral("ID")).AsString() +
                              QStringLiteral(")") + QStringLiteral(" na ") +
-                             Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd-MM-yyyy") +
+                             Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd.MM.yyyy") +
                              QStringLiteral(" > ") +
                              m_testy->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
         linie << ZawinietyWpis(wpis, 120, 35, 85);

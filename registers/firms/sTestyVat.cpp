@@ -74,8 +74,8 @@ void TskTestyVat::Drukuj(QPagedPaintDevice& device) {
     QStringList linie = {windowTitle(), QString()};
     for (m_testy->First(); !m_testy->Eof(); m_testy->Next()) {
         const QString wpis =
-            Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd-MM-yyyy HH:mm:ss") +
-            QStringLiteral(" na ") + Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd-MM-yyyy") +
+            Data(m_testy->FieldByName(QStringLiteral("KIEDY")), "dd.MM.yyyy HH:mm:ss") +
+            QStringLiteral(" na ") + Data(m_testy->FieldByName(QStringLiteral("STAN_NA")), "dd.MM.yyyy") +
             QStringLiteral(" > ") + m_testy->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
         linie << ZawinietyWpis(wpis, 110, 56, 60);
     }

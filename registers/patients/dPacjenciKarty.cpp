@@ -34,7 +34,7 @@ QString Data(const QDateTime& value) {
         program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
                 : QString();
     if (format.isEmpty())
-        format = QStringLiteral("dd-mm-yyyy");
+        format = QStringLiteral("dd/mm/yyyy");
     return KvnFormat::FormatDateTime(format, value);
 }
 

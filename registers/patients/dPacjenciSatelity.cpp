@@ -31,7 +31,7 @@ QString Parametr(const QString& section, const QString& key) {
 }
 
 QString Czas(const QDateTime& value) {
-    return KvnFormat::FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), value);
+    return KvnFormat::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), value);
 }
 
 QString Opis(const char* kind, int key) {

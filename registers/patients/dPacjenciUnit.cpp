@@ -156,7 +156,7 @@ QString FormatDaty(const QDate& date) {
     const QString picture =
         program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
                 : QString();
-    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd-mm-yyyy") : picture,
+    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd/mm/yyyy") : picture,
                                      QDateTime(date, QTime()));
 }
 
@@ -165,7 +165,7 @@ QString FormatDatyCzasu(const QDateTime& value) {
     const QString picture =
         program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"))
                 : QString();
-    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd-mm-yyyy hh:nn") : picture, value);
+    return KvnFormat::FormatDateTime(picture.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : picture, value);
 }
 
 void Obliczenia::Licz() {
@@ -466,9 +466,9 @@ QStringList ZaleznosciPacjentow() {
 
 void DodajPolaPacjentow(KvnDataSet& dataSet) {
     AddFields(dataSet, kPolaPacjentow);
-    dataSet.FieldByName(QStringLiteral("Zl_na_kiedy")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy hh:nn"));
+    dataSet.FieldByName(QStringLiteral("Zl_na_kiedy")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     dataSet.FieldByName(QStringLiteral("Zl_na_kiedy_bez_godz"))
-        .SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+        .SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     dataSet.FieldByName(QStringLiteral("Zl_na_kiedy_godz")).SetDisplayFormat(QStringLiteral("hh:nn"));
 }
 

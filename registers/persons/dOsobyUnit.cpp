@@ -43,7 +43,7 @@ QString OpisUrodzenia(const QString& miejsce, const QDateTime& data) {
         program ? program->Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"))
                 : QString();
     if (picture.isEmpty())
-        picture = QStringLiteral("dd-mm-yyyy");
+        picture = QStringLiteral("dd/mm/yyyy");
     return miejsce.trimmed() + u' ' + (data.isValid() ? KvnFormat::FormatDateTime(picture, data) : QString());
 }
 

@@ -59,10 +59,10 @@ TEST_F(HistoriaSprawdzenTest, AHistoryOfWrappedEntriesStartsANewPageEveryFiftyLi
     // The caption, an empty line and 120 entries of two lines: 242 lines on five pages.
     ASSERT_EQ(strony.size(), 5);
     EXPECT_TRUE(strony.at(0).contains(QStringLiteral("Historia sprawdzeń VAT")));
-    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("01-01-2025 08:23:00")));
-    EXPECT_FALSE(strony.at(0).contains(QStringLiteral("01-01-2025 08:24:00")));
-    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("01-01-2025 08:25:00")));
-    EXPECT_TRUE(strony.at(4).contains(QStringLiteral("01-01-2025 09:59:00")));
+    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("01.01.2025 08:23:00")));
+    EXPECT_FALSE(strony.at(0).contains(QStringLiteral("01.01.2025 08:24:00")));
+    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("01.01.2025 08:25:00")));
+    EXPECT_TRUE(strony.at(4).contains(QStringLiteral("01.01.2025 09:59:00")));
 }
 
 TEST(ZawinietyWpisTest, FurtherLinesAreIndented) {

@@ -72,7 +72,7 @@ TEST_F(KontaBankoweTest, TheTaxpayersAccountsGoIntoTheFirmOnlyWhenTicked) {
     KvnModalScope modal;
     modal.Next([](QWidget& window) {
         auto& d = dynamic_cast<TdlgKontaBankowe&>(window);
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Konta bankowe i inne dane na dzień : 02-05-2025"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Konta bankowe i inne dane na dzień : 02.05.2025"));
         EXPECT_EQ(d.Nazwa->text(), QStringLiteral("Spółka Testowa"));
         EXPECT_EQ(d.KRS->text(), QString());
         EXPECT_EQ(
@@ -159,7 +159,7 @@ TEST_F(KontaBankoweTest, TheHistoryShowsEachAnswerAndPrintsItsAccounts) {
         return false;
     });
     dm.HistoriaSprawdzaniaKont();
-    EXPECT_TRUE(strony.contains(QStringLiteral("(Ab-1) na 02-05-2025 > Pobranie kont bankowych")));
+    EXPECT_TRUE(strony.contains(QStringLiteral("(Ab-1) na 02.05.2025 > Pobranie kont bankowych")));
     // pdftotext reads "fi" as a ligature: the check is matched before it.
     EXPECT_TRUE(strony.contains(QStringLiteral("2874 NIE JEST przypisane"))) << strony.toStdString();
     EXPECT_FALSE(strony.contains(QStringLiteral("status VAT")));

@@ -78,7 +78,7 @@ TEST_F(UslugiFirmTest, VatStatusIsRecordedAndATimeoutRecordsNothing) {
               QStringLiteral("Podmiot zarejestrowany jako podatnik VAT czynny"));
 
     EXPECT_TRUE(dm.SprawdzenieNIPNaDzien(QStringLiteral("5550001111"), QDate(2025, 3, 1))
-                    .startsWith(QStringLiteral("Na dzień 01-03-2025 : ")));
+                    .startsWith(QStringLiteral("Na dzień 01.03.2025 : ")));
     EXPECT_EQ(Testy(7001), 2);
 
     dm.LimitCzasuMs = 300;

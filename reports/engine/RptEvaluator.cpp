@@ -1,5 +1,6 @@
 #include "reports/engine/RptEvaluator.h"
 
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
@@ -402,9 +403,13 @@ QString RptEvaluator::Display(const QVariant& value, const QString& picture) {
     }
     switch (value.typeId()) {
     case QMetaType::QDate:
+        if (KvnDateDisplay::IsEmpty(value.toDate()))
+            return {};
         return picture.isEmpty() ? KvnFormat::DateToText(value.toDate())
                                  : KvnFormat::FormatDateTime(picture, AsDateTime(value));
     case QMetaType::QDateTime:
+        if (KvnDateDisplay::IsEmpty(value.toDateTime()))
+            return {};
         return picture.isEmpty() ? KvnFormat::DateTimeToText(value.toDateTime())
                                  : KvnFormat::FormatDateTime(picture, value.toDateTime());
     case QMetaType::QTime:

@@ -84,7 +84,7 @@ QString TKvnReceivedSms::OstatniaWysylka(int APacjent) {
         return {};
     QString wynik = QStringLiteral("Wysłano -> ") + query->FieldByName(QStringLiteral("DATA_WYSYLKI"))
                                                         .AsDateTime()
-                                                        .toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+                                                        .toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     for (const char* pole : {"L_MAIL", "W_MAIL"}) {
         const auto f = query->FieldByName(QString::fromLatin1(pole));
         if (!f.IsNull())

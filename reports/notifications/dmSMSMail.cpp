@@ -115,7 +115,7 @@ void TdmSMSMail::UstawFormatyDat() {
     m_wysylki->AfterOpen = formaty({QStringLiteral("DATA_WYSYLKI")}, m_formatDatyCzasu);
     m_wykaz->AfterOpen =
         formaty({QStringLiteral("L_DATA"), QStringLiteral("DATA_WYSYLKI")}, m_formatDatyCzasu);
-    m_pobrane->AfterOpen = formaty({QStringLiteral("DATA_OTRZYMANIA")}, QStringLiteral("dd-mm-yyyy HH:nn"));
+    m_pobrane->AfterOpen = formaty({QStringLiteral("DATA_OTRZYMANIA")}, QStringLiteral("dd/mm/yyyy HH:nn"));
 }
 
 void TdmSMSMail::DaneOdbiorcy(KvnDataSet& AWysylka) {

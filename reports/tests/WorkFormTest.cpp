@@ -75,7 +75,7 @@ TEST_F(WorkFormTest, RemarksAppendToTheLastLineOrStartOne) {
     form->DoUwag(" dalej", true);
     form->DoUwag("druga");
     form->DoUwag("trzecia", false, QDateTime(QDate(2026, 3, 5), QTime(7, 9)));
-    EXPECT_EQ(form->LinieUwag(), QStringList({"pierwsza dalej", "druga", "05-03-2026 07:09 > trzecia"}));
+    EXPECT_EQ(form->LinieUwag(), QStringList({"pierwsza dalej", "druga", "05.03.2026 07:09 > trzecia"}));
     form->KvnTestForm();
     EXPECT_TRUE(form->GetFormState("SAUWAGI"));
 }

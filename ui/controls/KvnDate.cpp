@@ -1,5 +1,6 @@
 #include "ui/controls/KvnDate.h"
 
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 
 #include <QCalendarWidget>
@@ -11,7 +12,7 @@ TKvnDate::TKvnDate(QWidget* parent)
       m_binding(this, [this](TKvnOpenDataField& field) { setDate(field.AsDateTime().date()); }) {
     InitControl();
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setDisplayFormat(KvnDateDisplay::EditFormat());
     setMinimumDate(KvnDays::Epoch());
     setSpecialValueText(QStringLiteral(" "));
     // The calendar moves by months; the year has a box of its own.

@@ -1,5 +1,6 @@
 #include "ui/controls/KvnDateTimePicker.h"
 
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 
 #include <QLabel>
@@ -8,7 +9,9 @@ TKvnDateTimePicker::TKvnDateTimePicker(QWidget* parent)
     : QDateTimeEdit(parent),
       m_binding(this, [this](TKvnOpenDataField& field) { setDateTime(field.AsDateTime()); }) {
     setMinimumDateTime(KvnDays::ToDateTime(0));
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    setDisplayFormat(KvnDateDisplay::EditFormat() + QStringLiteral(" HH:mm"));
+    // The zero date is no date: it shows as a blank.
+    setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         SendToDataOpenObject();

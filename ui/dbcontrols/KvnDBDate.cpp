@@ -1,5 +1,6 @@
 #include "ui/dbcontrols/KvnDBDate.h"
 
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
@@ -12,7 +13,7 @@
 TKvnDBDate::TKvnDBDate(QWidget* parent) : QDateEdit(parent) {
     InitControl();
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setDisplayFormat(KvnDateDisplay::EditFormat());
     // Date 0 is the empty date: it shows as a blank.
     setMinimumDate(KvnDays::Epoch());
     setSpecialValueText(QStringLiteral(" "));

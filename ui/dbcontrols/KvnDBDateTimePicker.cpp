@@ -1,6 +1,7 @@
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 
 #include "framework/text/KvnFunc.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
@@ -52,10 +53,12 @@ void TKvnDBDateTimePicker::ApplyFormat() {
     if (FormatFloatToMinute())
         picture = QStringLiteral("HH:mm");
     else if (picture.isEmpty())
-        picture = time ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy");
+        picture = time ? QStringLiteral("HH:mm:ss") : KvnDateDisplay::EditFormat();
     m_reading = true;
     setCalendarPopup(!time);
     setDisplayFormat(picture);
+    // The zero date is no date and shows blank; midnight is a time like any other.
+    setSpecialValueText(time ? QString() : QStringLiteral(" "));
     m_reading = false;
 }
 

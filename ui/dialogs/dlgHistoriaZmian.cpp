@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kFormatKiedy = QStringLiteral("dd-MM-yyyy HH:mm");
+const QString kFormatKiedy = QStringLiteral("dd.MM.yyyy HH:mm");
 
 bool Kalkulacyjne(const KvnField& field) {
     return field.FieldKind() == KvnFieldKind::Calculated || field.FieldKind() == KvnFieldKind::InternalCalc;

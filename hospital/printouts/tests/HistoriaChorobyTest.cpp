@@ -611,11 +611,11 @@ TEST_F(HistoriaChorobyTest, TheDrugSheetPrintsTheDrugsOfTheOfficesAdministration
     Okno(QStringLiteral("FKT"));
     QString tekst = Pdf(QStringLiteral("FKT"));
     tekst.replace(u',', u'.');
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "03-03-2026 11:10", "Żak Ewa", "Deksametazon",
-                                            "4.00", "Furosemid", "20.00", "03-03-2026 11:40", "Żak Ewa",
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "03.03.2026 11:10", "Żak Ewa", "Deksametazon",
+                                            "4.00", "Furosemid", "20.00", "03.03.2026 11:40", "Żak Ewa",
                                             "Furosemid", "40.00"}));
     EXPECT_EQ(tekst.count(QStringLiteral("Deksametazon")), 1) << "the other office's stays out";
-    EXPECT_FALSE(tekst.contains(QStringLiteral("01-03-2026")));
+    EXPECT_FALSE(tekst.contains(QStringLiteral("01.03.2026")));
 }
 
 class HistoriaChorobyMailTest : public HistoriaChorobyTest {

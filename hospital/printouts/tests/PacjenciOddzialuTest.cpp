@@ -563,10 +563,10 @@ TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
     for (const char* s : {"Zestawienie dzienne oddziału", "Pozostało z dnia poprzedniego", "Razem leczono",
                           "Pozostało na dzień bieżący", "Liczba łóżek rzeczywistych nieobłożonych"})
         EXPECT_TRUE(strony.at(0).contains(QString::fromUtf8(s))) << s;
-    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("02-03-2026")));
+    EXPECT_TRUE(strony.at(0).contains(QStringLiteral("02.03.2026")));
     EXPECT_TRUE(strony.at(0).contains(QStringLiteral("Pacjent7400 Jan")));
     EXPECT_FALSE(strony.at(0).contains(QStringLiteral("Pacjent7401 Jan")));
-    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("03-03-2026")));
+    EXPECT_TRUE(strony.at(1).contains(QStringLiteral("03.03.2026")));
     EXPECT_TRUE(strony.at(1).contains(QStringLiteral("Pacjent7401 Jan")));
 }
 
@@ -762,12 +762,12 @@ TEST_F(PacjenciOddzialuSumyTest, ProceduresServicesAndDrugsAreSummedByTheChosenL
     Poziomy(okno->LPoziom1, okno->LPoziom2, okno->LPoziom3, "Pacjent", "", "Produkt");
     Uruchom("SLK");
     EXPECT_EQ(Wiersze(*okno->SumyLekow(), {"Poziom1", "Poziom3", "Ilosc", "Wartosc"}),
-              QStringList({QStringLiteral("Pacjent7400 Jan (Pesel )|Paracetamol, 500 mg, tabl.|3|1.5"),
+              QStringList({QStringLiteral("Pacjent7400 Jan (Pesel )|Paracetamol, 500 mg, tabl.|3|1,5"),
                            QStringLiteral("Pacjent7401 Jan (Pesel )|Paracetamol, 500 mg, tabl.|2|1")}));
     Poziomy(okno->LPoziom1, okno->LPoziom2, okno->LPoziom3, "", "", "Produkt");
     Uruchom("SLK");
     EXPECT_EQ(Wiersze(*okno->SumyLekow(), {"Poziom3", "Ilosc", "Wartosc"}),
-              QStringList({QStringLiteral("Paracetamol, 500 mg, tabl.|5|2.5")}));
+              QStringList({QStringLiteral("Paracetamol, 500 mg, tabl.|5|2,5")}));
 }
 
 TEST_F(PacjenciOddzialuSumyTest, TheListOfProceduresFollowsItsConditionsAndOrder) {
@@ -789,7 +789,7 @@ TEST_F(PacjenciOddzialuSumyTest, TheListOfProceduresFollowsItsConditionsAndOrder
     EXPECT_EQ(w.RecordCount(), 2);
     EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("47.01 Appendektomia")));
     EXPECT_TRUE(okno->WarunekZakresu.contains(QStringLiteral("Wykonawca : Chirurg Adam")));
-    EXPECT_TRUE(okno->WarunekOkresu.startsWith(QStringLiteral("W okresie 01-03-2026")))
+    EXPECT_TRUE(okno->WarunekOkresu.startsWith(QStringLiteral("W okresie 01.03.2026")))
         << okno->WarunekOkresu.toStdString();
     okno->UstawWybor(okno->Wykonawca, 2602, QStringLiteral("Internista Ewa"));
     try {
@@ -860,9 +860,9 @@ TEST_F(PacjenciOddzialuSumyTest, TheNewListsPrintTheirTextsAndTotals) {
         {"SPR",
          {"WYKAZ WYKONANYCH PROCEDUR", "Osoba wykonująca", "Chirurg Adam", "47.01 : Appendektomia", "RAZEM",
           "Ostatnia strona"}},
-        {"SSW", {"SUMY ŚWIADCZEŃ NFZ", "ILOŚĆ", "PUNKTY", "30.00", "RAZEM"}},
-        {"SLK", {"ZESTAWIENIE PODANYCH LEKÓW", "PODANO", "WARTOŚĆ", "Paracetamol, 500 mg, tabl.", "2.50"}},
-        {"WPR", {"WYKAZ PROCEDUR ODDZIAŁU", "Wykonawca", "03-03-2026", "Pacjent7401 Jan", "Appendektomia"}},
+        {"SSW", {"SUMY ŚWIADCZEŃ NFZ", "ILOŚĆ", "PUNKTY", "30,00", "RAZEM"}},
+        {"SLK", {"ZESTAWIENIE PODANYCH LEKÓW", "PODANO", "WARTOŚĆ", "Paracetamol, 500 mg, tabl.", "2,50"}},
+        {"WPR", {"WYKAZ PROCEDUR ODDZIAŁU", "Wykonawca", "03.03.2026", "Pacjent7401 Jan", "Appendektomia"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.kod);

@@ -227,7 +227,7 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardPrintsItsSectionsInOrder) {
     const QString tekst = Pdf(QStringLiteral("KIS"));
     EXPECT_TRUE(KvnPdfText::InOrder(
         tekst, {"KARTA INFORMACYJNA", "Z POBYTU SZPITALNEGO", "Nazwisko i imiona", "Łukasik Jan",
-                "Pobyt w szpitalu w dniach", "02-03-2026", "Rozpoznanie", "Zapalenie płuc",
+                "Pobyt w szpitalu w dniach", "02.03.2026", "Rozpoznanie", "Zapalenie płuc",
                 "Zastosowane leczenie", "Antybiotykoterapia", "Epikryza", "Zalecenia", "Oszczędny tryb życia",
                 "Skierowania", "Poradnia pulmonologiczna", "Lekarz prowadzący", "Ordynator"}));
     // No laboratory result has a value in the card: the heading stands alone.
@@ -346,8 +346,8 @@ TEST_F(SzpitalnaHistoriaChorobyTest, PassesPrintTheirTimesWithAFourDigitYear) {
               {pobyt, kOddzial, Chwila(2026, 3, 5, 8, 15), Chwila(2026, 3, 6, 18, 40)});
     Okno();
     EXPECT_TRUE(KvnPdfText::InOrder(Pdf(QStringLiteral("PRZ")),
-                                    {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05-03-2026 08:15",
-                                     "Powrót :", "06-03-2026 18:40", "Święta"}));
+                                    {"PRZEPUSTKI", "PACJENTA", "Wyjście :", "05.03.2026 08:15",
+                                     "Powrót :", "06.03.2026 18:40", "Święta"}));
 }
 
 TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresAndAnEntryPrintsAlone) {
@@ -365,7 +365,7 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresA
     Db().Exec(QStringLiteral("INSERT INTO Historia_do_wypisu (HISTORIA) VALUES (7120)"));
     Okno();
     const QString karta = Pdf(QStringLiteral("KIS"));
-    EXPECT_TRUE(KvnPdfText::InOrder(karta, {"Rozpoznanie", "04-03-2026", "Bronchoskopia",
+    EXPECT_TRUE(KvnPdfText::InOrder(karta, {"Rozpoznanie", "04.03.2026", "Bronchoskopia",
                                             "Bez zmian w drzewie oskrzelowym", "Zastosowane leczenie"}));
     EXPECT_FALSE(karta.contains(QStringLiteral("Spirometria"))) << "not attached to the card";
 
@@ -373,7 +373,7 @@ TEST_F(SzpitalnaHistoriaChorobyTest, TheDischargeCardListsTheAttachedProceduresA
     Okno(QStringLiteral("PRC"), 7121);
     const QString opis = Pdf(QStringLiteral("PRC"));
     EXPECT_TRUE(KvnPdfText::InOrder(
-        opis, {"Nazwisko i imiona", "04-03-2026 11:20", "Z89.1", "Spirometria", "FEV1 w normie"}));
+        opis, {"Nazwisko i imiona", "04.03.2026 11:20", "Z89.1", "Spirometria", "FEV1 w normie"}));
     EXPECT_FALSE(opis.contains(QStringLiteral("Bronchoskopia")));
     okno->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(okno->RodzajProcedury->isVisibleTo(okno->tsProcedury));
@@ -457,11 +457,11 @@ TEST_F(FarmakoterapiaSzpitalnaTest, TheDrugSheetPrintsEachDrugUnderItsAdministra
     Okno();
     const QString tekst = Liczby(Pdf(QStringLiteral("FKT"), true));
     EXPECT_TRUE(
-        KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "04-03-2026 08:00", "Nowak Anna", "Amoksycylina",
+        KvnPdfText::InOrder(tekst, {"FARMAKOTERAPIA", "04.03.2026 08:00", "Nowak Anna", "Amoksycylina",
                                     "500.00", "tabletki", "Ketoprofen", "100.00", "ampułki",
-                                    "05-03-2026 20:15", "Nowak Anna", "Amoksycylina", "250.00"}));
+                                    "05.03.2026 20:15", "Nowak Anna", "Amoksycylina", "250.00"}));
     // Each administration heads its group once.
-    EXPECT_EQ(tekst.count(QStringLiteral("04-03-2026 08:00")), 1);
+    EXPECT_EQ(tekst.count(QStringLiteral("04.03.2026 08:00")), 1);
     EXPECT_FALSE(tekst.contains(QStringLiteral("Metamizol"))) << "given in the admission room";
 }
 

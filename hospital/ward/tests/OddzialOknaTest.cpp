@@ -824,7 +824,7 @@ TEST_F(OddzialOknaTest, LaboratoryResultsAreAppendedToTheInformationCard) {
     KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
     EXPECT_TRUE(Edytowany(*obj->dmPobyty()->Pobyty()));
     EXPECT_EQ(memo.FieldByName(QStringLiteral("WynikiBadan")).AsString().remove(u'\r').trimmed().split(u'\n'),
-              QStringList({"RTG bez zmian", "16-03-2026", "", "Glukoza", "Glukoza: 5.4"}));
+              QStringList({"RTG bez zmian", "16.03.2026", "", "Glukoza", "Glukoza: 5,4"}));
     o.actAnuluj->Execute();
 
     o.SetTylkoPodstawoweDane(true);

@@ -251,12 +251,12 @@ TEST_F(LaboratoriumTest, ResultsOnTwoDaysMakeTwoDayColumnsWithUnits) {
     ASSERT_NE(b.FindField("N_04_03_2026"), nullptr);
     EXPECT_EQ(b.RecordCount(), 2);
     ASSERT_TRUE(b.Locate("Badanie", QStringLiteral("Glukoza")));
-    EXPECT_EQ(b.FieldByName("N_02_03_2026").AsString(), "5.4 [mmol/l]");
-    EXPECT_EQ(b.FieldByName("N_04_03_2026").AsString(), "6.1 [mmol/l]");
+    EXPECT_EQ(b.FieldByName("N_02_03_2026").AsString(), "5,4 [mmol/l]");
+    EXPECT_EQ(b.FieldByName("N_04_03_2026").AsString(), "6,1 [mmol/l]");
     EXPECT_EQ(b.FieldByName("OpisPomiaru").AsString(), "Glukoza");
     ASSERT_TRUE(b.Locate("Badanie", QStringLiteral("Morfologia")));
     EXPECT_TRUE(b.FieldByName("N_02_03_2026").AsString().isEmpty());
-    EXPECT_EQ(b.FieldByName("N_04_03_2026").AsString(), "13.5");
+    EXPECT_EQ(b.FieldByName("N_04_03_2026").AsString(), "13,5");
 
     // From 23:30 on a result belongs to the next day's midnight.
     lab.TabelaDoCrossTab();

@@ -233,8 +233,8 @@ TEST_F(WynikiLabDoKartyTest, ClicksComposeTheTextThatOkHandsOver) {
         EXPECT_FALSE(d.acnOK()->isEnabled());
         EXPECT_FALSE(d.acnWyczysc->isEnabled());
         d.KliknieciePrzyTytule(QStringLiteral("N_11_03_2026"));
-        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("11-03-2026\n\nGlukoza\nGlukoza: 5.4 [mmol/l]\n\n"
-                                                         "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
+        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("11.03.2026\n\nGlukoza\nGlukoza: 5,4 [mmol/l]\n\n"
+                                                         "Morfologia\nHemoglobina: 13,5\tLeukocyty: 6,2"));
         d.ActionList()->UpdateFormState(true, true);
         EXPECT_TRUE(d.acnWyczysc->isEnabled());
         d.acnWyczysc->Execute();
@@ -244,15 +244,15 @@ TEST_F(WynikiLabDoKartyTest, ClicksComposeTheTextThatOkHandsOver) {
         ASSERT_TRUE(b.Locate(QStringLiteral("OpisPomiaru"), QStringLiteral("Glukoza")));
         d.PodwojneKlikniecie(QStringLiteral("N_11_03_2026"));
         d.PodwojneKlikniecie(QStringLiteral("OpisPomiaru"));
-        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("Glukoza: 5.4 [mmol/l]\tGlukoza: 6.1 [mmol/l]"));
+        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("Glukoza: 5,4 [mmol/l]\tGlukoza: 6,1 [mmol/l]"));
         ASSERT_TRUE(b.Locate(QStringLiteral("OpisPomiaru"), QStringLiteral("Leukocyty")));
         d.PodwojneKlikniecie(QStringLiteral("Badanie"));
-        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("Glukoza: 5.4 [mmol/l]\tGlukoza: 6.1 [mmol/l]\n\n"
-                                                         "Morfologia\nHemoglobina: 13.5\tLeukocyty: 6.2"));
+        EXPECT_EQ(Zwiniety(*d.WynikiLab), QStringLiteral("Glukoza: 5,4 [mmol/l]\tGlukoza: 6,1 [mmol/l]\n\n"
+                                                         "Morfologia\nHemoglobina: 13,5\tLeukocyty: 6,2"));
         Zatwierdz(d);
     });
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(TdlgWynikiLabDoKarty::Wynik().endsWith(QStringLiteral("Leukocyty: 6.2")));
+    EXPECT_TRUE(TdlgWynikiLabDoKarty::Wynik().endsWith(QStringLiteral("Leukocyty: 6,2")));
 }
 
 // The grid's own double click and title click reach the composing.
@@ -266,10 +266,10 @@ TEST_F(WynikiLabDoKartyTest, TheGridsClicksAreTheUsersWay) {
         g.setCurrentIndex(komorka);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(komorka).center());
         QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(komorka).center());
-        EXPECT_EQ(d.WynikiLab->toPlainText(), QStringLiteral("Glukoza: 6.1 [mmol/l]"));
+        EXPECT_EQ(d.WynikiLab->toPlainText(), QStringLiteral("Glukoza: 6,1 [mmol/l]"));
         g.TitleClick(g.Column(2));
         EXPECT_TRUE(
-            d.WynikiLab->toPlainText().startsWith(QStringLiteral("Glukoza: 6.1 [mmol/l]\n\n\n11-03-2026")));
+            d.WynikiLab->toPlainText().startsWith(QStringLiteral("Glukoza: 6,1 [mmol/l]\n\n\n11.03.2026")));
         d.hide();
     });
 }

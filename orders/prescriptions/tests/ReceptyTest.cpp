@@ -352,7 +352,7 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     // A 14-digit REGON gives no codes.
     EXPECT_EQ(Tekst(h, "KodWystawcy"), QString());
     EXPECT_EQ(Tekst(h, "KodLekarza"), QString());
-    EXPECT_EQ(Tekst(h, "Opis_cwu_rec"), QStringLiteral("01-03-2025 BRAK DANYCH UBEZPIECZENIA"));
+    EXPECT_EQ(Tekst(h, "Opis_cwu_rec"), QStringLiteral("01.03.2025 BRAK DANYCH UBEZPIECZENIA"));
     EXPECT_EQ(Tekst(h, "OpisDatyRealizacji"), QStringLiteral("X"));
     EXPECT_EQ(Tekst(h, "OpisTypu"), QStringLiteral("Rp"));
 
@@ -378,7 +378,7 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
               QStringLiteral("Recepta jest przetwarzana w P1, należy pobrać jej dane z P1"));
     EXPECT_EQ(Tekst(h, "P1_PIN"), QStringLiteral("1234"));
     EXPECT_EQ(Tekst(h, "OpisAnulowania1"), QStringLiteral("A"));
-    EXPECT_TRUE(Tekst(h, "Opis_cwu_rec").startsWith(QStringLiteral("01-03-2025 ")));
+    EXPECT_TRUE(Tekst(h, "Opis_cwu_rec").startsWith(QStringLiteral("01.03.2025 ")));
     EXPECT_FALSE(Tekst(h, "Opis_cwu_rec").contains(QStringLiteral("BRAK DANYCH")));
     Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_ID_ZADANIA = NULL WHERE KLUCZ = ?"), {klucz});
     dm().ReceptyPacjentaOtworz(klucz);

@@ -337,3 +337,16 @@ TEST_F(ZleceniaLekarskieTest, ThePickedProductFillsTheNewPosition) {
 }
 
 } // namespace
+
+// The drug table's column headers are the orders' dates in the program's date format.
+TEST_F(ZleceniaLekarskieTest, TheTableHeadsTheOrdersWithTheirDates) {
+    program->Formats.ReadFromString(QStringLiteral("[Display]\r\nDateFormat=dd/mm/yyyy\r\n"), aplmOverWrite);
+    const int stare = Zlecenie(Dzien(3), Dzien(4));
+    const int otwarte = Zlecenie(Dzien(5));
+    Pozycja(stare, 1, kLekA, QStringLiteral("Paracetamol"), Dzien(3));
+    Pozycja(otwarte, 1, kLekB, QStringLiteral("Ketonal"), Dzien(5));
+    TfrmZleceniaLekarskie& o = Okno();
+    ASSERT_EQ(o.Kolumny(), 3);
+    EXPECT_EQ(o.TekstKomorki(1, 0, 0), QStringLiteral("03.03.2026"));
+    EXPECT_EQ(o.TekstKomorki(2, 0, 0), QStringLiteral("05.03.2026"));
+}

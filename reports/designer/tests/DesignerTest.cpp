@@ -850,6 +850,6 @@ TEST(RptDesigner, ASumOfTheSelectedFieldGoesIntoTheSummary) {
     const RptComponent* summary = fixture.report.Bands().back();
     EXPECT_EQ(summary->Attr(QStringLiteral("kind")), QStringLiteral("summary"));
     fixture.report.PrepareReport(false);
-    EXPECT_EQ(AllTexts(fixture.report.PreparedPages()).mid(7, 1), QStringList{QStringLiteral("30.75")})
+    EXPECT_EQ(AllTexts(fixture.report.PreparedPages()).mid(7, 1), QStringList{QStringLiteral("30,75")})
         << AllTexts(fixture.report.PreparedPages()).join(u'|').toStdString();
 }

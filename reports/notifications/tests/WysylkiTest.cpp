@@ -191,7 +191,7 @@ TEST_F(WysylkiTest, DatesShowTheProgramsDateFormatWithTheTime) {
         {dm.Wysylki_pacjenta(), "DATA_WYSYLKI", "09.03.2026 14:47"},
         {dm.WykazWysylek(), "L_DATA", "09.03.2026 08:05"},
         {dm.WykazWysylek(), "DATA_WYSYLKI", "09.03.2026 14:47"},
-        {dm.Pobrane_sms(), "DATA_OTRZYMANIA", "09-03-2026 14:47"},
+        {dm.Pobrane_sms(), "DATA_OTRZYMANIA", "09.03.2026 14:47"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pole);

@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "platform/core/KvnDateTime.h"
+#include "platform/core/KvnPolishLocale.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/QtPrinters.h"
@@ -148,4 +149,43 @@ TEST(BoundDateControls, DatesAndChecksFollowTheirValues) {
     radio.RegisterOpenDataObject("TAK", &data);
     data.FieldByName("TAK")->SetAsBoolean(true);
     EXPECT_TRUE(radio.isChecked());
+}
+
+// Date edits show dates as the grids do, and no date (null or the zero date) as a blank; a time
+// edit still shows midnight.
+TEST_F(DateControlsTest, DateEditsShowTheProgramsFormatAndABlankForNoDate) {
+    const KvnFormatSettingsScope polish(KvnPolishLocale::FormatSettings());
+    TKvnDBDateTimePicker picker;
+    picker.SetDataSource(&source);
+    picker.SetDataField("CZAS");
+    TKvnDBDate date;
+    date.SetDataSource(&source);
+    date.SetDataField("DATA");
+    EXPECT_EQ(picker.text(), "01.03.2024");
+    EXPECT_EQ(date.text(), "01.03.2024");
+    for (const QDateTime& none : {QDateTime(), QDateTime(KvnDays::Epoch(), QTime(0, 0))}) {
+        dataSet.Edit();
+        if (none.isValid()) {
+            dataSet.FieldByName("CZAS").SetAsDateTime(none);
+            dataSet.FieldByName("DATA").SetAsDateTime(none);
+        } else {
+            dataSet.FieldByName("CZAS").Clear();
+            dataSet.FieldByName("DATA").Clear();
+        }
+        dataSet.Post();
+        EXPECT_EQ(picker.text().trimmed(), "") << none.toString().toStdString();
+        EXPECT_EQ(date.text().trimmed(), "") << none.toString().toStdString();
+    }
+
+    TKvnDBDateTimePicker time;
+    time.SetKind(TKvnDateTimeKind::Time);
+    time.SetDataSource(&source);
+    time.SetDataField("CZAS");
+    EXPECT_EQ(time.text(), "00:00:00");
+
+    TKvnDateTimePicker free;
+    free.setDateTime(QDateTime(QDate(2026, 12, 19), QTime(8, 30)));
+    EXPECT_EQ(free.text(), "19.12.2026 08:30");
+    free.setDateTime(KvnDays::ToDateTime(0));
+    EXPECT_EQ(free.text().trimmed(), "");
 }

@@ -108,7 +108,7 @@ TEST_F(HistoriaZmianTest, CopiesInTimeOrderWithTheFieldAndWithoutHiddenSections)
         EXPECT_EQ(Column(d, "OpisKto"), QStringList({"Nowak Anna", "Nowak Anna"}));
         EXPECT_FALSE(Column(d, "Dane").join("|").contains("Tajne"));
         EXPECT_TRUE(Column(d, "Dane").at(1).contains("NAZWISKO=Nowak"));
-        EXPECT_EQ(d.grdDane->topLevelItem(1)->text(0), "02-01-2026 09:30");
+        EXPECT_EQ(d.grdDane->topLevelItem(1)->text(0), "02.01.2026 09:30");
         EXPECT_FALSE(d.acnCancel()->isVisible());
     });
     // A dictionary shows the stored code's text, and nothing for a code it lacks.
@@ -157,7 +157,7 @@ TEST_F(HistoriaZmianTest, PrintoutListsEveryCopyWithItsHead) {
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(text.contains("- strona 1 -")) << text.toStdString();
     EXPECT_TRUE(text.contains("--- Pacjenci ---"));
-    EXPECT_TRUE(text.contains("--> 01-01-2026 08:00 : Nowak Anna"));
+    EXPECT_TRUE(text.contains("--> 01.01.2026 08:00 : Nowak Anna"));
     EXPECT_TRUE(text.contains("NAZWISKO=Zięba"));
     EXPECT_TRUE(text.contains("--- KONIEC ---"));
     EXPECT_LT(text.indexOf("Kowalska"), text.indexOf("Zięba"));

@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "platform/core/KvnFormatSettings.h"
+#include "platform/core/KvnPolishLocale.h"
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/QtPrinters.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -267,4 +268,54 @@ TEST_F(GridFixture, ColumnSettingsComeBackPerUser) {
     EXPECT_EQ(shown.front()->FieldName, "KWOTA");
     EXPECT_EQ(other.horizontalHeader()->sectionSize(1), 150);
     EXPECT_FALSE(other.ColumnByFieldName("OPIS")->Visible);
+}
+
+// Dates in grid cells show in the program's date picture, the same with or without a display
+// format of their own; no date, whether null or the old date type's zero, shows as an empty cell.
+TEST(GridDates, CellsShowOneDateFormatAndNothingForNoDate) {
+    const KvnFormatSettingsScope polish(KvnPolishLocale::FormatSettings());
+    KvnDataSet dataSet;
+    dataSet.AddField("DATA", KvnFieldType::Date);
+    dataSet.AddField("CZAS", KvnFieldType::DateTime);
+    dataSet.AddField("WPIS", KvnFieldType::DateTime);
+    dataSet.CreateDataSet();
+    dataSet.FieldByName("CZAS").SetDisplayFormat("dd/mm/yyyy hh:nn");
+    struct Case {
+        const char* name;
+        QDateTime value;
+        const char* data;
+        const char* czas;
+        const char* wpis;
+    };
+    const Case cases[] = {
+        {"null", QDateTime(), "", "", ""},
+        {"zero date", QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "", "", ""},
+        {"a date", QDateTime(QDate(2026, 12, 19), QTime(0, 0)), "19.12.2026", "19.12.2026 00:00",
+         "19.12.2026"},
+        {"a time", QDateTime(QDate(2026, 12, 19), QTime(8, 5)), "19.12.2026", "19.12.2026 08:05",
+         "19.12.2026 08:05:00"},
+    };
+    for (const Case& c : cases) {
+        dataSet.Append();
+        for (const char* field : {"DATA", "CZAS", "WPIS"})
+            if (c.value.isValid())
+                dataSet.FieldByName(field).SetAsDateTime(c.value);
+        dataSet.Post();
+    }
+    KvnDataSource source;
+    source.SetDataSet(&dataSet);
+    TKvnDBGrid grid;
+    grid.SetDataSource(&source);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cell = [&](const char* field) {
+            const int column = grid.ColumnIndex(grid.ColumnByFieldName(field));
+            return grid.model()->index(row, column).data(Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(cell("DATA"), QString::fromUtf8(c.data));
+        EXPECT_EQ(cell("CZAS"), QString::fromUtf8(c.czas));
+        EXPECT_EQ(cell("WPIS"), QString::fromUtf8(c.wpis));
+        ++row;
+    }
 }

@@ -59,7 +59,7 @@ protected:
 TEST_F(DataSumTest, NullKeyAndZeroShareARowAndNullValuesAddNothing) {
     Fill({{QVariant(), "a", 1.5, 1}, {0, "b", QVariant(), 2}, {7, "c", 2.0, 3}, {0, "d", 1.25, 4}});
     Sum(true, false, "Konto");
-    EXPECT_EQ(Rows(), QStringList({"0:2.75:7:3", "7:2:3:1"}));
+    EXPECT_EQ(Rows(), QStringList({"0:2,75:7:3", "7:2:3:1"}));
     EXPECT_EQ(sums.KvnRecordCount(), 4);
 }
 
