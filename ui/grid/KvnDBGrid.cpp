@@ -448,8 +448,7 @@ void TKvnDBGrid::ApplyFilterData(TKvnGridColumn* column, const QStringList& valu
     TKvnClientDataSet& dataSet = RequireClientDataSet();
     m_filterColumn = column;
     const KvnWaitCursor wait;
-    dataSet.KvnApplyFilter(ColumnDataFields(column), values, data,
-                           column ? (column->Title.isEmpty() ? column->FieldName : column->Title) : QString(),
+    dataSet.KvnApplyFilter(ColumnDataFields(column), values, data, column ? column->Caption() : QString(),
                            DataDesc);
     m_model->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
 }
