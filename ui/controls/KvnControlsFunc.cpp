@@ -206,6 +206,12 @@ void BindLabelBuddies(QWidget& root) {
     }
 }
 
+void FitColumnWidth(QWidget& column, int least) {
+    column.setMinimumWidth(least);
+    column.setMaximumWidth(QWIDGETSIZE_MAX);
+    column.setSizePolicy(QSizePolicy::Fixed, column.sizePolicy().verticalPolicy());
+}
+
 namespace {
 
 enum class Move { None, Left, Right, Up, Down, Prior, Next };

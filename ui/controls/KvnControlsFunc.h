@@ -50,6 +50,9 @@ QString StripMnemonic(const QString& text);
 // A label with an accelerator and no buddy names the field after it in its layout: that field,
 // the first one after it taking the focus, becomes its buddy; with none, the marker goes.
 void BindLabelBuddies(QWidget& root);
+// A column of buttons at least `least` wide and as wide as its widest button needs; a width
+// fixed from a design cut the longer captions.
+void FitColumnWidth(QWidget& column, int least);
 
 // The Polish message of an error, for the person and for LastError.
 QString ErrorText(const std::exception& error);

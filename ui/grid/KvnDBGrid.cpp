@@ -151,11 +151,13 @@ void TKvnDBGrid::MakeDefaultColumns() {
 
 void TKvnDBGrid::ColumnsChanged() {
     m_model->Reset();
+    QHeaderView* header = horizontalHeader();
     for (int i = 0; i < ColumnCount(); ++i) {
         const TKvnGridColumn* column = Column(i);
-        horizontalHeader()->setSectionHidden(i, !column->Visible);
-        if (column->Width > 0)
-            horizontalHeader()->resizeSection(i, column->Width);
+        header->setSectionHidden(i, !column->Visible);
+        // Widths carried from the designs, or the view's default, must not cut the title.
+        const int width = column->Width > 0 ? column->Width : header->sectionSize(i);
+        header->resizeSection(i, std::max(width, header->sectionSizeHint(i)));
     }
 }
 

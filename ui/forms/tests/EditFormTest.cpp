@@ -219,6 +219,24 @@ TEST_F(EditFormTest, CloseLockAndFoldedColumnHideTheCommands) {
     form->SetTestEditOnClose(false);
 }
 
+// The button column grows to its longest caption, and folded and unfolded again it still fits it.
+TEST_F(EditFormTest, TheButtonColumnFitsItsLongestCaption) {
+    ASSERT_TRUE(OpenForm(form));
+    auto* longest = new TKvnBitBtn(QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
+                                   form->TopCategoryPanelGroup);
+    form->TopCategoryPanelGroup->layout()->addWidget(longest);
+    form->resize(1000, 600);
+    for (int fold = 0; fold < 3; fold += 2) {
+        SCOPED_TRACE(fold);
+        for (int i = 0; i < fold; ++i)
+            form->sbMenuPanelVisibilityClick();
+        form->layout()->activate();
+        ASSERT_TRUE(form->MenuPanelVisible());
+        EXPECT_GE(longest->width(), longest->sizeHint().width());
+        EXPECT_GE(form->ButtonPanel->width(), form->MenuPanelWidth());
+    }
+}
+
 // A label naming a field with an accelerator gets the field as its buddy when the window opens;
 // a label naming nothing loses the marker it would show as it stands.
 TEST_F(EditFormTest, LabelsWithAcceleratorsGetTheirFieldsOrLoseTheMarker) {
