@@ -19,9 +19,11 @@ TAboutBox::TAboutBox(TkvnProg& owner) : QDialog(&owner) {
     const TKvnProgram& program = owner.KvnProgram();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(program.ProgramName, this));
-    layout->addWidget(new QLabel(QStringLiteral("Program : ") + Version(program.ProgVersion) +
-                                     QStringLiteral(",   Baza : ") + Version(program.DataBaseVersion),
-                                 this));
+    // Without a session there is no database whose version could be told.
+    QString wersje = QStringLiteral("Program : ") + Version(program.ProgVersion);
+    if (owner.IsConnected())
+        wersje += QStringLiteral(",   Baza : ") + Version(program.WersjaBazy);
+    layout->addWidget(new QLabel(wersje, this));
     layout->addWidget(new QLabel(program.Author, this));
     QString okres;
     if (owner.IsConnected() && program.ShowPeriod)

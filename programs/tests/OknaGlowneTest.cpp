@@ -1,0 +1,122 @@
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "programs/ProjectVersion.h"
+#include "programs/frmDoravizi.h"
+#include "programs/frmRiririvozedu.h"
+#include "programs/frmWrotnia.h"
+#include "programs/prgOddzial.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using MakeWindow = std::function<std::unique_ptr<TkvnProg>(const QStringList&)>;
+
+const struct {
+    const char* nazwa;
+    MakeWindow utworz;
+} kProgramy[] = {
+    {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); }},
+    {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); }},
+    {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); }},
+    {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); }},
+};
+
+// Each program's main window over an embedded database made by the schema scripts, shown at
+// 1366×768 and logged in on its first show by a user allowed into the four programs.
+class OknaGlowneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        user = database->AddUser({QStringLiteral("ODDZIAL"), QStringLiteral("WROTNIA"),
+                                  QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("DORAVIZI")});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
+            {user.key});
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        TdmDataBase::SetGlobal(module.get());
+        module->BindProgram(*program);
+    }
+
+    void TearDown() override {
+        if (window && window->IsConnected())
+            window->actLogoutExecute();
+        window.reset();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    TkvnProg& Zalogowany(const MakeWindow& utworz) {
+        const QString plik = folder.filePath(QStringLiteral("system.ini"));
+        QFile f(plik);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
+                    .arg(database->Address(), user.name)
+                    .toUtf8());
+        f.close();
+        window = utworz({QStringLiteral("prog"), plik});
+        window->Handlers().OnLoginDialog = [](TKvnLoginData& data) {
+            data.User = user.name;
+            data.Password = user.password;
+            return true;
+        };
+        window->resize(1366, 768);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->IsConnected());
+        return *window;
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    static inline TestUser user;
+    QTemporaryDir folder;
+    KvnInteractionScope interakcja;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<TkvnProg> window;
+};
+
+// "O programie" tells the version of the build and the version of the database logged into.
+TEST_F(OknaGlowneTest, TheAboutBoxOfEachProgramTellsTheProgramAndDatabaseVersions) {
+    ASSERT_GT(ProjectVersion(), 0);
+    const QString oczekiwane =
+        QStringLiteral("Program : %1,   Baza : 1.00").arg(QString::number(ProjectVersion(), 'f', 2));
+    for (const auto& p : kProgramy) {
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        EXPECT_EQ(program->ProgVersion, ProjectVersion());
+        KvnModalScope modal;
+        modal.Next([&oczekiwane](QWidget& okno) {
+            QStringList teksty;
+            for (const QLabel* l : okno.findChildren<QLabel*>())
+                teksty << l->text();
+            EXPECT_TRUE(teksty.contains(oczekiwane)) << teksty.join(u'|').toStdString();
+            return true;
+        });
+        w.actAboutExecute();
+        EXPECT_EQ(modal.Runs(), 1);
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+} // namespace
