@@ -6,6 +6,8 @@
 #include "programs/frmRiririvozedu.h"
 #include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
+#include "registers/patients/fPacjenci.h"
+#include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/forms/KvnModal.h"
 
@@ -114,6 +116,35 @@ TEST_F(OknaGlowneTest, TheAboutBoxOfEachProgramTellsTheProgramAndDatabaseVersion
         });
         w.actAboutExecute();
         EXPECT_EQ(modal.Runs(), 1);
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+// The main windows of the admission room, the nurse station and the ward pharmacy, with the
+// patient window the admission room docks, show whole captions.
+TEST_F(OknaGlowneTest, TheOtherProgramsShowWholeCaptions) {
+    for (const auto& p : kProgramy) {
+        if (QLatin1String(p.nazwa) == QLatin1String("Roduroz"))
+            continue; // its docked forms need a ward and a stay: prgOddzialTest walks them
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        if (auto* wrotnia = dynamic_cast<TfrmWrotnia*>(&w)) {
+            wrotnia->actPacjenciExecute();
+            ASSERT_TRUE(wrotnia->frmPacjenci);
+            wrotnia->frmPacjenci->resize(1366, 700);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(KvnShownTexts::RawMnemonics(*wrotnia->frmPacjenci).isEmpty())
+                << KvnShownTexts::RawMnemonics(*wrotnia->frmPacjenci).join(u'\n').toStdString();
+            EXPECT_TRUE(KvnShownTexts::NarrowButtons(*wrotnia->frmPacjenci).isEmpty())
+                << KvnShownTexts::NarrowButtons(*wrotnia->frmPacjenci).join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(KvnShownTexts::RawMnemonics(w).isEmpty())
+            << KvnShownTexts::RawMnemonics(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowButtons(w).isEmpty())
+            << KvnShownTexts::NarrowButtons(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowColumns(w).isEmpty())
+            << KvnShownTexts::NarrowColumns(w).join(u'\n').toStdString();
         w.actLogoutExecute();
         window.reset();
     }

@@ -27,6 +27,7 @@
 #include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -157,7 +158,8 @@ protected:
         program.reset();
     }
 
-    TprgOddzial& Zalogowany(const TestUser& u) {
+    // Shown, the window logs in as a person starting it does: on its first show.
+    TprgOddzial& Zalogowany(const TestUser& u, bool pokazany = false) {
         const QString path = folder.filePath(QStringLiteral("system.ini"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -173,7 +175,13 @@ protected:
             data.Password = u.password;
             return true;
         };
-        window->actLoginExecute();
+        if (pokazany) {
+            window->resize(1366, 768);
+            window->show();
+            QCoreApplication::processEvents();
+        } else {
+            window->actLoginExecute();
+        }
         EXPECT_TRUE(window->IsConnected());
         return *window;
     }
@@ -606,4 +614,29 @@ TEST_F(prgOddzialTest, FarmakoterapiaDocksTheDrugsOfTheOpenStay) {
     EXPECT_EQ(w.FFarmakoterapiaOddzialu->Magazyn(), kWewnetrzny) << "the ward's stock";
     w.actLogoutExecute();
     EXPECT_FALSE(w.FFarmakoterapiaOddzialu) << "it goes before the stay object";
+}
+
+// What a new user meets first: the main window with its docked forms at 1366×768 shows no
+// caption with a raw accelerator marker, no button cut below its text, no column title cut.
+TEST_F(prgOddzialTest, TheMainWindowAndItsDockedFormsShowWholeCaptions) {
+    TprgOddzial& w = Zalogowany(user, true);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actRiririvozedu->Execute();
+    w.actZlLekarskie->Execute();
+    QTabWidget& strony = *w.PageDockSite();
+    ASSERT_GE(strony.count(), 5);
+    EXPECT_TRUE(KvnShownTexts::RawMnemonics(w).isEmpty())
+        << KvnShownTexts::RawMnemonics(w).join(u'\n').toStdString();
+    for (int i = 0; i < strony.count(); ++i) {
+        SCOPED_TRACE(strony.tabText(i).toStdString());
+        strony.setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(KvnShownTexts::NarrowButtons(w).isEmpty())
+            << KvnShownTexts::NarrowButtons(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowColumns(w).isEmpty())
+            << KvnShownTexts::NarrowColumns(w).join(u'\n').toStdString();
+    }
+    EXPECT_LE(w.width(), 1366);
 }
