@@ -6,6 +6,7 @@
 #include "programs/frmRiririvozedu.h"
 #include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
+#include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/fPacjenci.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using MakeWindow = std::function<std::unique_ptr<TkvnProg>(const QStringList&)>;
+using MakeWindow = OknoProgramuTest<TkvnProg>::Utworz;
 
 const struct {
     const char* nazwa;
@@ -37,7 +38,7 @@ const struct {
 
 // Each program's main window over an embedded database made by the schema scripts, shown at
 // 1366×768 and logged in on its first show by a user allowed into the four programs.
-class OknaGlowneTest : public ::testing::Test {
+class OknaGlowneTest : public OknoProgramuTest<TkvnProg> {
 protected:
     static void SetUpTestSuite() {
         database = std::make_unique<SessionDatabase>(Backend::Embedded);
@@ -50,51 +51,13 @@ protected:
     }
     static void TearDownTestSuite() { database.reset(); }
 
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        TdmDataBase::SetGlobal(module.get());
-        module->BindProgram(*program);
-    }
-
-    void TearDown() override {
-        if (window && window->IsConnected())
-            window->actLogoutExecute();
-        window.reset();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
-    TkvnProg& Zalogowany(const MakeWindow& utworz) {
-        const QString plik = folder.filePath(QStringLiteral("system.ini"));
-        QFile f(plik);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
-                    .arg(database->Address(), user.name)
-                    .toUtf8());
-        f.close();
-        window = utworz({QStringLiteral("prog"), plik});
-        window->Handlers().OnLoginDialog = [](TKvnLoginData& data) {
-            data.User = user.name;
-            data.Password = user.password;
-            return true;
-        };
-        window->resize(1366, 768);
-        window->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(window->IsConnected());
-        return *window;
+    TkvnProg& Zalogowany(const Utworz& utworz) {
+        return OknoProgramuTest::Zalogowany(*database, user, utworz, true);
     }
 
     static inline std::unique_ptr<SessionDatabase> database;
     static inline TestUser user;
-    QTemporaryDir folder;
     KvnInteractionScope interakcja;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TkvnProg> window;
 };
 
 // "O programie" tells the version of the build and the version of the database logged into.
