@@ -1,6 +1,7 @@
 #include "programs/frmWrotnia.h"
 
 #include "framework/program/KvnProgram.h"
+#include "programs/ProjectVersion.h"
 #include "registers/patients/fPacjenci.h"
 #include "ui/controls/KvnControlsFunc.h"
 
@@ -11,7 +12,7 @@ TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
     TKvnProgram& program = KvnProgram();
     program.ProgramId = QStringLiteral("WROTNIA");
     program.ProgramName = QStringLiteral("Wrotnia");
-    program.ProgVersion = 1.0;
+    program.ProgVersion = ProjectVersion();
 
     // The patient window opens from here until the admission room's own main window offers it;
     // it works on a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.

@@ -35,6 +35,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/ProjectVersion.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
@@ -111,7 +112,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     TKvnProgram& program = KvnProgram();
     program.ProgramId = QStringLiteral("ODDZIAL");
     program.ProgramName = QStringLiteral("Oddział szpital");
-    program.ProgVersion = 17.3;
+    program.ProgVersion = ProjectVersion();
     program.ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;

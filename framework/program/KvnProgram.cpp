@@ -653,9 +653,11 @@ QString TKvnProgram::TempFileName() const {
 }
 
 QString TKvnProgram::VersionDesc() const {
+    // A printout tells the version of the database it was made from; before a login only the
+    // version the program needs is known.
+    const double baza = Connected && WersjaBazy > 0 ? WersjaBazy : DataBaseVersion;
     return QStringLiteral("Prog : ") + KvnLocale::FixedText(ProgVersion, 2) + QStringLiteral(", ") +
-           QStringLiteral("Baza : ") + KvnLocale::FixedText(DataBaseVersion, 2) + QStringLiteral(", ") +
-           DateOfVersion;
+           QStringLiteral("Baza : ") + KvnLocale::FixedText(baza, 2) + QStringLiteral(", ") + DateOfVersion;
 }
 
 // --- Service logins ------------------------------------------------------------------------------

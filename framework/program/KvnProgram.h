@@ -111,6 +111,7 @@ public:
     QString Distributor;
     QString CopyOwner;
     double ProgVersion = 0;
+    // The version the program needs of a database (0: any); the connected one's is WersjaBazy.
     double DataBaseVersion = 0;
     QString DateOfVersion;
     QString BaseName;
@@ -223,6 +224,8 @@ public:
     bool Connected = false;
     bool DokumentyConnected = false;
     double WersjaDokumentow = 0;
+    // Baza.wersja of the database of this session.
+    double WersjaBazy = 0;
 
     // --- Organisational unit -----------------------------------------------------------------
 

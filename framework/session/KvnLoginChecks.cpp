@@ -17,8 +17,8 @@ const QString kAdmin = QStringLiteral("ADMIN");
 
 TKvnLoginChecks::TKvnLoginChecks(TKvnSqlHelpers& sql) : m_sql(sql) {}
 
-void TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog, double AProgVer,
-                                    double ADataBaseVer) {
+double TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog, double AProgVer,
+                                      double ADataBaseVer) {
     double dataBaseVersion = 0;
     double lowestProgram = 0;
     const auto baza = m_sql.Exec({QStringLiteral("SELECT * FROM Baza")});
@@ -28,7 +28,7 @@ void TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog, d
         SetStoredTextEncoding(baza->FieldByName(QStringLiteral("kodowanie")).AsString().trimmed());
     }
     if (AComp.toUpper() == QLatin1String("MOBILE"))
-        return;
+        return dataBaseVersion;
     const auto program = m_sql.Exec({QStringLiteral("SELECT * FROM Min_wersje_prog"),
                                      QStringLiteral("WHERE UPPER(nazwa_prog) = :nazwa_prog")},
                                     {prog});
@@ -38,6 +38,7 @@ void TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog, d
         throw EKvnError(QStringLiteral("Nieaktualna wersja programu"));
     if (ADataBaseVer > 0 && ADataBaseVer > dataBaseVersion)
         throw EKvnError(QStringLiteral("Nieaktualna wersja bazy danych"));
+    return dataBaseVersion;
 }
 
 void TKvnLoginChecks::FindUser(TKvnLoginResult& facts, bool windowsAdmin) {

@@ -15,7 +15,8 @@ public:
     explicit TKvnLoginChecks(TKvnSqlHelpers& sql);
 
     // Also takes the stored text encoding from Baza, so that the steps after it read right.
-    void CheckVersions(const QString& AComp, const QString& prog, double AProgVer, double ADataBaseVer);
+    // Returns the database's version.
+    double CheckVersions(const QString& AComp, const QString& prog, double AProgVer, double ADataBaseVer);
     // Fills the user's key, names, group and rights from Osoby; an administrator of the
     // workstation unknown there continues as SYSDBA. A user unknown to the programs gets key 0.
     void FindUser(TKvnLoginResult& facts, bool windowsAdmin);

@@ -19,4 +19,6 @@ struct TKvnLoginResult {
     QString prawa;
     bool dokumenty = false;
     double wersjaDokumentow = 0;
+    // Baza.wersja of the database logged into.
+    double wersjaBazy = 0;
 };

@@ -132,7 +132,8 @@ void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TK
     if (!m_state.trusted && FbConnection::IsLocalAddress(m_state.dataBase))
         m_checks.CheckLocalPassword(m_state.user, m_state.password);
     if (userSession) {
-        m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
+        facts.wersjaBazy =
+            m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
         m_checks.FindUser(facts, windowsAdmin);
         m_state.sessionLogin = facts.usr;
         m_state.userName = facts.imie + u' ' + facts.nazwisko;

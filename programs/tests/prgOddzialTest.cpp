@@ -23,10 +23,12 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -57,7 +59,7 @@ constexpr int kWypisany = 622;
 
 // The ward program over an embedded database with an internal and a newborn ward, a patient with
 // a stay of two visits on the internal ward and one discharged stay; each test logs a user in.
-class prgOddzialTest : public ::testing::Test {
+class prgOddzialTest : public OknoProgramuTest<TprgOddzial> {
 protected:
     static void SetUpTestSuite() {
         database = std::make_unique<SessionDatabase>(Backend::Embedded);
@@ -137,45 +139,21 @@ protected:
 
     static void TearDownTestSuite() { database.reset(); }
 
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        TdmDataBase::SetGlobal(module.get());
-        module->BindProgram(*program);
-    }
-
     void TearDown() override {
-        if (window && window->IsConnected()) {
-            if (window->objSzpitala())
-                window->objSzpitala()->AnulujRuchSzpitalny();
-            window->actLogoutExecute();
-        }
-        window.reset();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
+        if (window && window->IsConnected() && window->objSzpitala())
+            window->objSzpitala()->AnulujRuchSzpitalny();
+        OknoProgramuTest::TearDown();
     }
 
-    TprgOddzial& Zalogowany(const TestUser& u) {
-        const QString path = folder.filePath(QStringLiteral("system.ini"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[BAZA]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
-                       .arg(database->Address(), u.name)
-                       .toUtf8());
-        if (!plikKlucza.isEmpty())
-            file.write(QStringLiteral("[INSTALACJA]\nPlikKlucza=%1\n").arg(plikKlucza).toUtf8());
-        file.close();
-        window = std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), path});
-        window->Handlers().OnLoginDialog = [u](TKvnLoginData& data) {
-            data.User = u.name;
-            data.Password = u.password;
-            return true;
-        };
-        window->actLoginExecute();
-        EXPECT_TRUE(window->IsConnected());
-        return *window;
+    TprgOddzial& Zalogowany(const TestUser& u, bool pokazany = false) {
+        return OknoProgramuTest::Zalogowany(
+            *database, u,
+            [](const QStringList& a) {
+                return std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), a.value(1)});
+            },
+            pokazany,
+            plikKlucza.isEmpty() ? QString()
+                                 : QStringLiteral("[INSTALACJA]\nPlikKlucza=%1\n").arg(plikKlucza));
     }
 
     static inline std::unique_ptr<SessionDatabase> database;
@@ -183,13 +161,9 @@ protected:
     static inline TestUser jednoOddzialowy;
     static inline TestUser bezOddzialu;
     static inline TestUser ewusowy;
-    QTemporaryDir folder;
     QString plikKlucza;
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 20), QTime(12, 0))};
     KvnInteractionScope interakcja;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TprgOddzial> window;
 };
 
 TEST_F(prgOddzialTest, OneEntitledWardIsChosenAtOnceAndNoWardOpensNothing) {
@@ -606,4 +580,29 @@ TEST_F(prgOddzialTest, FarmakoterapiaDocksTheDrugsOfTheOpenStay) {
     EXPECT_EQ(w.FFarmakoterapiaOddzialu->Magazyn(), kWewnetrzny) << "the ward's stock";
     w.actLogoutExecute();
     EXPECT_FALSE(w.FFarmakoterapiaOddzialu) << "it goes before the stay object";
+}
+
+// What a new user meets first: the main window with its docked forms at 1366×768 shows no
+// caption with a raw accelerator marker, no button cut below its text, no column title cut.
+TEST_F(prgOddzialTest, TheMainWindowAndItsDockedFormsShowWholeCaptions) {
+    TprgOddzial& w = Zalogowany(user, true);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actRiririvozedu->Execute();
+    w.actZlLekarskie->Execute();
+    QTabWidget& strony = *w.PageDockSite();
+    ASSERT_GE(strony.count(), 5);
+    EXPECT_TRUE(KvnShownTexts::RawMnemonics(w).isEmpty())
+        << KvnShownTexts::RawMnemonics(w).join(u'\n').toStdString();
+    for (int i = 0; i < strony.count(); ++i) {
+        SCOPED_TRACE(strony.tabText(i).toStdString());
+        strony.setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(KvnShownTexts::NarrowButtons(w).isEmpty())
+            << KvnShownTexts::NarrowButtons(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowColumns(w).isEmpty())
+            << KvnShownTexts::NarrowColumns(w).join(u'\n').toStdString();
+    }
+    EXPECT_LE(w.width(), 1366);
 }

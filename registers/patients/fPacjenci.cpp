@@ -338,6 +338,11 @@ void TfrmPacjenci::BudujDaneOsobowe() {
     gridEwus->setObjectName(QStringLiteral("gridEwus"));
     gridEwus->setToolTip(QStringLiteral("Odpowiedź z systemu e-WUŚ"));
     gridEwus->SetReadOnly(true);
+    // The patient's own key and the answer's XML are no column of the patient's own list.
+    gridEwus->AddColumn(QStringLiteral("DATA_CWU"), QStringLiteral("Data"));
+    gridEwus->AddColumn(QStringLiteral("Opis_cwu"), QStringLiteral("Opis"));
+    gridEwus->AddColumn(QStringLiteral("TEST_CWU"), QStringLiteral("Status"));
+    gridEwus->AddColumn(QStringLiteral("NR_OSW"), QStringLiteral("Nr oświadczenia"));
     gridEwus->setMaximumHeight(110);
     f->addRow(QStringLiteral("Odpowiedź z systemu e-WUŚ"), gridEwus);
     connect(gridEwus, &QTableView::doubleClicked, this, [this] {

@@ -264,6 +264,30 @@ TEST_F(PacjenciOknaTest, TheStatementCommandsFollowTheWholeKindOfTheCurrentAnswe
     }
 }
 
+// The answers of e-WUS read under Polish titles, never under the table's column names.
+TEST_F(PacjenciOknaTest, TheEwusAnswersShowUnderTheirCaptions) {
+    const int pacjent = Pacjent(QStringLiteral("Sprawdzany"), Pesel(QDate(1975, 6, 7), 11));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Odpowiedzi_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, '11')"),
+        {pacjent, QDateTime(QDate(2026, 3, 2), QTime(9, 30))});
+    Otworz(pacjent);
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {
+        {"DATA_CWU", "Data"}, {"Opis_cwu", "Opis"}, {"TEST_CWU", "Status"}, {"NR_OSW", "Nr oświadczenia"}};
+    TKvnDBGrid& grid = *form->gridEwus;
+    ASSERT_EQ(grid.ColumnCount(), int(std::size(kolumny)));
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        SCOPED_TRACE(kolumny[c].pole);
+        EXPECT_EQ(grid.Column(c)->FieldName, QString::fromLatin1(kolumny[c].pole));
+        EXPECT_EQ(grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(kolumny[c].tytul));
+    }
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.model()->index(0, 2).data().toString(), QStringLiteral("11"));
+}
+
 // --- Measurements ----------------------------------------------------------------------------------
 
 TEST_F(PacjenciOknaTest, OnlyItsAuthorRemovesAStaffMeasurementAndOnlyOnTheDayOfEntry) {

@@ -8,6 +8,8 @@
 #include "ui/controls/KvnContainer.h"
 #include "ui/controls/KvnControl.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -132,6 +134,82 @@ QWidget* ParentForm(QWidget* control) {
         if (w->isWindow())
             return w;
     return nullptr;
+}
+
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) != u'&')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+QString StripMnemonic(const QString& text) {
+    if (!text.contains(u'&'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            ++i;
+        result += text.at(i);
+    }
+    return result;
+}
+
+namespace {
+
+// The layout holding the widget, at any depth below the given one, and the widget's place there.
+QLayout* HoldingLayout(QLayout* layout, const QWidget* widget, int& index) {
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            index = i;
+            return layout;
+        }
+        if (QLayout* found = HoldingLayout(item->layout(), widget, index))
+            return found;
+    }
+    return nullptr;
+}
+
+QWidget* FieldAfter(const QLabel& label) {
+    int index = -1;
+    QLayout* layout =
+        HoldingLayout(label.parentWidget() ? label.parentWidget()->layout() : nullptr, &label, index);
+    if (!layout)
+        return nullptr;
+    for (int i = index + 1; i < layout->count(); ++i) {
+        QWidget* widget = layout->itemAt(i)->widget();
+        if (widget && !qobject_cast<QLabel*>(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void BindLabelBuddies(QWidget& root) {
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->buddy() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
+            !HasMnemonic(label->text()))
+            continue;
+        if (QWidget* field = FieldAfter(*label))
+            label->setBuddy(field);
+        else
+            label->setText(StripMnemonic(label->text()));
+    }
+}
+
+void FitColumnWidth(QWidget& column, int least) {
+    column.setMinimumWidth(least);
+    column.setMaximumWidth(QWIDGETSIZE_MAX);
+    column.setSizePolicy(QSizePolicy::Fixed, column.sizePolicy().verticalPolicy());
 }
 
 namespace {

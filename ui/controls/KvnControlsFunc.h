@@ -42,6 +42,18 @@ QWidget* PriorTabControl(QWidget* container, QWidget* control);
 // The nearest window among the control's parents.
 QWidget* ParentForm(QWidget* control);
 
+// Captions come with the accelerator markers of their designs. Qt takes '&' for one on buttons,
+// menu items, tabs, group boxes and labels with a buddy; a grid title, a window title or a label
+// naming nothing shows it as it stands, so those texts are shown without it ("&&" stays "&").
+bool HasMnemonic(const QString& text);
+QString StripMnemonic(const QString& text);
+// A label with an accelerator and no buddy names the field after it in its layout: that field,
+// the first one after it taking the focus, becomes its buddy; with none, the marker goes.
+void BindLabelBuddies(QWidget& root);
+// A column of buttons at least `least` wide and as wide as its widest button needs; a width
+// fixed from a design cut the longer captions.
+void FitColumnWidth(QWidget& column, int least);
+
 // The Polish message of an error, for the person and for LastError.
 QString ErrorText(const std::exception& error);
 // Runs a step started by the person (a click, a key): a silent abort ends it quietly, any other

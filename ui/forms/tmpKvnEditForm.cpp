@@ -2,6 +2,7 @@
 
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnDockHost.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnDocking.h"
@@ -33,7 +34,7 @@ QVBoxLayout* ColumnLayout(QWidget* panel, int margin = 0) {
 TkvnEditForm::TkvnEditForm(QWidget* parent) : TkvnForm(parent) {
     BuildWindow();
     BuildActions();
-    FMenuPanelWidth = ButtonPanel->width();
+    FMenuPanelWidth = ButtonPanel->minimumWidth();
     // A closed window docked in the main window's pages leaves no empty page behind.
     connect(this, &TkvnForm::FormClosed, this, [this] { ShowPage(false); });
 }
@@ -66,7 +67,7 @@ void TkvnEditForm::BuildWindow() {
     auto* mainLayout = new QHBoxLayout(MainPanel);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     ButtonPanel = new QWidget(MainPanel);
-    ButtonPanel->setFixedWidth(FMenuPanelWidth);
+    FitColumnWidth(*ButtonPanel, FMenuPanelWidth);
     mainLayout->addStretch(1);
     mainLayout->addWidget(ButtonPanel);
 
@@ -152,7 +153,7 @@ void TkvnEditForm::SetBlokadaZamykania(bool value) {
 void TkvnEditForm::sbMenuPanelVisibilityClick() {
     FMenuPanelVisibility = !FMenuPanelVisibility;
     if (FMenuPanelVisibility) {
-        ButtonPanel->setFixedWidth(FMenuPanelWidth);
+        FitColumnWidth(*ButtonPanel, FMenuPanelWidth);
         sbMenuPanelVisibility->setText(QStringLiteral("-"));
     } else {
         const int offset = sbMenuPanelVisibility->mapTo(ButtonPanel, QPoint(0, 0)).x();

@@ -3,6 +3,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnBackOff.h"
 #include "platform/core/KvnError.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnExceptionHandler.h"
 
@@ -82,6 +83,8 @@ void TkvnForm::SetModalResult(TKvnModalResult result) {
 
 void TkvnForm::Install() {
     m_installed = true;
+    // By now the window holds every control its constructors built.
+    BindLabelBuddies(*this);
 }
 
 void TkvnForm::ClearSystemState() {

@@ -151,11 +151,13 @@ void TKvnDBGrid::MakeDefaultColumns() {
 
 void TKvnDBGrid::ColumnsChanged() {
     m_model->Reset();
+    QHeaderView* header = horizontalHeader();
     for (int i = 0; i < ColumnCount(); ++i) {
         const TKvnGridColumn* column = Column(i);
-        horizontalHeader()->setSectionHidden(i, !column->Visible);
-        if (column->Width > 0)
-            horizontalHeader()->resizeSection(i, column->Width);
+        header->setSectionHidden(i, !column->Visible);
+        // Widths carried from the designs, or the view's default, must not cut the title.
+        const int width = column->Width > 0 ? column->Width : header->sectionSize(i);
+        header->resizeSection(i, std::max(width, header->sectionSizeHint(i)));
     }
 }
 
@@ -448,8 +450,7 @@ void TKvnDBGrid::ApplyFilterData(TKvnGridColumn* column, const QStringList& valu
     TKvnClientDataSet& dataSet = RequireClientDataSet();
     m_filterColumn = column;
     const KvnWaitCursor wait;
-    dataSet.KvnApplyFilter(ColumnDataFields(column), values, data,
-                           column ? (column->Title.isEmpty() ? column->FieldName : column->Title) : QString(),
+    dataSet.KvnApplyFilter(ColumnDataFields(column), values, data, column ? column->Caption() : QString(),
                            DataDesc);
     m_model->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
 }

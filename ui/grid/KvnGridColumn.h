@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/KvnControlsFunc.h"
+
 #include <QString>
 
 // One column of a data grid: the dataset field it shows, its title and its width. The grid owns
@@ -11,4 +13,7 @@ struct TKvnGridColumn {
     bool Visible = true;
     int Width = 0;
     Qt::Alignment TitleAlignment = Qt::AlignLeft;
+
+    // The title as the grid shows it: the field's name without one, never an accelerator marker.
+    QString Caption() const { return StripMnemonic(Title.isEmpty() ? FieldName : Title); }
 };

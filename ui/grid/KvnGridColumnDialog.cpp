@@ -32,7 +32,7 @@ QString FilterText(const QString& line) {
 QString ColumnTitle(const TKvnGridColumn* column) {
     if (!column)
         return {};
-    return column->Title.isEmpty() ? column->FieldName : column->Title;
+    return column->Caption();
 }
 
 constexpr int kLineRole = Qt::UserRole + 1;

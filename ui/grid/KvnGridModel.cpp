@@ -62,7 +62,7 @@ QVariant TKvnGridModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     const TKvnGridColumn* column = m_grid.Column(section);
     if (role == Qt::DisplayRole)
-        return column->Title.isEmpty() ? column->FieldName : column->Title;
+        return column->Caption();
     if (role == Qt::DecorationRole && column == m_grid.FilterServicedColumn())
         return FunnelIcon();
     if (role == Qt::TextAlignmentRole)

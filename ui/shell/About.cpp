@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFunc.h"
+#include "framework/text/KvnLocale.h"
 #include "ui/shell/KvnProg.h"
 
 #include <QDialogButtonBox>
@@ -9,8 +10,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// "##0.00" in the workstation's number form, as the printouts' version line writes it.
 QString Version(double value) {
-    return QString::number(value, 'f', 2);
+    return KvnLocale::FixedText(value, 2);
 }
 } // namespace
 
@@ -19,9 +21,11 @@ TAboutBox::TAboutBox(TkvnProg& owner) : QDialog(&owner) {
     const TKvnProgram& program = owner.KvnProgram();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(program.ProgramName, this));
-    layout->addWidget(new QLabel(QStringLiteral("Program : ") + Version(program.ProgVersion) +
-                                     QStringLiteral(",   Baza : ") + Version(program.DataBaseVersion),
-                                 this));
+    // Without a session there is no database whose version could be told.
+    QString wersje = QStringLiteral("Program : ") + Version(program.ProgVersion);
+    if (owner.IsConnected())
+        wersje += QStringLiteral(",   Baza : ") + Version(program.WersjaBazy);
+    layout->addWidget(new QLabel(wersje, this));
     layout->addWidget(new QLabel(program.Author, this));
     QString okres;
     if (owner.IsConnected() && program.ShowPeriod)

@@ -1,5 +1,7 @@
 #include "ui/shell/KvnMenuColumn.h"
 
+#include "ui/controls/KvnControlsFunc.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,7 +41,7 @@ QPushButton* ActionButton(QAction* action, QWidget* parent) {
 
 TKvnMenuColumn::TKvnMenuColumn(QAction* login, QAction* logout, QAction* koniec, QWidget* parent)
     : QWidget(parent) {
-    setFixedWidth(FMenuPanelWidth);
+    FitColumnWidth(*this, FMenuPanelWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(BuildInfoStrip());
@@ -111,11 +113,10 @@ QWidget* TKvnMenuColumn::BuildInfoStrip() {
 void TKvnMenuColumn::ToggleFold() {
     FMenuPanelVisibility = !FMenuPanelVisibility;
     if (FMenuPanelVisibility) {
-        setFixedWidth(FMenuPanelWidth);
+        FitColumnWidth(*this, FMenuPanelWidth);
         sbMenuPanelVisibility->setText(QStringLiteral("-"));
         return;
     }
-    FMenuPanelWidth = width();
     const int offset = sbMenuPanelVisibility->mapTo(this, QPoint(0, 0)).x();
     setFixedWidth(2 * offset + sbMenuPanelVisibility->sizeHint().width());
     sbMenuPanelVisibility->setText(QStringLiteral("+"));

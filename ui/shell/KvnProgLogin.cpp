@@ -80,6 +80,7 @@ void TKvnProgLogin::Apply(const TKvnLoginResult& result, const TKvnLoginData& da
     m_program.ConnectionTime = result.connectionTime;
     m_program.DokumentyConnected = result.dokumenty;
     m_program.WersjaDokumentow = result.wersjaDokumentow;
+    m_program.WersjaBazy = result.wersjaBazy;
 }
 
 void TKvnProgLogin::LoadPortalFlags() {

@@ -402,6 +402,11 @@ TEST(Program, WorkFilesVersionAndSettingsFile) {
         program.DataBaseVersion = 3.05;
         program.DateOfVersion = "2026-01-15";
         EXPECT_EQ(program.VersionDesc(), "Prog : 3,12, Baza : 3,05, 2026-01-15");
+        // Logged in, the printouts name the version of the database they come from.
+        program.Connected = true;
+        program.WersjaBazy = 1;
+        EXPECT_EQ(program.VersionDesc(), "Prog : 3,12, Baza : 1,00, 2026-01-15");
+        program.Connected = false;
 
         const QString temp = dir.filePath("a.tmp");
         QFile(temp).open(QIODevice::WriteOnly);

@@ -6,7 +6,9 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/tests/TemplateTestBed.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -17,6 +19,26 @@ class EditForm : public TkvnEditForm {
 
 public:
     EditForm() { setWindowTitle(QStringLiteral("Kartoteka")); }
+};
+
+// A window whose top strip names a field and, after it, nothing.
+class LabelledForm : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    LabelledForm() {
+        auto* top = new QHBoxLayout(TopPanel);
+        nazwa = new QLabel(QStringLiteral("&Nazwa"), TopPanel);
+        pole = new QLineEdit(TopPanel);
+        opis = new QLabel(QStringLiteral("&Opis && uwagi"), TopPanel);
+        top->addWidget(nazwa);
+        top->addWidget(pole);
+        top->addWidget(opis);
+    }
+
+    QLabel* nazwa = nullptr;
+    QLineEdit* pole = nullptr;
+    QLabel* opis = nullptr;
 };
 
 class LookupForm : public TkvnSeekForm {
@@ -195,6 +217,36 @@ TEST_F(EditFormTest, CloseLockAndFoldedColumnHideTheCommands) {
     EXPECT_FALSE(form->LEdycja->isHidden());
     form->ActionList()->OnKvnTestForm = nullptr;
     form->SetTestEditOnClose(false);
+}
+
+// The button column grows to its longest caption, and folded and unfolded again it still fits it.
+TEST_F(EditFormTest, TheButtonColumnFitsItsLongestCaption) {
+    ASSERT_TRUE(OpenForm(form));
+    auto* longest = new TKvnBitBtn(QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
+                                   form->TopCategoryPanelGroup);
+    form->TopCategoryPanelGroup->layout()->addWidget(longest);
+    form->resize(1000, 600);
+    for (int fold = 0; fold < 3; fold += 2) {
+        SCOPED_TRACE(fold);
+        for (int i = 0; i < fold; ++i)
+            form->sbMenuPanelVisibilityClick();
+        form->layout()->activate();
+        ASSERT_TRUE(form->MenuPanelVisible());
+        EXPECT_GE(longest->width(), longest->sizeHint().width());
+        EXPECT_GE(form->ButtonPanel->width(), form->MenuPanelWidth());
+    }
+}
+
+// A label naming a field with an accelerator gets the field as its buddy when the window opens;
+// a label naming nothing loses the marker it would show as it stands.
+TEST_F(EditFormTest, LabelsWithAcceleratorsGetTheirFieldsOrLoseTheMarker) {
+    QPointer<LabelledForm> labelled;
+    ASSERT_TRUE(OpenForm(labelled));
+    EXPECT_EQ(labelled->nazwa->buddy(), labelled->pole);
+    EXPECT_EQ(labelled->nazwa->text(), QStringLiteral("&Nazwa"));
+    EXPECT_EQ(labelled->opis->buddy(), nullptr);
+    EXPECT_EQ(labelled->opis->text(), QStringLiteral("Opis & uwagi"));
+    ReleaseForm(labelled);
 }
 
 } // namespace

@@ -319,3 +319,31 @@ TEST(GridDates, CellsShowOneDateFormatAndNothingForNoDate) {
         ++row;
     }
 }
+
+// Titles come with the accelerator markers of their designs and widths that were set for
+// another font: the grid shows them whole and plain.
+TEST_F(GridFixture, TitlesShowWithoutAcceleratorsAndAreNeverCut) {
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+        const char* shown;
+    } columns[] = {
+        {"NAZWISKO", "&Nazwisko", 0, "Nazwisko"},
+        {"IMIE", "Imię i drugie imię pacjenta w dokumentach", 20,
+         "Imię i drugie imię pacjenta w dokumentach"},
+        {"ILOSC", "Ilość && cena", 0, "Ilość & cena"},
+        {"KWOTA", "", 300, "KWOTA"},
+    };
+    for (const auto& c : columns)
+        grid.AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title))->Width = c.width;
+    grid.ColumnsChanged();
+    QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        SCOPED_TRACE(columns[i].field);
+        const QString shown = grid.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, QString::fromUtf8(columns[i].shown));
+        EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(shown));
+    }
+    EXPECT_EQ(header->sectionSize(3), 300) << "a wide enough width stays";
+}

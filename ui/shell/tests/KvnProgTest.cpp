@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest/QTest>
@@ -765,18 +766,33 @@ TEST_F(KvnProgTest, AboutBoxShowsTheVersionsAndThePeriodWhileConnected) {
     program->ProgramName = QStringLiteral("Próba");
     program->ProgVersion = 2.5;
     program->ShowPeriod = true;
-    KvnModalScope modal;
-    modal.Next([](QWidget& box) {
-        QStringList texts;
-        for (const QLabel* label : box.findChildren<QLabel*>())
-            texts << label->text();
-        EXPECT_TRUE(texts.contains(QStringLiteral("Próba")));
-        EXPECT_TRUE(texts.contains(QStringLiteral("Program : 2.50,   Baza : 0.00")));
-        EXPECT_EQ(box.windowTitle(), QStringLiteral("O programie"));
-        return true;
-    });
-    w.actAboutExecute();
-    EXPECT_EQ(modal.Runs(), 1);
+    // The database's own version, not the one the program asks for.
+    database->Exec(QStringLiteral("UPDATE Baza SET WERSJA = 3.25"));
+    const auto restore = qScopeGuard([] { database->Exec(QStringLiteral("UPDATE Baza SET WERSJA = 1")); });
+    program->DataBaseVersion = 0;
+    w.actLogoutExecute();
+    const struct {
+        bool connected;
+        const char* versions;
+    } cases[] = {{false, "Program : 2,50"}, {true, "Program : 2,50,   Baza : 3,25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versions);
+        if (c.connected)
+            w.actLoginExecute();
+        ASSERT_EQ(w.IsConnected(), c.connected);
+        KvnModalScope modal;
+        modal.Next([&c](QWidget& box) {
+            QStringList texts;
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                texts << label->text();
+            EXPECT_TRUE(texts.contains(QStringLiteral("Próba")));
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(c.versions))) << texts.join(u'|').toStdString();
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("O programie"));
+            return true;
+        });
+        w.actAboutExecute();
+        EXPECT_EQ(modal.Runs(), 1);
+    }
 }
 
 TEST_F(KvnProgTest, MenuColumnFoldsAndFollowsTheConnection) {

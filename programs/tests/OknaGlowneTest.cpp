@@ -1,0 +1,115 @@
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "programs/ProjectVersion.h"
+#include "programs/frmDoravizi.h"
+#include "programs/frmRiririvozedu.h"
+#include "programs/frmWrotnia.h"
+#include "programs/prgOddzial.h"
+#include "programs/tests/OknoProgramuTest.h"
+#include "registers/patients/fPacjenci.h"
+#include "testsupport/ShownTexts.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using MakeWindow = OknoProgramuTest<TkvnProg>::Utworz;
+
+const struct {
+    const char* nazwa;
+    MakeWindow utworz;
+} kProgramy[] = {
+    {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); }},
+    {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); }},
+    {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); }},
+    {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); }},
+};
+
+// Each program's main window over an embedded database made by the schema scripts, shown at
+// 1366×768 and logged in on its first show by a user allowed into the four programs.
+class OknaGlowneTest : public OknoProgramuTest<TkvnProg> {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        user = database->AddUser({QStringLiteral("ODDZIAL"), QStringLiteral("WROTNIA"),
+                                  QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("DORAVIZI")});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
+            {user.key});
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    TkvnProg& Zalogowany(const Utworz& utworz) {
+        return OknoProgramuTest::Zalogowany(*database, user, utworz, true);
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    static inline TestUser user;
+    KvnInteractionScope interakcja;
+};
+
+// "O programie" tells the version of the build and the version of the database logged into.
+TEST_F(OknaGlowneTest, TheAboutBoxOfEachProgramTellsTheProgramAndDatabaseVersions) {
+    ASSERT_EQ(ProjectVersion(), 17.3);
+    const QString oczekiwane = QStringLiteral("Program : 17,30,   Baza : 1,00");
+    for (const auto& p : kProgramy) {
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        EXPECT_EQ(program->ProgVersion, ProjectVersion());
+        KvnModalScope modal;
+        modal.Next([&oczekiwane](QWidget& okno) {
+            QStringList teksty;
+            for (const QLabel* l : okno.findChildren<QLabel*>())
+                teksty << l->text();
+            EXPECT_TRUE(teksty.contains(oczekiwane)) << teksty.join(u'|').toStdString();
+            return true;
+        });
+        w.actAboutExecute();
+        EXPECT_EQ(modal.Runs(), 1);
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+// The main windows of the admission room, the nurse station and the ward pharmacy, with the
+// patient window the admission room docks, show whole captions.
+TEST_F(OknaGlowneTest, TheOtherProgramsShowWholeCaptions) {
+    for (const auto& p : kProgramy) {
+        if (QLatin1String(p.nazwa) == QLatin1String("Roduroz"))
+            continue; // its docked forms need a ward and a stay: prgOddzialTest walks them
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        if (auto* wrotnia = dynamic_cast<TfrmWrotnia*>(&w)) {
+            wrotnia->actPacjenciExecute();
+            ASSERT_TRUE(wrotnia->frmPacjenci);
+            wrotnia->frmPacjenci->resize(1366, 700);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(KvnShownTexts::RawMnemonics(*wrotnia->frmPacjenci).isEmpty())
+                << KvnShownTexts::RawMnemonics(*wrotnia->frmPacjenci).join(u'\n').toStdString();
+            EXPECT_TRUE(KvnShownTexts::NarrowButtons(*wrotnia->frmPacjenci).isEmpty())
+                << KvnShownTexts::NarrowButtons(*wrotnia->frmPacjenci).join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(KvnShownTexts::RawMnemonics(w).isEmpty())
+            << KvnShownTexts::RawMnemonics(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowButtons(w).isEmpty())
+            << KvnShownTexts::NarrowButtons(w).join(u'\n').toStdString();
+        EXPECT_TRUE(KvnShownTexts::NarrowColumns(w).isEmpty())
+            << KvnShownTexts::NarrowColumns(w).join(u'\n').toStdString();
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+} // namespace
