@@ -27,6 +27,7 @@
 #include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "testsupport/ScreenFit.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -157,7 +159,8 @@ protected:
         program.reset();
     }
 
-    TprgOddzial& Zalogowany(const TestUser& u) {
+    // Logged in by the window's own first showing when shown, the way a person meets it.
+    TprgOddzial& Zalogowany(const TestUser& u, bool shown = false) {
         const QString path = folder.filePath(QStringLiteral("system.ini"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -173,7 +176,12 @@ protected:
             data.Password = u.password;
             return true;
         };
-        window->actLoginExecute();
+        if (shown) {
+            window->show();
+            QCoreApplication::processEvents();
+        } else {
+            window->actLoginExecute();
+        }
         EXPECT_TRUE(window->IsConnected());
         return *window;
     }
@@ -507,6 +515,31 @@ TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
     w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
     EXPECT_FALSE(w.FZleceniaLekarskie);
     EXPECT_TRUE(w.FZleceniaOddzialu) << "the ward's orders stay";
+}
+
+// On the workstation screen the drug orders open docked with their position fields (dose, hours,
+// route, remarks) inside the window, which keeps the screen's size.
+TEST_F(prgOddzialTest, TheDrugOrdersFitTheWorkstationScreen) {
+    TprgOddzial& w = Zalogowany(user, true);
+    w.resize(kWorkstationScreen);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actZlLekarskie->Execute();
+    ASSERT_TRUE(w.FZleceniaLekarskie);
+    ASSERT_EQ(w.PageDockSite()->currentWidget(), w.FZleceniaLekarskie.data());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), kWorkstationScreen);
+    auto* przewijanie = w.findChild<QScrollArea*>(QStringLiteral("sbxDockArea"));
+    ASSERT_TRUE(przewijanie);
+    EXPECT_FALSE(ScrollBarsShown(*przewijanie));
+    for (const char* pole : {"ILOSC", "GODZ_PODANIA", "DROGA_PODANIA", "DAWKOWANIE"}) {
+        SCOPED_TRACE(pole);
+        auto* kontrolka = w.FZleceniaLekarskie->findChild<QWidget*>(QString::fromLatin1(pole));
+        ASSERT_TRUE(kontrolka);
+        const QRect miejsce(kontrolka->mapTo(&w, QPoint(0, 0)), kontrolka->size());
+        EXPECT_TRUE(w.rect().contains(miejsce)) << miejsce.y() << "+" << miejsce.height();
+    }
 }
 
 TEST_F(prgOddzialTest, TheMedicalHistoryPrintoutsOpenDockedForTheCurrentStay) {

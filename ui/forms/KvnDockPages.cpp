@@ -28,4 +28,8 @@ void TKvnDockPages::FollowCurrentPage() {
         m_taken.push_back({page, page->sizePolicy()});
         page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
+    // A splitter holding the pages takes in their new room but does not pass it on to its own
+    // holder (the scroll area of the dock host), which would keep the room of the page before.
+    if (QWidget* holder = parentWidget())
+        holder->updateGeometry();
 }
