@@ -6,11 +6,13 @@
 #include "programs/frmRiririvozedu.h"
 #include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
+#include "registers/patients/fPacjenci.h"
 #include "testsupport/ScreenFit.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -94,20 +96,34 @@ protected:
     std::unique_ptr<TkvnProg> window;
 };
 
-// Each program's main window, logged in with the ward chosen and its main docked form open, fits
-// the workstation screen: its minimum is within the screen and a window of the screen's size
-// keeps that size, the docked form scrolling inside it.
+// Whether the window's minimum size and minimum size hint are within the screen.
+testing::AssertionResult MinimumFits(const QWidget& okno, const QSize& ekran) {
+    for (const QSize& rozmiar : {okno.minimumSize(), okno.minimumSizeHint()})
+        if (rozmiar.boundedTo(ekran) != rozmiar)
+            return testing::AssertionFailure()
+                   << okno.metaObject()->className() << " " << rozmiar.width() << "x" << rozmiar.height();
+    return testing::AssertionSuccess();
+}
+
+// Each program's main window, logged in with the ward chosen and its main form open (the stay
+// record docked in the ward program, the patient window floating in the admission room), fits
+// the workstation screen: a main window of the screen's size keeps that size, the docked form
+// scrolling inside it, and a floating form scrolls inside itself.
 TEST_F(MainWindowsFitTest, EveryMainWindowFitsTheWorkstationScreen) {
     const struct {
         const char* nazwa;
         std::function<std::unique_ptr<TkvnProg>(const QStringList&)> utworz;
-        // Opens the program's main docked form and gives it; nullptr where the program docks none.
-        std::function<QWidget*(TkvnProg&)> zadokuj;
+        // Opens the program's main form and gives it; nullptr where the program opens none.
+        std::function<QWidget*(TkvnProg&)> otworz;
     } programy[] = {
         {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); },
          [](TkvnProg& p) -> QWidget* { return static_cast<TprgOddzial&>(p).FOddzial.data(); }},
         {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); },
-         [](TkvnProg&) -> QWidget* { return nullptr; }},
+         [](TkvnProg& p) -> QWidget* {
+             auto& wrotnia = static_cast<TfrmWrotnia&>(p);
+             wrotnia.actPacjenciExecute();
+             return wrotnia.frmPacjenci.data();
+         }},
         {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); },
          [](TkvnProg&) -> QWidget* { return nullptr; }},
         {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); },
@@ -117,17 +133,22 @@ TEST_F(MainWindowsFitTest, EveryMainWindowFitsTheWorkstationScreen) {
         SCOPED_TRACE(p.nazwa);
         window = p.utworz(Argumenty());
         Zaloguj();
-        if (QWidget* zadokowane = p.zadokuj(*window)) {
-            EXPECT_GE(window->GetFormPage(zadokowane), 0) << "docked";
-            window->PageDockSite()->setCurrentWidget(zadokowane);
-        }
         window->resize(kWorkstationScreen);
+        QWidget* okno = p.otworz(*window);
+        if (okno && !okno->isWindow()) {
+            EXPECT_GE(window->GetFormPage(okno), 0) << "docked";
+            window->PageDockSite()->setCurrentWidget(okno);
+        }
         QApplication::processEvents();
-        EXPECT_TRUE(kWorkstationScreen.expandedTo(window->minimumSize()) == kWorkstationScreen)
-            << window->minimumSize().width() << "x" << window->minimumSize().height();
-        EXPECT_TRUE(kWorkstationScreen.expandedTo(window->minimumSizeHint()) == kWorkstationScreen)
-            << window->minimumSizeHint().width() << "x" << window->minimumSizeHint().height();
+        EXPECT_TRUE(MinimumFits(*window, kWorkstationScreen));
         EXPECT_EQ(window->size(), kWorkstationScreen);
+        if (okno && okno->isWindow()) {
+            // The test screen is not the workstation's: the floating form opens within its own.
+            EXPECT_TRUE(okno->isVisible());
+            EXPECT_TRUE(MinimumFits(*okno, kWorkstationScreen));
+            EXPECT_TRUE(okno->screen()->availableGeometry().contains(okno->frameGeometry()))
+                << okno->frameGeometry().height();
+        }
         window->actLogoutExecute();
         window.reset();
     }

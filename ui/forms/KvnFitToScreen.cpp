@@ -1,7 +1,11 @@
 #include "ui/forms/KvnFitToScreen.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QList>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -14,19 +18,77 @@ QScreen* ScreenOf(const QWidget& window) {
     return QGuiApplication::primaryScreen();
 }
 
+// The room the screen leaves the window: its available area less the window system's frame,
+// which is known once the window has been shown.
+QSize Room(const QWidget& window) {
+    const QScreen* screen = ScreenOf(window);
+    if (!screen)
+        return {};
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+}
+
+bool Fits(const QSize& size, const QSize& room) {
+    return size.boundedTo(room) == size;
+}
+
+// The widgets the layout places itself, in its nested layouts too.
+void PlacedWidgets(QLayout& layout, QList<QWidget*>& widgets) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (QWidget* widget = item->widget())
+            widgets << widget;
+        else if (QLayout* nested = item->layout())
+            PlacedWidgets(*nested, widgets);
+    }
+}
+
 } // namespace
 
 void FitToScreen(QWidget& window) {
-    const QScreen* screen = ScreenOf(window);
-    if (!screen)
+    const QSize room = Room(window);
+    if (room.isEmpty())
         return;
-    // The frame the window system draws around the window is known once it has been shown.
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    const QSize room = screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
-    if (const QSize minimum = window.minimumSize(); minimum.boundedTo(room) != minimum)
+    if (const QSize minimum = window.minimumSize(); !Fits(minimum, room))
         window.setMinimumSize(minimum.boundedTo(room));
     QSize wanted = window.sizeHint().expandedTo(window.minimumSizeHint());
     if (window.testAttribute(Qt::WA_Resized))
         wanted = wanted.expandedTo(window.size());
     window.resize(wanted.boundedTo(room));
+}
+
+void ScrollWhenLargerThanScreen(QWidget& window) {
+    QLayout* content = window.layout();
+    const QSize room = Room(window);
+    if (!content || room.isEmpty() || Fits(content->totalMinimumSize(), room))
+        return;
+    QWidget* menuBar = content->menuBar();
+    content->setMenuBar(nullptr);
+    auto* area = new QScrollArea(&window);
+    area->setObjectName(QStringLiteral("sbxForm"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* inner = new QWidget(area);
+    // The layout leaves the window with the widgets it places; a new parent hides a widget, so
+    // the ones shown before are shown again.
+    QList<QWidget*> placed;
+    PlacedWidgets(*content, placed);
+    QList<QWidget*> shown;
+    for (QWidget* widget : placed)
+        if (!widget->isHidden())
+            shown << widget;
+    inner->setLayout(content);
+    for (QWidget* widget : shown)
+        widget->show();
+    area->setWidget(inner);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(area);
+    // Made while the window was being shown: a child made then stays hidden until shown.
+    area->show();
+    // At once, not at the next layout pass: the window's minimum is the old layout's until then.
+    layout->activate();
+    FitToScreen(window);
 }

@@ -7,3 +7,8 @@ class QWidget;
 // beside task bars). Its minimum size is held within that area too, so that no window opens with
 // its edge beyond the screen; what still does not fit scrolls inside the window.
 void FitToScreen(QWidget& window);
+
+// Lets a window whose content needs more room than its screen has scroll that content: the
+// window's layout moves into a scroll area filling the window (its menu bar stays on top) and
+// the window is sized within the screen. A window that fits is left as it is.
+void ScrollWhenLargerThanScreen(QWidget& window);

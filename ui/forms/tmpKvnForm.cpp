@@ -3,6 +3,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnBackOff.h"
 #include "platform/core/KvnError.h"
+#include "ui/forms/KvnFloatingFit.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnExceptionHandler.h"
 
@@ -49,6 +50,7 @@ TkvnForm::TkvnForm(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::
         ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
     };
     resize(751, 469);
+    new TKvnFloatingFit(*this);
     LiveForms().push_back(this);
 }
 
