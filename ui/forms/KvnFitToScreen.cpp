@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -18,14 +19,19 @@ QScreen* ScreenOf(const QWidget& window) {
     return QGuiApplication::primaryScreen();
 }
 
-// The room the screen leaves the window: its available area less the window system's frame,
-// which is known once the window has been shown.
+// Before the window's first showing its frame is unknown: room for a title bar and borders.
+constexpr QSize kFrameAllowance(16, 40);
+
+// The room the screen leaves the window: its available area less the window system's frame.
 QSize Room(const QWidget& window) {
     const QScreen* screen = ScreenOf(window);
     if (!screen)
         return {};
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    return screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0));
+    const QSize frame =
+        window.windowHandle()
+            ? (window.frameGeometry().size() - window.geometry().size()).expandedTo(QSize(0, 0))
+            : kFrameAllowance;
+    return screen->availableGeometry().size() - frame;
 }
 
 bool Fits(const QSize& size, const QSize& room) {
