@@ -39,9 +39,7 @@ protected:
     }
 
     // The settings file names the database and the user, with the extra lines after them.
-    // Shown, the window logs in as a person starting it does: on its first show, at 1366×768.
-    Okno& Zalogowany(const SessionDatabase& baza, const TestUser& u, const Utworz& utworz, bool pokazany,
-                     const QString& dodatkowe = {}) {
+    QString Ustawienia(const SessionDatabase& baza, const TestUser& u, const QString& dodatkowe = {}) {
         const QString path = folder.filePath(QStringLiteral("system.ini"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -50,20 +48,30 @@ protected:
              dodatkowe)
                 .toUtf8());
         file.close();
-        window = utworz({QStringLiteral("prog"), path});
-        window->Handlers().OnLoginDialog = [u](TKvnLoginData& data) {
+        return path;
+    }
+
+    // Shown, the window logs in as a person starting it does: on its first show, at 1366×768.
+    static void Zaloguj(TkvnProg& w, const TestUser& u, bool pokazany) {
+        w.Handlers().OnLoginDialog = [u](TKvnLoginData& data) {
             data.User = u.name;
             data.Password = u.password;
             return true;
         };
         if (pokazany) {
-            window->resize(1366, 768);
-            window->show();
+            w.resize(1366, 768);
+            w.show();
             QCoreApplication::processEvents();
         } else {
-            window->actLoginExecute();
+            w.actLoginExecute();
         }
-        EXPECT_TRUE(window->IsConnected());
+        EXPECT_TRUE(w.IsConnected());
+    }
+
+    Okno& Zalogowany(const SessionDatabase& baza, const TestUser& u, const Utworz& utworz, bool pokazany,
+                     const QString& dodatkowe = {}) {
+        window = utworz({QStringLiteral("prog"), Ustawienia(baza, u, dodatkowe)});
+        Zaloguj(*window, u, pokazany);
         return *window;
     }
 

@@ -23,11 +23,15 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/frmDoravizi.h"
+#include "programs/frmRiririvozedu.h"
+#include "programs/frmWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "testsupport/ScreenFit.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
@@ -43,6 +47,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -68,6 +74,8 @@ protected:
         bezOddzialu = database->AddUser({QStringLiteral("ODDZIAL")});
         ewusowy = database->AddUser({QStringLiteral("ODDZIAL")},
                                     QStringLiteral("[EWUS]\r\nUSR=ewus1\r\nPSW=c3RhcmU=\r\n[X]\r\nA=1\r\n"));
+        wszystkieProgramy = database->AddUser({QStringLiteral("ODDZIAL"), QStringLiteral("WROTNIA"),
+                                               QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("DORAVIZI")});
         SessionDatabase& d = *database;
         d.Exec(QStringLiteral(
                    "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, TYPODDZIALU) VALUES "
@@ -84,12 +92,13 @@ protected:
         Prawo(user.key, kWewnetrzny, "DOKUMENTY", "NEW");
         Prawo(jednoOddzialowy.key, kNoworodki, "WIZYTY", "EDIT");
         Prawo(user.key, kWewnetrzny, "ZLECLEK", "NEW");
+        Prawo(wszystkieProgramy.key, kWewnetrzny, "WIZYTY", "NEW");
         d.Exec(QStringLiteral(
                    "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
                    "VALUES (:o, 'O', 'R', 'ODDZIALY', :z, 'ZESTODDZIAL', 'SEEK')"),
                {user.key, kWewnetrzny});
         Prawo(user.key, kWewnetrzny, "PRNODDZIAL", "SEEK");
-        for (const TestUser& u : {user, jednoOddzialowy, ewusowy})
+        for (const TestUser& u : {user, jednoOddzialowy, ewusowy, wszystkieProgramy})
             d.Exec(QStringLiteral(
                        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                        "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
@@ -161,6 +170,7 @@ protected:
     static inline TestUser jednoOddzialowy;
     static inline TestUser bezOddzialu;
     static inline TestUser ewusowy;
+    static inline TestUser wszystkieProgramy;
     QString plikKlucza;
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 20), QTime(12, 0))};
     KvnInteractionScope interakcja;
@@ -481,6 +491,92 @@ TEST_F(prgOddzialTest, OrderWindowsDockWhereTheWardPutsThem) {
     w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
     EXPECT_FALSE(w.FZleceniaLekarskie);
     EXPECT_TRUE(w.FZleceniaOddzialu) << "the ward's orders stay";
+}
+
+// Whether the window's minimum size and minimum size hint are within the screen.
+testing::AssertionResult MinimumFits(const QWidget& okno, const QSize& ekran) {
+    for (const QSize& rozmiar : {okno.minimumSize(), okno.minimumSizeHint()})
+        if (rozmiar.boundedTo(ekran) != rozmiar)
+            return testing::AssertionFailure()
+                   << okno.metaObject()->className() << " " << rozmiar.width() << "x" << rozmiar.height();
+    return testing::AssertionSuccess();
+}
+
+// Each program's main window, logged in with the ward chosen and its main form open (the stay
+// record docked in the ward program, the patient window floating in the admission room), fits
+// the workstation screen: a main window of the screen's size keeps that size, the docked form
+// scrolling inside it, and a floating form scrolls inside itself.
+TEST_F(prgOddzialTest, EveryMainWindowFitsTheWorkstationScreen) {
+    const struct {
+        const char* nazwa;
+        std::function<std::unique_ptr<TkvnProg>(const QStringList&)> utworz;
+        // Opens the program's main form and gives it; nullptr where the program opens none.
+        std::function<QWidget*(TkvnProg&)> otworz;
+    } programy[] = {
+        {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); },
+         [](TkvnProg& p) -> QWidget* { return static_cast<TprgOddzial&>(p).FOddzial.data(); }},
+        {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); },
+         [](TkvnProg& p) -> QWidget* {
+             auto& wrotnia = static_cast<TfrmWrotnia&>(p);
+             wrotnia.actPacjenciExecute();
+             return wrotnia.frmPacjenci.data();
+         }},
+        {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); },
+         [](TkvnProg&) -> QWidget* { return nullptr; }},
+        {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); },
+         [](TkvnProg&) -> QWidget* { return nullptr; }},
+    };
+    for (const auto& p : programy) {
+        SCOPED_TRACE(p.nazwa);
+        std::unique_ptr<TkvnProg> glowne =
+            p.utworz({QStringLiteral("prog"), Ustawienia(*database, wszystkieProgramy)});
+        Zaloguj(*glowne, wszystkieProgramy, true);
+        glowne->resize(kWorkstationScreen);
+        QWidget* okno = p.otworz(*glowne);
+        if (okno && !okno->isWindow()) {
+            EXPECT_GE(glowne->GetFormPage(okno), 0) << "docked";
+            glowne->PageDockSite()->setCurrentWidget(okno);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(MinimumFits(*glowne, kWorkstationScreen));
+        EXPECT_EQ(glowne->size(), kWorkstationScreen);
+        if (okno && okno->isWindow()) {
+            // The test screen is not the workstation's: the floating form opens within its own.
+            EXPECT_TRUE(okno->isVisible());
+            EXPECT_TRUE(MinimumFits(*okno, kWorkstationScreen));
+            const auto* tresc = okno->findChild<QScrollArea*>(QStringLiteral("sbxForm"));
+            ASSERT_TRUE(tresc) << "scrolls inside itself";
+            EXPECT_TRUE(tresc->widget()->isVisible());
+            EXPECT_TRUE(okno->screen()->availableGeometry().contains(okno->frameGeometry()))
+                << okno->frameGeometry().height();
+        }
+        glowne->actLogoutExecute();
+    }
+}
+
+// On the workstation screen the drug orders open docked with their position fields (dose, hours,
+// route, remarks) inside the window, which keeps the screen's size.
+TEST_F(prgOddzialTest, TheDrugOrdersFitTheWorkstationScreen) {
+    TprgOddzial& w = Zalogowany(user, true);
+    w.resize(kWorkstationScreen);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actZlLekarskie->Execute();
+    ASSERT_TRUE(w.FZleceniaLekarskie);
+    ASSERT_EQ(w.PageDockSite()->currentWidget(), w.FZleceniaLekarskie.data());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), kWorkstationScreen);
+    auto* przewijanie = w.findChild<QScrollArea*>(QStringLiteral("sbxDockArea"));
+    ASSERT_TRUE(przewijanie);
+    EXPECT_FALSE(ScrollBarsShown(*przewijanie));
+    for (const char* pole : {"ILOSC", "GODZ_PODANIA", "DROGA_PODANIA", "DAWKOWANIE"}) {
+        SCOPED_TRACE(pole);
+        auto* kontrolka = w.FZleceniaLekarskie->findChild<QWidget*>(QString::fromLatin1(pole));
+        ASSERT_TRUE(kontrolka);
+        const QRect miejsce(kontrolka->mapTo(&w, QPoint(0, 0)), kontrolka->size());
+        EXPECT_TRUE(w.rect().contains(miejsce)) << miejsce.y() << "+" << miejsce.height();
+    }
 }
 
 TEST_F(prgOddzialTest, TheMedicalHistoryPrintoutsOpenDockedForTheCurrentStay) {

@@ -12,6 +12,7 @@
 #include "reports/engine/RptReport.h"
 #include "reports/engine/RptTemplateXml.h"
 #include "reports/preview/RptPreview.h"
+#include "ui/forms/KvnFitToScreen.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QAction>
@@ -65,6 +66,8 @@ QString ElementCaption(const RptComponent& component) {
 
 bool RptDesigner::Edit(RptReport& report, QWidget* parent) {
     RptDesigner designer(report, parent);
+    // Its design size is taller than the common workstation screen.
+    FitToScreen(designer);
     return KvnModal::Run(designer, RunDialog);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/KvnScrollBox.h"
 
 #include <QContextMenuEvent>
+#include <QScrollBar>
 
 TKvnScrollBox::TKvnScrollBox(QWidget* parent) : QScrollArea(parent) {
     InitControl();
@@ -8,6 +9,19 @@ TKvnScrollBox::TKvnScrollBox(QWidget* parent) : QScrollArea(parent) {
 
 TKvnScrollBox::~TKvnScrollBox() {
     DoneControl();
+}
+
+QSize TKvnScrollBox::sizeHint() const {
+    const QWidget* content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    QSize size = (widgetResizable() ? content->sizeHint() : content->size()) + QSize(frame, frame);
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        size.rwidth() += verticalScrollBar()->sizeHint().width();
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        size.rheight() += horizontalScrollBar()->sizeHint().height();
+    return size;
 }
 
 void TKvnScrollBox::SetZmianyProjektu(bool value) {

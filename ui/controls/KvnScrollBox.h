@@ -25,6 +25,10 @@ public:
     QMenu* PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
 
+    // The room of the whole content, not a part of it: the window holding the box bounds it to
+    // its own size and the screen.
+    QSize sizeHint() const override;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/controls/KvnScrollBox.h"
+#include "ui/forms/KvnFitToScreen.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QHBoxLayout>
@@ -76,6 +77,7 @@ bool TdlgDialogs::ExecuteSteps(const TVarRecsArray& args, QObject* paramObject, 
     setResult(QDialog::Rejected);
     Install();
     m_actionList->UpdateFormState(true, true);
+    FitToScreen(*this);
     return KvnModal::Run(
         *this, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
 }

@@ -4,6 +4,7 @@
 #include "framework/session/KvnBackOff.h"
 #include "platform/core/KvnError.h"
 #include "ui/controls/KvnControlsFunc.h"
+#include "ui/forms/KvnFloatingFit.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnExceptionHandler.h"
 
@@ -50,6 +51,7 @@ TkvnForm::TkvnForm(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : Qt::
         ActionListRunTransaction(sender, whenTransaction, whenCommit, whenRollback);
     };
     resize(751, 469);
+    new TKvnFloatingFit(*this);
     LiveForms().push_back(this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/dialogs/dlgZamkniecie.h"
+#include "ui/forms/KvnDockPages.h"
 #include "ui/forms/KvnDockPanel.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/forms/tmpKvnForm.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -145,17 +147,24 @@ void TkvnProg::BuildWindow() {
             [this](int shift) { KvnProgram().SetFontSizeShift(shift); });
     connect(MenuPanel, &TKvnMenuColumn::InfoClicked, this, [this] { actOdebraneKomunikatyExecute(); });
 
-    auto* dockArea = new QSplitter(Qt::Vertical, central);
+    // A docked form may need more room than the screen has (a long record page): the dock area
+    // scrolls inside the window instead of the window growing past the screen's edge.
+    auto* dockScroll = new QScrollArea(central);
+    dockScroll->setObjectName(QStringLiteral("sbxDockArea"));
+    dockScroll->setFrameShape(QFrame::NoFrame);
+    dockScroll->setWidgetResizable(true);
+    auto* dockArea = new QSplitter(Qt::Vertical, dockScroll);
     DockPanel = new TKvnDockPanel(dockArea);
     DockPanel->OnAccept = [this](QWidget& form) {
         return (SeekForm && &form == SeekForm.data()) || (TreeSeekForm && &form == TreeSeekForm.data());
     };
-    DockPageControl = new QTabWidget(dockArea);
+    DockPageControl = new TKvnDockPages(dockArea);
     dockArea->addWidget(DockPanel);
     dockArea->addWidget(DockPageControl);
     dockArea->setStretchFactor(1, 1);
+    dockScroll->setWidget(dockArea);
     layout->addWidget(MenuPanel);
-    layout->addWidget(dockArea, 1);
+    layout->addWidget(dockScroll, 1);
     setCentralWidget(central);
 
     Timer = new QTimer(this);

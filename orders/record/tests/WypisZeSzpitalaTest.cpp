@@ -5,13 +5,17 @@
 #include "hospital/ward/fOddzial.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/dlgWypisZeSzpitala.h"
+#include "testsupport/ScreenFit.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnScrollBox.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimeEdit>
 
 namespace {
@@ -171,6 +175,19 @@ TEST_F(WypisZeSzpitalaTest, TheRecordDischargesOnlyWithADoctorAndTheSaveClosesEv
                bezLekarza),
         QStringLiteral("ZJW%1/%2/T").arg(kLekarz).arg(kOddzial));
     EXPECT_EQ(StanLozka(kLozkoA), QStringLiteral("W"));
+}
+
+// The dialog opens at the size of its fields, within the screen, and shows them all at once.
+TEST_F(WypisZeSzpitalaTest, TheDialogOpensAtTheSizeOfItsFieldsWithinTheScreen) {
+    Przyjety();
+    Wypis([](TdlgWypisZeSzpitala& d) {
+        d.show();
+        QApplication::processEvents();
+        const QSize ekran = d.screen()->availableGeometry().size().boundedTo(kWorkstationScreen);
+        EXPECT_EQ(d.size().boundedTo(ekran), d.size()) << d.width() << "x" << d.height();
+        EXPECT_FALSE(ScrollBarsShown(*d.sbxData())) << d.width() << "x" << d.height();
+        d.hide();
+    });
 }
 
 TEST_F(WypisZeSzpitalaTest, TheClinicalRecordHoldsTheDischargeBackByItsLastTimes) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +149,20 @@ TEST(RptDesigner, CancelLeavesTheReportAsItWasAskingOnlyWhenSomethingChanged) {
                   QStringList(qsizetype(test.answers.size()),
                               QStringLiteral("Czy porzucić zmiany w projekcie raportu ?")));
     }
+}
+
+// The designer's design size is larger than a workstation screen: it opens within the screen.
+TEST(RptDesigner, OpensWithinTheScreen) {
+    Fixture fixture;
+    KvnModalScope modal;
+    Design(
+        fixture.report,
+        [](RptDesigner& designer) {
+            EXPECT_TRUE(designer.screen()->availableGeometry().contains(designer.frameGeometry()))
+                << designer.width() << "x" << designer.height();
+            designer.reject();
+        },
+        modal);
 }
 
 TEST(RptDesigner, ACaptionChangedThroughThePropertiesDiffersInThatTextOnly) {
