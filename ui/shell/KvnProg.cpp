@@ -202,7 +202,10 @@ void TkvnProg::FormActivate() {
     ShowMenuPanels();
     KvnProgram().LookRefresh();
     UpdateActions();
-    actLoginExecute();
+    // A session opened before the window was first shown stays: logging in over it would drop
+    // the forms that the open session's windows hold.
+    if (!IsConnected())
+        actLoginExecute();
 }
 
 void TkvnProg::UpdateActions() {

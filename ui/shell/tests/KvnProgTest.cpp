@@ -24,6 +24,7 @@
 #include "ui/shell/KvnTeleSerwer.h"
 #include "ui/tests/RenderToPng.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -195,6 +196,16 @@ TEST_F(KvnProgTest, CancelledDialogLeavesTheWindowNotConnectedWithoutMessage) {
     w.actLoginExecute();
     EXPECT_FALSE(w.IsConnected());
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
+}
+
+TEST_F(KvnProgTest, TheFirstShowLogsInOnlyWithoutASessionAlreadyOpen) {
+    TkvnProg& w = LoggedIn();
+    const int connection = program->ConnectionId;
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.IsConnected());
+    EXPECT_EQ(dialogs, 1) << "no second login";
+    EXPECT_EQ(program->ConnectionId, connection);
 }
 
 TEST_F(KvnProgTest, TrustedLoginOnlyOnTheFirstLoginOfARun) {
