@@ -210,6 +210,7 @@ void FitColumnWidth(QWidget& column, int least) {
     column.setMinimumWidth(least);
     column.setMaximumWidth(QWIDGETSIZE_MAX);
     column.setSizePolicy(QSizePolicy::Fixed, column.sizePolicy().verticalPolicy());
+    column.updateGeometry();
 }
 
 namespace {

@@ -61,6 +61,8 @@ TKvnMenuColumn::TKvnMenuColumn(QAction* login, QAction* logout, QAction* koniec,
     connect(btnKoniec, &QPushButton::clicked, koniec, &QAction::trigger);
     layout->addWidget(btnKoniec);
     m_foldedParts << btnKoniec;
+    // Once its buttons are in, the column knows the width their captions need.
+    FitColumnWidth(*this, FMenuPanelWidth);
 }
 
 void TKvnMenuColumn::SetLoginCollapsed(bool collapsed) {

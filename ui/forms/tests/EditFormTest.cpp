@@ -225,6 +225,8 @@ TEST_F(EditFormTest, TheButtonColumnFitsItsLongestCaption) {
     auto* longest = new TKvnBitBtn(QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
                                    form->TopCategoryPanelGroup);
     form->TopCategoryPanelGroup->layout()->addWidget(longest);
+    // A widget added to a shown window shows from the event loop.
+    QCoreApplication::processEvents();
     form->resize(1000, 600);
     for (int fold = 0; fold < 3; fold += 2) {
         SCOPED_TRACE(fold);

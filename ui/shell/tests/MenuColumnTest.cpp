@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -70,14 +72,30 @@ TEST_F(MenuColumnTest, LoginPanelFoldsToItsCaptionAndUnfoldsOnAClick) {
 }
 
 TEST_F(MenuColumnTest, FoldingKeepsOnlyTheFoldButtonAndUnfoldingTheWidthItHad) {
-    column.show();
-    EXPECT_EQ(column.width(), 151);
+    // The column stands in the main window's layout, which gives it the width it asks for.
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(&column);
+    const auto release = qScopeGuard([&] {
+        layout->removeWidget(&column);
+        column.setParent(nullptr);
+    });
+    column.ShowPanels(true, true);
+    window.show();
+    QCoreApplication::processEvents();
+    layout->activate();
+    // At least its designed width, wider when a caption needs it.
+    const int unfolded = column.width();
+    EXPECT_GE(unfolded, 151);
+    EXPECT_GE(unfolded, column.sizeHint().width());
     auto* fold = column.findChild<QToolButton*>();
     ASSERT_NE(fold, nullptr);
     EXPECT_EQ(fold->text(), QStringLiteral("-"));
     const int folded = 2 * fold->mapTo(&column, QPoint(0, 0)).x() + fold->sizeHint().width();
     column.ToggleFold();
     column.ShowPanels(true, true);
+    QCoreApplication::processEvents();
+    layout->activate();
     EXPECT_FALSE(column.Unfolded());
     EXPECT_EQ(fold->text(), QStringLiteral("+"));
     EXPECT_EQ(column.width(), folded);
@@ -86,7 +104,9 @@ TEST_F(MenuColumnTest, FoldingKeepsOnlyTheFoldButtonAndUnfoldingTheWidthItHad) {
     EXPECT_TRUE(column.Kartoteki()->isHidden());
     column.ToggleFold();
     column.ShowPanels(true, true);
-    EXPECT_EQ(column.width(), 151);
+    QCoreApplication::processEvents();
+    layout->activate();
+    EXPECT_EQ(column.width(), unfolded);
     EXPECT_EQ(fold->text(), QStringLiteral("-"));
     EXPECT_FALSE(Button(QStringLiteral("Koniec pracy"))->isHidden());
     EXPECT_FALSE(column.Kartoteki()->isHidden());
