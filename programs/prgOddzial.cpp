@@ -449,6 +449,10 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     ReleaseForm(FskPobytyOddzialu);
     ReleaseForm(FtrSeekLozka);
     QCoreApplication::processEvents();
+    // What the event loop ran meanwhile may have ended the session (a logout, the end of the
+    // program, the inactivity close): then there is no ward to choose.
+    if (!FobjSzpitala || !IsConnected())
+        return;
     // 2. The ward everywhere.
     TobjSzpitala& obj = *FobjSzpitala;
     const QString nazwa = BezAkceleratora(ANazwa);

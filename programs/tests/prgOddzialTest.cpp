@@ -51,6 +51,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,25 @@ protected:
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 20), QTime(12, 0))};
     KvnInteractionScope interakcja;
 };
+
+// The one ward is chosen while the login ends; a logout queued by then (the installation check
+// ends the program as soon as the login is done) leaves nothing to choose the ward on.
+TEST_F(prgOddzialTest, ALogoutQueuedAtTheLoginStopsTheChoiceOfTheOneWard) {
+    window = std::make_unique<TprgOddzial>(
+        QStringList{QStringLiteral("Roduroz"), Ustawienia(*database, jednoOddzialowy)});
+    TprgOddzial& w = *window;
+    QObject::connect(&w, &TkvnProg::LoggedIn, &w,
+                     [&w] { QTimer::singleShot(0, &w, [&w] { w.actLogoutExecute(); }); });
+    w.Handlers().OnLoginDialog = [](TKvnLoginData& data) {
+        data.User = jednoOddzialowy.name;
+        data.Password = jednoOddzialowy.password;
+        return true;
+    };
+    w.actLoginExecute();
+    EXPECT_FALSE(w.IsConnected());
+    EXPECT_FALSE(w.objSzpitala());
+    EXPECT_FALSE(w.FOddzial);
+}
 
 TEST_F(prgOddzialTest, OneEntitledWardIsChosenAtOnceAndNoWardOpensNothing) {
     TprgOddzial& jeden = Zalogowany(jednoOddzialowy);
