@@ -25,7 +25,7 @@
 namespace {
 
 // The number of stays; the first argument may give another.
-int kPobytow = 1000;
+int kPobytow = bench::Size(1000, 5);
 
 struct Wiersze {
     const char* tabela;

@@ -3,6 +3,10 @@
 // What every benchmark needs: a large database made once and kept beside the program, a SYSDBA
 // session on the embedded engine, the error print of a failed run and the best time of a few
 // runs (the best run is the one least disturbed by the rest of the machine).
+//
+// With KVN_BENCH_SMALL=1 (as the tests run every benchmark) a benchmark runs once on a few rows
+// in a database of its own made afresh: it shows that the benchmark still works, its figures
+// mean nothing, and the kept large database is left alone.
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -15,12 +19,26 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
 
 namespace bench {
+
+inline bool Small() {
+    static const bool small = qEnvironmentVariableIntValue("KVN_BENCH_SMALL") > 0;
+    return small;
+}
+
+// The exit code of a benchmark that could not run here (the tests count it as skipped).
+constexpr int kSkipped = 77;
+
+// The benchmark's count, or the small one under KVN_BENCH_SMALL.
+inline int Size(int full, int small) {
+    return Small() ? small : full;
+}
 
 // The embedded engine takes any password; a server needs its own.
 inline bool Login(TdmDataBase& module, const QString& database, const QString& programId = QString(),
@@ -58,7 +76,10 @@ inline FbConnectOptions KeptDatabase(const QString& fileName,
     FbConnectOptions options;
     options.user = QStringLiteral("SYSDBA");
     options.password = QStringLiteral("bench");
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    // A small run makes its database each time, so that a generator that breaks is seen.
+    static QTemporaryDir smallDir;
+    const QString path =
+        QDir(Small() ? smallDir.path() : QCoreApplication::applicationDirPath()).filePath(fileName);
     if (!QFile::exists(path)) {
         options.database = path + QStringLiteral(".tworzona");
         QFile::remove(options.database);
@@ -100,7 +121,7 @@ private:
 
 inline double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < (Small() ? 1 : runs); ++i) {
         if (prepare)
             prepare();
         QElapsedTimer timer;
