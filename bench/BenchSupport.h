@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -130,6 +131,56 @@ inline double Best(int runs, const std::function<void()>& prepare, const std::fu
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// A figure of ours beside its baseline: the two run in turn (baseline, ours, baseline, ours …), so
+// that whatever else the machine does falls on both alike, and the ratio given is the median of
+// the pairs' ratios. The times are the medians of each side, in milliseconds.
+struct Alternated {
+    double baselineMs = 0;
+    double oursMs = 0;
+    double ratio = 0;
+};
+
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline Alternated Alternate(int pairs, const std::function<void()>& baseline,
+                            const std::function<void()>& ours,
+                            const std::function<void()>& prepare = nullptr) {
+    std::vector<double> base;
+    std::vector<double> mine;
+    std::vector<double> ratios;
+    const auto timed = [&](const std::function<void()>& action) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    for (int i = 0; i < (Small() ? 1 : pairs); ++i) {
+        base.push_back(timed(baseline));
+        mine.push_back(timed(ours));
+        ratios.push_back(base.back() > 0 ? mine.back() / base.back() : 0);
+    }
+    return {Median(base), Median(mine), Median(ratios)};
+}
+
+// One line of a benchmark's table: what was measured, both times, the ratio and its aim (a ratio
+// of at most `aim`; 0 prints none).
+inline void PrintRatio(const char* what, const Alternated& figure, double aim = 0) {
+    if (aim > 0)
+        std::printf("%-44s %9.2f ms  baseline %9.2f ms  %6.2fx  (aim <= %.1fx)%s\n", what, figure.oursMs,
+                    figure.baselineMs, figure.ratio, aim, figure.ratio <= aim ? "" : "  MISSED");
+    else
+        std::printf("%-44s %9.2f ms  baseline %9.2f ms  %6.2fx\n", what, figure.oursMs, figure.baselineMs,
+                    figure.ratio);
 }
 
 // The most memory this process has held so far, in kB (0 where the system does not tell).

@@ -4,6 +4,7 @@
 // inserts are measured against one prepared INSERT run in one transaction. Both on the embedded
 // engine and, when it runs, on the test server on 127.0.0.1.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
