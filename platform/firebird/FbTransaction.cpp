@@ -1,6 +1,7 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatus.h"
 
 namespace {
@@ -34,6 +35,7 @@ FbTransaction::FbTransaction(FbConnection& connection)
 
 FbTransaction::FbTransaction(FbConnection& connection, const FbTransactionOptions& options)
     : m_connection(&connection), m_options(options) {
+    FbCounters::TransactionMade();
     m_connection->AddDependent(this);
     try {
         Start();
@@ -66,6 +68,7 @@ void FbTransaction::Start() {
         return m_connection->Handle()->startTransaction(
             s, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }));
+    FbCounters::TransactionStarted();
 }
 
 void FbTransaction::Commit() {
