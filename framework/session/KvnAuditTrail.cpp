@@ -15,8 +15,8 @@ TKvnAuditTrail::TKvnAuditTrail(TKvnSqlConnection& main, TKvnSqlHelpers& sql, con
 
 void TKvnAuditTrail::ToTrace(int AUserKey, const QDateTime& AConnectionTime, const QString& ATyp,
                              const QString& AKod, int AKlucz, int AOrg, const QString& AProg,
-                             const QString& AInfo) {
-    const QDateTime now = m_sql.ServerTime();
+                             const QString& AInfo, const QDateTime& serverNow) {
+    const QDateTime now = serverNow.isValid() ? serverNow : m_sql.ServerTime();
     // The rows of one session keep distinct, increasing times even within one second.
     const QDateTime next = m_lastTraceTime.addMSecs(kTraceStepMs);
     const QDateTime time = m_lastTraceTime.isValid() && now < next ? next : now;

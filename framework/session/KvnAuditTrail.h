@@ -13,8 +13,10 @@ public:
     // start: the time before which no row of this session may stand.
     TKvnAuditTrail(TKvnSqlConnection& main, TKvnSqlHelpers& sql, const QDateTime& start);
 
+    // now: the server's time when the caller has just read it; else it is read here.
     void ToTrace(int AUserKey, const QDateTime& AConnectionTime, const QString& ATyp, const QString& AKod,
-                 int AKlucz, int AOrg, const QString& AProg, const QString& AInfo);
+                 int AKlucz, int AOrg, const QString& AProg, const QString& AInfo,
+                 const QDateTime& now = QDateTime());
 
 private:
     TKvnSqlConnection& m_main;

@@ -145,6 +145,16 @@ bool TKvnLiveSessions::CleanUpUnlessDoneLately(int everySeconds) {
     return !claimed || RemoveIdleLocks();
 }
 
+void TKvnLiveSessions::CleanUpAtLogin(const QDateTime& now) {
+    try {
+        CleanUp(now.addSecs(-m_state.maxWaitingTime));
+        StampCleanUp();
+    } catch (const std::exception&) {
+        return;
+    }
+    RemoveIdleLocks();
+}
+
 bool TKvnLiveSessions::UsuwanieNieczynnych(bool ATransaction) {
     bool started = false;
     try {

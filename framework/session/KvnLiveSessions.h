@@ -28,6 +28,11 @@ public:
     // holds and no holding uses (slot and login rows stay: they are few and always in use);
     // false when that failed. Part of the clean-up in a transaction of its own.
     bool RemoveIdleLocks();
+    // The clean-up of UsuwanieNieczynnych with the lock rows, inside the login's open
+    // transaction, from the server's time the login has read. A statement that fails is undone
+    // alone by the server and the login goes on without it, as it went on after a failed
+    // clean-up of its own.
+    void CleanUpAtLogin(const QDateTime& now);
 
 private:
     void CleanUp(const QDateTime& limit);

@@ -41,12 +41,18 @@ double TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog,
     return dataBaseVersion;
 }
 
-void TKvnLoginChecks::FindUser(TKvnLoginResult& facts, bool windowsAdmin) {
-    const QStringList sql = {QStringLiteral("SELECT klucz, nazwisko, imie, grupa, prawa FROM osoby"),
-                             QStringLiteral("WHERE UPPER(nazwa) = :nazwa")};
-    auto user = m_sql.Exec(sql, {facts.usr.toUpper()});
+std::unique_ptr<TKvnSqlQuery> TKvnLoginChecks::ReadUser(const QString& login) {
+    return m_sql.Exec({QStringLiteral("SELECT klucz, nazwisko, imie, grupa, prawa, haslo FROM osoby"),
+                       QStringLiteral("WHERE UPPER(nazwa) = :nazwa")},
+                      {login.toUpper()});
+}
+
+void TKvnLoginChecks::FindUser(TKvnLoginResult& facts, bool windowsAdmin, TKvnSqlQuery& found) {
+    std::unique_ptr<TKvnSqlQuery> sysdba;
+    TKvnSqlQuery* user = &found;
     if (user->Eof() && windowsAdmin) {
-        user = m_sql.Exec(sql, {kSysdba});
+        sysdba = ReadUser(kSysdba);
+        user = sysdba.get();
         facts.usr = kSysdba;
     }
     facts.userKey = user->FieldByName(QStringLiteral("klucz")).AsInteger();
@@ -56,13 +62,10 @@ void TKvnLoginChecks::FindUser(TKvnLoginResult& facts, bool windowsAdmin) {
     facts.prawa = user->FieldByName(QStringLiteral("prawa")).AsString();
 }
 
-void TKvnLoginChecks::CheckLocalPassword(const QString& login, const QString& password) {
-    const auto row =
-        m_sql.Exec({QStringLiteral("SELECT haslo FROM osoby"), QStringLiteral("WHERE UPPER(nazwa) = :nazwa")},
-                   {login.toUpper()});
-    if (row->Eof())
+void TKvnLoginChecks::CheckLocalPassword(TKvnSqlQuery& user, const QString& password) {
+    if (user.Eof())
         return;
-    const QString stored = row->FieldByName(QStringLiteral("haslo")).AsString();
+    const QString stored = user.FieldByName(QStringLiteral("haslo")).AsString();
     if (KvnPasswordHash::IsHash(stored) && !KvnPasswordHash::Verify(password, stored))
         throw FbError::LoginRefused();
 }

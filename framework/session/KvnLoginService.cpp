@@ -107,10 +107,12 @@ bool TKvnLoginService::Connect(const QString& dataBase, TKvnLoginResult& facts, 
     // programs works with the administrator role, which a session can take only at connect.
     options.role = FbGrantRule::UserRole;
     m_state.main->Open(options);
+    // The login's reads share one read-only transaction, the role's check the first of them.
+    m_state.main->StartReadOnlyTransaction();
     if (HoldsRole(FbGrantRule::AdminRole)) {
         options.role = FbGrantRule::AdminRole;
-        m_state.main->Close();
-        m_state.main->Open(options);
+        m_state.main->Reopen(options);
+        m_state.main->StartReadOnlyTransaction();
     }
     m_state.connectOptions = options;
     return windowsAdmin;
@@ -129,31 +131,30 @@ bool TKvnLoginService::HoldsRole(const QString& role) {
 void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TKvnLoginRequest& request,
                              const QString& prog) {
     const bool userSession = request.type == kUser;
-    if (!m_state.trusted && FbConnection::IsLocalAddress(m_state.dataBase))
-        m_checks.CheckLocalPassword(m_state.user, m_state.password);
+    const bool checkPassword = !m_state.trusted && FbConnection::IsLocalAddress(m_state.dataBase);
+    std::unique_ptr<TKvnSqlQuery> user;
+    if (checkPassword || userSession)
+        user = m_checks.ReadUser(m_state.user);
+    if (checkPassword)
+        m_checks.CheckLocalPassword(*user, m_state.password);
     if (userSession) {
         facts.wersjaBazy =
             m_checks.CheckVersions(request.computer, prog, request.programVersion, request.dataBaseVersion);
-        m_checks.FindUser(facts, windowsAdmin);
+        m_checks.FindUser(facts, windowsAdmin, *user);
         m_state.sessionLogin = facts.usr;
         m_state.userName = facts.imie + u' ' + facts.nazwisko;
         m_checks.CheckProgramRight(facts, prog);
-        m_sessions.UsuwanieNieczynnych(true);
     }
     const TKvnParamList rights(facts.prawa);
     const TKvnParamList variables(TranslatePolish(
         m_sql.Exec({QStringLiteral("SELECT zmienne FROM Systemu_dane")})->FieldValue("zmienne").toString(),
         false));
-    if (userSession) {
+    if (userSession)
         m_checks.CheckInactivity(facts, prog, variables);
-        m_checks.CheckSinglePrograms(facts, prog, rights);
-    }
+    m_state.main->Commit();
     if (prog != kAdmin && prog != kSystem)
         OpenDocuments(variables);
     OpenSession(facts, request, prog, rights);
-    if (userSession)
-        m_audit.ToTrace(facts.userKey, facts.connectionTime, QStringLiteral("O"), QStringLiteral("P"), 0, 0,
-                        prog, QStringLiteral("Poprawne otwarcie"));
     m_state.programName = prog;
     m_state.computerName = request.computer;
     m_state.sessionLogin = facts.usr;
@@ -174,14 +175,26 @@ void TKvnLoginService::OpenDocuments(const TKvnParamList& variables) {
 
 void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request,
                                    const QString& prog, const TKvnParamList& rights) {
-    facts.connectionTime = TruncMilliseconds(m_sql.ServerTime());
-    const QString timeText = DateTimeToSQL(facts.connectionTime);
+    const bool userSession = request.type == kUser;
+    // The login's writes are one transaction; one reading of the server's time serves the
+    // clean-up, the session row and the audit row.
     TKvnTransactionScope transaction(*m_state.main);
+    const QDateTime now = m_sql.ServerTime();
+    // Dead sessions go before the single-program rules count the person's live ones.
+    if (userSession)
+        m_sessions.CleanUpAtLogin(now);
+    facts.connectionTime = TruncMilliseconds(now);
+    const QString timeText = DateTimeToSQL(facts.connectionTime);
     facts.connectionId = m_sql.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"), false);
-    if (request.type == kUser && prog != kSystem) {
+    // Without the single-program rules the person's other sessions can stop nothing, so they
+    // are not read at all.
+    const bool singleProgram = userSession && TKvnLoginChecks::SingleProgramRulesApply(prog, rights);
+    if (singleProgram && prog == kSystem)
+        m_checks.CheckSinglePrograms(facts, prog, rights);
+    if (userSession && prog != kSystem) {
         // Under the single-program rules the person's logins take turns from the check to the
         // session row, so that of simultaneous starts exactly the first one counts the others.
-        if (TKvnLoginChecks::SingleProgramRulesApply(prog, rights)) {
+        if (singleProgram) {
             if (!TKvnNameLocks(m_sql).Lock({TKvnNameLocks::LoginKey(facts.userKey)}, kLoginWaitLimitMs))
                 throw EKvnError(QStringLiteral("Przekroczony czas oczekiwania na otwarcie sesji"));
             m_checks.CheckSinglePrograms(facts, prog, rights);
@@ -205,6 +218,9 @@ void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginReques
             // Working rows of old sessions go at a later login; the statement alone is undone.
         }
     }
+    if (userSession)
+        m_audit.ToTrace(facts.userKey, facts.connectionTime, QStringLiteral("O"), QStringLiteral("P"), 0, 0,
+                        prog, QStringLiteral("Poprawne otwarcie"), now);
     transaction.Commit();
 }
 

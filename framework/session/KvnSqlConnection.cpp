@@ -16,6 +16,15 @@ void TKvnSqlConnection::Open(const FbConnectOptions& options) {
     ++m_generation;
 }
 
+void TKvnSqlConnection::Reopen(const FbConnectOptions& options) {
+    FbConnection next;
+    next.Open(options);
+    Close();
+    m_connection.TakeOver(next);
+    m_connection.SetDefaultTransactionOptions(m_options);
+    ++m_generation;
+}
+
 void TKvnSqlConnection::Close() noexcept {
     if (m_transaction) {
         try {

@@ -18,6 +18,10 @@ public:
     TKvnSqlConnection& operator=(const TKvnSqlConnection&) = delete;
 
     void Open(const FbConnectOptions& options);
+    // Opens the connection anew with other options (another role). The new attachment is made
+    // before the old one goes, so that the embedded engine keeps the database open between them
+    // instead of closing and opening its file again.
+    void Reopen(const FbConnectOptions& options);
     // Rolls back an open transaction first; never fails.
     void Close() noexcept;
     bool IsOpen() const { return m_connection.IsOpen(); }

@@ -94,6 +94,13 @@ void FbConnection::Close() noexcept {
     }
 }
 
+void FbConnection::TakeOver(FbConnection& other) noexcept {
+    Close();
+    other.ReleaseDependents();
+    m_attachment = std::move(other.m_attachment);
+    m_options = other.m_options;
+}
+
 void FbConnection::Drop() {
     ReleaseDependents();
     FbStatus status;

@@ -37,6 +37,9 @@ public:
     void Create(const FbConnectOptions& options, int pageSize = 16384);
     // Never fails: a connection that is already broken is simply let go.
     void Close() noexcept;
+    // Closes this connection and goes on with the other's attachment, which leaves the other
+    // closed. The other holds no transactions or statements yet (it was just opened).
+    void TakeOver(FbConnection& other) noexcept;
     // Deletes the database this connection is attached to, and closes.
     void Drop();
     bool IsOpen() const { return m_attachment != nullptr; }

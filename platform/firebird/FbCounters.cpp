@@ -13,8 +13,9 @@ std::atomic<qint64> g_dependents{0};
 } // namespace
 
 FbCounts FbCounters::Now() {
-    return {g_attachments.load(std::memory_order_relaxed), g_transactionsStarted.load(std::memory_order_relaxed),
-            g_dependents.load(std::memory_order_relaxed) - g_transactionsMade.load(std::memory_order_relaxed)};
+    return {
+        g_attachments.load(std::memory_order_relaxed), g_transactionsStarted.load(std::memory_order_relaxed),
+        g_dependents.load(std::memory_order_relaxed) - g_transactionsMade.load(std::memory_order_relaxed)};
 }
 
 void FbCounters::Attached() {
