@@ -21,19 +21,25 @@ double TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog,
                                       double ADataBaseVer) {
     double dataBaseVersion = 0;
     double lowestProgram = 0;
-    const auto baza = m_sql.Exec({QStringLiteral("SELECT * FROM Baza")});
-    if (!baza->Eof()) {
-        dataBaseVersion = baza->FieldByName(QStringLiteral("wersja")).AsFloat();
-        lowestProgram = baza->FieldByName(QStringLiteral("programy")).AsFloat();
-        SetStoredTextEncoding(baza->FieldByName(QStringLiteral("kodowanie")).AsString().trimmed());
+    // The database's row and the program's lowest version in one statement: the row of
+    // RDB$DATABASE stands in for a missing row of Baza, so the program's version still counts.
+    const auto versions = m_sql.Exec(
+        {QStringLiteral("SELECT B.wersja, B.programy, B.kodowanie, B.klucz IS NOT NULL AS jest_baza,"),
+         QStringLiteral("  (SELECT FIRST 1 M.wersja FROM Min_wersje_prog M"),
+         QStringLiteral("   WHERE UPPER(M.nazwa_prog) = :nazwa_prog) AS wersja_programu,"),
+         QStringLiteral("  EXISTS (SELECT 1 FROM Min_wersje_prog M"),
+         QStringLiteral("   WHERE UPPER(M.nazwa_prog) = :program) AS jest_program"),
+         QStringLiteral("FROM RDB$DATABASE LEFT JOIN Baza B ON 1 = 1")},
+        {prog, prog});
+    if (versions->FieldByName(QStringLiteral("jest_baza")).AsBoolean()) {
+        dataBaseVersion = versions->FieldByName(QStringLiteral("wersja")).AsFloat();
+        lowestProgram = versions->FieldByName(QStringLiteral("programy")).AsFloat();
+        SetStoredTextEncoding(versions->FieldByName(QStringLiteral("kodowanie")).AsString().trimmed());
     }
     if (AComp.toUpper() == QLatin1String("MOBILE"))
         return dataBaseVersion;
-    const auto program = m_sql.Exec({QStringLiteral("SELECT * FROM Min_wersje_prog"),
-                                     QStringLiteral("WHERE UPPER(nazwa_prog) = :nazwa_prog")},
-                                    {prog});
-    if (!program->Eof())
-        lowestProgram = program->FieldByName(QStringLiteral("wersja")).AsFloat();
+    if (versions->FieldByName(QStringLiteral("jest_program")).AsBoolean())
+        lowestProgram = versions->FieldByName(QStringLiteral("wersja_programu")).AsFloat();
     if (AProgVer > 0 && AProgVer < lowestProgram && !prog.isEmpty())
         throw EKvnError(QStringLiteral("Nieaktualna wersja programu"));
     if (ADataBaseVer > 0 && ADataBaseVer > dataBaseVersion)

@@ -4,6 +4,8 @@
 #include "framework/session/dmSystem.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbCounters.h"
+#include "platform/firebird/FbGrantRule.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnOsUser.h"
 
@@ -94,6 +96,38 @@ TEST_P(LoginTest, GoodLoginOpensASessionAndLogoutEndsIt) {
               1);
     // Logging out twice does nothing.
     module.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
+// What a login asks of the database: one attachment and, beside the short transactions of
+// preparing, one transaction for its reads and one for its writes. An administrator's role can
+// only be taken at connect, so his login attaches again, with a read-only transaction of its own
+// for the role's check.
+TEST_P(LoginTest, ALoginAttachesOnceAndReadsAndWritesInATransactionEach) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    const TestUser administrator = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, administrator.name));
+    struct Case {
+        const TestUser& user;
+        QString role;
+        qint64 attachments;
+        qint64 transactions;
+    };
+    for (const Case& c :
+         {Case{user, FbGrantRule::UserRole, 1, 2}, Case{administrator, FbGrantRule::AdminRole, 2, 3}}) {
+        TdmDataBase module;
+        const FbCounts before = FbCounters::Now();
+        const LoginResult r = LoginAs(module, c.user);
+        const FbCounts login = FbCounters::Now() - before;
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        EXPECT_EQ(module.ConnectRole(), c.role);
+        EXPECT_EQ(login.attachments, c.attachments) << c.role.toStdString();
+        EXPECT_LE(login.transactions - login.prepares, c.transactions) << c.role.toStdString();
+        EXPECT_LE(login.prepares, 13) << c.role.toStdString();
+        // The session's row was written through the connection the login ended with.
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pracujacy WHERE IdPolaczenia = :id", {r.connectionId}), 1);
+        module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+    }
 }
 
 TEST_P(LoginTest, VersionGate) {
