@@ -242,11 +242,10 @@ void TkvnProg::actLoginExecute() {
 
 void TkvnProg::AfterLogin(TKvnProgLogin& login) {
     TKvnProgram& program = KvnProgram();
-    login.LoadPortalFlags();
+    const bool memoHints = login.LoadAfterLogin();
     ShowMenuPanels();
-    login.LoadSystemData();
     FMainForm->SetUserState(kSysdba, IsSysdba());
-    m_memoHints.SetRight(login.MemoHintsRight());
+    m_memoHints.SetRight(memoHints);
     if (const QString refusal = PasswordChange().AfterLogin(); !refusal.isEmpty())
         ForcedLogout(refusal);
     PasswordChange().RecordLoginPassword(FTrustedAuth);

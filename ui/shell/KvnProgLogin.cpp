@@ -91,6 +91,16 @@ void TKvnProgLogin::LoadSystemData() {
     m_dataBase.ReloadSystemData();
 }
 
+bool TKvnProgLogin::LoadAfterLogin() {
+    bool memoHints = false;
+    m_dataBase.RunReadOnly([&] {
+        LoadPortalFlags();
+        LoadSystemData();
+        memoHints = MemoHintsRight();
+    });
+    return memoHints;
+}
+
 bool TKvnProgLogin::MemoHintsRight() const {
     return HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("MEMOPOPUP"), 0,
                         QStringLiteral("YES"), false, false);

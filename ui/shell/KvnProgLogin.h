@@ -38,6 +38,9 @@ public:
     void LoadSystemData();
     // Whether the user may edit the hints of memo fields (ADMINISTRACYJNE.MEMOPOPUP = YES).
     bool MemoHintsRight() const;
+    // The portal flags, the system data and the memo hints' right (returned) in one read-only
+    // transaction, instead of a transaction for every statement.
+    bool LoadAfterLogin();
     // Domyslne.ZamknieciePoNieaktywnosci of the system variables; 0 never closes.
     int InactivityMinutes() const;
     // The process-wide short date format: day first when Display.DateFormat begins with D, else
