@@ -8,6 +8,9 @@
 #include "helpers/finfunc/FinFuncSql.h"
 
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,17 +114,35 @@ private:
         return Lines(*m_query, sql, params, line);
     }
 
-    QStringList PayrollDictionary(const QString& type) {
-        return Rows(
-            {QStringLiteral("SELECT ident, nazwa FROM Slowniki_placowe WHERE typ = :typ ORDER BY ident")},
-            KeyName("ident"), {type});
+    // The payroll dictionaries of Slowniki_placowe read in one statement, each by its type.
+    void PayrollDictionaries(const std::vector<std::pair<QString, QString>>& sections) {
+        std::map<QString, QStringList> lines;
+        QVariantList types;
+        QStringList marks;
+        for (const auto& [section, type] : sections) {
+            lines[type];
+            types << type;
+            marks << QStringLiteral(":typ%1").arg(types.size());
+        }
+        const LineOf line = KeyName("ident");
+        FinSql::Open(*m_query,
+                     {QStringLiteral("SELECT typ, ident, nazwa FROM Slowniki_placowe"),
+                      QStringLiteral("WHERE typ IN (%1) ORDER BY typ, ident").arg(marks.join(u','))},
+                     types);
+        for (m_query->First(); !m_query->Eof(); m_query->Next()) {
+            const auto found = lines.find(Text(*m_query, "typ").trimmed());
+            if (found != lines.end())
+                found->second << line(*m_query);
+        }
+        for (const auto& [section, type] : sections)
+            Set(section, lines[type]);
     }
 
     void Payroll() {
-        Set(QStringLiteral("GrupyStanowisk"), PayrollDictionary(QStringLiteral("GST")));
-        Set(QStringLiteral("StanowiskaPracownicze"), PayrollDictionary(QStringLiteral("STN")));
-        Set(QStringLiteral("FunkcjePracownicze"), PayrollDictionary(QStringLiteral("FNK")));
-        Set(QStringLiteral("TypyDokumentowKadrowych"), PayrollDictionary(QStringLiteral("DKD")));
+        PayrollDictionaries({{QStringLiteral("GrupyStanowisk"), QStringLiteral("GST")},
+                             {QStringLiteral("StanowiskaPracownicze"), QStringLiteral("STN")},
+                             {QStringLiteral("FunkcjePracownicze"), QStringLiteral("FNK")},
+                             {QStringLiteral("TypyDokumentowKadrowych"), QStringLiteral("DKD")}});
         Set(QStringLiteral("RodzajeUmow"),
             Rows({QStringLiteral("SELECT klucz, nazwa FROM Def_angazy ORDER BY nazwa")}, KeyName("klucz")));
         Set(QStringLiteral("ListyPlac"),

@@ -58,6 +58,9 @@ TEST_F(DictionaryTest, FinancialDictionariesOfEveryEntity) {
     target.SetSection("Banki", QStringList{"stary=wpis"}, aplmClear);
     WczytajSlownikFinansowy(target, 0);
     EXPECT_EQ(Lines(target, "GrupyStanowisk"), QStringList({"G1=Pielęgniarki", "G2=Lekarze"}));
+    // The payroll dictionaries are read together: each keeps only the rows of its own type.
+    for (const char* other : {"StanowiskaPracownicze", "FunkcjePracownicze", "TypyDokumentowKadrowych"})
+        EXPECT_TRUE(Lines(target, other).isEmpty()) << other;
     EXPECT_EQ(Lines(target, "ListyPlacOstWersje"), QStringList({"1=Lista A"}));
     EXPECT_EQ(Lines(target, "RodzajeDodatkow1"), QStringList({"D1=Premia"}));
     EXPECT_EQ(Lines(target, "KodyDodatkow"), QStringList({"WP.PR;D1=Premia", "WP.ST;D2=Stażowe"}));
