@@ -2,7 +2,7 @@
 // before it is idle (the session's login, the portal flags, the system data with its
 // dictionaries, the right of the memo hints), against the client library's bare attachment and
 // one select of the user's row. Nothing else holds the database file open, as on a workstation
-// starting its program. The counts of one login of each are printed below the times.
+// starting its program. The counts of one login are printed below the times.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -20,7 +20,8 @@
 namespace {
 
 const QString kProgram = QStringLiteral("ODDZIAL");
-const QString kUser = qEnvironmentVariableIsSet("LB_USER") ? qEnvironmentVariable("LB_USER") : QStringLiteral("ADMINISTRATOR");
+// The demo's administrator: his role is taken at connect, as on the installations measured.
+const QString kUser = QStringLiteral("ADMINISTRATOR");
 
 void PrintCounts(const char* what, const FbCounts& counts) {
     std::printf("%-44s attachments %lld, prepares %lld, transactions %lld\n", what,
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
         TdmDataBase::SetGlobal(&module);
         UstawHakiSlownikow();
         TKvnProgLogin login(program, module);
-        const TKvnLoginData data{.DataBases = {}, .DataBase = QStringLiteral("DEMO"), .User = kUser,
+        const TKvnLoginData data{.DataBases = {},
+                                 .DataBase = QStringLiteral("DEMO"),
+                                 .User = kUser,
                                  .Password = QStringLiteral("demo")};
         TKvnLoginRequest request{.dataBase = database.Database(),
                                  .user = kUser,
@@ -83,10 +86,9 @@ int main(int argc, char** argv) {
         logout();
         bench::PrintRatio("logowanie do okna w spoczynku", figure, 2.0);
 
-        FbCounts before = FbCounters::Now();
-        baseline();
-        PrintCounts("  jedno logowanie, sama biblioteka:", FbCounters::Now() - before);
-        before = FbCounters::Now();
+        // The baseline makes one attachment, one prepare and one transaction by its making; the
+        // counts see only our layer's.
+        const FbCounts before = FbCounters::Now();
         ours();
         PrintCounts("  jedno logowanie, program:", FbCounters::Now() - before);
         logout();
