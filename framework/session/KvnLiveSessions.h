@@ -24,9 +24,9 @@ public:
     // did it within the last everySeconds or is doing it this moment: of a few hundred
     // workstations looking now and then, one clears up at a time. False when that failed.
     bool CleanUpUnlessDoneLately(int everySeconds);
-    // Removes, in a transaction of its own, the name rows of ZASOBY_ZAMKI that no unit of work
-    // holds and no holding uses (slot and login rows stay: they are few and always in use);
-    // false when that failed. Part of the clean-up in a transaction of its own.
+    // Removes, in a transaction of its own unless one is open, the name rows of ZASOBY_ZAMKI that
+    // no unit of work holds and no holding uses (slot and login rows stay: they are few and always
+    // in use); false when that failed. Part of the clean-up and of the login's.
     bool RemoveIdleLocks();
     // The clean-up of UsuwanieNieczynnych with the lock rows, inside the login's open
     // transaction, from the server's time the login has read. A statement that fails is undone
