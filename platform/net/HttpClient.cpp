@@ -103,13 +103,17 @@ struct HttpClient::Curl {
     char errors[CURL_ERROR_SIZE] = {};
 };
 
-QByteArray HttpResponse::Header(const QByteArray& name) const {
-    for (const auto& [key, value] : Headers) {
+QByteArray FindHeader(const HttpHeaders& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0) {
             return value;
         }
     }
     return {};
+}
+
+QByteArray HttpResponse::Header(const QByteArray& name) const {
+    return FindHeader(Headers, name);
 }
 
 HttpClient::HttpClient() {
