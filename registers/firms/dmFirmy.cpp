@@ -735,6 +735,28 @@ QString Czlon(const QJsonObject& o, const char* name) {
     return v.isString() ? v.toString() : QString();
 }
 
+// The error an answer of the White List carries, as "code : message"; empty for an answer that
+// is no error. The interface answers an error with code and message at the top level (its
+// Exception schema); an older form puts them in an object "exception", read first, with the top
+// level filling what it leaves out.
+QString BladBialejListy(const QJsonObject& o) {
+    const QJsonValue wyjatek = o.value(QStringLiteral("exception"));
+    if (!wyjatek.isObject() && o.value(QStringLiteral("result")).isObject())
+        return {};
+    const QJsonObject w = wyjatek.toObject();
+    const QString kod = Czlon(w, "code").isEmpty() ? Czlon(o, "code") : Czlon(w, "code");
+    const QString komunikat = Czlon(w, "message").isEmpty() ? Czlon(o, "message") : Czlon(w, "message");
+    if (kod.isEmpty() && komunikat.isEmpty())
+        return {};
+    return kod + QStringLiteral(" : ") + komunikat;
+}
+
+// The same from the text of an answer; empty when the text is no JSON object.
+QString BladBialejListy(const QByteArray& odpowiedz) {
+    const QJsonDocument dokument = QJsonDocument::fromJson(odpowiedz);
+    return dokument.isObject() ? BladBialejListy(dokument.object()) : QString();
+}
+
 } // namespace
 
 QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien) {
@@ -849,9 +871,10 @@ bool TdmFirmy::RP_Get(const QString& AUrl) {
     }
     if (RP_ResponseText.isEmpty())
         RP_ResponseText = QString::fromUtf8(odpowiedz.Body);
-    const QString powod = !udane
-                              ? klient.LastError()
-                              : QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(odpowiedz.StatusCode);
+    // An error status comes with the service's own code and message, which say what was wrong.
+    QString powod = udane ? BladBialejListy(odpowiedz.Body) : klient.LastError();
+    if (powod.isEmpty())
+        powod = QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(odpowiedz.StatusCode);
     RP_Error = QStringLiteral("RP_Get(") + adres + QStringLiteral("): ") + powod;
     return false;
 }
@@ -889,17 +912,8 @@ bool TdmFirmy::RP_UtworzDane(const QString& AData) {
         if (!dokument.isObject())
             throw EKvnError(QStringLiteral("Niepoprawna odpowiedź serwera : ") + blad.errorString());
         const QJsonObject o = dokument.object();
-        // The interface names its error in an object of its own; its code and message are read
-        // there, and at the top level when the object leaves them out.
-        const QJsonValue wyjatek = o.value(QStringLiteral("exception"));
-        if (wyjatek.isObject()) {
-            const QJsonObject w = wyjatek.toObject();
-            const QString kod = Czlon(w, "code").isEmpty() ? Czlon(o, "code") : Czlon(w, "code");
-            const QString komunikat =
-                Czlon(w, "message").isEmpty() ? Czlon(o, "message") : Czlon(w, "message");
-            if (!kod.isEmpty() || !komunikat.isEmpty())
-                throw EKvnError(kod + QStringLiteral(" : ") + komunikat);
-        }
+        if (const QString blad = BladBialejListy(o); !blad.isEmpty())
+            throw EKvnError(blad);
         const QString ogolne = QStringLiteral("Ogolne");
         QString requestId = Czlon(o, "requestId");
         QString przypisane = Czlon(o, "accountAssigned");

@@ -87,11 +87,11 @@ TEST_F(UslugiFirmTest, VatStatusIsRecordedAndATimeoutRecordsNothing) {
 TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
     bed->Server().Get(R"(/wl/api/search/nip/(\d+))", [](const httplib::Request& request,
                                                         httplib::Response& response) {
+        // The interface's error form: code and message at the top level.
         if (request.matches[1] == "1112223333") {
             response.status = 400;
-            response.set_content(
-                R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
-                "application/json");
+            response.set_content(R"({"code":"WL-115","message":"Nieprawidłowy NIP."})",
+                                 "application/json;charset=UTF-8");
             return;
         }
         response.set_content(R"({"result":{"subject":null,"requestId":"Ab12-cd34"}})", "application/json");
@@ -123,14 +123,34 @@ TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
         dm.RP_NIP(7004, QStringLiteral("1112223333"), QDate(2025, 5, 2));
         ADD_FAILURE() << "no error";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("RP_Get(https://"))) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(), QStringLiteral("RP_Get(") +
+                                   bed->Url(QStringLiteral("/wl/api/search/nip/1112223333?date=2025-05-02")) +
+                                   QStringLiteral("): WL-115 : Nieprawidłowy NIP."));
     }
     EXPECT_EQ(dm.RP_ResponseCode, 400);
-    try {
-        dm.RP_UtworzDane(dm.RP_ResponseText);
-        ADD_FAILURE() << "no error";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("WL-113 : Pole 'nip' ma nieprawidłową długość."));
+    const struct {
+        const char* odpowiedz;
+        const char* blad;
+    } odpowiedzi[] = {
+        {R"({"code":"WL-115","message":"Nieprawidłowy NIP."})", "WL-115 : Nieprawidłowy NIP."},
+        {R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
+         "WL-113 : Pole 'nip' ma nieprawidłową długość."},
+        {R"({"exception":{"code":"WL-190"},"message":"Niepoprawne żądanie."})",
+         "WL-190 : Niepoprawne żądanie."},
+        {R"({"result":{"subject":null,"requestId":"Ab12-cd34"},"code":"x"})", nullptr},
+    };
+    for (const auto& o : odpowiedzi) {
+        SCOPED_TRACE(o.odpowiedz);
+        if (o.blad == nullptr) {
+            EXPECT_TRUE(dm.RP_UtworzDane(QString::fromUtf8(o.odpowiedz)));
+            continue;
+        }
+        try {
+            dm.RP_UtworzDane(QString::fromUtf8(o.odpowiedz));
+            ADD_FAILURE() << "no error";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(o.blad));
+        }
     }
     EXPECT_EQ(Testy(7004), 0);
 }
