@@ -12,6 +12,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
+#include "framework/program/KvnServiceLimits.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -777,6 +778,7 @@ QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien
         }
         SoapClient klient(UslugiFirm::Ustawienie(QStringLiteral("VAT_ADRES")));
         UslugiFirm::Zaufaj(klient.Http());
+        KvnServiceLimits::Apply(KvnServiceLimits::Settings(), QStringLiteral("VAT"), klient);
         klient.Http().SetTimeout(LimitCzasuMs);
         bool udane = false;
         KvnOutsideCall::Run(QStringLiteral("Sprawdzanie statusu VAT"), [&] {
@@ -857,6 +859,7 @@ bool TdmFirmy::RP_Get(const QString& AUrl) {
     const QString adres = UslugiFirm::Ustawienie(QStringLiteral("BIALALISTA_ADRES")) + AUrl;
     HttpClient klient;
     UslugiFirm::Zaufaj(klient);
+    KvnServiceLimits::Apply(KvnServiceLimits::Settings(), QStringLiteral("BIALALISTA"), klient);
     klient.SetTimeout(LimitCzasuMs);
     bool udane = false;
     KvnOutsideCall::Run(QStringLiteral("Biała lista podatników VAT"), [&] {

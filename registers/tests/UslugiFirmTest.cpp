@@ -229,4 +229,62 @@ TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
     EXPECT_EQ(regon.Operations().mid(9), (QStringList{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
 }
 
+// Each service keeps the bounds of its own section of the settings file, and only those.
+TEST_F(UslugiFirmTest, EachServiceKeepsTheBoundsOfItsOwnSection) {
+    const std::string duzy(1100 * 1024, 'x');
+    FakeRegonService regon;
+    regon.Bed().Server().Post("/vat", [&duzy](const httplib::Request&, httplib::Response& response) {
+        response.set_content(VatAnswer(duzy.c_str()), "text/xml");
+    });
+    regon.Bed().Server().Get(
+        R"(/wl/api/search/nip/(\d+))", [&duzy](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"result":{"subject":null,"requestId":")" + duzy + R"("}})",
+                                 "application/json");
+        });
+    regon.Start();
+    const QString uslugi =
+        QStringLiteral(
+            "[USLUGI]\r\nVAT_ADRES=%1\r\nVAT_NAMESPACE=http://uslugi.test/\r\nBIALALISTA_ADRES=%2\r\n")
+            .arg(regon.Bed().Url(QStringLiteral("/vat")), regon.Bed().Url(QStringLiteral("/wl/"))) +
+        regon.SettingsText();
+    const QString rozmiar =
+        QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar 1048576 bajtów");
+    const QString zagniezdzenie = QStringLiteral("Niepoprawna odpowiedź serwera: Niepoprawny dokument XML: "
+                                                 "zagnieżdżenie elementów przekracza dopuszczalne 3 "
+                                                 "poziomów");
+    TdmFirmy dm;
+    dm.FirmyOtworz(7010);
+    const struct {
+        const char* sekcja;
+        QString vat;
+        QString bialaLista;
+        QString bir;
+    } przypadki[] = {
+        {"", {}, {}, {}},
+        {"[VAT]\r\nMaksRozmiarOdpowiedzi=1\r\n", rozmiar, {}, {}},
+        {"[BIALALISTA]\r\nMaksRozmiarOdpowiedzi=1\r\n", {}, rozmiar, {}},
+        {"[BIR]\r\nMaksZagniezdzeniaXML=3\r\n", {}, {}, zagniezdzenie},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sekcja);
+        program->IniFile.SetParamText(uslugi + QString::fromLatin1(p.sekcja));
+        const QString vat = dm.SprawdzenieNIPNaDzis(QStringLiteral("5550001111"));
+        EXPECT_EQ(vat.startsWith(QStringLiteral("Błąd wywołania : ")) ? vat.mid(17) : QString(), p.vat);
+        QString blad;
+        try {
+            dm.RP_NIP(7010, QStringLiteral("4440001111"), QDate(2025, 5, 2));
+        } catch (const EKvnError& e) {
+            blad = e.Message().section(QStringLiteral("): "), 1);
+        }
+        EXPECT_EQ(blad, p.bialaLista);
+        blad.clear();
+        try {
+            DaneRegonWgNip(QStringLiteral("5260001246"));
+        } catch (const EKvnError& e) {
+            blad = e.Message();
+        }
+        EXPECT_EQ(blad, p.bir);
+    }
+}
+
 } // namespace
