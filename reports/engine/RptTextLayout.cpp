@@ -5,9 +5,13 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
+#include <deque>
 
 namespace {
 
@@ -16,6 +20,9 @@ constexpr int Horizontal = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Q
 // What drawText makes of a text before it lays it out: a carriage return and a tab are spaces,
 // a line feed starts a new line.
 QString Plain(const QString& text) {
+    const auto special = [](QChar c) { return c == u'\r' || c == u'\t' || c == u'\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString result = text;
     for (QChar& c : result) {
         if (c == u'\r' || c == u'\t')
@@ -33,6 +40,35 @@ qreal OnDevicePixel(qreal offset, qreal deviceScale, bool up) {
         return offset;
     return up ? -qRound(-offset * deviceScale) / deviceScale : qRound(offset * deviceScale) / deviceScale;
 }
+
+// The measured fonts of every layout, for as long as the program runs: a report uses a few, and a
+// run keeps a number in here instead of a font handle of its own.
+class MeasuredFonts {
+public:
+    static quint16 Number(const QRawFont& font) {
+        const QMutexLocker lock(&Mutex());
+        std::deque<QRawFont>& fonts = Fonts();
+        const auto found = std::find(fonts.begin(), fonts.end(), font);
+        if (found != fonts.end())
+            return quint16(found - fonts.begin());
+        fonts.push_back(font);
+        return quint16(fonts.size() - 1);
+    }
+    static QRawFont Font(quint16 number) {
+        const QMutexLocker lock(&Mutex());
+        return Fonts().at(number);
+    }
+
+private:
+    static QMutex& Mutex() {
+        static QMutex mutex;
+        return mutex;
+    }
+    static std::deque<QRawFont>& Fonts() {
+        static std::deque<QRawFont> fonts;
+        return fonts;
+    }
+};
 
 } // namespace
 
@@ -60,15 +96,16 @@ bool RptTextLayout::Handles(const QString& text) {
     return !text.contains(QChar(0x9c));
 }
 
-RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text)
+RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const QFont& font)
     : m_horizontal(item.alignment & Horizontal) {
-    const QFont font(ItemFont(item, 1.0), &MeasureDevice());
     const QFontMetricsF metrics(font);
     m_emptyHeight = float(metrics.height());
     const QString plain = Plain(text);
     if (plain.isEmpty())
         return;
     QTextLayout layout(plain, font, &MeasureDevice());
+    // The glyphs shaped to break the lines are the ones kept.
+    layout.setCacheEnabled(true);
     // Lines are aligned when drawn, as drawText does; only justification changes the layout.
     QTextOption option(item.alignment & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
@@ -76,6 +113,7 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text)
     const qreal lineWidth = item.wrap ? qMax<qreal>(0, item.rect.width() * MeasurePixelsPerMm) : 0x01000000;
     const qreal leading = metrics.leading();
     qreal height = -leading;
+    std::vector<Line> lines;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -85,56 +123,77 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text)
         height += leading;
         line.setPosition(QPointF(0, height));
         height += line.height();
-        m_lines.append({float(height), float(line.naturalTextWidth()), float(line.horizontalAdvance()), 0, 0});
+        lines.push_back(
+            {float(height), float(line.naturalTextWidth()), float(line.horizontalAdvance()), 0, 0});
     }
     layout.endLayout();
+    std::vector<Run> runs;
+    std::vector<float> xs;
+    std::vector<quint16> indexes;
+    xs.reserve(size_t(plain.size()));
+    indexes.reserve(size_t(plain.size()));
     for (int i = 0; i < layout.lineCount(); ++i) {
-        Line& line = m_lines[i];
-        line.firstRun = quint16(m_runs.size());
+        Line& line = lines[size_t(i)];
+        line.firstRun = quint32(runs.size());
         for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) {
-            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
-            if (indexes.isEmpty())
+            if (glyphs.isEmpty())
                 continue;
-            m_runs.append({run.rawFont(), float(positions.first().y()), quint32(m_glyphs.size()),
-                           quint32(indexes.size()), int(run.flags())});
-            for (qsizetype g = 0; g < indexes.size(); ++g)
-                m_glyphs.push_back({float(positions[g].x()), indexes[g]});
+            runs.push_back({float(positions.first().y()), quint32(xs.size()), quint32(glyphs.size()),
+                            MeasuredFonts::Number(run.rawFont()), quint8(run.flags())});
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                xs.push_back(float(positions[g].x()));
+                // An OpenType font numbers at most 65535 glyphs.
+                indexes.push_back(quint16(glyphs[g]));
+            }
         }
-        line.runCount = quint16(m_runs.size() - line.firstRun);
+        line.runCount = quint32(runs.size()) - line.firstRun;
     }
-    m_glyphs.shrink_to_fit();
+    m_lineCount = quint32(lines.size());
+    m_runCount = quint32(runs.size());
+    m_glyphCount = quint32(xs.size());
+    const size_t lineBytes = lines.size() * sizeof(Line);
+    const size_t runBytes = runs.size() * sizeof(Run);
+    const size_t xBytes = xs.size() * sizeof(float);
+    m_data.reset(new char[lineBytes + runBytes + xBytes + indexes.size() * sizeof(quint16)]);
+    char* at = m_data.get();
+    std::memcpy(at, lines.data(), lineBytes);
+    std::memcpy(at + lineBytes, runs.data(), runBytes);
+    std::memcpy(at + lineBytes + runBytes, xs.data(), xBytes);
+    std::memcpy(at + lineBytes + runBytes + xBytes, indexes.data(), indexes.size() * sizeof(quint16));
 }
 
 double RptTextLayout::Height() const {
-    return (m_lines.isEmpty() ? m_emptyHeight : m_lines.last().bottom) / MeasurePixelsPerMm;
+    return (m_lineCount == 0 ? m_emptyHeight : Lines()[m_lineCount - 1].bottom) / MeasurePixelsPerMm;
 }
 
-const QRawFont& RptTextLayout::DeviceFonts::At(const QRawFont& measured, double scale) {
+const QRawFont& RptTextLayout::DeviceFonts::At(quint16 font, double scale) {
     for (const Entry& entry : m_fonts)
-        if (entry.scale == scale && entry.measured == measured)
+        if (entry.font == font && entry.scale == scale)
             return entry.device;
-    QRawFont device = measured;
-    device.setPixelSize(measured.pixelSize() * scale);
-    m_fonts.push_back({measured, scale, device});
+    QRawFont device = MeasuredFonts::Font(font);
+    device.setPixelSize(device.pixelSize() * scale);
+    m_fonts.push_back({font, scale, device});
     return m_fonts.back().device;
 }
 
 void RptTextLayout::Draw(QPainter& painter, const QRectF& rect, double scale, int alignment,
                          DeviceFonts& fonts) const {
-    if (m_lines.isEmpty())
+    if (m_lineCount == 0)
         return;
+    const Line* lines = Lines();
     // drawText lays lines out only until they fill the rectangle's height.
     const qreal available = rect.height() / scale;
-    qsizetype count = 0;
+    quint32 count = 0;
     qreal width = 0;
-    while (count < m_lines.size()) {
-        width = std::max<qreal>(width, m_lines[count].naturalWidth);
-        if (m_lines[count++].bottom >= available)
+    while (count < m_lineCount) {
+        width = std::max<qreal>(width, lines[count].naturalWidth);
+        if (lines[count++].bottom >= available)
             break;
     }
     width *= scale;
-    const qreal height = m_lines[count - 1].bottom * scale;
+    const qreal height = lines[count - 1].bottom * scale;
     const QTransform& transform = painter.transform();
     const bool scalesOnly = transform.type() <= QTransform::TxScale;
     qreal top = 0;
@@ -158,26 +217,28 @@ void RptTextLayout::Draw(QPainter& painter, const QRectF& rect, double scale, in
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
+    const Run* runs = Runs();
+    const float* xs = Xs();
+    const quint16* numbers = Indexes();
     QVarLengthArray<quint32, 64> indexes;
     QVarLengthArray<QPointF, 64> positions;
-    for (qsizetype i = 0; i < count; ++i) {
-        const Line& line = m_lines[i];
+    for (quint32 i = 0; i < count; ++i) {
+        const Line& line = lines[i];
         qreal x = rect.x();
         if (m_horizontal & Qt::AlignRight)
             x += rect.width() - line.advance * scale;
         else if (m_horizontal & Qt::AlignHCenter)
             x += (rect.width() - line.advance * scale) / 2;
         const qreal y = rect.y() + top;
-        for (int r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
-            const Run& run = m_runs[r];
+        for (quint32 r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
+            const Run& run = runs[r];
             indexes.resize(run.glyphCount);
             positions.resize(run.glyphCount);
             // Glyphs stand from the run's start, where an underline starts too.
-            const float start = m_glyphs[run.firstGlyph].x;
+            const float start = xs[run.firstGlyph];
             for (quint32 g = 0; g < run.glyphCount; ++g) {
-                const Glyph& glyph = m_glyphs[run.firstGlyph + g];
-                indexes[g] = glyph.index;
-                positions[g] = QPointF((glyph.x - start) * scale, 0);
+                indexes[g] = numbers[run.firstGlyph + g];
+                positions[g] = QPointF((xs[run.firstGlyph + g] - start) * scale, 0);
             }
             QGlyphRun glyphs;
             glyphs.setRawFont(fonts.At(run.font, scale));
@@ -191,28 +252,26 @@ void RptTextLayout::Draw(QPainter& painter, const QRectF& rect, double scale, in
 }
 
 size_t qHash(const RptTextLayouts::Key& key, size_t seed) {
-    return qHashMulti(seed, key.text, key.family, key.size, key.width, key.flags);
+    return qHashMulti(seed, key.text, key.width, key.font, key.flags);
 }
 
 std::shared_ptr<const RptTextLayout> RptTextLayouts::Of(const RptDrawItem& item, const QString& text) {
-    Key key{text,
-            item.fontFamily,
-            item.fontSize,
-            item.rect.width(),
-            (item.alignment & Horizontal) | (item.wrap << 8) | (item.bold << 9) | (item.italic << 10) |
-                (item.underline << 11)};
-    auto found = m_layouts.constFind(key);
+    const int style = int(item.bold) | int(item.italic) << 1 | int(item.underline) << 2;
+    // A report has a few fonts: found by looking, not by hashing.
+    auto font = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const Font& f) {
+        return f.size == item.fontSize && f.style == style && f.family == item.fontFamily;
+    });
+    if (font == m_fonts.end()) {
+        m_fonts.push_back({item.fontFamily, item.fontSize, style,
+                           QFont(RptTextLayout::ItemFont(item, 1.0), &RptTextLayout::MeasureDevice())});
+        font = m_fonts.end() - 1;
+    }
+    Key key{text, item.rect.width(), int(font - m_fonts.begin()),
+            (item.alignment & Horizontal) | int(item.wrap) << 8};
+    const auto found = m_layouts.constFind(key);
     if (found != m_layouts.constEnd())
         return found.value();
-    auto layout = std::make_shared<RptTextLayout>(item, text);
-    // A run's font is a handle of its own: the runs of one font share one.
-    for (RptTextLayout::Run& run : layout->m_runs) {
-        const auto same = std::find(m_fonts.begin(), m_fonts.end(), run.font);
-        if (same == m_fonts.end())
-            m_fonts.push_back(run.font);
-        else
-            run.font = *same;
-    }
+    auto layout = std::make_shared<const RptTextLayout>(item, text, font->font);
     m_layouts.insert(std::move(key), layout);
     return layout;
 }

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
-#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -19,8 +18,9 @@ struct RptDrawItem;
 // wherever it is painted, and breaks its lines where the preparation measured them.
 class RptTextLayout {
 public:
-    // `text` in the item's font, at the item's width, with its horizontal alignment and wrapping.
-    RptTextLayout(const RptDrawItem& item, const QString& text);
+    // `text` in `font` (the item's, made for MeasureDevice), at the item's width, with its
+    // horizontal alignment and wrapping.
+    RptTextLayout(const RptDrawItem& item, const QString& text, const QFont& font);
 
     // Layout is measured at a fixed fine resolution without hinting, whatever the device: this
     // image stands for it, with this many of its pixels to a millimetre.
@@ -38,11 +38,11 @@ public:
     // Device fonts made from the measured ones at a device's size; one set per painter.
     class DeviceFonts {
     public:
-        const QRawFont& At(const QRawFont& measured, double scale);
+        const QRawFont& At(quint16 font, double scale);
 
     private:
         struct Entry {
-            QRawFont measured;
+            quint16 font;
             double scale;
             QRawFont device;
         };
@@ -55,33 +55,35 @@ public:
     void Draw(QPainter& painter, const QRectF& rect, double scale, int alignment, DeviceFonts& fonts) const;
 
 private:
-    friend class RptTextLayouts;
-
     struct Line {
         // Where the line ends below the top, counting the leading above it.
         float bottom;
         float naturalWidth;
         float advance;
-        quint16 firstRun;
-        quint16 runCount;
+        quint32 firstRun;
+        quint32 runCount;
     };
     struct Run {
-        QRawFont font;
         float baseline;
         quint32 firstGlyph;
         quint32 glyphCount;
-        int flags;
+        // In the table of measured fonts every layout shares.
+        quint16 font;
+        quint8 flags;
     };
-    struct Glyph {
-        float x;
-        quint32 index;
-    };
+    const Line* Lines() const { return reinterpret_cast<const Line*>(m_data.get()); }
+    const Run* Runs() const { return reinterpret_cast<const Run*>(Lines() + m_lineCount); }
+    const float* Xs() const { return reinterpret_cast<const float*>(Runs() + m_runCount); }
+    const quint16* Indexes() const { return reinterpret_cast<const quint16*>(Xs() + m_glyphCount); }
 
-    int m_horizontal = 0;
+    // A thousand pages keep a hundred thousand of these: lines, runs, the glyphs' places and
+    // their numbers in one block.
+    std::unique_ptr<char[]> m_data;
+    quint32 m_lineCount = 0;
+    quint32 m_runCount = 0;
+    quint32 m_glyphCount = 0;
     float m_emptyHeight = 0;
-    QVarLengthArray<Line, 1> m_lines;
-    QVarLengthArray<Run, 1> m_runs;
-    std::vector<Glyph> m_glyphs;
+    int m_horizontal = 0;
 };
 
 // The layouts of one report's preparation: an item repeating another's text in the same font,
@@ -95,14 +97,20 @@ public:
 private:
     struct Key {
         QString text;
-        QString family;
-        double size;
         double width;
+        int font;
         int flags;
         bool operator==(const Key& other) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed);
+    // An item font made for the measuring device.
+    struct Font {
+        QString family;
+        double size;
+        int style;
+        QFont font;
+    };
 
     QHash<Key, std::shared_ptr<const RptTextLayout>> m_layouts;
-    std::vector<QRawFont> m_fonts;
+    std::vector<Font> m_fonts;
 };

@@ -116,9 +116,9 @@ TEST_F(RptTextLayoutTest, EveryTextLooksAsDrawTextDrewItOnScreenAndOnPaper) {
         const QImage glyphs = Page(
             [&](QPainter& painter) { RptPagePainter(report.PreparedPages()).Paint(painter, 0, pixelsPerMm); },
             pixelsPerMm);
-        const QImage drawText = Page(
-            [&](QPainter& painter) { PaintWithDrawText(painter, report.PreparedPages(), pixelsPerMm); },
-            pixelsPerMm);
+        const QImage drawText =
+            Page([&](QPainter& painter) { PaintWithDrawText(painter, report.PreparedPages(), pixelsPerMm); },
+                 pixelsPerMm);
         for (const QString& name : compared) {
             SCOPED_TRACE(name.toStdString() + " at " + std::to_string(pixelsPerMm) + " px/mm");
             const QRectF& mm = Item(name).rect;
