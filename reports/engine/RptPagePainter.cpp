@@ -2,6 +2,7 @@
 
 #include "platform/core/KvnError.h"
 #include "reports/engine/RptEvaluator.h"
+#include "reports/engine/RptPdfCompression.h"
 #include "reports/engine/RptTextDocument.h"
 #include "reports/engine/RptTextLayout.h"
 
@@ -226,6 +227,7 @@ void RptPagePainter::Print(QPrinter& printer, int copies, int fromPage, int toPa
 }
 
 void RptPagePainter::ExportPdf(const QString& path) const {
+    const RptPdfCompression compression(RptPdfCompression::SettingLevel());
     QPdfWriter writer(path);
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     writer.setTitle(m_report.ReportName());

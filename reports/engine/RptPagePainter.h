@@ -22,7 +22,8 @@ public:
     // Pages fromPage..toPage (from 1; 0 for the first or last), copies times. Raises EKvnError when
     // the printer cannot be started.
     void Print(QPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0) const;
-    // PDF 1.6 with its fonts embedded and the report name as the document title.
+    // PDF 1.6 with its fonts embedded and the report name as the document title, compressed at the
+    // level of the setting KompresjaPDF (RptPdfCompression).
     void ExportPdf(const QString& path) const;
 
     // The height in millimetres the item's text takes at the item's width.
