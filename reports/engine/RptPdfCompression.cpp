@@ -14,8 +14,8 @@ int RptPdfCompression::SettingLevel() {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program)
         return DefaultLevel;
-    const int level =
-        program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("KompresjaPDF"), DefaultLevel);
+    const int level = program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"),
+                                                     QStringLiteral("KompresjaPDF"), DefaultLevel);
     return level >= 0 && level <= 9 ? level : DefaultLevel;
 }
 

@@ -33,12 +33,20 @@ QString Plain(const QString& text) {
     return result;
 }
 
-// drawText puts a centred text on a whole device pixel where the painter only moves and scales,
-// as the paint engines differ on fractional offsets.
-qreal OnDevicePixel(qreal offset, qreal deviceScale, bool up) {
+// Where a block `size` long stands in a room `room` long: at its start, its end or its middle.
+// drawText puts a middle on a whole device pixel where the painter only moves and scales
+// (`deviceScale` its scale, 0 otherwise), as the paint engines differ on fractional offsets, and
+// rounds a vertical one towards the top.
+qreal Offset(qreal room, qreal size, bool atEnd, bool inMiddle, qreal deviceScale, bool vertical) {
+    if (atEnd)
+        return room - size;
+    if (!inMiddle)
+        return 0;
+    const qreal middle = (room - size) / 2;
     if (deviceScale == 0)
-        return offset;
-    return up ? -qRound(-offset * deviceScale) / deviceScale : qRound(offset * deviceScale) / deviceScale;
+        return middle;
+    return vertical ? -qRound(-middle * deviceScale) / deviceScale
+                    : qRound(middle * deviceScale) / deviceScale;
 }
 
 // The measured fonts of every layout, for as long as the program runs: a report uses a few, and a
@@ -113,7 +121,8 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const
     const qreal lineWidth = item.wrap ? qMax<qreal>(0, item.rect.width() * MeasurePixelsPerMm) : 0x01000000;
     const qreal leading = metrics.leading();
     qreal height = -leading;
-    std::vector<Line> lines;
+    // Most texts are a line of a few dozen glyphs: laid out without the heap until kept.
+    QVarLengthArray<Line, 4> lines;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -127,25 +136,23 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const
             {float(height), float(line.naturalTextWidth()), float(line.horizontalAdvance()), 0, 0});
     }
     layout.endLayout();
-    std::vector<Run> runs;
-    std::vector<float> xs;
-    std::vector<quint16> indexes;
-    xs.reserve(size_t(plain.size()));
-    indexes.reserve(size_t(plain.size()));
+    QVarLengthArray<Run, 4> runs;
+    QVarLengthArray<float, 64> xs;
+    QVarLengthArray<quint16, 64> indexes;
     for (int i = 0; i < layout.lineCount(); ++i) {
-        Line& line = lines[size_t(i)];
+        Line& line = lines[i];
         line.firstRun = quint32(runs.size());
         for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             if (glyphs.isEmpty())
                 continue;
-            runs.push_back({float(positions.first().y()), quint32(xs.size()), quint32(glyphs.size()),
-                            MeasuredFonts::Number(run.rawFont()), quint8(run.flags())});
+            runs.append({float(positions.first().y()), quint32(xs.size()), quint32(glyphs.size()),
+                         MeasuredFonts::Number(run.rawFont()), quint8(run.flags())});
             for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                xs.push_back(float(positions[g].x()));
+                xs.append(float(positions[g].x()));
                 // An OpenType font numbers at most 65535 glyphs.
-                indexes.push_back(quint16(glyphs[g]));
+                indexes.append(quint16(glyphs[g]));
             }
         }
         line.runCount = quint32(runs.size()) - line.firstRun;
@@ -153,15 +160,16 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const
     m_lineCount = quint32(lines.size());
     m_runCount = quint32(runs.size());
     m_glyphCount = quint32(xs.size());
-    const size_t lineBytes = lines.size() * sizeof(Line);
-    const size_t runBytes = runs.size() * sizeof(Run);
-    const size_t xBytes = xs.size() * sizeof(float);
-    m_data.reset(new char[lineBytes + runBytes + xBytes + indexes.size() * sizeof(quint16)]);
+    const size_t lineBytes = size_t(lines.size()) * sizeof(Line);
+    const size_t runBytes = size_t(runs.size()) * sizeof(Run);
+    const size_t xBytes = size_t(xs.size()) * sizeof(float);
+    const size_t indexBytes = size_t(indexes.size()) * sizeof(quint16);
+    m_data.reset(new char[lineBytes + runBytes + xBytes + indexBytes]);
     char* at = m_data.get();
     std::memcpy(at, lines.data(), lineBytes);
     std::memcpy(at + lineBytes, runs.data(), runBytes);
     std::memcpy(at + lineBytes + runBytes, xs.data(), xBytes);
-    std::memcpy(at + lineBytes + runBytes + xBytes, indexes.data(), indexes.size() * sizeof(quint16));
+    std::memcpy(at + lineBytes + runBytes + xBytes, indexes.data(), indexBytes);
 }
 
 double RptTextLayout::Height() const {
@@ -196,22 +204,10 @@ void RptTextLayout::Draw(QPainter& painter, const QRectF& rect, double scale, in
     const qreal height = lines[count - 1].bottom * scale;
     const QTransform& transform = painter.transform();
     const bool scalesOnly = transform.type() <= QTransform::TxScale;
-    qreal top = 0;
-    if (alignment & Qt::AlignBottom) {
-        top = rect.height() - height;
-    } else if (alignment & Qt::AlignVCenter) {
-        top = (rect.height() - height) / 2;
-        if (scalesOnly)
-            top = OnDevicePixel(top, transform.m22(), true);
-    }
-    qreal left = 0;
-    if (m_horizontal & Qt::AlignRight) {
-        left = rect.width() - width;
-    } else if (m_horizontal & Qt::AlignHCenter) {
-        left = (rect.width() - width) / 2;
-        if (scalesOnly)
-            left = OnDevicePixel(left, transform.m11(), false);
-    }
+    const qreal top = Offset(rect.height(), height, alignment & Qt::AlignBottom, alignment & Qt::AlignVCenter,
+                             scalesOnly ? transform.m22() : 0, true);
+    const qreal left = Offset(rect.width(), width, m_horizontal & Qt::AlignRight,
+                              m_horizontal & Qt::AlignHCenter, scalesOnly ? transform.m11() : 0, false);
     const bool clip = !rect.contains(QRectF(rect.x() + left, rect.y() + top, width, height));
     if (clip) {
         painter.save();

@@ -20,9 +20,11 @@ const QString Template = QStringLiteral(R"X(<report name="Kompresja"><page>
 QString Rows() {
     QString rows;
     for (int i = 0; i < 50; ++i)
-        rows += QStringLiteral(R"(<text name="W%1" top="%2" width="190" height="5">Wiersz %1: Żółć-Gęślińska, pobyt %1, kwota %1,00 zł</text>)")
-                    .arg(i)
-                    .arg(i * 5.5);
+        rows +=
+            QStringLiteral(
+                R"(<text name="W%1" top="%2" width="190" height="5">Wiersz %1: Żółć-Gęślińska, pobyt %1, kwota %1,00 zł</text>)")
+                .arg(i)
+                .arg(i * 5.5);
     return Template.arg(rows);
 }
 
@@ -65,12 +67,14 @@ TEST(RptPdfCompression, TheSettingChoosesHowHardThePdfIsCompressedAndTheTextStay
     EXPECT_GT(QFileInfo(stored).size(), QFileInfo(fast).size());
     EXPECT_GT(QFileInfo(fast).size(), QFileInfo(smallest).size());
     // No setting, or one zlib has no level for, gives the default.
-    for (const QString& setting : {QString(), QStringLiteral("10"), QStringLiteral("-3"), QStringLiteral("x")}) {
+    for (const QString& setting :
+         {QString(), QStringLiteral("10"), QStringLiteral("-3"), QStringLiteral("x")}) {
         SCOPED_TRACE(setting.toStdString());
         EXPECT_EQ(QFileInfo(exported(setting)).size(), QFileInfo(fast).size());
     }
     const QString text = KvnPdfText::Read(fast);
-    EXPECT_TRUE(KvnPdfText::InOrder(text, {"Wiersz 0: Żółć-Gęślińska, pobyt 0, kwota 0,00 zł", "Wiersz 49:"}));
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(text, {"Wiersz 0: Żółć-Gęślińska, pobyt 0, kwota 0,00 zł", "Wiersz 49:"}));
     EXPECT_EQ(KvnPdfText::Read(stored), text);
     EXPECT_EQ(KvnPdfText::Read(smallest), text);
 }
