@@ -62,9 +62,25 @@ public:
         fonts.push_back(font);
         return quint16(fonts.size() - 1);
     }
-    static QRawFont Font(quint16 number) {
+    // The font at a device's size. Made once for every painter of that size, so that the glyphs
+    // a screen rasterises stay cached in the font from one paint of the preview to the next; the
+    // sizes used longest ago go first.
+    static QRawFont AtScale(quint16 number, double scale) {
         const QMutexLocker lock(&Mutex());
-        return Fonts().at(number);
+        std::deque<Scaled>& scaled = ScaledFonts();
+        const auto found = std::find_if(scaled.begin(), scaled.end(), [&](const Scaled& entry) {
+            return entry.number == number && entry.scale == scale;
+        });
+        if (found != scaled.end()) {
+            std::rotate(scaled.begin(), found, found + 1);
+            return scaled.front().font;
+        }
+        QRawFont font = Fonts().at(number);
+        font.setPixelSize(font.pixelSize() * scale);
+        scaled.push_front({number, scale, font});
+        if (scaled.size() > 32)
+            scaled.pop_back();
+        return font;
     }
 
 private:
@@ -74,6 +90,15 @@ private:
     }
     static std::deque<QRawFont>& Fonts() {
         static std::deque<QRawFont> fonts;
+        return fonts;
+    }
+    struct Scaled {
+        quint16 number;
+        double scale;
+        QRawFont font;
+    };
+    static std::deque<Scaled>& ScaledFonts() {
+        static std::deque<Scaled> fonts;
         return fonts;
     }
 };
@@ -180,9 +205,7 @@ const QRawFont& RptTextLayout::DeviceFonts::At(quint16 font, double scale) {
     for (const Entry& entry : m_fonts)
         if (entry.font == font && entry.scale == scale)
             return entry.device;
-    QRawFont device = MeasuredFonts::Font(font);
-    device.setPixelSize(device.pixelSize() * scale);
-    m_fonts.push_back({font, scale, device});
+    m_fonts.push_back({font, scale, MeasuredFonts::AtScale(font, scale)});
     return m_fonts.back().device;
 }
 

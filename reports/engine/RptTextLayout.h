@@ -35,7 +35,7 @@ public:
     // The height in millimetres of all its lines.
     double Height() const;
 
-    // Device fonts made from the measured ones at a device's size; one set per painter.
+    // The measured fonts at a device's size, as one painter uses them.
     class DeviceFonts {
     public:
         const QRawFont& At(quint16 font, double scale);
