@@ -2,6 +2,7 @@
 
 #include "reports/engine/RptDrawItem.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -59,6 +60,9 @@ public:
         const auto found = std::find(fonts.begin(), fonts.end(), font);
         if (found != fonts.end())
             return quint16(found - fonts.begin());
+        // A font outliving the application would be freed after the font library it came from.
+        if (fonts.empty())
+            qAddPostRoutine(&Clear);
         fonts.push_back(font);
         return quint16(fonts.size() - 1);
     }
@@ -84,6 +88,11 @@ public:
     }
 
 private:
+    static void Clear() {
+        const QMutexLocker lock(&Mutex());
+        ScaledFonts().clear();
+        Fonts().clear();
+    }
     static QMutex& Mutex() {
         static QMutex mutex;
         return mutex;
