@@ -17,8 +17,9 @@ namespace {
 
 QString BinaryDir() {
     const QString binary = qEnvironmentVariable("KVN_BINARY_DIR");
-    return binary.isEmpty() ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath()
-                            : binary;
+    return binary.isEmpty()
+               ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath()
+               : binary;
 }
 
 QString RunTool(const QString& program, const QStringList& arguments) {
