@@ -65,12 +65,14 @@ QStringList KvnPartLibrary::SearchFolders() {
     return folders;
 }
 
-void* KvnPartLibrary::TryResolve(const QString& name, const char* symbol, const QString& what, QString& error) {
+void* KvnPartLibrary::TryResolve(const QString& name, const char* symbol, const QString& what,
+                                 QString& error) {
     QString reason;
     const std::shared_ptr<QLibrary> library = Open(name, reason);
     void* address = library ? reinterpret_cast<void*>(library->resolve(symbol)) : nullptr;
     if (library && !address)
-        reason = QStringLiteral("biblioteka %1 nie ma funkcji %2").arg(FileName(name), QString::fromLatin1(symbol));
+        reason = QStringLiteral("biblioteka %1 nie ma funkcji %2")
+                     .arg(FileName(name), QString::fromLatin1(symbol));
     if (!address)
         error = QStringLiteral("Nie można uruchomić modułu %1 programu: %2.\nSprawdź instalację programu.")
                     .arg(what, reason);

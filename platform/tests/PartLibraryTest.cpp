@@ -38,10 +38,11 @@ TEST_P(PartLibraryTest, OpensThePartOrTellsWhyNot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, PartLibraryTest,
-    ::testing::Values(PartCase{"web", "KvnCreateWebEngineView", true, ""},
-                      PartCase{"brak", "KvnCreateWebEngineView", false, "nie znaleziono pliku libkvn_brak.so"},
-                      PartCase{"web", "KvnBrak", false, "biblioteka libkvn_web.so nie ma funkcji KvnBrak"}));
+INSTANTIATE_TEST_SUITE_P(Parts, PartLibraryTest,
+                         ::testing::Values(PartCase{"web", "KvnCreateWebEngineView", true, ""},
+                                           PartCase{"brak", "KvnCreateWebEngineView", false,
+                                                    "nie znaleziono pliku libkvn_brak.so"},
+                                           PartCase{"web", "KvnBrak", false,
+                                                    "biblioteka libkvn_web.so nie ma funkcji KvnBrak"}));
 
 } // namespace
