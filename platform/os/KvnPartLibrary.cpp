@@ -19,6 +19,7 @@ QString FileName(const QString& name) {
 struct OpenedParts {
     QMutex mutex;
     QHash<QString, std::shared_ptr<QLibrary>> libraries;
+    QStringList testFolders;
 };
 
 OpenedParts& Opened() {
@@ -30,9 +31,11 @@ OpenedParts& Opened() {
 std::shared_ptr<QLibrary> Open(const QString& name, QString& reason) {
     OpenedParts& parts = Opened();
     const QMutexLocker lock(&parts.mutex);
-    if (const auto found = parts.libraries.constFind(name); found != parts.libraries.cend())
+    const bool testing = !parts.testFolders.isEmpty();
+    if (const auto found = parts.libraries.constFind(name); !testing && found != parts.libraries.cend())
         return *found;
-    for (const QString& folder : KvnPartLibrary::SearchFolders()) {
+    const QStringList folders = testing ? parts.testFolders : KvnPartLibrary::SearchFolders();
+    for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(FileName(name));
         if (!QFileInfo::exists(path))
             continue;
@@ -41,11 +44,12 @@ std::shared_ptr<QLibrary> Open(const QString& name, QString& reason) {
             reason = library->errorString();
             return nullptr;
         }
-        parts.libraries.insert(name, library);
+        if (!testing)
+            parts.libraries.insert(name, library);
         return library;
     }
     reason = QStringLiteral("nie znaleziono pliku %1 w folderach: %2")
-                 .arg(FileName(name), KvnPartLibrary::SearchFolders().join(QStringLiteral(", ")));
+                 .arg(FileName(name), folders.join(QStringLiteral(", ")));
     return nullptr;
 }
 
@@ -85,4 +89,10 @@ void* KvnPartLibrary::Resolve(const QString& name, const char* symbol, const QSt
     if (!address)
         throw EKvnError(error);
     return address;
+}
+
+void KvnPartLibrary::SetSearchFolders(const QStringList& folders) {
+    OpenedParts& parts = Opened();
+    const QMutexLocker lock(&parts.mutex);
+    parts.testFolders = folders;
 }

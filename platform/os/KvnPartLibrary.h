@@ -16,4 +16,7 @@ public:
     static void* TryResolve(const QString& name, const char* symbol, const QString& what, QString& error);
     // The folders looked in, in order.
     static QStringList SearchFolders();
+    // For tests: only these folders are looked in, and parts opened before are not used, until an
+    // empty list restores the usual folders.
+    static void SetSearchFolders(const QStringList& folders);
 };
