@@ -4,11 +4,9 @@
 
 const KvnDicomFunkcje& KvnDicomCzesc() {
     using Entry = const KvnDicomFunkcje* (*)();
-    // Retrieves run off the window thread; a part that failed to open is tried again next time.
-    static const KvnDicomFunkcje* const funkcje = [] {
-        const auto entry = reinterpret_cast<Entry>(KvnPartLibrary::Resolve(
-            QStringLiteral("dicom"), "KvnDicomPart", QStringLiteral("obsługi DICOM")));
-        return entry();
-    }();
-    return *funkcje;
+    // Looked up at each call (the part library keeps it open): retrieves run off the window thread,
+    // and a part that failed to open is tried again next time.
+    const auto entry = reinterpret_cast<Entry>(
+        KvnPartLibrary::Resolve(QStringLiteral("dicom"), "KvnDicomPart", QStringLiteral("obsługi DICOM")));
+    return *entry();
 }

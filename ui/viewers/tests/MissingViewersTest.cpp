@@ -54,20 +54,20 @@ TEST_P(MissingViewersTest, TheViewerTellsWhyItShowsNothingWithoutItsPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Viewers, MissingViewersTest,
-    ::testing::Values(ViewerCase{"pdf", "Nie można uruchomić modułu przeglądania dokumentów PDF programu: ",
-                                 "QPdfView",
-                                 [](QWidget& parent, std::shared_ptr<void>& owner) {
-                                     std::shared_ptr<KvnPdfView> view = KvnPdfView::Create(&parent);
-                                     owner = view;
-                                     const bool missing = qobject_cast<QLabel*>(view->Widget()) != nullptr;
-                                     return Made{view->Widget(),
-                                                 missing ? view->LoadFile(QStringLiteral("brak.pdf")) : QString()};
-                                 }},
-                      ViewerCase{"media", "Nie można uruchomić modułu odtwarzania filmów programu: ",
-                                 "QVideoWidget", [](QWidget& parent, std::shared_ptr<void>& owner) {
-                                     std::shared_ptr<KvnMediaView> view = KvnMediaView::Create(&parent);
-                                     owner = view;
-                                     return Made{view->Widget(), {}};
-                                 }}));
+    ::testing::Values(
+        ViewerCase{
+            "pdf", "Nie można uruchomić modułu przeglądania dokumentów PDF programu: ", "QPdfView",
+            [](QWidget& parent, std::shared_ptr<void>& owner) {
+                std::shared_ptr<KvnPdfView> view = KvnPdfView::Create(&parent);
+                owner = view;
+                const bool missing = qobject_cast<QLabel*>(view->Widget()) != nullptr;
+                return Made{view->Widget(), missing ? view->LoadFile(QStringLiteral("brak.pdf")) : QString()};
+            }},
+        ViewerCase{"media", "Nie można uruchomić modułu odtwarzania filmów programu: ", "QVideoWidget",
+                   [](QWidget& parent, std::shared_ptr<void>& owner) {
+                       std::shared_ptr<KvnMediaView> view = KvnMediaView::Create(&parent);
+                       owner = view;
+                       return Made{view->Widget(), {}};
+                   }}));
 
 } // namespace
