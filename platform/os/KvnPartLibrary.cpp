@@ -78,9 +78,13 @@ void* KvnPartLibrary::TryResolve(const QString& name, const char* symbol, const 
         reason = QStringLiteral("biblioteka %1 nie ma funkcji %2")
                      .arg(FileName(name), QString::fromLatin1(symbol));
     if (!address)
-        error = QStringLiteral("Nie można uruchomić modułu %1 programu: %2.\nSprawdź instalację programu.")
-                    .arg(what, reason);
+        error = Message(what, reason);
     return address;
+}
+
+QString KvnPartLibrary::Message(const QString& what, const QString& reason) {
+    return QStringLiteral("Nie można uruchomić modułu %1 programu: %2.\nSprawdź instalację programu.")
+        .arg(what, reason);
 }
 
 void* KvnPartLibrary::Resolve(const QString& name, const char* symbol, const QString& what) {

@@ -14,6 +14,8 @@ public:
     static void* Resolve(const QString& name, const char* symbol, const QString& what);
     // Like Resolve, but nullptr with the message in `error` instead of an exception.
     static void* TryResolve(const QString& name, const char* symbol, const QString& what, QString& error);
+    // What a window tells when a part (or a library opened by name) it needs cannot be opened.
+    static QString Message(const QString& what, const QString& reason);
     // The folders looked in, in order.
     static QStringList SearchFolders();
     // For tests: only these folders are looked in, and parts opened before are not used, until an
