@@ -1,8 +1,6 @@
 #include "platform/web/KvnWebView.h"
 
-#include "platform/os/KvnPartLibrary.h"
-
-#include <QLabel>
+#include "platform/os/KvnPartView.h"
 
 namespace {
 
@@ -11,16 +9,11 @@ KvnWebView::Factory& InstalledFactory() {
     return factory;
 }
 
-// In place of the page when the web engine part cannot be opened: the window opens all the same
-// and tells why it shows nothing; a page asked for ends at once as not loaded.
-class MissingEngineView : public KvnWebView {
+// A page asked for where the web engine part cannot be opened ends at once as not loaded.
+class MissingEngineView : public KvnMissingPartView<KvnWebView> {
 public:
-    MissingEngineView(QWidget* parent, const QString& message) : m_label(new QLabel(message, parent)) {
-        m_label->setWordWrap(true);
-        m_label->setAlignment(Qt::AlignCenter);
-    }
+    using KvnMissingPartView::KvnMissingPartView;
 
-    QWidget* Widget() override { return m_label; }
     void SetRestricted(bool) override {}
     void Navigate(const QUrl&) override {
         if (OnLoadFinished)
@@ -28,9 +21,6 @@ public:
     }
     void TypeText(const QString&) override {}
     QString OuterHtml() override { return {}; }
-
-private:
-    QLabel* m_label;
 };
 
 } // namespace
@@ -38,13 +28,8 @@ private:
 std::unique_ptr<KvnWebView> KvnWebView::Create(QWidget* parent) {
     if (InstalledFactory())
         return InstalledFactory()(parent);
-    using CreateView = KvnWebView* (*)(QWidget*);
-    QString error;
-    const auto create = reinterpret_cast<CreateView>(KvnPartLibrary::TryResolve(
-        QStringLiteral("web"), "KvnCreateWebEngineView", QStringLiteral("przeglądarki stron"), error));
-    if (!create)
-        return std::make_unique<MissingEngineView>(parent, error);
-    return std::unique_ptr<KvnWebView>(create(parent));
+    return KvnCreatePartView<KvnWebView, MissingEngineView>(QStringLiteral("web"), "KvnCreateWebEngineView",
+                                                            QStringLiteral("przeglądarki stron"), parent);
 }
 
 void KvnWebView::SetFactory(Factory factory) {

@@ -1,38 +1,24 @@
 #include "ui/viewers/KvnPdfView.h"
 
-#include "platform/os/KvnPartLibrary.h"
-
-#include <QLabel>
+#include "platform/os/KvnPartView.h"
 
 namespace {
 
-class MissingPdfView : public KvnPdfView {
+class MissingPdfView : public KvnMissingPartView<KvnPdfView> {
 public:
-    MissingPdfView(QWidget* parent, const QString& message) : m_label(new QLabel(message, parent)) {
-        m_label->setWordWrap(true);
-        m_label->setAlignment(Qt::AlignCenter);
-    }
+    using KvnMissingPartView::KvnMissingPartView;
 
-    QWidget* Widget() override { return m_label; }
     void MultiPage() override {}
     void FitToWidth() override {}
     QString LoadFile(const QString&) override { return {}; }
     QString LoadData(const QByteArray&) override { return {}; }
     int PageCount() const override { return 0; }
     void Close() override {}
-
-private:
-    QLabel* m_label;
 };
 
 } // namespace
 
 std::unique_ptr<KvnPdfView> KvnPdfView::Create(QWidget* parent) {
-    using CreateView = KvnPdfView* (*)(QWidget*);
-    QString error;
-    const auto create = reinterpret_cast<CreateView>(KvnPartLibrary::TryResolve(
-        QStringLiteral("pdf"), "KvnCreatePdfView", QStringLiteral("przeglądania dokumentów PDF"), error));
-    if (!create)
-        return std::make_unique<MissingPdfView>(parent, error);
-    return std::unique_ptr<KvnPdfView>(create(parent));
+    return KvnCreatePartView<KvnPdfView, MissingPdfView>(
+        QStringLiteral("pdf"), "KvnCreatePdfView", QStringLiteral("przeglądania dokumentów PDF"), parent);
 }
