@@ -11,8 +11,7 @@
 // telling why, the rest of the interface doing nothing. Header only: it is used where Qt Widgets
 // are linked.
 
-template <typename View>
-class KvnMissingPartView : public View {
+template <typename View> class KvnMissingPartView : public View {
 public:
     KvnMissingPartView(QWidget* parent, const QString& message) : m_label(new QLabel(message, parent)) {
         m_label->setWordWrap(true);
