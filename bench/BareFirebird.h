@@ -9,10 +9,15 @@
 #include "platform/firebird/FbConnectOptions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <firebird/Interface.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +107,81 @@ public:
         }
         SetNull(index, false);
     }
+    void SetDouble(unsigned index, double value) {
+        BareStatus status;
+        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
+        const int scale = m_input->getScale(&status, index);
+        switch (m_input->getType(&status, index) & ~1u) {
+        case SQL_DOUBLE:
+            std::memcpy(at, &value, sizeof value);
+            break;
+        case SQL_FLOAT: {
+            const auto v = static_cast<float>(value);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            SetInt(index, std::llround(value * std::pow(10.0, -scale)));
+            break;
+        default:
+            throw std::runtime_error("BareStatement::SetDouble: not a number parameter");
+        }
+        SetNull(index, false);
+    }
+    void SetTimestamp(unsigned index, const QDateTime& value) {
+        BareStatus status;
+        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
+        Firebird::IUtil* util = FbClient::Util();
+        const QDate date = value.date();
+        const QTime time = value.time();
+        const ISC_DATE day =
+            util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day()));
+        const ISC_TIME clock = util->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
+                                                unsigned(time.second()), unsigned(time.msec()) * 10);
+        switch (m_input->getType(&status, index) & ~1u) {
+        case SQL_TIMESTAMP:
+            std::memcpy(at, &day, sizeof day);
+            std::memcpy(at + sizeof day, &clock, sizeof clock);
+            break;
+        case SQL_TYPE_DATE:
+            std::memcpy(at, &day, sizeof day);
+            break;
+        default:
+            throw std::runtime_error("BareStatement::SetTimestamp: not a date parameter");
+        }
+        SetNull(index, false);
+    }
+    // The parameters of a benchmark's statement given as a list, each written by its own type.
+    void SetParams(const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& value = values.at(i);
+            const auto index = unsigned(i);
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                SetInt(index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                SetDouble(index, value.toDouble());
+                break;
+            case QMetaType::QDateTime:
+                SetTimestamp(index, value.toDateTime());
+                break;
+            case QMetaType::QDate:
+                SetTimestamp(index, value.toDate().startOfDay());
+                break;
+            default:
+                if (value.isNull())
+                    SetNull(index);
+                else
+                    SetText(index, value.toString().toUtf8());
+            }
+        }
+    }
     void SetNull(unsigned index, bool null = true) {
         BareStatus status;
         const short flag = null ? -1 : 0;
@@ -116,6 +196,7 @@ public:
             m_cursor->close(&status);
             m_cursor = nullptr;
         }
+        m_transaction = transaction;
         if (m_isSelect) {
             m_cursor = m_statement->openCursor(&status, transaction, m_input, m_in.data(), m_output, 0);
             return;
@@ -126,6 +207,8 @@ public:
     }
     bool Fetch() {
         BareStatus status;
+        if (!m_cursor)
+            return false;
         if (m_cursor->fetchNext(&status, m_out.data()) == Firebird::IStatus::RESULT_OK)
             return true;
         m_cursor->close(&status);
@@ -179,6 +262,59 @@ public:
         return QByteArray(reinterpret_cast<const char*>(at), int(m_output->getLength(&status, index)));
     }
 
+    // The index of an output column by its name (as the engine gives it, in capitals).
+    unsigned Column(const char* name) {
+        BareStatus status;
+        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
+            if (std::strcmp(m_output->getField(&status, i), name) == 0)
+                return i;
+        throw std::runtime_error(std::string("BareStatement::Column: no column ") + name);
+    }
+    // A blob column of the output row read whole, segment by segment, in the statement's transaction.
+    QByteArray Blob(unsigned index) {
+        QByteArray bytes;
+        if (IsNull(index))
+            return bytes;
+        BareStatus status;
+        ISC_QUAD id;
+        std::memcpy(&id, m_out.data() + m_output->getOffset(&status, index), sizeof id);
+        Firebird::IBlob* blob = m_attachment->openBlob(&status, m_transaction, &id, 0, nullptr);
+        char segment[32768];
+        for (;;) {
+            unsigned length = 0;
+            const int result = blob->getSegment(&status, sizeof segment, segment, &length);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(segment, length);
+        }
+        blob->close(&status);
+        return bytes;
+    }
+    // Every blob of the output row read, as a reader of every column does; their bytes.
+    qint64 ReadBlobs() {
+        BareStatus status;
+        qint64 bytes = 0;
+        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
+            if ((m_output->getType(&status, i) & ~1u) == SQL_BLOB)
+                bytes += Blob(i).size();
+        return bytes;
+    }
+    QDateTime Timestamp(unsigned index) {
+        BareStatus status;
+        const unsigned char* at = m_out.data() + m_output->getOffset(&status, index);
+        ISC_DATE day;
+        std::memcpy(&day, at, sizeof day);
+        unsigned year = 0, month = 0, dayOfMonth = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+        FbClient::Util()->decodeDate(day, &year, &month, &dayOfMonth);
+        if ((m_output->getType(&status, index) & ~1u) == SQL_TIMESTAMP) {
+            ISC_TIME clock;
+            std::memcpy(&clock, at + sizeof day, sizeof clock);
+            FbClient::Util()->decodeTime(clock, &hours, &minutes, &seconds, &fractions);
+        }
+        return QDateTime(QDate(int(year), int(month), int(dayOfMonth)),
+                         QTime(int(hours), int(minutes), int(seconds), int(fractions / 10)));
+    }
+
     Firebird::IStatement* Handle() { return m_statement; }
     Firebird::IMessageMetadata* Output() { return m_output; }
     unsigned char* OutputBuffer() { return m_out.data(); }
@@ -189,6 +325,7 @@ private:
     Firebird::IMessageMetadata* m_input = nullptr;
     Firebird::IMessageMetadata* m_output = nullptr;
     Firebird::IResultSet* m_cursor = nullptr;
+    Firebird::ITransaction* m_transaction = nullptr;
     std::vector<unsigned char> m_in;
     std::vector<unsigned char> m_out;
     bool m_isSelect = false;
@@ -205,8 +342,9 @@ public:
         dpb->insertString(&status, isc_dpb_password, options.password.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-        m_attachment = FbClient::Provider()->attachDatabase(&status, options.database.toUtf8().constData(),
-                                                            dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        m_attachment =
+            FbClient::Provider()->attachDatabase(&status, options.database.toUtf8().constData(),
+                                                 dpb->getBufferLength(&status), dpb->getBuffer(&status));
         dpb->dispose();
     }
     ~BareAttachment() {
@@ -243,5 +381,26 @@ public:
 private:
     Firebird::IAttachment* m_attachment = nullptr;
 };
+
+// A query run by the library alone, as a window's first opening of it does: prepared, its
+// parameters written, its cursor opened in a transaction of its own and every row fetched (`row`,
+// where given, sees each one in the output buffer). The count of rows.
+inline int BareRows(BareAttachment& attachment, const QString& sql, const QVariantList& params = {},
+                    const std::function<void(BareStatement&)>& row = nullptr) {
+    Firebird::ITransaction* transaction = attachment.Start();
+    int rows = 0;
+    {
+        BareStatement statement(attachment.Handle(), transaction, sql.toUtf8().constData());
+        statement.SetParams(params);
+        statement.Execute(transaction);
+        while (statement.Fetch()) {
+            ++rows;
+            if (row)
+                row(statement);
+        }
+    }
+    BareAttachment::Commit(transaction);
+    return rows;
+}
 
 } // namespace bench
