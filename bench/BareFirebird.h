@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -381,6 +383,29 @@ public:
 private:
     Firebird::IAttachment* m_attachment = nullptr;
 };
+
+// A statement with named parameters (":name", given their values in the order the names first
+// appear) as the library takes it: every place a "?", the values repeated where a name is.
+inline std::pair<QString, QVariantList> Positional(const QString& sql, const QVariantList& values) {
+    static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList names;
+    QVariantList positional;
+    QString text;
+    qsizetype from = 0;
+    for (auto it = name.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString key = match.captured(1).toUpper();
+        qsizetype index = names.indexOf(key);
+        if (index < 0) {
+            index = names.size();
+            names << key;
+        }
+        positional << values.value(index);
+        text += sql.mid(from, match.capturedStart() - from) + QLatin1Char('?');
+        from = match.capturedEnd();
+    }
+    return {text + sql.mid(from), positional};
+}
 
 // A query run by the library alone, as a window's first opening of it does: prepared, its
 // parameters written, its cursor opened in a transaction of its own and every row fetched (`row`,
