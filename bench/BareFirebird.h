@@ -207,6 +207,12 @@ public:
         m_statement->execute(&status, transaction, m_input, m_in.data(), hasOutput ? m_output : nullptr,
                              hasOutput ? m_out.data() : nullptr);
     }
+    // Runs this statement (an INSERT, say) with another statement's output row as its input, as
+    // the library converts between the two messages: a row copied with nothing in between.
+    void ExecuteWith(Firebird::ITransaction* transaction, BareStatement& source) {
+        BareStatus status;
+        m_statement->execute(&status, transaction, source.m_output, source.m_out.data(), nullptr, nullptr);
+    }
     bool Fetch() {
         BareStatus status;
         if (!m_cursor)
@@ -264,6 +270,19 @@ public:
         return QByteArray(reinterpret_cast<const char*>(at), int(m_output->getLength(&status, index)));
     }
 
+    unsigned ColumnCount() {
+        BareStatus status;
+        return m_output->getCount(&status);
+    }
+    const char* Name(unsigned index) {
+        BareStatus status;
+        return m_output->getField(&status, index);
+    }
+    // The column's SQL type, its null flag bit cleared.
+    unsigned Type(unsigned index) {
+        BareStatus status;
+        return m_output->getType(&status, index) & ~1u;
+    }
     // The index of an output column by its name (as the engine gives it, in capitals).
     unsigned Column(const char* name) {
         BareStatus status;
