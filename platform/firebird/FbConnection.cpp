@@ -1,6 +1,7 @@
 #include "platform/firebird/FbConnection.h"
 
 #include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
@@ -74,6 +75,7 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
         return createPageSize > 0 ? provider->createDatabase(s, database.constData(), length, buffer)
                                   : provider->attachDatabase(s, database.constData(), length, buffer);
     }));
+    FbCounters::CountAttachment();
     m_options = options;
     m_options.forcedWrites.reset();
 }

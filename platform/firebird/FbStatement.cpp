@@ -1,5 +1,6 @@
 #include "platform/firebird/FbStatement.h"
 
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbSqlTranslator.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
@@ -52,6 +53,7 @@ FbStatement::FbStatement(FbConnection& connection, const QString& sql)
                                                 static_cast<unsigned>(connection.Options().dialect),
                                                 Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         }));
+        FbCounters::CountPrepare();
         prepare.Commit();
     }
     const unsigned type = status.Run([&](auto* s) { return m_statement->getType(s); });

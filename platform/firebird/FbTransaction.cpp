@@ -1,6 +1,7 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatus.h"
 
 namespace {
@@ -66,6 +67,7 @@ void FbTransaction::Start() {
         return m_connection->Handle()->startTransaction(
             s, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }));
+    FbCounters::CountTransaction();
 }
 
 void FbTransaction::Commit() {
