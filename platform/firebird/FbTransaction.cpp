@@ -89,15 +89,25 @@ void FbTransaction::Finish(bool commit) {
         if (commit && !error.IsConnectionLost())
             throw;
         m_handle.reset();
+        EndSchemaChange();
         throw;
     }
     // A successful commit or rollback has released the transaction object.
     static_cast<void>(m_handle.release());
+    EndSchemaChange();
 }
 
 void FbTransaction::CommitRetaining() {
     FbStatus status;
     status.Run([&](auto* s) { Handle()->commitRetaining(s); });
+    EndSchemaChange();
+}
+
+void FbTransaction::EndSchemaChange() noexcept {
+    if (!m_schemaChanged || !m_connection)
+        return;
+    m_schemaChanged = false;
+    m_connection->SchemaChanged();
 }
 
 FbConnection& FbTransaction::Connection() const {
