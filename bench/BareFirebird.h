@@ -3,7 +3,9 @@
 // The baseline of the database benchmarks: the Firebird client library's object API and nothing
 // of ours above it. An attachment of its own, statements prepared by hand, input written straight
 // into the buffer the statement's metadata lays out, rows fetched into one buffer. A figure of ours
-// is worth something only beside what the library alone does for the same work.
+// is worth something only beside what the library alone does for the same work. Each run of a
+// baseline prepares its statements again, once each (a statement run for every visit or row is
+// prepared once a run), so that a statement our layer keeps prepared shows as the saving it is.
 
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbConnectOptions.h"
