@@ -184,21 +184,22 @@ int main(int argc, char** argv) {
             const long przed = bench::PeakKb();
             int strony = 0;
             qint64 wiersze = 0;
+            const auto wydrukuj = [&] {
+                okno->LoadReport(okno->KvnReport());
+                okno->RunReport(0);
+                RptReport& r = *okno->KvnReport()->Report();
+                r.PrepareReport();
+                strony = r.PreparedPages().Count();
+            };
             const bench::Alternated wydruk = bench::Alternate(
-                kPairs, [&] { wiersze = Bare(connection, dokumenty); },
-                [&] {
-                    okno->LoadReport(okno->KvnReport());
-                    okno->RunReport(0);
-                    RptReport& r = *okno->KvnReport()->Report();
-                    r.PrepareReport();
-                    strony = r.PreparedPages().Count();
-                });
+                kPairs, [&] { wiersze = Bare(connection, dokumenty); }, wydrukuj);
             const long szczyt = bench::PeakKb();
             std::printf(
                 "HistoriaChorobyBench: HCH \"Wszystko\" (%d wizyt, %d rysunków po %d kB; stron %d, wierszy "
                 "%lld), mediana z %d par\n",
                 kWizyt, kRysunkow, kRozmiarRysunku / 1024, strony, static_cast<long long>(wiersze), kPairs);
             bench::PrintRatio("printout prepared / its rows", wydruk, 3);
+            bench::PrintCounts("printout prepared, one more run", wydrukuj);
             std::printf("  na wizytę                             %9.3f ms\n", wydruk.oursMs / kWizyt);
             std::printf("  rysunków wczytanych naraz             %9d (%d kB)\n", naRaz,
                         naRaz * kRozmiarRysunku / 1024);

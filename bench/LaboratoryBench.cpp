@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
             lab.WykazBadanWTabeli()->RecordCount(), kFields, lab.BadaniaWgRodzaju()->FieldCount() - 6,
             lab.BadaniaWgRodzaju()->RecordCount(), kPairs);
         bench::PrintRatio("by day / flat table", pivot, 2);
+        bench::PrintCounts("by day, one more run", [&] { lab.TabelaDoUkladuRodzajowego(); });
         return 0;
     });
 }

@@ -295,6 +295,10 @@ int main(int argc, char** argv) {
         bench::PrintRatio("queue without them / library's statement", queueBare);
         bench::PrintRatio("queued posts / outside the queue", posts, 1.5);
         bench::PrintRatio("register calculated / opened", calculated, 2);
+        bench::PrintCounts("due today, one more run", due);
+        reg.Renew();
+        reg.Open();
+        bench::PrintCounts("register calculated, one more run", [&] { reg.Calculate(); });
         return 0;
     });
 }

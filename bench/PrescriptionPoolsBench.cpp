@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
                     rows, kHeaders, static_cast<long long>(used), kPairs);
         bench::PrintRatio("pools with counts / without", columns, 3);
         bench::PrintRatio("pools with counts / library's one query", counting);
+        bench::PrintCounts("pools with counts, one more run", withColumns);
         if (used != kHeaders)
             return 2;
         return 0;

@@ -299,6 +299,7 @@ int main(int argc, char** argv) {
         std::printf("  wykaz dyżurów miesiąca: %d dyżurów, %d zleceń\n", rows, kListOrders);
         bench::PrintRatio("month's duty list / its duties", dutyList, 5);
         bench::PrintRatio("month's duty list / duties, orders counted", countedList);
+        bench::PrintCounts("month's duty list, one more run", list);
         std::printf("  ICD-10, %d wierszy, po dwóch słowach zostaje %d\n", kIcdRows, shown);
         bench::PrintRatio("ICD-10 two words / first build", icd, 0.5);
         std::printf("  procedury wg nazwy: %d procedur, %d znalezionych\n", kProcedures, found);

@@ -314,7 +314,12 @@ int main(int argc, char** argv) {
                 wyslane = dm.CaloscDoWysylki() && dm.WyslijDoWysylki() && wyslane;
             },
             odnow);
-        const int zapytania = bramka->zapytania.load();
+        odnow();
+        bench::PrintCounts("dispatch run, one more run", [&] {
+            dm.InicjowanieWysylki();
+            wyslane = dm.CaloscDoWysylki() && dm.WyslijDoWysylki() && wyslane;
+        });
+        const int zapytania = bramka->zapytania.load() - kWiadomosci / kPaczka;
         const int przebiegi = bench::Small() ? 1 : kPary;
 
         FbStatement licz(baza.Connection(),

@@ -210,18 +210,19 @@ int main(int argc, char** argv) {
             const long przed = bench::PeakKb();
             qsizetype dlugosc = 0;
             int surowe = 0;
+            const auto utworz = [&] {
+                XmlDocument doc;
+                dlugosc = obj.UtworzXMLOddzialu(doc).size();
+            };
             const bench::Alternated dokument = bench::Alternate(
-                kPairs, [&] { surowe = BareDokument(bare); },
-                [&] {
-                    XmlDocument doc;
-                    dlugosc = obj.UtworzXMLOddzialu(doc).size();
-                });
+                kPairs, [&] { surowe = BareDokument(bare); }, utworz);
             const long szczyt = bench::PeakKb();
             std::printf(
                 "StayDocumentsBench: dokument pobytu na oddziale (%d pozycji zleceń, %d obserwacji, %d "
                 "wpisów pielęgniarki; %lld znaków, %d wierszy), mediana z %d par\n",
                 kPozycji, kObserwacji, kPielegniarki, static_cast<long long>(dlugosc), surowe, kPairs);
             bench::PrintRatio("UtworzXMLOddzialu / its rows", dokument, 3);
+            bench::PrintCounts("UtworzXMLOddzialu, one more run", utworz);
             std::printf("  szczyt pamięci procesu                %9ld kB (przed dokumentem %ld kB)\n", szczyt,
                         przed);
             obj.ZamknijWszystko();
@@ -257,6 +258,10 @@ int main(int argc, char** argv) {
                         kWizyt, kWpisow, kPobytow, wpisy.RecordCount(),
                         okno->dmPobyty()->WykazPobytow()->RecordCount(), surowe, kPairs);
             bench::PrintRatio("patient history window opened / its rows", otwarcie, 3);
+            delete okno.data();
+            bench::PrintCounts("the window opened, one more run", [&] {
+                OpenForm(okno, {.Args = {0, QString()}, .ParamObject = &obj});
+            });
             std::printf("  ruch z synchronizacją listy pobytów   %9.2f ms (najlepszy)\n", ruch);
             delete okno.data();
         }
