@@ -112,48 +112,36 @@ public:
         SetNull(index, false);
     }
     void SetDouble(unsigned index, double value) {
-        BareStatus status;
-        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
-        const int scale = m_input->getScale(&status, index);
-        switch (m_input->getType(&status, index) & ~1u) {
-        case SQL_DOUBLE:
+        unsigned type = 0;
+        unsigned char* at = Place(index, type);
+        if (type == SQL_DOUBLE) {
             std::memcpy(at, &value, sizeof value);
-            break;
-        case SQL_FLOAT: {
+        } else if (type == SQL_FLOAT) {
             const auto v = static_cast<float>(value);
             std::memcpy(at, &v, sizeof v);
-            break;
-        }
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64:
-            SetInt(index, std::llround(value * std::pow(10.0, -scale)));
-            break;
-        default:
-            throw std::runtime_error("BareStatement::SetDouble: not a number parameter");
+        } else {
+            // An exact number keeps its scale (12.5 into NUMERIC(9,2) is 1250); SetInt refuses
+            // anything that is not a number.
+            BareStatus status;
+            SetInt(index, std::llround(value * std::pow(10.0, -m_input->getScale(&status, index))));
         }
         SetNull(index, false);
     }
     void SetTimestamp(unsigned index, const QDateTime& value) {
-        BareStatus status;
-        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
+        unsigned type = 0;
+        unsigned char* at = Place(index, type);
+        if (type != SQL_TIMESTAMP && type != SQL_TYPE_DATE)
+            throw std::runtime_error("BareStatement::SetTimestamp: not a date parameter");
         Firebird::IUtil* util = FbClient::Util();
         const QDate date = value.date();
         const QTime time = value.time();
         const ISC_DATE day =
             util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day()));
-        const ISC_TIME clock = util->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
-                                                unsigned(time.second()), unsigned(time.msec()) * 10);
-        switch (m_input->getType(&status, index) & ~1u) {
-        case SQL_TIMESTAMP:
-            std::memcpy(at, &day, sizeof day);
+        std::memcpy(at, &day, sizeof day);
+        if (type == SQL_TIMESTAMP) {
+            const ISC_TIME clock = util->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
+                                                    unsigned(time.second()), unsigned(time.msec()) * 10);
             std::memcpy(at + sizeof day, &clock, sizeof clock);
-            break;
-        case SQL_TYPE_DATE:
-            std::memcpy(at, &day, sizeof day);
-            break;
-        default:
-            throw std::runtime_error("BareStatement::SetTimestamp: not a date parameter");
         }
         SetNull(index, false);
     }
@@ -343,6 +331,13 @@ public:
     unsigned char* OutputBuffer() { return m_out.data(); }
 
 private:
+    // Where a parameter's value goes in the input buffer, and its type.
+    unsigned char* Place(unsigned index, unsigned& type) {
+        BareStatus status;
+        type = m_input->getType(&status, index) & ~1u;
+        return m_in.data() + m_input->getOffset(&status, index);
+    }
+
     Firebird::IAttachment* m_attachment;
     Firebird::IStatement* m_statement = nullptr;
     Firebird::IMessageMetadata* m_input = nullptr;
