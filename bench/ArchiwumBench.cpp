@@ -1,8 +1,10 @@
 // Restoring 1000 archived stays (about 50 rows each over the 28 tables of a stay) through the
 // restore window, one main transaction a stay, against the bare work underneath: the same rows
 // read from the archive and written into a second main database with one prepared SELECT and one
-// prepared INSERT per table through the Firebird API, one transaction a stay.
+// prepared INSERT per table through the client library alone (each row passed from the one to the
+// other as the library's own message), one transaction a stay.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -212,7 +214,26 @@ struct Krok {
     QString kluczRodzica;
 };
 
-void KopiujBezposrednio(FbConnection& archive, FbConnection& main) {
+// A key of a copied row as the child statements take it: integers as numbers, the rest as text.
+QVariant Klucz(bench::BareStatement& row, unsigned column) {
+    if (row.IsNull(column))
+        return {};
+    const unsigned type = row.Type(column);
+    if (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64)
+        return row.Int(column);
+    return QString::fromUtf8(row.Text(column)).trimmed();
+}
+
+// A statement's named parameters in the order of their places.
+QStringList Nazwy(const QString& sql) {
+    static const QRegularExpression nazwa(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList nazwy;
+    for (auto it = nazwa.globalMatch(sql); it.hasNext();)
+        nazwy << it.next().captured(1);
+    return nazwy;
+}
+
+void KopiujBezposrednio(bench::BareAttachment& archive, bench::BareAttachment& main) {
     const QString pp = QStringLiteral("PACJENT = :pacjent AND POBYT = :pobyt");
     const QString lab = QStringLiteral("PACJENT = :pacjent AND ZLECENIE = :klucz");
     const std::vector<Krok> kroki{
@@ -244,62 +265,91 @@ void KopiujBezposrednio(FbConnection& archive, FbConnection& main) {
         {"RECEPTY", "RECEPTA = :klucz", "NAGLOWEKRECEPTY", "KLUCZ"},
         {"UPRAWNIENIA", "POBYT = :pobyt", {}, {}},
     };
-    std::vector<std::unique_ptr<FbStatement>> selects;
-    for (const Krok& krok : kroki)
-        selects.push_back(std::make_unique<FbStatement>(
-            archive, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(krok.tabela, krok.warunek)));
-    std::map<QString, std::unique_ptr<FbStatement>> inserts;
-    FbStatement pozycje(archive, "SELECT KLUCZ, POBYT, HISTORIA FROM POZYCJAOBROTU WHERE " + pp);
-    FbStatement relink(main,
-                       QStringLiteral("UPDATE POZYCJAOBROTU SET POBYT = ?, HISTORIA = ? WHERE KLUCZ = ?"));
-    FbTransaction reading(archive);
-    for (int s = 0; s < kPobytow; ++s) {
-        FbTransaction transaction(main);
-        // Column values of the rows copied so far, by "TABLE.COLUMN".
-        std::map<QString, QVariantList> klucze;
-        const auto kopiuj = [&](const Krok& krok, FbStatement& select) {
-            select.Execute(&reading);
-            while (select.Fetch()) {
-                auto& insert = inserts[krok.tabela];
-                if (!insert) {
-                    QStringList names;
-                    for (const FbColumn& column : select.Columns())
-                        names << column.name;
-                    insert = std::make_unique<FbStatement>(
-                        main, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(krok.tabela, names.join(u','), Znaki(int(names.size()))));
-                }
-                for (int c = 0; c < select.ColumnCount(); ++c) {
-                    insert->SetParam(c, select.Value(c));
-                    klucze[krok.tabela + u'.' + select.Columns().at(size_t(c)).name] << select.Value(c);
-                }
-                insert->Execute(&transaction);
-            }
+    Firebird::ITransaction* reading = archive.Start();
+    {
+        struct Odczyt {
+            std::unique_ptr<bench::BareStatement> select;
+            QStringList nazwy;
         };
-        for (size_t t = 0; t < kroki.size(); ++t) {
-            const Krok& krok = kroki.at(t);
-            FbStatement& select = *selects.at(t);
-            if (select.HasParam(QStringLiteral("pobyt")))
-                select.SetParam(QStringLiteral("pobyt"), Klucz(s));
-            if (select.HasParam(QStringLiteral("pacjent")))
-                select.SetParam(QStringLiteral("pacjent"), Pacjent(s));
-            if (krok.rodzic.isEmpty()) {
-                kopiuj(krok, select);
-                continue;
-            }
-            for (const QVariant& klucz : klucze[krok.rodzic + u'.' + krok.kluczRodzica]) {
-                select.SetParam(QStringLiteral("klucz"), klucz);
-                kopiuj(krok, select);
-            }
+        std::vector<Odczyt> selects;
+        for (const Krok& krok : kroki) {
+            const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(krok.tabela, krok.warunek);
+            selects.push_back(
+                {std::make_unique<bench::BareStatement>(
+                     archive.Handle(), reading, bench::Positional(sql, {}).first.toUtf8().constData()),
+                 Nazwy(sql)});
         }
-        pozycje.SetParam(QStringLiteral("pobyt"), Klucz(s));
-        pozycje.SetParam(QStringLiteral("pacjent"), Pacjent(s));
-        pozycje.Execute(&reading);
-        while (pozycje.Fetch())
-            Wykonaj(relink, {pozycje.Value(1), pozycje.Value(2), pozycje.Value(0)}, transaction);
-        transaction.Commit();
+        std::map<QString, std::unique_ptr<bench::BareStatement>> inserts;
+        bench::BareStatement pozycje(archive.Handle(), reading,
+                                     "SELECT KLUCZ, POBYT, HISTORIA FROM POZYCJAOBROTU WHERE PACJENT = ? AND "
+                                     "POBYT = ?");
+        std::unique_ptr<bench::BareStatement> relink;
+        for (int s = 0; s < kPobytow; ++s) {
+            Firebird::ITransaction* transaction = main.Start();
+            // Key values of the rows copied so far, by "TABLE.COLUMN".
+            std::map<QString, QVariantList> klucze;
+            const auto kopiuj = [&](const Krok& krok, bench::BareStatement& select) {
+                select.Execute(reading);
+                // The columns of this table its child tables are found by.
+                QStringList kluczowe;
+                for (const Krok& dziecko : kroki)
+                    if (dziecko.rodzic == krok.tabela && !kluczowe.contains(dziecko.kluczRodzica))
+                        kluczowe << dziecko.kluczRodzica;
+                while (select.Fetch()) {
+                    auto& insert = inserts[krok.tabela];
+                    if (!insert) {
+                        QStringList names;
+                        for (unsigned c = 0; c < select.ColumnCount(); ++c)
+                            names << QString::fromUtf8(select.Name(c));
+                        insert = std::make_unique<bench::BareStatement>(
+                            main.Handle(), transaction,
+                            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(krok.tabela, names.join(u','), Znaki(int(names.size())))
+                                .toUtf8()
+                                .constData());
+                    }
+                    insert->ExecuteWith(transaction, select);
+                    for (const QString& kolumna : kluczowe)
+                        klucze[krok.tabela + u'.' + kolumna]
+                            << Klucz(select, select.Column(kolumna.toLatin1().constData()));
+                }
+            };
+            for (size_t t = 0; t < kroki.size(); ++t) {
+                const Krok& krok = kroki.at(t);
+                Odczyt& odczyt = selects.at(t);
+                const auto ustaw = [&](const QVariant& klucz) {
+                    QVariantList wartosci;
+                    for (const QString& nazwa : odczyt.nazwy)
+                        wartosci << (nazwa == u"pobyt"     ? QVariant(Klucz(s))
+                                     : nazwa == u"pacjent" ? QVariant(Pacjent(s))
+                                                           : klucz);
+                    odczyt.select->SetParams(wartosci);
+                };
+                if (krok.rodzic.isEmpty()) {
+                    ustaw({});
+                    kopiuj(krok, *odczyt.select);
+                    continue;
+                }
+                const QVariantList rodzice = klucze[krok.rodzic + u'.' + krok.kluczRodzica];
+                for (const QVariant& klucz : rodzice) {
+                    ustaw(klucz);
+                    kopiuj(krok, *odczyt.select);
+                }
+            }
+            if (!relink)
+                relink = std::make_unique<bench::BareStatement>(
+                    main.Handle(), transaction,
+                    "UPDATE POZYCJAOBROTU SET POBYT = ?, HISTORIA = ? WHERE KLUCZ = ?");
+            pozycje.SetParams({Pacjent(s), Klucz(s)});
+            pozycje.Execute(reading);
+            while (pozycje.Fetch()) {
+                relink->SetParams({Klucz(pozycje, 1), Klucz(pozycje, 2), Klucz(pozycje, 0)});
+                relink->Execute(transaction);
+            }
+            bench::BareAttachment::Commit(transaction);
+        }
     }
-    reading.Commit();
+    bench::BareAttachment::Commit(reading);
 }
 
 int Policz(FbConnection& connection) {
@@ -344,15 +394,11 @@ int main(int argc, char** argv) {
         form.RokOd->SetIValue(rok);
         form.RokDo->SetIValue(rok);
 
-        QElapsedTimer timer;
-        timer.start();
-        form.actExecute->Execute();
-        const double window = double(timer.nsecsElapsed()) / 1e6;
-
-        auto archiveReader = archive.Connect();
-        timer.start();
-        KopiujBezposrednio(*archiveReader, mainBare.Connection());
-        const double bare = double(timer.nsecsElapsed()) / 1e6;
+        // A restore is done once into each main database: one pair.
+        bench::BareAttachment archiveReader(archive.Options());
+        bench::BareAttachment bareMain(mainBare.Options());
+        const bench::Alternated figure = bench::Alternate(
+            1, [&] { KopiujBezposrednio(archiveReader, bareMain); }, [&] { form.actExecute->Execute(); });
 
         if (form.Przywrocono() != kPobytow ||
             Policz(mainWindow.Connection()) != Policz(mainBare.Connection())) {
@@ -360,9 +406,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("przywracanie %d pobytów (%d wierszy, 28 tabel), transakcja na pobyt:\n", kPobytow, rows);
-        std::printf("  okno przywracania:                        %.1f ms\n", window);
-        std::printf("  API Firebird, przygotowane SELECT/INSERT:  %.1f ms\n", bare);
-        std::printf("  stosunek: %.2f\n", window / bare);
+        bench::PrintRatio("restore window / library's prepared copy", figure);
         return 0;
     });
 }

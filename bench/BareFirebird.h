@@ -3,18 +3,27 @@
 // The baseline of the database benchmarks: the Firebird client library's object API and nothing
 // of ours above it. An attachment of its own, statements prepared by hand, input written straight
 // into the buffer the statement's metadata lays out, rows fetched into one buffer. A figure of ours
-// is worth something only beside what the library alone does for the same work.
+// is worth something only beside what the library alone does for the same work. Each run of a
+// baseline prepares its statements again, once each (a statement run for every visit or row is
+// prepared once a run), so that a statement our layer keeps prepared shows as the saving it is.
 
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbConnectOptions.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <firebird/Interface.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -102,6 +111,69 @@ public:
         }
         SetNull(index, false);
     }
+    void SetDouble(unsigned index, double value) {
+        unsigned type = 0;
+        unsigned char* at = Place(index, type);
+        if (type == SQL_DOUBLE) {
+            std::memcpy(at, &value, sizeof value);
+        } else if (type == SQL_FLOAT) {
+            const auto v = static_cast<float>(value);
+            std::memcpy(at, &v, sizeof v);
+        } else {
+            // An exact number keeps its scale (12.5 into NUMERIC(9,2) is 1250); SetInt refuses
+            // anything that is not a number.
+            BareStatus status;
+            SetInt(index, std::llround(value * std::pow(10.0, -m_input->getScale(&status, index))));
+        }
+        SetNull(index, false);
+    }
+    void SetTimestamp(unsigned index, const QDateTime& value) {
+        unsigned type = 0;
+        unsigned char* at = Place(index, type);
+        if (type != SQL_TIMESTAMP && type != SQL_TYPE_DATE)
+            throw std::runtime_error("BareStatement::SetTimestamp: not a date parameter");
+        Firebird::IUtil* util = FbClient::Util();
+        const QDate date = value.date();
+        const QTime time = value.time();
+        const ISC_DATE day =
+            util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day()));
+        std::memcpy(at, &day, sizeof day);
+        if (type == SQL_TIMESTAMP) {
+            const ISC_TIME clock = util->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
+                                                    unsigned(time.second()), unsigned(time.msec()) * 10);
+            std::memcpy(at + sizeof day, &clock, sizeof clock);
+        }
+        SetNull(index, false);
+    }
+    // The parameters of a benchmark's statement given as a list, each written by its own type.
+    void SetParams(const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& value = values.at(i);
+            const auto index = unsigned(i);
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                SetInt(index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                SetDouble(index, value.toDouble());
+                break;
+            case QMetaType::QDateTime:
+                SetTimestamp(index, value.toDateTime());
+                break;
+            case QMetaType::QDate:
+                SetTimestamp(index, value.toDate().startOfDay());
+                break;
+            default:
+                if (value.isNull())
+                    SetNull(index);
+                else
+                    SetText(index, value.toString().toUtf8());
+            }
+        }
+    }
     void SetNull(unsigned index, bool null = true) {
         BareStatus status;
         const short flag = null ? -1 : 0;
@@ -116,6 +188,7 @@ public:
             m_cursor->close(&status);
             m_cursor = nullptr;
         }
+        m_transaction = transaction;
         if (m_isSelect) {
             m_cursor = m_statement->openCursor(&status, transaction, m_input, m_in.data(), m_output, 0);
             return;
@@ -124,8 +197,16 @@ public:
         m_statement->execute(&status, transaction, m_input, m_in.data(), hasOutput ? m_output : nullptr,
                              hasOutput ? m_out.data() : nullptr);
     }
+    // Runs this statement (an INSERT, say) with another statement's output row as its input, as
+    // the library converts between the two messages: a row copied with nothing in between.
+    void ExecuteWith(Firebird::ITransaction* transaction, BareStatement& source) {
+        BareStatus status;
+        m_statement->execute(&status, transaction, source.m_output, source.m_out.data(), nullptr, nullptr);
+    }
     bool Fetch() {
         BareStatus status;
+        if (!m_cursor)
+            return false;
         if (m_cursor->fetchNext(&status, m_out.data()) == Firebird::IStatus::RESULT_OK)
             return true;
         m_cursor->close(&status);
@@ -179,16 +260,90 @@ public:
         return QByteArray(reinterpret_cast<const char*>(at), int(m_output->getLength(&status, index)));
     }
 
+    unsigned ColumnCount() {
+        BareStatus status;
+        return m_output->getCount(&status);
+    }
+    const char* Name(unsigned index) {
+        BareStatus status;
+        return m_output->getField(&status, index);
+    }
+    // The column's SQL type, its null flag bit cleared.
+    unsigned Type(unsigned index) {
+        BareStatus status;
+        return m_output->getType(&status, index) & ~1u;
+    }
+    // The index of an output column by its name (as the engine gives it, in capitals).
+    unsigned Column(const char* name) {
+        BareStatus status;
+        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
+            if (std::strcmp(m_output->getField(&status, i), name) == 0)
+                return i;
+        throw std::runtime_error(std::string("BareStatement::Column: no column ") + name);
+    }
+    // A blob column of the output row read whole, segment by segment, in the statement's transaction.
+    QByteArray Blob(unsigned index) {
+        QByteArray bytes;
+        if (IsNull(index))
+            return bytes;
+        BareStatus status;
+        ISC_QUAD id;
+        std::memcpy(&id, m_out.data() + m_output->getOffset(&status, index), sizeof id);
+        Firebird::IBlob* blob = m_attachment->openBlob(&status, m_transaction, &id, 0, nullptr);
+        char segment[32768];
+        for (;;) {
+            unsigned length = 0;
+            const int result = blob->getSegment(&status, sizeof segment, segment, &length);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(segment, length);
+        }
+        blob->close(&status);
+        return bytes;
+    }
+    // Every blob of the output row read, as a reader of every column does; their bytes.
+    qint64 ReadBlobs() {
+        BareStatus status;
+        qint64 bytes = 0;
+        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
+            if ((m_output->getType(&status, i) & ~1u) == SQL_BLOB)
+                bytes += Blob(i).size();
+        return bytes;
+    }
+    QDateTime Timestamp(unsigned index) {
+        BareStatus status;
+        const unsigned char* at = m_out.data() + m_output->getOffset(&status, index);
+        ISC_DATE day;
+        std::memcpy(&day, at, sizeof day);
+        unsigned year = 0, month = 0, dayOfMonth = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
+        FbClient::Util()->decodeDate(day, &year, &month, &dayOfMonth);
+        if ((m_output->getType(&status, index) & ~1u) == SQL_TIMESTAMP) {
+            ISC_TIME clock;
+            std::memcpy(&clock, at + sizeof day, sizeof clock);
+            FbClient::Util()->decodeTime(clock, &hours, &minutes, &seconds, &fractions);
+        }
+        return QDateTime(QDate(int(year), int(month), int(dayOfMonth)),
+                         QTime(int(hours), int(minutes), int(seconds), int(fractions / 10)));
+    }
+
     Firebird::IStatement* Handle() { return m_statement; }
     Firebird::IMessageMetadata* Output() { return m_output; }
     unsigned char* OutputBuffer() { return m_out.data(); }
 
 private:
+    // Where a parameter's value goes in the input buffer, and its type.
+    unsigned char* Place(unsigned index, unsigned& type) {
+        BareStatus status;
+        type = m_input->getType(&status, index) & ~1u;
+        return m_in.data() + m_input->getOffset(&status, index);
+    }
+
     Firebird::IAttachment* m_attachment;
     Firebird::IStatement* m_statement = nullptr;
     Firebird::IMessageMetadata* m_input = nullptr;
     Firebird::IMessageMetadata* m_output = nullptr;
     Firebird::IResultSet* m_cursor = nullptr;
+    Firebird::ITransaction* m_transaction = nullptr;
     std::vector<unsigned char> m_in;
     std::vector<unsigned char> m_out;
     bool m_isSelect = false;
@@ -205,8 +360,9 @@ public:
         dpb->insertString(&status, isc_dpb_password, options.password.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
-        m_attachment = FbClient::Provider()->attachDatabase(&status, options.database.toUtf8().constData(),
-                                                            dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        m_attachment =
+            FbClient::Provider()->attachDatabase(&status, options.database.toUtf8().constData(),
+                                                 dpb->getBufferLength(&status), dpb->getBuffer(&status));
         dpb->dispose();
     }
     ~BareAttachment() {
@@ -243,5 +399,49 @@ public:
 private:
     Firebird::IAttachment* m_attachment = nullptr;
 };
+
+// A statement with named parameters (":name", given their values in the order the names first
+// appear) as the library takes it: every place a "?", the values repeated where a name is.
+inline std::pair<QString, QVariantList> Positional(const QString& sql, const QVariantList& values) {
+    static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList names;
+    QVariantList positional;
+    QString text;
+    qsizetype from = 0;
+    for (auto it = name.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString key = match.captured(1).toUpper();
+        qsizetype index = names.indexOf(key);
+        if (index < 0) {
+            index = names.size();
+            names << key;
+        }
+        positional << values.value(index);
+        text += sql.mid(from, match.capturedStart() - from) + QLatin1Char('?');
+        from = match.capturedEnd();
+    }
+    return {text + sql.mid(from), positional};
+}
+
+// A query run by the library alone, as a window's first opening of it does: prepared, its
+// parameters written, its cursor opened in a transaction of its own and every row fetched (`row`,
+// where given, sees each one in the output buffer). The count of rows.
+inline int BareRows(BareAttachment& attachment, const QString& sql, const QVariantList& params = {},
+                    const std::function<void(BareStatement&)>& row = nullptr) {
+    Firebird::ITransaction* transaction = attachment.Start();
+    int rows = 0;
+    {
+        BareStatement statement(attachment.Handle(), transaction, sql.toUtf8().constData());
+        statement.SetParams(params);
+        statement.Execute(transaction);
+        while (statement.Fetch()) {
+            ++rows;
+            if (row)
+                row(statement);
+        }
+    }
+    BareAttachment::Commit(transaction);
+    return rows;
+}
 
 } // namespace bench

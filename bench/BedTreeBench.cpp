@@ -1,9 +1,11 @@
 // The ward's bed tree over 1,000 beds of 10 wards (half of them taken by patients lying on their
 // ward, some on a pass): the first full load of one ward's tree (its query, the rows and the
 // tree) against one keystroke of the patient filter (filter and tree rebuild), the slowest of
-// the keystrokes of a typed name, in the same run, with the ratio; and the bare query of the same
-// rows through the Firebird object API. The database is made in a temporary file.
+// the keystrokes of a typed name, in the same run, with the ratio; and the first load against the
+// same query run by the client library alone, the two in turn. The database is made in a
+// temporary file.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnProgram.h"
@@ -98,35 +100,25 @@ void Wypelnij(FbConnection& connection) {
     transaction.Commit();
 }
 
-double Surowe(FbConnection& connection, int& wiersze) {
-    return bench::Best(3, nullptr, [&] {
-        FbTransaction transaction(connection);
-        transaction.Start();
-        FbStatement s(
-            connection,
-            QStringLiteral("SELECT B.Ident, B.Nazwa, K.Ident, K.Nazwa, L.Klucz, L.Numer, L.Stan, "
-                           "L.Pacjent, P.Nazwisko, P.Imie, R.Przepustka, R.Zaklad "
-                           "FROM Lozka L JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal "
-                           "JOIN Budynki B ON B.Ident = K.Budynek "
-                           "LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent "
-                           "LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O' "
-                           "WHERE (K.Zaklad = ? AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = "
-                           "K.Zaklad)) OR L.Zaklad = ? OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND "
-                           "(L.Zaklad IS NULL OR L.Zaklad = 0)) ORDER BY B.Ident, K.Ident, L.Numer"));
-        s.SetParam(0, kPierwszyOddzial);
-        s.SetParam(1, kPierwszyOddzial);
-        s.Execute(&transaction);
-        wiersze = 0;
-        qsizetype znaki = 0;
-        while (s.Fetch()) {
-            znaki += s.Value(8).toString().size();
-            ++wiersze;
-        }
-        s.Close();
-        transaction.Commit();
-        if (znaki < 0)
-            std::printf("?");
-    });
+// The tree's query by the library alone, every patient's name read.
+int Surowe(bench::BareAttachment& bare) {
+    qsizetype znaki = 0;
+    const int wiersze = bench::BareRows(
+        bare,
+        QStringLiteral("SELECT B.Ident, B.Nazwa, K.Ident, K.Nazwa, L.Klucz, L.Numer, L.Stan, "
+                       "L.Pacjent, P.Nazwisko, P.Imie, R.Przepustka, R.Zaklad "
+                       "FROM Lozka L JOIN Lokale K ON K.Budynek = L.Budynek AND K.Ident = L.Lokal "
+                       "JOIN Budynki B ON B.Ident = K.Budynek "
+                       "LEFT JOIN Pacjenci P ON P.Klucz = L.Pacjent "
+                       "LEFT JOIN RuchOddzialowy R ON R.Pacjent = L.Pacjent AND R.Stan = 'O' "
+                       "WHERE (K.Zaklad = ? AND (L.Zaklad IS NULL OR L.Zaklad = 0 OR L.Zaklad = "
+                       "K.Zaklad)) OR L.Zaklad = ? OR ((K.Zaklad IS NULL OR K.Zaklad = 0) AND "
+                       "(L.Zaklad IS NULL OR L.Zaklad = 0)) ORDER BY B.Ident, K.Ident, L.Numer"),
+        {kPierwszyOddzial, kPierwszyOddzial},
+        [&](bench::BareStatement& row) { znaki += row.Text(8).size(); });
+    if (znaki < 0)
+        std::printf("?");
+    return wiersze;
 }
 
 } // namespace
@@ -150,23 +142,33 @@ int main(int argc, char** argv) {
         program.UserId = QStringLiteral("SYSDBA");
 
         int lozka = 0;
-        double wczytanie = 0;
         double najwolniejszy = 0;
         int pozostalo = -1;
+        int surowe = 0;
         {
             TobjSzpitala obj;
             obj.SetState(QStringLiteral("ODDZIAL"));
             obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kPierwszyOddzial);
-            QPointer<TtrSeekLozka> drzewo = new TtrSeekLozka();
-            TkvnForm::AdoptByApplication(*drzewo);
-            drzewo->objSzpitala = &obj;
-            drzewo->resize(700, 600);
-            QElapsedTimer zegar;
-            zegar.start();
-            if (!OpenForm(drzewo, {.Args = {2}}))
+            QPointer<TtrSeekLozka> drzewo;
+            bool otwarte = true;
+            const auto otworz = [&] {
+                drzewo = new TtrSeekLozka();
+                TkvnForm::AdoptByApplication(*drzewo);
+                drzewo->objSzpitala = &obj;
+                drzewo->resize(700, 600);
+                otwarte = OpenForm(drzewo, {.Args = {2}});
+                if (otwarte)
+                    drzewo->TreeView->viewport()->repaint();
+            };
+            bench::BareAttachment bare(database.Options());
+            const bench::Alternated wczytanie = bench::Alternate(
+                3, [&] { surowe = Surowe(bare); }, otworz,
+                [&] {
+                    if (drzewo)
+                        ReleaseForm(drzewo);
+                });
+            if (!otwarte || !drzewo)
                 return 1;
-            drzewo->TreeView->viewport()->repaint();
-            wczytanie = double(zegar.nsecsElapsed()) / 1e6;
             lozka = drzewo->Dane->RecordCount();
             // The name of a patient of the tree typed letter by letter, then taken back: each letter
             // one keystroke.
@@ -175,9 +177,10 @@ int main(int argc, char** argv) {
             for (dane.First(); !dane.Eof() && nazwisko.isEmpty(); dane.Next())
                 nazwisko = dane.FieldByName(QStringLiteral("OpisPacjenta")).AsString().left(7);
             QString tekst;
+            QElapsedTimer zegar;
             const auto klawisz = [&](const QString& nowy) {
                 drzewo->ePacjent->setText(nowy);
-                zegar.restart();
+                zegar.start();
                 drzewo->FiltrZmieniony();
                 drzewo->TreeView->viewport()->repaint();
                 najwolniejszy = std::max(najwolniejszy, double(zegar.nsecsElapsed()) / 1e6);
@@ -192,20 +195,17 @@ int main(int argc, char** argv) {
                 klawisz(tekst);
             }
             ReleaseForm(drzewo);
+            if (lozka != surowe || lozka == 0 || pozostalo <= 0 || pozostalo >= lozka) {
+                std::fprintf(stderr, "Łóżek w drzewie %d, w zapytaniu %d, po filtrze %d\n", lozka, surowe,
+                             pozostalo);
+                return 1;
+            }
+            std::printf("BedTreeBench: %d łóżek %d oddziałów, drzewo oddziału: %d łóżek (po filtrze %d)\n",
+                        kOddzialy * kSale * kLozkaSali, kOddzialy, lozka, pozostalo);
+            bench::PrintRatio("first load of the tree / library's query", wczytanie);
+            std::printf("  najwolniejszy klawisz filtra pacjenta:  %9.1f ms\n", najwolniejszy);
+            std::printf("  stosunek klawisz / wczytanie (mediana): %.2f\n", najwolniejszy / wczytanie.oursMs);
         }
-        int surowe = 0;
-        const double zapytanie = Surowe(database.Connection(), surowe);
-        if (lozka != surowe || lozka == 0 || pozostalo <= 0 || pozostalo >= lozka) {
-            std::fprintf(stderr, "Łóżek w drzewie %d, w zapytaniu %d, po filtrze %d\n", lozka, surowe,
-                         pozostalo);
-            return 1;
-        }
-        std::printf("BedTreeBench: %d łóżek %d oddziałów, drzewo oddziału: %d łóżek (po filtrze %d)\n",
-                    kOddzialy * kSale * kLozkaSali, kOddzialy, lozka, pozostalo);
-        std::printf("  pierwsze wczytanie drzewa:              %9.1f ms\n", wczytanie);
-        std::printf("  najwolniejszy klawisz filtra pacjenta:  %9.1f ms\n", najwolniejszy);
-        std::printf("  stosunek klawisz / wczytanie: %.2f\n", najwolniejszy / wczytanie);
-        std::printf("  API Firebird, to samo zapytanie:         %9.1f ms\n", zapytanie);
         return 0;
     });
 }

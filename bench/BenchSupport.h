@@ -12,6 +12,7 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbConnectOptions.h"
+#include "platform/firebird/FbCounters.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,6 +182,16 @@ inline void PrintRatio(const char* what, const Alternated& figure, double aim = 
     else
         std::printf("%-44s %9.2f ms  baseline %9.2f ms  %6.2fx\n", what, figure.oursMs, figure.baselineMs,
                     figure.ratio);
+}
+
+// What one more run of `action` costs the server through our layer: statements prepared and
+// transactions started (the client library's own calls are not counted).
+inline void PrintCounts(const char* what, const std::function<void()>& action) {
+    const FbCounts before = FbCounters::Now();
+    action();
+    const FbCounts spent = FbCounters::Now() - before;
+    std::printf("%-44s %6lld prepared, %6lld transactions\n", what, static_cast<long long>(spent.prepares),
+                static_cast<long long>(spent.transactions));
 }
 
 // The most memory this process has held so far, in kB (0 where the system does not tell).

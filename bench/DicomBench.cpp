@@ -1,6 +1,7 @@
 // Retrieving a patient's day of CT-sized images from a DICOM archive (DCMTK's dcmqrscp on
 // 127.0.0.1) by get through the system's retrieve, against DCMTK's own getscu fetching the same
-// study in the same run. Prints both times and the ratio (the aim: at most 1.3).
+// study, the two in turn. Prints the medians and the median of the pairs' ratios (the aim: at most
+// 1.3).
 
 #include "bench/BenchSupport.h"
 #include "platform/core/KvnError.h"
@@ -75,40 +76,40 @@ int main(int argc, char** argv) {
 
         KvnDicomUrzadzenie u;
         u.RemotePort = bed.ArchivePort();
-        double nasze = 1e300;
-        double narzedzie = 1e300;
-        for (int proba = 0; proba < 3; ++proba) {
-            QTemporaryDir cel;
-            QElapsedTimer timer;
-            timer.start();
-            const QStringList pobrane =
-                KvnDicomPobieranie(u).Pobierz(QString::fromLatin1(kPacjent), kDzien, cel.path());
-            nasze = std::min(nasze, double(timer.nsecsElapsed()) / 1e6);
-            if (pobrane.size() != kObrazy) {
-                std::fprintf(stderr, "Pobrano %lld obrazów zamiast %d\n", qlonglong(pobrane.size()), kObrazy);
-                return 1;
-            }
-            QTemporaryDir celNarzedzia;
-            timer.restart();
-            QString wyjscie;
-            const int kod = DicomTestBed::Run(
-                QStringLiteral("getscu"),
-                {QStringLiteral("-aet"), QStringLiteral("VORN"), QStringLiteral("-aec"),
-                 QStringLiteral("TEST"), QStringLiteral("-P"), QStringLiteral("-k"),
-                 QStringLiteral("QueryRetrieveLevel=STUDY"), QStringLiteral("-k"),
-                 QStringLiteral("PatientID=") + QString::fromLatin1(kPacjent), QStringLiteral("-k"),
-                 QStringLiteral("StudyInstanceUID=") + QString::fromLatin1(kBadanie), QStringLiteral("-od"),
-                 celNarzedzia.path(), QStringLiteral("127.0.0.1"), QString::number(bed.ArchivePort())},
-                &wyjscie);
-            narzedzie = std::min(narzedzie, double(timer.nsecsElapsed()) / 1e6);
-            if (kod != 0 || QDir(celNarzedzia.path()).entryList(QDir::Files).size() != kObrazy) {
-                std::fprintf(stderr, "getscu: %s\n", qPrintable(wyjscie));
-                return 1;
-            }
-        }
-        std::printf("Pobranie przez get (zapytanie i pobranie): %.0f ms\n", nasze);
-        std::printf("getscu, to samo badanie:                   %.0f ms\n", narzedzie);
-        std::printf("Stosunek: %.2f (cel <= 1.3)\n", nasze / narzedzie);
+        bool dobrze = true;
+        const bench::Alternated pobranie = bench::Alternate(
+            3,
+            [&] {
+                QTemporaryDir celNarzedzia;
+                QString wyjscie;
+                const int kod = DicomTestBed::Run(
+                    QStringLiteral("getscu"),
+                    {QStringLiteral("-aet"), QStringLiteral("VORN"), QStringLiteral("-aec"),
+                     QStringLiteral("TEST"), QStringLiteral("-P"), QStringLiteral("-k"),
+                     QStringLiteral("QueryRetrieveLevel=STUDY"), QStringLiteral("-k"),
+                     QStringLiteral("PatientID=") + QString::fromLatin1(kPacjent), QStringLiteral("-k"),
+                     QStringLiteral("StudyInstanceUID=") + QString::fromLatin1(kBadanie),
+                     QStringLiteral("-od"), celNarzedzia.path(), QStringLiteral("127.0.0.1"),
+                     QString::number(bed.ArchivePort())},
+                    &wyjscie);
+                if (kod != 0 || QDir(celNarzedzia.path()).entryList(QDir::Files).size() != kObrazy) {
+                    std::fprintf(stderr, "getscu: %s\n", qPrintable(wyjscie));
+                    dobrze = false;
+                }
+            },
+            [&] {
+                QTemporaryDir cel;
+                const QStringList pobrane =
+                    KvnDicomPobieranie(u).Pobierz(QString::fromLatin1(kPacjent), kDzien, cel.path());
+                if (pobrane.size() != kObrazy) {
+                    std::fprintf(stderr, "Pobrano %lld obrazów zamiast %d\n", qlonglong(pobrane.size()),
+                                 kObrazy);
+                    dobrze = false;
+                }
+            });
+        if (!dobrze)
+            return 1;
+        bench::PrintRatio("get (query and retrieve) / getscu", pobranie, 1.3);
         return 0;
     });
 }

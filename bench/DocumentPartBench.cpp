@@ -1,9 +1,9 @@
 // A 50 MB file (or the megabytes and content kind given as arguments: "200 A" for a video
 // attachment) stored as a part of a document in the documents database and read back into a
 // file, through the documents module, against a plain copy of the same file and against the
-// client library alone writing and reading a blob of it in segments, in the same run. Prints the
-// times and the process's peak memory above what it held before the part was stored (the aim:
-// at most twice the file; the time at most three times the copy).
+// client library alone writing and reading a blob of it in segments, each pair run in turn. Prints
+// the medians and the process's peak memory above what it held before the first part was stored
+// (the aim: at most twice the file; the time at most three times the copy).
 
 #include "bench/BenchSupport.h"
 #include "framework/session/dmDataBase.h"
@@ -191,28 +191,38 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const double kopiaMs = bench::Best(
-            3, [&] { QFile::remove(kopia); }, [&] { QFile::copy(plik, kopia); });
+        // Each run stores a part of its own and reads it back, as the first run did.
+        const auto modul = [&] {
+            TdmDokumenty dm;
+            const int k = dm.UtworzDaneDokumentu(0, 1, zawartosc, plik, false, true, true);
+            dm.DaneWyczysc();
+            dm.PobierzDaneDokumentu(k, 1, odczyt);
+            dm.DaneWyczysc();
+        };
+        constexpr int kPairs = 3;
+        const bench::Alternated doKopii = bench::Alternate(
+            kPairs, [&] { QFile::copy(plik, kopia); }, modul,
+            [&] {
+                QFile::remove(kopia);
+                QFile::remove(odczyt);
+            });
         FbConnection connection;
         connection.Open(documents.Options());
         int kluczApi = 900000;
-        const double apiMs =
-            bench::Best(3, nullptr, [&] { ObjectApiBlob(connection.Handle(), ++kluczApi, plik, kopia); });
-        if (!SameFiles(plik, kopia)) {
-            std::fprintf(stderr, "Blob biblioteki klienta różni się od pliku\n");
+        const bench::Alternated doBiblioteki = bench::Alternate(
+            kPairs, [&] { ObjectApiBlob(connection.Handle(), ++kluczApi, plik, kopia); }, modul);
+        if (!SameFiles(plik, kopia) || !SameFiles(plik, odczyt)) {
+            std::fprintf(stderr, "Blob biblioteki klienta albo część różni się od pliku\n");
             return 1;
         }
 
         const double plikMb = double(kRozmiar) / 1048576.0;
         const double pamiecMb = szczyt - std::min(przed, szczytPrzed);
         std::printf("plik                                   %8.1f MB\n", plikMb);
-        std::printf("kopia pliku (QFile::copy)              %8.1f ms\n", kopiaMs);
-        std::printf("blob biblioteki klienta: zapis+odczyt    %8.1f ms %6.2fx kopii\n", apiMs,
-                    apiMs / kopiaMs);
-        std::printf("część dokumentu: zapis                 %8.1f ms\n", zapisMs);
-        std::printf("część dokumentu: odczyt do pliku       %8.1f ms\n", odczytMs);
-        std::printf("część dokumentu: razem                 %8.1f ms %6.2fx kopii (cel <= 3x)\n",
-                    zapisMs + odczytMs, (zapisMs + odczytMs) / kopiaMs);
+        std::printf("część dokumentu, pierwszy raz: zapis %.1f ms, odczyt do pliku %.1f ms\n", zapisMs,
+                    odczytMs);
+        bench::PrintRatio("part stored and read / file copy", doKopii, 3);
+        bench::PrintRatio("part stored and read / library's blob", doBiblioteki);
         std::printf("szczyt pamięci po zapisie ponad stan przed %8.1f MB\n", szczytZapisu - przed);
         std::printf("szczyt pamięci ponad stan przed        %8.1f MB %6.2fx pliku (cel <= 2x)\n", pamiecMb,
                     pamiecMb / plikMb);

@@ -1,8 +1,10 @@
 // The outpatient medical history "Wszystko" of a patient with 300 office visits, 50 of them with an
 // examination entry holding a picture in the documents database, each visit with two orders,
-// against the bare selects of the same visits, orders and pictures through FbStatement in the same
-// run: the total, the cost per visit and the peak memory of the pictures loaded for one visit.
+// against the selects of the same visits, orders and pictures run by the client library alone (each
+// prepared once, run for every visit), the two in turn (aim: at most 3 times): the medians, the
+// cost per visit and the peak memory of the pictures loaded for one visit.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -76,50 +78,54 @@ void Seed(FbConnection& c, FbConnection& dokumenty) {
              {900000 + i, 300000 + i, rysunek});
 }
 
-qint64 Rows(FbConnection& c, const QString& sql, const QVariantList& params) {
-    FbStatement st(c, sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        st.SetParam(int(i), params.at(i));
-    st.Execute();
+// Every row fetched and every column read, the pictures' bytes too.
+qint64 Rows(bench::BareStatement& st, Firebird::ITransaction* t, const QVariantList& params) {
+    st.SetParams(params);
+    st.Execute(t);
     qint64 n = 0;
-    // Every column is read, the pictures' bytes too.
     while (st.Fetch()) {
         ++n;
-        for (int k = 0; k < st.ColumnCount(); ++k)
-            (void)st.Value(k);
+        st.ReadBlobs();
     }
-    st.Close();
     return n;
 }
 
 // The same visits, their orders, examination entries and pictures, one visit after another.
-qint64 Bare(FbConnection& c, FbConnection& dokumenty) {
+qint64 Bare(bench::BareAttachment& c, bench::BareAttachment& dokumenty) {
+    Firebird::ITransaction* t = c.Start();
+    Firebird::ITransaction* td = dokumenty.Start();
     qint64 n = 0;
-    FbStatement wizyty(c, QStringLiteral("SELECT * FROM RuchPrzychodni WHERE Pacjent = ? AND Prz_data < ? "
-                                         "ORDER BY Prz_data"));
-    wizyty.SetParam(0, kPacjent);
-    wizyty.SetParam(1, QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
-    wizyty.Execute();
     QList<int> numery;
-    while (wizyty.Fetch())
-        numery << wizyty.Value(4).toInt();
-    wizyty.Close();
-    for (int w : numery) {
-        n += Rows(c, QStringLiteral("SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Wizyta = ?"),
-                  {kPacjent, kPobyt, w});
-        FbStatement h(
-            c, QStringLiteral("SELECT klucz FROM Historia WHERE procedura IS NULL AND typ = 'B' AND "
-                              "rodzaj = 'B' AND pacjent = ? AND pobyt = ? AND wizyta = ? AND zaklad = ?"));
-        for (int i = 0; const QVariant& v : QVariantList{kPacjent, kPobyt, w, kGabinet})
-            h.SetParam(i++, v);
-        h.Execute();
-        const int badanie = h.Fetch() ? h.Value(0).toInt() : 0;
-        h.Close();
-        n += Rows(dokumenty,
-                  QStringLiteral("SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki WHERE oryginal = ? "
-                                 "ORDER BY lp"),
-                  {badanie});
+    {
+        bench::BareStatement wizyty(c.Handle(), t,
+                                    "SELECT * FROM RuchPrzychodni WHERE Pacjent = ? AND Prz_data < ? "
+                                    "ORDER BY Prz_data");
+        wizyty.SetParams({kPacjent, QDateTime(QDate::currentDate().addDays(2), QTime(0, 0))});
+        wizyty.Execute(t);
+        const unsigned wizyta = wizyty.Column("WIZYTA");
+        while (wizyty.Fetch())
+            numery << int(wizyty.Int(wizyta));
+        bench::BareStatement zlecenia(
+            c.Handle(), t, "SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Wizyta = ?");
+        bench::BareStatement h(c.Handle(), t,
+                               "SELECT klucz FROM Historia WHERE procedura IS NULL AND typ = 'B' AND "
+                               "rodzaj = 'B' AND pacjent = ? AND pobyt = ? AND wizyta = ? AND zaklad = ?");
+        bench::BareStatement rysunki(
+            dokumenty.Handle(), td,
+            "SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki WHERE oryginal = ? "
+            "ORDER BY lp");
+        for (int w : numery) {
+            n += Rows(zlecenia, t, {kPacjent, kPobyt, w});
+            h.SetParams({kPacjent, kPobyt, w, kGabinet});
+            h.Execute(t);
+            const int badanie = h.Fetch() ? int(h.Int(0)) : 0;
+            while (h.Fetch()) {
+            }
+            n += Rows(rysunki, td, {badanie});
+        }
     }
+    bench::BareAttachment::Commit(t);
+    bench::BareAttachment::Commit(td);
     return n + numery.size();
 }
 
@@ -149,9 +155,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Brak bazy dokumentów\n");
             return 1;
         }
-        constexpr int kRuns = 3;
-        auto connection = main.Connect();
-        auto dokumenty = documents.Connect();
+        constexpr int kPairs = 3;
+        bench::BareAttachment connection(main.Options());
+        bench::BareAttachment dokumenty(documents.Options());
         {
             TobjPrzychodni obj;
             obj.SetZaklad(kGabinet);
@@ -177,25 +183,24 @@ int main(int argc, char** argv) {
             zalaczniki.SetDataSet(okno->Zrodlo(QStringLiteral("Zalaczniki"))->DataSet());
             const long przed = bench::PeakKb();
             int strony = 0;
-            const double wydruk = bench::Best(kRuns, nullptr, [&] {
+            qint64 wiersze = 0;
+            const auto wydrukuj = [&] {
                 okno->LoadReport(okno->KvnReport());
                 okno->RunReport(0);
                 RptReport& r = *okno->KvnReport()->Report();
                 r.PrepareReport();
                 strony = r.PreparedPages().Count();
-            });
+            };
+            const bench::Alternated wydruk = bench::Alternate(
+                kPairs, [&] { wiersze = Bare(connection, dokumenty); }, wydrukuj);
             const long szczyt = bench::PeakKb();
-            qint64 wiersze = 0;
-            const double bare = bench::Best(kRuns, nullptr, [&] { wiersze = Bare(*connection, *dokumenty); });
             std::printf(
-                "HistoriaChorobyBench: HCH \"Wszystko\" (%d wizyt, %d rysunków po %d kB), najlepszy z %d "
-                "przebiegów\n",
-                kWizyt, kRysunkow, kRozmiarRysunku / 1024, kRuns);
-            std::printf("  przygotowanie wydruku                 %9.2f ms  (stron %d)\n", wydruk, strony);
-            std::printf("  na wizytę                             %9.3f ms\n", wydruk / kWizyt);
-            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %lld)\n", bare,
-                        static_cast<long long>(wiersze));
-            std::printf("  krotność                              %9.2f\n", wydruk / bare);
+                "HistoriaChorobyBench: HCH \"Wszystko\" (%d wizyt, %d rysunków po %d kB; stron %d, wierszy "
+                "%lld), mediana z %d par\n",
+                kWizyt, kRysunkow, kRozmiarRysunku / 1024, strony, static_cast<long long>(wiersze), kPairs);
+            bench::PrintRatio("printout prepared / its rows", wydruk, 3);
+            bench::PrintCounts("printout prepared, one more run", wydrukuj);
+            std::printf("  na wizytę                             %9.3f ms\n", wydruk.oursMs / kWizyt);
             std::printf("  rysunków wczytanych naraz             %9d (%d kB)\n", naRaz,
                         naRaz * kRozmiarRysunku / 1024);
             std::printf("  szczyt pamięci procesu                %9ld kB (przed wydrukiem %ld kB; wszystkie "

@@ -1,8 +1,9 @@
 // Opening a ward stay through the hospital-stay object (the patient, the stay, the hospital
 // movement with its book row, the ward row, the medical record and the passes) for a stay with
-// 50 passes and 300 medical-record entries, against the bare selects of the same rows through
-// FbStatement in the same run. Prints both times and their ratio.
+// 50 passes and 300 medical-record entries, against the selects of the same rows run by the client
+// library alone, the two in turn. Prints the medians and the median of the pairs' ratios.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -59,34 +60,22 @@ void Seed(FbConnection& c) {
     }
 }
 
-int Rows(FbConnection& c, const QString& sql, const QVariantList& params) {
-    FbStatement st(c, sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        st.SetParam(int(i), params.at(i));
-    st.Execute();
-    int n = 0;
-    while (st.Fetch())
-        ++n;
-    st.Close();
-    return n;
-}
-
 // The same rows, read with nothing between the program and the engine.
-int Bare(FbConnection& c) {
-    int n = Rows(c, "SELECT * FROM Pacjenci WHERE klucz = ?", {kPacjent});
-    n += Rows(c, "SELECT * FROM Pobyty WHERE klucz = ?", {kPobyt});
-    n += Rows(c, "SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = ?", {kPobyt});
-    n += Rows(c,
-              "SELECT N.* FROM NumeryRuchuSzpitalnego N WHERE N.KluczDanych = ? AND N.Rok = "
-              "(SELECT MAX(N1.Rok) FROM NumeryRuchuSzpitalnego N1 WHERE N1.KluczDanych = ?)",
-              {40, 40});
-    n += Rows(c, "SELECT * FROM RuchOddzialowy WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
-              {kPobyt, kZaklad, 1});
-    n += Rows(c,
-              "SELECT HP.* FROM Historia HP WHERE HP.pacjent = ? AND HP.pobyt = ? AND "
-              "EXISTS(SELECT 1 FROM Procedury R WHERE R.Klucz = HP.Procedura) ORDER BY HP.data",
-              {kPacjent, kPobyt});
-    n += Rows(
+int Bare(bench::BareAttachment& c) {
+    int n = bench::BareRows(c, "SELECT * FROM Pacjenci WHERE klucz = ?", {kPacjent});
+    n += bench::BareRows(c, "SELECT * FROM Pobyty WHERE klucz = ?", {kPobyt});
+    n += bench::BareRows(c, "SELECT * FROM DaneRuchuSzpitalnego WHERE pobyt = ?", {kPobyt});
+    n += bench::BareRows(c,
+                         "SELECT N.* FROM NumeryRuchuSzpitalnego N WHERE N.KluczDanych = ? AND N.Rok = "
+                         "(SELECT MAX(N1.Rok) FROM NumeryRuchuSzpitalnego N1 WHERE N1.KluczDanych = ?)",
+                         {40, 40});
+    n += bench::BareRows(c, "SELECT * FROM RuchOddzialowy WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
+                         {kPobyt, kZaklad, 1});
+    n += bench::BareRows(c,
+                         "SELECT HP.* FROM Historia HP WHERE HP.pacjent = ? AND HP.pobyt = ? AND "
+                         "EXISTS(SELECT 1 FROM Procedury R WHERE R.Klucz = HP.Procedura) ORDER BY HP.data",
+                         {kPacjent, kPobyt});
+    n += bench::BareRows(
         c, "SELECT * FROM PrzepustkiOddzialu WHERE pobyt = ? AND zaklad = ? AND wizyta = ? ORDER BY data_od",
         {kPobyt, kZaklad, 1});
     return n;
@@ -109,26 +98,26 @@ int main(int argc, char** argv) {
             obj.SetState(QStringLiteral("ODDZIAL"));
             obj.SetTypInstalacji(QStringLiteral("S"));
             obj.FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kZaklad);
-            constexpr int kRuns = 7;
+            constexpr int kPairs = 7;
+            bench::BareAttachment bare(database.Options());
             int wiersze = 0;
             int historia = 0;
-            const double stay = bench::Best(kRuns, nullptr, [&] {
-                obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
-                obj.dmRuchSzpitalny()->PrzepustkiOddzialuOtwarcie(kPobyt, kZaklad, 1, true);
-                wiersze = obj.dmRuchSzpitalny()->PrzepustkiOddzialu()->RecordCount();
-                historia =
-                    obj.dmHistoria()->Historia()->Active() ? obj.dmHistoria()->Historia()->RecordCount() : 0;
-            });
-            auto connection = database.Connect();
             int surowe = 0;
-            const double bare = bench::Best(kRuns, nullptr, [&] { surowe = Bare(*connection); });
-            std::printf("HospitalStayBench: pobyt z %d przepustkami i %d wpisami historii, najlepszy z %d "
-                        "przebiegów\n",
-                        kPasses, kEntries, kRuns);
-            std::printf("  OtwarciePobytuOddzialu + przepustki  %9.2f ms  (przepustek %d, wpisów %d)\n", stay,
-                        wiersze, historia);
-            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
-            std::printf("  krotność                              %9.2f\n", stay / bare);
+            const bench::Alternated stay = bench::Alternate(
+                kPairs, [&] { surowe = Bare(bare); },
+                [&] {
+                    obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
+                    obj.dmRuchSzpitalny()->PrzepustkiOddzialuOtwarcie(kPobyt, kZaklad, 1, true);
+                    wiersze = obj.dmRuchSzpitalny()->PrzepustkiOddzialu()->RecordCount();
+                    historia = obj.dmHistoria()->Historia()->Active()
+                                   ? obj.dmHistoria()->Historia()->RecordCount()
+                                   : 0;
+                });
+            std::printf(
+                "HospitalStayBench: pobyt z %d przepustkami i %d wpisami historii (przepustek %d, wpisów "
+                "%d, wierszy %d), mediana z %d par\n",
+                kPasses, kEntries, wiersze, historia, surowe, kPairs);
+            bench::PrintRatio("OtwarciePobytuOddzialu with passes / rows", stay);
             obj.ZamknijWszystko();
         }
         session.Logout();

@@ -1,8 +1,9 @@
 // The ward's movement journal of a month and of a year over 100,000 ward rows, each against one
 // grouped statement per period that counts the same admissions, takeovers, transfers,
-// discharges and deaths by day and category, run through FbStatement in the same program.
-// Prints the times and their ratios.
+// discharges and deaths by day and category, run by the client library alone; the two in turn.
+// Prints the medians and the median of the pairs' ratios.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -55,7 +56,7 @@ void Seed(FbConnection& c) {
 }
 
 // One grouped statement for the whole period: the same figures by day and category.
-int Zgrupowane(FbConnection& c, const QDateTime& od, const QDateTime& do_) {
+int Zgrupowane(bench::BareAttachment& c, const QDateTime& od, const QDateTime& do_) {
     const QString kategoria = QStringLiteral(
         "CASE WHEN P.DataUrodzenia >= ? THEN 'D' WHEN P.Plec = 'M' THEN 'M' WHEN P.Plec = 'K' THEN 'K' ELSE "
         "'X' END");
@@ -76,18 +77,9 @@ int Zgrupowane(FbConnection& c, const QDateTime& od, const QDateTime& do_) {
             "WHERE R.Zaklad = ? AND COALESCE(R.Anulowano, 'N') IN ('N', '') AND R.Wyp_data >= ? AND "
             "R.Wyp_data < ?) X GROUP BY 1, 2")
             .arg(kategoria, szpital);
-    FbStatement st(c, sql);
     const QDateTime koniec = do_.addDays(1);
-    const QVariantList params = {od.addDays(-6574), kZaklad, od, koniec,
-                                 od.addDays(-6574), kZaklad, od, koniec};
-    for (qsizetype i = 0; i < params.size(); ++i)
-        st.SetParam(int(i), params.at(i));
-    st.Execute();
-    int n = 0;
-    while (st.Fetch())
-        ++n;
-    st.Close();
-    return n;
+    return bench::BareRows(c, sql,
+                           {od.addDays(-6574), kZaklad, od, koniec, od.addDays(-6574), kZaklad, od, koniec});
 }
 
 } // namespace
@@ -102,7 +94,7 @@ int main(int argc, char** argv) {
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
         if (!session.LoggedIn())
             return 1;
-        auto connection = database.Connect();
+        bench::BareAttachment bare(database.Options());
         {
             TKvnClientDataSet dziennik;
             TdmRuchSzpitalny::UtworzDziennik(dziennik);
@@ -115,25 +107,19 @@ int main(int argc, char** argv) {
                 {"miesiąc", QDateTime(QDate(2025, 3, 1), QTime(7, 0)),
                  QDateTime(QDate(2025, 3, 31), QTime(7, 0)), 5},
                 {"rok    ", QDateTime(QDate(2025, 1, 1), QTime(7, 0)),
-                 QDateTime(QDate(2025, 12, 31), QTime(7, 0)), 2},
+                 QDateTime(QDate(2025, 12, 31), QTime(7, 0)), 3},
             };
-            std::printf(
-                "JournalBench: dziennik ruchu chorych nad %d wierszami ruchu, najlepszy z kilku przebiegów\n",
-                kWiersze);
+            std::printf("JournalBench: dziennik ruchu chorych nad %d wierszami ruchu, mediana z kilku par\n",
+                        kWiersze);
             for (const auto& o : okresy) {
-                const double dzienny = bench::Best(o.przebiegi, nullptr, [&] {
-                    TdmRuchSzpitalny::DziennikOddzialu(dziennik, kZaklad, o.od, o.do_);
-                });
                 int grupy = 0;
-                const double zgrupowany =
-                    bench::Best(o.przebiegi, nullptr, [&] { grupy = Zgrupowane(*connection, o.od, o.do_); });
-                std::printf("  %s  dziennik %9.2f ms (%d dni)  zapytanie grupujące %9.2f ms (%d grup)  "
-                            "krotność %6.2f\n",
-                            o.nazwa, dzienny, dziennik.RecordCount(), zgrupowany, grupy,
-                            dzienny / zgrupowany);
+                const bench::Alternated czas = bench::Alternate(
+                    o.przebiegi, [&] { grupy = Zgrupowane(bare, o.od, o.do_); },
+                    [&] { TdmRuchSzpitalny::DziennikOddzialu(dziennik, kZaklad, o.od, o.do_); });
+                std::printf("  %s: %d dni, %d grup\n", o.nazwa, dziennik.RecordCount(), grupy);
+                bench::PrintRatio("journal / one grouped query", czas);
             }
         }
-        connection.reset();
         session.Logout();
         return 0;
     });

@@ -1,7 +1,7 @@
 // The laboratory results of one patient turned into tables, beside each other in the same run:
 // the pivot by day of 2,000 results of one test with 30 measured fields over 5 years against
-// flattening the same rows into the result table (aim: at most 2 times). The database is made
-// once beside the program.
+// flattening the same rows into the result table (aim: at most 2 times), the two in turn. The
+// database is made once beside the program.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -89,21 +89,21 @@ int main(int argc, char** argv) {
         bench::Session session(path, &program);
         if (!session.LoggedIn())
             return 1;
-        constexpr int kRuns = 5;
+        constexpr int kPairs = 5;
 
         TdmLaboratorium lab;
         lab.UtworzTabeleBadan(kLab);
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(kPatient);
         lab.WykazBadanOtworz(o);
-        const double flat = bench::Best(kRuns, nullptr, [&] { lab.WykazDoTabeli(); });
-        const double pivot = bench::Best(kRuns, nullptr, [&] { lab.TabelaDoUkladuRodzajowego(); });
-        std::printf("Wyniki laboratoryjne: %d wyników x %d pól, %d kolumn dni, %d wierszy\n",
-                    lab.WykazBadanWTabeli()->RecordCount(), kFields, lab.BadaniaWgRodzaju()->FieldCount() - 6,
-                    lab.BadaniaWgRodzaju()->RecordCount());
-        std::printf("  tabela płaska (WykazDoTabeli):        %8.1f ms\n", flat);
-        std::printf("  układ wg dni (TabelaDoUkladuRodzajowego): %8.1f ms\n", pivot);
-        std::printf("  stosunek: %.2f (cel: najwyżej 2)\n", pivot / flat);
+        const bench::Alternated pivot = bench::Alternate(
+            kPairs, [&] { lab.WykazDoTabeli(); }, [&] { lab.TabelaDoUkladuRodzajowego(); });
+        std::printf(
+            "Wyniki laboratoryjne: %d wyników x %d pól, %d kolumn dni, %d wierszy; mediana z %d par\n",
+            lab.WykazBadanWTabeli()->RecordCount(), kFields, lab.BadaniaWgRodzaju()->FieldCount() - 6,
+            lab.BadaniaWgRodzaju()->RecordCount(), kPairs);
+        bench::PrintRatio("by day / flat table", pivot, 2);
+        bench::PrintCounts("by day, one more run", [&] { lab.TabelaDoUkladuRodzajowego(); });
         return 0;
     });
 }

@@ -1,11 +1,12 @@
 // The nurse's drug list against opening the positions it is built from, in one run:
 // building the list of a stay's 50 drug positions (groups, every-N-days reminders with the last
 // administration, the patient's stock in the ward store, the product data and codes) against
-// opening those orders and positions (aim: at most 3 times); beside them the bare Firebird
-// object API reading the same positions.
+// opening those orders and positions (aim: at most 3 times); beside them the client library alone
+// reading the same positions. Each pair runs in turn.
 // The store holds stock of 2,000 products, the stay 5,000 drug administrations with their stock
 // movements. The database is made once beside the program.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -108,25 +109,6 @@ void Generate(const FbConnectOptions& options) {
     t.Commit();
 }
 
-// The bare statement through the Firebird object API, all rows fetched; the time in ms.
-double Bare(const FbConnectOptions& options) {
-    FbConnection connection;
-    connection.Open(options);
-    FbStatement statement(connection, QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL WHERE PZL.Pobyt = ? "
-                                                     "ORDER BY PZL.Data_od, PZL.Zlecenie, PZL.Pozycja"));
-    FbTransaction transaction(connection);
-    transaction.Start();
-    QElapsedTimer timer;
-    timer.start();
-    statement.SetParam(0, kPobyt);
-    statement.Execute(&transaction);
-    while (statement.Fetch()) {
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    transaction.Commit();
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,29 +121,34 @@ int main(int argc, char** argv) {
         if (!session.LoggedIn())
             return 1;
 
+        bench::BareAttachment bare(options);
         TdmZlecenia dm;
         int wiersze = 0;
-        const double open = bench::Best(kRuns, nullptr, [&] {
-            dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, 0, false, false, QString());
-        });
-        const double list = bench::Best(
-            kRuns, [&] { dm.Poz_zlec_lekow()->First(); },
+        const auto open = [&] { dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, 0, false, false, QString()); };
+        const auto list = [&] {
+            dm.Poz_zlec_lekow_DoWykazu(kPacjent, kMagazyn, QDateTime::currentDateTime(), QString());
+            wiersze = dm.WykazPoz_zlec_lekow()->RecordCount();
+        };
+        const auto first = [&] {
+            if (dm.Poz_zlec_lekow()->Active())
+                dm.Poz_zlec_lekow()->First();
+        };
+        const bench::Alternated listFigure = bench::Alternate(kRuns, open, list, first);
+        const bench::Alternated bareFigure = bench::Alternate(
+            kRuns,
             [&] {
-                dm.Poz_zlec_lekow_DoWykazu(kPacjent, kMagazyn, QDateTime::currentDateTime(), QString());
-                wiersze = dm.WykazPoz_zlec_lekow()->RecordCount();
-            });
-        double bare = 1e300;
-        for (int i = 0; i < kRuns; ++i)
-            bare = std::min(bare, Bare(options));
+                bench::BareRows(bare,
+                                QStringLiteral("SELECT * FROM Poz_zlec_lekow PZL WHERE PZL.Pobyt = ? "
+                                               "ORDER BY PZL.Data_od, PZL.Zlecenie, PZL.Pozycja"),
+                                {kPobyt});
+            },
+            open);
         if (wiersze != kZlecenia * kPozycjiNaZlecenie)
             std::fprintf(stderr, "Wykaz: %d wierszy\n", wiersze);
-        std::printf(
-            "NurseListBench: %d pozycji, %d produktów w magazynie, %d podań; najlepszy z %d przebiegów\n",
-            kZlecenia * kPozycjiNaZlecenie, kProdukty, kPodania, kRuns);
-        std::printf(
-            "  wykaz pielęgniarki: %.2f ms, otwarcie pozycji %.2f ms, stosunek %.2f (cel <= 3); samo API "
-            "Firebirda %.2f ms\n",
-            list, open, list / open, bare);
+        std::printf("NurseListBench: %d pozycji, %d produktów w magazynie, %d podań; mediana z %d par\n",
+                    kZlecenia * kPozycjiNaZlecenie, kProdukty, kPodania, kRuns);
+        bench::PrintRatio("nurse's list / opening its positions", listFigure, 3);
+        bench::PrintRatio("opening the positions / library's select", bareFigure);
         return 0;
     });
 }

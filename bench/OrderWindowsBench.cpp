@@ -3,9 +3,11 @@
 // orders and positions (aim: at most 1); the day's drug totals (SLK) of a 40-patient ward with 10
 // positions each over 1,000,000 stock rows against the drug list (ZLK) on the same conditions,
 // read row by row as its report reads it (aim: at most 1.5); the diet totals of 31 days (SDT)
-// against the diet list of one day 31 times (DTY; aim: at most 1.2); and SLK against the bare
-// statements of the positions and stock it reads. The database is made once beside the program.
+// against the diet list of one day 31 times (DTY; aim: at most 1.2); and SLK against the statements
+// of the positions and stock it reads, run by the client library alone. Each pair runs in turn.
+// The database is made once beside the program.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -116,28 +118,31 @@ void Generate(const FbConnectOptions& options) {
 
 // What SLK reads, straight through the Firebird statements: the ward's drug positions and, once
 // for each of their products, the ward's stock of it by the unit-and-product index.
-int BareSumyLekow(FbConnection& c) {
-    FbStatement pozycje(c, QStringLiteral("SELECT P.PRODUKT, P.ILOSC, P.NAZWAIOPIS FROM Poz_zlec_lekow P "
-                                          "JOIN Zlecenia Z ON Z.KLUCZ = P.ZLECENIE WHERE Z.ZAKLAD = ?"));
-    pozycje.SetParam(0, kOddzialWykazu);
-    pozycje.Execute();
-    QList<int> produkty;
+int BareSumyLekow(bench::BareAttachment& c) {
+    Firebird::ITransaction* t = c.Start();
     int wiersze = 0;
-    while (pozycje.Fetch()) {
-        ++wiersze;
-        if (const int p = pozycje.Value(0).toInt(); p > 0 && !produkty.contains(p))
-            produkty << p;
-    }
-    pozycje.Close();
-    FbStatement stan(c, QStringLiteral("SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ?"));
-    for (int p : produkty) {
-        stan.SetParam(0, kOddzialWykazu);
-        stan.SetParam(1, p);
-        stan.Execute();
-        while (stan.Fetch())
+    {
+        bench::BareStatement pozycje(c.Handle(), t,
+                                     "SELECT P.PRODUKT, P.ILOSC, P.NAZWAIOPIS FROM Poz_zlec_lekow P "
+                                     "JOIN Zlecenia Z ON Z.KLUCZ = P.ZLECENIE WHERE Z.ZAKLAD = ?");
+        pozycje.SetInt(0, kOddzialWykazu);
+        pozycje.Execute(t);
+        QList<int> produkty;
+        while (pozycje.Fetch()) {
             ++wiersze;
-        stan.Close();
+            if (const int p = pozycje.IsNull(0) ? 0 : int(pozycje.Int(0)); p > 0 && !produkty.contains(p))
+                produkty << p;
+        }
+        bench::BareStatement stan(c.Handle(), t,
+                                  "SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ?");
+        for (int p : produkty) {
+            stan.SetInt(0, kOddzialWykazu);
+            stan.SetInt(1, p);
+            stan.Execute(t);
+            wiersze += stan.FetchAll();
+        }
     }
+    bench::BareAttachment::Commit(t);
     return wiersze;
 }
 
@@ -156,10 +161,6 @@ int main(int argc, char** argv) {
             return 1;
 
         TdmZlecenia dm;
-        const double open = bench::Best(kRuns, nullptr, [&] {
-            dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, kOddzial, true, true, QString());
-        });
-
         TobjSzpitala obj;
         obj.SetState(QStringLiteral("ODDZIAL"));
         obj.SetPacjent(kPacjent);
@@ -168,17 +169,17 @@ int main(int argc, char** argv) {
         QPointer<TfrmZleceniaLekarskie> okno;
         OpenForm(okno, {.ParamObject = &obj, .ZakladOrg = kOddzial});
         okno->resize(1600, 1000);
-        const double table = bench::Best(kRuns, nullptr, [&] {
-            okno->BudujTabele();
-            const QPixmap obraz = okno->Tabela->viewport()->grab();
-            (void)obraz;
-        });
-        std::printf("OrderWindowsBench: %d zleceń po %d produktów (%d kolumn, %d wierszy); najlepszy z %d\n",
-                    kDni, kProdukty, okno->Kolumny(), okno->Wiersze(), kRuns);
+        const bench::Alternated table = bench::Alternate(
+            kRuns, [&] { dm.ZleceniaLekarskieOtworz(kPacjent, kPobyt, kOddzial, true, true, QString()); },
+            [&] {
+                okno->BudujTabele();
+                const QPixmap obraz = okno->Tabela->viewport()->grab();
+                (void)obraz;
+            });
         std::printf(
-            "  tabela leków (budowa i malowanie): %.2f ms, otwarcie zleceń i pozycji %.2f ms, stosunek %.2f "
-            "(cel <= 1)\n",
-            table, open, table / open);
+            "OrderWindowsBench: %d zleceń po %d produktów (%d kolumn, %d wierszy); mediana z %d par\n", kDni,
+            kProdukty, okno->Kolumny(), okno->Wiersze(), kRuns);
+        bench::PrintRatio("orders table built and painted / opened", table, 1);
         delete okno.data();
 
         QPointer<TprnZleceniaSzpitalne> wydruk;
@@ -188,20 +189,19 @@ int main(int argc, char** argv) {
         TdmZlecenia& zlecenia = *wydruk->dmZlecenia();
         // The drug list as its report reads it: opened, and every row with its calculated values
         // (the stock and value of the position) once. The bare opening is shown beside it.
-        const auto wiersze = [&zlecenia] {
+        const auto zlk = [&] {
+            zlecenia.WykazZlecLekowOtworz(warunki);
             KvnDataSet& d = *zlecenia.WykazZlecLekow();
             for (d.First(); !d.Eof(); d.Next())
                 (void)d.FieldByName(QStringLiteral("PozWartosc")).AsFloat();
         };
-        const double otwarcie = bench::Best(kRuns, nullptr, [&] { zlecenia.WykazZlecLekowOtworz(warunki); });
-        const double zlk = bench::Best(kRuns, nullptr, [&] {
-            zlecenia.WykazZlecLekowOtworz(warunki);
-            wiersze();
-        });
-        const double slk = bench::Best(kRuns, nullptr, [&] {
+        const auto slk = [&] {
             zlecenia.WykazZlecLekowOtworz(warunki);
             wydruk->SumujLeki();
-        });
+        };
+        const bench::Alternated otwarcie = bench::Alternate(
+            kRuns, [&] { zlecenia.WykazZlecLekowOtworz(warunki); }, zlk);
+        const bench::Alternated sumy = bench::Alternate(kRuns, zlk, slk);
         // The stock read alone, for the products of the same list.
         QList<int> produkty;
         KvnDataSet& pozycje = *zlecenia.WykazZlecLekow();
@@ -212,32 +212,30 @@ int main(int argc, char** argv) {
         const QDate dzis = QDate::currentDate();
         const double stany = bench::Best(
             kRuns, nullptr, [&] { (void)TdmZlecenia::StanyProduktow(kOddzialWykazu, produkty, dzis); });
+        std::printf(
+            "  SLK %d pacjentów x %d pozycji przy %d stanach, %d produktów w sumach; stany magazynu w SLK "
+            "%.2f ms (najlepszy)\n",
+            kPacjenciOddzialu, kPozycjiPacjenta, kStanyMagazynu, wydruk->SumyLekow().RecordCount(), stany);
+        bench::PrintRatio("ZLK read row by row / opened", otwarcie);
+        bench::PrintRatio("SLK / ZLK", sumy, 1.5);
+        bench::BareAttachment bare(options);
+        int surowe = 0;
+        const bench::Alternated wprost = bench::Alternate(
+            kRuns, [&] { surowe = BareSumyLekow(bare); }, slk);
+        std::printf("  pozycje i stany tych produktów samą biblioteką: %d wierszy\n", surowe);
+        bench::PrintRatio("SLK / library's positions and stock", wprost);
         warunki.FieldByName(QStringLiteral("ZleceniaDiety"))->SetAsBoolean(true);
-        const double dty = bench::Best(kRuns, nullptr, [&] {
+        const auto dty = [&] {
             for (int d = 30; d >= 0; --d) {
                 warunki.FieldByName(QStringLiteral("ZlecLekowNaKiedy"))
                     ->SetAsDateTime(QDateTime(dzis.addDays(-d), QTime(0, 0)));
                 zlecenia.WykazZlecenOtworz(warunki);
             }
-        });
+        };
         wydruk->eNaKiedy->setDate(dzis.addDays(-30));
         wydruk->eDoDnia->setDate(dzis);
-        const double sdt = bench::Best(kRuns, nullptr, [&] { wydruk->SumujDiety(); });
-        std::printf(
-            "  SLK %d pacjentów x %d pozycji przy %d stanach: %.2f ms, ZLK %.2f ms, stosunek %.2f (cel <= "
-            "1.5); %d produktów w sumach; stany magazynu w SLK %.2f ms, samo otwarcie wykazu ZLK %.2f ms\n",
-            kPacjenciOddzialu, kPozycjiPacjenta, kStanyMagazynu, slk, zlk, slk / zlk,
-            wydruk->SumyLekow().RecordCount(), stany, otwarcie);
-        std::printf("  SDT 31 dni: %.2f ms, DTY 31 x 1 dzień %.2f ms, stosunek %.2f (cel <= 1.2)\n", sdt, dty,
-                    sdt / dty);
-        FbConnection bezposrednie;
-        options.database = path;
-        bezposrednie.Open(options);
-        int surowe = 0;
-        const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareSumyLekow(bezposrednie); });
-        std::printf(
-            "  Firebird wprost (pozycje i stany tych produktów, %d wierszy): %.2f ms; SLK / wprost %.2f\n",
-            surowe, bare, slk / bare);
+        const bench::Alternated diety = bench::Alternate(kRuns, dty, [&] { wydruk->SumujDiety(); });
+        bench::PrintRatio("SDT 31 days / DTY 31 x 1 day", diety, 1.2);
         delete wydruk.data();
         return 0;
     });

@@ -1,5 +1,5 @@
-// The orders module over a large database, each figure beside its counterpart in the same run and
-// beside the bare Firebird object API running the same statement:
+// The orders module over a large database, each figure beside its counterpart, the two run in turn
+// (the median of the pairs' ratios), and beside the client library alone running the same statement:
 // 1. the orders "due today" of a ward of 40 patients with 30 orders each, over HISTORIA rows of
 //    which those orders' administrations are a part, against the same orders of the stay without
 //    that condition (aim: at most 2 times);
@@ -11,6 +11,7 @@
 // Arguments: HISTORIA rows, orders, queued orders (defaults 2,000,000, 1,000,000, 50,000). The
 // database is made once beside the program for the sizes given.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -134,11 +136,9 @@ void Generate(const FbConnectOptions& options, const Sizes& s) {
     connection.ExecuteImmediate(QStringLiteral("SET STATISTICS INDEX HISTORIA_ZLECENIE_DATA"));
 }
 
-// The time in ms of opening the ward's orders of every patient, due today or of the stay.
-double Ward(bool dueToday) {
+// Opening the ward's orders of every patient, due today or of the stay.
+void Ward(bool dueToday) {
     TdmZlecenia dm;
-    QElapsedTimer timer;
-    timer.start();
     int rows = 0;
     for (int p = 1; p <= kWardPatients; ++p) {
         TKvnOpenDataObject o;
@@ -152,7 +152,6 @@ double Ward(bool dueToday) {
     }
     if (rows == 0)
         std::fprintf(stderr, "Brak zleceń oddziału\n");
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 TKvnOpenDataObject& QueueObject(TKvnOpenDataObject& o, bool multiple) {
@@ -165,21 +164,16 @@ TKvnOpenDataObject& QueueObject(TKvnOpenDataObject& o, bool multiple) {
     return o;
 }
 
-double Queue(bool multiple) {
+void Queue(bool multiple) {
     TdmZlecenia dm;
     dm.WykazZlecen()->SetAutoCalcFields(false);
     TKvnOpenDataObject o;
-    QElapsedTimer timer;
-    timer.start();
     dm.WykazZlecenOtworz(QueueObject(o, multiple));
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Posts kPosts new orders of the patient, queued or not, in one transaction rolled back.
-double Posts(TdmDataBase& module, bool queued) {
+void Posts(TdmDataBase& module, bool queued) {
     module.StartTransaction();
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < kPosts; ++i) {
         TdmZlecenia dm;
         dm.SetKluczZlecenia(0);
@@ -193,52 +187,39 @@ double Posts(TdmDataBase& module, bool queued) {
             z.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("T"));
         dm.ZleceniaZapisz(true);
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
     module.RollbackTransaction();
-    return ms;
 }
 
-// Opening the unit's day register, and walking it with every calculated field computed.
-void Register(double& open, double& calculate) {
-    TdmZlecenia dm;
-    TKvnOpenDataObject o;
-    o.SetState(QStringLiteral("ZLECENIAGABINETU"));
-    o.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(kRegisterUnit);
-    o.FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(Day(0));
-    KvnDataSet& w = *dm.WykazZlecen();
-    QElapsedTimer timer;
-    timer.start();
-    w.SetAutoCalcFields(false);
-    dm.WykazZlecenOtworz(o);
-    open = double(timer.nsecsElapsed()) / 1e6;
-    w.SetAutoCalcFields(true);
-    timer.restart();
-    QString all;
-    for (w.First(); !w.Eof(); w.Next())
-        all += w.FieldByName(QStringLiteral("OpisStanu")).AsString();
-    calculate = double(timer.nsecsElapsed()) / 1e6;
-    if (w.RecordCount() != kRegisterRows)
-        std::fprintf(stderr, "Rejestr: %d wierszy\n", w.RecordCount());
-}
+// The unit's day register: opened, then walked with every calculated field computed.
+struct Register {
+    std::unique_ptr<TdmZlecenia> dm;
+    bool walked = true;
 
-// The bare statement through the Firebird object API, all rows fetched; the time in ms.
-double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params) {
-    FbConnection connection;
-    connection.Open(options);
-    FbStatement statement(connection, sql);
-    FbTransaction transaction(connection);
-    transaction.Start();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < params.size(); ++i)
-        statement.SetParam(i, params.at(i));
-    statement.Execute(&transaction);
-    while (statement.Fetch()) {
+    void Renew() {
+        if (!walked)
+            return;
+        dm = std::make_unique<TdmZlecenia>();
+        walked = false;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    transaction.Commit();
-    return ms;
-}
+    void Open() {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("ZLECENIAGABINETU"));
+        o.FieldByName(QStringLiteral("Gabinet"))->SetAsInteger(kRegisterUnit);
+        o.FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(Day(0));
+        dm->WykazZlecen()->SetAutoCalcFields(false);
+        dm->WykazZlecenOtworz(o);
+    }
+    void Calculate() {
+        KvnDataSet& w = *dm->WykazZlecen();
+        w.SetAutoCalcFields(true);
+        QString all;
+        for (w.First(); !w.Eof(); w.Next())
+            all += w.FieldByName(QStringLiteral("OpisStanu")).AsString();
+        walked = true;
+        if (w.RecordCount() != kRegisterRows)
+            std::fprintf(stderr, "Rejestr: %d wierszy\n", w.RecordCount());
+    }
+};
 
 } // namespace
 
@@ -264,9 +245,8 @@ int main(int argc, char** argv) {
         if (!session.LoggedIn())
             return 1;
         TdmDataBase& module = session.Module();
-        constexpr int kRuns = 5;
-        double due = 1e300, stay = 1e300, multiple = 1e300, plain = 1e300, numbered = 1e300, unqueued = 1e300,
-               open = 1e300, calc = 1e300, bareDue = 1e300, bareQueue = 1e300;
+        constexpr int kPairs = 5;
+        bench::BareAttachment bare(options);
         const QString bareDueSql = QStringLiteral(
             "SELECT * FROM Zlecenia ZL WHERE Zl.Pacjent = ? AND Zl.Typ = 'P' AND Zl.Stan = 'D' AND "
             "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR Zl.Rodzaj = 'S' AND Zl.Na_kiedy "
@@ -280,38 +260,45 @@ int main(int argc, char** argv) {
             "ZL.W_kolejce = 'T' AND Zl.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' AND ZL.Typ = 'B' AND Zl.Wyk_zaklad = "
             "3 AND "
             "ZL.Stan = 'D' ORDER BY ZL.Data");
-        for (int run = 0; run < kRuns; ++run) {
-            due = std::min(due, Ward(true));
-            stay = std::min(stay, Ward(false));
-            multiple = std::min(multiple, Queue(true));
-            plain = std::min(plain, Queue(false));
-            numbered = std::min(numbered, Posts(module, true));
-            unqueued = std::min(unqueued, Posts(module, false));
-            double o = 0, c = 0;
-            Register(o, c);
-            open = std::min(open, o);
-            calc = std::min(calc, c);
-            double bare = 0;
-            for (int p = 1; p <= kWardPatients; ++p)
-                bare += Bare(options, bareDueSql, {p, Day(0), Day(1), Day(0)});
-            bareDue = std::min(bareDue, bare);
-            bareQueue = std::min(bareQueue, Bare(options, bareQueueSql, {}));
-        }
-        std::printf("OrdersBench: %d wpisów historii, %d zleceń, %d w kolejce; najlepszy z %d przebiegów\n",
-                    sizes.historia, sizes.orders, sizes.queued, kRuns);
-        std::printf(
-            "  na dziś, %d pacjentów x %d zleceń: %.1f ms, bez warunku %.1f ms, stosunek %.2f (cel <= 2); "
-            "samo API Firebirda %.1f ms\n",
-            kWardPatients, kOrdersPerPatient, due, stay, due / stay, bareDue);
-        std::printf(
-            "  kolejka z wielokrotnymi zapisami: %.1f ms, bez %.1f ms, stosunek %.2f (cel <= 3); samo API "
-            "Firebirda bez %.1f ms\n",
-            multiple, plain, multiple / plain, bareQueue);
-        std::printf(
-            "  %d zapisów z numerem kolejki: %.1f ms, bez kolejki %.1f ms, stosunek %.2f (cel <= 1.5)\n",
-            kPosts, numbered, unqueued, numbered / unqueued);
-        std::printf("  rejestr %d wierszy: otwarcie %.1f ms, obliczenie %.1f ms, stosunek %.2f (cel <= 2)\n",
-                    kRegisterRows, open, calc, calc / open);
+        // The library's due orders: the statement prepared once, run for every patient.
+        const auto bareDue = [&] {
+            Firebird::ITransaction* transaction = bare.Start();
+            {
+                bench::BareStatement statement(bare.Handle(), transaction, bareDueSql.toUtf8().constData());
+                for (int p = 1; p <= kWardPatients; ++p) {
+                    statement.SetParams({p, Day(0), Day(1), Day(0)});
+                    statement.Execute(transaction);
+                    statement.FetchAll();
+                }
+            }
+            bench::BareAttachment::Commit(transaction);
+        };
+        const auto due = [] { Ward(true); };
+        const bench::Alternated dueToday = bench::Alternate(
+            kPairs, [] { Ward(false); }, due);
+        const bench::Alternated dueBare = bench::Alternate(kPairs, bareDue, due);
+        const bench::Alternated queue = bench::Alternate(
+            kPairs, [] { Queue(false); }, [] { Queue(true); });
+        const bench::Alternated queueBare = bench::Alternate(
+            kPairs, [&] { bench::BareRows(bare, bareQueueSql); }, [] { Queue(false); });
+        const bench::Alternated posts = bench::Alternate(
+            kPairs, [&] { Posts(module, false); }, [&] { Posts(module, true); });
+        Register reg;
+        const bench::Alternated calculated = bench::Alternate(
+            kPairs, [&] { reg.Open(); }, [&] { reg.Calculate(); }, [&] { reg.Renew(); });
+
+        std::printf("OrdersBench: %d wpisów historii, %d zleceń, %d w kolejce; mediana z %d par\n",
+                    sizes.historia, sizes.orders, sizes.queued, kPairs);
+        bench::PrintRatio("due today / the stay's orders", dueToday, 2);
+        bench::PrintRatio("due today / library's same statement", dueBare);
+        bench::PrintRatio("queue, multiple registrations / without", queue, 3);
+        bench::PrintRatio("queue without them / library's statement", queueBare);
+        bench::PrintRatio("queued posts / outside the queue", posts, 1.5);
+        bench::PrintRatio("register calculated / opened", calculated, 2);
+        bench::PrintCounts("due today, one more run", due);
+        reg.Renew();
+        reg.Open();
+        bench::PrintCounts("register calculated, one more run", [&] { reg.Calculate(); });
         return 0;
     });
 }

@@ -1,9 +1,10 @@
 // The register of prescription-number pools over 1,000,000 prescription headers: the pools with
 // their calculated columns (each pool's used numbers counted through the NR_NFZ index, the
 // doctor's name read) against the same pools without their calculated columns, in one run (aim: at
-// most 3 times). Beside them, the same counts as one grouped statement through the bare API: what
-// counting costs by itself. The database is made once beside the program.
+// most 3 times). Beside them, the same counts as one statement run by the client library alone: what
+// counting costs by itself. The runs alternate; the database is made once beside the program.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -66,22 +67,6 @@ void Generate(const FbConnectOptions& options) {
     transaction.Commit();
 }
 
-double Bare(const FbConnectOptions& options, const QString& sql) {
-    FbConnection connection;
-    connection.Open(options);
-    FbStatement statement(connection, sql);
-    FbTransaction transaction(connection);
-    transaction.Start();
-    QElapsedTimer timer;
-    timer.start();
-    statement.Execute(&transaction);
-    while (statement.Fetch()) {
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    transaction.Commit();
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,11 +80,12 @@ int main(int argc, char** argv) {
         bench::Session session(path, &program);
         if (!session.LoggedIn())
             return 1;
-        constexpr int kRuns = 5;
+        constexpr int kPairs = 5;
+        bench::BareAttachment bare(options);
 
         int rows = 0;
         qint64 used = 0;
-        const double withColumns = bench::Best(kRuns, nullptr, [&] {
+        const auto withColumns = [&] {
             TdmRecepty dm;
             dm.NumeryReceptDoEdycji();
             dm.NumeryReceptOtworz(0, 0);
@@ -108,29 +94,27 @@ int main(int argc, char** argv) {
             used = 0;
             for (pools.First(); !pools.Eof(); pools.Next())
                 used += pools.FieldByName(QStringLiteral("Wykorzystano")).AsInteger();
-        });
-        const double plain = bench::Best(kRuns, nullptr, [&] {
+        };
+        const auto plain = [&] {
             TdmRecepty dm;
             dm.NumeryReceptOtworz(0, 0);
             KvnDataSet& pools = *dm.NumeryRecept();
             for (pools.First(); !pools.Eof(); pools.Next()) {
             }
-        });
-        double grouped = 1e300;
-        for (int run = 0; run < kRuns; ++run)
-            grouped = std::min(
-                grouped,
-                Bare(options, QStringLiteral("SELECT P.*, (SELECT COUNT(*) FROM NaglowekRecepty N WHERE "
-                                             "N.Nr_NFZ BETWEEN P.Nr_start AND P.Nr_end) AS Wykorzystano "
-                                             "FROM NumeryRecept P ORDER BY P.Nr_start")));
+        };
+        const auto grouped = [&] {
+            bench::BareRows(bare, QStringLiteral("SELECT P.*, (SELECT COUNT(*) FROM NaglowekRecepty N WHERE "
+                                                 "N.Nr_NFZ BETWEEN P.Nr_start AND P.Nr_end) AS Wykorzystano "
+                                                 "FROM NumeryRecept P ORDER BY P.Nr_start"));
+        };
+        const bench::Alternated columns = bench::Alternate(kPairs, plain, withColumns);
+        const bench::Alternated counting = bench::Alternate(kPairs, grouped, withColumns);
 
-        std::printf("PrescriptionPoolsBench: najlepszy z %d przebiegów\n", kRuns);
-        std::printf(
-            "  rejestr pul, %d pul, %d nagłówków (%lld wykorzystanych): z kolumnami wyliczanymi %.1f ms, "
-            "bez nich %.1f ms, stosunek %.2f (cel <= 3); same liczenia jednym zapytaniem API %.1f ms, "
-            "stosunek %.2f\n",
-            rows, kHeaders, static_cast<long long>(used), withColumns, plain, withColumns / plain, grouped,
-            withColumns / grouped);
+        std::printf("PrescriptionPoolsBench: %d pul, %d nagłówków (%lld wykorzystanych), mediana z %d par\n",
+                    rows, kHeaders, static_cast<long long>(used), kPairs);
+        bench::PrintRatio("pools with counts / without", columns, 3);
+        bench::PrintRatio("pools with counts / library's one query", counting);
+        bench::PrintCounts("pools with counts, one more run", withColumns);
         if (used != kHeaders)
             return 2;
         return 0;

@@ -1,9 +1,10 @@
 // The price choice: 2,000 items of a list opened through CenyOtworz with a firm, a day, a
 // promotion and a margin (the firm-price, procedure-price and promotion queries of every item)
-// against the same items opened without that context, and the bare fetch of the same rows through
-// the Firebird object API, in one run. Then the first snapshot of 20,000 firms written into the
+// against the same items opened without that context, and against the fetch of the same rows by
+// the client library alone, each pair run in turn. Then the first snapshot of 20,000 firms written into the
 // change history (FirmyDoHistorii): firms per second. The databases are made in temporary files.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -79,8 +80,8 @@ void Wypelnij(FbConnection& connection) {
     transaction.Commit();
 }
 
-double Ceny(TdmCennikiSprzedazy& dm, bool kontekst, int& wiersze) {
-    return bench::Best(3, nullptr, [&] {
+void Ceny(TdmCennikiSprzedazy& dm, bool kontekst, int& wiersze) {
+    {
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("CSCennik"))->SetAsInteger(1);
         if (kontekst) {
@@ -102,24 +103,15 @@ double Ceny(TdmCennikiSprzedazy& dm, bool kontekst, int& wiersze) {
                                                                    QStringLiteral("BEZPROMOCJI"), false);
         if (suma < 0)
             std::printf("?");
-    });
+    }
 }
 
-double Surowe(FbConnection& connection) {
-    return bench::Best(3, nullptr, [&] {
-        FbTransaction transaction(connection);
-        transaction.Start();
-        FbStatement s(connection,
-                      QStringLiteral("SELECT * FROM CenySprzedazy WHERE Cennik = 1 ORDER BY Ident, Nazwa"));
-        s.Execute(&transaction);
-        int n = 0;
-        while (s.Fetch())
-            ++n;
-        s.Close();
-        transaction.Commit();
-        if (n != kPozycje)
-            std::printf("?");
-    });
+// The list's rows fetched by the library alone.
+void Surowe(bench::BareAttachment& bare) {
+    if (bench::BareRows(
+            bare, QStringLiteral("SELECT * FROM CenySprzedazy WHERE Cennik = 1 ORDER BY Ident, Nazwa")) !=
+        kPozycje)
+        std::printf("?");
 }
 
 } // namespace
@@ -136,27 +128,24 @@ int main(int argc, char** argv) {
                 "UPDATE Systemu_dane SET ZMIENNE = '[Firma]' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
                 "'BazaDokumentow=%1'")
                 .arg(documents.Database()));
-        const double surowe = Surowe(main.Connection());
         TKvnProgram program;
         bench::Session session(main.Database(), &program);
         if (!session.LoggedIn())
             return 1;
         program.UserKey = 1;
-        double zKontekstem = 0;
-        double bezKontekstu = 0;
+        bench::BareAttachment bare(main.Options());
         int wiersze = 0;
         {
             TdmCennikiSprzedazy dm;
-            bezKontekstu = Ceny(dm, false, wiersze);
-            zKontekstem = Ceny(dm, true, wiersze);
+            const bench::Alternated kontekst = bench::Alternate(
+                3, [&] { Ceny(dm, false, wiersze); }, [&] { Ceny(dm, true, wiersze); });
+            const bench::Alternated bezKontekstu = bench::Alternate(
+                3, [&] { Surowe(bare); }, [&] { Ceny(dm, false, wiersze); });
+            std::printf("Wybór ceny: %d pozycji, mediana z 3 par; z kontekstem %.1f ms na pozycję\n", wiersze,
+                        kontekst.oursMs / std::max(1, wiersze));
+            bench::PrintRatio("CenyOtworz with firm, day, margin / without", kontekst);
+            bench::PrintRatio("CenyOtworz without / library's select", bezKontekstu);
         }
-        std::printf("Wybór ceny: %d pozycji\n", wiersze);
-        std::printf("  odczyt Firebird (sam SELECT)      %9.1f ms\n", surowe);
-        std::printf("  CenyOtworz bez kontekstu          %9.1f ms\n", bezKontekstu);
-        std::printf("  CenyOtworz z firmą, dniem, marżą  %9.1f ms  (%.1f ms na pozycję)\n", zKontekstem,
-                    zKontekstem / std::max(1, wiersze));
-        std::printf("  krotność z kontekstem / bez       %9.1f\n",
-                    zKontekstem / std::max(0.001, bezKontekstu));
         {
             TdmFirmy dm;
             const double ms = bench::Best(1, nullptr, [&] { dm.FirmyDoHistorii(nullptr); });

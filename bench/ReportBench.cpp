@@ -1,14 +1,14 @@
 // Prepares a report of 5,000 patients with 50,000 stays (two group levels, sums, 50 lines a page:
 // about 1,100 pages) on the embedded engine, shows it in the preview control and writes it to PDF,
-// XLSX and CSV. Every figure is a ratio to the bare read of the same rows through an FbStatement
-// cursor, measured in the same run.
+// XLSX and CSV. Every figure is a ratio to the read of the same rows through the client library's
+// object API alone, the two run in turn and the median of the pairs' ratios printed.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/session/dmSystem.h"
 #include "platform/core/KvnFormatSettings.h"
-#include "platform/firebird/FbStatement.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptCsvExport.h"
@@ -84,23 +84,38 @@ void Fill(FbConnection& connection) {
             .arg(StaysEach));
 }
 
-// The baseline: both queries read through our cursor, every value taken.
-int CursorRead(FbConnection& connection) {
+// The baseline: both queries read through the object API alone, every value taken in place.
+int BareRead(bench::BareAttachment& attachment) {
     int rows = 0;
+    Firebird::ITransaction* transaction = attachment.Start();
     for (const char* sql : {PatientsSql, StaysSql}) {
-        FbStatement statement(connection, QString::fromLatin1(sql));
-        statement.Execute();
+        bench::BareStatement statement(attachment.Handle(), transaction, sql);
+        statement.Execute(transaction);
+        const bool patients = sql == PatientsSql;
         while (statement.Fetch()) {
             ++rows;
-            for (int i = 0; i < statement.ColumnCount(); ++i)
-                (void)statement.Value(i);
+            (void)statement.Int(0);
+            if (patients) {
+                (void)statement.Text(1);
+                (void)statement.Int(2);
+                (void)statement.Text(3);
+            } else {
+                (void)statement.Int(1);
+                (void)statement.Text(2);
+                (void)statement.Int(3);
+            }
         }
     }
+    bench::BareAttachment::Commit(transaction);
     return rows;
 }
 
-void Ratio(const char* what, double ms, double baseMs, const char* aim) {
-    std::printf("%-40s %9.1f ms %7.2fx%s\n", what, ms, ms / baseMs, aim);
+// Median times and the median of the pairs' ratios of runs already made in turn.
+bench::Alternated Paired(const std::vector<double>& base, const std::vector<double>& ours) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < base.size() && i < ours.size(); ++i)
+        ratios.push_back(base[i] > 0 ? ours[i] / base[i] : 0);
+    return {bench::Median(base), bench::Median(ours), bench::Median(ratios)};
 }
 
 } // namespace
@@ -117,24 +132,30 @@ int main(int argc, char** argv) {
         if (!bench::Login(module, database.Database()))
             return 1;
         TdmSystem system(module);
-        TKvnDataSetProvider* provider = system.NewProvider();
-        FbConnection& connection = provider->DataSet().SqlConnection().Connection();
-
+        bench::BareAttachment bare(database.Options());
         int rows = 0;
-        const double readMs = bench::Best(Runs, nullptr, [&] { rows = CursorRead(connection); });
+        const auto baseline = [&] { rows = BareRead(bare); };
+        // Runs that take a time of their own (page 1, the painted page) are paired by hand.
+        const auto timedBaseline = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            baseline();
+            return double(timer.nsecsElapsed()) / 1e6;
+        };
+
         TKvnClientDataSet patients;
-        patients.SetProvider(provider);
+        patients.SetProvider(system.NewProvider());
         TKvnClientDataSet stays;
         stays.SetProvider(system.NewProvider());
-        const double openMs = bench::Best(
-            Runs,
-            [&] {
-                patients.Close();
-                stays.Close();
-            },
+        const bench::Alternated open = bench::Alternate(
+            Runs, baseline,
             [&] {
                 patients.QuickExecSQL({QString::fromLatin1(PatientsSql)});
                 stays.QuickExecSQL({QString::fromLatin1(StaysSql)});
+            },
+            [&] {
+                patients.Close();
+                stays.Close();
             });
 
         RptDataSource patientSource(QStringLiteral("Pacjenci"), &patients);
@@ -143,10 +164,12 @@ int main(int argc, char** argv) {
         report.LoadFromText(Template);
         report.AddDataSource(&patientSource);
         report.AddDataSource(&staySource);
-        double firstPageMs = 1e300;
-        double prepareMs = 1e300;
+        std::vector<double> prepareBase;
+        std::vector<double> firstPages;
+        std::vector<double> prepares;
         qint64 memory = 0;
-        for (int run = 0; run < Runs; ++run) {
+        for (int run = 0; run < (bench::Small() ? 1 : Runs); ++run) {
+            prepareBase.push_back(timedBaseline());
             QElapsedTimer timer;
             double firstPage = -1;
             report.PreparedPages().OnPageAdded = [&](int index) {
@@ -157,15 +180,16 @@ int main(int argc, char** argv) {
             const qint64 before = ResidentBytes();
             timer.start();
             report.PrepareReport();
-            prepareMs = std::min(prepareMs, double(timer.nsecsElapsed()) / 1e6);
-            firstPageMs = std::min(firstPageMs, firstPage);
+            prepares.push_back(double(timer.nsecsElapsed()) / 1e6);
+            firstPages.push_back(firstPage);
             if (run == 0)
                 memory = ResidentBytes() - before;
         }
+        report.PreparedPages().OnPageAdded = nullptr;
         const int pages = report.PreparedPages().Count();
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
-        const double pdfMs = bench::Best(1, nullptr, [&] { report.ExportPdf(pdf); });
+        const bench::Alternated pdfFigure = bench::Alternate(Runs, baseline, [&] { report.ExportPdf(pdf); });
 
         // The preview paints page 1 while the rest is still being prepared.
         RptPreview preview;
@@ -174,41 +198,42 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 20 && !(preview.windowHandle() && preview.windowHandle()->isExposed()); ++i)
             app.processEvents();
         preview.SetReport(&report);
-        double paintedMs = 1e300;
-        for (int run = 0; run < Runs; ++run) {
+        std::vector<double> paintBase;
+        std::vector<double> painted;
+        for (int run = 0; run < (bench::Small() ? 1 : Runs); ++run) {
+            paintBase.push_back(timedBaseline());
             QElapsedTimer timer;
-            double painted = -1;
+            double paintedAt = -1;
             const QMetaObject::Connection connection =
                 QObject::connect(&preview, &RptPreview::PagePainted, [&](int page) {
-                    if (page == 1 && painted < 0)
-                        painted = double(timer.nsecsElapsed()) / 1e6;
+                    if (page == 1 && paintedAt < 0)
+                        paintedAt = double(timer.nsecsElapsed()) / 1e6;
                 });
             timer.start();
             preview.Prepare(false);
             QObject::disconnect(connection);
-            if (painted >= 0)
-                paintedMs = std::min(paintedMs, painted);
+            painted.push_back(paintedAt);
         }
-        const auto exportMs = [&](RptExportFilter& filter, const QString& name) {
+        const auto exportFigure = [&](RptExportFilter& filter, const QString& name) {
             filter.FileName = folder.filePath(name);
             filter.ShowDialog = false;
-            return bench::Best(1, nullptr, [&] { filter.Export(report.PreparedPages()); });
+            return bench::Alternate(Runs, baseline, [&] { filter.Export(report.PreparedPages()); });
         };
         RptXlsxExport xlsx;
-        const double xlsxMs = exportMs(xlsx, QStringLiteral("raport.xlsx"));
+        const bench::Alternated xlsxFigure = exportFigure(xlsx, QStringLiteral("raport.xlsx"));
         RptCsvExport csv;
-        const double csvMs = exportMs(csv, QStringLiteral("raport.csv"));
+        const bench::Alternated csvFigure = exportFigure(csv, QStringLiteral("raport.csv"));
 
         std::printf("rows: %d (%d patients, %d stays), pages: %d, PDF: %.1f MB\n", rows,
                     patients.RecordCount(), stays.RecordCount(), pages, double(QFile(pdf).size()) / 1e6);
-        std::printf("%-40s %9.1f ms    1.00x  (baseline)\n", "(a) FbStatement cursor, every value:", readMs);
-        Ratio("(b) client datasets opened:", openMs, readMs, "");
-        Ratio("(c) page 1 handed over:", firstPageMs, readMs, "  (aim <= 2x)");
-        Ratio("(d) whole preparation:", prepareMs, readMs, "  (aim <= 8x)");
-        Ratio("(e) PDF of all pages:", pdfMs, readMs, "  (aim <= 20x)");
-        Ratio("(f) page 1 painted by the preview:", paintedMs, readMs, "  (aim <= 2.5x)");
-        Ratio("(g) XLSX of all pages:", xlsxMs, readMs, "  (aim <= 20x)");
-        Ratio("(h) CSV of all pages:", csvMs, readMs, "  (aim <= 20x)");
+        std::printf("baseline: both queries read through the object API, every value taken\n");
+        bench::PrintRatio("(b) client datasets opened:", open);
+        bench::PrintRatio("(c) page 1 handed over:", Paired(prepareBase, firstPages), 2);
+        bench::PrintRatio("(d) whole preparation:", Paired(prepareBase, prepares), 8);
+        bench::PrintRatio("(e) PDF of all pages:", pdfFigure, 12);
+        bench::PrintRatio("(f) page 1 painted by the preview:", Paired(paintBase, painted), 2.5);
+        bench::PrintRatio("(g) XLSX of all pages:", xlsxFigure, 20);
+        bench::PrintRatio("(h) CSV of all pages:", csvFigure, 20);
         std::printf("memory of the prepared pages:  %9.1f kB per page (resident growth of the first run)\n",
                     double(memory) / 1024.0 / std::max(1, pages));
         return 0;

@@ -1,8 +1,9 @@
 // A printout of 10,000 rows whose every row calls the script functions UtworzylZmienial and
 // QuerySql (a name read per row), against the same printout with the names joined in its SQL, on
-// the embedded engine in one run. The bare read of the joined rows through an FbStatement cursor
-// is printed as the floor of both. Aim: the functions' report at most 3 times the joined one.
+// the embedded engine in one run. The read of the joined rows by the client library alone is the
+// floor of both. Each pair runs in turn; aim: the functions' report at most 3 times the joined one.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -90,16 +91,10 @@ void Fill(FbConnection& connection) {
             .arg(Rows));
 }
 
-int CursorRead(FbConnection& connection) {
-    int rows = 0;
-    FbStatement statement(connection, QString::fromLatin1(JoinedSql));
-    statement.Execute();
-    while (statement.Fetch()) {
-        ++rows;
-        for (int i = 0; i < statement.ColumnCount(); ++i)
-            (void)statement.Value(i);
-    }
-    return rows;
+// Every row fetched and every column read, its blobs too.
+int CursorRead(bench::BareAttachment& bare) {
+    return bench::BareRows(bare, QString::fromLatin1(JoinedSql), {},
+                           [](bench::BareStatement& row) { row.ReadBlobs(); });
 }
 
 } // namespace
@@ -119,10 +114,7 @@ int main(int argc, char** argv) {
         TdmDataBase& module = session.Module();
         TdmSystem system(module);
         TKvnDataSetProvider* provider = system.NewProvider();
-        FbConnection& connection = provider->DataSet().SqlConnection().Connection();
-
-        int rows = 0;
-        const double readMs = bench::Best(Runs, nullptr, [&] { rows = CursorRead(connection); });
+        bench::BareAttachment bare(database.Options());
 
         TKvnClientDataSet keys;
         keys.SetProvider(provider);
@@ -133,30 +125,31 @@ int main(int argc, char** argv) {
         RptReport& functions = *form->functions->Report();
         RptReport& join = *form->join->Report();
 
-        const double functionsMs = bench::Best(
-            Runs, [&] { keys.Close(); },
-            [&] {
-                keys.QuickExecSQL({QString::fromLatin1(KeysSql)});
-                // Through the window's preparation, as a preview goes: each run starts afresh.
-                form->FindReport(QStringLiteral("F"));
-                form->RunReport(0);
-                functions.PrepareReport(false);
-            });
-        const double joinedMs = bench::Best(
-            Runs, [&] { joined.Close(); },
-            [&] {
-                joined.QuickExecSQL({QString::fromLatin1(JoinedSql)});
-                form->FindReport(QStringLiteral("J"));
-                form->RunReport(0);
-                join.PrepareReport(false);
-            });
+        const auto withFunctions = [&] {
+            keys.QuickExecSQL({QString::fromLatin1(KeysSql)});
+            // Through the window's preparation, as a preview goes: each run starts afresh.
+            form->FindReport(QStringLiteral("F"));
+            form->RunReport(0);
+            functions.PrepareReport(false);
+        };
+        const auto withJoin = [&] {
+            joined.QuickExecSQL({QString::fromLatin1(JoinedSql)});
+            form->FindReport(QStringLiteral("J"));
+            form->RunReport(0);
+            join.PrepareReport(false);
+        };
+        const auto closeBoth = [&] {
+            keys.Close();
+            joined.Close();
+        };
+        int rows = 0;
+        const bench::Alternated joinedFigure = bench::Alternate(
+            Runs, [&] { rows = CursorRead(bare); }, withJoin, closeBoth);
+        const bench::Alternated functionsFigure = bench::Alternate(Runs, withJoin, withFunctions, closeBoth);
         const int pages = functions.PreparedPages().Count();
         std::printf("rows %d, pages %d\n", rows, pages);
-        std::printf("%-44s %9.1f ms\n", "bare cursor read of the joined rows", readMs);
-        std::printf("%-44s %9.1f ms %7.2fx of the cursor\n", "report with names joined in its SQL", joinedMs,
-                    joinedMs / readMs);
-        std::printf("%-44s %9.1f ms %7.2fx of the joined report (aim <= 3)\n",
-                    "report calling UtworzylZmienial and QuerySql", functionsMs, functionsMs / joinedMs);
+        bench::PrintRatio("report with names joined / library's read", joinedFigure);
+        bench::PrintRatio("report calling the functions / joined one", functionsFigure, 3);
         delete form;
         return 0;
     });

@@ -1,6 +1,7 @@
 // The spreadsheet export of a printout window (every field of the main table) over 50,000 rows of
-// 30 columns, against writing the same cells straight through TKvnSheetWriter, one run each, and
-// against the bare file library (libxlsxwriter) given the same cells ready made: the floor.
+// 30 columns, against writing the same cells straight through TKvnSheetWriter, and against the
+// bare file library (libxlsxwriter) given the same cells ready made: the floor. Each pair runs in
+// turn.
 // Aim: the window's export at most 1.5 times the direct writing.
 
 #include "bench/BenchSupport.h"
@@ -124,9 +125,7 @@ int main(int argc, char** argv) {
         const double textsMs = double(textsTimer.nsecsElapsed()) / 1e6;
 
         const QString direct = dir.filePath(QStringLiteral("bezposrednio.xlsx"));
-        QElapsedTimer timer;
-        timer.start();
-        {
+        const auto writer = [&] {
             TKvnSheetWriter sheet(direct);
             for (int c = 0; c < Columns; ++c)
                 sheet.WriteText(0, c, data.Field(c)->FieldName());
@@ -139,8 +138,7 @@ int main(int argc, char** argv) {
                         sheet.WriteText(r, c, std::get<QString>(cells[i]));
                 }
             sheet.Close();
-        }
-        const double directMs = double(timer.nsecsElapsed()) / 1e6;
+        };
 
         // The floor: the file library alone, given UTF-8 texts made outside the clock.
         std::vector<QByteArray> utf8(cells.size());
@@ -148,8 +146,7 @@ int main(int argc, char** argv) {
             if (const QString* text = std::get_if<QString>(&cells[i]))
                 utf8[i] = text->toUtf8();
         const QByteArray bare = QFile::encodeName(dir.filePath(QStringLiteral("biblioteka.xlsx")));
-        timer.restart();
-        {
+        const auto library = [&] {
             lxw_workbook_options options{};
             options.constant_memory = LXW_TRUE;
             lxw_workbook* workbook = workbook_new_opt(bare.constData(), &options);
@@ -167,27 +164,25 @@ int main(int argc, char** argv) {
                                                nullptr);
                 }
             workbook_close(workbook);
-        }
-        const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+        };
 
         auto* form = new TprnBench(data);
         form->Install();
         form->FindReport(QStringLiteral("A"));
         const QString exported = dir.filePath(QStringLiteral("okno.xlsx"));
-        timer.restart();
-        form->WriteSheet(0, false, exported);
-        const double windowMs = double(timer.nsecsElapsed()) / 1e6;
+        const bench::Alternated straight = bench::Alternate(3, library, writer);
+        const bench::Alternated window =
+            bench::Alternate(3, writer, [&] { form->WriteSheet(0, false, exported); });
+        const bench::Alternated windowBare =
+            bench::Alternate(3, library, [&] { form->WriteSheet(0, false, exported); });
 
         std::printf("rows %d, columns %d, files %lld and %lld bytes\n", Rows, Columns,
                     QFileInfo(direct).size(), QFileInfo(exported).size());
-        std::printf("%-48s %9.1f ms\n", "cells written by libxlsxwriter alone", bareMs);
-        std::printf("%-48s %9.1f ms %7.2fx\n", "cells written straight through TKvnSheetWriter", directMs,
-                    directMs / bareMs);
-        std::printf("%-48s %9.1f ms (outside both clocks)\n", "reading the rows and making the cells' texts",
+        std::printf("%-48s %9.1f ms (outside every clock)\n", "reading the rows and making the cells' texts",
                     textsMs);
-        std::printf("%-48s %9.1f ms %7.2fx (aim <= 1.5), %.2fx the bare library\n",
-                    "spreadsheet export of the printout window", windowMs, windowMs / directMs,
-                    windowMs / bareMs);
+        bench::PrintRatio("TKvnSheetWriter / libxlsxwriter alone", straight);
+        bench::PrintRatio("printout window's export / TKvnSheetWriter", window, 1.5);
+        bench::PrintRatio("printout window's export / libxlsxwriter", windowBare);
         delete form;
         return 0;
     });

@@ -8,13 +8,14 @@
 // 95th percentile of a cycle and reservations per second, beside the single workstation's 95th percentile of
 // the same round (and back to back beside the bare API's rate measured just after), and the pages a cycle
 // writes (what it costs the disk) and fetches (what it costs the server). The floor: as many processes
-// through the bare Firebird API, each cycle three write transactions of one row (a reservation cycle commits
-// three: reserve, edit, release), which is what this server and disk commit at most. Each workstation, like
-// the bare one, prepares its statements before the start (one uncounted cycle), as a program does once when
-// it starts. Every run is bounded in workstations and seconds. An argument "3,5" makes only those runs (and
-// the baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off, to tell the disk's
-// part of the figures from the rest.
+// through the client library alone, each cycle three write transactions of one row (a reservation cycle
+// commits three: reserve, edit, release), which is what this server and disk commit at most. Each
+// workstation, like the bare one, prepares its statements before the start (one uncounted cycle), as a
+// program does once when it starts. Every run is bounded in workstations and seconds. An argument "3,5" makes
+// only those runs (and the baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off,
+// to tell the disk's part of the figures from the rest.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbConnection.h"
@@ -86,13 +87,9 @@ const QString kPages =
                    "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
                    "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
 
-Pages PagesSoFar(FbConnection& connection) {
-    FbStatement pages(connection, kPages);
-    pages.Execute();
+Pages PagesSoFar(bench::BareAttachment& bare) {
     Pages counts;
-    if (pages.Fetch())
-        counts = {pages.Value(0).toLongLong(), pages.Value(1).toLongLong()};
-    pages.Close();
+    bench::BareRows(bare, kPages, {}, [&](bench::BareStatement& row) { counts = {row.Int(0), row.Int(1)}; });
     return counts;
 }
 
@@ -143,34 +140,33 @@ int BareWorker(const QStringList& args) {
     const bool paced = args.at(6) == QLatin1String("1");
     const qint64 start = args.at(7).toLongLong();
     const qint64 end = args.at(8).toLongLong();
-    FbConnection connection;
-    connection.Open({args.at(2), QStringLiteral("SYSDBA"), password});
-    FbStatement update(connection,
-                       QStringLiteral("UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1 WHERE KLUCZ = :k"));
-    update.SetParam(0, index);
-    FbTransaction transaction(connection);
-    transaction.Commit();
+    bench::BareAttachment bare(FbConnectOptions{args.at(2), QStringLiteral("SYSDBA"), password});
+    Firebird::ITransaction* prepared = bare.Start();
+    bench::BareStatement update(bare.Handle(), prepared,
+                                "UPDATE BENCH_PACJENCI SET LICZNIK = LICZNIK + 1 WHERE KLUCZ = ?");
+    update.SetInt(0, index);
+    bench::BareAttachment::Commit(prepared);
     auto* random = QRandomGenerator::global();
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(5);
     if (paced)
         QThread::msleep(random->bounded(1000));
-    const Pages pagesBefore = PagesSoFar(connection);
+    const Pages pagesBefore = PagesSoFar(bare);
     int cycles = 0;
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         QElapsedTimer cycle;
         cycle.start();
         for (int i = 0; i < 3; ++i) {
-            transaction.Start();
-            update.Execute(&transaction);
-            transaction.Commit();
+            Firebird::ITransaction* transaction = bare.Start();
+            update.Execute(transaction);
+            bench::BareAttachment::Commit(transaction);
         }
         ++cycles;
         std::printf("T %.3f\n", double(cycle.nsecsElapsed()) / 1e6);
         if (paced)
             QThread::msleep(std::max<qint64>(0, 500 + random->bounded(1000) - cycle.elapsed()));
     }
-    PrintPages(pagesBefore, PagesSoFar(connection));
+    PrintPages(pagesBefore, PagesSoFar(bare));
     std::printf("R %d 0 0 0 0 0\n", cycles);
     return 0;
 }

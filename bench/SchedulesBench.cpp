@@ -1,16 +1,18 @@
 // The duty schedules and the procedures catalogue over a large database, each figure beside its
 // counterpart in the same run:
 // 1. the first free date of a clinic booked full for 12 months (5,000 duties, 3 devices; only the
-//    last duty has room), walked duty by duty, against one set-based query giving the same date
-//    (both answers must agree; aim: at most 2 times);
-// 2. a month's duty list of 2,000 duties with 50,000 orders against a bare select of those duties
-//    (aim: at most 5 times);
+//    last duty has room), walked duty by duty, against one set-based query giving the same date run
+//    by the client library alone (both answers must agree; aim: at most 2 times);
+// 2. a month's duty list of 2,000 duties with 50,000 orders against the library's select of those
+//    duties (aim: at most 5 times);
 // 3. an ICD-10 keystroke of two words, filtering and rebuilding the tree over 16,000 rows, against
 //    the window's first full build (aim: at most 0.5 times);
 // 4. the procedures list by a name text over 30,000 procedures against a plain select of them
 //    (aim: at most 2 times).
-// The database is made once beside the program.
+// Each pair runs in turn and the median of the pairs' ratios is given. The database is made once
+// beside the program.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -151,29 +154,6 @@ void Generate(const FbConnectOptions& options) {
     transaction.Commit();
 }
 
-double Bare(const FbConnectOptions& options, const QString& sql, const QVariantList& params,
-            QVariant* first) {
-    FbConnection connection;
-    connection.Open(options);
-    FbStatement statement(connection, sql);
-    FbTransaction transaction(connection);
-    transaction.Start();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < params.size(); ++i)
-        statement.SetParam(i, params.at(i));
-    statement.Execute(&transaction);
-    bool seen = false;
-    while (statement.Fetch())
-        if (!seen && first) {
-            *first = statement.Value(0);
-            seen = true;
-        }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    transaction.Commit();
-    return ms;
-}
-
 // The first date with room on the duty and on every device, in one statement.
 const char* const kSetBased =
     "SELECT FIRST 1 D.Data_od FROM Dyzur D "
@@ -206,120 +186,124 @@ int main(int argc, char** argv) {
         bench::Session session(path, &program);
         if (!session.LoggedIn())
             return 1;
-        constexpr int kRuns = 5;
+        constexpr int kPairs = 5;
+        bench::BareAttachment bare(options);
 
         // 1. The first free date.
         std::vector<TOpisAparatu> devices;
         for (int a = 1; a <= kDevices; ++a)
             devices.push_back({a, QStringLiteral("Aparat %1").arg(a), 1, 1, 60});
         QDate walked;
-        const double walk = bench::Best(kRuns, nullptr, [&] {
-            TdmGrafiki dm;
-            TKvnOpenDataObject o;
-            o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(kClinic);
-            walked = dm.PierwszaWolna(o, kStart, false, devices);
-        });
-        QVariant first;
-        double setBased = 1e300;
-        for (int run = 0; run < kRuns; ++run)
-            setBased = std::min(setBased, Bare(options, QString::fromLatin1(kSetBased),
-                                               {QDateTime(kStart, QTime(0, 0)), kClinic}, &first));
-        const QDate setDate = first.toDateTime().date();
+        QDate setDate;
+        const bench::Alternated firstFree = bench::Alternate(
+            kPairs,
+            [&] {
+                bench::BareRows(bare, QString::fromLatin1(kSetBased),
+                                {QDateTime(kStart, QTime(0, 0)), kClinic},
+                                [&](bench::BareStatement& row) { setDate = row.Timestamp(0).date(); });
+            },
+            [&] {
+                TdmGrafiki dm;
+                TKvnOpenDataObject o;
+                o.FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(kClinic);
+                walked = dm.PierwszaWolna(o, kStart, false, devices);
+            });
 
         // 2. A month's duty list.
         QStringList units;
         for (int u = 2; u < 2 + kListUnits; ++u)
             units << QString::number(u);
         int rows = 0;
-        const double list = bench::Best(kRuns, nullptr, [&] {
+        const auto list = [&] {
             TdmGrafiki dm;
             dm.WykazGrafikowOtworz(QStringLiteral("2031-03-01"), QStringLiteral("2031-03-31"),
                                    QStringLiteral("POR"), units.join(u','), QString());
             rows = dm.WykazDyzorow()->RecordCount();
-        });
-        double bareList = 1e300;
-        for (int run = 0; run < kRuns; ++run)
-            bareList = std::min(
-                bareList, Bare(options,
-                               QStringLiteral("SELECT * FROM Dyzur WHERE Data_od >= ? AND Data_od < ? "
-                                              "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
-                                   .arg(1 + kListUnits),
-                               {QDateTime(QDate(2031, 3, 1), QTime()), QDateTime(QDate(2031, 4, 1), QTime())},
-                               nullptr));
-
-        // The same duties with their orders counted, as one grouped statement through the bare API:
-        // what counting the orders costs by itself.
-        double bareCounted = 1e300;
+        };
         const QDateTime monthFrom(QDate(2031, 3, 1), QTime()), monthTo(QDate(2031, 4, 1), QTime());
-        for (int run = 0; run < kRuns; ++run)
-            bareCounted = std::min(
-                bareCounted, Bare(options,
-                                  QStringLiteral("SELECT D.*, ZC.* FROM Dyzur D LEFT JOIN (SELECT ZL.Dyzur, "
-                                                 "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
-                                                 "ZL.Anulowano <> 'T'), 1, 0)) AS C1, "
-                                                 "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
-                                                 "ZL.Anulowano <> 'T'), ZL.Na_kiedy, "
-                                                 "NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS C2, "
-                                                 "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 "
-                                                 "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
-                                                 "WHERE D2.Data_od >= ? AND D2.Data_od < ? GROUP BY "
-                                                 "ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
-                                                 "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad "
-                                                 "BETWEEN 2 AND %1 ORDER BY D.Data_od")
-                                      .arg(1 + kListUnits),
-                                  {monthFrom, monthTo, monthFrom, monthTo}, nullptr));
+        const bench::Alternated dutyList = bench::Alternate(
+            kPairs,
+            [&] {
+                bench::BareRows(bare,
+                                QStringLiteral("SELECT * FROM Dyzur WHERE Data_od >= ? AND Data_od < ? "
+                                               "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
+                                    .arg(1 + kListUnits),
+                                {monthFrom, monthTo});
+            },
+            list);
+        // The same duties with their orders counted, as one grouped statement of the library alone:
+        // what counting the orders costs by itself.
+        const bench::Alternated countedList = bench::Alternate(
+            kPairs,
+            [&] {
+                bench::BareRows(bare,
+                                QStringLiteral("SELECT D.*, ZC.* FROM Dyzur D LEFT JOIN (SELECT ZL.Dyzur, "
+                                               "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                               "ZL.Anulowano <> 'T'), 1, 0)) AS C1, "
+                                               "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                                               "ZL.Anulowano <> 'T'), ZL.Na_kiedy, "
+                                               "NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS C2, "
+                                               "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 "
+                                               "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
+                                               "WHERE D2.Data_od >= ? AND D2.Data_od < ? GROUP BY "
+                                               "ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
+                                               "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad "
+                                               "BETWEEN 2 AND %1 ORDER BY D.Data_od")
+                                    .arg(1 + kListUnits),
+                                {monthFrom, monthTo, monthFrom, monthTo});
+            },
+            list);
 
-        // 3. The ICD-10 window.
-        double build = 1e300, keystroke = 1e300;
+        // 3. The ICD-10 window: its first build, then two words typed into that same window. A new
+        // window is made before each build, outside the time.
+        std::unique_ptr<TtrSeekICD10> window;
+        bool typed = true;
         int shown = 0;
-        for (int run = 0; run < kRuns; ++run) {
-            TtrSeekICD10 window;
-            QElapsedTimer timer;
-            timer.start();
-            window.Install();
-            build = std::min(build, double(timer.nsecsElapsed()) / 1e6);
-            window.eNazwa->setText(QStringLiteral("zapalenie serca"));
-            timer.restart();
-            window.NazwaZmieniona();
-            keystroke = std::min(keystroke, double(timer.nsecsElapsed()) / 1e6);
-            shown = window.Dane->RecordCount();
-        }
+        const bench::Alternated icd = bench::Alternate(
+            kPairs, [&] { window->Install(); },
+            [&] {
+                window->eNazwa->setText(QStringLiteral("zapalenie serca"));
+                window->NazwaZmieniona();
+                shown = window->Dane->RecordCount();
+                typed = true;
+            },
+            [&] {
+                if (typed) {
+                    window = std::make_unique<TtrSeekICD10>();
+                    typed = false;
+                }
+            });
 
         // 4. Procedures by name.
         int found = 0;
-        const double byName = bench::Best(kRuns, nullptr, [&] {
-            TdmProcedury dm;
-            TKvnOpenDataObject o;
-            o.FieldByName(QStringLiteral("Nazwa"))->SetAsString(QStringLiteral("zapalenie"));
-            dm.WykazProcedurOtworz(o);
-            found = dm.WykazProcedur()->RecordCount();
-        });
-        double bareByName = 1e300;
-        for (int run = 0; run < kRuns; ++run)
-            bareByName =
-                std::min(bareByName, Bare(options,
-                                          QStringLiteral("SELECT * FROM Procedury WHERE Nazwa CONTAINING ? "
-                                                         "ORDER BY Nazwa"),
-                                          {QStringLiteral("zapalenie")}, nullptr));
+        const bench::Alternated byName = bench::Alternate(
+            kPairs,
+            [&] {
+                bench::BareRows(
+                    bare, QStringLiteral("SELECT * FROM Procedury WHERE Nazwa CONTAINING ? ORDER BY Nazwa"),
+                    {QStringLiteral("zapalenie")});
+            },
+            [&] {
+                TdmProcedury dm;
+                TKvnOpenDataObject o;
+                o.FieldByName(QStringLiteral("Nazwa"))->SetAsString(QStringLiteral("zapalenie"));
+                dm.WykazProcedurOtworz(o);
+                found = dm.WykazProcedur()->RecordCount();
+            });
 
-        std::printf("SchedulesBench: najlepszy z %d przebiegów\n", kRuns);
-        std::printf(
-            "  pierwszy wolny termin, %d dyżurów, %d aparaty: %.1f ms (%s), jednym zapytaniem %.1f ms (%s), "
-            "stosunek %.2f (cel <= 2)%s\n",
-            kClinicDuties, kDevices, walk, qPrintable(walked.toString(Qt::ISODate)), setBased,
-            qPrintable(setDate.toString(Qt::ISODate)), walk / setBased,
-            walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
-        std::printf(
-            "  wykaz dyżurów miesiąca, %d dyżurów, %d zleceń: %.1f ms, same dyżury %.1f ms, stosunek %.2f "
-            "(cel <= 5); z policzonymi zleceniami samym API %.1f ms, stosunek %.2f\n",
-            rows, kListOrders, list, bareList, list / bareList, bareCounted, list / bareCounted);
-        std::printf(
-            "  ICD-10, %d wierszy: pierwsze zbudowanie %.1f ms, dwa słowa (%d zostaje) %.1f ms, stosunek "
-            "%.2f (cel <= 0.5)\n",
-            kIcdRows, build, shown, keystroke, keystroke / build);
-        std::printf("  procedury wg nazwy, %d procedur (%d znalezionych): %.1f ms, zwykły select %.1f ms, "
-                    "stosunek %.2f (cel <= 2)\n",
-                    kProcedures, found, byName, bareByName, byName / bareByName);
+        std::printf("SchedulesBench: mediana z %d par\n", kPairs);
+        std::printf("  pierwszy wolny termin, %d dyżurów, %d aparaty: %s, jednym zapytaniem %s%s\n",
+                    kClinicDuties, kDevices, qPrintable(walked.toString(Qt::ISODate)),
+                    qPrintable(setDate.toString(Qt::ISODate)), walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
+        bench::PrintRatio("first free date, walked / one query", firstFree, 2);
+        std::printf("  wykaz dyżurów miesiąca: %d dyżurów, %d zleceń\n", rows, kListOrders);
+        bench::PrintRatio("month's duty list / its duties", dutyList, 5);
+        bench::PrintRatio("month's duty list / duties, orders counted", countedList);
+        bench::PrintCounts("month's duty list, one more run", list);
+        std::printf("  ICD-10, %d wierszy, po dwóch słowach zostaje %d\n", kIcdRows, shown);
+        bench::PrintRatio("ICD-10 two words / first build", icd, 0.5);
+        std::printf("  procedury wg nazwy: %d procedur, %d znalezionych\n", kProcedures, found);
+        bench::PrintRatio("procedures by name / plain select", byName, 2);
         // The nurse's drug list of 50 positions against opening them is measured beside the drug
         // positions it lists (the orders module's drug-list benchmark), not here.
         if (walked != setDate)

@@ -1,8 +1,11 @@
 // One dispatch list of 10,000 SMS messages (100 packages of 100) sent by the notification service
 // to a fake PLUS gateway on 127.0.0.1 (HTTPS with a client certificate), collection and the
-// record of every message included, against the bare work underneath: the same 100 package
-// requests posted with libcurl on one connection. Printed: both times and their ratio.
+// record of every message included, against the bare work underneath: the list's messages read,
+// the same 100 package requests posted with libcurl on one connection and every message's outcome
+// written, through the client library alone. The two run in turn, every run starting from the
+// list as it was made; printed: the medians and the median of the pairs' ratios (aim: at most 2).
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
@@ -147,7 +150,22 @@ size_t Odbierz(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-bool WyslijBezposrednio(const QString& url, const QString& caFile, const Cert& klient) {
+// The messages read, the packages posted, then every message marked sent with its gateway
+// identifier and the list's counters written, in one transaction.
+bool WyslijBezposrednio(bench::BareAttachment& baza, const QString& url, const QString& caFile,
+                        const Cert& klient) {
+    Firebird::ITransaction* t = baza.Start();
+    std::vector<std::pair<qint64, QByteArray>> wiadomosci;
+    {
+        bench::BareStatement lista(
+            baza.Handle(), t,
+            "SELECT W.KLUCZ, W.ADRSMS FROM Wysylki_pacjenta W JOIN Paczki_wysylek P ON "
+            "P.KLUCZ = W.PACZKA WHERE P.LISTA = 1 AND W.STATUS = '0' ORDER BY W.PACZKA, "
+            "W.KLUCZ");
+        lista.Execute(t);
+        while (lista.Fetch())
+            wiadomosci.emplace_back(lista.Int(0), lista.Text(1));
+    }
     CURL* curl = curl_easy_init();
     const QByteArray cert = klient.CertPem();
     const QByteArray key = klient.KeyPem();
@@ -171,7 +189,26 @@ bool WyslijBezposrednio(const QString& url, const QString& caFile, const Cert& k
         ok = curl_easy_perform(curl) == CURLE_OK;
     }
     curl_easy_cleanup(curl);
-    return ok;
+    {
+        bench::BareStatement wyslana(
+            baza.Handle(), t,
+            "UPDATE Wysylki_pacjenta SET STATUS = '2', BLAD = NULL, IDENT = ?, "
+            "LP_WYSYLKI = LP_WYSYLKI + 1, DATA_WYSYLKI = CURRENT_TIMESTAMP WHERE KLUCZ = ?");
+        for (const auto& [klucz, telefon] : wiadomosci) {
+            wyslana.SetText(0, "PK-" + telefon);
+            wyslana.SetInt(1, klucz);
+            wyslana.Execute(t);
+        }
+        bench::BareStatement lista(
+            baza.Handle(), t,
+            "UPDATE Lista_wysylek SET DOWYSLANIA = DOWYSLANIA - ?, WYSLANE = WYSLANE + ?, "
+            "LP_WYSYLKI = LP_WYSYLKI + 1 WHERE KLUCZ = 1");
+        lista.SetInt(0, qint64(wiadomosci.size()));
+        lista.SetInt(1, qint64(wiadomosci.size()));
+        lista.Execute(t);
+    }
+    bench::BareAttachment::Commit(t);
+    return ok && int(wiadomosci.size()) == kWiadomosci;
 }
 
 void Wykonaj(FbStatement& statement, const QVariantList& params, FbTransaction* t) {
@@ -250,22 +287,40 @@ int main(int argc, char** argv) {
         TdmSMSMail dm;
         dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
                          QStringLiteral("tajne"), false);
-        dm.Lista_wysylek().QuickExecSQL({QStringLiteral("SELECT * FROM Lista_wysylek WHERE Klucz = :k")},
-                                        {lista});
-        dm.Synchronizuj();
-
-        QElapsedTimer timer;
-        timer.start();
-        dm.InicjowanieWysylki();
-        const bool zebrane = dm.CaloscDoWysylki();
-        const double zbieranie = double(timer.nsecsElapsed()) / 1e6;
-        const bool wyslane = zebrane && dm.WyslijDoWysylki();
-        const double usluga = double(timer.nsecsElapsed()) / 1e6;
-        const int zapytaniaUslugi = bramka->zapytania.load();
-
-        timer.start();
-        const bool bezposrednio = WyslijBezposrednio(url, caFile, klient);
-        const double goly = double(timer.nsecsElapsed()) / 1e6;
+        bench::BareAttachment bare(baza.Options());
+        // Every run starts from the list as it was made: nothing sent yet.
+        FbStatement odnowWysylki(
+            baza.Connection(),
+            QStringLiteral("UPDATE Wysylki_pacjenta SET STATUS = '0', BLAD = NULL, IDENT = NULL, "
+                           "LP_WYSYLKI = 0, DATA_WYSYLKI = NULL, PUNKTY = NULL"));
+        FbStatement odnowListe(
+            baza.Connection(),
+            QStringLiteral("UPDATE Lista_wysylek SET DOWYSLANIA = :n, WYSLANE = 0, BLEDNE = 0, "
+                           "LP_WYSYLKI = 0, PUNKTY = 0 WHERE KLUCZ = 1"));
+        const auto odnow = [&] {
+            Wykonaj(odnowWysylki, {}, nullptr);
+            Wykonaj(odnowListe, {kWiadomosci}, nullptr);
+            dm.Lista_wysylek().QuickExecSQL({QStringLiteral("SELECT * FROM Lista_wysylek WHERE Klucz = :k")},
+                                            {lista});
+            dm.Synchronizuj();
+        };
+        constexpr int kPary = 5;
+        bool wyslane = true;
+        bool bezposrednio = true;
+        const bench::Alternated wysylka = bench::Alternate(
+            kPary, [&] { bezposrednio = WyslijBezposrednio(bare, url, caFile, klient) && bezposrednio; },
+            [&] {
+                dm.InicjowanieWysylki();
+                wyslane = dm.CaloscDoWysylki() && dm.WyslijDoWysylki() && wyslane;
+            },
+            odnow);
+        odnow();
+        bench::PrintCounts("dispatch run, one more run", [&] {
+            dm.InicjowanieWysylki();
+            wyslane = dm.CaloscDoWysylki() && dm.WyslijDoWysylki() && wyslane;
+        });
+        const int zapytania = bramka->zapytania.load() - kWiadomosci / kPaczka;
+        const int przebiegi = bench::Small() ? 1 : kPary;
 
         FbStatement licz(baza.Connection(),
                          QStringLiteral("SELECT COUNT(*) FROM Wysylki_pacjenta WHERE Status = '2'"));
@@ -277,18 +332,14 @@ int main(int argc, char** argv) {
         watek.quit();
         watek.wait();
         if (!wyslane || !bezposrednio || wyslanych != kWiadomosci ||
-            zapytaniaUslugi != kWiadomosci / kPaczka) {
-            std::fprintf(stderr, "Wysłano %d z %d (zapytań %d), %s\n", wyslanych, kWiadomosci,
-                         zapytaniaUslugi, qPrintable(dm.BladWysylkiSMS));
+            zapytania != 2 * przebiegi * (kWiadomosci / kPaczka)) {
+            std::fprintf(stderr, "Wysłano %d z %d (zapytań %d), %s\n", wyslanych, kWiadomosci, zapytania,
+                         qPrintable(dm.BladWysylkiSMS));
             return 1;
         }
-        std::printf("wysyłka listy %d SMS-ów (%d paczek) do bramki PLUS na 127.0.0.1:\n", kWiadomosci,
-                    kWiadomosci / kPaczka);
-        std::printf("  usługa powiadomień (zbieranie, wysyłka, zapis wyników): %.1f ms\n", usluga);
-        std::printf("  libcurl, te same %d zapytania na jednym połączeniu:       %.1f ms\n",
-                    kWiadomosci / kPaczka, goly);
-        std::printf("    w tym zbieranie i sprawdzanie wiadomości:              %.1f ms\n", zbieranie);
-        std::printf("  stosunek: %.2f\n", usluga / goly);
+        std::printf("wysyłka listy %d SMS-ów (%d paczek) do bramki PLUS na 127.0.0.1, mediana z %d par:\n",
+                    kWiadomosci, kWiadomosci / kPaczka, kPary);
+        bench::PrintRatio("notification service / libcurl and library", wysylka, 2);
         return 0;
     });
 }

@@ -1,5 +1,8 @@
-// Login and logout, and reserving and releasing a name, on an embedded database: the medians.
+// Login and logout against the client library's own attachment and detachment of the same
+// database, the two in turn (the median of the pairs' ratios); and reserving and releasing a
+// name, on an embedded database: its median.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/session/dmDataBase.h"
 #include "testsupport/db/FbTestDatabase.h"
@@ -40,10 +43,15 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         TdmDataBase module;
         bool failed = false;
-        const double login = Measure(200, [&](int) {
-            failed = failed || !bench::Login(module, database.Database(), QStringLiteral("ODDZIAL"));
-            module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
-        });
+        FbConnectOptions options = database.Options();
+        options.user = QStringLiteral("SYSDBA");
+        options.password = QStringLiteral("bench");
+        const bench::Alternated login = bench::Alternate(
+            200, [&] { bench::BareAttachment attachment(options); },
+            [&] {
+                failed = failed || !bench::Login(module, database.Database(), QStringLiteral("ODDZIAL"));
+                module.LogoutDataBase(module.ConnectionId(), module.UserKey(), false);
+            });
         if (failed || !bench::Login(module, database.Database(), QStringLiteral("ODDZIAL")))
             return 1;
         const double reserve = Measure(1000, [&](int i) {
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
         });
         if (failed)
             return 1;
-        std::printf("logowanie i wylogowanie (200 razy): mediana %.3f ms\n", login);
+        bench::PrintRatio("login and logout / library's attach, detach", login);
         std::printf("rezerwacja i zwolnienie nazwy (1000 razy): mediana %.3f ms\n", reserve);
         return 0;
     });

@@ -1,11 +1,12 @@
-// Two workloads of a long hospital stay, each against the bare selects of the same rows through
-// FbStatement in the same run:
+// Two workloads of a long hospital stay, each against the selects of the same rows run by the
+// client library alone, the two in turn (aim: at most 3 times):
 // 1. the ward stay's XML document of a 90-day stay with 1,500 drug-order positions, 400
 //    observations and 400 nursing entries with memo pages of the ward's form sets, every row with
 //    its author as the program writes it: its time and the peak memory;
 // 2. the patient history browser of a long-stay patient with 300 office visits, 2,000 entries and
 //    40 ward stays: the opening time and one synchronising move of the stay list.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -151,44 +152,35 @@ void SeedHistoria(FbConnection& c) {
              .arg(kPobytow));
 }
 
-int Rows(FbConnection& c, const QString& sql, const QVariantList& params = {}) {
-    FbStatement st(c, sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        st.SetParam(int(i), params.at(i));
-    st.Execute();
-    int n = 0;
-    while (st.Fetch())
-        ++n;
-    st.Close();
-    return n;
-}
-
-int BareDokument(FbConnection& c) {
-    int n = Rows(c, "SELECT * FROM PrzepustkiOddzialu WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
-                 {kPobyt, kZaklad, 1});
-    n += Rows(
+int BareDokument(bench::BareAttachment& c) {
+    int n =
+        bench::BareRows(c, "SELECT * FROM PrzepustkiOddzialu WHERE pobyt = ? AND zaklad = ? AND wizyta = ?",
+                        {kPobyt, kZaklad, 1});
+    n += bench::BareRows(
         c,
         "SELECT * FROM Historia WHERE Typ = 'S' AND Pacjent = ? AND Zaklad = ? AND Pobyt = ? ORDER BY Data",
         {kPacjent, kZaklad, kPobyt});
-    n += Rows(
+    n += bench::BareRows(
         c,
         "SELECT * FROM Historia WHERE Typ = 'C' AND Pacjent = ? AND Zaklad = ? AND Pobyt = ? ORDER BY Data",
         {kPacjent, kZaklad, kPobyt});
-    n += Rows(c, "SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Typ = 'F' AND Zaklad = ?",
-              {kPacjent, kPobyt, kZaklad});
-    n +=
-        Rows(c, "SELECT * FROM Poz_zlec_lekow WHERE Pobyt = ? ORDER BY Data_od, Zlecenie, Pozycja", {kPobyt});
+    n += bench::BareRows(
+        c, "SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Typ = 'F' AND Zaklad = ?",
+        {kPacjent, kPobyt, kZaklad});
+    n += bench::BareRows(
+        c, "SELECT * FROM Poz_zlec_lekow WHERE Pobyt = ? ORDER BY Data_od, Zlecenie, Pozycja", {kPobyt});
     return n;
 }
 
-int BareHistoria(FbConnection& c) {
-    int n = Rows(c, "SELECT * FROM Pobyty WHERE Pacjent = ?", {kPacjent});
-    n += Rows(c,
-              "SELECT * FROM Historia HP JOIN Procedury R ON R.Klucz = HP.Procedura WHERE HP.Pacjent = ? "
-              "ORDER BY HP.Data, HP.Pobyt",
-              {kPacjent});
-    n += Rows(c, "SELECT * FROM RuchPrzychodni WHERE Pacjent = ?", {kPacjent});
-    n += Rows(c, "SELECT * FROM RuchOddzialowy WHERE Pacjent = ?", {kPacjent});
+int BareHistoria(bench::BareAttachment& c) {
+    int n = bench::BareRows(c, "SELECT * FROM Pobyty WHERE Pacjent = ?", {kPacjent});
+    n += bench::BareRows(
+        c,
+        "SELECT * FROM Historia HP JOIN Procedury R ON R.Klucz = HP.Procedura WHERE HP.Pacjent = ? "
+        "ORDER BY HP.Data, HP.Pobyt",
+        {kPacjent});
+    n += bench::BareRows(c, "SELECT * FROM RuchPrzychodni WHERE Pacjent = ?", {kPacjent});
+    n += bench::BareRows(c, "SELECT * FROM RuchOddzialowy WHERE Pacjent = ?", {kPacjent});
     return n;
 }
 
@@ -205,8 +197,8 @@ int main(int argc, char** argv) {
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
         if (!session.LoggedIn())
             return 1;
-        constexpr int kRuns = 5;
-        auto connection = database.Connect();
+        constexpr int kPairs = 5;
+        bench::BareAttachment bare(database.Options());
         {
             KvnGuidScope guid;
             TobjSzpitala obj;
@@ -217,21 +209,20 @@ int main(int argc, char** argv) {
             obj.OtwarciePobytuOddzialu(kPacjent, kPobyt, false, 1, kZaklad);
             const long przed = bench::PeakKb();
             qsizetype dlugosc = 0;
-            const double dokument = bench::Best(kRuns, nullptr, [&] {
+            int surowe = 0;
+            const auto utworz = [&] {
                 XmlDocument doc;
                 dlugosc = obj.UtworzXMLOddzialu(doc).size();
-            });
+            };
+            const bench::Alternated dokument = bench::Alternate(
+                kPairs, [&] { surowe = BareDokument(bare); }, utworz);
             const long szczyt = bench::PeakKb();
-            int surowe = 0;
-            const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareDokument(*connection); });
             std::printf(
                 "StayDocumentsBench: dokument pobytu na oddziale (%d pozycji zleceń, %d obserwacji, %d "
-                "wpisów pielęgniarki), najlepszy z %d przebiegów\n",
-                kPozycji, kObserwacji, kPielegniarki, kRuns);
-            std::printf("  UtworzXMLOddzialu                     %9.2f ms  (%lld znaków)\n", dokument,
-                        static_cast<long long>(dlugosc));
-            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
-            std::printf("  krotność                              %9.2f\n", dokument / bare);
+                "wpisów pielęgniarki; %lld znaków, %d wierszy), mediana z %d par\n",
+                kPozycji, kObserwacji, kPielegniarki, static_cast<long long>(dlugosc), surowe, kPairs);
+            bench::PrintRatio("UtworzXMLOddzialu / its rows", dokument, 3);
+            bench::PrintCounts("UtworzXMLOddzialu, one more run", utworz);
             std::printf("  szczyt pamięci procesu                %9ld kB (przed dokumentem %ld kB)\n", szczyt,
                         przed);
             obj.ZamknijWszystko();
@@ -244,32 +235,34 @@ int main(int argc, char** argv) {
             obj.dmPacjenci()->SetKluczPacjenta(kPacjent);
             obj.SetPacjent(kPacjent);
             QPointer<TfrmHistoriaPacjenta> okno;
-            const double otwarcie = bench::Best(
-                kRuns, [&] { delete okno.data(); },
+            int surowe = 0;
+            const bench::Alternated otwarcie = bench::Alternate(
+                kPairs, [&] { surowe = BareHistoria(bare); },
                 [&] {
                     OpenForm(okno, {.Args = {0, QString()}, .ParamObject = &obj});
-                });
+                },
+                [&] { delete okno.data(); });
             okno->UstawAktywnaListe(1);
             KvnDataSet& wpisy = *okno->dmHistoria()->WykazHistorii();
             int cel = 0;
             const double ruch = bench::Best(
-                kRuns,
+                kPairs,
                 [&] {
                     wpisy.First();
                     cel = 800000 + 1 + (cel % 7);
                 },
                 [&] { wpisy.Locate(QStringLiteral("KLUCZ"), cel); });
-            int surowe = 0;
-            const double bare = bench::Best(kRuns, nullptr, [&] { surowe = BareHistoria(*connection); });
-            std::printf(
-                "StayDocumentsBench: historia pacjenta (%d wizyt, %d wpisów, %d pobytów), najlepszy z %d "
-                "przebiegów\n",
-                kWizyt, kWpisow, kPobytow, kRuns);
-            std::printf("  otwarcie okna                         %9.2f ms  (wpisów %d, pobytów %d)\n",
-                        otwarcie, wpisy.RecordCount(), okno->dmPobyty()->WykazPobytow()->RecordCount());
-            std::printf("  Firebird wprost (te same wiersze)     %9.2f ms  (wierszy %d)\n", bare, surowe);
-            std::printf("  krotność otwarcia                     %9.2f\n", otwarcie / bare);
-            std::printf("  ruch z synchronizacją listy pobytów   %9.2f ms\n", ruch);
+            std::printf("StayDocumentsBench: historia pacjenta (%d wizyt, %d wpisów, %d pobytów; wpisów %d, "
+                        "pobytów %d, "
+                        "wierszy %d), mediana z %d par\n",
+                        kWizyt, kWpisow, kPobytow, wpisy.RecordCount(),
+                        okno->dmPobyty()->WykazPobytow()->RecordCount(), surowe, kPairs);
+            bench::PrintRatio("patient history window opened / its rows", otwarcie, 3);
+            delete okno.data();
+            bench::PrintCounts("the window opened, one more run", [&] {
+                OpenForm(okno, {.Args = {0, QString()}, .ParamObject = &obj});
+            });
+            std::printf("  ruch z synchronizacją listy pobytów   %9.2f ms (najlepszy)\n", ruch);
             delete okno.data();
         }
         session.Logout();

@@ -1,8 +1,9 @@
 // The town look-up over 100,000 towns: from making the window (which reads every town) to its
-// first painted page on the offscreen platform, against the bare query of the same rows through
-// the Firebird object API in the same run, with the ratio. The database is made in a temporary
-// file.
+// first painted page on the offscreen platform, against the query of the same rows run by the
+// client library alone, the two in turn, with the median of the pairs' ratios. The database is made in a
+// temporary file.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/firebird/FbConnection.h"
@@ -47,23 +48,14 @@ void Wypelnij(FbConnection& connection) {
     transaction.Commit();
 }
 
-double Surowe(FbConnection& connection, int& wiersze) {
-    return bench::Best(3, nullptr, [&] {
-        FbTransaction transaction(connection);
-        transaction.Start();
-        FbStatement s(connection, QStringLiteral("SELECT * FROM Kody_miast ORDER BY Miasto"));
-        s.Execute(&transaction);
-        wiersze = 0;
-        qsizetype znaki = 0;
-        while (s.Fetch()) {
-            znaki += s.Value(2).toString().size();
-            ++wiersze;
-        }
-        s.Close();
-        transaction.Commit();
-        if (znaki < 0)
-            std::printf("?");
-    });
+// The window's query by the library alone, every town's name read.
+int Surowe(bench::BareAttachment& bare) {
+    qsizetype znaki = 0;
+    const int wiersze = bench::BareRows(bare, QStringLiteral("SELECT * FROM Kody_miast ORDER BY Miasto"), {},
+                                        [&](bench::BareStatement& row) { znaki += row.Text(2).size(); });
+    if (znaki < 0)
+        std::printf("?");
+    return wiersze;
 }
 
 } // namespace
@@ -83,24 +75,24 @@ int main(int argc, char** argv) {
             return 1;
         program.UserId = QStringLiteral("SYSDBA");
 
+        bench::BareAttachment bare(database.Options());
         int wiersze = 0;
-        const double okno = bench::Best(3, nullptr, [&] {
-            TskKodyMiast form;
-            form.resize(900, 600);
-            form.show();
-            form.DataList->viewport()->repaint();
-            wiersze = form.DataList->model() ? form.DataList->model()->rowCount() : 0;
-        });
         int surowe = 0;
-        const double zapytanie = Surowe(database.Connection(), surowe);
+        const bench::Alternated okno = bench::Alternate(
+            3, [&] { surowe = Surowe(bare); },
+            [&] {
+                TskKodyMiast form;
+                form.resize(900, 600);
+                form.show();
+                form.DataList->viewport()->repaint();
+                wiersze = form.DataList->model() ? form.DataList->model()->rowCount() : 0;
+            });
         if (wiersze != kMiasta || surowe != kMiasta) {
             std::fprintf(stderr, "Wierszy w oknie %d, w zapytaniu %d zamiast %d\n", wiersze, surowe, kMiasta);
             return 1;
         }
-        std::printf("TownLookupBench: %d miast, najlepszy z 3 przebiegów\n", kMiasta);
-        std::printf("  okno wyboru miasta do pierwszej strony:   %9.1f ms\n", okno);
-        std::printf("  API Firebird, SELECT ... ORDER BY Miasto: %9.1f ms\n", zapytanie);
-        std::printf("  stosunek: %.2f\n", okno / zapytanie);
+        std::printf("TownLookupBench: %d miast, mediana z 3 par\n", kMiasta);
+        bench::PrintRatio("town window to its first page / library's query", okno);
         return 0;
     });
 }

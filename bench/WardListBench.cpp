@@ -1,9 +1,10 @@
 // The ward list of the hospital-movement module in three uses: the current patients of a ward
 // (80 rows), the look-up's "Wypisani w okresie" over a year with the book texts held in the list
 // (about 3,000 rows), and one patient's history with the calculated parts of that state (200
-// rows); each against the bare statement of the same list through FbStatement in the same run.
-// Prints the times, their ratios and the look-up's cost per row.
+// rows); each against the same list's statement run by the client library alone, the two in turn
+// (aim for the two lists: at most 2 times). Prints the medians, their ratios and the look-up's cost per row.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -64,35 +66,31 @@ void Seed(FbConnection& c) {
 }
 
 // The list's own statement with nothing between the program and the engine.
-int Bare(FbConnection& c, const TZapytanieListy& z) {
+int Bare(bench::BareAttachment& bare, const TZapytanieListy& z) {
     QString sql = z.sql.join(u'\n');
     sql.replace(QRegularExpression(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*")), QStringLiteral("?"));
-    FbStatement st(c, sql);
-    for (qsizetype i = 0; i < z.params.size(); ++i)
-        st.SetParam(int(i), z.params.at(i));
-    st.Execute();
-    int n = 0;
-    while (st.Fetch())
-        ++n;
-    st.Close();
-    return n;
+    return bench::BareRows(bare, sql, z.params);
 }
 
 struct Wynik {
-    double lista = 0;
-    double surowa = 0;
+    bench::Alternated czas;
     int wiersze = 0;
     int surowe = 0;
 };
 
-Wynik Zmierz(FbConnection& c, TdmRuchSzpitalny& dm, TKvnOpenDataObject& o, int runs) {
+// The list opened (and, where given, every row's calculated fields read) against its bare statement.
+Wynik Zmierz(bench::BareAttachment& bare, TdmRuchSzpitalny& dm, TKvnOpenDataObject& o, int pairs,
+             const std::function<void()>& poOtwarciu = nullptr) {
     Wynik w;
-    w.lista = bench::Best(runs, nullptr, [&] {
-        dm.WykazRuchuOddzialowegoOtworz(o);
-        w.wiersze = dm.WykazRuchuOddzialowego()->RecordCount();
-    });
     const TZapytanieListy z = TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(o, QDate(2026, 3, 20));
-    w.surowa = bench::Best(runs, nullptr, [&] { w.surowe = Bare(c, z); });
+    w.czas = bench::Alternate(
+        pairs, [&] { w.surowe = Bare(bare, z); },
+        [&] {
+            dm.WykazRuchuOddzialowegoOtworz(o);
+            w.wiersze = dm.WykazRuchuOddzialowego()->RecordCount();
+            if (poOtwarciu)
+                poOtwarciu();
+        });
     return w;
 }
 
@@ -119,13 +117,13 @@ int main(int argc, char** argv) {
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
         if (!session.LoggedIn())
             return 1;
-        auto connection = database.Connect();
         {
-            constexpr int kRuns = 5;
+            bench::BareAttachment bare(database.Options());
+            constexpr int kPairs = 5;
             TdmRuchSzpitalny biezacy;
             TKvnOpenDataObject o;
             o.FieldByName(QStringLiteral("RuchOddzialuZaklad"))->SetAsInteger(kZaklad);
-            const Wynik b = Zmierz(*connection, biezacy, o, kRuns);
+            const Wynik b = Zmierz(bare, biezacy, o, kPairs);
 
             TdmRuchSzpitalny szukanie;
             szukanie.SzukanieOddzialowe();
@@ -136,7 +134,7 @@ int main(int argc, char** argv) {
                 ->SetAsDateTime(QDateTime(QDate(2025, 1, 1), QTime()));
             s.FieldByName(QStringLiteral("RuchOddzialuKoniec"))
                 ->SetAsDateTime(QDateTime(QDate(2025, 12, 31), QTime()));
-            const Wynik l = Zmierz(*connection, szukanie, s, 3);
+            const Wynik l = Zmierz(bare, szukanie, s, kPairs);
             const double strona = PierwszaStrona(szukanie, 40);
 
             TdmRuchSzpitalny historia;
@@ -145,29 +143,25 @@ int main(int argc, char** argv) {
             TKvnOpenDataObject h;
             h.FieldByName(QStringLiteral("RuchOddzialuZakres"))->SetAsInteger(3);
             h.FieldByName(QStringLiteral("RuchOddzialuPacjentArchiwalny"))->SetAsInteger(kPacjentHistorii);
-            const Wynik hw = Zmierz(*connection, historia, h, kRuns);
-            double wszystkie = bench::Best(kRuns, nullptr, [&] {
+            const Wynik hw = Zmierz(bare, historia, h, kPairs, [&] {
                 KvnDataSet& d = *historia.WykazRuchuOddzialowego();
                 for (d.First(); !d.Eof(); d.Next())
                     (void)d.FieldByName(QStringLiteral("KsiegaSzpitala")).AsString();
             });
 
-            std::printf("WardListBench: lista ruchu oddziałowego, najlepszy z kilku przebiegów\n");
-            std::printf("  bieżący oddział      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f\n",
-                        b.lista, b.wiersze, b.surowa, b.surowe, b.lista / b.surowa);
-            std::printf("  wypisani w roku      %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f  "
-                        "%.3f ms/wiersz\n",
-                        l.lista, l.wiersze, l.surowa, l.surowe, l.lista / l.surowa,
-                        l.wiersze > 0 ? (l.lista - l.surowa) / l.wiersze : 0.0);
-            std::printf("  pierwsza strona      %9.2f ms (40 wierszy po otwarciu)  krotność otwarcia z "
-                        "malowaniem %6.2f\n",
-                        strona, (l.lista + strona) / l.surowa);
-            std::printf("  historia pacjenta    %9.2f ms (%d wierszy)  SQL %9.2f ms (%d)  krotność %6.2f  "
-                        "z polami obliczanymi %9.2f ms\n",
-                        hw.lista, hw.wiersze, hw.surowa, hw.surowe, (hw.lista + wszystkie) / hw.surowa,
-                        hw.lista + wszystkie);
+            std::printf("WardListBench: lista ruchu oddziałowego, mediana z %d par\n", kPairs);
+            std::printf(
+                "  bieżący oddział %d wierszy (SQL %d), wypisani w roku %d (%d), historia pacjenta %d (%d)\n",
+                b.wiersze, b.surowe, l.wiersze, l.surowe, hw.wiersze, hw.surowe);
+            bench::PrintRatio("current ward", b.czas, 2);
+            bench::PrintRatio("discharged in a year", l.czas, 2);
+            std::printf(
+                "  %.3f ms/wiersz ponad bazę; pierwsza strona %.2f ms (40 wierszy po otwarciu), krotność "
+                "otwarcia z malowaniem %.2f\n",
+                l.wiersze > 0 ? (l.czas.oursMs - l.czas.baselineMs) / l.wiersze : 0.0, strona,
+                (l.czas.oursMs + strona) / l.czas.baselineMs);
+            bench::PrintRatio("patient's history, calculated fields read", hw.czas);
         }
-        connection.reset();
         session.Logout();
         return 0;
     });

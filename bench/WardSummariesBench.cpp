@@ -1,8 +1,9 @@
 // The ward register's summaries over their lists: the drugs given (SLK) over 200,000 drug lines
-// and the procedures done (SPR) over 30,000 procedures, each against the bare statement of its
-// source list run through FbStatement in the same program (every row fetched, nothing summed).
-// Prints the times and their ratios.
+// and the procedures done (SPR) over 30,000 procedures, each against the statement of its source
+// list run by the client library alone (every row fetched, nothing summed), the two in turn.
+// Prints the medians and the median of the pairs' ratios (aim: at most 2).
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
@@ -111,16 +112,9 @@ void Seed(FbConnection& c) {
 }
 
 // The list's own statement, every row fetched.
-int Zrodlo(FbConnection& c, const TZapytanieListy& z) {
-    FbStatement st(c, z.sql.join(u'\n'));
-    const QStringList nazwy = st.ParamNames();
-    for (qsizetype i = 0; i < nazwy.size() && i < z.params.size(); ++i)
-        st.SetParam(nazwy.at(i), z.params.at(i));
-    st.Execute();
-    int n = 0;
-    while (st.Fetch())
-        ++n;
-    return n;
+int Zrodlo(bench::BareAttachment& c, const TZapytanieListy& z) {
+    const auto [sql, params] = bench::Positional(z.sql.join(u'\n'), z.params);
+    return bench::BareRows(c, sql, params);
 }
 
 void Poziomy(QComboBox* p1, QComboBox* p3, const char* k1, const char* k3) {
@@ -140,7 +134,7 @@ int main(int argc, char** argv) {
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
         if (!session.LoggedIn())
             return 1;
-        auto connection = database.Connect();
+        bench::BareAttachment bare(database.Options());
         {
             QPointer<TprnPacjenciOddzialu> okno;
             if (!OpenForm(okno, {.Args = {QString(), kZaklad, QStringLiteral("Oddział")}}))
@@ -157,34 +151,34 @@ int main(int argc, char** argv) {
                 TKvnDataSumDataSet* suma;
                 int przebiegi;
             } sumy[] = {{"SLK", 'L', okno->SumyLekow(), 3}, {"SPR", 'P', okno->SumyProcedur(), 3}};
-            std::printf("WardSummariesBench: %d linii leków, %d procedur, %d pobytów; najlepszy z kilku "
-                        "przebiegów\n",
+            std::printf("WardSummariesBench: %d linii leków, %d procedur, %d pobytów; mediana z kilku par\n",
                         kPodania * kLiniiNaPodanie, kProcedury, kPobyty);
             for (const auto& s : sumy) {
                 if (!okno->FindReport(QString::fromLatin1(s.kod)))
                     throw EKvnError(QStringLiteral("Brak raportu ") + QString::fromLatin1(s.kod));
                 okno->ChangeReport();
                 okno->LoadReport(okno->KvnReport());
-                const double raport = bench::Best(s.przebiegi, nullptr, [&] { okno->RunReport(0); });
-                // The list alone, as the window opens it, shows what the summing adds.
-                TdmRuchSzpitalny ruch;
-                const double lista = bench::Best(s.przebiegi, nullptr, [&] {
-                    if (s.lista == 'L')
-                        ruch.LekiOddzialuOtworz(okno->Warunki());
-                    else
-                        ruch.ProceduryOddzialuOtworz(okno->Warunki());
-                });
                 int wiersze = 0;
                 const TZapytanieListy z = TdmRuchSzpitalny::ZapytanieListyOddzialu(okno->Warunki(), s.lista);
-                const double zrodlo =
-                    bench::Best(s.przebiegi, nullptr, [&] { wiersze = Zrodlo(*connection, z); });
-                std::printf("  %s  sumy %9.2f ms (%d wierszy sum)  sama lista %9.2f ms  zapytanie źródłowe "
-                            "%9.2f ms (%d wierszy)  krotność %6.2f (cel <= 2)\n",
-                            s.kod, raport, s.suma->RecordCount(), lista, zrodlo, wiersze, raport / zrodlo);
+                const bench::Alternated raport = bench::Alternate(
+                    s.przebiegi, [&] { wiersze = Zrodlo(bare, z); }, [&] { okno->RunReport(0); });
+                // The list alone, as the window opens it, shows what the summing adds.
+                TdmRuchSzpitalny ruch;
+                const bench::Alternated lista = bench::Alternate(
+                    s.przebiegi, [&] { wiersze = Zrodlo(bare, z); },
+                    [&] {
+                        if (s.lista == 'L')
+                            ruch.LekiOddzialuOtworz(okno->Warunki());
+                        else
+                            ruch.ProceduryOddzialuOtworz(okno->Warunki());
+                    });
+                std::printf("  %s: %d wierszy sum, %d wierszy listy\n", s.kod, s.suma->RecordCount(),
+                            wiersze);
+                bench::PrintRatio("summaries / source query", raport, 2);
+                bench::PrintRatio("the list alone / source query", lista);
             }
             delete okno.data();
         }
-        connection.reset();
         session.Logout();
         return 0;
     });

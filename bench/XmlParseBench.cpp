@@ -45,17 +45,10 @@ int main() {
     };
     const XmlLimits limits;
     // The two parses take turns, so that neither gains from running first or last.
-    double libraryBest = 1e300;
-    double layerBest = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        libraryBest = std::min(libraryBest, bench::Best(1, nullptr, library));
-        layerBest = std::min(layerBest, bench::Best(1, nullptr, layer));
-    }
+    const bench::Alternated parse = bench::Alternate(7, library, layer);
     const double scan = bench::Best(7, nullptr, [&answer, &limits] { limits.Check(answer); });
-    std::printf("answer: %.1f MB\n", double(answer.size()) / (1024.0 * 1024.0));
-    std::printf("libxml2 xmlReadMemory: %.1f ms\n", libraryBest);
-    std::printf("bounds scan alone: %.1f ms\n", scan);
-    std::printf("XmlDocument::Parse (bounds scan + parse): %.1f ms\n", layerBest);
-    std::printf("ratio layer / libxml2: %.2f\n", layerBest / libraryBest);
+    std::printf("answer: %.1f MB; bounds scan alone: %.1f ms (best)\n",
+                double(answer.size()) / (1024.0 * 1024.0), scan);
+    bench::PrintRatio("XmlDocument::Parse / libxml2 xmlReadMemory", parse);
     return 0;
 }

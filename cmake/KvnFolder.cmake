@@ -199,3 +199,21 @@ function(kvn_extension_stand_in name)
     add_dependencies(${ARG_TESTS} ${name})
     target_compile_definitions(${ARG_TESTS} PRIVATE ${ARG_PATH_MACRO}="$<TARGET_FILE:${name}>")
 endfunction()
+
+# kvn_part_library(name DIR dir LINKS ...): a heavy part of the programs, libkvn_<name>.so, that
+# KvnPartLibrary opens by name at its first use, so that the libraries it links are not loaded at
+# every start. It links nothing of ours (what it needs of our code comes through the interface the
+# light code hands it) and exports only its entry points. It is built beside the programs, where
+# the tests find it too, and installed to lib/kvn.
+function(kvn_part_library name)
+    cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+    kvn_folder_sources(sources ${ARG_DIR})
+    add_library(kvn_${name} MODULE ${sources})
+    target_include_directories(kvn_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kvn_target_warnings(kvn_${name})
+    target_link_libraries(kvn_${name} PRIVATE ${ARG_LINKS})
+    target_link_options(kvn_${name} PRIVATE -Wl,--no-undefined)
+    set_target_properties(kvn_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+        LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)
+    install(TARGETS kvn_${name} LIBRARY DESTINATION lib/kvn)
+endfunction()

@@ -1,59 +1,27 @@
 #include "reports/fAcrobat.h"
 
 #include "platform/core/KvnError.h"
+#include "ui/viewers/KvnPdfView.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QVBoxLayout>
-
-namespace {
-
-QString ErrorText(QPdfDocument::Error error) {
-    switch (error) {
-    case QPdfDocument::Error::None:
-        return {};
-    case QPdfDocument::Error::FileNotFound:
-        return QStringLiteral("nie znaleziono pliku");
-    case QPdfDocument::Error::InvalidFileFormat:
-        return QStringLiteral("plik nie jest poprawnym dokumentem PDF");
-    case QPdfDocument::Error::IncorrectPassword:
-        return QStringLiteral("dokument jest chroniony hasłem");
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("nieobsługiwane zabezpieczenie dokumentu");
-    case QPdfDocument::Error::DataNotYetAvailable:
-        return QStringLiteral("dane pliku nie są jeszcze dostępne");
-    case QPdfDocument::Error::Unknown:
-        break;
-    }
-    return QStringLiteral("nieznany błąd");
-}
-
-} // namespace
 
 TfrmAcrobat::TfrmAcrobat(QWidget* parent) : TkvnForm(parent) {
     setWindowTitle(QStringLiteral("Dokument PDF"));
     resize(892, 731);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_document = new QPdfDocument(this);
-    m_view = new QPdfView(this);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
-    layout->addWidget(m_view);
+    m_document = KvnPdfView::Create(this);
+    m_document->MultiPage();
+    m_document->FitToWidth();
+    layout->addWidget(m_document->Widget());
 }
 
-TfrmAcrobat::~TfrmAcrobat() {
-    m_view->setDocument(nullptr);
-    m_document->close();
-}
+TfrmAcrobat::~TfrmAcrobat() = default;
 
 QString TfrmAcrobat::Load() {
-    m_document->close();
-    const QPdfDocument::Error error = m_document->load(m_fileName);
-    return error == QPdfDocument::Error::None ? QString() : ErrorText(error);
+    return m_document->LoadFile(m_fileName);
 }
 
 void TfrmAcrobat::Install() {
@@ -74,9 +42,7 @@ void TfrmAcrobat::Install() {
 
 void TfrmAcrobat::FormCleanup() {
     TkvnForm::FormCleanup();
-    m_view->setDocument(nullptr);
-    m_document->close();
-    m_view->setDocument(m_document);
+    m_document->Close();
     if (!m_keepFile && !m_fileName.isEmpty() && QFile::exists(m_fileName))
         QFile::remove(m_fileName);
 }

@@ -3,9 +3,9 @@
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QString>
+#include <memory>
 
-class QPdfDocument;
-class QPdfView;
+class KvnPdfView;
 
 // The window that shows a PDF file read-only: a stored printout or a stored PDF document. Its
 // argument is the file's path; the file is a working copy and goes when the window is done, unless
@@ -25,8 +25,7 @@ public:
     bool KeepsFile() const { return m_keepFile; }
 
     const QString& FileName() const { return m_fileName; }
-    QPdfDocument* Document() const { return m_document; }
-    QPdfView* View() const { return m_view; }
+    KvnPdfView* Document() const { return m_document.get(); }
 
 private:
     // Empty when the file was loaded, else why not.
@@ -34,6 +33,5 @@ private:
 
     QString m_fileName;
     bool m_keepFile = false;
-    QPdfDocument* m_document = nullptr;
-    QPdfView* m_view = nullptr;
+    std::unique_ptr<KvnPdfView> m_document;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnServiceLimits.h"
 #include "platform/core/KvnError.h"
 #include "platform/net/SoapClient.h"
 
@@ -44,13 +45,11 @@ TUstawieniaEWUS TUstawieniaEWUS::FromParams(const TKvnParamList& settings) {
     if (result.NazwaSystemu.isEmpty())
         result.NazwaSystemu = QStringLiteral("S.VORN");
     result.PlikCA = settings.ReadAsString(kSekcja, QStringLiteral("PlikCA")).trimmed();
-    result.LimitCzasu = qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("LimitCzasu"), 60));
-    result.MaksRozmiarOdpowiedzi =
-        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksRozmiarOdpowiedzi"), 64));
-    result.MaksAtrybutowXML =
-        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksAtrybutowXML"), 1000));
-    result.MaksZagniezdzeniaXML =
-        qMax(1, settings.ReadAsInteger(kSekcja, QStringLiteral("MaksZagniezdzeniaXML"), 256));
+    result.LimitCzasu = KvnServiceLimits::TimeoutSeconds(settings, kSekcja, result.LimitCzasu);
+    result.MaksRozmiarOdpowiedzi = KvnServiceLimits::MaxResponseMegabytes(settings, kSekcja);
+    const XmlLimits xml = KvnServiceLimits::Xml(settings, kSekcja);
+    result.MaksAtrybutowXML = xml.MaxAttributes;
+    result.MaksZagniezdzeniaXML = xml.MaxDepth;
     result.KatalogNFZ =
         settings.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ")).trimmed();
     return result;

@@ -834,6 +834,17 @@ void TprnHistoriaChoroby::ZmianaWizyty() {
     FOstatniaWizyta = id;
     // The visit's memo follows the visit after this notification; the steps below read it now.
     m_ruch->RuchPrzychodniMemo()->SetRecordData(TekstNieprzyciety(ruch, QStringLiteral("DANE")));
+    // A printout walks every visit: its parts are read in one read-only transaction of the visit,
+    // not in a transaction of every statement's own.
+    TdmDataBase* module = ConnectedModule();
+    if (module && !module->InTransaction())
+        module->RunReadOnly([&] { CzesciWizyty(id); });
+    else
+        CzesciWizyty(id);
+}
+
+void TprnHistoriaChoroby::CzesciWizyty(int id) {
+    KvnDataSet* ruch = m_ruch->RuchPrzychodni();
     const int pacjent = Wartosc("pacjent");
     const int pobyt = Liczba(ruch, "POBYT");
     const int zaklad = Liczba(ruch, "ZAKLAD");

@@ -145,6 +145,8 @@ private:
 
     // The per-visit assembly and its steps.
     void ZmianaWizyty();
+    // The current visit's parts (examination, diagnoses, prescriptions, procedures, documents).
+    void CzesciWizyty(int id);
     void Badanie(int pacjent, int pobyt, int zaklad, int wizyta, int badanie);
     void TeczkiWizyty(int pacjent, int idNfz, int zaklad);
     void TeczkiBiezacejWizyty();

@@ -2,9 +2,11 @@
 
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnServiceLimits.h"
 #include "platform/core/KvnError.h"
 #include "platform/net/HttpClient.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +45,8 @@ void TobjDerIvuv::KvnHttp_Init() {
     auto client = std::make_unique<HttpClient>();
     if (!plikCA.isEmpty())
         client->SetCaFile(plikCA);
-    client->SetTimeout(qMax(1, ustawienia.ReadAsInteger(kSekcja, QStringLiteral("LimitCzasu"), 60)) * 1000);
+    client->SetTimeout(KvnServiceLimits::TimeoutSeconds(ustawienia, kSekcja, 60) * 1000);
+    KvnServiceLimits::Apply(ustawienia, kSekcja, *client);
     m_client = std::move(client);
 }
 
@@ -133,6 +136,12 @@ void TobjDerIvuv::KvnHttp_GetToFile(const QString& url, const QString& fileName,
         headers.append({"Authorization", "Bearer " + m_token.toUtf8()});
     if (!client.GetToFile(url, fileName, headers))
         Fail(client.LastError());
+    // The file is read into memory next, so the answer keeps the size bound all the same.
+    if (QFileInfo(fileName).size() > client.MaxResponseSize()) {
+        QFile::remove(fileName);
+        Fail(QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar %1 bajtów")
+                 .arg(client.MaxResponseSize()));
+    }
     status = int(client.Response().StatusCode);
     if (!Udane(status))
         Fail(QStringLiteral("HTTP %1").arg(status));

@@ -13,9 +13,10 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/viewers/KvnMediaView.h"
+#include "ui/viewers/KvnPdfView.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -28,11 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,7 +39,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 #include <QtMath>
 
 namespace {
@@ -124,11 +121,9 @@ TfrmZalacznikiRozne::TfrmZalacznikiRozne(QWidget* parent)
     tsDicom1 = BudujDicom1();
     tsDicom2 = BudujDicom2();
     tsPdf = new QWidget(this);
-    m_pdf = new QPdfDocument(this);
-    m_pdfView = new QPdfView(tsPdf);
-    m_pdfView->setDocument(m_pdf);
-    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    (new QVBoxLayout(tsPdf))->addWidget(m_pdfView);
+    m_pdf = KvnPdfView::Create(tsPdf);
+    m_pdf->MultiPage();
+    (new QVBoxLayout(tsPdf))->addWidget(m_pdf->Widget());
     tsGrafika = new QScrollArea(this);
     imgGrafika = new QLabel();
     imgGrafika->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -180,7 +175,7 @@ TfrmZalacznikiRozne::TfrmZalacznikiRozne(QWidget* parent)
 
 TfrmZalacznikiRozne::~TfrmZalacznikiRozne() {
     if (m_player)
-        m_player->stop();
+        m_player->Stop();
     UsunPlikDICOM();
 }
 
@@ -193,13 +188,11 @@ QWidget* TfrmZalacznikiRozne::BudujDicom1() {
     imgDicom1->installEventFilter(this);
     obrazy->setWidget(imgDicom1);
     obrazy->setWidgetResizable(true);
-    m_pdfDicom = new QPdfDocument(this);
-    m_pdfDicomView = new QPdfView(strona);
-    m_pdfDicomView->setDocument(m_pdfDicom);
-    m_pdfDicomView->hide();
+    m_pdfDicom = KvnPdfView::Create(strona);
+    m_pdfDicom->Widget()->hide();
     m_dicom1Obraz = obrazy;
     uklad->addWidget(obrazy, 1);
-    uklad->addWidget(m_pdfDicomView, 1);
+    uklad->addWidget(m_pdfDicom->Widget(), 1);
     pnlDicom1Sterowanie = new QWidget(strona);
     auto* form = new QFormLayout(pnlDicom1Sterowanie);
     const auto suwak = [this](int od, int doo) {
@@ -580,15 +573,13 @@ void TfrmZalacznikiRozne::UstawStrony(QWidget* aktywna, const QList<QWidget*>& w
     pcStrony->setCurrentWidget(aktywna);
 }
 
-QMediaPlayer* TfrmZalacznikiRozne::Odtwarzacz() {
+KvnMediaView* TfrmZalacznikiRozne::Odtwarzacz() {
     if (m_player)
-        return m_player;
-    m_video = new QVideoWidget(tsVideo);
-    m_player = new QMediaPlayer(this);
-    m_player->setVideoOutput(m_video);
+        return m_player.get();
+    m_player = KvnMediaView::Create(tsVideo);
     tbPozycja = new QSlider(Qt::Horizontal, tsVideo);
     auto* video = static_cast<QVBoxLayout*>(tsVideo->layout());
-    video->addWidget(m_video, 1);
+    video->addWidget(m_player->Widget(), 1);
     auto* sterowanie = new QHBoxLayout();
     for (const auto& [tekst, krok] : {std::pair{QStringLiteral("Odtwórz"), 0},
                                       {QStringLiteral("Pauza"), 1},
@@ -597,26 +588,25 @@ QMediaPlayer* TfrmZalacznikiRozne::Odtwarzacz() {
         auto* b = new QPushButton(tekst, tsVideo);
         connect(b, &QPushButton::clicked, this, [this, krok = krok] {
             if (krok == 0)
-                m_player->play();
+                m_player->Play();
             else if (krok == 1)
-                m_player->pause();
+                m_player->Pause();
             else if (krok == 2)
-                m_player->stop();
+                m_player->Stop();
             else
-                m_player->setPosition(0);
+                m_player->SetPosition(0);
         });
         sterowanie->addWidget(b);
     }
     sterowanie->addWidget(tbPozycja, 1);
     video->addLayout(sterowanie);
-    connect(m_player, &QMediaPlayer::durationChanged, this,
-            [this](qint64 d) { tbPozycja->setRange(0, int(d)); });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 p) {
+    m_player->OnDurationChanged = [this](qint64 d) { tbPozycja->setRange(0, int(d)); };
+    m_player->OnPositionChanged = [this](qint64 p) {
         const QSignalBlocker b(tbPozycja);
         tbPozycja->setValue(int(p));
-    });
-    connect(tbPozycja, &QSlider::sliderMoved, this, [this](int p) { m_player->setPosition(p); });
-    return m_player;
+    };
+    connect(tbPozycja, &QSlider::sliderMoved, this, [this](int p) { m_player->SetPosition(p); });
+    return m_player.get();
 }
 
 void TfrmZalacznikiRozne::UsunPlikDICOM() {
@@ -627,7 +617,7 @@ void TfrmZalacznikiRozne::UsunPlikDICOM() {
     FPlikDICOM.clear();
     if (!m_plikVideo.isEmpty()) {
         if (m_player)
-            m_player->setSource({});
+            m_player->SetSource({});
         QFile::remove(m_plikVideo);
         m_plikVideo.clear();
     }
@@ -635,7 +625,7 @@ void TfrmZalacznikiRozne::UsunPlikDICOM() {
 
 void TfrmZalacznikiRozne::PokazZalacznik() {
     if (m_player)
-        m_player->stop();
+        m_player->Stop();
     TKvnClientDataSet* d = m_dm->Dane_dokumentu();
     if (!d->Active() || d->IsEmpty()) {
         UstawStrony(tsPusta, {tsPusta});
@@ -665,13 +655,10 @@ void TfrmZalacznikiRozne::PokazZalacznik() {
             FDicomPDF = m_dicom.EncapsulatedPdf();
             pnlDicom1Sterowanie->setVisible(!FDicomPDF);
             m_dicom1Obraz->setVisible(!FDicomPDF);
-            m_pdfDicomView->setVisible(FDicomPDF);
+            m_pdfDicom->Widget()->setVisible(FDicomPDF);
             QList<QWidget*> strony{tsDicom1};
             if (FDicomPDF) {
-                auto* bufor = new QBuffer(m_pdfDicom);
-                bufor->setData(m_dicom.Dokument());
-                bufor->open(QIODevice::ReadOnly);
-                m_pdfDicom->load(bufor);
+                m_pdfDicom->LoadData(m_dicom.Dokument());
             } else {
                 ZapamietajUstawieniaDICOM();
                 if (m_dicom.Klatki() > 0) {
@@ -698,11 +685,7 @@ void TfrmZalacznikiRozne::PokazZalacznik() {
             bytes = file.readAll();
         file.close();
         QFile::remove(plik);
-        auto* bufor = new QBuffer(m_pdf);
-        bufor->setData(bytes);
-        bufor->open(QIODevice::ReadOnly);
-        m_pdf->load(bufor);
-        if (m_pdf->status() == QPdfDocument::Status::Error) {
+        if (!m_pdf->LoadData(bytes).isEmpty()) {
             m_bladPdf = QStringLiteral("dokument PDF nie daje się odczytać");
             lUwagi->setText(QStringLiteral("Błąd instalacji Acrobata dla plików PDF : ") + m_bladPdf);
             UstawStrony(tsPusta, {tsPusta});
@@ -712,7 +695,7 @@ void TfrmZalacznikiRozne::PokazZalacznik() {
     } else if (Video(z)) {
         cbDopasowanie->hide();
         m_plikVideo = plik;
-        Odtwarzacz()->setSource(QUrl::fromLocalFile(plik));
+        Odtwarzacz()->SetSource(plik);
         UstawStrony(tsVideo, {tsVideo});
     } else {
         cbDopasowanie->show();

@@ -11,17 +11,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMediaPlayer;
 class QMenu;
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
-class QVideoWidget;
+class KvnMediaView;
+class KvnPdfView;
 class TKvnAction;
 class TKvnClientDataSet;
 class TdmDokumenty;
@@ -129,8 +127,8 @@ public:
     double Szerokosc() const { return m_szerokosc; }
     double Poziom() const { return m_poziom; }
     QString Zawartosc() const;
-    QPdfDocument* Pdf() const { return m_pdf; }
-    QMediaPlayer* Player() const { return m_player; }
+    KvnPdfView* Pdf() const { return m_pdf.get(); }
+    KvnMediaView* Player() const { return m_player.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,7 +141,7 @@ private:
     void Usun();
     void Wyslij();
     void UsunPlikDICOM();
-    QMediaPlayer* Odtwarzacz();
+    KvnMediaView* Odtwarzacz();
     void ZapamietajUstawieniaDICOM();
     void PoZmianieDanychDICOM();
     void RysujDicom1();
@@ -172,17 +170,14 @@ private:
     } m_reset;
     int m_kierunekCine = 1;
     QTimer* m_cine = nullptr;
-    QPdfDocument* m_pdf = nullptr;
-    QPdfView* m_pdfView = nullptr;
-    QPdfDocument* m_pdfDicom = nullptr;
-    QPdfView* m_pdfDicomView = nullptr;
+    std::unique_ptr<KvnPdfView> m_pdf;
+    std::unique_ptr<KvnPdfView> m_pdfDicom;
     QWidget* m_dicom1Obraz = nullptr;
     QLabel* lPomiar2 = nullptr;
     double m_rozmiar2 = 0;
     QString m_plikVideo;
     QString m_bladPdf;
-    QMediaPlayer* m_player = nullptr;
-    QVideoWidget* m_video = nullptr;
+    std::unique_ptr<KvnMediaView> m_player;
     QSlider* tbPozycja = nullptr;
     QImage m_grafika;
     QPoint m_mysz;

@@ -5,12 +5,12 @@
 #include <QString>
 #include <memory>
 
-class DcmFileFormat;
-class DicomImage;
+class KvnDicomPlik;
 
 // One DICOM object read from a file, as the viewers show it: its SOP class, an encapsulated
 // document it may carry instead of pixels, and its frames rendered into pictures at a window
 // width and level. Zoom, flip and rotation are the viewer's own (Qt transforms of the picture).
+// DCMTK reads it in the DICOM part, opened at the first file read.
 class KvnDicomObraz {
 public:
     static constexpr const char* kEncapsulatedPdf = "1.2.840.10008.5.1.4.1.1.104.1";
@@ -20,10 +20,11 @@ public:
     KvnDicomObraz(const KvnDicomObraz&) = delete;
     KvnDicomObraz& operator=(const KvnDicomObraz&) = delete;
 
-    // False when the file is no DICOM object; the reason in Blad().
+    // False when the file is no DICOM object (or the DICOM part cannot be opened); the reason in
+    // Blad().
     bool Wczytaj(const QString& plik);
     void Zamknij();
-    bool Wczytany() const { return m_plik != nullptr; }
+    bool Wczytany() const { return m_wczytany; }
     const QString& Blad() const { return m_blad; }
 
     QString SopClassUID() const;
@@ -35,8 +36,8 @@ public:
     int Klatki() const;
     bool Monochromatyczny() const;
     // The window stored with the object, else the one of its pixel range.
-    double SzerokoscOkna() const { return m_szerokosc; }
-    double PoziomOkna() const { return m_poziom; }
+    double SzerokoscOkna() const;
+    double PoziomOkna() const;
     // A frame (0-based) at the window; a null image when it cannot be rendered.
     QImage Renderuj(int klatka, double szerokosc, double poziom) const;
 
@@ -44,9 +45,7 @@ public:
     QString Atrybuty() const;
 
 private:
-    std::unique_ptr<DcmFileFormat> m_plik;
-    std::unique_ptr<DicomImage> m_obraz;
-    double m_szerokosc = 0;
-    double m_poziom = 0;
+    std::unique_ptr<KvnDicomPlik> m_plik;
+    bool m_wczytany = false;
     QString m_blad;
 };

@@ -1,9 +1,14 @@
 #include "platform/firebird/FbClient.h"
 
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnPartLibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <firebird/Interface.h>
+#include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,14 +31,55 @@ void SettleLockFolder() {
     qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
 }
 
+struct Library {
+    decltype(&Firebird::fb_get_master_interface) master = nullptr;
+    decltype(&fb_sqlstate) sqlstate = nullptr;
+    decltype(&isc_sqlcode) sqlcode = nullptr;
+    QString error;
+};
+
+Library Load() {
+    Library loaded;
+    const QString what = QStringLiteral("bazy danych");
+    // Never unloaded: the library tears its providers down itself at exit.
+    auto* library = new QLibrary(QStringLiteral("libfbclient.so.2"));
+    if (!library->load()) {
+        loaded.error = KvnPartLibrary::Message(what, library->errorString());
+        delete library;
+        return loaded;
+    }
+    loaded.master = reinterpret_cast<decltype(loaded.master)>(library->resolve("fb_get_master_interface"));
+    loaded.sqlstate = reinterpret_cast<decltype(loaded.sqlstate)>(library->resolve("fb_sqlstate"));
+    loaded.sqlcode = reinterpret_cast<decltype(loaded.sqlcode)>(library->resolve("isc_sqlcode"));
+    if (!loaded.master || !loaded.sqlstate || !loaded.sqlcode)
+        loaded.error =
+            KvnPartLibrary::Message(what, QStringLiteral("biblioteka libfbclient.so.2 jest niepełna"));
+    return loaded;
+}
+
+const Library& Client() {
+    static const Library library = [] {
+        SettleLockFolder();
+        return Load();
+    }();
+    if (!library.error.isEmpty())
+        throw EKvnError(library.error);
+    return library;
+}
+
 } // namespace
 
 Firebird::IMaster* FbClient::Master() {
-    static Firebird::IMaster* const master = [] {
-        SettleLockFolder();
-        return Firebird::fb_get_master_interface();
-    }();
+    static Firebird::IMaster* const master = Client().master();
     return master;
+}
+
+void FbClient::SqlState(char* state, const intptr_t* vector) {
+    Client().sqlstate(state, reinterpret_cast<const ISC_STATUS*>(vector));
+}
+
+int FbClient::SqlCode(const intptr_t* vector) {
+    return static_cast<int>(Client().sqlcode(reinterpret_cast<const ISC_STATUS*>(vector)));
 }
 
 Firebird::IUtil* FbClient::Util() {

@@ -2,20 +2,17 @@
 
 #include <QtGlobal>
 
-// What this process has asked of the database library so far: attachments made, transactions
-// started and statements prepared. Tests and benchmarks read the difference over a piece of
-// work to see its round trips; nothing else depends on the figures.
-//
-// A statement registers with its connection right after it is prepared, and a transaction right
-// before it starts, so the prepares are the registrations that are not transactions.
+// How much of the costly work with the server this process has done so far: statements
+// prepared, transactions started and attachments made. Tests and benchmarks compare two readings
+// to show what a piece of work costs; counting is one relaxed increment, so it is always on.
 struct FbCounts {
-    qint64 attachments = 0;
-    qint64 transactions = 0;
     qint64 prepares = 0;
+    qint64 transactions = 0;
+    qint64 attachments = 0;
 
     FbCounts operator-(const FbCounts& earlier) const {
-        return {attachments - earlier.attachments, transactions - earlier.transactions,
-                prepares - earlier.prepares};
+        return {prepares - earlier.prepares, transactions - earlier.transactions,
+                attachments - earlier.attachments};
     }
 };
 
@@ -23,9 +20,7 @@ class FbCounters {
 public:
     static FbCounts Now();
 
-    // Called by this layer alone.
-    static void Attached();
-    static void TransactionMade();
-    static void TransactionStarted();
-    static void DependentAdded();
+    static void CountPrepare();
+    static void CountTransaction();
+    static void CountAttachment();
 };

@@ -39,13 +39,12 @@ FbError::FbError(const QString& message, std::vector<intptr_t> codes, int sqlCod
 
 FbError FbError::FromStatus(const Firebird::IStatus* status) {
     const intptr_t* vector = status->getErrors();
-    const auto* legacy = reinterpret_cast<const ISC_STATUS*>(vector);
     char state[6] = {};
-    fb_sqlstate(state, legacy);
+    FbClient::SqlState(state, vector);
     QString text = FormattedText(status);
     if (text.isEmpty())
         text = QStringLiteral("Nieznany błąd bazy danych");
-    return FbError(text, GdsCodes(vector), static_cast<int>(isc_sqlcode(legacy)), QString::fromLatin1(state));
+    return FbError(text, GdsCodes(vector), FbClient::SqlCode(vector), QString::fromLatin1(state));
 }
 
 FbError FbError::WithContext(const QString& context) const {

@@ -35,7 +35,6 @@ FbTransaction::FbTransaction(FbConnection& connection)
 
 FbTransaction::FbTransaction(FbConnection& connection, const FbTransactionOptions& options)
     : m_connection(&connection), m_options(options) {
-    FbCounters::TransactionMade();
     m_connection->AddDependent(this);
     try {
         Start();
@@ -68,7 +67,7 @@ void FbTransaction::Start() {
         return m_connection->Handle()->startTransaction(
             s, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }));
-    FbCounters::TransactionStarted();
+    FbCounters::CountTransaction();
 }
 
 void FbTransaction::Commit() {
@@ -90,15 +89,25 @@ void FbTransaction::Finish(bool commit) {
         if (commit && !error.IsConnectionLost())
             throw;
         m_handle.reset();
+        EndSchemaChange();
         throw;
     }
     // A successful commit or rollback has released the transaction object.
     static_cast<void>(m_handle.release());
+    EndSchemaChange();
 }
 
 void FbTransaction::CommitRetaining() {
     FbStatus status;
     status.Run([&](auto* s) { Handle()->commitRetaining(s); });
+    EndSchemaChange();
+}
+
+void FbTransaction::EndSchemaChange() noexcept {
+    if (!m_schemaChanged || !m_connection)
+        return;
+    m_schemaChanged = false;
+    m_connection->SchemaChanged();
 }
 
 FbConnection& FbTransaction::Connection() const {

@@ -1,19 +1,13 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/KvnCurl.h"
 #include "platform/net/KvnTransferCancel.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <curl/curl.h>
 #include <limits>
-#include <mutex>
 
 namespace {
-
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const size_t length = size * count;
@@ -32,7 +26,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 QString Describe(CURLcode code, const char* details) {
-    const QString detail = QString::fromUtf8(details[0] != 0 ? details : curl_easy_strerror(code)).trimmed();
+    const QString detail =
+        QString::fromUtf8(details[0] != 0 ? details : KvnCurl::Api().easy_strerror(code)).trimmed();
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("Przekroczono czas oczekiwania na odpowiedź serwera");
@@ -58,7 +53,7 @@ int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { KvnCurl::Api().slist_free_all(list); }
 };
 
 } // namespace
@@ -94,17 +89,23 @@ struct HttpClient::Receiver {
 
 // One easy handle per client: it keeps the connection, TLS sessions and cookies between calls.
 struct HttpClient::Curl {
-    Curl() : handle(curl_easy_init()) {}
-    ~Curl() { curl_easy_cleanup(handle); }
+    Curl() : api(KvnCurl::Open(error)), handle(api ? api->easy_init() : nullptr) {}
+    ~Curl() {
+        if (handle)
+            api->easy_cleanup(handle);
+    }
     Curl(const Curl&) = delete;
     Curl& operator=(const Curl&) = delete;
 
+    // Without the library the client still exists; every call fails with this reason.
+    QString error;
+    const KvnCurl* api;
     CURL* handle;
     char errors[CURL_ERROR_SIZE] = {};
 };
 
-QByteArray HttpResponse::Header(const QByteArray& name) const {
-    for (const auto& [key, value] : Headers) {
+QByteArray FindHeader(const HttpHeaders& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0) {
             return value;
         }
@@ -112,8 +113,11 @@ QByteArray HttpResponse::Header(const QByteArray& name) const {
     return {};
 }
 
+QByteArray HttpResponse::Header(const QByteArray& name) const {
+    return FindHeader(Headers, name);
+}
+
 HttpClient::HttpClient() {
-    EnsureCurlInitialised();
     m_curl = std::make_unique<Curl>();
     m_receiver = std::make_unique<Receiver>();
 }
@@ -179,29 +183,29 @@ bool HttpClient::CheckFiles() {
 
 void HttpClient::ApplyOptions(const QByteArray& url) {
     CURL* curl = m_curl->handle;
-    curl_easy_reset(curl);
+    KvnCurl::Api().easy_reset(curl);
     m_curl->errors[0] = 0;
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_curl->errors);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_ERRORBUFFER, m_curl->errors);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_URL, url.constData());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeout));
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
     }
     if (!m_caPath.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAPATH, QFile::encodeName(m_caPath).constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_CAPATH, QFile::encodeName(m_caPath).constData());
     }
     if (!m_certificateFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSLCERT, QFile::encodeName(m_certificateFile).constData());
-        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
-        curl_easy_setopt(curl, CURLOPT_SSLKEY, QFile::encodeName(m_keyFile).constData());
-        curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLCERT, QFile::encodeName(m_certificateFile).constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLKEY, QFile::encodeName(m_keyFile).constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
         if (!m_keyPassword.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
+            KvnCurl::Api().easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
         }
     }
     if (!m_certificatePem.isEmpty()) {
@@ -210,33 +214,38 @@ void HttpClient::ApplyOptions(const QByteArray& url) {
                               static_cast<size_t>(m_certificatePem.size()), CURL_BLOB_COPY};
         curl_blob key{const_cast<char*>(m_keyPem.constData()), static_cast<size_t>(m_keyPem.size()),
                       CURL_BLOB_COPY};
-        curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certificate);
-        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
-        curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &key);
-        curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certificate);
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLCERTTYPE, "PEM");
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &key);
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_SSLKEYTYPE, "PEM");
         if (!m_keyPassword.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
+            KvnCurl::Api().easy_setopt(curl, CURLOPT_KEYPASSWD, m_keyPassword.toUtf8().constData());
         }
     }
     // An empty cookie file turns on the in-memory cookie store; cookies survive the reset above.
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     m_receiver->response = &m_response;
     m_receiver->limit = m_maxResponseSize;
     m_receiver->overLimit = false;
     // A declared length above the bound is refused before any of the body arrives.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxResponseSize));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receiver::OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_receiver.get());
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &m_response);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxResponseSize));
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receiver::OnBody);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_WRITEDATA, m_receiver.get());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_HEADERDATA, &m_response);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 bool HttpClient::Perform(const QByteArray& method, const QString& url, const QByteArray* body,
                          const HttpHeaders& headers, const QString& fileName) {
     m_response = HttpResponse();
     m_lastError.clear();
+    if (!m_curl->handle) {
+        m_lastError = m_curl->error.isEmpty() ? QStringLiteral("Nie można przygotować połączenia z serwerem")
+                                              : m_curl->error;
+        return false;
+    }
     if (!CheckFiles()) {
         return false;
     }
@@ -258,14 +267,14 @@ bool HttpClient::Perform(const QByteArray& method, const QString& url, const QBy
     m_receiver->writeFailed = false;
     if (file) {
         // The bound protects memory; a file download has its own limit, the disk.
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
         m_receiver->limit = std::numeric_limits<qint64>::max();
     }
 
     std::unique_ptr<curl_slist, HeaderListDeleter> headerList;
     const auto addHeader = [&headerList](const QByteArray& line) {
         // curl_slist_append gives back the head of the list, or null leaving the list as it was.
-        if (curl_slist* head = curl_slist_append(headerList.get(), line.constData())) {
+        if (curl_slist* head = KvnCurl::Api().slist_append(headerList.get(), line.constData())) {
             static_cast<void>(headerList.release());
             headerList.reset(head);
         }
@@ -276,20 +285,20 @@ bool HttpClient::Perform(const QByteArray& method, const QString& url, const QBy
     if (body != nullptr) {
         // Without this curl waits for "100 Continue" before sending larger bodies.
         addHeader("Expect:");
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->constData());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_POST, 1L);
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_POSTFIELDS, body->constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     // PUT and DELETE keep the body handling above and change only the request line.
     if (method != "GET" && method != "POST") {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.get());
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    const CURLcode result = KvnCurl::Api().easy_perform(curl);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     m_receiver->file = nullptr;
     const QString fileError = file ? file->errorString() : QString();
     if (file) {
@@ -311,6 +320,6 @@ bool HttpClient::Perform(const QByteArray& method, const QString& url, const QBy
         m_response = HttpResponse();
         return false;
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_response.StatusCode);
+    KvnCurl::Api().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &m_response.StatusCode);
     return true;
 }

@@ -8,6 +8,9 @@
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// The first header of that name (compared without regard to case); empty when absent.
+QByteArray FindHeader(const HttpHeaders& headers, const QByteArray& name);
+
 struct HttpResponse {
     long StatusCode = 0;
     HttpHeaders Headers;

@@ -1,11 +1,11 @@
 #include "platform/net/SmtpClient.h"
 
+#include "platform/net/KvnCurl.h"
+
 #include <QFile>
 #include <QUrl>
 #include <cstring>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -26,10 +26,10 @@ struct Upload {
 };
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { KvnCurl::Api().easy_cleanup(curl); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { KvnCurl::Api().slist_free_all(list); }
 };
 
 constexpr int kTlsPort = 465;
@@ -46,10 +46,10 @@ QString SmtpClient::Address() const {
 }
 
 bool SmtpClient::Send(const QString& from, const QStringList& recipients, const QByteArray& message) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_lastError.clear();
     m_wasPlain = false;
+    if (!KvnCurl::Open(m_lastError))
+        return false;
     if (m_host.trimmed().isEmpty()) {
         m_lastError = QStringLiteral("Brak adresu serwera poczty");
         return false;
@@ -79,7 +79,7 @@ bool SmtpClient::Send(const QString& from, const QStringList& recipients, const 
 
 int SmtpClient::Perform(Tryb tryb, const QString& from, const QStringList& recipients,
                         const QByteArray& message, QString& error) {
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> handle(KvnCurl::Api().easy_init());
     CURL* curl = handle.get();
     if (curl == nullptr) {
         error = QStringLiteral("Nie można przygotować połączenia z serwerem poczty");
@@ -91,42 +91,42 @@ int SmtpClient::Perform(Tryb tryb, const QString& from, const QStringList& recip
     std::unique_ptr<curl_slist, ListDeleter> to;
     for (const QString& recipient : recipients) {
         const QByteArray line = QByteArray("<") + recipient.trimmed().toUtf8() + ">";
-        curl_slist* head = curl_slist_append(to.get(), line.constData());
+        curl_slist* head = KvnCurl::Api().slist_append(to.get(), line.constData());
         if (head != nullptr) {
             static_cast<void>(to.release());
             to.reset(head);
         }
     }
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_URL, address.constData());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
     if (tryb == Tryb::Tls) {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         if (!m_password.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.toUtf8().constData());
-            curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.toUtf8().constData());
+            KvnCurl::Api().easy_setopt(curl, CURLOPT_USERNAME, m_user.toUtf8().constData());
+            KvnCurl::Api().easy_setopt(curl, CURLOPT_PASSWORD, m_password.toUtf8().constData());
         }
     } else {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+        KvnCurl::Api().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, sender.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, to.get());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_MAIL_FROM, sender.constData());
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_MAIL_RCPT, to.get());
     Upload upload{&message, 0};
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, Upload::Read);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-    const CURLcode result = curl_easy_perform(curl);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_READFUNCTION, Upload::Read);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_READDATA, &upload);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    KvnCurl::Api().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    const CURLcode result = KvnCurl::Api().easy_perform(curl);
     if (result != CURLE_OK) {
         const QString detail =
-            QString::fromUtf8(errors[0] != 0 ? errors : curl_easy_strerror(result)).trimmed();
+            QString::fromUtf8(errors[0] != 0 ? errors : KvnCurl::Api().easy_strerror(result)).trimmed();
         switch (result) {
         case CURLE_LOGIN_DENIED:
             error = QStringLiteral("Serwer poczty odrzucił użytkownika lub hasło: %1").arg(detail);

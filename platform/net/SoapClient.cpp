@@ -1,6 +1,7 @@
 #include "platform/net/SoapClient.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/net/MultipartRelated.h"
 #include "platform/os/KvnClock.h"
 
 #include <QDir>
@@ -51,17 +52,19 @@ SoapFault ReadFault(const XmlNode& fault) {
     return result;
 }
 
-// Services that answer in a multipart (MTOM) message carry the envelope in its first part: the
-// text from the first element to the end of the envelope. A plain answer is taken whole.
-QByteArray KopertaZCzesci(const QByteArray& body) {
-    const QByteArray trimmed = body.trimmed();
-    if (trimmed.startsWith('<'))
-        return body;
-    const qsizetype start = body.indexOf('<');
-    const qsizetype end = body.lastIndexOf("Envelope>");
-    if (start < 0 || end < start)
-        return body;
-    return body.mid(start, end + 9 - start);
+const QString kXopNamespace = QStringLiteral("http://www.w3.org/2004/08/xop/include");
+
+// XOP moves binary content out of the envelope into parts of its own, leaving an Include that
+// names the part; putting the content back as base64 gives the envelope every reader expects.
+void ResolveXopIncludes(const XmlNode& envelope, const MultipartRelated& message) {
+    for (XmlNode include = envelope.FindDescendant(QStringLiteral("Include"), kXopNamespace); include;
+         include = envelope.FindDescendant(QStringLiteral("Include"), kXopNamespace)) {
+        const QString href = include.Attribute(QStringLiteral("href"));
+        const MimePart* part = message.Part(href.toUtf8());
+        if (part == nullptr)
+            throw EKvnError(QStringLiteral("Niepoprawna wiadomość wieloczęściowa: brak części %1").arg(href));
+        include.Parent().SetText(QString::fromLatin1(part->Content.toBase64()));
+    }
 }
 
 } // namespace
@@ -110,7 +113,16 @@ bool SoapClient::ReadAnswer() {
         return false;
     }
     try {
-        m_response.Document = XmlDocument::Parse(KopertaZCzesci(m_response.RawBody), m_xmlLimits);
+        // Services that answer in MTOM or with attachments carry the envelope in one part of a
+        // multipart/related message.
+        const QByteArray contentType = FindHeader(m_response.Headers, "Content-Type");
+        if (MultipartRelated::IsMultipartRelated(contentType)) {
+            const MultipartRelated message = MultipartRelated::Parse(contentType, m_response.RawBody);
+            m_response.Document = XmlDocument::Parse(message.Root().Content, m_xmlLimits);
+            ResolveXopIncludes(m_response.Document.Root(), message);
+        } else {
+            m_response.Document = XmlDocument::Parse(m_response.RawBody, m_xmlLimits);
+        }
     } catch (const EKvnError& error) {
         m_lastError = IsSuccessStatus(status)
                           ? QStringLiteral("Niepoprawna odpowiedź serwera: %1").arg(error.Message())

@@ -499,10 +499,20 @@ TEST(FbSchemaUpgrade, AppliesTheScriptsInTheOrderOfTheirNumbers) {
     EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM KOLEJNOSC").toInt(), order.size());
 }
 
+// The first column of every row the query gives, in order.
+QStringList FirstColumn(FbConnection& db, const QString& sql) {
+    FbStatement select(db, sql);
+    select.Execute();
+    QStringList values;
+    while (select.Fetch())
+        values << select.Value(0).toString();
+    return values;
+}
+
 // The columns of the vaccination schedule and of the card definitions, one line each in their
 // order: name, type, sub-type, length and whether a value is required.
 QStringList CardTableColumns(FbConnection& db) {
-    FbStatement select(
+    return FirstColumn(
         db,
         "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE || "
         "'/' || COALESCE(F.RDB$FIELD_SUB_TYPE, 0) || '/' || COALESCE(F.RDB$CHARACTER_LENGTH, "
@@ -511,11 +521,6 @@ QStringList CardTableColumns(FbConnection& db) {
         "WHERE RF.RDB$RELATION_NAME IN ('HARMONOGRAM_SZCZEPIEN', 'DEFINICJE_KART_PACJENTA', "
         "'SKL_DEFINICJI_KARTYPAC')\n"
         "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION");
-    select.Execute();
-    QStringList columns;
-    while (select.Fetch())
-        columns << select.Value(0).toString();
-    return columns;
 }
 
 // The registers' script makes these tables with what the registers read and the orders' script
@@ -548,6 +553,81 @@ TEST_F(FbSchemaTest, TheCardTablesEndAlikeWhicheverScriptMadeThemFirst) {
         applier.Apply(FbSchemaApplier::SchemaFolder("main"));
         EXPECT_EQ(applier.Applied(), FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main")));
         EXPECT_EQ(CardTableColumns(*db), fresh);
+    }
+}
+
+// The columns of the firms' table in their order, and REGON's width.
+QStringList FirmColumns(FbConnection& db) {
+    return FirstColumn(
+        db, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'FIRMY' "
+            "ORDER BY RDB$FIELD_POSITION");
+}
+
+int RegonWidth(FbConnection& db) {
+    return SelectOne(db, "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                         "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'FIRMY' AND "
+                         "RF.RDB$FIELD_NAME = 'REGON'")
+        .toInt();
+}
+
+TEST_F(FbSchemaTest, AFirmsRegonIsNineCharactersWide) {
+    EXPECT_EQ(RegonWidth(Db()), 9);
+}
+
+// A database made while the stays' script still widened REGON holds 14-digit numbers in it. The
+// upgrade keeps the whole number in REGON14 where that is empty, cuts REGON to its first 9 digits
+// and narrows the column in its place; where an installation's own view reads the column it cannot
+// be made anew, and the values are cut all the same.
+TEST(FbSchemaUpgrade, FourteenDigitRegonsAreCutToNineAndKeptInRegon14) {
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number != 142 && number != 130; });
+    QFile stays(main + "/130_stays_record.sql");
+    ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
+    QString oldStays = QString::fromUtf8(stays.readAll());
+    ASSERT_TRUE(oldStays.contains("'FIRMY', 'REGON', 'VARCHAR(9)'"));
+    oldStays.replace("'FIRMY', 'REGON', 'VARCHAR(9)'", "'FIRMY', 'REGON', 'VARCHAR(15)'");
+    WriteScript(old, "130_stays_record.sql", oldStays);
+
+    const struct {
+        const char* name;
+        const char* installationsOwn;
+        int width;
+    } cases[] = {
+        {"nothing else uses the column", nullptr, 9},
+        {"an installation's view reads it", "CREATE VIEW FIRMY_REGONY AS SELECT KLUCZ, REGON FROM FIRMY", 15},
+    };
+    QTemporaryDir files;
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<FbConnection> db = EmptyDatabase(files, QString("firmy%1.fdb").arg(++index));
+        FbSchemaApplier applier(*db);
+        applier.Apply(old.path());
+        ASSERT_EQ(RegonWidth(*db), 15);
+        db->ExecuteImmediate(
+            "INSERT INTO FIRMY (KLUCZ, REGON, REGON14) SELECT 1, '01234567800012', NULL FROM "
+            "RDB$DATABASE UNION ALL SELECT 2, '01234567800012', '01234567800099' FROM "
+            "RDB$DATABASE UNION ALL SELECT 3, '123456789', NULL FROM RDB$DATABASE UNION ALL "
+            "SELECT 4, NULL, NULL FROM RDB$DATABASE UNION ALL SELECT 5, ' 98765432100018', '' "
+            "FROM RDB$DATABASE");
+        if (c.installationsOwn != nullptr)
+            db->ExecuteImmediate(QString::fromLatin1(c.installationsOwn));
+        const QStringList columns = FirmColumns(*db);
+
+        EXPECT_EQ(applier.Apply(main), QStringList({"142_firm_regon_width.sql"}));
+        EXPECT_EQ(RegonWidth(*db), c.width);
+        EXPECT_EQ(FirmColumns(*db), columns);
+        const QStringList read = FirstColumn(
+            *db, "SELECT COALESCE(REGON, '-') || '/' || COALESCE(REGON14, '-') FROM FIRMY ORDER BY KLUCZ");
+        EXPECT_EQ(read, QStringList({"012345678/01234567800012", "012345678/01234567800099", "123456789/-",
+                                     "-/-", "987654321/98765432100018"}));
+        EXPECT_EQ(SelectOne(*db,
+                            "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'FIRMY_REGON' "
+                            "AND RDB$FIELD_NAME = 'REGON'")
+                      .toInt(),
+                  1);
+        EXPECT_TRUE(applier.Apply(main).isEmpty());
     }
 }
 

@@ -234,3 +234,133 @@ TEST(SoapEnvelope, NodesBuiltElsewhereAreCopiedIn) {
     const XmlNode body = parsed.Root().FindChild(QStringLiteral("Body"), SoapEnvelope::Namespace());
     EXPECT_EQ(body.FindChild(QStringLiteral("session")).Attribute(QStringLiteral("id")), QStringLiteral("B"));
 }
+
+namespace {
+
+const std::string kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+const std::string kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+std::string Envelope(const std::string& ns, const std::string& body) {
+    return "<s:Envelope xmlns:s=\"" + ns + "\"><s:Body>" + body + "</s:Body></s:Envelope>";
+}
+
+struct MultipartAnswer {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+};
+
+// One call to a server that answers with the given frame.
+struct MultipartCall {
+    explicit MultipartCall(const MultipartAnswer& answer) {
+        bed.Server().Post(QStringLiteral("/m"),
+                          [answer](const httplib::Request&, httplib::Response& response) {
+                              response.status = answer.status;
+                              response.set_content(answer.body, answer.contentType);
+                          });
+        bed.Start();
+        client.SetUrl(bed.Url(QStringLiteral("/m")));
+        bed.Trust(client.Http());
+        succeeded = client.Call(QStringLiteral("a"), SoapEnvelope());
+    }
+
+    HttpsTestBed bed;
+    SoapClient client;
+    bool succeeded = false;
+};
+
+} // namespace
+
+TEST(SoapClient, MultipartAnswersAreReadByTheirBoundaryAndStartPart) {
+    const std::string bir = Envelope(kSoap12, "<R xmlns=\"urn:r\"><V>Łódź &amp; Żółć</V></R>");
+    const std::string soap11 = Envelope(kSoap11, "<R xmlns=\"urn:r\"><V>jedenaście</V></R>");
+    const std::string withInclude = Envelope(
+        kSoap11, "<R xmlns=\"urn:r\"><V><xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" "
+                 "href=\"cid:plik%40serwer.test\"/></V></R>");
+    const struct {
+        const char* name;
+        std::string contentType;
+        std::string body;
+        QString value;
+    } cases[] = {
+        {"MTOM, SOAP 1.2, quoted parameters",
+         "multipart/related; type=\"application/xop+xml\"; start=\"<http://tempuri.org/0>\"; "
+         "boundary=\"uuid:4f1c2e7a-0b1d-4c2e-9a8f-2d3c4b5a6f70+id=1\"; start-info=\"application/soap+xml\"",
+         "\r\n--uuid:4f1c2e7a-0b1d-4c2e-9a8f-2d3c4b5a6f70+id=1\r\nContent-ID: <http://tempuri.org/0>\r\n"
+         "Content-Transfer-Encoding: 8bit\r\n"
+         "Content-Type: application/xop+xml;charset=utf-8;type=\"application/soap+xml\"\r\n\r\n" +
+             bir + "\r\n--uuid:4f1c2e7a-0b1d-4c2e-9a8f-2d3c4b5a6f70+id=1--\r\n",
+         QStringLiteral("Łódź & Żółć")},
+        {"MTOM, SOAP 1.1, binary content in a part of its own",
+         "multipart/related; type=\"application/xop+xml\"; boundary=MIMEBoundary_1; "
+         "start=\"<root.message@serwer.test>\"; start-info=\"text/xml\"",
+         "--MIMEBoundary_1\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n"
+         "Content-ID: <plik@serwer.test>\r\n\r\n\x01\x02--MIMEBoundary_2\r\n--MIMEBoundary_1\r\n"
+         "Content-Type: application/xop+xml; charset=UTF-8; type=\"text/xml\"\r\n"
+         "Content-ID: <root.message@serwer.test>\r\n\r\n" +
+             withInclude + "\r\n--MIMEBoundary_1--",
+         QStringLiteral("AQItLU1JTUVCb3VuZGFyeV8y")},
+        {"with attachments, no XOP, no start, bare line feeds",
+         "Multipart/Related; boundary=graniczna; type=text/xml",
+         "wstęp, który czytelnik pomija\n--graniczna\nContent-Type: text/xml; charset=utf-8\n\n" + soap11 +
+             "\n--graniczna\nContent-Type: text/plain\n\nzałącznik\n--graniczna--\n",
+         QStringLiteral("jedenaście")},
+        {"root part in base64", "multipart/related; type=\"text/xml\"; boundary=\"b\"",
+         "--b\r\nContent-Type: text/xml\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             QByteArray::fromStdString(soap11).toBase64().insert(40, "\r\n").toStdString() + "\r\n--b--\r\n",
+         QStringLiteral("jedenaście")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MultipartCall call({200, c.contentType, c.body});
+        ASSERT_TRUE(call.succeeded) << call.client.LastError().toStdString();
+        EXPECT_EQ(call.client.Response().Body().FindDescendant(QStringLiteral("V")).Text(), c.value);
+        EXPECT_EQ(call.client.Response().RawBody, QByteArray::fromStdString(c.body));
+    }
+}
+
+TEST(SoapClient, AFaultInAMultipartAnswerIsRecognised) {
+    MultipartCall call(
+        {500, "multipart/related; type=\"application/xop+xml\"; start=\"<0>\"; boundary=\"u+id=1\"",
+         "--u+id=1\r\nContent-ID: <0>\r\nContent-Type: "
+         "application/xop+xml;type=\"application/soap+xml\"\r\n\r\n" +
+             Envelope(kSoap12, "<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason>"
+                               "<s:Text xml:lang=\"pl-PL\">Brak sesji</s:Text></s:Reason></s:Fault>") +
+             "\r\n--u+id=1--\r\n"});
+    EXPECT_FALSE(call.succeeded);
+    ASSERT_TRUE(call.client.Response().IsFault());
+    EXPECT_EQ(call.client.LastError(), QStringLiteral("Brak sesji"));
+}
+
+TEST(SoapClient, BrokenMultipartFramesAreReported) {
+    const std::string envelope = Envelope(kSoap12, "<R/>");
+    const struct {
+        std::string contentType;
+        std::string body;
+        QString reason;
+    } cases[] = {
+        {"multipart/related; type=\"application/xop+xml\"", "--x\r\n\r\n" + envelope + "\r\n--x--",
+         QStringLiteral("brak granicy części w nagłówku Content-Type")},
+        {"multipart/related; boundary=x", envelope, QStringLiteral("brak granicy \"x\" w treści")},
+        {"multipart/related; boundary=x", "--x\r\nContent-ID: <0>\r\n\r\n" + envelope,
+         QStringLiteral("brak granicy zamykającej części 1")},
+        {"multipart/related; boundary=x; start=\"<1>\"",
+         "--x\r\nContent-ID: <0>\r\n\r\n" + envelope + "\r\n--x--",
+         QStringLiteral("brak części początkowej <1>")},
+        {"multipart/related; boundary=x",
+         "--x\r\n\r\n" +
+             Envelope(
+                 kSoap12,
+                 "<R><xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" href=\"cid:9\"/></R>") +
+             "\r\n--x--",
+         QStringLiteral("brak części cid:9")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contentType + " " + c.body);
+        MultipartCall call({200, c.contentType, c.body});
+        EXPECT_FALSE(call.succeeded);
+        EXPECT_EQ(call.client.LastError(),
+                  QStringLiteral("Niepoprawna odpowiedź serwera: Niepoprawna wiadomość wieloczęściowa: ") +
+                      c.reason);
+    }
+}

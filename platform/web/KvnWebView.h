@@ -7,7 +7,8 @@
 
 class QWidget;
 
-// A web page shown inside a window. The programs use the Qt WebEngine view (KvnWebEngineView);
+// A web page shown inside a window. The programs use the Qt WebEngine view (KvnWebEngineView of
+// the web engine part, opened at the first page shown);
 // tests install a double through SetFactory, so no test needs a real browser engine.
 class KvnWebView {
 public:
@@ -32,7 +33,8 @@ public:
     std::function<void(bool)> OnLoadFinished;
     std::function<void(const QUrl&)> OnUrlChanged;
 
-    // A view from the installed factory, else the WebEngine view.
+    // A view from the installed factory, else the WebEngine view; where the web engine part cannot
+    // be opened, a view telling why in place of the page.
     static std::unique_ptr<KvnWebView> Create(QWidget* parent);
     // An empty factory restores the WebEngine view.
     static void SetFactory(Factory factory);

@@ -15,6 +15,9 @@ class HttpClient;
 //   BIR_NAMESPACE    the root of the REGON service's namespace URIs
 //   BIR_KLUCZ        the installation's user key of the REGON service
 //   CA_PLIK          optional: a file of certificate authorities trusted besides the system's
+//
+// The bounds of each service's answers are set in a section of its own: [VAT], [BIALALISTA] and
+// [BIR] (see KvnServiceLimits).
 class UslugiFirm {
 public:
     // The setting; EKvnError "Brak ustawienia [USLUGI] <key>" when it is not set.

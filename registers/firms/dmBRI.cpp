@@ -1,5 +1,6 @@
 #include "registers/firms/dmBRI.h"
 
+#include "framework/program/KvnServiceLimits.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/net/SoapClient.h"
@@ -10,6 +11,8 @@ namespace {
 
 const QString kAdresowanie = QStringLiteral("http://www.w3.org/2005/08/addressing");
 const QString kSciezkaUslugi = QStringLiteral("wsBIR/UslugaBIRzewnPubl.svc");
+// The section of the settings file with the bounds of the service's answers.
+const QString kSekcjaLimitow = QStringLiteral("BIR");
 
 QString Katalog(const QString& root) {
     return root.endsWith(u'/') ? root : root + u'/';
@@ -82,6 +85,7 @@ std::unique_ptr<SoapEnvelope> TdmBRI::Zapytanie(const QString& operacja) const {
 QString TdmBRI::Wywolaj(const QString& operacja) {
     SoapClient klient(m_adres);
     UslugiFirm::Zaufaj(klient.Http());
+    KvnServiceLimits::Apply(KvnServiceLimits::Settings(), kSekcjaLimitow, klient);
     HttpHeaders naglowki;
     if (!m_sId.isEmpty())
         naglowki << qMakePair(QByteArray("sid"), m_sId.toUtf8());
@@ -108,7 +112,8 @@ QString TdmBRI::DaneRegon(const QString& ANip) {
         if (!wynik.trimmed().isEmpty()) {
             // The answer's data come as an XML text inside the element: read as XML, never
             // unescaped by hand.
-            XmlDocument dane = XmlDocument::Parse(wynik.toUtf8());
+            XmlDocument dane = XmlDocument::Parse(
+                wynik.toUtf8(), KvnServiceLimits::Xml(KvnServiceLimits::Settings(), kSekcjaLimitow));
             for (const char* name : {"RegonLink", "Typ", "SilosID"})
                 UsunPierwszy(dane.Root(), QString::fromLatin1(name));
             m_daneRegon = dane.ToString();
@@ -139,6 +144,8 @@ QString TdmBRI::PelneDaneRegon(const QString& ARegon) {
     try {
         m_sId = Wywolaj(QStringLiteral("Zaloguj")).trimmed();
         m_daneRegon = Wywolaj(QStringLiteral("DanePobierzPelnyRaport"));
+        // The report goes out as text, parsed by its readers: it keeps the bounds here.
+        KvnServiceLimits::Xml(KvnServiceLimits::Settings(), kSekcjaLimitow).Check(m_daneRegon.toUtf8());
     } catch (...) {
         try {
             wyloguj();

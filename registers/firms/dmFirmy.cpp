@@ -12,6 +12,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
+#include "framework/program/KvnServiceLimits.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -735,6 +736,28 @@ QString Czlon(const QJsonObject& o, const char* name) {
     return v.isString() ? v.toString() : QString();
 }
 
+// The error an answer of the White List carries, as "code : message"; empty for an answer that
+// is no error. The interface answers an error with code and message at the top level (its
+// Exception schema); an older form puts them in an object "exception", read first, with the top
+// level filling what it leaves out.
+QString BladBialejListy(const QJsonObject& o) {
+    const QJsonValue wyjatek = o.value(QStringLiteral("exception"));
+    if (!wyjatek.isObject() && o.value(QStringLiteral("result")).isObject())
+        return {};
+    const QJsonObject w = wyjatek.toObject();
+    const QString kod = Czlon(w, "code").isEmpty() ? Czlon(o, "code") : Czlon(w, "code");
+    const QString komunikat = Czlon(w, "message").isEmpty() ? Czlon(o, "message") : Czlon(w, "message");
+    if (kod.isEmpty() && komunikat.isEmpty())
+        return {};
+    return kod + QStringLiteral(" : ") + komunikat;
+}
+
+// The same from the text of an answer; empty when the text is no JSON object.
+QString BladBialejListy(const QByteArray& odpowiedz) {
+    const QJsonDocument dokument = QJsonDocument::fromJson(odpowiedz);
+    return dokument.isObject() ? BladBialejListy(dokument.object()) : QString();
+}
+
 } // namespace
 
 QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien) {
@@ -755,6 +778,7 @@ QString TdmFirmy::WynikVat(const QString& ANip, const QDate& AData, bool naDzien
         }
         SoapClient klient(UslugiFirm::Ustawienie(QStringLiteral("VAT_ADRES")));
         UslugiFirm::Zaufaj(klient.Http());
+        KvnServiceLimits::Apply(KvnServiceLimits::Settings(), QStringLiteral("VAT"), klient);
         klient.Http().SetTimeout(LimitCzasuMs);
         bool udane = false;
         KvnOutsideCall::Run(QStringLiteral("Sprawdzanie statusu VAT"), [&] {
@@ -835,6 +859,7 @@ bool TdmFirmy::RP_Get(const QString& AUrl) {
     const QString adres = UslugiFirm::Ustawienie(QStringLiteral("BIALALISTA_ADRES")) + AUrl;
     HttpClient klient;
     UslugiFirm::Zaufaj(klient);
+    KvnServiceLimits::Apply(KvnServiceLimits::Settings(), QStringLiteral("BIALALISTA"), klient);
     klient.SetTimeout(LimitCzasuMs);
     bool udane = false;
     KvnOutsideCall::Run(QStringLiteral("Biała lista podatników VAT"), [&] {
@@ -849,9 +874,10 @@ bool TdmFirmy::RP_Get(const QString& AUrl) {
     }
     if (RP_ResponseText.isEmpty())
         RP_ResponseText = QString::fromUtf8(odpowiedz.Body);
-    const QString powod = !udane
-                              ? klient.LastError()
-                              : QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(odpowiedz.StatusCode);
+    // An error status comes with the service's own code and message, which say what was wrong.
+    QString powod = udane ? BladBialejListy(odpowiedz.Body) : klient.LastError();
+    if (powod.isEmpty())
+        powod = QStringLiteral("Serwer odpowiedział kodem HTTP %1").arg(odpowiedz.StatusCode);
     RP_Error = QStringLiteral("RP_Get(") + adres + QStringLiteral("): ") + powod;
     return false;
 }
@@ -889,17 +915,8 @@ bool TdmFirmy::RP_UtworzDane(const QString& AData) {
         if (!dokument.isObject())
             throw EKvnError(QStringLiteral("Niepoprawna odpowiedź serwera : ") + blad.errorString());
         const QJsonObject o = dokument.object();
-        // The interface names its error in an object of its own; its code and message are read
-        // there, and at the top level when the object leaves them out.
-        const QJsonValue wyjatek = o.value(QStringLiteral("exception"));
-        if (wyjatek.isObject()) {
-            const QJsonObject w = wyjatek.toObject();
-            const QString kod = Czlon(w, "code").isEmpty() ? Czlon(o, "code") : Czlon(w, "code");
-            const QString komunikat =
-                Czlon(w, "message").isEmpty() ? Czlon(o, "message") : Czlon(w, "message");
-            if (!kod.isEmpty() || !komunikat.isEmpty())
-                throw EKvnError(kod + QStringLiteral(" : ") + komunikat);
-        }
+        if (const QString blad = BladBialejListy(o); !blad.isEmpty())
+            throw EKvnError(blad);
         const QString ogolne = QStringLiteral("Ogolne");
         QString requestId = Czlon(o, "requestId");
         QString przypisane = Czlon(o, "accountAssigned");

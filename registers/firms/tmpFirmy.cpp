@@ -382,6 +382,9 @@ void TfrmFirmyTemplate::UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml
             return;
         field.SetAsString(field.Size() > 0 ? value.left(field.Size()) : value);
     };
+    // REGON holds the 9-digit number, which begins a local unit's 14-digit one; the cut does not
+    // rest on the column's width, which an upgrade may have had to leave wider.
+    const auto regon9 = [](const QString& value) { return value.left(9); };
     if (!APelnyRaport) {
         wypelnij("NAZWA", element(QStringLiteral("Nazwa")));
         wypelnij("ADRWOJEWODZTWO", element(QStringLiteral("Wojewodztwo")));
@@ -391,7 +394,7 @@ void TfrmFirmyTemplate::UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml
         wypelnij("ADRKODPOCZTOWY", kod(element(QStringLiteral("KodPocztowy"))));
         wypelnij("ADRULICA", element(QStringLiteral("Ulica")));
         wypelnij("REGON14", element(QStringLiteral("Regon")));
-        wypelnij("REGON", element(QStringLiteral("Regon")));
+        wypelnij("REGON", regon9(element(QStringLiteral("Regon"))));
         return;
     }
     const auto adres = [&pierwszy](const char* suffix) {
@@ -416,5 +419,5 @@ void TfrmFirmyTemplate::UzupelnijZRegonu(KvnDataSet& AFirma, const QString& AXml
     wypelnij("ADRTELEFON", pierwszy("praw_numerTelefonu,fiz_numerTelefonu,fizC_numerTelefonu"));
     wypelnij("KORMAIL", pierwszy("praw_adresEmail,praw_adresEmail2,fiz_adresEmail"));
     wypelnij("REGON14", pierwszy("lokpraw_regon14,praw_regon14,lokfiz_regon14"));
-    wypelnij("REGON", pierwszy("praw_regon14,fiz_regon9,lokfiz_regon9,lokfiz_regon14"));
+    wypelnij("REGON", regon9(pierwszy("praw_regon14,fiz_regon9,lokfiz_regon9,lokfiz_regon14")));
 }

@@ -3,12 +3,11 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "platform/crypto/KvnOpenPgp.h"
 
 #include <QStringDecoder>
 #include <array>
 #include <memory>
-#include <rnp/rnp.h>
-#include <rnp/rnp_err.h>
 
 namespace {
 
@@ -38,66 +37,6 @@ qint32 Liczba(const TKvnParamList& settings, const QString& key, qint32 defaultV
         throw EKvnError(
             QStringLiteral("Błędne ustawienie [%1] %2: wymagana jest liczba całkowita.").arg(kSekcja, key));
     return value;
-}
-
-// Owners of the library's handles, so that every road out releases them.
-struct Ffi {
-    rnp_ffi_t handle = nullptr;
-    Ffi() {
-        if (rnp_ffi_create(&handle, "GPG", "GPG") != RNP_SUCCESS)
-            throw EKvnError(QStringLiteral("Nie można uruchomić biblioteki OpenPGP"));
-    }
-    ~Ffi() { rnp_ffi_destroy(handle); }
-    Ffi(const Ffi&) = delete;
-    Ffi& operator=(const Ffi&) = delete;
-};
-
-struct Wejscie {
-    rnp_input_t handle = nullptr;
-    explicit Wejscie(const QByteArray& data) {
-        rnp_input_from_memory(&handle, reinterpret_cast<const uint8_t*>(data.constData()),
-                              size_t(data.size()), false);
-    }
-    ~Wejscie() { rnp_input_destroy(handle); }
-    Wejscie(const Wejscie&) = delete;
-    Wejscie& operator=(const Wejscie&) = delete;
-};
-
-struct Wyjscie {
-    rnp_output_t handle = nullptr;
-    Wyjscie() { rnp_output_to_memory(&handle, 0); }
-    ~Wyjscie() { rnp_output_destroy(handle); }
-    Wyjscie(const Wyjscie&) = delete;
-    Wyjscie& operator=(const Wyjscie&) = delete;
-
-    QByteArray Bajty() const {
-        uint8_t* buf = nullptr;
-        size_t len = 0;
-        if (rnp_output_memory_get_buf(handle, &buf, &len, false) != RNP_SUCCESS)
-            return {};
-        return QByteArray(reinterpret_cast<const char*>(buf), qsizetype(len));
-    }
-};
-
-void Sprawdz(rnp_result_t result, const QString& what) {
-    if (result != RNP_SUCCESS)
-        throw EKvnError(what + QStringLiteral(" : ") + QString::fromUtf8(rnp_result_to_string(result)));
-}
-
-// The reader asks for the passphrase once; a second request means the first did not open the
-// message, and asking again would only repeat it.
-struct Podawanie {
-    QByteArray haslo;
-    int proby = 0;
-};
-
-bool PodajHaslo(rnp_ffi_t, void* ctx, rnp_key_handle_t, const char*, char buf[], size_t buf_len) {
-    auto* podawanie = static_cast<Podawanie*>(ctx);
-    if (podawanie->proby++ > 0 || size_t(podawanie->haslo.size()) >= buf_len)
-        return false;
-    std::copy(podawanie->haslo.cbegin(), podawanie->haslo.cend(), buf);
-    buf[podawanie->haslo.size()] = '\0';
-    return true;
 }
 
 } // namespace
@@ -161,32 +100,11 @@ QString THCert::BajtyNaHaslo(const QByteArray& ABajty) {
 }
 
 QByteArray THCert::Szyfruj(const QByteArray& ATresc, const QString& AHaslo) {
-    Ffi ffi;
-    Wejscie wejscie(ATresc);
-    Wyjscie wyjscie;
-    rnp_op_encrypt_t op = nullptr;
-    Sprawdz(rnp_op_encrypt_create(&op, ffi.handle, wejscie.handle, wyjscie.handle),
-            QStringLiteral("Błąd szyfrowania hasła certyfikatu"));
-    const std::unique_ptr<std::remove_pointer_t<rnp_op_encrypt_t>, rnp_result_t (*)(rnp_op_encrypt_t)>
-        opOwner(op, rnp_op_encrypt_destroy);
-    const QByteArray haslo = AHaslo.toUtf8();
-    const QString blad = QStringLiteral("Błąd szyfrowania hasła certyfikatu");
-    Sprawdz(rnp_op_encrypt_add_password(op, haslo.constData(), nullptr, 0, nullptr), blad);
-    Sprawdz(rnp_op_encrypt_set_armor(op, false), blad);
-    Sprawdz(rnp_op_encrypt_set_compression(op, "ZIP", 9), blad);
-    Sprawdz(rnp_op_encrypt_execute(op), blad);
-    return wyjscie.Bajty();
+    return KvnOpenPgp::Szyfruj(ATresc, AHaslo.toUtf8());
 }
 
 QByteArray THCert::Odszyfruj(const QByteArray& AWiadomosc, const QString& AHaslo) {
-    Ffi ffi;
-    Podawanie podawanie{AHaslo.toUtf8(), 0};
-    rnp_ffi_set_pass_provider(ffi.handle, PodajHaslo, &podawanie);
-    Wejscie wejscie(AWiadomosc);
-    Wyjscie wyjscie;
-    Sprawdz(rnp_decrypt(ffi.handle, wejscie.handle, wyjscie.handle),
-            QStringLiteral("Nie można odczytać hasła certyfikatu osoby"));
-    return wyjscie.Bajty();
+    return KvnOpenPgp::Odszyfruj(AWiadomosc, AHaslo.toUtf8());
 }
 
 QString THCert::Zakoduj(const QByteArray& AWiadomosc) {

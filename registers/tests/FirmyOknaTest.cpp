@@ -4,6 +4,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "registers/firms/dmBRI.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/firms/sFirmy.h"
@@ -11,6 +12,7 @@
 #include "registers/tests/WidokTestowy.h"
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeRegonService.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
@@ -203,6 +205,25 @@ TEST_F(FirmyOknaTest, RegonAnswersFillOnlyEmptyFields) {
                   QString::fromLatin1(p.kod));
         dm.FirmyAnuluj();
     }
+}
+
+// A search finds a local unit by its 14-digit number: REGON14 takes it whole, REGON its first 9
+// digits, and so they are stored.
+TEST_F(FirmyOknaTest, AFourteenDigitRegonOfASearchIsStoredCutToNine) {
+    FakeRegonService regon;
+    regon.SetSearchResult(QStringLiteral("8880003333"),
+                          {{{QStringLiteral("Regon"), QStringLiteral("01234567800012")},
+                            {QStringLiteral("Nazwa"), QStringLiteral("Oddział Łódzki")}}});
+    regon.Start();
+    program->IniFile.SetParamText(QStringLiteral("[USLUGI]\r\n") + regon.SettingsText());
+    TdmFirmy dm;
+    dm.SetKluczFirmy(0);
+    SetText(*dm.Firmy(), "NIP", QStringLiteral("8880003333"));
+    TfrmFirmyTemplate::UzupelnijZRegonu(*dm.Firmy(), DaneRegonWgNip(QStringLiteral("8880003333")), false);
+    EXPECT_EQ(dm.Firmy()->FieldByName(QStringLiteral("REGON")).AsString(), QStringLiteral("012345678"));
+    dm.FirmyZapisz();
+    EXPECT_EQ(Db().Select("SELECT REGON || '/' || REGON14 FROM Firmy WHERE NIP = '8880003333'").toString(),
+              QStringLiteral("012345678/01234567800012"));
 }
 
 TEST_F(FirmyOknaTest, TheViewersBoxReadsFalseUnlessClosedWithOk) {

@@ -6,6 +6,7 @@
 #include "registers/firms/dmBRI.h"
 #include "registers/firms/dmFirmy.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeRegonService.h"
 #include "testsupport/net/HttpsTestBed.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ std::string VatAnswer(const char* komunikat) {
                "<s:Body><WynikOperacji xmlns=\"") +
            kVatNs + "\"><Kod>C</Kod><Komunikat>" + komunikat +
            "</Komunikat></WynikOperacji></s:Body></s:Envelope>";
-}
-
-std::string Soap12(const std::string& body) {
-    return "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body>" + body +
-           "</s:Body></s:Envelope>";
 }
 
 class UslugiFirmTest : public SysdbaSessionTest {
@@ -91,11 +87,11 @@ TEST_F(UslugiFirmTest, VatStatusIsRecordedAndATimeoutRecordsNothing) {
 TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
     bed->Server().Get(R"(/wl/api/search/nip/(\d+))", [](const httplib::Request& request,
                                                         httplib::Response& response) {
+        // The interface's error form: code and message at the top level.
         if (request.matches[1] == "1112223333") {
             response.status = 400;
-            response.set_content(
-                R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
-                "application/json");
+            response.set_content(R"({"code":"WL-115","message":"Nieprawidłowy NIP."})",
+                                 "application/json;charset=UTF-8");
             return;
         }
         response.set_content(R"({"result":{"subject":null,"requestId":"Ab12-cd34"}})", "application/json");
@@ -127,89 +123,84 @@ TEST_F(UslugiFirmTest, WhiteListAnswersAndErrors) {
         dm.RP_NIP(7004, QStringLiteral("1112223333"), QDate(2025, 5, 2));
         ADD_FAILURE() << "no error";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("RP_Get(https://"))) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(), QStringLiteral("RP_Get(") +
+                                   bed->Url(QStringLiteral("/wl/api/search/nip/1112223333?date=2025-05-02")) +
+                                   QStringLiteral("): WL-115 : Nieprawidłowy NIP."));
     }
     EXPECT_EQ(dm.RP_ResponseCode, 400);
-    try {
-        dm.RP_UtworzDane(dm.RP_ResponseText);
-        ADD_FAILURE() << "no error";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("WL-113 : Pole 'nip' ma nieprawidłową długość."));
+    const struct {
+        const char* odpowiedz;
+        const char* blad;
+    } odpowiedzi[] = {
+        {R"({"code":"WL-115","message":"Nieprawidłowy NIP."})", "WL-115 : Nieprawidłowy NIP."},
+        {R"({"exception":{"code":"WL-113","message":"Pole 'nip' ma nieprawidłową długość."}})",
+         "WL-113 : Pole 'nip' ma nieprawidłową długość."},
+        {R"({"exception":{"code":"WL-190"},"message":"Niepoprawne żądanie."})",
+         "WL-190 : Niepoprawne żądanie."},
+        {R"({"result":{"subject":null,"requestId":"Ab12-cd34"},"code":"x"})", nullptr},
+    };
+    for (const auto& o : odpowiedzi) {
+        SCOPED_TRACE(o.odpowiedz);
+        if (o.blad == nullptr) {
+            EXPECT_TRUE(dm.RP_UtworzDane(QString::fromUtf8(o.odpowiedz)));
+            continue;
+        }
+        try {
+            dm.RP_UtworzDane(QString::fromUtf8(o.odpowiedz));
+            ADD_FAILURE() << "no error";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(o.blad));
+        }
     }
     EXPECT_EQ(Testy(7004), 0);
 }
 
 TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
-    std::vector<std::string> operacje;
-    bool blad = false;
-    bed->Server().Post("/wsBIR/UslugaBIRzewnPubl.svc", [&](const httplib::Request& request,
-                                                           httplib::Response& response) {
-        const XmlDocument doc = XmlDocument::Parse(QByteArray::fromStdString(request.body));
-        const XmlNode cialo = doc.Root().FindChild(QStringLiteral("Body")).FirstChildElement();
-        operacje.push_back(cialo.LocalName().toStdString());
-        const std::string typ = "application/soap+xml";
-        if (cialo.LocalName() == QLatin1String("Zaloguj")) {
-            response.set_content(
-                Soap12("<ZalogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><ZalogujResult>"
-                       "sesja123</ZalogujResult></ZalogujResponse>"),
-                typ);
-            return;
-        }
-        if (cialo.LocalName() == QLatin1String("DaneSzukaj") && blad) {
-            response.status = 500;
-            response.set_content(
-                Soap12("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text "
-                       "xml:lang=\"pl\">Awaria</s:Text></s:Reason></s:Fault>"),
-                typ);
-            return;
-        }
-        if (cialo.LocalName() == QLatin1String("DaneSzukaj")) {
-            response.set_content(
-                Soap12(
-                    "<DaneSzukajResponse "
-                    "xmlns=\"http://CIS/BIR/PUBL/2014/07\"><DaneSzukajResult>&lt;root&gt;&lt;"
-                    "dane&gt;&lt;Regon&gt;012345678&lt;/Regon&gt;&lt;Nazwa&gt;A &amp;amp; B&lt;/Nazwa&gt;&lt;"
-                    "Typ&gt;P&lt;/Typ&gt;&lt;SilosID&gt;6&lt;/SilosID&gt;&lt;RegonLink&gt;x&lt;/"
-                    "RegonLink&gt;&lt;/"
-                    "dane&gt;&lt;/root&gt;</DaneSzukajResult></DaneSzukajResponse>"),
-                typ);
-            return;
-        }
-        response.set_content(
-            Soap12("<WylogujResponse xmlns=\"http://CIS/BIR/PUBL/2014/07\"><WylogujResult>true"
-                   "</WylogujResult></WylogujResponse>"),
-            typ);
-    });
-    Start();
+    FakeRegonService regon;
+    regon.SetSearchResult(QStringLiteral("5260001246"),
+                          {{{QStringLiteral("Regon"), QStringLiteral("01234567800012")},
+                            {QStringLiteral("Nazwa"), QStringLiteral("ŁÓDZKA SPÓŁDZIELNIA „ŻAK” & SYN")},
+                            {QStringLiteral("Miejscowosc"), QStringLiteral("Łódź")}}});
+    regon.SetFullReport(QStringLiteral("012345678"),
+                        {{QStringLiteral("praw_regon9"), QStringLiteral("012345678")},
+                         {QStringLiteral("praw_nazwa"), QStringLiteral("Źródło <S.A.>")}});
+    regon.Start();
+    program->IniFile.SetParamText(QStringLiteral("[USLUGI]\r\n") + regon.SettingsText());
+
     const QString dane = DaneRegonWgNip(QStringLiteral("526-000-12-46"));
-    EXPECT_TRUE(dane.contains(QStringLiteral("<Nazwa>A &amp; B</Nazwa>"))) << dane.toStdString();
+    const XmlDocument odczytane = XmlDocument::Parse(dane.toUtf8());
+    EXPECT_EQ(odczytane.Root().FindDescendant(QStringLiteral("Nazwa")).Text(),
+              QStringLiteral("ŁÓDZKA SPÓŁDZIELNIA „ŻAK” & SYN"));
+    EXPECT_EQ(odczytane.Root().FindDescendant(QStringLiteral("Regon")).Text(),
+              QStringLiteral("01234567800012"));
+    EXPECT_EQ(odczytane.Root().FindDescendant(QStringLiteral("Miejscowosc")).Text(), QStringLiteral("Łódź"));
     EXPECT_FALSE(dane.contains(QStringLiteral("SilosID")));
     EXPECT_FALSE(dane.contains(QStringLiteral("RegonLink")));
     EXPECT_FALSE(dane.contains(QStringLiteral("<Typ>")));
-    ASSERT_EQ(operacje, (std::vector<std::string>{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
+    EXPECT_EQ(regon.Operations(), (QStringList{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
 
-    const std::vector<FakeHttpRequest> zapytania = bed->Server().Requests();
+    const std::vector<FakeHttpRequest> zapytania = regon.Bed().Server().Requests();
     ASSERT_EQ(zapytania.size(), 3u);
     const QString ns = QStringLiteral("http://CIS/BIR/PUBL/2014/07");
     const struct {
         const char* pierwszy;
-        const char* sid;
-    } oczekiwane[] = {{"Action", ""}, {"To", "sesja123"}, {"To", "sesja123"}};
+        QString sid;
+    } oczekiwane[] = {{"Action", {}}, {"To", FakeRegonService::Session}, {"To", FakeRegonService::Session}};
     for (size_t i = 0; i < zapytania.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(zapytania[i].Header("Content-Type"), QByteArray("application/soap+xml; charset=\"utf-8\""));
-        EXPECT_EQ(zapytania[i].Header("sid"), QByteArray(oczekiwane[i].sid));
+        EXPECT_EQ(zapytania[i].Header("sid"), oczekiwane[i].sid.toUtf8());
         const XmlDocument doc = XmlDocument::Parse(zapytania[i].Body);
         const XmlNode naglowek = doc.Root().FindChild(QStringLiteral("Header"));
         EXPECT_EQ(naglowek.FirstChildElement().LocalName(), QString::fromLatin1(oczekiwane[i].pierwszy));
         EXPECT_EQ(naglowek.FindChild(QStringLiteral("Action")).Text(),
-                  ns + QStringLiteral("/IUslugaBIRzewnPubl/") + QString::fromStdString(operacje[i]));
+                  ns + QStringLiteral("/IUslugaBIRzewnPubl/") + regon.Operations().at(int(i)));
         EXPECT_EQ(naglowek.FindChild(QStringLiteral("To")).Text(),
-                  bed->Url(QStringLiteral("/wsBIR/UslugaBIRzewnPubl.svc")));
+                  regon.Bed().Url(QStringLiteral("/wsBIR/UslugaBIRzewnPubl.svc")));
     }
     const XmlDocument zaloguj = XmlDocument::Parse(zapytania[0].Body);
     EXPECT_EQ(zaloguj.Root().FindDescendant(QStringLiteral("pKluczUzytkownika")).Text(),
-              QStringLiteral("abcdef0123456789abcd"));
+              FakeRegonService::Key);
     const XmlDocument szukaj = XmlDocument::Parse(zapytania[1].Body);
     const XmlNode nip = szukaj.Root().FindDescendant(QStringLiteral("Nip"));
     EXPECT_EQ(nip.Text(), QStringLiteral("5260001246"));
@@ -218,18 +209,82 @@ TEST_F(UslugiFirmTest, RegonEnvelopesSessionAndLogoutAfterAFault) {
                   .Root()
                   .FindDescendant(QStringLiteral("pIdentyfikatorSesji"))
                   .Text(),
-              QStringLiteral("sesja123"));
+              FakeRegonService::Session);
+
+    // The full report, and a NIP the register does not know.
+    const XmlDocument raport =
+        XmlDocument::Parse(PelneDaneRegonWgRegon(QStringLiteral("012345678")).toUtf8());
+    EXPECT_EQ(raport.Root().FindDescendant(QStringLiteral("praw_nazwa")).Text(),
+              QStringLiteral("Źródło <S.A.>"));
+    EXPECT_TRUE(DaneRegonWgNip(QStringLiteral("1111111111")).isEmpty());
 
     // A fault of the search still closes the session.
-    operacje.clear();
-    blad = true;
+    regon.SetFault(QStringLiteral("DaneSzukaj"), QStringLiteral("Awaria usługi"));
     try {
         DaneRegonWgNip(QStringLiteral("5260001246"));
         ADD_FAILURE() << "no error";
     } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Awaria"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Awaria usługi"));
     }
-    EXPECT_EQ(operacje, (std::vector<std::string>{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
+    EXPECT_EQ(regon.Operations().mid(9), (QStringList{"Zaloguj", "DaneSzukaj", "Wyloguj"}));
+}
+
+// Each service keeps the bounds of its own section of the settings file, and only those.
+TEST_F(UslugiFirmTest, EachServiceKeepsTheBoundsOfItsOwnSection) {
+    const std::string duzy(1100 * 1024, 'x');
+    FakeRegonService regon;
+    regon.Bed().Server().Post("/vat", [&duzy](const httplib::Request&, httplib::Response& response) {
+        response.set_content(VatAnswer(duzy.c_str()), "text/xml");
+    });
+    regon.Bed().Server().Get(
+        R"(/wl/api/search/nip/(\d+))", [&duzy](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"result":{"subject":null,"requestId":")" + duzy + R"("}})",
+                                 "application/json");
+        });
+    regon.Start();
+    const QString uslugi =
+        QStringLiteral(
+            "[USLUGI]\r\nVAT_ADRES=%1\r\nVAT_NAMESPACE=http://uslugi.test/\r\nBIALALISTA_ADRES=%2\r\n")
+            .arg(regon.Bed().Url(QStringLiteral("/vat")), regon.Bed().Url(QStringLiteral("/wl/"))) +
+        regon.SettingsText();
+    const QString rozmiar =
+        QStringLiteral("Odpowiedź serwera przekracza dopuszczalny rozmiar 1048576 bajtów");
+    const QString zagniezdzenie = QStringLiteral("Niepoprawna odpowiedź serwera: Niepoprawny dokument XML: "
+                                                 "zagnieżdżenie elementów przekracza dopuszczalne 3 "
+                                                 "poziomów");
+    TdmFirmy dm;
+    dm.FirmyOtworz(7010);
+    const struct {
+        const char* sekcja;
+        QString vat;
+        QString bialaLista;
+        QString bir;
+    } przypadki[] = {
+        {"", {}, {}, {}},
+        {"[VAT]\r\nMaksRozmiarOdpowiedzi=1\r\n", rozmiar, {}, {}},
+        {"[BIALALISTA]\r\nMaksRozmiarOdpowiedzi=1\r\n", {}, rozmiar, {}},
+        {"[BIR]\r\nMaksZagniezdzeniaXML=3\r\n", {}, {}, zagniezdzenie},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sekcja);
+        program->IniFile.SetParamText(uslugi + QString::fromLatin1(p.sekcja));
+        const QString vat = dm.SprawdzenieNIPNaDzis(QStringLiteral("5550001111"));
+        EXPECT_EQ(vat.startsWith(QStringLiteral("Błąd wywołania : ")) ? vat.mid(17) : QString(), p.vat);
+        QString blad;
+        try {
+            dm.RP_NIP(7010, QStringLiteral("4440001111"), QDate(2025, 5, 2));
+        } catch (const EKvnError& e) {
+            blad = e.Message().section(QStringLiteral("): "), 1);
+        }
+        EXPECT_EQ(blad, p.bialaLista);
+        blad.clear();
+        try {
+            DaneRegonWgNip(QStringLiteral("5260001246"));
+        } catch (const EKvnError& e) {
+            blad = e.Message();
+        }
+        EXPECT_EQ(blad, p.bir);
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QDataStream>
 #include <QRectF>
 #include <QString>
+#include <memory>
+
+class RptTextLayout;
 
 // One thing drawn on a prepared page, in millimetres from the page's top left corner.
 struct RptDrawItem {
@@ -33,6 +36,10 @@ struct RptDrawItem {
     // The template object it came from and its tag, for the click event.
     QString objectName;
     QString tag;
+    // The text as the preparation laid it out, shared by the items repeating it; kept only while
+    // the text is final (not before the number of pages is known) and never saved: a page without
+    // it is laid out when painted. Whoever changes the text or its font afterwards drops it.
+    std::shared_ptr<const RptTextLayout> layout;
 };
 
 QDataStream& operator<<(QDataStream& stream, const RptDrawItem& item);

@@ -11,6 +11,7 @@
 #include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptPagePainter.h"
 #include "reports/engine/RptReport.h"
+#include "reports/engine/RptTextLayout.h"
 
 #include <QMap>
 #include <algorithm>
@@ -523,12 +524,21 @@ void RptEngine::PrintBand(RptComponent* band, bool mayBreak) {
              m_openGroups});
     for (RptDrawItem& item : items) {
         item.rect.translate(m_left, m_y);
+        KeepLayout(item);
         m_page.items.push_back(std::move(item));
     }
     m_y += height;
     ResetAggregates(band);
     if (child)
         PrintBand(child, mayBreak);
+}
+
+void RptEngine::KeepLayout(RptDrawItem& item) {
+    // A justified text is drawn by a text document; the number of pages is not known yet.
+    if (item.kind != RptDrawItem::Kind::Text || (item.alignment & Qt::AlignJustify) ||
+        !RptTextLayout::Handles(item.text) || item.text.contains(RptEvaluator::TotalPagesMarker))
+        return;
+    item.layout = m_layouts.Of(item, item.text);
 }
 
 std::vector<RptDrawItem> RptEngine::RenderBand(RptComponent& band, double& height) {
@@ -586,7 +596,8 @@ void RptEngine::RenderObject(RptComponent& object, std::vector<RptDrawItem>& ite
         const bool grow = object.AttrFlag(QStringLiteral("grow"));
         const bool shrink = element == QStringLiteral("text") && object.AttrFlag(QStringLiteral("shrink"));
         if (grow || shrink) {
-            const double needed = RptPagePainter::TextHeight(item);
+            const double needed = item.kind == RptDrawItem::Kind::Text ? m_layouts.Height(item)
+                                                                       : RptPagePainter::TextHeight(item);
             if ((grow && needed > item.rect.height()) || (shrink && needed < item.rect.height()))
                 item.rect.setHeight(needed);
             // Only a grown object makes its band taller; others may reach over its edge.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/RptPreparedReport.h"
+#include "reports/engine/RptTextLayout.h"
 
 #include <QString>
 #include <QVariant>
@@ -74,6 +75,8 @@ private:
     void PrintBand(RptComponent* band, bool mayBreak = true);
     void ResetAggregates(const RptComponent* band);
     std::vector<RptDrawItem> RenderBand(RptComponent& band, double& height);
+    // Lays a text out once, for every output that paints the page.
+    void KeepLayout(RptDrawItem& item);
     void RenderObject(RptComponent& object, std::vector<RptDrawItem>& items, double& height);
     void RenderCrossTab(RptComponent& object, std::vector<RptDrawItem>& items, double& height);
     RptDrawItem TextItem(RptComponent& object);
@@ -94,6 +97,7 @@ private:
 
     // The page being made.
     RptPreparedPage m_page;
+    RptTextLayouts m_layouts;
     bool m_hasPage = false;
     int m_pageNo = 0;
     double m_y = 0;

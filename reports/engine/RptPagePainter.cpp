@@ -2,7 +2,9 @@
 
 #include "platform/core/KvnError.h"
 #include "reports/engine/RptEvaluator.h"
+#include "reports/engine/RptPdfCompression.h"
 #include "reports/engine/RptTextDocument.h"
+#include "reports/engine/RptTextLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -15,29 +17,7 @@
 
 namespace {
 
-// Layout is measured at a fixed fine resolution without hinting, whatever the device.
-constexpr double MeasureDpi = 1200.0;
 constexpr double MmPerInch = 25.4;
-
-const QImage& MeasureDevice() {
-    static const QImage image = [] {
-        QImage result(1, 1, QImage::Format_RGB32);
-        result.setDotsPerMeterX(int(MeasureDpi / MmPerInch * 1000));
-        result.setDotsPerMeterY(int(MeasureDpi / MmPerInch * 1000));
-        return result;
-    }();
-    return image;
-}
-
-QFont ItemFont(const RptDrawItem& item, double pointScale) {
-    QFont font(item.fontFamily);
-    font.setPointSizeF(qMax(1.0, item.fontSize * pointScale));
-    font.setBold(item.bold);
-    font.setItalic(item.italic);
-    font.setUnderline(item.underline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 int TextFlags(const RptDrawItem& item) {
     int flags = item.alignment;
@@ -69,22 +49,16 @@ void DrawFrame(QPainter& painter, const RptDrawItem& item, const QRectF& rect, d
 } // namespace
 
 double RptPagePainter::TextHeight(const RptDrawItem& item) {
-    const double pixelsPerMm = MeasureDpi / MmPerInch;
-    const QFont font = ItemFont(item, 1.0);
-    if (item.kind == RptDrawItem::Kind::Html) {
-        RptTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(ItemFont(item, 1.0));
-        document.documentLayout()->setPaintDevice(const_cast<QImage*>(&MeasureDevice()));
-        document.setHtml(item.text);
-        document.setTextWidth(item.rect.width() * pixelsPerMm);
-        return document.size().height() / pixelsPerMm;
-    }
-    const QFontMetricsF metrics(font, &MeasureDevice());
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, item.rect.width() * pixelsPerMm, 1e9), TextFlags(item),
-                             item.text.isEmpty() ? QStringLiteral(" ") : item.text);
-    return bounds.height() / pixelsPerMm;
+    if (item.kind != RptDrawItem::Kind::Html)
+        return RptTextLayouts().Height(item);
+    const double pixelsPerMm = RptTextLayout::MeasurePixelsPerMm;
+    RptTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(RptTextLayout::ItemFont(item, 1.0));
+    document.documentLayout()->setPaintDevice(const_cast<QImage*>(&RptTextLayout::MeasureDevice()));
+    document.setHtml(item.text);
+    document.setTextWidth(item.rect.width() * pixelsPerMm);
+    return document.size().height() / pixelsPerMm;
 }
 
 const QFont& RptPagePainter::FontOf(const RptDrawItem& item, double pointScale) const {
@@ -96,7 +70,7 @@ const QFont& RptPagePainter::FontOf(const RptDrawItem& item, double pointScale) 
                             .arg(item.underline);
     auto found = m_fonts.find(key);
     if (found == m_fonts.end())
-        found = m_fonts.insert(key, ItemFont(item, pointScale));
+        found = m_fonts.insert(key, RptTextLayout::ItemFont(item, pointScale));
     return found.value();
 }
 
@@ -155,7 +129,7 @@ void RptPagePainter::PaintItem(QPainter& painter, const RptDrawItem& item, doubl
             painter.fillRect(rect, item.fill);
         RptTextDocument document;
         document.setDocumentMargin(0);
-        document.setDefaultFont(ItemFont(item, pointScale));
+        document.setDefaultFont(RptTextLayout::ItemFont(item, pointScale));
         document.setHtml(PageText(item.text));
         document.setTextWidth(rect.width());
         painter.save();
@@ -177,12 +151,27 @@ void RptPagePainter::PaintItem(QPainter& painter, const RptDrawItem& item, doubl
             DrawFrame(painter, item, rect, pixelsPerMm);
             return;
         }
-        painter.setFont(FontOf(item, pointScale));
-        painter.setPen(item.color);
-        painter.drawText(rect, TextFlags(item), PageText(item.text));
+        PaintText(painter, item, rect, pixelsPerMm, pointScale);
         DrawFrame(painter, item, rect, pixelsPerMm);
         return;
     }
+}
+
+void RptPagePainter::PaintText(QPainter& painter, const RptDrawItem& item, const QRectF& rect,
+                               double pixelsPerMm, double pointScale) const {
+    painter.setPen(item.color);
+    const double scale = pixelsPerMm / RptTextLayout::MeasurePixelsPerMm;
+    if (item.layout) {
+        item.layout->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
+        return;
+    }
+    const QString text = PageText(item.text);
+    if (RptTextLayout::Handles(text)) {
+        m_layouts.Of(item, text)->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
+        return;
+    }
+    painter.setFont(FontOf(item, pointScale));
+    painter.drawText(rect, TextFlags(item), text);
 }
 
 void RptPagePainter::PaintJustified(QPainter& painter, const RptDrawItem& item, const QRectF& rect,
@@ -238,6 +227,7 @@ void RptPagePainter::Print(QPrinter& printer, int copies, int fromPage, int toPa
 }
 
 void RptPagePainter::ExportPdf(const QString& path) const {
+    const RptPdfCompression compression(RptPdfCompression::SettingLevel());
     QPdfWriter writer(path);
     writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     writer.setTitle(m_report.ReportName());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/RptPreparedReport.h"
+#include "reports/engine/RptTextLayout.h"
 
 #include <QFont>
 #include <QHash>
@@ -9,8 +10,9 @@
 class QPainter;
 class QPrinter;
 
-// Draws prepared pages on any paint device: the screen, a QPrinter, a QPdfWriter. Texts are laid
-// out with the same metrics everywhere (RptPagePainter::TextHeight), so a page looks alike on each.
+// Draws prepared pages on any paint device: the screen, a QPrinter, a QPdfWriter. Plain texts are
+// drawn from the glyphs the preparation laid out (RptTextLayout) at the resolution it measures
+// with, scaled to the device, so a page looks alike on each and is not shaped again.
 class RptPagePainter {
 public:
     explicit RptPagePainter(const RptPreparedReport& report) : m_report(report) {}
@@ -20,7 +22,8 @@ public:
     // Pages fromPage..toPage (from 1; 0 for the first or last), copies times. Raises EKvnError when
     // the printer cannot be started.
     void Print(QPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0) const;
-    // PDF 1.6 with its fonts embedded and the report name as the document title.
+    // PDF 1.6 with its fonts embedded and the report name as the document title, compressed at the
+    // level of the setting KompresjaPDF (RptPdfCompression).
     void ExportPdf(const QString& path) const;
 
     // The height in millimetres the item's text takes at the item's width.
@@ -28,6 +31,8 @@ public:
 
 private:
     void PaintItem(QPainter& painter, const RptDrawItem& item, double pixelsPerMm) const;
+    void PaintText(QPainter& painter, const RptDrawItem& item, const QRectF& rect, double pixelsPerMm,
+                   double pointScale) const;
     void PaintJustified(QPainter& painter, const RptDrawItem& item, const QRectF& rect,
                         double pointScale) const;
     QString PageText(const QString& text) const;
@@ -36,4 +41,7 @@ private:
     const RptPreparedReport& m_report;
     // Fonts made once per painter: a report has few and draws them thousands of times.
     mutable QHash<QString, QFont> m_fonts;
+    // Texts the preparation left to the painter (the page count in them, pages loaded from a file).
+    mutable RptTextLayouts m_layouts;
+    mutable RptTextLayout::DeviceFonts m_deviceFonts;
 };

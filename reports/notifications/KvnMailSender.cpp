@@ -1,5 +1,6 @@
 #include "reports/notifications/KvnMailSender.h"
 
+#include "framework/program/KvnServiceLimits.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "platform/core/KvnError.h"
 #include "platform/net/SmtpClient.h"
@@ -97,6 +98,9 @@ void TKvnMailSender::WyslijMail(const QString& AGdzie, const QString& ATemat, co
     if (!m_haslo.isEmpty())
         smtp.SetLogin(m_adres, m_haslo);
     smtp.SetAllowPlain(Ustawienie(QStringLiteral("SMTP_BEZ_TLS")).toUpper() == u"T");
+    // An SMTP exchange brings no answer to bound, only its time.
+    smtp.SetTimeout(
+        KvnServiceLimits::TimeoutSeconds(KvnServiceLimits::Settings(), QStringLiteral("SMTP"), 60) * 1000);
     const QString ca = Ustawienie(QStringLiteral("CA_PLIK"));
     if (!ca.isEmpty())
         smtp.SetCaFile(ca);

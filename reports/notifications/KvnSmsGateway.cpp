@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnSekrety.h"
+#include "framework/program/KvnServiceLimits.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
@@ -18,8 +19,10 @@ using namespace KvnPowiadomienia;
 
 namespace {
 
-// Every answer of a gateway passes this bound before it is read.
-constexpr qint64 kMaxOdpowiedz = 1024 * 1024;
+// Every answer of a gateway passes the bounds of this section of the settings file before it is
+// read; a gateway's answer is a few lines, so a megabyte is the default.
+const QString kSekcjaLimitow = QStringLiteral("SMS");
+constexpr int kMaxOdpowiedzMB = 1;
 
 // Form fields as a body of application/x-www-form-urlencoded, in the order given.
 QByteArray Formularz(const QList<QPair<QString, QString>>& pola) {
@@ -111,7 +114,7 @@ QString TKvnSmsGateway::ZapytaniePlus(const QString& AStrona, const QList<QPair<
         throw EKvnError(QStringLiteral("Adres bramki SMS musi zaczynać się od https:// : ") + m_urlSslStand);
     if (!m_http) {
         m_http = std::make_unique<HttpClient>();
-        m_http->SetMaxResponseSize(kMaxOdpowiedz);
+        KvnServiceLimits::Apply(KvnServiceLimits::Settings(), kSekcjaLimitow, *m_http, kMaxOdpowiedzMB);
         ZaufajSerwerowi(*m_http);
         m_http->SetClientCertificatePem(m_certPem, m_keyPem, m_certHaslo);
     }
@@ -179,7 +182,8 @@ QString TKvnSmsGateway::WyslijSMS(const QString& AGdzie, const QString& AKomunik
         const QString odp = VornHttpPostText(m_urlSslStand, body);
         XmlDocument answer;
         try {
-            answer = XmlDocument::Parse(odp.toUtf8());
+            answer = XmlDocument::Parse(odp.toUtf8(),
+                                        KvnServiceLimits::Xml(KvnServiceLimits::Settings(), kSekcjaLimitow));
         } catch (const std::exception&) {
             throw EKvnError(QStringLiteral("Błąd wysyłki SMS : niepoprawna odpowiedź bramki"));
         }

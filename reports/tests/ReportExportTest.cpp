@@ -23,6 +23,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/DialogSteps.h"
+#include "ui/viewers/KvnPdfView.h"
 
 #include <QDir>
 #include <QFile>
@@ -571,7 +572,7 @@ TEST_F(ReportExportTest, WithoutADesktopProgramTheExportedPdfOpensInTheOwnViewer
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->FileName(), chosen);
-    EXPECT_GT(viewer->Document()->pageCount(), 0);
+    EXPECT_GT(viewer->Document()->PageCount(), 0);
     EXPECT_FALSE(f.frmAcrobat());
     ReleaseForm(viewer);
     EXPECT_TRUE(QFile::exists(chosen));
@@ -812,7 +813,7 @@ TEST_F(ReportExportTest, AStoredPrintoutIsShownInTheViewerAndGoneAfterItCloses) 
     const QString file = f.PlikDokumentow();
     EXPECT_EQ(viewer->FileName(), file);
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(KatalogPrzegladarki()).absoluteFilePath());
-    EXPECT_GT(viewer->Document()->pageCount(), 0);
+    EXPECT_GT(viewer->Document()->PageCount(), 0);
     // Shown once: further state tests store and open nothing more.
     Test();
     Test();

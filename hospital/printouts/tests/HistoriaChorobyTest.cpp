@@ -10,6 +10,7 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbCounters.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "reports/dMailData.h"
@@ -284,6 +285,29 @@ TEST_F(HistoriaChorobyTest, TheRangeOfTheHistoryChoosesTheVisits) {
     Okno(QStringLiteral("HCH"), kBezWizyt);
     okno->ZakresHistorii->SetItemIndex(1);
     EXPECT_EQ(Blad(QStringLiteral("HCH")), QStringLiteral("Brak danych"));
+}
+
+// A history of many visits reads the parts of each in one transaction of the main database: one
+// more visit costs it one more transaction, not one for every statement the visit runs (some 25);
+// the documents database reads the visit's folders and pictures on its own connection (three).
+TEST_F(HistoriaChorobyTest, EachVisitOfAHistoryIsReadInOneTransaction) {
+    Dane(1, QStringLiteral("[Inne.Rozpoznanie]\n.Skręcenie kostki\n"));
+    Dane(2, QStringLiteral("[Inne.Rozpoznanie]\n.Grypa\n"));
+    Dane(3, QStringLiteral("[Inne.Rozpoznanie]\n.Nadciśnienie\n"));
+    Okno(QStringLiteral("HCH"));
+    okno->ZakresHistorii->SetItemIndex(1);
+    const auto transakcje = [this](int zaklad, const QString& ostatnia) {
+        okno->ZakladHistorii->SetKeyValue(zaklad);
+        const FbCounts przed = FbCounters::Now();
+        EXPECT_TRUE(Pdf(QStringLiteral("HCH")).contains(ostatnia));
+        return (FbCounters::Now() - przed).transactions;
+    };
+    // The first printout prepares its statements; the two compared after it only run them. Two
+    // visits of the office, then the three of every office.
+    transakcje(kGabinet, QStringLiteral("Nadciśnienie"));
+    const qint64 dwie = transakcje(kGabinet, QStringLiteral("Nadciśnienie"));
+    const qint64 trzy = transakcje(0, QStringLiteral("Skręcenie kostki"));
+    EXPECT_LE(trzy - dwie, 4);
 }
 
 TEST_F(HistoriaChorobyTest, AVisitWithoutItsExaminationKeyFindsTheEntryByItsKeys) {

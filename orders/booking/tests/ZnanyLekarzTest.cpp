@@ -246,6 +246,28 @@ TEST_F(ZnanyLekarzTest, AnAnswerOfAnotherShapeIsAnError) {
     }
 }
 
+// The platform's answers keep the size bound of its section.
+TEST_F(ZnanyLekarzTest, AnAnswerBeyondTheSectionsSizeBoundIsAnError) {
+    const std::string odpowiedz =
+        R"({"_items":[{"id":"A5","name":"Gabinet 5"}])" + std::string(1100 * 1024, ' ') + "}";
+    m_bed.Server().Get("/" + kDoktor + "addresses", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(odpowiedz, "application/json");
+    });
+    Uruchom();
+    {
+        TdmZnanyLekarz dm;
+        dm.DoctorId = QStringLiteral("D77");
+        EXPECT_EQ(dm.GetDoctorAddresses(), QStringList{QStringLiteral("A5=Gabinet 5")});
+    }
+    program->IniFile.WriteAsString(QStringLiteral("ZNANYLEKARZ"), QStringLiteral("MaksRozmiarOdpowiedzi"),
+                                   QStringLiteral("1"));
+    TdmZnanyLekarz dm;
+    dm.DoctorId = QStringLiteral("D77");
+    EXPECT_TRUE(dm.GetDoctorAddresses().isEmpty());
+    EXPECT_TRUE(dm.Error().contains(QStringLiteral("przekracza dopuszczalny rozmiar 1048576 bajtów")))
+        << dm.Error().toStdString();
+}
+
 // Deleting an order booked on the platform cancels the booking there first.
 TEST_F(ZnanyLekarzTest, DeletingABookedOrderCancelsItsBooking) {
     m_bed.Server().Delete("/" + kDoktor + "addresses/A5/bookings/4712",

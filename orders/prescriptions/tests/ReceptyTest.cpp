@@ -329,8 +329,7 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     Db().Exec(QStringLiteral("DELETE FROM Firmy WHERE KLUCZ = 91"));
     Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = 12"));
     Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = ?"), {kLekarz});
-    Db().Exec(
-        QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, REGON) VALUES (91, 'Szpital', '12345678512347')"));
+    Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, REGON) VALUES (91, 'Szpital', '12345678')"));
     Db().Exec(
         QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA) VALUES (12, 'Oddział Wewnętrzny', 91)"));
     Db().Exec(QStringLiteral(
@@ -349,7 +348,7 @@ TEST_F(ReceptyTest, HeaderAndPositionDescriptions) {
     dm().ReceptyPacjentaOtworz(klucz);
     EXPECT_EQ(Tekst(h, "NazwaZakladu"), QStringLiteral("Oddział Wewnętrzny"));
     EXPECT_EQ(Tekst(h, "OsobyNazwImie"), QStringLiteral("Lis Jan"));
-    // A 14-digit REGON gives no codes.
+    // A REGON of other than 9 digits gives no codes.
     EXPECT_EQ(Tekst(h, "KodWystawcy"), QString());
     EXPECT_EQ(Tekst(h, "KodLekarza"), QString());
     EXPECT_EQ(Tekst(h, "Opis_cwu_rec"), QStringLiteral("01.03.2025 BRAK DANYCH UBEZPIECZENIA"));

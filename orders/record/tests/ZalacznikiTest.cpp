@@ -13,6 +13,7 @@
 #include "testsupport/dicom/DicomTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/viewers/KvnPdfView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -102,7 +102,7 @@ TEST_F(ZalacznikiTest, TheFirstAttachmentMakesTheGroupAndTheLastDeletedEndsIt) {
     EXPECT_TRUE(okno->cbZalacznik->itemText(1).startsWith(QStringLiteral("2=")));
     okno->PokazZalacznik();
     EXPECT_EQ(okno->pcStrony->currentWidget(), okno->tsPdf);
-    EXPECT_EQ(okno->Pdf()->pageCount(), 1);
+    EXPECT_EQ(okno->Pdf()->PageCount(), 1);
 
     // Reopened from the group key, the window lists both.
     auto drugie = Okno(grupa);

@@ -9,10 +9,10 @@
 #include "reports/export/RptZipWriter.h"
 #include "reports/fAcrobat.h"
 #include "testsupport/QtPrinters.h"
+#include "ui/viewers/KvnPdfView.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -253,7 +253,7 @@ TEST_F(DokumentySzablonTest, WithoutACallersViewerThePdfOpensInTheModulesOwnWind
             okno = a;
     }
     ASSERT_NE(okno, nullptr);
-    EXPECT_EQ(okno->Document()->pageCount(), 1);
+    EXPECT_EQ(okno->Document()->PageCount(), 1);
     EXPECT_EQ(dm.KluczBiezacegoDokumentu, -12);
     dm.ZamknijAcrobat();
     QApplication::processEvents();

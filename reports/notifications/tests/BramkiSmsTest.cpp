@@ -211,6 +211,57 @@ TEST_F(BramkiSmsTest, PlusSendsWithTheClientCertificateFromTheDatabase) {
     }
 }
 
+// The gateways' answers keep the bounds of section [SMS]: a megabyte by default, and the XML
+// bounds for the PLAYSMS document.
+TEST_F(BramkiSmsTest, TheGatewaysAnswersKeepTheBoundsOfTheirSection) {
+    FakeSmsGateway g(true);
+    g.Start();
+    CertyfikatPlus(g);
+    Zmienne({});
+    const auto granice = [&](FakeSmsGateway& bramka, const QString& sekcja) {
+        Bramka(bramka);
+        program->IniFile.SetParamText(program->IniFile.ParamText() + QStringLiteral("\r\n[SMS]\r\n") +
+                                      sekcja);
+    };
+    g.SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nID-9\r\n" + QByteArray(1100 * 1024, ' '));
+    const struct {
+        const char* sekcja;
+        const char* blad;
+    } przypadki[] = {
+        {"", "Odpowiedź serwera przekracza dopuszczalny rozmiar 1048576 bajtów"},
+        {"MaksRozmiarOdpowiedzi=2\r\n", nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.sekcja);
+        granice(g, QString::fromLatin1(p.sekcja));
+        TdmSMSMail dm;
+        dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), {}, QStringLiteral("jan"),
+                         QStringLiteral("tajne"), false);
+        try {
+            EXPECT_EQ(dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x")),
+                      QStringLiteral("OK:ID-9:1:48600100200"));
+            EXPECT_EQ(p.blad, nullptr);
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(p.blad ? p.blad : ""));
+        }
+    }
+
+    FakeSmsGateway xml(false);
+    xml.Start();
+    xml.SetAnswer(QStringLiteral("/playsms"),
+                  "<response><result>OK</result><messageId>M-5</messageId></response>");
+    granice(xml, QStringLiteral("MaksZagniezdzeniaXML=1\r\n"));
+    TdmSMSMail dm;
+    dm.UstawieniaSMS(QStringLiteral("PLAYSMS"), {}, {}, QStringLiteral("klucz"), QStringLiteral("haslo"),
+                     true);
+    try {
+        dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x"));
+        FAIL() << "a document beyond the bounds was read";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Błąd wysyłki SMS : niepoprawna odpowiedź bramki"));
+    }
+}
+
 TEST_F(BramkiSmsTest, PlusWithoutCertificateSendsNothing) {
     Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = NULL"));
     Ustawienia(QStringLiteral("PLUS_URL=https://127.0.0.1:9/plus/\r\n"));

@@ -6,7 +6,7 @@ class DcmDataset;
 
 // Writing a received instance: a DICOM file (PS3.10 format) of a fresh name in the folder, readable and
 // writable by its owner only.
-class KvnDicomPliki {
+class DcmtkPliki {
 public:
     // The file's path; raises EKvnError when it cannot be written.
     static QString Zapisz(DcmDataset& dataset, const QString& folder);

@@ -1,4 +1,4 @@
-#include "platform/dicom/KvnDicomPliki.h"
+#include "platform/dicom/part/DcmtkPliki.h"
 
 #include "platform/core/KvnError.h"
 
@@ -11,7 +11,7 @@
 #include <QUuid>
 #include <mutex>
 
-QString KvnDicomPliki::Zapisz(DcmDataset& dataset, const QString& folder) {
+QString DcmtkPliki::Zapisz(DcmDataset& dataset, const QString& folder) {
     const QString path =
         QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".dcm"));
     DcmFileFormat file(&dataset);
@@ -26,11 +26,11 @@ QString KvnDicomPliki::Zapisz(DcmDataset& dataset, const QString& folder) {
     return path;
 }
 
-QString KvnDicomPliki::TekstBledu(const char* text) {
+QString DcmtkPliki::TekstBledu(const char* text) {
     return QString::fromLocal8Bit(text ? text : "");
 }
 
-void KvnDicomPliki::CichyDziennik() {
+void DcmtkPliki::CichyDziennik() {
     static std::once_flag once;
     std::call_once(once, [] { OFLog::configure(OFLogger::WARN_LOG_LEVEL); });
 }

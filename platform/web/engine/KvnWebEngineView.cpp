@@ -1,4 +1,4 @@
-#include "platform/web/KvnWebEngineView.h"
+#include "platform/web/engine/KvnWebEngineView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

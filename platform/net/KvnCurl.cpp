@@ -1,0 +1,73 @@
+#include "platform/net/KvnCurl.h"
+
+#include "platform/os/KvnPartLibrary.h"
+
+#include <QLibrary>
+
+namespace {
+
+struct Loaded {
+    KvnCurl api;
+    QString error;
+    bool ok = false;
+};
+
+template <typename Function>
+bool Find(QLibrary& library, const char* name, Function& function, QString& missing) {
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (!function && missing.isEmpty())
+        missing = QString::fromLatin1(name);
+    return function != nullptr;
+}
+
+Loaded Load() {
+    Loaded loaded;
+    const QString what = QStringLiteral("połączeń sieciowych");
+    // Never unloaded: the library keeps its global state for the life of the program.
+    auto* library = new QLibrary(QStringLiteral("libcurl.so.4"));
+    if (!library->load()) {
+        loaded.error = KvnPartLibrary::Message(what, library->errorString());
+        delete library;
+        return loaded;
+    }
+    KvnCurl& api = loaded.api;
+    QString missing;
+    Find(*library, "curl_global_init", api.global_init, missing);
+    Find(*library, "curl_easy_init", api.easy_init, missing);
+    Find(*library, "curl_easy_cleanup", api.easy_cleanup, missing);
+    Find(*library, "curl_easy_reset", api.easy_reset, missing);
+    Find(*library, "curl_easy_setopt", api.easy_setopt, missing);
+    Find(*library, "curl_easy_perform", api.easy_perform, missing);
+    Find(*library, "curl_easy_getinfo", api.easy_getinfo, missing);
+    Find(*library, "curl_easy_strerror", api.easy_strerror, missing);
+    Find(*library, "curl_slist_append", api.slist_append, missing);
+    Find(*library, "curl_slist_free_all", api.slist_free_all, missing);
+    if (!missing.isEmpty()) {
+        loaded.error = KvnPartLibrary::Message(
+            what, QStringLiteral("biblioteka libcurl.so.4 nie ma funkcji %1").arg(missing));
+        return loaded;
+    }
+    api.global_init(CURL_GLOBAL_DEFAULT);
+    loaded.ok = true;
+    return loaded;
+}
+
+const Loaded& Library() {
+    static const Loaded loaded = Load();
+    return loaded;
+}
+
+} // namespace
+
+const KvnCurl* KvnCurl::Open(QString& error) {
+    const Loaded& loaded = Library();
+    if (!loaded.ok) {
+        error = loaded.error;
+        return nullptr;
+    }
+    return &loaded.api;
+}
+
+const KvnCurl& KvnCurl::Api() {
+    return Library().api;
+}
