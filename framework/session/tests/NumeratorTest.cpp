@@ -96,4 +96,39 @@ TEST_F(NumeratorTest, ARolledBackNumberIsGivenAgain) {
     a->CommitTransaction();
 }
 
+// Every call of one transaction gives the next number, whether one numerator gives them all or
+// each number has a numerator of its own, and a counter a floor or a typed number moved is
+// rolled back with the transaction like the step itself.
+TEST_F(NumeratorTest, EachCallOfOneTransactionGivesTheNextNumber) {
+    const QString series = Series("t");
+    TKvnNumerator numerator(*a);
+    a->StartTransaction();
+    for (qint64 expected = 1; expected <= 5; ++expected)
+        EXPECT_EQ(numerator.Next(series, 0), expected);
+    for (qint64 expected = 6; expected <= 8; ++expected)
+        EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), expected);
+    a->CommitTransaction();
+    a->StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 40), 41);
+    EXPECT_EQ(numerator.Next(series, 0, 70), 70);
+    a->RollbackTransaction();
+    a->StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 0), 9);
+    a->CommitTransaction();
+}
+
+// Two workstations taking turns on one series, each number committed before the other's next,
+// share one line of numbers.
+TEST_F(NumeratorTest, TwoWorkstationsTakingTurnsShareOneLine) {
+    const QString series = Series("z");
+    TKvnNumerator first(*a);
+    TKvnNumerator second(*b);
+    for (qint64 expected = 1; expected <= 6; ++expected) {
+        TdmDataBase& module = expected % 2 ? *a : *b;
+        module.StartTransaction();
+        EXPECT_EQ((expected % 2 ? first : second).Next(series, 0), expected);
+        module.CommitTransaction();
+    }
+}
+
 } // namespace
