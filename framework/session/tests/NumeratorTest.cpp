@@ -84,12 +84,15 @@ TEST_F(NumeratorTest, AnotherWorkstationWaitsForTheUncommittedNumber) {
     }
 }
 
-// A rolled-back number is given again: nothing was stored under it.
+// A rolled-back number is given again: nothing was stored under it. A counter a floor or a
+// typed number moved goes back with it.
 TEST_F(NumeratorTest, ARolledBackNumberIsGivenAgain) {
     const QString series = Series("r");
     TKvnNumerator numerator(*a);
     a->StartTransaction();
     EXPECT_EQ(numerator.Next(series, 0), 1);
+    EXPECT_EQ(numerator.Next(series, 40), 41);
+    EXPECT_EQ(numerator.Next(series, 0, 70), 70);
     a->RollbackTransaction();
     a->StartTransaction();
     EXPECT_EQ(numerator.Next(series, 0), 1);
@@ -97,8 +100,7 @@ TEST_F(NumeratorTest, ARolledBackNumberIsGivenAgain) {
 }
 
 // Every call of one transaction gives the next number, whether one numerator gives them all or
-// each number has a numerator of its own, and a counter a floor or a typed number moved is
-// rolled back with the transaction like the step itself.
+// each number has a numerator of its own.
 TEST_F(NumeratorTest, EachCallOfOneTransactionGivesTheNextNumber) {
     const QString series = Series("t");
     TKvnNumerator numerator(*a);
@@ -107,13 +109,6 @@ TEST_F(NumeratorTest, EachCallOfOneTransactionGivesTheNextNumber) {
         EXPECT_EQ(numerator.Next(series, 0), expected);
     for (qint64 expected = 6; expected <= 8; ++expected)
         EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), expected);
-    a->CommitTransaction();
-    a->StartTransaction();
-    EXPECT_EQ(numerator.Next(series, 40), 41);
-    EXPECT_EQ(numerator.Next(series, 0, 70), 70);
-    a->RollbackTransaction();
-    a->StartTransaction();
-    EXPECT_EQ(numerator.Next(series, 0), 9);
     a->CommitTransaction();
 }
 
