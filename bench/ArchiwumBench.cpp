@@ -25,7 +25,7 @@
 namespace {
 
 // The number of stays; the first argument may give another.
-int kPobytow = 1000;
+int kPobytow = bench::Size(1000, 5);
 
 struct Wiersze {
     const char* tabela;
@@ -63,21 +63,19 @@ std::vector<Wiersze> UkladPobytu(const QDate& data) {
          [](int k, int pac, int) {
              return QVariantList{k + 11, pac, k};
          }},
-        {"NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH", 1,
-         [](int k, int, int) {
-             return QVariantList{k + 12, k + 11};
-         }},
-        {"RUCHODDZIALOWY", "KLUCZ, PACJENT, POBYT", 2,
-         [](int k, int pac, int i) {
-             return QVariantList{k + 13 + i, pac, k};
-         }},
+        // The book numbers are the stay's key: unique in the year's book of the one unit.
+        {"NUMERYRUCHUSZPITALNEGO", "KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK", 1,
+         [data](int k, int, int) { return QVariantList{k + 12, k + 11, data.year(), 1, k, 0}; }},
+        // A ward movement is keyed by its stay and visit, and entered once in the book.
+        {"RUCHODDZIALOWY", "PACJENT, POBYT, ROK, ZAKLAD, NUMER, POWROT, WIZYTA", 2,
+         [data](int k, int pac, int i) { return QVariantList{pac, k, data.year(), 1, k, i, i}; }},
         {"POZ_ZLEC_LEKOW", "KLUCZ, POBYT", 3,
          [](int k, int, int i) {
              return QVariantList{k + 15 + i, k};
          }},
-        {"PRZEPUSTKIODDZIALU", "KLUCZ, POBYT", 1,
-         [](int k, int, int) {
-             return QVariantList{k + 18, k};
+        {"PRZEPUSTKIODDZIALU", "KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD", 1,
+         [data](int k, int, int) {
+             return QVariantList{k + 18, k, 1, 0, QDateTime(data, QTime(12, 0))};
          }},
         {"RUCHPRZYCHODNI", "KLUCZ, PACJENT, POBYT", 1,
          [](int k, int pac, int) {

@@ -3,6 +3,10 @@
 // What every benchmark needs: a large database made once and kept beside the program, a SYSDBA
 // session on the embedded engine, the error print of a failed run and the best time of a few
 // runs (the best run is the one least disturbed by the rest of the machine).
+//
+// With KVN_BENCH_SMALL=1 (as the tests run every benchmark) a benchmark runs once on a few rows
+// in a database of its own made afresh: it shows that the benchmark still works, its figures
+// mean nothing, and the kept large database is left alone.
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -15,12 +19,27 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace bench {
+
+inline bool Small() {
+    static const bool small = qEnvironmentVariableIntValue("KVN_BENCH_SMALL") > 0;
+    return small;
+}
+
+// The exit code of a benchmark that could not run here (the tests count it as skipped).
+constexpr int kSkipped = 77;
+
+// The benchmark's count, or the small one under KVN_BENCH_SMALL.
+inline int Size(int full, int small) {
+    return Small() ? small : full;
+}
 
 // The embedded engine takes any password; a server needs its own.
 inline bool Login(TdmDataBase& module, const QString& database, const QString& programId = QString(),
@@ -58,7 +77,10 @@ inline FbConnectOptions KeptDatabase(const QString& fileName,
     FbConnectOptions options;
     options.user = QStringLiteral("SYSDBA");
     options.password = QStringLiteral("bench");
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    // A small run makes its database each time, so that a generator that breaks is seen.
+    static QTemporaryDir smallDir;
+    const QString path =
+        QDir(Small() ? smallDir.path() : QCoreApplication::applicationDirPath()).filePath(fileName);
     if (!QFile::exists(path)) {
         options.database = path + QStringLiteral(".tworzona");
         QFile::remove(options.database);
@@ -100,7 +122,7 @@ private:
 
 inline double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < (Small() ? 1 : runs); ++i) {
         if (prepare)
             prepare();
         QElapsedTimer timer;
@@ -109,6 +131,56 @@ inline double Best(int runs, const std::function<void()>& prepare, const std::fu
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// A figure of ours beside its baseline: the two run in turn (baseline, ours, baseline, ours …), so
+// that whatever else the machine does falls on both alike, and the ratio given is the median of
+// the pairs' ratios. The times are the medians of each side, in milliseconds.
+struct Alternated {
+    double baselineMs = 0;
+    double oursMs = 0;
+    double ratio = 0;
+};
+
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline Alternated Alternate(int pairs, const std::function<void()>& baseline,
+                            const std::function<void()>& ours,
+                            const std::function<void()>& prepare = nullptr) {
+    std::vector<double> base;
+    std::vector<double> mine;
+    std::vector<double> ratios;
+    const auto timed = [&](const std::function<void()>& action) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    for (int i = 0; i < (Small() ? 1 : pairs); ++i) {
+        base.push_back(timed(baseline));
+        mine.push_back(timed(ours));
+        ratios.push_back(base.back() > 0 ? mine.back() / base.back() : 0);
+    }
+    return {Median(base), Median(mine), Median(ratios)};
+}
+
+// One line of a benchmark's table: what was measured, both times, the ratio and its aim (a ratio
+// of at most `aim`; 0 prints none).
+inline void PrintRatio(const char* what, const Alternated& figure, double aim = 0) {
+    if (aim > 0)
+        std::printf("%-44s %9.2f ms  baseline %9.2f ms  %6.2fx  (aim <= %.1fx)%s\n", what, figure.oursMs,
+                    figure.baselineMs, figure.ratio, aim, figure.ratio <= aim ? "" : "  MISSED");
+    else
+        std::printf("%-44s %9.2f ms  baseline %9.2f ms  %6.2fx\n", what, figure.oursMs, figure.baselineMs,
+                    figure.ratio);
 }
 
 // The most memory this process has held so far, in kB (0 where the system does not tell).

@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr int kStays = 1000000;
+const int kStays = bench::Size(1000000, 2000);
 constexpr int kUnits = 10;
 constexpr int kFirstYear = 2022;
 constexpr int kYears = 5;
-constexpr int kDraws = 1000;
+const int kDraws = bench::Size(1000, 20);
 constexpr int kUnit = 5; // the unit whose book is drawn from
 constexpr int kYear = kFirstYear + kYears - 1;
 

@@ -4,6 +4,7 @@
 // inserts are measured against one prepared INSERT run in one transaction. Both on the embedded
 // engine and, when it runs, on the test server on 127.0.0.1.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr int Rows = 200000;
-constexpr int Inserts = 20000;
+const int Rows = bench::Size(200000, 2000);
+const int Inserts = bench::Size(20000, 200);
 // Other programs share the machine and the server: the best of several runs is the steady figure.
 constexpr int Runs = 7;
 
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
         const auto server = FbTestServer::Find(&reason);
         if (!server) {
             std::printf("=== server on 127.0.0.1: not measured (%s) ===\n", qPrintable(reason));
-            return 0;
+            return FbTestServer::Required() ? 1 : 0;
         }
         FbTestDatabase database(*server);
         if (!Run(database, "server on 127.0.0.1", server->password))

@@ -2,6 +2,7 @@
 // prints what it costs: time and memory per row, sorting by a text column, searching,
 // filtering and reading every record.
 
+#include "bench/BenchSupport.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnRowLoader.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int Rows = 200000;
+const int Rows = bench::Size(200000, 2000);
 
 const char* const Surnames[] = {
     "Kowalski",   "Nowak",     "Wiśniewski", "Wójcik",    "Kowalczyk", "Kamiński", "Lewandowski", "Zieliński",

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kObrazy = 500;
+const int kObrazy = bench::Size(500, 5);
 constexpr int kBok = 512;
 const QDate kDzien(2026, 12, 18);
 const char* const kPacjent = "80010112345";

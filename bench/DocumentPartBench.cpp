@@ -27,7 +27,7 @@
 
 namespace {
 
-qint64 kRozmiar = 50LL * 1024 * 1024;
+qint64 kRozmiar = (bench::Small() ? 1LL : 50LL) * 1024 * 1024;
 constexpr int kSegment = 32768;
 
 double PeakMb() {

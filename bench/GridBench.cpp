@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Rows = 200000;
+const int Rows = bench::Size(200000, 2000);
 
 // Counts the pages the grid's viewport painted.
 class PaintCounter : public QObject {

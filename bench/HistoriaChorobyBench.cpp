@@ -27,8 +27,8 @@ namespace {
 constexpr int kPacjent = 10;
 constexpr int kPobyt = 20;
 constexpr int kGabinet = 31;
-constexpr int kWizyt = 300;
-constexpr int kRysunkow = 50;
+const int kWizyt = bench::Size(300, 10);
+const int kRysunkow = bench::Size(50, 2);
 constexpr int kRozmiarRysunku = 256 * 1024;
 
 void Exec(FbConnection& c, const QString& sql, const QVariantList& params = {}) {

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kPasses = 50;
-constexpr int kEntries = 300;
+const int kPasses = bench::Size(50, 2);
+const int kEntries = bench::Size(300, 10);
 constexpr int kPacjent = 10;
 constexpr int kPobyt = 20;
 constexpr int kZaklad = 30;

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kZaklad = 30;
-constexpr int kWiersze = 100000;
-constexpr int kPacjenci = 20000;
+const int kWiersze = bench::Size(100000, 1000);
+const int kPacjenci = bench::Size(20000, 200);
 
 void Seed(FbConnection& c) {
     const QStringList sql = {

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kLab = 1;
 constexpr int kPatient = 1;
-constexpr int kResults = 2000;
+const int kResults = bench::Size(2000, 50);
 constexpr int kFields = 30;
 const QDate kStart(2021, 1, 1);
 

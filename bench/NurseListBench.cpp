@@ -29,9 +29,9 @@ constexpr int kOddzial = 10;
 constexpr int kMagazyn = 11;
 constexpr int kZlecenia = 10;
 constexpr int kPozycjiNaZlecenie = 5;
-constexpr int kProdukty = 2000;
+const int kProdukty = bench::Size(2000, 50);
 constexpr int kStanyNaProdukt = 10;
-constexpr int kPodania = 5000;
+const int kPodania = bench::Size(5000, 50);
 constexpr int kRuns = 7;
 
 void Generate(const FbConnectOptions& options) {

@@ -39,8 +39,8 @@ constexpr int kRuns = 7;
 constexpr int kOddzialWykazu = 20;
 constexpr int kPacjenciOddzialu = 40;
 constexpr int kPozycjiPacjenta = 10;
-constexpr int kProduktyMagazynu = 2000;
-constexpr int kStanyMagazynu = 1000000;
+const int kProduktyMagazynu = bench::Size(2000, 50);
+const int kStanyMagazynu = bench::Size(1000000, 1000);
 
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));

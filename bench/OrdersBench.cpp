@@ -34,15 +34,15 @@ constexpr int kWardPatients = 40;
 constexpr int kOrdersPerPatient = 30;
 constexpr int kWard = 1;
 constexpr int kUnits = 20;
-constexpr int kPatients = 20000;
-constexpr int kPosts = 1000;
-constexpr int kRegisterRows = 2000;
+const int kPatients = bench::Size(20000, 200);
+const int kPosts = bench::Size(1000, 20);
+const int kRegisterRows = bench::Size(2000, 50);
 constexpr int kRegisterUnit = kUnits + 1;
 
 struct Sizes {
-    int historia = 2000000;
-    int orders = 1000000;
-    int queued = 50000;
+    int historia = bench::Size(2000000, 2000);
+    int orders = bench::Size(1000000, 1000);
+    int queued = bench::Size(50000, 50);
 };
 
 QDateTime Day(int days, int hour = 0) {

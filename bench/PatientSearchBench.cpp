@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kPatients = 1000000;
-constexpr int kSurnames = 5000;
+const int kPatients = bench::Size(1000000, 2000);
+const int kSurnames = bench::Size(5000, 100);
 
 const QStringList kSearchIndexes = {
     QStringLiteral("PACJENCI_NAZWISKO"),

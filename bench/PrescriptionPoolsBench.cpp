@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int kDoctors = 50;
-constexpr int kPools = 2000;
-constexpr int kPoolSize = 500;
-constexpr int kHeaders = kPools * kPoolSize;
+const int kPools = bench::Size(2000, 20);
+const int kPoolSize = bench::Size(500, 20);
+const int kHeaders = kPools * kPoolSize;
 
 void Generate(const FbConnectOptions& options) {
     std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kPozycje = 2000;
-constexpr int kFirmy = 20000;
-constexpr int kFirma = 5000;
+const int kPozycje = bench::Size(2000, 50);
+const int kFirmy = bench::Size(20000, 200);
+const int kFirma = bench::Size(5000, 100);
 
 void Wypelnij(FbConnection& connection) {
     FbTransaction transaction(connection);

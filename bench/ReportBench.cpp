@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int Patients = 5000;
+const int Patients = bench::Size(5000, 100);
 constexpr int StaysEach = 10;
 constexpr int Runs = 3;
 

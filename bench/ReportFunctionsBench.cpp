@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Rows = 10000;
+const int Rows = bench::Size(10000, 200);
 constexpr int Persons = 100;
 constexpr int Runs = 3;
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int Rows = 50000;
+const int Rows = bench::Size(50000, 500);
 constexpr int Columns = 30;
 
 const QString Template = QStringLiteral(R"(<report name="Arkusz">

@@ -15,6 +15,7 @@
 // the baseline); KVN_BENCH_FORCED_WRITES=0 turns the database's synchronous writes off, to tell the disk's
 // part of the figures from the rest.
 
+#include "bench/BenchSupport.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr int kWorkstations = 200;
+const int kWorkstations = bench::Size(200, 4);
 constexpr int kSharedPatients = 50;
 
 struct Run {
@@ -372,7 +373,7 @@ int Coordinator(const QString& program, const QList<int>& only) {
     const auto server = FbTestServer::Find();
     if (!server) {
         std::fprintf(stderr, "Brak serwera testowego na 127.0.0.1\n");
-        return 1;
+        return FbTestServer::Required() ? 1 : bench::kSkipped;
     }
     FbTestDatabase database(*server);
     database.Connection().ExecuteImmediate(
@@ -396,7 +397,7 @@ int Coordinator(const QString& program, const QList<int>& only) {
     }
     if (!forcedWrites)
         std::printf("Baza bez zapisow synchronicznych (forced writes off)\n");
-    const Run runs[] = {
+    Run runs[] = {
         {"jedno stanowisko, tempo czlowieka", 1, 0, true, 10},
         {"jedno stanowisko, bez przerw", 1, 0, false, 6},
         {"wlasni pacjenci, tempo czlowieka", kWorkstations, 0, true, 20},
@@ -411,14 +412,21 @@ int Coordinator(const QString& program, const QList<int>& only) {
         {"goly API: 3 transakcje zapisu, bez przerw", 50, 0, false, 8, true},
         {"goly API: 3 transakcje zapisu, bez przerw", kWorkstations, 0, false, 8, true},
     };
+    // A small run: every run once, for a second, with a few workstations.
+    if (bench::Small())
+        for (Run& run : runs) {
+            run.workstations = std::min(run.workstations, kWorkstations);
+            run.seconds = 1;
+        }
     // The disk of a shared machine has quiet and busy spells of its own, a few seconds to minutes
     // long, that move a run's figures several times over. So every figure stands beside the bare
     // API's measured right next to it: the runs at a person's pace go in rounds (one workstation,
     // two hundred, the bare API's two hundred), repeated, each against the single workstation of
     // its own round; each run back to back is followed by the bare API's with as many processes.
-    const int rounds = std::max(1, qEnvironmentVariableIsSet("KVN_BENCH_ROUNDS")
-                                       ? qEnvironmentVariableIntValue("KVN_BENCH_ROUNDS")
-                                       : 3);
+    const int rounds = bench::Small() ? 1
+                                      : std::max(1, qEnvironmentVariableIsSet("KVN_BENCH_ROUNDS")
+                                                        ? qEnvironmentVariableIntValue("KVN_BENCH_ROUNDS")
+                                                        : 3);
     const auto wanted = [&](int i) { return i == 0 || only.isEmpty() || only.contains(i); };
     const auto make = [&](int i) { return RunWorkstations(program, database, server->password, runs[i]); };
     double baselineP95 = 0;

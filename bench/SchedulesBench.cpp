@@ -35,12 +35,12 @@ namespace {
 
 constexpr int kClinic = 1;
 constexpr int kDevices = 3;
-constexpr int kClinicDuties = 5000;
+const int kClinicDuties = bench::Size(5000, 100);
 constexpr int kListUnits = 20;
-constexpr int kListDuties = 2000;
-constexpr int kListOrders = 50000;
-constexpr int kIcdRows = 16000;
-constexpr int kProcedures = 30000;
+const int kListDuties = bench::Size(2000, 50);
+const int kListOrders = bench::Size(50000, 500);
+const int kIcdRows = bench::Size(16000, 200);
+const int kProcedures = bench::Size(30000, 300);
 const QDate kStart(2031, 1, 1);
 
 const char* const kWords[] = {"ostre",    "przewlekłe",   "zapalenie", "niewydolność", "serca",

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kWiadomosci = 10000;
+const int kWiadomosci = bench::Size(10000, 200);
 constexpr int kPaczka = 100;
 
 // --- Certificates made for the run ---------------------------------------------------------------

@@ -32,11 +32,11 @@ constexpr int kPacjent = 10;
 constexpr int kPobyt = 20;
 constexpr int kZaklad = 30;
 constexpr int kGabinet = 31;
-constexpr int kPozycji = 1500;
-constexpr int kObserwacji = 400;
-constexpr int kPielegniarki = 400;
-constexpr int kWizyt = 300;
-constexpr int kWpisow = 2000;
+const int kPozycji = bench::Size(1500, 30);
+const int kObserwacji = bench::Size(400, 10);
+const int kPielegniarki = bench::Size(400, 10);
+const int kWizyt = bench::Size(300, 10);
+const int kWpisow = bench::Size(2000, 30);
 constexpr int kPobytow = 40;
 
 void Exec(FbConnection& c, const QString& sql) {

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kPatients = 1000;
-constexpr int kVisits = 10000;
-constexpr int kStays = 1000;
+const int kPatients = bench::Size(1000, 50);
+const int kVisits = bench::Size(10000, 200);
+const int kStays = bench::Size(1000, 50);
 
 // A row copied out of a query, so that a patient stays readable while other queries run.
 class BenchRecord : public KvnRecordFields {

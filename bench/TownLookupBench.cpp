@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMiasta = 100000;
+const int kMiasta = bench::Size(100000, 1000);
 
 void Wypelnij(FbConnection& connection) {
     FbTransaction transaction(connection);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kZaklad = 30;
 constexpr int kBiezacy = 80;
-constexpr int kWypisani = 3000;
+const int kWypisani = bench::Size(3000, 50);
 constexpr int kHistoria = 200;
 constexpr int kPacjentHistorii = 9999;
 

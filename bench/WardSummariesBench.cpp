@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kZaklad = 40;
-constexpr int kPobyty = 5000;
-constexpr int kProcedury = 30000;
-constexpr int kPodania = 40000;
+const int kPobyty = bench::Size(5000, 100);
+const int kProcedury = bench::Size(30000, 300);
+const int kPodania = bench::Size(40000, 400);
 constexpr int kLiniiNaPodanie = 5;
 constexpr int kProdukty = 400;
 constexpr int kKatalog = 200;
