@@ -2,6 +2,11 @@
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Two workstations numbering on one database, each with its own attachment.
@@ -125,5 +130,68 @@ TEST_F(NumeratorTest, TwoWorkstationsTakingTurnsShareOneLine) {
         module.CommitTransaction();
     }
 }
+
+// Workstations numbering one series at the same moment, each on its own attachment in a thread of
+// its own, every number stored under a unique index in the numbering transaction and every third
+// one given back by a rollback: what is stored is 1..n, none twice, none missing.
+class NumeratorConcurrencyTest : public BackendTest {
+protected:
+    static constexpr int kWorkstations = 6;
+    static constexpr int kRounds = 12;
+    // Long enough that a busy machine never turns waiting in line into a refusal.
+    static constexpr int kWaitMs = 60000;
+};
+
+TEST_P(NumeratorConcurrencyTest, NumbersTakenAtOnceAreUniqueAndGapless) {
+    Db().Connection().ExecuteImmediate(QStringLiteral(
+        "RECREATE TABLE NUMERY_TESTU (NUMER BIGINT NOT NULL, CONSTRAINT NUMERY_TESTU_NUMER UNIQUE "
+        "(NUMER))"));
+    std::vector<std::unique_ptr<TdmDataBase>> modules;
+    for (int i = 0; i < kWorkstations; ++i) {
+        modules.push_back(std::make_unique<TdmDataBase>());
+        ASSERT_TRUE(LoginAsSysdba(*modules.back()).ok);
+    }
+    std::atomic<int> stored = 0;
+    std::atomic<int> failures = 0;
+    std::barrier together(kWorkstations);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kWorkstations; ++i) {
+        threads.emplace_back([&, i] {
+            TdmDataBase& module = *modules[i];
+            auto insert = module.NewQuery();
+            for (int round = 0; round < kRounds; ++round) {
+                together.arrive_and_wait();
+                try {
+                    module.StartTransaction();
+                    const qint64 number = TKvnNumerator(module, kWaitMs).Next(QStringLiteral("WSPOLNA"), 0);
+                    module.QuickExecSQL(
+                        *insert, {QStringLiteral("INSERT INTO NUMERY_TESTU (NUMER) VALUES (:n)")}, {number});
+                    if ((i + round) % 3 == 0) {
+                        module.RollbackTransaction();
+                    } else {
+                        module.CommitTransaction();
+                        ++stored;
+                    }
+                } catch (const std::exception&) {
+                    ++failures;
+                    if (module.InTransaction())
+                        module.RollbackTransaction();
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM NUMERY_TESTU")), stored);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MIN(NUMER) FROM NUMERY_TESTU")), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MAX(NUMER) FROM NUMERY_TESTU")), stored);
+    for (const auto& module : modules)
+        module->LogoutDataBase(module->ConnectionId(), module->UserKey(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NumeratorConcurrencyTest, ::testing::Values(Backend::Embedded, Backend::Server),
+                         BackendName);
 
 } // namespace
