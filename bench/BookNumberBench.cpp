@@ -220,11 +220,13 @@ Firebird::ITransaction* StartNoWait(bench::BareAttachment& attachment) {
     return attachment.Handle()->startTransaction(&status, sizeof tpb, tpb);
 }
 
+// A row another process holds, or (seen under eight processes at once) the row's version gone
+// from under the step: the step is undone and made again.
 bool IsConflict(const Firebird::FbException& error) {
     const ISC_STATUS* at = error.getStatus()->getErrors();
     while (*at != isc_arg_end) {
-        if (at[0] == isc_arg_gds &&
-            (at[1] == isc_lock_conflict || at[1] == isc_update_conflict || at[1] == isc_deadlock))
+        if (at[0] == isc_arg_gds && (at[1] == isc_lock_conflict || at[1] == isc_update_conflict ||
+                                     at[1] == isc_deadlock || at[1] == isc_no_cur_rec))
             return true;
         at += at[0] == isc_arg_cstring ? 3 : 2;
     }
@@ -397,6 +399,12 @@ void ManyProcesses(const QString& program, const FbTestDatabase& database, const
         AlternateTimed([&] { return run(false, {own.first()}); }, [&] { return run(false, own); });
     PrintRate("Next + commit, 8 procesów, własne serie", total / apart.oursMs * 1000,
               kPerProcess / apart.baselineMs * 1000, apart.ratio > 0 ? kProcesses / apart.ratio : 0, 5.0);
+    // What the server and machine give eight processes at all: the same through the library alone.
+    const bench::Alternated bareApart =
+        AlternateTimed([&] { return run(true, {own.first()}); }, [&] { return run(true, own); });
+    PrintRate("goły UPDATE … RETURNING, 8 procesów, własne serie", total / bareApart.oursMs * 1000,
+              kPerProcess / bareApart.baselineMs * 1000,
+              bareApart.ratio > 0 ? kProcesses / bareApart.ratio : 0, 5.0);
 }
 
 } // namespace
@@ -404,12 +412,22 @@ void ManyProcesses(const QString& program, const FbTestDatabase& database, const
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 6 && args.at(1) == QLatin1String("--numery"))
-        return bench::Run([&] { return NumberingProcess(args); });
+    if (args.size() > 6 && args.at(1) == QLatin1String("--numery")) {
+        try {
+            return bench::Run([&] { return NumberingProcess(args); });
+        } catch (const Firebird::FbException& error) {
+            char text[1024];
+            FbClient::Util()->formatStatus(text, sizeof text, error.getStatus());
+            std::fprintf(stderr, "%s\n", text);
+            return 1;
+        }
+    }
+    // An argument "serwer" makes only the figures on the test server.
+    const bool serverOnly = args.size() > 1 && args.at(1) == QLatin1String("serwer");
     return bench::Run([&] {
-        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("BookNumberBench.fdb"), Generate);
-        const QString path = options.database;
-        {
+        if (!serverOnly) {
+            FbConnectOptions options = bench::KeptDatabase(QStringLiteral("BookNumberBench.fdb"), Generate);
+            const QString path = options.database;
             bench::Session session(path);
             if (!session.LoggedIn())
                 return 1;
@@ -436,7 +454,7 @@ int main(int argc, char** argv) {
         std::printf("Numery serii, każdy zatwierdzany osobno: %d numerów w jednym procesie, %d w każdym z "
                     "%d procesów\n",
                     kNumbers, kPerProcess, kProcesses);
-        {
+        if (!serverOnly) {
             FbTestDatabase embedded;
             FbConnectOptions local = embedded.Options();
             local.password = QStringLiteral("bench");
