@@ -1,6 +1,7 @@
 #include "platform/firebird/FbConnection.h"
 
 #include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
@@ -17,6 +18,17 @@ QByteArray Utf8(const QString& text) {
 void AddText(FbStatus& status, Firebird::IXpbBuilder* dpb, unsigned char tag, const QString& value) {
     if (!value.isEmpty())
         status.Run([&](auto* s) { dpb->insertString(s, tag, Utf8(value).constData()); });
+}
+
+// Statements after which nothing prepared before may be reused. An EXECUTE BLOCK counts, as the
+// guarded forms of the schema scripts change tables through EXECUTE STATEMENT inside one.
+bool ChangesSchema(const QString& sql) {
+    static const QRegularExpression schema(
+        QStringLiteral("^(\\s+|--[^\\n]*(\\n|$)|/\\*.*?\\*/)*"
+                       "(CREATE|ALTER|RECREATE|DROP|DECLARE|COMMENT|GRANT|REVOKE|SET\\s+GENERATOR|"
+                       "EXECUTE\\s+BLOCK)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return schema.match(sql).hasMatch();
 }
 
 bool IsIdentifier(const QString& name) {
@@ -74,12 +86,14 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
         return createPageSize > 0 ? provider->createDatabase(s, database.constData(), length, buffer)
                                   : provider->attachDatabase(s, database.constData(), length, buffer);
     }));
+    FbCounters::CountAttachment();
     m_options = options;
     m_options.forcedWrites.reset();
 }
 
 void FbConnection::Close() noexcept {
     ReleaseDependents();
+    m_statementCache.Drop();
     if (!m_attachment)
         return;
     try {
@@ -94,6 +108,7 @@ void FbConnection::Close() noexcept {
 
 void FbConnection::Drop() {
     ReleaseDependents();
+    m_statementCache.Drop();
     FbStatus status;
     status.Run([&](auto* s) { Handle()->dropDatabase(s); });
     static_cast<void>(m_attachment.release());
@@ -134,6 +149,10 @@ void FbConnection::ExecuteImmediate(const QString& sql, FbTransaction* transacti
         own = std::make_unique<FbTransaction>(*this);
         transaction = own.get();
     }
+    if (ChangesSchema(sql)) {
+        SchemaChanged();
+        transaction->NoteSchemaChange();
+    }
     const QByteArray text = sql.toUtf8();
     FbStatus status;
     status.Run([&](auto* s) {
@@ -148,7 +167,8 @@ void FbConnection::ExecuteImmediate(const QString& sql, FbTransaction* transacti
 qint64 FbConnection::NextValue(const QString& generator, FbTransaction* transaction) {
     if (!IsIdentifier(generator))
         throw FbError(QStringLiteral("Niepoprawna nazwa generatora: %1").arg(generator));
-    FbStatement statement(*this, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
+    FbStatement statement(*this, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator),
+                          transaction);
     statement.Execute(transaction);
     statement.Fetch();
     const qint64 value = statement.Value(0).toLongLong();
@@ -158,12 +178,14 @@ qint64 FbConnection::NextValue(const QString& generator, FbTransaction* transact
 
 QStringList FbConnection::PrimaryKeyColumns(const QString& table, FbTransaction* transaction) {
     FbStatement statement(
-        *this, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME)\n"
-                              "FROM RDB$RELATION_CONSTRAINTS C\n"
-                              "  JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME\n"
-                              "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND\n"
-                              "  C.RDB$RELATION_NAME = :TABELA\n"
-                              "ORDER BY S.RDB$FIELD_POSITION"));
+        *this,
+        QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME)\n"
+                       "FROM RDB$RELATION_CONSTRAINTS C\n"
+                       "  JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME\n"
+                       "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND\n"
+                       "  C.RDB$RELATION_NAME = :TABELA\n"
+                       "ORDER BY S.RDB$FIELD_POSITION"),
+        transaction);
     statement.SetParam(QStringLiteral("TABELA"), table.trimmed().toUpper());
     statement.Execute(transaction);
     QStringList columns;

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/FbConnectOptions.h"
 #include "platform/firebird/FbHandles.h"
+#include "platform/firebird/FbStatementCache.h"
 #include "platform/firebird/FbTransactionOptions.h"
 
 #include <QStringList>
@@ -53,11 +54,16 @@ public:
     void SetDefaultTransactionOptions(const FbTransactionOptions& options) { m_defaultTransaction = options; }
 
     // Runs one statement without parameters (DDL, scripts). With no transaction it runs in one
-    // of its own, committed at once.
+    // of its own, committed at once. DDL (and EXECUTE BLOCK, which may run DDL) changes the schema.
     void ExecuteImmediate(const QString& sql, FbTransaction* transaction = nullptr);
     qint64 NextValue(const QString& generator, FbTransaction* transaction = nullptr);
     // The primary-key columns of a table in key order (upper case), empty when it has none.
     QStringList PrimaryKeyColumns(const QString& table, FbTransaction* transaction = nullptr);
+
+    // The prepared statements of this connection kept for reuse (see FbStatement).
+    FbStatementCache& StatementCache() { return m_statementCache; }
+    // The tables, procedures or rights may have changed: nothing prepared before is reused.
+    void SchemaChanged() noexcept { m_statementCache.Drop(); }
 
     // The attachment for the classes of this layer; fails when the connection is closed.
     Firebird::IAttachment* Handle() const;
@@ -72,4 +78,5 @@ private:
     FbTransactionOptions m_defaultTransaction;
     FbRef<Firebird::IAttachment> m_attachment;
     std::vector<Dependent*> m_dependents;
+    FbStatementCache m_statementCache;
 };

@@ -1,8 +1,12 @@
 #include "platform/firebird/FbStatement.h"
 
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbSqlTranslator.h"
+#include "platform/firebird/FbStatementCache.h"
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
+
+#include <iberror.h>
 
 namespace {
 
@@ -31,53 +35,86 @@ bool ControlsTransactions(unsigned type) {
            type == isc_info_sql_stmt_rollback;
 }
 
+// The server no longer knows a prepared handle (freed under it, or outdated by a change of the
+// objects it uses).
+bool IsStaleHandle(const FbError& error) {
+    return error.HasCode(isc_bad_stmt_handle) || error.HasCode(isc_unprepared_stmt) ||
+           error.HasCode(isc_bad_req_handle);
+}
+
 } // namespace
 
-FbStatement::FbStatement(FbConnection& connection, const QString& sql)
+FbStatement::FbStatement(FbConnection& connection, const QString& sql, FbTransaction* transaction)
     : m_connection(&connection), m_sql(sql) {
     const FbTranslatedSql translated = FbSqlTranslator::Translate(sql);
     m_preparedSql = translated.sql;
     m_names = translated.names;
-    const QByteArray text = m_preparedSql.toUtf8();
-    FbStatus status;
-    {
-        // The server reads the metadata for the statement inside a transaction; a short
-        // read-only one keeps preparing apart from the work the statement will run in.
-        FbTransactionOptions options;
-        options.readOnly = true;
-        FbTransaction prepare(connection, options);
-        m_statement.reset(status.Run([&](auto* s) {
-            return connection.Handle()->prepare(s, prepare.Handle(), static_cast<unsigned>(text.size()),
-                                                text.constData(),
-                                                static_cast<unsigned>(connection.Options().dialect),
-                                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        }));
-        prepare.Commit();
-    }
-    const unsigned type = status.Run([&](auto* s) { return m_statement->getType(s); });
-    if (ControlsTransactions(type))
-        throw FbError(
-            QStringLiteral("Transakcje rozpoczyna się i kończy przez FbTransaction, nie poleceniem SQL"));
-    m_kind = KindOf(type);
-    m_inputMetadata.reset(status.Run([&](auto* s) { return m_statement->getInputMetadata(s); }));
-    const unsigned inputs = status.Run([&](auto* s) { return m_inputMetadata->getCount(s); });
-    if (inputs != static_cast<unsigned>(m_names.size()))
+    m_prepared = connection.StatementCache().Take(m_preparedSql);
+    if (!m_prepared)
+        m_prepared = Prepare(transaction);
+    if (m_prepared->inputCount != static_cast<unsigned>(m_names.size())) {
+        const unsigned inputs = m_prepared->inputCount;
+        connection.StatementCache().Give(std::move(m_prepared));
         throw FbError(
             QStringLiteral("Niezgodna liczba parametrów polecenia SQL (%1 w tekście, %2 według serwera)")
                 .arg(m_names.size())
                 .arg(inputs));
-    FbRef<Firebird::IMessageMetadata> output(
-        status.Run([&](auto* s) { return m_statement->getOutputMetadata(s); }));
-    m_columns = FbMessage::Describe(output.get());
-    m_output = FbMessage(std::move(output));
-    m_row.resize(m_columns.size());
-    m_converted.assign(m_columns.size(), 0);
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].sqlType == SQL_BLOB)
-            m_blobColumns.push_back(static_cast<unsigned>(i));
+    }
+    Adopt();
     m_values.resize(m_names.size());
     m_bound.assign(static_cast<size_t>(m_names.size()), false);
     m_connection->AddDependent(this);
+}
+
+std::unique_ptr<FbPreparedStatement> FbStatement::Prepare(FbTransaction* transaction) {
+    auto prepared = std::make_unique<FbPreparedStatement>();
+    prepared->sql = m_preparedSql;
+    prepared->generation = m_connection->StatementCache().Generation();
+    const QByteArray text = m_preparedSql.toUtf8();
+    FbStatus status;
+    const auto prepare = [&](FbTransaction& in) {
+        prepared->handle.reset(status.Run([&](auto* s) {
+            return m_connection->Handle()->prepare(s, in.Handle(), static_cast<unsigned>(text.size()),
+                                                   text.constData(),
+                                                   static_cast<unsigned>(m_connection->Options().dialect),
+                                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        }));
+        FbCounters::CountPrepare();
+    };
+    if (transaction) {
+        prepare(*transaction);
+    } else {
+        // The server reads the metadata for the statement inside a transaction; a short
+        // read-only one keeps preparing apart from the work the statement will run in.
+        FbTransactionOptions options;
+        options.readOnly = true;
+        FbTransaction own(*m_connection, options);
+        prepare(own);
+        own.Commit();
+    }
+    prepared->type = status.Run([&](auto* s) { return prepared->handle->getType(s); });
+    if (ControlsTransactions(prepared->type))
+        throw FbError(
+            QStringLiteral("Transakcje rozpoczyna się i kończy przez FbTransaction, nie poleceniem SQL"));
+    prepared->input.reset(status.Run([&](auto* s) { return prepared->handle->getInputMetadata(s); }));
+    prepared->inputCount = status.Run([&](auto* s) { return prepared->input->getCount(s); });
+    prepared->output.reset(status.Run([&](auto* s) { return prepared->handle->getOutputMetadata(s); }));
+    prepared->columns = FbMessage::Describe(prepared->output.get());
+    return prepared;
+}
+
+void FbStatement::Adopt() {
+    m_kind = KindOf(m_prepared->type);
+    m_columns = m_prepared->columns;
+    // Each statement reads its rows into a buffer of its own.
+    m_prepared->output->addRef();
+    m_output = FbMessage(FbRef<Firebird::IMessageMetadata>(m_prepared->output.get()));
+    m_row.assign(m_columns.size(), QVariant());
+    m_converted.assign(m_columns.size(), 0);
+    m_blobColumns.clear();
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].sqlType == SQL_BLOB)
+            m_blobColumns.push_back(static_cast<unsigned>(i));
 }
 
 FbStatement::~FbStatement() {
@@ -89,13 +126,14 @@ FbStatement::~FbStatement() {
     if (!m_connection)
         return;
     m_connection->RemoveDependent(this);
-    try {
-        FbStatus status;
-        status.Run([&](auto* s) { m_statement->free(s); });
-        static_cast<void>(m_statement.release());
-    } catch (const FbError&) {
-        m_statement.reset();
-    }
+    // DDL is prepared anew each time: it is run once, and what it changes outdates it.
+    if (m_reusable && m_kind != Kind::Ddl)
+        m_connection->StatementCache().Give(std::move(m_prepared));
+}
+
+bool FbStatement::IsStale() const {
+    return !m_connection || !m_prepared ||
+           m_prepared->generation != m_connection->StatementCache().Generation();
 }
 
 QStringList FbStatement::ParamNames() const {
@@ -155,29 +193,29 @@ void FbStatement::Execute(FbTransaction* transaction) {
         transaction = m_ownTransaction.get();
     }
     try {
-        auto* attachment = m_connection->Handle();
-        auto* handle = transaction->Handle();
-        FbMessage input = FbMessage::Input(m_inputMetadata.get(), m_values, attachment, handle);
-        FbStatus status;
-        if (m_kind == Kind::Select) {
-            m_cursor.reset(status.Run([&](auto* s) {
-                return m_statement->openCursor(s, handle, input.Metadata(), input.Data(), m_output.Metadata(),
-                                               0);
-            }));
-            m_cursorTransaction = transaction;
-            return;
+        if (m_kind == Kind::Ddl) {
+            // Idle statements may name what this changes; they go before it and once more when
+            // its transaction ends, as the change becomes visible.
+            m_connection->SchemaChanged();
+            transaction->NoteSchemaChange();
         }
-        const bool hasOutput = !m_columns.empty();
-        status.Run([&](auto* s) {
-            return m_statement->execute(s, handle, input.Metadata(), input.Data(),
-                                        hasOutput ? m_output.Metadata() : nullptr,
-                                        hasOutput ? m_output.Data() : nullptr);
-        });
+        try {
+            Run(*transaction);
+        } catch (const FbError& error) {
+            if (!IsStaleHandle(error))
+                throw;
+            // The server no longer knows the handle: prepared again, once.
+            m_prepared = Prepare(transaction);
+            Adopt();
+            Run(*transaction);
+        }
+        if (m_kind == Kind::Select)
+            return;
         m_rowsAffectedKnown = false;
         // The count of a statement in a transaction of its own is taken before that one ends.
         if (m_ownTransaction)
             RowsAffected();
-        if (hasOutput)
+        if (!m_columns.empty())
             ReadRow(*transaction);
         FinishOwnTransaction(true);
     } catch (...) {
@@ -193,12 +231,35 @@ void FbStatement::Execute(FbTransaction* transaction) {
     }
 }
 
+void FbStatement::Run(FbTransaction& transaction) {
+    auto* attachment = m_connection->Handle();
+    auto* handle = transaction.Handle();
+    Firebird::IStatement* statement = m_prepared->handle.get();
+    FbMessage input = FbMessage::Input(m_prepared->input.get(), m_values, attachment, handle);
+    FbStatus status;
+    if (m_kind == Kind::Select) {
+        m_cursor.reset(status.Run([&](auto* s) {
+            return statement->openCursor(s, handle, input.Metadata(), input.Data(), m_output.Metadata(), 0);
+        }));
+        m_cursorTransaction = &transaction;
+        return;
+    }
+    const bool hasOutput = !m_columns.empty();
+    status.Run([&](auto* s) {
+        return statement->execute(s, handle, input.Metadata(), input.Data(),
+                                  hasOutput ? m_output.Metadata() : nullptr,
+                                  hasOutput ? m_output.Data() : nullptr);
+    });
+}
+
 qint64 FbStatement::RowsAffected() const {
     if (!m_rowsAffectedKnown) {
         m_rowsAffectedKnown = true;
         FbStatus status;
-        m_rowsAffected =
-            static_cast<qint64>(status.Run([&](auto* s) { return m_statement->getAffectedRecords(s); }));
+        if (!m_prepared)
+            throw FbError(QStringLiteral("Brak połączenia z bazą danych"));
+        m_rowsAffected = static_cast<qint64>(
+            status.Run([&](auto* s) { return m_prepared->handle->getAffectedRecords(s); }));
     }
     return m_rowsAffected;
 }
@@ -266,6 +327,7 @@ void FbStatement::FinishCursor(bool commit) {
             static_cast<void>(m_cursor.release());
         } catch (const FbError&) {
             m_cursor.reset();
+            m_reusable = false;
             FinishOwnTransaction(false);
             throw;
         }
@@ -290,7 +352,10 @@ void FbStatement::ConnectionClosing() noexcept {
     m_cursor.reset();
     m_ownTransaction.reset();
     m_cursorTransaction = nullptr;
-    m_statement.reset();
+    // The handle goes with the attachment: let go of, not freed.
+    if (m_prepared)
+        m_prepared->handle.reset();
+    m_prepared.reset();
     m_hasRow = false;
     m_connection = nullptr;
 }

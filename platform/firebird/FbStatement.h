@@ -23,16 +23,23 @@ class IStatement;
 
 class FbStatus;
 class FbTransaction;
+struct FbPreparedStatement;
 
 // A statement prepared once and executed as often as needed. SQL text takes ":name" parameters
 // (FbSqlTranslator), bound by name to every occurrence or by position. A statement executed
 // with no transaction runs in one of its own: committed right after the execution, or for a
 // SELECT when its rows are all read or the statement is closed; rolled back on an error.
+//
+// The server's prepared handle comes from the connection's statement cache when one of the same
+// text is idle there, and goes back to it when the statement is destroyed (DDL aside), so code
+// that makes a new statement for every call pays the prepare once per connection.
 class FbStatement : private FbConnection::Dependent {
 public:
     enum class Kind { Select, Insert, Update, Delete, Ddl, Procedure, Other };
 
-    FbStatement(FbConnection& connection, const QString& sql);
+    // transaction: the caller's open transaction, which a prepare runs in; without one a prepare
+    // runs in a short read-only transaction of its own.
+    FbStatement(FbConnection& connection, const QString& sql, FbTransaction* transaction = nullptr);
     ~FbStatement();
     FbStatement(const FbStatement&) = delete;
     FbStatement& operator=(const FbStatement&) = delete;
@@ -41,6 +48,9 @@ public:
     // The text the server got, with "?" for every parameter.
     const QString& PreparedSql() const { return m_preparedSql; }
     Kind StatementKind() const { return m_kind; }
+    // Prepared before the schema changed or the connection reopened: a holder that keeps the
+    // statement for later makes a new one instead.
+    bool IsStale() const;
 
     int ParamCount() const { return static_cast<int>(m_names.size()); }
     // Each name once, in the order of first occurrence.
@@ -104,6 +114,9 @@ public:
     const FbMessage& Row() const { return m_output; }
 
 private:
+    std::unique_ptr<FbPreparedStatement> Prepare(FbTransaction* transaction);
+    void Adopt();
+    void Run(FbTransaction& transaction);
     void ConnectionClosing() noexcept override;
     void ReadRow(FbTransaction& transaction);
     QVariant& Converted(int index) const;
@@ -125,8 +138,7 @@ private:
     QStringList m_names;
     QList<QVariant> m_values;
     std::vector<bool> m_bound;
-    FbRef<Firebird::IStatement> m_statement;
-    FbRef<Firebird::IMessageMetadata> m_inputMetadata;
+    std::unique_ptr<FbPreparedStatement> m_prepared;
     FbMessage m_output;
     std::vector<FbColumn> m_columns;
     FbRef<Firebird::IResultSet> m_cursor;
@@ -140,6 +152,8 @@ private:
     mutable std::vector<QVariant> m_row;
     mutable std::vector<quint8> m_converted;
     bool m_hasRow = false;
+    // False once a cursor failed to close: the handle is not given back for reuse.
+    bool m_reusable = true;
     mutable qint64 m_rowsAffected = -1;
     mutable bool m_rowsAffectedKnown = true;
 };

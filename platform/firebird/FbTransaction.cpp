@@ -1,6 +1,7 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include "platform/firebird/FbClient.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatus.h"
 
 namespace {
@@ -66,6 +67,7 @@ void FbTransaction::Start() {
         return m_connection->Handle()->startTransaction(
             s, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     }));
+    FbCounters::CountTransaction();
 }
 
 void FbTransaction::Commit() {
@@ -87,15 +89,25 @@ void FbTransaction::Finish(bool commit) {
         if (commit && !error.IsConnectionLost())
             throw;
         m_handle.reset();
+        EndSchemaChange();
         throw;
     }
     // A successful commit or rollback has released the transaction object.
     static_cast<void>(m_handle.release());
+    EndSchemaChange();
 }
 
 void FbTransaction::CommitRetaining() {
     FbStatus status;
     status.Run([&](auto* s) { Handle()->commitRetaining(s); });
+    EndSchemaChange();
+}
+
+void FbTransaction::EndSchemaChange() noexcept {
+    if (!m_schemaChanged || !m_connection)
+        return;
+    m_schemaChanged = false;
+    m_connection->SchemaChanged();
 }
 
 FbConnection& FbTransaction::Connection() const {

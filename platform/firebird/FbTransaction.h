@@ -26,6 +26,9 @@ public:
     // Commits and goes on in the same transaction context.
     void CommitRetaining();
     bool IsActive() const { return m_handle != nullptr; }
+    // DDL ran in this transaction: when it ends, the connection's prepared statements are
+    // outdated (the change is seen from the commit on).
+    void NoteSchemaChange() { m_schemaChanged = true; }
 
     // Fails when the connection was closed under the transaction.
     FbConnection& Connection() const;
@@ -36,8 +39,10 @@ public:
 private:
     void ConnectionClosing() noexcept override;
     void Finish(bool commit);
+    void EndSchemaChange() noexcept;
 
     FbConnection* m_connection;
     FbTransactionOptions m_options;
     FbRef<Firebird::ITransaction> m_handle;
+    bool m_schemaChanged = false;
 };
