@@ -4,7 +4,6 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbError.h"
-#include "platform/firebird/FbStatement.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -22,8 +21,6 @@ qint64 NowMs() {
 } // namespace
 
 TKvnNumerator::TKvnNumerator(TdmDataBase& module, int waitMs) : m_module(module), m_waitMs(waitMs) {}
-
-TKvnNumerator::~TKvnNumerator() = default;
 
 TKvnCounterRow TKvnNumerator::SeriesRow(const QString& series) {
     return {QStringLiteral("NUMERY_SERII"), {QStringLiteral("SERIA")}, {series}, QStringLiteral("LICZNIK")};
@@ -63,22 +60,13 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     // counter that must stay as it was needs a second statement.
     const qint64 kept = write ? written : counter;
     if (kept != counter + 1) {
-        TKvnSqlQuery& query = Statement(
-            QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) + Where(row));
-        query.Params = QVariantList{kept} + row.keys;
-        query.ExecSQL();
+        const auto query = m_module.NewQuery();
+        query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +
+                      Where(row)};
+        query->Params = QVariantList{kept} + row.keys;
+        query->ExecSQL();
     }
     return number;
-}
-
-TKvnSqlQuery& TKvnNumerator::Statement(const QString& text) {
-    auto found = m_statements.find(text);
-    if (found == m_statements.end()) {
-        auto query = m_module.NewQuery();
-        query->SQL = QStringList{text};
-        found = m_statements.emplace(text, std::move(query)).first;
-    }
-    return *found->second;
 }
 
 QString TKvnNumerator::Where(const TKvnCounterRow& row) const {
@@ -110,27 +98,30 @@ qint64 TKvnNumerator::StepCounter(const TKvnCounterRow& row, bool& existed) {
 
 std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& existed) {
     try {
-        // One round trip takes the row for this transaction and gives its counter.
-        TKvnSqlQuery& step = Statement(
+        // One round trip takes the row for this transaction and gives its counter; the
+        // connection keeps the statement prepared for the next number.
+        const auto step = m_module.NewQuery();
+        step->SQL = {
             QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 ").arg(row.table, row.counterColumn) +
-            Where(row) + QStringLiteral(" RETURNING %1").arg(row.counterColumn));
-        step.Params = row.keys;
-        step.ExecSQL();
+            Where(row) + QStringLiteral(" RETURNING %1").arg(row.counterColumn)};
+        step->Params = row.keys;
+        step->ExecSQL();
         // A step that found no row still answers, with an empty counter; a stepped one never is.
-        if (!step.IsEmpty() && !step.Fields(0).IsNull()) {
+        if (!step->IsEmpty() && !step->Fields(0).IsNull()) {
             existed = true;
-            return step.Fields(0).AsLargeInt() - 1;
+            return step->Fields(0).AsLargeInt() - 1;
         }
         // Another workstation may be making the same row: the loser sees a duplicate or a
         // conflict and comes round again to step the winner's row.
         QStringList marks;
         for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
             marks << QStringLiteral(":k%1").arg(i);
-        TKvnSqlQuery& insert = Statement(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 1)")
-                                             .arg(row.table, row.keyColumns.join(QStringLiteral(", ")),
-                                                  row.counterColumn, marks.join(QStringLiteral(", "))));
-        insert.Params = row.keys;
-        insert.ExecSQL();
+        const auto insert = m_module.NewQuery();
+        insert->SQL = {QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 1)")
+                           .arg(row.table, row.keyColumns.join(QStringLiteral(", ")), row.counterColumn,
+                                marks.join(QStringLiteral(", ")))};
+        insert->Params = row.keys;
+        insert->ExecSQL();
         existed = false;
         return 0;
     } catch (const FbError& error) {

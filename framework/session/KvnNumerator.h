@@ -4,12 +4,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 
 class TdmDataBase;
-class TKvnSqlQuery;
 
 // The counter row of a series: a row of NUMERY_SERII named by the series, or a row of a counter
 // table of its own (a book's counter per year, unit and kind). Table and column names come from
@@ -39,7 +36,6 @@ public:
     static constexpr int kDefaultWaitMs = 3000;
 
     explicit TKvnNumerator(TdmDataBase& module, int waitMs = kDefaultWaitMs);
-    ~TKvnNumerator();
 
     // typed above 0: that number (a person typed it), the counter raised to it when below.
     // Otherwise max(counter, floor) + 1, floor being the largest number already stored in the
@@ -62,11 +58,8 @@ private:
     // counter before the step, and whether the row existed.
     qint64 StepCounter(const TKvnCounterRow& row, bool& existed);
     std::optional<qint64> TryStep(const TKvnCounterRow& row, bool& existed);
-    // The query of the text, prepared on its first run and kept for the next numbers.
-    TKvnSqlQuery& Statement(const QString& text);
     QString Where(const TKvnCounterRow& row) const;
 
     TdmDataBase& m_module;
     int m_waitMs;
-    std::map<QString, std::unique_ptr<TKvnSqlQuery>> m_statements;
 };

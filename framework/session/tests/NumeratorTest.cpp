@@ -1,5 +1,6 @@
 #include "framework/session/KvnNumerator.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbCounters.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <atomic>
@@ -115,6 +116,20 @@ TEST_F(NumeratorTest, EachCallOfOneTransactionGivesTheNextNumber) {
     for (qint64 expected = 6; expected <= 8; ++expected)
         EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), expected);
     a->CommitTransaction();
+}
+
+// Once a series has been numbered on a connection, a number of a new numerator inside the
+// caller's transaction prepares nothing and starts no transaction of its own.
+TEST_F(NumeratorTest, ANumberPreparesNothingOnceTheSeriesWasNumbered) {
+    const QString series = Series("p");
+    a->StartTransaction();
+    EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), 1);
+    const FbCounts before = FbCounters::Now();
+    EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), 2);
+    const FbCounts spent = FbCounters::Now() - before;
+    a->CommitTransaction();
+    EXPECT_EQ(spent.prepares, 0);
+    EXPECT_EQ(spent.transactions, 0);
 }
 
 // Two workstations taking turns on one series, each number committed before the other's next,
