@@ -16,6 +16,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/session/KvnNumerator.h"
 #include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
@@ -32,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -241,6 +243,8 @@ void BareNumbers(bench::BareAttachment& attachment, bench::BareStatement& step, 
         for (;;) {
             try {
                 step.Execute(transaction);
+                if (step.IsNull(0))
+                    throw std::runtime_error("BareNumbers: the series has no counter row");
                 break;
             } catch (const Firebird::FbException& error) {
                 if (IsConflict(error))
@@ -358,12 +362,21 @@ void OneProcess(const char* what, const FbConnectOptions& options) {
         throw EKvnError(QStringLiteral("Logowanie nieudane"));
     bench::BareAttachment attachment(options);
     Firebird::ITransaction* transaction = StartNoWait(attachment);
+    bench::BareStatus status;
+    attachment.Handle()->execute(&status, transaction, 0,
+                                 "INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('BENCH.GOLY', 0)", 3,
+                                 nullptr, nullptr, nullptr, nullptr);
     bench::BareStatement step(attachment.Handle(), transaction, kStep);
     bench::BareAttachment::Commit(transaction);
     step.SetText(0, "BENCH.GOLY");
     const QString series = QStringLiteral("BENCH.NASZ");
     BareNumbers(attachment, step, 1);
     OurNumbers(session.Module(), series, 1);
+    const FbCounts before = FbCounters::Now();
+    OurNumbers(session.Module(), series, kNumbers);
+    const FbCounts spent = FbCounters::Now() - before;
+    std::printf("  %s: na numer %.2f przygotowań, %.2f transakcji\n", what, double(spent.prepares) / kNumbers,
+                double(spent.transactions) / kNumbers);
     const bench::Alternated figure = bench::Alternate(
         kPairs, [&] { BareNumbers(attachment, step, kNumbers); },
         [&] { OurNumbers(session.Module(), series, kNumbers); });
@@ -382,11 +395,15 @@ void PrintRate(const char* what, double oursPerSecond, double baselinePerSecond,
 // Eight processes on one series against the bare row lock, and eight on series of their own
 // against one process alone, on the test server. Rates are numbers a second of all the processes
 // together.
-void ManyProcesses(const QString& program, const FbTestDatabase& database, const QString& password) {
+void ManyProcesses(const QString& program, FbTestDatabase& database, const QString& password) {
     const QStringList shared(kProcesses, QStringLiteral("BENCH.WSPOLNA"));
     QStringList own;
     for (int i = 0; i < kProcesses; ++i)
         own << QStringLiteral("BENCH.WLASNA.%1").arg(i);
+    // The bare processes step rows that are there; ours would make theirs.
+    for (const QString& series : QStringList{shared.first()} + own)
+        database.Connection().ExecuteImmediate(
+            QStringLiteral("INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('%1', 0)").arg(series));
     const auto run = [&](bool bare, const QStringList& series) {
         return Processes(program, database.Database(), password, bare, series);
     };
@@ -422,10 +439,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // An argument "serwer" makes only the figures on the test server.
-    const bool serverOnly = args.size() > 1 && args.at(1) == QLatin1String("serwer");
+    // An argument "serwer" makes only the figures on the test server, "wbudowany" only the series'
+    // numbers on the embedded engine.
+    const QString only = args.size() > 1 ? args.at(1) : QString();
+    const bool serverOnly = only == QLatin1String("serwer");
+    const bool embeddedOnly = only == QLatin1String("wbudowany");
     return bench::Run([&] {
-        if (!serverOnly) {
+        if (only.isEmpty()) {
             FbConnectOptions options = bench::KeptDatabase(QStringLiteral("BookNumberBench.fdb"), Generate);
             const QString path = options.database;
             bench::Session session(path);
@@ -460,6 +480,8 @@ int main(int argc, char** argv) {
             local.password = QStringLiteral("bench");
             OneProcess("Next + commit, 1 proces, wbudowany", local);
         }
+        if (embeddedOnly)
+            return 0;
         QString reason;
         const auto server = FbTestServer::Find(&reason);
         if (!server) {
