@@ -483,15 +483,13 @@ int main(int argc, char** argv) {
         if (embeddedOnly)
             return 0;
         QString reason;
-        const auto server = FbTestServer::Find(&reason);
-        if (!server) {
-            std::printf("Brak serwera testowego (%s): pomiary na serwerze pominięte\n", qPrintable(reason));
-            return FbTestServer::Required() ? 1 : 0;
+        if (const auto server = FbTestServer::Find(&reason)) {
+            FbTestDatabase database(*server);
+            OneProcess("Next + commit, 1 proces, serwer", database.Options());
+            ManyProcesses(app.applicationFilePath(), database, server->password);
+            return 0;
         }
-        FbTestDatabase database(*server);
-        FbConnectOptions remote = database.Options();
-        OneProcess("Next + commit, 1 proces, serwer", remote);
-        ManyProcesses(app.applicationFilePath(), database, server->password);
-        return 0;
+        std::printf("Brak serwera testowego (%s): pomiary na serwerze pominięte\n", qPrintable(reason));
+        return FbTestServer::Required() ? 1 : 0;
     });
 }
