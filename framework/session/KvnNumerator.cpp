@@ -44,7 +44,7 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
         throw EKvnError(
             QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(name));
     bool existed = false;
-    const qint64 counter = LockCounter(row, existed);
+    const qint64 counter = StepCounter(row, existed);
     qint64 base = counter;
     if (rule == TKvnFloorRule::Raise) {
         base = std::max(counter, floor ? floor() : 0);
@@ -56,14 +56,15 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     const qint64 number = typed > 0 ? typed : base + 1;
     const qint64 written = rule == TKvnFloorRule::Raise ? std::max(counter, number) : number;
     const bool write = rule == TKvnFloorRule::Raise ? written != counter : base < number && number != counter;
-    if (write) {
-        QVariantList params{written};
-        params << row.keys;
-        auto query = m_module.NewQuery();
-        m_module.QuickExecSQL(
-            *query,
-            {QStringLiteral("UPDATE %1 SET %2 = :licznik").arg(row.table, row.counterColumn), Where(row)},
-            params);
+    // The step already left the next number in the row; only a floor, a typed number or a
+    // counter that must stay as it was needs a second statement.
+    const qint64 kept = write ? written : counter;
+    if (kept != counter + 1) {
+        const auto query = m_module.NewQuery();
+        query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +
+                      Where(row)};
+        query->Params = QVariantList{kept} + row.keys;
+        query->ExecSQL();
     }
     return number;
 }
@@ -75,13 +76,12 @@ QString TKvnNumerator::Where(const TKvnCounterRow& row) const {
     return QStringLiteral("WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-qint64 TKvnNumerator::LockCounter(const TKvnCounterRow& row, bool& existed) {
+qint64 TKvnNumerator::StepCounter(const TKvnCounterRow& row, bool& existed) {
     const qint64 deadline = NowMs() + m_waitMs;
     int pause = 2;
     for (;;) {
-        qint64 counter = 0;
-        if (TryLock(row, counter, existed))
-            return counter;
+        if (const auto counter = TryStep(row, existed))
+            return *counter;
         if (NowMs() >= deadline) {
             QStringList names;
             for (const QVariant& key : row.keys)
@@ -96,39 +96,38 @@ qint64 TKvnNumerator::LockCounter(const TKvnCounterRow& row, bool& existed) {
     }
 }
 
-bool TKvnNumerator::TryLock(const TKvnCounterRow& row, qint64& counter, bool& existed) {
-    auto query = m_module.NewQuery();
+std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& existed) {
     try {
-        // The UPDATE that changes nothing still takes the row for this transaction.
-        m_module.QuickExecSQL(
-            *query, {QStringLiteral("UPDATE %1 SET %2 = %2").arg(row.table, row.counterColumn), Where(row)},
-            row.keys);
-        if (query->RowsAffected() <= 0) {
-            // Another workstation may be making the same row: the loser sees a duplicate or a
-            // conflict and comes round again to lock the winner's row.
-            QStringList marks;
-            for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
-                marks << QStringLiteral(":k%1").arg(i);
-            m_module.QuickExecSQL(*query,
-                                  {QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 0)")
-                                       .arg(row.table, row.keyColumns.join(QStringLiteral(", ")),
-                                            row.counterColumn, marks.join(QStringLiteral(", ")))},
-                                  row.keys);
-            counter = 0;
-            existed = false;
-            return true;
+        // One round trip takes the row for this transaction and gives its counter; the
+        // connection keeps the statement prepared for the next number.
+        const auto step = m_module.NewQuery();
+        step->SQL = {
+            QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 ").arg(row.table, row.counterColumn) +
+            Where(row) + QStringLiteral(" RETURNING %1").arg(row.counterColumn)};
+        step->Params = row.keys;
+        step->ExecSQL();
+        // A step that found no row still answers, with an empty counter; a stepped one never is.
+        if (!step->IsEmpty() && !step->Fields(0).IsNull()) {
+            existed = true;
+            return step->Fields(0).AsLargeInt() - 1;
         }
-        const auto value = m_module.QuickExecSQL(
-            *query,
-            {QStringLiteral("SELECT %1 AS LICZNIK FROM %2").arg(row.counterColumn, row.table), Where(row)},
-            row.keys, QStringLiteral("LICZNIK"));
-        counter = value && !value->IsNull() ? value->AsLargeInt() : 0;
-        existed = true;
-        return true;
+        // Another workstation may be making the same row: the loser sees a duplicate or a
+        // conflict and comes round again to step the winner's row.
+        QStringList marks;
+        for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
+            marks << QStringLiteral(":k%1").arg(i);
+        const auto insert = m_module.NewQuery();
+        insert->SQL = {QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 1)")
+                           .arg(row.table, row.keyColumns.join(QStringLiteral(", ")), row.counterColumn,
+                                marks.join(QStringLiteral(", ")))};
+        insert->Params = row.keys;
+        insert->ExecSQL();
+        existed = false;
+        return 0;
     } catch (const FbError& error) {
         // The failed statement alone was undone; the caller's transaction goes on.
         if (!error.IsLockConflict() && !error.IsUniqueViolation())
             throw;
-        return false;
+        return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class TdmDataBase;
 
@@ -53,9 +54,10 @@ public:
     static TKvnCounterRow SeriesRow(const QString& series);
 
 private:
-    // Locks the series' counter row, creating it when missing; its value, and whether it existed.
-    qint64 LockCounter(const TKvnCounterRow& row, bool& existed);
-    bool TryLock(const TKvnCounterRow& row, qint64& counter, bool& existed);
+    // Steps the series' counter row by one, which locks it, creating the row when missing; the
+    // counter before the step, and whether the row existed.
+    qint64 StepCounter(const TKvnCounterRow& row, bool& existed);
+    std::optional<qint64> TryStep(const TKvnCounterRow& row, bool& existed);
     QString Where(const TKvnCounterRow& row) const;
 
     TdmDataBase& m_module;

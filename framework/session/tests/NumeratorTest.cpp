@@ -1,6 +1,12 @@
 #include "framework/session/KvnNumerator.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbCounters.h"
 #include "testsupport/db/SessionTestBed.h"
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,16 +90,123 @@ TEST_F(NumeratorTest, AnotherWorkstationWaitsForTheUncommittedNumber) {
     }
 }
 
-// A rolled-back number is given again: nothing was stored under it.
+// A rolled-back number is given again: nothing was stored under it. A counter a floor or a
+// typed number moved goes back with it.
 TEST_F(NumeratorTest, ARolledBackNumberIsGivenAgain) {
     const QString series = Series("r");
     TKvnNumerator numerator(*a);
     a->StartTransaction();
     EXPECT_EQ(numerator.Next(series, 0), 1);
+    EXPECT_EQ(numerator.Next(series, 40), 41);
+    EXPECT_EQ(numerator.Next(series, 0, 70), 70);
     a->RollbackTransaction();
     a->StartTransaction();
     EXPECT_EQ(numerator.Next(series, 0), 1);
     a->CommitTransaction();
 }
+
+// Every call of one transaction gives the next number, whether one numerator gives them all or
+// each number has a numerator of its own.
+TEST_F(NumeratorTest, EachCallOfOneTransactionGivesTheNextNumber) {
+    const QString series = Series("t");
+    TKvnNumerator numerator(*a);
+    a->StartTransaction();
+    for (qint64 expected = 1; expected <= 5; ++expected)
+        EXPECT_EQ(numerator.Next(series, 0), expected);
+    for (qint64 expected = 6; expected <= 8; ++expected)
+        EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), expected);
+    a->CommitTransaction();
+}
+
+// Once a series has been numbered on a connection, a number of a new numerator inside the
+// caller's transaction prepares nothing and starts no transaction of its own.
+TEST_F(NumeratorTest, ANumberPreparesNothingOnceTheSeriesWasNumbered) {
+    const QString series = Series("p");
+    a->StartTransaction();
+    EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), 1);
+    const FbCounts before = FbCounters::Now();
+    EXPECT_EQ(TKvnNumerator(*a).Next(series, 0), 2);
+    const FbCounts spent = FbCounters::Now() - before;
+    a->CommitTransaction();
+    EXPECT_EQ(spent.prepares, 0);
+    EXPECT_EQ(spent.transactions, 0);
+}
+
+// Two workstations taking turns on one series, each number committed before the other's next,
+// share one line of numbers.
+TEST_F(NumeratorTest, TwoWorkstationsTakingTurnsShareOneLine) {
+    const QString series = Series("z");
+    TKvnNumerator first(*a);
+    TKvnNumerator second(*b);
+    for (qint64 expected = 1; expected <= 6; ++expected) {
+        TdmDataBase& module = expected % 2 ? *a : *b;
+        module.StartTransaction();
+        EXPECT_EQ((expected % 2 ? first : second).Next(series, 0), expected);
+        module.CommitTransaction();
+    }
+}
+
+// Workstations numbering one series at the same moment, each on its own attachment in a thread of
+// its own, every number stored under a unique index in the numbering transaction and every third
+// one given back by a rollback: what is stored is 1..n, none twice, none missing.
+class NumeratorConcurrencyTest : public BackendTest {
+protected:
+    static constexpr int kWorkstations = 6;
+    static constexpr int kRounds = 12;
+    // Long enough that a busy machine never turns waiting in line into a refusal.
+    static constexpr int kWaitMs = 60000;
+};
+
+TEST_P(NumeratorConcurrencyTest, NumbersTakenAtOnceAreUniqueAndGapless) {
+    Db().Connection().ExecuteImmediate(QStringLiteral(
+        "RECREATE TABLE NUMERY_TESTU (NUMER BIGINT NOT NULL, CONSTRAINT NUMERY_TESTU_NUMER UNIQUE "
+        "(NUMER))"));
+    std::vector<std::unique_ptr<TdmDataBase>> modules;
+    for (int i = 0; i < kWorkstations; ++i) {
+        modules.push_back(std::make_unique<TdmDataBase>());
+        ASSERT_TRUE(LoginAsSysdba(*modules.back()).ok);
+    }
+    std::atomic<int> stored = 0;
+    std::atomic<int> failures = 0;
+    std::barrier together(kWorkstations);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kWorkstations; ++i) {
+        threads.emplace_back([&, i] {
+            TdmDataBase& module = *modules[i];
+            auto insert = module.NewQuery();
+            for (int round = 0; round < kRounds; ++round) {
+                together.arrive_and_wait();
+                try {
+                    module.StartTransaction();
+                    const qint64 number = TKvnNumerator(module, kWaitMs).Next(QStringLiteral("WSPOLNA"), 0);
+                    module.QuickExecSQL(
+                        *insert, {QStringLiteral("INSERT INTO NUMERY_TESTU (NUMER) VALUES (:n)")}, {number});
+                    if ((i + round) % 3 == 0) {
+                        module.RollbackTransaction();
+                    } else {
+                        module.CommitTransaction();
+                        ++stored;
+                    }
+                } catch (const std::exception&) {
+                    ++failures;
+                    if (module.InTransaction())
+                        module.RollbackTransaction();
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM NUMERY_TESTU")), stored);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MIN(NUMER) FROM NUMERY_TESTU")), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MAX(NUMER) FROM NUMERY_TESTU")), stored);
+    for (const auto& module : modules)
+        module->LogoutDataBase(module->ConnectionId(), module->UserKey(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NumeratorConcurrencyTest, ::testing::Values(Backend::Embedded, Backend::Server),
+                         BackendName);
 
 } // namespace
