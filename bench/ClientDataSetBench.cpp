@@ -1,8 +1,9 @@
 // Opens 200,000 rows of a ten-column table into a client dataset and applies 20,000 inserted
-// rows through its provider. Every opening figure is a ratio to the client library's own fetch
-// of the same rows (its object API fetching into one buffer), measured in the same run; the
-// inserts are measured against one prepared INSERT run in one transaction. Both on the embedded
-// engine and, when it runs, on the test server on 127.0.0.1.
+// rows through its provider. Every opening figure is the median ratio to the client library's own
+// fetch of the same rows (its object API fetching into one buffer), the two run in turn; the
+// memory the open rows hold is set against the bytes of their values; the inserts are measured
+// against one prepared INSERT run in one transaction. Both on the embedded engine and, when it
+// runs, on the test server on 127.0.0.1.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <firebird/Interface.h>
 #include <functional>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +33,7 @@ namespace {
 
 const int Rows = bench::Size(200000, 2000);
 const int Inserts = bench::Size(20000, 200);
-// Other programs share the machine and the server: the best of several runs is the steady figure.
+// Pairs of runs (baseline, ours) whose ratios give the median.
 constexpr int Runs = 7;
 
 const char* const Columns = "KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER, ODDZIAL SMALLINT, "
@@ -77,8 +79,10 @@ QVariantList RowValues(int i) {
 }
 
 // The baseline: the client library alone, on the same attachment. One statement, one cursor, one
-// buffer laid out by the statement's own output metadata, fetchNext until the end.
-int ObjectApiFetch(Firebird::IAttachment* attachment) {
+// buffer laid out by the statement's own output metadata, fetchNext until the end. Given `rawBytes`,
+// it also adds up what the values themselves take: each non-null number and date at its own size,
+// each text at its UTF-8 length.
+int ObjectApiFetch(Firebird::IAttachment* attachment, qint64* rawBytes = nullptr) {
     Firebird::IStatus* raw = FbClient::Master()->getStatus();
     Firebird::ThrowStatusWrapper status(raw);
     Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
@@ -86,10 +90,28 @@ int ObjectApiFetch(Firebird::IAttachment* attachment) {
                                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     Firebird::IMessageMetadata* metadata = statement->getOutputMetadata(&status);
     std::vector<unsigned char> buffer(metadata->getMessageLength(&status));
+    struct Layout {
+        unsigned offset, nullOffset, type, length;
+    };
+    std::vector<Layout> layout;
+    for (unsigned i = 0; rawBytes && i < metadata->getCount(&status); ++i)
+        layout.push_back({metadata->getOffset(&status, i), metadata->getNullOffset(&status, i),
+                          metadata->getType(&status, i) & ~1u, metadata->getLength(&status, i)});
     Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
     int rows = 0;
-    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK)
+    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK) {
         ++rows;
+        for (const Layout& column : layout) {
+            qint16 null = 0;
+            std::memcpy(&null, buffer.data() + column.nullOffset, sizeof null);
+            if (null)
+                continue;
+            quint16 length = quint16(column.length);
+            if (column.type == SQL_VARYING)
+                std::memcpy(&length, buffer.data() + column.offset, sizeof length);
+            *rawBytes += length;
+        }
+    }
     cursor->close(&status);
     metadata->release();
     statement->free(&status);
@@ -147,8 +169,16 @@ int VariantCursorFetch(FbConnection& connection) {
     return sink == 0 ? -1 : rows;
 }
 
-void Ratio(const char* what, double ms, double baseMs, const char* aim) {
-    std::printf("%-38s %8.1f ms %6.2fx%s\n", what, ms, ms / baseMs, aim);
+// What the process holds from the allocator: its heap and its own mappings.
+qint64 HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+void PrintMemory(const char* what, qint64 bytes, qint64 rawBytes) {
+    const double ratio = double(bytes) / double(rawBytes);
+    std::printf("%-44s %9.1f MB  raw values %6.1f MB  %6.2fx  (aim <= 2.0x)%s\n", what, double(bytes) / 1e6,
+                double(rawBytes) / 1e6, ratio, ratio <= 2.0 ? "" : "  MISSED");
 }
 
 bool Run(FbTestDatabase& database, const char* where, const QString& password) {
@@ -162,29 +192,34 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
     FbConnection& connection = provider->DataSet().SqlConnection().Connection();
 
     // --- Opening ----------------------------------------------------------------------------------
-    int apiRows = 0;
-    int typedRows = 0;
-    int variantRows = 0;
-    const double apiMs = bench::Best(Runs, nullptr, [&] { apiRows = ObjectApiFetch(connection.Handle()); });
-    const double typedMs = bench::Best(Runs, nullptr, [&] { typedRows = TypedCursorFetch(connection); });
-    const double variantMs =
-        bench::Best(Runs, nullptr, [&] { variantRows = VariantCursorFetch(connection); });
+    // The memory first, while nothing freed by earlier openings lies in the heap to be taken again:
+    // after a bare scan of the same rows (the engine's page cache is warm then), what holding the
+    // rows adds, against the bytes of the values themselves.
+    qint64 rawBytes = 0;
+    const int apiRows = ObjectApiFetch(connection.Handle(), &rawBytes);
     TKvnClientDataSet ds;
     ds.SetProvider(provider);
-    const double openMs = bench::Best(
-        Runs, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({Select}); });
-    ds.Close();
-    const qint64 before = ResidentBytes();
+    const qint64 residentBefore = ResidentBytes();
+    const qint64 heapBefore = HeapBytes();
     ds.QuickExecSQL({Select});
-    const qint64 after = ResidentBytes();
-    std::printf("rows: %d (object API %d, typed cursor %d, values %d), columns: %d\n", ds.RecordCount(),
-                apiRows, typedRows, variantRows, ds.FieldCount());
-    std::printf("%-38s %8.1f ms  1.00x  (baseline)\n", "object API fetchNext, one buffer:", apiMs);
-    Ratio("FbStatement cursor, typed readers:", typedMs, apiMs, "  (aim <= 1.3x)");
-    Ratio("FbStatement cursor, every Value():", variantMs, apiMs, "");
-    Ratio("client dataset QuickExecSQL:", openMs, apiMs, "  (aim <= 1.5x)");
-    std::printf("memory, engine's count:         %8.1f bytes per row\n", double(ds.MemoryBytes()) / Rows);
-    std::printf("memory, resident growth:        %8.1f bytes per row\n", double(after - before) / Rows);
+    const qint64 heapAfter = HeapBytes();
+    const qint64 residentAfter = ResidentBytes();
+    std::printf("rows: %d (object API %d), columns: %d\n", ds.RecordCount(), apiRows, ds.FieldCount());
+    PrintMemory("memory, allocated for the rows:", heapAfter - heapBefore, rawBytes);
+    PrintMemory("memory, resident growth:", residentAfter - residentBefore, rawBytes);
+    std::printf("memory, engine's count: %.1f bytes per row (raw values %.1f)\n",
+                double(ds.MemoryBytes()) / Rows, double(rawBytes) / Rows);
+    ds.Close();
+
+    const auto baseline = [&] { ObjectApiFetch(connection.Handle()); };
+    bench::PrintRatio("FbStatement cursor, typed readers:",
+                      bench::Alternate(Runs, baseline, [&] { TypedCursorFetch(connection); }), 1.3);
+    bench::PrintRatio("FbStatement cursor, every Value():",
+                      bench::Alternate(Runs, baseline, [&] { VariantCursorFetch(connection); }));
+    bench::PrintRatio("client dataset QuickExecSQL:",
+                      bench::Alternate(
+                          Runs, baseline, [&] { ds.QuickExecSQL({Select}); }, [&] { ds.Close(); }),
+                      1.3);
     ds.Close();
 
     // --- Inserting --------------------------------------------------------------------------------
