@@ -17,7 +17,7 @@ constexpr qint64 MsPerDay = 86400000;
 // Per-row values in chunks of a fixed count, so that growing never copies what is held: a
 // doubling vector copies all of it each time and, inside the heap, leaves the old block behind as
 // a hole as large as the rows. The last chunk grows by doubling up to the chunk size, so a small
-// dataset stays small; Squeeze cuts it to what it holds.
+// dataset stays small; Squeeze cuts it to what it is to hold.
 template <typename T> class RowChunks {
     static_assert(std::is_trivially_copyable_v<T>);
 
@@ -30,12 +30,12 @@ public:
     T& operator[](size_t i) { return m_chunks[i >> Shift][i & Mask]; }
     const T& operator[](size_t i) const { return m_chunks[i >> Shift][i & Mask]; }
     void PushBack(const T& value) {
-        if (m_size == Capacity())
+        if (m_size == m_capacity)
             Grow(m_size + 1);
         (*this)[m_size++] = value;
     }
     void Reserve(size_t count) {
-        if (count > Capacity())
+        if (count > m_capacity)
             Grow(count);
     }
     void Clear() {
@@ -43,31 +43,36 @@ public:
         m_chunks.shrink_to_fit();
         m_size = 0;
         m_lastCapacity = 0;
+        m_capacity = 0;
     }
-    void Squeeze() {
-        if (m_chunks.empty())
-            return;
-        const size_t held = m_size - LastStart();
-        if (held == 0) {
+    void Squeeze(size_t count) {
+        m_size = std::min(m_size, count);
+        // Every chunk but the last is full, so the ones left after the drop are.
+        while (!m_chunks.empty() && LastStart() >= m_size) {
             m_chunks.pop_back();
-            m_lastCapacity = m_chunks.empty() ? 0 : ChunkSize;
-        } else if (held < m_lastCapacity) {
-            ResizeLast(held);
+            m_lastCapacity = ChunkSize;
         }
+        if (m_chunks.empty()) {
+            Clear();
+            return;
+        }
+        m_capacity = LastStart() + m_lastCapacity;
+        if (m_size - LastStart() < m_lastCapacity)
+            ResizeLast(m_size - LastStart());
     }
-    size_t MemoryBytes() const { return Capacity() * sizeof(T) + m_chunks.capacity() * sizeof(void*); }
+    size_t MemoryBytes() const { return m_capacity * sizeof(T) + m_chunks.capacity() * sizeof(void*); }
 
 private:
     size_t LastStart() const { return (m_chunks.size() - 1) << Shift; }
-    size_t Capacity() const { return m_chunks.empty() ? 0 : LastStart() + m_lastCapacity; }
     void ResizeLast(size_t capacity) {
         auto chunk = std::make_unique_for_overwrite<T[]>(capacity);
         std::copy_n(m_chunks.back().get(), std::min(m_size - LastStart(), capacity), chunk.get());
         m_chunks.back() = std::move(chunk);
         m_lastCapacity = capacity;
+        m_capacity = LastStart() + capacity;
     }
     void Grow(size_t count) {
-        while (Capacity() < count) {
+        while (m_capacity < count) {
             if (!m_chunks.empty() && m_lastCapacity < ChunkSize) {
                 const size_t wanted = std::max({count - LastStart(), m_lastCapacity * 2, size_t(16)});
                 ResizeLast(std::min(ChunkSize, wanted));
@@ -77,12 +82,14 @@ private:
                 m_chunks.empty() ? std::min(ChunkSize, std::max(count, size_t(16))) : ChunkSize;
             m_chunks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
             m_lastCapacity = capacity;
+            m_capacity = LastStart() + capacity;
         }
     }
 
     std::vector<std::unique_ptr<T[]>> m_chunks;
     size_t m_size = 0;
     size_t m_lastCapacity = 0;
+    size_t m_capacity = 0;
 };
 
 // One bit per row.
@@ -103,7 +110,10 @@ public:
         m_words.Clear();
         m_count = 0;
     }
-    void Squeeze() { m_words.Squeeze(); }
+    void Squeeze(size_t count) {
+        m_count = std::min(m_count, count);
+        m_words.Squeeze((m_count + 63) / 64);
+    }
     size_t MemoryBytes() const { return m_words.MemoryBytes(); }
 
 private:
@@ -125,13 +135,15 @@ public:
         m_values.Clear();
         m_null.Clear();
     }
-    void Squeeze() override {
-        m_values.Squeeze();
-        m_null.Squeeze();
+    void Squeeze(qsizetype rows) override {
+        m_values.Squeeze(size_t(rows));
+        m_null.Squeeze(size_t(rows));
     }
-    void AppendNull() override {
-        m_values.PushBack(T{});
-        m_null.PushBack(true);
+    void AppendNulls(qsizetype count) override {
+        for (qsizetype i = 0; i < count; ++i) {
+            m_values.PushBack(T{});
+            m_null.PushBack(true);
+        }
     }
     bool IsNull(qsizetype row) const override { return m_null.Get(size_t(row)); }
     QVariant Get(qsizetype row) const override {
@@ -233,12 +245,15 @@ public:
         m_chunks.shrink_to_fit();
         m_open = NoChunk;
     }
-    void Squeeze() override {
-        m_refs.Squeeze();
+    void Squeeze(qsizetype rows) override {
+        m_refs.Squeeze(size_t(rows));
         if (m_open != NoChunk && m_chunks[m_open].used < m_chunks[m_open].capacity)
             Resize(m_chunks[m_open], m_chunks[m_open].used);
     }
-    void AppendNull() override { m_refs.PushBack(NullRef); }
+    void AppendNulls(qsizetype count) override {
+        for (qsizetype i = 0; i < count; ++i)
+            m_refs.PushBack(NullRef);
+    }
     bool IsNull(qsizetype row) const override { return m_refs[size_t(row)] == NullRef; }
     QVariant Get(qsizetype row) const override {
         if (IsNull(row))
@@ -366,8 +381,11 @@ public:
         m_values.clear();
         m_values.shrink_to_fit();
     }
-    void Squeeze() override { m_values.shrink_to_fit(); }
-    void AppendNull() override { m_values.emplace_back(); }
+    void Squeeze(qsizetype rows) override {
+        m_values.resize(std::min(m_values.size(), size_t(rows)));
+        m_values.shrink_to_fit();
+    }
+    void AppendNulls(qsizetype count) override { m_values.resize(m_values.size() + size_t(count)); }
     bool IsNull(qsizetype row) const override { return m_values[size_t(row)].isNull(); }
     QVariant Get(qsizetype row) const override {
         return IsNull(row) ? QVariant() : QVariant(m_values[size_t(row)]);

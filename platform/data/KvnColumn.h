@@ -22,12 +22,13 @@ public:
 
     KvnFieldType Type() const { return m_type; }
 
+    // The rows held, which may run ahead of the store's rows by null rows kept ready.
     virtual qsizetype Size() const = 0;
     virtual void Reserve(qsizetype rows) = 0;
     virtual void Clear() = 0;
-    // Gives back the room kept for growth (after a bulk load).
-    virtual void Squeeze() = 0;
-    virtual void AppendNull() = 0;
+    // Keeps the first `rows` rows and gives back the room kept for growth (after a bulk load).
+    virtual void Squeeze(qsizetype rows) = 0;
+    virtual void AppendNulls(qsizetype count) = 0;
     virtual bool IsNull(qsizetype row) const = 0;
     virtual QVariant Get(qsizetype row) const = 0;
     // The value must be in the stored form of the column's type (or null).
