@@ -2,8 +2,8 @@
 // rows through its provider. Every opening figure is the median ratio to the client library's own
 // fetch of the same rows (its object API fetching into one buffer), the two run in turn; the
 // memory the open rows hold is set against the bytes of their values; the inserts are measured
-// against one prepared INSERT run in one transaction. Both on the embedded engine and, when it
-// runs, on the test server on 127.0.0.1.
+// against the object API running one prepared INSERT in one transaction. Both on the embedded engine and,
+// when it runs, on the test server on 127.0.0.1.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -15,7 +15,6 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
@@ -118,6 +117,63 @@ int ObjectApiFetch(Firebird::IAttachment* attachment, qint64* rawBytes = nullptr
     transaction->commit(&status);
     raw->dispose();
     return rows;
+}
+
+// The baseline of the inserts: one INSERT prepared by hand, each row's values (those of
+// RowValues) written straight into the buffer its input metadata lays out, every row in one
+// read-committed transaction.
+void ObjectApiInsert(Firebird::IAttachment* attachment) {
+    Firebird::IStatus* raw = FbClient::Master()->getStatus();
+    Firebird::ThrowStatusWrapper status(raw);
+    Firebird::IUtil* util = FbClient::Util();
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Firebird::ITransaction* transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
+    Firebird::IStatement* statement = attachment->prepare(
+        &status, transaction, 0, "INSERT INTO BENCH_INS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", 3, 0);
+    Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
+    std::vector<unsigned char> buffer(input->getMessageLength(&status));
+    std::vector<unsigned> offsets;
+    std::vector<unsigned> nulls;
+    for (unsigned c = 0; c < input->getCount(&status); ++c) {
+        offsets.push_back(input->getOffset(&status, c));
+        nulls.push_back(input->getNullOffset(&status, c));
+    }
+    const auto null = [&](unsigned c, qint16 flag) {
+        std::memcpy(buffer.data() + nulls[c], &flag, sizeof flag);
+    };
+    const auto put = [&](unsigned c, const auto& value) {
+        std::memcpy(buffer.data() + offsets[c], &value, sizeof value);
+        null(c, 0);
+    };
+    const auto text = [&](unsigned c, const QByteArray& utf8) {
+        const auto length = quint16(utf8.size());
+        std::memcpy(buffer.data() + offsets[c], &length, sizeof length);
+        std::memcpy(buffer.data() + offsets[c] + sizeof length, utf8.constData(), length);
+        null(c, 0);
+    };
+    for (int i = 1; i <= Inserts; ++i) {
+        put(0, qint32(i));
+        put(1, qint32(i % 50000));
+        put(2, qint16(i % 40));
+        text(3, "Nowak" + QByteArray::number(i % 100));
+        text(4, QStringLiteral("Żaneta").toUtf8());
+        text(5, QByteArray::number(90010100000LL + i));
+        const QDate date = QDate(2022, 1, 1).addDays(i % 700);
+        put(6, util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day())));
+        put(7, ISC_TIMESTAMP{util->encodeDate(2022, 5, 6),
+                             util->encodeTime(unsigned(i % 24), unsigned(i % 60), 0, 0)});
+        put(8, qint64(i * 13LL));
+        if (i % 2)
+            text(9, "uwagi");
+        else
+            null(9, -1);
+        statement->execute(&status, transaction, input, buffer.data(), nullptr, nullptr);
+    }
+    transaction->commit(&status);
+    input->release();
+    statement->free(&status);
+    raw->dispose();
 }
 
 // Our layer's cursor, every value read through the typed readers as a loader would read it.
@@ -223,58 +279,43 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
     ds.Close();
 
     // --- Inserting --------------------------------------------------------------------------------
-    const QString insert =
-        QStringLiteral("INSERT INTO BENCH_INS VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)");
-    const auto clear = [&] { connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS")); };
-    const double preparedMs = bench::Best(3, clear, [&] {
-        FbTransaction transaction(connection);
-        transaction.Start();
-        FbStatement statement(connection, insert);
-        for (int i = 1; i <= Inserts; ++i) {
-            const QVariantList values = RowValues(i);
-            for (int c = 0; c < values.size(); ++c)
-                statement.SetParam(c, values.at(c));
-            statement.Execute(&transaction);
-        }
-        transaction.Commit();
-    });
-
+    // Both sides start from an empty table and the same rows appended to the dataset; the
+    // baseline inserts its own copy of them, ours resolves the dataset's change log.
     double appendMs = 0;
-    const double applyMs = bench::Best(
-        3,
-        [&] {
-            clear();
-            ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
-            QElapsedTimer timer;
-            timer.start();
-            ds.DisableControls();
-            for (int i = 1; i <= Inserts; ++i) {
-                ds.Append();
-                const QVariantList values = RowValues(i);
-                for (int c = 0; c < values.size(); ++c) {
-                    if (c == 8)
-                        ds.Field(c)->SetAsCurrency(
-                            KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
-                    else
-                        ds.Field(c)->SetValue(values.at(c));
-                }
-                ds.Post();
+    const auto prepare = [&] {
+        connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS"));
+        ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
+        QElapsedTimer timer;
+        timer.start();
+        ds.DisableControls();
+        for (int i = 1; i <= Inserts; ++i) {
+            ds.Append();
+            const QVariantList values = RowValues(i);
+            for (int c = 0; c < values.size(); ++c) {
+                if (c == 8)
+                    ds.Field(c)->SetAsCurrency(
+                        KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
+                else
+                    ds.Field(c)->SetValue(values.at(c));
             }
-            ds.EnableControls();
-            appendMs = double(timer.nsecsElapsed()) / 1e6;
-        },
+            ds.Post();
+        }
+        ds.EnableControls();
+        appendMs = double(timer.nsecsElapsed()) / 1e6;
+    };
+    const bench::Alternated apply = bench::Alternate(
+        3, [&] { ObjectApiInsert(connection.Handle()); },
         [&] {
             module.RunTransaction(
                 nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);
-        });
+        },
+        prepare);
     QStringList count{QStringLiteral("SELECT COUNT(*) AS ILE FROM BENCH_INS")};
     auto query = module.NewQuery();
     module.QuickExecSQL(*query, count, {});
     std::printf("inserted rows: %d (in the table: %d)\n", Inserts, query->FieldByName("ILE").AsInteger());
-    std::printf("one prepared INSERT, one transaction: %8.1f ms\n", preparedMs);
-    std::printf("provider ApplyUpdates:          %8.1f ms  (appending the rows before: %.1f ms)\n", applyMs,
-                appendMs);
-    std::printf("apply ratio:                    %8.2fx  (aim <= 2x)\n", applyMs / preparedMs);
+    bench::PrintRatio("provider ApplyUpdates:", apply, 2.0);
+    std::printf("appending the rows to the dataset before: %.1f ms\n", appendMs);
     ds.Close();
     TdmSystem::FreeProvider(provider);
     return true;
