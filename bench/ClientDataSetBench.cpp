@@ -1,8 +1,9 @@
 // Opens 200,000 rows of a ten-column table into a client dataset and applies 20,000 inserted
-// rows through its provider. Every opening figure is a ratio to the client library's own fetch
-// of the same rows (its object API fetching into one buffer), measured in the same run; the
-// inserts are measured against one prepared INSERT run in one transaction. Both on the embedded
-// engine and, when it runs, on the test server on 127.0.0.1.
+// rows through its provider. Every opening figure is the median ratio to the client library's own
+// fetch of the same rows (its object API fetching into one buffer), the two run in turn; the
+// memory the open rows hold is set against the bytes of their values; the inserts are measured
+// against the object API running one prepared INSERT in one transaction. Both on the embedded engine and,
+// when it runs, on the test server on 127.0.0.1.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -14,7 +15,6 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/firebird/FbTransaction.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <firebird/Interface.h>
 #include <functional>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace {
 
 const int Rows = bench::Size(200000, 2000);
 const int Inserts = bench::Size(20000, 200);
-// Other programs share the machine and the server: the best of several runs is the steady figure.
+// Pairs of runs (baseline, ours) whose ratios give the median.
 constexpr int Runs = 7;
 
 const char* const Columns = "KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER, ODDZIAL SMALLINT, "
@@ -77,8 +78,10 @@ QVariantList RowValues(int i) {
 }
 
 // The baseline: the client library alone, on the same attachment. One statement, one cursor, one
-// buffer laid out by the statement's own output metadata, fetchNext until the end.
-int ObjectApiFetch(Firebird::IAttachment* attachment) {
+// buffer laid out by the statement's own output metadata, fetchNext until the end. Given `rawBytes`,
+// it also adds up what the values themselves take: each non-null number and date at its own size,
+// each text at its UTF-8 length.
+int ObjectApiFetch(Firebird::IAttachment* attachment, qint64* rawBytes = nullptr) {
     Firebird::IStatus* raw = FbClient::Master()->getStatus();
     Firebird::ThrowStatusWrapper status(raw);
     Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
@@ -86,16 +89,91 @@ int ObjectApiFetch(Firebird::IAttachment* attachment) {
                                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     Firebird::IMessageMetadata* metadata = statement->getOutputMetadata(&status);
     std::vector<unsigned char> buffer(metadata->getMessageLength(&status));
+    struct Layout {
+        unsigned offset, nullOffset, type, length;
+    };
+    std::vector<Layout> layout;
+    for (unsigned i = 0; rawBytes && i < metadata->getCount(&status); ++i)
+        layout.push_back({metadata->getOffset(&status, i), metadata->getNullOffset(&status, i),
+                          metadata->getType(&status, i) & ~1u, metadata->getLength(&status, i)});
     Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
     int rows = 0;
-    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK)
+    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK) {
         ++rows;
+        for (const Layout& column : layout) {
+            qint16 null = 0;
+            std::memcpy(&null, buffer.data() + column.nullOffset, sizeof null);
+            if (null)
+                continue;
+            quint16 length = quint16(column.length);
+            if (column.type == SQL_VARYING)
+                std::memcpy(&length, buffer.data() + column.offset, sizeof length);
+            *rawBytes += length;
+        }
+    }
     cursor->close(&status);
     metadata->release();
     statement->free(&status);
     transaction->commit(&status);
     raw->dispose();
     return rows;
+}
+
+// The baseline of the inserts: one INSERT prepared by hand, each row's values (those of
+// RowValues) written straight into the buffer its input metadata lays out, every row in one
+// read-committed transaction.
+void ObjectApiInsert(Firebird::IAttachment* attachment) {
+    Firebird::IStatus* raw = FbClient::Master()->getStatus();
+    Firebird::ThrowStatusWrapper status(raw);
+    Firebird::IUtil* util = FbClient::Util();
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_nowait};
+    Firebird::ITransaction* transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
+    Firebird::IStatement* statement = attachment->prepare(
+        &status, transaction, 0, "INSERT INTO BENCH_INS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", 3, 0);
+    Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
+    std::vector<unsigned char> buffer(input->getMessageLength(&status));
+    std::vector<unsigned> offsets;
+    std::vector<unsigned> nulls;
+    for (unsigned c = 0; c < input->getCount(&status); ++c) {
+        offsets.push_back(input->getOffset(&status, c));
+        nulls.push_back(input->getNullOffset(&status, c));
+    }
+    const auto null = [&](unsigned c, qint16 flag) {
+        std::memcpy(buffer.data() + nulls[c], &flag, sizeof flag);
+    };
+    const auto put = [&](unsigned c, const auto& value) {
+        std::memcpy(buffer.data() + offsets[c], &value, sizeof value);
+        null(c, 0);
+    };
+    const auto text = [&](unsigned c, const QByteArray& utf8) {
+        const auto length = quint16(utf8.size());
+        std::memcpy(buffer.data() + offsets[c], &length, sizeof length);
+        std::memcpy(buffer.data() + offsets[c] + sizeof length, utf8.constData(), length);
+        null(c, 0);
+    };
+    for (int i = 1; i <= Inserts; ++i) {
+        put(0, qint32(i));
+        put(1, qint32(i % 50000));
+        put(2, qint16(i % 40));
+        text(3, "Nowak" + QByteArray::number(i % 100));
+        text(4, QStringLiteral("Żaneta").toUtf8());
+        text(5, QByteArray::number(90010100000LL + i));
+        const QDate date = QDate(2022, 1, 1).addDays(i % 700);
+        put(6, util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day())));
+        put(7, ISC_TIMESTAMP{util->encodeDate(2022, 5, 6),
+                             util->encodeTime(unsigned(i % 24), unsigned(i % 60), 0, 0)});
+        put(8, qint64(i * 13LL));
+        if (i % 2)
+            text(9, "uwagi");
+        else
+            null(9, -1);
+        statement->execute(&status, transaction, input, buffer.data(), nullptr, nullptr);
+    }
+    transaction->commit(&status);
+    input->release();
+    statement->free(&status);
+    raw->dispose();
 }
 
 // Our layer's cursor, every value read through the typed readers as a loader would read it.
@@ -147,8 +225,16 @@ int VariantCursorFetch(FbConnection& connection) {
     return sink == 0 ? -1 : rows;
 }
 
-void Ratio(const char* what, double ms, double baseMs, const char* aim) {
-    std::printf("%-38s %8.1f ms %6.2fx%s\n", what, ms, ms / baseMs, aim);
+// What the process holds from the allocator: its heap and its own mappings.
+qint64 HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+void PrintMemory(const char* what, qint64 bytes, qint64 rawBytes) {
+    const double ratio = double(bytes) / double(rawBytes);
+    std::printf("%-44s %9.1f MB  raw values %6.1f MB  %6.2fx  (aim <= 2.0x)%s\n", what, double(bytes) / 1e6,
+                double(rawBytes) / 1e6, ratio, ratio <= 2.0 ? "" : "  MISSED");
 }
 
 bool Run(FbTestDatabase& database, const char* where, const QString& password) {
@@ -162,84 +248,74 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
     FbConnection& connection = provider->DataSet().SqlConnection().Connection();
 
     // --- Opening ----------------------------------------------------------------------------------
-    int apiRows = 0;
-    int typedRows = 0;
-    int variantRows = 0;
-    const double apiMs = bench::Best(Runs, nullptr, [&] { apiRows = ObjectApiFetch(connection.Handle()); });
-    const double typedMs = bench::Best(Runs, nullptr, [&] { typedRows = TypedCursorFetch(connection); });
-    const double variantMs =
-        bench::Best(Runs, nullptr, [&] { variantRows = VariantCursorFetch(connection); });
+    // The memory first, while nothing freed by earlier openings lies in the heap to be taken again:
+    // after a bare scan of the same rows (the engine's page cache is warm then), what holding the
+    // rows adds, against the bytes of the values themselves.
+    qint64 rawBytes = 0;
+    const int apiRows = ObjectApiFetch(connection.Handle(), &rawBytes);
     TKvnClientDataSet ds;
     ds.SetProvider(provider);
-    const double openMs = bench::Best(
-        Runs, [&] { ds.Close(); }, [&] { ds.QuickExecSQL({Select}); });
-    ds.Close();
-    const qint64 before = ResidentBytes();
+    const qint64 residentBefore = ResidentBytes();
+    const qint64 heapBefore = HeapBytes();
     ds.QuickExecSQL({Select});
-    const qint64 after = ResidentBytes();
-    std::printf("rows: %d (object API %d, typed cursor %d, values %d), columns: %d\n", ds.RecordCount(),
-                apiRows, typedRows, variantRows, ds.FieldCount());
-    std::printf("%-38s %8.1f ms  1.00x  (baseline)\n", "object API fetchNext, one buffer:", apiMs);
-    Ratio("FbStatement cursor, typed readers:", typedMs, apiMs, "  (aim <= 1.3x)");
-    Ratio("FbStatement cursor, every Value():", variantMs, apiMs, "");
-    Ratio("client dataset QuickExecSQL:", openMs, apiMs, "  (aim <= 1.5x)");
-    std::printf("memory, engine's count:         %8.1f bytes per row\n", double(ds.MemoryBytes()) / Rows);
-    std::printf("memory, resident growth:        %8.1f bytes per row\n", double(after - before) / Rows);
+    const qint64 heapAfter = HeapBytes();
+    const qint64 residentAfter = ResidentBytes();
+    std::printf("rows: %d (object API %d), columns: %d\n", ds.RecordCount(), apiRows, ds.FieldCount());
+    PrintMemory("memory, allocated for the rows:", heapAfter - heapBefore, rawBytes);
+    PrintMemory("memory, resident growth:", residentAfter - residentBefore, rawBytes);
+    std::printf("memory, engine's count: %.1f bytes per row (raw values %.1f)\n",
+                double(ds.MemoryBytes()) / Rows, double(rawBytes) / Rows);
+    ds.Close();
+
+    const auto baseline = [&] { ObjectApiFetch(connection.Handle()); };
+    bench::PrintRatio("FbStatement cursor, typed readers:",
+                      bench::Alternate(Runs, baseline, [&] { TypedCursorFetch(connection); }), 1.3);
+    bench::PrintRatio("FbStatement cursor, every Value():",
+                      bench::Alternate(Runs, baseline, [&] { VariantCursorFetch(connection); }));
+    bench::PrintRatio("client dataset QuickExecSQL:",
+                      bench::Alternate(
+                          Runs, baseline, [&] { ds.QuickExecSQL({Select}); }, [&] { ds.Close(); }),
+                      1.3);
     ds.Close();
 
     // --- Inserting --------------------------------------------------------------------------------
-    const QString insert =
-        QStringLiteral("INSERT INTO BENCH_INS VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i, :j)");
-    const auto clear = [&] { connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS")); };
-    const double preparedMs = bench::Best(3, clear, [&] {
-        FbTransaction transaction(connection);
-        transaction.Start();
-        FbStatement statement(connection, insert);
-        for (int i = 1; i <= Inserts; ++i) {
-            const QVariantList values = RowValues(i);
-            for (int c = 0; c < values.size(); ++c)
-                statement.SetParam(c, values.at(c));
-            statement.Execute(&transaction);
-        }
-        transaction.Commit();
-    });
-
+    // Both sides start from an empty table and the same rows appended to the dataset; the
+    // baseline inserts its own copy of them, ours resolves the dataset's change log.
     double appendMs = 0;
-    const double applyMs = bench::Best(
-        3,
-        [&] {
-            clear();
-            ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
-            QElapsedTimer timer;
-            timer.start();
-            ds.DisableControls();
-            for (int i = 1; i <= Inserts; ++i) {
-                ds.Append();
-                const QVariantList values = RowValues(i);
-                for (int c = 0; c < values.size(); ++c) {
-                    if (c == 8)
-                        ds.Field(c)->SetAsCurrency(
-                            KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
-                    else
-                        ds.Field(c)->SetValue(values.at(c));
-                }
-                ds.Post();
+    const auto prepare = [&] {
+        connection.ExecuteImmediate(QStringLiteral("DELETE FROM BENCH_INS"));
+        ds.QuickExecSQL({"SELECT * FROM BENCH_INS"});
+        QElapsedTimer timer;
+        timer.start();
+        ds.DisableControls();
+        for (int i = 1; i <= Inserts; ++i) {
+            ds.Append();
+            const QVariantList values = RowValues(i);
+            for (int c = 0; c < values.size(); ++c) {
+                if (c == 8)
+                    ds.Field(c)->SetAsCurrency(
+                        KvnCurrency::FromScaled(values.at(c).value<FbDecimal>().units, 2));
+                else
+                    ds.Field(c)->SetValue(values.at(c));
             }
-            ds.EnableControls();
-            appendMs = double(timer.nsecsElapsed()) / 1e6;
-        },
+            ds.Post();
+        }
+        ds.EnableControls();
+        appendMs = double(timer.nsecsElapsed()) / 1e6;
+    };
+    const bench::Alternated apply = bench::Alternate(
+        3, [&] { ObjectApiInsert(connection.Handle()); },
         [&] {
             module.RunTransaction(
                 nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);
-        });
+        },
+        prepare);
     QStringList count{QStringLiteral("SELECT COUNT(*) AS ILE FROM BENCH_INS")};
     auto query = module.NewQuery();
     module.QuickExecSQL(*query, count, {});
     std::printf("inserted rows: %d (in the table: %d)\n", Inserts, query->FieldByName("ILE").AsInteger());
-    std::printf("one prepared INSERT, one transaction: %8.1f ms\n", preparedMs);
-    std::printf("provider ApplyUpdates:          %8.1f ms  (appending the rows before: %.1f ms)\n", applyMs,
-                appendMs);
-    std::printf("apply ratio:                    %8.2fx  (aim <= 2x)\n", applyMs / preparedMs);
+    bench::PrintRatio("provider ApplyUpdates:", apply, 2.0);
+    std::printf("appending the rows to the dataset before: %.1f ms\n", appendMs);
     ds.Close();
     TdmSystem::FreeProvider(provider);
     return true;

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -11,56 +14,163 @@ namespace {
 
 constexpr qint64 MsPerDay = 86400000;
 
+// Per-row values in chunks of a fixed count, so that growing never copies what is held: a
+// doubling vector copies all of it each time and, inside the heap, leaves the old block behind as
+// a hole as large as the rows. The last chunk grows by doubling up to the chunk size, so a small
+// dataset stays small; Squeeze cuts it to what it is to hold.
+template <typename T> class RowChunks {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr size_t Shift = 14;
+    static constexpr size_t ChunkSize = size_t(1) << Shift;
+    static constexpr size_t Mask = ChunkSize - 1;
+
+    size_t Size() const { return m_size; }
+    T& operator[](size_t i) { return m_chunks[i >> Shift][i & Mask]; }
+    const T& operator[](size_t i) const { return m_chunks[i >> Shift][i & Mask]; }
+    void PushBack(const T& value) {
+        if (m_size == m_capacity)
+            Grow(m_size + 1);
+        (*this)[m_size++] = value;
+    }
+    void Reserve(size_t count) {
+        if (count > m_capacity)
+            Grow(count);
+    }
+    void Clear() {
+        m_chunks.clear();
+        m_chunks.shrink_to_fit();
+        m_size = 0;
+        m_lastCapacity = 0;
+        m_capacity = 0;
+    }
+    void Squeeze(size_t count) {
+        m_size = std::min(m_size, count);
+        // Every chunk but the last is full, so the ones left after the drop are.
+        while (!m_chunks.empty() && LastStart() >= m_size) {
+            m_chunks.pop_back();
+            m_lastCapacity = ChunkSize;
+        }
+        if (m_chunks.empty()) {
+            Clear();
+            return;
+        }
+        m_capacity = LastStart() + m_lastCapacity;
+        if (m_size - LastStart() < m_lastCapacity)
+            ResizeLast(m_size - LastStart());
+    }
+    size_t MemoryBytes() const { return m_capacity * sizeof(T) + m_chunks.capacity() * sizeof(void*); }
+
+private:
+    size_t LastStart() const { return (m_chunks.size() - 1) << Shift; }
+    void ResizeLast(size_t capacity) {
+        auto chunk = std::make_unique_for_overwrite<T[]>(capacity);
+        std::copy_n(m_chunks.back().get(), std::min(m_size - LastStart(), capacity), chunk.get());
+        m_chunks.back() = std::move(chunk);
+        m_lastCapacity = capacity;
+        m_capacity = LastStart() + capacity;
+    }
+    void Grow(size_t count) {
+        while (m_capacity < count) {
+            if (!m_chunks.empty() && m_lastCapacity < ChunkSize) {
+                const size_t wanted = std::max({count - LastStart(), m_lastCapacity * 2, size_t(16)});
+                ResizeLast(std::min(ChunkSize, wanted));
+                continue;
+            }
+            const size_t capacity =
+                m_chunks.empty() ? std::min(ChunkSize, std::max(count, size_t(16))) : ChunkSize;
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
+            m_lastCapacity = capacity;
+            m_capacity = LastStart() + capacity;
+        }
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+    size_t m_lastCapacity = 0;
+    size_t m_capacity = 0;
+};
+
+// One bit per row.
+class RowBits {
+public:
+    bool Get(size_t row) const { return (m_words[row >> 6] >> (row & 63)) & 1; }
+    void Set(size_t row, bool value) {
+        const quint64 bit = quint64(1) << (row & 63);
+        m_words[row >> 6] = value ? m_words[row >> 6] | bit : m_words[row >> 6] & ~bit;
+    }
+    void PushBack(bool value) {
+        if ((m_count & 63) == 0)
+            m_words.PushBack(0);
+        Set(m_count++, value);
+    }
+    void Reserve(size_t count) { m_words.Reserve((count + 63) / 64); }
+    void Clear() {
+        m_words.Clear();
+        m_count = 0;
+    }
+    void Squeeze(size_t count) {
+        m_count = std::min(m_count, count);
+        m_words.Squeeze((m_count + 63) / 64);
+    }
+    size_t MemoryBytes() const { return m_words.MemoryBytes(); }
+
+private:
+    RowChunks<quint64> m_words;
+    size_t m_count = 0;
+};
+
 // Numbers and dates as one plain integer or double per row, with a null mark per row.
 template <typename T, typename Traits> class ScalarColumn final : public KvnColumn {
 public:
     explicit ScalarColumn(KvnFieldType type) : KvnColumn(type) {}
 
-    qsizetype Size() const override { return qsizetype(m_values.size()); }
+    qsizetype Size() const override { return qsizetype(m_values.Size()); }
     void Reserve(qsizetype rows) override {
-        m_values.reserve(size_t(rows));
-        m_null.reserve(size_t(rows));
+        m_values.Reserve(size_t(rows));
+        m_null.Reserve(size_t(rows));
     }
     void Clear() override {
-        m_values.clear();
-        m_values.shrink_to_fit();
-        m_null.clear();
-        m_null.shrink_to_fit();
+        m_values.Clear();
+        m_null.Clear();
     }
-    void Squeeze() override {
-        m_values.shrink_to_fit();
-        m_null.shrink_to_fit();
+    void Squeeze(qsizetype rows) override {
+        m_values.Squeeze(size_t(rows));
+        m_null.Squeeze(size_t(rows));
     }
-    void AppendNull() override {
-        m_values.push_back(T{});
-        m_null.push_back(true);
+    void AppendNulls(qsizetype count) override {
+        for (qsizetype i = 0; i < count; ++i) {
+            m_values.PushBack(T{});
+            m_null.PushBack(true);
+        }
     }
-    bool IsNull(qsizetype row) const override { return m_null[size_t(row)]; }
+    bool IsNull(qsizetype row) const override { return m_null.Get(size_t(row)); }
     QVariant Get(qsizetype row) const override {
-        return m_null[size_t(row)] ? QVariant() : Traits::ToVariant(m_values[size_t(row)]);
+        return IsNull(row) ? QVariant() : Traits::ToVariant(m_values[size_t(row)]);
     }
     void Set(qsizetype row, const QVariant& value) override {
         const bool null = !value.isValid();
-        m_null[size_t(row)] = null;
+        m_null.Set(size_t(row), null);
         m_values[size_t(row)] = null ? T{} : Traits::FromVariant(value);
     }
     int Compare(qsizetype a, qsizetype b, bool) const override {
-        const bool nullA = m_null[size_t(a)];
-        const bool nullB = m_null[size_t(b)];
+        const bool nullA = IsNull(a);
+        const bool nullB = IsNull(b);
         if (nullA || nullB)
             return nullA == nullB ? 0 : (nullA ? -1 : 1);
         return Order(m_values[size_t(a)], m_values[size_t(b)]);
     }
     int CompareValue(qsizetype row, const QVariant& value) const override {
-        if (m_null[size_t(row)])
+        if (IsNull(row))
             return -1;
         return Order(m_values[size_t(row)], Traits::FromVariant(value));
     }
-    size_t MemoryBytes() const override { return m_values.capacity() * sizeof(T) + m_null.capacity() / 8; }
+    size_t MemoryBytes() const override { return m_values.MemoryBytes() + m_null.MemoryBytes(); }
     bool SetRaw(qsizetype row, qint64 value) override {
         if constexpr (std::is_integral_v<T>) {
             m_values[size_t(row)] = T(value);
-            m_null[size_t(row)] = false;
+            m_null.Set(size_t(row), false);
             return true;
         }
         return false;
@@ -68,7 +178,7 @@ public:
     bool SetRawFloat(qsizetype row, double value) override {
         if constexpr (std::is_floating_point_v<T>) {
             m_values[size_t(row)] = value;
-            m_null[size_t(row)] = false;
+            m_null.Set(size_t(row), false);
             return true;
         }
         return false;
@@ -77,8 +187,8 @@ public:
 private:
     static int Order(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-    std::vector<T> m_values;
-    std::vector<bool> m_null;
+    RowChunks<T> m_values;
+    RowBits m_null;
 };
 
 struct IntTraits {
@@ -119,120 +229,146 @@ struct DateTimeTraits {
     }
 };
 
-// Texts in one growing character store; a row keeps where its text starts and how long it is
-// (offset in the upper 40 bits, length in the lower 24), all ones for null. A text of 16M
-// characters or more keeps its length in the four characters before it. A changed text is
-// written anew at the end; the old characters stay until the column is cleared.
+// Texts as their UTF-8 bytes in shared chunks; a row keeps its text's chunk, offset and length
+// (24, 20 and 20 bits), all ones for null. A text too long to share a chunk gets one of its own,
+// which it fills whole. A changed text is written anew; the old bytes stay until the column is
+// cleared.
 class TextColumn final : public KvnColumn {
 public:
     explicit TextColumn(KvnFieldType type) : KvnColumn(type) {}
 
-    qsizetype Size() const override { return qsizetype(m_refs.size()); }
-    void Reserve(qsizetype rows) override { m_refs.reserve(size_t(rows)); }
+    qsizetype Size() const override { return qsizetype(m_refs.Size()); }
+    void Reserve(qsizetype rows) override { m_refs.Reserve(size_t(rows)); }
     void Clear() override {
-        m_refs.clear();
-        m_refs.shrink_to_fit();
-        m_chars.clear();
-        m_chars.shrink_to_fit();
+        m_refs.Clear();
+        m_chunks.clear();
+        m_chunks.shrink_to_fit();
+        m_open = NoChunk;
     }
-    void Squeeze() override {
-        m_refs.shrink_to_fit();
-        m_chars.shrink_to_fit();
+    void Squeeze(qsizetype rows) override {
+        m_refs.Squeeze(size_t(rows));
+        if (m_open != NoChunk && m_chunks[m_open].used < m_chunks[m_open].capacity)
+            Resize(m_chunks[m_open], m_chunks[m_open].used);
     }
-    void AppendNull() override { m_refs.push_back(NullRef); }
+    void AppendNulls(qsizetype count) override {
+        for (qsizetype i = 0; i < count; ++i)
+            m_refs.PushBack(NullRef);
+    }
     bool IsNull(qsizetype row) const override { return m_refs[size_t(row)] == NullRef; }
     QVariant Get(qsizetype row) const override {
         if (IsNull(row))
             return {};
-        return QVariant(Text(row).toString());
+        return QVariant(QString::fromUtf8(Utf8(row)));
     }
     void Set(qsizetype row, const QVariant& value) override {
-        if (!value.isValid()) {
+        if (!value.isValid())
             m_refs[size_t(row)] = NullRef;
-            return;
-        }
-        qsizetype length = 0;
-        SetText(row, value.toString(), &length);
+        else
+            SetText(row, value.toString());
     }
     int Compare(qsizetype a, qsizetype b, bool caseSensitive) const override {
         const bool nullA = IsNull(a);
         const bool nullB = IsNull(b);
         if (nullA || nullB)
             return nullA == nullB ? 0 : (nullA ? -1 : 1);
-        return KvnTextOrder::Compare(Text(a), Text(b), caseSensitive);
+        if (Utf8(a) == Utf8(b))
+            return 0;
+        TextBuffer bufferA;
+        TextBuffer bufferB;
+        return KvnTextOrder::Compare(Text(a, bufferA), Text(b, bufferB), caseSensitive);
     }
     int CompareValue(qsizetype row, const QVariant& value) const override {
         if (IsNull(row))
             return -1;
-        return KvnTextOrder::Compare(Text(row), value.toString(), true);
+        TextBuffer buffer;
+        return KvnTextOrder::Compare(Text(row, buffer), value.toString(), true);
     }
     size_t MemoryBytes() const override {
-        return m_refs.capacity() * sizeof(quint64) + m_chars.capacity() * sizeof(char16_t);
+        size_t bytes = m_refs.MemoryBytes() + m_chunks.capacity() * sizeof(Chunk);
+        for (const Chunk& chunk : m_chunks)
+            bytes += chunk.capacity;
+        return bytes;
     }
-    QStringView Text(qsizetype row) const override {
+    QByteArrayView Utf8(qsizetype row) const override {
         const quint64 ref = m_refs[size_t(row)];
         if (ref == NullRef)
             return {};
-        const quint64 offset = ref >> 24;
-        quint64 length = ref & LengthMask;
-        const char16_t* start = m_chars.data() + offset;
-        if (length == LengthMask) {
-            length = quint64(start[0]) | quint64(start[1]) << 16 | quint64(start[2]) << 32 |
-                     quint64(start[3]) << 48;
-            start += 4;
+        const quint64 length = ref & FieldMask;
+        if (length == 0)
+            return QByteArrayView("", 0);
+        const Chunk& chunk = m_chunks[size_t(ref >> (2 * FieldBits))];
+        if (length == WholeChunk)
+            return QByteArrayView(chunk.bytes.get(), chunk.used);
+        return QByteArrayView(chunk.bytes.get() + ((ref >> FieldBits) & FieldMask), qsizetype(length));
+    }
+    void SetText(qsizetype row, QStringView text) override { SetUtf8(row, text.toUtf8()); }
+    void SetUtf8(qsizetype row, QByteArrayView bytes) override {
+        const auto length = size_t(bytes.size());
+        if (length == 0) {
+            m_refs[size_t(row)] = 0;
+            return;
         }
-        return QStringView(start, qsizetype(length));
-    }
-    QChar* SetText(qsizetype row, QStringView text, qsizetype* length) override {
-        QChar* out = Allocate(row, text.size());
-        std::copy(text.begin(), text.end(), out);
-        *length = text.size();
-        return out;
-    }
-    QChar* SetUtf8(qsizetype row, QByteArrayView bytes, QStringDecoder& decoder, qsizetype* length) override {
-        // UTF-8 never needs more UTF-16 units than it has bytes.
-        const size_t start = m_chars.size();
-        m_chars.resize(start + size_t(bytes.size()) + 4);
-        QChar* begin = reinterpret_cast<QChar*>(m_chars.data() + start + 4);
-        QChar* end = decoder.appendToBuffer(begin, bytes);
-        const qsizetype written = end - begin;
-        // Short texts move back over the unused length slot.
-        const quint64 ref = Place(start, written);
-        if ((ref & LengthMask) != LengthMask)
-            std::copy(begin, end, reinterpret_cast<QChar*>(m_chars.data() + start));
-        const size_t used = start + size_t(written) + ((ref & LengthMask) == LengthMask ? 4 : 0);
-        m_chars.resize(used);
-        m_refs[size_t(row)] = ref;
-        *length = written;
-        return const_cast<QChar*>(reinterpret_cast<const QChar*>(Text(row).data()));
+        if (length >= OwnChunkBytes) {
+            m_chunks.push_back(Chunk{});
+            Resize(m_chunks.back(), length);
+            std::memcpy(m_chunks.back().bytes.get(), bytes.data(), length);
+            m_chunks.back().used = length;
+            m_refs[size_t(row)] = quint64(m_chunks.size() - 1) << (2 * FieldBits) | WholeChunk;
+            return;
+        }
+        Chunk& chunk = OpenChunk(length);
+        std::memcpy(chunk.bytes.get() + chunk.used, bytes.data(), length);
+        m_refs[size_t(row)] =
+            quint64(m_open) << (2 * FieldBits) | quint64(chunk.used) << FieldBits | quint64(length);
+        chunk.used += length;
     }
 
 private:
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0;
+        size_t capacity = 0;
+    };
+
     static constexpr quint64 NullRef = ~quint64(0);
-    static constexpr quint64 LengthMask = 0xFFFFFF;
+    static constexpr int FieldBits = 20;
+    static constexpr quint64 FieldMask = (quint64(1) << FieldBits) - 1;
+    static constexpr quint64 WholeChunk = FieldMask;
+    // A shared chunk doubles from a small start up to this size, then the next one begins.
+    static constexpr size_t ChunkBytes = size_t(1) << 18;
+    static constexpr size_t FirstChunkBytes = 1024;
+    static constexpr size_t OwnChunkBytes = ChunkBytes / 4;
+    static constexpr size_t NoChunk = ~size_t(0);
 
-    // Writes the length prefix of a long text at `start` and gives the row's reference.
-    quint64 Place(size_t start, qsizetype length) {
-        if (quint64(length) < LengthMask)
-            return quint64(start) << 24 | quint64(length);
-        const auto l = quint64(length);
-        m_chars[start] = char16_t(l);
-        m_chars[start + 1] = char16_t(l >> 16);
-        m_chars[start + 2] = char16_t(l >> 32);
-        m_chars[start + 3] = char16_t(l >> 48);
-        return quint64(start) << 24 | LengthMask;
+    static void Resize(Chunk& chunk, size_t capacity) {
+        auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        if (chunk.used > 0)
+            std::memcpy(bytes.get(), chunk.bytes.get(), chunk.used);
+        chunk.bytes = std::move(bytes);
+        chunk.capacity = capacity;
     }
 
-    QChar* Allocate(qsizetype row, qsizetype length) {
-        const size_t start = m_chars.size();
-        const bool longText = quint64(length) >= LengthMask;
-        m_chars.resize(start + size_t(length) + (longText ? 4 : 0));
-        m_refs[size_t(row)] = Place(start, length);
-        return reinterpret_cast<QChar*>(m_chars.data() + start + (longText ? 4 : 0));
+    // The shared chunk with room for `length` more bytes.
+    Chunk& OpenChunk(size_t length) {
+        if (m_open != NoChunk) {
+            Chunk& chunk = m_chunks[m_open];
+            if (chunk.capacity - chunk.used >= length)
+                return chunk;
+            if (chunk.used + length <= ChunkBytes) {
+                Resize(chunk, std::min(ChunkBytes, std::max(chunk.capacity * 2, chunk.used + length)));
+                return chunk;
+            }
+        }
+        const bool first = m_open == NoChunk;
+        m_chunks.push_back(Chunk{});
+        m_open = m_chunks.size() - 1;
+        Resize(m_chunks.back(), first ? std::max(FirstChunkBytes, length) : ChunkBytes);
+        return m_chunks.back();
     }
 
-    std::vector<quint64> m_refs;
-    std::vector<char16_t> m_chars;
+    RowChunks<quint64> m_refs;
+    std::vector<Chunk> m_chunks;
+    size_t m_open = NoChunk;
 };
 
 class BlobColumn final : public KvnColumn {
@@ -245,8 +381,11 @@ public:
         m_values.clear();
         m_values.shrink_to_fit();
     }
-    void Squeeze() override { m_values.shrink_to_fit(); }
-    void AppendNull() override { m_values.emplace_back(); }
+    void Squeeze(qsizetype rows) override {
+        m_values.resize(std::min(m_values.size(), size_t(rows)));
+        m_values.shrink_to_fit();
+    }
+    void AppendNulls(qsizetype count) override { m_values.resize(m_values.size() + size_t(count)); }
     bool IsNull(qsizetype row) const override { return m_values[size_t(row)].isNull(); }
     QVariant Get(qsizetype row) const override {
         return IsNull(row) ? QVariant() : QVariant(m_values[size_t(row)]);
@@ -279,6 +418,23 @@ private:
 };
 
 } // namespace
+
+QStringView KvnColumn::Text(qsizetype row, TextBuffer& buffer) const {
+    const QByteArrayView bytes = Utf8(row);
+    // UTF-8 never needs more UTF-16 units than it has bytes. Plain ASCII, the most of what the
+    // tables hold, is widened as it is; the decoder takes over at the first other byte.
+    buffer.resize(bytes.size());
+    qsizetype length = 0;
+    while (length < bytes.size() && uchar(bytes[length]) < 0x80) {
+        buffer[length] = QLatin1Char(bytes[length]);
+        ++length;
+    }
+    if (length < bytes.size()) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        length = decoder.appendToBuffer(buffer.data() + length, bytes.sliced(length)) - buffer.data();
+    }
+    return QStringView(buffer.data(), length);
+}
 
 std::unique_ptr<KvnColumn> KvnColumn::Create(KvnFieldType type) {
     switch (type) {

@@ -2,14 +2,15 @@
 
 #include "platform/data/KvnDataTypes.h"
 
+#include <QByteArrayView>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <memory>
 
-class QStringDecoder;
-
 // One column of a dataset's rows, kept by type so that a row costs only its values: numbers
-// and dates as plain integers, texts in one shared character store. Values go in and out in
+// and dates as plain integers, texts as their UTF-8 bytes in shared chunks (decoded when read,
+// so a text costs its UTF-8 length, as it came from the database). Values go in and out in
 // the stored form: QString (String, Memo), int (SmallInt, Integer), qlonglong (LargeInt; and
 // Currency and Bcd as units of the column's scale), bool, double, QDate, QTime, QDateTime
 // (local, as the database keeps it), QByteArray (Blob); an invalid QVariant is null.
@@ -21,12 +22,13 @@ public:
 
     KvnFieldType Type() const { return m_type; }
 
+    // The rows held, which may run ahead of the store's rows by null rows kept ready.
     virtual qsizetype Size() const = 0;
     virtual void Reserve(qsizetype rows) = 0;
     virtual void Clear() = 0;
-    // Gives back the room kept for growth (after a bulk load).
-    virtual void Squeeze() = 0;
-    virtual void AppendNull() = 0;
+    // Keeps the first `rows` rows and gives back the room kept for growth (after a bulk load).
+    virtual void Squeeze(qsizetype rows) = 0;
+    virtual void AppendNulls(qsizetype count) = 0;
     virtual bool IsNull(qsizetype row) const = 0;
     virtual QVariant Get(qsizetype row) const = 0;
     // The value must be in the stored form of the column's type (or null).
@@ -43,15 +45,15 @@ public:
     virtual bool SetRaw(qsizetype /*row*/, qint64 /*value*/) { return false; }
     virtual bool SetRawFloat(qsizetype /*row*/, double /*value*/) { return false; }
 
-    // Texts only: the characters in place, no copy (empty for null and other types).
-    virtual QStringView Text(qsizetype /*row*/) const { return {}; }
-    // Texts only: decodes UTF-8 straight into the character store; the characters written are
-    // returned for an in-place translation.
-    virtual QChar* SetUtf8(qsizetype /*row*/, QByteArrayView /*bytes*/, QStringDecoder& /*decoder*/,
-                           qsizetype* /*length*/) {
-        return nullptr;
-    }
-    virtual QChar* SetText(qsizetype /*row*/, QStringView /*text*/, qsizetype* /*length*/) { return nullptr; }
+    // Texts only: the UTF-8 bytes in place, no copy (empty for null and other types).
+    virtual QByteArrayView Utf8(qsizetype /*row*/) const { return {}; }
+    // Texts only: the characters decoded into the caller's buffer, which holds short texts
+    // without a heap allocation (empty for null and other types).
+    using TextBuffer = QVarLengthArray<QChar, 256>;
+    QStringView Text(qsizetype row, TextBuffer& buffer) const;
+    // Texts only: the value as it is to be kept (no effect on other types).
+    virtual void SetUtf8(qsizetype /*row*/, QByteArrayView /*bytes*/) {}
+    virtual void SetText(qsizetype /*row*/, QStringView /*text*/) {}
 
 protected:
     explicit KvnColumn(KvnFieldType type) : m_type(type) {}

@@ -1358,7 +1358,8 @@ int KvnDataSet::FindPosition(const QString& keyFields, const QVariant& keyValues
                 }
                 if (key.null)
                     return false;
-                if (key.text ? !TextMatches(key.column->Text(row), key)
+                KvnColumn::TextBuffer buffer;
+                if (key.text ? !TextMatches(key.column->Text(row, buffer), key)
                              : key.column->CompareValue(row, key.stored) != 0)
                     return false;
                 continue;
@@ -1384,13 +1385,15 @@ int KvnDataSet::FindPosition(const QString& keyFields, const QVariant& keyValues
         const int direction = index.Keys().front().Descending ? -1 : 1;
         const auto order = [&](quint32 row) {
             int result = 0;
+            KvnColumn::TextBuffer buffer;
             if (first.column->IsNull(row))
                 result = first.null ? 0 : -1;
             else if (first.null)
                 result = 1;
             else if (first.text)
-                result = first.partial ? KvnTextOrder::ComparePrefix(first.column->Text(row), first.value)
-                                       : KvnTextOrder::ComparePrimary(first.column->Text(row), first.value);
+                result = first.partial
+                             ? KvnTextOrder::ComparePrefix(first.column->Text(row, buffer), first.value)
+                             : KvnTextOrder::ComparePrimary(first.column->Text(row, buffer), first.value);
             else
                 result = first.column->CompareValue(row, first.stored);
             return direction * result;

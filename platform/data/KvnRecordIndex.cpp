@@ -8,23 +8,23 @@ namespace {
 
 // Every row's place among the distinct texts of a column (0 for null, equal places for texts
 // the key does not tell apart). Lists hold the same names many times over, so the texts are
-// compared once per distinct pair instead of once per pair of rows.
+// grouped by their bytes and only the distinct ones decoded and compared.
 std::vector<quint32> TextRanks(const KvnColumn& column, const std::vector<quint32>& rows, qint64 rowCount,
                                bool caseSensitive) {
-    QHash<QStringView, quint32> groups;
+    QHash<QByteArrayView, quint32> groups;
     std::vector<quint32> groupOf(size_t(rowCount), 0);
-    std::vector<QStringView> texts;
+    std::vector<QString> texts;
     for (const quint32 row : rows) {
         if (column.IsNull(row))
             continue;
-        const QStringView text = column.Text(row);
-        const auto found = groups.constFind(text);
+        const QByteArrayView bytes = column.Utf8(row);
+        const auto found = groups.constFind(bytes);
         if (found != groups.constEnd()) {
             groupOf[row] = *found;
             continue;
         }
-        texts.push_back(text);
-        groups.insert(text, quint32(texts.size()));
+        texts.push_back(QString::fromUtf8(bytes));
+        groups.insert(bytes, quint32(texts.size()));
         groupOf[row] = quint32(texts.size());
     }
     // Sorting the distinct texts reads packed keys held together; texts only on ties.

@@ -15,6 +15,7 @@ void KvnRecordStore::Clear() {
         column->Clear();
     m_status.clear();
     m_status.shrink_to_fit();
+    m_columnRows = 0;
     m_originals.clear();
     m_changeOrder.clear();
     m_changeCount = 0;
@@ -31,16 +32,23 @@ void KvnRecordStore::Reserve(qint64 rows) {
 
 void KvnRecordStore::Squeeze() {
     for (auto& column : m_columns)
-        column->Squeeze();
+        column->Squeeze(qsizetype(m_status.size()));
+    m_columnRows = m_status.size();
     m_status.shrink_to_fit();
     m_master.shrink_to_fit();
 }
 
 quint32 KvnRecordStore::AppendRow() {
-    for (auto& column : m_columns)
-        column->AppendNull();
+    const size_t row = m_status.size();
+    // Columns take null rows in blocks (growing with the rows), not one call each per row.
+    if (row >= m_columnRows) {
+        const size_t block = std::clamp(row, size_t(16), size_t(4096));
+        for (auto& column : m_columns)
+            column->AppendNulls(qsizetype(block));
+        m_columnRows += block;
+    }
     m_status.push_back(KvnRowStatus::Unmodified);
-    return quint32(m_status.size() - 1);
+    return quint32(row);
 }
 
 std::vector<QVariant> KvnRecordStore::ReadRow(quint32 row) const {

@@ -63,6 +63,8 @@ private:
 
     std::vector<std::unique_ptr<KvnColumn>> m_columns;
     int m_dataColumns = 0;
+    // The rows every column holds: the store's rows and null rows kept ready past them.
+    size_t m_columnRows = 0;
     std::vector<KvnRowStatus> m_status;
     std::unordered_map<quint32, std::vector<QVariant>> m_originals;
     std::vector<quint32> m_changeOrder;

@@ -156,26 +156,25 @@ void KvnRowLoader::SetDateTime(int column, const QDate& date, const QTime& time)
 
 void KvnRowLoader::SetText(int column, QStringView value) {
     KvnColumn& target = m_store->Column(column);
-    if (!KvnIsStringType(target.Type())) {
-        QString text = value.toString();
-        Translate(text.data(), text.size());
-        SetValue(column, QVariant(text));
+    if (!m_translate && KvnIsStringType(target.Type())) {
+        target.SetText(m_row, value);
         return;
     }
-    qsizetype length = 0;
-    QChar* written = target.SetText(m_row, value, &length);
-    Translate(written, length);
+    QString text = value.toString();
+    Translate(text.data(), text.size());
+    if (KvnIsStringType(target.Type()))
+        target.SetText(m_row, text);
+    else
+        SetValue(column, QVariant(text));
 }
 
 void KvnRowLoader::SetUtf8(int column, QByteArrayView value) {
     KvnColumn& target = m_store->Column(column);
-    if (!KvnIsStringType(target.Type())) {
+    // The bytes are kept as they came; only a translated text is decoded here.
+    if (!m_translate && KvnIsStringType(target.Type()))
+        target.SetUtf8(m_row, value);
+    else
         SetText(column, QString::fromUtf8(value));
-        return;
-    }
-    qsizetype length = 0;
-    QChar* written = target.SetUtf8(m_row, value, m_decoder, &length);
-    Translate(written, length);
 }
 
 void KvnRowLoader::SetBytes(int column, const QByteArray& value) {

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QStringDecoder>
 #include <QStringView>
 #include <QVariant>
 
@@ -56,5 +55,4 @@ private:
     KvnRecordStore* m_store;
     qint64 m_row = -1;
     bool m_translate = false;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
 };

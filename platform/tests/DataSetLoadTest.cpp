@@ -90,6 +90,54 @@ TEST(DataSetLoading, TypedSettersKeepExactValues) {
     EXPECT_FALSE(ds.Active());
 }
 
+// Tens of thousands of rows cross the columns' chunks and the blocks of null rows kept ready;
+// rows added after the load carry on past where the load stopped.
+TEST(DataSetLoading, ManyRowsReadBackAcrossTheStoresChunks) {
+    const KvnFormatSettingsScope settings(PolishSettings());
+    const int rows = 40000;
+    const auto text = [](int i) { return QStringLiteral("Wiersz %1 źdźbło").arg(i); };
+    TypedDataSet ds;
+    ds.Fill = [&](KvnRowLoader& loader) {
+        for (int i = 0; i < rows; ++i) {
+            loader.AppendRow();
+            if (i % 7)
+                loader.SetInteger(0, i % 30000);
+            if (i % 5)
+                loader.SetUtf8(1, text(i).toUtf8());
+            loader.SetDate(3, QDate(2020, 1, 1).addDays(i));
+        }
+    };
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), rows);
+    KvnField& number = ds.FieldByName("I");
+    KvnField& name = ds.FieldByName("T");
+    KvnField& date = ds.FieldByName("D");
+    int i = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++i) {
+        ASSERT_EQ(number.IsNull(), i % 7 == 0) << i;
+        ASSERT_EQ(number.AsInteger(), i % 7 ? i % 30000 : 0) << i;
+        ASSERT_EQ(name.IsNull(), i % 5 == 0) << i;
+        ASSERT_EQ(name.AsString(), i % 5 ? text(i) : QString()) << i;
+        ASSERT_EQ(date.Value().toDate(), QDate(2020, 1, 1).addDays(i)) << i;
+        ASSERT_TRUE(ds.FieldByName("B").IsNull()) << i;
+    }
+    EXPECT_EQ(i, rows);
+
+    const int added = 5000;
+    for (int k = 0; k < added; ++k) {
+        ds.Append();
+        number.SetAsInteger(k);
+        name.SetAsString(QStringLiteral("Nowy ż%1").arg(k));
+        ds.Post();
+    }
+    EXPECT_EQ(ds.RecordCount(), rows + added);
+    ASSERT_TRUE(ds.Locate("T", QStringLiteral("Nowy ż4999")));
+    EXPECT_EQ(number.AsInteger(), 4999);
+    EXPECT_TRUE(date.IsNull());
+    ASSERT_TRUE(ds.Locate("T", text(rows - 1)));
+    EXPECT_EQ(date.Value().toDate(), QDate(2020, 1, 1).addDays(rows - 1));
+}
+
 TEST(DataSetLoading, RowsAreLoadedOnlyWhileOpening) {
     TypedDataSet ds;
     ds.Fill = [](KvnRowLoader&) {};

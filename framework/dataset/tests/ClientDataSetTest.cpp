@@ -30,12 +30,14 @@ protected:
                            "UTWORZONO TIMESTAMP, ZMIENIAL INTEGER)");
         c.ExecuteImmediate("CREATE TABLE CDS_POZ (KLUCZ INTEGER NOT NULL PRIMARY KEY, GRUPA VARCHAR(10), "
                            "KOD VARCHAR(10), DATA DATE, KWOTA NUMERIC(15,2))");
+        c.ExecuteImmediate("CREATE TABLE CDS_TEKSTY (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
+                           "KOD CHAR(5), DLUGI VARCHAR(8000), OPIS BLOB SUB_TYPE TEXT)");
     }
     static void TearDownTestSuite() { database.reset(); }
 
     void SetUp() override {
         Login();
-        for (const char* table : {"CDS_AUDYT", "CDS_BEZ", "CDS_POZ"})
+        for (const char* table : {"CDS_AUDYT", "CDS_BEZ", "CDS_POZ", "CDS_TEKSTY"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
@@ -553,6 +555,106 @@ TEST_F(ClientDataSetTest, QuickExecSQLAndSortEdgeCases) {
     EXPECT_FALSE(ds.KvnIsSort());
     EXPECT_EQ(ds.KvnSortOrder(), "DESC");
     EXPECT_EQ(keys(), QList<int>({1, 2, 3}));
+}
+
+// The rows keep texts as the database sends them: what every reader sees must not depend on it.
+// Texts of every length: shared stores filling and overflowing (the long VARCHARs), a memo larger
+// than any shared store, empty beside null, CHAR padding and Polish letters in each.
+TEST_F(ClientDataSetTest, TextsReadTheSameThroughReadersSortLocateEditAndCancel) {
+    struct Row {
+        int key;
+        QVariant name; // null where invalid
+        QVariant code;
+        QVariant memo;
+    };
+    const QString longMemo = QString(kPolish + u' ').repeated(20000);
+    const std::vector<Row> rows = {
+        {1, QStringLiteral("Źdźbło łąki"), QStringLiteral("ab"), longMemo},
+        {2, QStringLiteral(""), QVariant(), QVariant()},
+        {3, QVariant(), QStringLiteral("żółw"), QStringLiteral("")},
+        {4, QStringLiteral("ąbecadło"), QStringLiteral("ŻÓŁWI"), QStringLiteral("krótki")},
+        {5, QStringLiteral("Abecadło"), QStringLiteral(""), kPolish},
+    };
+    const auto longText = [](int key) {
+        return QString(u'ż').repeated(2000 + key * 20) + QString::number(key);
+    };
+    const int longRows = 60; // about 550 KB of shared texts
+    for (const Row& row : rows)
+        Db().Exec("INSERT INTO CDS_TEKSTY (KLUCZ, NAZWA, KOD, OPIS) VALUES (:k, :n, :c, :o)",
+                  {row.key, row.name, row.code, row.memo});
+    for (int key = 100; key < 100 + longRows; ++key)
+        Db().Exec("INSERT INTO CDS_TEKSTY (KLUCZ, DLUGI) VALUES (:k, :d)", {key, longText(key)});
+
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT * FROM CDS_TEKSTY ORDER BY KLUCZ"});
+    ASSERT_EQ(ds.RecordCount(), int(rows.size()) + longRows);
+    KvnField& name = ds.FieldByName("NAZWA");
+    KvnField& code = ds.FieldByName("KOD");
+    KvnField& memo = ds.FieldByName("OPIS");
+    const auto padded = [](const QVariant& value) {
+        return value.isValid() ? value.toString().leftJustified(5, u' ') : QString();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        ASSERT_TRUE(ds.Locate("KLUCZ", row.key));
+        EXPECT_EQ(name.IsNull(), !row.name.isValid());
+        EXPECT_EQ(name.AsString(), row.name.toString());
+        EXPECT_EQ(name.Value().isValid(), row.name.isValid());
+        EXPECT_EQ(code.IsNull(), !row.code.isValid());
+        EXPECT_EQ(code.AsString(), padded(row.code));
+        EXPECT_EQ(memo.IsNull(), !row.memo.isValid());
+        EXPECT_EQ(memo.AsString(), row.memo.toString());
+    }
+    for (int key = 100; key < 100 + longRows; ++key)
+        ASSERT_TRUE(ds.Locate("KLUCZ;DLUGI", QVariantList{key, longText(key)})) << key;
+
+    // Sorting and locating by the Polish alphabet, null first and the empty text next.
+    ds.SetIndexFieldNames("NAZWA;KLUCZ");
+    QList<int> order;
+    for (ds.First(); !ds.Eof() && order.size() < 5; ds.Next())
+        order << ds.FieldByName("KLUCZ").AsInteger();
+    EXPECT_EQ(order, QList<int>({3, 100, 101, 102, 103}));
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 1);
+    ds.Prior();
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 4); // ą after every a
+    EXPECT_TRUE(ds.Locate("NAZWA", QStringLiteral("źdŹBŁO"),
+                          KvnLocateOption::CaseInsensitive | KvnLocateOption::PartialKey));
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 1);
+    EXPECT_TRUE(ds.Locate("NAZWA", QString()));
+    EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 2);
+    EXPECT_FALSE(ds.Locate("NAZWA", QStringLiteral("Zdzblo")));
+
+    // An edit cancelled leaves the text; one posted replaces it, reverted gives the old one back.
+    ASSERT_TRUE(ds.Locate("KLUCZ", 1));
+    ds.Edit();
+    name.SetAsString(QStringLiteral("Gżegżółka"));
+    ds.Cancel();
+    EXPECT_EQ(name.AsString(), "Źdźbło łąki");
+    ds.Edit();
+    name.SetAsString(QStringLiteral("Gżegżółka"));
+    memo.SetAsString(QString());
+    ds.Post();
+    EXPECT_EQ(name.AsString(), "Gżegżółka");
+    EXPECT_EQ(memo.AsString(), "");
+    EXPECT_FALSE(memo.IsNull());
+    ds.RevertRecord();
+    EXPECT_EQ(name.AsString(), "Źdźbło łąki");
+    EXPECT_EQ(memo.AsString(), longMemo);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+
+    ds.Edit();
+    name.SetAsString(QStringLiteral("Gżegżółka"));
+    ds.Post();
+    ASSERT_TRUE(ds.Locate("KLUCZ", 2));
+    ds.Edit();
+    name.Clear();
+    ds.Post();
+    Apply(ds);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_TEKSTY WHERE KLUCZ = 1").toString(), "Gżegżółka");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_TEKSTY WHERE KLUCZ = 2 AND NAZWA IS NULL"), 1);
+    EXPECT_EQ(Db().Select("SELECT OPIS FROM CDS_TEKSTY WHERE KLUCZ = 1").toString(), longMemo);
 }
 
 TEST_F(ClientDataSetTest, CombinationFilterComparesWholeKeysWithEmptyPlaces) {
