@@ -9,22 +9,15 @@
 
 namespace {
 
-class SqlQueryCacheTest : public ::testing::Test {
+class SqlQueryCacheTest : public SysdbaSessionTest {
 protected:
     static void SetUpTestSuite() {
-        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        SysdbaSessionTest::SetUpTestSuite();
         database->Connection().ExecuteImmediate(
             "CREATE TABLE PODRECZNA (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(20))");
         database->Connection().ExecuteImmediate("GRANT ALL ON PODRECZNA TO PUBLIC");
         database->Exec("INSERT INTO PODRECZNA VALUES (1, 'pierwsza')");
         database->Exec("INSERT INTO PODRECZNA VALUES (2, 'druga')");
-    }
-    static void TearDownTestSuite() { database.reset(); }
-
-    void SetUp() override {
-        module = std::make_unique<TdmDataBase>();
-        const LoginResult r = LoginSysdba(*module, *database);
-        ASSERT_TRUE(r.ok) << r.err.toStdString();
     }
 
     QVariant Name(const QVariantList& params) {
@@ -33,12 +26,7 @@ protected:
                                                 params, "NAZWA");
         return query->Eof() ? QVariant() : field->Value();
     }
-
-    static std::unique_ptr<SessionDatabase> database;
-    std::unique_ptr<TdmDataBase> module;
 };
-
-std::unique_ptr<SessionDatabase> SqlQueryCacheTest::database;
 
 TEST_F(SqlQueryCacheTest, NewQueriesOfOneTextInTheUnitsTransactionPrepareOnceAndStartNothing) {
     EXPECT_EQ(Name({1}).toString(), "pierwsza");
