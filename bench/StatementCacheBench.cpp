@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,12 +32,11 @@ void Fill(FbConnection& connection) {
                                     .arg(kKeys));
 }
 
-bool Run(FbTestDatabase& database, const char* where, const QString& password) {
-    std::printf("=== %s ===\n", where);
-    Fill(database.Connection());
+bool Run(FbTestDatabase& database, const QString& password) {
     TdmDataBase module;
     if (!bench::Login(module, database.Database(), QString(), password))
         return false;
+    Fill(database.Connection());
     bench::BareAttachment bare(database.Options());
     const int runs = bench::Size(5000, 50);
     qint64 checksum = 0;
@@ -86,20 +87,19 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::Run([&] {
-        {
-            FbTestDatabase database;
-            if (!Run(database, "embedded engine", QStringLiteral("bench")))
+        QString reason;
+        const std::optional<FbTestServer> server = FbTestServer::Find(&reason);
+        for (const bool onServer : {false, true}) {
+            if (onServer && !server) {
+                std::printf("=== server on 127.0.0.1: not measured (%s) ===\n", qPrintable(reason));
+                return FbTestServer::Required() ? 1 : 0;
+            }
+            std::printf("=== %s ===\n", onServer ? "server on 127.0.0.1" : "embedded engine");
+            const auto database =
+                onServer ? std::make_unique<FbTestDatabase>(*server) : std::make_unique<FbTestDatabase>();
+            if (!Run(*database, onServer ? server->password : QStringLiteral("bench")))
                 return 1;
         }
-        QString reason;
-        const auto server = FbTestServer::Find(&reason);
-        if (!server) {
-            std::printf("=== server on 127.0.0.1: not measured (%s) ===\n", qPrintable(reason));
-            return FbTestServer::Required() ? 1 : 0;
-        }
-        FbTestDatabase database(*server);
-        if (!Run(database, "server on 127.0.0.1", server->password))
-            return 1;
         return 0;
     });
 }
