@@ -10,6 +10,7 @@
 class FbStatus {
 public:
     FbStatus();
+    ~FbStatus();
     FbStatus(const FbStatus&) = delete;
     FbStatus& operator=(const FbStatus&) = delete;
 
@@ -35,6 +36,6 @@ public:
     }
 
 private:
-    FbOwned<Firebird::IStatus> m_status;
+    Firebird::IStatus* m_status;
     Firebird::ThrowStatusWrapper m_wrapper;
 };
