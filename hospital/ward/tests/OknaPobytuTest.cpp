@@ -670,14 +670,15 @@ TEST_F(OknaPobytuTest, PrescribingDoctorIsTheUserDoctorElseTheAdmittingPerson) {
 
 // --- What an opening costs the database -------------------------------------------------------
 
-TEST_F(OknaPobytuTest, OpenedAgainTheWardWindowAndAStayPrepareNothing) {
+TEST_F(OknaPobytuTest, OpenedAgainInTheWardWindowAStayPreparesNothing) {
     const int pobyt = NowyPobyt(Chwila(2024, 3, 1), kLozkoA);
+    // The window stays open: it leaves its notice with the stay object, and the stay would call it.
     const auto open = [&] {
         const FbCounts before = FbCounters::Now();
         Okno();
         Otworz(pobyt);
+        okno->ActionList()->UpdateFormState(true, true);
         const FbCounts cost = FbCounters::Now() - before;
-        delete okno.data();
         obj->ZamknijWszystko();
         return cost;
     };
@@ -685,7 +686,7 @@ TEST_F(OknaPobytuTest, OpenedAgainTheWardWindowAndAStayPrepareNothing) {
     const FbCounts again = open();
     std::printf("ward window and stay, first opening: %lld prepares, %lld transactions\n", first.prepares,
                 first.transactions);
-    std::printf("ward window and stay, opened again:  %lld prepares, %lld transactions\n", again.prepares,
+    std::printf("stay in the ward window, opened again: %lld prepares, %lld transactions\n", again.prepares,
                 again.transactions);
     EXPECT_GT(first.prepares, 0);
     EXPECT_EQ(again.prepares, 0);
