@@ -292,9 +292,14 @@ FbStatement& TKvnDataSetProvider::Statement(const QString& sql) {
         m_statementGeneration = m_query->SqlConnection().Generation();
     }
     auto found = m_statements.find(sql);
+    if (found != m_statements.end() && found->second->IsStale()) {
+        m_statements.erase(found);
+        found = m_statements.end();
+    }
     if (found == m_statements.end())
         found = m_statements
-                    .emplace(sql, std::make_unique<FbStatement>(m_query->SqlConnection().Connection(), sql))
+                    .emplace(sql, std::make_unique<FbStatement>(m_query->SqlConnection().Connection(), sql,
+                                                                m_query->OpenTransaction()))
                     .first;
     return *found->second;
 }

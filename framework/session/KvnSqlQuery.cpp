@@ -46,13 +46,15 @@ TKvnSqlQuery::~TKvnSqlQuery() = default;
 
 void TKvnSqlQuery::Prepare() {
     const QString text = SQL.join(u'\n');
-    if (m_statement && text == m_preparedText && m_preparedGeneration == m_connection->Generation())
+    if (m_statement && text == m_preparedText && m_preparedGeneration == m_connection->Generation() &&
+        !m_statement->IsStale())
         return;
     m_statement.reset();
     m_columns.clear();
     if (!m_connection->IsOpen())
         throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
-    m_statement = std::make_unique<FbStatement>(m_connection->Connection(), text);
+    m_statement =
+        std::make_unique<FbStatement>(m_connection->Connection(), text, m_connection->OpenTransaction());
     m_preparedText = text;
     m_preparedGeneration = m_connection->Generation();
     m_columns = m_statement->Columns();

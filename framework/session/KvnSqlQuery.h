@@ -29,7 +29,8 @@ public:
     QStringList SQL;
     QVariantList Params;
 
-    // Prepares the lines (again only when they changed); SQL errors raise FbError.
+    // Prepares the lines (again only when they changed or the schema did), in the connection's
+    // open transaction when there is one; SQL errors raise FbError.
     void Prepare();
     // Runs a SELECT and reads its rows; the first row is current.
     void Open();

@@ -94,16 +94,8 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
 void FbConnection::Close() noexcept {
     ReleaseDependents();
     m_statementCache.Drop();
-    if (!m_attachment)
-        return;
-    try {
-        FbStatus status;
-        status.Run([&](auto* s) { m_attachment->detach(s); });
-        // A successful detach has released the attachment's own reference.
-        static_cast<void>(m_attachment.release());
-    } catch (const FbError&) {
-        m_attachment.reset();
-    }
+    if (m_attachment)
+        FbStatus().End(m_attachment, [](auto* attachment, auto* s) { attachment->detach(s); });
 }
 
 void FbConnection::TakeOver(FbConnection& other) noexcept {

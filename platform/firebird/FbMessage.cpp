@@ -5,7 +5,9 @@
 #include "platform/firebird/FbDateText.h"
 #include "platform/firebird/FbStatus.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -156,57 +158,100 @@ QVariant Prepared(const QVariant& value, unsigned declaredType) {
     return parsed ? QVariant(*parsed) : value;
 }
 
-// The message type for a value; false keeps the declared one.
-bool SetFieldFor(FbStatus& status, Firebird::IMetadataBuilder* builder, unsigned index, const QVariant& value,
-                 unsigned declaredType) {
-    if (value.isNull() || declaredType == SQL_BLOB)
-        return false;
-    unsigned type = SQL_VARYING;
+// Where a parameter's value goes in the message: the type chosen for the value, or (type 0) the
+// declared one.
+struct FieldShape {
+    unsigned type = 0;
     unsigned length = 0;
     int scale = 0;
-    unsigned charset = kCharsetUtf8;
-    if (value.typeId() == QMetaType::Bool) {
-        type = SQL_BOOLEAN;
-        length = 1;
-    } else if (IsIntegerValue(value)) {
-        type = SQL_INT64;
-        length = 8;
-    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        type = SQL_DOUBLE;
-        length = 8;
-    } else if (value.metaType() == QMetaType::fromType<FbDecimal>()) {
-        type = SQL_INT64;
-        length = 8;
-        scale = -value.value<FbDecimal>().decimals;
-    } else if (value.typeId() == QMetaType::QDate) {
-        type = SQL_TYPE_DATE;
-        length = 4;
-    } else if (value.typeId() == QMetaType::QTime) {
-        type = SQL_TYPE_TIME;
-        length = 4;
-    } else if (value.typeId() == QMetaType::QDateTime) {
-        type = SQL_TIMESTAMP;
-        length = 8;
-    } else {
-        const QByteArray bytes = TextBytes(value);
-        if (bytes.size() > kMaxVarying)
-            throw FbError(QStringLiteral("Wartość parametru nr %1 jest za długa (%2 bajtów, najwyżej %3)")
-                              .arg(index + 1)
-                              .arg(bytes.size())
-                              .arg(kMaxVarying));
-        if (value.typeId() == QMetaType::QByteArray)
-            charset = kCharsetOctets;
-        length = static_cast<unsigned>(std::max<qsizetype>(bytes.size(), 1));
+    unsigned charset = 0;
+
+    bool operator==(const FieldShape&) const = default;
+};
+
+// Text goes in a field rounded up to a power of two, so that values of other lengths next time
+// find the same layout.
+unsigned TextLength(qsizetype bytes) {
+    unsigned length = 32;
+    while (length < bytes)
+        length *= 2;
+    return std::min<unsigned>(length, kMaxVarying);
+}
+
+FieldShape ShapeFor(unsigned index, const QVariant& value, unsigned declaredType) {
+    if (value.isNull() || declaredType == SQL_BLOB)
+        return {};
+    if (value.typeId() == QMetaType::Bool)
+        return {SQL_BOOLEAN, 1, 0, kCharsetUtf8};
+    if (IsIntegerValue(value))
+        return {SQL_INT64, 8, 0, kCharsetUtf8};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return {SQL_DOUBLE, 8, 0, kCharsetUtf8};
+    if (value.metaType() == QMetaType::fromType<FbDecimal>())
+        return {SQL_INT64, 8, -value.value<FbDecimal>().decimals, kCharsetUtf8};
+    if (value.typeId() == QMetaType::QDate)
+        return {SQL_TYPE_DATE, 4, 0, kCharsetUtf8};
+    if (value.typeId() == QMetaType::QTime)
+        return {SQL_TYPE_TIME, 4, 0, kCharsetUtf8};
+    if (value.typeId() == QMetaType::QDateTime)
+        return {SQL_TIMESTAMP, 8, 0, kCharsetUtf8};
+    const QByteArray bytes = TextBytes(value);
+    if (bytes.size() > kMaxVarying)
+        throw FbError(QStringLiteral("Wartość parametru nr %1 jest za długa (%2 bajtów, najwyżej %3)")
+                          .arg(index + 1)
+                          .arg(bytes.size())
+                          .arg(kMaxVarying));
+    return {SQL_VARYING, TextLength(bytes.size()), 0,
+            value.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8};
+}
+
+FbRef<Firebird::IMessageMetadata> BuildLayout(FbStatus& status, Firebird::IMessageMetadata* declared,
+                                              const std::vector<FieldShape>& shapes) {
+    FbRef<Firebird::IMetadataBuilder> builder(status.Run([&](auto* s) { return declared->getBuilder(s); }));
+    for (unsigned i = 0; i < shapes.size(); ++i) {
+        const FieldShape& shape = shapes[i];
+        if (shape.type == 0)
+            continue;
+        status.Run([&](auto* s) {
+            // The low bit of the type makes the field nullable, as every parameter is.
+            builder->setType(s, i, shape.type | 1);
+            builder->setSubType(s, i, 0);
+            builder->setLength(s, i, shape.length);
+            builder->setScale(s, i, shape.scale);
+            builder->setCharSet(s, i, shape.charset);
+        });
     }
-    status.Run([&](auto* s) {
-        // The low bit of the type makes the field nullable, as every parameter is.
-        builder->setType(s, index, type | 1);
-        builder->setSubType(s, index, 0);
-        builder->setLength(s, index, length);
-        builder->setScale(s, index, scale);
-        builder->setCharSet(s, index, charset);
-    });
-    return true;
+    return FbRef<Firebird::IMessageMetadata>(status.Run([&](auto* s) { return builder->getMetadata(s); }));
+}
+
+// The layout of a statement's parameters last built, kept while the next values have the same
+// shape (a statement run again and again usually binds values of the same kinds). Kept per
+// thread, bounded; each holds the declared layout, so that its address names no other one.
+struct KeptLayout {
+    FbRef<Firebird::IMessageMetadata> declared;
+    std::vector<FieldShape> shapes;
+    FbRef<Firebird::IMessageMetadata> built;
+};
+
+FbRef<Firebird::IMessageMetadata> Layout(FbStatus& status, Firebird::IMessageMetadata* declared,
+                                         std::vector<FieldShape>&& shapes) {
+    constexpr std::size_t kMostKept = 256;
+    thread_local std::unordered_map<Firebird::IMessageMetadata*, KeptLayout> kept;
+    auto found = kept.find(declared);
+    if (found == kept.end() || found->second.shapes != shapes) {
+        FbRef<Firebird::IMessageMetadata> built = BuildLayout(status, declared, shapes);
+        if (found == kept.end()) {
+            if (kept.size() >= kMostKept)
+                kept.clear();
+            declared->addRef();
+            found =
+                kept.emplace(declared, KeptLayout{FbRef<Firebird::IMessageMetadata>(declared), {}, {}}).first;
+        }
+        found->second.shapes = std::move(shapes);
+        found->second.built = std::move(built);
+    }
+    found->second.built->addRef();
+    return FbRef<Firebird::IMessageMetadata>(found->second.built.get());
 }
 
 ISC_QUAD WriteBlob(const QByteArray& bytes, int subType, unsigned charset, Firebird::IAttachment* attachment,
@@ -287,17 +332,17 @@ FbMessage FbMessage::Input(Firebird::IMessageMetadata* declared, const QList<QVa
                            Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
     FbStatus status;
     const unsigned count = status.Run([&](auto* s) { return declared->getCount(s); });
-    FbRef<Firebird::IMetadataBuilder> builder(status.Run([&](auto* s) { return declared->getBuilder(s); }));
     QList<QVariant> prepared;
     prepared.reserve(count);
+    std::vector<FieldShape> shapes;
+    shapes.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         const unsigned declaredType = status.Run([&](auto* s) { return declared->getType(s, i) & ~1u; });
         prepared << Prepared(i < values.size() ? values[static_cast<qsizetype>(i)] : QVariant(),
                              declaredType);
-        SetFieldFor(status, builder.get(), i, prepared.back(), declaredType);
+        shapes.push_back(ShapeFor(i, prepared.back(), declaredType));
     }
-    FbMessage message(
-        FbRef<Firebird::IMessageMetadata>(status.Run([&](auto* s) { return builder->getMetadata(s); })));
+    FbMessage message(Layout(status, declared, std::move(shapes)));
     for (unsigned i = 0; i < count; ++i)
         message.Write(i, prepared[static_cast<qsizetype>(i)], attachment, transaction);
     return message;

@@ -232,13 +232,16 @@ void FbSchemaApplier::Finish(const QString& recorded, bool last) {
     FbTransaction transaction(m_connection, ScriptTransaction());
     if (last)
         GrantByRule(transaction);
-    FbStatement record(m_connection, QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
-                                                    "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
-                                         .arg(kVersionTable));
+    FbStatement record(m_connection,
+                       QStringLiteral("INSERT INTO %1 (SKRYPT, ZASTOSOWANO)\n"
+                                      "VALUES (:SKRYPT, CURRENT_TIMESTAMP)")
+                           .arg(kVersionTable),
+                       &transaction);
     record.SetParam(QStringLiteral("SKRYPT"), recorded);
     record.Execute(&transaction);
     FbStatement forget(m_connection,
-                       QStringLiteral("DELETE FROM %1 WHERE SKRYPT = :SKRYPT").arg(kProgressTable));
+                       QStringLiteral("DELETE FROM %1 WHERE SKRYPT = :SKRYPT").arg(kProgressTable),
+                       &transaction);
     forget.SetParam(QStringLiteral("SKRYPT"), recorded);
     forget.Execute(&transaction);
     transaction.Commit();
@@ -271,7 +274,7 @@ using Privilege = FbGrantRule::Privilege;
 using Object = FbGrantRule::Object;
 
 QList<QStringList> Rows(FbConnection& connection, FbTransaction& transaction, const QString& sql) {
-    FbStatement select(connection, sql);
+    FbStatement select(connection, sql, &transaction);
     select.Execute(&transaction);
     QList<QStringList> rows;
     while (select.Fetch()) {

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QHash>
 #include <iberror.h>
 
 namespace {
@@ -42,11 +43,24 @@ bool IsStaleHandle(const FbError& error) {
            error.HasCode(isc_bad_req_handle);
 }
 
+// Translating a text costs more than executing its cached statement. Texts come from the code, so
+// the translations of the last few hundred are kept, per thread as connections are.
+const FbTranslatedSql& Translated(const QString& sql) {
+    constexpr qsizetype kMostKept = 512;
+    thread_local QHash<QString, FbTranslatedSql> kept;
+    const auto found = kept.constFind(sql);
+    if (found != kept.cend())
+        return *found;
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    return *kept.insert(sql, FbSqlTranslator::Translate(sql));
+}
+
 } // namespace
 
 FbStatement::FbStatement(FbConnection& connection, const QString& sql, FbTransaction* transaction)
     : m_connection(&connection), m_sql(sql) {
-    const FbTranslatedSql translated = FbSqlTranslator::Translate(sql);
+    const FbTranslatedSql& translated = Translated(sql);
     m_preparedSql = translated.sql;
     m_names = translated.names;
     m_prepared = connection.StatementCache().Take(m_preparedSql);

@@ -9,16 +9,8 @@ FbPreparedStatement::~FbPreparedStatement() {
 }
 
 void FbPreparedStatement::Free() noexcept {
-    if (!handle)
-        return;
-    try {
-        FbStatus status;
-        status.Run([&](auto* s) { handle->free(s); });
-        // A successful free has released the handle's own reference.
-        static_cast<void>(handle.release());
-    } catch (const FbError&) {
-        handle.reset();
-    }
+    if (handle)
+        FbStatus().End(handle, [](auto* statement, auto* s) { statement->free(s); });
 }
 
 FbStatementCache::FbStatementCache() = default;

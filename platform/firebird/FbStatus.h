@@ -10,6 +10,7 @@
 class FbStatus {
 public:
     FbStatus();
+    ~FbStatus();
     FbStatus(const FbStatus&) = delete;
     FbStatus& operator=(const FbStatus&) = delete;
 
@@ -21,7 +22,20 @@ public:
         }
     }
 
+    // Ends an object with the call that also releases it when it succeeds (free, detach,
+    // rollback); one that fails is only let go of, as nothing more can be done with it.
+    template <typename T, typename Call> bool End(FbRef<T>& object, Call&& call) {
+        try {
+            Run([&](auto* s) { call(object.get(), s); });
+            static_cast<void>(object.release());
+            return true;
+        } catch (const FbError&) {
+            object.reset();
+            return false;
+        }
+    }
+
 private:
-    FbOwned<Firebird::IStatus> m_status;
+    Firebird::IStatus* m_status;
     Firebird::ThrowStatusWrapper m_wrapper;
 };

@@ -123,14 +123,7 @@ Firebird::ITransaction* FbTransaction::Handle() const {
 }
 
 void FbTransaction::ConnectionClosing() noexcept {
-    if (m_handle) {
-        try {
-            FbStatus status;
-            status.Run([&](auto* s) { m_handle->rollback(s); });
-            static_cast<void>(m_handle.release());
-        } catch (const FbError&) {
-            m_handle.reset();
-        }
-    }
+    if (m_handle)
+        FbStatus().End(m_handle, [](auto* transaction, auto* s) { transaction->rollback(s); });
     m_connection = nullptr;
 }

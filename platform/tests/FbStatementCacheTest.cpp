@@ -236,4 +236,39 @@ TEST_F(FbStatementCacheTest, DdlIsNeverKept) {
     EXPECT_EQ(connection->StatementCache().Take(text), nullptr);
 }
 
+TEST_F(FbStatementCacheTest, ValuesOfOtherKindsAndLengthsThroughOneCachedTextArriveWhole) {
+    connection->ExecuteImmediate(
+        "CREATE TABLE ROZNE (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(200), N DOUBLE PRECISION)");
+    const QString longText = QStringLiteral("Źdźbło ").repeated(20);
+    const std::vector<std::pair<QVariant, QVariant>> cases = {
+        {QStringLiteral("krótki"), 1.5},
+        {longText, 2},
+        {QVariant(), QVariant()},
+        {QStringLiteral("x"), QStringLiteral("3.25")},
+        {QStringLiteral("ąę").repeated(50), QVariant(4)},
+        {12345, 0.5},
+    };
+    FbTransaction transaction(*connection);
+    int id = 0;
+    for (const auto& [text, number] : cases) {
+        FbStatement insert(*connection, "INSERT INTO ROZNE VALUES (:id, :t, :n)", &transaction);
+        insert.SetParam("id", ++id);
+        insert.SetParam("t", text);
+        insert.SetParam("n", number);
+        insert.Execute(&transaction);
+    }
+    id = 0;
+    for (const auto& [text, number] : cases) {
+        FbStatement select(*connection, "SELECT T, N FROM ROZNE WHERE ID = :id", &transaction);
+        select.SetParam("id", ++id);
+        select.Execute(&transaction);
+        ASSERT_TRUE(select.Fetch()) << id;
+        EXPECT_EQ(select.Value(0).toString(), text.toString()) << id;
+        EXPECT_EQ(select.Value(0).isNull(), text.isNull()) << id;
+        EXPECT_EQ(select.Value(1).isNull(), number.isNull()) << id;
+        EXPECT_DOUBLE_EQ(select.Value(1).toDouble(), number.toDouble()) << id;
+    }
+    transaction.Rollback();
+}
+
 } // namespace

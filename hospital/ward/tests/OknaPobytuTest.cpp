@@ -9,6 +9,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/firebird/FbCounters.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <cstdio>
 
 // The transfer dialog, the passes window and the newborn dialog over the stay object of a ward
 // workstation: two wards that manage beds, a third that does not, a user with the ward right.
@@ -664,6 +666,31 @@ TEST_F(OknaPobytuTest, PrescribingDoctorIsTheUserDoctorElseTheAdmittingPerson) {
     program->UserGroup = QStringLiteral("P");
     obj->DaneOddzialuDoModulow();
     EXPECT_EQ(recepty.FLekarz, kLekarz);
+}
+
+// --- What an opening costs the database -------------------------------------------------------
+
+TEST_F(OknaPobytuTest, OpenedAgainInTheWardWindowAStayPreparesNothing) {
+    const int pobyt = NowyPobyt(Chwila(2024, 3, 1), kLozkoA);
+    // The window stays open: it leaves its notice with the stay object, and the stay would call it.
+    const auto open = [&] {
+        const FbCounts before = FbCounters::Now();
+        Okno();
+        Otworz(pobyt);
+        okno->ActionList()->UpdateFormState(true, true);
+        const FbCounts cost = FbCounters::Now() - before;
+        obj->ZamknijWszystko();
+        return cost;
+    };
+    const FbCounts first = open();
+    const FbCounts again = open();
+    std::printf("ward window and stay, first opening: %lld prepares, %lld transactions\n", first.prepares,
+                first.transactions);
+    std::printf("stay in the ward window, opened again: %lld prepares, %lld transactions\n", again.prepares,
+                again.transactions);
+    EXPECT_GT(first.prepares, 0);
+    EXPECT_EQ(again.prepares, 0);
+    EXPECT_EQ(again.attachments, 0);
 }
 
 } // namespace
