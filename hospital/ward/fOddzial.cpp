@@ -75,10 +75,17 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
 
 // The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
 TfrmOddzial::~TfrmOddzial() {
+    // The stay object tells its listeners of every change; a window gone must not be told.
+    if (FobjSzpitala)
+        FobjSzpitala->WyrejestrujPowiadamianie(this);
     ReleaseForm(FtrSeekLozka);
     ReleaseForm(FfrmPrzepustki);
     ReleaseForm(FtrSeekICD10);
     ReleaseForm(FfrmUprawnienia);
+}
+
+TobjSzpitala* TfrmOddzial::objSzpitala() const {
+    return FobjSzpitala;
 }
 
 // --- Pages ---------------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ public:
     // Set by the main window while another of its windows edits the patient.
     bool FEdycjaZewnetrzna = false;
     bool UprawnieniaArchiwum() const { return FUprawnieniaArchiwum; }
-    TobjSzpitala* objSzpitala() const { return FobjSzpitala; }
+    TobjSzpitala* objSzpitala() const;
 
     // --- The actions' work ---------------------------------------------------------------------
 
@@ -158,7 +158,8 @@ private:
     QWidget* Notatka(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
                      KvnDataSource* ASource, const QString& AField);
 
-    TobjSzpitala* FobjSzpitala = nullptr;
+    // The stay object belongs to the program and may go before this window.
+    QPointer<TobjSzpitala> FobjSzpitala;
     TdmRuchSzpitalny* FdmRuchSzpitalny = nullptr;
     TdmPacjenci* FdmPacjenci = nullptr;
     TdmPobyty* FdmPobyty = nullptr;

@@ -693,4 +693,18 @@ TEST_F(OknaPobytuTest, OpenedAgainInTheWardWindowAStayPreparesNothing) {
     EXPECT_EQ(again.attachments, 0);
 }
 
+// The stay object outlives the ward window: telling its listeners after the window is gone reaches
+// no freed window.
+TEST_F(OknaPobytuTest, AStayObjectOutlivingTheWardWindowNoLongerCallsIt) {
+    const int pobyt = NowyPobyt(Chwila(2024, 3, 1), kLozkoA);
+    Okno();
+    Otworz(pobyt);
+    obj->ZamknijWszystko();
+    delete okno.data();
+    ASSERT_TRUE(okno.isNull());
+    obj->Powiadom();
+    Okno();
+    EXPECT_FALSE(okno.isNull());
+}
+
 } // namespace
