@@ -41,13 +41,9 @@ struct Library {
 Library Load() {
     Library loaded;
     const QString what = QStringLiteral("bazy danych");
-    // Never unloaded: the library tears its providers down itself at exit.
-    auto* library = new QLibrary(QStringLiteral("libfbclient.so.2"));
-    if (!library->load()) {
-        loaded.error = KvnPartLibrary::Message(what, library->errorString());
-        delete library;
+    QLibrary* library = KvnPartLibrary::OpenSystem(QStringLiteral("libfbclient.so.2"), what, loaded.error);
+    if (!library)
         return loaded;
-    }
     loaded.master = reinterpret_cast<decltype(loaded.master)>(library->resolve("fb_get_master_interface"));
     loaded.sqlstate = reinterpret_cast<decltype(loaded.sqlstate)>(library->resolve("fb_sqlstate"));
     loaded.sqlcode = reinterpret_cast<decltype(loaded.sqlcode)>(library->resolve("isc_sqlcode"));

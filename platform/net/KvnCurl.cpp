@@ -23,13 +23,9 @@ bool Find(QLibrary& library, const char* name, Function& function, QString& miss
 Loaded Load() {
     Loaded loaded;
     const QString what = QStringLiteral("połączeń sieciowych");
-    // Never unloaded: the library keeps its global state for the life of the program.
-    auto* library = new QLibrary(QStringLiteral("libcurl.so.4"));
-    if (!library->load()) {
-        loaded.error = KvnPartLibrary::Message(what, library->errorString());
-        delete library;
+    QLibrary* library = KvnPartLibrary::OpenSystem(QStringLiteral("libcurl.so.4"), what, loaded.error);
+    if (!library)
         return loaded;
-    }
     KvnCurl& api = loaded.api;
     QString missing;
     Find(*library, "curl_global_init", api.global_init, missing);

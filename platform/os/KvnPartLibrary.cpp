@@ -82,6 +82,16 @@ void* KvnPartLibrary::TryResolve(const QString& name, const char* symbol, const 
     return address;
 }
 
+QLibrary* KvnPartLibrary::OpenSystem(const QString& file, const QString& what, QString& error) {
+    // Never unloaded: such libraries keep global state and tear it down themselves at exit.
+    auto library = std::make_unique<QLibrary>(file);
+    if (!library->load()) {
+        error = Message(what, library->errorString());
+        return nullptr;
+    }
+    return library.release();
+}
+
 QString KvnPartLibrary::Message(const QString& what, const QString& reason) {
     return QStringLiteral("Nie można uruchomić modułu %1 programu: %2.\nSprawdź instalację programu.")
         .arg(what, reason);
