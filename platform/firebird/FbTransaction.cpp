@@ -17,6 +17,13 @@ QByteArray ParameterBlock(const FbTransactionOptions& options) {
         tpb.append(char(isc_tpb_concurrency));
     }
     tpb.append(char(options.wait ? isc_tpb_wait : isc_tpb_nowait));
+    // A rollback that undoes its changes from the undo log marks the transaction committed, and a
+    // workstation that read one of those rows just before the undo then takes the undone version
+    // for a committed one: the next number after a rolled-back one skipped a number that way.
+    // Without the undo log a rolled-back transaction is marked dead, and readers step back over
+    // its versions. A failed statement and a savepoint are still undone whole.
+    if (!options.readOnly)
+        tpb.append(char(isc_tpb_no_auto_undo));
     if (options.wait && options.lockTimeout > 0) {
         tpb.append(char(isc_tpb_lock_timeout));
         tpb.append(char(sizeof(qint32)));
