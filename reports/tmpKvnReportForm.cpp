@@ -19,6 +19,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
+#include "platform/firebird/FbSqlGuard.h"
 #include "platform/os/KvnShell.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/lookups/tXML.h"
@@ -1051,6 +1052,7 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
         const bool zapisany = main && main->IsCond() && main->ConditionDesc() && !SqlModified();
         if (!zapisany && !GetUserState(QStringLiteral("SQL")))
             throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+        FbSqlGuard::RefuseSequenceUse(joined);
         if (!AskSqlParamsForLines(lines, values))
             throw EKvnAbort();
         object->FieldByName(QStringLiteral("Sql"))->SetAsString(joined);
@@ -1061,6 +1063,7 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
         sqlLines = object->FieldByName(QStringLiteral("Sql"))->AsString().split(u'\n');
         object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
         if (!JoinStrings(sqlLines, QStringLiteral(" ")).trimmed().isEmpty()) {
+            FbSqlGuard::RefuseSequenceUse(sqlLines.join(u'\n'));
             if (!AskSqlParamsForLines(sqlLines, values))
                 throw EKvnAbort();
             object->FieldByName(QStringLiteral("SqlParams"))

@@ -125,8 +125,16 @@ QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const 
 }
 
 QList<FbGrantRule::Privilege> FbGrantRule::ForObject(Object object, const QString& name) {
-    const QString what = object == Object::Sequence || object == Object::Exception
-                             ? QStringLiteral("USAGE")
-                             : QStringLiteral("EXECUTE");
+    if (object == Object::Sequence)
+        return {};
+    const QString what = object == Object::Exception ? QStringLiteral("USAGE") : QStringLiteral("EXECUTE");
     return {{UserRole, object, name, what, {}}, {AdminRole, object, name, what, {}}};
+}
+
+FbGrantRule::Privilege FbGrantRule::ForSequenceUser(const QString& sequence, Object module,
+                                                    const QString& name) {
+    const QString word = module == Object::Table      ? QStringLiteral("TRIGGER ")
+                         : module == Object::Function ? QStringLiteral("FUNCTION ")
+                                                      : QStringLiteral("PROCEDURE ");
+    return {word + Quoted(name), Object::Sequence, sequence, QStringLiteral("USAGE"), {}};
 }

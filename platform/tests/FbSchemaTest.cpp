@@ -249,7 +249,9 @@ TEST(FbSchemaGrants, ProgramUsersWorkThroughTheirRole) {
     auto user = ConnectAs(database, "ADMINISTRATOR", FbGrantRule::UserRole);
     EXPECT_EQ(SelectOne(*user, "SELECT COUNT(*) FROM Baza").toInt(), 1);
     EXPECT_GT(SelectOne(*user, "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), 1000);
-    EXPECT_GT(user->NextValue("GET_UNIQUE_KEY_GEN"), 1000);
+    // Keys come through their procedures; the sequences underneath are theirs alone.
+    EXPECT_GT(SelectOne(*user, "SELECT KLUCZ FROM DAJ_PACJENTA").toInt(), 0);
+    EXPECT_THROW(user->NextValue("GET_UNIQUE_KEY_GEN"), FbError);
     EXPECT_NE(SelectOne(*user, "SELECT CZAS FROM Czas_serwera"), QVariant());
     user->ExecuteImmediate(
         "INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA) VALUES (1, CURRENT_TIMESTAMP, 1)");

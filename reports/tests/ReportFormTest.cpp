@@ -553,6 +553,20 @@ TEST_F(ReportFormTest, QuerySqlReadsOneRowAndNeverHandsOutPasswords) {
         EXPECT_EQ(error.Message(), QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
     }
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RF_KONTA WHERE ILE = 9"), 0);
+    // A SELECT that draws from a sequence would move it even in its read-only transaction.
+    const qint64 before = Db().Select("SELECT GEN_ID(DAJ_PACJENTA_GEN, 0) FROM RDB$DATABASE").toLongLong();
+    for (const char* sql : {"SELECT GEN_ID(DAJ_PACJENTA_GEN, 2147483647) AS G FROM RDB$DATABASE",
+                            "SELECT NEXT VALUE FOR DAJ_PACJENTA_GEN AS G FROM RDB$DATABASE"}) {
+        try {
+            Call(f, "QuerySql", {QString::fromUtf8(sql), "G"});
+            ADD_FAILURE() << "ran: " << sql;
+        } catch (const EKvnError& error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral(
+                          "Zapytanie SQL nie może pobierać wartości generatora (GEN_ID, NEXT VALUE FOR)"));
+        }
+    }
+    EXPECT_EQ(Db().Select("SELECT GEN_ID(DAJ_PACJENTA_GEN, 0) FROM RDB$DATABASE").toLongLong(), before);
 }
 
 TEST_F(ReportFormTest, TheScriptFunctionsAnswerAsTheReportsExpect) {

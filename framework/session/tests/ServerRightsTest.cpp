@@ -112,6 +112,39 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
     Db().SetSystemVariables({});
 }
 
+// Drawing a sequence to its last value, even in a read-only transaction (a report's query), would
+// stop every new patient and stay; the user gets his keys through the key procedures only.
+TEST_F(ServerRightsTest, APlainUserCannotExhaustAKeySequence) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const char* sequence : {"DAJ_PACJENTA_GEN", "DAJ_POBYT_GEN", "GET_UNIQUE_KEY_GEN"}) {
+            for (const QString& sql : {QStringLiteral("SELECT GEN_ID(%1, 2147483647) FROM RDB$DATABASE"),
+                                       QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE")}) {
+                const QString text = sql.arg(QString::fromLatin1(sequence));
+                FbTransactionOptions readOnly;
+                readOnly.readOnly = true;
+                FbTransaction transaction(*tool, readOnly);
+                try {
+                    FbStatement statement(*tool, text, &transaction);
+                    statement.Execute(&transaction);
+                    ADD_FAILURE() << role.toStdString() << ": " << text.toStdString();
+                } catch (const FbError& e) {
+                    EXPECT_TRUE(e.IsNoPermission()) << e.what();
+                }
+            }
+        }
+    }
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    for (const char* procedure : {"DAJ_PACJENTA", "DAJ_POBYT", "GET_UNIQUE_KEY_GEN"}) {
+        FbStatement key(*tool, QStringLiteral("SELECT KLUCZ FROM %1").arg(QString::fromLatin1(procedure)));
+        key.Execute();
+        ASSERT_TRUE(key.Fetch()) << procedure;
+        EXPECT_GT(key.Value(0).toLongLong(), 0) << procedure;
+        EXPECT_LT(key.Value(0).toLongLong(), 2147483647) << procedure;
+    }
+}
+
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and
 // his own password.
 TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
