@@ -129,6 +129,14 @@ void TdmOsoby::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
 }
 
 void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane) {
+    // Both land as lines of the rights text: a line end or a section heading would add rights.
+    const auto liniaKonczy = [](const QString& tekst) {
+        return tekst.contains(u'\r') || tekst.contains(u'\n');
+    };
+    if (liniaKonczy(AZapisane) || liniaKonczy(ASekcja) || ASekcja.contains(u'[') || ASekcja.contains(u']') ||
+        ASekcja.trimmed().isEmpty())
+        throw EKvnError(QStringLiteral(
+            "Hasło usługi nie może zawierać końca wiersza, a nazwa sekcji także nawiasów kwadratowych"));
     auto query = NewQuery();
     QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
                  {AOsoba, ASekcja, AZapisane});

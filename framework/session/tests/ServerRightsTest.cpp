@@ -145,6 +145,49 @@ TEST_F(ServerRightsTest, APlainUserCannotExhaustAKeySequence) {
     }
 }
 
+// The service password procedure writes the caller's own rights text line by line: a line end
+// in the value or the section, or a bracket in the section, would add rights of his choosing.
+TEST_F(ServerRightsTest, AServicePasswordCannotWriteLinesIntoTheRightsText) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    const QString before = QStringLiteral("[EWUS]\r\nUSR=jan\r\n");
+    Db().Exec("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k", {before, user.key});
+    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+    const QString sql = "EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:k, :s, :h)";
+    const struct {
+        const char* sekcja;
+        const char* haslo;
+    } attacks[] = {
+        {"EWUS", "x\r\nOgolny=T"},
+        {"EWUS", "x\n[ADMINISTRACYJNE]\nSQL=SQL"},
+        {"EWUS", "x\rOgolny=T"},
+        {"EWUS]\r\nOgolny=T\r\n[EWUS", "x"},
+        {"EWUS\nOgolny=T", "x"},
+        {"OGOLNE][EWUS", "x"},
+        {"", "x"},
+    };
+    for (const auto& a : attacks) {
+        SCOPED_TRACE(std::string(a.sekcja) + " / " + a.haslo);
+        FbTransaction transaction(*tool);
+        FbStatement statement(*tool, sql, &transaction);
+        statement.SetParam(0, user.key);
+        statement.SetParam(1, QString::fromUtf8(a.sekcja));
+        statement.SetParam(2, QString::fromUtf8(a.haslo));
+        try {
+            statement.Execute(&transaction);
+            transaction.Commit();
+            ADD_FAILURE() << "written";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("E_PRAWA_ZLY_ZNAK")) ||
+                        e.Message().contains(QStringLiteral("nawiasów kwadratowych")))
+                << e.what();
+        }
+        EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), before);
+    }
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("EWUS"), QStringLiteral("c2VhbGVk")}));
+    EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              before + QStringLiteral("PSW=c2VhbGVk\r\n"));
+}
+
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and
 // his own password.
 TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
