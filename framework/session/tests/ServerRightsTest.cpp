@@ -87,6 +87,9 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
         {"UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k",
          {KvnPasswordHash::Hash("przejete", 1000), other.key}},
         {"UPDATE Osoby SET NAZWA = :n WHERE KLUCZ = :k", {hostile.name, other.key}},
+        // Group 'L' carries a doctor's rights.
+        {"UPDATE Osoby SET GRUPA = 'L' WHERE KLUCZ = :k", {hostile.key}},
+        {"UPDATE Osoby SET GRUPA = NULL WHERE KLUCZ = :k", {other.key}},
         {"EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:k, 'x', NULL)", {other.key}},
         {"INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
          "VALUES (:k, 'O', 'P', 'PROGRAMY', 0, 'ADMIN', 'T')",
@@ -199,6 +202,8 @@ TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
     EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {user.key}));
     EXPECT_TRUE(
         Allowed(*tool, "INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Lekarz')", {user.key + 5000}));
+    // The group of a person without a login is the persons register's.
+    EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET GRUPA = 'L' WHERE KLUCZ = :k", {user.key + 5000}));
 
     TdmDataBase module;
     LoginRequest request;
