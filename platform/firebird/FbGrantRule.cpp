@@ -30,6 +30,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}}},
         {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}}},
         {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
@@ -119,6 +120,8 @@ QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const 
             if (!Columns(table).contains(column))
                 list.append({UserRole, Object::Table, table, QStringLiteral("UPDATE"), column});
         Add(list, AdminRole, table, all);
+        break;
+    case Kind::Private:
         break;
     }
     return list;

@@ -23,6 +23,8 @@ public:
         Protected,
         // An ordinary table but for the columns named, which the user role may not update.
         ProtectedColumns,
+        // No role reads or writes it: its own procedures do, for the caller's own rows.
+        Private,
     };
 
     // How an object is named in GRANT: TABLE stands for tables and views.

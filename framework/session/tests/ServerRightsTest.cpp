@@ -191,6 +191,65 @@ TEST_F(ServerRightsTest, AServicePasswordCannotWriteLinesIntoTheRightsText) {
               before + QStringLiteral("PSW=c2VhbGVk\r\n"));
 }
 
+// The first row a statement gives, fetched: a selectable procedure refuses at the fetch.
+std::optional<QVariantList> FirstRow(FbConnection& connection, const QString& sql,
+                                     const QVariantList& params) {
+    FbTransaction transaction(connection);
+    try {
+        FbStatement statement(connection, sql, &transaction);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute(&transaction);
+        QVariantList row;
+        if (statement.Fetch())
+            for (int i = 0; i < statement.ColumnCount(); ++i)
+                row << statement.Value(i);
+        statement.Close();
+        transaction.Commit();
+        return row;
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        return std::nullopt;
+    }
+}
+
+// A doctor's certificate and its stored password (sealed under a passphrase that follows from the
+// row's key) are read and written by that doctor, or an administrator, and nobody else.
+TEST_F(ServerRightsTest, APlainUserCannotReadAnotherDoctorsCertificate) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser doctor = Db().AddUser({"ODDZIAL"});
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    const QByteArray cert("PFX\x00\x01", 5);
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+              {doctor.key, cert, QStringLiteral("c2VhbGVk")});
+    const QString read = "SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)";
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        EXPECT_FALSE(FirstRow(*tool, "SELECT * FROM OSOBY_CERTYFIKATY", {}));
+        EXPECT_FALSE(FirstRow(*tool, read, {doctor.key}));
+        EXPECT_FALSE(Allowed(*tool, "EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, NULL, :h)",
+                             {doctor.key, QStringLiteral("podmienione")}));
+        EXPECT_FALSE(Allowed(*tool, "DELETE FROM OSOBY_CERTYFIKATY", {}));
+    }
+    // The person's row, which every user reads, no longer carries them.
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OSOBY' AND "
+                         "RDB$FIELD_NAME IN ('CERT', 'HCERT')"),
+              0);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+
+    // His own, and any through the administrator role.
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+                        {hostile.key, cert, QStringLiteral("wlasne")}));
+    EXPECT_EQ(FirstRow(*tool, read, {hostile.key}), (QVariantList{cert, QStringLiteral("wlasne")}));
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_EQ(FirstRow(*administrator, read, {doctor.key}), (QVariantList{cert, QStringLiteral("c2VhbGVk")}));
+    EXPECT_EQ(Db().Select("SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = :o", {doctor.key}).toString(),
+              QStringLiteral("c2VhbGVk"));
+}
+
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and
 // his own password.
 TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
