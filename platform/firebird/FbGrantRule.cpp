@@ -30,6 +30,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}}},
         {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}}},
         {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("PODMIOTY_FINANSOWE"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,

@@ -95,6 +95,13 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
          "VALUES (:k, 'O', 'P', 'PROGRAMY', 0, 'ADMIN', 'T')",
          {hostile.key}},
         {"UPDATE Systemu_dane SET ZMIENNE = '[Firma]\r\nBazaDokumentow=obcy:/przechwyt.fdb\r\n'", {}},
+        // The notification accounts: the program would log in to this host with the hospital's
+        // mail password. The stores' processed periods live in the same text.
+        {"INSERT INTO Podmioty_finansowe (FIRMA, ZMIENNE) VALUES (-7, '[Powiadomienia]')", {}},
+        {"UPDATE Podmioty_finansowe SET ZMIENNE = '[Powiadomienia]\r\nPowMailHost=przechwyt.example\r\n' "
+         "WHERE FIRMA = -7",
+         {}},
+        {"DELETE FROM Podmioty_finansowe WHERE FIRMA = -7", {}},
         {"UPDATE Baza SET PROGRAMY = 0", {}},
         {"DELETE FROM Min_wersje_prog", {}},
         {"DELETE FROM WERSJE_SCHEMATU", {}},
