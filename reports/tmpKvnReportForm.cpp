@@ -1046,11 +1046,9 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
             object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
             return;
         }
-        // Only a saved, unchanged condition has been vetted; one typed here is the user's own SQL,
-        // with a name or without one.
-        TKvnReport* main = MainReport();
-        const bool zapisany = main && main->IsCond() && main->ConditionDesc() && !SqlModified();
-        if (!zapisany && !GetUserState(QStringLiteral("SQL")))
+        // A saved condition is SQL as much as a typed one: it runs only for a user who may run his
+        // own.
+        if (!GetUserState(QStringLiteral("SQL")))
             throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
         FbSqlGuard::RefuseSequenceUse(joined);
         if (!AskSqlParamsForLines(lines, values))

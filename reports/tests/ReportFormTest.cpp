@@ -450,7 +450,7 @@ TEST_F(ReportFormTest, AConditionWithParametersReachesTheOpenDataObjectAndTheVar
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
 }
 
-TEST_F(ReportFormTest, ATypedConditionNeedsTheSqlRightASavedOneDoesNot) {
+TEST_F(ReportFormTest, ATypedConditionAndASavedOneNeedTheSqlRight) {
     TprnTestowy& f = Open();
     ASSERT_TRUE(f.GetUserState(QStringLiteral("SQL")));
     f.sqlNazwa->setText(QStringLiteral("Nowakowie"));
@@ -470,17 +470,21 @@ TEST_F(ReportFormTest, ATypedConditionNeedsTheSqlRightASavedOneDoesNot) {
     EXPECT_EQ(g.lista->CondList(), g.karta->CondList());
 
     KvnInteractionScope interaction;
-    g.SetUserState(QStringLiteral("SQL"), false);
     g.ConditionItems().at(0)->trigger();
     EXPECT_EQ(g.SqlMemo->toPlainText(), QStringLiteral("NAZWISKO = 'Nowak'"));
     Run(g.actPreview);
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
     EXPECT_EQ(g.warunki.FindField(QStringLiteral("Sql"))->AsString(), QStringLiteral("NAZWISKO = 'Nowak'"));
 
+    // Without the right neither the saved condition nor a typed one runs.
+    g.SetUserState(QStringLiteral("SQL"), false);
+    g.warunki.FindField(QStringLiteral("Sql"))->SetAsString({});
+    Run(g.actPreview);
     g.SqlMemo->setPlainText(QStringLiteral("NAZWISKO = 'Kowal'"));
     Run(g.actPreview);
-    EXPECT_EQ(interaction.Script().Messages(),
-              QStringList{QStringLiteral("Raport przerwany : Brak uprawnień do wprowadzania warunków SQL.")});
+    const QString odmowa = QStringLiteral("Raport przerwany : Brak uprawnień do wprowadzania warunków SQL.");
+    EXPECT_EQ(interaction.Script().Messages(), (QStringList{odmowa, odmowa}));
+    EXPECT_TRUE(g.warunki.FindField(QStringLiteral("Sql"))->AsString().isEmpty());
 }
 
 TEST_F(ReportFormTest, WhileAConditionIsHandedOverTheBeginEventCannotWrite) {

@@ -311,6 +311,8 @@ TBEConditionDesc* TKvnButtonedEdit::ConditionOf(const QAction* item) const {
 
 void TKvnButtonedEdit::DictMenuItemClicked(QAction* item) {
     if (TBEConditionDesc* condition = ConditionOf(item)) {
+        // A saved condition runs as SQL of the user's own.
+        CheckSqlRight();
         FbSqlGuard::RefuseSequenceUse(ConditionSql(condition->warunek));
         m_condition = condition;
         SetData(condition->klucz, condition->nazwa);

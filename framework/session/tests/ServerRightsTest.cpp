@@ -31,7 +31,9 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         statement.Execute(&transaction);
         transaction.Commit();
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
+                    e.Message().contains(QStringLiteral("E_WARUNKI")))
+            << e.what();
         return false;
     }
     return true;
@@ -255,6 +257,48 @@ TEST_F(ServerRightsTest, APlainUserCannotReadAnotherDoctorsCertificate) {
     EXPECT_EQ(FirstRow(*administrator, read, {doctor.key}), (QVariantList{cert, QStringLiteral("c2VhbGVk")}));
     EXPECT_EQ(Db().Select("SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = :o", {doctor.key}).toString(),
               QStringLiteral("c2VhbGVk"));
+}
+
+// A stored template's scripts run when any user opens it, a saved condition runs in other users'
+// lists: templates are an administrator's, conditions also those of a holder of the SQL right.
+TEST_F(ServerRightsTest, StoredTemplatesAndSavedConditionsAreWrittenByTheirHoldersOnly) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser sql = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'P', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')",
+              {sql.key});
+    Db().Exec("INSERT INTO WYDRUKI_FR (KLUCZ, TYP, NAZWA) VALUES (-71, 'TST', 'Wzór')");
+    Db().Exec("INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-72, 'LISTA', 'P', 'W', "
+              "'1 = 1')");
+    const HostileCase templates[] = {
+        {"UPDATE WYDRUKI_FR SET RAPORT = 'x' WHERE KLUCZ = -71", {}},
+        {"INSERT INTO WYDRUKI_FR (KLUCZ, TYP, NAZWA) VALUES (-73, 'TST', 'Obcy')", {}},
+        {"DELETE FROM WYDRUKI_FR WHERE KLUCZ = -71", {}},
+    };
+    const HostileCase conditions[] = {
+        {"UPDATE WARUNKI_FR SET WARUNEK = '1 = 1 OR 1 = 1' WHERE KLUCZ = -72", {}},
+        {"INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-74, 'LISTA', 'P', 'X', '1 = "
+         "1')",
+         {}},
+        {"DELETE FROM WARUNKI_FR WHERE KLUCZ = -72", {}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const auto& c : templates)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+        for (const auto& c : conditions)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    auto holder = ConnectAsTool(Db(), sql, FbGrantRule::UserRole);
+    for (const auto& c : templates)
+        EXPECT_FALSE(Allowed(*holder, c.sql, c.params)) << c.sql.toStdString();
+    for (const auto& c : conditions)
+        EXPECT_TRUE(Allowed(*holder, c.sql, c.params)) << c.sql.toStdString();
+    for (const auto& c : templates)
+        EXPECT_TRUE(Allowed(Db().Connection(), c.sql, c.params)) << "SYSDBA: " << c.sql.toStdString();
+    Db().Exec("DELETE FROM WARUNKI_FR WHERE KLUCZ < 0");
 }
 
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and

@@ -195,11 +195,15 @@ TEST_F(ButtonedEditDatabaseTest, TypedConditionNeedsTheSqlRight) {
     Save(edit);
     ASSERT_TRUE(edit.CondSaved());
 
-    // Choosing a saved condition needs no right; changing its SQL does.
+    // Renaming a saved condition needs no right; changing its SQL, or choosing it to run, does.
     Db().Exec("DELETE FROM Prawa_uzytkownikow WHERE osoba = ?", {user.key});
     edit.UpdateCondData("Wszyscy razem", "1 = 1", "");
     EXPECT_THROW(edit.UpdateCondData("Wszyscy razem", "2 = 2", ""), EKvnError);
     EXPECT_EQ(edit.ConditionDesc()->warunek, "1 = 1");
+    edit.ClearCondData();
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_THROW(edit.DictMenuItemClicked(menu.actions().constLast()), EKvnError);
+    EXPECT_EQ(edit.ConditionDesc(), nullptr);
 }
 
 // A condition runs even in a read-only transaction, where drawing from a sequence still moves it.
