@@ -7,6 +7,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
+#include "platform/firebird/FbSqlGuard.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "ui/grid/KvnSecretFields.h"
@@ -315,6 +316,7 @@ QVariant TdmWydruki::QuerySql(const QString& sql, const QString& field) {
         FbConnection& connection = module.NewQuery()->SqlConnection().Connection();
         auto found = m_queryStatements.find(sql);
         if (found == m_queryStatements.end()) {
+            FbSqlGuard::RefuseSequenceUse(sql);
             // Texts built per row would otherwise keep a statement each on the server.
             if (m_queryStatements.size() >= 256)
                 m_queryStatements.clear();

@@ -19,6 +19,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
+#include "platform/firebird/FbSqlGuard.h"
 #include "platform/os/KvnShell.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/lookups/tXML.h"
@@ -1045,12 +1046,11 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
             object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
             return;
         }
-        // Only a saved, unchanged condition has been vetted; one typed here is the user's own SQL,
-        // with a name or without one.
-        TKvnReport* main = MainReport();
-        const bool zapisany = main && main->IsCond() && main->ConditionDesc() && !SqlModified();
-        if (!zapisany && !GetUserState(QStringLiteral("SQL")))
+        // A saved condition is SQL as much as a typed one: it runs only for a user who may run his
+        // own.
+        if (!GetUserState(QStringLiteral("SQL")))
             throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
+        FbSqlGuard::RefuseSequenceUse(joined);
         if (!AskSqlParamsForLines(lines, values))
             throw EKvnAbort();
         object->FieldByName(QStringLiteral("Sql"))->SetAsString(joined);
@@ -1061,6 +1061,7 @@ void TkvnReportForm::HandOverCondition(QStringList& values, QStringList& sqlLine
         sqlLines = object->FieldByName(QStringLiteral("Sql"))->AsString().split(u'\n');
         object->FieldByName(QStringLiteral("SqlParams"))->SetAsString({});
         if (!JoinStrings(sqlLines, QStringLiteral(" ")).trimmed().isEmpty()) {
+            FbSqlGuard::RefuseSequenceUse(sqlLines.join(u'\n'));
             if (!AskSqlParamsForLines(sqlLines, values))
                 throw EKvnAbort();
             object->FieldByName(QStringLiteral("SqlParams"))

@@ -17,7 +17,17 @@ struct SpecialTable {
 // give himself rights or send the other users' passwords elsewhere. Baza.ODSWIEZONO is the
 // stamp of the dead-session clean-up that every login runs. In Osoby the login name, the
 // rights text and the password columns decide who a user is and what he may do; the rest of
-// the row is the persons register's. A user's own password goes through ZAPIS_HASLA_OSOBY.
+// the row is the persons register's. A user's own password goes through ZAPIS_HASLA_OSOBY, his
+// service passwords through ZAPIS_HASLA_USLUGI; the group of a user's person (group 'L' carries a
+// doctor's rights) stays the register's for persons without a login and is an administrator's on
+// a user's row, which the trigger OSOBY_GRUPA_UZYTKOWNIKA keeps. Podmioty_finansowe holds the
+// notification accounts (the mail host the program logs in to with the hospital's password) and
+// the stores' processed periods. WYDRUKI_FR holds the stored report templates, whose scripts run
+// for whoever opens them. OSOBY_CERTYFIKATY holds the persons' signing certificates and their
+// passwords, sealed under a passphrase that follows from the row's key: no role touches it, and
+// CERTYFIKAT_OSOBY and ZAPIS_CERTYFIKATU_OSOBY serve each user his own. The saved conditions
+// (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
+// the SQL right and administrators write them. Sequences are no table's: see ForObject.
 const QHash<QString, SpecialTable>& SpecialTables() {
     using Kind = FbGrantRule::Kind;
     static const QHash<QString, SpecialTable> tables = {
@@ -30,6 +40,9 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}}},
         {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}}},
         {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("PODMIOTY_FINANSOWE"), {Kind::Protected, {}}},
+        {QStringLiteral("WYDRUKI_FR"), {Kind::Protected, {}}},
+        {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
@@ -120,13 +133,23 @@ QList<FbGrantRule::Privilege> FbGrantRule::ForTable(const QString& table, const 
                 list.append({UserRole, Object::Table, table, QStringLiteral("UPDATE"), column});
         Add(list, AdminRole, table, all);
         break;
+    case Kind::Private:
+        break;
     }
     return list;
 }
 
 QList<FbGrantRule::Privilege> FbGrantRule::ForObject(Object object, const QString& name) {
-    const QString what = object == Object::Sequence || object == Object::Exception
-                             ? QStringLiteral("USAGE")
-                             : QStringLiteral("EXECUTE");
+    if (object == Object::Sequence)
+        return {};
+    const QString what = object == Object::Exception ? QStringLiteral("USAGE") : QStringLiteral("EXECUTE");
     return {{UserRole, object, name, what, {}}, {AdminRole, object, name, what, {}}};
+}
+
+FbGrantRule::Privilege FbGrantRule::ForSequenceUser(const QString& sequence, Object module,
+                                                    const QString& name) {
+    const QString word = module == Object::Table      ? QStringLiteral("TRIGGER ")
+                         : module == Object::Function ? QStringLiteral("FUNCTION ")
+                                                      : QStringLiteral("PROCEDURE ");
+    return {word + Quoted(name), Object::Sequence, sequence, QStringLiteral("USAGE"), {}};
 }

@@ -23,6 +23,8 @@ public:
         Protected,
         // An ordinary table but for the columns named, which the user role may not update.
         ProtectedColumns,
+        // No role reads or writes it: its own procedures do, for the caller's own rows.
+        Private,
     };
 
     // How an object is named in GRANT: TABLE stands for tables and views.
@@ -49,6 +51,11 @@ public:
 
     // What the roles should hold on a table or view with these columns.
     static QList<Privilege> ForTable(const QString& table, const QStringList& columns);
-    // Procedures, functions and packages are run, sequences and exceptions used, by both roles.
+    // Procedures, functions and packages are run and exceptions used by both roles. A sequence is
+    // used by no role: a user who could draw from one could also push it to its last value and
+    // stop every key drawn from it, so only the procedures and triggers that draw keys use it.
     static QList<Privilege> ForObject(Object object, const QString& name);
+    // The use of a sequence by the procedure (Object::Procedure), trigger (Object::Table stands
+    // for a trigger here) or function that draws from it.
+    static Privilege ForSequenceUser(const QString& sequence, Object module, const QString& name);
 };

@@ -399,6 +399,34 @@ void FbSchemaApplier::GrantByRule(FbTransaction& transaction) {
     for (const Privilege& p : wanted)
         if (!heldTexts.contains(p.Grant()))
             m_connection.ExecuteImmediate(p.Grant(), &transaction);
+    GrantSequencesToTheirModules(transaction);
+}
+
+void FbSchemaApplier::GrantSequencesToTheirModules(FbTransaction& transaction) {
+    // The roles use no sequence, so each procedure, trigger and function that draws from one needs
+    // that use of its own.
+    QSet<QString> held;
+    for (const QStringList& row :
+         Rows(m_connection, transaction,
+              QStringLiteral(
+                  "SELECT RDB$RELATION_NAME, RDB$USER_TYPE, RDB$USER FROM RDB$USER_PRIVILEGES "
+                  "WHERE RDB$OBJECT_TYPE = 14 AND RDB$PRIVILEGE = 'G' AND RDB$USER_TYPE IN (2, 5, 15)")))
+        held.insert(row.join(u'|'));
+    for (const QStringList& row :
+         Rows(m_connection, transaction,
+              QStringLiteral(
+                  "SELECT DISTINCT D.RDB$DEPENDED_ON_NAME, D.RDB$DEPENDENT_TYPE, D.RDB$DEPENDENT_NAME "
+                  "FROM RDB$DEPENDENCIES D JOIN RDB$GENERATORS G "
+                  "ON G.RDB$GENERATOR_NAME = D.RDB$DEPENDED_ON_NAME "
+                  "WHERE D.RDB$DEPENDED_ON_TYPE = 14 AND D.RDB$DEPENDENT_TYPE IN (2, 5, 15) "
+                  "AND COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0"))) {
+        if (held.contains(row.join(u'|')))
+            continue;
+        const int type = row.at(1).toInt();
+        const Object module = type == 2 ? Object::Table : type == 15 ? Object::Function : Object::Procedure;
+        m_connection.ExecuteImmediate(FbGrantRule::ForSequenceUser(row.at(0), module, row.at(2)).Grant(),
+                                      &transaction);
+    }
 }
 
 void FbSchemaApplier::Run(const QString& folder) {

@@ -67,6 +67,7 @@ private:
     void Finish(const QString& recorded, bool last);
     void EnsureRoles();
     void GrantByRule(FbTransaction& transaction);
+    void GrantSequencesToTheirModules(FbTransaction& transaction);
     QList<FbGrantRule::Privilege> WantedPrivileges(FbTransaction& transaction);
     QList<FbGrantRule::Privilege> HeldPrivileges(FbTransaction& transaction);
     static QString ReadScript(const QString& path);

@@ -249,7 +249,9 @@ TEST(FbSchemaGrants, ProgramUsersWorkThroughTheirRole) {
     auto user = ConnectAs(database, "ADMINISTRATOR", FbGrantRule::UserRole);
     EXPECT_EQ(SelectOne(*user, "SELECT COUNT(*) FROM Baza").toInt(), 1);
     EXPECT_GT(SelectOne(*user, "SELECT KLUCZ FROM GET_UNIQUE_KEY_GEN").toInt(), 1000);
-    EXPECT_GT(user->NextValue("GET_UNIQUE_KEY_GEN"), 1000);
+    // Keys come through their procedures; the sequences underneath are theirs alone.
+    EXPECT_GT(SelectOne(*user, "SELECT KLUCZ FROM DAJ_PACJENTA").toInt(), 0);
+    EXPECT_THROW(user->NextValue("GET_UNIQUE_KEY_GEN"), FbError);
     EXPECT_NE(SelectOne(*user, "SELECT CZAS FROM Czas_serwera"), QVariant());
     user->ExecuteImmediate(
         "INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA) VALUES (1, CURRENT_TIMESTAMP, 1)");
@@ -632,3 +634,52 @@ TEST(FbSchemaUpgrade, FourteenDigitRegonsAreCutToNineAndKeptInRegon14) {
 }
 
 } // namespace
+
+// A database made before the certificates left Osoby: every script below the move, and the two
+// columns that script 120 used to add. The upgrade moves each person's values to the table no role
+// reads, takes the columns away, and a plain user reads none of it.
+TEST(FbSchemaUpgrade, CertificatesKeptInOsobyAreMovedToTheirOwnTable) {
+    const QString folder = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 962; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "starsza.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(older.path());
+    db->ExecuteImmediate("ALTER TABLE Osoby ADD CERT BLOB SUB_TYPE BINARY, ADD HCERT VARCHAR(300)");
+    const QByteArray cert("PFX\x00\xff", 5);
+    for (const auto& [klucz, hcert] : {std::pair{501, "wiadomosc501"}, std::pair{502, ""}}) {
+        FbTransaction transaction(*db);
+        FbStatement insert(*db, "INSERT INTO Osoby (KLUCZ, NAZWISKO, CERT, HCERT) VALUES (?, 'Lekarz', ?, ?)",
+                           &transaction);
+        insert.SetParam(0, klucz);
+        insert.SetParam(1, cert);
+        insert.SetParam(2, *hcert ? QVariant(QString::fromLatin1(hcert))
+                                  : QVariant(QMetaType(QMetaType::QString)));
+        insert.Execute(&transaction);
+        transaction.Commit();
+    }
+    db->ExecuteImmediate("INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (503, 'Bez certyfikatu')");
+
+    EXPECT_TRUE(applier.Apply(folder).contains("962_person_certificates.sql"));
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OSOBY' AND "
+                             "RDB$FIELD_NAME IN ('CERT', 'HCERT')")
+                  .toInt(),
+              0);
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM OSOBY_CERTYFIKATY").toInt(), 2);
+    EXPECT_EQ(SelectOne(*db, "SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = 501").toString(),
+              "wiadomosc501");
+    EXPECT_EQ(SelectOne(*db, "SELECT CERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = 502").toByteArray(), cert);
+    EXPECT_TRUE(SelectOne(*db, "SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = 502").isNull());
+    // No role holds anything on the table.
+    EXPECT_EQ(
+        SelectOne(
+            *db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = "
+                 "'OSOBY_CERTYFIKATY' AND RDB$USER_TYPE <> 5 AND RDB$USER_TYPE <> 2 AND RDB$USER <> 'SYSDBA'")
+            .toInt(),
+        0);
+    // A new database has the same shape.
+    const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowa.fdb");
+    FbSchemaApplier(*fresh).Apply(folder);
+    EXPECT_EQ(Objects(*fresh), Objects(*db));
+}

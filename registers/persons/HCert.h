@@ -5,7 +5,7 @@
 
 class TKvnParamList;
 
-// The text Osoby.HCERT keeps a person's certificate password in: an OpenPGP message encrypted
+// The text OSOBY_CERTYFIKATY.HCERT keeps a person's certificate password in: an OpenPGP message encrypted
 // with a passphrase only (the password compressed with ZIP at level 9, binary packets, no
 // armour); its bytes read one by one as characters of code page 1250; that text in UTF-8, written
 // as Base64. The passphrase is made from the person's key, so the text cannot be moved to another

@@ -129,6 +129,14 @@ void TdmOsoby::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
 }
 
 void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane) {
+    // Both land as lines of the rights text: a line end or a section heading would add rights.
+    const auto liniaKonczy = [](const QString& tekst) {
+        return tekst.contains(u'\r') || tekst.contains(u'\n');
+    };
+    if (liniaKonczy(AZapisane) || liniaKonczy(ASekcja) || ASekcja.contains(u'[') || ASekcja.contains(u']') ||
+        ASekcja.trimmed().isEmpty())
+        throw EKvnError(QStringLiteral(
+            "Hasło usługi nie może zawierać końca wiersza, a nazwa sekcji także nawiasów kwadratowych"));
     auto query = NewQuery();
     QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
                  {AOsoba, ASekcja, AZapisane});
@@ -281,6 +289,8 @@ KvnDataSetState TdmOsoby::StanPrzedZapisem() const {
 // --- The current person ----------------------------------------------------------------------
 
 void TdmOsoby::SetKluczOsoby(int key) {
+    m_cert.reset();
+    m_hcert.reset();
     m_kluczOsoby = key == 0 ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_OSOBE")) : key;
     m_osoby->QuickExecSQL({QStringLiteral("SELECT * FROM Osoby"), QStringLiteral("WHERE klucz = :klucz")},
                           {m_kluczOsoby});
@@ -397,13 +407,43 @@ void TdmOsoby::OsobyZapisz() {
     if (state == KvnDataSetState::Edit || state == KvnDataSetState::Insert)
         m_osoby->Post();
     // A row the caller posted itself is saved as well, not left behind in the change log.
-    if (m_osoby->ChangeCount() == 0)
+    if (m_osoby->ChangeCount() == 0 && !m_cert && !m_hcert)
         return;
-    WTransakcji(this, [this] { m_osoby->ApplyUpdates(0); });
+    WTransakcji(this, [this] {
+        if (m_osoby->ChangeCount() > 0)
+            m_osoby->ApplyUpdates(0);
+        ZapiszCertyfikat();
+    });
+    m_cert.reset();
+    m_hcert.reset();
+}
+
+void TdmOsoby::ZapiszCertyfikat() {
+    if (!m_cert && !m_hcert)
+        return;
+    const int osoba = m_osoby->FieldByName(kKlucz).AsInteger();
+    QByteArray cert = m_cert.value_or(QByteArray());
+    QString hcert = m_hcert.value_or(QString());
+    // What is not set now stays as stored.
+    if (!m_cert || !m_hcert) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)")}, {osoba});
+        if (!m_cert)
+            cert = query->FieldByName(QStringLiteral("CERT")).Value().toByteArray();
+        if (!m_hcert)
+            hcert = query->FieldByName(QStringLiteral("HCERT")).AsString();
+    }
+    // An empty value is stored as none.
+    Wykonaj({QStringLiteral("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)")},
+            {osoba, cert.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(cert),
+             hcert.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hcert)});
 }
 
 void TdmOsoby::OsobyAnuluj() {
     m_stanPrzedZapisem = static_cast<int>(AnulujWiersz(*m_osoby));
+    m_cert.reset();
+    m_hcert.reset();
 }
 
 void TdmOsoby::OsobyUsun() {
@@ -419,29 +459,34 @@ void TdmOsoby::OsobyWyczysc() {
 void TdmOsoby::ZapiszHCert(const QString& AHaslo) {
     if (!Edytowany(*m_osoby))
         throw EKvnError(QStringLiteral("Hasło certyfikatu można zapisać tylko w edytowanych danych osoby"));
-    KvnField& hcert = m_osoby->FieldByName(QStringLiteral("HCERT"));
     if (AHaslo.isEmpty()) {
-        hcert.Clear();
+        m_hcert = QString();
         return;
     }
     const QString tekst = THCert::Zapisz(AHaslo, m_osoby->FieldByName(kKlucz).AsInteger(), THCert::Biezace());
-    if (hcert.Size() > 0 && tekst.size() > hcert.Size())
+    // The width of OSOBY_CERTYFIKATY.HCERT.
+    if (tekst.size() > 300)
         throw EKvnError(QStringLiteral("Hasło certyfikatu jest za długie, aby je zapisać"));
-    hcert.SetAsString(tekst);
+    m_hcert = tekst;
+}
+
+void TdmOsoby::ZapiszCert(const QByteArray& ACert) {
+    if (!Edytowany(*m_osoby))
+        throw EKvnError(QStringLiteral("Certyfikat można zapisać tylko w edytowanych danych osoby"));
+    m_cert = ACert;
 }
 
 void CertyfikatOsoby(int AOsoba, QByteArray& ACert, QString& AHaslo) {
     ACert.clear();
     AHaslo.clear();
-    // The key 0 would start a new person.
     if (AOsoba <= 0)
         return;
-    TdmOsoby osoby;
-    osoby.SetKluczOsoby(AOsoba);
-    const KvnDataSet& d = *osoby.Osoby();
-    const KvnField& cert = d.FieldByName(QStringLiteral("CERT"));
-    ACert = cert.IsNull() ? QByteArray() : cert.AsBytes();
-    AHaslo = THCert::Odczytaj(d.FieldByName(QStringLiteral("HCERT")).AsString(), AOsoba, THCert::Biezace());
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)")}, {AOsoba});
+    ACert = query->FieldByName(QStringLiteral("CERT")).Value().toByteArray();
+    AHaslo =
+        THCert::Odczytaj(query->FieldByName(QStringLiteral("HCERT")).AsString(), AOsoba, THCert::Biezace());
 }
 
 void TdmOsoby::PrzedZapisem() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -17,8 +18,8 @@ class TKvnOpenDataObject;
 enum class KvnDataSetState;
 
 // The certificate bytes of person AOsoba (empty when none) and its password read back from HCERT
-// (empty when none), through a persons module of its own. A damaged HCERT, or one written for
-// another person, raises EKvnError.
+// (empty when none), through the server's procedure, which serves the caller's own person only (an
+// administrator any person). A damaged HCERT, or one written for another person, raises EKvnError.
 void CertyfikatOsoby(int AOsoba, QByteArray& ACert, QString& AHaslo);
 
 // The persons module: one row of Osoby in its dataset Osoby (or a list after a search), the
@@ -82,9 +83,12 @@ public:
     void OsobyWyczysc();
     KvnDataSetState StanPrzedZapisem() const;
 
-    // The certificate password of the current person into HCERT (see THCert); an empty password
-    // clears it. The row must be edited or inserted; the caller saves it. A password the stored
-    // form cannot hold, or one that does not read back the same, is refused and HCERT is left.
+    // The certificate file and the certificate password (into HCERT, see THCert) of the current
+    // person; an empty value clears it. The row must be edited or inserted; OsobyZapisz stores
+    // them with it, through the server's procedure, which writes the caller's own person only (an
+    // administrator's any person). A password the stored form cannot hold, or one that does not
+    // read back the same, is refused and HCERT is left.
+    void ZapiszCert(const QByteArray& ACert);
     void ZapiszHCert(const QString& AHaslo);
 
     // Staff of a unit.
@@ -121,6 +125,7 @@ private:
     bool PobierzIstniejaca();
     void PrzedUsunieciem();
     void Zapisz(TKvnClientDataSet& dataSet);
+    void ZapiszCertyfikat();
     void DeklaracjaPrzedZapisem();
     void DeklaracjaPoZapisie();
     void DeklaracjaPrzedUsunieciem();
@@ -137,6 +142,10 @@ private:
     TKvnClientDataSet* m_ppk = nullptr;
     int m_kluczOsoby = 0;
     int m_stanPrzedZapisem = 0;
+    // The certificate and its stored password set for the current person and not saved yet; the
+    // columns live apart from the person's row, where no role reads them.
+    std::optional<QByteArray> m_cert;
+    std::optional<QString> m_hcert;
     int m_zakladPracownikow = 0;
     QString m_kolumnyPracownikow;
     // The previous declaration whose end a posted declaration sets when it is applied.

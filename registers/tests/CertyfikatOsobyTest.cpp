@@ -45,7 +45,7 @@ protected:
         TdmOsoby osoby;
         osoby.SetKluczOsoby(osoba);
         osoby.Osoby()->Edit();
-        osoby.Osoby()->FieldByName(QStringLiteral("CERT")).SetAsBytes(kCert);
+        osoby.ZapiszCert(kCert);
         osoby.ZapiszHCert(haslo);
         osoby.OsobyZapisz();
     }
@@ -59,7 +59,7 @@ protected:
     }
 
     QVariant HCert(int osoba) {
-        return database->Select("SELECT HCERT FROM Osoby WHERE KLUCZ = :k", {osoba});
+        return database->Select("SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = :k", {osoba});
     }
 };
 
@@ -82,7 +82,10 @@ TEST_F(CertyfikatOsobyTest, APasswordComesBackForItsPersonOnly) {
         EXPECT_EQ(odczytane, haslo);
 
         // The same text copied into another person's row opens nothing there.
-        database->Exec(QStringLiteral("UPDATE Osoby SET HCERT = :h WHERE KLUCZ = :k"), {zapisany, inna});
+        database->Exec(
+            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, HCERT) VALUES (:k, :h) "
+                           "MATCHING (OSOBA)"),
+            {inna, zapisany});
         EXPECT_THROW(CertyfikatOsoby(inna, cert, odczytane), EKvnError);
     }
 }
@@ -139,6 +142,40 @@ TEST_F(CertyfikatOsobyTest, ThePasswordIsWrittenOnlyIntoAnEditedRow) {
     TdmOsoby osoby;
     osoby.SetKluczOsoby(k);
     EXPECT_THROW(osoby.ZapiszHCert(QStringLiteral("x")), EKvnError);
+    EXPECT_THROW(osoby.ZapiszCert(kCert), EKvnError);
+}
+
+// The password alone changes it and keeps the certificate; a cancel leaves both as stored.
+TEST_F(CertyfikatOsobyTest, APasswordAloneKeepsTheCertificateAndACancelKeepsBoth) {
+    const int k = Osoba();
+    Zapisz(k, QStringLiteral("pierwsze"));
+    {
+        TdmOsoby osoby;
+        osoby.SetKluczOsoby(k);
+        osoby.Osoby()->Edit();
+        osoby.ZapiszHCert(QStringLiteral("drugie"));
+        osoby.OsobyZapisz();
+    }
+    QByteArray cert;
+    QString haslo;
+    CertyfikatOsoby(k, cert, haslo);
+    EXPECT_EQ(cert, kCert);
+    EXPECT_EQ(haslo, QStringLiteral("drugie"));
+    {
+        TdmOsoby osoby;
+        osoby.SetKluczOsoby(k);
+        osoby.Osoby()->Edit();
+        osoby.ZapiszCert(QByteArray("inny"));
+        osoby.ZapiszHCert(QStringLiteral("trzecie"));
+        osoby.OsobyAnuluj();
+        osoby.OsobyZapisz();
+    }
+    CertyfikatOsoby(k, cert, haslo);
+    EXPECT_EQ(cert, kCert);
+    EXPECT_EQ(haslo, QStringLiteral("drugie"));
+    // A person removed takes his certificate along.
+    database->Exec("DELETE FROM Osoby WHERE KLUCZ = :k", {k});
+    EXPECT_EQ(database->Count("SELECT COUNT(*) FROM OSOBY_CERTYFIKATY WHERE OSOBA = :k", {k}), 0);
 }
 
 TEST_F(CertyfikatOsobyTest, NoSecretOfAPersonReachesTheChangeHistoryOrTheDeletionAudit) {
@@ -146,9 +183,12 @@ TEST_F(CertyfikatOsobyTest, NoSecretOfAPersonReachesTheChangeHistoryOrTheDeletio
     TdmOsoby osoby;
     osoby.SetKluczOsoby(k);
     osoby.Osoby()->Edit();
-    osoby.Osoby()->FieldByName(QStringLiteral("CERT")).SetAsBytes(kCert);
+    osoby.ZapiszCert(kCert);
     osoby.Osoby()->FieldByName(QStringLiteral("HASLO")).SetAsString(QStringLiteral("skrot-hasla"));
     osoby.ZapiszHCert(QStringLiteral("Tajne!123"));
+    // The certificate is no column of the person's row at all.
+    EXPECT_FALSE(osoby.Osoby()->FindField(QStringLiteral("CERT")));
+    EXPECT_FALSE(osoby.Osoby()->FindField(QStringLiteral("HCERT")));
     osoby.Osoby()->Post();
     const TKvnClientDataSet& d = *osoby.Osoby();
     const TKvnParamList zapis(

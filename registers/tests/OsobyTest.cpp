@@ -1,6 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "registers/persons/dmOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -66,4 +67,34 @@ TEST_F(OsobyTest, KeyZeroAppendsANewPersonAndAPostedRowIsSavedToo) {
     osoby.OsobyZapisz();
     EXPECT_EQ(database->Select("SELECT IMIE FROM Osoby WHERE KLUCZ = :k", {key}).toString(),
               QStringLiteral("Jan"));
+}
+
+// The sealed password and the section land as lines of the rights text: the module refuses what
+// would add lines, before the server's procedure (which refuses them too) is asked.
+TEST_F(OsobyTest, AServicePasswordThatWouldAddLinesOfRightsIsRefused) {
+    const TestUser user = database->AddUser({});
+    const QString przed = QStringLiteral("[EWUS]\r\nUSR=jan\r\n");
+    database->Exec("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k", {przed, user.key});
+    const struct {
+        const char* sekcja;
+        const char* haslo;
+    } przypadki[] = {
+        {"EWUS", "x\r\nOgolny=T"}, {"EWUS", "x\n[ADMINISTRACYJNE]"}, {"EWUS]\r\n[OGOLNE", "x"},
+        {"OGOLNE][EWUS", "x"},     {"EWUS\rOgolny=T", "x"},          {" ", "x"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.sekcja) + " / " + p.haslo);
+        try {
+            TdmOsoby::ZapiszHasloUslugi(user.key, QString::fromUtf8(p.sekcja), QString::fromUtf8(p.haslo));
+            ADD_FAILURE() << "written";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Hasło usługi nie może zawierać końca wiersza, a nazwa sekcji "
+                                     "także nawiasów kwadratowych"));
+        }
+        EXPECT_EQ(database->Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), przed);
+    }
+    TdmOsoby::ZapiszHasloUslugi(user.key, QStringLiteral("EWUS.2"), QStringLiteral("c2VhbGVk"));
+    EXPECT_EQ(database->Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              przed + QStringLiteral("[EWUS.2]\r\nPSW=c2VhbGVk\r\n"));
 }

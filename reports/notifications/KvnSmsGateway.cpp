@@ -80,7 +80,10 @@ void TKvnSmsGateway::Ustaw(const QString& ADostawca, const QString& AServiceID, 
         const auto cert =
             db.QuickExecSQL(*query, {QStringLiteral("SELECT SMS_CERT_WLASNY FROM SYSTEMU_DANE")}, {},
                             QStringLiteral("SMS_CERT_WLASNY"));
-        const QString tekst = cert && !cert->IsNull() ? cert->AsString() : QString();
+        // The key may be kept sealed under the installation's key, out of what a database tool
+        // reads; a key stored before in plain PEM is read as it stands.
+        const QString tekst =
+            cert && !cert->IsNull() ? KvnSekrety::OdczytajZapisane(cert->AsString()) : QString();
         // The key comes before the certificate; both stay in memory, never in files.
         const qsizetype poczatek = tekst.indexOf(QStringLiteral("-----BEGIN CERTIFICATE"));
         if (!tekst.trimmed().isEmpty()) {

@@ -450,7 +450,7 @@ TEST_F(ReportFormTest, AConditionWithParametersReachesTheOpenDataObjectAndTheVar
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
 }
 
-TEST_F(ReportFormTest, ATypedConditionNeedsTheSqlRightASavedOneDoesNot) {
+TEST_F(ReportFormTest, ATypedConditionAndASavedOneNeedTheSqlRight) {
     TprnTestowy& f = Open();
     ASSERT_TRUE(f.GetUserState(QStringLiteral("SQL")));
     f.sqlNazwa->setText(QStringLiteral("Nowakowie"));
@@ -470,17 +470,21 @@ TEST_F(ReportFormTest, ATypedConditionNeedsTheSqlRightASavedOneDoesNot) {
     EXPECT_EQ(g.lista->CondList(), g.karta->CondList());
 
     KvnInteractionScope interaction;
-    g.SetUserState(QStringLiteral("SQL"), false);
     g.ConditionItems().at(0)->trigger();
     EXPECT_EQ(g.SqlMemo->toPlainText(), QStringLiteral("NAZWISKO = 'Nowak'"));
     Run(g.actPreview);
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
     EXPECT_EQ(g.warunki.FindField(QStringLiteral("Sql"))->AsString(), QStringLiteral("NAZWISKO = 'Nowak'"));
 
+    // Without the right neither the saved condition nor a typed one runs.
+    g.SetUserState(QStringLiteral("SQL"), false);
+    g.warunki.FindField(QStringLiteral("Sql"))->SetAsString({});
+    Run(g.actPreview);
     g.SqlMemo->setPlainText(QStringLiteral("NAZWISKO = 'Kowal'"));
     Run(g.actPreview);
-    EXPECT_EQ(interaction.Script().Messages(),
-              QStringList{QStringLiteral("Raport przerwany : Brak uprawnień do wprowadzania warunków SQL.")});
+    const QString odmowa = QStringLiteral("Raport przerwany : Brak uprawnień do wprowadzania warunków SQL.");
+    EXPECT_EQ(interaction.Script().Messages(), (QStringList{odmowa, odmowa}));
+    EXPECT_TRUE(g.warunki.FindField(QStringLiteral("Sql"))->AsString().isEmpty());
 }
 
 TEST_F(ReportFormTest, WhileAConditionIsHandedOverTheBeginEventCannotWrite) {
@@ -553,6 +557,20 @@ TEST_F(ReportFormTest, QuerySqlReadsOneRowAndNeverHandsOutPasswords) {
         EXPECT_EQ(error.Message(), QStringLiteral("Funkcja QuerySql wykonuje tylko zapytania SELECT"));
     }
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RF_KONTA WHERE ILE = 9"), 0);
+    // A SELECT that draws from a sequence would move it even in its read-only transaction.
+    const qint64 before = Db().Select("SELECT GEN_ID(DAJ_PACJENTA_GEN, 0) FROM RDB$DATABASE").toLongLong();
+    for (const char* sql : {"SELECT GEN_ID(DAJ_PACJENTA_GEN, 2147483647) AS G FROM RDB$DATABASE",
+                            "SELECT NEXT VALUE FOR DAJ_PACJENTA_GEN AS G FROM RDB$DATABASE"}) {
+        try {
+            Call(f, "QuerySql", {QString::fromUtf8(sql), "G"});
+            ADD_FAILURE() << "ran: " << sql;
+        } catch (const EKvnError& error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral(
+                          "Zapytanie SQL nie może pobierać wartości generatora (GEN_ID, NEXT VALUE FOR)"));
+        }
+    }
+    EXPECT_EQ(Db().Select("SELECT GEN_ID(DAJ_PACJENTA_GEN, 0) FROM RDB$DATABASE").toLongLong(), before);
 }
 
 TEST_F(ReportFormTest, TheScriptFunctionsAnswerAsTheReportsExpect) {

@@ -8,6 +8,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbSqlGuard.h"
 #include "platform/os/KvnClock.h"
 #include "ui/controls/KvnControlsFunc.h"
 
@@ -247,10 +248,13 @@ void TKvnButtonedEdit::SendTo(const Binding& binding) {
         binding.object->FieldByName(binding.keyName)->SetAsInteger(m_keyValue);
     if (KvnButtonedEditMode != kvnBEdSqlCond)
         return;
-    binding.object->FieldByName(QStringLiteral("Sql"))
-        ->SetAsString(m_condition ? ConditionSql(m_condition->warunek) : QString());
+    const QString sql = m_condition ? ConditionSql(m_condition->warunek) : QString();
+    // The choice and the edit of a condition refuse one that draws from a sequence; whatever
+    // reaches here otherwise leaves no condition behind rather than run.
+    const bool refused = FbSqlGuard::DrawsFromSequence(sql);
+    binding.object->FieldByName(QStringLiteral("Sql"))->SetAsString(refused ? QString() : sql);
     binding.object->FieldByName(QStringLiteral("SqlParams"))
-        ->SetAsString(m_condition ? m_sqlParams : QString());
+        ->SetAsString(m_condition && !refused ? m_sqlParams : QString());
 }
 
 void TKvnButtonedEdit::SendToDataOpenObject() {
@@ -307,6 +311,9 @@ TBEConditionDesc* TKvnButtonedEdit::ConditionOf(const QAction* item) const {
 
 void TKvnButtonedEdit::DictMenuItemClicked(QAction* item) {
     if (TBEConditionDesc* condition = ConditionOf(item)) {
+        // A saved condition runs as SQL of the user's own.
+        CheckSqlRight();
+        FbSqlGuard::RefuseSequenceUse(ConditionSql(condition->warunek));
         m_condition = condition;
         SetData(condition->klucz, condition->nazwa);
         CheckUncheck(item);
@@ -368,6 +375,7 @@ void TKvnButtonedEdit::LoadCondData() {
 
 void TKvnButtonedEdit::NewCondData(const QString& ANazwa, const QString& AWarunek, const QString& AOpis) {
     CheckSqlRight();
+    FbSqlGuard::RefuseSequenceUse(ConditionSql(AWarunek));
     auto condition = std::make_unique<TBEConditionDesc>();
     condition->nazwa = ANazwa;
     condition->warunek = AWarunek;
@@ -386,8 +394,10 @@ void TKvnButtonedEdit::UpdateCondData(const QString& ANazwa, const QString& AWar
         return;
     const bool changed =
         m_condition->nazwa != ANazwa || m_condition->warunek != AWarunek || m_condition->opis != AOpis;
-    if (changed && m_condition->warunek != AWarunek)
+    if (changed && m_condition->warunek != AWarunek) {
         CheckSqlRight();
+        FbSqlGuard::RefuseSequenceUse(ConditionSql(AWarunek));
+    }
     if (changed)
         m_condition->zmiany = true;
     m_condition->nazwa = ANazwa;

@@ -251,8 +251,8 @@ void TkvnListForm::OpenData(bool /*ARefresh*/) {
         WarunkiDodatkowe->SetSqlParams(QString());
         return;
     }
-    // Only a saved condition has been vetted; one typed here is the user's own SQL.
-    if (WarunkiDodatkowe->CondToSave() && !HoldsSqlRight())
+    // A saved condition is SQL as much as a typed one: it runs only for a user who may run his own.
+    if (!HoldsSqlRight())
         throw EKvnError(QStringLiteral("Brak uprawnień do wprowadzania warunków SQL."));
     QStringList values;
     if (!AskSqlParams(ConditionSql(), values))

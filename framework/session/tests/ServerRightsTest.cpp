@@ -31,7 +31,9 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         statement.Execute(&transaction);
         transaction.Commit();
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
+                    e.Message().contains(QStringLiteral("E_WARUNKI")))
+            << e.what();
         return false;
     }
     return true;
@@ -87,11 +89,21 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
         {"UPDATE Osoby SET HASLO = :h WHERE KLUCZ = :k",
          {KvnPasswordHash::Hash("przejete", 1000), other.key}},
         {"UPDATE Osoby SET NAZWA = :n WHERE KLUCZ = :k", {hostile.name, other.key}},
+        // Group 'L' carries a doctor's rights.
+        {"UPDATE Osoby SET GRUPA = 'L' WHERE KLUCZ = :k", {hostile.key}},
+        {"UPDATE Osoby SET GRUPA = NULL WHERE KLUCZ = :k", {other.key}},
         {"EXECUTE PROCEDURE ZAPIS_HASLA_OSOBY(:k, 'x', NULL)", {other.key}},
         {"INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
          "VALUES (:k, 'O', 'P', 'PROGRAMY', 0, 'ADMIN', 'T')",
          {hostile.key}},
         {"UPDATE Systemu_dane SET ZMIENNE = '[Firma]\r\nBazaDokumentow=obcy:/przechwyt.fdb\r\n'", {}},
+        // The notification accounts: the program would log in to this host with the hospital's
+        // mail password. The stores' processed periods live in the same text.
+        {"INSERT INTO Podmioty_finansowe (FIRMA, ZMIENNE) VALUES (-7, '[Powiadomienia]')", {}},
+        {"UPDATE Podmioty_finansowe SET ZMIENNE = '[Powiadomienia]\r\nPowMailHost=przechwyt.example\r\n' "
+         "WHERE FIRMA = -7",
+         {}},
+        {"DELETE FROM Podmioty_finansowe WHERE FIRMA = -7", {}},
         {"UPDATE Baza SET PROGRAMY = 0", {}},
         {"DELETE FROM Min_wersje_prog", {}},
         {"DELETE FROM WERSJE_SCHEMATU", {}},
@@ -112,6 +124,183 @@ TEST_F(ServerRightsTest, APlainUserCannotRewriteTheAuditTrailRightsOrAddresses) 
     Db().SetSystemVariables({});
 }
 
+// Drawing a sequence to its last value, even in a read-only transaction (a report's query), would
+// stop every new patient and stay; the user gets his keys through the key procedures only.
+TEST_F(ServerRightsTest, APlainUserCannotExhaustAKeySequence) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const char* sequence : {"DAJ_PACJENTA_GEN", "DAJ_POBYT_GEN", "GET_UNIQUE_KEY_GEN"}) {
+            for (const QString& sql : {QStringLiteral("SELECT GEN_ID(%1, 2147483647) FROM RDB$DATABASE"),
+                                       QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE")}) {
+                const QString text = sql.arg(QString::fromLatin1(sequence));
+                FbTransactionOptions readOnly;
+                readOnly.readOnly = true;
+                FbTransaction transaction(*tool, readOnly);
+                try {
+                    FbStatement statement(*tool, text, &transaction);
+                    statement.Execute(&transaction);
+                    ADD_FAILURE() << role.toStdString() << ": " << text.toStdString();
+                } catch (const FbError& e) {
+                    EXPECT_TRUE(e.IsNoPermission()) << e.what();
+                }
+            }
+        }
+    }
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    for (const char* procedure : {"DAJ_PACJENTA", "DAJ_POBYT", "GET_UNIQUE_KEY_GEN"}) {
+        FbStatement key(*tool, QStringLiteral("SELECT KLUCZ FROM %1").arg(QString::fromLatin1(procedure)));
+        key.Execute();
+        ASSERT_TRUE(key.Fetch()) << procedure;
+        EXPECT_GT(key.Value(0).toLongLong(), 0) << procedure;
+        EXPECT_LT(key.Value(0).toLongLong(), 2147483647) << procedure;
+    }
+}
+
+// The service password procedure writes the caller's own rights text line by line: a line end
+// in the value or the section, or a bracket in the section, would add rights of his choosing.
+TEST_F(ServerRightsTest, AServicePasswordCannotWriteLinesIntoTheRightsText) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    const QString before = QStringLiteral("[EWUS]\r\nUSR=jan\r\n");
+    Db().Exec("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k", {before, user.key});
+    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+    const QString sql = "EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:k, :s, :h)";
+    const struct {
+        const char* sekcja;
+        const char* haslo;
+    } attacks[] = {
+        {"EWUS", "x\r\nOgolny=T"},
+        {"EWUS", "x\n[ADMINISTRACYJNE]\nSQL=SQL"},
+        {"EWUS", "x\rOgolny=T"},
+        {"EWUS]\r\nOgolny=T\r\n[EWUS", "x"},
+        {"EWUS\nOgolny=T", "x"},
+        {"OGOLNE][EWUS", "x"},
+        {"", "x"},
+    };
+    for (const auto& a : attacks) {
+        SCOPED_TRACE(std::string(a.sekcja) + " / " + a.haslo);
+        FbTransaction transaction(*tool);
+        FbStatement statement(*tool, sql, &transaction);
+        statement.SetParam(0, user.key);
+        statement.SetParam(1, QString::fromUtf8(a.sekcja));
+        statement.SetParam(2, QString::fromUtf8(a.haslo));
+        try {
+            statement.Execute(&transaction);
+            transaction.Commit();
+            ADD_FAILURE() << "written";
+        } catch (const FbError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("E_PRAWA_ZLY_ZNAK")) ||
+                        e.Message().contains(QStringLiteral("nawiasów kwadratowych")))
+                << e.what();
+        }
+        EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), before);
+    }
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("EWUS"), QStringLiteral("c2VhbGVk")}));
+    EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              before + QStringLiteral("PSW=c2VhbGVk\r\n"));
+}
+
+// The first row a statement gives, fetched: a selectable procedure refuses at the fetch.
+std::optional<QVariantList> FirstRow(FbConnection& connection, const QString& sql,
+                                     const QVariantList& params) {
+    FbTransaction transaction(connection);
+    try {
+        FbStatement statement(connection, sql, &transaction);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute(&transaction);
+        QVariantList row;
+        if (statement.Fetch())
+            for (int i = 0; i < statement.ColumnCount(); ++i)
+                row << statement.Value(i);
+        statement.Close();
+        transaction.Commit();
+        return row;
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        return std::nullopt;
+    }
+}
+
+// A doctor's certificate and its stored password (sealed under a passphrase that follows from the
+// row's key) are read and written by that doctor, or an administrator, and nobody else.
+TEST_F(ServerRightsTest, APlainUserCannotReadAnotherDoctorsCertificate) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser doctor = Db().AddUser({"ODDZIAL"});
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    const QByteArray cert("PFX\x00\x01", 5);
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+              {doctor.key, cert, QStringLiteral("c2VhbGVk")});
+    const QString read = "SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)";
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        EXPECT_FALSE(FirstRow(*tool, "SELECT * FROM OSOBY_CERTYFIKATY", {}));
+        EXPECT_FALSE(FirstRow(*tool, read, {doctor.key}));
+        EXPECT_FALSE(Allowed(*tool, "EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, NULL, :h)",
+                             {doctor.key, QStringLiteral("podmienione")}));
+        EXPECT_FALSE(Allowed(*tool, "DELETE FROM OSOBY_CERTYFIKATY", {}));
+    }
+    // The person's row, which every user reads, no longer carries them.
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OSOBY' AND "
+                         "RDB$FIELD_NAME IN ('CERT', 'HCERT')"),
+              0);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+
+    // His own, and any through the administrator role.
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+                        {hostile.key, cert, QStringLiteral("wlasne")}));
+    EXPECT_EQ(FirstRow(*tool, read, {hostile.key}), (QVariantList{cert, QStringLiteral("wlasne")}));
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_EQ(FirstRow(*administrator, read, {doctor.key}), (QVariantList{cert, QStringLiteral("c2VhbGVk")}));
+    EXPECT_EQ(Db().Select("SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = :o", {doctor.key}).toString(),
+              QStringLiteral("c2VhbGVk"));
+}
+
+// A stored template's scripts run when any user opens it, a saved condition runs in other users'
+// lists: templates are an administrator's, conditions also those of a holder of the SQL right.
+TEST_F(ServerRightsTest, StoredTemplatesAndSavedConditionsAreWrittenByTheirHoldersOnly) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser sql = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'P', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')",
+              {sql.key});
+    Db().Exec("INSERT INTO WYDRUKI_FR (KLUCZ, TYP, NAZWA) VALUES (-71, 'TST', 'Wzór')");
+    Db().Exec("INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-72, 'LISTA', 'P', 'W', "
+              "'1 = 1')");
+    const HostileCase templates[] = {
+        {"UPDATE WYDRUKI_FR SET RAPORT = 'x' WHERE KLUCZ = -71", {}},
+        {"INSERT INTO WYDRUKI_FR (KLUCZ, TYP, NAZWA) VALUES (-73, 'TST', 'Obcy')", {}},
+        {"DELETE FROM WYDRUKI_FR WHERE KLUCZ = -71", {}},
+    };
+    const HostileCase conditions[] = {
+        {"UPDATE WARUNKI_FR SET WARUNEK = '1 = 1 OR 1 = 1' WHERE KLUCZ = -72", {}},
+        {"INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-74, 'LISTA', 'P', 'X', '1 = "
+         "1')",
+         {}},
+        {"DELETE FROM WARUNKI_FR WHERE KLUCZ = -72", {}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const auto& c : templates)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+        for (const auto& c : conditions)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    auto holder = ConnectAsTool(Db(), sql, FbGrantRule::UserRole);
+    for (const auto& c : templates)
+        EXPECT_FALSE(Allowed(*holder, c.sql, c.params)) << c.sql.toStdString();
+    for (const auto& c : conditions)
+        EXPECT_TRUE(Allowed(*holder, c.sql, c.params)) << c.sql.toStdString();
+    for (const auto& c : templates)
+        EXPECT_TRUE(Allowed(Db().Connection(), c.sql, c.params)) << "SYSDBA: " << c.sql.toStdString();
+    Db().Exec("DELETE FROM WARUNKI_FR WHERE KLUCZ < 0");
+}
+
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and
 // his own password.
 TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
@@ -123,6 +312,8 @@ TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
     EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {user.key}));
     EXPECT_TRUE(
         Allowed(*tool, "INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Lekarz')", {user.key + 5000}));
+    // The group of a person without a login is the persons register's.
+    EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET GRUPA = 'L' WHERE KLUCZ = :k", {user.key + 5000}));
 
     TdmDataBase module;
     LoginRequest request;

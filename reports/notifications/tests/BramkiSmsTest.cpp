@@ -1,8 +1,10 @@
 #include "reports/notifications/tests/PowiadomieniaTestBed.h"
 
+#include "framework/program/KvnSekrety.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "testsupport/InstallationKey.h"
 #include "testsupport/net/FakeSmsGateway.h"
 
 #include <QFile>
@@ -38,10 +40,11 @@ protected:
                             g.Bed().Url(QStringLiteral("/plus/")), g.Bed().CaFile()));
     }
 
-    void CertyfikatPlus(FakeSmsGateway& g, const QString& haslo = {}) {
+    void CertyfikatPlus(FakeSmsGateway& g, const QString& haslo = {}, bool zapieczetowany = false) {
         const TestCertificate klient = g.Bed().Authority().IssueClient(QStringLiteral("Szpital"));
         const QString pem = QString::fromLatin1(klient.KeyPem(haslo) + klient.CertificatePem());
-        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"), {pem});
+        Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+                  {zapieczetowany ? KvnSekrety::Zabezpiecz(pem) : pem});
     }
 
     static Form Linie(const QByteArray& body) {
@@ -209,6 +212,30 @@ TEST_F(BramkiSmsTest, PlusSendsWithTheClientCertificateFromTheDatabase) {
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Błąd wysyłki SMS : 12"));
     }
+}
+
+// Every user reads Systemu_dane, so the client key may be stored sealed under the installation's
+// key; the gateway opens it.
+TEST_F(BramkiSmsTest, PlusReadsAClientKeyStoredSealed) {
+    FakeSmsGateway g(true);
+    g.Start();
+    Bramka(g);
+    QTemporaryDir dir;
+    program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"),
+                                   WriteInstallationKey(dir));
+    CertyfikatPlus(g, {}, true);
+    const QString zapisany = Db().Select("SELECT SMS_CERT_WLASNY FROM Systemu_dane").toString();
+    EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapisany));
+    EXPECT_FALSE(zapisany.contains(QStringLiteral("PRIVATE KEY")));
+    Zmienne({});
+    TdmSMSMail dm;
+    dm.UstawieniaSMS(QStringLiteral("PLUS"), QStringLiteral("S1"), QStringLiteral("Szpital"),
+                     QStringLiteral("jan"), QStringLiteral("tajne"), false);
+    g.SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nPK-1\r\n");
+    // The gateway takes the connection only with the client certificate and its key.
+    EXPECT_TRUE(
+        dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("x")).startsWith(QStringLiteral("OK:")));
+    EXPECT_EQ(g.Forms(QStringLiteral("/plus/package.aspx")).size(), 1);
 }
 
 // The gateways' answers keep the bounds of section [SMS]: a megabyte by default, and the XML

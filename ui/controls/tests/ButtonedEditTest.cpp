@@ -195,11 +195,49 @@ TEST_F(ButtonedEditDatabaseTest, TypedConditionNeedsTheSqlRight) {
     Save(edit);
     ASSERT_TRUE(edit.CondSaved());
 
-    // Choosing a saved condition needs no right; changing its SQL does.
+    // Renaming a saved condition needs no right; changing its SQL, or choosing it to run, does.
     Db().Exec("DELETE FROM Prawa_uzytkownikow WHERE osoba = ?", {user.key});
     edit.UpdateCondData("Wszyscy razem", "1 = 1", "");
     EXPECT_THROW(edit.UpdateCondData("Wszyscy razem", "2 = 2", ""), EKvnError);
     EXPECT_EQ(edit.ConditionDesc()->warunek, "1 = 1");
+    edit.ClearCondData();
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_THROW(edit.DictMenuItemClicked(menu.actions().constLast()), EKvnError);
+    EXPECT_EQ(edit.ConditionDesc(), nullptr);
+}
+
+// A condition runs even in a read-only transaction, where drawing from a sequence still moves it.
+TEST_F(ButtonedEditDatabaseTest, AConditionThatDrawsFromASequenceIsRefused) {
+    TKvnButtonedEdit edit;
+    Prepare(edit);
+    TKvnOpenDataObject object;
+    edit.RegisterOpenDataObject("Warunek", "", &object);
+    const QString draws = "p.klucz > GEN_ID(DAJ_PACJENTA_GEN,\n 2147483647)";
+    EXPECT_THROW(edit.NewCondData("Zły", draws, ""), EKvnError);
+    EXPECT_TRUE(edit.CondList().empty());
+    edit.NewCondData("Wszyscy", "1 = 1", "");
+    EXPECT_EQ(Value(object, "Sql"), "1 = 1");
+    EXPECT_THROW(edit.UpdateCondData("Wszyscy", "1 = 1 OR NEXT VALUE FOR DAJ_POBYT_GEN > 0", ""), EKvnError);
+    EXPECT_EQ(edit.ConditionDesc()->warunek, "1 = 1");
+    Save(edit);
+    edit.UnRegisterOpenDataObject("Warunek", &object);
+
+    // One stored before (by SQL of its own) is refused when chosen and never reaches the object.
+    Db().Exec("UPDATE WARUNKI_FR SET WARUNEK = :w", {draws});
+    TKvnButtonedEdit loaded;
+    Prepare(loaded);
+    loaded.RegisterOpenDataObject("Warunek", "", &object);
+    loaded.LoadCondData();
+    ASSERT_EQ(loaded.CondList().size(), 1u);
+    const QList<QAction*> items = menu.actions();
+    QAction* item = nullptr;
+    for (QAction* a : items)
+        if (a->text() == "Wszyscy")
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_THROW(loaded.DictMenuItemClicked(item), EKvnError);
+    EXPECT_EQ(Value(object, "Sql"), "");
+    loaded.UnRegisterOpenDataObject("Warunek", &object);
 }
 
 } // namespace

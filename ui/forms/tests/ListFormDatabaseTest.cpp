@@ -202,7 +202,7 @@ TEST_F(ListFormTest, ATypedConditionCanReadButNeverWrite) {
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PACJENCI_UI WHERE KWOTA = 1"), 1);
 }
 
-TEST_F(ListFormTest, OnlyASavedConditionRunsWithoutTheSqlRight) {
+TEST_F(ListFormTest, NoConditionRunsWithoutTheSqlRight) {
     const TestUser user = ActAsUserWithSqlRight(true);
     form->SetUserRights({}, {}, {}, {}, 0, {}, {});
     EXPECT_TRUE(form->GetUserState("SQL"));
@@ -224,16 +224,28 @@ TEST_F(ListFormTest, OnlyASavedConditionRunsWithoutTheSqlRight) {
     }
     EXPECT_EQ(form->Openings, 0);
 
-    // A condition saved by someone who may runs for everybody.
+    // A condition saved by someone who may is SQL all the same: it runs for a user with the right
+    // only, whoever saved it.
     program->UserId = "SYSDBA";
     form->WarunkiDodatkowe->NewCondData("Kobiety", "plec = 'K'", {});
     module->RunTransaction(
         nullptr, [&](QObject*) { form->WarunkiDodatkowe->SaveCondData(); }, nullptr, nullptr);
+    ASSERT_TRUE(form->WarunkiDodatkowe->CondSaved());
     program->UserId = user.name;
+    try {
+        form->RunOpenData(true);
+        FAIL() << "a saved condition ran without the SQL right";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), "Brak uprawnień do wprowadzania warunków SQL.");
+    }
     form->WarunkiDodatkowe->LoadCondData();
     ASSERT_EQ(form->WarunkiDodatkowe->CondList().size(), 1u);
+    EXPECT_THROW(form->WarunkiDodatkowe->DictMenuItemClicked(form->CondMenu->actions().constLast()),
+                 EKvnError);
+    EXPECT_EQ(form->Openings, 0);
+
+    ActAsUserWithSqlRight(true);
     form->WarunkiDodatkowe->DictMenuItemClicked(form->CondMenu->actions().constLast());
-    ASSERT_TRUE(form->WarunkiDodatkowe->CondSaved());
     form->RunOpenData(true);
     EXPECT_EQ(form->Keys(), QList<int>({1, 3}));
 }
