@@ -9,4 +9,5 @@ TfrmDoravizi::TfrmDoravizi(const QStringList& arguments, QWidget* parent)
     program.ProgramId = QStringLiteral("DORAVIZI");
     program.ProgramName = QStringLiteral("Doravizi");
     program.ProgVersion = ProjectVersion();
+    program.DataBaseVersion = ProjectDataBaseVersion();
 }

@@ -9,6 +9,7 @@ TfrmRiririvozedu::TfrmRiririvozedu(const QStringList& arguments, QWidget* parent
     program.ProgramId = QStringLiteral("RIRIRIVOZEDU");
     program.ProgramName = QStringLiteral("Riririvozedu");
     program.ProgVersion = ProjectVersion();
+    program.DataBaseVersion = ProjectDataBaseVersion();
     // The message thread and the "INFO" indicator.
     FObslugaKomunikatow = true;
 }

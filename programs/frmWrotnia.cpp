@@ -13,6 +13,7 @@ TfrmWrotnia::TfrmWrotnia(const QStringList& arguments, QWidget* parent)
     program.ProgramId = QStringLiteral("WROTNIA");
     program.ProgramName = QStringLiteral("Wrotnia");
     program.ProgVersion = ProjectVersion();
+    program.DataBaseVersion = ProjectDataBaseVersion();
 
     // The patient window opens from here until the admission room's own main window offers it;
     // it works on a patient module of its own and checks the right MEDYCYNA/PACJENCI when it opens.

@@ -113,6 +113,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     program.ProgramId = QStringLiteral("ODDZIAL");
     program.ProgramName = QStringLiteral("Oddział szpital");
     program.ProgVersion = ProjectVersion();
+    program.DataBaseVersion = ProjectDataBaseVersion();
     program.ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;

@@ -9,6 +9,9 @@ namespace {
 
 const QString kExclusive = QStringLiteral("1");
 
+// The width of Zasoby.Zasob.
+constexpr int kLongestName = 100;
+
 } // namespace
 
 QList<TKvnHeldResources::Item> TKvnHeldResources::Items(const QString& text) {
@@ -18,7 +21,10 @@ QList<TKvnHeldResources::Item> TKvnHeldResources::Items(const QString& text) {
         const QString item = CutToken(rest, u';');
         if (item.isEmpty())
             break;
-        items.push_back({PairName(item), PairValue(item).trimmed()});
+        // A longer name is held by its first characters: as a name stands for every name that
+        // begins with it, the cut name clashes with all the whole one clashes with (and with a
+        // few more), where the whole one would not fit the column and every try would fail.
+        items.push_back({PairName(item).left(kLongestName), PairValue(item).trimmed()});
     }
     return items;
 }
@@ -133,13 +139,12 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
 }
 
 void TKvnHeldResources::GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items) {
-    constexpr int kLongestName = 100;
     QStringList header{QStringLiteral("ID INTEGER = :id")};
     QStringList body;
     QVariantList params{connectionId};
     for (const Item& item : items) {
-        // Longer than the columns: never held.
-        if (item.name.size() > kLongestName || item.mode.size() > 1)
+        // A mode longer than the column: never held.
+        if (item.mode.size() > 1)
             continue;
         const int i = static_cast<int>(params.size());
         header.push_back(QStringLiteral("Z%1 TYPE OF COLUMN Zasoby.Zasob = :z%1").arg(i));

@@ -44,6 +44,10 @@ double TKvnLoginChecks::CheckVersions(const QString& AComp, const QString& prog,
         throw EKvnError(QStringLiteral("Nieaktualna wersja programu"));
     if (ADataBaseVer > 0 && ADataBaseVer > dataBaseVersion)
         throw EKvnError(QStringLiteral("Nieaktualna wersja bazy danych"));
+    // A database upgraded past what the program knows may hold tables and rules the program
+    // would break: the program is the one out of date.
+    if (ADataBaseVer > 0 && dataBaseVersion > ADataBaseVer)
+        throw EKvnError(QStringLiteral("Nieaktualna wersja programu"));
     return dataBaseVersion;
 }
 

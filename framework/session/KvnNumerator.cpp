@@ -48,7 +48,7 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     qint64 base = counter;
     if (rule == TKvnFloorRule::Raise) {
         base = std::max(counter, floor ? floor() : 0);
-    } else if (existed && floor) {
+    } else if (floor && (!existed || rule == TKvnFloorRule::Follow)) {
         const qint64 stored = floor();
         if (stored > 0)
             base = stored;
@@ -58,7 +58,8 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     const bool write = rule == TKvnFloorRule::Raise ? written != counter : base < number && number != counter;
     // The step already left the next number in the row; only a floor, a typed number or a
     // counter that must stay as it was needs a second statement.
-    const qint64 kept = write ? written : counter;
+    // A counter row made by this step holds the seed when the number given is below it.
+    const qint64 kept = write ? written : (existed ? counter : base);
     if (kept != counter + 1) {
         const auto query = m_module.NewQuery();
         query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +

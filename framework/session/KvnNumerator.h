@@ -23,6 +23,8 @@ enum class TKvnFloorRule {
     Raise,  // the counter is raised to the floor, never lowered
     Follow, // an existing counter is set to a floor above 0, lower or higher, so that numbers
             // given out and never stored at the end of the series are given again
+    Seed,   // the floor is read only when the counter row is missing: a series that holds numbers
+            // stored before its counter existed goes on after them instead of from 1
 };
 
 // Gives out the numbers of a series (patient numbers, a clinic's registration numbers, ...)
@@ -45,9 +47,10 @@ public:
     // The same with the floor read once the series is locked, so that it counts the numbers
     // other workstations stored up to then.
     qint64 Next(const QString& series, const std::function<qint64()>& floor, qint64 typed = 0);
-    // A counter row of its own table. A row made here starts at 0 and its floor is not read.
-    // With Follow the counter is only written when the number given is above the followed
-    // counter: a typed number below it leaves the stored counter as it was.
+    // A counter row of its own table. A row made here starts from the floor (0 without one), with
+    // Follow and Seed alike. With Follow and Seed the counter is only written when the number
+    // given is above the followed counter: a typed number below it leaves the stored counter as
+    // it was.
     qint64 Next(const TKvnCounterRow& row, const std::function<qint64()>& floor, qint64 typed,
                 TKvnFloorRule rule);
 

@@ -94,15 +94,14 @@ QString KwotaSlownie(const QString& currency, double amount) {
     QString text;
     if (amount < 0 && rounded > 0)
         text = QStringLiteral("minus ");
-    if (whole > 0)
-        text += LiczbaSlownie(whole) + u' ' + currency + u' ';
-    else
-        text += QStringLiteral("zero ") + currency + u' ';
+    // The words end with a blank of their own; a second one would show as a gap on the document.
+    text += (whole > 0 ? LiczbaSlownie(whole) : QStringLiteral("zero ")) + currency + u' ';
     if (currency == QStringLiteral("zł")) {
         text += hundredths > 0 ? LiczbaSlownie(double(hundredths)) + QStringLiteral("gr")
                                : QStringLiteral("zero gr");
-    } else if (hundredths > 0) {
-        text += QString::number(hundredths) + QStringLiteral("/100");
+    } else {
+        // The hundredths always stand, as two digits, so that nothing can be written after the text.
+        text += QStringLiteral("%1/100").arg(hundredths, 2, 10, QLatin1Char('0'));
     }
     return text;
 }

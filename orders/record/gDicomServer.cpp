@@ -2,10 +2,13 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "orders/catalogue/dProcedury.h"
 #include "platform/core/KvnError.h"
 #include "platform/dicom/KvnDicomPobieranie.h"
+#include "platform/firebird/FbError.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/units/dmZaklady.h"
@@ -71,14 +74,45 @@ QString& TdlgDicomServer::OdebraneObrazyDICOM() {
 QString TdlgDicomServer::KorzenUID() {
     TKvnProgram* program = TKvnProgram::Current();
     if (!program)
-        return QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
+        return NowyKorzenUID();
     QString korzen =
         program->IniFile.ReadAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot")).trimmed();
     if (korzen.isEmpty()) {
-        korzen = QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
+        TdmDataBase* db = TdmDataBase::Global();
+        korzen = db && db->Connected() ? KorzenInstalacji(*db) : NowyKorzenUID();
+        // The rest of the run reads it from the settings without asking the database again.
         program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), korzen);
     }
     return korzen;
+}
+
+QString TdlgDicomServer::NowyKorzenUID() {
+    return QStringLiteral("2.25.") + UuidJakoLiczba(QUuid::createUuid());
+}
+
+QString TdlgDicomServer::KorzenInstalacji(TdmDataBase& db) {
+    const auto query = db.NewQuery();
+    for (int proba = 0;; ++proba) {
+        const auto stored = db.QuickExecSQL(
+            *query, {QStringLiteral("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'")}, {},
+            QStringLiteral("KORZEN"));
+        if (stored && !stored->AsString().trimmed().isEmpty())
+            return stored->AsString().trimmed();
+        try {
+            // Only where none is stored: a workstation that made one first keeps its root.
+            const auto insert = db.NewQuery();
+            insert->SQL = {
+                QStringLiteral("INSERT INTO KORZENIE_UID (RODZAJ, KORZEN)"),
+                QStringLiteral("SELECT 'DICOM', :korzen FROM RDB$DATABASE"),
+                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM KORZENIE_UID WHERE RODZAJ = 'DICOM')")};
+            insert->Params = {NowyKorzenUID()};
+            insert->ExecSQL();
+        } catch (const FbError& error) {
+            // Another workstation is storing its root this moment: it is read on the next round.
+            if ((!error.IsUniqueViolation() && !error.IsLockConflict()) || proba >= 2)
+                throw;
+        }
+    }
 }
 
 TdlgDicomServer::TdlgDicomServer(QWidget* parent) : TdlgDialogs(parent) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class TKvnAction;
 class TobjDaneWizyty;
+class TdmDataBase;
 
 // "Obsługa komunikacji DICOM": images for the current medical-record entry from a DICOM device,
 // either retrieved from it (the patient's images of the entry's day) or received while the device
@@ -27,8 +28,10 @@ public:
     ~TdlgDicomServer() override;
 
     static QString& OdebraneObrazyDICOM();
-    // The installation's UID root of study identifiers (section [DICOM] UIDRoot of the settings
-    // file); when not set, "2.25." and a random UUID as a number, made once for the program run.
+    // The installation's UID root of study identifiers: section [DICOM] UIDRoot of the settings
+    // file when set there; otherwise the root kept in the database for the installation (table
+    // KORZENIE_UID), made once as "2.25." and a random UUID as a number by the first workstation
+    // that needs it. Without a database, a root made for the program run.
     static QString KorzenUID();
 
     void Install() override;
@@ -53,6 +56,8 @@ protected:
     void OkExecute() override;
 
 private:
+    static QString NowyKorzenUID();
+    static QString KorzenInstalacji(TdmDataBase& db);
     void WybierzUrzadzenie();
     void Pobierz();
     void PrzelaczOczekiwanie();

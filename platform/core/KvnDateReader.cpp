@@ -127,6 +127,9 @@ std::optional<KvnDateReader::Fields> KvnDateReader::FixedFields(QStringView text
         const qsizetype width = part == Part::Year ? yearWidth : 2;
         fields.Set(part, text.mid(at, width));
         at += width + gap;
+        // Between the parts only a separator: "2020x03y05" is no date.
+        if (gap > 0 && at - 1 < text.size() && !IsFixedSeparator(text.at(at - 1)))
+            return std::nullopt;
     }
     return fields;
 }

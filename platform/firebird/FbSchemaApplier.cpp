@@ -156,7 +156,35 @@ QStringList FbSchemaApplier::Apply(const QString& folder, const QString& prefix)
         if (m_onApplied)
             m_onApplied(prefix + name);
     }
+    if (prefix.isEmpty())
+        RaiseVersion();
     return pending;
+}
+
+double FbSchemaApplier::SchemaVersion(const QStringList& scripts) {
+    qulonglong highest = 0;
+    for (const QString& name : scripts)
+        highest =
+            std::max(highest, ScriptNumber(QStringView(name).mid(name.lastIndexOf(u'/') + 1)).value_or(0));
+    return static_cast<double>(highest) / 100;
+}
+
+// Only raised: a database whose version was set otherwise (the documents database) keeps it.
+void FbSchemaApplier::RaiseVersion() {
+    if (!HasTable(QStringLiteral("BAZA")))
+        return;
+    QStringList schema;
+    for (const QString& name : Applied())
+        if (!name.contains(u'/'))
+            schema << name;
+    const double version = SchemaVersion(schema);
+    FbTransaction transaction(m_connection, ScriptTransaction());
+    FbStatement raise(m_connection, QStringLiteral("UPDATE Baza SET WERSJA = :WERSJA WHERE WERSJA < :NIZSZA"),
+                      &transaction);
+    raise.SetParam(QStringLiteral("WERSJA"), version);
+    raise.SetParam(QStringLiteral("NIZSZA"), version);
+    raise.Execute(&transaction);
+    transaction.Commit();
 }
 
 void FbSchemaApplier::Intend(const QString& folder, const QString& prefix) {

@@ -33,6 +33,11 @@ public:
     // with a number has no place in that order and is refused.
     static QStringList Scripts(const QString& folder);
 
+    // The version a database has from its schema scripts: the highest number a script's name
+    // begins with, over 100 (script 950 gives 9.50). A new script numbered above the others raises
+    // it by being there; no list of versions needs to be edited beside it.
+    static double SchemaVersion(const QStringList& scripts);
+
     // Called with each script's recorded name once it is applied.
     void SetOnApplied(std::function<void(const QString&)> onApplied) { m_onApplied = std::move(onApplied); }
 
@@ -44,7 +49,10 @@ public:
     QStringList Pending(const QString& folder, const QString& prefix = {});
     // Applies the pending scripts in order, going on where an interrupted run stopped, and returns
     // their names. A failing statement stops the work with an error naming the script and its line;
-    // the statements before it stay applied and are not run again.
+    // the statements before it stay applied and are not run again. Without a prefix (the schema
+    // itself, not a data set) a database with table Baza has its version raised to SchemaVersion
+    // of the scripts it holds once they are all in, so that an interrupted upgrade leaves the
+    // older version that programs refuse.
     QStringList Apply(const QString& folder, const QString& prefix = {});
     // Notes that the scripts of the folder are to be applied, so that an interrupted creation can
     // be told from a finished one and finished later (the demo data after the schema).
@@ -60,6 +68,7 @@ public:
 
 private:
     bool HasTable(const QString& table);
+    void RaiseVersion();
     void EnsureTables();
     // The statements done by the progress row; -1 when the script has none.
     int StatementsDone(const QString& recorded);

@@ -55,6 +55,8 @@ TEST_F(FbSchemaTest, ApplyingTheSchemaAgainChangesNothing) {
     EXPECT_TRUE(applier.Pending(folder).isEmpty());
     EXPECT_TRUE(applier.Apply(folder).isEmpty());
     EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM Baza").toInt(), 1);
+    EXPECT_EQ(SelectOne(Db(), "SELECT WERSJA FROM Baza").toDouble(),
+              FbSchemaApplier::SchemaVersion(FbSchemaApplier::Scripts(folder)));
 }
 
 TEST_F(FbSchemaTest, BazaHasExactlyOneRow) {
@@ -682,4 +684,34 @@ TEST(FbSchemaUpgrade, CertificatesKeptInOsobyAreMovedToTheirOwnTable) {
     const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowa.fdb");
     FbSchemaApplier(*fresh).Apply(folder);
     EXPECT_EQ(Objects(*fresh), Objects(*db));
+}
+
+// The database's version follows the highest script it holds: a new database is at the version of
+// the scripts that made it, an older one (made with the version left at 1) is brought along by
+// the upgrade, and an interrupted upgrade leaves the version it had.
+TEST(FbSchemaVersion, TheVersionFollowsTheScriptsTheDatabaseHolds) {
+    const QStringList main = FbSchemaApplier::Scripts(FbSchemaApplier::SchemaFolder("main"));
+    const double newest = FbSchemaApplier::SchemaVersion(main);
+    EXPECT_GE(newest, 9.5);
+    EXPECT_EQ(FbSchemaApplier::SchemaVersion({"001_a.sql", "950_b.sql", "demo/1000_c.sql", "120_d.sql"}),
+              10.0);
+
+    QTemporaryDir files;
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number <= 200; });
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "wersja.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(older.path());
+    EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toDouble(), 2.0);
+
+    db->ExecuteImmediate("UPDATE Baza SET WERSJA = 1");
+    WriteScript(older, "900_zle.sql", "CREATE TABLE ZLE (X INTEGER);\nINSERT INTO BRAK VALUES (1);\n");
+    EXPECT_THROW(applier.Apply(older.path()), FbError);
+    EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toDouble(), 1.0);
+    ASSERT_TRUE(QFile::remove(older.filePath("900_zle.sql")));
+    db->ExecuteImmediate("DELETE FROM POSTEP_SCHEMATU");
+    db->ExecuteImmediate("DROP TABLE ZLE");
+
+    applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+    EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toDouble(), newest);
 }

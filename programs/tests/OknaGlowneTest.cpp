@@ -1,6 +1,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnLocale.h"
 #include "programs/ProjectVersion.h"
 #include "programs/frmDoravizi.h"
 #include "programs/frmRiririvozedu.h"
@@ -63,7 +64,10 @@ protected:
 // "O programie" tells the version of the build and the version of the database logged into.
 TEST_F(OknaGlowneTest, TheAboutBoxOfEachProgramTellsTheProgramAndDatabaseVersions) {
     ASSERT_EQ(ProjectVersion(), 17.3);
-    const QString oczekiwane = QStringLiteral("Program : 17,30,   Baza : 1,00");
+    // The database made from this build's scripts is at the version the programs are built for.
+    ASSERT_GE(ProjectDataBaseVersion(), 9.5);
+    const QString oczekiwane =
+        QStringLiteral("Program : 17,30,   Baza : ") + KvnLocale::FixedText(ProjectDataBaseVersion(), 2);
     for (const auto& p : kProgramy) {
         SCOPED_TRACE(p.nazwa);
         TkvnProg& w = Zalogowany(p.utworz);

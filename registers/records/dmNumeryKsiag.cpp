@@ -156,10 +156,11 @@ int TdmNumeryKsiag::Numeruj(int ARok, int AZaklad, const QString& ARodzaj, int A
             {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"), QStringLiteral("RODZAJ")},
             {ARok, AZaklad, ARodzaj},
             QStringLiteral("NUMER")};
-        std::function<qint64()> ksiega;
-        if (dsWyklucz)
-            ksiega = [&] { return qint64(BiezacyNumer(ARok, AZaklad, ARodzaj, dsWyklucz)); };
-        wynik = int(numerator.Next(wiersz, ksiega, AWpisano > 0 ? AWpisano : 0, TKvnFloorRule::Follow));
+        // With the caller's dataset the counter follows the book; without it the book is read
+        // only to seed a missing counter, so that the book's numbers are not given again.
+        const auto ksiega = [&] { return qint64(BiezacyNumer(ARok, AZaklad, ARodzaj, dsWyklucz)); };
+        wynik = int(numerator.Next(wiersz, ksiega, AWpisano > 0 ? AWpisano : 0,
+                                   dsWyklucz ? TKvnFloorRule::Follow : TKvnFloorRule::Seed));
     });
     return wynik;
 }

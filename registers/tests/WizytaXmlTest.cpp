@@ -8,6 +8,7 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "registers/visit/oDaneWizytyXml.h"
+#include "testsupport/SourceTree.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/db/TestLaboratory.h"
 
@@ -52,8 +53,7 @@ void ZgodnyZWzorcem(TKvnXMLNode& node, const QString& plik) {
     XmlDocument document = XmlDocument::Create(QStringLiteral("wizyta"));
     node.SaveToXMLNode(document.Root());
     const QByteArray tekst = document.ToUtf8({true, true});
-    const QString sciezka = QString::fromLocal8Bit(qgetenv("KVN_SOURCE_DIR")) +
-                            QStringLiteral("/registers/tests/data/wizyta_xml/") + plik;
+    const QString sciezka = KvnSourceTree::Path(QStringLiteral("registers/tests/data/wizyta_xml/") + plik);
     QFile file(sciezka);
     if (qEnvironmentVariableIsSet("KVN_ZAPISZ_WZORCE")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -2,10 +2,10 @@
 
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <stdexcept>
 
@@ -18,10 +18,7 @@ const QString kSciezkaBroker = QStringLiteral("/ws-broker-server-ewus/services/S
 const QString kBroker = QStringLiteral("ServiceBroker");
 
 QString DataFolder() {
-    const QByteArray source = qgetenv("KVN_SOURCE_DIR");
-    if (!source.isEmpty())
-        return QString::fromLocal8Bit(source) + QStringLiteral("/testsupport/net/nfz");
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("nfz"));
+    return KvnSourceTree::Path(QStringLiteral("testsupport/net/nfz"));
 }
 
 QString FirstBodyElement(const XmlDocument& document) {

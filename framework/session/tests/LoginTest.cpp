@@ -134,6 +134,7 @@ TEST_P(LoginTest, VersionGate) {
     const TestUser user = Db().AddUser({"ODDZIAL"});
     struct Case {
         const char* what;
+        double bazaWersja;
         double bazaProgramy;
         double minWersja; // 0: no row for the program
         double programVersion;
@@ -141,18 +142,22 @@ TEST_P(LoginTest, VersionGate) {
         const char* computer;
         const char* error; // nullptr: the login succeeds
     } const cases[] = {
-        {"both versions 0 skip the tests", 5, 5, 0, 0, "STACJA1", nullptr},
-        {"MOBILE skips the tests", 5, 5, 1, 9, "mobile", nullptr},
-        {"older than the program's row", 0, 5, 1, 0, "STACJA1", "Nieaktualna wersja programu"},
-        {"older than Baza without a row", 5, 0, 1, 0, "STACJA1", "Nieaktualna wersja programu"},
-        {"the program's row overrides Baza", 5, 2, 3, 0, "STACJA1", nullptr},
-        {"exactly the lowest version", 0, 3, 3, 0, "STACJA1", nullptr},
-        {"database older than needed", 0, 0, 3, 2, "STACJA1", "Nieaktualna wersja bazy danych"},
-        {"database as new as needed", 0, 0, 3, 1, "STACJA1", nullptr},
+        {"both versions 0 skip the tests", 1, 5, 5, 0, 0, "STACJA1", nullptr},
+        {"MOBILE skips the tests", 1, 5, 5, 1, 9, "mobile", nullptr},
+        {"older than the program's row", 1, 0, 5, 1, 0, "STACJA1", "Nieaktualna wersja programu"},
+        {"older than Baza without a row", 1, 5, 0, 1, 0, "STACJA1", "Nieaktualna wersja programu"},
+        {"the program's row overrides Baza", 1, 5, 2, 3, 0, "STACJA1", nullptr},
+        {"exactly the lowest version", 1, 0, 3, 3, 0, "STACJA1", nullptr},
+        {"database older than needed", 1, 0, 0, 3, 2, "STACJA1", "Nieaktualna wersja bazy danych"},
+        {"database as new as needed", 1, 0, 0, 3, 1, "STACJA1", nullptr},
+        {"database newer than the program knows", 9.8, 0, 0, 3, 9.5, "STACJA1",
+         "Nieaktualna wersja programu"},
+        {"a newer database for a program needing none", 9.8, 0, 0, 3, 0, "STACJA1", nullptr},
+        {"MOBILE skips the newer database", 9.8, 0, 0, 3, 9.5, "mobile", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Db().Exec("UPDATE Baza SET WERSJA = 1, PROGRAMY = :p", {c.bazaProgramy});
+        Db().Exec("UPDATE Baza SET WERSJA = :w, PROGRAMY = :p", {c.bazaWersja, c.bazaProgramy});
         Db().Exec("DELETE FROM Min_wersje_prog");
         if (c.minWersja > 0)
             Db().Exec("INSERT INTO Min_wersje_prog (NAZWA_PROG, WERSJA) VALUES ('Oddzial', :w)",

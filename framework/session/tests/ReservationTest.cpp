@@ -61,9 +61,10 @@ protected:
 };
 
 TEST_P(ReservationTest, PrefixRules) {
+    const std::string dluga = "DOKUMENT." + std::string(111, '7'); // more than Zasoby.Zasob holds
     struct Case {
-        const char* held;
-        const char* wanted;
+        std::string held;
+        std::string wanted;
         bool granted;
     } const cases[] = {
         {"POBYTWIZYTA.5*=1", "POBYTWIZYTA.5*9*=0", false},
@@ -78,11 +79,19 @@ TEST_P(ReservationTest, PrefixRules) {
         {"PACJENT.12*=1", "PACJENT.123*=1", true},
         {"PACJENT.12*=1", "pacjent.12*=1", true},
         {"PACJENT.12*=1", "PACJENT.7*=1;PACJENT.12*=0", false},
+        // Names longer than the column clash as the shorter ones do.
+        {dluga + "=1", dluga + "=1", false},
+        {dluga + "=0", dluga + "=0", true},
+        {"DOKUMENT.=1", dluga + "=0", false},
+        {dluga + "=0", "DOKUMENT.=1", false},
+        {dluga + "A=1", dluga + "B=1", false}, // held by their first 100 characters
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.held) + " / " + c.wanted);
-        ASSERT_TRUE(Assign(*a, c.held));
-        EXPECT_EQ(Assign(*b, c.wanted), c.granted);
+        SCOPED_TRACE(c.held + " / " + c.wanted);
+        ASSERT_TRUE(Assign(*a, QString::fromStdString(c.held)));
+        EXPECT_EQ(Assign(*b, QString::fromStdString(c.wanted)), c.granted);
+        EXPECT_EQ(b->ReservationRefusal(),
+                  c.granted ? TKvnReservations::Refusal::None : TKvnReservations::Refusal::Clash);
         // A refused request leaves nothing reserved.
         if (!c.granted) {
             EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {b->ConnectionId()}),
@@ -91,6 +100,10 @@ TEST_P(ReservationTest, PrefixRules) {
         Release(*a);
         Release(*b);
     }
+    // A long name is given back by the name it was asked with.
+    ASSERT_TRUE(Assign(*a, QString::fromStdString(dluga + "=1")));
+    Release(*a, QString::fromStdString(dluga + "=1"));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {a->ConnectionId()}), 0);
 }
 
 TEST_P(ReservationTest, SharedCountUpAndDown) {

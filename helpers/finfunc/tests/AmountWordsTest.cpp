@@ -19,17 +19,19 @@ TEST(AmountInWords, TextsAsPrintedOnDocuments) {
     };
     const Row rows[] = {
         {"zł", 0, "zero zł zero gr"},
-        {"zł", 12.50, "dwanaście  zł pięćdziesiąt gr"},
-        {"EUR", 1000.05, "jeden tysiąc  EUR 5/100"},
-        {"zł", -5, "minus pięć  zł zero gr"},
+        {"zł", 12.50, "dwanaście zł pięćdziesiąt gr"},
+        {"EUR", 1000.05, "jeden tysiąc EUR 05/100"},
+        {"zł", -5, "minus pięć zł zero gr"},
         {"zł", 0.99, "zero zł dziewięćdziesiąt dziewięć gr"},
-        {"EUR", 3, "trzy  EUR "},
-        {"EUR", 0, "zero EUR "},
+        {"EUR", 3, "trzy EUR 00/100"},
+        {"EUR", 0, "zero EUR 00/100"},
         {"zł", 0.29, "zero zł dwadzieścia dziewięć gr"}, // 0.28999... in binary
         {"zł", 1234567.89,
-         "jeden milion dwieście trzydzieści cztery tysiące pięćset sześćdziesiąt siedem  zł "
+         "jeden milion dwieście trzydzieści cztery tysiące pięćset sześćdziesiąt siedem zł "
          "osiemdziesiąt dziewięć gr"},
-        {"zł", -1.5, "minus jeden  zł pięćdziesiąt gr"},
+        {"zł", -1.5, "minus jeden zł pięćdziesiąt gr"},
+        {"mg", 500, "pięćset mg 00/100"},
+        {"mg", 2.5, "dwa mg 50/100"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(KwotaSlownie(QString::fromUtf8(row.currency), row.amount), QString::fromUtf8(row.words))
@@ -38,10 +40,10 @@ TEST(AmountInWords, TextsAsPrintedOnDocuments) {
 
 TEST(AmountInWords, GroszeCarryIntoTheZloty) {
     // 0.7 + 0.2 + 0.1 is a double just below 1.
-    EXPECT_EQ(KwotaSlownie(kZl, 0.7 + 0.2 + 0.1), "jeden  zł zero gr");
-    EXPECT_EQ(KwotaSlownie(kZl, 2.995), "trzy  zł zero gr");
-    EXPECT_EQ(KwotaSlownie(kZl, 19.999), "dwadzieścia  zł zero gr");
-    EXPECT_EQ(KwotaSlownie(QStringLiteral("EUR"), 0.999), "jeden  EUR ");
+    EXPECT_EQ(KwotaSlownie(kZl, 0.7 + 0.2 + 0.1), "jeden zł zero gr");
+    EXPECT_EQ(KwotaSlownie(kZl, 2.995), "trzy zł zero gr");
+    EXPECT_EQ(KwotaSlownie(kZl, 19.999), "dwadzieścia zł zero gr");
+    EXPECT_EQ(KwotaSlownie(QStringLiteral("EUR"), 0.999), "jeden EUR 00/100");
     // A negative amount that rounds to nothing is no debt.
     EXPECT_EQ(KwotaSlownie(kZl, -0.001), "zero zł zero gr");
 }

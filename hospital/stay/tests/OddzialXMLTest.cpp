@@ -4,6 +4,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "registers/units/dmZaklady.h"
+#include "testsupport/SourceTree.h"
 
 #include <QFile>
 
@@ -255,8 +256,8 @@ namespace {
 // The document's text compared with the file kept with the tests; with KVN_ZAPISZ_WZORCE set the
 // file is written instead (then read it through before committing).
 void ZgodnyZWzorcem(const QString& tekst, const QString& plik) {
-    const QString sciezka = QString::fromLocal8Bit(qgetenv("KVN_SOURCE_DIR")) +
-                            QStringLiteral("/hospital/stay/tests/data/oddzial_xml/") + plik;
+    const QString sciezka =
+        KvnSourceTree::Path(QStringLiteral("hospital/stay/tests/data/oddzial_xml/") + plik);
     QFile file(sciezka);
     if (qEnvironmentVariableIsSet("KVN_ZAPISZ_WZORCE")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

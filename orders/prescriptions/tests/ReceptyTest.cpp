@@ -287,7 +287,7 @@ TEST_F(ReceptyTest, PsychotropicContentOfASeededPackage) {
     r.FieldByName(QStringLiteral("KOD")).SetAsString(QStringLiteral("P1"));
     r.FieldByName(QStringLiteral("ILOSC")).SetAsString(QStringLiteral("2,5"));
     EXPECT_EQ(Tekst(r, "OPIS_PSYCHO").toStdString(),
-              "2.5 Opk * 60 tabl. * 10 mg = 1500 mg Morfina (jeden tysiąc pięćset  mg )");
+              "2.5 Opk * 60 tabl. * 10 mg = 1500 mg Morfina (jeden tysiąc pięćset mg 00/100)");
     EXPECT_EQ(r.FieldByName(QStringLiteral("SUBST_CZ_ILOSC")).AsFloat(), 1500);
     EXPECT_EQ(Tekst(r, "SUBST_CZ_JEDN"), QStringLiteral("mg"));
     EXPECT_EQ(Tekst(r, "NAZWA_PSYCHO"), QStringLiteral("Morfina"));

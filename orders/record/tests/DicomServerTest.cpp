@@ -193,6 +193,18 @@ TEST_F(DicomServerTest, TheWorklistCarriesDicomDatesAndTheInstallationsStudyUid)
     EXPECT_EQ(d->lStatus->text(), QStringLiteral("Dane pacjenta i badania zostały pobrane"));
 }
 
+// Without a root in the settings the installation's root is made once and kept in the database:
+// the next run of the programs, which reads the settings anew, builds on the same root.
+TEST_F(DicomServerTest, TheInstallationsRootIsMadeOnceAndKept) {
+    Db().Exec("DELETE FROM KORZENIE_UID");
+    program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), QString());
+    const QString korzen = TdlgDicomServer::KorzenUID();
+    EXPECT_TRUE(korzen.startsWith(QStringLiteral("2.25."))) << korzen.toStdString();
+    program->IniFile.WriteAsString(QStringLiteral("DICOM"), QStringLiteral("UIDRoot"), QString());
+    EXPECT_EQ(TdlgDicomServer::KorzenUID(), korzen);
+    EXPECT_EQ(Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString(), korzen);
+}
+
 TEST(DicomUid, TheRootIsMadeOnceWhenNotSet) {
     TKvnProgram program;
     const QString korzen = TdlgDicomServer::KorzenUID();

@@ -22,7 +22,7 @@ struct Row {
 } // namespace
 
 // The cases the framework's and the platform's own tests leave open: the orders other than day-first and
-// year-first, the places that are not looked at, the century pivot given outright and the separated form's
+// year-first, the separators between the parts, the century pivot given outright and the separated form's
 // rules.
 TEST(KvnDateReader, LayoutsAndOrders) {
     const std::optional<QDate> none;
@@ -32,7 +32,11 @@ TEST(KvnDateReader, LayoutsAndOrders) {
         {MDY, Layout::Fixed, "03052020", QDate(2020, 3, 5)},
         {MDY, Layout::Fixed, "03-05-2020", QDate(2020, 3, 5)},
         {Order::DayYearMonth, Layout::Fixed, "05202003", QDate(2020, 3, 5)},
-        {YMD, Layout::Fixed, "2020x03y05", QDate(2020, 3, 5)},
+        {YMD, Layout::Fixed, "2020-03/05", QDate(2020, 3, 5)},
+        {YMD, Layout::Fixed, "2020x03y05", none}, // between the parts only separators
+        {YMD, Layout::Fixed, "2020-03y05", none},
+        {MDY, Layout::Fixed, "03/05x20", none},
+        {MDY, Layout::Fixed, "03x05/20", none},
         {YMD, Layout::Fixed, "20 03 05", none}, // a blank is no separator here: "20 0" is no year
         {YMD, Layout::Fixed, " 200305 ", QDate(2020, 3, 5)},
         {YMD, Layout::Fixed, "500305", QDate(1950, 3, 5)},
