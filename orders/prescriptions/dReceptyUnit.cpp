@@ -305,10 +305,25 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!zapytania.liczba)
         zapytania.liczba = Zapytanie();
     TKvnSqlQuery& liczba = *zapytania.liczba;
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        liczba, {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
-        {start, koniec});
-    Ustaw(f, "Wykorzystano", liczba.IsEmpty() ? 0 : liczba.Fields(0).AsInteger());
+    // The headers of a stored pool's range are counted by the triggers of the headers as numbers
+    // are given and taken back: reading the count is one row, however many prescriptions the pool
+    // holds. A pool not stored yet, or whose range is being changed, is counted over its range.
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    baza.QuickExecSQL(liczba,
+                      {QStringLiteral("SELECT Wykorzystano FROM NumeryRecept_Wykorzystanie"),
+                       QStringLiteral("WHERE Lp = :lp AND Nr_start = :od AND Nr_end = :do")},
+                      {Liczba(f, "LP"), start, koniec});
+    if (liczba.IsEmpty()) {
+        if (!zapytania.zakres)
+            zapytania.zakres = Zapytanie();
+        baza.QuickExecSQL(
+            *zapytania.zakres,
+            {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
+            {start, koniec});
+        Ustaw(f, "Wykorzystano", zapytania.zakres->IsEmpty() ? 0 : zapytania.zakres->Fields(0).AsInteger());
+    } else {
+        Ustaw(f, "Wykorzystano", liczba.Fields(0).AsInteger());
+    }
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Moze(f, "NazwaZakladu"))
         Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*Zapytanie(), QStringLiteral("M"), zaklad));

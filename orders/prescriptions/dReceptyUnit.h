@@ -23,12 +23,13 @@ void DodajPolaPustychRecept(KvnDataSet& puste);
 // The statements of the pools' columns, kept prepared by the register from one row to the next.
 struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> liczba;
+    std::unique_ptr<TKvnSqlQuery> zakres;
     std::unique_ptr<TKvnSqlQuery> lekarz;
     ~ZapytaniaPul();
 };
 
-// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since counting the
-// headers of each pool's range is costly.
+// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row reads
+// its doctor and its count of headers.
 void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);
 // A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
 void NaglowekReceptyOblicz(TKvnFields& record);
