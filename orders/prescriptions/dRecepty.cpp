@@ -637,6 +637,7 @@ void TdmRecepty::WyczyscPsychotropy(KvnDataSet& rec) {
 
 void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     m_numery->Close();
+    m_zapytaniaPul->lekarze.clear();
     QStringList sql = {QStringLiteral("SELECT * FROM NumeryRecept")};
     QStringList warunki;
     QVariantList params;

@@ -118,10 +118,10 @@ QString OpisTypu(const TKvnFields& f) {
 
 // The doctor's columns; with the specialty for headers and blank prescriptions. A query kept by
 // the caller stays prepared from one row to the next.
-void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* zachowane = nullptr) {
+bool Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* zachowane = nullptr) {
     const int lekarz = Liczba(f, "LEKARZ");
     if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
-        return;
+        return false;
     QStringList sql = {QStringLiteral("SELECT "),
                        QStringLiteral("  Nazwisko AS OsobyNazwisko, Imie AS OsobyImie,"),
                        QStringLiteral("  Pesel AS OsobyPesel, Symbol AS OsobySymbol")};
@@ -135,7 +135,7 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* 
     if (!q)
         q = Zapytanie();
     if (!Wiersz(*q, sql, {lekarz}))
-        return;
+        return false;
     PolaZapytaniaDoRekordu(*q, f);
     Ustaw(f, "OsobyNazwImie", Kolumna(*q, "OSOBYNAZWISKO") + u' ' + Kolumna(*q, "OSOBYIMIE"));
     if (zeSpecjalnoscia) {
@@ -146,6 +146,36 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* 
                     PodmiotParams(0).ReadAsString(QStringLiteral("WykazSpecjalnosci"), grupa));
         Ustaw(f, "OpisSpecjalnosci", opis);
     }
+    return true;
+}
+
+// The columns a pool's doctor gives the register's row.
+const char* const kPolaLekarzaPuli[] = {"OSOBYNAZWISKO", "OSOBYIMIE", "OSOBYPESEL", "OSOBYSYMBOL",
+                                        "OsobyNazwImie"};
+
+// A register lists many pools of each doctor: the doctor is read once an opening and the columns
+// read are given to the doctor's other pools.
+void LekarzPuli(TKvnFields& f, ZapytaniaPul& zapytania) {
+    const int lekarz = Liczba(f, "LEKARZ");
+    if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
+        return;
+    const auto znany = zapytania.lekarze.constFind(lekarz);
+    if (znany == zapytania.lekarze.constEnd()) {
+        QVariantList wartosci;
+        if (Lekarz(f, false, &zapytania.lekarz))
+            for (const char* nazwa : kPolaLekarzaPuli) {
+                const TKvnField* pole = f.FindField(QString::fromLatin1(nazwa));
+                wartosci << (pole ? pole->AsVariant() : QVariant());
+            }
+        zapytania.lekarze.insert(lekarz, wartosci);
+        return;
+    }
+    // A doctor not found gave the row nothing.
+    if (znany->isEmpty())
+        return;
+    for (size_t i = 0; i < std::size(kPolaLekarzaPuli); ++i)
+        if (TKvnField* pole = f.FindField(QString::fromLatin1(kPolaLekarzaPuli[i])))
+            pole->SetAsVariant(znany->at(qsizetype(i)));
 }
 
 QString RegonFirmy(int firma) {
@@ -292,7 +322,7 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
         return;
     Ustaw(f, "OpisTypu", OpisTypu(f));
-    Lekarz(f, false, &zapytania.lekarz);
+    LekarzPuli(f, zapytania);
     const double start = Ile(f, "NR_START");
     const double koniec = Ile(f, "NR_END");
     const double wolny = Ile(f, "NR_WOLNY");

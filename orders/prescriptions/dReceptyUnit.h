@@ -2,7 +2,9 @@
 
 #include "framework/dataset/KvnFields.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 class KvnDataSet;
@@ -25,6 +27,8 @@ struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> liczba;
     std::unique_ptr<TKvnSqlQuery> zakres;
     std::unique_ptr<TKvnSqlQuery> lekarz;
+    // The doctors read since the register was opened: their columns, none for one not found.
+    QHash<int, QVariantList> lekarze;
     ~ZapytaniaPul();
 };
 

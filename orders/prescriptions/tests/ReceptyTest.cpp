@@ -500,6 +500,45 @@ TEST_F(ReceptyTest, PoolCountsFollowEveryChangeOfTheHeaders) {
     }
 }
 
+// Each pool shows its own doctor, read once for all the doctor's pools; a doctor not found shows
+// nothing, and a pool given another doctor in the register shows that one.
+TEST_F(ReceptyTest, EachPoolShowsItsDoctor) {
+    for (int osoba : {kLekarz, 504, 505})
+        Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = ?"), {osoba});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Lis', 'Jan', '11')"),
+        {kLekarz});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (504, 'Sowa', 'Ewa', '12')"));
+    const struct {
+        int lp, lekarz;
+        const char *nazwa, *symbol;
+    } pule[] = {{1, kLekarz, "Lis Jan", "11"},
+                {2, 504, "Sowa Ewa", "12"},
+                {3, kLekarz, "Lis Jan", "11"},
+                {4, 505, "", ""}};
+    for (const auto& p : pule)
+        Db().Exec(
+            QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY) "
+                           "VALUES (?, '05', ?, ?, ?, ?)"),
+            {p.lp, p.lekarz, 1000 * p.lp, 1000 * p.lp + 9, 1000 * p.lp});
+    dm().NumeryReceptDoEdycji();
+    dm().NumeryReceptOtworz(0, 0);
+    KvnDataSet& n = *dm().NumeryRecept();
+    for (const auto& p : pule) {
+        ASSERT_TRUE(n.Locate(QStringLiteral("LP"), p.lp));
+        EXPECT_EQ(n.FieldByName(QStringLiteral("OsobyNazwImie")).AsString(), QString::fromLatin1(p.nazwa))
+            << p.lp;
+        EXPECT_EQ(n.FieldByName(QStringLiteral("OSOBYSYMBOL")).AsString(), QString::fromLatin1(p.symbol))
+            << p.lp;
+    }
+    ASSERT_TRUE(n.Locate(QStringLiteral("LP"), 3));
+    n.Edit();
+    n.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(504);
+    n.Post();
+    EXPECT_EQ(n.FieldByName(QStringLiteral("OsobyNazwImie")).AsString(), QStringLiteral("Sowa Ewa"));
+}
+
 // A pool whose range is changed in the register, not yet stored, is counted over its new range.
 TEST_F(ReceptyTest, APoolBeingChangedIsCountedOverItsNewRange) {
     Pula(1, "2024-01-01", QVariant(), 100, 199, 100);
