@@ -652,7 +652,15 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY nr_start");
-    const auto otworz = [&] { m_numery->QuickExecSQL(sql, params); };
+    const auto otworz = [&] {
+        if (!m_numeryDoEdycji) {
+            m_numery->QuickExecSQL(sql, params);
+            return;
+        }
+        WczytajWykorzystaniePul(*m_zapytaniaPul);
+        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->wykorzystanie.reset(); });
+        m_numery->QuickExecSQL(sql, params);
+    };
     // The register's columns read the doctor and count the headers of every pool as the rows
     // arrive: in one read-only transaction rather than one of their own each.
     TdmDataBase* db = TdmDataBase::Global();

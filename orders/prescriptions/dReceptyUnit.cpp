@@ -16,6 +16,7 @@
 #include "platform/data/KvnDataSet.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace {
 
@@ -318,6 +319,17 @@ void DodajPolaPustychRecept(KvnDataSet& d) {
 
 ZapytaniaPul::~ZapytaniaPul() = default;
 
+void WczytajWykorzystaniePul(ZapytaniaPul& zapytania) {
+    auto q = Zapytanie();
+    q->SQL = {QStringLiteral("SELECT Lp, Nr_start, Nr_end, Wykorzystano FROM NumeryRecept_Wykorzystanie")};
+    q->Open();
+    QHash<int, WykorzystaniePuli> liczby;
+    for (; !q->Eof(); q->Next())
+        liczby.insert(q->Fields(0).AsInteger(),
+                      {q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsInteger()});
+    zapytania.wykorzystanie = std::move(liczby);
+}
+
 void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
         return;
@@ -332,28 +344,38 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     Ustaw(f, "Zajete", zajete);
     Ustaw(f, "Wolne", pula - zajete);
     Ustaw(f, "PulaZajeta", wolny > koniec);
-    if (!zapytania.liczba)
-        zapytania.liczba = Zapytanie();
-    TKvnSqlQuery& liczba = *zapytania.liczba;
     // The headers of a stored pool's range are counted by the triggers of the headers as numbers
     // are given and taken back: reading the count is one row, however many prescriptions the pool
-    // holds. A pool not stored yet, or whose range is being changed, is counted over its range.
+    // holds, and the register's opening reads them all at once. A pool not stored yet, or whose
+    // range is being changed, is counted over its range.
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    baza.QuickExecSQL(liczba,
-                      {QStringLiteral("SELECT Wykorzystano FROM NumeryRecept_Wykorzystanie"),
-                       QStringLiteral("WHERE Lp = :lp AND Nr_start = :od AND Nr_end = :do")},
-                      {Liczba(f, "LP"), start, koniec});
-    if (liczba.IsEmpty()) {
+    const int lp = Liczba(f, "LP");
+    std::optional<int> wykorzystano;
+    if (zapytania.wykorzystanie) {
+        const auto liczba = zapytania.wykorzystanie->constFind(lp);
+        if (liczba != zapytania.wykorzystanie->constEnd() && liczba->od == start && liczba->do_ == koniec)
+            wykorzystano = liczba->ile;
+    } else {
+        if (!zapytania.liczba)
+            zapytania.liczba = Zapytanie();
+        TKvnSqlQuery& liczba = *zapytania.liczba;
+        baza.QuickExecSQL(liczba,
+                          {QStringLiteral("SELECT Wykorzystano FROM NumeryRecept_Wykorzystanie"),
+                           QStringLiteral("WHERE Lp = :lp AND Nr_start = :od AND Nr_end = :do")},
+                          {lp, start, koniec});
+        if (!liczba.IsEmpty())
+            wykorzystano = liczba.Fields(0).AsInteger();
+    }
+    if (!wykorzystano) {
         if (!zapytania.zakres)
             zapytania.zakres = Zapytanie();
         baza.QuickExecSQL(
             *zapytania.zakres,
             {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
             {start, koniec});
-        Ustaw(f, "Wykorzystano", zapytania.zakres->IsEmpty() ? 0 : zapytania.zakres->Fields(0).AsInteger());
-    } else {
-        Ustaw(f, "Wykorzystano", liczba.Fields(0).AsInteger());
+        wykorzystano = zapytania.zakres->IsEmpty() ? 0 : zapytania.zakres->Fields(0).AsInteger();
     }
+    Ustaw(f, "Wykorzystano", *wykorzystano);
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Moze(f, "NazwaZakladu"))
         Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*Zapytanie(), QStringLiteral("M"), zaklad));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class KvnDataSet;
 class TKvnSqlQuery;
@@ -22,6 +23,13 @@ void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
 
+// A pool's count of headers as stored, with the range it was counted over.
+struct WykorzystaniePuli {
+    double od = 0;
+    double do_ = 0;
+    int ile = 0;
+};
+
 // The statements of the pools' columns, kept prepared by the register from one row to the next.
 struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> liczba;
@@ -29,11 +37,15 @@ struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> lekarz;
     // The doctors read since the register was opened: their columns, none for one not found.
     QHash<int, QVariantList> lekarze;
+    // The stored counts of every pool by its number, while the register is being opened; a row
+    // calculated later reads its count anew.
+    std::optional<QHash<int, WykorzystaniePuli>> wykorzystanie;
     ~ZapytaniaPul();
 };
 
 // A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row reads
 // its doctor and its count of headers.
+void WczytajWykorzystaniePul(ZapytaniaPul& zapytania);
 void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);
 // A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
 void NaglowekReceptyOblicz(TKvnFields& record);
