@@ -661,8 +661,8 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
         const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->wykorzystanie.reset(); });
         m_numery->QuickExecSQL(sql, params);
     };
-    // The register's columns read the doctor and count the headers of every pool as the rows
-    // arrive: in one read-only transaction rather than one of their own each.
+    // The register's columns read the pools' doctors and kept counts as the rows arrive: in one
+    // read-only transaction rather than one of their own each.
     TdmDataBase* db = TdmDataBase::Global();
     if (m_numeryDoEdycji && db && db->Connected() && !db->InTransaction())
         db->RunReadOnly(otworz);

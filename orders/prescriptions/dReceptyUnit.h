@@ -43,9 +43,10 @@ struct ZapytaniaPul {
     ~ZapytaniaPul();
 };
 
-// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row reads
-// its doctor and its count of headers.
+// Reads the stored counts of all pools into `zapytania`, for the rows of one opening.
 void WczytajWykorzystaniePul(ZapytaniaPul& zapytania);
+// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row gives
+// its doctor's columns and its count of headers.
 void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);
 // A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
 void NaglowekReceptyOblicz(TKvnFields& record);
