@@ -1,8 +1,9 @@
 // The register of prescription-number pools over 1,000,000 prescription headers: the pools with
-// their calculated columns (each pool's used numbers counted through the NR_NFZ index, the
+// their calculated columns (each pool's used numbers as its headers' triggers keep them, the
 // doctor's name read) against the same pools without their calculated columns, in one run (aim: at
-// most 3 times). Beside them, the same counts as one statement run by the client library alone: what
-// counting costs by itself. The runs alternate; the database is made once beside the program.
+// most 3 times). Beside them, the client library alone reading the pools with their kept counts in
+// one statement, and the same counts taken over each pool's range: what counting costs by itself.
+// The runs alternate; the database is made once beside the program.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -107,13 +108,20 @@ int main(int argc, char** argv) {
                                                  "N.Nr_NFZ BETWEEN P.Nr_start AND P.Nr_end) AS Wykorzystano "
                                                  "FROM NumeryRecept P ORDER BY P.Nr_start"));
         };
+        const auto kept = [&] {
+            bench::BareRows(
+                bare, QStringLiteral("SELECT P.*, W.Wykorzystano FROM NumeryRecept P LEFT JOIN "
+                                     "NumeryRecept_Wykorzystanie W ON W.Lp = P.Lp ORDER BY P.Nr_start"));
+        };
         const bench::Alternated columns = bench::Alternate(kPairs, plain, withColumns);
+        const bench::Alternated joined = bench::Alternate(kPairs, kept, withColumns);
         const bench::Alternated counting = bench::Alternate(kPairs, grouped, withColumns);
 
         std::printf("PrescriptionPoolsBench: %d pul, %d nagłówków (%lld wykorzystanych), mediana z %d par\n",
                     rows, kHeaders, static_cast<long long>(used), kPairs);
         bench::PrintRatio("pools with counts / without", columns, 3);
-        bench::PrintRatio("pools with counts / library's one query", counting);
+        bench::PrintRatio("pools with counts / library's join of kept counts", joined);
+        bench::PrintRatio("pools with counts / library's counting query", counting);
         bench::PrintCounts("pools with counts, one more run", withColumns);
         if (used != kHeaders)
             return 2;

@@ -637,6 +637,7 @@ void TdmRecepty::WyczyscPsychotropy(KvnDataSet& rec) {
 
 void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     m_numery->Close();
+    m_zapytaniaPul->lekarze.clear();
     QStringList sql = {QStringLiteral("SELECT * FROM NumeryRecept")};
     QStringList warunki;
     QVariantList params;
@@ -651,9 +652,17 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY nr_start");
-    const auto otworz = [&] { m_numery->QuickExecSQL(sql, params); };
-    // The register's columns read the doctor and count the headers of every pool as the rows
-    // arrive: in one read-only transaction rather than one of their own each.
+    const auto otworz = [&] {
+        if (!m_numeryDoEdycji) {
+            m_numery->QuickExecSQL(sql, params);
+            return;
+        }
+        WczytajWykorzystaniePul(*m_zapytaniaPul);
+        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->wykorzystanie.reset(); });
+        m_numery->QuickExecSQL(sql, params);
+    };
+    // The register's columns read the pools' doctors and kept counts as the rows arrive: in one
+    // read-only transaction rather than one of their own each.
     TdmDataBase* db = TdmDataBase::Global();
     if (m_numeryDoEdycji && db && db->Connected() && !db->InTransaction())
         db->RunReadOnly(otworz);

@@ -16,6 +16,7 @@
 #include "platform/data/KvnDataSet.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace {
 
@@ -118,10 +119,10 @@ QString OpisTypu(const TKvnFields& f) {
 
 // The doctor's columns; with the specialty for headers and blank prescriptions. A query kept by
 // the caller stays prepared from one row to the next.
-void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* zachowane = nullptr) {
+bool Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* zachowane = nullptr) {
     const int lekarz = Liczba(f, "LEKARZ");
     if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
-        return;
+        return false;
     QStringList sql = {QStringLiteral("SELECT "),
                        QStringLiteral("  Nazwisko AS OsobyNazwisko, Imie AS OsobyImie,"),
                        QStringLiteral("  Pesel AS OsobyPesel, Symbol AS OsobySymbol")};
@@ -135,7 +136,7 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* 
     if (!q)
         q = Zapytanie();
     if (!Wiersz(*q, sql, {lekarz}))
-        return;
+        return false;
     PolaZapytaniaDoRekordu(*q, f);
     Ustaw(f, "OsobyNazwImie", Kolumna(*q, "OSOBYNAZWISKO") + u' ' + Kolumna(*q, "OSOBYIMIE"));
     if (zeSpecjalnoscia) {
@@ -146,6 +147,36 @@ void Lekarz(TKvnFields& f, bool zeSpecjalnoscia, std::unique_ptr<TKvnSqlQuery>* 
                     PodmiotParams(0).ReadAsString(QStringLiteral("WykazSpecjalnosci"), grupa));
         Ustaw(f, "OpisSpecjalnosci", opis);
     }
+    return true;
+}
+
+// The columns a pool's doctor gives the register's row.
+const char* const kPolaLekarzaPuli[] = {"OSOBYNAZWISKO", "OSOBYIMIE", "OSOBYPESEL", "OSOBYSYMBOL",
+                                        "OsobyNazwImie"};
+
+// A register lists many pools of each doctor: the doctor is read once an opening and the columns
+// read are given to the doctor's other pools.
+void LekarzPuli(TKvnFields& f, ZapytaniaPul& zapytania) {
+    const int lekarz = Liczba(f, "LEKARZ");
+    if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
+        return;
+    const auto znany = zapytania.lekarze.constFind(lekarz);
+    if (znany == zapytania.lekarze.constEnd()) {
+        QVariantList wartosci;
+        if (Lekarz(f, false, &zapytania.lekarz))
+            for (const char* nazwa : kPolaLekarzaPuli) {
+                const TKvnField* pole = f.FindField(QString::fromLatin1(nazwa));
+                wartosci << (pole ? pole->AsVariant() : QVariant());
+            }
+        zapytania.lekarze.insert(lekarz, wartosci);
+        return;
+    }
+    // A doctor not found gave the row nothing.
+    if (znany->isEmpty())
+        return;
+    for (size_t i = 0; i < std::size(kPolaLekarzaPuli); ++i)
+        if (TKvnField* pole = f.FindField(QString::fromLatin1(kPolaLekarzaPuli[i])))
+            pole->SetAsVariant(znany->at(qsizetype(i)));
 }
 
 QString RegonFirmy(int firma) {
@@ -288,11 +319,22 @@ void DodajPolaPustychRecept(KvnDataSet& d) {
 
 ZapytaniaPul::~ZapytaniaPul() = default;
 
+void WczytajWykorzystaniePul(ZapytaniaPul& zapytania) {
+    auto q = Zapytanie();
+    q->SQL = {QStringLiteral("SELECT Lp, Nr_start, Nr_end, Wykorzystano FROM NumeryRecept_Wykorzystanie")};
+    q->Open();
+    QHash<int, WykorzystaniePuli> liczby;
+    for (; !q->Eof(); q->Next())
+        liczby.insert(q->Fields(0).AsInteger(),
+                      {q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsInteger()});
+    zapytania.wykorzystanie = std::move(liczby);
+}
+
 void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
         return;
     Ustaw(f, "OpisTypu", OpisTypu(f));
-    Lekarz(f, false, &zapytania.lekarz);
+    LekarzPuli(f, zapytania);
     const double start = Ile(f, "NR_START");
     const double koniec = Ile(f, "NR_END");
     const double wolny = Ile(f, "NR_WOLNY");
@@ -302,13 +344,38 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     Ustaw(f, "Zajete", zajete);
     Ustaw(f, "Wolne", pula - zajete);
     Ustaw(f, "PulaZajeta", wolny > koniec);
-    if (!zapytania.liczba)
-        zapytania.liczba = Zapytanie();
-    TKvnSqlQuery& liczba = *zapytania.liczba;
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        liczba, {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
-        {start, koniec});
-    Ustaw(f, "Wykorzystano", liczba.IsEmpty() ? 0 : liczba.Fields(0).AsInteger());
+    // The headers of a stored pool's range are counted by the triggers of the headers as numbers
+    // are given and taken back: reading the count is one row, however many prescriptions the pool
+    // holds, and the register's opening reads them all at once. A pool not stored yet, or whose
+    // range is being changed, is counted over its range.
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    const int lp = Liczba(f, "LP");
+    std::optional<int> wykorzystano;
+    if (zapytania.wykorzystanie) {
+        const auto liczba = zapytania.wykorzystanie->constFind(lp);
+        if (liczba != zapytania.wykorzystanie->constEnd() && liczba->od == start && liczba->do_ == koniec)
+            wykorzystano = liczba->ile;
+    } else {
+        if (!zapytania.liczba)
+            zapytania.liczba = Zapytanie();
+        TKvnSqlQuery& liczba = *zapytania.liczba;
+        baza.QuickExecSQL(liczba,
+                          {QStringLiteral("SELECT Wykorzystano FROM NumeryRecept_Wykorzystanie"),
+                           QStringLiteral("WHERE Lp = :lp AND Nr_start = :od AND Nr_end = :do")},
+                          {lp, start, koniec});
+        if (!liczba.IsEmpty())
+            wykorzystano = liczba.Fields(0).AsInteger();
+    }
+    if (!wykorzystano) {
+        if (!zapytania.zakres)
+            zapytania.zakres = Zapytanie();
+        baza.QuickExecSQL(
+            *zapytania.zakres,
+            {QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty WHERE Nr_NFZ BETWEEN :od AND :do")},
+            {start, koniec});
+        wykorzystano = zapytania.zakres->IsEmpty() ? 0 : zapytania.zakres->Fields(0).AsInteger();
+    }
+    Ustaw(f, "Wykorzystano", *wykorzystano);
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Moze(f, "NazwaZakladu"))
         Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*Zapytanie(), QStringLiteral("M"), zaklad));

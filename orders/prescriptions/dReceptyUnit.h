@@ -2,8 +2,11 @@
 
 #include "framework/dataset/KvnFields.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
+#include <optional>
 
 class KvnDataSet;
 class TKvnSqlQuery;
@@ -20,15 +23,30 @@ void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
 
+// A pool's count of headers as stored, with the range it was counted over.
+struct WykorzystaniePuli {
+    double od = 0;
+    double do_ = 0;
+    int ile = 0;
+};
+
 // The statements of the pools' columns, kept prepared by the register from one row to the next.
 struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> liczba;
+    std::unique_ptr<TKvnSqlQuery> zakres;
     std::unique_ptr<TKvnSqlQuery> lekarz;
+    // The doctors read since the register was opened: their columns, none for one not found.
+    QHash<int, QVariantList> lekarze;
+    // The stored counts of every pool by its number, while the register is being opened; a row
+    // calculated later reads its count anew.
+    std::optional<QHash<int, WykorzystaniePuli>> wykorzystanie;
     ~ZapytaniaPul();
 };
 
-// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since counting the
-// headers of each pool's range is costly.
+// Reads the stored counts of all pools into `zapytania`, for the rows of one opening.
+void WczytajWykorzystaniePul(ZapytaniaPul& zapytania);
+// A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row gives
+// its doctor's columns and its count of headers.
 void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);
 // A header; CALCULATE/MOBILE leaves out the codes, the diagnosis, the marks and the eWUS status.
 void NaglowekReceptyOblicz(TKvnFields& record);

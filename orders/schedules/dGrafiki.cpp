@@ -156,14 +156,15 @@ const char* const kWykazDyzurow =
     "LEFT JOIN Rodzaje_nieobecnosci R ON R.Ident = N.Typ "
     "LEFT JOIN Swieta W ON W.Data = CAST(D.Data_od AS DATE) "
     // The orders of the period's duties counted in one pass: waiting ones (not cancelled) and
-    // served ones, with the latest time of each.
+    // served ones, with the latest time of each, from the orders' narrow copies (kept by the
+    // orders' trigger) rather than the orders' own wide rows.
     "LEFT JOIN (SELECT ZL.Dyzur, "
     "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR ZL.Anulowano <> 'T'), 1, 0)) AS PACJENCIOCZEKUJACY, "
     "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR ZL.Anulowano <> 'T'), ZL.Na_kiedy, NULL)) "
     "AS OSTATNIOCZEKUJACY, "
     "SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS PACJENCIOBSLUZENI, "
     "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS OSTATNIOBSLUZONY "
-    "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
+    "FROM Zlecenia_dyzuru ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
     "WHERE D2.Data_od >= :zod AND D2.Data_od < :zdo GROUP BY ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz";
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kLekarz = 501;
@@ -405,6 +407,152 @@ TEST_F(ReceptyTest, PoolsRegisterCountsTheHeadersOfEachRange) {
     EXPECT_TRUE(n.FieldByName(QStringLiteral("PulaZajeta")).AsBoolean());
     dm().NumeryReceptOtworz(1, kLekarz);
     EXPECT_EQ(n.RecordCount(), 1);
+}
+
+// The register's count of each pool against the headers of its range counted at that moment,
+// after each way a number is given, taken back, cancelled or deleted, and a pool made, moved or
+// removed (pool 3 overlaps both others).
+TEST_F(ReceptyTest, PoolCountsFollowEveryChangeOfTheHeaders) {
+    Pula(1, "2024-01-01", QVariant(), 100, 199, 100);
+    Pula(2, "2024-02-01", QVariant(), 200, 201, 200);
+    Db().Exec(QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY) "
+                             "VALUES (3, '06', 502, 150, 250, 251)"));
+    KvnInteractionScope scope;
+    int wydana = 0;
+    const struct {
+        const char* krok;
+        std::function<void()> zmiana;
+        int pula1, pula2, pula3;
+    } kroki[] = {
+        {"a number given",
+         [&] {
+             Naglowek();
+             dm().PobierzNumerRecepty();
+             wydana = dm().NaglowekRecepty()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+         },
+         1, 0, 0},
+        {"a second number given",
+         [&] {
+             Naglowek();
+             dm().PobierzNumerRecepty();
+         },
+         2, 0, 0},
+        {"the second number taken back", [&] { dm().UsunNumerRecepty(); }, 1, 0, 0},
+        {"a header of two pools stored",
+         [&] {
+             Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NR_NFZ) "
+                                      "VALUES (901, 1, 1, 160)"));
+         },
+         2, 0, 1},
+        {"its number moved to another pair",
+         [&] { Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET NR_NFZ = 200 WHERE KLUCZ = 901")); }, 1,
+         1, 1},
+        {"a header cancelled",
+         [&] {
+             Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET WYDRUKOWANA = 'A' WHERE KLUCZ = ?"),
+                       {wydana});
+         },
+         1, 1, 1},
+        {"the given header deleted",
+         [&] {
+             dm().ReceptyPacjentaOtworz(wydana);
+             dm().NaglowekUsun();
+         },
+         0, 1, 1},
+        {"a pool's range moved over the headers",
+         [&] {
+             Db().Exec(QStringLiteral("UPDATE NumeryRecept SET NR_START = 200, NR_END = 300 WHERE LP = 1"));
+         },
+         1, 1, 1},
+        {"a pool removed", [&] { Db().Exec(QStringLiteral("DELETE FROM NumeryRecept WHERE LP = 3")); }, 1, 1,
+         -1},
+        {"the header deleted by hand",
+         [&] { Db().Exec(QStringLiteral("DELETE FROM NaglowekRecepty WHERE KLUCZ = 901")); }, 0, 0, -1},
+        {"a pool made over a header",
+         [&] {
+             Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NR_NFZ) "
+                                      "VALUES (902, 1, 1, 400)"));
+             Db().Exec(QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, "
+                                      "NR_WOLNY) VALUES (3, '06', 502, 390, 410, 411)"));
+         },
+         0, 0, 1},
+    };
+    for (const auto& k : kroki) {
+        k.zmiana();
+        dm().NumeryReceptDoEdycji();
+        dm().NumeryReceptOtworz(0, 0);
+        KvnDataSet& n = *dm().NumeryRecept();
+        const int oczekiwane[] = {k.pula1, k.pula2, k.pula3};
+        for (int lp = 1; lp <= 3; ++lp) {
+            const bool jest = n.Locate(QStringLiteral("LP"), lp);
+            EXPECT_EQ(jest, oczekiwane[lp - 1] >= 0) << k.krok << ", pool " << lp;
+            if (!jest)
+                continue;
+            const int liczba = n.FieldByName(QStringLiteral("Wykorzystano")).AsInteger();
+            EXPECT_EQ(liczba, oczekiwane[lp - 1]) << k.krok << ", pool " << lp;
+            EXPECT_EQ(liczba,
+                      Db().Count(QStringLiteral("SELECT COUNT(*) FROM NaglowekRecepty N JOIN NumeryRecept "
+                                                "P ON N.NR_NFZ BETWEEN P.NR_START AND P.NR_END "
+                                                "WHERE P.LP = ?"),
+                                 {lp}))
+                << k.krok << ", pool " << lp;
+        }
+    }
+}
+
+// Each pool shows its own doctor, read once for all the doctor's pools; a doctor not found shows
+// nothing, and a pool given another doctor in the register shows that one.
+TEST_F(ReceptyTest, EachPoolShowsItsDoctor) {
+    for (int osoba : {kLekarz, 504, 505})
+        Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = ?"), {osoba});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Lis', 'Jan', '11')"),
+        {kLekarz});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (504, 'Sowa', 'Ewa', '12')"));
+    const struct {
+        int lp, lekarz;
+        const char *nazwa, *symbol;
+    } pule[] = {{1, kLekarz, "Lis Jan", "11"},
+                {2, 504, "Sowa Ewa", "12"},
+                {3, kLekarz, "Lis Jan", "11"},
+                {4, 505, "", ""}};
+    for (const auto& p : pule)
+        Db().Exec(
+            QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY) "
+                           "VALUES (?, '05', ?, ?, ?, ?)"),
+            {p.lp, p.lekarz, 1000 * p.lp, 1000 * p.lp + 9, 1000 * p.lp});
+    dm().NumeryReceptDoEdycji();
+    dm().NumeryReceptOtworz(0, 0);
+    KvnDataSet& n = *dm().NumeryRecept();
+    for (const auto& p : pule) {
+        ASSERT_TRUE(n.Locate(QStringLiteral("LP"), p.lp));
+        EXPECT_EQ(n.FieldByName(QStringLiteral("OsobyNazwImie")).AsString(), QString::fromLatin1(p.nazwa))
+            << p.lp;
+        EXPECT_EQ(n.FieldByName(QStringLiteral("OSOBYSYMBOL")).AsString(), QString::fromLatin1(p.symbol))
+            << p.lp;
+    }
+    ASSERT_TRUE(n.Locate(QStringLiteral("LP"), 3));
+    n.Edit();
+    n.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(504);
+    n.Post();
+    EXPECT_EQ(n.FieldByName(QStringLiteral("OsobyNazwImie")).AsString(), QStringLiteral("Sowa Ewa"));
+}
+
+// A pool whose range is changed in the register, not yet stored, is counted over its new range.
+TEST_F(ReceptyTest, APoolBeingChangedIsCountedOverItsNewRange) {
+    Pula(1, "2024-01-01", QVariant(), 100, 199, 100);
+    Db().Exec(
+        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, LP, NR_NFZ) VALUES (901, 1, 1, 250)"));
+    dm().NumeryReceptDoEdycji();
+    dm().NumeryReceptOtworz(0, 0);
+    KvnDataSet& n = *dm().NumeryRecept();
+    ASSERT_TRUE(n.Locate(QStringLiteral("LP"), 1));
+    EXPECT_EQ(n.FieldByName(QStringLiteral("Wykorzystano")).AsInteger(), 0);
+    n.Edit();
+    n.FieldByName(QStringLiteral("NR_END")).SetAsFloat(299);
+    n.Post();
+    EXPECT_EQ(n.FieldByName(QStringLiteral("Wykorzystano")).AsInteger(), 1);
 }
 
 TEST_F(ReceptyTest, AVisitWithoutAStayListsThePrescriptionsOfItsDayAndPositionsLeadHeaders) {

@@ -174,6 +174,64 @@ TEST_F(GrafikiTest, TheDutyListShowsOccupancyAndRemarks) {
     EXPECT_EQ(uwagi, QStringList({"", QStringLiteral("NIEDOSTĘPNY"), "CHOROBA", ""}));
 }
 
+// The list's counts of a duty's orders, against the same counts over the orders themselves, as
+// orders are booked, served, cancelled, taken off the duty and deleted.
+TEST_F(GrafikiTest, TheDutyListCountsFollowTheOrders) {
+    const QDate dzien = kPoniedzialek.addDays(14);
+    Dyzur(9431, 9401, 9401, dzien, "08:00", "10:00", 10, 1, "N");
+    const struct {
+        const char* krok;
+        const char* sql;
+        int czekajacy, obsluzeni; // -1: none
+        const char *ostatniCzekajacy, *ostatniObsluzony;
+    } kroki[] = {
+        {"no orders", nullptr, -1, -1, nullptr, nullptr},
+        {"two booked",
+         "INSERT INTO Zlecenia (KLUCZ, DYZUR, STAN, NA_KIEDY) SELECT 9701, 9431, 'D', "
+         "Data_od FROM Dyzur WHERE Klucz = 9431 UNION ALL SELECT 9702, 9431, 'D', "
+         "DATEADD(10 MINUTE TO Data_od) FROM Dyzur WHERE Klucz = 9431",
+         2, 0, "08:10", nullptr},
+        {"one served", "UPDATE Zlecenia SET STAN = 'W' WHERE KLUCZ = 9702", 1, 1, "08:00", "08:10"},
+        {"one moved", "UPDATE Zlecenia SET NA_KIEDY = DATEADD(30 MINUTE TO NA_KIEDY) WHERE KLUCZ = 9701", 1,
+         1, "08:30", "08:10"},
+        {"the waiting one cancelled", "UPDATE Zlecenia SET ANULOWANO = 'T' WHERE KLUCZ = 9701", 0, 1, nullptr,
+         "08:10"},
+        {"the served one taken off the duty", "UPDATE Zlecenia SET DYZUR = NULL WHERE KLUCZ = 9702", 0, 0,
+         nullptr, nullptr},
+        {"the cancelled one deleted", "DELETE FROM Zlecenia WHERE KLUCZ = 9701", -1, -1, nullptr, nullptr},
+        {"the other one back", "UPDATE Zlecenia SET DYZUR = 9431 WHERE KLUCZ = 9702", 0, 1, nullptr, "08:10"},
+    };
+    TdmGrafiki dm;
+    for (const auto& k : kroki) {
+        if (k.sql)
+            Db().Exec(QString::fromLatin1(k.sql));
+        dm.WykazGrafikowOtworz(dzien.toString(QStringLiteral("yyyy-MM-dd")),
+                               dzien.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("POR"),
+                               QStringLiteral("9401"), QString());
+        KvnDataSet& d = *dm.WykazDyzorow();
+        ASSERT_TRUE(d.Locate(QStringLiteral("KLUCZ"), 9431)) << k.krok;
+        const auto liczba = [&](const char* pole) {
+            const KvnField& f = d.FieldByName(QString::fromLatin1(pole));
+            return f.IsNull() ? -1 : f.AsInteger();
+        };
+        const auto godzina = [&](const char* pole) {
+            const KvnField& f = d.FieldByName(QString::fromLatin1(pole));
+            return f.IsNull() ? QString() : f.AsDateTime().time().toString(QStringLiteral("HH:mm"));
+        };
+        EXPECT_EQ(liczba("PACJENCIOCZEKUJACY"), k.czekajacy) << k.krok;
+        EXPECT_EQ(liczba("PACJENCIOBSLUZENI"), k.obsluzeni) << k.krok;
+        EXPECT_EQ(godzina("OSTATNIOCZEKUJACY"), QString::fromLatin1(k.ostatniCzekajacy)) << k.krok;
+        EXPECT_EQ(godzina("OSTATNIOBSLUZONY"), QString::fromLatin1(k.ostatniObsluzony)) << k.krok;
+        const int zlecen = Db().Count("SELECT COUNT(*) FROM Zlecenia WHERE Dyzur = 9431");
+        const int czekajacych =
+            Db().Count("SELECT COUNT(*) FROM Zlecenia WHERE Dyzur = 9431 AND Stan = 'D' AND "
+                       "(Anulowano IS NULL OR Anulowano <> 'T')");
+        EXPECT_EQ(liczba("PACJENCIOCZEKUJACY"), zlecen ? czekajacych : -1) << k.krok;
+    }
+    Db().Exec("DELETE FROM Zlecenia WHERE KLUCZ IN (9701, 9702)");
+    Db().Exec("DELETE FROM Dyzur WHERE KLUCZ = 9431");
+}
+
 // Comma lists of units, persons and weekdays are numbers; anything else never reaches the SQL.
 TEST_F(GrafikiTest, CommaListsAreNumbersOnly) {
     TdmGrafiki dm;
