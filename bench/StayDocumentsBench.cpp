@@ -167,8 +167,12 @@ int BareDokument(bench::BareAttachment& c) {
     n += bench::BareRows(
         c, "SELECT * FROM Zlecenia WHERE Pacjent = ? AND Pobyt = ? AND Typ = 'F' AND Zaklad = ?",
         {kPacjent, kPobyt, kZaklad});
-    n += bench::BareRows(
-        c, "SELECT * FROM Poz_zlec_lekow WHERE Pobyt = ? ORDER BY Data_od, Zlecenie, Pozycja", {kPobyt});
+    // The document holds the drug positions of this ward's orders only.
+    n += bench::BareRows(c,
+                         "SELECT * FROM Poz_zlec_lekow PZL WHERE PZL.Pobyt = ? AND (SELECT Z.Zaklad FROM "
+                         "Zlecenia Z WHERE Z.Klucz = PZL.Zlecenie) = ? ORDER BY PZL.Data_od, PZL.Zlecenie, "
+                         "PZL.Pozycja",
+                         {kPobyt, kZaklad});
     return n;
 }
 

@@ -64,8 +64,6 @@ void PrepareTestLogin(TkvnProg& window) {
 
 int KvnProgramMain(int argc, char** argv,
                    const std::function<std::unique_ptr<TkvnProg>(const QStringList& arguments)>& makeWindow) {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     // The embedded web view shares its drawing contexts with the windows; Qt WebEngine needs that
     // said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

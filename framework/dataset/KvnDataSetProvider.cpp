@@ -378,10 +378,15 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
     const auto kind = KvnUpdateStatus(status);
     QString sql;
     QVariantList params;
+    // Which columns the change touched, asked once: the SET list and the WHERE both need it.
+    std::vector<bool> modified(target.columns.size(), false);
+    if (kind == KvnUpdateStatus::Inserted || kind == KvnUpdateStatus::Modified)
+        for (size_t i = 0; i < target.columns.size(); ++i)
+            modified[i] = delta.ChangeFieldModified(row, *target.columns[i].field);
     const auto addWhere = [&](QString& where) {
-        for (const Resolved::Column& column : target.columns) {
-            const bool changed =
-                kind == KvnUpdateStatus::Modified && delta.ChangeFieldModified(row, *column.field);
+        for (size_t i = 0; i < target.columns.size(); ++i) {
+            const Resolved::Column& column = target.columns[i];
+            const bool changed = kind == KvnUpdateStatus::Modified && modified[i];
             const bool use = target.hasKey ? column.key || (changed && Comparable(*column.field))
                                            : Comparable(*column.field);
             if (!use)
@@ -405,8 +410,9 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         updateKind = KvnUpdateKind::Insert;
         QString names;
         QString marks;
-        for (const Resolved::Column& column : target.columns) {
-            if (!delta.ChangeFieldModified(row, *column.field))
+        for (size_t i = 0; i < target.columns.size(); ++i) {
+            const Resolved::Column& column = target.columns[i];
+            if (!modified[i])
                 continue;
             names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + column.name;
             marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
@@ -417,8 +423,9 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.table, names, marks);
     } else if (kind == KvnUpdateStatus::Modified) {
         QString sets;
-        for (const Resolved::Column& column : target.columns) {
-            if (!delta.ChangeFieldModified(row, *column.field))
+        for (size_t i = 0; i < target.columns.size(); ++i) {
+            const Resolved::Column& column = target.columns[i];
+            if (!modified[i])
                 continue;
             sets +=
                 (sets.isEmpty() ? QString() : QStringLiteral(", ")) + column.name + QStringLiteral(" = ?");

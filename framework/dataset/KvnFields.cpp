@@ -102,7 +102,8 @@ void TKvnFields::ClearFields() {
 
 TKvnField* TKvnFields::FindField(const QString& name) const {
     for (const auto& mirror : m_fields)
-        if (mirror->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+        if (mirror->FieldName.size() == name.size() &&
+            mirror->FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return mirror.get();
     return nullptr;
 }

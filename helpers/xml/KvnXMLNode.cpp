@@ -132,11 +132,14 @@ void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby)
     const auto audit = [&](const char* who, const char* when, const char* target) {
         const KvnField* kto = ADataSet.FindField(QString::fromLatin1(who));
         const KvnField* kiedy = ADataSet.FindField(QString::fromLatin1(when));
-        if (!kto || !kiedy || kto->IsNull() || !PowyzejZera(kiedy->AsDateTime()))
+        if (!kto || !kiedy || kto->IsNull())
+            return;
+        const QDateTime czas = kiedy->AsDateTime();
+        if (!PowyzejZera(czas))
             return;
         FieldByName(QString::fromLatin1(target))
-            .SetAsString(KvnFormat::FormatDateTime(DateTimeFormat, kiedy->AsDateTime()) +
-                         QStringLiteral(" : ") + osoba(kto->AsInteger()));
+            .SetAsString(KvnFormat::FormatDateTime(DateTimeFormat, czas) + QStringLiteral(" : ") +
+                         osoba(kto->AsInteger()));
     };
     audit("Utworzyl", "Utworzono", "Utworzenie");
     audit("Zmienial", "Zmieniano", "Ostatnie-zmiany");

@@ -14,6 +14,17 @@ namespace {
 
 constexpr qint64 MsPerDay = 86400000;
 
+// Every stored date-time read becomes a local QDateTime, and with TZ unset the C library looks at
+// /etc/localtime again at each local-time conversion (a file-system call every time, the largest
+// cost of reading dates). Naming that same default zone in TZ, while the process is still
+// starting, before any thread, has it read once, in every program, tool and test that reads
+// data; a zone the user named is left alone.
+[[maybe_unused]] const bool kLocalZoneNamed = [] {
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 // Per-row values in chunks of a fixed count, so that growing never copies what is held: a
 // doubling vector copies all of it each time and, inside the heap, leaves the old block behind as
 // a hole as large as the rows. The last chunk grows by doubling up to the chunk size, so a small

@@ -714,3 +714,28 @@ TEST_F(DataSetTest, ApplyUpdatesWithoutAProviderRefusesToLoseChanges) {
     EXPECT_EQ(ds.ReconcileError(EKvnError("konflikt"), KvnUpdateKind::Modify), KvnReconcileAction::Cancel);
     EXPECT_EQ(seen, KvnReconcileAction::Cancel);
 }
+
+// A wide table's columns are found by name without regard to case, the first of a repeated name,
+// whether added before or after the first look-up, and none after the definitions are cleared.
+TEST(FieldDefs, WideTablesFindColumnsAsNarrowOnesDo) {
+    KvnFieldDefs defs;
+    for (int i = 0; i < 20; ++i)
+        defs.Add(QStringLiteral("Kolumna%1").arg(i), KvnFieldType::Integer);
+    defs.Add(QStringLiteral("ŻÓŁW"), KvnFieldType::String, 10);
+    defs.Add(QStringLiteral("KOLUMNA3"), KvnFieldType::String, 10);
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {{"KOLUMNA0", 0}, {"kolumna19", 19}, {"Kolumna3", 3}, {"żółw", 20}, {"Brak", -1}, {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(defs.IndexOf(QString::fromUtf8(c.name)), c.index) << c.name;
+    defs.Add(QStringLiteral("Nowa"), KvnFieldType::Integer);
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("NOWA")), 22);
+    defs[22].Name = QStringLiteral("Inna");
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("NOWA")), -1);
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("inna")), 22);
+    defs.Clear();
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("Kolumna0")), -1);
+    defs.Add(QStringLiteral("Kolumna0"), KvnFieldType::Integer);
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("KOLUMNA0")), 0);
+}

@@ -21,7 +21,11 @@ QString RptComponent::Attr(const QString& name) const {
 }
 
 double RptComponent::AttrNumber(const QString& name) const {
-    return QLocale::c().toDouble(Attr(name));
+    if (const auto found = m_numbers.constFind(name); found != m_numbers.constEnd())
+        return found.value();
+    const double value = QLocale::c().toDouble(Attr(name));
+    m_numbers.insert(name, value);
+    return value;
 }
 
 bool RptComponent::AttrFlag(const QString& name) const {
@@ -35,6 +39,7 @@ void RptComponent::SetAttr(const QString& name, const QString& value) {
     QString stored;
     if (!RptSchema::Normalize(*attribute, value, stored))
         throw EKvnError(QStringLiteral("Niepoprawna wartość \"%1\" atrybutu \"%2\"").arg(value, name));
+    m_numbers.remove(name);
     if (stored == attribute->defaultValue)
         m_attributes.remove(name);
     else
@@ -96,5 +101,6 @@ void RptComponent::Walk(const std::function<void(RptComponent&)>& visit) {
 
 void RptComponent::RestoreState(const State& state) {
     m_attributes = state.attributes;
+    m_numbers.clear();
     m_content = state.content;
 }

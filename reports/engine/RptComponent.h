@@ -84,6 +84,9 @@ private:
     QString m_element;
     const RptSchema::Element* m_schema = nullptr;
     QHash<QString, QString> m_attributes;
+    // The numbers read from the attributes: a run reads an object's place and size at every
+    // band it prints, and parsing the stored text each time cost more than the printing.
+    mutable QHash<QString, double> m_numbers;
     QString m_content;
     int m_line = 0;
     RptComponent* m_parent = nullptr;

@@ -90,6 +90,27 @@ TEST(RptTemplate, GivesAccessByNameToObjectsBandsAndVariables) {
     ASSERT_NE(report.FindObject(QStringLiteral("Edit1")), nullptr);
 }
 
+// A number once read follows every later change of its attribute: set, set back to its default,
+// set as text, and the state a run gives back.
+TEST(RptTemplate, NumbersReadFollowEveryChangeOfTheirAttribute) {
+    RptReport report;
+    report.LoadFromText(Template);
+    RptComponent& nazwisko = *report.FindObject(QStringLiteral("Nazwisko"));
+    EXPECT_EQ(nazwisko.Width(), 60.0);
+    const RptComponent::State before = nazwisko.SaveState();
+    nazwisko.SetWidth(42.5);
+    EXPECT_EQ(nazwisko.Width(), 42.5);
+    nazwisko.SetAttr(QStringLiteral("width"), QStringLiteral("17"));
+    EXPECT_EQ(nazwisko.Width(), 17.0);
+    EXPECT_EQ(nazwisko.Left(), 0.0);
+    nazwisko.SetLeft(5);
+    EXPECT_EQ(nazwisko.Left(), 5.0);
+    nazwisko.SetLeft(0);
+    EXPECT_EQ(nazwisko.Left(), 0.0);
+    nazwisko.RestoreState(before);
+    EXPECT_EQ(nazwisko.Width(), 60.0);
+}
+
 struct BrokenCase {
     const char* name;
     QString text;
