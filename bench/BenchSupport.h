@@ -60,10 +60,6 @@ inline bool Login(TdmDataBase& module, const QString& database, const QString& p
 
 // The benchmark's body; a failure prints its message and ends the run with 1.
 inline int Run(const std::function<int()>& body) {
-    // As the programs start: a named zone spares the C library a look at /etc/localtime on every
-    // local time it converts, which would otherwise weigh on every timestamp read.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     try {
         return body();
     } catch (const EKvnError& e) {
