@@ -12,7 +12,8 @@ class CountingStyle : public QCommonStyle {
 public:
     explicit CountingStyle(int& reads) : m_reads(reads) {}
 
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
         ++m_reads;
         return QCommonStyle::standardIcon(which, option, widget);
     }
