@@ -25,6 +25,13 @@ template <typename Result, typename Work> Result Guarded(RptScriptFault& fault, 
     return Result();
 }
 
+// The number of a compiled function, or the compilation's error raised.
+int Compiled(int function, const QString& error) {
+    if (function < 0)
+        throw EKvnError(error);
+    return function;
+}
+
 } // namespace
 
 RptScriptHost::RptScriptHost(Resolver resolver, int limitMs)
@@ -68,18 +75,12 @@ void RptScriptHost::LoadScript(const QString& script) {
 
 int RptScriptHost::CompileExpression(const QString& expression) {
     QString error;
-    const int function = Script().CompileExpression(expression, error);
-    if (function < 0)
-        throw EKvnError(error);
-    return function;
+    return Compiled(Script().CompileExpression(expression, error), error);
 }
 
 int RptScriptHost::CompileEvent(const QString& statements) {
     QString error;
-    const int function = Script().CompileEvent(statements, error);
-    if (function < 0)
-        throw EKvnError(error);
-    return function;
+    return Compiled(Script().CompileEvent(statements, error), error);
 }
 
 QVariant RptScriptHost::Call(int function, QObject* sender) {
