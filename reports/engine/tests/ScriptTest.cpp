@@ -177,13 +177,13 @@ TEST(RptScript, WithoutItsPartAReportOfFieldsAndValuesStillPreparesAndAScriptTel
     const auto restore = qScopeGuard([] { KvnPartLibrary::SetSearchFolders({}); });
     RptReport report;
     EXPECT_EQ(Evaluate(report, {"Strona [PAGE]", "[42]"}), QStringList({"Strona 1", "42"}));
+    QString message;
     try {
         Evaluate(report, {"[1 + 1]"});
-        FAIL() << "no error without the script part";
     } catch (const EKvnError& error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("Nie można uruchomić modułu skryptów raportów")))
-            << error.Message().toStdString();
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("libkvn_script.so")))
-            << error.Message().toStdString();
+        message = error.Message();
     }
+    EXPECT_TRUE(message.contains(QStringLiteral("Nie można uruchomić modułu skryptów raportów")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("libkvn_script.so"))) << message.toStdString();
 }
