@@ -20,6 +20,7 @@
 #include "registers/units/sZaklady.h"
 #include "ui/dialogs/KvnCallRunner.h"
 #include "ui/shell/KvnApplication.h"
+#include "ui/shell/KvnLazyIconStyle.h"
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnWidgetInteraction.h"
 
@@ -68,6 +69,8 @@ int KvnProgramMain(int argc, char** argv,
     // said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TKvnApplication app(argc, argv);
+    // Before the first window, so that every window of the program draws with it.
+    QApplication::setStyle(new TKvnLazyIconStyle);
     KvnPolishLocale::Install();
     QStringList arguments = app.arguments();
     const bool testLogin = arguments.removeAll(kTestLogin) > 0;

@@ -6,6 +6,7 @@
 #include "platform/core/KvnError.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -78,6 +79,11 @@ QString BooleanText(bool value) {
 
 } // namespace
 
+struct TKvnParamList::Pending {
+    QSet<QString> names;
+    std::function<void(TKvnParamList&)> fill;
+};
+
 TKvnParamList::TKvnParamList() = default;
 
 TKvnParamList::TKvnParamList(const QString& text) {
@@ -91,6 +97,8 @@ TKvnParamList::TKvnParamList(const TKvnParamList& other) {
 TKvnParamList& TKvnParamList::operator=(const TKvnParamList& other) {
     if (this == &other)
         return *this;
+    other.FillPending();
+    m_pending.reset();
     m_sections.clear();
     for (const auto& section : other.m_sections)
         m_sections.push_back(std::make_unique<Section>(*section));
@@ -102,11 +110,45 @@ TKvnParamList::TKvnParamList(TKvnParamList&&) noexcept = default;
 TKvnParamList& TKvnParamList::operator=(TKvnParamList&&) noexcept = default;
 TKvnParamList::~TKvnParamList() = default;
 
+int TKvnParamList::Count() const {
+    FillPending();
+    return int(m_sections.size());
+}
+
+void TKvnParamList::SetPendingSections(const QStringList& names, std::function<void(TKvnParamList&)> fill) {
+    auto pending = std::make_shared<Pending>();
+    for (const QString& name : names)
+        pending->names.insert(IndexKey(name.trimmed()));
+    pending->fill = std::move(fill);
+    m_pending = std::move(pending);
+}
+
+void TKvnParamList::FillPending() const {
+    if (!m_pending)
+        return;
+    // Taken first: the fill's own writes come back here.
+    std::shared_ptr<Pending> pending = std::move(m_pending);
+    m_pending.reset();
+    try {
+        pending->fill(const_cast<TKvnParamList&>(*this));
+    } catch (const std::exception&) {
+        // Reads never raise: the sections stay as they are, and the next use tries again.
+        if (!m_pending)
+            m_pending = std::move(pending);
+    }
+}
+
+void TKvnParamList::FillPending(const QString& name) const {
+    if (m_pending && m_pending->names.contains(IndexKey(name.trimmed())))
+        FillPending();
+}
+
 QString TKvnParamList::SectionName(int index) const {
     return index >= 0 && index < Count() ? m_sections[std::size_t(index)]->name : QString();
 }
 
 QStringList TKvnParamList::SectionNames() const {
+    FillPending();
     QStringList names;
     for (const auto& section : m_sections)
         names << section->name;
@@ -114,10 +156,12 @@ QStringList TKvnParamList::SectionNames() const {
 }
 
 const TKvnParamList::Section* TKvnParamList::Find(const QString& name) const {
+    FillPending(name);
     return m_index.value(IndexKey(name.trimmed()), nullptr);
 }
 
 TKvnParamList::Section* TKvnParamList::Find(const QString& name) {
+    FillPending(name);
     return m_index.value(IndexKey(name.trimmed()), nullptr);
 }
 
@@ -138,6 +182,7 @@ void TKvnParamList::ClearAll(const QString& group) {
     if (g.isEmpty()) {
         m_sections.clear();
         m_index.clear();
+        m_pending.reset();
         return;
     }
     std::erase_if(m_sections, [&g](const auto& s) { return InGroup(s->name, g); });
@@ -149,6 +194,7 @@ void TKvnParamList::CopyGroup(const QString& source, const QString& dest) {
     const QString to = dest.trimmed();
     if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0)
         return;
+    FillPending();
     std::vector<std::pair<QString, QStringList>> copies;
     for (const auto& section : m_sections) {
         if (InGroup(section->name, from))
@@ -200,6 +246,7 @@ void TKvnParamList::ReadFromStrings(const QStringList& lines, TKvnParamLoadMode 
 
 QStringList TKvnParamList::WriteToStrings(const QString& group) const {
     const QString g = group.trimmed();
+    FillPending();
     QStringList lines;
     for (const auto& section : m_sections) {
         if (g.isEmpty()) {

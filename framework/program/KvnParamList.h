@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
     TKvnParamList& operator=(TKvnParamList&&) noexcept;
     ~TKvnParamList();
 
-    int Count() const { return int(m_sections.size()); }
+    int Count() const;
     QString SectionName(int index) const;
     QStringList SectionNames() const;
 
@@ -94,12 +95,22 @@ public:
     QString ParamText() const;
     void SetParamText(const QString& text);
 
+    // Sections made by `fill` only when one of them, or the list as a whole, is first used: a read
+    // or write of a named one, a copy, the text or the names of all. A list cleared whole drops
+    // them unmade. A fill that fails is tried again at the next use, the read going on without it.
+    void SetPendingSections(const QStringList& names, std::function<void(TKvnParamList&)> fill);
+
 private:
     struct Section {
         QString name;
         QStringList lines;
     };
 
+    struct Pending;
+
+    // Makes the pending sections (all of them, or only when `name` is one).
+    void FillPending() const;
+    void FillPending(const QString& name) const;
     const Section* Find(const QString& name) const;
     Section* Find(const QString& name);
     void Remove(const Section* section);
@@ -108,4 +119,5 @@ private:
 
     std::vector<std::unique_ptr<Section>> m_sections;
     QHash<QString, Section*> m_index;
+    mutable std::shared_ptr<Pending> m_pending;
 };

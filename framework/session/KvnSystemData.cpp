@@ -124,6 +124,11 @@ QString TKvnSystemData::GeneratedSections() const {
 
 void TKvnSystemData::LoadSystemData(QString& AParams, QString& AVariables, QString& AFormats,
                                     int& AStartedYear, int& AProcessedYear, int& AProcessedMonth) {
+    Load(AParams, AVariables, AFormats, AStartedYear, AProcessedYear, AProcessedMonth, true);
+}
+
+void TKvnSystemData::Load(QString& AParams, QString& AVariables, QString& AFormats, int& AStartedYear,
+                          int& AProcessedYear, int& AProcessedMonth, bool dictionaries) {
     const auto system = m_sql.Exec(kSystemRows);
     const auto data = m_sql.Exec({QStringLiteral("SELECT * FROM Systemu_dane")});
     const int startedYear = system->FieldByName(QStringLiteral("ROK")).AsInteger();
@@ -146,7 +151,8 @@ void TKvnSystemData::LoadSystemData(QString& AParams, QString& AVariables, QStri
         CopyDefaultSections(DropSections(SelectStoredSections(params, storedParams, {}), kYearParams),
                             kEntityParams),
         aplmOverWrite);
-    if (const auto& fill = TKvnDictionaryHooks::Current().WczytajSlownikFinansowy)
+    const auto& fill = TKvnDictionaryHooks::Current().WczytajSlownikFinansowy;
+    if (dictionaries && fill)
         fill(params, 0);
 
     QStringList years;
@@ -155,7 +161,8 @@ void TKvnSystemData::LoadSystemData(QString& AParams, QString& AVariables, QStri
         years << QString::number(y) + u'=' + QString::number(y);
     params.SetSection(QStringLiteral("Lata"), years, aplmClear);
     TakeStoredSections(params, TKvnParamList(storedParams));
-    JoinRentCharges(params);
+    if (dictionaries || !fill)
+        JoinRentCharges(params);
 
     TKvnParamList variables(AVariables);
     const QString yearVariables = FromStorage(system->FieldByName(QStringLiteral("ZMIENNE")).AsString());
@@ -268,8 +275,22 @@ void TKvnSystemData::ReloadSystemData() {
     int startedYear = 0;
     int year = 0;
     int month = 0;
-    LoadSystemData(params, variables, formats, startedYear, year, month);
+    const auto& hooks = TKvnDictionaryHooks::Current();
+    const auto fill = hooks.WczytajSlownikFinansowy;
+    Load(params, variables, formats, startedYear, year, month, !fill);
     program.Params.SetParamText(params);
+    if (fill) {
+        // The sums of the rent charges are made from the generated charges, so they wait with them.
+        QStringList names =
+            (hooks.SlownikiFinansowe ? hooks.SlownikiFinansowe() : QString()).split(u';', Qt::SkipEmptyParts);
+        names << QStringLiteral("Inne_oplaty_czynszu1") << QStringLiteral("Oplaty_czynszu_razem_bez_dodatku")
+              << QStringLiteral("Oplaty_czynszu_razem_bez_dodatku1") << QStringLiteral("Oplaty_czynszu_razem")
+              << QStringLiteral("Oplaty_czynszu_razem1");
+        program.Params.SetPendingSections(names, [fill](TKvnParamList& list) {
+            fill(list, 0);
+            JoinRentCharges(list);
+        });
+    }
     program.Variables.SetParamText(variables);
     program.Formats.SetParamText(formats);
     program.StartedYear = startedYear;

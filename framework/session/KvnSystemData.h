@@ -20,6 +20,9 @@ public:
     void SaveSystemData(const QString& AParams, const QString& AVariables, const QString& AFormats);
     void LoadYearData(int AYear, QString& AParams, QString& AVariables);
     void SaveYearData(int AYear, const QString& AParams, const QString& AVariables);
+    // Loads the system data into the application object. The financial dictionaries of the
+    // dictionary hooks are read from their tables at their first use, not at every load: most
+    // windows of a program never show one.
     void ReloadSystemData();
     void ReloadSystemDataAndPodmiot();
     void LoadPodmiotData();
@@ -29,6 +32,9 @@ public:
 
 private:
     QString GeneratedSections() const;
+    // LoadSystemData, with the financial dictionaries read now or left to the caller.
+    void Load(QString& AParams, QString& AVariables, QString& AFormats, int& AStartedYear,
+              int& AProcessedYear, int& AProcessedMonth, bool dictionaries);
 
     TKvnSessionState& m_state;
     TKvnSqlHelpers& m_sql;

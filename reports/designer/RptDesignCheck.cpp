@@ -5,9 +5,9 @@
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptReport.h"
+#include "reports/engine/RptScriptHost.h"
 #include "reports/engine/RptTemplateXml.h"
 
-#include <QJSEngine>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
@@ -18,15 +18,15 @@ namespace {
 // The code is wrapped in a function expression that is made but never called: evaluating it only
 // compiles the code, so a check runs nothing the user wrote.
 Fault Compile(const QString& prefix, const QString& code, const QString& suffix) {
-    QJSEngine engine;
-    const QJSValue result = engine.evaluate(prefix + QStringLiteral("\n") + code + suffix);
-    if (!result.isError())
+    int line = 0;
+    QString message;
+    if (RptScriptHost::Check(prefix + QStringLiteral("\n") + code + suffix, line, message))
         return {};
     Fault fault;
     // An error found only at the end of the code (a missing bracket) is reported on its last line.
     const int lines = int(code.count(u'\n')) + 1;
-    fault.line = std::clamp(result.property(QStringLiteral("lineNumber")).toInt() - 1, 1, lines);
-    fault.message = result.property(QStringLiteral("message")).toString();
+    fault.line = std::clamp(line - 1, 1, lines);
+    fault.message = message;
     return fault;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJSValue>
 #include <QString>
 #include <QVariant>
 #include <memory>

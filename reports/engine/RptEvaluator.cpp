@@ -123,7 +123,7 @@ QDateTime AsDateTime(const QVariant& value) {
 RptEvaluator::RptEvaluator(RptReport& report, RptComponent& root, int scriptLimitMs)
     : m_report(report), m_root(root) {
     RptScriptHost::Resolver resolver;
-    resolver.Resolve = [this](const QString& name, QJSValue& value) { return Resolve(name, value); };
+    resolver.Resolve = [this](const QString& name) { return Resolve(name); };
     resolver.Field = [this](const QString& source, const QString& field) {
         RptDataSource* found = Source(source);
         if (!found)
@@ -388,7 +388,7 @@ void RptEvaluator::RunEvent(RptComponent& object, const QString& attribute) {
     auto found = m_events.find(key);
     if (found == m_events.end())
         found = m_events.insert(key, m_host->CompileEvent(object.Attr(attribute)));
-    m_host->Call(found.value(), {m_host->Wrap(&object)});
+    m_host->Call(found.value(), &object);
 }
 
 QString RptEvaluator::Display(const QVariant& value, const QString& picture) {
@@ -469,41 +469,37 @@ QVariant RptEvaluator::VariableValue(RptComponent& variable) {
     return Evaluate(expression, nullptr);
 }
 
-bool RptEvaluator::Resolve(const QString& name, QJSValue& value) {
+RptScriptName RptEvaluator::Resolve(const QString& name) {
+    // The script engine keeps what it was given for a source, an object or a function.
     const QString upper = name.toUpper();
-    const auto known = m_scriptValues.constFind(upper);
-    if (known != m_scriptValues.constEnd()) {
-        value = known.value();
-        return true;
-    }
+    RptScriptName found;
     if (m_report.DataSource(name)) {
-        value = m_host->MakeSource(m_report.DataSource(name)->UserName());
-        m_scriptValues.insert(upper, value);
-        return true;
+        found.kind = RptScriptName::Kind::Source;
+        found.name = m_report.DataSource(name)->UserName();
+        return found;
     }
     if (RptComponent* object = m_objects.value(upper)) {
-        value = m_host->Wrap(object);
-        m_scriptValues.insert(upper, value);
-        return true;
+        found.kind = RptScriptName::Kind::Object;
+        found.object = object;
+        return found;
     }
     bool library = false;
     Library(upper, {}, library);
     if (library || upper == QStringLiteral("__AGG") || m_report.HasFunction(name)) {
-        value = m_host->MakeFunction(upper);
-        m_scriptValues.insert(upper, value);
-        return true;
+        found.kind = RptScriptName::Kind::Function;
+        found.name = upper;
+        return found;
     }
     const bool system = upper == QStringLiteral("PAGE") || upper == QStringLiteral("TOTALPAGES") ||
                         upper == QStringLiteral("LINE") || upper == QStringLiteral("DATE") ||
                         upper == QStringLiteral("TIME");
     // The language's own globals (Math, String, JSON ...) before the window is asked.
-    if (!system && !m_variables.contains(upper) && m_host->Engine().globalObject().hasProperty(name))
-        return false;
-    QVariant plain;
-    if (!ResolveValue(name, plain))
-        return false;
-    value = m_host->Engine().toScriptValue(plain);
-    return true;
+    if (!system && !m_variables.contains(upper) && m_host->IsGlobal(name))
+        return found;
+    if (!ResolveValue(name, found.value))
+        return found;
+    found.kind = RptScriptName::Kind::Value;
+    return found;
 }
 
 QVariant RptEvaluator::Call(const QString& function, const QVariantList& args) {

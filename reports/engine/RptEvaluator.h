@@ -2,9 +2,9 @@
 
 #include "reports/engine/RptAggregate.h"
 #include "reports/engine/RptExpression.h"
+#include "reports/engine/RptScript.h"
 
 #include <QHash>
-#include <QJSValue>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -62,7 +62,7 @@ private:
     std::vector<TextPart> Split(const QString& content, RptComponent* ownerBand);
     RptExpression* CompileAggregate(const QString& text, RptComponent* ownerBand, bool& whole);
     QString ReplaceAggregates(const QString& text, RptComponent* ownerBand);
-    bool Resolve(const QString& name, QJSValue& value);
+    RptScriptName Resolve(const QString& name);
     bool ResolveValue(const QString& name, QVariant& value);
     QVariant Call(const QString& function, const QVariantList& args);
     QVariant Library(const QString& upperName, const QVariantList& args, bool& known);
@@ -74,7 +74,6 @@ private:
     std::unique_ptr<RptScriptHost> m_host;
     QHash<QString, RptComponent*> m_objects;
     QHash<QString, RptComponent*> m_variables;
-    QHash<QString, QJSValue> m_scriptValues;
     std::vector<std::unique_ptr<RptExpression>> m_expressions;
     QHash<QPair<RptComponent*, QString>, RptExpression*> m_compiled;
     std::vector<std::unique_ptr<RptAggregate>> m_aggregates;
@@ -83,5 +82,5 @@ private:
         std::vector<TextPart> parts;
     };
     QHash<RptComponent*, CompiledText> m_texts;
-    QHash<QPair<RptComponent*, QString>, QJSValue> m_events;
+    QHash<QPair<RptComponent*, QString>, int> m_events;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJSValue>
 #include <QString>
 #include <QVariant>
 
@@ -37,7 +36,8 @@ public:
         m_aggregate = aggregate;
     }
     void SetTotalPages() { m_kind = Kind::TotalPages; }
-    void SetScript(const QJSValue& function) {
+    // The number of the function compiled in the report's script engine.
+    void SetScript(int function) {
         m_kind = Kind::Script;
         m_function = function;
     }
@@ -47,7 +47,7 @@ public:
     const QString& Field() const { return m_field; }
     const QString& Name() const { return m_name; }
     RptAggregate* Aggregate() const { return m_aggregate; }
-    const QJSValue& Function() const { return m_function; }
+    int Function() const { return m_function; }
 
 private:
     QString m_text;
@@ -57,5 +57,5 @@ private:
     QString m_field;
     QString m_name;
     RptAggregate* m_aggregate = nullptr;
-    QJSValue m_function;
+    int m_function = -1;
 };

@@ -1,29 +1,25 @@
 #pragma once
 
-#include <QJSEngine>
-#include <QJSValue>
-#include <QObject>
+#include "reports/engine/RptScript.h"
+
 #include <QString>
 #include <QVariant>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
-// The script engine of one report. Scripts and expressions see only what the report offers through
-// the resolver (its data sources, variables, objects, system values, functions, and last the
-// window's get-value callback); the engine gets no extensions, so there is no console, module
-// loading, file, process or network access. A script running past the time limit is interrupted
-// from a watchdog thread and ends with "Przekroczono czas wykonania skryptu raportu".
-class RptScriptHost : public QObject {
-    Q_OBJECT
+class QObject;
 
+// The script engine of one report, on the program's side: the engine itself sits in the script
+// part (RptScript.h), opened at the first script, expression or event this host compiles, so that
+// a report of plain fields and values never loads it. Failures come out as EKvnError (a part that
+// cannot be opened: "Nie można uruchomić modułu …"), an abort inside a script as EKvnAbort once the
+// script has returned.
+class RptScriptHost {
 public:
-    // What a name means for the report: Resolve answers whether it knows the name and gives its
-    // value (a QJSValue for objects and functions made by MakeFunction/MakeSource).
+    // What a name means for the report, a source's field, a registered function and an assignment
+    // to a variable; each may raise as the rest of the engine does.
     struct Resolver {
-        std::function<bool(const QString& name, QJSValue& value)> Resolve;
+        std::function<RptScriptName(const QString& name)> Resolve;
         std::function<QVariant(const QString& source, const QString& field)> Field;
         std::function<QVariant(const QString& function, const QVariantList& args)> Call;
         std::function<void(const QString& name, const QVariant& value)> Assign;
@@ -31,52 +27,30 @@ public:
 
     // limitMs: the time one script call may take.
     RptScriptHost(Resolver resolver, int limitMs);
-    ~RptScriptHost() override;
+    ~RptScriptHost();
 
     // Runs the report's script (its functions become visible to later compilations). Raises
     // EKvnError with the engine's message on a syntax error.
     void LoadScript(const QString& script);
-    // A function of no arguments returning the expression's value; raises EKvnError when the
-    // expression does not compile.
-    QJSValue CompileExpression(const QString& expression);
-    // A function of one argument (Sender) running the statements.
-    QJSValue CompileEvent(const QString& statements);
-    // Calls a compiled function under the time limit; raises EKvnError on an error or timeout.
-    QVariant Call(const QJSValue& function, const QJSValueList& args = {});
+    // The number of a function of no arguments returning the expression's value; raises EKvnError
+    // when the expression does not compile.
+    int CompileExpression(const QString& expression);
+    // The number of a function of one argument (Sender) running the statements.
+    int CompileEvent(const QString& statements);
+    // Calls a compiled function under the time limit, an event with its sender; raises EKvnError
+    // on an error or timeout.
+    QVariant Call(int function, QObject* sender = nullptr);
+    // Whether the language itself has the global (Math, String, JSON ...).
+    bool IsGlobal(const QString& name);
 
-    QJSEngine& Engine() { return m_engine; }
-    QJSValue MakeFunction(const QString& name);
-    QJSValue MakeSource(const QString& name);
-    QJSValue Wrap(QObject* object);
-
-    Q_INVOKABLE bool has(const QString& name);
-    Q_INVOKABLE QJSValue get(const QString& name);
-    Q_INVOKABLE void set(const QString& name, const QJSValue& value);
-    Q_INVOKABLE QVariant field(const QString& source, const QString& field);
-    Q_INVOKABLE QVariant call(const QString& function, const QVariantList& args);
+    // Compiles the code without running it: true when it compiles, else false with the engine's
+    // line and message. Raises EKvnError when the part cannot be opened.
+    static bool Check(const QString& code, int& line, QString& message);
 
 private:
-    QJSValue Compile(const QString& code, const QString& what);
-    // Runs host code called from a script: its errors become script errors (a C++ exception must
-    // not cross the script engine), an abort is raised again once the script has returned.
-    template <typename Result> Result Guarded(const std::function<Result()>& work, Result failed);
-    [[noreturn]] void Raise(const QJSValue& error, const QString& what);
-    void StartWatchdog();
-    void Watch();
+    RptScript& Script();
 
     Resolver m_resolver;
     int m_limitMs;
-    QJSEngine m_engine;
-    QJSValue m_scope;
-    QJSValue m_run;
-    QJSValue m_makeFunction;
-    QJSValue m_makeSource;
-    int m_depth = 0;
-    bool m_aborted = false;
-
-    std::atomic<qint64> m_callStarted{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::thread m_watchdog;
+    std::unique_ptr<RptScript> m_script;
 };

@@ -319,3 +319,76 @@ TEST(ParamList, GetSectionCreatesWhileReadsDoNot) {
     list.DelSection("a");
     EXPECT_FALSE(list.IsSection("A"));
 }
+
+// What a use of the list does to its pending sections: fills them, or leaves them for later.
+struct PendingUse {
+    const char* what;
+    std::function<void(TKvnParamList&)> use;
+    bool fills;
+};
+
+TEST(ParamList, PendingSectionsAreMadeAtTheirFirstUseOrAtAUseOfTheWholeList) {
+    const std::vector<PendingUse> uses = {
+        {"other section read",
+         [](TKvnParamList& l) { l.ReadAsString(QStringLiteral("Inne"), QStringLiteral("a")); }, false},
+        {"other section written",
+         [](TKvnParamList& l) {
+             l.WriteAsString(QStringLiteral("Inne"), QStringLiteral("b"), QStringLiteral("2"));
+         },
+         false},
+        {"pending read, other case", [](TKvnParamList& l) { l.SectionText(QStringLiteral("listyplac")); },
+         true},
+        {"pending written",
+         [](TKvnParamList& l) {
+             l.WriteAsString(QStringLiteral("ListyPlac"), QStringLiteral("9"), QStringLiteral("X"));
+         },
+         true},
+        {"names", [](TKvnParamList& l) { l.SectionNames(); }, true},
+        {"count", [](TKvnParamList& l) { l.Count(); }, true},
+        {"text", [](TKvnParamList& l) { l.ParamText(); }, true},
+        {"copy", [](TKvnParamList& l) { TKvnParamList copy(l); }, true},
+    };
+    for (const PendingUse& c : uses) {
+        TKvnParamList list(QStringLiteral("[Inne]\r\na=1\r\n[ListyPlac]\r\n1=Stara\r\n"));
+        int fills = 0;
+        list.SetPendingSections(
+            {QStringLiteral("ListyPlac"), QStringLiteral("Osiedla")}, [&](TKvnParamList& l) {
+                ++fills;
+                l.SetSection(QStringLiteral("ListyPlac"), QStringList{QStringLiteral("1=Etat")}, aplmClear);
+                l.SetSection(QStringLiteral("Osiedla"), QStringList{QStringLiteral("5=Zielone")}, aplmClear);
+            });
+        c.use(list);
+        EXPECT_EQ(fills, c.fills ? 1 : 0) << c.what;
+        EXPECT_EQ(list.ReadAsString(QStringLiteral("Osiedla"), QStringLiteral("5")),
+                  QStringLiteral("Zielone"))
+            << c.what;
+        EXPECT_EQ(list.ReadAsString(QStringLiteral("ListyPlac"), QStringLiteral("1")), QStringLiteral("Etat"))
+            << c.what;
+        EXPECT_EQ(fills, 1) << c.what;
+        if (QString::fromLatin1(c.what) == QLatin1String("pending written")) {
+            EXPECT_EQ(list.ReadAsString(QStringLiteral("ListyPlac"), QStringLiteral("9")),
+                      QStringLiteral("X"));
+        }
+    }
+}
+
+TEST(ParamList, PendingSectionsGoWithTheWholeListAndAFailedFillIsTriedAgain) {
+    TKvnParamList cleared;
+    int fills = 0;
+    cleared.SetPendingSections({QStringLiteral("Osiedla")}, [&](TKvnParamList&) { ++fills; });
+    cleared.SetParamText(QStringLiteral("[Osiedla]\r\n1=Nowe\r\n"));
+    EXPECT_EQ(cleared.ReadAsString(QStringLiteral("Osiedla"), QStringLiteral("1")), QStringLiteral("Nowe"));
+    EXPECT_EQ(fills, 0);
+
+    TKvnParamList failing;
+    int tries = 0;
+    failing.SetPendingSections({QStringLiteral("Osiedla")}, [&](TKvnParamList& l) {
+        if (++tries == 1)
+            throw EKvnError(QStringLiteral("Brak połączenia z bazą danych"));
+        l.SetSection(QStringLiteral("Osiedla"), QStringList{QStringLiteral("1=Stare")}, aplmClear);
+    });
+    EXPECT_EQ(failing.ReadAsString(QStringLiteral("Osiedla"), QStringLiteral("1"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(failing.ReadAsString(QStringLiteral("Osiedla"), QStringLiteral("1")), QStringLiteral("Stare"));
+    EXPECT_EQ(tries, 2);
+}

@@ -2,6 +2,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
+#include "platform/os/KvnPartLibrary.h"
 #include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/tests/ReportFixture.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,3 +169,21 @@ TEST(RptScript, AScriptRunningPastTheLimitIsInterrupted) {
 }
 
 } // namespace
+
+TEST(RptScript, WithoutItsPartAReportOfFieldsAndValuesStillPreparesAndAScriptTellsWhy) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    KvnPartLibrary::SetSearchFolders({empty.path()});
+    const auto restore = qScopeGuard([] { KvnPartLibrary::SetSearchFolders({}); });
+    RptReport report;
+    EXPECT_EQ(Evaluate(report, {"Strona [PAGE]", "[42]"}), QStringList({"Strona 1", "42"}));
+    QString message;
+    try {
+        Evaluate(report, {"[1 + 1]"});
+    } catch (const EKvnError& error) {
+        message = error.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("Nie można uruchomić modułu skryptów raportów")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("libkvn_script.so"))) << message.toStdString();
+}

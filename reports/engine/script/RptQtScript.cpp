@@ -1,0 +1,248 @@
+#include "reports/engine/script/RptQtScript.h"
+
+#include <chrono>
+
+namespace {
+
+qint64 SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const QString TimeoutMessage = QStringLiteral("Przekroczono czas wykonania skryptu raportu");
+
+// The scope every script and expression runs in: names go to the host first, and only names it
+// does not know fall through to the language's own globals (Math, String, Date ...).
+const char* const Bootstrap = R"JS(
+(function (host) {
+    const scope = new Proxy({}, {
+        has(target, name) { return typeof name === 'string' && host.has(name); },
+        get(target, name) {
+            if (typeof name !== 'string') return undefined;
+            return host.get(name);
+        },
+        set(target, name, value) { host.set(name, value); return true; }
+    });
+    const makeFunction = function (name) {
+        return function () { return host.call(name, Array.prototype.slice.call(arguments)); };
+    };
+    const makeSource = function (source) {
+        return new Proxy({}, {
+            get(target, field) {
+                if (typeof field !== 'string') return undefined;
+                return host.field(source, field);
+            }
+        });
+    };
+    let run = function (code) { with (scope) { return eval(code); } };
+    return { scope: scope, run: run, makeFunction: makeFunction, makeSource: makeSource };
+})
+)JS";
+
+} // namespace
+
+RptQtScript::RptQtScript(RptScriptCallbacks callbacks, int limitMs)
+    : m_callbacks(std::move(callbacks)), m_limitMs(limitMs) {
+    // Nothing beyond the language itself: no installExtensions (console, translation, timers).
+    QJSValue factory = m_engine.evaluate(QString::fromUtf8(Bootstrap));
+    QJSValue parts = factory.call({m_engine.newQObject(this)});
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    m_run = parts.property(QStringLiteral("run"));
+    m_makeFunction = parts.property(QStringLiteral("makeFunction"));
+    m_makeSource = parts.property(QStringLiteral("makeSource"));
+}
+
+RptQtScript::~RptQtScript() {
+    if (m_watchdog.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_watchdog.join();
+    }
+}
+
+QString RptQtScript::LoadScript(const QString& script) {
+    if (script.trimmed().isEmpty())
+        return {};
+    // The script's functions stay in the scope of the run function, so that later expressions
+    // and events see them: the run function is replaced by one defined inside the script.
+    const QString code = script + QStringLiteral("\n;(function (code) { return eval(code); })");
+    QJSValue runner = m_run.call({QJSValue(code)});
+    if (runner.isError())
+        return Message(runner, QStringLiteral("skrypt raportu"));
+    m_run = runner;
+    return {};
+}
+
+int RptQtScript::Compile(const QString& code, const QString& what, QString& error) {
+    QJSValue function = m_run.call({QJSValue(code)});
+    if (function.isError()) {
+        error = Message(function, what);
+        return -1;
+    }
+    m_functions.push_back(function);
+    return int(m_functions.size()) - 1;
+}
+
+int RptQtScript::CompileExpression(const QString& expression, QString& error) {
+    return Compile(QStringLiteral("(function () { return (") + expression + QStringLiteral("\n); })"),
+                   QStringLiteral("wyrażenie \"%1\"").arg(expression), error);
+}
+
+int RptQtScript::CompileEvent(const QString& statements, QString& error) {
+    return Compile(QStringLiteral("(function (Sender) {") + statements + QStringLiteral("\n})"),
+                   QStringLiteral("zdarzenie \"%1\"").arg(statements), error);
+}
+
+QVariant RptQtScript::Call(int function, QObject* sender, RptScriptFault& fault) {
+    if (function < 0 || function >= int(m_functions.size())) {
+        fault = {RptScriptFault::Kind::Error, QStringLiteral("Nieznana funkcja skryptu raportu")};
+        return {};
+    }
+    const bool outermost = m_depth == 0;
+    if (outermost) {
+        StartWatchdog();
+        m_engine.setInterrupted(false);
+        m_aborted = false;
+        m_callStarted = SteadyMs();
+    }
+    QJSValueList args;
+    if (sender)
+        args << Wrap(sender);
+    ++m_depth;
+    QJSValue result = m_functions[size_t(function)].call(args);
+    --m_depth;
+    if (outermost)
+        m_callStarted = 0;
+    if (m_aborted && outermost) {
+        m_aborted = false;
+        fault = {RptScriptFault::Kind::Abort, {}};
+        return {};
+    }
+    if (m_engine.isInterrupted()) {
+        m_engine.setInterrupted(false);
+        if (outermost) {
+            fault = {RptScriptFault::Kind::Error, TimeoutMessage};
+            return {};
+        }
+    }
+    if (result.isError()) {
+        fault = {RptScriptFault::Kind::Error, Message(result, QStringLiteral("skrypt"))};
+        return {};
+    }
+    return result.toVariant();
+}
+
+bool RptQtScript::IsGlobal(const QString& name) {
+    return m_engine.globalObject().hasProperty(name);
+}
+
+QString RptQtScript::Message(const QJSValue& error, const QString& what) {
+    if (m_engine.isInterrupted()) {
+        m_engine.setInterrupted(false);
+        return TimeoutMessage;
+    }
+    const QString message = error.property(QStringLiteral("message")).toString();
+    // A host error (a failure of a registered function or a data source) travels as its text.
+    if (error.property(QStringLiteral("name")).toString() == QStringLiteral("ReferenceError"))
+        return QStringLiteral("Nieznana nazwa w raporcie (%1): %2").arg(what, message);
+    return QStringLiteral("Błąd w raporcie (%1): %2").arg(what, message);
+}
+
+QJSValue RptQtScript::Wrap(QObject* object) {
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return m_engine.newQObject(object);
+}
+
+bool RptQtScript::Failed(const RptScriptFault& fault) {
+    if (!fault)
+        return false;
+    if (fault.kind == RptScriptFault::Kind::Abort) {
+        m_aborted = true;
+        m_engine.throwError(QStringLiteral("abort"));
+    } else {
+        m_engine.throwError(fault.message);
+    }
+    return true;
+}
+
+bool RptQtScript::Resolve(const QString& name, QJSValue& value) {
+    const QString upper = name.toUpper();
+    const auto known = m_names.constFind(upper);
+    if (known != m_names.constEnd()) {
+        value = known.value();
+        return true;
+    }
+    RptScriptFault fault;
+    const RptScriptName found = m_callbacks.Resolve(name, fault);
+    if (Failed(fault))
+        return false;
+    switch (found.kind) {
+    case RptScriptName::Kind::Unknown:
+        return false;
+    case RptScriptName::Kind::Value:
+        value = m_engine.toScriptValue(found.value);
+        return true;
+    case RptScriptName::Kind::Function:
+        value = m_makeFunction.call({QJSValue(found.name)});
+        break;
+    case RptScriptName::Kind::Source:
+        value = m_makeSource.call({QJSValue(found.name)});
+        break;
+    case RptScriptName::Kind::Object:
+        value = Wrap(found.object);
+        break;
+    }
+    m_names.insert(upper, value);
+    return true;
+}
+
+bool RptQtScript::has(const QString& name) {
+    QJSValue value;
+    return Resolve(name, value);
+}
+
+QJSValue RptQtScript::get(const QString& name) {
+    QJSValue value;
+    if (!Resolve(name, value))
+        return QJSValue(QJSValue::UndefinedValue);
+    return value;
+}
+
+void RptQtScript::set(const QString& name, const QJSValue& value) {
+    if (!m_callbacks.Assign)
+        return;
+    RptScriptFault fault;
+    m_callbacks.Assign(name, value.toVariant(), fault);
+    Failed(fault);
+}
+
+QVariant RptQtScript::field(const QString& source, const QString& field) {
+    RptScriptFault fault;
+    const QVariant value = m_callbacks.Field(source, field, fault);
+    return Failed(fault) ? QVariant() : value;
+}
+
+QVariant RptQtScript::call(const QString& function, const QVariantList& args) {
+    RptScriptFault fault;
+    const QVariant value = m_callbacks.Call(function, args, fault);
+    return Failed(fault) ? QVariant() : value;
+}
+
+void RptQtScript::StartWatchdog() {
+    if (!m_watchdog.joinable())
+        m_watchdog = std::thread([this] { Watch(); });
+}
+
+void RptQtScript::Watch() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        m_wake.wait_for(lock, std::chrono::milliseconds(50));
+        const qint64 started = m_callStarted;
+        if (started != 0 && SteadyMs() - started > m_limitMs)
+            m_engine.setInterrupted(true);
+    }
+}

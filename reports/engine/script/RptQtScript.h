@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reports/engine/RptScript.h"
+
+#include <QHash>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The report's scripts in QJSEngine. Scripts and expressions run in a scope whose names go to the
+// program's callbacks first; only names it does not know fall through to the language's globals.
+// A watchdog thread interrupts a call past the time limit.
+class RptQtScript : public QObject, public RptScript {
+    Q_OBJECT
+
+public:
+    RptQtScript(RptScriptCallbacks callbacks, int limitMs);
+    ~RptQtScript() override;
+
+    QString LoadScript(const QString& script) override;
+    int CompileExpression(const QString& expression, QString& error) override;
+    int CompileEvent(const QString& statements, QString& error) override;
+    QVariant Call(int function, QObject* sender, RptScriptFault& fault) override;
+    bool IsGlobal(const QString& name) override;
+
+    Q_INVOKABLE bool has(const QString& name);
+    Q_INVOKABLE QJSValue get(const QString& name);
+    Q_INVOKABLE void set(const QString& name, const QJSValue& value);
+    Q_INVOKABLE QVariant field(const QString& source, const QString& field);
+    Q_INVOKABLE QVariant call(const QString& function, const QVariantList& args);
+
+private:
+    int Compile(const QString& code, const QString& what, QString& error);
+    // The script's value of the name: sources, objects and functions are made once.
+    bool Resolve(const QString& name, QJSValue& value);
+    // A fault of the program's callback becomes a script error; an abort is told again once the
+    // outermost call has returned.
+    bool Failed(const RptScriptFault& fault);
+    QString Message(const QJSValue& error, const QString& what);
+    QJSValue Wrap(QObject* object);
+    void StartWatchdog();
+    void Watch();
+
+    RptScriptCallbacks m_callbacks;
+    int m_limitMs;
+    QJSEngine m_engine;
+    QJSValue m_run;
+    QJSValue m_makeFunction;
+    QJSValue m_makeSource;
+    std::vector<QJSValue> m_functions;
+    QHash<QString, QJSValue> m_names;
+    int m_depth = 0;
+    bool m_aborted = false;
+
+    std::atomic<qint64> m_callStarted{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_watchdog;
+};
