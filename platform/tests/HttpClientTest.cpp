@@ -38,7 +38,8 @@ TEST(HttpClient, GetAndPostOverHttpsWithTheTestAuthority) {
     EXPECT_EQ(client.Response().Header("x-odpowiedz"), QByteArray("tak"));
     EXPECT_EQ(bed.Server().LastRequest().Header("X-Pytanie"), QByteArray("1"));
 
-    const QByteArray body("zero\0bajt i \xC5\x82", 16);
+    static constexpr char kBody[] = "zero\0bajt i \xC5\x82";
+    const QByteArray body(kBody, sizeof kBody - 1);
     ASSERT_TRUE(
         client.Post(bed.Url(QStringLiteral("/echo")), body, {{"Content-Type", "application/x-test"}}));
     EXPECT_EQ(client.Response().StatusCode, 201);
