@@ -621,7 +621,8 @@ void TKvnProgram::LogWrite() {
     lines << m_log;
     m_log.clear();
     try {
-        SaveTextToFile(LinesToText(lines), fileName);
+        // The log tells patients' names and what was done with them: for the user alone.
+        SavePrivateTextToFile(LinesToText(lines), fileName);
     } catch (const EKvnError&) {
         // The log never stops the work it records.
     }

@@ -13,9 +13,12 @@
 
 namespace {
 
-void WriteFile(const QString& fileName, const QByteArray& bytes) {
+void WriteFile(const QString& fileName, const QByteArray& bytes, bool ownerOnly = false) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // The mode is set on the new file before anything is written into it.
+    if (!file.open(QIODevice::WriteOnly) ||
+        (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
 }
 
@@ -58,6 +61,10 @@ QString URLDecodeText(const QString& text) {
 
 void SaveTextToFile(const QString& text, const QString& fileName) {
     WriteFile(fileName, LinesToText(TextToLines(text)).toUtf8());
+}
+
+void SavePrivateTextToFile(const QString& text, const QString& fileName) {
+    WriteFile(fileName, LinesToText(TextToLines(text)).toUtf8(), true);
 }
 
 QString DecodeTextFileBytes(const QByteArray& bytes) {

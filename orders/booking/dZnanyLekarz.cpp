@@ -7,16 +7,28 @@
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncFiles.h"
 #include "platform/core/KvnError.h"
+#include "registers/lookups/tXML.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QTemporaryFile>
 
 namespace {
 
 const QString kZmienne = QStringLiteral("ZnanyLekarz");
 const QString kUstawienia = QStringLiteral("ZNANYLEKARZ");
+
+// The answer names patients: a file of the user's private folder (mode 0600), never of the shared
+// temporary one.
+QString PlikOdpowiedzi() {
+    QTemporaryFile plik(QDir(KatalogPrzegladarki()).filePath(QStringLiteral("znl_XXXXXX.txt")));
+    plik.setAutoRemove(false);
+    if (!plik.open())
+        throw EKvnError(QStringLiteral("Nie można utworzyć pliku odpowiedzi : ") + plik.errorString());
+    return plik.fileName();
+}
 
 [[noreturn]] void ZlaOdpowiedz(const QString& member) {
     throw EKvnError(QStringLiteral("Niepoprawna odpowiedź Znanego Lekarza: pole \"%1\"").arg(member));
@@ -394,12 +406,11 @@ bool TdmZnanyLekarz::Autoryzacja() {
 bool TdmZnanyLekarz::ZN_Get(const QString& AUrl) {
     Wyczysc();
     const QString url = m_baseUrl + AUrl;
-    const TKvnProgram* program = TKvnProgram::Current();
-    const QString plik = (program ? program->TempFileName() : QDir::temp().filePath(QStringLiteral("znl"))) +
-                         QStringLiteral(".txt");
+    QString plik;
     int status = 0;
     bool ok = false;
     try {
+        plik = PlikOdpowiedzi();
         InitLibrary();
         m_objDerIvuv->KvnHttp_GetToFile(url, plik, status);
         m_responseText = LoadTextFromFile(plik);

@@ -256,7 +256,9 @@ bool HttpClient::Perform(const QByteArray& method, const QString& url, const QBy
     std::unique_ptr<QFile> file;
     if (!fileName.isEmpty()) {
         file = std::make_unique<QFile>(fileName);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // An answer may carry patients' data: a new file is the user's alone whatever the umask.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             m_lastError = QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file->errorString());
             return false;
         }

@@ -10,6 +10,26 @@ namespace {
 const QString kBladBiblioteki = QStringLiteral("Błąd ładowania biblioteki obsługi skanowania");
 // One read between two events: small enough that the window answers while a page comes in.
 constexpr int kPorcja = 64 * 1024;
+// The widest and longest page taken: 2400 dpi over a metre is below it, a backend's garbage is not.
+constexpr int kMaksPikseli = 100000;
+
+// A backend's frame is believed only when its parts agree: a row holds every sample of its pixels,
+// the page fits the limits, and the depth is one the picture can show. Otherwise rows would be
+// taken past their end (foreign bytes in a stored page) or a picture would be too large to make.
+bool ZgodneParametry(const SANE_Parameters& p) {
+    if (p.pixels_per_line <= 0 || p.pixels_per_line > kMaksPikseli || p.bytes_per_line <= 0 ||
+        p.lines > kMaksPikseli)
+        return false;
+    const qint64 kanaly = p.format == SANE_FRAME_RGB ? 3 : 1;
+    qint64 potrzebne = 0;
+    if (p.depth == 1 && kanaly == 1)
+        potrzebne = (qint64(p.pixels_per_line) + 7) / 8;
+    else if (p.depth == 8 || p.depth == 16)
+        potrzebne = qint64(p.pixels_per_line) * kanaly * (p.depth / 8);
+    else
+        return false;
+    return p.bytes_per_line >= potrzebne;
+}
 
 } // namespace
 
@@ -114,6 +134,15 @@ void KvnSane::Skanuj(int urzadzenie) {
         a.cancel(m_uchwyt);
         throw EKvnError(QStringLiteral("Nieobsługiwany format danych skanera"));
     }
+    if (!ZgodneParametry(p)) {
+        a.cancel(m_uchwyt);
+        throw EKvnError(
+            QStringLiteral("Skaner podał niespójne parametry obrazu (%1 pikseli w linii, %2 bajtów "
+                           "w linii, głębia %3)")
+                .arg(p.pixels_per_line)
+                .arg(p.bytes_per_line)
+                .arg(p.depth));
+    }
     m_format = p.format;
     m_bajtyLinii = p.bytes_per_line;
     m_piksele = p.pixels_per_line;
@@ -208,6 +237,9 @@ QImage KvnSane::Obraz() const {
     } else {
         return {};
     }
+    // A picture Qt could not allocate is no page.
+    if (obraz.isNull())
+        return {};
     const int kanaly = kolor ? 3 : 1;
     for (int y = 0; y < linie; ++y) {
         const auto* zrodlo = reinterpret_cast<const uchar*>(m_dane.constData()) + qsizetype(y) * m_bajtyLinii;

@@ -182,4 +182,45 @@ TEST_F(DicomNasluchTest, ImagesOfTheChosenDeviceAreReceivedAndOthersRefused) {
     EXPECT_FALSE(m_nasluch.Dziala());
 }
 
+// The device is known by its addresses: a peer whose address maps back to a name that stands also
+// for the device's address is another machine. 127.0.0.1 maps back to "localhost", which stands
+// for ::1 too.
+TEST(DicomNasluch, ThePeersAddressIsComparedWithTheDevicesAddresses) {
+    DicomTestBed bed;
+    const QString obraz = bed.Instance(QStringLiteral("1"), kDzien);
+    const struct {
+        const char* host;
+        bool przyjety;
+    } przypadki[] = {{"127.0.0.1", true}, {"localhost", true}, {"::1", false}, {"127.0.0.2", false}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.host);
+        QTemporaryDir folder;
+        KvnDicomUrzadzenie u;
+        u.LocalPort = DicomTestBed::FreePort();
+        u.RemoteAE = QStringLiteral("MODALNOSC");
+        u.RemoteHost = QString::fromLatin1(p.host);
+        KvnDicomNasluch nasluch;
+        QObject kontekst;
+        QStringList pliki;
+        QObject::connect(&nasluch, &KvnDicomNasluch::ObrazOdebrany, &kontekst,
+                         [&pliki](const QString& plik) { pliki << plik; });
+        nasluch.Start(u, nullptr, folder.path());
+        QString out;
+        const int wynik = DicomTestBed::Run(
+            QStringLiteral("storescu"),
+            {QStringLiteral("-aet"), QStringLiteral("MODALNOSC"), QStringLiteral("-aec"),
+             QStringLiteral("VORN"), QStringLiteral("127.0.0.1"), QString::number(u.LocalPort), obraz},
+            &out);
+        if (p.przyjety) {
+            EXPECT_EQ(wynik, 0) << out.toStdString();
+            EXPECT_TRUE(Czekaj([&pliki] { return pliki.size() == 1; }));
+        } else {
+            EXPECT_NE(wynik, 0) << out.toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(pliki.isEmpty());
+        }
+        nasluch.Stop();
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -38,7 +39,8 @@ TEST(HttpClient, GetAndPostOverHttpsWithTheTestAuthority) {
     EXPECT_EQ(client.Response().Header("x-odpowiedz"), QByteArray("tak"));
     EXPECT_EQ(bed.Server().LastRequest().Header("X-Pytanie"), QByteArray("1"));
 
-    const QByteArray body("zero\0bajt i \xC5\x82", 16);
+    static constexpr char kBody[] = "zero\0bajt i \xC5\x82";
+    const QByteArray body(kBody, sizeof kBody - 1);
     ASSERT_TRUE(
         client.Post(bed.Url(QStringLiteral("/echo")), body, {{"Content-Type", "application/x-test"}}));
     EXPECT_EQ(client.Response().StatusCode, 201);
@@ -324,7 +326,12 @@ TEST(HttpClient, PutDeleteAndADownloadToAFile) {
 
     client.SetMaxResponseSize(1024);
     const QString plik = bed.FilePath(QStringLiteral("pobrany.bin"));
+    const mode_t umask = ::umask(022);
     ASSERT_TRUE(client.GetToFile(bed.Url(QStringLiteral("/plik")), plik)) << client.LastError().toStdString();
+    ::umask(umask);
+    // A received file may name patients: the user's alone.
+    EXPECT_EQ(QFile::permissions(plik) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile file(plik);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.size(), qint64(duzy.size()));

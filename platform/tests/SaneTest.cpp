@@ -83,4 +83,52 @@ TEST_F(SaneTest, ALibraryThatCannotBeLoadedIsReportedInPolish) {
     }
 }
 
+// A backend's frame parameters are checked before a byte is read: rows shorter than their
+// pixels (the next rows' bytes would fill the page) and pages beyond any scanner are refused; a
+// row's padding never reaches the picture.
+TEST_F(SaneTest, InconsistentFrameParametersAreRefused) {
+    KvnSane::NazwaBiblioteki =
+        qEnvironmentVariable("KVN_BINARY_DIR") + QStringLiteral("/platform/libSaneStandIn.so");
+    KvnSane sane;
+    ASSERT_EQ(sane.Urzadzenia().size(), 1);
+    QList<QImage> strony;
+    QStringList bledy;
+    sane.PoStronie = [&](const QImage& s) { strony << s; };
+    sane.PoBledzie = [&](const QString& b) { bledy << b; };
+    const struct {
+        const char* ramka; // format depth pixels_per_line bytes_per_line lines
+    } odrzucone[] = {{"0 8 4000 100 3"},    {"1 8 100 299 3"}, {"0 16 100 199 3"},
+                     {"0 1 17 2 3"},        {"1 1 8 3 3"},     {"0 4 8 8 3"},
+                     {"0 8 0 8 3"},         {"0 8 8 0 3"},     {"0 8 1073741824 1073741824 1"},
+                     {"0 8 8 8 1073741824"}};
+    for (const auto& o : odrzucone) {
+        SCOPED_TRACE(o.ramka);
+        qputenv("SANE_STANDIN_FRAME", o.ramka);
+        try {
+            sane.Skanuj(0);
+            ADD_FAILURE() << "accepted";
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Skaner podał niespójne parametry obrazu")))
+                << e.Message().toStdString();
+        }
+        EXPECT_FALSE(sane.Pracuje());
+    }
+
+    // Rows of three pixels padded to eight bytes: each row of the picture is 0 1 2.
+    qputenv("SANE_STANDIN_FRAME", "0 8 3 8 4");
+    sane.Skanuj(0);
+    QDeadlineTimer koniec(60000);
+    while (sane.Pracuje() && !koniec.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qunsetenv("SANE_STANDIN_FRAME");
+    EXPECT_TRUE(bledy.isEmpty()) << bledy.join(u'\n').toStdString();
+    ASSERT_EQ(strony.size(), 1);
+    const QImage& strona = strony.first();
+    ASSERT_EQ(strona.size(), QSize(3, 4));
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(strona.constScanLine(y)), 3),
+                  QByteArray("\0\1\2", 3))
+            << y;
+}
+
 } // namespace

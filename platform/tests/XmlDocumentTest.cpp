@@ -11,9 +11,9 @@ const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope
 const QString kAuthNs = QStringLiteral("http://xml.example.test/ws/kaas/login_types");
 
 // The message of the error a parse raises, or an empty text when the parse succeeds.
-QString ParseError(const QByteArray& data) {
+QString ParseError(const QByteArray& data, const XmlLimits& limits = {}) {
     try {
-        XmlDocument::Parse(data);
+        XmlDocument::Parse(data, limits);
     } catch (const EKvnError& error) {
         return error.Message();
     }
@@ -143,14 +143,24 @@ TEST(XmlDocument, EntityExpansionBombIsRefused) {
         bomb += "\">\n";
     }
     bomb += "]>\n<lolz>&lol9;</lolz>";
-    const QString message = ParseError(bomb);
-    EXPECT_EQ(message,
+    EXPECT_EQ(
+        ParseError(bomb),
+        QStringLiteral("Niepoprawny dokument XML: deklaracja typu dokumentu (DOCTYPE) jest niedozwolona"));
+    XmlLimits withDoctype;
+    withDoctype.AllowDoctype = true;
+    EXPECT_EQ(ParseError(bomb, withDoctype),
               QStringLiteral("Niepoprawny dokument XML: deklaracje encji są niedozwolone (wiersz 3)"));
 }
 
+// No exchanged document has a document type: it is refused unless the caller allows one.
 TEST(XmlDocument, PlainDoctypeAndPredefinedEntitiesAreAccepted) {
-    const XmlDocument document =
-        XmlDocument::Parse("<!DOCTYPE m><m a=\"&quot;&#322;\">&lt;&amp;&gt;&#x141;<![CDATA[<x>]]></m>");
+    const QByteArray text = "<!DOCTYPE m><m a=\"&quot;&#322;\">&lt;&amp;&gt;&#x141;<![CDATA[<x>]]></m>";
+    EXPECT_EQ(
+        ParseError(text),
+        QStringLiteral("Niepoprawny dokument XML: deklaracja typu dokumentu (DOCTYPE) jest niedozwolona"));
+    XmlLimits withDoctype;
+    withDoctype.AllowDoctype = true;
+    const XmlDocument document = XmlDocument::Parse(text, withDoctype);
     EXPECT_EQ(document.Root().Text(), QStringLiteral("<&>Ł<x>"));
     EXPECT_EQ(document.Root().Attribute(QStringLiteral("a")), QStringLiteral("\"ł"));
 }
@@ -294,12 +304,56 @@ TEST(XmlDocument, DocumentsBeyondTheLimitsAreRefusedBeforeTheParser) {
         {"256 levels", Nested(256), QString()},
         {"5000 empty elements side by side", "<r>" + QByteArray("<e/>").repeated(5000) + "</r>", QString()},
         {"markup in comments, CDATA and instructions is not counted",
-         "<?xml version='1.0'?><!DOCTYPE r [<!ELEMENT r ANY>]><r><!-- " + ElementWithAttributes(2000) +
-             " --><![CDATA[" + Nested(300) + "]]><?pi " + ElementWithAttributes(2000) + "?></r>",
+         "<?xml version='1.0'?><r><!-- " + ElementWithAttributes(2000) + " --><![CDATA[" + Nested(300) +
+             "]]><?pi " + ElementWithAttributes(2000) + "?></r>",
          QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.data), c.expected) << c.name;
+}
+
+// The scan reads the characters with the grammar: a quote in a comment or an instruction of the
+// internal subset opens no literal, and a UTF-16 character whose byte looks like a quote (U+0122,
+// U+0127) is a letter. Otherwise the count stops and libxml2 compares the attributes of an
+// element with each other in quadratic time.
+TEST(XmlDocument, TheAttributeBoundHoldsWhateverTheQuotesOutsideTags) {
+    const QString attributes =
+        QStringLiteral("Niepoprawny dokument XML: element ma więcej atrybutów niż dopuszczalne 1000");
+    const QByteArray many = ElementWithAttributes(2000);
+    const auto utf16 = [](const QString& text, bool bom) {
+        QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return bom ? QByteArray("\xFF\xFE") + bytes : bytes;
+    };
+    const QString wrapped =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r t=\"Ģ\"><!-- ħ' -->") +
+        QString::fromLatin1(many) + QStringLiteral("</r>");
+    XmlLimits withDoctype;
+    withDoctype.AllowDoctype = true;
+    struct Case {
+        const char* name;
+        QByteArray data;
+        XmlLimits limits;
+    } const cases[] = {
+        {"a quote in a comment of the internal subset", "<!DOCTYPE r [<!-- don't -->]><r>" + many + "</r>",
+         withDoctype},
+        {"a quote in an instruction of the internal subset", "<!DOCTYPE r [<?pi it's?>]><r>" + many + "</r>",
+         withDoctype},
+        {"a declaration with a quoted '>' and a parameter reference",
+         "<!DOCTYPE r [<!ENTITY % p \"'>\"> <!ATTLIST r a CDATA '\"'>]><r>" + many + "</r>", withDoctype},
+        {"UTF-16 with a byte-order mark", utf16(wrapped, true), XmlLimits{}},
+        {"UTF-16 without a byte-order mark", utf16(wrapped, false), XmlLimits{}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseError(c.data, c.limits), attributes) << c.name;
+
+    // A UTF-16 document within the bounds is read; an encoding whose markup is not single bytes is
+    // refused before the parser.
+    const XmlDocument small = XmlDocument::Parse(
+        utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r t=\"Ģ\">Łódź</r>"), true));
+    EXPECT_EQ(small.Root().Text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(small.Root().Attribute(QStringLiteral("t")), QStringLiteral("Ģ"));
+    EXPECT_EQ(ParseError("<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a=+ACI-1+ACI-/>"),
+              QStringLiteral("Niepoprawny dokument XML: nieobsługiwane kodowanie dokumentu UTF-7"));
 }
 
 TEST(XmlDocument, LimitsAreTheCallersToChoose) {

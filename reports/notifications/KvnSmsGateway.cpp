@@ -140,19 +140,20 @@ QString TKvnSmsGateway::WyslijSMS(const QString& AGdzie, const QString& AKomunik
     };
     if (m_dostawca == u"SMSAPI") {
         const QString adres = AdresSMSAPI(AZapasowy);
-        QStringList linie{QStringLiteral("username=") + m_user, QStringLiteral("password=") + MD5(m_haslo)};
+        // The gateway reads an ordinary form: every field is percent-encoded, so a line break or
+        // an '&' in the text or the phone cannot start a field (another recipient) of its own.
+        QList<QPair<QString, QString>> pola{{QStringLiteral("username"), m_user},
+                                            {QStringLiteral("password"), MD5(m_haslo)}};
         if (!m_nadawca.isEmpty())
-            linie << QStringLiteral("from=") + m_nadawca;
+            pola.append({QStringLiteral("from"), m_nadawca});
         if (!m_partnerId.isEmpty())
-            linie << QStringLiteral("partner_id=") + m_partnerId;
-        linie << QStringLiteral("to=") + AGdzie << QStringLiteral("encoding=utf-8")
-              << QStringLiteral("message=") + AKomunikat;
+            pola.append({QStringLiteral("partner_id"), m_partnerId});
+        pola.append({{QStringLiteral("to"), AGdzie},
+                     {QStringLiteral("encoding"), QStringLiteral("utf-8")},
+                     {QStringLiteral("message"), AKomunikat}});
         if (!m_polskieZnaki)
-            linie << QStringLiteral("normalize=1");
-        QString body;
-        for (const QString& l : linie)
-            body += l + QStringLiteral("\r\n");
-        const QString odp = VornHttpPostText(adres, body);
+            pola.append({QStringLiteral("normalize"), QStringLiteral("1")});
+        const QString odp = VornHttpPostText(adres, QString::fromLatin1(Formularz(pola)));
         if (odp.startsWith(QStringLiteral("ERROR:")) && !odp.contains(QStringLiteral("OK:")))
             throw EKvnError(QStringLiteral("Błąd wysyłki SMS : ") + odp.mid(6));
         return odp;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -99,6 +100,23 @@ TEST_F(ProgramLog, AnUnreadableLogRaisesAndKeepsTheBuffer) {
     EXPECT_THROW(program.LogWrite(), EKvnError);
     EXPECT_EQ(program.LogLines().size(), 1);
     program.LogClear();
+}
+
+// The log names patients: it is the user's alone whatever the umask, also when an older run left
+// it readable to others.
+TEST_F(ProgramLog, TheLogIsReadableByItsOwnerOnly) {
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const mode_t umask = ::umask(022);
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left);
+        QFile::remove(log);
+        if (left)
+            WriteLogFixture(log, 2);
+        program.LogAppend("Kowalski Jan");
+        program.LogWrite();
+        EXPECT_EQ(QFile::permissions(log) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+    }
+    ::umask(umask);
 }
 
 TEST(ProgramLogEnd, TheObjectWritesItsLogWhenItGoes) {

@@ -5,14 +5,17 @@
 #include "orders/booking/dZnanyLekarz.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
+#include "registers/lookups/tXML.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/HttpsTestBed.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -244,6 +247,32 @@ TEST_F(ZnanyLekarzTest, AnAnswerOfAnotherShapeIsAnError) {
         dm.DoctorId = QStringLiteral("D77");
         EXPECT_THROW(dm.GetDoctorAddresses(), EKvnError) << przypadki[biezacy].odpowiedz;
     }
+}
+
+// An answer names patients: while it is read it lies in the user's private folder, readable by
+// the user alone, and it is gone afterwards.
+TEST_F(ZnanyLekarzTest, TheAnswerFileIsTheUsersAlone) {
+    const QDir prywatny(KatalogPrzegladarki());
+    const auto pliki = [&prywatny] {
+        return prywatny.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
+    };
+    QList<QFileDevice::Permissions> wTrakcie;
+    m_bed.Server().Get("/" + kDoktor + "addresses", [&](const httplib::Request&, httplib::Response& res) {
+        for (const QFileInfo& plik : pliki())
+            wTrakcie << QFile::permissions(plik.filePath());
+        res.set_content(R"({"_items":[{"id":"A5","name":"Gabinet 5"}]})", "application/json");
+    });
+    Uruchom();
+    const mode_t umask = ::umask(022);
+    TdmZnanyLekarz dm;
+    dm.DoctorId = QStringLiteral("D77");
+    EXPECT_EQ(dm.GetDoctorAddresses(), QStringList{QStringLiteral("A5=Gabinet 5")})
+        << dm.Error().toStdString();
+    ::umask(umask);
+    ASSERT_EQ(wTrakcie.size(), 1);
+    EXPECT_EQ(wTrakcie.first() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(pliki().isEmpty());
 }
 
 // The platform's answers keep the size bound of its section.

@@ -62,19 +62,25 @@ void Wstaw(DcmItem& item, const DcmTagKey& tag, const QHash<quint32, QString>& w
     item.putAndInsertString(tag, wartosci.value(Klucz(tag)).toUtf8().constData());
 }
 
-// Every address the device's host name stands for.
-QStringList Adresy(const QString& host) {
-    QStringList adresy;
+// Every address the device's host name stands for, resolved forward: the name is the
+// installation's own, so its addresses can be trusted, unlike the name a peer's address maps back to.
+QList<QHostAddress> Adresy(const QString& host) {
     const QString nazwa = host.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : host.trimmed();
-    if (QHostAddress(nazwa).isNull()) {
-        for (const QHostAddress& a : QHostInfo::fromName(nazwa).addresses())
-            adresy << a.toString();
-    } else {
-        adresy << QHostAddress(nazwa).toString();
-    }
+    if (const QHostAddress adres(nazwa); !adres.isNull())
+        return {adres};
+    QList<QHostAddress> adresy = QHostInfo::fromName(nazwa).addresses();
     if (nazwa.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        adresy << QStringLiteral("127.0.0.1") << QStringLiteral("::1");
+        adresy << QHostAddress(QHostAddress::LocalHost) << QHostAddress(QHostAddress::LocalHostIPv6);
     return adresy;
+}
+
+// The peer's address as the network layer gives it with host lookup off: the numeric address,
+// possibly followed by ":port".
+QHostAddress AdresNadawcy(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    if (const QHostAddress adres(t); !adres.isNull())
+        return adres;
+    return QHostAddress(t.section(u':', 0, -2));
 }
 
 } // namespace
@@ -97,7 +103,9 @@ public:
         config.setACSETimeout(30);
         config.setDIMSETimeout(60);
         config.setDIMSEBlockingMode(DIMSE_NONBLOCKING);
-        config.setHostLookupEnabled(OFTrue);
+        // The peer is known by its address alone: the name its address maps back to is whatever
+        // the owner of that address's reverse zone says.
+        config.setHostLookupEnabled(OFFalse);
         OFList<OFString> skladnie;
         for (const char* uid :
              {UID_LittleEndianExplicitTransferSyntax, UID_LittleEndianImplicitTransferSyntax,
@@ -132,10 +140,11 @@ protected:
 
     // The peer's host is checked with the association request, which carries its address.
     bool HostPrzyjety(const QString& nadawca) const {
-        if (nadawca.isEmpty())
+        const QHostAddress adres = AdresNadawcy(nadawca);
+        if (adres.isNull())
             return false;
-        for (const QString& adres : Adresy(nadawca)) {
-            if (m_hosty.contains(adres))
+        for (const QHostAddress& urzadzenie : m_hosty) {
+            if (urzadzenie.isEqual(adres, QHostAddress::ConvertV4MappedToIPv4))
                 return true;
         }
         return false;
@@ -143,9 +152,7 @@ protected:
 
     void notifyAssociationRequest(const T_ASC_Parameters& params, DcmSCPActionType& desiredAction) override {
         DcmSCP::notifyAssociationRequest(params, desiredAction);
-        if (!HostPrzyjety(QString::fromLatin1(params.DULparams.callingPresentationAddress)
-                              .section(u':', 0, 0)
-                              .trimmed())) {
+        if (!HostPrzyjety(QString::fromLatin1(params.DULparams.callingPresentationAddress))) {
             desiredAction = DCMSCP_ACTION_REFUSE_ASSOCIATION;
             return;
         }
@@ -233,7 +240,7 @@ private:
     KvnDicomZdarzenia& m_owner;
     KvnDicomUrzadzenie m_urzadzenie;
     QString m_folder;
-    QStringList m_hosty;
+    QList<QHostAddress> m_hosty;
     KvnDicomWorklista m_worklista;
     bool m_zWorklista = false;
 };

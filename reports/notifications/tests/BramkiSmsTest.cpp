@@ -46,17 +46,6 @@ protected:
         Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
                   {zapieczetowany ? KvnSekrety::Zabezpiecz(pem) : pem});
     }
-
-    static Form Linie(const QByteArray& body) {
-        Form form;
-        for (const QByteArray& line : body.split('\n')) {
-            const QByteArray l = line.trimmed();
-            const qsizetype eq = l.indexOf('=');
-            if (eq > 0)
-                form.append({QString::fromUtf8(l.left(eq)), QString::fromUtf8(l.mid(eq + 1))});
-        }
-        return form;
-    }
 };
 
 TEST_F(BramkiSmsTest, SmsapiAddressFollowsBackupAndHttpsSettings) {
@@ -100,7 +89,7 @@ TEST_F(BramkiSmsTest, SmsapiRequestFieldsAndAnswers) {
     g.SetAnswer(QStringLiteral("/sms.do"), "OK:17:0.16");
     EXPECT_EQ(dm.WyslijSMS(QStringLiteral("48600100200"), QStringLiteral("Zażółć gęślą")),
               QStringLiteral("OK:17:0.16"));
-    const Form f = Linie(g.Bed().Server().LastRequest().Body);
+    const Form f = FakeSmsGateway::ParseForm(g.Bed().Server().LastRequest().Body);
     const Form expected{{"username", "jan"},
                         {"password", TdmSMSMail::MD5(QStringLiteral("tajne"))},
                         {"from", "Szpital"},
@@ -124,6 +113,32 @@ TEST_F(BramkiSmsTest, SmsapiRequestFieldsAndAnswers) {
     g.SetAnswer(QStringLiteral("/sms.do"), "ERROR:13:48600100200;OK:18:0.16:48600100201");
     EXPECT_EQ(dm.WyslijSMS(QStringLiteral("48600100200,48600100201"), QStringLiteral("x")),
               QStringLiteral("ERROR:13:48600100200;OK:18:0.16:48600100201"));
+}
+
+TEST_F(BramkiSmsTest, SmsapiFieldsCannotAddARecipient) {
+    FakeSmsGateway g(false);
+    g.Start();
+    Bramka(g);
+    TdmSMSMail dm;
+    dm.UstawieniaSMS(QStringLiteral("SMSAPI"), {}, {}, QStringLiteral("u"), QStringLiteral("p"), true);
+    g.SetAnswer(QStringLiteral("/sms.do"), "OK:17:0.16");
+    struct Case {
+        const char* telefon;
+        const char* tekst;
+    } const cases[] = {
+        {"48600100200", "Wizyta\r\nto=48999000111\r\n"},
+        {"48600100200", "A & B&to=48999000111&message=inny"},
+        {"48600100200&to=48999000111", "x"},
+        {"48600100200\r\nto=48999000111", "1+1=2 100% %41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tekst);
+        dm.WyslijSMS(QString::fromUtf8(c.telefon), QString::fromUtf8(c.tekst));
+        const Form f = FakeSmsGateway::ParseForm(g.Bed().Server().LastRequest().Body);
+        EXPECT_EQ(FakeSmsGateway::Values(f, QStringLiteral("to")), QStringList{QString::fromUtf8(c.telefon)});
+        EXPECT_EQ(FakeSmsGateway::Values(f, QStringLiteral("message")),
+                  QStringList{QString::fromUtf8(c.tekst)});
+    }
 }
 
 TEST_F(BramkiSmsTest, PlaysmsSendsOneDocumentForThreePhones) {
@@ -342,7 +357,8 @@ TEST_F(BramkiSmsTest, APartialConfirmationMarksTheRestFailed) {
     dm.InicjowanieWysylki();
     ASSERT_TRUE(dm.CaloscDoWysylki());
     EXPECT_TRUE(dm.WyslijDoWysylki());
-    EXPECT_EQ(FakeSmsGateway::Value(Linie(g.Bed().Server().LastRequest().Body), QStringLiteral("to")),
+    EXPECT_EQ(FakeSmsGateway::Value(FakeSmsGateway::ParseForm(g.Bed().Server().LastRequest().Body),
+                                    QStringLiteral("to")),
               QStringLiteral("48600100200,48600100201"));
     const int l = dm.Lista_wysylek().FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     EXPECT_EQ(Tekst(QStringLiteral("SELECT Status FROM Wysylki_pacjenta WHERE AdrSMS = '600100200'")),
