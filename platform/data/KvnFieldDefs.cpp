@@ -2,14 +2,26 @@
 
 KvnFieldDef& KvnFieldDefs::Add(const QString& name, KvnFieldType type, int size, bool required) {
     m_defs.push_back(KvnFieldDef{name, type, size, required});
+    m_namesBuilt = false;
     return m_defs.back();
 }
 
 int KvnFieldDefs::IndexOf(const QString& name) const {
-    for (size_t i = 0; i < m_defs.size(); ++i)
-        if (m_defs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    // A few columns are quicker walked than hashed.
+    constexpr size_t kWalked = 16;
+    if (m_defs.size() <= kWalked) {
+        for (size_t i = 0; i < m_defs.size(); ++i)
+            if (m_defs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+    if (!m_namesBuilt) {
+        m_names.Clear();
+        for (size_t i = 0; i < m_defs.size(); ++i)
+            m_names.Add(m_defs[i].Name, int(i));
+        m_namesBuilt = true;
+    }
+    return m_names.Find(name);
 }
 
 const KvnFieldDef* KvnFieldDefs::Find(const QString& name) const {
