@@ -66,11 +66,23 @@ KvnField& KvnDataSet::FieldByName(const QString& fieldName) const {
 }
 
 KvnField* KvnDataSet::FindField(const QString& fieldName) const {
-    for (KvnField* field : m_fieldList)
-        if (field->m_fieldName.size() == fieldName.size() &&
-            field->m_fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return field;
-    return nullptr;
+    // A few fields are quicker walked than hashed.
+    constexpr size_t kWalked = 16;
+    if (m_fieldList.size() <= kWalked) {
+        for (KvnField* field : m_fieldList)
+            if (field->m_fieldName.size() == fieldName.size() &&
+                field->m_fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+                return field;
+        return nullptr;
+    }
+    if (!m_fieldNamesBuilt) {
+        m_fieldNames.Clear();
+        for (size_t i = 0; i < m_fieldList.size(); ++i)
+            m_fieldNames.Add(m_fieldList[i]->m_fieldName, int(i));
+        m_fieldNamesBuilt = true;
+    }
+    const int found = m_fieldNames.Find(fieldName);
+    return found < 0 ? nullptr : m_fieldList[size_t(found)];
 }
 
 std::vector<KvnField*> KvnDataSet::FieldsByNames(const QString& fieldNames) const {
@@ -95,6 +107,7 @@ KvnField* KvnDataSet::AttachField(std::unique_ptr<KvnField> field) {
     KvnField* raw = field.get();
     m_fields.push_back(std::move(field));
     m_fieldList.push_back(raw);
+    FieldNamesChanged();
     return raw;
 }
 
@@ -107,6 +120,7 @@ std::unique_ptr<KvnField> KvnDataSet::DetachField(KvnField* field) {
     std::unique_ptr<KvnField> result = std::move(*owned);
     m_fields.erase(owned);
     m_fieldList.erase(std::find(m_fieldList.begin(), m_fieldList.end(), field));
+    FieldNamesChanged();
     result->m_dataSet = nullptr;
     result->m_column = -1;
     result->m_calcSlot = -1;
@@ -117,6 +131,7 @@ void KvnDataSet::ClearFields() {
     CheckInactive();
     m_fieldList.clear();
     m_fields.clear();
+    FieldNamesChanged();
 }
 
 int KvnDataSet::FieldIndex(const KvnField* field) const {
@@ -133,6 +148,7 @@ void KvnDataSet::MoveField(KvnField* field, int index) {
         return;
     m_fieldList.erase(m_fieldList.begin() + from);
     m_fieldList.insert(m_fieldList.begin() + index, field);
+    FieldNamesChanged();
     FieldLayoutChanged();
 }
 
@@ -156,6 +172,7 @@ void KvnDataSet::CreateDynamicFields() {
     }
     for (KvnField* field : stale) {
         m_fieldList.erase(std::find(m_fieldList.begin(), m_fieldList.end(), field));
+        FieldNamesChanged();
         m_fields.erase(
             std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.get() == field; }));
     }
@@ -180,6 +197,7 @@ void KvnDataSet::CreateDynamicFields() {
         if (!field->m_dynamic)
             ordered.push_back(field);
     m_fieldList = std::move(ordered);
+    FieldNamesChanged();
 }
 
 void KvnDataSet::BindFields() {

@@ -6,6 +6,7 @@
 #include "platform/data/KvnField.h"
 #include "platform/data/KvnFieldDefs.h"
 #include "platform/data/KvnIndexDefs.h"
+#include "platform/data/KvnNameIndex.h"
 #include "platform/data/KvnRecordIndex.h"
 #include "platform/data/KvnRecordStore.h"
 
@@ -276,6 +277,8 @@ private:
     int FieldIndex(const KvnField* field) const;
     void MoveField(KvnField* field, int index);
     void FieldLayoutChanged();
+    // The list of fields or a field's name changed.
+    void FieldNamesChanged() { m_fieldNamesBuilt = false; }
     QVariant ReadField(const KvnField& field) const;
     QVariant ReadOldField(const KvnField& field) const;
     void WriteField(KvnField& field, const QVariant& stored);
@@ -333,6 +336,9 @@ private:
     KvnFieldDefs m_fieldDefs;
     std::vector<std::unique_ptr<KvnField>> m_fields;
     std::vector<KvnField*> m_fieldList;
+    // Wide datasets find their fields by name through it; made again after the list changes.
+    mutable KvnNameIndex m_fieldNames;
+    mutable bool m_fieldNamesBuilt = false;
     int m_calcSlots = 0;
     bool m_hasInternalCalc = false;
 

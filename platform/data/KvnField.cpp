@@ -16,6 +16,8 @@ void KvnField::SetFieldName(const QString& fieldName) {
     if (m_dataSet)
         m_dataSet->CheckInactive();
     m_fieldName = fieldName;
+    if (m_dataSet)
+        m_dataSet->FieldNamesChanged();
 }
 
 void KvnField::SetFieldKind(KvnFieldKind kind) {

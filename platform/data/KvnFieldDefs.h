@@ -1,26 +1,23 @@
 #pragma once
 
 #include "platform/data/KvnFieldDef.h"
+#include "platform/data/KvnNameIndex.h"
 
-#include <QHash>
 #include <vector>
 
 // The column definitions of a dataset, in column order; names compare without regard to case.
-// A wide table's columns are looked up by name for every field at every opening, so the names
-// are indexed once they are asked for; a definition handed out for writing drops the index.
 class KvnFieldDefs {
 public:
     KvnFieldDef& Add(const QString& name, KvnFieldType type, int size = 0, bool required = false);
     void Clear() {
         m_defs.clear();
-        m_index.clear();
-        m_indexed = false;
+        m_namesBuilt = false;
     }
     int Count() const { return int(m_defs.size()); }
     bool IsEmpty() const { return m_defs.empty(); }
     const KvnFieldDef& operator[](int index) const { return m_defs.at(size_t(index)); }
     KvnFieldDef& operator[](int index) {
-        m_indexed = false;
+        m_namesBuilt = false;
         return m_defs.at(size_t(index));
     }
     int IndexOf(const QString& name) const;
@@ -31,11 +28,8 @@ public:
     bool operator==(const KvnFieldDefs& other) const;
 
 private:
-    void Index() const;
-    void Remember(const QString& name, int index) const;
-
     std::vector<KvnFieldDef> m_defs;
-    // Case-folded name to the first column of that name.
-    mutable QHash<QString, int> m_index;
-    mutable bool m_indexed = false;
+    // Wide results find their columns by name through it; made again after a change.
+    mutable KvnNameIndex m_names;
+    mutable bool m_namesBuilt = false;
 };

@@ -158,16 +158,7 @@ QVariant Prepared(const QVariant& value, unsigned declaredType) {
     return parsed ? QVariant(*parsed) : value;
 }
 
-// Where a parameter's value goes in the message: the type chosen for the value, or (type 0) the
-// declared one.
-struct FieldShape {
-    unsigned type = 0;
-    unsigned length = 0;
-    int scale = 0;
-    unsigned charset = 0;
-
-    bool operator==(const FieldShape&) const = default;
-};
+using FieldShape = FbMessage::Shape;
 
 // Text goes in a field rounded up to a power of two, so that values of other lengths next time
 // find the same layout.
@@ -178,31 +169,47 @@ unsigned TextLength(qsizetype bytes) {
     return std::min<unsigned>(length, kMaxVarying);
 }
 
-FieldShape ShapeFor(unsigned index, const QVariant& value, unsigned declaredType) {
-    if (value.isNull() || declaredType == SQL_BLOB)
-        return {};
-    if (value.typeId() == QMetaType::Bool)
-        return {SQL_BOOLEAN, 1, 0, kCharsetUtf8};
+bool IsBytesValue(const QVariant& value) {
+    return value.typeId() == QMetaType::QByteArray;
+}
+
+// The shape of a value other than text; nothing for a text (or bytes), whose shape is its length.
+std::optional<FieldShape> ScalarShape(const QVariant& value) {
+    const auto of = [](unsigned type, unsigned length, int scale = 0) {
+        return FieldShape{type, length, scale, kCharsetUtf8};
+    };
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return of(SQL_BOOLEAN, 1);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return of(SQL_DOUBLE, 8);
+    case QMetaType::QDate:
+        return of(SQL_TYPE_DATE, 4);
+    case QMetaType::QTime:
+        return of(SQL_TYPE_TIME, 4);
+    case QMetaType::QDateTime:
+        return of(SQL_TIMESTAMP, 8);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return std::nullopt;
+    default:
+        break;
+    }
     if (IsIntegerValue(value))
-        return {SQL_INT64, 8, 0, kCharsetUtf8};
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return {SQL_DOUBLE, 8, 0, kCharsetUtf8};
+        return of(SQL_INT64, 8);
     if (value.metaType() == QMetaType::fromType<FbDecimal>())
-        return {SQL_INT64, 8, -value.value<FbDecimal>().decimals, kCharsetUtf8};
-    if (value.typeId() == QMetaType::QDate)
-        return {SQL_TYPE_DATE, 4, 0, kCharsetUtf8};
-    if (value.typeId() == QMetaType::QTime)
-        return {SQL_TYPE_TIME, 4, 0, kCharsetUtf8};
-    if (value.typeId() == QMetaType::QDateTime)
-        return {SQL_TIMESTAMP, 8, 0, kCharsetUtf8};
-    const QByteArray bytes = TextBytes(value);
+        return of(SQL_INT64, 8, -value.value<FbDecimal>().decimals);
+    return std::nullopt;
+}
+
+FieldShape TextShape(unsigned index, const QVariant& value, const QByteArray& bytes) {
     if (bytes.size() > kMaxVarying)
         throw FbError(QStringLiteral("Wartość parametru nr %1 jest za długa (%2 bajtów, najwyżej %3)")
                           .arg(index + 1)
                           .arg(bytes.size())
                           .arg(kMaxVarying));
-    return {SQL_VARYING, TextLength(bytes.size()), 0,
-            value.typeId() == QMetaType::QByteArray ? kCharsetOctets : kCharsetUtf8};
+    return {SQL_VARYING, TextLength(bytes.size()), 0, IsBytesValue(value) ? kCharsetOctets : kCharsetUtf8};
 }
 
 FbRef<Firebird::IMessageMetadata> BuildLayout(FbStatus& status, Firebird::IMessageMetadata* declared,
@@ -308,10 +315,14 @@ FbMessage::FbMessage(FbMessage&&) noexcept = default;
 FbMessage& FbMessage::operator=(FbMessage&&) noexcept = default;
 
 FbMessage::FbMessage(FbRef<Firebird::IMessageMetadata> metadata) : m_metadata(std::move(metadata)) {
+    ReadLayout();
+}
+
+void FbMessage::ReadLayout() {
     FbStatus status;
     m_count = status.Run([&](auto* s) { return m_metadata->getCount(s); });
     m_data.assign(status.Run([&](auto* s) { return m_metadata->getMessageLength(s); }), 0);
-    m_fields.resize(m_count);
+    m_fields.assign(m_count, Field{});
     for (unsigned i = 0; i < m_count; ++i) {
         Field& field = m_fields[i];
         status.Run([&](auto* s) {
@@ -330,22 +341,76 @@ FbMessage::FbMessage(FbRef<Firebird::IMessageMetadata> metadata) : m_metadata(st
 
 FbMessage FbMessage::Input(Firebird::IMessageMetadata* declared, const QList<QVariant>& values,
                            Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
+    FbMessage message;
+    message.Bind(declared, DeclaredTypes(declared), values, attachment, transaction);
+    return message;
+}
+
+std::vector<unsigned> FbMessage::DeclaredTypes(Firebird::IMessageMetadata* declared) {
     FbStatus status;
     const unsigned count = status.Run([&](auto* s) { return declared->getCount(s); });
-    QList<QVariant> prepared;
-    prepared.reserve(count);
-    std::vector<FieldShape> shapes;
-    shapes.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned declaredType = status.Run([&](auto* s) { return declared->getType(s, i) & ~1u; });
-        prepared << Prepared(i < values.size() ? values[static_cast<qsizetype>(i)] : QVariant(),
-                             declaredType);
-        shapes.push_back(ShapeFor(i, prepared.back(), declaredType));
-    }
-    FbMessage message(Layout(status, declared, std::move(shapes)));
+    std::vector<unsigned> types(count);
     for (unsigned i = 0; i < count; ++i)
-        message.Write(i, prepared[static_cast<qsizetype>(i)], attachment, transaction);
-    return message;
+        types[i] = status.Run([&](auto* s) { return declared->getType(s, i) & ~1u; });
+    return types;
+}
+
+void FbMessage::Bind(Firebird::IMessageMetadata* declared, const std::vector<unsigned>& declaredTypes,
+                     const QList<QVariant>& values, Firebird::IAttachment* attachment,
+                     Firebird::ITransaction* transaction) {
+    const auto count = static_cast<unsigned>(declaredTypes.size());
+    const bool laidOut = m_metadata && m_shapes.size() == count;
+    // Only a text or a date can be given otherwise than it is written (a date text, an invalid
+    // date); everything else is written as it is, with no copy.
+    const auto valueAt = [&](unsigned i, QVariant& holder) -> const QVariant& {
+        if (static_cast<qsizetype>(i) >= values.size())
+            return holder;
+        const QVariant& given = values[static_cast<qsizetype>(i)];
+        switch (given.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+        case QMetaType::QDateTime:
+            holder = Prepared(given, declaredTypes[i]);
+            return holder;
+        default:
+            return given;
+        }
+    };
+    m_bytes.resize(count);
+    std::vector<FieldShape> shapes(count);
+    bool same = laidOut;
+    for (unsigned i = 0; i < count; ++i) {
+        QVariant holder;
+        const QVariant& value = valueAt(i, holder);
+        FieldShape& shape = shapes[i];
+        m_bytes[i].clear();
+        if (value.isNull()) {
+            // Any field carries a null: the last layout serves.
+            if (laidOut)
+                shape = m_shapes[i];
+            continue;
+        }
+        if (declaredTypes[i] == SQL_BLOB) {
+            m_bytes[i] = TextBytes(value);
+        } else if (const std::optional<FieldShape> scalar = ScalarShape(value)) {
+            shape = *scalar;
+        } else {
+            m_bytes[i] = TextBytes(value);
+            shape = TextShape(i, value, m_bytes[i]);
+        }
+        same = same && shape == m_shapes[i];
+    }
+    if (!same) {
+        FbStatus status;
+        m_metadata = Layout(status, declared, std::vector<FieldShape>(shapes));
+        ReadLayout();
+        m_shapes = std::move(shapes);
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        QVariant holder;
+        Write(i, valueAt(i, holder), m_bytes[i], attachment, transaction);
+    }
 }
 
 std::vector<FbColumn> FbMessage::Describe(Firebird::IMessageMetadata* metadata) {
@@ -525,8 +590,8 @@ QVariant FbMessage::Value(unsigned index, Firebird::IAttachment* attachment,
     }
 }
 
-void FbMessage::Write(unsigned index, const QVariant& value, Firebird::IAttachment* attachment,
-                      Firebird::ITransaction* transaction) {
+void FbMessage::Write(unsigned index, const QVariant& value, const QByteArray& bytes,
+                      Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
     const Field& field = m_fields.at(index);
     if (value.isNull()) {
         Store<ISC_SHORT>(At(field.nullOffset), -1);
@@ -534,7 +599,13 @@ void FbMessage::Write(unsigned index, const QVariant& value, Firebird::IAttachme
     }
     Store<ISC_SHORT>(At(field.nullOffset), 0);
     unsigned char* at = At(field.offset);
-    auto* util = FbClient::Util();
+    // Dates and times as the server counts them, with no call into the client library.
+    const auto day = [](const QDate& date) {
+        return static_cast<ISC_DATE>(date.toJulianDay() - kJulianOfDayZero);
+    };
+    const auto units = [](const QTime& time) {
+        return static_cast<ISC_TIME>(time.msecsSinceStartOfDay()) * kTimeUnitsPerMs;
+    };
     switch (field.type) {
     case SQL_BOOLEAN:
         Store<FB_BOOLEAN>(at, value.toBool() ? FB_TRUE : FB_FALSE);
@@ -547,44 +618,26 @@ void FbMessage::Write(unsigned index, const QVariant& value, Firebird::IAttachme
     case SQL_DOUBLE:
         Store<double>(at, value.toDouble());
         break;
-    case SQL_TYPE_DATE: {
-        const QDate date = value.toDate();
-        Store<ISC_DATE>(at, util->encodeDate(static_cast<unsigned>(date.year()),
-                                             static_cast<unsigned>(date.month()),
-                                             static_cast<unsigned>(date.day())));
+    case SQL_TYPE_DATE:
+        Store<ISC_DATE>(at, day(value.toDate()));
         break;
-    }
-    case SQL_TYPE_TIME: {
-        const QTime time = value.toTime();
-        Store<ISC_TIME>(at, util->encodeTime(static_cast<unsigned>(time.hour()),
-                                             static_cast<unsigned>(time.minute()),
-                                             static_cast<unsigned>(time.second()),
-                                             static_cast<unsigned>(time.msec() * 10)));
+    case SQL_TYPE_TIME:
+        Store<ISC_TIME>(at, units(value.toTime()));
         break;
-    }
     case SQL_TIMESTAMP: {
         const QDateTime stamp = value.toDateTime();
-        const QDate date = stamp.date();
-        const QTime time = stamp.time();
         ISC_TIMESTAMP encoded;
-        encoded.timestamp_date =
-            util->encodeDate(static_cast<unsigned>(date.year()), static_cast<unsigned>(date.month()),
-                             static_cast<unsigned>(date.day()));
-        encoded.timestamp_time =
-            util->encodeTime(static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
-                             static_cast<unsigned>(time.second()), static_cast<unsigned>(time.msec() * 10));
+        encoded.timestamp_date = day(stamp.date());
+        encoded.timestamp_time = units(stamp.time());
         Store<ISC_TIMESTAMP>(at, encoded);
         break;
     }
-    case SQL_VARYING: {
-        const QByteArray bytes = TextBytes(value);
+    case SQL_VARYING:
         Store<quint16>(at, static_cast<quint16>(bytes.size()));
         std::memcpy(at + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
         break;
-    }
     case SQL_BLOB:
-        Store<ISC_QUAD>(at,
-                        WriteBlob(TextBytes(value), field.subType, field.charset, attachment, transaction));
+        Store<ISC_QUAD>(at, WriteBlob(bytes, field.subType, field.charset, attachment, transaction));
         break;
     default:
         throw FbError(QStringLiteral("Nie można przekazać wartości parametru nr %1 (typ %2)")

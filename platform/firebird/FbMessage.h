@@ -33,6 +33,13 @@ public:
     // to it so that the server converts, and the values written.
     static FbMessage Input(Firebird::IMessageMetadata* declared, const QList<QVariant>& values,
                            Firebird::IAttachment* attachment, Firebird::ITransaction* transaction);
+    // The declared type of each parameter, as Bind takes them.
+    static std::vector<unsigned> DeclaredTypes(Firebird::IMessageMetadata* declared);
+    // The same message written again for the next execution: while the values keep their shape
+    // (a null fits any), the layout stays and the values go straight into the buffer.
+    void Bind(Firebird::IMessageMetadata* declared, const std::vector<unsigned>& declaredTypes,
+              const QList<QVariant>& values, Firebird::IAttachment* attachment,
+              Firebird::ITransaction* transaction);
     static std::vector<FbColumn> Describe(Firebird::IMessageMetadata* metadata);
 
     Firebird::IMessageMetadata* Metadata() const { return m_metadata.get(); }
@@ -65,6 +72,17 @@ public:
     int Milliseconds(unsigned index) const;
     bool Boolean(unsigned index) const;
 
+    // Where a parameter's value goes in the message: the type chosen for the value, or (type 0)
+    // the declared one.
+    struct Shape {
+        unsigned type = 0;
+        unsigned length = 0;
+        int scale = 0;
+        unsigned charset = 0;
+
+        bool operator==(const Shape&) const = default;
+    };
+
 private:
     struct Field {
         unsigned type = 0;
@@ -80,11 +98,16 @@ private:
 
     const unsigned char* At(unsigned offset) const { return m_data.data() + offset; }
     unsigned char* At(unsigned offset) { return m_data.data() + offset; }
-    void Write(unsigned index, const QVariant& value, Firebird::IAttachment* attachment,
-               Firebird::ITransaction* transaction);
+    void ReadLayout();
+    // A text or bytes value comes as its bytes, made once for its shape and its writing.
+    void Write(unsigned index, const QVariant& value, const QByteArray& bytes,
+               Firebird::IAttachment* attachment, Firebird::ITransaction* transaction);
 
     FbRef<Firebird::IMessageMetadata> m_metadata;
     std::vector<Field> m_fields;
     std::vector<unsigned char> m_data;
     unsigned m_count = 0;
+    // Of an input message: the shapes of its layout, and the bytes of the values being written.
+    std::vector<Shape> m_shapes;
+    std::vector<QByteArray> m_bytes;
 };

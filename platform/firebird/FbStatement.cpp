@@ -111,7 +111,8 @@ std::unique_ptr<FbPreparedStatement> FbStatement::Prepare(FbTransaction* transac
         throw FbError(
             QStringLiteral("Transakcje rozpoczyna się i kończy przez FbTransaction, nie poleceniem SQL"));
     prepared->input.reset(status.Run([&](auto* s) { return prepared->handle->getInputMetadata(s); }));
-    prepared->inputCount = status.Run([&](auto* s) { return prepared->input->getCount(s); });
+    prepared->inputTypes = FbMessage::DeclaredTypes(prepared->input.get());
+    prepared->inputCount = static_cast<unsigned>(prepared->inputTypes.size());
     prepared->output.reset(status.Run([&](auto* s) { return prepared->handle->getOutputMetadata(s); }));
     prepared->columns = FbMessage::Describe(prepared->output.get());
     return prepared;
@@ -123,6 +124,7 @@ void FbStatement::Adopt() {
     // Each statement reads its rows into a buffer of its own.
     m_prepared->output->addRef();
     m_output = FbMessage(FbRef<Firebird::IMessageMetadata>(m_prepared->output.get()));
+    m_input = FbMessage();
     m_row.assign(m_columns.size(), QVariant());
     m_converted.assign(m_columns.size(), 0);
     m_blobColumns.clear();
@@ -249,7 +251,8 @@ void FbStatement::Run(FbTransaction& transaction) {
     auto* attachment = m_connection->Handle();
     auto* handle = transaction.Handle();
     Firebird::IStatement* statement = m_prepared->handle.get();
-    FbMessage input = FbMessage::Input(m_prepared->input.get(), m_values, attachment, handle);
+    m_input.Bind(m_prepared->input.get(), m_prepared->inputTypes, m_values, attachment, handle);
+    FbMessage& input = m_input;
     FbStatus status;
     if (m_kind == Kind::Select) {
         m_cursor.reset(status.Run([&](auto* s) {

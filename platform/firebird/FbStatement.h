@@ -139,6 +139,8 @@ private:
     QList<QVariant> m_values;
     std::vector<bool> m_bound;
     std::unique_ptr<FbPreparedStatement> m_prepared;
+    // The parameters, laid out once and written again for every execution.
+    FbMessage m_input;
     FbMessage m_output;
     std::vector<FbColumn> m_columns;
     FbRef<Firebird::IResultSet> m_cursor;

@@ -25,6 +25,8 @@ struct FbPreparedStatement {
     unsigned inputCount = 0;
     FbRef<Firebird::IStatement> handle;
     FbRef<Firebird::IMessageMetadata> input;
+    // The declared type of each parameter.
+    std::vector<unsigned> inputTypes;
     FbRef<Firebird::IMessageMetadata> output;
     std::vector<FbColumn> columns;
     // The schema the handle was prepared against (see FbStatementCache::Generation).

@@ -739,3 +739,41 @@ TEST(FieldDefs, WideTablesFindColumnsAsNarrowOnesDo) {
     defs.Add(QStringLiteral("Kolumna0"), KvnFieldType::Integer);
     EXPECT_EQ(defs.IndexOf(QStringLiteral("KOLUMNA0")), 0);
 }
+
+// A wide dataset finds its fields by a hash of their names: it must find exactly what a walk
+// over the names finds, in any letter case, and follow every change of the fields.
+TEST(DataSetWideTest, FieldsOfAWideDatasetAreFoundByNameThroughEveryChange) {
+    TestDataSet ds;
+    for (int i = 0; i < 40; ++i)
+        ds.Columns.Add(QStringLiteral("KOLUMNA_%1").arg(i), KvnFieldType::Integer);
+    ds.Columns.Add(QStringLiteral("ŻÓŁĆ"), KvnFieldType::String, 10);
+    ds.Rows = {QVariantList(41, 7)};
+    ds.Rows[0][40] = QStringLiteral("tekst");
+    ds.Open();
+    ASSERT_EQ(ds.FieldCount(), 41);
+    EXPECT_EQ(ds.FindField(QStringLiteral("kolumna_17")), ds.Field(17));
+    EXPECT_EQ(ds.FindField(QStringLiteral("Kolumna_39")), ds.Field(39));
+    EXPECT_EQ(ds.FindField(QStringLiteral("żółć")), ds.Field(40));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("żÓłĆ")).AsString(), "tekst");
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_40")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_1 ")), nullptr);
+    EXPECT_EQ(ds.FindField(QString()), nullptr);
+    EXPECT_EQ(ds.FieldDefs().IndexOf(QStringLiteral("kolumna_23")), 23);
+    EXPECT_EQ(ds.FieldDefs().IndexOf(QStringLiteral("brak")), -1);
+
+    ds.Close();
+    KvnField* renamed = ds.Field(5);
+    renamed->SetFieldName(QStringLiteral("NOWA_NAZWA"));
+    EXPECT_EQ(ds.FindField(QStringLiteral("nowa_nazwa")), renamed);
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_5")), nullptr);
+    const std::unique_ptr<KvnField> detached = ds.DetachField(ds.Field(10));
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_10")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_11")), ds.Field(10));
+    KvnField* added =
+        ds.AddField(QStringLiteral("Dodane"), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
+    EXPECT_EQ(ds.FindField(QStringLiteral("DODANE")), added);
+    ds.ClearFields();
+    EXPECT_EQ(ds.FindField(QStringLiteral("KOLUMNA_11")), nullptr);
+    ds.FieldDefs().Clear();
+    EXPECT_EQ(ds.FieldDefs().IndexOf(QStringLiteral("KOLUMNA_23")), -1);
+}

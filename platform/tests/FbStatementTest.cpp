@@ -317,6 +317,61 @@ TEST_F(FbStatementTest, PreparedOnceExecutesMany) {
     EXPECT_EQ(SelectOne(Db(), "SELECT COUNT(*) FROM PARY WHERE A BETWEEN 100 AND 109").toInt(), 0);
 }
 
+// One statement run again and again keeps its parameters' message: each execution must write
+// only its own values, whatever kinds the values before it had.
+TEST_F(FbStatementTest, EachExecutionWritesItsOwnValuesWhateverCameBefore) {
+    const QDateTime stamp(QDate(2024, 12, 31), QTime(23, 59, 59, 999));
+    // Longer in UTF-8 than the first text's field in the message, still within the column.
+    const QString longText = kPolish;
+    struct Row {
+        int id;
+        QVariant i, txt, dt, ts, memo;
+        // What comes back where it differs from what was bound.
+        QVariant dtRead = {}, iRead = {};
+    } const rows[] = {
+        {9001, 7, QStringLiteral("krótki"), QDate(2020, 2, 29), stamp, QStringLiteral("notatka")},
+        {9002, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {9003, -5, longText, QDate(1858, 11, 17), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), kPolish},
+        {9004, QStringLiteral("42"), QStringLiteral("ab"), QStringLiteral("2021-03-04"), stamp.addDays(-1),
+         QVariant(), QDate(2021, 3, 4), 42},
+        {9005, Q_INT64_C(123), QStringLiteral("x"), QDate(), QDateTime(), QStringLiteral("y")},
+        {9006, 1, QStringLiteral(""), QDate(2000, 1, 1), stamp, QVariant()},
+    };
+    FbTransaction transaction(Db());
+    FbStatement insert(Db(), "INSERT INTO TYPY (ID, I, TXT, DT, TS, MEMO) VALUES (?, ?, ?, ?, ?, ?)");
+    for (const Row& row : rows) {
+        const QVariantList values{row.id, row.i, row.txt, row.dt, row.ts, row.memo};
+        for (int c = 0; c < values.size(); ++c)
+            insert.SetParam(c, values.at(c));
+        insert.Execute(&transaction);
+    }
+    FbStatement select(Db(), "SELECT I, TXT, DT, TS, MEMO FROM TYPY WHERE ID = ?");
+    for (const Row& row : rows) {
+        select.SetParam(0, row.id);
+        select.Execute(&transaction);
+        ASSERT_TRUE(select.Fetch()) << row.id;
+        const auto expected = [](const QVariant& bound, const QVariant& read) {
+            return read.isValid() ? read : bound;
+        };
+        const auto same = [](const QVariant& value, const QVariant& wanted) {
+            // An invalid date is bound as a null.
+            const bool wantedNull =
+                !wanted.isValid() || (wanted.typeId() == QMetaType::QDate && !wanted.toDate().isValid()) ||
+                (wanted.typeId() == QMetaType::QDateTime && !wanted.toDateTime().isValid());
+            if (wantedNull)
+                return value.isNull();
+            return !value.isNull() && value.toString() == wanted.toString();
+        };
+        EXPECT_TRUE(same(select.Value(0), expected(row.i, row.iRead))) << row.id;
+        EXPECT_TRUE(same(select.Value(1), row.txt)) << row.id;
+        EXPECT_TRUE(same(select.Value(2), expected(row.dt, row.dtRead))) << row.id;
+        EXPECT_TRUE(same(select.Value(3), row.ts)) << row.id;
+        EXPECT_TRUE(same(select.Value(4), row.memo)) << row.id;
+        select.Close();
+    }
+    transaction.Rollback();
+}
+
 // The count is asked of the server only when wanted, so it must still be the count of the
 // execution it follows when asked late: after the transaction ended, after a failed execution,
 // in a statement's own transaction, and for a SELECT.
