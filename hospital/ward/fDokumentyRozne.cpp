@@ -123,6 +123,9 @@ TfrmDokumentyRozne::~TfrmDokumentyRozne() {
     srcPacjent->SetDataSet(nullptr);
     if (m_obj && m_objQ)
         m_obj->SetKvnObject(kRejestracja, static_cast<QObject*>(nullptr));
+    // A document still open in the office program is written back when the program ends.
+    if (m_dm && m_dm->EdytorOtwarty())
+        TdmDokumenty::Pozostaw(std::move(m_dm));
     m_dm.reset();
 }
 
@@ -516,8 +519,11 @@ void TfrmDokumentyRozne::CloseTest() {
 
 void TfrmDokumentyRozne::closeEvent(QCloseEvent* event) {
     TkvnEditForm::closeEvent(event);
-    if (event->isAccepted())
-        ZamknijAplikacje();
+    if (!event->isAccepted())
+        return;
+    ZamknijAplikacje();
+    if (m_dm && m_dm->EdytorOtwarty())
+        ShowMsg(QStringLiteral("Dokument jest nadal otwarty w edytorze: zapisz go i zamknij edytor"));
 }
 
 void TfrmDokumentyRozne::PoZmianieWiersza() {

@@ -270,6 +270,66 @@ TEST_F(DokumentyRozneTest, AnEmptyOfficeDocumentHasNoDataUntilItIsStoredBack) {
     ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
 }
 
+// The office program is never stopped: the window closing while a new document is still open
+// there tells the user and leaves the program running.
+class OknoZamknieteTest : public DokumentyRozneTest {
+protected:
+    // Opens a new Word document in the stand-in and closes the window; the document row's key.
+    int ZamknijPrzyOtwartym(ZastepcaBiura& biuro) {
+        obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+        Okno();
+        okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
+        Stany();
+        okno->actWordNowy->trigger();
+        EXPECT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+        const int dokument = Liczba("KLUCZ");
+        dm = okno->dmDokumenty();
+        okno->close();
+        delete okno.data();
+        EXPECT_EQ(interakcja.Script().Messages(),
+                  QStringList{
+                      QStringLiteral("Dokument jest nadal otwarty w edytorze: zapisz go i zamknij edytor")});
+        EXPECT_TRUE(biuro.Dziala());
+        EXPECT_FALSE(dm.isNull()) << "the module watches on";
+        return dokument;
+    }
+    // Part 1 of the document row's stored data; empty when it has none.
+    QByteArray Zapisane(int dokument) {
+        const int dane =
+            Db().Select(QStringLiteral("SELECT KLUCZ_DOKUMENTU FROM Dokumenty_teczki WHERE KLUCZ = %1")
+                            .arg(dokument))
+                .toInt();
+        if (dane <= 0)
+            return {};
+        return Dokumenty(QStringLiteral("SELECT DANE FROM Dokumenty_teczki WHERE KLUCZ = ? AND LP = 1"),
+                         {dane})
+            .toByteArray();
+    }
+    QPointer<TdmDokumenty> dm;
+};
+
+TEST_F(OknoZamknieteTest, WhatTheOfficeProgramSavesOnClosingLaterIsStored) {
+    ZastepcaBiura biuro;
+    biuro.ZmianaPrzyZamknieciu("zapisane przy zamknieciu edytora");
+    const int dokument = ZamknijPrzyOtwartym(biuro);
+
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return dm.isNull(); }));
+    EXPECT_EQ(Zapisane(dokument), QByteArray("zapisane przy zamknieciu edytora"));
+}
+
+TEST_F(OknoZamknieteTest, AProgramEndingFirstStoresWhatTheOfficeProgramSavedSoFar) {
+    ZastepcaBiura biuro;
+    biuro.Zmiana("zapisane w edytorze");
+    const int dokument = ZamknijPrzyOtwartym(biuro);
+
+    delete dm.data();
+    EXPECT_EQ(Zapisane(dokument), QByteArray("zapisane w edytorze"));
+    EXPECT_TRUE(biuro.Dziala()) << "the office program goes on";
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !biuro.Dziala(); }));
+}
+
 TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     Db().Exec(
         QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PLEC, PRAWA) "
