@@ -566,24 +566,11 @@ void TfrmDokumentyRozne::ZapiszTypSzablonu(int typ) {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program || program->UserKey <= 0)
         return;
-    TdmOsoby osoby;
     try {
-        osoby.OsobyOtworz(program->UserKey);
-        KvnDataSet& o = *osoby.Osoby();
-        if (!MaWiersz(&o))
-            return;
-        TKvnParamList prawa;
-        prawa.SetParamText(o.FieldByName(QStringLiteral("PRAWA")).AsString());
-        prawa.WriteAsInteger(QStringLiteral("DOKUMENTYROZNE"), QStringLiteral("TYP"), typ);
-        o.Edit();
-        o.FieldByName(QStringLiteral("PRAWA")).SetAsString(prawa.ParamText());
-        osoby.OsobyZapisz();
-    } catch (...) {
-        // The preset only serves convenience: the document is made all the same.
-        try {
-            osoby.OsobyAnuluj();
-        } catch (...) {
-        }
+        TdmOsoby::ZapiszTypSzablonu(program->UserKey, typ);
+    } catch (const std::exception& e) {
+        // The document is made all the same; the user learns the choice was not kept.
+        ShowMsg(QStringLiteral("Nie zapamiętano wybranego rodzaju szablonu : ") + ErrorText(e));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -117,6 +118,20 @@ protected:
         const QVariant v = s.Fetch() ? s.Value(0) : QVariant();
         s.Close();
         return v;
+    }
+    // An OpenOffice template of one paragraph.
+    QString SzablonOdt() {
+        const QString szablon = folder.filePath(QStringLiteral("Wypis.odt"));
+        RptZipWriter zip(szablon);
+        zip.Add(
+            QStringLiteral("content.xml"),
+            QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                              "<office:text><text:p>Wypis</text:p></office:text></office:body>"
+                              "</office:document-content>"));
+        zip.Commit();
+        return szablon;
     }
     KvnDataSet& Lista() { return *okno->dmDokumenty()->Dokumenty_teczki(); }
     QString Pole(const char* nazwa) { return Lista().FieldByName(QString::fromLatin1(nazwa)).AsString(); }
@@ -339,21 +354,8 @@ TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     Okno();
     EXPECT_EQ(okno->OstatniTypSzablonu(), 1);
     okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
-    const QString szablon = folder.filePath(QStringLiteral("Wypis.odt"));
-    {
-        RptZipWriter zip(szablon);
-        zip.Add(
-            QStringLiteral("content.xml"),
-            QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-                              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-                              "<office:text><text:p>Wypis</text:p></office:text></office:body>"
-                              "</office:document-content>"));
-        zip.Commit();
-    }
+    const QString szablon = SzablonOdt();
     QString preset;
-    // The person record's own check asks about the missing identification of this test person.
-    interakcja.Script().AnswerNext(true);
     modal.Next([&](QWidget& window) {
         auto& dialog = dynamic_cast<QFileDialog&>(window);
         preset = dialog.selectedNameFilter();
@@ -385,6 +387,32 @@ TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     okno->actWordZeWzoru->trigger();
     EXPECT_TRUE(preset.startsWith(QStringLiteral("OpenOffice"))) << preset.toStdString();
     EXPECT_TRUE(modal.AllUsed());
+}
+
+// A preset the database refuses is told, and the document is made all the same.
+TEST_F(DokumentyRozneTest, ARefusedPresetIsToldAndTheDocumentIsMadeAllTheSame) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PLEC, PRAWA) "
+                             "VALUES (7, 'Nowak', 'Anna', 'NOWAK', 'A', 'K', '') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+        "CREATE TRIGGER TEST_ODMOWA_PRAW FOR Osoby BEFORE UPDATE AS BEGIN "
+        "IF (NEW.PRAWA IS DISTINCT FROM OLD.PRAWA) THEN EXCEPTION E_OSOBY_CUDZE_USTAWIENIE; END"));
+    const auto usun = qScopeGuard([&] { Db().Exec(QStringLiteral("DROP TRIGGER TEST_ODMOWA_PRAW")); });
+    ZastepcaBiura biuro;
+    obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+    Okno();
+    okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
+    modal.Next(Plik(1, SzablonOdt()));
+    Stany();
+    okno->actWordZeWzoru->trigger();
+    const QStringList komunikaty = interakcja.Script().Messages();
+    ASSERT_EQ(komunikaty.size(), 1) << komunikaty.join(u'\n').toStdString();
+    EXPECT_TRUE(komunikaty[0].startsWith(QStringLiteral("Nie zapamiętano wybranego rodzaju szablonu : ")));
+    EXPECT_TRUE(komunikaty[0].contains(QStringLiteral("Można zmienić tylko własne ustawienia")));
+    EXPECT_EQ(Pole("ZAWARTOSC"), QStringLiteral("O"));
+    EXPECT_GT(Liczba("KLUCZ_DOKUMENTU"), 0);
+    ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
 }
 
 // --- Unit kinds and the kept filter --------------------------------------------------------------------
