@@ -59,7 +59,8 @@ TEST_F(ModulPrzedOknemTest, AWindowOutlivingItsBorrowedModuleNoLongerTouchesIt) 
         const char* okno;
         std::function<void()> przebieg;
     } przypadki[] = {
-        {"Jednostka organizacyjna", [] { ModulNajpierw<TfrmZaklady, TdmZaklady>({}, &TfrmZaklady::dmZaklady); }},
+        {"Jednostka organizacyjna",
+         [] { ModulNajpierw<TfrmZaklady, TdmZaklady>({}, &TfrmZaklady::dmZaklady); }},
         {"Firmy", [] { ModulNajpierw<TfrmFirmy, TdmFirmy>({}, &TfrmFirmy::dmFirmy); }},
         {"Kartoteka osobowa", [] { ModulNajpierw<TfrmOsoby, TdmOsoby>({}, &TfrmOsoby::dmOsoby); }},
         {"Pacjenci",

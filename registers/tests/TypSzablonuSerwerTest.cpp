@@ -26,7 +26,8 @@ TEST(TypSzablonuSerwerTest, APlainUserKeepsHisTemplateKindAndOnlyThat) {
     TdmDataBase::SetGlobal(&module);
     auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
     const auto prawa = [&](const TestUser& u) {
-        return database.Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {u.key}).toString();
+        return database.Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {u.key})
+            .toString();
     };
 
     TdmOsoby::ZapiszTypSzablonu(user.key, 2);
