@@ -123,6 +123,9 @@ TfrmDokumentyRozne::~TfrmDokumentyRozne() {
     srcPacjent->SetDataSet(nullptr);
     if (m_obj && m_objQ)
         m_obj->SetKvnObject(kRejestracja, static_cast<QObject*>(nullptr));
+    // A document still open in the office program is written back when the program ends.
+    if (m_dm && m_dm->EdytorOtwarty())
+        TdmDokumenty::Pozostaw(std::move(m_dm));
     m_dm.reset();
 }
 
@@ -516,8 +519,11 @@ void TfrmDokumentyRozne::CloseTest() {
 
 void TfrmDokumentyRozne::closeEvent(QCloseEvent* event) {
     TkvnEditForm::closeEvent(event);
-    if (event->isAccepted())
-        ZamknijAplikacje();
+    if (!event->isAccepted())
+        return;
+    ZamknijAplikacje();
+    if (m_dm && m_dm->EdytorOtwarty())
+        ShowMsg(QStringLiteral("Dokument jest nadal otwarty w edytorze: zapisz go i zamknij edytor"));
 }
 
 void TfrmDokumentyRozne::PoZmianieWiersza() {
@@ -560,24 +566,11 @@ void TfrmDokumentyRozne::ZapiszTypSzablonu(int typ) {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program || program->UserKey <= 0)
         return;
-    TdmOsoby osoby;
     try {
-        osoby.OsobyOtworz(program->UserKey);
-        KvnDataSet& o = *osoby.Osoby();
-        if (!MaWiersz(&o))
-            return;
-        TKvnParamList prawa;
-        prawa.SetParamText(o.FieldByName(QStringLiteral("PRAWA")).AsString());
-        prawa.WriteAsInteger(QStringLiteral("DOKUMENTYROZNE"), QStringLiteral("TYP"), typ);
-        o.Edit();
-        o.FieldByName(QStringLiteral("PRAWA")).SetAsString(prawa.ParamText());
-        osoby.OsobyZapisz();
-    } catch (...) {
-        // The preset only serves convenience: the document is made all the same.
-        try {
-            osoby.OsobyAnuluj();
-        } catch (...) {
-        }
+        TdmOsoby::ZapiszTypSzablonu(program->UserKey, typ);
+    } catch (const std::exception& e) {
+        // The document is made all the same; the user learns the choice was not kept.
+        ShowMsg(QStringLiteral("Nie zapamiętano wybranego rodzaju szablonu : ") + ErrorText(e));
     }
 }
 

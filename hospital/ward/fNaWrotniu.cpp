@@ -173,6 +173,8 @@ void TfrmNaWrotniu::BudujAkcje() {
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
     actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) {
+        if (!FdmPobyty)
+            return;
         if (Edytowany(*FdmPobyty->Pobyty()) || Edytowany(*FdmPobyty->PobytyMemo()))
             FdmPobyty->PobytyZapisz();
         if (Edytowany(*m_dmHistoria->Historia()) || Edytowany(*m_dmHistoria->HistoriaMemo()))
@@ -181,7 +183,8 @@ void TfrmNaWrotniu::BudujAkcje() {
     actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
     actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
     actAnuluj->OnExecute = [this](QObject*) {
-        FdmPobyty->PobytyAnuluj();
+        if (FdmPobyty)
+            FdmPobyty->PobytyAnuluj();
         m_dmHistoria->HistoriaAnuluj();
     };
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
@@ -207,6 +210,9 @@ void TfrmNaWrotniu::Install() {
         FdmPacjenci = FobjSzpitala->dmPacjenci();
         FdmPobyty = FobjSzpitala->dmPobyty();
         m_dmHistoria->objDaneWizyty = FobjSzpitala;
+        // The stay object may go before this window: the examination module must not reach it then.
+        connect(FobjSzpitala.data(), &QObject::destroyed, this,
+                [this] { m_dmHistoria->objDaneWizyty = nullptr; });
         srcPobyty->SetDataSet(FdmPobyty->Pobyty());
         srcPobytyMemo->SetDataSet(FdmPobyty->PobytyMemo());
         SetUserState(QStringLiteral("SEEK"), true);
@@ -265,6 +271,8 @@ void TfrmNaWrotniu::KlasyfikacjaICF() {
 
 void TfrmNaWrotniu::DodajKodICF(const QString& ACaption) {
     const QString kod = QString(ACaption).remove(u'&').section(u'-', 0, 0).trimmed();
+    if (!FdmPobyty)
+        return;
     KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     DoEdycji(pobyt);
     KvnField& icf = pobyt.FieldByName(QStringLiteral("ICF_ROZP"));
@@ -359,6 +367,8 @@ QToolButton* TfrmNaWrotniu::PrzyciskCzyszczenia(const QString& AField) const {
 }
 
 void TfrmNaWrotniu::WybierzRozpoznanie(const QString& AField) {
+    if (!FdmPobyty)
+        return;
     KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     if (!MaWiersz(&pobyt))
         return;
@@ -370,6 +380,8 @@ void TfrmNaWrotniu::WybierzRozpoznanie(const QString& AField) {
 }
 
 void TfrmNaWrotniu::WyczyscRozpoznanie(const QString& AField) {
+    if (!FdmPobyty)
+        return;
     KvnDataSet& pobyt = *FdmPobyty->Pobyty();
     if (!MaWiersz(&pobyt))
         return;

@@ -66,9 +66,10 @@ private:
     void BudujAkcje();
     void UstawMenuICF();
 
-    TobjSzpitala* FobjSzpitala = nullptr;
-    TdmPacjenci* FdmPacjenci = nullptr;
-    TdmPobyty* FdmPobyty = nullptr;
+    // The stay object and its modules belong to the program and may go before this window.
+    QPointer<TobjSzpitala> FobjSzpitala;
+    QPointer<TdmPacjenci> FdmPacjenci;
+    QPointer<TdmPobyty> FdmPobyty;
     std::unique_ptr<TdmHistoria> m_dmHistoria;
     std::unique_ptr<TdmZaklady> m_dmZaklady;
     KvnDataSource* srcPobyty = nullptr;

@@ -113,6 +113,11 @@ void TskPobytyOddzialu::Install() {
         if (auto* obj = dynamic_cast<TobjSzpitala*>(ParamObject())) {
             m_dm->FobjDaneWizyty = obj;
             m_dm->FPacjenci = obj->dmPacjenci()->Pacjenci();
+            // The stay object belongs to the program and may go before this look-up.
+            connect(obj, &QObject::destroyed, this, [this] {
+                m_dm->FobjDaneWizyty = nullptr;
+                m_dm->FPacjenci = nullptr;
+            });
         }
     }
     TkvnSeekForm::Install();

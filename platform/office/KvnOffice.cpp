@@ -6,12 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <libxml/tree.h>
 #include <map>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -19,8 +26,8 @@ namespace {
 
 // A conversion of a large document by an office program starting cold.
 constexpr int kCzasKonwersjiMs = 180000;
-// How long an office program asked to end is waited for before it is stopped.
-constexpr int kCzasZakonczeniaMs = 30000;
+// How often a process is looked for where the system cannot tell its end.
+constexpr int kPrzerwaSprawdzaniaMs = 500;
 
 const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
@@ -287,47 +294,63 @@ KvnOfficeProcess::KvnOfficeProcess(QString program, QString profileFolder)
     : m_program(std::move(program)), m_profileFolder(std::move(profileFolder)) {}
 
 KvnOfficeProcess::~KvnOfficeProcess() {
-    if (!m_process)
-        return;
-    m_process->disconnect();
-    if (Running()) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(kCzasZakonczeniaMs))
-            m_process->kill();
-        m_process->waitForFinished(kCzasZakonczeniaMs);
-    }
+    m_watch.reset();
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
 }
 
 void KvnOfficeProcess::Open(const QString& file) {
     if (Running())
         throw EKvnError(Blad(QStringLiteral("Program biurowy ma już otwarty dokument"), file));
     m_file = QFileInfo(file).absoluteFilePath();
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(m_process.get(), &QProcess::finished, m_process.get(),
-                     [this](int, QProcess::ExitStatus) {
-                         if (OnFinished)
-                             OnFinished();
-                     });
     QDir().mkpath(m_profileFolder);
-    m_process->start(m_program, {KvnOffice::ProfileArgument(m_profileFolder), QStringLiteral("--norestore"),
-                                 QStringLiteral("--nologo"), file});
-    if (!m_process->waitForStarted())
+    QProcess process;
+    process.setProgram(m_program);
+    process.setArguments({KvnOffice::ProfileArgument(m_profileFolder), QStringLiteral("--norestore"),
+                          QStringLiteral("--nologo"), file});
+    qint64 pid = 0;
+    if (!process.startDetached(&pid) || pid <= 0)
         throw EKvnError(Blad(QStringLiteral("Nie uruchomiono programu biurowego"), m_program));
+    m_pid = pid;
+    Watch();
+}
+
+void KvnOfficeProcess::Watch() {
+    m_watch = std::make_unique<QObject>();
+    m_pidfd = int(::syscall(SYS_pidfd_open, pid_t(m_pid), 0));
+    if (m_pidfd >= 0) {
+        auto* notifier = new QSocketNotifier(m_pidfd, QSocketNotifier::Read, m_watch.get());
+        QObject::connect(notifier, &QSocketNotifier::activated, m_watch.get(), [this] { Ended(); });
+        return;
+    }
+    if (errno == ESRCH) {
+        // Gone before it could be watched.
+        QTimer::singleShot(0, m_watch.get(), [this] { Ended(); });
+        return;
+    }
+    // A system without process descriptors: the process is looked for now and then.
+    auto* poll = new QTimer(m_watch.get());
+    QObject::connect(poll, &QTimer::timeout, m_watch.get(), [this] {
+        if (::kill(pid_t(m_pid), 0) != 0 && errno == ESRCH)
+            Ended();
+    });
+    poll->start(kPrzerwaSprawdzaniaMs);
+}
+
+void KvnOfficeProcess::Ended() {
+    // Deleted later: the watch is the context of the call running now.
+    m_watch.release()->deleteLater();
+    if (m_pidfd >= 0) {
+        ::close(m_pidfd);
+        m_pidfd = -1;
+    }
+    m_pid = 0;
+    if (OnFinished)
+        OnFinished();
 }
 
 bool KvnOfficeProcess::Running() const {
-    return m_process && m_process->state() != QProcess::NotRunning;
-}
-
-void KvnOfficeProcess::Quit() {
-    if (!Running())
-        return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(kCzasZakonczeniaMs)) {
-        m_process->kill();
-        m_process->waitForFinished(kCzasZakonczeniaMs);
-    }
+    return m_pid != 0;
 }
 
 bool KvnOfficeProcess::Holds(const QString& file) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -10,22 +10,24 @@
 // the program a setting names) run as a process of ours. Every instance keeps a profile folder of
 // its own: two processes sharing one would hand their documents to each other, the second
 // ending at once, and the first run would read the user's own office settings.
+//
+// The office program is never stopped by us: the edits the user has not saved yet live only in
+// it. It runs detached, so it goes on when the object or the whole program goes before it; while
+// the object lives it watches the process and tells its end.
 class KvnOfficeProcess {
 public:
     KvnOfficeProcess(QString program, QString profileFolder);
-    // A process still running is asked to end; the office program saves nothing on its own then.
+    // A process still running is left running, no longer watched.
     ~KvnOfficeProcess();
     KvnOfficeProcess(const KvnOfficeProcess&) = delete;
     KvnOfficeProcess& operator=(const KvnOfficeProcess&) = delete;
 
     const QString& Program() const { return m_program; }
 
-    // Starts the program on the file in its own window; raises EKvnError when it does not start.
-    // A process of an earlier file still running is left alone.
+    // Starts the program on the file in its own window; raises EKvnError when it does not start
+    // or a process of an earlier file still runs.
     void Open(const QString& file);
     bool Running() const;
-    // Asks the program to end and waits for it; what the user saved stays in the file.
-    void Quit();
     // The file is still held: our process runs on it, or the office program's lock file lies
     // beside it (the document is open in some office window).
     bool Holds(const QString& file) const;
@@ -36,10 +38,18 @@ public:
     std::function<void()> OnFinished;
 
 private:
+    void Watch();
+    void Ended();
+
     QString m_program;
     QString m_profileFolder;
     QString m_file;
-    std::unique_ptr<QProcess> m_process;
+    // The running process; 0 when none.
+    qint64 m_pid = 0;
+    // The watch of the running process (a notifier on its process descriptor, or a poll where the
+    // system has none) and the context of its calls.
+    std::unique_ptr<QObject> m_watch;
+    int m_pidfd = -1;
 };
 
 namespace KvnOffice {

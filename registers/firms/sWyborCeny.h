@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
@@ -41,7 +42,8 @@ private:
     void PakietZmieniony();
     void NazwaZmieniona();
 
-    TdmCennikiSprzedazy* m_dmCennikiSprzedazy = nullptr;
+    // A borrowed module belongs to the caller and may go before this window.
+    QPointer<TdmCennikiSprzedazy> m_dmCennikiSprzedazy;
     std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
     QColor m_fontOrygColor;
     int m_firma = 0;

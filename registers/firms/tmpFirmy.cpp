@@ -52,6 +52,10 @@ TfrmFirmyTemplate::~TfrmFirmyTemplate() {
         delete m_dmFirmy;
 }
 
+TdmFirmy* TfrmFirmyTemplate::dmFirmy() const {
+    return m_dmFirmy;
+}
+
 TKvnDBEdit* TfrmFirmyTemplate::DodajEdycje(QFormLayout* layout, const QString& caption,
                                            const QString& column) {
     auto* edit = new TKvnDBEdit(tsOpis);

@@ -35,7 +35,7 @@ public:
     void FormCleanup() override;
     void KvnTestForm() override;
 
-    TdmFirmy* dmFirmy() const { return m_dmFirmy; }
+    TdmFirmy* dmFirmy() const;
 
     // The checks of the current firm's NIP and the REGON look-ups.
     // The public NIP check page in the viewer, the firm's NIP typed into it once it has loaded.
@@ -87,7 +87,8 @@ private:
     void FirmaDoSerwera();
 
     std::unique_ptr<TKvnRegisterActions> m_akcje;
-    TdmFirmy* m_dmFirmy = nullptr;
+    // A borrowed module belongs to the caller and may go before this window.
+    QPointer<TdmFirmy> m_dmFirmy;
     bool m_firmyZewnetrzne = false;
     bool m_wlasnyModul = false;
     bool m_nowaFirma = false;

@@ -54,10 +54,7 @@ private:
     bool m_wpisany = false;
 };
 
-// The folder of the viewer's XML and HTML files, the working copies of documents, printouts and
-// spreadsheets: private to the user (0700), one per running program, in the program's working
-// folder (TKvnProgram::TempDirectory), removed when the program ends; folders that earlier, ended
-// runs left behind (a crash) are removed when it is made, which the programs do at their start.
+// The program's private folder of working files (KvnPrivateFolder).
 QString KatalogPrzegladarki();
 
 // Shows the XML text; true when the window was closed with OK. An empty caption hides the box.

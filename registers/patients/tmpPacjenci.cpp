@@ -54,6 +54,10 @@ TfrmPacjenciTemplate::~TfrmPacjenciTemplate() {
         delete FdmPacjenci;
 }
 
+TdmPacjenci* TfrmPacjenciTemplate::dmPacjenci() const {
+    return FdmPacjenci;
+}
+
 TKvnDBEdit* TfrmPacjenciTemplate::DodajEdycje(QWidget* parent, QFormLayout* layout, const QString& caption,
                                               const QString& column, KvnDataSource* source,
                                               TKvnAction* blokada) {

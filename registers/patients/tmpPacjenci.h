@@ -48,7 +48,7 @@ public:
     // Once, at the end of the first Install, after the module is bound.
     virtual void PierwszaInstalacja() {}
 
-    TdmPacjenci* dmPacjenci() const { return FdmPacjenci; }
+    TdmPacjenci* dmPacjenci() const;
     bool PacjenciZewnetrzni() const { return FPacjenciZewnetrzni; }
 
     // The edit of a column of the patient (or its memo record); nullptr when there is none.
@@ -103,7 +103,8 @@ private:
 
     std::unique_ptr<TKvnRegisterActions> m_akcje;
     QFormLayout* m_ukladDanych = nullptr;
-    TdmPacjenci* FdmPacjenci = nullptr;
+    // A borrowed module belongs to the caller and may go before this window.
+    QPointer<TdmPacjenci> FdmPacjenci;
     bool FPacjenciZewnetrzni = false;
     bool m_wlasnyModul = false;
     QHash<QString, TKvnDBEdit*> m_edycje;

@@ -142,6 +142,12 @@ void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QStri
                  {AOsoba, ASekcja, AZapisane});
 }
 
+void TdmOsoby::ZapiszTypSzablonu(int AOsoba, int ATyp) {
+    auto query = NewQuery();
+    QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_TYPU_SZABLONU(:klucz, :typ)")},
+                 {AOsoba, ATyp});
+}
+
 TdmOsoby::TdmOsoby(QObject* owner) : QObject(owner) {
     UtworzOsoby();
     UtworzKadry();

@@ -41,6 +41,9 @@ public:
     // Stores a sealed service password in the person's rights text through the server's
     // procedure, which writes only the caller's own row.
     static void ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane);
+    // Stores the documents window's template kind (1 Word, 2 OpenOffice) in the person's rights
+    // text through the server's procedure, which writes only that line of the caller's own row.
+    static void ZapiszTypSzablonu(int AOsoba, int ATyp);
 
     TKvnClientDataSet* Osoby() const { return m_osoby; }
     KvnDataSource* srcOsoby() const { return m_srcOsoby; }

@@ -28,6 +28,10 @@ TfrmOsobyTemplate::~TfrmOsobyTemplate() {
         delete m_dmOsoby;
 }
 
+TdmOsoby* TfrmOsobyTemplate::dmOsoby() const {
+    return m_dmOsoby;
+}
+
 TKvnDBEdit* TfrmOsobyTemplate::DodajEdycje(const QString& caption, const QString& column) {
     auto* edit = new TKvnDBEdit(tsDaneOsobowe);
     edit->setObjectName(QStringLiteral("e") + column);

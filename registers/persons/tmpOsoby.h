@@ -34,7 +34,7 @@ public:
     void FormCleanup() override;
     void KvnTestForm() override;
 
-    TdmOsoby* dmOsoby() const { return m_dmOsoby; }
+    TdmOsoby* dmOsoby() const;
     bool OsobyZewnetrzne() const { return m_osobyZewnetrzne; }
     bool NowaOsoba() const { return m_nowaOsoba; }
     // The edit of a column on the person page; nullptr when the page has none.
@@ -65,7 +65,8 @@ private:
     void Zamknij();
 
     std::unique_ptr<TKvnRegisterActions> m_akcje;
-    TdmOsoby* m_dmOsoby = nullptr;
+    // A borrowed module belongs to the caller and may go before this window.
+    QPointer<TdmOsoby> m_dmOsoby;
     bool m_osobyZewnetrzne = false;
     bool m_nowaOsoba = false;
     bool m_zapisana = false;

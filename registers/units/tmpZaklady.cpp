@@ -30,6 +30,10 @@ TfrmZakladyTemplate::~TfrmZakladyTemplate() {
         delete m_dmZaklady;
 }
 
+TdmZaklady* TfrmZakladyTemplate::dmZaklady() const {
+    return m_dmZaklady;
+}
+
 TKvnDBEdit* TfrmZakladyTemplate::DodajEdycje(const QString& caption, const QString& column) {
     auto* edit = new TKvnDBEdit(tsDaneOgolne);
     edit->setObjectName(QStringLiteral("e") + column);

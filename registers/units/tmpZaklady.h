@@ -38,7 +38,7 @@ public:
     void FormCleanup() override;
     void KvnTestForm() override;
 
-    TdmZaklady* dmZaklady() const { return m_dmZaklady; }
+    TdmZaklady* dmZaklady() const;
     bool ZakladyZewnetrzne() const { return m_zakladyZewnetrzne; }
     int Podmiot = 0;
     bool WszystkiePodmioty = false;
@@ -84,7 +84,8 @@ private:
     QWidget* WierszWyboru(const QString& column, QToolButton*& wybierz, QToolButton*& wyczysc);
 
     std::unique_ptr<TKvnRegisterActions> m_akcje;
-    TdmZaklady* m_dmZaklady = nullptr;
+    // A borrowed module belongs to the caller and may go before this window.
+    QPointer<TdmZaklady> m_dmZaklady;
     bool m_zakladyZewnetrzne = false;
     QFormLayout* m_uklad = nullptr;
     QHash<QString, TKvnDBEdit*> m_edycje;

@@ -95,6 +95,8 @@ TdmDokumenty::TdmDokumenty(QObject* owner) : QObject(owner) {
 }
 
 TdmDokumenty::~TdmDokumenty() {
+    // The office program outlives the module: what the user saved there so far is kept.
+    ZapiszTrzymanyRoboczy();
     try {
         UsunWykazPlikow();
     } catch (...) {

@@ -37,7 +37,8 @@ class TobjTestyNFZiPodpisu;
 // deleted. A document still open in the office program (our process runs or the program's lock
 // file lies beside it) is neither written back nor deleted: the write-back ends in a silent
 // abort, so the current document row cannot be left and an opening fails, until the program is
-// closed. A stored document the user may not change opens read-only.
+// closed. The office program is never stopped: the end of its process writes the copy back. A
+// stored document the user may not change opens read-only.
 class TdmDokumenty : public QObject {
     Q_OBJECT
 
@@ -46,7 +47,8 @@ public:
     static constexpr int kCzasProbCzytaniaMs = 5000;
 
     explicit TdmDokumenty(QObject* owner = nullptr);
-    // Deletes the scan pages still waiting to be stored.
+    // Deletes the scan pages still waiting to be stored; a working copy the office program still
+    // holds is written back as the user saved it so far (the file stays with the program).
     ~TdmDokumenty() override;
 
     TKvnClientDataSet* Teczki_dokumentow() const { return m_teczki; }
@@ -203,6 +205,12 @@ public:
     bool OtworzBiezacyDokument(bool PrawoDoZapisu);
     // The window closes.
     void ZamknijDokumentyBiurowe();
+    // The office program still has the working copy open.
+    bool EdytorOtwarty() const;
+    // Keeps the module of a window that goes while the office program still has the working
+    // copy open: it watches on, writes the copy back when the program ends, then goes itself.
+    // A program ending first writes back what the office program saved so far.
+    static void Pozostaw(std::unique_ptr<TdmDokumenty> dm);
 
 private:
     QPointer<TfrmAcrobat> m_frmAcrobat;
@@ -216,6 +224,8 @@ private:
     void UsunPlikRoboczy();
     void ZapiszNowyDokument();
     void PoZakonczeniuWorda();
+    void PoZakonczeniuPozostawionego();
+    void ZapiszTrzymanyRoboczy();
     void OtworzWProgramie(std::unique_ptr<KvnOfficeProcess>& proces, const char* rodzaj, const QString& doc,
                           bool nowy, bool PrawoDoZapisu);
     void NowyWiersz(const QString& zawartosc, const QString& opis);
@@ -243,4 +253,6 @@ private:
     std::unique_ptr<KvnOfficeProcess> m_word;
     std::unique_ptr<KvnOfficeProcess> m_excel;
     std::unique_ptr<KvnOfficeProcess> m_oo;
+    // Kept by Pozostaw after its window went.
+    bool m_pozostawiony = false;
 };

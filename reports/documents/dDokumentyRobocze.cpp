@@ -72,9 +72,17 @@ KvnOfficeProcess& TdmDokumenty::Proces(std::unique_ptr<KvnOfficeProcess>& proces
     if (!proces || (!proces->Running() && proces->Program() != ProgramBiurowy)) {
         proces = std::make_unique<KvnOfficeProcess>(ProgramBiurowy, KatalogProfilu(rodzaj));
         if (&proces == &m_word)
-            proces->OnFinished = [this] { PoZakonczeniuWorda(); };
+            proces->OnFinished = [this] {
+                PoZakonczeniuWorda();
+                PoZakonczeniuPozostawionego();
+            };
         else if (&proces == &m_excel)
-            proces->OnFinished = [this] { ExcelActive = false; };
+            proces->OnFinished = [this] {
+                ExcelActive = false;
+                PoZakonczeniuPozostawionego();
+            };
+        else
+            proces->OnFinished = [this] { PoZakonczeniuPozostawionego(); };
     }
     return *proces;
 }
@@ -202,6 +210,54 @@ void TdmDokumenty::PoZakonczeniuWorda() {
     }
 }
 
+bool TdmDokumenty::EdytorOtwarty() const {
+    const QString& adres = AdresBiezacegoDokumentu;
+    return !adres.isEmpty() && !adres.contains(u'|') && Trzymany(adres);
+}
+
+void TdmDokumenty::Pozostaw(std::unique_ptr<TdmDokumenty> dm) {
+    TdmDokumenty* m = dm.release();
+    m->setParent(nullptr);
+    m->m_pozostawiony = true;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app,
+                         [p = QPointer<TdmDokumenty>(m)] { delete p.data(); });
+    // The office program may have ended meanwhile.
+    m->PoZakonczeniuPozostawionego();
+}
+
+void TdmDokumenty::PoZakonczeniuPozostawionego() {
+    if (!m_pozostawiony)
+        return;
+    if (!AdresBiezacegoDokumentu.isEmpty() && !EdytorOtwarty()) {
+        try {
+            ZapiszIUsunRoboczyDokument();
+        } catch (const EKvnAbort&) {
+            // Tried again when the program ends.
+        } catch (...) {
+            KvnHandleException(std::current_exception());
+        }
+    }
+    if (AdresBiezacegoDokumentu.isEmpty())
+        deleteLater();
+}
+
+void TdmDokumenty::ZapiszTrzymanyRoboczy() {
+    const QString adres = AdresBiezacegoDokumentu;
+    if (OtwieranieDokumentu || !EdytorOtwarty() || !QFileInfo::exists(adres))
+        return;
+    try {
+        if (TworzenieDokumentu)
+            ZapiszNowyDokument();
+        else if (KluczBiezacegoDokumentu > 0 && PrawoZapisuBiezacegoDokumentu)
+            ZapiszDaneDokumentu(KluczBiezacegoDokumentu, 1, adres, false);
+    } catch (const EKvnAbort&) {
+        // The new document is stored; only its file stays with the office program.
+    } catch (const std::exception& e) {
+        Loguj(QStringLiteral("Nie zapisano dokumentu roboczego %1 : %2").arg(adres, ErrorText(e)));
+    }
+}
+
 // --- The office program --------------------------------------------------------------------------
 
 void TdmDokumenty::OtworzWProgramie(std::unique_ptr<KvnOfficeProcess>& proces, const char* rodzaj,
@@ -213,10 +269,7 @@ void TdmDokumenty::OtworzWProgramie(std::unique_ptr<KvnOfficeProcess>& proces, c
     if (!PrawoDoZapisu)
         QFile::setPermissions(doc, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
                                        QFileDevice::ReadOther);
-    KvnOfficeProcess& p = Proces(proces, rodzaj);
-    // An idle process of an earlier document (its window left open empty) makes way.
-    p.Quit();
-    p.Open(doc);
+    Proces(proces, rodzaj).Open(doc);
 }
 
 void TdmDokumenty::NowyDokumentWorda(const QString& doc, bool AQuit) {
@@ -249,13 +302,9 @@ void TdmDokumenty::OtworzWorda(const QString& doc, bool nowy, int klucz, bool Pr
 
 void TdmDokumenty::ZamknijWorda() {
     KvnWaitCursor kursor;
-    if (WordActive) {
-        // Cleared first: the end of the process is ours, not the user's quitting.
-        WordActive = false;
-        if (m_word)
-            m_word->Quit();
-        JedenKomunikat();
-    }
+    // The office program is never stopped: the edits the user has not saved yet live only there.
+    // While it runs the write-back refuses; the end of the process writes the copy back.
+    JedenKomunikat();
     ZapiszIUsunRoboczyDokument();
 }
 
@@ -302,11 +351,7 @@ void TdmDokumenty::OtworzExcela(const QString& doc, bool nowy, int klucz, bool P
 
 void TdmDokumenty::ZamknijExcela() {
     KvnWaitCursor kursor;
-    if (ExcelActive) {
-        ExcelActive = false;
-        if (m_excel)
-            m_excel->Quit();
-    }
+    JedenKomunikat();
     ZapiszIUsunRoboczyDokument();
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnPrivateFolder.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/dmDataBase.h"
@@ -650,10 +651,12 @@ void TKvnDBGrid::WriteSheet(bool allFields, const QString& fileName) {
 }
 
 void TKvnDBGrid::ExportToSheet(bool allFields, bool openOffice) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/eksport_XXXXXX.xlsx"));
+    // The sheet holds the rows shown, patients' data among them: it goes where no other user reads.
+    const QString folder = KvnPrivateFolder();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("eksport_XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
-        throw EKvnError(QStringLiteral("Nie można utworzyć pliku eksportu w %1").arg(QDir::tempPath()));
+        throw EKvnError(QStringLiteral("Nie można utworzyć pliku eksportu w %1").arg(folder));
     const QString fileName = file.fileName();
     file.close();
     try {

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -117,6 +118,20 @@ protected:
         const QVariant v = s.Fetch() ? s.Value(0) : QVariant();
         s.Close();
         return v;
+    }
+    // An OpenOffice template of one paragraph.
+    QString SzablonOdt() {
+        const QString szablon = folder.filePath(QStringLiteral("Wypis.odt"));
+        RptZipWriter zip(szablon);
+        zip.Add(
+            QStringLiteral("content.xml"),
+            QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                              "<office:text><text:p>Wypis</text:p></office:text></office:body>"
+                              "</office:document-content>"));
+        zip.Commit();
+        return szablon;
     }
     KvnDataSet& Lista() { return *okno->dmDokumenty()->Dokumenty_teczki(); }
     QString Pole(const char* nazwa) { return Lista().FieldByName(QString::fromLatin1(nazwa)).AsString(); }
@@ -270,6 +285,66 @@ TEST_F(DokumentyRozneTest, AnEmptyOfficeDocumentHasNoDataUntilItIsStoredBack) {
     ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
 }
 
+// The office program is never stopped: the window closing while a new document is still open
+// there tells the user and leaves the program running.
+class OknoZamknieteTest : public DokumentyRozneTest {
+protected:
+    // Opens a new Word document in the stand-in and closes the window; the document row's key.
+    int ZamknijPrzyOtwartym(ZastepcaBiura& biuro) {
+        obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+        Okno();
+        okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
+        Stany();
+        okno->actWordNowy->trigger();
+        EXPECT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+        const int dokument = Liczba("KLUCZ");
+        dm = okno->dmDokumenty();
+        okno->close();
+        delete okno.data();
+        EXPECT_EQ(interakcja.Script().Messages(),
+                  QStringList{
+                      QStringLiteral("Dokument jest nadal otwarty w edytorze: zapisz go i zamknij edytor")});
+        EXPECT_TRUE(biuro.Dziala());
+        EXPECT_FALSE(dm.isNull()) << "the module watches on";
+        return dokument;
+    }
+    // Part 1 of the document row's stored data; empty when it has none.
+    QByteArray Zapisane(int dokument) {
+        const int dane =
+            Db().Select(QStringLiteral("SELECT KLUCZ_DOKUMENTU FROM Dokumenty_teczki WHERE KLUCZ = %1")
+                            .arg(dokument))
+                .toInt();
+        if (dane <= 0)
+            return {};
+        return Dokumenty(QStringLiteral("SELECT DANE FROM Dokumenty_teczki WHERE KLUCZ = ? AND LP = 1"),
+                         {dane})
+            .toByteArray();
+    }
+    QPointer<TdmDokumenty> dm;
+};
+
+TEST_F(OknoZamknieteTest, WhatTheOfficeProgramSavesOnClosingLaterIsStored) {
+    ZastepcaBiura biuro;
+    biuro.ZmianaPrzyZamknieciu("zapisane przy zamknieciu edytora");
+    const int dokument = ZamknijPrzyOtwartym(biuro);
+
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return dm.isNull(); }));
+    EXPECT_EQ(Zapisane(dokument), QByteArray("zapisane przy zamknieciu edytora"));
+}
+
+TEST_F(OknoZamknieteTest, AProgramEndingFirstStoresWhatTheOfficeProgramSavedSoFar) {
+    ZastepcaBiura biuro;
+    biuro.Zmiana("zapisane w edytorze");
+    const int dokument = ZamknijPrzyOtwartym(biuro);
+
+    delete dm.data();
+    EXPECT_EQ(Zapisane(dokument), QByteArray("zapisane w edytorze"));
+    EXPECT_TRUE(biuro.Dziala()) << "the office program goes on";
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !biuro.Dziala(); }));
+}
+
 TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     Db().Exec(
         QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PLEC, PRAWA) "
@@ -279,21 +354,8 @@ TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     Okno();
     EXPECT_EQ(okno->OstatniTypSzablonu(), 1);
     okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
-    const QString szablon = folder.filePath(QStringLiteral("Wypis.odt"));
-    {
-        RptZipWriter zip(szablon);
-        zip.Add(
-            QStringLiteral("content.xml"),
-            QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-                              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
-                              "<office:text><text:p>Wypis</text:p></office:text></office:body>"
-                              "</office:document-content>"));
-        zip.Commit();
-    }
+    const QString szablon = SzablonOdt();
     QString preset;
-    // The person record's own check asks about the missing identification of this test person.
-    interakcja.Script().AnswerNext(true);
     modal.Next([&](QWidget& window) {
         auto& dialog = dynamic_cast<QFileDialog&>(window);
         preset = dialog.selectedNameFilter();
@@ -325,6 +387,32 @@ TEST_F(DokumentyRozneTest, TheOtherTemplateTypeBecomesTheUsersPreset) {
     okno->actWordZeWzoru->trigger();
     EXPECT_TRUE(preset.startsWith(QStringLiteral("OpenOffice"))) << preset.toStdString();
     EXPECT_TRUE(modal.AllUsed());
+}
+
+// A preset the database refuses is told, and the document is made all the same.
+TEST_F(DokumentyRozneTest, ARefusedPresetIsToldAndTheDocumentIsMadeAllTheSame) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, NAZWA, GRUPA, PLEC, PRAWA) "
+                             "VALUES (7, 'Nowak', 'Anna', 'NOWAK', 'A', 'K', '') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+        "CREATE TRIGGER TEST_ODMOWA_PRAW FOR Osoby BEFORE UPDATE AS BEGIN "
+        "IF (NEW.PRAWA IS DISTINCT FROM OLD.PRAWA) THEN EXCEPTION E_OSOBY_CUDZE_USTAWIENIE; END"));
+    const auto usun = qScopeGuard([&] { Db().Exec(QStringLiteral("DROP TRIGGER TEST_ODMOWA_PRAW")); });
+    ZastepcaBiura biuro;
+    obj->FieldByName(QStringLiteral("WarunkiDokumentowPacjenta"))->SetAsInteger(1);
+    Okno();
+    okno->dmDokumenty()->ProgramBiurowy = biuro.Program();
+    modal.Next(Plik(1, SzablonOdt()));
+    Stany();
+    okno->actWordZeWzoru->trigger();
+    const QStringList komunikaty = interakcja.Script().Messages();
+    ASSERT_EQ(komunikaty.size(), 1) << komunikaty.join(u'\n').toStdString();
+    EXPECT_TRUE(komunikaty[0].startsWith(QStringLiteral("Nie zapamiętano wybranego rodzaju szablonu : ")));
+    EXPECT_TRUE(komunikaty[0].contains(QStringLiteral("Można zmienić tylko własne ustawienia")));
+    EXPECT_EQ(Pole("ZAWARTOSC"), QStringLiteral("O"));
+    EXPECT_GT(Liczba("KLUCZ_DOKUMENTU"), 0);
+    ASSERT_TRUE(Czekaj([&] { return biuro.Uruchomiony(); }));
+    biuro.Zakoncz();
+    ASSERT_TRUE(Czekaj([&] { return !biuro.Uruchomiony(); }));
 }
 
 // --- Unit kinds and the kept filter --------------------------------------------------------------------

@@ -832,6 +832,51 @@ TEST_F(OddzialOknaTest, LaboratoryResultsAreAppendedToTheInformationCard) {
     o.SetTylkoPodstawoweDane(false);
 }
 
+// --- A stay object going first -------------------------------------------------------------------------
+
+// The stay object belongs to the program and may go before the windows over it: they then
+// neither read nor write it.
+TEST_F(OddzialOknaTest, WindowsOutlivingTheStayObjectNoLongerTouchIt) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 10), Chwila(2026, 3, 18, 12));
+    const auto nowy = [this] {
+        auto o = std::make_unique<TobjSzpitala>();
+        o->SetState(QStringLiteral("ODDZIAL"));
+        o->SetTypInstalacji(QStringLiteral("S"));
+        o->UserKey = module->UserKey();
+        o->ConnectionId = module->ConnectionId();
+        o->SetZaklad(kOddzial);
+        o->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        return o;
+    };
+    {
+        SCOPED_TRACE("Izba przyjęć");
+        auto drugi = nowy();
+        drugi->OtwarciePobytuOddzialu(kKowalski, pobyt, false, 1, kOddzial);
+        OpenForm(wrotnia, {.ParamObject = drugi.get()});
+        ASSERT_FALSE(wrotnia.isNull());
+        drugi.reset();
+        EXPECT_EQ(wrotnia->dmHistoria()->objDaneWizyty, nullptr);
+        wrotnia->ActionList()->UpdateFormState(true, true);
+        wrotnia->actAnuluj->Execute();
+        wrotnia->close();
+        delete wrotnia.data();
+    }
+    {
+        SCOPED_TRACE("Pacjenci oddziału");
+        auto drugi = nowy();
+        OpenForm(szukanie, {.Args = {kOddzial, 0, 0, QStringLiteral("Kowalski Jan"), 0, QString()},
+                            .ParamObject = drugi.get()});
+        ASSERT_FALSE(szukanie.isNull());
+        EXPECT_EQ(szukanie->dmRuchSzpitalny()->FobjDaneWizyty, drugi.get());
+        drugi.reset();
+        EXPECT_EQ(szukanie->dmRuchSzpitalny()->FobjDaneWizyty, nullptr);
+        EXPECT_EQ(szukanie->dmRuchSzpitalny()->FPacjenci, nullptr);
+        szukanie->Seek(false);
+        szukanie->close();
+        delete szukanie.data();
+    }
+}
+
 // --- The admission-room record -------------------------------------------------------------------------
 
 TEST_F(OddzialOknaTest, AdmissionRoomRecordEditableWithinTheDelayAndWithoutIcfDictionary) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <zip.h>
 
@@ -21,7 +22,8 @@
 // The office program replaced by a script: it records its arguments (one a line, each run closed
 // by "---"), converts by copying the file under the asked extension, and otherwise writes the
 // file's mode into "tryb", puts the bytes of "zmiana" into the file unless it is read-only (as
-// the office program honours the mode), says "uruchomiony" and runs until "koniec" appears.
+// the office program honours the mode), says "uruchomiony" and runs until "koniec" appears; then
+// it saves the bytes of "pozno" into the file (the user saving on closing) and ends.
 class ZastepcaBiura {
 public:
     ZastepcaBiura() {
@@ -41,8 +43,10 @@ public:
                 "tryb=$(stat -c %a \"$plik\")\n"
                 "echo \"$tryb\" > \"$d/tryb\"\n"
                 "case \"$tryb\" in 4*) ;; *) [ -f \"$d/zmiana\" ] && cat \"$d/zmiana\" > \"$plik\";; esac\n"
+                "echo $$ > \"$d/pid\"\n"
                 "touch \"$d/uruchomiony\"\n"
                 "while [ ! -f \"$d/koniec\" ]; do sleep 0.05; done\n"
+                "[ -f \"$d/pozno\" ] && cat \"$d/pozno\" > \"$plik\"\n"
                 "rm -f \"$d/koniec\" \"$d/uruchomiony\"\n")
                 .arg(m_dir.path());
         QFile f(Program());
@@ -61,7 +65,19 @@ public:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // The edit the next run saves when the user closes it.
+    void ZmianaPrzyZamknieciu(const QByteArray& bytes) const {
+        QFile f(Plik("pozno"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
     bool Uruchomiony() const { return QFileInfo::exists(Plik("uruchomiony")); }
+    // The last run's process is still alive (nobody stopped it).
+    bool Dziala() const {
+        QFile f(Plik("pid"));
+        const qint64 pid = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+        return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    }
     // The user closes the office window.
     void Zakoncz() const {
         QFile f(Plik("koniec"));

@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnPrivateFolder.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSource.h"
 #include "testsupport/QtPrinters.h"
@@ -7,6 +8,7 @@
 #include "ui/tests/UiTestDatabase.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +222,8 @@ TEST_F(GridExportTest, MenuExportWritesOpensAndReports) {
     KvnInteractionScope interaction;
     grid.ExportToSheet(true, true);
     ASSERT_FALSE(written.isEmpty());
+    // The rows are patients' data: the sheet goes to the program's private folder, not the shared one.
+    EXPECT_EQ(QFileInfo(written).path(), KvnPrivateFolder());
     EXPECT_EQ(ReadSheet(written).at("A1"), "KLUCZ");
     EXPECT_EQ(interaction.Script().Messages(),
               QStringList({"Przepisywanie danych do OpenOffice zakończono"}));

@@ -1,0 +1,65 @@
+-- The documents window remembers which kind of template (1 Word, 2 OpenOffice) its user chose
+-- last, as the line TYP of the section [DOKUMENTYROZNE] of his rights text Osoby.PRAWA. That
+-- column decides rights, so a plain user may not write it; this procedure writes only that one
+-- line of the caller's own row (an administrator's of any row), and only the two values, leaving
+-- every other line as it stands.
+
+CREATE OR ALTER EXCEPTION E_OSOBY_CUDZE_USTAWIENIE 'Można zmienić tylko własne ustawienia';
+CREATE OR ALTER EXCEPTION E_OSOBY_TYP_SZABLONU 'Nieznany rodzaj szablonu dokumentu';
+
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE ZAPIS_TYPU_SZABLONU (
+  KLUCZ INTEGER,
+  TYP SMALLINT)
+AS
+  DECLARE VARIABLE NASZA SMALLINT = 0;
+  DECLARE VARIABLE TEKST BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE GOTOWE SMALLINT = 0;
+  DECLARE VARIABLE WIERSZ VARCHAR(8000);
+  DECLARE VARIABLE CRLF CHAR(2);
+  DECLARE VARIABLE GORA VARCHAR(8000);
+  DECLARE VARIABLE NOWY BLOB SUB_TYPE TEXT = '';
+  DECLARE VARIABLE KONIEC INTEGER;
+  DECLARE VARIABLE WPIS VARCHAR(10);
+BEGIN
+  IF (TYP IS NULL OR TYP NOT IN (1, 2)) THEN
+    EXCEPTION E_OSOBY_TYP_SZABLONU;
+  IF (NOT (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+           EXISTS(SELECT 1 FROM Osoby WHERE KLUCZ = :KLUCZ AND UPPER(NAZWA) = CURRENT_USER))) THEN
+    EXCEPTION E_OSOBY_CUDZE_USTAWIENIE;
+  WPIS = 'TYP=' || TYP;
+  CRLF = ASCII_CHAR(13) || ASCII_CHAR(10);
+  SELECT COALESCE(PRAWA, '') FROM Osoby WHERE KLUCZ = :KLUCZ INTO :TEKST;
+  -- Line by line: the section's TYP lines give way to the one new line, which also closes the
+  -- section when it had none.
+  WHILE (CHAR_LENGTH(TEKST) > 0) DO
+  BEGIN
+    KONIEC = POSITION(ASCII_CHAR(10) IN TEKST);
+    WIERSZ = IIF(KONIEC = 0, TEKST, SUBSTRING(TEKST FROM 1 FOR KONIEC - 1));
+    TEKST = IIF(KONIEC = 0, '', SUBSTRING(TEKST FROM KONIEC + 1));
+    WIERSZ = TRIM(TRAILING ASCII_CHAR(13) FROM WIERSZ);
+    GORA = UPPER(TRIM(WIERSZ));
+    IF (GORA STARTING WITH '[') THEN
+    BEGIN
+      IF (NASZA = 1 AND GOTOWE = 0) THEN
+        NOWY = NOWY || WPIS || CRLF;
+      GOTOWE = IIF(NASZA = 1, 1, GOTOWE);
+      NASZA = IIF(GORA = '[DOKUMENTYROZNE]', 1, 0);
+      NOWY = NOWY || WIERSZ || CRLF;
+    END
+    ELSE IF (NASZA = 1 AND REPLACE(GORA, ' ', '') STARTING WITH 'TYP=') THEN
+    BEGIN
+      IF (GOTOWE = 0) THEN
+        NOWY = NOWY || WPIS || CRLF;
+      GOTOWE = 1;
+    END
+    ELSE
+      NOWY = NOWY || WIERSZ || CRLF;
+  END
+  IF (GOTOWE = 0) THEN
+    NOWY = NOWY || IIF(NASZA = 1, '', '[DOKUMENTYROZNE]' || CRLF) || WPIS || CRLF;
+  UPDATE Osoby SET PRAWA = :NOWY WHERE KLUCZ = :KLUCZ;
+END^
+SET TERM ; ^
+
+GRANT SELECT, UPDATE ON Osoby TO PROCEDURE ZAPIS_TYPU_SZABLONU;
