@@ -4,6 +4,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "platform/core/KvnCancelPoint.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
@@ -330,8 +331,21 @@ QVariant TdmWydruki::QuerySql(const QString& sql, const QString& field) {
         options.readOnly = true;
         // A transaction of its own: whatever the report's SQL is, it reads and never writes.
         FbTransaction transaction(connection, options);
-        statement.Execute(&transaction);
-        if (statement.Fetch()) {
+        bool row = false;
+        {
+            // The report's watchdog stops a statement that runs past the script's limit (a loop
+            // of EXECUTE BLOCK, a recursive query) on the server.
+            const KvnCancelPoint::Action cancel([&connection] { connection.CancelOperation(); });
+            try {
+                statement.Execute(&transaction);
+                row = statement.Fetch();
+            } catch (...) {
+                // A statement stopped halfway is prepared anew the next time.
+                m_queryStatements.erase(found);
+                throw;
+            }
+        }
+        if (row) {
             m_queryRow.open = true;
             for (int i = 0; i < statement.ColumnCount(); ++i) {
                 const FbColumn& column = statement.Column(i);

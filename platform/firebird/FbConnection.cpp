@@ -120,6 +120,18 @@ void FbConnection::Ping() {
     status.Run([&](auto* s) { Handle()->ping(s); });
 }
 
+void FbConnection::CancelOperation() noexcept {
+    Firebird::IAttachment* attachment = m_attachment.get();
+    if (!attachment)
+        return;
+    try {
+        FbStatus status;
+        status.Run([&](auto* s) { attachment->cancelOperation(s, fb_cancel_raise); });
+    } catch (const std::exception&) {
+        // Nothing was running, or the attachment is going: there is nothing to stop.
+    }
+}
+
 Firebird::IAttachment* FbConnection::Handle() const {
     if (!m_attachment)
         throw FbError(QStringLiteral("Brak połączenia z bazą danych"));

@@ -68,6 +68,11 @@ public:
     // The tables, procedures or rights may have changed: nothing prepared before is reused.
     void SchemaChanged() noexcept { m_statementCache.Drop(); }
 
+    // Stops the call running on this attachment, from another thread: the call fails with the
+    // server's "operation was cancelled" and the attachment stays usable. Nothing when no call runs
+    // or the connection is closed; never raises.
+    void CancelOperation() noexcept;
+
     // The attachment for the classes of this layer; fails when the connection is closed.
     Firebird::IAttachment* Handle() const;
     void AddDependent(Dependent* dependent);

@@ -140,7 +140,8 @@ RptEvaluator::RptEvaluator(RptReport& report, RptComponent& root, int scriptLimi
         variable->SetAttr(QStringLiteral("expression"), QString());
         variable->SetAttr(QStringLiteral("value"), value.toString());
     };
-    m_host = std::make_unique<RptScriptHost>(std::move(resolver), scriptLimitMs);
+    m_host = std::make_unique<RptScriptHost>(std::move(resolver), scriptLimitMs,
+                                             qint64(RptReport::ScriptMemoryLimitMB()) << 20);
     m_root.Walk([this](RptComponent& component) {
         if (component.Element() == QStringLiteral("variable"))
             m_variables.insert(component.Name().toUpper(), &component);

@@ -27,6 +27,14 @@ int RptReport::ScriptTimeLimitSeconds() {
         1, program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 30));
 }
 
+int RptReport::ScriptMemoryLimitMB() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!program)
+        return 256;
+    return qMax(1, program->IniFile.ReadAsInteger(QStringLiteral("RAPORTY"),
+                                                  QStringLiteral("LimitPamieciSkryptu"), 256));
+}
+
 void RptReport::Install(std::unique_ptr<RptComponent> root) {
     auto evaluator = std::make_unique<RptEvaluator>(*this, *root, ScriptTimeLimitSeconds() * 1000);
     evaluator->CompileTemplate();

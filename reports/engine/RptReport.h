@@ -127,6 +127,9 @@ public:
 
     // Seconds one script call may take: setting LimitSkryptu of section RAPORTY, default 30.
     static int ScriptTimeLimitSeconds();
+    // Megabytes one script call may add to the program's memory: setting LimitPamieciSkryptu of
+    // section RAPORTY, default 256.
+    static int ScriptMemoryLimitMB();
 
 private:
     void Install(std::unique_ptr<RptComponent> root);

@@ -41,12 +41,16 @@ struct RptScriptCallbacks {
     std::function<QVariant(const QString& source, const QString& field, RptScriptFault& fault)> Field;
     std::function<QVariant(const QString& function, const QVariantList& args, RptScriptFault& fault)> Call;
     std::function<void(const QString& name, const QVariant& value, RptScriptFault& fault)> Assign;
+    // Runs on the watchdog's thread when it stops a call: host code waiting outside the engine (a
+    // report's SQL on the server) does not see the engine's interruption and is stopped here.
+    std::function<void()> Interrupted;
 };
 
 // The script engine of one report, made by the part's entry point KvnCreateReportScript. Names a
 // script uses go to the callbacks first; the engine gets no extensions, so there is no console,
-// module loading, file, process or network access. A call running past the time limit is
-// interrupted and ends with "Przekroczono czas wykonania skryptu raportu".
+// module loading, file, process or network access. Loading the script, compiling and calling run
+// under a watchdog: past the time limit they end with "Przekroczono czas wykonania skryptu
+// raportu", past the memory limit with "Przekroczono limit pamięci skryptu raportu".
 class RptScript {
 public:
     virtual ~RptScript() = default;
@@ -66,7 +70,9 @@ public:
 };
 
 // The part's entry points.
-using RptCreateScript = RptScript* (*)(const RptScriptCallbacks& callbacks, int limitMs);
+// memoryLimitBytes: how much the process may grow during one call (0: no bound).
+using RptCreateScript = RptScript* (*)(const RptScriptCallbacks& callbacks, int limitMs,
+                                       qint64 memoryLimitBytes);
 // Compiles the code without running it: true when it compiles, else false with the engine's line
 // and message.
 using RptCheckScript = bool (*)(const QString& code, int& line, QString& message);

@@ -34,8 +34,8 @@ int Compiled(int function, const QString& error) {
 
 } // namespace
 
-RptScriptHost::RptScriptHost(Resolver resolver, int limitMs)
-    : m_resolver(std::move(resolver)), m_limitMs(limitMs) {}
+RptScriptHost::RptScriptHost(Resolver resolver, int limitMs, qint64 memoryLimitBytes)
+    : m_resolver(std::move(resolver)), m_limitMs(limitMs), m_memoryLimitBytes(memoryLimitBytes) {}
 
 RptScriptHost::~RptScriptHost() = default;
 
@@ -61,31 +61,43 @@ RptScript& RptScriptHost::Script() {
                 return true;
             });
         };
-    m_script.reset(create(callbacks, m_limitMs));
+    callbacks.Interrupted = [this] { m_cancel.Fire(); };
+    m_script.reset(create(callbacks, m_limitMs, m_memoryLimitBytes));
     return *m_script;
 }
 
 void RptScriptHost::LoadScript(const QString& script) {
     if (script.trimmed().isEmpty())
         return;
-    const QString error = Script().LoadScript(script);
+    RptScript& engine = Script();
+    const KvnCancelPoint::Scope scope(m_cancel);
+    const QString error = engine.LoadScript(script);
     if (!error.isEmpty())
         throw EKvnError(error);
 }
 
 int RptScriptHost::CompileExpression(const QString& expression) {
     QString error;
-    return Compiled(Script().CompileExpression(expression, error), error);
+    RptScript& engine = Script();
+    const KvnCancelPoint::Scope scope(m_cancel);
+    return Compiled(engine.CompileExpression(expression, error), error);
 }
 
 int RptScriptHost::CompileEvent(const QString& statements) {
     QString error;
-    return Compiled(Script().CompileEvent(statements, error), error);
+    RptScript& engine = Script();
+    const KvnCancelPoint::Scope scope(m_cancel);
+    return Compiled(engine.CompileEvent(statements, error), error);
 }
 
 QVariant RptScriptHost::Call(int function, QObject* sender) {
     RptScriptFault fault;
-    QVariant result = Script().Call(function, sender, fault);
+    RptScript& engine = Script();
+    QVariant result;
+    {
+        const KvnCancelPoint::Scope scope(m_cancel);
+        result = engine.Call(function, sender, fault);
+    }
     if (fault.kind == RptScriptFault::Kind::Abort)
         throw EKvnAbort();
     if (fault)

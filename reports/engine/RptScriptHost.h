@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KvnCancelPoint.h"
 #include "reports/engine/RptScript.h"
 
 #include <QString>
@@ -13,7 +14,9 @@ class QObject;
 // part (RptScript.h), opened at the first script, expression or event this host compiles, so that
 // a report of plain fields and values never loads it. Failures come out as EKvnError (a part that
 // cannot be opened: "Nie można uruchomić modułu …"), an abort inside a script as EKvnAbort once the
-// script has returned.
+// script has returned. While the engine runs, host code it calls may register how it is stopped
+// (KvnCancelPoint::Action, e.g. a report's SQL cancelled on the server); the part's watchdog runs
+// that when it stops the call.
 class RptScriptHost {
 public:
     // What a name means for the report, a source's field, a registered function and an assignment
@@ -25,8 +28,9 @@ public:
         std::function<void(const QString& name, const QVariant& value)> Assign;
     };
 
-    // limitMs: the time one script call may take.
-    RptScriptHost(Resolver resolver, int limitMs);
+    // limitMs: the time one script call may take; memoryLimitBytes: how much the process may grow
+    // during one call.
+    RptScriptHost(Resolver resolver, int limitMs, qint64 memoryLimitBytes = qint64(256) << 20);
     ~RptScriptHost();
 
     // Runs the report's script (its functions become visible to later compilations). Raises
@@ -52,5 +56,7 @@ private:
 
     Resolver m_resolver;
     int m_limitMs;
+    qint64 m_memoryLimitBytes;
+    KvnCancelPoint m_cancel;
     std::unique_ptr<RptScript> m_script;
 };

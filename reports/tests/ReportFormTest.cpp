@@ -573,6 +573,44 @@ TEST_F(ReportFormTest, QuerySqlReadsOneRowAndNeverHandsOutPasswords) {
     EXPECT_EQ(Db().Select("SELECT GEN_ID(DAJ_PACJENTA_GEN, 0) FROM RDB$DATABASE").toLongLong(), before);
 }
 
+// A report's SQL that keeps the server busy (five seconds of a loop here) is cancelled on the
+// server when the script's limit is up; the connection serves the next statement.
+TEST_F(ReportFormTest, QuerySqlPastTheScriptLimitIsCancelledOnTheServer) {
+    program->IniFile.WriteAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 1);
+    TprnTestowy& f = Open();
+    RptReport& r = *f.inny->Report();
+    const QString petla = QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T "
+                                         "= CAST('NOW' AS TIMESTAMP); N = 0; "
+                                         "WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) "
+                                         "< 5000) DO N = N + 1; SUSPEND; END");
+    r.LoadFromText(
+        QStringLiteral("<report><page><band kind=\"title\" name=\"B\" height=\"5\"><text name=\"T\" "
+                       "width=\"50\">%1</text></band></page></report>")
+            .arg(QStringLiteral("[QuerySql(\"%1\", 'N')]").arg(petla).toHtmlEscaped()));
+    try {
+        r.PrepareReport();
+        ADD_FAILURE() << "the loop ran to its end";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Przekroczono czas wykonania skryptu raportu"));
+    }
+    EXPECT_EQ(Call(f, "QuerySql", {"SELECT 7 AS N FROM RDB$DATABASE", "N"}).toInt(), 7);
+}
+
+// A stored template whose script keeps running (four seconds here) is listed as broken when the
+// window reads it; the window opens.
+TEST_F(ReportFormTest, AStoredTemplateWhoseScriptRunsPastTheLimitIsListedAsBroken) {
+    program->IniFile.WriteAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 1);
+    StoreRow(
+        801, QStringLiteral("PK"), {}, QStringLiteral("Zawieszony"),
+        QStringLiteral(
+            "<report><script>var z = Function('return Date')(), t = z.now(); while (z.now() - t &lt; 4000) "
+            "{}</script></report>"));
+    TprnTestowy& f = Open();
+    QTreeWidgetItem* zawieszony = Node(f.lista)->child(0);
+    ASSERT_TRUE(zawieszony);
+    EXPECT_EQ(zawieszony->text(0), QStringLiteral("Zawieszony (błędna definicja)"));
+}
+
 TEST_F(ReportFormTest, TheScriptFunctionsAnswerAsTheReportsExpect) {
     TprnTestowy& f = Open();
     EXPECT_EQ(Call(f, "UtworzylZmienial", {0}).toString(), QString());

@@ -1,6 +1,8 @@
 #include "reports/engine/script/RptQtScript.h"
 
+#include <QFile>
 #include <chrono>
+#include <unistd.h>
 
 namespace {
 
@@ -11,6 +13,17 @@ qint64 SteadyMs() {
 }
 
 const QString TimeoutMessage = QStringLiteral("Przekroczono czas wykonania skryptu raportu");
+const QString MemoryMessage = QStringLiteral("Przekroczono limit pamięci skryptu raportu");
+
+// The process's resident memory: the script engine keeps its heap in pages of its own, which no
+// allocator statistics see. Zero when it cannot be read.
+qint64 ResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
+    const QList<QByteArray> parts = statm.read(128).split(' ');
+    return parts.size() > 1 ? parts.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
 
 // The scope every script and expression runs in: names go to the host first, and only names it
 // does not know fall through to the language's own globals (Math, String, Date ...).
@@ -42,8 +55,8 @@ const char* const Bootstrap = R"JS(
 
 } // namespace
 
-RptQtScript::RptQtScript(RptScriptCallbacks callbacks, int limitMs)
-    : m_callbacks(std::move(callbacks)), m_limitMs(limitMs) {
+RptQtScript::RptQtScript(RptScriptCallbacks callbacks, int limitMs, qint64 memoryLimitBytes)
+    : m_callbacks(std::move(callbacks)), m_limitMs(limitMs), m_memoryLimitBytes(memoryLimitBytes) {
     // Nothing beyond the language itself: no installExtensions (console, translation, timers).
     QJSValue factory = m_engine.evaluate(QString::fromUtf8(Bootstrap));
     QJSValue parts = factory.call({m_engine.newQObject(this)});
@@ -70,7 +83,11 @@ QString RptQtScript::LoadScript(const QString& script) {
     // The script's functions stay in the scope of the run function, so that later expressions
     // and events see them: the run function is replaced by one defined inside the script.
     const QString code = script + QStringLiteral("\n;(function (code) { return eval(code); })");
-    QJSValue runner = m_run.call({QJSValue(code)});
+    RptScriptFault fault;
+    QJSValue runner = Guard(m_run, {QJSValue(code)}, fault);
+    if (fault)
+        return fault.message.isEmpty() ? QStringLiteral("Przerwano wykonywanie skryptu raportu")
+                                       : fault.message;
     if (runner.isError())
         return Message(runner, QStringLiteral("skrypt raportu"));
     m_run = runner;
@@ -78,7 +95,12 @@ QString RptQtScript::LoadScript(const QString& script) {
 }
 
 int RptQtScript::Compile(const QString& code, const QString& what, QString& error) {
-    QJSValue function = m_run.call({QJSValue(code)});
+    RptScriptFault fault;
+    QJSValue function = Guard(m_run, {QJSValue(code)}, fault);
+    if (fault) {
+        error = fault.message;
+        return -1;
+    }
     if (function.isError()) {
         error = Message(function, what);
         return -1;
@@ -97,38 +119,51 @@ int RptQtScript::CompileEvent(const QString& statements, QString& error) {
                    QStringLiteral("zdarzenie \"%1\"").arg(statements), error);
 }
 
-QVariant RptQtScript::Call(int function, QObject* sender, RptScriptFault& fault) {
-    if (function < 0 || function >= int(m_functions.size())) {
-        fault = {RptScriptFault::Kind::Error, QStringLiteral("Nieznana funkcja skryptu raportu")};
-        return {};
-    }
+QJSValue RptQtScript::Guard(const QJSValue& function, const QJSValueList& args, RptScriptFault& fault) {
     const bool outermost = m_depth == 0;
     if (outermost) {
         StartWatchdog();
         m_engine.setInterrupted(false);
         m_aborted = false;
+        m_overMemory = false;
+        ++m_callNumber;
         m_callStarted = SteadyMs();
+    }
+    ++m_depth;
+    QJSValue result = function.call(args);
+    --m_depth;
+    if (!outermost)
+        return result;
+    m_callStarted = 0;
+    // The watchdog stops only while a call runs; it has let go of the call once this is seen.
+    { std::lock_guard lock(m_mutex); }
+    if (m_aborted) {
+        m_aborted = false;
+        fault = {RptScriptFault::Kind::Abort, {}};
+    } else if (m_engine.isInterrupted()) {
+        m_engine.setInterrupted(false);
+        if (m_overMemory) {
+            // What the script piled up goes now, not at the next report.
+            m_engine.collectGarbage();
+            fault = {RptScriptFault::Kind::Error, MemoryMessage};
+        } else {
+            fault = {RptScriptFault::Kind::Error, TimeoutMessage};
+        }
+    }
+    return result;
+}
+
+QVariant RptQtScript::Call(int function, QObject* sender, RptScriptFault& fault) {
+    if (function < 0 || function >= int(m_functions.size())) {
+        fault = {RptScriptFault::Kind::Error, QStringLiteral("Nieznana funkcja skryptu raportu")};
+        return {};
     }
     QJSValueList args;
     if (sender)
         args << Wrap(sender);
-    ++m_depth;
-    QJSValue result = m_functions[size_t(function)].call(args);
-    --m_depth;
-    if (outermost)
-        m_callStarted = 0;
-    if (m_aborted && outermost) {
-        m_aborted = false;
-        fault = {RptScriptFault::Kind::Abort, {}};
+    QJSValue result = Guard(m_functions[size_t(function)], args, fault);
+    if (fault)
         return {};
-    }
-    if (m_engine.isInterrupted()) {
-        m_engine.setInterrupted(false);
-        if (outermost) {
-            fault = {RptScriptFault::Kind::Error, TimeoutMessage};
-            return {};
-        }
-    }
     if (result.isError()) {
         fault = {RptScriptFault::Kind::Error, Message(result, QStringLiteral("skrypt"))};
         return {};
@@ -141,10 +176,9 @@ bool RptQtScript::IsGlobal(const QString& name) {
 }
 
 QString RptQtScript::Message(const QJSValue& error, const QString& what) {
-    if (m_engine.isInterrupted()) {
-        m_engine.setInterrupted(false);
-        return TimeoutMessage;
-    }
+    // Only a nested call sees the interruption here; the outermost one clears it when it ends.
+    if (m_engine.isInterrupted())
+        return m_overMemory ? MemoryMessage : TimeoutMessage;
     const QString message = error.property(QStringLiteral("message")).toString();
     // A host error (a failure of a registered function or a data source) travels as its text.
     if (error.property(QStringLiteral("name")).toString() == QStringLiteral("ReferenceError"))
@@ -239,10 +273,27 @@ void RptQtScript::StartWatchdog() {
 
 void RptQtScript::Watch() {
     std::unique_lock lock(m_mutex);
+    quint64 measured = 0;
+    qint64 before = 0;
     while (!m_stop) {
         m_wake.wait_for(lock, std::chrono::milliseconds(50));
         const qint64 started = m_callStarted;
-        if (started != 0 && SteadyMs() - started > m_limitMs)
+        if (started == 0)
+            continue;
+        const quint64 call = m_callNumber;
+        bool stop = SteadyMs() - started > m_limitMs;
+        if (call != measured) {
+            // Calls shorter than a round of the watchdog are never measured: they cannot grow far.
+            measured = call;
+            before = ResidentBytes();
+        } else if (m_memoryLimitBytes > 0 && before > 0 && ResidentBytes() - before > m_memoryLimitBytes) {
+            m_overMemory = true;
+            stop = true;
+        }
+        if (stop) {
             m_engine.setInterrupted(true);
+            if (m_callbacks.Interrupted)
+                m_callbacks.Interrupted();
+        }
     }
 }

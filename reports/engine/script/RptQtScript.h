@@ -19,7 +19,7 @@ class RptQtScript : public QObject, public RptScript {
     Q_OBJECT
 
 public:
-    RptQtScript(RptScriptCallbacks callbacks, int limitMs);
+    RptQtScript(RptScriptCallbacks callbacks, int limitMs, qint64 memoryLimitBytes);
     ~RptQtScript() override;
 
     QString LoadScript(const QString& script) override;
@@ -36,6 +36,9 @@ public:
 
 private:
     int Compile(const QString& code, const QString& what, QString& error);
+    // Calls the function with the watchdog armed (the outermost call); a stop by the watchdog or an
+    // abort of host code comes back as the fault.
+    QJSValue Guard(const QJSValue& function, const QJSValueList& args, RptScriptFault& fault);
     // The script's value of the name: sources, objects and functions are made once.
     bool Resolve(const QString& name, QJSValue& value);
     // A fault of the program's callback becomes a script error; an abort is told again once the
@@ -48,6 +51,7 @@ private:
 
     RptScriptCallbacks m_callbacks;
     int m_limitMs;
+    qint64 m_memoryLimitBytes;
     QJSEngine m_engine;
     QJSValue m_run;
     QJSValue m_makeFunction;
@@ -58,6 +62,9 @@ private:
     bool m_aborted = false;
 
     std::atomic<qint64> m_callStarted{0};
+    // Which outermost call runs, so that the watchdog measures each one's growth from its own start.
+    std::atomic<quint64> m_callNumber{0};
+    std::atomic<bool> m_overMemory{false};
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -5,8 +5,9 @@
 // The entry points of the script part (libkvn_script.so), which RptScriptHost opens at the first
 // report that runs a script.
 
-extern "C" Q_DECL_EXPORT RptScript* KvnCreateReportScript(const RptScriptCallbacks& callbacks, int limitMs) {
-    return new RptQtScript(callbacks, limitMs);
+extern "C" Q_DECL_EXPORT RptScript* KvnCreateReportScript(const RptScriptCallbacks& callbacks, int limitMs,
+                                                          qint64 memoryLimitBytes) {
+    return new RptQtScript(callbacks, limitMs, memoryLimitBytes);
 }
 
 // The code is evaluated only: the caller wraps it in a function expression that is made but

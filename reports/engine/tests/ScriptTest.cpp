@@ -168,6 +168,61 @@ TEST(RptScript, AScriptRunningPastTheLimitIsInterrupted) {
     EXPECT_EQ(Evaluate(report, {"[1 + 1]"}), QStringList({"2"}));
 }
 
+// The template's script runs when the template is read, and an expression's text is compiled with
+// the script's scope: both run under the watchdog too. Each would run for four seconds.
+TEST(RptScript, LoadingAndCompilingRunUnderTheLimit) {
+    TKvnProgram program;
+    program.IniFile.WriteAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 1);
+    // The language's clock: "Date" is the report's own value of the day.
+    const QString czekaj =
+        QStringLiteral("var z = Function('return Date')(), t = z.now(); while (z.now() - t < 4000) {}")
+            .toHtmlEscaped();
+    const QString szablony[] = {
+        QStringLiteral("<report><script>%1</script></report>").arg(czekaj),
+        QStringLiteral("<report><page><band kind=\"title\" name=\"B\" height=\"5\"><text name=\"T\" "
+                       "width=\"50\">[1); })(); (function () { %1 })(); (function () { return "
+                       "(1]</text></band></page></report>")
+            .arg(czekaj),
+    };
+    RptReport report;
+    for (const QString& szablon : szablony) {
+        SCOPED_TRACE(szablon.toStdString());
+        try {
+            report.LoadFromText(szablon);
+            ADD_FAILURE() << "loaded";
+        } catch (const EKvnError& error) {
+            EXPECT_TRUE(
+                error.Message().contains(QStringLiteral("Przekroczono czas wykonania skryptu raportu")))
+                << error.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(Evaluate(report, {"[1 + 1]"}), QStringList({"2"}));
+}
+
+// A script that piles up memory is stopped at the memory limit, long before its time is up, and
+// what it piled up is let go of.
+TEST(RptScript, AScriptGrowingPastTheMemoryLimitIsStopped) {
+    TKvnProgram program;
+    program.IniFile.WriteAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitPamieciSkryptu"), 64);
+    const QString rosnie =
+        QStringLiteral("var a = new Array(); while (true) a.push(new Array(10000).fill(1.5));");
+    RptReport report;
+    try {
+        report.LoadFromText(QStringLiteral("<report><script>%1</script></report>").arg(rosnie));
+        ADD_FAILURE() << "loaded";
+    } catch (const EKvnError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("Przekroczono limit pamięci skryptu raportu")))
+            << error.Message().toStdString();
+    }
+    try {
+        Evaluate(report, {QStringLiteral("[(function () { %1 })()]").arg(rosnie)});
+        ADD_FAILURE() << "no error";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Przekroczono limit pamięci skryptu raportu"));
+    }
+    EXPECT_EQ(Evaluate(report, {"[1 + 1]"}), QStringList({"2"}));
+}
+
 } // namespace
 
 TEST(RptScript, WithoutItsPartAReportOfFieldsAndValuesStillPreparesAndAScriptTellsWhy) {
