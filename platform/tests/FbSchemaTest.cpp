@@ -134,8 +134,8 @@ TEST(FbSchemaUpgrade, AppliesOnlyTheNewerScriptsAndNamesAFailingLine) {
 }
 
 // A database made from the scripts of the tree knows them by their names; a new script numbered
-// above a thousand is the only one it takes, after every other.
-TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveAThousand) {
+// above every other (past a thousand, in four digits) is the only one it takes, after every other.
+TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveTheOthers) {
     FbTestDatabase database;
     FbConnection& db = database.Connection();
     FbSchemaApplier applier(db);
@@ -145,13 +145,13 @@ TEST(FbSchemaUpgrade, ADatabaseMadeBeforeTakesOnlyTheNewScriptNumberedAboveAThou
     QTemporaryDir folder;
     CopyMainScripts(folder, [](int) { return true; });
     // What it reads shows every other script recorded before it ran.
-    WriteScript(folder, "1000_po_wszystkich.sql",
+    WriteScript(folder, "9000_po_wszystkich.sql",
                 "CREATE TABLE PO_WSZYSTKICH (SKRYPTOW INTEGER);\n"
                 "INSERT INTO PO_WSZYSTKICH SELECT COUNT(*) FROM WERSJE_SCHEMATU;\n");
-    EXPECT_EQ(applier.Pending(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
-    EXPECT_EQ(applier.Apply(folder.path()), QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(applier.Pending(folder.path()), QStringList({"9000_po_wszystkich.sql"}));
+    EXPECT_EQ(applier.Apply(folder.path()), QStringList({"9000_po_wszystkich.sql"}));
     EXPECT_EQ(SelectOne(db, "SELECT SKRYPTOW FROM PO_WSZYSTKICH").toInt(), made.size());
-    EXPECT_EQ(applier.Applied(), made + QStringList({"1000_po_wszystkich.sql"}));
+    EXPECT_EQ(applier.Applied(), made + QStringList({"9000_po_wszystkich.sql"}));
     EXPECT_TRUE(applier.Apply(folder.path()).isEmpty());
 }
 
