@@ -3,9 +3,6 @@
 #include "framework/session/KvnSqlConnection.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
-#include "platform/data/KvnDataSet.h"
-
-#include <QScopeGuard>
 
 #include <exception>
 
@@ -19,18 +16,13 @@ TKvnUnitOfWork::TKvnUnitOfWork(TKvnSqlConnection& main) : m_main(main) {}
 
 void TKvnUnitOfWork::StartTransaction() {
     m_main.StartTransaction();
-    KvnDataSetJournal::Open();
 }
 
 void TKvnUnitOfWork::CommitTransaction() {
     m_main.Commit();
-    KvnDataSetJournal::Commit();
 }
 
 void TKvnUnitOfWork::RollbackTransaction() {
-    // The rows go back also when the rollback itself fails: the server has given the
-    // transaction up.
-    const auto wstecz = qScopeGuard([] { KvnDataSetJournal::Rollback(); });
     m_main.Rollback();
 }
 

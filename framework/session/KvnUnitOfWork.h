@@ -10,11 +10,6 @@ using TKvnNotifyEvent = std::function<void(QObject* sender)>;
 
 // The one transaction of the main connection that a unit of work writes in, and the thread's
 // error text through which code inside the unit asks for it to be rolled back as a whole.
-//
-// A unit that writes several datasets and fails at a later write rolls back what the earlier
-// ones wrote, while their rows in memory would still say it was stored. The transaction
-// therefore opens the datasets' journal (KvnDataSetJournal): a rollback puts every dataset the
-// unit changed back as it was before, so a retry starts from what is stored.
 class TKvnUnitOfWork {
 public:
     explicit TKvnUnitOfWork(TKvnSqlConnection& main);

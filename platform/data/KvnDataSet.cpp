@@ -4,7 +4,6 @@
 #include "platform/data/KvnRowLoader.h"
 #include "platform/data/KvnTextOrder.h"
 
-#include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
@@ -859,7 +858,6 @@ void KvnDataSet::CheckRequiredFields() const {
 }
 
 void KvnDataSet::WriteRecord() {
-    Journal();
     const bool inserting = m_state == KvnDataSetState::Insert;
     quint32 row = 0;
     if (inserting) {
@@ -930,7 +928,6 @@ void KvnDataSet::Delete() {
     const auto row = quint32(CurrentRow());
     m_editValues.clear();
     m_current.edit = false;
-    Journal();
     if (!m_store.Delete(row, m_logChanges)) {
         auto& master = m_store.Master();
         master.erase(std::remove(master.begin(), master.end(), row), master.end());
@@ -964,94 +961,12 @@ void KvnDataSet::CheckBrowseMode() {
 // ---------------------------------------------------------------------------------------------
 // The change log
 
-namespace {
-
-struct OtwartyDziennik {
-    bool open = false;
-    std::vector<QPointer<KvnDataSet>> datasets;
-};
-thread_local OtwartyDziennik t_dziennik;
-
-void ZakonczDziennik(bool rollback) {
-    std::vector<QPointer<KvnDataSet>> datasets;
-    datasets.swap(t_dziennik.datasets);
-    t_dziennik.open = false;
-    for (auto it = datasets.rbegin(); it != datasets.rend(); ++it)
-        if (*it)
-            (*it)->EndJournal(rollback);
-}
-
-} // namespace
-
-void KvnDataSetJournal::Open() {
-    ZakonczDziennik(false);
-    t_dziennik.open = true;
-}
-
-void KvnDataSetJournal::Commit() {
-    ZakonczDziennik(false);
-}
-
-void KvnDataSetJournal::Rollback() {
-    ZakonczDziennik(true);
-}
-
-void KvnDataSet::Journal() {
-    if (!t_dziennik.open || m_store.Journaling())
-        return;
-    m_store.StartJournal();
-    m_journalEdit.reset();
-    if (KvnIsEditState(m_state))
-        m_journalEdit =
-            PendingEdit{m_state, m_editValues, m_current.row, m_insertPos, m_insertBefore, m_modified};
-    t_dziennik.datasets.emplace_back(this);
-}
-
-void KvnDataSet::EndJournal(bool rollback) {
-    const std::optional<PendingEdit> pending = std::move(m_journalEdit);
-    m_journalEdit.reset();
-    if (!rollback || !m_store.Journaling() || !Active()) {
-        m_store.DropJournal();
-        return;
-    }
-    if (KvnIsEditState(m_state))
-        Cancel();
-    const qint64 current = pending && pending->state == KvnDataSetState::Edit ? pending->row : CurrentRow();
-    const int position = m_pos;
-    if (!m_store.RollbackJournal())
-        return;
-    RebuildOrders();
-    ResyncTo(current, position);
-    // The edit goes on quietly: nothing of it is new to the handlers of the dataset.
-    if (pending && pending->state == KvnDataSetState::Edit && CurrentRow() == pending->row) {
-        m_editValues = pending->values;
-        m_current.edit = true;
-        m_modified = pending->modified;
-        SetState(KvnDataSetState::Edit);
-    } else if (pending && pending->state == KvnDataSetState::Insert) {
-        m_insertBefore = pending->insertBefore;
-        m_insertPos = std::clamp(pending->insertPos, 0, RecordCount());
-        m_savedBof = m_bof;
-        m_savedEof = m_eof;
-        m_editValues = pending->values;
-        m_current.row = -1;
-        m_current.edit = true;
-        m_current.calcValid = false;
-        m_modified = pending->modified;
-        m_bof = m_eof = false;
-        SetState(KvnDataSetState::Insert);
-    }
-    DataEvent(KvnDataEvent::DataSetChange);
-}
-
 void KvnDataSet::MergeChangeLog() {
-    Journal();
     m_store.AcceptAll();
 }
 
 void KvnDataSet::CancelUpdates() {
     CheckActive();
-    Journal();
     if (KvnIsEditState(m_state))
         Cancel();
     const qint64 current = CurrentRow();
@@ -1070,7 +985,6 @@ void KvnDataSet::CancelUpdates() {
 }
 
 void KvnDataSet::RevertRow(quint32 row) {
-    Journal();
     const KvnRowStatus status = m_store.Status(row);
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
         return;
@@ -1131,10 +1045,8 @@ void KvnDataSet::RevertChange(qint64 row) {
 }
 
 void KvnDataSet::AcceptChange(qint64 row) {
-    if (row >= 0 && row < m_store.RowCount()) {
-        Journal();
+    if (row >= 0 && row < m_store.RowCount())
         m_store.Accept(quint32(row));
-    }
 }
 
 KvnUpdateStatus KvnDataSet::UpdateStatus() const {

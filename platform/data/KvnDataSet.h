@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class KvnDataSource;
@@ -36,16 +35,6 @@ class KvnRecordPeek;
 //   Cancel  BeforeCancel, AfterCancel
 //   Delete  BeforeDelete, BeforeScroll, AfterDelete, AfterScroll   (while inserting: Cancel)
 // An exception in a Before event stops the operation with everything as it was.
-// The datasets' side of one transaction of the thread, which the unit of work opens: while it is
-// open, every dataset that changes its rows keeps them as they were; a rollback puts them back,
-// so rows whose writes were undone say again what is stored and a retry starts from there; a
-// commit forgets them.
-namespace KvnDataSetJournal {
-void Open();
-void Commit();
-void Rollback();
-} // namespace KvnDataSetJournal
-
 class KvnDataSet : public QObject {
     Q_OBJECT
 
@@ -169,10 +158,6 @@ public:
     bool ChangeFieldModified(qint64 row, const KvnField& field) const;
     // A resolved change becomes the row as read; a reverted one is undone.
     void AcceptChange(qint64 row);
-    // The end of the transaction whose journal this dataset keeps (KvnDataSetJournal): a
-    // rollback puts its rows back as they were when the transaction began, and an edit that the
-    // transaction posted is again in progress with the values it had, to be posted anew.
-    void EndJournal(bool rollback);
     void RevertChange(qint64 row);
     // Sends all changes to where the data came from; the number of errors. The engine itself
     // has nowhere to send them: a dataset with a provider overrides ApplyChanges.
@@ -320,8 +305,6 @@ private:
     void SwitchView(bool evaluateFilter);
     void ChangeIndex(const QString& name, const QString& fieldNames);
     void RevertRow(quint32 row);
-    // The rows are about to change: inside an open journal the store starts keeping them.
-    void Journal();
     QVariant DatabaseValue(const KvnField& field, const QVariant& stored) const;
     void RebuildOrders();
 
@@ -396,15 +379,4 @@ private:
     mutable RecordBuffer* m_calcTarget = nullptr;
 
     std::vector<KvnDataSource*> m_dataSources;
-
-    // The edit in progress when the journal began (its post was the first change).
-    struct PendingEdit {
-        KvnDataSetState state = KvnDataSetState::Browse;
-        std::vector<QVariant> values;
-        qint64 row = -1;
-        int insertPos = -1;
-        qint64 insertBefore = -1;
-        bool modified = false;
-    };
-    std::optional<PendingEdit> m_journalEdit;
 };

@@ -11,7 +11,6 @@ void KvnRecordStore::Reset(const std::vector<KvnFieldType>& columnTypes, int dat
 }
 
 void KvnRecordStore::Clear() {
-    m_journal.reset();
     for (auto& column : m_columns)
         column->Clear();
     m_status.clear();
@@ -76,7 +75,6 @@ void KvnRecordStore::Log(quint32 row) {
 }
 
 void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log) {
-    Remember(row);
     if (log && m_status[row] == KvnRowStatus::Unmodified) {
         std::vector<QVariant> original = ReadRow(row);
         original.resize(size_t(m_dataColumns));
@@ -98,7 +96,6 @@ quint32 KvnRecordStore::Insert(const std::vector<QVariant>& values, bool log) {
 }
 
 bool KvnRecordStore::Delete(quint32 row, bool log) {
-    Remember(row);
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Inserted) {
         m_status[row] = KvnRowStatus::Dead;
@@ -119,54 +116,6 @@ bool KvnRecordStore::Delete(quint32 row, bool log) {
     return true;
 }
 
-void KvnRecordStore::StartJournal() {
-    m_journal = std::make_unique<Journal>();
-    m_journal->rows = quint32(m_status.size());
-    m_journal->changeOrder = m_changeOrder;
-    m_journal->changeCount = m_changeCount;
-    m_journal->master = m_master;
-}
-
-void KvnRecordStore::Remember(quint32 row) {
-    if (!m_journal || row >= m_journal->rows || m_journal->before.count(row))
-        return;
-    Before& b = m_journal->before[row];
-    b.values = ReadRow(row);
-    b.status = m_status[row];
-    if (const auto original = m_originals.find(row); original != m_originals.end())
-        b.original = original->second;
-}
-
-bool KvnRecordStore::RollbackJournal() {
-    const std::unique_ptr<Journal> journal = std::move(m_journal);
-    if (!journal)
-        return false;
-    const bool added = m_status.size() > journal->rows;
-    if (journal->before.empty() && !added)
-        return false;
-    for (size_t row = journal->rows; row < m_status.size(); ++row) {
-        m_status[row] = KvnRowStatus::Dead;
-        m_originals.erase(quint32(row));
-    }
-    for (const auto& [row, b] : journal->before) {
-        WriteRow(row, b.values);
-        m_status[row] = b.status;
-        if (b.original)
-            m_originals[row] = *b.original;
-        else
-            m_originals.erase(row);
-    }
-    m_changeOrder = journal->changeOrder;
-    m_master = journal->master;
-    m_master.erase(std::remove_if(m_master.begin(), m_master.end(),
-                                  [this](quint32 row) { return m_status[row] == KvnRowStatus::Dead; }),
-                   m_master.end());
-    m_changeCount = int(ChangedRows().size());
-    return true;
-}
-
-// A change undone on purpose (a refused change cancelled) stays undone after a rollback: it is
-// not kept in the journal.
 void KvnRecordStore::Revert(quint32 row) {
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
@@ -186,7 +135,6 @@ void KvnRecordStore::Revert(quint32 row) {
 }
 
 void KvnRecordStore::Accept(quint32 row) {
-    Remember(row);
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
         return;
@@ -198,8 +146,6 @@ void KvnRecordStore::Accept(quint32 row) {
 }
 
 void KvnRecordStore::AcceptAll() {
-    for (const quint32 row : ChangedRows())
-        Remember(row);
     bool deleted = false;
     for (const quint32 row : ChangedRows()) {
         deleted = deleted || m_status[row] == KvnRowStatus::Deleted;

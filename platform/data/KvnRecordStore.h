@@ -4,7 +4,6 @@
 
 #include <QVariant>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -53,16 +52,6 @@ public:
     const std::vector<QVariant>* Original(quint32 row) const;
     QVariant OriginalValue(quint32 row, int column) const;
 
-    // The journal of one transaction: from StartJournal the first change of every row keeps the
-    // row as it was (its values, status and values before its first change); RollbackJournal
-    // puts every such row back and lets the rows added since die, so the store says again what
-    // it said when the transaction began. DropJournal forgets it; Clear ends it.
-    void StartJournal();
-    bool Journaling() const { return m_journal != nullptr; }
-    void DropJournal() { m_journal.reset(); }
-    // Whether anything was put back.
-    bool RollbackJournal();
-
     // DEFAULT_ORDER, deleted rows included.
     std::vector<quint32>& Master() { return m_master; }
     const std::vector<quint32>& Master() const { return m_master; }
@@ -71,20 +60,6 @@ public:
 
 private:
     void Log(quint32 row);
-    void Remember(quint32 row);
-
-    struct Before {
-        std::vector<QVariant> values;
-        KvnRowStatus status = KvnRowStatus::Unmodified;
-        std::optional<std::vector<QVariant>> original;
-    };
-    struct Journal {
-        quint32 rows = 0;
-        std::unordered_map<quint32, Before> before;
-        std::vector<quint32> changeOrder;
-        int changeCount = 0;
-        std::vector<quint32> master;
-    };
 
     std::vector<std::unique_ptr<KvnColumn>> m_columns;
     int m_dataColumns = 0;
@@ -95,5 +70,4 @@ private:
     std::vector<quint32> m_changeOrder;
     int m_changeCount = 0;
     std::vector<quint32> m_master;
-    std::unique_ptr<Journal> m_journal;
 };

@@ -232,51 +232,6 @@ TEST_F(DataSetTest, MergedChangesBecomeTheRecordAsRead) {
     EXPECT_EQ(F("IMIE").OldValue().toString(), "Janusz");
 }
 
-// A transaction that posts, sends (merges) and then rolls back leaves the rows as they were when
-// it began: a change made before it is again waiting to be sent, and an edit that the
-// transaction posted is again in progress, so nothing the user typed is lost.
-TEST_F(DataSetTest, ARolledBackJournalPutsTheRowsAndTheEditBack) {
-    ds.Next(); // Nowak, changed before the transaction and not sent yet
-    ds.Edit();
-    F("IMIE").SetAsString("Barbara");
-    ds.Post();
-    ds.First(); // Kowalski, being edited when the transaction begins
-    ds.Edit();
-    F("NAZWISKO").SetAsString("Kowalska");
-
-    KvnDataSetJournal::Open();
-    F("IMIE").SetAsString("Jadwiga"); // what the saving step sets
-    ds.Post();
-    ds.Append();
-    F("KLUCZ").SetAsInteger(8);
-    F("NAZWISKO").SetAsString("Nowy");
-    ds.Post();
-    ds.Locate("KLUCZ", 3);
-    ds.Delete();
-    ds.MergeChangeLog(); // the changes were sent
-    EXPECT_EQ(ds.ChangeCount(), 0);
-    KvnDataSetJournal::Rollback();
-
-    EXPECT_EQ(ds.State(), KvnDataSetState::Edit);
-    EXPECT_EQ(F("NAZWISKO").AsString(), "Kowalska");
-    EXPECT_EQ(F("IMIE").AsString(), "Jadwiga");
-    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Kowalski") << "the row as stored";
-    ds.Cancel();
-    EXPECT_EQ(Column(ds, "NAZWISKO"),
-              QStringList({"Kowalski", "Nowak", "Łukasiewicz", "kowalczyk", "Zieliński"}));
-    EXPECT_EQ(ds.ChangeCount(), 1);
-    ASSERT_TRUE(ds.Locate("NAZWISKO", "Nowak"));
-    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Modified);
-    EXPECT_EQ(F("IMIE").AsString(), "Barbara");
-    EXPECT_EQ(F("IMIE").OldValue().toString(), "Anna");
-
-    // A committed journal keeps what the transaction did.
-    KvnDataSetJournal::Open();
-    ds.MergeChangeLog();
-    KvnDataSetJournal::Commit();
-    EXPECT_EQ(ds.ChangeCount(), 0);
-}
-
 TEST_F(DataSetTest, RevertRecordUndoesOnlyTheCurrentRecord) {
     ds.Edit();
     F("IMIE").SetAsString("Janusz");

@@ -96,10 +96,6 @@ TEST_F(RegisterDataSetTest, SavingTakesPartInTheCallersTransaction) {
     Rejestr().Save();
     module->RollbackTransaction();
     EXPECT_EQ(Wiersze(), 0);
-    // The rollback gives the row back as it was before the save: still being inserted.
-    EXPECT_EQ(m_zbior->State(), KvnDataSetState::Insert);
-    EXPECT_EQ(m_zbior->FieldByName(QStringLiteral("NAZWA")).AsString(), QStringLiteral("wycofany"));
-    Rejestr().Cancel();
 
     Dopisz("zapisany");
     Rejestr().Save();
