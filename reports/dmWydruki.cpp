@@ -148,33 +148,32 @@ std::vector<TWydrukFr> TdmWydruki::Wydruki(const QString& typ, const QString& po
     return rows;
 }
 
+// The table is the administrators'; a holder of the window's right writes through the procedures,
+// which check that right on the server.
 void TdmWydruki::ZmienWydruk(int klucz, const QDateTime& zmieniano, const TWydrukFrDane& dane) {
     TdmDataBase& module = TdmDataBase::GlobalRequired();
     Wykonaj(module,
-            {QStringLiteral("UPDATE Wydruki_fr SET ZMIENIAL = :zmienial, ZMIENIANO = :zmieniano, "
-                            "NAZWA = :nazwa, RAPORT = :raport, OPIS = :opis, DANE = :dane, "
-                            "DOTYCZY = :dotyczy"),
-             QStringLiteral("WHERE klucz = :kl")},
-            {UserKey(module), zmieniano, dane.nazwa, dane.raport, dane.opis, dane.dane, dane.dotyczy, klucz});
+            {QStringLiteral("EXECUTE PROCEDURE ZAPIS_WYDRUKU(:kl, NULL, NULL, NULL, :nazwa, :raport, :opis, "
+                            ":dane, :dotyczy, :zmienial, :zmieniano)")},
+            {klucz, dane.nazwa, dane.raport, dane.opis, dane.dane, dane.dotyczy, UserKey(module), zmieniano});
 }
 
 int TdmWydruki::DodajWydruk(const QString& typ, const QString& podtyp, bool glowny,
                             const QDateTime& utworzono, const TWydrukFrDane& dane) {
     TdmDataBase& module = TdmDataBase::GlobalRequired();
-    const int klucz = module.FetchKey(QStringLiteral("DAJ_WYDRUK"));
-    Wykonaj(module,
-            {QStringLiteral("INSERT INTO Wydruki_fr (KLUCZ, TYP, PODTYP, GLOWNY, UTWORZYL, UTWORZONO, "
-                            "NAZWA, RAPORT, OPIS, DANE, DOTYCZY)"),
-             QStringLiteral("VALUES (:kl, :typ, :podtyp, :glowny, :utworzyl, :utworzono, :nazwa, "
-                            ":raport, :opis, :dane, :dotyczy)")},
-            {klucz, typ, podtyp, glowny ? QVariant(QStringLiteral("T")) : QVariant(), UserKey(module),
-             utworzono, dane.nazwa, dane.raport, dane.opis, dane.dane, dane.dotyczy});
-    return klucz;
+    auto query = module.NewQuery();
+    query->SQL = {QStringLiteral("EXECUTE PROCEDURE ZAPIS_WYDRUKU(NULL, :typ, :podtyp, :glowny, :nazwa, "
+                                 ":raport, :opis, :dane, :dotyczy, :utworzyl, :utworzono)")};
+    query->Params = {typ,        podtyp,       glowny ? QVariant(QStringLiteral("T")) : QVariant(),
+                     dane.nazwa, dane.raport,  dane.opis,
+                     dane.dane,  dane.dotyczy, UserKey(module),
+                     utworzono};
+    query->ExecSQL();
+    return query->Fields(0).AsInteger();
 }
 
 void TdmWydruki::UsunWydruk(int klucz) {
-    Wykonaj(TdmDataBase::GlobalRequired(),
-            {QStringLiteral("DELETE FROM Wydruki_fr"), QStringLiteral("WHERE klucz = :kl")}, {klucz});
+    Wykonaj(TdmDataBase::GlobalRequired(), {QStringLiteral("EXECUTE PROCEDURE USUN_WYDRUKU(:kl)")}, {klucz});
 }
 
 // --- SQL conditions -------------------------------------------------------------------------

@@ -41,6 +41,8 @@ class RptExportFilter;
 // the report's data in the report's begin event. The template lists the reports in a tree, runs,
 // previews and prints them, lets authorised users design them, copy them under their own names
 // and keep the definitions in WYDRUKI_FR, and hands saved or typed SQL conditions to the report.
+// The server lets a non-administrator keep a window's definitions only under a right the window's
+// code has in WYDRUKI_FR_PRAWA: a new window's rights go there too.
 // The current report is exported to files, written into a spreadsheet as a table of its data,
 // stored as a PDF in the document folders, or sent by e-mail as a PDF; a derived window switches
 // the documents and e-mail paths on and does the sending in its hooks.

@@ -10,12 +10,15 @@
 
 namespace {
 
-QByteArray KluczInstalacji() {
+QString PlikKlucza() {
     const TKvnProgram* program = TKvnProgram::Current();
-    const QString plik =
-        program ? program->IniFile.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"))
-                      .trimmed()
-                : QString();
+    return program ? program->IniFile.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"))
+                         .trimmed()
+                   : QString();
+}
+
+QByteArray KluczInstalacji() {
+    const QString plik = PlikKlucza();
     if (plik.isEmpty())
         throw EKvnError(QStringLiteral("Brak klucza instalacji (ustawienie [INSTALACJA] PlikKlucza)"));
     QFile file(plik);
@@ -30,6 +33,10 @@ QByteArray KluczInstalacji() {
 } // namespace
 
 const QString KvnSekrety::kMaska = QStringLiteral("***");
+
+bool KvnSekrety::JestKluczInstalacji() {
+    return !PlikKlucza().isEmpty();
+}
 
 QString KvnSekrety::Zabezpiecz(const QString& haslo) {
     return haslo.isEmpty() ? QString() : KvnSecretBox::Seal(haslo, KluczInstalacji());

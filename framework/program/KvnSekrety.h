@@ -14,6 +14,8 @@ public:
     // What a screen shows for a stored secret.
     static const QString kMaska;
 
+    // Whether the settings file names an installation key file (not whether it can be read).
+    static bool JestKluczInstalacji();
     static QString Zabezpiecz(const QString& haslo);
     // The password of a stored value: sealed, or the older Base64 form; empty for empty.
     static QString Odczytaj(const QString& zapisane);

@@ -8,6 +8,7 @@
 #include "framework/session/KvnNameLocks.h"
 #include "framework/session/KvnSessionState.h"
 #include "framework/session/KvnSqlHelpers.h"
+#include "framework/session/KvnStoredSecrets.h"
 #include "framework/session/KvnTransactionScope.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
@@ -34,6 +35,19 @@ QString MessageOf(const std::exception& e) {
     if (const auto* error = dynamic_cast<const EKvnError*>(&e))
         return error->Message();
     return QString::fromLocal8Bit(e.what());
+}
+
+// Seals the service secrets an older installation keeps plain, when the session may write them:
+// only SYSDBA and the administrator role may write the rows that keep them.
+void SealStoredSecrets(TKvnSessionState& state, TKvnSqlHelpers& sql) {
+    if (state.connectOptions.role != FbGrantRule::AdminRole &&
+        state.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) != 0)
+        return;
+    try {
+        TKvnStoredSecrets(state, sql).SealPlain();
+    } catch (const std::exception&) {
+        // The secrets stay readable as they are stored; a later administrator's login seals them.
+    }
 }
 
 } // namespace
@@ -155,6 +169,7 @@ void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TK
     if (prog != kAdmin && prog != kSystem)
         OpenDocuments(variables);
     OpenSession(facts, request, prog, rights);
+    SealStoredSecrets(m_state, m_sql);
     m_state.programName = prog;
     m_state.computerName = request.computer;
     m_state.sessionLogin = facts.usr;

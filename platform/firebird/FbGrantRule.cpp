@@ -23,7 +23,9 @@ struct SpecialTable {
 // a user's row, which the trigger OSOBY_GRUPA_UZYTKOWNIKA keeps. Podmioty_finansowe holds the
 // notification accounts (the mail host the program logs in to with the hospital's password) and
 // the stores' processed periods. WYDRUKI_FR holds the stored report templates, whose scripts run
-// for whoever opens them. OSOBY_CERTYFIKATY holds the persons' signing certificates and their
+// for whoever opens them: a holder of a printout window's right saves them through ZAPIS_WYDRUKU
+// and USUN_WYDRUKU, and WYDRUKI_FR_PRAWA, which names those rights, is as protected as the
+// rights. OSOBY_CERTYFIKATY holds the persons' signing certificates and their
 // passwords, sealed under a passphrase that follows from the row's key: no role touches it, and
 // CERTYFIKAT_OSOBY and ZAPIS_CERTYFIKATU_OSOBY serve each user his own. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
@@ -42,6 +44,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
         {QStringLiteral("PODMIOTY_FINANSOWE"), {Kind::Protected, {}}},
         {QStringLiteral("WYDRUKI_FR"), {Kind::Protected, {}}},
+        {QStringLiteral("WYDRUKI_FR_PRAWA"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,

@@ -154,6 +154,14 @@ inline LoginResult Login(TdmDataBase& module, const QString& address, TKvnLoginR
     return r;
 }
 
+// The user logged in to the ward program at the first workstation with his own password.
+inline LoginResult LoginUser(TdmDataBase& module, const SessionDatabase& database, const TestUser& user) {
+    LoginRequest request;
+    request.user = user.name;
+    request.password = user.password;
+    return Login(module, database.Address(), request);
+}
+
 // SYSDBA logged in with no program: what most tests need before their own work.
 inline LoginResult LoginSysdba(TdmDataBase& module, const SessionDatabase& database) {
     LoginRequest request;

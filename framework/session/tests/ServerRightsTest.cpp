@@ -32,7 +32,8 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         transaction.Commit();
     } catch (const FbError& e) {
         EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
-                    e.Message().contains(QStringLiteral("E_WARUNKI")))
+                    e.Message().contains(QStringLiteral("E_WARUNKI")) ||
+                    e.Message().contains(QStringLiteral("E_WYDRUKI")))
             << e.what();
         return false;
     }
@@ -299,6 +300,74 @@ TEST_F(ServerRightsTest, StoredTemplatesAndSavedConditionsAreWrittenByTheirHolde
     for (const auto& c : templates)
         EXPECT_TRUE(Allowed(Db().Connection(), c.sql, c.params)) << "SYSDBA: " << c.sql.toStdString();
     Db().Exec("DELETE FROM WARUNKI_FR WHERE KLUCZ < 0");
+}
+
+// A printout window's definitions are saved and deleted by a holder of that window's right with
+// the value NEW (on any unit: the definitions are the window's), through the procedures only.
+TEST_F(ServerRightsTest, APrintoutWindowsDesignerSavesItsTemplatesThroughTheProceduresOnly) {
+    const auto withRight = [&](const char* zakladka, const char* prawo, const char* wartosc) {
+        const TestUser user = Db().AddUser({"ODDZIAL"});
+        Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:k, 'O', 'R', :z, 103, :p, :w)",
+                  {user.key, QString::fromLatin1(zakladka), QString::fromLatin1(prawo),
+                   QString::fromLatin1(wartosc)});
+        return user;
+    };
+    const TestUser designer = withRight("ODDZIALY", "PRNODDZIAL", "NEW");
+    // One who may design the hospital history but not keep it, one who keeps another window's.
+    const TestUser editor = withRight("ODDZIALY", "PRNODDZIAL", "EDIT");
+    const TestUser clinic = withRight("GABINETY", "PRNGABINET", "NEW");
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    Db().Exec("DELETE FROM WYDRUKI_FR");
+    Db().Exec("INSERT INTO WYDRUKI_FR (KLUCZ, TYP, PODTYP, NAZWA, RAPORT) VALUES (-75, 'SHC', 'HC', "
+              "'Historia', 'h')");
+    Db().Exec("INSERT INTO WYDRUKI_FR (KLUCZ, TYP, PODTYP, NAZWA, RAPORT) VALUES (-76, 'GBL', 'HC', "
+              "'Gabinet', 'g')");
+    const auto drop = qScopeGuard([&] { Db().Exec("DELETE FROM WYDRUKI_FR"); });
+    const QString insert =
+        "EXECUTE PROCEDURE ZAPIS_WYDRUKU(NULL, :t, 'HC', NULL, 'Obcy', 'x', NULL, NULL, NULL, "
+        ":a, CURRENT_TIMESTAMP)";
+    const QString change =
+        "EXECUTE PROCEDURE ZAPIS_WYDRUKU(:k, NULL, NULL, NULL, 'Zmieniony', 'x', NULL, NULL, "
+        "NULL, :a, CURRENT_TIMESTAMP)";
+    const QString remove = "EXECUTE PROCEDURE USUN_WYDRUKU(:k)";
+    const HostileCase shc[] = {
+        {insert, {QStringLiteral("SHC"), designer.key}},
+        {change, {-75, designer.key}},
+        {remove, {-75}},
+        // Straight at the table, as a database tool would.
+        {"UPDATE WYDRUKI_FR SET RAPORT = 'x' WHERE KLUCZ = -75", {}},
+        {"DELETE FROM WYDRUKI_FR WHERE KLUCZ = -75", {}},
+    };
+    for (const TestUser& refused : {editor, clinic, hostile}) {
+        for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+            auto tool = ConnectAsTool(Db(), refused, role);
+            for (const HostileCase& c : shc)
+                EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                    << refused.name.toStdString() << " " << role.toStdString() << ": " << c.sql.toStdString();
+        }
+    }
+    EXPECT_EQ(Db().Select("SELECT RAPORT FROM WYDRUKI_FR WHERE KLUCZ = -75").toString(), QStringLiteral("h"));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR"), 2);
+
+    auto tool = ConnectAsTool(Db(), designer, FbGrantRule::UserRole);
+    // The table stays closed to him; the kind of another window too, whichever kind he names.
+    for (const HostileCase& c : {shc[3], shc[4], HostileCase{insert, {QStringLiteral("GBL"), designer.key}},
+                                 HostileCase{change, {-76, designer.key}}, HostileCase{remove, {-76}}})
+        EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << c.sql.toStdString();
+    EXPECT_EQ(Db().Select("SELECT RAPORT FROM WYDRUKI_FR WHERE KLUCZ = -76").toString(), QStringLiteral("g"));
+
+    // His own window's, new, changed and deleted; the author is he, whoever the call names.
+    EXPECT_TRUE(Allowed(*tool, insert, {QStringLiteral("SHC"), hostile.key}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR WHERE TYP = 'SHC' AND KLUCZ > 0 AND UTWORZYL = :k",
+                         {designer.key}),
+              1);
+    EXPECT_TRUE(Allowed(*tool, change, {-75, hostile.key}));
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM WYDRUKI_FR WHERE KLUCZ = -75").toString(),
+              QStringLiteral("Zmieniony"));
+    EXPECT_EQ(Db().Select("SELECT ZMIENIAL FROM WYDRUKI_FR WHERE KLUCZ = -75").toInt(), designer.key);
+    EXPECT_TRUE(Allowed(*tool, remove, {-75}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR WHERE KLUCZ = -75"), 0);
 }
 
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and
