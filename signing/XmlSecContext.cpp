@@ -1,0 +1,131 @@
+#include "signing/XmlSecContext.h"
+
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnCertificate.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QStringList>
+#include <libxml/parser.h>
+#include <mutex>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/keysmngr.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+
+namespace {
+
+// xmlsec's reasons since the last call began, for the message of a failure.
+QStringList& Reasons() {
+    static QStringList reasons;
+    return reasons;
+}
+
+void CollectError(const char*, int, const char* func, const char*, const char*, int, const char* msg) {
+    if (msg != nullptr && Reasons().size() < 8)
+        Reasons() << QString::fromUtf8(func ? func : "") + QStringLiteral(": ") + QString::fromUtf8(msg);
+}
+
+QString ReasonText() { return Reasons().isEmpty() ? QStringLiteral("nieznana przyczyna") : Reasons().join(QStringLiteral("; ")); }
+
+struct DSigContext {
+    explicit DSigContext(xmlSecKeysMngrPtr manager = nullptr) : ctx(xmlSecDSigCtxCreate(manager)) {
+        if (ctx == nullptr)
+            throw EKvnError(QStringLiteral("Nie można utworzyć kontekstu podpisu XML"));
+        Reasons().clear();
+        // Only references inside the document itself: nothing is fetched from a file or the network.
+        ctx->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
+                                                                       xmlSecTransformUriTypeSameDocument);
+        for (xmlSecTransformId id : {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
+                                     xmlSecTransformExclC14NId, xmlSecTransformEnvelopedId, xmlSecTransformSha1Id,
+                                     xmlSecTransformSha256Id})
+            xmlSecDSigCtxEnableReferenceTransform(ctx, id);
+        for (xmlSecTransformId id :
+             {xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformRsaSha1Id,
+              xmlSecTransformRsaSha256Id, xmlSecTransformEcdsaSha1Id, xmlSecTransformEcdsaSha256Id})
+            xmlSecDSigCtxEnableSignatureTransform(ctx, id);
+    }
+    ~DSigContext() { xmlSecDSigCtxDestroy(ctx); }
+    DSigContext(const DSigContext&) = delete;
+    DSigContext& operator=(const DSigContext&) = delete;
+
+    xmlSecDSigCtxPtr ctx;
+};
+
+std::shared_ptr<X509> Shared(X509* certificate) {
+    X509_up_ref(certificate);
+    return std::shared_ptr<X509>(certificate, X509_free);
+}
+
+} // namespace
+
+void XmlSecContext::Initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        KvnCertificate::LoadProviders();
+        xmlInitParser();
+        // Documents never reach outside themselves.
+        xmlSubstituteEntitiesDefault(0);
+        xmlLoadExtDtdDefaultValue = 0;
+        if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 ||
+            xmlSecCryptoInit() < 0)
+            throw EKvnError(QStringLiteral("Nie można uruchomić biblioteki podpisu XML"));
+        xmlSecErrorsSetCallback(CollectError);
+    });
+}
+
+void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certificate) {
+    Initialise();
+    DSigContext context;
+    EVP_PKEY_up_ref(certificate.Key());
+    xmlSecKeyDataPtr value = xmlSecOpenSSLEvpKeyAdopt(certificate.Key());
+    xmlSecKeyPtr key = xmlSecKeyCreate();
+    if (value == nullptr || key == nullptr || xmlSecKeySetValue(key, value) < 0) {
+        if (key != nullptr)
+            xmlSecKeyDestroy(key);
+        throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
+    }
+    context.ctx->signKey = key;
+    if (xmlSecDSigCtxSign(context.ctx, signature.Raw()) < 0 || context.ctx->status != xmlSecDSigStatusSucceeded)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
+}
+
+XmlSecContext::Verification XmlSecContext::Verify(const XmlNode& signature) {
+    Initialise();
+    std::unique_ptr<xmlSecKeysMngr, decltype(&xmlSecKeysMngrDestroy)> manager(xmlSecKeysMngrCreate(),
+                                                                              xmlSecKeysMngrDestroy);
+    if (!manager || xmlSecCryptoAppDefaultKeysMngrInit(manager.get()) < 0)
+        throw EKvnError(QStringLiteral("Nie można utworzyć kontekstu podpisu XML"));
+    DSigContext context(manager.get());
+    // The key comes from the signature's certificate only (a KeyValue beside it is not believed),
+    // and the certificate is checked by the caller against the system's authorities.
+    context.ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+    xmlSecPtrListAdd(&context.ctx->keyInfoReadCtx.enabledKeyData, const_cast<void*>(static_cast<const void*>(xmlSecKeyDataX509Id)));
+    if (xmlSecDSigCtxVerify(context.ctx, signature.Raw()) < 0)
+        throw EKvnError(QStringLiteral("Błąd odczytu sygnatury (%1)").arg(ReasonText()));
+    Verification result;
+    result.Valid = context.ctx->status == xmlSecDSigStatusSucceeded;
+    const xmlSecSize count = xmlSecPtrListGetSize(&context.ctx->signedInfoReferences);
+    result.ReferencesValid = count > 0;
+    for (xmlSecSize i = 0; i < count; ++i) {
+        auto* reference = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&context.ctx->signedInfoReferences, i));
+        if (reference == nullptr || reference->status != xmlSecDSigStatusSucceeded)
+            result.ReferencesValid = false;
+    }
+    if (context.ctx->signKey != nullptr) {
+        if (xmlSecKeyDataPtr x509 = xmlSecKeyGetData(context.ctx->signKey, xmlSecOpenSSLKeyDataX509Id)) {
+            if (X509* signer = xmlSecOpenSSLKeyDataX509GetKeyCert(x509))
+                result.Signer = Shared(signer);
+            const xmlSecSize certificates = xmlSecOpenSSLKeyDataX509GetCertsSize(x509);
+            for (xmlSecSize i = 0; i < certificates; ++i) {
+                X509* other = xmlSecOpenSSLKeyDataX509GetCert(x509, i);
+                if (other != nullptr && (!result.Signer || X509_cmp(other, result.Signer.get()) != 0))
+                    result.Others.push_back(Shared(other));
+            }
+        }
+    }
+    return result;
+}

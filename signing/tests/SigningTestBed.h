@@ -1,0 +1,103 @@
+#pragma once
+
+#include "testsupport/net/FakeHttpsServer.h"
+#include "testsupport/net/TestCertificateAuthority.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <openssl/pem.h>
+#include <openssl/ts.h>
+#include <openssl/x509v3.h>
+
+// The test PKI of the signing tests, made at run time: the authority, a signer, a time-stamp
+// authority and the revocation list, served by a fake server on 127.0.0.1 (the time stamps at
+// "/tsa", the list at "/crl.der").
+class SigningTestBed {
+public:
+    SigningTestBed() : server(ca.IssueServer()) {
+        server.Post(QStringLiteral("/tsa"), [this](const httplib::Request& request, httplib::Response& response) {
+            if (!tsaUp) {
+                response.status = 503;
+                return;
+            }
+            response.set_content(TimeStamp(request.body), "application/timestamp-reply");
+        });
+        server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(crl.toStdString(), "application/pkix-crl");
+        });
+        server.Start();
+        const QString point = QStringLiteral("crlDistributionPoints=URI:") + server.Url(QStringLiteral("/crl.der"));
+        signer = ca.Issue({QStringLiteral("Jan Podpisujący"), {point},
+                           QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
+        revoked = ca.Issue({QStringLiteral("Odwołany Lekarz"), {point},
+                            QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
+        tsa = ca.Issue({QStringLiteral("Testowy TSA"), {QStringLiteral("extendedKeyUsage=critical,timeStamping")},
+                        QStringLiteral("critical,digitalSignature"), true});
+        crl = ca.Crl({&revoked});
+        caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
+    }
+
+    QString TsaUrl() const { return server.Url(QStringLiteral("/tsa")); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // The PEM text of a certificate with its key, as a person keeps one in a file.
+    static QByteArray Pem(const TestCertificate& certificate, const QString& password = {}) {
+        return certificate.CertificatePem() + certificate.KeyPem(password);
+    }
+
+    // Runs a command line tool; the exit code, with its output in `output`.
+    static int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+                   const QByteArray& input = {}) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+        if (output)
+            *output = process.readAll();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    TestCertificateAuthority ca;
+    FakeHttpsServer server;
+    QTemporaryDir dir;
+    TestCertificate signer;
+    TestCertificate revoked;
+    TestCertificate tsa;
+    QByteArray crl;
+    QString caFile;
+    bool tsaUp = true;
+
+private:
+    static ASN1_INTEGER* Serial(TS_RESP_CTX*, void*) {
+        ASN1_INTEGER* serial = ASN1_INTEGER_new();
+        ASN1_INTEGER_set(serial, 1);
+        return serial;
+    }
+
+    std::string TimeStamp(const std::string& body) {
+        TS_RESP_CTX* context = TS_RESP_CTX_new();
+        TS_RESP_CTX_set_signer_cert(context, tsa.Certificate.get());
+        TS_RESP_CTX_set_signer_key(context, tsa.Key.get());
+        ASN1_OBJECT* policy = OBJ_txt2obj("1.2.3.4.1", 1);
+        TS_RESP_CTX_set_def_policy(context, policy);
+        ASN1_OBJECT_free(policy);
+        TS_RESP_CTX_add_md(context, EVP_sha1());
+        TS_RESP_CTX_add_md(context, EVP_sha256());
+        TS_RESP_CTX_set_serial_cb(context, Serial, nullptr);
+        BIO* in = BIO_new_mem_buf(body.data(), static_cast<int>(body.size()));
+        TS_RESP* response = TS_RESP_create_response(context, in);
+        BIO_free(in);
+        unsigned char* der = nullptr;
+        const int length = response ? i2d_TS_RESP(response, &der) : 0;
+        std::string result(reinterpret_cast<const char*>(der), static_cast<size_t>(std::max(length, 0)));
+        OPENSSL_free(der);
+        TS_RESP_free(response);
+        TS_RESP_CTX_free(context);
+        return result;
+    }
+};
