@@ -17,11 +17,18 @@ template <typename T, void (*Free)(T*)> using Owned = std::unique_ptr<T, decltyp
 
 using Result = CertificateValidator::Result;
 
-void FreeCertificates(STACK_OF(X509) * stack) { sk_X509_pop_free(stack, X509_free); }
-void FreeStrings(STACK_OF(OPENSSL_STRING) * stack) { X509_email_free(stack); }
-void FreePoints(STACK_OF(DIST_POINT) * points) { sk_DIST_POINT_pop_free(points, DIST_POINT_free); }
+void FreeCertificates(STACK_OF(X509) * stack) {
+    sk_X509_pop_free(stack, X509_free);
+}
+void FreeStrings(STACK_OF(OPENSSL_STRING) * stack) {
+    X509_email_free(stack);
+}
+void FreePoints(STACK_OF(DIST_POINT) * points) {
+    sk_DIST_POINT_pop_free(points, DIST_POINT_free);
+}
 
-bool Fetch(const QString& url, const QByteArray* body, const QByteArray& contentType, qint64 limit, QByteArray& answer) {
+bool Fetch(const QString& url, const QByteArray* body, const QByteArray& contentType, qint64 limit,
+           QByteArray& answer) {
     if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
         return false;
     HttpClient http;
@@ -38,7 +45,8 @@ bool Fetch(const QString& url, const QByteArray* body, const QByteArray& content
 }
 
 // Revocation by the responder: Valid (good), Invalid (revoked) or Incomplete (no usable answer).
-Result AskOcsp(const QString& url, X509* certificate, X509* issuer, STACK_OF(X509) * chain, X509_STORE* store) {
+Result AskOcsp(const QString& url, X509* certificate, X509* issuer, STACK_OF(X509) * chain,
+               X509_STORE* store) {
     Owned<OCSP_REQUEST, OCSP_REQUEST_free> request(OCSP_REQUEST_new());
     OCSP_CERTID* id = OCSP_cert_to_id(EVP_sha1(), certificate, issuer);
     if (id == nullptr || OCSP_request_add0_id(request.get(), id) == nullptr)
@@ -54,7 +62,8 @@ Result AskOcsp(const QString& url, X509* certificate, X509* issuer, STACK_OF(X50
     if (!Fetch(url, &body, "application/ocsp-request", CertificateValidator::kMaxOcsp, answer))
         return Result::Incomplete;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(answer.constData());
-    Owned<OCSP_RESPONSE, OCSP_RESPONSE_free> response(d2i_OCSP_RESPONSE(nullptr, &bytes, static_cast<long>(answer.size())));
+    Owned<OCSP_RESPONSE, OCSP_RESPONSE_free> response(
+        d2i_OCSP_RESPONSE(nullptr, &bytes, static_cast<long>(answer.size())));
     if (!response || OCSP_response_status(response.get()) != OCSP_RESPONSE_STATUS_SUCCESSFUL)
         return Result::Incomplete;
     Owned<OCSP_BASICRESP, OCSP_BASICRESP_free> basic(OCSP_response_get1_basic(response.get()));
@@ -76,8 +85,8 @@ Result AskOcsp(const QString& url, X509* certificate, X509* issuer, STACK_OF(X50
 
 QStringList DistributionPoints(X509* certificate) {
     QStringList urls;
-    Owned<STACK_OF(DIST_POINT), FreePoints> points(
-        static_cast<STACK_OF(DIST_POINT)*>(X509_get_ext_d2i(certificate, NID_crl_distribution_points, nullptr, nullptr)));
+    Owned<STACK_OF(DIST_POINT), FreePoints> points(static_cast<STACK_OF(DIST_POINT)*>(
+        X509_get_ext_d2i(certificate, NID_crl_distribution_points, nullptr, nullptr)));
     for (int i = 0; points && i < sk_DIST_POINT_num(points.get()); ++i) {
         const DIST_POINT* point = sk_DIST_POINT_value(points.get(), i);
         if (point->distpoint == nullptr || point->distpoint->type != 0)
@@ -86,8 +95,9 @@ QStringList DistributionPoints(X509* certificate) {
         for (int j = 0; j < sk_GENERAL_NAME_num(names); ++j) {
             const GENERAL_NAME* name = sk_GENERAL_NAME_value(names, j);
             if (name->type == GEN_URI)
-                urls << QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(name->d.uniformResourceIdentifier)),
-                                            ASN1_STRING_length(name->d.uniformResourceIdentifier));
+                urls << QString::fromLatin1(
+                    reinterpret_cast<const char*>(ASN1_STRING_get0_data(name->d.uniformResourceIdentifier)),
+                    ASN1_STRING_length(name->d.uniformResourceIdentifier));
         }
     }
     return urls;
@@ -102,7 +112,8 @@ Result AskCrl(const QStringList& urls, X509* certificate, X509* issuer, const QD
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(answer.constData());
         Owned<X509_CRL, X509_CRL_free> crl(d2i_X509_CRL(nullptr, &bytes, static_cast<long>(answer.size())));
         if (!crl) {
-            Owned<BIO, BIO_free_all> bio(BIO_new_mem_buf(answer.constData(), static_cast<int>(answer.size())));
+            Owned<BIO, BIO_free_all> bio(
+                BIO_new_mem_buf(answer.constData(), static_cast<int>(answer.size())));
             crl.reset(PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr));
         }
         EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
@@ -122,8 +133,8 @@ Result AskCrl(const QStringList& urls, X509* certificate, X509* issuer, const QD
 } // namespace
 
 CertificateValidator::Result CertificateValidator::Validate(X509* signer,
-                                                           const std::vector<std::shared_ptr<X509>>& others,
-                                                           const QDateTime& moment) {
+                                                            const std::vector<std::shared_ptr<X509>>& others,
+                                                            const QDateTime& moment) {
     Owned<X509_STORE, X509_STORE_free> store(X509_STORE_new());
     X509_STORE_set_default_paths(store.get());
     const QString caFile = SigningSettings::CaFile();
@@ -136,7 +147,8 @@ CertificateValidator::Result CertificateValidator::Validate(X509* signer,
     }
     Owned<X509_STORE_CTX, X509_STORE_CTX_free> context(X509_STORE_CTX_new());
     X509_STORE_CTX_init(context.get(), store.get(), signer, untrusted.get());
-    X509_VERIFY_PARAM_set_time(X509_STORE_CTX_get0_param(context.get()), static_cast<time_t>(moment.toSecsSinceEpoch()));
+    X509_VERIFY_PARAM_set_time(X509_STORE_CTX_get0_param(context.get()),
+                               static_cast<time_t>(moment.toSecsSinceEpoch()));
     const bool verified = X509_verify_cert(context.get()) == 1;
     const int error = X509_STORE_CTX_get_error(context.get());
     ERR_clear_error();
@@ -159,8 +171,8 @@ CertificateValidator::Result CertificateValidator::Validate(X509* signer,
     X509* issuer = sk_X509_value(chain.get(), 1);
     Owned<STACK_OF(OPENSSL_STRING), FreeStrings> responders(X509_get1_ocsp(signer));
     for (int i = 0; responders && i < sk_OPENSSL_STRING_num(responders.get()); ++i) {
-        const Result answer = AskOcsp(QString::fromLatin1(sk_OPENSSL_STRING_value(responders.get(), i)), signer, issuer,
-                                      chain.get(), store.get());
+        const Result answer = AskOcsp(QString::fromLatin1(sk_OPENSSL_STRING_value(responders.get(), i)),
+                                      signer, issuer, chain.get(), store.get());
         if (answer != Result::Incomplete)
             return answer;
     }

@@ -16,5 +16,6 @@ public:
     static constexpr qint64 kMaxCrl = 8 * 1024 * 1024;
     static constexpr qint64 kMaxOcsp = 256 * 1024;
 
-    static Result Validate(X509* signer, const std::vector<std::shared_ptr<X509>>& others, const QDateTime& moment);
+    static Result Validate(X509* signer, const std::vector<std::shared_ptr<X509>>& others,
+                           const QDateTime& moment);
 };

@@ -32,7 +32,8 @@ void RegisterIds(xmlDocPtr document, xmlNodePtr node, QSet<QString>& seen) {
             const QString id = QString::fromUtf8(reinterpret_cast<const char*>(value ? value : BAD_CAST ""));
             if (seen.contains(id)) {
                 xmlFree(value);
-                throw EKvnError(QStringLiteral("Identyfikator Id=\"%1\" występuje w dokumencie więcej niż raz").arg(id));
+                throw EKvnError(
+                    QStringLiteral("Identyfikator Id=\"%1\" występuje w dokumencie więcej niż raz").arg(id));
             }
             seen.insert(id);
             if (xmlGetID(document, value) == nullptr)
@@ -61,7 +62,8 @@ void CheckReference(const XmlDocument& document, const XmlNode& signature, const
     const QString uri = reference.Attribute(QStringLiteral("URI"));
     const XmlNode root = document.Root();
     const auto refuse = [&] {
-        return EKvnError(QStringLiteral("Referencja \"%1\" nie wskazuje dokumentu podpisanego tym podpisem").arg(uri));
+        return EKvnError(
+            QStringLiteral("Referencja \"%1\" nie wskazuje dokumentu podpisanego tym podpisem").arg(uri));
     };
     if (!reference.HasAttribute(QStringLiteral("URI")) || (!uri.isEmpty() && !uri.startsWith(u'#')))
         throw refuse();
@@ -70,10 +72,12 @@ void CheckReference(const XmlDocument& document, const XmlNode& signature, const
         const XmlNode properties = target.Parent();
         const XmlNode object = properties.Parent();
         if (target.IsNull() || target.LocalName() != QLatin1String("SignedProperties") ||
-            target.NamespaceUri() != kXades || properties.LocalName() != QLatin1String("QualifyingProperties") ||
+            target.NamespaceUri() != kXades ||
+            properties.LocalName() != QLatin1String("QualifyingProperties") ||
             object.LocalName() != QLatin1String("Object") || object.NamespaceUri() != kDs ||
             !(object.Parent() == signature) ||
-            properties.Attribute(QStringLiteral("Target")) != u'#' + signature.Attribute(QStringLiteral("Id")))
+            properties.Attribute(QStringLiteral("Target")) !=
+                u'#' + signature.Attribute(QStringLiteral("Id")))
             throw refuse();
         return;
     }
@@ -119,9 +123,10 @@ void SignatureCheck::Run(QStringList& lines) {
     if (signature.IsNull())
         throw EKvnError(QStringLiteral("Brak podpisu w danych XML"));
     const XmlNamespaces ds{{QStringLiteral("ds"), kDs}};
-    const QString issuer =
-        signature.XPathString(QStringLiteral("ds:KeyInfo/ds:X509Data/ds:X509IssuerSerial/ds:X509IssuerName"), ds);
-    const QString subject = signature.XPathString(QStringLiteral("ds:KeyInfo/ds:X509Data/ds:X509SubjectName"), ds);
+    const QString issuer = signature.XPathString(
+        QStringLiteral("ds:KeyInfo/ds:X509Data/ds:X509IssuerSerial/ds:X509IssuerName"), ds);
+    const QString subject =
+        signature.XPathString(QStringLiteral("ds:KeyInfo/ds:X509Data/ds:X509SubjectName"), ds);
     lines << QStringLiteral("CERTYFIKAT") << QStringLiteral("----------") << QString()
           << QStringLiteral("Wystawca : ") + issuer << QStringLiteral("Właściciel : ") + subject << QString()
           << QStringLiteral("WERYFIKACJA") << QStringLiteral("-----------") << QString();
@@ -136,8 +141,8 @@ void SignatureCheck::Run(QStringList& lines) {
     lines << (verification.Valid ? QStringLiteral("Sygnatura jest poprawna")
                                  : QStringLiteral("W sygnaturze brak poprawnego klucza publicznego"));
     if (verification.Signer) {
-        const QString line =
-            CertificateLine(CertificateValidator::Validate(verification.Signer.get(), verification.Others, m_moment));
+        const QString line = CertificateLine(
+            CertificateValidator::Validate(verification.Signer.get(), verification.Others, m_moment));
         if (!line.isEmpty())
             lines << line;
     }

@@ -5,6 +5,8 @@
 
 QString SigningSettings::CaFile() {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->IniFile.ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA")).trimmed()
+    return program ? program->IniFile
+                         .ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"))
+                         .trimmed()
                    : QString();
 }

@@ -30,7 +30,8 @@ QByteArray TimeStampClient::Request(const QString& url, const QByteArray& sha1Di
     Owned<X509_ALGOR, X509_ALGOR_free> algorithm(X509_ALGOR_new());
     X509_ALGOR_set0(algorithm.get(), OBJ_nid2obj(NID_sha1), V_ASN1_NULL, nullptr);
     TS_MSG_IMPRINT_set_algo(imprint.get(), algorithm.get());
-    TS_MSG_IMPRINT_set_msg(imprint.get(), reinterpret_cast<unsigned char*>(const_cast<char*>(sha1Digest.constData())),
+    TS_MSG_IMPRINT_set_msg(imprint.get(),
+                           reinterpret_cast<unsigned char*>(const_cast<char*>(sha1Digest.constData())),
                            static_cast<int>(sha1Digest.size()));
     TS_REQ_set_version(request.get(), 1);
     TS_REQ_set_msg_imprint(request.get(), imprint.get());

@@ -29,7 +29,9 @@ void CollectError(const char*, int, const char* func, const char*, const char*, 
         Reasons() << QString::fromUtf8(func ? func : "") + QStringLiteral(": ") + QString::fromUtf8(msg);
 }
 
-QString ReasonText() { return Reasons().isEmpty() ? QStringLiteral("nieznana przyczyna") : Reasons().join(QStringLiteral("; ")); }
+QString ReasonText() {
+    return Reasons().isEmpty() ? QStringLiteral("nieznana przyczyna") : Reasons().join(QStringLiteral("; "));
+}
 
 struct DSigContext {
     explicit DSigContext(xmlSecKeysMngrPtr manager = nullptr) : ctx(xmlSecDSigCtxCreate(manager)) {
@@ -38,10 +40,10 @@ struct DSigContext {
         Reasons().clear();
         // Only references inside the document itself: nothing is fetched from a file or the network.
         ctx->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
-                                                                       xmlSecTransformUriTypeSameDocument);
-        for (xmlSecTransformId id : {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
-                                     xmlSecTransformExclC14NId, xmlSecTransformEnvelopedId, xmlSecTransformSha1Id,
-                                     xmlSecTransformSha256Id})
+                                                                        xmlSecTransformUriTypeSameDocument);
+        for (xmlSecTransformId id :
+             {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
+              xmlSecTransformEnvelopedId, xmlSecTransformSha1Id, xmlSecTransformSha256Id})
             xmlSecDSigCtxEnableReferenceTransform(ctx, id);
         for (xmlSecTransformId id :
              {xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformRsaSha1Id,
@@ -89,7 +91,8 @@ void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certifi
         throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
     }
     context.ctx->signKey = key;
-    if (xmlSecDSigCtxSign(context.ctx, signature.Raw()) < 0 || context.ctx->status != xmlSecDSigStatusSucceeded)
+    if (xmlSecDSigCtxSign(context.ctx, signature.Raw()) < 0 ||
+        context.ctx->status != xmlSecDSigStatusSucceeded)
         throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
 }
 
@@ -103,7 +106,8 @@ XmlSecContext::Verification XmlSecContext::Verify(const XmlNode& signature) {
     // The key comes from the signature's certificate only (a KeyValue beside it is not believed),
     // and the certificate is checked by the caller against the system's authorities.
     context.ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
-    xmlSecPtrListAdd(&context.ctx->keyInfoReadCtx.enabledKeyData, const_cast<void*>(static_cast<const void*>(xmlSecKeyDataX509Id)));
+    xmlSecPtrListAdd(&context.ctx->keyInfoReadCtx.enabledKeyData,
+                     const_cast<void*>(static_cast<const void*>(xmlSecKeyDataX509Id)));
     if (xmlSecDSigCtxVerify(context.ctx, signature.Raw()) < 0)
         throw EKvnError(QStringLiteral("Błąd odczytu sygnatury (%1)").arg(ReasonText()));
     Verification result;
@@ -111,7 +115,8 @@ XmlSecContext::Verification XmlSecContext::Verify(const XmlNode& signature) {
     const xmlSecSize count = xmlSecPtrListGetSize(&context.ctx->signedInfoReferences);
     result.ReferencesValid = count > 0;
     for (xmlSecSize i = 0; i < count; ++i) {
-        auto* reference = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&context.ctx->signedInfoReferences, i));
+        auto* reference = static_cast<xmlSecDSigReferenceCtxPtr>(
+            xmlSecPtrListGetItem(&context.ctx->signedInfoReferences, i));
         if (reference == nullptr || reference->status != xmlSecDSigStatusSucceeded)
             result.ReferencesValid = false;
     }

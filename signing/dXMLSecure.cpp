@@ -51,7 +51,9 @@ XmlNode Add(XmlNode parent, const QString& name, int level) {
     return parent.AddElement(name, name.startsWith(QLatin1String("xades:")) ? kXades : kDs);
 }
 
-void Close(XmlNode element, int level) { element.AddText(u'\n' + QString(level - 1, u'\t')); }
+void Close(XmlNode element, int level) {
+    element.AddText(u'\n' + QString(level - 1, u'\t'));
+}
 
 void SetBase64(XmlNode element, const QByteArray& base64, int level) {
     if (base64.size() <= 64) {
@@ -150,7 +152,9 @@ QByteArray AsParsed(const QByteArray& source) {
     return text;
 }
 
-XmlDocument ParseSource(const QByteArray& source) { return XmlDocument::Parse(AsParsed(source)); }
+XmlDocument ParseSource(const QByteArray& source) {
+    return XmlDocument::Parse(AsParsed(source));
+}
 
 } // namespace
 
@@ -190,14 +194,18 @@ void ZapamietujCertyfikat() {
     PamietajCertyfikat = true;
 }
 
-bool JestZapamietanyCertyfikat() { return Zapamietany() != nullptr; }
+bool JestZapamietanyCertyfikat() {
+    return Zapamietany() != nullptr;
+}
 
 void ZapomnijCertyfikat() {
     Zapamietany().reset();
     PamietajCertyfikat = false;
 }
 
-const KvnCertificate* ZapamietanyCertyfikat() { return Zapamietany().get(); }
+const KvnCertificate* ZapamietanyCertyfikat() {
+    return Zapamietany().get();
+}
 
 void AdresSerweraZnakowaniaCzasem(QString& AAdres) {
     AAdres.clear();
@@ -208,21 +216,23 @@ void AdresSerweraZnakowaniaCzasem(QString& AAdres) {
         return;
     if (TdmDataBase* db = TdmDataBase::Global()) {
         auto query = db->NewQuery();
-        const auto prawa = db->QuickExecSQL(*query, {QStringLiteral("SELECT PRAWA FROM OSOBY WHERE KLUCZ = :k")},
-                                            {program->UserKey}, QStringLiteral("PRAWA"));
+        const auto prawa =
+            db->QuickExecSQL(*query, {QStringLiteral("SELECT PRAWA FROM OSOBY WHERE KLUCZ = :k")},
+                             {program->UserKey}, QStringLiteral("PRAWA"));
         AAdres = TKvnParamList(prawa ? prawa->AsString() : QString()).ReadAsString(section, key).trimmed();
     }
     if (AAdres.isEmpty())
         AAdres = program->Variables.ReadAsString(section, key).trimmed();
 }
 
-bool PodpiszXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping, bool AIncludeKeyValue,
-                bool AIncludeSubject, const QString& AFileName, bool ATransformEnveloped, bool ASHA2) {
+bool PodpiszXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping,
+                bool AIncludeKeyValue, bool AIncludeSubject, const QString& AFileName,
+                bool ATransformEnveloped, bool ASHA2) {
     QByteArray signedXml;
     const bool ok = Safely([&] {
         TdmXMLSecure module;
-        signedXml = module.dmSignXML(ASource, ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue, AIncludeSubject,
-                                     AFileName, ATransformEnveloped, ASHA2);
+        signedXml = module.dmSignXML(ASource, ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue,
+                                     AIncludeSubject, AFileName, ATransformEnveloped, ASHA2);
     });
     PodpisanyXML = ok ? signedXml : ASource;
     return ok;
@@ -235,8 +245,8 @@ bool PodpiszDokumentyXML(const QList<QByteArray>& ASources, QList<QByteArray>& A
     QList<QByteArray> signedXml;
     const bool ok = Safely([&] {
         TdmXMLSecure module;
-        module.dmSignXML(ASources, signedXml, ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue, AIncludeSubject,
-                         ATransformEnveloped);
+        module.dmSignXML(ASources, signedXml, ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue,
+                         AIncludeSubject, ATransformEnveloped);
     });
     ASigned = ok ? signedXml : QList<QByteArray>();
     return ok;
@@ -253,13 +263,15 @@ QStringList RaportPodpisuXML(const QByteArray& ASource) {
 
 void SprawdzPodpisXML(const QByteArray& ASource) {
     QString result;
-    ShowInfo(RaportPodpisuXML(ASource).join(u'\n'), QStringLiteral("Weryfikacja podpisu elektronicznego"), true,
-             false, result);
+    ShowInfo(RaportPodpisuXML(ASource).join(u'\n'), QStringLiteral("Weryfikacja podpisu elektronicznego"),
+             true, false, result);
 }
 
 // --- The module ----------------------------------------------------------------------------------
 
-TdmXMLSecure::TdmXMLSecure(QObject* owner) : QObject(owner) { XmlSecContext::Initialise(); }
+TdmXMLSecure::TdmXMLSecure(QObject* owner) : QObject(owner) {
+    XmlSecContext::Initialise();
+}
 
 TdmXMLSecure::~TdmXMLSecure() = default;
 
@@ -271,13 +283,19 @@ void TdmXMLSecure::OdczytajCert(const QByteArray& ACert, const QByteArray& APass
 QByteArray TdmXMLSecure::dmSignXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping,
                                    bool AIncludeKeyValue, bool AIncludeSubject, const QString& AFileName,
                                    bool ATransformEnveloped, bool ASHA2) {
-    Options options{ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue, AIncludeSubject, ATransformEnveloped,
+    Options options{ATimeStamp,
+                    AxAdES,
+                    AEnveloping,
+                    AIncludeKeyValue,
+                    AIncludeSubject,
+                    ATransformEnveloped,
                     ASHA2 || !AFileName.isEmpty()};
     const QByteArray result = Sign({ASource}, nullptr, options);
     if (!AFileName.isEmpty()) {
         QSaveFile file(AFileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
-            throw EKvnError(QStringLiteral("Nie można zapisać podpisanego dokumentu w pliku %1").arg(AFileName));
+            throw EKvnError(
+                QStringLiteral("Nie można zapisać podpisanego dokumentu w pliku %1").arg(AFileName));
     }
     return result;
 }
@@ -285,14 +303,16 @@ QByteArray TdmXMLSecure::dmSignXML(const QByteArray& ASource, bool ATimeStamp, b
 bool TdmXMLSecure::dmSignXML(const QList<QByteArray>& ASources, QList<QByteArray>& ASigned, bool ATimeStamp,
                              bool AxAdES, bool AEnveloping, bool AIncludeKeyValue, bool AIncludeSubject,
                              bool ATransformEnveloped) {
-    Options options{ATimeStamp, AxAdES, AEnveloping, AIncludeKeyValue, AIncludeSubject, ATransformEnveloped, false};
+    Options options{ATimeStamp,          AxAdES, AEnveloping, AIncludeKeyValue, AIncludeSubject,
+                    ATransformEnveloped, false};
     QList<QByteArray> result;
     Sign(ASources, &result, options);
     ASigned = result;
     return true;
 }
 
-QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray>* batch, const Options& options) {
+QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray>* batch,
+                              const Options& options) {
     Setup setup;
     setup.options = options;
     if (options.TimeStamp) {
@@ -323,10 +343,12 @@ QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray
     if (!setup.certificate->HasKey())
         throw EKvnError(QStringLiteral("Certyfikat nie zawiera klucza prywatnego"));
     if (!setup.certificate->IsValidAt(now))
-        throw EKvnError(QStringLiteral("Certyfikat %1 jest nieważny (ważny od %2 do %3)")
-                            .arg(setup.certificate->SubjectDisplayName(),
-                                 setup.certificate->ValidFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                                 setup.certificate->ValidTo().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        throw EKvnError(
+            QStringLiteral("Certyfikat %1 jest nieważny (ważny od %2 do %3)")
+                .arg(
+                    setup.certificate->SubjectDisplayName(),
+                    setup.certificate->ValidFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                    setup.certificate->ValidTo().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     setup.signingTime = options.XAdES ? now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)
                                       : now.toUTC().toString(Qt::ISODate);
     QByteArray last;
@@ -368,7 +390,8 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     RegisterId(target, signature);
 
     XmlNode signedInfo = Add(signature, QStringLiteral("ds:SignedInfo"), 2);
-    Add(signedInfo, QStringLiteral("ds:CanonicalizationMethod"), 3).SetAttribute(QStringLiteral("Algorithm"), kC14N);
+    Add(signedInfo, QStringLiteral("ds:CanonicalizationMethod"), 3)
+        .SetAttribute(QStringLiteral("Algorithm"), kC14N);
     Add(signedInfo, QStringLiteral("ds:SignatureMethod"), 3)
         .SetAttribute(QStringLiteral("Algorithm"), SignatureMethod(certificate, options.Sha256));
     XmlNode reference = Add(signedInfo, QStringLiteral("ds:Reference"), 3);
@@ -376,7 +399,8 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     // ever match the digest, so it is there whatever the caller asked.
     if (options.TransformEnveloped || !options.Enveloping) {
         XmlNode transforms = Add(reference, QStringLiteral("ds:Transforms"), 4);
-        Add(transforms, QStringLiteral("ds:Transform"), 5).SetAttribute(QStringLiteral("Algorithm"), kEnveloped);
+        Add(transforms, QStringLiteral("ds:Transform"), 5)
+            .SetAttribute(QStringLiteral("Algorithm"), kEnveloped);
         Close(transforms, 4);
     }
     Add(reference, QStringLiteral("ds:DigestMethod"), 4).SetAttribute(QStringLiteral("Algorithm"), kSha1);
@@ -390,7 +414,8 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
         XmlNode properties = Add(signedInfo, QStringLiteral("ds:Reference"), 3);
         properties.SetAttribute(QStringLiteral("Type"), kSignedPropertiesType);
         properties.SetAttribute(QStringLiteral("URI"), u'#' + signedPropertiesId);
-        Add(properties, QStringLiteral("ds:DigestMethod"), 4).SetAttribute(QStringLiteral("Algorithm"), kSha1);
+        Add(properties, QStringLiteral("ds:DigestMethod"), 4)
+            .SetAttribute(QStringLiteral("Algorithm"), kSha1);
         Add(properties, QStringLiteral("ds:DigestValue"), 4);
         Close(properties, 3);
     }
@@ -420,7 +445,8 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
         XmlNode signedProperties = Add(qualifyingProperties, QStringLiteral("xades:SignedProperties"), 4);
         signedProperties.SetAttribute(QStringLiteral("Id"), signedPropertiesId);
         RegisterId(target, signedProperties);
-        XmlNode signatureProperties = Add(signedProperties, QStringLiteral("xades:SignedSignatureProperties"), 5);
+        XmlNode signatureProperties =
+            Add(signedProperties, QStringLiteral("xades:SignedSignatureProperties"), 5);
         Add(signatureProperties, QStringLiteral("xades:SigningTime"), 6).SetText(setup.signingTime);
         XmlNode signing = Add(signatureProperties, QStringLiteral("xades:SigningCertificate"), 6);
         XmlNode cert = Add(signing, QStringLiteral("xades:Cert"), 7);
@@ -467,7 +493,8 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
             XmlNode keyValue = Add(keyInfo, QStringLiteral("ds:KeyValue"), 3);
             XmlNode rsa = Add(keyValue, QStringLiteral("ds:RSAKeyValue"), 4);
             AddBase64(rsa, QStringLiteral("ds:Modulus"), modulus, 5);
-            AddBase64(rsa, QStringLiteral("ds:Exponent"), BigNumber(certificate.Key(), OSSL_PKEY_PARAM_RSA_E), 5);
+            AddBase64(rsa, QStringLiteral("ds:Exponent"), BigNumber(certificate.Key(), OSSL_PKEY_PARAM_RSA_E),
+                      5);
             Close(rsa, 4);
             Close(keyValue, 3);
         }
@@ -483,17 +510,19 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     }
 
     if (options.TimeStamp) {
-        const QByteArray token =
-            TimeStampClient::Request(setup.timeStampServer, Sha1(signatureValue.Canonicalize(XmlC14N::Inclusive)));
+        const QByteArray token = TimeStampClient::Request(
+            setup.timeStampServer, Sha1(signatureValue.Canonicalize(XmlC14N::Inclusive)));
         // The properties' closing line goes behind the unsigned ones.
         xmlNodePtr trailing = qualifyingProperties.Raw()->last;
         xmlUnlinkNode(trailing);
         xmlFreeNode(trailing);
         XmlNode unsignedProperties = Add(qualifyingProperties, QStringLiteral("xades:UnsignedProperties"), 4);
-        XmlNode unsignedSignature = Add(unsignedProperties, QStringLiteral("xades:UnsignedSignatureProperties"), 5);
+        XmlNode unsignedSignature =
+            Add(unsignedProperties, QStringLiteral("xades:UnsignedSignatureProperties"), 5);
         XmlNode stamp = Add(unsignedSignature, QStringLiteral("xades:SignatureTimeStamp"), 6);
         stamp.SetAttribute(QStringLiteral("Id"), signatureId + QStringLiteral("-SignatureTimeStamp"));
-        Add(stamp, QStringLiteral("ds:CanonicalizationMethod"), 7).SetAttribute(QStringLiteral("Algorithm"), kC14N);
+        Add(stamp, QStringLiteral("ds:CanonicalizationMethod"), 7)
+            .SetAttribute(QStringLiteral("Algorithm"), kC14N);
         AddBase64(stamp, QStringLiteral("xades:EncapsulatedTimeStamp"), token, 7);
         Close(stamp, 6);
         Close(unsignedSignature, 5);

@@ -27,9 +27,9 @@ void ZapomnijCertyfikat();
 // The remembered certificate, or null.
 const KvnCertificate* ZapamietanyCertyfikat();
 void AdresSerweraZnakowaniaCzasem(QString& AAdres);
-bool PodpiszXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping, bool AIncludeKeyValue,
-                bool AIncludeSubject, const QString& AFileName = {}, bool ATransformEnveloped = false,
-                bool ASHA2 = false);
+bool PodpiszXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping,
+                bool AIncludeKeyValue, bool AIncludeSubject, const QString& AFileName = {},
+                bool ATransformEnveloped = false, bool ASHA2 = false);
 bool PodpiszDokumentyXML(const QList<QByteArray>& ASources, QList<QByteArray>& ASigned, bool ATimeStamp,
                          bool AxAdES, bool AEnveloping, bool AIncludeKeyValue, bool AIncludeSubject,
                          bool ATransformEnveloped);
@@ -52,8 +52,9 @@ public:
     QByteArray dmSignXML(const QByteArray& ASource, bool ATimeStamp, bool AxAdES, bool AEnveloping,
                          bool AIncludeKeyValue, bool AIncludeSubject, const QString& AFileName,
                          bool ATransformEnveloped, bool ASHA2);
-    bool dmSignXML(const QList<QByteArray>& ASources, QList<QByteArray>& ASigned, bool ATimeStamp, bool AxAdES,
-                   bool AEnveloping, bool AIncludeKeyValue, bool AIncludeSubject, bool ATransformEnveloped);
+    bool dmSignXML(const QList<QByteArray>& ASources, QList<QByteArray>& ASigned, bool ATimeStamp,
+                   bool AxAdES, bool AEnveloping, bool AIncludeKeyValue, bool AIncludeSubject,
+                   bool ATransformEnveloped);
     QStringList dmVerifySignXML(const QByteArray& ASource);
 
     struct Options;

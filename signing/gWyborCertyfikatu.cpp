@@ -20,9 +20,8 @@ bool AskPassword(const QString& fileName, QString& password) {
     dialog.setWindowTitle(QStringLiteral("Hasło certyfikatu"));
     dialog.setLabelText(QStringLiteral("Hasło klucza prywatnego z pliku %1:").arg(fileName));
     dialog.setTextEchoMode(QLineEdit::Password);
-    const bool ok = KvnModal::Run(dialog, [](QWidget& window) {
-        return static_cast<QDialog&>(window).exec() == QDialog::Accepted;
-    });
+    const bool ok = KvnModal::Run(
+        dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
     password = dialog.textValue();
     return ok;
 }
@@ -46,9 +45,9 @@ TdlgWyborCertyfikatu::TdlgWyborCertyfikatu(QWidget* parent) : TdlgDialogs(parent
     acnOK()->setText(QStringLiteral("Pobierz"));
     grdCertyfikaty = new QTableWidget(0, 5, this);
     grdCertyfikaty->setObjectName(QStringLiteral("grdCertyfikaty"));
-    grdCertyfikaty->setHorizontalHeaderLabels({QStringLiteral("Wystawiony dla"), QStringLiteral("Wystawiony przez"),
-                                               QStringLiteral("Ważny od"), QStringLiteral("Ważny do"),
-                                               QStringLiteral("Identyfikator")});
+    grdCertyfikaty->setHorizontalHeaderLabels({QStringLiteral("Wystawiony dla"),
+                                               QStringLiteral("Wystawiony przez"), QStringLiteral("Ważny od"),
+                                               QStringLiteral("Ważny do"), QStringLiteral("Identyfikator")});
     grdCertyfikaty->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCertyfikaty->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCertyfikaty->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -92,10 +91,10 @@ void TdlgWyborCertyfikatu::UpdateCertificates() {
         if (!certificate->HasKey() || !certificate->IsValidAt(now))
             continue;
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-        const QStringList cells = {certificate->SubjectDisplayName().left(50), certificate->IssuerDisplayName().left(50),
-                                   certificate->ValidFrom().toLocalTime().toString(format),
-                                   certificate->ValidTo().toLocalTime().toString(format),
-                                   certificate->SerialText().left(50)};
+        const QStringList cells = {
+            certificate->SubjectDisplayName().left(50), certificate->IssuerDisplayName().left(50),
+            certificate->ValidFrom().toLocalTime().toString(format),
+            certificate->ValidTo().toLocalTime().toString(format), certificate->SerialText().left(50)};
         grdCertyfikaty->insertRow(Ilosc);
         for (int column = 0; column < cells.size(); ++column)
             grdCertyfikaty->setItem(Ilosc, column, new QTableWidgetItem(cells.at(column)));

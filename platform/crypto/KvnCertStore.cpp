@@ -60,16 +60,20 @@ std::unique_ptr<KvnCertificate> LoadFile(const QString& path) {
 } // namespace
 
 QString KvnCertStore::Folder() {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kvn/certyfikaty");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/kvn/certyfikaty");
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
 }
 
-void KvnCertStore::SetPasswordPrompt(PasswordPrompt prompt) { Prompt() = std::move(prompt); }
+void KvnCertStore::SetPasswordPrompt(PasswordPrompt prompt) {
+    Prompt() = std::move(prompt);
+}
 
-void KvnCertStore::ForgetPasswords() { Passwords().clear(); }
+void KvnCertStore::ForgetPasswords() {
+    Passwords().clear();
+}
 
 void KvnCertStore::Load() {
     m_certificates.clear();

@@ -66,7 +66,9 @@ int GivenPassword(char* buffer, int size, int, void* userData) {
     return static_cast<int>(password->size());
 }
 
-bool LooksLikePem(const QByteArray& data) { return data.contains("-----BEGIN "); }
+bool LooksLikePem(const QByteArray& data) {
+    return data.contains("-----BEGIN ");
+}
 
 std::unique_ptr<KvnCertificate> FromPem(const QByteArray& data, const QByteArray& password) {
     const Bio certificates = MemoryBio(data);
@@ -80,7 +82,8 @@ std::unique_ptr<KvnCertificate> FromPem(const QByteArray& data, const QByteArray
         key = PEM_read_bio_PrivateKey(keys.get(), nullptr, GivenPassword, &secret);
         if (key == nullptr) {
             X509_free(certificate);
-            throw EKvnError(QStringLiteral("Nie można odczytać klucza prywatnego certyfikatu (błędne hasło?)"));
+            throw EKvnError(
+                QStringLiteral("Nie można odczytać klucza prywatnego certyfikatu (błędne hasło?)"));
         }
     }
     auto result = std::make_unique<KvnCertificate>(certificate, key);
@@ -170,7 +173,9 @@ std::unique_ptr<KvnCertificate> KvnCertificate::Copy() const {
     return copy;
 }
 
-void KvnCertificate::AddToChain(X509* certificate) { sk_X509_push(m_chain, certificate); }
+void KvnCertificate::AddToChain(X509* certificate) {
+    sk_X509_push(m_chain, certificate);
+}
 
 QByteArray KvnCertificate::Der() const {
     unsigned char* bytes = nullptr;
@@ -203,12 +208,24 @@ QString KvnCertificate::SerialDecimal() const {
     return result;
 }
 
-QString KvnCertificate::SubjectDisplayName() const { return DisplayName(X509_get_subject_name(m_certificate)); }
-QString KvnCertificate::IssuerDisplayName() const { return DisplayName(X509_get_issuer_name(m_certificate)); }
-QString KvnCertificate::SubjectName() const { return Rfc2253(X509_get_subject_name(m_certificate)); }
-QString KvnCertificate::IssuerName() const { return Rfc2253(X509_get_issuer_name(m_certificate)); }
-QDateTime KvnCertificate::ValidFrom() const { return AsnTime(X509_get0_notBefore(m_certificate)); }
-QDateTime KvnCertificate::ValidTo() const { return AsnTime(X509_get0_notAfter(m_certificate)); }
+QString KvnCertificate::SubjectDisplayName() const {
+    return DisplayName(X509_get_subject_name(m_certificate));
+}
+QString KvnCertificate::IssuerDisplayName() const {
+    return DisplayName(X509_get_issuer_name(m_certificate));
+}
+QString KvnCertificate::SubjectName() const {
+    return Rfc2253(X509_get_subject_name(m_certificate));
+}
+QString KvnCertificate::IssuerName() const {
+    return Rfc2253(X509_get_issuer_name(m_certificate));
+}
+QDateTime KvnCertificate::ValidFrom() const {
+    return AsnTime(X509_get0_notBefore(m_certificate));
+}
+QDateTime KvnCertificate::ValidTo() const {
+    return AsnTime(X509_get0_notAfter(m_certificate));
+}
 
 bool KvnCertificate::IsValidAt(const QDateTime& moment) const {
     const QDateTime utc = moment.toUTC();

@@ -18,24 +18,32 @@
 class SigningTestBed {
 public:
     SigningTestBed() : server(ca.IssueServer()) {
-        server.Post(QStringLiteral("/tsa"), [this](const httplib::Request& request, httplib::Response& response) {
-            if (!tsaUp) {
-                response.status = 503;
-                return;
-            }
-            response.set_content(TimeStamp(request.body), "application/timestamp-reply");
-        });
+        server.Post(QStringLiteral("/tsa"),
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        if (!tsaUp) {
+                            response.status = 503;
+                            return;
+                        }
+                        response.set_content(TimeStamp(request.body), "application/timestamp-reply");
+                    });
         server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(crl.toStdString(), "application/pkix-crl");
         });
         server.Start();
-        const QString point = QStringLiteral("crlDistributionPoints=URI:") + server.Url(QStringLiteral("/crl.der"));
-        signer = ca.Issue({QStringLiteral("Jan Podpisujący"), {point},
-                           QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
-        revoked = ca.Issue({QStringLiteral("Odwołany Lekarz"), {point},
-                            QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
-        tsa = ca.Issue({QStringLiteral("Testowy TSA"), {QStringLiteral("extendedKeyUsage=critical,timeStamping")},
-                        QStringLiteral("critical,digitalSignature"), true});
+        const QString point =
+            QStringLiteral("crlDistributionPoints=URI:") + server.Url(QStringLiteral("/crl.der"));
+        signer = ca.Issue({QStringLiteral("Jan Podpisujący"),
+                           {point},
+                           QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                           true});
+        revoked = ca.Issue({QStringLiteral("Odwołany Lekarz"),
+                            {point},
+                            QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                            true});
+        tsa = ca.Issue({QStringLiteral("Testowy TSA"),
+                        {QStringLiteral("extendedKeyUsage=critical,timeStamping")},
+                        QStringLiteral("critical,digitalSignature"),
+                        true});
         crl = ca.Crl({&revoked});
         caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
     }

@@ -16,8 +16,9 @@ const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
 const XmlNamespaces kNs{{QStringLiteral("ds"), kDs}, {QStringLiteral("xades"), kXades}};
 
-const QByteArray kZId = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dokument Id=\"dok-1\" xmlns=\"urn:test\">\n"
-                        "  <pacjent>Jan Kowalski</pacjent>\n  <opis>Zażółć gęślą jaźń</opis>\n</dokument>";
+const QByteArray kZId =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dokument Id=\"dok-1\" xmlns=\"urn:test\">\n"
+    "  <pacjent>Jan Kowalski</pacjent>\n  <opis>Zażółć gęślą jaźń</opis>\n</dokument>";
 const QByteArray kBezId = "<dokument ID=\"nie-to\">\r\n  <pacjent>Jan Kowalski</pacjent>\n</dokument>";
 
 void WriteFile(const QString& path, const QByteArray& data) {
@@ -45,7 +46,8 @@ protected:
         SysdbaSessionTest::SetUp();
         // An empty personal store: signatures take the remembered certificate or none.
         qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"), bed->caFile);
+        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                       bed->caFile);
         program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
                                          QStringLiteral("SerwerZnakowaniaCzasem"), bed->TsaUrl());
         bed->tsaUp = true;
@@ -60,10 +62,15 @@ protected:
 
     // xmlsec1's own verdict, with the certificate checked against the test authority.
     static int Xmlsec1(const QString& file, bool rootId) {
-        QStringList arguments = {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), bed->caFile,
-                                 QStringLiteral("--enabled-key-data"), QStringLiteral("x509"),
-                                 QStringLiteral("--id-attr:Id"), kXades + QStringLiteral(":SignedProperties"),
-                                 QStringLiteral("--id-attr:Id"), kDs + QStringLiteral(":Object")};
+        QStringList arguments = {QStringLiteral("--verify"),
+                                 QStringLiteral("--trusted-pem"),
+                                 bed->caFile,
+                                 QStringLiteral("--enabled-key-data"),
+                                 QStringLiteral("x509"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 kXades + QStringLiteral(":SignedProperties"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 kDs + QStringLiteral(":Object")};
         if (rootId)
             arguments << QStringLiteral("--id-attr:Id") << QStringLiteral("urn:test:dokument");
         QByteArray output;
@@ -114,20 +121,27 @@ TEST_F(XMLSecureTest, EveryProfileVerifiesAndATamperedOneDoesNot) {
 
             const XmlDocument dokument = XmlDocument::Parse(podpisany);
             const XmlNode podpis = dokument.XPathNode(QStringLiteral("//ds:Signature"), kNs);
-            const QString metoda = podpis.XPathString(QStringLiteral("ds:SignedInfo/ds:SignatureMethod/@Algorithm"), kNs);
+            const QString metoda =
+                podpis.XPathString(QStringLiteral("ds:SignedInfo/ds:SignatureMethod/@Algorithm"), kNs);
             EXPECT_EQ(metoda.endsWith(QLatin1String("sha256")), p.sha2 || p.zPlikiem) << metoda.toStdString();
-            const XmlNode referencja = podpis.XPathNode(QStringLiteral("ds:SignedInfo/ds:Reference[not(@Type)]"), kNs);
+            const XmlNode referencja =
+                podpis.XPathNode(QStringLiteral("ds:SignedInfo/ds:Reference[not(@Type)]"), kNs);
             EXPECT_EQ(referencja.XPathString(QStringLiteral("ds:DigestMethod/@Algorithm"), kNs),
                       QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1"));
             const QString uri = referencja.Attribute(QStringLiteral("URI"));
-            const QString oczekiwany = zId ? QStringLiteral("#dok-1") : p.otaczajacy ? QStringLiteral("#id-N") : QString();
-            EXPECT_EQ(QString(uri).replace(QRegularExpression(QStringLiteral("^#id-\\d+$")), QStringLiteral("#id-N")),
+            const QString oczekiwany = zId            ? QStringLiteral("#dok-1")
+                                       : p.otaczajacy ? QStringLiteral("#id-N")
+                                                      : QString();
+            EXPECT_EQ(QString(uri).replace(QRegularExpression(QStringLiteral("^#id-\\d+$")),
+                                           QStringLiteral("#id-N")),
                       oczekiwany);
             // The enveloped transform wherever the signature lies inside what it signs.
             EXPECT_EQ(!referencja.XPathNode(QStringLiteral("ds:Transforms/ds:Transform"), kNs).IsNull(),
                       !p.otaczajacy || p.transformata);
-            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:SignedProperties"), kNs).IsNull(), p.xades || p.czas);
-            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:EncapsulatedTimeStamp"), kNs).IsNull(), p.czas);
+            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:SignedProperties"), kNs).IsNull(),
+                      p.xades || p.czas);
+            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:EncapsulatedTimeStamp"), kNs).IsNull(),
+                      p.czas);
 
             QByteArray zmieniony = podpisany;
             zmieniony.replace("Kowalski", "Kowalsky");
@@ -142,11 +156,13 @@ TEST_F(XMLSecureTest, XadesCarriesTheCertificateDigestAndAVerifiableTimeStamp) {
     ASSERT_TRUE(PodpiszXML(kZId, true, true, false, true, false)) << BladPodpisu.toStdString();
     const XmlDocument dokument = XmlDocument::Parse(PodpisanyXML);
     QByteArray der;
-    SigningTestBed::Run(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-outform"), QStringLiteral("DER")},
-                        &der, bed->signer.CertificatePem());
+    SigningTestBed::Run(QStringLiteral("openssl"),
+                        {QStringLiteral("x509"), QStringLiteral("-outform"), QStringLiteral("DER")}, &der,
+                        bed->signer.CertificatePem());
     QByteArray skrot;
-    SigningTestBed::Run(QStringLiteral("openssl"), {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-binary")},
-                        &skrot, der);
+    SigningTestBed::Run(QStringLiteral("openssl"),
+                        {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-binary")}, &skrot,
+                        der);
     EXPECT_EQ(dokument.XPathString(QStringLiteral("//xades:CertDigest/ds:DigestValue"), kNs).toLatin1(),
               skrot.toBase64());
     EXPECT_FALSE(dokument.XPathNode(QStringLiteral("//xades:SignaturePolicyImplied"), kNs).IsNull());
@@ -156,12 +172,13 @@ TEST_F(XMLSecureTest, XadesCarriesTheCertificateDigestAndAVerifiableTimeStamp) {
     const QString dane = bed->Path(QStringLiteral("wartosc.c14n"));
     const QString znacznik = bed->Path(QStringLiteral("znacznik.tst"));
     WriteFile(dane, wartosc.Canonicalize(XmlC14N::Inclusive));
-    WriteFile(znacznik, QByteArray::fromBase64(
-                            dokument.XPathString(QStringLiteral("//xades:EncapsulatedTimeStamp"), kNs).toLatin1()));
+    WriteFile(znacznik,
+              QByteArray::fromBase64(
+                  dokument.XPathString(QStringLiteral("//xades:EncapsulatedTimeStamp"), kNs).toLatin1()));
     QByteArray wynik;
     EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
-                                  {QStringLiteral("ts"), QStringLiteral("-verify"), QStringLiteral("-data"), dane,
-                                   QStringLiteral("-in"), znacznik, QStringLiteral("-token_in"),
+                                  {QStringLiteral("ts"), QStringLiteral("-verify"), QStringLiteral("-data"),
+                                   dane, QStringLiteral("-in"), znacznik, QStringLiteral("-token_in"),
                                    QStringLiteral("-CAfile"), bed->caFile},
                                   &wynik),
               0)
@@ -172,7 +189,8 @@ TEST_F(XMLSecureTest, WithoutATimeStampNothingIsSigned) {
     const QString plik = bed->Path(QStringLiteral("bez-znacznika.xml"));
     for (const bool adres : {false, true}) {
         SCOPED_TRACE(adres ? "serwer nie działa" : "brak adresu");
-        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("SerwerZnakowaniaCzasem"),
+        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
+                                         QStringLiteral("SerwerZnakowaniaCzasem"),
                                          adres ? bed->TsaUrl() : QString());
         bed->tsaUp = false;
         EXPECT_FALSE(PodpiszXML(kZId, true, true, false, true, false, plik));
@@ -210,11 +228,12 @@ TEST_F(XMLSecureTest, ABatchSharesOneSigningTimeAndStopsAtAMalformedDocument) {
     EXPECT_EQ(czasy.at(0), czasy.at(1));
     EXPECT_EQ(czasy.at(1), czasy.at(2));
 
-    EXPECT_FALSE(PodpiszDokumentyXML({kZId, kBezId, "<dokument><otwarty></dokument>"}, podpisane, false, true, false,
-                                     true, false, true));
+    EXPECT_FALSE(PodpiszDokumentyXML({kZId, kBezId, "<dokument><otwarty></dokument>"}, podpisane, false, true,
+                                     false, true, false, true));
     EXPECT_TRUE(podpisane.isEmpty());
     EXPECT_TRUE(PodpisanyXML.isEmpty());
-    EXPECT_TRUE(BladPodpisu.startsWith(QStringLiteral("Niepoprawny dokument XML"))) << BladPodpisu.toStdString();
+    EXPECT_TRUE(BladPodpisu.startsWith(QStringLiteral("Niepoprawny dokument XML")))
+        << BladPodpisu.toStdString();
 }
 
 TEST_F(XMLSecureTest, AStoredCertificateMustBeValidNow) {
@@ -224,8 +243,12 @@ TEST_F(XMLSecureTest, AStoredCertificateMustBeValidNow) {
     } przypadki[] = {{"wygasły", -3 * 24 * 3600, -24 * 3600}, {"jeszcze nieważny", 24 * 3600, 3 * 24 * 3600}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        const TestCertificate c = bed->ca.Issue({QStringLiteral("Nieważny"), {}, QStringLiteral("critical,digitalSignature"),
-                                                 true, p.od, p.doKonca});
+        const TestCertificate c = bed->ca.Issue({QStringLiteral("Nieważny"),
+                                                 {},
+                                                 QStringLiteral("critical,digitalSignature"),
+                                                 true,
+                                                 p.od,
+                                                 p.doKonca});
         OdczytajCertyfikat(SigningTestBed::Pem(c), {});
         ASSERT_TRUE(JestZapamietanyCertyfikat());
         EXPECT_FALSE(PodpiszXML(kZId, false, true, false, true, false));
@@ -258,12 +281,13 @@ TEST_F(XMLSecureTest, TheReportNamesWhatIsWrong) {
     ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, true));
     const QByteArray dobry = PodpisanyXML;
     const QStringList raport = RaportPodpisuXML(dobry);
-    EXPECT_TRUE(raport.contains(QStringLiteral("Sygnatura jest poprawna"))) << raport.join(u'\n').toStdString();
+    EXPECT_TRUE(raport.contains(QStringLiteral("Sygnatura jest poprawna")))
+        << raport.join(u'\n').toStdString();
     EXPECT_TRUE(raport.contains(QStringLiteral("Referencje są poprawne")));
     EXPECT_TRUE(raport.at(3).startsWith(QStringLiteral("Wystawca : CN=Testowe CA")));
 
-    EXPECT_EQ(RaportPodpisuXML(kZId),
-              QStringList({QStringLiteral("Wystąpił błąd podczas weryfikacji"), QStringLiteral("--> Brak podpisu w danych XML")}));
+    EXPECT_EQ(RaportPodpisuXML(kZId), QStringList({QStringLiteral("Wystąpił błąd podczas weryfikacji"),
+                                                   QStringLiteral("--> Brak podpisu w danych XML")}));
 
     // Without the subject the names are empty.
     ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false));
@@ -284,7 +308,8 @@ TEST_F(XMLSecureTest, TheReportNamesWhatIsWrong) {
         SCOPED_TRACE(c.nazwa);
         OdczytajCertyfikat(c.certyfikat, {});
         ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false)) << BladPodpisu.toStdString();
-        EXPECT_TRUE(RaportPodpisuXML(PodpisanyXML).contains(c.linia)) << RaportPodpisuXML(PodpisanyXML).join(u'\n').toStdString();
+        EXPECT_TRUE(RaportPodpisuXML(PodpisanyXML).contains(c.linia))
+            << RaportPodpisuXML(PodpisanyXML).join(u'\n').toStdString();
     }
 }
 
