@@ -36,7 +36,8 @@ protected:
     }
 
     TestCertificate Signer(const QString& name, qint64 from = -3600, qint64 to = 2 * 24 * 3600) {
-        return ca.Issue({name, {}, QStringLiteral("critical,digitalSignature,nonRepudiation"), true, from, to});
+        return ca.Issue(
+            {name, {}, QStringLiteral("critical,digitalSignature,nonRepudiation"), true, from, to});
     }
 
     static inline TestCertificateAuthority ca{QStringLiteral("Testowe CA")};
@@ -46,7 +47,9 @@ protected:
 TEST_F(WyborCertyfikatuTest, TheStoreFolderIsTheUsersOwn) {
     const QString folder = KvnCertStore::Folder();
     EXPECT_EQ(folder, home.path() + QStringLiteral("/kvn/certyfikaty"));
-    EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther), 0);
+    EXPECT_EQ(QFile::permissions(folder) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              0);
 }
 
 TEST_F(WyborCertyfikatuTest, OnlyCertificatesThatCanSignNowAreListed) {
@@ -55,7 +58,8 @@ TEST_F(WyborCertyfikatuTest, OnlyCertificatesThatCanSignNowAreListed) {
     const TestCertificate dobry = Signer(QStringLiteral("Dobry"));
     Put(QStringLiteral("2.p12"), dobry.Pkcs12({}));
     Put(QStringLiteral("3.cer"), Signer(QStringLiteral("Bez klucza")).CertificateDer());
-    Put(QStringLiteral("4.pem"), SigningTestBed::Pem(Signer(QStringLiteral("Jutrzejszy"), 24 * 3600, 3 * 24 * 3600)));
+    Put(QStringLiteral("4.pem"),
+        SigningTestBed::Pem(Signer(QStringLiteral("Jutrzejszy"), 24 * 3600, 3 * 24 * 3600)));
 
     TdlgWyborCertyfikatu dialog;
     dialog.Install();
@@ -78,7 +82,8 @@ TEST_F(WyborCertyfikatuTest, OnlyCertificatesThatCanSignNowAreListed) {
 TEST_F(WyborCertyfikatuTest, ASerialIsShownAsHexadecimalPairs) {
     TestCertificateSpec spec{QStringLiteral("Numer"), {}, QStringLiteral("critical,digitalSignature"), true};
     spec.Serial = QByteArray("\x01\x0a\xff", 3);
-    EXPECT_EQ(KvnCertificate::Load(ca.Issue(spec).CertificatePem())->SerialText(), QStringLiteral("01 0A FF"));
+    EXPECT_EQ(KvnCertificate::Load(ca.Issue(spec).CertificatePem())->SerialText(),
+              QStringLiteral("01 0A FF"));
     // A second issuer may give the same serial: the certificates still differ by issuer.
     TestCertificateAuthority drugie(QStringLiteral("Drugie CA"));
     const auto drugi = KvnCertificate::Load(drugie.Issue(spec).CertificatePem());
@@ -120,7 +125,8 @@ TEST_F(WyborCertyfikatuTest, RememberModeAsksOnceForASeries) {
 
 TEST_F(WyborCertyfikatuTest, ASealedKeyAsksItsPasswordOncePerRun) {
     const QString haslo = QStringLiteral("Hasło-Klucza");
-    Put(QStringLiteral("zaszyfrowany.pem"), SigningTestBed::Pem(Signer(QStringLiteral("Zaszyfrowany")), haslo));
+    Put(QStringLiteral("zaszyfrowany.pem"),
+        SigningTestBed::Pem(Signer(QStringLiteral("Zaszyfrowany")), haslo));
     Put(QStringLiteral("starszy.pfx"), Signer(QStringLiteral("Starszy")).Pkcs12(haslo, true));
     QStringList pytania;
     QString podane = QStringLiteral("złe");
