@@ -38,7 +38,8 @@ TdlgCertOsoby::TdlgCertOsoby(QWidget* parent) : TdlgDialogs(parent) {
             [this](bool jawne) { HCert->setEchoMode(jawne ? QLineEdit::Normal : QLineEdit::Password); });
     pola->addRow(QString(), PokazHaslo);
     DataLayout()->addLayout(pola);
-    DataLayout()->addWidget(new QLabel(QStringLiteral("UWAGA : Hasło jest zapamiętywane w postaci zaszyfrowanej"), this));
+    DataLayout()->addWidget(
+        new QLabel(QStringLiteral("UWAGA : Hasło jest zapamiętywane w postaci zaszyfrowanej"), this));
     auto* przyciski = new QHBoxLayout;
     auto* btnPobierz = new TKvnBitBtn(QStringLiteral("Pobierz certyfikat"), this);
     btnPobierz->setObjectName(QStringLiteral("btnPobierz"));

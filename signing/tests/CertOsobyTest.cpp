@@ -48,8 +48,9 @@ protected:
     }
 
     QVariant Kolumna(const char* nazwa) {
-        return database->Select(QStringLiteral("SELECT %1 FROM OSOBY_CERTYFIKATY WHERE OSOBA = :k").arg(QLatin1String(nazwa)),
-                                {osoba});
+        return database->Select(
+            QStringLiteral("SELECT %1 FROM OSOBY_CERTYFIKATY WHERE OSOBA = :k").arg(QLatin1String(nazwa)),
+            {osoba});
     }
 
     int osoba = 0;
