@@ -62,24 +62,28 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         TKvnProgram program;
         TestCertificateAuthority ca;
-        const TestCertificate signer =
-            ca.Issue({QStringLiteral("Lekarz Podpisujący"), {}, QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
+        const TestCertificate signer = ca.Issue({QStringLiteral("Lekarz Podpisujący"),
+                                                 {},
+                                                 QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                                                 true});
         const QString caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
         const QString certFile = signer.WriteCertificate(dir.filePath(QStringLiteral("cert.pem")));
         const QString keyFile = signer.WriteKey(dir.filePath(QStringLiteral("key.pem")));
-        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"), caFile);
+        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                      caFile);
         OdczytajCertyfikat(signer.CertificatePem() + signer.KeyPem(), {});
 
         const QByteArray document = Document(bench::Size(1024 * 1024, 16 * 1024), "dok");
         const QString templateFile = dir.filePath(QStringLiteral("szablon.xml"));
         const QString signedFile = dir.filePath(QStringLiteral("podpisany.xml"));
         Write(templateFile, Template(document));
-        const QStringList ids = {QStringLiteral("--id-attr:Id"), QStringLiteral("urn:hl7-org:v3:ClinicalDocument"),
+        const QStringList ids = {QStringLiteral("--id-attr:Id"),
+                                 QStringLiteral("urn:hl7-org:v3:ClinicalDocument"),
                                  QStringLiteral("--id-attr:Id"),
                                  QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties")};
         const auto baseline = [&] {
-            Xmlsec1(QStringList{QStringLiteral("--sign"), QStringLiteral("--privkey-pem"), keyFile + u',' + certFile,
-                                QStringLiteral("--output"), signedFile}
+            Xmlsec1(QStringList{QStringLiteral("--sign"), QStringLiteral("--privkey-pem"),
+                                keyFile + u',' + certFile, QStringLiteral("--output"), signedFile}
                     << ids << templateFile);
             Xmlsec1(QStringList{QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), caFile,
                                 QStringLiteral("--enabled-key-data"), QStringLiteral("x509")}
@@ -104,7 +108,8 @@ int main(int argc, char** argv) {
             if (!PodpiszDokumentyXML(sources, signedDocuments, false, true, false, true, false, true))
                 throw EKvnError(BladPodpisu);
         });
-        std::printf("batch of %d documents of 30 KB: %.2f ms per document (best of 3)\n", count, batch / count);
+        std::printf("batch of %d documents of 30 KB: %.2f ms per document (best of 3)\n", count,
+                    batch / count);
         ZapomnijCertyfikat();
         return 0;
     });

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <openssl/ocsp.h>
 #include <openssl/pem.h>
 #include <openssl/ts.h>
 #include <openssl/x509v3.h>
@@ -29,6 +30,16 @@ public:
         server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(crl.toStdString(), "application/pkix-crl");
         });
+        server.Post(QStringLiteral("/ocsp"),
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        response.set_content(Ocsp(request.body), "application/ocsp-response");
+                    });
+        server.Get(QStringLiteral("/duzy"), [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(4 * 1024 * 1024, 'x'), "application/octet-stream");
+        });
+        server.Post(QStringLiteral("/duzy"), [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(4 * 1024 * 1024, 'x'), "application/octet-stream");
+        });
         server.Start();
         const QString point =
             QStringLiteral("crlDistributionPoints=URI:") + server.Url(QStringLiteral("/crl.der"));
@@ -45,6 +56,16 @@ public:
                         QStringLiteral("critical,digitalSignature"),
                         true});
         crl = ca.Crl({&revoked});
+        const QString responder =
+            QStringLiteral("authorityInfoAccess=OCSP;URI:") + server.Url(QStringLiteral("/ocsp"));
+        ocspGood = ca.Issue({QStringLiteral("Dobry w OCSP"),
+                             {responder},
+                             QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                             true});
+        ocspRevoked = ca.Issue({QStringLiteral("Odwołany w OCSP"),
+                                {responder},
+                                QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                                true});
         caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
     }
 
@@ -76,11 +97,46 @@ public:
     TestCertificate signer;
     TestCertificate revoked;
     TestCertificate tsa;
+    TestCertificate ocspGood;
+    TestCertificate ocspRevoked;
     QByteArray crl;
     QString caFile;
     bool tsaUp = true;
 
 private:
+    // The responder is the authority itself; ocspRevoked is revoked, everything else good.
+    std::string Ocsp(const std::string& body) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(body.data());
+        OCSP_REQUEST* request = d2i_OCSP_REQUEST(nullptr, &bytes, static_cast<long>(body.size()));
+        OCSP_BASICRESP* basic = OCSP_BASICRESP_new();
+        ASN1_TIME* now = X509_gmtime_adj(nullptr, -60);
+        ASN1_TIME* next = X509_gmtime_adj(nullptr, 3600);
+        for (int i = 0; request && i < OCSP_request_onereq_count(request); ++i) {
+            OCSP_CERTID* id = OCSP_onereq_get0_id(OCSP_request_onereq_get0(request, i));
+            ASN1_INTEGER* serial = nullptr;
+            OCSP_id_get0_info(nullptr, nullptr, nullptr, &serial, id);
+            const bool odwolany =
+                ASN1_INTEGER_cmp(serial, X509_get0_serialNumber(ocspRevoked.Certificate.get())) == 0;
+            OCSP_basic_add1_status(basic, id, odwolany ? V_OCSP_CERTSTATUS_REVOKED : V_OCSP_CERTSTATUS_GOOD,
+                                   odwolany ? OCSP_REVOKED_STATUS_KEYCOMPROMISE : -1,
+                                   odwolany ? now : nullptr, now, next);
+        }
+        if (request)
+            OCSP_copy_nonce(basic, request);
+        OCSP_basic_sign(basic, ca.Root().Certificate.get(), ca.Root().Key.get(), EVP_sha256(), nullptr, 0);
+        OCSP_RESPONSE* response = OCSP_response_create(OCSP_RESPONSE_STATUS_SUCCESSFUL, basic);
+        unsigned char* der = nullptr;
+        const int length = i2d_OCSP_RESPONSE(response, &der);
+        std::string result(reinterpret_cast<const char*>(der), static_cast<size_t>(std::max(length, 0)));
+        OPENSSL_free(der);
+        OCSP_RESPONSE_free(response);
+        OCSP_BASICRESP_free(basic);
+        OCSP_REQUEST_free(request);
+        ASN1_TIME_free(now);
+        ASN1_TIME_free(next);
+        return result;
+    }
+
     static ASN1_INTEGER* Serial(TS_RESP_CTX*, void*) {
         ASN1_INTEGER* serial = ASN1_INTEGER_new();
         ASN1_INTEGER_set(serial, 1);

@@ -6,7 +6,10 @@
 #include "signing/tests/SigningTestBed.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include "ui/forms/KvnModal.h"
+
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -203,6 +206,28 @@ TEST_F(XMLSecureTest, WithoutATimeStampNothingIsSigned) {
     }
 }
 
+TEST_F(XMLSecureTest, AnOversizedTimeStampAnswerFailsTheSignature) {
+    program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
+                                     QStringLiteral("SerwerZnakowaniaCzasem"),
+                                     bed->server.Url(QStringLiteral("/duzy")));
+    EXPECT_FALSE(PodpiszXML(kZId, true, true, false, true, false));
+    EXPECT_EQ(PodpisanyXML, kZId);
+    EXPECT_TRUE(BladPodpisu.startsWith(QStringLiteral("Błąd znacznika czasu"))) << BladPodpisu.toStdString();
+}
+
+TEST_F(XMLSecureTest, TheReportIsShownInTheTextWindow) {
+    KvnModalScope modal;
+    QString tekst;
+    modal.Next([&](QWidget& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Weryfikacja podpisu elektronicznego"));
+        if (auto* pole = okno.findChild<QPlainTextEdit*>())
+            tekst = pole->toPlainText();
+        return true;
+    });
+    SprawdzPodpisXML(kZId);
+    EXPECT_EQ(tekst, QStringLiteral("Wystąpił błąd podczas weryfikacji\n--> Brak podpisu w danych XML"));
+}
+
 TEST_F(XMLSecureTest, Base64LinesAndTheFinalLineFeed) {
     // The signature value of a 2048-bit key is 344 characters: lines of 64 and a shorter last one.
     ASSERT_TRUE(PodpiszXML(kBezId, false, false, false, false, false));
@@ -303,6 +328,9 @@ TEST_F(XMLSecureTest, TheReportNamesWhatIsWrong) {
         {"samopodpisany", SigningTestBed::Pem(TestCertificateAuthority(QStringLiteral("Sam Sobie")).Root()),
          QStringLiteral("Certyfikat nie jest zaufany")},
         {"odwołany", SigningTestBed::Pem(bed->revoked), QStringLiteral("Certyfikat jest nieważny")},
+        {"odwołany w OCSP", SigningTestBed::Pem(bed->ocspRevoked),
+         QStringLiteral("Certyfikat jest nieważny")},
+        {"dobry w OCSP", SigningTestBed::Pem(bed->ocspGood), QStringLiteral("Referencje są poprawne")},
     };
     for (const auto& c : certyfikaty) {
         SCOPED_TRACE(c.nazwa);
