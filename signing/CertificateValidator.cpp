@@ -32,11 +32,7 @@ bool Fetch(const QString& url, const QByteArray* body, const QByteArray& content
     if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
         return false;
     HttpClient http;
-    http.SetMaxResponseSize(limit);
-    http.SetTimeout(30000);
-    const QString caFile = SigningSettings::CaFile();
-    if (!caFile.isEmpty())
-        http.SetCaFile(caFile);
+    SigningSettings::PrepareHttp(http, limit);
     const bool ok = body ? http.Post(url, *body, {{"Content-Type", contentType}}) : http.Get(url);
     if (!ok || http.Response().StatusCode != 200)
         return false;

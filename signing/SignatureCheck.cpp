@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
-const QString kSignedPropertiesType = QStringLiteral("http://uri.etsi.org/01903#SignedProperties");
+const QString& kDs = XmlSecContext::kDs;
+const QString& kXades = XmlSecContext::kXades;
+const QString& kSignedPropertiesType = XmlSecContext::kSignedPropertiesType;
 
 XmlNode FindSignature(const XmlNode& root) {
     if (root.LocalName() == QLatin1String("Signature") && root.NamespaceUri() == kDs)

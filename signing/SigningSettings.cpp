@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "platform/net/HttpClient.h"
 
 QString SigningSettings::CaFile() {
     const TKvnProgram* program = TKvnProgram::Current();
@@ -9,4 +10,12 @@ QString SigningSettings::CaFile() {
                          .ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"))
                          .trimmed()
                    : QString();
+}
+
+void SigningSettings::PrepareHttp(HttpClient& http, qint64 maxAnswer) {
+    http.SetMaxResponseSize(maxAnswer);
+    http.SetTimeout(30000);
+    const QString caFile = CaFile();
+    if (!caFile.isEmpty())
+        http.SetCaFile(caFile);
 }

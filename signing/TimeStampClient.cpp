@@ -51,11 +51,7 @@ QByteArray TimeStampClient::Request(const QString& url, const QByteArray& sha1Di
     OPENSSL_free(der);
 
     HttpClient http;
-    http.SetMaxResponseSize(kMaxAnswer);
-    http.SetTimeout(30000);
-    const QString caFile = SigningSettings::CaFile();
-    if (!caFile.isEmpty())
-        http.SetCaFile(caFile);
+    SigningSettings::PrepareHttp(http, kMaxAnswer);
     if (!http.Post(url, body, {{"Content-Type", "application/timestamp-query"}}))
         Fail(http.LastError());
     if (http.Response().StatusCode != 200)

@@ -13,6 +13,12 @@ class XmlNode;
 // signatures use) and called on a signature element of a parsed document.
 class XmlSecContext {
 public:
+    // The namespaces and the reference type of the signatures the system makes and checks.
+    static inline const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+    static inline const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+    static inline const QString kSignedPropertiesType =
+        QStringLiteral("http://uri.etsi.org/01903#SignedProperties");
+
     struct Verification {
         bool Valid = false;
         bool ReferencesValid = false;

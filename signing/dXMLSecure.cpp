@@ -32,12 +32,12 @@ bool PamietajCertyfikat = false;
 
 namespace {
 
-const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+const QString& kDs = XmlSecContext::kDs;
+const QString& kXades = XmlSecContext::kXades;
 const QString kC14N = QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
 const QString kEnveloped = QStringLiteral("http://www.w3.org/2000/09/xmldsig#enveloped-signature");
 const QString kSha1 = QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
-const QString kSignedPropertiesType = QStringLiteral("http://uri.etsi.org/01903#SignedProperties");
+const QString& kSignedPropertiesType = XmlSecContext::kSignedPropertiesType;
 
 std::unique_ptr<KvnCertificate>& Zapamietany() {
     static std::unique_ptr<KvnCertificate> certificate;

@@ -34,9 +34,7 @@ public:
                     [this](const httplib::Request& request, httplib::Response& response) {
                         response.set_content(Ocsp(request.body), "application/ocsp-response");
                     });
-        server.Get(QStringLiteral("/duzy"), [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string(4 * 1024 * 1024, 'x'), "application/octet-stream");
-        });
+        // An answer far beyond any bound of the signing service.
         server.Post(QStringLiteral("/duzy"), [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(4 * 1024 * 1024, 'x'), "application/octet-stream");
         });
