@@ -41,14 +41,8 @@ public:
         server.Start();
         const QString point =
             QStringLiteral("crlDistributionPoints=URI:") + server.Url(QStringLiteral("/crl.der"));
-        signer = ca.Issue({QStringLiteral("Jan Podpisujący"),
-                           {point},
-                           QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                           true});
-        revoked = ca.Issue({QStringLiteral("Odwołany Lekarz"),
-                            {point},
-                            QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                            true});
+        signer = Signer(ca, QStringLiteral("Jan Podpisujący"), {point});
+        revoked = Signer(ca, QStringLiteral("Odwołany Lekarz"), {point});
         tsa = ca.Issue({QStringLiteral("Testowy TSA"),
                         {QStringLiteral("extendedKeyUsage=critical,timeStamping")},
                         QStringLiteral("critical,digitalSignature"),
@@ -56,19 +50,21 @@ public:
         crl = ca.Crl({&revoked});
         const QString responder =
             QStringLiteral("authorityInfoAccess=OCSP;URI:") + server.Url(QStringLiteral("/ocsp"));
-        ocspGood = ca.Issue({QStringLiteral("Dobry w OCSP"),
-                             {responder},
-                             QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                             true});
-        ocspRevoked = ca.Issue({QStringLiteral("Odwołany w OCSP"),
-                                {responder},
-                                QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                                true});
+        ocspGood = Signer(ca, QStringLiteral("Dobry w OCSP"), {responder});
+        ocspRevoked = Signer(ca, QStringLiteral("Odwołany w OCSP"), {responder});
         caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
     }
 
     QString TsaUrl() const { return server.Url(QStringLiteral("/tsa")); }
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // A signing certificate (RSA, digitalSignature and nonRepudiation) of the authority.
+    static TestCertificate Signer(const TestCertificateAuthority& authority, const QString& name,
+                                  const QStringList& extensions = {}, qint64 from = -3600,
+                                  qint64 to = 2 * 24 * 3600) {
+        return authority.Issue(
+            {name, extensions, QStringLiteral("critical,digitalSignature,nonRepudiation"), true, from, to});
+    }
 
     // The PEM text of a certificate with its key, as a person keeps one in a file.
     static QByteArray Pem(const TestCertificate& certificate, const QString& password = {}) {
