@@ -12,6 +12,14 @@ QString SigningSettings::CaFile() {
                    : QString();
 }
 
+QString SigningSettings::Pkcs11Module() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program ? program->IniFile
+                         .ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("ModulPKCS11"))
+                         .trimmed()
+                   : QString();
+}
+
 void SigningSettings::PrepareHttp(HttpClient& http, qint64 maxAnswer) {
     http.SetMaxResponseSize(maxAnswer);
     http.SetTimeout(30000);

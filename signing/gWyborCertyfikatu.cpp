@@ -3,6 +3,7 @@
 #include "platform/crypto/KvnCertStore.h"
 #include "platform/crypto/KvnCertificate.h"
 #include "platform/os/KvnClock.h"
+#include "signing/SigningSettings.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 
@@ -18,7 +19,7 @@ namespace {
 bool AskPassword(const QString& fileName, QString& password) {
     QInputDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Hasło certyfikatu"));
-    dialog.setLabelText(QStringLiteral("Hasło klucza prywatnego z pliku %1:").arg(fileName));
+    dialog.setLabelText(QStringLiteral("Hasło klucza prywatnego (%1):").arg(fileName));
     dialog.setTextEchoMode(QLineEdit::Password);
     const bool ok = KvnModal::Run(
         dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
@@ -30,6 +31,7 @@ bool AskPassword(const QString& fileName, QString& password) {
 
 std::unique_ptr<KvnCertificate> WybierzCertyfikat() {
     KvnCertStore::SetPasswordPrompt(AskPassword);
+    KvnCertStore::SetPkcs11Module(SigningSettings::Pkcs11Module());
     QPointer<TdlgWyborCertyfikatu> dialog = new TdlgWyborCertyfikatu();
     const std::unique_ptr<TdlgWyborCertyfikatu> owner(dialog.data());
     dialog->Install();

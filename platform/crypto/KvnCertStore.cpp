@@ -1,6 +1,7 @@
 #include "platform/crypto/KvnCertStore.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPkcs11Tokens.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,11 @@ namespace {
 KvnCertStore::PasswordPrompt& Prompt() {
     static KvnCertStore::PasswordPrompt prompt;
     return prompt;
+}
+
+QString& Pkcs11Module() {
+    static QString module;
+    return module;
 }
 
 // The passwords given in this program run, by file.
@@ -71,6 +77,10 @@ void KvnCertStore::SetPasswordPrompt(PasswordPrompt prompt) {
     Prompt() = std::move(prompt);
 }
 
+void KvnCertStore::SetPkcs11Module(const QString& module) {
+    Pkcs11Module() = module.trimmed();
+}
+
 void KvnCertStore::ForgetPasswords() {
     Passwords().clear();
 }
@@ -83,6 +93,14 @@ void KvnCertStore::Load() {
         if (auto certificate = LoadFile(folder.filePath(name)))
             m_certificates.push_back(std::move(certificate));
     }
+    if (Pkcs11Module().isEmpty())
+        return;
+    KvnPkcs11Tokens::Append(
+        Pkcs11Module(),
+        [](const QString& label, QString& pin) {
+            return Prompt() && Prompt()(QStringLiteral("token ") + label, pin);
+        },
+        m_certificates);
 }
 
 const KvnCertificate* KvnCertStore::At(int index) const {

@@ -9,17 +9,20 @@
 
 // The personal certificate store "MY" of the workstation's user: the PKCS#12 and PEM files (and
 // DER certificates) of a folder of his own, $XDG_DATA_HOME/kvn/certyfikaty, kept readable by him
-// only. A file whose key is sealed asks its password through the prompt once per program run; a
-// file the password does not open is still listed, without its key.
+// only, then the certificates of the PKCS#11 tokens of the module set. A file whose key is sealed,
+// or a token, asks its password or PIN through the prompt once per program run; a PEM file or a
+// token the password does not open is still listed, without its key.
 class KvnCertStore {
 public:
-    // Asks the password of the file; false when the user gives none.
+    // Asks the password of the file (or the PIN of "token <label>"); false when the user gives none.
     using PasswordPrompt = std::function<bool(const QString& fileName, QString& password)>;
 
     // The store's folder, made (mode 0700) when missing.
     static QString Folder();
     // The prompt the windows install; without one a sealed key stays closed.
     static void SetPasswordPrompt(PasswordPrompt prompt);
+    // The PKCS#11 module of the installation's tokens (a library path); empty: none.
+    static void SetPkcs11Module(const QString& module);
     // Forgets the passwords given in this run.
     static void ForgetPasswords();
 

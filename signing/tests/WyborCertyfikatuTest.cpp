@@ -1,3 +1,5 @@
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "platform/crypto/KvnCertificate.h"
@@ -9,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <libp11.h>
 
 namespace {
 
@@ -149,4 +153,83 @@ TEST_F(WyborCertyfikatuTest, ASealedKeyAsksItsPasswordOncePerRun) {
     store.Load();
     EXPECT_EQ(pytania.size(), zapytano);
     EXPECT_EQ(store.Count(), 2);
+}
+
+TEST_F(WyborCertyfikatuTest, AKeyOnAPkcs11TokenSignsAndVerifies) {
+    const QString modul = QStringLiteral("/usr/lib/softhsm/libsofthsm2.so");
+    if (!QFile::exists(modul) || QStandardPaths::findExecutable(QStringLiteral("softhsm2-util")).isEmpty())
+        GTEST_SKIP() << "SoftHSM2 (pakiet softhsm2) nie jest zainstalowany";
+    // A token of this run only, in a folder of its own.
+    QTemporaryDir tokeny;
+    QDir().mkpath(tokeny.filePath(QStringLiteral("tokens")));
+    const QString konfiguracja = tokeny.filePath(QStringLiteral("softhsm2.conf"));
+    {
+        QFile f(konfiguracja);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("directories.tokendir = " + tokeny.filePath(QStringLiteral("tokens")).toUtf8() +
+                "\nobjectstore.backend = file\nlog.level = ERROR\n");
+    }
+    qputenv("SOFTHSM2_CONF", konfiguracja.toUtf8());
+    ASSERT_EQ(
+        SigningTestBed::Run(QStringLiteral("softhsm2-util"),
+                            {QStringLiteral("--init-token"), QStringLiteral("--free"),
+                             QStringLiteral("--label"), QStringLiteral("kvn"), QStringLiteral("--pin"),
+                             QStringLiteral("1234"), QStringLiteral("--so-pin"), QStringLiteral("123456")}),
+        0);
+    const TestCertificate podpis = Signer(QStringLiteral("Karta Lekarza"));
+    {
+        PKCS11_CTX* ctx = PKCS11_CTX_new();
+        ASSERT_EQ(PKCS11_CTX_load(ctx, modul.toLocal8Bit().constData()), 0);
+        PKCS11_SLOT* lista = nullptr;
+        unsigned int ile = 0;
+        ASSERT_EQ(PKCS11_enumerate_slots(ctx, &lista, &ile), 0);
+        PKCS11_SLOT* slot = PKCS11_find_token(ctx, lista, ile);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(PKCS11_open_session(slot, 1), 0);
+        ASSERT_EQ(PKCS11_login(slot, 0, "1234"), 0);
+        unsigned char id[] = {1};
+        char etykieta[] = "podpis";
+        ASSERT_EQ(PKCS11_store_private_key(slot->token, podpis.Key.get(), etykieta, id, sizeof id), 0);
+        ASSERT_EQ(
+            PKCS11_store_certificate(slot->token, podpis.Certificate.get(), etykieta, id, sizeof id, nullptr),
+            0);
+        PKCS11_release_all_slots(ctx, lista, ile);
+        PKCS11_CTX_unload(ctx);
+        PKCS11_CTX_free(ctx);
+    }
+
+    TKvnProgram program;
+    program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("ModulPKCS11"),
+                                  modul);
+    QStringList pytania;
+    KvnModalScope modal;
+    const auto pin = [&](QWidget& okno) {
+        auto& d = dynamic_cast<QInputDialog&>(okno);
+        pytania << d.labelText();
+        d.setTextValue(QStringLiteral("1234"));
+        return true;
+    };
+    modal.Next(pin);
+    ASSERT_TRUE(PodpiszXML(kDokument, false, true, false, true, false)) << BladPodpisu.toStdString();
+    ASSERT_TRUE(PodpiszXML(kDokument, false, true, false, true, false)) << BladPodpisu.toStdString();
+    EXPECT_EQ(pytania.size(), 1) << "the PIN is asked once per run";
+    EXPECT_TRUE(pytania.value(0).contains(QStringLiteral("token kvn")));
+    const QString caPlik = ca.Root().WriteCertificate(home.filePath(QStringLiteral("ca.pem")));
+    const QString plik = home.filePath(QStringLiteral("karta.xml"));
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PodpisanyXML);
+    }
+    QByteArray wynik;
+    EXPECT_EQ(
+        SigningTestBed::Run(QStringLiteral("xmlsec1"),
+                            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), caPlik,
+                             QStringLiteral("--enabled-key-data"), QStringLiteral("x509"),
+                             QStringLiteral("--id-attr:Id"),
+                             QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties"), plik},
+                            &wynik),
+        0)
+        << wynik.toStdString();
+    KvnCertStore::SetPkcs11Module({});
 }
