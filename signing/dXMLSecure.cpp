@@ -56,14 +56,7 @@ void Close(XmlNode element, int level) {
 }
 
 void SetBase64(XmlNode element, const QByteArray& base64, int level) {
-    if (base64.size() <= 64) {
-        element.SetText(QString::fromLatin1(base64));
-        return;
-    }
-    QString text(u'\n');
-    for (qsizetype at = 0; at < base64.size(); at += 64)
-        text += QString::fromLatin1(base64.mid(at, 64)) + u'\n';
-    element.SetText(text + QString(std::max(level - 2, 0), u'\t'));
+    element.SetText(TdmXMLSecure::Base64Text(base64, level));
 }
 
 XmlNode AddBase64(XmlNode parent, const QString& name, const QByteArray& bytes, int level) {
@@ -268,6 +261,15 @@ void SprawdzPodpisXML(const QByteArray& ASource) {
 }
 
 // --- The module ----------------------------------------------------------------------------------
+
+QString TdmXMLSecure::Base64Text(const QByteArray& base64, int level) {
+    if (base64.size() <= 64)
+        return QString::fromLatin1(base64);
+    QString text(u'\n');
+    for (qsizetype at = 0; at < base64.size(); at += 64)
+        text += QString::fromLatin1(base64.mid(at, 64)) + u'\n';
+    return text + QString(std::max(level - 2, 0), u'\t');
+}
 
 TdmXMLSecure::TdmXMLSecure(QObject* owner) : QObject(owner) {
     XmlSecContext::Initialise();

@@ -57,6 +57,10 @@ public:
                    bool ATransformEnveloped);
     QStringList dmVerifySignXML(const QByteArray& ASource);
 
+    // Base-64 text as the signature writes it at the element's nesting level: up to 64 characters
+    // on the element's line, longer text in lines of 64 between line feeds, the end tag indented.
+    static QString Base64Text(const QByteArray& base64, int level);
+
     struct Options;
     struct Setup;
 

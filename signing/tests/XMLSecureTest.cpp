@@ -228,6 +228,15 @@ TEST_F(XMLSecureTest, TheReportIsShownInTheTextWindow) {
     EXPECT_EQ(tekst, QStringLiteral("Wystąpił błąd podczas weryfikacji\n--> Brak podpisu w danych XML"));
 }
 
+TEST(XMLSecureLayout, Base64OfMoreThan64CharactersIsBroken) {
+    const QByteArray b64(64, 'A');
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64, 4), QString(64, u'A'));
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64 + 'B', 4),
+              u'\n' + QString(64, u'A') + QStringLiteral("\nB\n\t\t"));
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64 + b64, 2),
+              u'\n' + QString(64, u'A') + u'\n' + QString(64, u'A') + u'\n');
+}
+
 TEST_F(XMLSecureTest, Base64LinesAndTheFinalLineFeed) {
     // The signature value of a 2048-bit key is 344 characters: lines of 64 and a shorter last one.
     ASSERT_TRUE(PodpiszXML(kBezId, false, false, false, false, false));
