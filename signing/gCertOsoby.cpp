@@ -19,6 +19,7 @@
 TdlgCertOsoby::TdlgCertOsoby(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"));
     acnOK()->setText(QStringLiteral("Zapisz"));
+    btnOK()->setText(QStringLiteral("Zapisz"));
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nEDYCJA\n"));
     acnPobierz = new TKvnAction(ActionList(), QStringLiteral("Pobierz certyfikat"));
     acnPobierz->SetActionStates(QStringLiteral("[FORM]\n!JESTCERT\n"));

@@ -5,6 +5,7 @@
 #include "platform/os/KvnClock.h"
 #include "signing/SigningSettings.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QHeaderView>
@@ -45,6 +46,7 @@ std::unique_ptr<KvnCertificate> WybierzCertyfikat() {
 TdlgWyborCertyfikatu::TdlgWyborCertyfikatu(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Wybór certyfikatu"));
     acnOK()->setText(QStringLiteral("Pobierz"));
+    btnOK()->setText(QStringLiteral("Pobierz"));
     grdCertyfikaty = new QTableWidget(0, 5, this);
     grdCertyfikaty->setObjectName(QStringLiteral("grdCertyfikaty"));
     grdCertyfikaty->setHorizontalHeaderLabels({QStringLiteral("Wystawiony dla"),
@@ -103,6 +105,7 @@ void TdlgWyborCertyfikatu::UpdateCertificates() {
         Lp << i + 1;
         ++Ilosc;
     }
+    grdCertyfikaty->resizeColumnsToContents();
 }
 
 void TdlgWyborCertyfikatu::DataChange() {

@@ -6,6 +6,7 @@
 #include "signing/tests/SigningTestBed.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QFile>
@@ -70,6 +71,7 @@ TEST_F(CertOsobyTest, ACertificateIsKeptOnlyWithThePasswordThatOpensIt) {
     }
     const bool zapisany = Uruchom([&](TdlgCertOsoby& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Zapamiętanie/usunięcie certyfikatu"));
+        EXPECT_EQ(d.btnOK()->text(), QStringLiteral("Zapisz"));
         EXPECT_FALSE(d.acnOK()->isEnabled());
         EXPECT_TRUE(d.acnPobierz->isEnabled());
         EXPECT_FALSE(d.acnUsun->isEnabled());

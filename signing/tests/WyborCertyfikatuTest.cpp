@@ -6,6 +6,7 @@
 #include "signing/dXMLSecure.h"
 #include "signing/gWyborCertyfikatu.h"
 #include "signing/tests/SigningTestBed.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ TEST_F(WyborCertyfikatuTest, RememberModeAsksOnceForASeries) {
     const auto wybierzDrugi = [](QWidget& window) {
         auto& dialog = dynamic_cast<TdlgWyborCertyfikatu&>(window);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wybór certyfikatu"));
+        EXPECT_EQ(dialog.btnOK()->text(), QStringLiteral("Pobierz"));
         EXPECT_EQ(dialog.Ilosc, 2);
         dialog.grdCertyfikaty->setCurrentCell(1, 0);
         return true;
