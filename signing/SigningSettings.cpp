@@ -4,20 +4,22 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/net/HttpClient.h"
 
-QString SigningSettings::CaFile() {
+namespace {
+
+QString Setting(const QString& key) {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->IniFile
-                         .ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"))
-                         .trimmed()
+    return program ? program->IniFile.ReadAsString(QStringLiteral("PodpisElektroniczny"), key).trimmed()
                    : QString();
 }
 
+} // namespace
+
+QString SigningSettings::CaFile() {
+    return Setting(QStringLiteral("PlikCA"));
+}
+
 QString SigningSettings::Pkcs11Module() {
-    const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->IniFile
-                         .ReadAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("ModulPKCS11"))
-                         .trimmed()
-                   : QString();
+    return Setting(QStringLiteral("ModulPKCS11"));
 }
 
 void SigningSettings::PrepareHttp(HttpClient& http, qint64 maxAnswer) {
