@@ -44,6 +44,7 @@
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
+#include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -1000,6 +1001,11 @@ void TprgOddzial::BudujAkcjeNFZ() {
                                    if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
                                        UstawPrawaEWUS();
                                });
+    actCertyficat = akcja(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"),
+                          kStany + QStringLiteral("!EDIT\n"), [this] {
+                              QPointer<TdlgCertOsoby> dialog;
+                              ExecuteDialog(dialog, {KvnProgram().UserKey});
+                          });
     actHistoria = akcja(
         QStringLiteral("Historia"), kStany + QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
         [this] {
@@ -1022,7 +1028,8 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus});
+    MainMenu->insertActions(pierwsza,
+                            {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actCertyficat});
     MainMenu->insertSeparator(pierwsza);
 }
 

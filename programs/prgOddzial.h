@@ -108,6 +108,7 @@ public:
     TKvnAction* actUprawnienia = nullptr;
     TKvnAction* actHistoriaNFZ = nullptr;
     TKvnAction* actZmianaHaslaEwus = nullptr;
+    TKvnAction* actCertyficat = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
     // Builds the ward stay's document for signing; hidden until the signing dialog comes into the

@@ -29,8 +29,10 @@
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "signing/gCertOsoby.h"
 #include "testsupport/ScreenFit.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -449,6 +451,27 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     ASSERT_TRUE(w.FfrmHistoriaPacjenta);
     EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
     EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
+}
+
+TEST_F(prgOddzialTest, TheCertificateActionOpensThePersonsCertificateDialogForTheUser) {
+    TprgOddzial& w = Zalogowany(user);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actCertyficat->isEnabled());
+    QMenu* kartoteki = nullptr;
+    for (QMenu* menu : w.menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Kartoteki"))
+            kartoteki = menu;
+    ASSERT_TRUE(kartoteki);
+    EXPECT_TRUE(kartoteki->actions().contains(w.actCertyficat));
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgCertOsoby&>(okno);
+        EXPECT_EQ(d.ArgsAsInteger(0), user.key);
+        EXPECT_EQ(d.FdmOsoby()->KluczOsoby(), user.key);
+        return false;
+    });
+    w.actCertyficat->trigger();
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 TEST_F(prgOddzialTest, AUserChangesHisOwnEwusPasswordThroughTheServerProcedure) {

@@ -4,7 +4,10 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/provider.h>
 #include <openssl/rand.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <stdexcept>
@@ -49,12 +52,21 @@ void AddExtension(X509* certificate, X509* issuer, const QString& extension) {
     X509_EXTENSION_free(made);
 }
 
-std::shared_ptr<X509> NewCertificate(const QString& commonName, EVP_PKEY* key) {
+std::shared_ptr<EVP_PKEY> NewRsaKey() {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    if (key == nullptr) {
+        Fail("RSA key generation");
+    }
+    return std::shared_ptr<EVP_PKEY>(key, EVP_PKEY_free);
+}
+
+std::shared_ptr<X509> NewCertificate(const QString& commonName, EVP_PKEY* key, qint64 notBefore = -3600,
+                                     qint64 notAfter = 2 * 24 * 3600) {
     std::shared_ptr<X509> certificate(X509_new(), X509_free);
     X509_set_version(certificate.get(), 2);
     SetRandomSerial(certificate.get());
-    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 2 * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), static_cast<long>(notBefore));
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), static_cast<long>(notAfter));
     X509_set_pubkey(certificate.get(), key);
     const QByteArray name = commonName.toUtf8();
     X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate.get()), "CN", MBSTRING_UTF8,
@@ -104,6 +116,33 @@ QString TestCertificate::WriteKey(const QString& path, const QString& password) 
     return WriteFile(path, KeyPem(password));
 }
 
+QByteArray TestCertificate::CertificateDer() const {
+    unsigned char* bytes = nullptr;
+    const int length = i2d_X509(Certificate.get(), &bytes);
+    const QByteArray der(reinterpret_cast<const char*>(bytes), length);
+    OPENSSL_free(bytes);
+    return der;
+}
+
+QByteArray TestCertificate::Pkcs12(const QString& password, bool legacy) const {
+    OSSL_PROVIDER_load(nullptr, "default");
+    if (legacy && OSSL_PROVIDER_load(nullptr, "legacy") == nullptr) {
+        Fail("the legacy provider");
+    }
+    const QByteArray secret = password.toUtf8();
+    const int keyCipher = legacy ? NID_pbe_WithSHA1And3_Key_TripleDES_CBC : NID_aes_256_cbc;
+    const int certificateCipher = legacy ? NID_pbe_WithSHA1And40BitRC2_CBC : NID_aes_256_cbc;
+    PKCS12* container = PKCS12_create(secret.constData(), "test", Key.get(), Certificate.get(), nullptr,
+                                      keyCipher, certificateCipher, 0, 0, 0);
+    if (container == nullptr) {
+        Fail("PKCS#12");
+    }
+    const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    i2d_PKCS12_bio(bio.get(), container);
+    PKCS12_free(container);
+    return BioText(bio.get());
+}
+
 TestCertificateAuthority::TestCertificateAuthority(const QString& commonName) {
     m_root.Key = NewKey();
     m_root.Certificate = NewCertificate(commonName, m_root.Key.get());
@@ -135,6 +174,57 @@ TestCertificate TestCertificateAuthority::IssueServer(const QStringList& dnsName
 
 TestCertificate TestCertificateAuthority::IssueClient(const QString& commonName) const {
     return Issue(commonName, {QStringLiteral("extendedKeyUsage=clientAuth")});
+}
+
+TestCertificate TestCertificateAuthority::Issue(const TestCertificateSpec& spec) const {
+    TestCertificate issued;
+    issued.Key = spec.Rsa ? NewRsaKey() : NewKey();
+    issued.Certificate = NewCertificate(spec.CommonName, issued.Key.get(), spec.NotBefore, spec.NotAfter);
+    X509* certificate = issued.Certificate.get();
+    if (!spec.Serial.isEmpty()) {
+        BIGNUM* number = BN_bin2bn(reinterpret_cast<const unsigned char*>(spec.Serial.constData()),
+                                   static_cast<int>(spec.Serial.size()), nullptr);
+        BN_to_ASN1_INTEGER(number, X509_get_serialNumber(certificate));
+        BN_free(number);
+    }
+    X509* issuer = m_root.Certificate.get();
+    X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
+    AddExtension(certificate, issuer, QStringLiteral("basicConstraints=critical,CA:FALSE"));
+    AddExtension(certificate, issuer, QStringLiteral("keyUsage=") + spec.KeyUsage);
+    AddExtension(certificate, issuer, QStringLiteral("authorityKeyIdentifier=keyid:always"));
+    for (const QString& extension : spec.Extensions) {
+        AddExtension(certificate, issuer, extension);
+    }
+    if (X509_sign(certificate, m_root.Key.get(), EVP_sha256()) == 0) {
+        Fail("signing a certificate");
+    }
+    return issued;
+}
+
+QByteArray TestCertificateAuthority::Crl(const std::vector<const TestCertificate*>& revoked) const {
+    std::unique_ptr<X509_CRL, decltype(&X509_CRL_free)> crl(X509_CRL_new(), X509_CRL_free);
+    X509_CRL_set_version(crl.get(), 1);
+    X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(m_root.Certificate.get()));
+    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> now(X509_gmtime_adj(nullptr, -60), ASN1_TIME_free);
+    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> next(X509_gmtime_adj(nullptr, 24 * 3600),
+                                                               ASN1_TIME_free);
+    X509_CRL_set1_lastUpdate(crl.get(), now.get());
+    X509_CRL_set1_nextUpdate(crl.get(), next.get());
+    for (const TestCertificate* certificate : revoked) {
+        X509_REVOKED* entry = X509_REVOKED_new();
+        X509_REVOKED_set_serialNumber(entry, X509_get_serialNumber(certificate->Certificate.get()));
+        X509_REVOKED_set_revocationDate(entry, now.get());
+        X509_CRL_add0_revoked(crl.get(), entry);
+    }
+    X509_CRL_sort(crl.get());
+    if (X509_CRL_sign(crl.get(), m_root.Key.get(), EVP_sha256()) == 0) {
+        Fail("signing a CRL");
+    }
+    unsigned char* bytes = nullptr;
+    const int length = i2d_X509_CRL(crl.get(), &bytes);
+    const QByteArray der(reinterpret_cast<const char*>(bytes), length);
+    OPENSSL_free(bytes);
+    return der;
 }
 
 TestCertificate TestCertificateAuthority::Issue(const QString& commonName,

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 #include <openssl/types.h>
+#include <vector>
 
 // A certificate with its private key, made at test time.
 struct TestCertificate {
@@ -17,6 +18,24 @@ struct TestCertificate {
     // Writes the PEM text to a file; returns the path for convenience.
     QString WriteCertificate(const QString& path) const;
     QString WriteKey(const QString& path, const QString& password = {}) const;
+    QByteArray CertificateDer() const;
+    // A PKCS#12 file of the certificate and its key; legacy seals it as older Windows exports do
+    // (RC2-40 and 3DES with SHA-1), the others with AES-256.
+    QByteArray Pkcs12(const QString& password, bool legacy = false) const;
+};
+
+// What a certificate issued for a test looks like beyond its name.
+struct TestCertificateSpec {
+    QString CommonName;
+    // Besides basicConstraints CA:FALSE and the authority key identifier.
+    QStringList Extensions;
+    QString KeyUsage = QStringLiteral("critical,digitalSignature");
+    bool Rsa = false;
+    // Validity from and to, in seconds from now.
+    qint64 NotBefore = -3600;
+    qint64 NotAfter = 2 * 24 * 3600;
+    // Big-endian bytes; empty: random.
+    QByteArray Serial;
 };
 
 // A throw-away certificate authority for tests: nothing is committed, every run makes its own
@@ -31,6 +50,9 @@ public:
     TestCertificate IssueServer(const QStringList& dnsNames = {QStringLiteral("localhost")},
                                 const QStringList& ipAddresses = {QStringLiteral("127.0.0.1")}) const;
     TestCertificate IssueClient(const QString& commonName) const;
+    TestCertificate Issue(const TestCertificateSpec& spec) const;
+    // A certificate revocation list of this authority (DER) naming the given certificates.
+    QByteArray Crl(const std::vector<const TestCertificate*>& revoked) const;
 
 private:
     TestCertificate Issue(const QString& commonName, const QStringList& extensions) const;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class HttpClient;
+
+// The installation's settings of the signing service, section [PodpisElektroniczny] of the
+// settings file.
+class SigningSettings {
+public:
+    // PlikCA: a PEM file of authorities trusted besides the system's (a private or test
+    // authority); empty when not set.
+    static QString CaFile();
+    // ModulPKCS11: the PKCS#11 library of the installation's smart cards or USB keys; empty: none.
+    static QString Pkcs11Module();
+    // A client for a time-stamp server, a CRL or an OCSP responder: its answer bounded, 30 seconds
+    // allowed, the installation's authorities trusted when set.
+    static void PrepareHttp(HttpClient& http, qint64 maxAnswer);
+};

@@ -1,0 +1,201 @@
+#include "signing/XmlSecContext.h"
+
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnCertificate.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QStringList>
+#include <libxml/parser.h>
+#include <mutex>
+#include <openssl/core_names.h>
+#include <openssl/ec.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/keysmngr.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+
+namespace {
+
+// xmlsec's reasons since the last call began, for the message of a failure.
+QStringList& Reasons() {
+    static QStringList reasons;
+    return reasons;
+}
+
+void CollectError(const char*, int, const char* func, const char*, const char*, int, const char* msg) {
+    if (msg != nullptr && Reasons().size() < 8)
+        Reasons() << QString::fromUtf8(func ? func : "") + QStringLiteral(": ") + QString::fromUtf8(msg);
+}
+
+QString ReasonText() {
+    return Reasons().isEmpty() ? QStringLiteral("nieznana przyczyna") : Reasons().join(QStringLiteral("; "));
+}
+
+struct DSigContext {
+    explicit DSigContext(xmlSecKeysMngrPtr manager = nullptr) : ctx(xmlSecDSigCtxCreate(manager)) {
+        if (ctx == nullptr)
+            throw EKvnError(QStringLiteral("Nie można utworzyć kontekstu podpisu XML"));
+        Reasons().clear();
+        // Only references inside the document itself: nothing is fetched from a file or the network.
+        ctx->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
+                                                                        xmlSecTransformUriTypeSameDocument);
+        for (xmlSecTransformId id :
+             {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
+              xmlSecTransformEnvelopedId, xmlSecTransformSha1Id, xmlSecTransformSha256Id})
+            xmlSecDSigCtxEnableReferenceTransform(ctx, id);
+        for (xmlSecTransformId id :
+             {xmlSecTransformInclC14NId, xmlSecTransformExclC14NId, xmlSecTransformRsaSha1Id,
+              xmlSecTransformRsaSha256Id, xmlSecTransformEcdsaSha1Id, xmlSecTransformEcdsaSha256Id})
+            xmlSecDSigCtxEnableSignatureTransform(ctx, id);
+    }
+    ~DSigContext() { xmlSecDSigCtxDestroy(ctx); }
+    DSigContext(const DSigContext&) = delete;
+    DSigContext& operator=(const DSigContext&) = delete;
+
+    xmlSecDSigCtxPtr ctx;
+};
+
+// A key whose private half stays on a token shows OpenSSL none of its private numbers, and
+// xmlsec then takes it for a public key. Such a signature is made by xmlsec with a throw-away key
+// of the same kind (the digests do not depend on the key), and its value is made again over the
+// canonical SignedInfo with the token's key.
+bool KeptOutside(EVP_PKEY* key) {
+    BIGNUM* number = nullptr;
+    const char* name =
+        EVP_PKEY_get_base_id(key) == EVP_PKEY_EC ? OSSL_PKEY_PARAM_PRIV_KEY : OSSL_PKEY_PARAM_RSA_D;
+    const bool hidden = EVP_PKEY_get_bn_param(key, name, &number) != 1;
+    BN_free(number);
+    ERR_clear_error();
+    return hidden;
+}
+
+EVP_PKEY* ThrowAwayKey(EVP_PKEY* like) {
+    static EVP_PKEY* rsa = EVP_RSA_gen(1024);
+    static EVP_PKEY* ec = EVP_EC_gen("P-256");
+    return EVP_PKEY_get_base_id(like) == EVP_PKEY_EC ? ec : rsa;
+}
+
+// The signature value of XML signatures: PKCS#1 v1.5 for RSA, the two numbers r and s side by side
+// for ECDSA.
+QByteArray SignatureValue(EVP_PKEY* key, const EVP_MD* digest, const QByteArray& data) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    size_t length = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    if (EVP_DigestSignInit(context.get(), nullptr, digest, nullptr, key) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &length, bytes, static_cast<size_t>(data.size())) != 1)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (klucz nie podpisuje)"));
+    QByteArray value(static_cast<qsizetype>(length), '\0');
+    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(value.data()), &length, bytes,
+                       static_cast<size_t>(data.size())) != 1)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (klucz nie podpisuje)"));
+    value.truncate(static_cast<qsizetype>(length));
+    if (EVP_PKEY_get_base_id(key) != EVP_PKEY_EC)
+        return value;
+    const auto* der = reinterpret_cast<const unsigned char*>(value.constData());
+    std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> pair(
+        d2i_ECDSA_SIG(nullptr, &der, static_cast<long>(value.size())), ECDSA_SIG_free);
+    const int half = (EVP_PKEY_get_bits(key) + 7) / 8;
+    QByteArray raw(2 * half, '\0');
+    if (!pair ||
+        BN_bn2binpad(ECDSA_SIG_get0_r(pair.get()), reinterpret_cast<unsigned char*>(raw.data()), half) < 0 ||
+        BN_bn2binpad(ECDSA_SIG_get0_s(pair.get()), reinterpret_cast<unsigned char*>(raw.data()) + half,
+                     half) < 0)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (klucz nie podpisuje)"));
+    return raw;
+}
+
+std::shared_ptr<X509> Shared(X509* certificate) {
+    X509_up_ref(certificate);
+    return std::shared_ptr<X509>(certificate, X509_free);
+}
+
+} // namespace
+
+void XmlSecContext::Initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        KvnCertificate::LoadProviders();
+        xmlInitParser();
+        // Documents never reach outside themselves.
+        xmlSubstituteEntitiesDefault(0);
+        xmlLoadExtDtdDefaultValue = 0;
+        if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 ||
+            xmlSecCryptoInit() < 0)
+            throw EKvnError(QStringLiteral("Nie można uruchomić biblioteki podpisu XML"));
+        xmlSecErrorsSetCallback(CollectError);
+    });
+}
+
+void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certificate) {
+    Initialise();
+    DSigContext context;
+    const bool outside = KeptOutside(certificate.Key());
+    EVP_PKEY* signing = outside ? ThrowAwayKey(certificate.Key()) : certificate.Key();
+    EVP_PKEY_up_ref(signing);
+    xmlSecKeyDataPtr value = xmlSecOpenSSLEvpKeyAdopt(signing);
+    xmlSecKeyPtr key = xmlSecKeyCreate();
+    if (value == nullptr || key == nullptr || xmlSecKeySetValue(key, value) < 0) {
+        if (key != nullptr)
+            xmlSecKeyDestroy(key);
+        throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
+    }
+    context.ctx->signKey = key;
+    if (xmlSecDSigCtxSign(context.ctx, signature.Raw()) < 0 ||
+        context.ctx->status != xmlSecDSigStatusSucceeded)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (%1)").arg(ReasonText()));
+    if (!outside)
+        return;
+    const XmlNode signedInfo = signature.FindChild(QStringLiteral("SignedInfo"), kDs);
+    const QString method =
+        signedInfo.FindChild(QStringLiteral("SignatureMethod"), kDs).Attribute(QStringLiteral("Algorithm"));
+    const EVP_MD* digest = method.endsWith(QLatin1String("sha256")) ? EVP_sha256() : EVP_sha1();
+    XmlNode signatureValue = signature.FindChild(QStringLiteral("SignatureValue"), kDs);
+    signatureValue.SetText(QString::fromLatin1(
+        SignatureValue(certificate.Key(), digest, signedInfo.Canonicalize(XmlC14N::Inclusive)).toBase64()));
+}
+
+XmlSecContext::Verification XmlSecContext::Verify(const XmlNode& signature) {
+    Initialise();
+    std::unique_ptr<xmlSecKeysMngr, decltype(&xmlSecKeysMngrDestroy)> manager(xmlSecKeysMngrCreate(),
+                                                                              xmlSecKeysMngrDestroy);
+    if (!manager || xmlSecCryptoAppDefaultKeysMngrInit(manager.get()) < 0)
+        throw EKvnError(QStringLiteral("Nie można utworzyć kontekstu podpisu XML"));
+    DSigContext context(manager.get());
+    // The key comes from the signature's certificate only (a KeyValue beside it is not believed),
+    // and the certificate is checked by the caller against the system's authorities.
+    context.ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+    xmlSecPtrListAdd(&context.ctx->keyInfoReadCtx.enabledKeyData,
+                     const_cast<void*>(static_cast<const void*>(xmlSecKeyDataX509Id)));
+    if (xmlSecDSigCtxVerify(context.ctx, signature.Raw()) < 0)
+        throw EKvnError(QStringLiteral("Błąd odczytu sygnatury (%1)").arg(ReasonText()));
+    Verification result;
+    result.Valid = context.ctx->status == xmlSecDSigStatusSucceeded;
+    const xmlSecSize count = xmlSecPtrListGetSize(&context.ctx->signedInfoReferences);
+    result.ReferencesValid = count > 0;
+    for (xmlSecSize i = 0; i < count; ++i) {
+        auto* reference = static_cast<xmlSecDSigReferenceCtxPtr>(
+            xmlSecPtrListGetItem(&context.ctx->signedInfoReferences, i));
+        if (reference == nullptr || reference->status != xmlSecDSigStatusSucceeded)
+            result.ReferencesValid = false;
+    }
+    if (context.ctx->signKey != nullptr) {
+        if (xmlSecKeyDataPtr x509 = xmlSecKeyGetData(context.ctx->signKey, xmlSecOpenSSLKeyDataX509Id)) {
+            if (X509* signer = xmlSecOpenSSLKeyDataX509GetKeyCert(x509))
+                result.Signer = Shared(signer);
+            const xmlSecSize certificates = xmlSecOpenSSLKeyDataX509GetCertsSize(x509);
+            for (xmlSecSize i = 0; i < certificates; ++i) {
+                X509* other = xmlSecOpenSSLKeyDataX509GetCert(x509, i);
+                if (other != nullptr && (!result.Signer || X509_cmp(other, result.Signer.get()) != 0))
+                    result.Others.push_back(Shared(other));
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <openssl/types.h>
+#include <vector>
+
+class KvnCertificate;
+class XmlNode;
+
+// xmlsec1 over OpenSSL for the signing service: started once for the program (no entity
+// substitution, no DTD loading, only same-document references and the transforms the system's
+// signatures use) and called on a signature element of a parsed document.
+class XmlSecContext {
+public:
+    // The namespaces and the reference type of the signatures the system makes and checks.
+    static inline const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+    static inline const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+    static inline const QString kSignedPropertiesType =
+        QStringLiteral("http://uri.etsi.org/01903#SignedProperties");
+
+    struct Verification {
+        bool Valid = false;
+        bool ReferencesValid = false;
+        // The certificate whose key checked the value, and the others carried in the signature.
+        std::shared_ptr<X509> Signer;
+        std::vector<std::shared_ptr<X509>> Others;
+    };
+
+    static void Initialise();
+    // Computes the digests and the value of the signature template. Raises EKvnError "Błąd
+    // podpisu: (...)" with xmlsec's reason.
+    static void Sign(const XmlNode& signature, const KvnCertificate& certificate);
+    // Checks the digests and the value with the key of the signature's own certificate; the
+    // certificate itself is checked by the caller. Raises EKvnError "Błąd odczytu sygnatury (...)"
+    // when the signature cannot be processed.
+    static Verification Verify(const XmlNode& signature);
+};

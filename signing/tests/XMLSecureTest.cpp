@@ -1,0 +1,392 @@
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/crypto/KvnCertificate.h"
+#include "platform/xml/XmlDocument.h"
+#include "signing/dXMLSecure.h"
+#include "signing/tests/SigningTestBed.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include "ui/forms/KvnModal.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDs = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+const QString kXades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+const XmlNamespaces kNs{{QStringLiteral("ds"), kDs}, {QStringLiteral("xades"), kXades}};
+
+const QByteArray kZId =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dokument Id=\"dok-1\" xmlns=\"urn:test\">\n"
+    "  <pacjent>Jan Kowalski</pacjent>\n  <opis>Zażółć gęślą jaźń</opis>\n</dokument>";
+const QByteArray kBezId = "<dokument ID=\"nie-to\">\r\n  <pacjent>Jan Kowalski</pacjent>\n</dokument>";
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class XMLSecureTest : public SysdbaSessionTest {
+protected:
+    XMLSecureTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        bed = std::make_unique<SigningTestBed>();
+    }
+    static void TearDownTestSuite() {
+        bed.reset();
+        SysdbaSessionTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        // An empty personal store: signatures take the remembered certificate or none.
+        qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
+        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                       bed->caFile);
+        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
+                                         QStringLiteral("SerwerZnakowaniaCzasem"), bed->TsaUrl());
+        bed->tsaUp = true;
+        OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
+        ASSERT_TRUE(JestZapamietanyCertyfikat());
+    }
+
+    void TearDown() override {
+        ZapomnijCertyfikat();
+        SysdbaSessionTest::TearDown();
+    }
+
+    // xmlsec1's own verdict, with the certificate checked against the test authority.
+    static int Xmlsec1(const QString& file, bool rootId) {
+        QStringList arguments = {QStringLiteral("--verify"),
+                                 QStringLiteral("--trusted-pem"),
+                                 bed->caFile,
+                                 QStringLiteral("--enabled-key-data"),
+                                 QStringLiteral("x509"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 kXades + QStringLiteral(":SignedProperties"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 kDs + QStringLiteral(":Object")};
+        if (rootId)
+            arguments << QStringLiteral("--id-attr:Id") << QStringLiteral("urn:test:dokument");
+        QByteArray output;
+        const int code = SigningTestBed::Run(QStringLiteral("xmlsec1"), arguments << file, &output);
+        if (code != 0)
+            std::cerr << output.toStdString();
+        return code;
+    }
+
+    static inline std::unique_ptr<SigningTestBed> bed;
+};
+
+TEST_F(XMLSecureTest, EveryProfileVerifiesAndATamperedOneDoesNot) {
+    const QString plik = bed->Path(QStringLiteral("wynik.sig.xml"));
+    const struct {
+        const char* nazwa;
+        bool czas, xades, otaczajacy, klucz, podmiot;
+        bool zPlikiem, transformata, sha2;
+    } profile[] = {
+        {"e-skierowanie", false, true, false, true, false, false, true, false},
+        {"deklaracja e-ZLA", false, true, false, true, false, true, true, false},
+        {"faktura NFZ", false, false, false, true, false, false, false, true},
+        {"faktura NFZ XAdES", false, true, true, true, false, true, false, true},
+        {"Kwalifikowany do pliku", false, true, false, true, false, true, true, false},
+        {"Kwalifikowany bez pliku", false, true, false, true, false, false, false, false},
+        {"Kwalifikowany otaczający", false, true, true, true, false, true, false, false},
+        {"Z czasem", true, true, false, true, false, false, false, false},
+        {"historia Kwalifikowany", false, true, false, true, true, false, false, false},
+        {"historia Z czasem", true, true, false, true, true, false, false, false},
+        {"znacznik bez XAdES", true, false, true, false, false, false, false, false},
+    };
+    int n = 0;
+    for (const auto& p : profile) {
+        for (const bool zId : {true, false}) {
+            SCOPED_TRACE(std::string(p.nazwa) + (zId ? " (Id)" : " (bez Id)"));
+            QFile::remove(plik);
+            const QByteArray zrodlo = zId ? kZId : kBezId;
+            ASSERT_TRUE(PodpiszXML(zrodlo, p.czas, p.xades, p.otaczajacy, p.klucz, p.podmiot,
+                                   p.zPlikiem ? plik : QString(), p.transformata, p.sha2))
+                << BladPodpisu.toStdString();
+            const QByteArray podpisany = PodpisanyXML;
+            EXPECT_TRUE(podpisany.endsWith('\n'));
+            EXPECT_EQ(QFile::exists(plik), p.zPlikiem);
+            const QString sprawdzany = bed->Path(QStringLiteral("sprawdzany%1.xml").arg(++n));
+            WriteFile(sprawdzany, podpisany);
+            EXPECT_EQ(Xmlsec1(sprawdzany, zId), 0);
+            EXPECT_TRUE(RaportPodpisuXML(podpisany).contains(QStringLiteral("Referencje są poprawne")));
+
+            const XmlDocument dokument = XmlDocument::Parse(podpisany);
+            const XmlNode podpis = dokument.XPathNode(QStringLiteral("//ds:Signature"), kNs);
+            const QString metoda =
+                podpis.XPathString(QStringLiteral("ds:SignedInfo/ds:SignatureMethod/@Algorithm"), kNs);
+            EXPECT_EQ(metoda.endsWith(QLatin1String("sha256")), p.sha2 || p.zPlikiem) << metoda.toStdString();
+            const XmlNode referencja =
+                podpis.XPathNode(QStringLiteral("ds:SignedInfo/ds:Reference[not(@Type)]"), kNs);
+            EXPECT_EQ(referencja.XPathString(QStringLiteral("ds:DigestMethod/@Algorithm"), kNs),
+                      QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1"));
+            const QString uri = referencja.Attribute(QStringLiteral("URI"));
+            const QString oczekiwany = zId            ? QStringLiteral("#dok-1")
+                                       : p.otaczajacy ? QStringLiteral("#id-N")
+                                                      : QString();
+            EXPECT_EQ(QString(uri).replace(QRegularExpression(QStringLiteral("^#id-\\d+$")),
+                                           QStringLiteral("#id-N")),
+                      oczekiwany);
+            // The enveloped transform wherever the signature lies inside what it signs.
+            EXPECT_EQ(!referencja.XPathNode(QStringLiteral("ds:Transforms/ds:Transform"), kNs).IsNull(),
+                      !p.otaczajacy || p.transformata);
+            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:SignedProperties"), kNs).IsNull(),
+                      p.xades || p.czas);
+            EXPECT_EQ(!podpis.XPathNode(QStringLiteral(".//xades:EncapsulatedTimeStamp"), kNs).IsNull(),
+                      p.czas);
+
+            QByteArray zmieniony = podpisany;
+            zmieniony.replace("Kowalski", "Kowalsky");
+            WriteFile(sprawdzany, zmieniony);
+            EXPECT_NE(Xmlsec1(sprawdzany, zId), 0);
+            EXPECT_FALSE(RaportPodpisuXML(zmieniony).contains(QStringLiteral("Referencje są poprawne")));
+        }
+    }
+}
+
+TEST_F(XMLSecureTest, XadesCarriesTheCertificateDigestAndAVerifiableTimeStamp) {
+    ASSERT_TRUE(PodpiszXML(kZId, true, true, false, true, false)) << BladPodpisu.toStdString();
+    const XmlDocument dokument = XmlDocument::Parse(PodpisanyXML);
+    QByteArray der;
+    SigningTestBed::Run(QStringLiteral("openssl"),
+                        {QStringLiteral("x509"), QStringLiteral("-outform"), QStringLiteral("DER")}, &der,
+                        bed->signer.CertificatePem());
+    QByteArray skrot;
+    SigningTestBed::Run(QStringLiteral("openssl"),
+                        {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-binary")}, &skrot,
+                        der);
+    EXPECT_EQ(dokument.XPathString(QStringLiteral("//xades:CertDigest/ds:DigestValue"), kNs).toLatin1(),
+              skrot.toBase64());
+    EXPECT_FALSE(dokument.XPathNode(QStringLiteral("//xades:SignaturePolicyImplied"), kNs).IsNull());
+
+    // The token covers the canonical signature value.
+    const XmlNode wartosc = dokument.XPathNode(QStringLiteral("//ds:SignatureValue"), kNs);
+    const QString dane = bed->Path(QStringLiteral("wartosc.c14n"));
+    const QString znacznik = bed->Path(QStringLiteral("znacznik.tst"));
+    WriteFile(dane, wartosc.Canonicalize(XmlC14N::Inclusive));
+    WriteFile(znacznik,
+              QByteArray::fromBase64(
+                  dokument.XPathString(QStringLiteral("//xades:EncapsulatedTimeStamp"), kNs).toLatin1()));
+    QByteArray wynik;
+    EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
+                                  {QStringLiteral("ts"), QStringLiteral("-verify"), QStringLiteral("-data"),
+                                   dane, QStringLiteral("-in"), znacznik, QStringLiteral("-token_in"),
+                                   QStringLiteral("-CAfile"), bed->caFile},
+                                  &wynik),
+              0)
+        << wynik.toStdString();
+}
+
+TEST_F(XMLSecureTest, WithoutATimeStampNothingIsSigned) {
+    const QString plik = bed->Path(QStringLiteral("bez-znacznika.xml"));
+    for (const bool adres : {false, true}) {
+        SCOPED_TRACE(adres ? "serwer nie działa" : "brak adresu");
+        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
+                                         QStringLiteral("SerwerZnakowaniaCzasem"),
+                                         adres ? bed->TsaUrl() : QString());
+        bed->tsaUp = false;
+        EXPECT_FALSE(PodpiszXML(kZId, true, true, false, true, false, plik));
+        EXPECT_EQ(PodpisanyXML, kZId);
+        EXPECT_FALSE(BladPodpisu.isEmpty());
+        if (!adres) {
+            EXPECT_EQ(BladPodpisu, QStringLiteral("Brak adresu serwera znakowania czasem"));
+        }
+        EXPECT_FALSE(QFile::exists(plik));
+    }
+}
+
+TEST_F(XMLSecureTest, AnOversizedTimeStampAnswerFailsTheSignature) {
+    program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
+                                     QStringLiteral("SerwerZnakowaniaCzasem"),
+                                     bed->server.Url(QStringLiteral("/duzy")));
+    EXPECT_FALSE(PodpiszXML(kZId, true, true, false, true, false));
+    EXPECT_EQ(PodpisanyXML, kZId);
+    EXPECT_TRUE(BladPodpisu.startsWith(QStringLiteral("Błąd znacznika czasu"))) << BladPodpisu.toStdString();
+}
+
+TEST_F(XMLSecureTest, TheReportIsShownInTheTextWindow) {
+    KvnModalScope modal;
+    QString tekst;
+    modal.Next([&](QWidget& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Weryfikacja podpisu elektronicznego"));
+        if (auto* pole = okno.findChild<QPlainTextEdit*>())
+            tekst = pole->toPlainText();
+        return true;
+    });
+    SprawdzPodpisXML(kZId);
+    EXPECT_EQ(tekst, QStringLiteral("Wystąpił błąd podczas weryfikacji\n--> Brak podpisu w danych XML"));
+}
+
+TEST(XMLSecureLayout, Base64OfMoreThan64CharactersIsBroken) {
+    const QByteArray b64(64, 'A');
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64, 4), QString(64, u'A'));
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64 + 'B', 4),
+              u'\n' + QString(64, u'A') + QStringLiteral("\nB\n\t\t"));
+    EXPECT_EQ(TdmXMLSecure::Base64Text(b64 + b64, 2),
+              u'\n' + QString(64, u'A') + u'\n' + QString(64, u'A') + u'\n');
+}
+
+TEST_F(XMLSecureTest, Base64LinesAndTheFinalLineFeed) {
+    // The signature value of a 2048-bit key is 344 characters: lines of 64 and a shorter last one.
+    ASSERT_TRUE(PodpiszXML(kBezId, false, false, false, false, false));
+    const XmlDocument dokument = XmlDocument::Parse(PodpisanyXML);
+    const QStringList wartosc =
+        dokument.XPathString(QStringLiteral("//ds:SignatureValue"), kNs).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(wartosc.size(), 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(wartosc.at(i).size(), 64);
+    EXPECT_EQ(wartosc.last().size(), 344 - 5 * 64);
+    // A digest of 28 characters stays on its line.
+    EXPECT_FALSE(dokument.XPathString(QStringLiteral("//ds:DigestValue"), kNs).contains(u'\n'));
+    EXPECT_TRUE(PodpisanyXML.endsWith("</dokument>\n"));
+}
+
+TEST_F(XMLSecureTest, ABatchSharesOneSigningTimeAndStopsAtAMalformedDocument) {
+    QList<QByteArray> podpisane;
+    ASSERT_TRUE(PodpiszDokumentyXML({kZId, kBezId, kZId}, podpisane, false, true, false, true, false, true));
+    ASSERT_EQ(podpisane.size(), 3);
+    QStringList czasy;
+    for (const QByteArray& d : podpisane)
+        czasy << XmlDocument::Parse(d).XPathString(QStringLiteral("//xades:SigningTime"), kNs);
+    EXPECT_EQ(czasy.at(0), czasy.at(1));
+    EXPECT_EQ(czasy.at(1), czasy.at(2));
+
+    EXPECT_FALSE(PodpiszDokumentyXML({kZId, kBezId, "<dokument><otwarty></dokument>"}, podpisane, false, true,
+                                     false, true, false, true));
+    EXPECT_TRUE(podpisane.isEmpty());
+    EXPECT_TRUE(PodpisanyXML.isEmpty());
+    EXPECT_TRUE(BladPodpisu.startsWith(QStringLiteral("Niepoprawny dokument XML")))
+        << BladPodpisu.toStdString();
+}
+
+TEST_F(XMLSecureTest, AStoredCertificateMustBeValidNow) {
+    const struct {
+        const char* nazwa;
+        qint64 od, doKonca;
+    } przypadki[] = {{"wygasły", -3 * 24 * 3600, -24 * 3600}, {"jeszcze nieważny", 24 * 3600, 3 * 24 * 3600}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const TestCertificate c = bed->ca.Issue({QStringLiteral("Nieważny"),
+                                                 {},
+                                                 QStringLiteral("critical,digitalSignature"),
+                                                 true,
+                                                 p.od,
+                                                 p.doKonca});
+        OdczytajCertyfikat(SigningTestBed::Pem(c), {});
+        ASSERT_TRUE(JestZapamietanyCertyfikat());
+        EXPECT_FALSE(PodpiszXML(kZId, false, true, false, true, false));
+        EXPECT_TRUE(BladPodpisu.contains(QStringLiteral("jest nieważny"))) << BladPodpisu.toStdString();
+    }
+}
+
+TEST_F(XMLSecureTest, AWrongPasswordRaisesNothingAndNeverShows) {
+    const QString haslo = QStringLiteral("Tajne-Hasło-123");
+    const struct {
+        const char* nazwa;
+        QByteArray plik;
+    } przypadki[] = {{"PEM", SigningTestBed::Pem(bed->signer, haslo)},
+                     {"PKCS#12", bed->signer.Pkcs12(haslo)},
+                     {"PKCS#12 starszy", bed->signer.Pkcs12(haslo, true)}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        OdczytajCertyfikat(p.plik, "zle");
+        EXPECT_FALSE(JestZapamietanyCertyfikat());
+        EXPECT_FALSE(PodpiszXML(kZId, false, true, false, true, false));
+        EXPECT_EQ(BladPodpisu, QStringLiteral("Brak ważnego certyfikatu w systemie"));
+        OdczytajCertyfikat(p.plik, haslo.toUtf8());
+        ASSERT_TRUE(JestZapamietanyCertyfikat());
+        EXPECT_TRUE(PodpiszXML(kZId, false, true, false, true, false)) << BladPodpisu.toStdString();
+        EXPECT_FALSE(BladPodpisu.contains(haslo));
+    }
+}
+
+TEST_F(XMLSecureTest, TheReportNamesWhatIsWrong) {
+    ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, true));
+    const QByteArray dobry = PodpisanyXML;
+    const QStringList raport = RaportPodpisuXML(dobry);
+    EXPECT_TRUE(raport.contains(QStringLiteral("Sygnatura jest poprawna")))
+        << raport.join(u'\n').toStdString();
+    EXPECT_TRUE(raport.contains(QStringLiteral("Referencje są poprawne")));
+    EXPECT_TRUE(raport.at(3).startsWith(QStringLiteral("Wystawca : CN=Testowe CA")));
+
+    EXPECT_EQ(RaportPodpisuXML(kZId), QStringList({QStringLiteral("Wystąpił błąd podczas weryfikacji"),
+                                                   QStringLiteral("--> Brak podpisu w danych XML")}));
+
+    // Without the subject the names are empty.
+    ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false));
+    const QStringList bezNazw = RaportPodpisuXML(PodpisanyXML);
+    EXPECT_EQ(bezNazw.at(3), QStringLiteral("Wystawca : "));
+    EXPECT_EQ(bezNazw.at(4), QStringLiteral("Właściciel : "));
+
+    const struct {
+        const char* nazwa;
+        QByteArray certyfikat;
+        QString linia;
+    } certyfikaty[] = {
+        {"samopodpisany", SigningTestBed::Pem(TestCertificateAuthority(QStringLiteral("Sam Sobie")).Root()),
+         QStringLiteral("Certyfikat nie jest zaufany")},
+        {"odwołany", SigningTestBed::Pem(bed->revoked), QStringLiteral("Certyfikat jest nieważny")},
+        {"odwołany w OCSP", SigningTestBed::Pem(bed->ocspRevoked),
+         QStringLiteral("Certyfikat jest nieważny")},
+        {"dobry w OCSP", SigningTestBed::Pem(bed->ocspGood), QStringLiteral("Referencje są poprawne")},
+    };
+    for (const auto& c : certyfikaty) {
+        SCOPED_TRACE(c.nazwa);
+        OdczytajCertyfikat(c.certyfikat, {});
+        ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false)) << BladPodpisu.toStdString();
+        EXPECT_TRUE(RaportPodpisuXML(PodpisanyXML).contains(c.linia))
+            << RaportPodpisuXML(PodpisanyXML).join(u'\n').toStdString();
+    }
+}
+
+TEST_F(XMLSecureTest, AMovedOrCopiedSignedElementIsRefused) {
+    ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false, {}, true));
+    const QByteArray otoczony = PodpisanyXML;
+    ASSERT_TRUE(PodpiszXML(kBezId, false, true, true, true, false));
+    const QByteArray otaczajacy = PodpisanyXML;
+    const XmlDocument d = XmlDocument::Parse(otaczajacy);
+    const QString idObiektu = d.XPathString(QStringLiteral("/ds:Signature/ds:Object[1]/@Id"), kNs);
+
+    QByteArray przeniesiony = otoczony;
+    przeniesiony.replace("<dokument ", "<nowy><dokument ");
+    przeniesiony.replace("</dokument>", "</dokument><dokument Id=\"inny\" xmlns=\"urn:test\"/></nowy>");
+    QByteArray powtorzony = otoczony;
+    powtorzony.replace("<pacjent>", "<pacjent Id=\"dok-1\">");
+    // The signed object taken out of the signature, an empty one left in its place.
+    XmlDocument wyjety = XmlDocument::Parse(otaczajacy);
+    {
+        XmlNode obiekt = wyjety.XPathNode(QStringLiteral("/ds:Signature/ds:Object[1]"), kNs);
+        XmlDocument opakowanie = XmlDocument::Create(QStringLiteral("opakowanie"));
+        opakowanie.Root().AppendCopy(wyjety.Root());
+        opakowanie.Root().AppendCopy(obiekt);
+        XmlNode wewnatrz = opakowanie.XPathNode(QStringLiteral("/opakowanie/ds:Signature/ds:Object[1]"), kNs);
+        wewnatrz.SetAttribute(QStringLiteral("Id"), QStringLiteral("pusty"));
+        wyjety = std::move(opakowanie);
+    }
+    const struct {
+        const char* nazwa;
+        QByteArray dokument;
+    } przypadki[] = {{"korzeń pod nowym korzeniem", przeniesiony},
+                     {"powtórzony Id", powtorzony},
+                     {"obiekt poza podpisem", wyjety.ToUtf8()}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QStringList raport = RaportPodpisuXML(p.dokument);
+        ASSERT_GE(raport.size(), 2);
+        EXPECT_EQ(raport.at(raport.size() - 2), QStringLiteral("Wystąpił błąd podczas weryfikacji"))
+            << raport.join(u'\n').toStdString();
+        EXPECT_FALSE(raport.contains(QStringLiteral("Referencje są poprawne")));
+    }
+    EXPECT_FALSE(idObiektu.isEmpty());
+}
