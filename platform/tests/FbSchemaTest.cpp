@@ -567,15 +567,43 @@ QStringList FirmColumns(FbConnection& db) {
             "ORDER BY RDB$FIELD_POSITION");
 }
 
-int RegonWidth(FbConnection& db) {
+int FirmColumnWidth(FbConnection& db, const QString& column) {
     return SelectOne(db, "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
                          "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'FIRMY' AND "
-                         "RF.RDB$FIELD_NAME = 'REGON'")
+                         "RF.RDB$FIELD_NAME = '" +
+                             column + "'")
         .toInt();
+}
+
+int RegonWidth(FbConnection& db) {
+    return FirmColumnWidth(db, "REGON");
 }
 
 TEST_F(FbSchemaTest, AFirmsRegonIsNineCharactersWide) {
     EXPECT_EQ(RegonWidth(Db()), 9);
+}
+
+// A firm's name is 200 wide in a new database, and a database whose firms' table was made with
+// the narrower name the later scripts used to state is brought to the same width.
+TEST_F(FbSchemaTest, AFirmsNameIsTwoHundredCharactersWideInANewAndAnUpgradedDatabase) {
+    EXPECT_EQ(FirmColumnWidth(Db(), "NAZWA"), 200);
+
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number != 10 && number < 130; });
+    QFile helpers(main + "/010_helper_tables.sql");
+    ASSERT_TRUE(helpers.open(QIODevice::ReadOnly));
+    QString narrow = QString::fromUtf8(helpers.readAll());
+    ASSERT_TRUE(narrow.contains("NAZWA VARCHAR(200), NIP"));
+    narrow.replace("NAZWA VARCHAR(200), NIP", "NAZWA VARCHAR(60), NIP");
+    WriteScript(old, "010_helper_tables.sql", narrow);
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "nazwy.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(old.path());
+    ASSERT_EQ(FirmColumnWidth(*db, "NAZWA"), 60);
+    applier.Apply(main);
+    EXPECT_EQ(FirmColumnWidth(*db, "NAZWA"), 200);
 }
 
 // A database made while the stays' script still widened REGON holds 14-digit numbers in it. The
