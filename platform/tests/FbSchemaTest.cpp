@@ -38,6 +38,17 @@ void CopyMainScripts(const QTemporaryDir& folder, const std::function<bool(int)>
     }
 }
 
+// Writes a main script into the folder as an older version had it: with one text in place of another.
+void WriteOlderMainScript(const QTemporaryDir& folder, const QString& name, const QString& now,
+                          const QString& before) {
+    QFile script(FbSchemaApplier::SchemaFolder("main") + "/" + name);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(script.readAll());
+    ASSERT_TRUE(text.contains(now)) << name.toStdString();
+    text.replace(now, before);
+    WriteScript(folder, name, text);
+}
+
 class FbSchemaTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = std::make_unique<FbTestDatabase>(); }
@@ -591,12 +602,7 @@ TEST_F(FbSchemaTest, AFirmsNameIsTwoHundredCharactersWideInANewAndAnUpgradedData
     const QString main = FbSchemaApplier::SchemaFolder("main");
     QTemporaryDir old;
     CopyMainScripts(old, [](int number) { return number != 10 && number < 130; });
-    QFile helpers(main + "/010_helper_tables.sql");
-    ASSERT_TRUE(helpers.open(QIODevice::ReadOnly));
-    QString narrow = QString::fromUtf8(helpers.readAll());
-    ASSERT_TRUE(narrow.contains("NAZWA VARCHAR(200), NIP"));
-    narrow.replace("NAZWA VARCHAR(200), NIP", "NAZWA VARCHAR(60), NIP");
-    WriteScript(old, "010_helper_tables.sql", narrow);
+    WriteOlderMainScript(old, "010_helper_tables.sql", "NAZWA VARCHAR(200), NIP", "NAZWA VARCHAR(60), NIP");
     QTemporaryDir files;
     const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "nazwy.fdb");
     FbSchemaApplier applier(*db);
@@ -614,12 +620,8 @@ TEST(FbSchemaUpgrade, FourteenDigitRegonsAreCutToNineAndKeptInRegon14) {
     const QString main = FbSchemaApplier::SchemaFolder("main");
     QTemporaryDir old;
     CopyMainScripts(old, [](int number) { return number != 142 && number != 130; });
-    QFile stays(main + "/130_stays_record.sql");
-    ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
-    QString oldStays = QString::fromUtf8(stays.readAll());
-    ASSERT_TRUE(oldStays.contains("'FIRMY', 'REGON', 'VARCHAR(9)'"));
-    oldStays.replace("'FIRMY', 'REGON', 'VARCHAR(9)'", "'FIRMY', 'REGON', 'VARCHAR(15)'");
-    WriteScript(old, "130_stays_record.sql", oldStays);
+    WriteOlderMainScript(old, "130_stays_record.sql", "'FIRMY', 'REGON', 'VARCHAR(9)'",
+                         "'FIRMY', 'REGON', 'VARCHAR(15)'");
 
     const struct {
         const char* name;
