@@ -155,7 +155,7 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
     TZapytanieListy z;
     QString porzadek = Tekst(o, "RuchOddzialuOrder");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("P.Nazwisko, P.Imie, O.Prz_data ");
+        porzadek = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, O.Prz_data ");
     TWarunki w;
     w.Dodaj(QStringLiteral("Z.klucz = O.zaklad AND P.Klucz = O.Pacjent"));
     const QString nazwisko = Tekst(o, "RuchOddzialuNazwisko");

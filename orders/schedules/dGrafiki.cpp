@@ -509,7 +509,8 @@ void TdmGrafiki::GrafikiPracyOtworz(TKvnOpenDataObject& o) {
         return;
     QString porzadek = Tekst(o, "OrderGrafiku");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("OS.Nazwisko, OS.Imie, TT.Nazwa, DD.Dzien, DD.Godz_od");
+        porzadek = QStringLiteral(
+            "OS.Nazwisko_PL, OS.Nazwisko, OS.Imie_PL, OS.Imie, TT.Nazwa_PL, TT.Nazwa, DD.Dzien, DD.Godz_od");
     m_grafikiPracy->QuickExecSQL(
         {QStringLiteral(
              "SELECT DD.*, OG.Osoba, TT.Nazwa AS TT_NAZWA, GR.Nazwa AS GR_NAZWA, OS.Nazwisko, OS.Imie, "

@@ -543,7 +543,8 @@ QStringList CardTableColumns(FbConnection& db) {
 // script ran, as those made before it was narrowed, ends with the same columns in the same order.
 TEST_F(FbSchemaTest, TheCardTablesEndAlikeWhicheverScriptMadeThemFirst) {
     const QStringList fresh = CardTableColumns(Db());
-    EXPECT_EQ(fresh.size(), 12 + 11 + 17);
+    // The card definitions' 11 columns and their name's sort key.
+    EXPECT_EQ(fresh.size(), 12 + 11 + 1 + 17);
     EXPECT_TRUE(fresh.contains("HARMONOGRAM_SZCZEPIEN.ZMIENIANO 35/0/8/0")) << fresh.join('\n').toStdString();
     EXPECT_TRUE(fresh.contains("SKL_DEFINICJI_KARTYPAC.TYPWIZYTY 37/0/5/0"))
         << fresh.join('\n').toStdString();
@@ -744,4 +745,57 @@ TEST(FbSchemaVersion, TheVersionFollowsTheScriptsTheDatabaseHolds) {
 
     applier.Apply(FbSchemaApplier::SchemaFolder("main"));
     EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toDouble(), newest);
+}
+
+namespace {
+
+// The surnames of the patients in the order a list reads them.
+QStringList PatientsInListOrder(FbConnection& db) {
+    return FirstColumn(db, "SELECT NAZWISKO FROM PACJENCI WHERE KLUCZ BETWEEN 91001 AND 91999 "
+                           "ORDER BY NAZWISKO_PL, NAZWISKO, IMIE_PL, IMIE");
+}
+
+void AddPatients(FbConnection& db, const QStringList& surnames) {
+    int klucz = 91001;
+    for (const QString& surname : surnames) {
+        FbTransaction transaction(db);
+        FbStatement insert(db, "INSERT INTO PACJENCI (KLUCZ, NAZWISKO, IMIE) VALUES (?, ?, 'Jan')",
+                           &transaction);
+        insert.SetParam(0, klucz++);
+        insert.SetParam(1, surname);
+        insert.Execute(&transaction);
+        transaction.Commit();
+    }
+}
+
+} // namespace
+
+// Names read in the order of the Polish alphabet, small and capital letters together, on a new
+// database and on one made before the order was known, whose names get their keys in the
+// upgrade; a name changed later takes its key along.
+TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
+    const QStringList stored{"Żak",  "zoo", "Śliwa", "Zając", "Nowak", "Lis", "Łukasik",
+                             "Sowa", "Zoo", "łata",  "Ląd",   "Lu",    "Ćma", "Cyna"};
+    const QStringList expected{"Cyna",  "Ćma",  "Ląd",   "Lis",   "Lu",  "łata", "Łukasik",
+                               "Nowak", "Sowa", "Śliwa", "Zając", "Zoo", "zoo",  "Żak"};
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir files;
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1010; });
+    const std::unique_ptr<FbConnection> upgraded = EmptyDatabase(files, "porzadek.fdb");
+    FbSchemaApplier applier(*upgraded);
+    applier.Apply(older.path());
+    AddPatients(*upgraded, stored);
+    EXPECT_EQ(applier.Apply(main), QStringList({"1010_polish_order.sql"}));
+
+    AddPatients(Db(), stored);
+    for (FbConnection* db : {&Db(), upgraded.get()}) {
+        SCOPED_TRACE(db == upgraded.get() ? "upgraded" : "new");
+        EXPECT_EQ(PatientsInListOrder(*db), expected);
+        db->ExecuteImmediate(
+            "UPDATE PACJENCI SET NAZWISKO = 'Źrebiec' WHERE NAZWISKO = 'Cyna' AND KLUCZ > 91000");
+        QStringList moved = expected.mid(1);
+        moved.insert(moved.size() - 1, "Źrebiec");
+        EXPECT_EQ(PatientsInListOrder(*db), moved);
+    }
 }
