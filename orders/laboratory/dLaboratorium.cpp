@@ -827,7 +827,8 @@ void TdmLaboratorium::OtworzWykazZlecen(TKvnClientDataSet& d, const QString& war
 
 namespace {
 const QString kPorzadekWysylki =
-    QStringLiteral("PC.Nazwisko, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, PR.Nazwa");
+    QStringLiteral("PC.Nazwisko_PL, PC.Nazwisko, PC.Imie_PL, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, "
+                   "PR.Nazwa_PL, PR.Nazwa");
 }
 
 void TdmLaboratorium::ZleceniaDoWysylki(const QString& ASchemat, int AOpoznienieMin) {
