@@ -349,8 +349,8 @@ void TdmDokumentyMagazynowe::SumyLekowOtworz(TKvnOpenDataObject& o) {
          QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
          QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = COALESCE(PO.MATERIAL, W.MATERIAL)"),
          QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
-         QStringLiteral("GROUP BY I.GRUPA, W.PRODUKT, P.NAZWA_HANDLOWA, P.JM"),
-         QStringLiteral("ORDER BY I.GRUPA, P.NAZWA_HANDLOWA, W.PRODUKT")},
+         QStringLiteral("GROUP BY I.GRUPA, W.PRODUKT, P.NAZWA_HANDLOWA_PL, P.NAZWA_HANDLOWA, P.JM"),
+         QStringLiteral("ORDER BY I.GRUPA, P.NAZWA_HANDLOWA_PL, P.NAZWA_HANDLOWA, W.PRODUKT")},
         parametry);
 }
 

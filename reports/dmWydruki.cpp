@@ -126,7 +126,7 @@ std::vector<TWydrukFr> TdmWydruki::Wydruki(const QString& typ, const QString& po
                  QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
                  QStringLiteral("WHERE"),
                  filter + kind + QStringLiteral(" AND W.typ = :typ AND W.podtyp = :podtyp"),
-                 QStringLiteral("ORDER BY W.nazwa")};
+                 QStringLiteral("ORDER BY W.nazwa_PL, W.nazwa")};
     query.Params = params;
     query.Open();
     const auto close = qScopeGuard([&query] { query.Close(); });
@@ -188,7 +188,7 @@ void TdmWydruki::Warunki(TConditionList& list, const QString& typ, const QString
                   QStringLiteral("LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
                   QStringLiteral("LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
                   QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"),
-                  QStringLiteral("ORDER BY W.nazwa")};
+                  QStringLiteral("ORDER BY W.nazwa_PL, W.nazwa")};
     query->Params = {typ, podtyp};
     query->Open();
     for (; !query->Eof(); query->Next()) {
@@ -248,7 +248,8 @@ std::unique_ptr<KvnDataSet> TdmWydruki::Rysunki() {
             grafika->AddField(QStringLiteral("Logo"), KvnFieldType::Blob, 0);
             values << logo->Value();
         }
-        query->SQL = {QStringLiteral("SELECT * FROM Rysunki"), QStringLiteral("ORDER BY Ident, nazwa")};
+        query->SQL = {QStringLiteral("SELECT * FROM Rysunki"),
+                      QStringLiteral("ORDER BY Ident, nazwa_PL, nazwa")};
         query->Params = {};
         query->Open();
         for (; !query->Eof(); query->Next()) {

@@ -52,7 +52,7 @@ void TdmProdukty::WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool 
         sql << QStringLiteral("  AND P.Material = :indeks");
         params << AIndeks;
     }
-    sql << QStringLiteral("ORDER BY P.Nazwa_handlowa, P.Opis_1");
+    sql << QStringLiteral("ORDER BY P.Nazwa_handlowa_PL, P.Nazwa_handlowa, P.Opis_1");
     m_wykaz->Close();
     m_wykaz->QuickExecSQL(sql, params);
 }

@@ -91,7 +91,8 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
         sql << QStringLiteral("  AND W.TYPWIZYTY = :t");
         params << typ;
     }
-    sql << QStringLiteral("ORDER BY W.DATA_WAZNOSCI NULLS LAST, P.NAZWA_HANDLOWA, W.KLUCZ");
+    sql << QStringLiteral(
+        "ORDER BY W.DATA_WAZNOSCI NULLS LAST, P.NAZWA_HANDLOWA_PL, P.NAZWA_HANDLOWA, W.KLUCZ");
     m_wykazStanow->Close();
     m_wykazStanow->QuickExecSQL(sql, params);
 }

@@ -144,15 +144,16 @@ private:
                              {QStringLiteral("FunkcjePracownicze"), QStringLiteral("FNK")},
                              {QStringLiteral("TypyDokumentowKadrowych"), QStringLiteral("DKD")}});
         Set(QStringLiteral("RodzajeUmow"),
-            Rows({QStringLiteral("SELECT klucz, nazwa FROM Def_angazy ORDER BY nazwa")}, KeyName("klucz")));
+            Rows({QStringLiteral("SELECT klucz, nazwa FROM Def_angazy ORDER BY nazwa_PL, nazwa")},
+                 KeyName("klucz")));
         Set(QStringLiteral("ListyPlac"),
-            Rows({QStringLiteral("SELECT klucz, nazwa FROM Def_list_plac ORDER BY nazwa")},
+            Rows({QStringLiteral("SELECT klucz, nazwa FROM Def_list_plac ORDER BY nazwa_PL, nazwa")},
                  KeyName("klucz")));
         Set(QStringLiteral("ListyPlacOstWersje"),
             Rows({QStringLiteral("SELECT D.klucz, D.nazwa FROM Def_list_plac D"),
                   QStringLiteral(
                       "WHERE D.Wersja = (SELECT MAX(X.Wersja) FROM Def_list_plac X WHERE X.Klucz = D.Klucz)"),
-                  QStringLiteral("ORDER BY D.nazwa")},
+                  QStringLiteral("ORDER BY D.nazwa_PL, D.nazwa")},
                  KeyName("klucz")));
         const auto byIdent = [this](const char* table) {
             return Rows(
@@ -186,13 +187,14 @@ private:
         Set(QStringLiteral("KodyPotracen"), Pick(
                                                 *m_query, [](Row) { return true; }, typed));
         Set(QStringLiteral("GrafikiPracy"),
-            Rows({QStringLiteral("SELECT klucz, nazwa FROM Grafik WHERE indywidualny = 0 ORDER BY nazwa")},
+            Rows({QStringLiteral(
+                     "SELECT klucz, nazwa FROM Grafik WHERE indywidualny = 0 ORDER BY nazwa_PL, nazwa")},
                  KeyName("klucz")));
         Set(QStringLiteral("RodzajeKursow"),
-            Rows({QStringLiteral("SELECT ident, nazwa FROM Rodzaje_Kursow ORDER BY nazwa")},
+            Rows({QStringLiteral("SELECT ident, nazwa FROM Rodzaje_Kursow ORDER BY nazwa_PL, nazwa")},
                  KeyName("ident")));
         Set(QStringLiteral("RodzajeBadanLekarskich"),
-            Rows({QStringLiteral("SELECT ident, nazwa FROM Rodzaje_Badan ORDER BY nazwa")},
+            Rows({QStringLiteral("SELECT ident, nazwa FROM Rodzaje_Badan ORDER BY nazwa_PL, nazwa")},
                  KeyName("ident")));
 
         Set(QStringLiteral("TypyDyzurow"),
@@ -217,18 +219,19 @@ private:
 
         Set(QStringLiteral("EwidencjaPomocnicza"),
             Rows({QStringLiteral("SELECT ident, nazwa FROM DefEwidencjiPomocniczej"),
-                  QStringLiteral("WHERE Aktywna IS NULL OR Aktywna = 'T' ORDER BY nazwa")},
+                  QStringLiteral("WHERE Aktywna IS NULL OR Aktywna = 'T' ORDER BY nazwa_PL, nazwa")},
                  KeyName("ident")));
         Set(QStringLiteral("TabliceWyrazen"),
             Rows({QStringLiteral("SELECT Klucz, nazwa FROM TabliceWyrazen WHERE ") +
                       WarunekPodmiotuFinansowegoFirmy(m_entity, {}),
-                  QStringLiteral("ORDER BY nazwa")},
+                  QStringLiteral("ORDER BY nazwa_PL, nazwa")},
                  KeyName("Klucz")));
     }
 
     void Absences() {
         Set(QStringLiteral("RodzajeNieobecnosci"),
-            Rows({QStringLiteral("SELECT Ident, nazwa, rodzaj FROM Rodzaje_nieobecnosci ORDER BY nazwa")},
+            Rows({QStringLiteral(
+                     "SELECT Ident, nazwa, rodzaj FROM Rodzaje_nieobecnosci ORDER BY nazwa_PL, nazwa")},
                  KeyName("ident")));
         const auto kind = [](Row row) { return Text(row, "rodzaj").trimmed(); };
         Set(QStringLiteral("UrlopyChorobyDoLiczenia"),
@@ -319,16 +322,17 @@ private:
 
         const TKvnParamList* params = ParamsWith(m_target, QStringLiteral("RodzajePojemnikow"));
         Set(QStringLiteral("RodzajePojemnikowNaSmieci"),
-            Rows({QStringLiteral(
-                     "SELECT klucz, nazwa, rodzaj FROM Pojemniki_na_smieci ORDER BY rodzaj, nazwa")},
-                 [params](Row row) {
-                     const QString key = Text(row, "rodzaj");
-                     QString kind = QStringLiteral(" ");
-                     if (params && params->IsKey(QStringLiteral("RodzajePojemnikow"), key))
-                         kind = TranslatePolish(
-                             params->ReadAsString(QStringLiteral("RodzajePojemnikow"), key), false);
-                     return Text(row, "klucz") + u'=' + kind + u' ' + Name(row);
-                 }));
+            Rows(
+                {QStringLiteral(
+                    "SELECT klucz, nazwa, rodzaj FROM Pojemniki_na_smieci ORDER BY rodzaj, nazwa_PL, nazwa")},
+                [params](Row row) {
+                    const QString key = Text(row, "rodzaj");
+                    QString kind = QStringLiteral(" ");
+                    if (params && params->IsKey(QStringLiteral("RodzajePojemnikow"), key))
+                        kind = TranslatePolish(params->ReadAsString(QStringLiteral("RodzajePojemnikow"), key),
+                                               false);
+                    return Text(row, "klucz") + u'=' + kind + u' ' + Name(row);
+                }));
     }
 
     void Settlements() {
@@ -339,15 +343,16 @@ private:
         else if (m_entity < 0)
             registers += QStringLiteral(" WHERE Podmiot_finansowy IS NULL OR Podmiot_finansowy = 0");
         Set(QStringLiteral("PelneRejestryRozliczeniowe"),
-            kBasicRegisters +
-                Rows({registers, QStringLiteral("ORDER BY id, nazwa")}, KeyName("klucz"), EntityParams()));
+            kBasicRegisters + Rows({registers, QStringLiteral("ORDER BY id, nazwa_PL, nazwa")},
+                                   KeyName("klucz"), EntityParams()));
 
         QStringList kinds = kSettlementKinds;
         QStringList settlements = SectionLines(m_target, QStringLiteral("Czynsze_rozliczenia_wzorcowe"));
         QStringList settlementKinds =
             SectionLines(m_target, QStringLiteral("Czynsze_rozliczenia_rodzaj_wzorcowe"));
         Lines(*m_query,
-              {QStringLiteral("SELECT id, typ, rodzaj, nazwa FROM DokumentyPozaCzynszowe ORDER BY nazwa")},
+              {QStringLiteral(
+                  "SELECT id, typ, rodzaj, nazwa FROM DokumentyPozaCzynszowe ORDER BY nazwa_PL, nazwa")},
               {}, [&](Row row) {
                   const QString type = Text(row, "typ").trimmed();
                   const QString id = Text(row, "id");
@@ -542,7 +547,7 @@ QString SlownikCennikow(const QString& types, int entity) {
     }
     if (!marks.isEmpty())
         sql << QStringLiteral("AND Typ IN (") + marks.join(QStringLiteral(", ")) + u')';
-    sql << QStringLiteral("ORDER BY nazwa");
+    sql << QStringLiteral("ORDER BY nazwa_PL, nazwa");
     const auto query = NewQuery();
     return LinesToText(Lines(*query, sql, params, KeyName("klucz")));
 }
@@ -551,7 +556,7 @@ QString SlownikCenCennika(int priceList) {
     const auto query = NewQuery();
     return LinesToText(Lines(*query,
                              {QStringLiteral("SELECT klucz, nazwa FROM CenySprzedazy WHERE cennik = :cennik "
-                                             "ORDER BY nazwa")},
+                                             "ORDER BY nazwa_PL, nazwa")},
                              {priceList}, KeyName("klucz")));
 }
 

@@ -189,7 +189,7 @@ void TPlanKont::Load() {
     auto query = NewQuery();
     query->SQL = {QStringLiteral("SELECT * FROM SkladnikiKont"), QStringLiteral("WHERE"),
                   QStringLiteral("  typ = 'P' AND rodzaj = 'S' AND rok = :rok AND ") + EntityCondition(),
-                  QStringLiteral("ORDER BY nazwa")};
+                  QStringLiteral("ORDER BY nazwa_PL, nazwa")};
     query->Params = {m_rok};
     query->Open();
     if (query->Eof())
@@ -201,7 +201,7 @@ void TPlanKont::Load() {
 
     query->SQL = {QStringLiteral("SELECT * FROM SkladnikiKont"), QStringLiteral("WHERE"),
                   QStringLiteral("  typ = 'D' AND rok = :rok AND ") + EntityCondition(),
-                  QStringLiteral("ORDER BY nazwa")};
+                  QStringLiteral("ORDER BY nazwa_PL, nazwa")};
     query->Open();
     for (; !query->Eof(); query->Next()) {
         auto opis = NowyOpisDefinicjiKonta();

@@ -290,7 +290,7 @@ void TdmSVorn::DefinicjeZadanOtworz(const QString& ATyp) {
         sql << QStringLiteral("WHERE typ = :typ");
         params << ATyp;
     }
-    sql << QStringLiteral("ORDER BY nazwa");
+    sql << QStringLiteral("ORDER BY nazwa_PL, nazwa");
     m_definicjeZadan->QuickExecSQL(sql, params);
 }
 
@@ -687,11 +687,12 @@ void TdmSVorn::KomunikatyAfterScroll() {
         return;
     const int klucz =
         m_komunikaty->IsEmpty() ? 0 : m_komunikaty->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    m_odebraneKomunikaty->QuickExecSQL({QStringLiteral("SELECT K.*, O.Nazwisko, O.Imie"),
-                                        QStringLiteral("FROM Odebrane_komunikaty K, Osoby O"),
-                                        QStringLiteral("WHERE O.Klucz = K.Osoba AND K.Komunikat = :kom"),
-                                        QStringLiteral("ORDER BY K.Odebrano, O.Nazwisko, O.Imie")},
-                                       {klucz});
+    m_odebraneKomunikaty->QuickExecSQL(
+        {QStringLiteral("SELECT K.*, O.Nazwisko, O.Imie"),
+         QStringLiteral("FROM Odebrane_komunikaty K, Osoby O"),
+         QStringLiteral("WHERE O.Klucz = K.Osoba AND K.Komunikat = :kom"),
+         QStringLiteral("ORDER BY K.Odebrano, O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie")},
+        {klucz});
 }
 
 void TdmSVorn::OdebraneCalcFields(KvnDataSet& d) {

@@ -228,7 +228,7 @@ void TdmRuchSzpitalny::RuchDziennyNazwiskaOtworz(KvnDataSet& ANazwiska, int AZak
         QStringLiteral(
             "WHERE ((R.Prz_data >= ? AND R.Prz_data < ?) OR (R.Wyp_data >= ? AND R.Wyp_data < ?))") +
             (AZaklad > 0 ? QStringLiteral(" AND R.Zaklad = ?") : QString()),
-        QStringLiteral("ORDER BY P.Nazwisko, P.Imie")};
+        QStringLiteral("ORDER BY P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie")};
     query->Params = {ADzien, koniec, ADzien, koniec};
     if (AZaklad > 0)
         query->Params << AZaklad;
@@ -294,7 +294,7 @@ QStringList TdmRuchSzpitalny::OddzialyProgramu() {
     query->SQL = {QStringLiteral("SELECT Z.Klucz, Z.Nazwa"), QStringLiteral("FROM Zaklady Z"),
                   QStringLiteral("WHERE Z.Grupa = 'O' AND Z.ModulObslugi = 'T' AND (Z.Aktywny IS NULL OR "
                                  "Z.Aktywny = 'T') "),
-                  QStringLiteral("ORDER BY Z.Nazwa")};
+                  QStringLiteral("ORDER BY Z.Nazwa_PL, Z.Nazwa")};
     query->Open();
     QStringList linie;
     for (; !query->Eof(); query->Next())

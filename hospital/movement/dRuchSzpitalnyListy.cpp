@@ -155,7 +155,7 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
     TZapytanieListy z;
     QString porzadek = Tekst(o, "RuchOddzialuOrder");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("P.Nazwisko, P.Imie, O.Prz_data ");
+        porzadek = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, O.Prz_data ");
     TWarunki w;
     w.Dodaj(QStringLiteral("Z.klucz = O.zaklad AND P.Klucz = O.Pacjent"));
     const QString nazwisko = Tekst(o, "RuchOddzialuNazwisko");
@@ -990,9 +990,10 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieProceduryIzby(TKvnOpenDataObject& o) 
     w.Dodaj(QStringLiteral("B.Zgl_data >= :od AND B.Zgl_data < :do "),
             {Dzien(o, "data_pocz").startOfDay(), Dzien(o, "data_kon").addDays(1).startOfDay()});
     const QString warunek = WarunekUzytkownika(w, o, z);
-    const QString porzadek = o.State().trimmed().toUpper() == u"PACJENCIWROTNII"
-                                 ? QStringLiteral(" B.Zgl_data, P.Nazwisko, P.Imie, H.Data")
-                                 : Porzadek(o, QStringLiteral("H.Data, H.Pobyt"));
+    const QString porzadek =
+        o.State().trimmed().toUpper() == u"PACJENCIWROTNII"
+            ? QStringLiteral(" B.Zgl_data, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, H.Data")
+            : Porzadek(o, QStringLiteral("H.Data, H.Pobyt"));
     z.sql = {
         QStringLiteral("SELECT"),
         kPacjent,

@@ -766,7 +766,7 @@ void TprnPacjenciOddzialu::Rejestr(const QString& porzadek) {
 }
 
 void TprnPacjenciOddzialu::WPO() {
-    Rejestr(QStringLiteral("O.Prz_data, O.Numer, P.Nazwisko, P.Imie"));
+    Rejestr(QStringLiteral("O.Prz_data, O.Numer, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie"));
 }
 
 void TprnPacjenciOddzialu::KPO() {

@@ -239,7 +239,7 @@ void TdmProcedury::WykazProcedurOtworz(TKvnOpenDataObject& o) {
     if (porzadek.isEmpty())
         porzadek = mkpm     ? QStringLiteral("P.MKPM")
                    : symbol ? QStringLiteral("P.Symbol")
-                            : QStringLiteral("P.Nazwa");
+                            : QStringLiteral("P.Nazwa_PL, P.Nazwa");
     QStringList sql = {QStringLiteral(
         "SELECT P.Klucz, P.Typ, P.Symbol, P.MKPM, P.Nadrzedna, P.Punkty, P.Zestaw, P.ZZestaw, "
         "P.Id_tabeli_proc, P.Nazwa, P.Cena, P.Aktywna, P.Wersja, P.Stara_MKPM, P.Stara_nazwa, "

@@ -363,7 +363,7 @@ QList<std::pair<int, QString>> TdmZlecenia::JednostkiObslugiwane(const QString& 
                     {QStringLiteral("SELECT Z.Klucz, Z.Nazwa FROM Zaklady Z"),
                      QStringLiteral("WHERE Z.Grupa = :grupa AND Z.ModulObslugi = 'T' AND"),
                      QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"),
-                     QStringLiteral("ORDER BY Z.Nazwa")},
+                     QStringLiteral("ORDER BY Z.Nazwa_PL, Z.Nazwa")},
                     {AGrupa});
     QList<std::pair<int, QString>> wynik;
     for (; !q->Eof(); q->Next())
@@ -585,7 +585,7 @@ void TdmZlecenia::ZleceniaOtworz(TKvnOpenDataObject& o, bool AUwzgledniajNaDzisi
                 w.Dodaj(QStringLiteral("Zl.Wyk_zaklad = ?"), {wykZaklad});
             if (pacjent == 0) {
                 zPacjentami = true;
-                porzadek = QStringLiteral("ORDER BY Zl.Data, P.Nazwisko, P.Imie");
+                porzadek = QStringLiteral("ORDER BY Zl.Data, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie");
             }
         }
     } else {
@@ -970,7 +970,7 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
             w.Dodaj(QStringLiteral("ZL.Stan IN ('D', 'W')"));
         if (Logiczne(o, "BrakSkierowania"))
             w.Dodaj(QStringLiteral("Zl.Wyk_zaklad") + QLatin1String(kBrakSkierowania));
-        porzadek = QStringLiteral("DO.Nazwisko, DO.Imie, ZL.Dyzur, ZL.Na_kiedy");
+        porzadek = QStringLiteral("DO.Nazwisko_PL, DO.Nazwisko, DO.Imie_PL, DO.Imie, ZL.Dyzur, ZL.Na_kiedy");
     } else if (stan == u"ZLECENIAREZERWOWE") {
         const QString grupa = Tekst(o, "GrupaZakladowGrafiku");
         const QString typ = grupa == u"D"   ? QStringLiteral("G")
@@ -1103,7 +1103,7 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
                     "(ZZ.Grupa <> 'O' OR (SELECT RO.Stan FROM RuchOddzialowy RO WHERE "
                     "RO.Pobyt = ZL.Pobyt AND RO.Zaklad = ZL.Zaklad AND RO.Wizyta = ZL.Wizyta) = 'O')"));
         }
-        porzadek = QStringLiteral("ZL.Na_kiedy, P.Nazwisko, P.Imie, ZL.Klucz");
+        porzadek = QStringLiteral("ZL.Na_kiedy, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, ZL.Klucz");
     } else if (stan == u"ZLECENIASZPITALNE") {
         if (Logiczne(o, "ZleceniaDiety")) {
             const QDateTime d = Dzien(Data(o, "ZlecLekowNaKiedy").date());
@@ -1124,7 +1124,7 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
                 w.Dodaj(QStringLiteral("ZL.Klucz = (SELECT MAX(Z1.Klucz) FROM Zlecenia Z1 WHERE ") + dietaZ1 +
                         QStringLiteral("Z1.Pobyt = ZL.Pobyt AND Z1.Zlc_Zaklad = ZL.Zlc_Zaklad AND "
                                        "CAST(Z1.Data AS DATE) = CAST(ZL.Data AS DATE) AND Z1.Typ = 'F')"));
-            porzadek = QStringLiteral("ZL.Data, P.Nazwisko, P.Imie");
+            porzadek = QStringLiteral("ZL.Data, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie");
         }
         for (const auto& [wartosc, kolumna] :
              {std::pair{"ZlecLekowPacjent", "Zl.Pacjent"}, std::pair{"OddzialSzpitala", "Zl.Zaklad"},

@@ -303,7 +303,7 @@ void TdmZlecenia::WykazZlecLekowOtworz(TKvnOpenDataObject& o) {
     m_stanyWykazu = std::make_shared<TStanyWykazuLekow>();
     QString porzadek = Tekst(o, "OrderZlecLekow");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("P.Nazwisko, P.Imie, ZL.Klucz, PZ.NazwaIOpis");
+        porzadek = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, ZL.Klucz, PZ.NazwaIOpis");
     const int zaklad = Liczba(o, "ZlecLekowZaklad");
     m_wykazZlecLekow->KvnDataSetCustomState().WriteAsInteger(QStringLiteral("CALCULATE"),
                                                              QStringLiteral("ODDZIAL"), zaklad);

@@ -260,7 +260,8 @@ void TdmZlecenia::HarmonogramSzczepienUsun() {
 void TdmZlecenia::DefinicjeKartPacjentaOtworz(const QString& ATyp) {
     m_definicje->Close();
     m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DEFINICJE_KART_PACJENTA"),
-                               QStringLiteral("WHERE typ = :typ"), QStringLiteral("ORDER BY Nazwa")},
+                               QStringLiteral("WHERE typ = :typ"),
+                               QStringLiteral("ORDER BY Nazwa_PL, Nazwa")},
                               {ATyp});
 }
 

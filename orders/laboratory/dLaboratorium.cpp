@@ -326,7 +326,7 @@ void TdmLaboratorium::BudujSkladniki() {
                       QStringLiteral("  LEFT JOIN Pola PL ON PL.Formatka = F.Klucz"),
                       QStringLiteral("  LEFT JOIN Pojecia PO ON PO.Klucz = PL.Pojecie"),
                       QStringLiteral("WHERE PZ.Zaklad = :lab AND (P.Aktywna IS NULL OR P.Aktywna <> 'N')"),
-                      QStringLiteral("ORDER BY P.Nazwa, P.Symbol, PO.Nazwa")};
+                      QStringLiteral("ORDER BY P.Nazwa_PL, P.Nazwa, P.Symbol, PO.Nazwa_PL, PO.Nazwa")};
         query->Params = {m_laboratorium};
         query->Open();
         for (; !query->Eof(); query->Next()) {
@@ -376,7 +376,7 @@ QString TdmLaboratorium::SlownikPracowni() {
     query->SQL = {QStringLiteral("SELECT Klucz, Nazwa FROM Zaklady"),
                   QStringLiteral(
                       "WHERE Nadrzedny = :lab AND (Aktywny IS NULL OR Aktywny = 'T') AND ModulObslugi = 'T'"),
-                  QStringLiteral("ORDER BY Nazwa")};
+                  QStringLiteral("ORDER BY Nazwa_PL, Nazwa")};
     query->Params = {GetLaboratorium()};
     query->Open();
     for (; !query->Eof(); query->Next())
@@ -410,7 +410,7 @@ void TdmLaboratorium::WykazProcedurLabOtworz(int ALab, const QString& ASchemat) 
          QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = PZ.Zaklad"),
          QStringLiteral("  LEFT JOIN Zaklady PRC ON PRC.Klucz = PZ.Wyk_zaklad"),
          QStringLiteral("  LEFT JOIN Firmy F ON F.Klucz = PZ.Wyk_firma"),
-         QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY P.Nazwa")},
+         QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY P.Nazwa_PL, P.Nazwa")},
         w.params);
 }
 
@@ -420,7 +420,8 @@ void TdmLaboratorium::WykazPojecOtworz(const QString& AZest) {
         {QStringLiteral("SELECT PO.*, F.Ident AS IdentFormatki, F.Nazwa AS NazwaFormatki"),
          QStringLiteral("FROM Zestawy ZS JOIN Formatki F ON F.Klucz = ZS.Formatka"),
          QStringLiteral("  JOIN Pola PL ON PL.Formatka = F.Klucz JOIN Pojecia PO ON PO.Klucz = PL.Pojecie"),
-         QStringLiteral("WHERE CAST(ZS.Zestaw AS VARCHAR(20)) = :z"), QStringLiteral("ORDER BY PO.Nazwa")},
+         QStringLiteral("WHERE CAST(ZS.Zestaw AS VARCHAR(20)) = :z"),
+         QStringLiteral("ORDER BY PO.Nazwa_PL, PO.Nazwa")},
         {AZest.trimmed().isEmpty() ? QStringLiteral("\x01") : AZest.trimmed()});
 }
 
@@ -826,7 +827,8 @@ void TdmLaboratorium::OtworzWykazZlecen(TKvnClientDataSet& d, const QString& war
 
 namespace {
 const QString kPorzadekWysylki =
-    QStringLiteral("PC.Nazwisko, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, PR.Nazwa");
+    QStringLiteral("PC.Nazwisko_PL, PC.Nazwisko, PC.Imie_PL, PC.Imie, ZP.Zlecenie, ZP.Zlec_zewnetrzne, "
+                   "PR.Nazwa_PL, PR.Nazwa");
 }
 
 void TdmLaboratorium::ZleceniaDoWysylki(const QString& ASchemat, int AOpoznienieMin) {
@@ -932,7 +934,8 @@ void TdmLaboratorium::WykazZlecenOtworz(TKvnOpenDataObject& o) {
     DodajSqlUzytkownika(w, o, sql);
     QString porzadek = Tekst(o, "Order");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("ZP.Prz_data, PC.Nazwisko, PC.Imie, PC.Klucz, PR.Nazwa");
+        porzadek = QStringLiteral(
+            "ZP.Prz_data, PC.Nazwisko_PL, PC.Nazwisko, PC.Imie_PL, PC.Imie, PC.Klucz, PR.Nazwa_PL, PR.Nazwa");
     OtworzWykazZlecen(*m_wykazZlecenPracLab, w.Tekst(), w.params, porzadek, sql);
 }
 
@@ -967,7 +970,8 @@ void TdmLaboratorium::WykonaneBadaniaLabOtworz(TKvnOpenDataObject& o) {
     DodajSqlUzytkownika(w, o, sql);
     QString porzadek = Tekst(o, "Order");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("H.Data, PC.Nazwisko, PC.Imie, PC.Klucz, PR.Nazwa");
+        porzadek = QStringLiteral(
+            "H.Data, PC.Nazwisko_PL, PC.Nazwisko, PC.Imie_PL, PC.Imie, PC.Klucz, PR.Nazwa_PL, PR.Nazwa");
     OtworzWykazZlecen(*m_wykonaneBadaniaLab, w.Tekst(), w.params, porzadek, sql);
 }
 

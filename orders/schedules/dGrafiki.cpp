@@ -392,9 +392,10 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
     if (osoby.isEmpty() && osoba == 0)
         w.Dodaj(QStringLiteral("O.Grupa IN ('L', 'P', 'O', 'T', 'F')"));
 
-    const QString porzadek = Logiczne(o, "PorzadekWgDaty")
-                                 ? QStringLiteral("D.Data_od, O.Nazwisko, O.Imie, D.Osoba")
-                                 : QStringLiteral("O.Nazwisko, O.Imie, D.Osoba, D.Data_od");
+    const QString porzadek =
+        Logiczne(o, "PorzadekWgDaty")
+            ? QStringLiteral("D.Data_od, O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie, D.Osoba")
+            : QStringLiteral("O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie, D.Osoba, D.Data_od");
     auto query = NewQuery();
     query->SQL = {QString::fromLatin1(kWykazDyzurow).arg(WarunekNieobecnosci()),
                   QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY ") + porzadek};
@@ -509,7 +510,8 @@ void TdmGrafiki::GrafikiPracyOtworz(TKvnOpenDataObject& o) {
         return;
     QString porzadek = Tekst(o, "OrderGrafiku");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("OS.Nazwisko, OS.Imie, TT.Nazwa, DD.Dzien, DD.Godz_od");
+        porzadek = QStringLiteral(
+            "OS.Nazwisko_PL, OS.Nazwisko, OS.Imie_PL, OS.Imie, TT.Nazwa_PL, TT.Nazwa, DD.Dzien, DD.Godz_od");
     m_grafikiPracy->QuickExecSQL(
         {QStringLiteral(
              "SELECT DD.*, OG.Osoba, TT.Nazwa AS TT_NAZWA, GR.Nazwa AS GR_NAZWA, OS.Nazwisko, OS.Imie, "

@@ -38,6 +38,17 @@ void CopyMainScripts(const QTemporaryDir& folder, const std::function<bool(int)>
     }
 }
 
+// Writes a main script into the folder as an older version had it: with one text in place of another.
+void WriteOlderMainScript(const QTemporaryDir& folder, const QString& name, const QString& now,
+                          const QString& before) {
+    QFile script(FbSchemaApplier::SchemaFolder("main") + "/" + name);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(script.readAll());
+    ASSERT_TRUE(text.contains(now)) << name.toStdString();
+    text.replace(now, before);
+    WriteScript(folder, name, text);
+}
+
 class FbSchemaTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { database = std::make_unique<FbTestDatabase>(); }
@@ -532,7 +543,8 @@ QStringList CardTableColumns(FbConnection& db) {
 // script ran, as those made before it was narrowed, ends with the same columns in the same order.
 TEST_F(FbSchemaTest, TheCardTablesEndAlikeWhicheverScriptMadeThemFirst) {
     const QStringList fresh = CardTableColumns(Db());
-    EXPECT_EQ(fresh.size(), 12 + 11 + 17);
+    // The card definitions' 11 columns and their name's sort key.
+    EXPECT_EQ(fresh.size(), 12 + 11 + 1 + 17);
     EXPECT_TRUE(fresh.contains("HARMONOGRAM_SZCZEPIEN.ZMIENIANO 35/0/8/0")) << fresh.join('\n').toStdString();
     EXPECT_TRUE(fresh.contains("SKL_DEFINICJI_KARTYPAC.TYPWIZYTY 37/0/5/0"))
         << fresh.join('\n').toStdString();
@@ -567,15 +579,38 @@ QStringList FirmColumns(FbConnection& db) {
             "ORDER BY RDB$FIELD_POSITION");
 }
 
-int RegonWidth(FbConnection& db) {
+int FirmColumnWidth(FbConnection& db, const QString& column) {
     return SelectOne(db, "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
                          "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'FIRMY' AND "
-                         "RF.RDB$FIELD_NAME = 'REGON'")
+                         "RF.RDB$FIELD_NAME = '" +
+                             column + "'")
         .toInt();
+}
+
+int RegonWidth(FbConnection& db) {
+    return FirmColumnWidth(db, "REGON");
 }
 
 TEST_F(FbSchemaTest, AFirmsRegonIsNineCharactersWide) {
     EXPECT_EQ(RegonWidth(Db()), 9);
+}
+
+// A firm's name is 200 wide in a new database, and a database whose firms' table was made with
+// the narrower name the later scripts used to state is brought to the same width.
+TEST_F(FbSchemaTest, AFirmsNameIsTwoHundredCharactersWideInANewAndAnUpgradedDatabase) {
+    EXPECT_EQ(FirmColumnWidth(Db(), "NAZWA"), 200);
+
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number != 10 && number < 130; });
+    WriteOlderMainScript(old, "010_helper_tables.sql", "NAZWA VARCHAR(200), NIP", "NAZWA VARCHAR(60), NIP");
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "nazwy.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(old.path());
+    ASSERT_EQ(FirmColumnWidth(*db, "NAZWA"), 60);
+    applier.Apply(main);
+    EXPECT_EQ(FirmColumnWidth(*db, "NAZWA"), 200);
 }
 
 // A database made while the stays' script still widened REGON holds 14-digit numbers in it. The
@@ -586,12 +621,8 @@ TEST(FbSchemaUpgrade, FourteenDigitRegonsAreCutToNineAndKeptInRegon14) {
     const QString main = FbSchemaApplier::SchemaFolder("main");
     QTemporaryDir old;
     CopyMainScripts(old, [](int number) { return number != 142 && number != 130; });
-    QFile stays(main + "/130_stays_record.sql");
-    ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
-    QString oldStays = QString::fromUtf8(stays.readAll());
-    ASSERT_TRUE(oldStays.contains("'FIRMY', 'REGON', 'VARCHAR(9)'"));
-    oldStays.replace("'FIRMY', 'REGON', 'VARCHAR(9)'", "'FIRMY', 'REGON', 'VARCHAR(15)'");
-    WriteScript(old, "130_stays_record.sql", oldStays);
+    WriteOlderMainScript(old, "130_stays_record.sql", "'FIRMY', 'REGON', 'VARCHAR(9)'",
+                         "'FIRMY', 'REGON', 'VARCHAR(15)'");
 
     const struct {
         const char* name;
@@ -714,4 +745,57 @@ TEST(FbSchemaVersion, TheVersionFollowsTheScriptsTheDatabaseHolds) {
 
     applier.Apply(FbSchemaApplier::SchemaFolder("main"));
     EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM Baza").toDouble(), newest);
+}
+
+namespace {
+
+// The surnames of the patients in the order a list reads them.
+QStringList PatientsInListOrder(FbConnection& db) {
+    return FirstColumn(db, "SELECT NAZWISKO FROM PACJENCI WHERE KLUCZ BETWEEN 91001 AND 91999 "
+                           "ORDER BY NAZWISKO_PL, NAZWISKO, IMIE_PL, IMIE");
+}
+
+void AddPatients(FbConnection& db, const QStringList& surnames) {
+    int klucz = 91001;
+    for (const QString& surname : surnames) {
+        FbTransaction transaction(db);
+        FbStatement insert(db, "INSERT INTO PACJENCI (KLUCZ, NAZWISKO, IMIE) VALUES (?, ?, 'Jan')",
+                           &transaction);
+        insert.SetParam(0, klucz++);
+        insert.SetParam(1, surname);
+        insert.Execute(&transaction);
+        transaction.Commit();
+    }
+}
+
+} // namespace
+
+// Names read in the order of the Polish alphabet, small and capital letters together, on a new
+// database and on one made before the order was known, whose names get their keys in the
+// upgrade; a name changed later takes its key along.
+TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
+    const QStringList stored{"Żak",  "zoo", "Śliwa", "Zając", "Nowak", "Lis", "Łukasik",
+                             "Sowa", "Zoo", "łata",  "Ląd",   "Lu",    "Ćma", "Cyna"};
+    const QStringList expected{"Cyna",  "Ćma",  "Ląd",   "Lis",   "Lu",  "łata", "Łukasik",
+                               "Nowak", "Sowa", "Śliwa", "Zając", "Zoo", "zoo",  "Żak"};
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir files;
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1010; });
+    const std::unique_ptr<FbConnection> upgraded = EmptyDatabase(files, "porzadek.fdb");
+    FbSchemaApplier applier(*upgraded);
+    applier.Apply(older.path());
+    AddPatients(*upgraded, stored);
+    EXPECT_EQ(applier.Apply(main), QStringList({"1010_polish_order.sql"}));
+
+    AddPatients(Db(), stored);
+    for (FbConnection* db : {&Db(), upgraded.get()}) {
+        SCOPED_TRACE(db == upgraded.get() ? "upgraded" : "new");
+        EXPECT_EQ(PatientsInListOrder(*db), expected);
+        db->ExecuteImmediate(
+            "UPDATE PACJENCI SET NAZWISKO = 'Źrebiec' WHERE NAZWISKO = 'Cyna' AND KLUCZ > 91000");
+        QStringList moved = expected.mid(1);
+        moved.insert(moved.size() - 1, "Źrebiec");
+        EXPECT_EQ(PatientsInListOrder(*db), moved);
+    }
 }

@@ -211,7 +211,7 @@ void TdmCennikiSprzedazy::CennikiOtworz(int APodmiot) {
     m_cenniki->QuickExecSQL(
         {QStringLiteral("SELECT * FROM CennikiSprzedazy C"),
          QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("C")),
-         QStringLiteral("ORDER BY C.Nazwa")});
+         QStringLiteral("ORDER BY C.Nazwa_PL, C.Nazwa")});
 }
 
 void TdmCennikiSprzedazy::CennikiAppend() {
@@ -337,7 +337,8 @@ void TdmCennikiSprzedazy::CenyOtworz(TKvnOpenDataObject& o) {
     if (warunki.isEmpty())
         return;
     // The order is code of the callers, never a text typed by a person.
-    const QString order = tekst("ORDER").isEmpty() ? QStringLiteral("CS.Ident, CS.Nazwa") : tekst("ORDER");
+    const QString order =
+        tekst("ORDER").isEmpty() ? QStringLiteral("CS.Ident, CS.Nazwa_PL, CS.Nazwa") : tekst("ORDER");
     m_ceny->QuickExecSQL({QStringLiteral("SELECT CS.* FROM CenySprzedazy CS"),
                           QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
                           QStringLiteral("ORDER BY ") + order},
@@ -480,7 +481,8 @@ void TdmCennikiSprzedazy::SkladnikiCenOtworz(int ACena) {
          QStringLiteral("FROM SkladnikiCen S"),
          QStringLiteral("LEFT JOIN Procedury P ON S.Typ = 'R' AND P.Klucz = S.Skladnik"),
          QStringLiteral("LEFT JOIN CenySprzedazy C ON S.Typ = 'I' AND C.Klucz = S.Skladnik"),
-         QStringLiteral("WHERE S.CenaSprzedazy = :c ORDER BY COALESCE(P.Nazwa, C.Nazwa)")},
+         QStringLiteral("WHERE S.CenaSprzedazy = :c ORDER BY COALESCE(P.Nazwa_PL, C.Nazwa_PL), "
+                        "COALESCE(P.Nazwa, C.Nazwa)")},
         {ACena});
 }
 
@@ -507,7 +509,7 @@ void TdmCennikiSprzedazy::JednostkiWykonujaceOtworz(int ACena) {
     }
     m_jednostki->QuickExecSQL({QStringLiteral("SELECT J.*, Z.Nazwa FROM JednostkiWykonujace J"),
                                QStringLiteral("JOIN Zaklady Z ON Z.Klucz = J.Zaklad"),
-                               QStringLiteral("WHERE J.CenaSprzedazy = :c ORDER BY Z.Nazwa")},
+                               QStringLiteral("WHERE J.CenaSprzedazy = :c ORDER BY Z.Nazwa_PL, Z.Nazwa")},
                               {ACena});
 }
 
@@ -531,10 +533,11 @@ void TdmCennikiSprzedazy::OsobyWykonujaceOtworz(int ACena) {
         m_osoby->Close();
         return;
     }
-    m_osoby->QuickExecSQL({QStringLiteral("SELECT W.*, O.Nazwisko, O.Imie FROM OsobyWykonujace W"),
-                           QStringLiteral("JOIN Osoby O ON O.Klucz = W.Osoba"),
-                           QStringLiteral("WHERE W.CenaSprzedazy = :c ORDER BY O.Nazwisko, O.Imie")},
-                          {ACena});
+    m_osoby->QuickExecSQL(
+        {QStringLiteral("SELECT W.*, O.Nazwisko, O.Imie FROM OsobyWykonujace W"),
+         QStringLiteral("JOIN Osoby O ON O.Klucz = W.Osoba"),
+         QStringLiteral("WHERE W.CenaSprzedazy = :c ORDER BY O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie")},
+        {ACena});
 }
 
 void TdmCennikiSprzedazy::OsobyWykonujacePodlacz(int ACena, int AOsoba) {
@@ -610,7 +613,7 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AFirma, const QString& APa
          QStringLiteral("LEFT JOIN CennikiSprzedazy CN ON CN.Klucz = CS.Cennik"),
          QStringLiteral("WHERE CF.Umowa = :u AND CF.Wersja = :w AND (TRIM(CF.Pakiet) = :p OR CF.Pakiety "
                         "CONTAINING :pk)"),
-         QStringLiteral("ORDER BY CN.Nazwa, CS.Ident")},
+         QStringLiteral("ORDER BY CN.Nazwa_PL, CN.Nazwa, CS.Ident")},
         {umowa, wersja, APakiet, SymbolWKreskach(APakiet)});
     if (SynchronizacjaCenyFirmowej)
         PodlaczCeneFirmowa();
@@ -637,7 +640,7 @@ void TdmCennikiSprzedazy::WykazCenFirmowychOtworz(int AUmowa, int AWersja, const
         }
         sql << QStringLiteral("AND (") + czesci.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     }
-    sql << QStringLiteral("ORDER BY CN.Nazwa, CS.Nazwa");
+    sql << QStringLiteral("ORDER BY CN.Nazwa_PL, CN.Nazwa, CS.Nazwa_PL, CS.Nazwa");
     m_wykaz->QuickExecSQL(sql, params);
     if (SynchronizacjaCenyFirmowej)
         PodlaczCeneFirmowa();
@@ -769,11 +772,10 @@ void TdmCennikiSprzedazy::NowaWersjaCenFirmowych(int AUmowa, int AWersja) {
 QString TdmCennikiSprzedazy::SlownikPakietowUmowy(int AUmowa, int AWersja) const {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    db.QuickExecSQL(
-        *query,
-        {QStringLiteral(
-            "SELECT Ident, Nazwa FROM PakietyUmowy WHERE Umowa = :u AND Wersja = :w ORDER BY Nazwa")},
-        {AUmowa, AWersja});
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT Ident, Nazwa FROM PakietyUmowy WHERE Umowa = :u AND Wersja = :w "
+                                    "ORDER BY Nazwa_PL, Nazwa")},
+                    {AUmowa, AWersja});
     QStringList lines;
     for (query->First(); !query->Eof(); query->Next())
         lines << query->FieldByName(QStringLiteral("IDENT")).AsString().trimmed() + u'=' +
@@ -828,8 +830,8 @@ void TdmCennikiSprzedazy::PakietyUsun() {
 void TdmCennikiSprzedazy::GrupyProwizyjneOtworz(const QString& ATyp) {
     m_grupy->Close();
     m_typGrupyProwizyjnej = ATyp;
-    m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Typ = :t ORDER BY Nazwa")},
-                          {ATyp});
+    m_grupy->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM GrupyProwizyjne WHERE Typ = :t ORDER BY Nazwa_PL, Nazwa")}, {ATyp});
 }
 
 void TdmCennikiSprzedazy::GrupyProwizyjneAppend(int AOsoba) {
@@ -994,7 +996,9 @@ void TdmCennikiSprzedazy::PodlaczPozycjeProwizji() {
     }
     // In the order of the positions' list and item names, an item without a name under its
     // procedure's.
-    sql << QStringLiteral("ORDER BY C.Nazwa, COALESCE(NULLIF(TRIM(S.Nazwa), ''), (SELECT FIRST 1 PR.Nazwa")
+    sql << QStringLiteral(
+               "ORDER BY C.Nazwa_PL, C.Nazwa, COALESCE(NULLIF(TRIM(S.Nazwa_PL), ''), (SELECT FIRST 1 "
+               "PR.Nazwa_PL")
         << QStringLiteral("  FROM SkladnikiCen SK JOIN Procedury PR ON PR.Klucz = SK.Skladnik")
         << QStringLiteral("  WHERE SK.CenaSprzedazy = S.Klucz AND SK.Typ = 'R' ORDER BY SK.Skladnik))");
     m_pozycje->QuickExecSQL(sql, params);

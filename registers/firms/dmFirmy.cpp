@@ -303,7 +303,8 @@ void TdmFirmy::FirmyOtworz(TKvnOpenDataObject& o) {
                                                    : QString()))
             params << line;
     };
-    const QString kolejnosc = tekst("Order").isEmpty() ? QStringLiteral("F.Nazwa") : tekst("Order");
+    const QString kolejnosc =
+        tekst("Order").isEmpty() ? QStringLiteral("F.Nazwa_PL, F.Nazwa") : tekst("Order");
     if (o.State() == QLatin1String("SZUKANIE")) {
         const QString nazwa = TranslatePolish(tekst("Nazwa"), true);
         const QString rodzaj = tekst("Rodzaj").toUpper();
@@ -354,7 +355,7 @@ void TdmFirmy::FirmyOtworz(TKvnOpenDataObject& o) {
             warunki << QStringLiteral("NOT ") + wspolnota;
         if (logiczna("PodmiotyFinansowe"))
             warunki << QStringLiteral("F.Klucz IN (SELECT Firma FROM Podmioty_finansowe)");
-        OtworzListe(warunki, params, QStringLiteral("F.Nazwa"));
+        OtworzListe(warunki, params, QStringLiteral("F.Nazwa_PL, F.Nazwa"));
         return;
     }
     if (o.State() == QLatin1String("DRUKOWANIE")) {

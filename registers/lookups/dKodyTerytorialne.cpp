@@ -27,7 +27,7 @@ void TdmKodyTerytorialne::KodyMiastOtworz(const QString& ATekst) {
     m_kodyMiast->Close();
     if (ATekst.isEmpty()) {
         m_kodyMiast->QuickExecSQL(
-            {QStringLiteral("SELECT * FROM Kody_miast"), QStringLiteral("ORDER BY Miasto")});
+            {QStringLiteral("SELECT * FROM Kody_miast"), QStringLiteral("ORDER BY Miasto_PL, Miasto")});
         return;
     }
     const auto wzor = [](const QString& s) {
@@ -36,6 +36,6 @@ void TdmKodyTerytorialne::KodyMiastOtworz(const QString& ATekst) {
     m_kodyMiast->QuickExecSQL(
         {QStringLiteral("SELECT * FROM Kody_miast"),
          QStringLiteral("WHERE Miasto LIKE :a OR Miasto LIKE :b OR Miasto LIKE :c"),
-         QStringLiteral("  OR UPPER(Miasto) LIKE :d"), QStringLiteral("ORDER BY Miasto")},
+         QStringLiteral("  OR UPPER(Miasto) LIKE :d"), QStringLiteral("ORDER BY Miasto_PL, Miasto")},
         {wzor(CapitalizeFirst(ATekst)), wzor(ATekst), wzor(ATekst.toUpper()), wzor(ATekst.toUpper())});
 }

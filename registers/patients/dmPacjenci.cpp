@@ -397,7 +397,7 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
             return;
         OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"), join,
                          QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
-                         QStringLiteral("ORDER BY P.Nazwisko, P.Imie")},
+                         QStringLiteral("ORDER BY P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie")},
                         params);
         return;
     }
@@ -406,7 +406,7 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
     const QString warunek = WarunekWykazu(o, params);
     QString order = o.FieldByName(QStringLiteral("Order"))->AsString();
     if (order.isEmpty())
-        order = QStringLiteral("P.Nazwisko, P.Imie");
+        order = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie");
     OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"),
                      QStringLiteral("WHERE P.Klucz > 0") +
                          (warunek.isEmpty() ? QString() : QStringLiteral(" AND ") + warunek),
@@ -607,7 +607,7 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
     QString select = QStringLiteral("SELECT P.*");
     QString order = pole("Order")->AsString().trimmed();
     if (order.isEmpty())
-        order = QStringLiteral("P.Nazwisko, P.Imie");
+        order = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie");
     QVariantList joinParams;
     if (kolejki) {
         select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, OS.Nazwisko AS "
@@ -645,7 +645,7 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
         if (pole("BezTeleVorn")->AsBoolean())
             warunki << QStringLiteral(
                 "((P.Teleklucz IS NULL OR P.Teleklucz = 0) OR (Zl.WPortalu IS NULL OR Zl.WPortalu = 0))");
-        order = QStringLiteral("P.Nazwisko, P.Imie, Zl.Na_kiedy");
+        order = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, Zl.Na_kiedy");
         UstawPolaZlecen(true, false);
     } else if (szczepienia) {
         select += QStringLiteral(", Zl.Na_kiedy AS Zl_na_kiedy, ZK.Nazwa AS ZK_nazwa, PR.Nazwa AS SzczNazwa");
@@ -658,7 +658,7 @@ void TdmPacjenci::OtworzSmsMail(TKvnOpenDataObject& o) {
         warunki << QStringLiteral("Zl.Na_kiedy >= :p AND Zl.Na_kiedy < :p");
         params << QDateTime(pole("SMSMailSzczPocz")->AsDateTime().date(), QTime())
                << QDateTime(pole("SMSMailSzczKon")->AsDateTime().date().addDays(1), QTime());
-        order = QStringLiteral("P.Nazwisko, P.Imie, Zl.Na_kiedy");
+        order = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, Zl.Na_kiedy");
         UstawPolaZlecen(true, true);
     }
     const int marketing = pole("SMSMarketing")->AsInteger();

@@ -397,13 +397,13 @@ void TdmOsoby::OsobyOtworz(TKvnOpenDataObject& o) {
     QStringList sql = {QStringLiteral("SELECT O.* FROM Osoby O")};
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
-    sql << QStringLiteral("ORDER BY O.Nazwisko, O.Imie");
+    sql << QStringLiteral("ORDER BY O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie");
     m_osoby->QuickExecSQL(sql, params);
 }
 
 void TdmOsoby::OsobyDlaGrupyProwizyjnej(int AGrupa) {
     m_osoby->QuickExecSQL({QStringLiteral("SELECT * FROM Osoby WHERE GrupaProwizyjna = :g"),
-                           QStringLiteral("ORDER BY Nazwisko, Imie")},
+                           QStringLiteral("ORDER BY Nazwisko_PL, Nazwisko, Imie_PL, Imie")},
                           {AGrupa});
 }
 
@@ -601,7 +601,8 @@ void TdmOsoby::PracownicyOtworz(int AZaklad) {
         {QStringLiteral("SELECT ") + m_kolumnyPracownikow + QStringLiteral(","),
          QStringLiteral("P.Osoba, P.Gdzie, P.Typ AS TypPracownika"),
          QStringLiteral("FROM Osoby O JOIN Pracownicy P ON P.Osoba = O.Klucz"),
-         QStringLiteral("WHERE P.Typ = 'Z' AND P.Gdzie = :z ORDER BY O.Nazwisko, O.Imie")},
+         QStringLiteral(
+             "WHERE P.Typ = 'Z' AND P.Gdzie = :z ORDER BY O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie")},
         {AZaklad});
 }
 

@@ -347,7 +347,7 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
     Warunki w;
     QString porzadek = Tekst(o, "Order");
     if (porzadek.isEmpty())
-        porzadek = QStringLiteral("P.Nazwisko, P.Imie, PB.Zgl_data");
+        porzadek = QStringLiteral("P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie, PB.Zgl_data");
     const QString stan = o.State().trimmed().toUpper();
     const int zaklad = Liczba(o, "zaklad");
     const int pacjent = Liczba(o, "pacjent");
@@ -361,7 +361,7 @@ void TdmPobyty::WykazPobytowOtworz(TKvnOpenDataObject& o, bool AWszystkieTypyPob
         if (const QDateTime dzien = Data(o, "DataRejestracji"); dzien.isValid())
             w.Dzien(dzien);
     } else if (stan == u"PACJENCIWROTNII") {
-        porzadek = QStringLiteral(" PB.Zgl_data, P.Nazwisko, P.Imie");
+        porzadek = QStringLiteral(" PB.Zgl_data, P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie");
         static const QStringList rodzaje = {
             QStringLiteral("PB.Rodzaj IN ('I', 'S', 'O', 'D') "), QStringLiteral("PB.Rodzaj = 'I' "),
             QStringLiteral("PB.Rodzaj = 'S' "), QStringLiteral("PB.Rodzaj = 'D' "),

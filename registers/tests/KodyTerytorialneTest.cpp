@@ -132,8 +132,8 @@ TEST_F(KodyTerytorialneTest, TheNameFilterPassesRowsHoldingEveryWordInAnyOrder) 
 TEST_F(KodyTerytorialneTest, TheTownSearchFindsTownsWhateverTheLetterCaseTyped) {
     ASSERT_TRUE(OpenForm(miasta));
     EXPECT_EQ(miasta->windowTitle(), QStringLiteral("Wybór miasta"));
-    // At creation every town, in the database's order of names.
-    EXPECT_EQ(Miasta(), (QStringList{"Aleksandrów Łódzki", "Bełchatów", "Zelów", "Zgierz", "Łódka", "Łódź"}));
+    // At creation every town, in the order of the Polish alphabet.
+    EXPECT_EQ(Miasta(), (QStringList{"Aleksandrów Łódzki", "Bełchatów", "Łódka", "Łódź", "Zelów", "Zgierz"}));
     const struct {
         const char* tekst;
         QStringList miasta;

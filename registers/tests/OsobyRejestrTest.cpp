@@ -194,4 +194,25 @@ TEST_F(OsobyRejestrTest, SearchByNameAndKind) {
               QStringLiteral("Nieznany rodzaj wyszukiwania : HASLO"));
 }
 
+// The list reads the names in the order of the Polish alphabet, and the case-less prefix search
+// that picks them still finds every form of the town.
+TEST_F(OsobyRejestrTest, TheListFollowsThePolishAlphabet) {
+    TdmOsoby dm;
+    for (const char* n : {"Żak", "Śliwa", "Lis", "zoo", "Zając", "Łukasik", "Nowak", "Sowa", "Zoo", "łata"}) {
+        Nowa(dm, QString::fromUtf8(n), QStringLiteral("Jan"));
+        Set(*dm.Osoby(), "ADRMIEJSCOWOSC", QStringLiteral("ŁÓDŹ-Kolejność"));
+        dm.OsobyZapisz();
+    }
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("SZUKANIE"));
+    o.FieldByName(QStringLiteral("Rodzaj"))->SetAsString(QStringLiteral("ADRMIEJSCOWOSC"));
+    o.FieldByName(QStringLiteral("Pozostale"))->SetAsString(QStringLiteral("łódź-kolej"));
+    dm.OsobyOtworz(o);
+    QStringList nazwiska;
+    KvnDataSet& d = *dm.Osoby();
+    for (d.First(); !d.Eof(); d.Next())
+        nazwiska << d.FieldByName(QStringLiteral("NAZWISKO")).AsString();
+    EXPECT_EQ(nazwiska.join(u','), QStringLiteral("Lis,łata,Łukasik,Nowak,Sowa,Śliwa,Zając,Zoo,zoo,Żak"));
+}
+
 } // namespace

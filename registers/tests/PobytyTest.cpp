@@ -347,10 +347,10 @@ TEST_F(PobytyTest, TheListsByState) {
     struct Case {
         const char* stan;
         std::function<void(TKvnOpenDataObject&)> pola;
-        QList<int> klucze; // in the list's order (names in the database's collation, 'Ł' after 'N');
+        QList<int> klucze; // in the list's order (names by the Polish alphabet, 'Ł' before 'N');
                            // empty: the list is left as it was
     } cases[] = {
-        {"POBYTYREJESTRACJI", [](TKvnOpenDataObject&) {}, {8003, 8002, 8001}},
+        {"POBYTYREJESTRACJI", [](TKvnOpenDataObject&) {}, {8001, 8003, 8002}},
         {"POBYTYREJESTRACJI",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(kPoradnia);
@@ -365,12 +365,12 @@ TEST_F(PobytyTest, TheListsByState) {
              o.FieldByName(QStringLiteral("data_pocz"))->SetAsDateTime(Dnia(20, 15));
              o.FieldByName(QStringLiteral("data_kon"))->SetAsDateTime(Dnia(20, 1));
          },
-         {8005, 8007, 8006, 8004}},
+         {8005, 8006, 8007, 8004}},
         {"POBYTYWROTNII",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("TrybWyboruPobytuWIzbie"))->SetAsInteger(2);
          },
-         {8007, 8006}},
+         {8006, 8007}},
         {"POBYTYWROTNII",
          [](TKvnOpenDataObject& o) {
              o.FieldByName(QStringLiteral("TrybWyboruPobytuWIzbie"))->SetAsInteger(2);

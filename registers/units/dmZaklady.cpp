@@ -176,7 +176,7 @@ void TdmZaklady::ZakladyOtworz(TKvnOpenDataObject& o) {
     QStringList sql = {QStringLiteral("SELECT Z.* FROM Zaklady Z")};
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
-    sql << QStringLiteral("ORDER BY Z.Nazwa");
+    sql << QStringLiteral("ORDER BY Z.Nazwa_PL, Z.Nazwa");
     m_zaklady->QuickExecSQL(sql, params);
 }
 

@@ -349,13 +349,14 @@ void TKvnButtonedEdit::LoadCondData() {
     if (!program || CondType.isEmpty() || CondSubType.isEmpty() || !program->HasDatabaseEvents())
         return;
     const std::unique_ptr<KvnQuery> query = program->OnNewQuery();
-    program->OnExecSql(
-        *query,
-        {QStringLiteral("SELECT W.*, OU.Nazwisko, OU.Imie, OZ.Nazwisko, OZ.Imie"),
-         QStringLiteral("FROM WARUNKI_FR W"), QStringLiteral("  LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
-         QStringLiteral("  LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
-         QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"), QStringLiteral("ORDER BY W.nazwa")},
-        {CondType, CondSubType});
+    program->OnExecSql(*query,
+                       {QStringLiteral("SELECT W.*, OU.Nazwisko, OU.Imie, OZ.Nazwisko, OZ.Imie"),
+                        QStringLiteral("FROM WARUNKI_FR W"),
+                        QStringLiteral("  LEFT JOIN Osoby OU ON OU.Klucz = W.Utworzyl"),
+                        QStringLiteral("  LEFT JOIN Osoby OZ ON OZ.Klucz = W.Zmienial"),
+                        QStringLiteral("WHERE W.typ = :typ AND W.podtyp = :podtyp"),
+                        QStringLiteral("ORDER BY W.nazwa_PL, W.nazwa")},
+                       {CondType, CondSubType});
     for (; !query->Eof(); query->Next()) {
         auto condition = std::make_unique<TBEConditionDesc>();
         condition->klucz = query->FieldValue(QStringLiteral("KLUCZ")).toInt();

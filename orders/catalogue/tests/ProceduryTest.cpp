@@ -105,7 +105,8 @@ TEST_F(ProceduryTest, TheListFilters) {
         const char* aktywna;
         QList<int> klucze;
     } przypadki[] = {
-        {"Nazwa", "szczepienie", "T", {511, 512}},
+        // In the order of the names, small and capital letters together: grypa before odra.
+        {"Nazwa", "szczepienie", "T", {512, 511}},
         {"Nazwa", "Szczepienie", "N", {513}},
         {"MKPM", "99.4", "T", {511}},
         {"Symbol", "rt", "", {514}},

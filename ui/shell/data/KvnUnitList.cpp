@@ -51,7 +51,7 @@ QList<TKvnUnitList::Unit> TKvnUnitList::Read(TdmDataBase& dataBase, const Reques
         EveryUnit(sql);
     else
         UnitsByRights(sql, params, request);
-    sql << QStringLiteral("ORDER BY Z.Nazwa");
+    sql << QStringLiteral("ORDER BY Z.Nazwa_PL, Z.Nazwa");
     auto query = dataBase.NewQuery();
     dataBase.QuickExecSQL(*query, sql, params);
     QList<Unit> units;
