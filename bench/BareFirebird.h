@@ -41,28 +41,31 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
-// One prepared statement with its input and output buffers. Parameters are set by position.
+// One prepared statement with its input and output buffers. Parameters are set by position. The
+// layout of both messages is read from their metadata once, at the prepare, and one status serves
+// every call, as a program written on the library alone would keep them: a baseline pays for the
+// engine's work, not for asking the metadata again for every value.
 class BareStatement {
 public:
     BareStatement(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, const char* sql)
         : m_attachment(attachment) {
-        BareStatus status;
-        m_statement = attachment->prepare(&status, transaction, 0, sql, 3,
+        m_statement = attachment->prepare(&m_status, transaction, 0, sql, 3,
                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        m_input = m_statement->getInputMetadata(&status);
-        m_output = m_statement->getOutputMetadata(&status);
-        m_in.assign(m_input->getMessageLength(&status), 0);
-        m_out.assign(m_output->getMessageLength(&status), 0);
-        m_isSelect = m_statement->getType(&status) == isc_info_sql_stmt_select;
+        m_input = m_statement->getInputMetadata(&m_status);
+        m_output = m_statement->getOutputMetadata(&m_status);
+        m_in.assign(m_input->getMessageLength(&m_status), 0);
+        m_out.assign(m_output->getMessageLength(&m_status), 0);
+        m_inLayout = Layout(m_input);
+        m_outLayout = Layout(m_output);
+        m_isSelect = m_statement->getType(&m_status) == isc_info_sql_stmt_select;
     }
     ~BareStatement() {
         try {
-            BareStatus status;
             if (m_cursor)
-                m_cursor->close(&status);
+                m_cursor->close(&m_status);
             m_input->release();
             m_output->release();
-            m_statement->free(&status);
+            m_statement->free(&m_status);
         } catch (...) {
             // A benchmark ending on an error reports that error, not this one.
         }
@@ -71,9 +74,9 @@ public:
     BareStatement& operator=(const BareStatement&) = delete;
 
     void SetInt(unsigned index, qint64 value) {
-        BareStatus status;
-        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
-        switch (m_input->getType(&status, index) & ~1u) {
+        const Slot& slot = m_inLayout.at(index);
+        unsigned char* at = m_in.data() + slot.offset;
+        switch (slot.type) {
         case SQL_SHORT: {
             const auto v = static_cast<qint16>(value);
             std::memcpy(at, &v, sizeof v);
@@ -93,17 +96,16 @@ public:
         SetNull(index, false);
     }
     void SetText(unsigned index, const QByteArray& utf8) {
-        BareStatus status;
-        unsigned char* at = m_in.data() + m_input->getOffset(&status, index);
-        const unsigned length = m_input->getLength(&status, index);
-        const auto size = static_cast<unsigned short>(std::min<qsizetype>(utf8.size(), length));
-        switch (m_input->getType(&status, index) & ~1u) {
+        const Slot& slot = m_inLayout.at(index);
+        unsigned char* at = m_in.data() + slot.offset;
+        const auto size = static_cast<unsigned short>(std::min<qsizetype>(utf8.size(), slot.length));
+        switch (slot.type) {
         case SQL_VARYING:
             std::memcpy(at, &size, sizeof size);
             std::memcpy(at + sizeof size, utf8.constData(), size);
             break;
         case SQL_TEXT:
-            std::memset(at, ' ', length);
+            std::memset(at, ' ', slot.length);
             std::memcpy(at, utf8.constData(), size);
             break;
         default:
@@ -112,25 +114,24 @@ public:
         SetNull(index, false);
     }
     void SetDouble(unsigned index, double value) {
-        unsigned type = 0;
-        unsigned char* at = Place(index, type);
-        if (type == SQL_DOUBLE) {
+        const Slot& slot = m_inLayout.at(index);
+        unsigned char* at = m_in.data() + slot.offset;
+        if (slot.type == SQL_DOUBLE) {
             std::memcpy(at, &value, sizeof value);
-        } else if (type == SQL_FLOAT) {
+        } else if (slot.type == SQL_FLOAT) {
             const auto v = static_cast<float>(value);
             std::memcpy(at, &v, sizeof v);
         } else {
             // An exact number keeps its scale (12.5 into NUMERIC(9,2) is 1250); SetInt refuses
             // anything that is not a number.
-            BareStatus status;
-            SetInt(index, std::llround(value * std::pow(10.0, -m_input->getScale(&status, index))));
+            SetInt(index, std::llround(value * std::pow(10.0, -slot.scale)));
         }
         SetNull(index, false);
     }
     void SetTimestamp(unsigned index, const QDateTime& value) {
-        unsigned type = 0;
-        unsigned char* at = Place(index, type);
-        if (type != SQL_TIMESTAMP && type != SQL_TYPE_DATE)
+        const Slot& slot = m_inLayout.at(index);
+        unsigned char* at = m_in.data() + slot.offset;
+        if (slot.type != SQL_TIMESTAMP && slot.type != SQL_TYPE_DATE)
             throw std::runtime_error("BareStatement::SetTimestamp: not a date parameter");
         Firebird::IUtil* util = FbClient::Util();
         const QDate date = value.date();
@@ -138,7 +139,7 @@ public:
         const ISC_DATE day =
             util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day()));
         std::memcpy(at, &day, sizeof day);
-        if (type == SQL_TIMESTAMP) {
+        if (slot.type == SQL_TIMESTAMP) {
             const ISC_TIME clock = util->encodeTime(unsigned(time.hour()), unsigned(time.minute()),
                                                     unsigned(time.second()), unsigned(time.msec()) * 10);
             std::memcpy(at + sizeof day, &clock, sizeof clock);
@@ -175,41 +176,37 @@ public:
         }
     }
     void SetNull(unsigned index, bool null = true) {
-        BareStatus status;
         const short flag = null ? -1 : 0;
-        std::memcpy(m_in.data() + m_input->getNullOffset(&status, index), &flag, sizeof flag);
+        std::memcpy(m_in.data() + m_inLayout.at(index).nullOffset, &flag, sizeof flag);
     }
 
     // A SELECT opens its cursor (Fetch reads it); anything else runs, its one output row (if any)
     // landing in the output buffer.
     void Execute(Firebird::ITransaction* transaction) {
-        BareStatus status;
         if (m_cursor) {
-            m_cursor->close(&status);
+            m_cursor->close(&m_status);
             m_cursor = nullptr;
         }
         m_transaction = transaction;
         if (m_isSelect) {
-            m_cursor = m_statement->openCursor(&status, transaction, m_input, m_in.data(), m_output, 0);
+            m_cursor = m_statement->openCursor(&m_status, transaction, m_input, m_in.data(), m_output, 0);
             return;
         }
-        const bool hasOutput = m_output->getCount(&status) > 0;
-        m_statement->execute(&status, transaction, m_input, m_in.data(), hasOutput ? m_output : nullptr,
+        const bool hasOutput = !m_outLayout.empty();
+        m_statement->execute(&m_status, transaction, m_input, m_in.data(), hasOutput ? m_output : nullptr,
                              hasOutput ? m_out.data() : nullptr);
     }
     // Runs this statement (an INSERT, say) with another statement's output row as its input, as
     // the library converts between the two messages: a row copied with nothing in between.
     void ExecuteWith(Firebird::ITransaction* transaction, BareStatement& source) {
-        BareStatus status;
-        m_statement->execute(&status, transaction, source.m_output, source.m_out.data(), nullptr, nullptr);
+        m_statement->execute(&m_status, transaction, source.m_output, source.m_out.data(), nullptr, nullptr);
     }
     bool Fetch() {
-        BareStatus status;
         if (!m_cursor)
             return false;
-        if (m_cursor->fetchNext(&status, m_out.data()) == Firebird::IStatus::RESULT_OK)
+        if (m_cursor->fetchNext(&m_status, m_out.data()) == Firebird::IStatus::RESULT_OK)
             return true;
-        m_cursor->close(&status);
+        m_cursor->close(&m_status);
         m_cursor = nullptr;
         return false;
     }
@@ -222,10 +219,10 @@ public:
     }
 
     // The output row read in place: an integer column, a text column as UTF-8 bytes.
-    qint64 Int(unsigned index) {
-        BareStatus status;
-        const unsigned char* at = m_out.data() + m_output->getOffset(&status, index);
-        switch (m_output->getType(&status, index) & ~1u) {
+    qint64 Int(unsigned index) const {
+        const Slot& slot = m_outLayout.at(index);
+        const unsigned char* at = m_out.data() + slot.offset;
+        switch (slot.type) {
         case SQL_SHORT: {
             qint16 v;
             std::memcpy(&v, at, sizeof v);
@@ -243,41 +240,39 @@ public:
         }
         }
     }
-    bool IsNull(unsigned index) {
-        BareStatus status;
+    bool IsNull(unsigned index) const {
         short flag;
-        std::memcpy(&flag, m_out.data() + m_output->getNullOffset(&status, index), sizeof flag);
+        std::memcpy(&flag, m_out.data() + m_outLayout.at(index).nullOffset, sizeof flag);
         return flag != 0;
     }
-    QByteArray Text(unsigned index) {
-        BareStatus status;
-        const unsigned char* at = m_out.data() + m_output->getOffset(&status, index);
-        if ((m_output->getType(&status, index) & ~1u) == SQL_VARYING) {
+    QByteArray Text(unsigned index) const {
+        const Slot& slot = m_outLayout.at(index);
+        const unsigned char* at = m_out.data() + slot.offset;
+        if (slot.type == SQL_VARYING) {
             unsigned short size;
             std::memcpy(&size, at, sizeof size);
             return QByteArray(reinterpret_cast<const char*>(at + sizeof size), size);
         }
-        return QByteArray(reinterpret_cast<const char*>(at), int(m_output->getLength(&status, index)));
+        return QByteArray(reinterpret_cast<const char*>(at), int(slot.length));
+    }
+    // The bytes a non-null value takes: a number or date at its own size, a text at its length.
+    unsigned ValueBytes(unsigned index) const {
+        const Slot& slot = m_outLayout.at(index);
+        if (slot.type != SQL_VARYING)
+            return slot.length;
+        unsigned short size;
+        std::memcpy(&size, m_out.data() + slot.offset, sizeof size);
+        return size;
     }
 
-    unsigned ColumnCount() {
-        BareStatus status;
-        return m_output->getCount(&status);
-    }
-    const char* Name(unsigned index) {
-        BareStatus status;
-        return m_output->getField(&status, index);
-    }
+    unsigned ColumnCount() const { return unsigned(m_outLayout.size()); }
+    const char* Name(unsigned index) { return m_output->getField(&m_status, index); }
     // The column's SQL type, its null flag bit cleared.
-    unsigned Type(unsigned index) {
-        BareStatus status;
-        return m_output->getType(&status, index) & ~1u;
-    }
+    unsigned Type(unsigned index) const { return m_outLayout.at(index).type; }
     // The index of an output column by its name (as the engine gives it, in capitals).
     unsigned Column(const char* name) {
-        BareStatus status;
-        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
-            if (std::strcmp(m_output->getField(&status, i), name) == 0)
+        for (unsigned i = 0, n = ColumnCount(); i < n; ++i)
+            if (std::strcmp(m_output->getField(&m_status, i), name) == 0)
                 return i;
         throw std::runtime_error(std::string("BareStatement::Column: no column ") + name);
     }
@@ -286,38 +281,36 @@ public:
         QByteArray bytes;
         if (IsNull(index))
             return bytes;
-        BareStatus status;
         ISC_QUAD id;
-        std::memcpy(&id, m_out.data() + m_output->getOffset(&status, index), sizeof id);
-        Firebird::IBlob* blob = m_attachment->openBlob(&status, m_transaction, &id, 0, nullptr);
+        std::memcpy(&id, m_out.data() + m_outLayout.at(index).offset, sizeof id);
+        Firebird::IBlob* blob = m_attachment->openBlob(&m_status, m_transaction, &id, 0, nullptr);
         char segment[32768];
         for (;;) {
             unsigned length = 0;
-            const int result = blob->getSegment(&status, sizeof segment, segment, &length);
+            const int result = blob->getSegment(&m_status, sizeof segment, segment, &length);
             if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
                 break;
             bytes.append(segment, length);
         }
-        blob->close(&status);
+        blob->close(&m_status);
         return bytes;
     }
     // Every blob of the output row read, as a reader of every column does; their bytes.
     qint64 ReadBlobs() {
-        BareStatus status;
         qint64 bytes = 0;
-        for (unsigned i = 0, n = m_output->getCount(&status); i < n; ++i)
-            if ((m_output->getType(&status, i) & ~1u) == SQL_BLOB)
+        for (unsigned i = 0, n = ColumnCount(); i < n; ++i)
+            if (Type(i) == SQL_BLOB)
                 bytes += Blob(i).size();
         return bytes;
     }
-    QDateTime Timestamp(unsigned index) {
-        BareStatus status;
-        const unsigned char* at = m_out.data() + m_output->getOffset(&status, index);
+    QDateTime Timestamp(unsigned index) const {
+        const Slot& slot = m_outLayout.at(index);
+        const unsigned char* at = m_out.data() + slot.offset;
         ISC_DATE day;
         std::memcpy(&day, at, sizeof day);
         unsigned year = 0, month = 0, dayOfMonth = 0, hours = 0, minutes = 0, seconds = 0, fractions = 0;
         FbClient::Util()->decodeDate(day, &year, &month, &dayOfMonth);
-        if ((m_output->getType(&status, index) & ~1u) == SQL_TIMESTAMP) {
+        if (slot.type == SQL_TIMESTAMP) {
             ISC_TIME clock;
             std::memcpy(&clock, at + sizeof day, sizeof clock);
             FbClient::Util()->decodeTime(clock, &hours, &minutes, &seconds, &fractions);
@@ -331,13 +324,22 @@ public:
     unsigned char* OutputBuffer() { return m_out.data(); }
 
 private:
-    // Where a parameter's value goes in the input buffer, and its type.
-    unsigned char* Place(unsigned index, unsigned& type) {
-        BareStatus status;
-        type = m_input->getType(&status, index) & ~1u;
-        return m_in.data() + m_input->getOffset(&status, index);
+    // Where one value of a message lies and what it is.
+    struct Slot {
+        unsigned offset = 0, nullOffset = 0, type = 0, length = 0;
+        int scale = 0;
+    };
+
+    std::vector<Slot> Layout(Firebird::IMessageMetadata* metadata) {
+        std::vector<Slot> layout(metadata->getCount(&m_status));
+        for (unsigned i = 0; i < layout.size(); ++i)
+            layout[i] = {metadata->getOffset(&m_status, i), metadata->getNullOffset(&m_status, i),
+                         metadata->getType(&m_status, i) & ~1u, metadata->getLength(&m_status, i),
+                         metadata->getScale(&m_status, i)};
+        return layout;
     }
 
+    BareStatus m_status;
     Firebird::IAttachment* m_attachment;
     Firebird::IStatement* m_statement = nullptr;
     Firebird::IMessageMetadata* m_input = nullptr;
@@ -346,6 +348,8 @@ private:
     Firebird::ITransaction* m_transaction = nullptr;
     std::vector<unsigned char> m_in;
     std::vector<unsigned char> m_out;
+    std::vector<Slot> m_inLayout;
+    std::vector<Slot> m_outLayout;
     bool m_isSelect = false;
 };
 

@@ -11,6 +11,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbConnectOptions.h"
 #include "platform/firebird/FbCounters.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <firebird/Interface.h>
 #include <functional>
 #include <vector>
 
@@ -66,6 +68,11 @@ inline int Run(const std::function<int()>& body) {
         std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
+    } catch (const Firebird::FbException& e) {
+        // A baseline's error (the library's own exception type, not derived from std::exception).
+        char text[1024];
+        FbClient::Util()->formatStatus(text, sizeof text, e.getStatus());
+        std::fprintf(stderr, "Błąd biblioteki klienta: %s\n", text);
     }
     return 1;
 }

@@ -77,103 +77,55 @@ QVariantList RowValues(int i) {
             i % 2 ? QVariant(QStringLiteral("uwagi")) : QVariant()};
 }
 
-// The baseline: the client library alone, on the same attachment. One statement, one cursor, one
-// buffer laid out by the statement's own output metadata, fetchNext until the end. Given `rawBytes`,
-// it also adds up what the values themselves take: each non-null number and date at its own size,
-// each text at its UTF-8 length.
-int ObjectApiFetch(Firebird::IAttachment* attachment, qint64* rawBytes = nullptr) {
-    Firebird::IStatus* raw = FbClient::Master()->getStatus();
-    Firebird::ThrowStatusWrapper status(raw);
-    Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-    Firebird::IStatement* statement = attachment->prepare(&status, transaction, 0, Select, 3,
-                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    Firebird::IMessageMetadata* metadata = statement->getOutputMetadata(&status);
-    std::vector<unsigned char> buffer(metadata->getMessageLength(&status));
-    struct Layout {
-        unsigned offset, nullOffset, type, length;
-    };
-    std::vector<Layout> layout;
-    for (unsigned i = 0; rawBytes && i < metadata->getCount(&status); ++i)
-        layout.push_back({metadata->getOffset(&status, i), metadata->getNullOffset(&status, i),
-                          metadata->getType(&status, i) & ~1u, metadata->getLength(&status, i)});
-    Firebird::IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, metadata, 0);
+// The baseline: the client library alone, on an attachment of its own. One statement, one cursor,
+// one buffer laid out by the statement's own output metadata, fetchNext until the end. Given
+// `rawBytes`, it also adds up what the values themselves take: each non-null number and date at its
+// own size, each text at its UTF-8 length.
+int ObjectApiFetch(bench::BareAttachment& bare, qint64* rawBytes = nullptr) {
+    Firebird::ITransaction* transaction = bare.Start();
     int rows = 0;
-    while (cursor->fetchNext(&status, buffer.data()) == Firebird::IStatus::RESULT_OK) {
-        ++rows;
-        for (const Layout& column : layout) {
-            qint16 null = 0;
-            std::memcpy(&null, buffer.data() + column.nullOffset, sizeof null);
-            if (null)
-                continue;
-            quint16 length = quint16(column.length);
-            if (column.type == SQL_VARYING)
-                std::memcpy(&length, buffer.data() + column.offset, sizeof length);
-            *rawBytes += length;
+    {
+        bench::BareStatement statement(bare.Handle(), transaction, Select);
+        statement.Execute(transaction);
+        const unsigned columns = rawBytes ? statement.ColumnCount() : 0;
+        while (statement.Fetch()) {
+            ++rows;
+            for (unsigned c = 0; c < columns; ++c)
+                if (!statement.IsNull(c))
+                    *rawBytes += statement.ValueBytes(c);
         }
     }
-    cursor->close(&status);
-    metadata->release();
-    statement->free(&status);
-    transaction->commit(&status);
-    raw->dispose();
+    bench::BareAttachment::Commit(transaction);
     return rows;
 }
 
 // The baseline of the inserts: one INSERT prepared by hand, each row's values (those of
 // RowValues) written straight into the buffer its input metadata lays out, every row in one
 // read-committed transaction.
-void ObjectApiInsert(Firebird::IAttachment* attachment) {
-    Firebird::IStatus* raw = FbClient::Master()->getStatus();
-    Firebird::ThrowStatusWrapper status(raw);
-    Firebird::IUtil* util = FbClient::Util();
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_nowait};
-    Firebird::ITransaction* transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
-    Firebird::IStatement* statement = attachment->prepare(
-        &status, transaction, 0, "INSERT INTO BENCH_INS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", 3, 0);
-    Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
-    std::vector<unsigned char> buffer(input->getMessageLength(&status));
-    std::vector<unsigned> offsets;
-    std::vector<unsigned> nulls;
-    for (unsigned c = 0; c < input->getCount(&status); ++c) {
-        offsets.push_back(input->getOffset(&status, c));
-        nulls.push_back(input->getNullOffset(&status, c));
+void ObjectApiInsert(bench::BareAttachment& bare) {
+    Firebird::ITransaction* transaction = bare.Start();
+    {
+        bench::BareStatement statement(bare.Handle(), transaction,
+                                       "INSERT INTO BENCH_INS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QByteArray name = QStringLiteral("Żaneta").toUtf8();
+        for (int i = 1; i <= Inserts; ++i) {
+            statement.SetInt(0, i);
+            statement.SetInt(1, i % 50000);
+            statement.SetInt(2, i % 40);
+            statement.SetText(3, "Nowak" + QByteArray::number(i % 100));
+            statement.SetText(4, name);
+            statement.SetText(5, QByteArray::number(90010100000LL + i));
+            statement.SetTimestamp(6, QDateTime(QDate(2022, 1, 1).addDays(i % 700), QTime()));
+            statement.SetTimestamp(7, QDateTime(QDate(2022, 5, 6), QTime(i % 24, i % 60)));
+            statement.SetInt(8, i * 13LL);
+            if (i % 2)
+                statement.SetText(9, "uwagi");
+            else
+                statement.SetNull(9);
+            statement.Execute(transaction);
+        }
     }
-    const auto null = [&](unsigned c, qint16 flag) {
-        std::memcpy(buffer.data() + nulls[c], &flag, sizeof flag);
-    };
-    const auto put = [&](unsigned c, const auto& value) {
-        std::memcpy(buffer.data() + offsets[c], &value, sizeof value);
-        null(c, 0);
-    };
-    const auto text = [&](unsigned c, const QByteArray& utf8) {
-        const auto length = quint16(utf8.size());
-        std::memcpy(buffer.data() + offsets[c], &length, sizeof length);
-        std::memcpy(buffer.data() + offsets[c] + sizeof length, utf8.constData(), length);
-        null(c, 0);
-    };
-    for (int i = 1; i <= Inserts; ++i) {
-        put(0, qint32(i));
-        put(1, qint32(i % 50000));
-        put(2, qint16(i % 40));
-        text(3, "Nowak" + QByteArray::number(i % 100));
-        text(4, QStringLiteral("Żaneta").toUtf8());
-        text(5, QByteArray::number(90010100000LL + i));
-        const QDate date = QDate(2022, 1, 1).addDays(i % 700);
-        put(6, util->encodeDate(unsigned(date.year()), unsigned(date.month()), unsigned(date.day())));
-        put(7, ISC_TIMESTAMP{util->encodeDate(2022, 5, 6),
-                             util->encodeTime(unsigned(i % 24), unsigned(i % 60), 0, 0)});
-        put(8, qint64(i * 13LL));
-        if (i % 2)
-            text(9, "uwagi");
-        else
-            null(9, -1);
-        statement->execute(&status, transaction, input, buffer.data(), nullptr, nullptr);
-    }
-    transaction->commit(&status);
-    input->release();
-    statement->free(&status);
-    raw->dispose();
+    bench::BareAttachment::Commit(transaction);
 }
 
 // Our layer's cursor, every value read through the typed readers as a loader would read it.
@@ -246,13 +198,14 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
     TdmSystem system(module);
     TKvnDataSetProvider* provider = system.NewProvider();
     FbConnection& connection = provider->DataSet().SqlConnection().Connection();
+    bench::BareAttachment bare(database.Options());
 
     // --- Opening ----------------------------------------------------------------------------------
     // The memory first, while nothing freed by earlier openings lies in the heap to be taken again:
     // after a bare scan of the same rows (the engine's page cache is warm then), what holding the
     // rows adds, against the bytes of the values themselves.
     qint64 rawBytes = 0;
-    const int apiRows = ObjectApiFetch(connection.Handle(), &rawBytes);
+    const int apiRows = ObjectApiFetch(bare, &rawBytes);
     TKvnClientDataSet ds;
     ds.SetProvider(provider);
     const qint64 residentBefore = ResidentBytes();
@@ -267,7 +220,7 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
                 double(ds.MemoryBytes()) / Rows, double(rawBytes) / Rows);
     ds.Close();
 
-    const auto baseline = [&] { ObjectApiFetch(connection.Handle()); };
+    const auto baseline = [&] { ObjectApiFetch(bare); };
     bench::PrintRatio("FbStatement cursor, typed readers:",
                       bench::Alternate(Runs, baseline, [&] { TypedCursorFetch(connection); }), 1.3);
     bench::PrintRatio("FbStatement cursor, every Value():",
@@ -304,7 +257,7 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
         appendMs = double(timer.nsecsElapsed()) / 1e6;
     };
     const bench::Alternated apply = bench::Alternate(
-        3, [&] { ObjectApiInsert(connection.Handle()); },
+        3, [&] { ObjectApiInsert(bare); },
         [&] {
             module.RunTransaction(
                 nullptr, [&](QObject*) { ds.ApplyUpdates(-1); }, nullptr, nullptr);

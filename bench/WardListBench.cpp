@@ -82,7 +82,9 @@ struct Wynik {
 Wynik Zmierz(bench::BareAttachment& bare, TdmRuchSzpitalny& dm, TKvnOpenDataObject& o, int pairs,
              const std::function<void()>& poOtwarciu = nullptr) {
     Wynik w;
-    const TZapytanieListy z = TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(o, QDate(2026, 3, 20));
+    // The statement as the module runs it: where the state reads the book texts, with their join.
+    const TZapytanieListy z =
+        TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(o, QDate(2026, 3, 20), dm.KsiegiWykazu());
     w.czas = bench::Alternate(
         pairs, [&] { w.surowe = Bare(bare, z); },
         [&] {

@@ -83,6 +83,41 @@ struct TKvnDataSetProvider::Resolved {
     };
     std::vector<Column> columns;
     bool hasKey = false;
+    // A table with a primary key (a view has none): an INSERT of one row of values that the
+    // engine did not refuse wrote exactly that row, so its count need not be asked for.
+    bool keyedTable = false;
+    // The statements' texts by their shape (see ApplyOne).
+    QHash<QByteArray, QString> texts;
+
+    QString Text(const QByteArray& shape) const {
+        const size_t count = columns.size();
+        QStringList sets;
+        QStringList marks;
+        QStringList where;
+        for (size_t i = 0; i < count; ++i) {
+            const QString& name = columns[i].name;
+            if (shape[qsizetype(1 + i)] == 'S') {
+                sets << (shape[0] == 'I' ? name : name + QStringLiteral(" = ?"));
+                marks << QStringLiteral("?");
+            }
+            const char test = shape[qsizetype(1 + count + i)];
+            if (test != '-')
+                where << name + (test == 'N' ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        }
+        const QString and_ = QStringLiteral(" AND ");
+        switch (shape[0]) {
+        case 'I':
+            return sets.isEmpty()
+                       ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, sets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        case 'U':
+            return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(table, sets.join(QStringLiteral(", ")), where.join(and_));
+        default:
+            return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(and_));
+        }
+    }
 };
 
 TKvnDataSetProvider::TKvnDataSetProvider(std::unique_ptr<TKvnSqlQuery> query, QObject* parent)
@@ -328,6 +363,7 @@ int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableNam
         m_primaryKeys.insert(table,
                              connection.Connection().PrimaryKeyColumns(table, connection.OpenTransaction()));
     const QStringList keys = m_primaryKeys.value(table);
+    target.keyedTable = !keys.isEmpty();
     for (KvnField* field : delta.Fields()) {
         if (field->FieldKind() != KvnFieldKind::Data)
             continue;
@@ -374,17 +410,21 @@ int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableNam
     return errors;
 }
 
-bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, const Resolved& target) {
+bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, Resolved& target) {
     const auto kind = KvnUpdateStatus(status);
-    QString sql;
     QVariantList params;
+    params.reserve(qsizetype(target.columns.size()));
     // Which columns the change touched, asked once: the SET list and the WHERE both need it.
     std::vector<bool> modified(target.columns.size(), false);
     if (kind == KvnUpdateStatus::Inserted || kind == KvnUpdateStatus::Modified)
         for (size_t i = 0; i < target.columns.size(); ++i)
             modified[i] = delta.ChangeFieldModified(row, *target.columns[i].field);
-    const auto addWhere = [&](QString& where) {
-        for (size_t i = 0; i < target.columns.size(); ++i) {
+    // The statement's shape: per column whether it is set ('S'), compared ('E') or tested for
+    // null ('N') in the WHERE. Rows of one shape share one text, built once for the run.
+    const size_t count = target.columns.size();
+    QByteArray shape(qsizetype(1 + 2 * count), '-');
+    const auto addWhere = [&] {
+        for (size_t i = 0; i < count; ++i) {
             const Resolved::Column& column = target.columns[i];
             const bool changed = kind == KvnUpdateStatus::Modified && modified[i];
             const bool use = target.hasKey ? column.key || (changed && Comparable(*column.field))
@@ -392,60 +432,45 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
             if (!use)
                 continue;
             const QVariant old = ForStatement(*column.field, delta.ChangeOldValue(row, *column.field, true));
-            if (!where.isEmpty())
-                where += QStringLiteral(" AND ");
-            if (old.isNull()) {
-                where += column.name + QStringLiteral(" IS NULL");
-                continue;
-            }
-            where += column.name + QStringLiteral(" = ?");
-            params << old;
+            shape[qsizetype(1 + count + i)] = old.isNull() ? 'N' : 'E';
+            if (!old.isNull())
+                params << old;
         }
     };
-    const auto valueOf = [&](const Resolved::Column& column) {
-        return ForStatement(*column.field, delta.ChangeValue(row, *column.field, true));
+    const auto addSet = [&] {
+        bool any = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (!modified[i])
+                continue;
+            shape[qsizetype(1 + i)] = 'S';
+            params << ForStatement(*target.columns[i].field,
+                                   delta.ChangeValue(row, *target.columns[i].field, true));
+            any = true;
+        }
+        return any;
     };
     KvnUpdateKind updateKind = KvnUpdateKind::Modify;
     if (kind == KvnUpdateStatus::Inserted) {
         updateKind = KvnUpdateKind::Insert;
-        QString names;
-        QString marks;
-        for (size_t i = 0; i < target.columns.size(); ++i) {
-            const Resolved::Column& column = target.columns[i];
-            if (!modified[i])
-                continue;
-            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + column.name;
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            params << valueOf(column);
-        }
-        sql = names.isEmpty()
-                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target.table)
-                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target.table, names, marks);
+        shape[0] = 'I';
+        addSet();
     } else if (kind == KvnUpdateStatus::Modified) {
-        QString sets;
-        for (size_t i = 0; i < target.columns.size(); ++i) {
-            const Resolved::Column& column = target.columns[i];
-            if (!modified[i])
-                continue;
-            sets +=
-                (sets.isEmpty() ? QString() : QStringLiteral(", ")) + column.name + QStringLiteral(" = ?");
-            params << valueOf(column);
-        }
-        if (sets.isEmpty()) {
+        shape[0] = 'U';
+        if (!addSet()) {
             delta.AcceptChange(row);
             return true;
         }
-        QString where;
-        addWhere(where);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target.table, sets, where);
+        addWhere();
     } else if (kind == KvnUpdateStatus::Deleted) {
         updateKind = KvnUpdateKind::Delete;
-        QString where;
-        addWhere(where);
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target.table, where);
+        shape[0] = 'D';
+        addWhere();
     } else {
         return true;
     }
+    QString& sql = target.texts[shape];
+    if (sql.isEmpty())
+        sql = target.Text(shape);
 
     // The handlers see the database's own error (an FbError with its ISC code), so that they
     // can tell a duplicate key from any other refusal.
@@ -456,7 +481,7 @@ bool TKvnDataSetProvider::ApplyOne(KvnDataSet& delta, qint64 row, int status, co
         for (qsizetype i = 0; i < params.size(); ++i)
             statement.SetParam(int(i), params.at(i));
         statement.Execute(m_query->OpenTransaction());
-        if (statement.RowsAffected() > 0)
+        if ((kind == KvnUpdateStatus::Inserted && target.keyedTable) || statement.RowsAffected() > 0)
             return true;
         failure = std::make_exception_ptr(EKvnError(
             QStringLiteral("Rekord tabeli %1 został zmieniony lub usunięty przez innego użytkownika")

@@ -96,7 +96,7 @@ private:
     static void LoadValue(const FbStatement& statement, int i, const LoadPlan& plan, KvnRowLoader& loader);
     void CalculatePacket(KvnDataSet& packet);
     void SetUpMirror(const QVariantList& input);
-    bool ApplyOne(KvnDataSet& delta, qint64 row, int status, const Resolved& target);
+    bool ApplyOne(KvnDataSet& delta, qint64 row, int status, Resolved& target);
     FbStatement& Statement(const QString& sql);
 
     std::unique_ptr<TKvnSqlQuery> m_query;

@@ -12,8 +12,10 @@ bool IsDataKind(KvnFieldKind kind) {
 // The line "name=value" of a list, by name without regard to case; -1 when there is none.
 int LineOf(const QStringList& lines, const QString& name) {
     for (int i = 0; i < lines.size(); ++i) {
-        const qsizetype eq = lines.at(i).indexOf(u'=');
-        if (eq >= 0 && lines.at(i).left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+        // Read in place: a calculation asks this for every field of every row.
+        const QStringView line = lines.at(i);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -70,6 +72,7 @@ TKvnFields::~TKvnFields() {
 }
 
 TKvnField& TKvnFields::Add(const QString& name, KvnFieldKind kind, KvnField* field) {
+    m_names.Add(name, int(m_fields.size()));
     m_fields.push_back(std::make_unique<TKvnField>(name, kind, field));
     if (!IsDataKind(kind))
         ++m_calcFieldsCount;
@@ -97,15 +100,13 @@ void TKvnFields::ClearFields() {
         mirror->Field->SetTag(nullptr);
     }
     m_fields.clear();
+    m_names.Clear();
     m_calcFieldsCount = 0;
 }
 
 TKvnField* TKvnFields::FindField(const QString& name) const {
-    for (const auto& mirror : m_fields)
-        if (mirror->FieldName.size() == name.size() &&
-            mirror->FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            return mirror.get();
-    return nullptr;
+    const int position = m_names.Find(name);
+    return position < 0 ? nullptr : m_fields[size_t(position)].get();
 }
 
 TKvnField& TKvnFields::FieldByName(const QString& name) const {

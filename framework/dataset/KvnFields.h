@@ -2,6 +2,7 @@
 
 #include "platform/data/KvnDataTypes.h"
 #include "platform/data/KvnField.h"
+#include "platform/data/KvnNameIndex.h"
 
 #include <QDateTime>
 #include <QString>
@@ -98,5 +99,7 @@ private:
     TKvnField& Add(const QString& name, KvnFieldKind kind, KvnField* field);
 
     std::vector<std::unique_ptr<TKvnField>> m_fields;
+    // The modules read the mirror by name for every calculated field of every row.
+    KvnNameIndex m_names;
     int m_calcFieldsCount = 0;
 };

@@ -7,10 +7,11 @@ int TKvnFieldsRecord::FieldCount() const {
 }
 
 int TKvnFieldsRecord::FieldIndex(const QString& name) const {
-    for (int i = 0; i < m_fields.Count(); ++i) {
-        if (m_fields.RField(i)->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+    // Found by the mirror's name index; only the pointers are walked for the position.
+    const TKvnField* field = m_fields.FindField(name);
+    for (int i = 0; field && i < m_fields.Count(); ++i)
+        if (m_fields.RField(i) == field)
             return i;
-    }
     return -1;
 }
 

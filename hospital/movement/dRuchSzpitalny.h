@@ -135,10 +135,14 @@ public:
     // The two book texts become values held in the list, so that a look-up can search and sort
     // by them.
     void SzukanieOddzialowe();
-    // The statement the filter keys give on that day. Raises on an NFZ set identifier list that
-    // is not a list of positive numbers.
+    // The statement the filter keys give on that day; with AKsiegi each row also carries the
+    // stay's latest-year book row (columns KKSIEGA, KNUMER, KROK, KZAKLAD, KNOWORODEK, KPRZ, KWYP).
+    // Raises on an NFZ set identifier list that is not a list of positive numbers.
     static TZapytanieListy ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& AOpenDataObject,
-                                                            const QDate& ADzis);
+                                                            const QDate& ADzis, bool AKsiegi = false);
+    // Whether the list's state reads the book texts of its rows (the look-up, the patient's
+    // history, the ward's patients printout): its statement then brings them along.
+    bool KsiegiWykazu() const;
 
     // --- Look-ups of the ward stay record ---------------------------------------------------
 
@@ -249,7 +253,7 @@ private:
     TZapytaniaRuchu m_zRuch;
     TZapytaniaRuchu m_zPrzepustki;
     TZapytaniaRuchu m_zWykaz;
-    // The book rows and doctors of a list being opened, read once for all its rows.
+    // The book row of a list's row and the doctors of a list being opened, read once for all its rows.
     struct TKsiegaWykazu {
         int numer = 0;
         int rok = 0;
@@ -264,9 +268,8 @@ private:
         QString pesel;
         QString symbol;
     };
+    // The open list's rows carry their book rows in the K… columns.
     bool m_ksiegiWczytane = false;
-    QHash<int, TKsiegaWykazu> m_ksiegi;
     QHash<int, TLekarzWykazu> m_lekarze;
-    void WczytajKsiegiWykazu(const TZapytanieListy& z);
     bool m_przywracanie = false;
 };

@@ -150,8 +150,8 @@ void ZestawNFZ(TWarunki& w, const TKvnOpenDataObject& o, TZapytanieListy& z) {
 
 } // namespace
 
-TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& o,
-                                                                   const QDate& ADzis) {
+TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataObject& o, const QDate& ADzis,
+                                                                   bool AKsiegi) {
     TZapytanieListy z;
     QString porzadek = Tekst(o, "RuchOddzialuOrder");
     if (porzadek.isEmpty())
@@ -266,6 +266,22 @@ TZapytanieListy TdmRuchSzpitalny::ZapytanieWykazuRuchuOddzialowego(TKvnOpenDataO
         QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B, DaneRuchuSzpitalnego S "),
         QStringLiteral("WHERE B.Klucz = O.Pobyt AND S.Pobyt = O.Pobyt AND ") + warunek,
         QStringLiteral("ORDER BY ") + porzadek};
+    if (AKsiegi) {
+        // The book row of the latest year (of one year, the first made) joined in the list's own
+        // statement rather than read by a second pass over the same joins. The inner joins are
+        // spelled out so that the engine still drives them by the list's condition and looks the
+        // book row up last; the years and keys compared (+0) leave the look-up its one index.
+        z.sql[4] += QStringLiteral(", N.KluczDanych AS KKsiega, N.Numer AS KNumer, N.Rok AS KRok, "
+                                   "N.Zaklad AS KZaklad, N.Noworodek AS KNoworodek, S.Prz_data AS KPrz, "
+                                   "S.Wyp_data AS KWyp ");
+        z.sql[5] = QStringLiteral(
+            "FROM RuchOddzialowy O JOIN Zaklady Z ON Z.Klucz = O.Zaklad JOIN Pacjenci P ON P.Klucz = "
+            "O.Pacjent "
+            "JOIN Pobyty B ON B.Klucz = O.Pobyt JOIN DaneRuchuSzpitalnego S ON S.Pobyt = O.Pobyt "
+            "LEFT JOIN NumeryRuchuSzpitalnego N ON N.KluczDanych = S.Klucz AND NOT EXISTS (SELECT 1 FROM "
+            "NumeryRuchuSzpitalnego N2 WHERE N2.KluczDanych = S.Klucz AND (N2.Rok + 0 > N.Rok OR "
+            "N2.Rok + 0 = N.Rok AND N2.Klucz + 0 < N.Klucz)) ");
+    }
     return z;
 }
 
@@ -330,7 +346,6 @@ void TdmRuchSzpitalny::UtworzWykaz() {
     // What was read for the rows goes with them.
     m_wykaz->AfterClose = [this](KvnDataSet&) {
         m_ksiegiWczytane = false;
-        m_ksiegi.clear();
         m_lekarze.clear();
     };
 }
@@ -395,10 +410,15 @@ void TdmRuchSzpitalny::WykazOblicz(KvnDataSet& d) {
         TKsiegaWykazu ksiega;
         bool jest = false;
         if (m_ksiegiWczytane) {
-            const auto it = m_ksiegi.constFind(pobyt);
-            jest = it != m_ksiegi.cend();
+            const KvnField* wypis = d.FindField(QStringLiteral("KWYP"));
+            jest = !d.FieldByName(QStringLiteral("KKSIEGA")).IsNull();
             if (jest)
-                ksiega = *it;
+                ksiega = {liczba("KNUMER"),
+                          liczba("KROK"),
+                          liczba("KZAKLAD"),
+                          liczba("KNOWORODEK"),
+                          d.FieldByName(QStringLiteral("KPRZ")).AsDateTime(),
+                          wypis->IsNull() ? QVariant() : QVariant(wypis->AsDateTime())};
         } else if (m_zWykaz.Czytaj("ksiega",
                                    {QStringLiteral("SELECT N.*, D.Prz_data, D.Wyp_data"),
                                     QStringLiteral("FROM NumeryRuchuSzpitalnego N, DaneRuchuSzpitalnego D"),
@@ -537,18 +557,12 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(const QString& AWar, const Q
 
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDataObject) {
     m_wykaz->Close();
+    const bool ksiegi = KsiegiWykazu();
     const TZapytanieListy z =
-        ZapytanieWykazuRuchuOddzialowego(AOpenDataObject, KvnClock::Instance().Now().date());
+        ZapytanieWykazuRuchuOddzialowego(AOpenDataObject, KvnClock::Instance().Now().date(), ksiegi);
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(kStan, QStringLiteral("BLEDYZNFZ"), z.bledyZNFZ);
-    const bool ksiegi =
-        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(kStan, QStringLiteral("SZUKANIEODDZIALOWE"), false) ||
-        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
-                                                       QStringLiteral("HISTORIAPACJENTA"), false) ||
-        m_wykaz->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STATE"),
-                                                       QStringLiteral("PACJENCIODDZIALU"), false);
     const auto otworz = [&] {
-        if (ksiegi)
-            WczytajKsiegiWykazu(z);
+        m_ksiegiWczytane = ksiegi;
         m_wykaz->QuickExecSQL(z.sql, z.params);
     };
     TdmDataBase& db = TdmDataBase::GlobalRequired();
@@ -559,35 +573,11 @@ void TdmRuchSzpitalny::WykazRuchuOddzialowegoOtworz(TKvnOpenDataObject& AOpenDat
         otworz();
 }
 
-// The latest-year book row of every stay of the list, by one statement over the list's own
-// condition, so that the rows need no look-up each.
-void TdmRuchSzpitalny::WczytajKsiegiWykazu(const TZapytanieListy& z) {
-    m_ksiegi.clear();
-    QStringList sql = {
-        QStringLiteral("SELECT O.Pobyt AS KPobyt, N.Numer AS KNumer, N.Rok AS KRok, N.Zaklad AS KZaklad, "
-                       "N.Noworodek AS KNoworodek, S.Prz_data AS KPrz, S.Wyp_data AS KWyp"),
-        QStringLiteral("FROM RuchOddzialowy O, Zaklady Z, Pacjenci P, Pobyty B, DaneRuchuSzpitalnego S "
-                       "JOIN NumeryRuchuSzpitalnego N ON N.KluczDanych = S.Klucz ")};
-    for (const QString& linia : z.sql)
-        if (linia.startsWith(QStringLiteral("WHERE ")))
-            sql << linia;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, z.params);
-    for (; !query->Eof(); query->Next()) {
-        const int pobyt = query->FieldByName(QStringLiteral("KPOBYT")).AsInteger();
-        const int rok = query->FieldByName(QStringLiteral("KROK")).AsInteger();
-        auto it = m_ksiegi.find(pobyt);
-        if (it != m_ksiegi.end() && it->rok >= rok)
-            continue;
-        const auto wyp = query->FieldByName(QStringLiteral("KWYP"));
-        m_ksiegi.insert(pobyt, {query->FieldByName(QStringLiteral("KNUMER")).AsInteger(), rok,
-                                query->FieldByName(QStringLiteral("KZAKLAD")).AsInteger(),
-                                query->FieldByName(QStringLiteral("KNOWORODEK")).AsInteger(),
-                                query->FieldByName(QStringLiteral("KPRZ")).AsDateTime(),
-                                wyp.IsNull() ? QVariant() : QVariant(wyp.AsDateTime())});
-    }
-    m_ksiegiWczytane = true;
+bool TdmRuchSzpitalny::KsiegiWykazu() const {
+    const TKvnParamList& stan = m_wykaz->KvnDataSetCustomState();
+    return stan.ReadAsBoolean(kStan, QStringLiteral("SZUKANIEODDZIALOWE"), false) ||
+           stan.ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), false) ||
+           stan.ReadAsBoolean(QStringLiteral("STATE"), QStringLiteral("PACJENCIODDZIALU"), false);
 }
 
 void TdmRuchSzpitalny::WykazRuchuOddzialowegoWyczysc() {

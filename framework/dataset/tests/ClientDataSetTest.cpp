@@ -312,6 +312,45 @@ TEST_F(ClientDataSetTest, ProviderWritesOnlyTheUpdateTableAndDeletesByKey) {
     EXPECT_EQ(ds.ChangeCount(), 0);
 }
 
+// Rows changed alike share one statement text in a run; each row still gets the text of its own
+// columns and of the nulls among its old values.
+TEST_F(ClientDataSetTest, ApplyUpdatesWritesRowsOfEveryShapeInOneRun) {
+    AddPositions();
+    TKvnClientDataSet& ds = *dataSet;
+    ds.SaveUserDataOnChanges = false;
+    ds.QuickExecSQL({"SELECT KLUCZ, GRUPA, KOD, DATA, KWOTA FROM CDS_POZ ORDER BY KLUCZ"});
+    ASSERT_EQ(ds.RecordCount(), 3);
+    // Old KOD 'B', NULL and 'B': the WHERE compares, tests for null, compares again.
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ds.Edit();
+        ds.FieldByName("KOD").SetAsString(QStringLiteral("K") + ds.FieldByName("KLUCZ").AsString());
+        if (ds.FieldByName("KLUCZ").AsInteger() == 3)
+            ds.FieldByName("GRUPA").SetAsString("C");
+        ds.Post();
+    }
+    const struct {
+        int klucz;
+        const char* kod;
+    } wstawiane[] = {{4, "D"}, {5, nullptr}, {6, "F"}};
+    for (const auto& w : wstawiane) {
+        ds.Append();
+        ds.FieldByName("KLUCZ").SetAsInteger(w.klucz);
+        if (w.kod)
+            ds.FieldByName("KOD").SetAsString(QString::fromLatin1(w.kod));
+        ds.Post();
+    }
+    ds.First();
+    ds.Next();
+    ds.Delete();
+    Apply(ds);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(
+        Db().Select("SELECT LIST(KLUCZ || ':' || COALESCE(GRUPA, '-') || ':' || COALESCE(KOD, '-'), ' ') "
+                    "FROM (SELECT * FROM CDS_POZ ORDER BY KLUCZ)")
+            .toString(),
+        "1:A:K1 3:C:K3 4:-:D 5:-:- 6:-:F");
+}
+
 TEST_F(ClientDataSetTest, CalculationCacheCallsTheModuleOncePerKey) {
     AddPositions();
     TKvnClientDataSet& ds = *dataSet;
