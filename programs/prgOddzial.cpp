@@ -35,6 +35,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/PanelKategorii.h"
 #include "programs/ProjectVersion.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/patients/dmPacjenci.h"
@@ -74,37 +75,6 @@ QString BezAkceleratora(QString tekst) {
     return tekst.remove(u'&');
 }
 
-// A panel of the menu column with a title that folds and unfolds it.
-QWidget* PanelKategorii(const QString& title, QWidget* parent, QVBoxLayout*& content) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(title);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* naglowek = new QToolButton(panel);
-    naglowek->setText(title);
-    naglowek->setCheckable(true);
-    naglowek->setChecked(true);
-    naglowek->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    naglowek->setArrowType(Qt::DownArrow);
-    naglowek->setStyleSheet(QStringLiteral("font-weight: bold"));
-    layout->addWidget(naglowek);
-    auto* wnetrze = new QWidget(panel);
-    wnetrze->setObjectName(QStringLiteral("wnetrze"));
-    content = new QVBoxLayout(wnetrze);
-    content->setContentsMargins(2, 0, 2, 2);
-    layout->addWidget(wnetrze);
-    QObject::connect(naglowek, &QToolButton::toggled, wnetrze, [naglowek, wnetrze](bool rozwiniety) {
-        wnetrze->setVisible(rozwiniety);
-        naglowek->setArrowType(rozwiniety ? Qt::DownArrow : Qt::RightArrow);
-    });
-    return panel;
-}
-
-void Rozwin(QWidget* panel, bool rozwiniety) {
-    if (auto* naglowek = panel->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-        naglowek->setChecked(rozwiniety);
-}
-
 } // namespace
 
 TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
@@ -121,7 +91,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     BudujPanele();
     BudujAkcjeNFZ();
     FbtnWyczyscTop = btnWyczysc->y();
-    Rozwin(cpPacjent, false);
+    RozwinPanel(cpPacjent, false);
     UstawNoworodka();
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
@@ -524,8 +494,8 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     if (const int strona = GetFormPage(FOddzial); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
     SetLoginPanelCollapsed(true);
-    Rozwin(cpNaOddziale, true);
-    Rozwin(cpPacjent, true);
+    RozwinPanel(cpNaOddziale, true);
+    RozwinPanel(cpPacjent, true);
     UstawNoworodka();
     TestujStany();
 }
