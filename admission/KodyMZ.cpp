@@ -19,7 +19,8 @@ QStringList Niepuste(const QStringList& linie) {
 QStringList KodyMZ(int AZaklad) {
     QStringList kody;
     if (AZaklad > 0)
-        kody = Niepuste(TdmZaklady::UstawieniaZakladu(AZaklad).GetSection(QStringLiteral("ListaSwiadczenMZ")));
+        kody =
+            Niepuste(TdmZaklady::UstawieniaZakladu(AZaklad).GetSection(QStringLiteral("ListaSwiadczenMZ")));
     if (kody.isEmpty())
         kody = Niepuste(PodmiotParams(0).GetSection(QStringLiteral("KodSwiadczMZ")));
     return kody;

@@ -14,6 +14,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
 #include "orders/catalogue/tSeekICD10.h"
@@ -38,7 +39,7 @@
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dialogs/KvnDialogs.h"
 #include "ui/memo/KvnMemoEditObject.h"
-#include "ui/memo/MemoEditUnit.h"
+#include "ui/memo/KvnMemoPages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -83,9 +84,7 @@ TfrmWrotnia::~TfrmWrotnia() {
 }
 
 TobjSzpitala& TfrmWrotnia::Obj() const {
-    if (!FobjSzpitala)
-        throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
-    return *FobjSzpitala;
+    return ObiektSzpitala(FobjSzpitala.data());
 }
 
 int TfrmWrotnia::Izba() const {
@@ -94,7 +93,8 @@ int TfrmWrotnia::Izba() const {
 }
 
 QString TfrmWrotnia::NazwaIzby() const {
-    const TKvnOpenDataField* f = FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("NazwaWrotnii")) : nullptr;
+    const TKvnOpenDataField* f =
+        FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("NazwaWrotnii")) : nullptr;
     return f ? f->AsString() : QString();
 }
 
@@ -136,7 +136,8 @@ void TfrmWrotnia::BudujStrony() {
     zgloszenieUklad->setContentsMargins(0, 0, 0, 0);
     for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
         auto* p = new TKvnDBDateTimePicker(zgloszenie);
-        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dZGL_DATA") : QStringLiteral("tZGL_DATA"));
+        p->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("dZGL_DATA")
+                                                          : QStringLiteral("tZGL_DATA"));
         p->SetKind(rodzaj);
         if (rodzaj == TKvnDateTimeKind::Time) {
             p->SetFormat(QStringLiteral("HH:mm"));
@@ -151,9 +152,8 @@ void TfrmWrotnia::BudujStrony() {
     auto* tryb = Kontrolka<TKvnDBComboBox>(tsDanePrzyjeciowe, srcPobyty, QStringLiteral("ZGL_TRYB"));
     tryb->SetDictionary(QStringLiteral("TrybZgloszenia2002"));
     tryb->setMaxVisibleItems(15);
-    connect(tryb, &QComboBox::activated, this, [this, tryb] {
-        RunReported([this, tryb] { ZmianaTrybu(tryb->currentData().toString()); });
-    });
+    connect(tryb, &QComboBox::activated, this,
+            [this, tryb] { RunReported([this, tryb] { ZmianaTrybu(tryb->currentData().toString()); }); });
     m_edycje << tryb;
     d->addRow(QStringLiteral("Tryb"), tryb);
     auto* art62 = Kontrolka<TKvnDBComboBox>(tsDanePrzyjeciowe, srcPobyty, QStringLiteral("PRZYJECIE_62"));
@@ -168,14 +168,16 @@ void TfrmWrotnia::BudujStrony() {
     btnPrzyjmujacy = new QToolButton(przez);
     btnPrzyjmujacy->setObjectName(QStringLiteral("btnPrzyjmujacy"));
     btnPrzyjmujacy->setText(QStringLiteral("..."));
-    connect(btnPrzyjmujacy, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzPrzyjmujacego(); }); });
+    connect(btnPrzyjmujacy, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WybierzPrzyjmujacego(); }); });
     przezUklad->addWidget(btnPrzyjmujacy);
     d->addRow(QStringLiteral("Przez"), przez);
     auto* zawiadomic = Kontrolka<TKvnDBMemo>(tsDanePrzyjeciowe, srcPobytyMemo, QStringLiteral("Zawiadomic"));
     zawiadomic->setMaximumHeight(60);
     m_edycje << zawiadomic;
     d->addRow(QStringLiteral("W razie potrzeby zawiadomić"), zawiadomic);
-    d->addRow(QString(), Kontrolka<TKvnDBEdit>(tsDanePrzyjeciowe, srcPobyty, QStringLiteral("OpisAnulowania")));
+    d->addRow(QString(),
+              Kontrolka<TKvnDBEdit>(tsDanePrzyjeciowe, srcPobyty, QStringLiteral("OpisAnulowania")));
     // The previous stay and the queue the visit comes from.
     auto* poprzedni = new QWidget(tsDanePrzyjeciowe);
     auto* poprzedniUklad = new QHBoxLayout(poprzedni);
@@ -187,7 +189,8 @@ void TfrmWrotnia::BudujStrony() {
     auto* kolejkaUklad = new QHBoxLayout(pnlZKolejki);
     kolejkaUklad->setContentsMargins(0, 0, 0, 0);
     kolejkaUklad->addWidget(new QLabel(QStringLiteral("Z kolejki"), pnlZKolejki));
-    kolejkaUklad->addWidget(Kontrolka<TKvnDBEdit>(pnlZKolejki, srcZlecenie, QStringLiteral("zlc_NazwaZakladu")), 1);
+    kolejkaUklad->addWidget(
+        Kontrolka<TKvnDBEdit>(pnlZKolejki, srcZlecenie, QStringLiteral("zlc_NazwaZakladu")), 1);
     kolejkaUklad->addWidget(new QLabel(QStringLiteral("na"), pnlZKolejki));
     kolejkaUklad->addWidget(Kontrolka<TKvnDBEdit>(pnlZKolejki, srcZlecenie, QStringLiteral("NA_KIEDY")));
     strona->addWidget(pnlZKolejki);
@@ -203,7 +206,8 @@ void TfrmWrotnia::BudujStrony() {
     auto* uwagi = Kontrolka<TKvnDBMemo>(tsInformacjeDodatkowe, srcPobyty, QStringLiteral("UWAGI"));
     m_edycje << uwagi;
     i->addRow(QStringLiteral("Uwagi"), uwagi);
-    auto* odlezyny = Kontrolka<TKvnDBComboBox>(tsInformacjeDodatkowe, srcPobyty, QStringLiteral("PRZ_ODLEZYNY"));
+    auto* odlezyny =
+        Kontrolka<TKvnDBComboBox>(tsInformacjeDodatkowe, srcPobyty, QStringLiteral("PRZ_ODLEZYNY"));
     odlezyny->SetDictionary(QStringLiteral("TakNie"));
     i->addRow(QStringLiteral("Odleżyny przy przyjęciu"), odlezyny);
 }
@@ -226,13 +230,16 @@ void TfrmWrotnia::BudujRozpoznanie() {
         uklad->addWidget(w.wybierz);
         uklad->addWidget(edit, 1);
         uklad->addWidget(w.wyczysc);
-        connect(w.wybierz, &QToolButton::clicked, this, [this, pole] { RunReported([&] { WybierzRozpoznanie(pole); }); });
-        connect(w.wyczysc, &QToolButton::clicked, this, [this, pole] { RunReported([&] { WyczyscRozpoznanie(pole); }); });
+        connect(w.wybierz, &QToolButton::clicked, this,
+                [this, pole] { RunReported([&] { WybierzRozpoznanie(pole); }); });
+        connect(w.wyczysc, &QToolButton::clicked, this,
+                [this, pole] { RunReported([&] { WyczyscRozpoznanie(pole); }); });
         m_rozpoznania << w;
         r->addRow(caption, wiersz);
     };
     kod(QStringLiteral("Ze skierowania"), "CHOROBASKR");
-    auto* skierowanie = Kontrolka<TKvnDBMemo>(tsRozpoznanie, srcPobytyMemo, QStringLiteral("RozpSkierowania"));
+    auto* skierowanie =
+        Kontrolka<TKvnDBMemo>(tsRozpoznanie, srcPobytyMemo, QStringLiteral("RozpSkierowania"));
     skierowanie->setMaximumHeight(60);
     m_edycje << skierowanie;
     r->addRow(QString(), skierowanie);
@@ -248,7 +255,8 @@ void TfrmWrotnia::BudujRozpoznanie() {
     r->addRow(QStringLiteral("ch.rzadka ORPHANET"), orphanet);
     auto* opis = Kontrolka<TKvnDBMemo>(tsRozpoznanie, srcPobytyMemo, QStringLiteral("RozpPrzyjecia"));
     m_edycje << opis;
-    r->addRow(new QLabel(QStringLiteral("ROZPOZNANIE WSTĘPNE, WYWIAD, UDZIELONE ŚWIADCZENIA"), tsRozpoznanie));
+    r->addRow(
+        new QLabel(QStringLiteral("ROZPOZNANIE WSTĘPNE, WYWIAD, UDZIELONE ŚWIADCZENIA"), tsRozpoznanie));
     r->addRow(QStringLiteral("Rozpoznanie opisowo"), opis);
     auto* icf = new QWidget(tsRozpoznanie);
     auto* icfUklad = new QHBoxLayout(icf);
@@ -261,7 +269,8 @@ void TfrmWrotnia::BudujRozpoznanie() {
     btnKlasyfikacjaICF->setObjectName(QStringLiteral("btnKlasyfikacjaICF"));
     btnKlasyfikacjaICF->setText(QStringLiteral("Klasyfikacja ICF"));
     mnICF = new QMenu(btnKlasyfikacjaICF);
-    connect(btnKlasyfikacjaICF, &QToolButton::clicked, this, [this] { RunReported([this] { KlasyfikacjaICF(); }); });
+    connect(btnKlasyfikacjaICF, &QToolButton::clicked, this,
+            [this] { RunReported([this] { KlasyfikacjaICF(); }); });
     icfUklad->addWidget(btnKlasyfikacjaICF);
     r->addRow(QStringLiteral("ICF"), icf);
 }
@@ -283,13 +292,15 @@ void TfrmWrotnia::BudujStatus() {
     m_edycje << ksiega;
     o->addRow(QStringLiteral("Księga szpitala"), ksiega);
     o->addRow(QStringLiteral("za rok"), Kontrolka<TKvnDBEdit>(NSOddzial, srcNumery, QStringLiteral("ROK")));
-    o->addRow(QStringLiteral("Skierował(-a)"), Kontrolka<TKvnDBEdit>(NSOddzial, srcDane, QStringLiteral("Prz_osobyNazwImie")));
+    o->addRow(QStringLiteral("Skierował(-a)"),
+              Kontrolka<TKvnDBEdit>(NSOddzial, srcDane, QStringLiteral("Prz_osobyNazwImie")));
     NSOdmowa = zakladka("NSOdmowa");
     auto* d = new QFormLayout(NSOdmowa);
     auto* odmowy = Kontrolka<TKvnDBEdit>(NSOdmowa, srcPobyty, QStringLiteral("ZGL_NUMER"));
     m_edycje << odmowy;
     d->addRow(QStringLiteral("Księga odmów"), odmowy);
-    d->addRow(QStringLiteral("za rok"), Kontrolka<TKvnDBEdit>(NSOdmowa, srcPobyty, QStringLiteral("ZGL_ROK")));
+    d->addRow(QStringLiteral("za rok"),
+              Kontrolka<TKvnDBEdit>(NSOdmowa, srcPobyty, QStringLiteral("ZGL_ROK")));
     cbKodMZ = Kontrolka<TKvnDBComboBox>(NSOdmowa, srcPobyty, QStringLiteral("KODSWIADCZMZ"));
     cbKodMZ->SetDictionary(QStringLiteral("KodSwiadczMZ"));
     m_edycje << cbKodMZ;
@@ -307,48 +318,45 @@ void TfrmWrotnia::BudujStatus() {
     const struct {
         const char* tytul;
         const char* pole;
-    } oczekiwanie[] = {{"", "OpisStanu"},           {"Na dzień", "NA_KIEDY"},        {"Na oddział", "zlc_NazwaZakladu"},
-                       {"Rozpoznanie", "CHOROBA"}, {"Zapisał(-a)", "Zlc_OsobyNazwImie"}, {"Przypadek", "PRZYPADEK"}};
+    } oczekiwanie[] = {{"", "OpisStanu"},
+                       {"Na dzień", "NA_KIEDY"},
+                       {"Na oddział", "zlc_NazwaZakladu"},
+                       {"Rozpoznanie", "CHOROBA"},
+                       {"Zapisał(-a)", "Zlc_OsobyNazwImie"},
+                       {"Przypadek", "PRZYPADEK"}};
     for (const auto& p : oczekiwanie)
-        c->addRow(QString::fromUtf8(p.tytul), Kontrolka<TKvnDBEdit>(NSOczekiwanie, srcZlecenie, QString::fromLatin1(p.pole)));
+        c->addRow(QString::fromUtf8(p.tytul),
+                  Kontrolka<TKvnDBEdit>(NSOczekiwanie, srcZlecenie, QString::fromLatin1(p.pole)));
     auto* kolejka = Kontrolka<TKvnDBComboBox>(NSOczekiwanie, srcZlecenie, QStringLiteral("W_KOLEJCE"));
-    kolejka->SetLocalDictionary({QStringLiteral("T=Tak"), QStringLiteral("N=Nie"), QStringLiteral("S=Statystyka")});
+    kolejka->SetLocalDictionary(
+        {QStringLiteral("T=Tak"), QStringLiteral("N=Nie"), QStringLiteral("S=Statystyka")});
     c->addRow(QStringLiteral("Kolejka"), kolejka);
     StatusPage->setCurrentWidget(NSPuste);
 }
 
 void TfrmWrotnia::BudujEdytory() {
-    const auto edytor = [this](TKvnMemoRecordDataSet*& memo, TKvnMemoEditObject*& edytor, KvnDataSource* zrodlo,
-                               KvnDataSource* memoZrodlo, const QString& nazwa) {
-        memo = new TKvnMemoRecordDataSet(this);
-        memo->setObjectName(nazwa + QStringLiteral("MemoDataSet"));
-        memo->SetDataSource(zrodlo);
-        memo->SetDataField(QStringLiteral("DANE"));
-        edytor = new TKvnMemoEditObject(this);
-        edytor->setObjectName(QStringLiteral("MemoEdit") + nazwa);
-        edytor->SetPageControl(PageControl);
-        edytor->SetKvnMemoRecordDataSet(memo);
-        edytor->SetMemoDataSource(memoZrodlo);
-        edytor->SetReadOnly(true);
-        TKvnMemoEditObject* e = edytor;
-        edytor->OnOdczytZestawu = [e](QObject*) { WczytajZestawStron(*e, 0); };
-    };
-    edytor(PacjentMemoDataSet, MemoEditPacjent, srcPacjenci, srcPacjentMemo, QStringLiteral("Pacjent"));
-    edytor(BadanieMemoDataSet, MemoEditBadanie, srcBadanie, srcBadanieMemo, QStringLiteral("Badanie"));
+    MemoEditPacjent = EdytorStronMemo(this, PageControl, srcPacjenci, srcPacjentMemo,
+                                      QStringLiteral("Pacjent"), PacjentMemoDataSet);
+    MemoEditBadanie = EdytorStronMemo(this, PageControl, srcBadanie, srcBadanieMemo,
+                                      QStringLiteral("Badanie"), BadanieMemoDataSet);
+    for (TKvnMemoEditObject* e : {MemoEditPacjent, MemoEditBadanie})
+        e->SetReadOnly(true);
 }
 
 void TfrmWrotnia::BudujAkcje() {
     TKvnActionList* list = ActionList();
-    const auto akcja = [this, list](const QString& caption, const QString& states, void (TfrmWrotnia::*handler)()) {
+    const auto akcja = [this, list](const QString& caption, const QString& states,
+                                    void (TfrmWrotnia::*handler)()) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(states);
         if (handler)
             a->OnExecute = [this, handler](QObject*) { (this->*handler)(); };
         return a;
     };
-    actNowa = akcja(QStringLiteral("Utwórz"),
-                    kForm + QStringLiteral("JESTPACJENT\n!JESTWIZYTA\nJESTLEKARZPIEL\n!EDIT\n!EDYCJAZEWNETRZNA\n") + kNew,
-                    &TfrmWrotnia::actNowaExecute);
+    actNowa = akcja(
+        QStringLiteral("Utwórz"),
+        kForm + QStringLiteral("JESTPACJENT\n!JESTWIZYTA\nJESTLEKARZPIEL\n!EDIT\n!EDYCJAZEWNETRZNA\n") + kNew,
+        &TfrmWrotnia::actNowaExecute);
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
     actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) { Obj().ZapiszPobytWrotnii(false); };
@@ -357,7 +365,8 @@ void TfrmWrotnia::BudujAkcje() {
             Obj().dmZlecenia()->ZleceniaOtworz(Obj(), false, QString(), QString());
         KvnTestForm();
     };
-    actAnuluj = akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"), &TfrmWrotnia::actAnulujExecute);
+    actAnuluj =
+        akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"), &TfrmWrotnia::actAnulujExecute);
     actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
     actUsun->SetActionStates(kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew);
     actUsun->BeforeTransaction = [](QObject*) {
@@ -368,9 +377,11 @@ void TfrmWrotnia::BudujAkcje() {
     actNaOddzial = akcja(QStringLiteral("Na oddział"), kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew,
                          &TfrmWrotnia::actNaOddzialExecute);
     // A stand-in until the waiting lists (waitinglists/) bring their dialogs.
-    actDoOczekujacych = akcja(QStringLiteral("Do oczekujących"), kDecyzja + QStringLiteral("DOOCZEKUJACYCH\n") + kNew, nullptr);
+    actDoOczekujacych = akcja(QStringLiteral("Do oczekujących"),
+                              kDecyzja + QStringLiteral("DOOCZEKUJACYCH\n") + kNew, nullptr);
     actDoOczekujacych->setVisible(false);
-    actAP_KOLCE = akcja(QStringLiteral("AP-KOLCE"), kDecyzja + QStringLiteral("OCZEKIWANIE\n") + kNew, nullptr);
+    actAP_KOLCE =
+        akcja(QStringLiteral("AP-KOLCE"), kDecyzja + QStringLiteral("OCZEKIWANIE\n") + kNew, nullptr);
     actAP_KOLCE->setVisible(false);
     actOdmowa = akcja(QStringLiteral("Odmowa / porada"), kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew,
                       &TfrmWrotnia::actOdmowaExecute);
@@ -390,17 +401,21 @@ void TfrmWrotnia::BudujAkcje() {
     actKolejkaDoPobytu = akcja(QStringLiteral("Podłączenie kolejki do biezącego pobytu"),
                                kDecyzja + QStringLiteral("JESTDECYZJA\nNAODDZIALE\n") + kNew,
                                &TfrmWrotnia::actKolejkaDoPobytuExecute);
-    actZalaczniki = akcja(QStringLiteral("Załączniki"), kForm + QStringLiteral("JESTWIZYTA\n!EDIT\nZALACZNIKI\n"),
-                          &TfrmWrotnia::actZalacznikiExecute);
+    actZalaczniki =
+        akcja(QStringLiteral("Załączniki"), kForm + QStringLiteral("JESTWIZYTA\n!EDIT\nZALACZNIKI\n"),
+              &TfrmWrotnia::actZalacznikiExecute);
     actZalaczniki->setVisible(TdmDataBase::Global() && TdmDataBase::Global()->Dokumenty());
     actPodlaczEWUS = akcja(QStringLiteral("Podłącz do wizyty e-WUŚ / oświadczenie"), QString(),
                            &TfrmWrotnia::actPodlaczEWUSExecute);
-    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"), kForm + QStringLiteral("JESTWIZYTA\n!EDIT\n"), nullptr);
+    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"),
+                           kForm + QStringLiteral("JESTWIZYTA\n!EDIT\n"), nullptr);
     actHistoriaNFZ->OnExecute = [this](QObject*) {
         QPointer<TdlgHistoriaNFZ> dialog;
         ExecuteDialog(dialog, {QChar(u'I'), Obj().Pacjent(), Obj().Pobyt(), 0});
     };
-    actCanEdit = akcja(QString(), QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nCANEDIT\n!ANULOWANA\n[USER]\nEDIT\n"), nullptr);
+    actCanEdit = akcja(
+        QString(), QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nCANEDIT\n!ANULOWANA\n[USER]\nEDIT\n"),
+        nullptr);
     actCanEdit->setVisible(false);
     actKoniec->setVisible(false);
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
@@ -419,7 +434,8 @@ void TfrmWrotnia::BudujAkcje() {
             frmPopupMenu->addAction(a);
         }
     };
-    panel(QStringLiteral("Decyzja"), {actNaOddzial, actDoOczekujacych, actOdmowa, actWycofanieDecyzji, actAnulowaniePobytu});
+    panel(QStringLiteral("Decyzja"),
+          {actNaOddzial, actDoOczekujacych, actOdmowa, actWycofanieDecyzji, actAnulowaniePobytu});
     panel(QStringLiteral("Wizyta"), {actNowa, actZapisz, actAnuluj, actUsun, actZalaczniki});
     for (QAction* a : {static_cast<QAction*>(actKolejkaDoPobytu), static_cast<QAction*>(actAP_KOLCE),
                        static_cast<QAction*>(actPodlaczEWUS), static_cast<QAction*>(actHistoriaNFZ)})
@@ -446,8 +462,8 @@ void TfrmWrotnia::Install() {
         obj.SetKvnObject(QStringLiteral("MemoEditPacjent"), MemoEditPacjent);
         obj.SetKvnObject(QStringLiteral("MemoEditBadanie"), MemoEditBadanie);
         obj.SetKvnObject(QStringLiteral("PlikDoWorda_I"), BadanieMemoDataSet);
-        SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"), QStringLiteral("I"),
-                      ZakladOrg(), QString(), QString());
+        SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
+                      QStringLiteral("I"), ZakladOrg(), QString(), QString());
         rmkPodstawaPrzyjecia->Install(&obj, obj.dmPobyty()->Pobyty(), obj.dmPobyty()->Pobyty(),
                                       GetUserState(QStringLiteral("EDIT")), false, false);
         rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
@@ -479,12 +495,14 @@ void TfrmWrotnia::UstawieniaJednostki() {
     else
         cbKodMZ->SetDictionary(QStringLiteral("KodSwiadczMZ"));
     const KvnDataSet* zaklady = obj.dmZaklady()->Zaklady();
-    const auto zestaw = [zaklady](const char* pole) { return MaWiersz(zaklady) ? Tekst(*zaklady, pole) : QString(); };
+    const auto zestaw = [zaklady](const char* pole) {
+        return MaWiersz(zaklady) ? Tekst(*zaklady, pole) : QString();
+    };
     MemoEditBadanie->SetZestaw(zestaw("ZESTAW"));
     MemoEditPacjent->SetZestaw(zestaw("ZESTAWPAC"));
     obj.PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("I"));
-    FUprawnieniaArchiwum =
-        HasUserRight(QStringLiteral("WROTNII"), QStringLiteral("ARCHIWUM"), obj.Zaklad(), QStringLiteral("YES"), false, false);
+    FUprawnieniaArchiwum = HasUserRight(QStringLiteral("WROTNII"), QStringLiteral("ARCHIWUM"), obj.Zaklad(),
+                                        QStringLiteral("YES"), false, false);
     obj.UprawnieniaArchiwum = FUprawnieniaArchiwum;
     UstawMenuICF();
 }
@@ -503,7 +521,8 @@ void TfrmWrotnia::UstawMenuICF() {
             continue;
         QAction* a = mnICF->addAction(pozycja);
         a->setObjectName(QStringLiteral("menu") + QString::number(++numer));
-        connect(a, &QAction::triggered, this, [this, pozycja] { RunReported([&] { DodajKodICF(pozycja); }); });
+        connect(a, &QAction::triggered, this,
+                [this, pozycja] { RunReported([&] { DodajKodICF(pozycja); }); });
     }
 }
 
@@ -538,18 +557,13 @@ void TfrmWrotnia::ZmianaTrybu(const QString& ATryb) {
 }
 
 void TfrmWrotnia::WybierzPrzyjmujacego() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z'), Izba(), NazwaIzby()},
-                    .Modal = true,
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (!wiersz)
-                            return;
-                        KvnDataSet& pobyt = *Obj().dmPobyty()->Pobyty();
-                        DoEdycji(pobyt);
-                        pobyt.FieldByName(QStringLiteral("ZGL_OSOBA")).SetAsInteger(Liczba(*wiersz, "KLUCZ"));
-                        Obj().DaneIzbyDoModulow();
-                    }});
+    const int osoba = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), Izba(), NazwaIzby());
+    if (osoba <= 0)
+        return;
+    KvnDataSet& pobyt = *Obj().dmPobyty()->Pobyty();
+    DoEdycji(pobyt);
+    pobyt.FieldByName(QStringLiteral("ZGL_OSOBA")).SetAsInteger(osoba);
+    Obj().DaneIzbyDoModulow();
 }
 
 QToolButton* TfrmWrotnia::PrzyciskWyboru(const QString& AField) const {
@@ -615,7 +629,8 @@ void TfrmWrotnia::actNaOddzialExecute() {
 
 void TfrmWrotnia::actOdmowaExecute() {
     const KvnDataSet& pobyt = *Obj().dmPobyty()->Pobyty();
-    if (PodmiotVariables(0).ReadAsBoolean(QStringLiteral("Wskazniki"), QStringLiteral("RozpoznaniePrzyOdmowie"), false) &&
+    if (PodmiotVariables(0).ReadAsBoolean(QStringLiteral("Wskazniki"),
+                                          QStringLiteral("RozpoznaniePrzyOdmowie"), false) &&
         Tekst(pobyt, "CHOROBAZAS1").isEmpty())
         throw EKvnError(QStringLiteral("Brak rozpoznania"));
     m_otwartyDialog = true;
@@ -644,7 +659,8 @@ void TfrmWrotnia::actKolejkaDoPobytuExecute() {
     if (obj.ZleceniePrzyjecia(pacjent, 0, MaWiersz(ruch) ? Liczba(*ruch, "ZAKLAD") : 0) <= 0)
         throw EKvnError(QStringLiteral("Brak zlecenia w kolejce zgodnego z bieżącym pobytem"));
     TdmZlecenia& biezace = *obj.dmZlecenieBiezace();
-    if (!TdlgWyborZleceniaPrzyjecia::Wybierz(obj, QStringLiteral("Akceptuj zlecenie z kolejki do podłączenia"), this)) {
+    if (!TdlgWyborZleceniaPrzyjecia::Wybierz(
+            obj, QStringLiteral("Akceptuj zlecenie z kolejki do podłączenia"), this)) {
         biezace.Zlecenia()->Close();
         return;
     }
@@ -668,8 +684,8 @@ void TfrmWrotnia::actZalacznikiExecute() {
         return;
     KvnDataSet& h = *badanie->Historia();
     const int bylo = Liczba(h, "GRAFIKA");
-    const int grupa = TfrmZalacznikiRozne::Pokaz(bylo, Liczba(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), {},
-                                                 FobjSzpitala.data(), this);
+    const int grupa = TfrmZalacznikiRozne::Pokaz(
+        bylo, Liczba(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), {}, FobjSzpitala.data(), this);
     // The examination keeps the folder while it holds attachments, and lets it go with the last.
     if (grupa == bylo)
         return;
@@ -711,16 +727,19 @@ void TfrmWrotnia::KvnTestForm() {
     SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(obj.dmPacjenci()->Pacjenci()));
     SetFormState(QStringLiteral("JESTWIZYTA"), jestWizyta);
     const TKvnProgram* program = TKvnProgram::Current();
-    const bool sysdba = program && program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    const bool sysdba =
+        program && program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
     const QDate wczoraj = KvnClock::Instance().Now().date().addDays(-1);
-    const bool biezaca = jestWizyta && (Data(*pobyt, "ZGL_DATA").date() >= wczoraj || sysdba || FUprawnieniaArchiwum);
+    const bool biezaca =
+        jestWizyta && (Data(*pobyt, "ZGL_DATA").date() >= wczoraj || sysdba || FUprawnieniaArchiwum);
     SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
     // 3.
-    const bool edycja = Edytowany_(pobyt) || Edytowany_(obj.dmPobyty()->PobytyMemo()) || Edytowany_(badanie) ||
-                        Edytowany_(ruch.RuchOddzialowy()) ||
-                        Edytowany_(ruch.NumeryRuchuSzpitalnego()) || Edytowany_(ruch.DaneRuchuSzpitalnego()) ||
-                        (jestWizyta && Edytowany_(obj.dmPacjenci()->Pacjenci()) && Edytowany_(PacjentMemoDataSet) &&
-                         PacjentMemoDataSet->FieldCount() > 0);
+    const bool edycja = Edytowany_(pobyt) || Edytowany_(obj.dmPobyty()->PobytyMemo()) ||
+                        Edytowany_(badanie) || Edytowany_(ruch.RuchOddzialowy()) ||
+                        Edytowany_(ruch.NumeryRuchuSzpitalnego()) ||
+                        Edytowany_(ruch.DaneRuchuSzpitalnego()) ||
+                        (jestWizyta && Edytowany_(obj.dmPacjenci()->Pacjenci()) &&
+                         Edytowany_(PacjentMemoDataSet) && PacjentMemoDataSet->FieldCount() > 0);
     SetFormState(QStringLiteral("EDIT"), edycja);
     // 4.
     SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
@@ -736,13 +755,17 @@ void TfrmWrotnia::KvnTestForm() {
     SetFormState(QStringLiteral("JESTDECYZJA"), !k.isEmpty() && k != u"I");
     SetFormState(QStringLiteral("NAIZBIE"), k == u"I");
     SetFormState(QStringLiteral("NAODDZIALE"), k == u"S");
-    SetFormState(QStringLiteral("NAODDZIALEKONIEC"), k == u"S" && MaWiersz(oddzial) && Tekst(*oddzial, "STAN") == u"Z");
+    SetFormState(QStringLiteral("NAODDZIALEKONIEC"),
+                 k == u"S" && MaWiersz(oddzial) && Tekst(*oddzial, "STAN") == u"Z");
     SetFormState(QStringLiteral("OCZEKIWANIE"), k == u"O");
     SetFormState(QStringLiteral("DOOCZEKUJACYCH"), k == u"O" || k == u"I");
     SetFormState(QStringLiteral("OCZEKIWANIEWYKONANE"),
                  k == u"O" && MaWiersz(zlecenie) && Tekst(*zlecenie, "STAN") == u"W");
     SetFormState(QStringLiteral("ODMOWA"), k == u"D");
-    StatusPage->setCurrentWidget(k == u"S" ? NSOddzial : k == u"D" ? NSOdmowa : k == u"O" ? NSOczekiwanie : NSPuste);
+    StatusPage->setCurrentWidget(k == u"S"   ? NSOddzial
+                                 : k == u"D" ? NSOdmowa
+                                 : k == u"O" ? NSOczekiwanie
+                                             : NSPuste);
     // 6.
     const bool mozna = biezaca && GetUserState(QStringLiteral("EDIT")) && obj.WizytaDostepna() && !anulowana;
     obj.FCanEditWrotnia = mozna;

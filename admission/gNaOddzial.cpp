@@ -1,5 +1,7 @@
 #include "admission/gNaOddzial.h"
 
+#include "admission/PolaDialogu.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -8,6 +10,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -29,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -48,7 +50,8 @@ int Izba(const TobjSzpitala& o) {
 namespace admission {
 
 TdlgNaOddzial::TdlgNaOddzial(QWidget* parent)
-    : TdlgDialogs(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()), FdmHistoria(std::make_unique<TdmHistoria>()) {
+    : TdlgDialogs(parent), FdmZlecenia(std::make_unique<TdmZlecenia>()),
+      FdmHistoria(std::make_unique<TdmHistoria>()) {
     setWindowTitle(QStringLiteral("Zlecenie przyjęcia na oddział"));
     for (KvnDataSource** s : {&srcPacjenci, &srcDane, &srcZlecenie})
         *s = new KvnDataSource(this);
@@ -59,49 +62,16 @@ TdlgNaOddzial::TdlgNaOddzial(QWidget* parent)
 TdlgNaOddzial::~TdlgNaOddzial() = default;
 
 void TdlgNaOddzial::BudujOkno() {
-    auto* pacjent = new TKvnDBEdit(this);
-    pacjent->setObjectName(QStringLiteral("ePacjent"));
-    pacjent->SetDataSource(srcPacjenci);
-    pacjent->SetDataField(QStringLiteral("NazwImieAdres"));
-    pacjent->SetReadOnly(true);
-    DataLayout()->addWidget(pacjent);
+    DataLayout()->addWidget(PoleOdczytu(this, srcPacjenci, QStringLiteral("NazwImieAdres")));
     auto* f = new QFormLayout;
     DataLayout()->addLayout(f);
-    auto* dnia = new QWidget(this);
-    auto* dniaUklad = new QHBoxLayout(dnia);
-    dniaUklad->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(dnia);
-        const bool czas = rodzaj == TKvnDateTimeKind::Time;
-        p->setObjectName(czas ? QStringLiteral("tPRZ_DATA") : QStringLiteral("dPRZ_DATA"));
-        p->SetKind(rodzaj);
-        if (czas)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcDane);
-        p->SetDataField(QStringLiteral("PRZ_DATA"));
-        p->SetReadOnly(!czas);
-        dniaUklad->addWidget(p);
-    }
-    f->addRow(QStringLiteral("Dnia"), dnia);
-    const auto wybor = [this, f](const QString& caption, const char* field, QToolButton*& button) {
-        auto* w = new QWidget(this);
-        auto* uklad = new QHBoxLayout(w);
-        uklad->setContentsMargins(0, 0, 0, 0);
-        auto* e = new TKvnDBEdit(w);
-        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
-        e->SetDataSource(srcZlecenie);
-        e->SetDataField(QString::fromLatin1(field));
-        e->SetReadOnly(true);
-        uklad->addWidget(e, 1);
-        button = new QToolButton(w);
-        button->setText(QStringLiteral("..."));
-        uklad->addWidget(button);
-        f->addRow(caption, w);
-    };
-    wybor(QStringLiteral("Kieruje"), "zlc_OsobyNazwImie", btnKieruje);
+    f->addRow(QStringLiteral("Dnia"), DzienIGodzina(this, srcDane, QStringLiteral("PRZ_DATA")));
+    f->addRow(QStringLiteral("Kieruje"),
+              PoleWyboru(this, srcZlecenie, QStringLiteral("zlc_OsobyNazwImie"), btnKieruje));
     btnKieruje->setObjectName(QStringLiteral("btnKieruje"));
     connect(btnKieruje, &QToolButton::clicked, this, [this] { RunReported([this] { WyborKierujacego(); }); });
-    wybor(QStringLiteral("Na oddział"), "wyk_NazwaZakladu", btnOddzial);
+    f->addRow(QStringLiteral("Na oddział"),
+              PoleWyboru(this, srcZlecenie, QStringLiteral("wyk_NazwaZakladu"), btnOddzial));
     btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
     mnOddzialy = new QMenu(btnOddzial);
     btnOddzial->setMenu(mnOddzialy);
@@ -135,9 +105,7 @@ void TdlgNaOddzial::BudujOkno() {
 
 void TdlgNaOddzial::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala = &ObiektSzpitala(ParamObject.data());
         TobjSzpitala& obj = *FobjSzpitala;
         TdmRuchSzpitalny& ruch = *obj.dmRuchSzpitalny();
         srcPacjenci->SetDataSet(obj.dmPacjenci()->Pacjenci());
@@ -152,7 +120,8 @@ void TdlgNaOddzial::Install() {
         const TKvnProgram* program = TKvnProgram::Current();
         TKvnUnitMenus menus(this, mnOddzialy, nullptr, nullptr);
         menus.Fill(
-            TdmDataBase::GlobalRequired(), {QStringLiteral("O"), QString(), QString(), program ? program->UserKey : 0, false},
+            TdmDataBase::GlobalRequired(),
+            {QStringLiteral("O"), QString(), QString(), program ? program->UserKey : 0, false},
             [this](int zaklad) { RunReported([this, zaklad] { WyborOddzialu(zaklad); }); }, false);
         // 3. The movement and its book number.
         obj.NowyZapisSzpitalny(FPacjent, FPobyt, 0, -1);
@@ -182,14 +151,11 @@ void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
     Pole(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
-    FWolneLozka = 0;
-    FObslugaLozek = TdmRuchSzpitalny::OddzialZLozkami(AZaklad);
-    if (FObslugaLozek)
-        FWolneLozka = TdmRuchSzpitalny::WolneLozka(AZaklad, FPacjent,
-                                                   Tekst(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC"));
+    FWolneLozka = TdmRuchSzpitalny::WolneLozkaOddzialu(
+        AZaklad, FPacjent, Tekst(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC"), FObslugaLozek);
     eWolneLozka->setText(QString::number(FWolneLozka));
-    lblWolneLozka->setVisible(FObslugaLozek);
-    eWolneLozka->setVisible(FObslugaLozek);
+    for (QWidget* w : {static_cast<QWidget*>(lblWolneLozka), static_cast<QWidget*>(eWolneLozka)})
+        w->setVisible(FObslugaLozek);
 }
 
 void TdlgNaOddzial::UstawKierujacego(int AOsoba) {
@@ -202,16 +168,11 @@ void TdlgNaOddzial::UstawKierujacego(int AOsoba) {
 }
 
 void TdlgNaOddzial::WyborKierujacego() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaWrotnii"));
-    OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z'), Izba(*FobjSzpitala),
-                             nazwa ? nazwa->AsString() : QString()},
-                    .Modal = true,
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (wiersz)
-                            UstawKierujacego(Liczba(*wiersz, "KLUCZ"));
-                    }});
+    if (const int osoba = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), Izba(*FobjSzpitala),
+                                                        nazwa ? nazwa->AsString() : QString());
+        osoba > 0)
+        UstawKierujacego(osoba);
 }
 
 void TdlgNaOddzial::Sprawdz() {
@@ -230,11 +191,13 @@ void TdlgNaOddzial::Sprawdz() {
     const QString nl = QStringLiteral("\n\r");
     if (zgloszenie.isValid() && przyjecie.isValid() && zgloszenie.date().daysTo(przyjecie.date()) > 1 &&
         !Question(QStringLiteral("UWAGA") + nl + QStringLiteral("Od zgłoszenia ") +
-                  zgloszenie.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + nl + QStringLiteral(" do przyjęcia ") +
-                  przyjecie.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + nl + QStringLiteral(" minęła conajmniej doba") +
-                  nl + QStringLiteral("Czy kontynuować przyjęcie ?")))
+                  zgloszenie.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + nl +
+                  QStringLiteral(" do przyjęcia ") + przyjecie.toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                  nl + QStringLiteral(" minęła conajmniej doba") + nl +
+                  QStringLiteral("Czy kontynuować przyjęcie ?")))
         throw EKvnAbort();
-    if (FObslugaLozek && FWolneLozka <= 0 && !Question(QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?")))
+    if (FObslugaLozek && FWolneLozka <= 0 &&
+        !Question(QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?")))
         throw EKvnAbort();
 }
 
@@ -264,7 +227,8 @@ void TdlgNaOddzial::Zapisz() {
     Pole(ruch, "ZAKLAD").SetAsInteger(oddzial);
     Pole(ruch, "PRZ_TRYB").SetAsString(Tekst(dane, "PRZ_TRYB"));
     Pole(ruch, "STAN").SetAsString(QStringLiteral("O"));
-    if (PodmiotVariables(0).ReadAsBoolean(QStringLiteral("Wskazniki"), QStringLiteral("PROWADZACYZEZLECENIA"), false))
+    if (PodmiotVariables(0).ReadAsBoolean(QStringLiteral("Wskazniki"), QStringLiteral("PROWADZACYZEZLECENIA"),
+                                          false))
         Pole(ruch, "LEKARZ").SetAsInteger(osoba);
     DoEdycji(pobyt);
     Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("S"));
@@ -286,8 +250,9 @@ void TdlgNaOddzial::Zapisz() {
     {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto query = db.NewQuery();
-        const auto zestaw = db.QuickExecSQL(*query, {QStringLiteral("SELECT zestaw FROM Zaklady WHERE klucz = :k")},
-                                            {oddzial}, QStringLiteral("ZESTAW"));
+        const auto zestaw =
+            db.QuickExecSQL(*query, {QStringLiteral("SELECT zestaw FROM Zaklady WHERE klucz = :k")},
+                            {oddzial}, QStringLiteral("ZESTAW"));
         if (zestaw && !zestaw->IsNull())
             Pole(h, "ZESTAW").SetAsString(zestaw->AsString());
     }

@@ -31,26 +31,27 @@ public:
 
     void Install() override;
 
-    // The ward picked from the menu; its free beds are counted (a hint, not a reservation).
-    void WyborOddzialu(int AZaklad);
-    // The person who directs the admission ("Kieruje").
-    void UstawKierujacego(int AOsoba);
-    void WyborKierujacego();
     // The checks before the transaction and the writes inside it.
     void Sprawdz();
     void Zapisz();
+    // A ward of the menu: the order goes to it and the free beds it shows are counted once, as a
+    // hint that reserves nothing.
+    void WyborOddzialu(int AZaklad);
+    // "Kieruje": the movement's and the order's person, picked or given.
+    void WyborKierujacego();
+    void UstawKierujacego(int AOsoba);
 
-    TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
-    TdmHistoria* dmHistoria() const { return FdmHistoria.get(); }
-    bool ObslugaLozek() const { return FObslugaLozek; }
     int WolneLozka() const { return FWolneLozka; }
+    bool ObslugaLozek() const { return FObslugaLozek; }
+    TdmHistoria* dmHistoria() const { return FdmHistoria.get(); }
+    TdmZlecenia* dmZlecenia() const { return FdmZlecenia.get(); }
 
-    TKvnDBAction* acnZapisz = nullptr;
-    QMenu* mnOddzialy = nullptr;
-    QToolButton* btnOddzial = nullptr;
     QToolButton* btnKieruje = nullptr;
+    QToolButton* btnOddzial = nullptr;
+    QMenu* mnOddzialy = nullptr;
     QLabel* lblWolneLozka = nullptr;
     QLineEdit* eWolneLozka = nullptr;
+    TKvnDBAction* acnZapisz = nullptr;
 
 private:
     void BudujOkno();

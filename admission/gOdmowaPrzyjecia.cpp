@@ -1,10 +1,12 @@
 #include "admission/gOdmowaPrzyjecia.h"
 
 #include "admission/KodyMZ.h"
+#include "admission/PolaDialogu.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -22,7 +24,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -49,37 +50,12 @@ TdlgOdmowaPrzyjecia::~TdlgOdmowaPrzyjecia() = default;
 void TdlgOdmowaPrzyjecia::BudujOkno() {
     auto* f = new QFormLayout;
     DataLayout()->addLayout(f);
-    auto* decyduje = new QWidget(this);
-    auto* decydujeUklad = new QHBoxLayout(decyduje);
-    decydujeUklad->setContentsMargins(0, 0, 0, 0);
-    auto* osoba = new TKvnDBEdit(decyduje);
-    osoba->setObjectName(QStringLiteral("eOsobyNazwImie"));
-    osoba->SetDataSource(srcPobyty);
-    osoba->SetDataField(QStringLiteral("OsobyNazwImie"));
-    osoba->SetReadOnly(true);
-    decydujeUklad->addWidget(osoba, 1);
-    btnDecyduje = new QToolButton(decyduje);
+    f->addRow(QStringLiteral("Decyduje"),
+              PoleWyboru(this, srcPobyty, QStringLiteral("OsobyNazwImie"), btnDecyduje));
     btnDecyduje->setObjectName(QStringLiteral("btnDecyduje"));
-    btnDecyduje->setText(QStringLiteral("..."));
-    connect(btnDecyduje, &QToolButton::clicked, this, [this] { RunReported([this] { WyborDecydujacego(); }); });
-    decydujeUklad->addWidget(btnDecyduje);
-    f->addRow(QStringLiteral("Decyduje"), decyduje);
-    auto* dnia = new QWidget(this);
-    auto* dniaUklad = new QHBoxLayout(dnia);
-    dniaUklad->setContentsMargins(0, 0, 0, 0);
-    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
-        auto* p = new TKvnDBDateTimePicker(dnia);
-        const bool czas = rodzaj == TKvnDateTimeKind::Time;
-        p->setObjectName(czas ? QStringLiteral("tODM_DATA") : QStringLiteral("dODM_DATA"));
-        p->SetKind(rodzaj);
-        if (czas)
-            p->SetFormat(QStringLiteral("HH:mm"));
-        p->SetDataSource(srcPobyty);
-        p->SetDataField(QStringLiteral("ODM_DATA"));
-        p->SetReadOnly(!czas);
-        dniaUklad->addWidget(p);
-    }
-    f->addRow(QStringLiteral("Dnia"), dnia);
+    connect(btnDecyduje, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WyborDecydujacego(); }); });
+    f->addRow(QStringLiteral("Dnia"), DzienIGodzina(this, srcPobyty, QStringLiteral("ODM_DATA")));
     auto* powod = new TKvnDBMemo(this);
     powod->setObjectName(QStringLiteral("mPowodOdmowy"));
     powod->SetDataSource(srcPobytyMemo);
@@ -115,9 +91,7 @@ void TdlgOdmowaPrzyjecia::BudujOkno() {
 
 void TdlgOdmowaPrzyjecia::Install() {
     if (!Installed) {
-        FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject.data());
-        if (!FobjSzpitala)
-            throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+        FobjSzpitala = &ObiektSzpitala(ParamObject.data());
         TdmPobyty& pobyty = *FobjSzpitala->dmPobyty();
         srcPobyty->SetDataSet(pobyty.Pobyty());
         srcPobytyMemo->SetDataSet(pobyty.PobytyMemo());
@@ -143,17 +117,12 @@ void TdlgOdmowaPrzyjecia::UstawDecydujacego(int AOsoba) {
 }
 
 void TdlgOdmowaPrzyjecia::WyborDecydujacego() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     const TKvnOpenDataField* izba = Wartosc(*FobjSzpitala, "Wrotnia");
     const TKvnOpenDataField* nazwa = Wartosc(*FobjSzpitala, "NazwaWrotnii");
-    OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z'), izba ? izba->AsInteger() : 0,
-                             nazwa ? nazwa->AsString() : QString()},
-                    .Modal = true,
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (wiersz)
-                            UstawDecydujacego(Liczba(*wiersz, "KLUCZ"));
-                    }});
+    if (const int osoba = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba ? izba->AsInteger() : 0,
+                                                        nazwa ? nazwa->AsString() : QString());
+        osoba > 0)
+        UstawDecydujacego(osoba);
 }
 
 void TdlgOdmowaPrzyjecia::Sprawdz() {
@@ -172,7 +141,7 @@ void TdlgOdmowaPrzyjecia::Zapisz() {
     // The refusal book is numbered by the book counters inside this transaction; the book's unique
     // index keeps two workstations from storing one number.
     Pole(pobyt, "ZGL_NUMER")
-        .SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(rok, Liczba(pobyt, "ZGL_ZAKLAD"), QStringLiteral("D"), 0,
-                                                               &pobyt));
+        .SetAsInteger(FobjSzpitala->dmNumeryKsiag()->NowyNumer(rok, Liczba(pobyt, "ZGL_ZAKLAD"),
+                                                               QStringLiteral("D"), 0, &pobyt));
     pobyty.PobytyZapisz();
 }

@@ -12,13 +12,14 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
-#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 TskPobytyWrotnii::TskPobytyWrotnii(QWidget* parent)
-    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmPobyty>()), m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
+    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmPobyty>()),
+      m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
     setWindowTitle(QStringLiteral("Przyjęcia w izbie przyjęć"));
     m_openDataObject->SetState(QStringLiteral("POBYTYWROTNII"));
     m_dm->WykazPobytow()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STATE"),
@@ -42,17 +43,12 @@ TskPobytyWrotnii::TskPobytyWrotnii(QWidget* parent)
     top->insertWidget(1, cbWszystko);
     dData->RegisterOpenDataObject(QStringLiteral("DataRejestracji"), m_openDataObject.get());
     cbWszystko->RegisterOpenDataObject(QStringLiteral("WszyscyOczekujacy"), m_openDataObject.get());
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"ZGL_DATA", "Zgłoszenie"}, {"NazwImie", "Nazwisko i imię"}, {"PESEL", "PESEL"},
-                   {"Adres", "Adres"},         {"OpisPobytu", "Stan"},          {"Ksiega", "Księga"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    DataList->ColumnsChanged();
-    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-        RunReported([&] { GridColumnDialog(grid, column); });
-    };
+    KolumnyWyszukiwania(*DataList, {{"ZGL_DATA", "Zgłoszenie"},
+                                    {"NazwImie", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"Adres", "Adres"},
+                                    {"OpisPobytu", "Stan"},
+                                    {"Ksiega", "Księga"}});
 }
 
 TskPobytyWrotnii::~TskPobytyWrotnii() {

@@ -12,12 +12,13 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
-#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/grid/KvnSeekColumns.h"
 
 #include <QHBoxLayout>
 
 TskZleceniaIzby::TskZleceniaIzby(QWidget* parent)
-    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmZlecenia>()), m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
+    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmZlecenia>()),
+      m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
     setWindowTitle(QStringLiteral("Zlecenia z gabinetu lekarskiego"));
     m_openDataObject->SetState(QStringLiteral("ZLECENIAWROTNII"));
     m_dzis = TdmDataBase::GlobalRequired().ServerTime().date();
@@ -35,19 +36,13 @@ TskZleceniaIzby::TskZleceniaIzby(QWidget* parent)
     dNaKiedy->RegisterOpenDataObject(QStringLiteral("NaKiedy"), m_openDataObject.get());
     // A day to come is shown, not taken.
     actPobierz->SetActionStates(QStringLiteral("[FORM]\nIS_DATA\n!EDIT\n!DOCKED\n!DOPRZODU\n"));
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NazwImie", "Nazwisko i imię"},       {"PESEL", "PESEL"},
-                   {"OpisStanu", "OpisStanu"},             {"OpisPlatnika", "Płatnik"},
-                   {"Do_OsobyNazwImie", "Do kogo"},        {"ZLC_NAZWAZAKLADU", "Zlecono w "},
-                   {"Zlc_osobyNazwiskoImie", "Zlecił (-a)"}};
-    for (const auto& k : kolumny)
-        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    DataList->ColumnsChanged();
-    DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
-        RunReported([&] { GridColumnDialog(grid, column); });
-    };
+    KolumnyWyszukiwania(*DataList, {{"NazwImie", "Nazwisko i imię"},
+                                    {"PESEL", "PESEL"},
+                                    {"OpisStanu", "OpisStanu"},
+                                    {"OpisPlatnika", "Płatnik"},
+                                    {"Do_OsobyNazwImie", "Do kogo"},
+                                    {"ZLC_NAZWAZAKLADU", "Zlecono w "},
+                                    {"Zlc_osobyNazwiskoImie", "Zlecił (-a)"}});
 }
 
 TskZleceniaIzby::~TskZleceniaIzby() {
@@ -69,7 +64,8 @@ void TskZleceniaIzby::Install() {
         dNaKiedy->setDate(roboczy);
         wykaz->Close();
     }
-    m_openDataObject->FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(QDateTime(dNaKiedy->date(), QTime(0, 0)));
+    m_openDataObject->FieldByName(QStringLiteral("NaKiedy"))
+        ->SetAsDateTime(QDateTime(dNaKiedy->date(), QTime(0, 0)));
     KvnTestForm();
 }
 

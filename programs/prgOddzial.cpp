@@ -35,6 +35,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "programs/ProjectVersion.h"
 #include "registers/firms/fFirmy.h"
@@ -299,21 +300,12 @@ void TprgOddzial::BudujPanele() {
     pacjent->addWidget(btnUprawnienia);
     przycisk(cpPacjent, pacjent, QStringLiteral("&Drukuj"), actDrukHistoriiChoroby);
 
-    LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
-    LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    LEdycja->hide();
-    LEdycja->installEventFilter(this);
-    LEdycja->setCursor(Qt::PointingHandCursor);
+    LEdycja = EtykietaEdycji(cpKartoteki, this);
     kartoteki->addWidget(LEdycja);
     kartoteki->addStretch(1);
 
     StatusBar = statusBar();
-    const int szerokosci[3] = {400, 300, 400};
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar);
-        StatusPanel[i]->setMinimumWidth(szerokosci[i]);
-        StatusBar->addWidget(StatusPanel[i]);
-    }
+    PanelePaskaStanu(*this, StatusPanel);
 }
 
 // --- Login ---------------------------------------------------------------------------------------
@@ -346,25 +338,13 @@ void TprgOddzial::actLoginExecute() {
     // stand-in until the sick-leave subsystem (sickleave/) brings it.
     obj.dmSwiadczeniaPacjenta();
     // The prescriptions module, with the patients and the stay as its insurance data.
-    FdmRecepty = std::make_unique<TdmRecepty>();
-    FdmRecepty->FobjDaneWizyty = &obj;
-    FdmRecepty->FPacjenci = obj.dmPacjenci()->Pacjenci();
-    FdmRecepty->FUbezpieczenie = obj.dmPobyty()->Pobyty();
-    obj.SetKvnObject(QStringLiteral("dmRecepty"), FdmRecepty.get());
+    FdmRecepty = ModulRecept(obj);
     // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
     // dataset makes its fields when it opens.
     // 7. The rights of the patient windows.
     // The form states start afresh; the connection and the template's user states stay.
     MainForm()->ClearFormState();
-    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {},
-                              0, QStringLiteral("PACJENCI"), {});
-    MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
-                             HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
-                                          QStringLiteral("YES"), false, false));
-    MainForm()->SetUserState(QStringLiteral("PACJENCI"),
-                             MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
-                                 MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
-                                 MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
+    PrawaPacjentow(*MainForm());
     // 8. The wards the user may open.
     const bool oddzialy =
         UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
@@ -396,10 +376,7 @@ void TprgOddzial::actLoginExecute() {
 }
 
 void TprgOddzial::UstawPrawaEWUS() {
-    TKvnProgram& program = KvnProgram();
-    program.OdczytEwus(0, 0);
-    MainForm()->SetUserState(QStringLiteral("PRAWODOEWUS"), program.eWUS_jestDOSTEP);
-    MainForm()->SetUserState(QStringLiteral("USEREWUS"), program.eWUS_jestUSR);
+    PrawaEWUS(*MainForm());
 }
 
 // --- Ward choice -----------------------------------------------------------------------------------
@@ -851,23 +828,10 @@ void TprgOddzial::PokazStanPobytu() {
     m_bledyNFZ = false;
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        if (obj->SaPodpisyWizyt()) {
-            const QString format =
-                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
-                                             QStringLiteral("yyyy-MM-dd HH:mm"));
-            podpis = QStringLiteral("Podpisano ") + obj->ZmianaPE().toString(format);
-            if (obj->ZmianaDanychPE() > obj->ZmianaPE())
-                podpis += QStringLiteral(", zmieniano po podpisie ") + obj->ZmianaDanychPE().toString(format);
-        }
+        podpis = OpisPodpisow(*obj);
         QStringList teksty;
-        if (!obj->StatusNFZ().isEmpty()) {
-            QString status =
-                QStringLiteral("Status NFZ : ") +
-                KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
-            if (!obj->PoprawnoscNFZ())
-                status += QStringLiteral(", błędne");
+        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
             teksty << status;
-        }
         const KvnDataSet& dane = *obj->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
         if (MaWiersz(&dane)) {
             const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();

@@ -25,10 +25,12 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "programs/ProjectVersion.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -101,16 +103,13 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     RozwinPanel(cpWIzbie, false);
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
-    disconnect(actLogout, &QAction::triggered, nullptr, nullptr);
+    // Neither the logout nor the end of work passes an edit in progress.
+    for (QAction* a : {actLogout, actKoniec})
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
     connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
-    disconnect(actKoniec, &QAction::triggered, nullptr, nullptr);
     connect(actKoniec, &QAction::triggered, this, [this] {
         RunReported([this] {
-            if (IsConnected()) {
-                TestujStany();
-                if (MainForm()->GetFormState(QStringLiteral("EDIT")))
-                    throw EKvnError(kEdycja);
-            }
+            BezEdycji();
             actKoniecExecute();
         });
     });
@@ -134,11 +133,11 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
 
 TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
-    for (QWidget* w : {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
-                       static_cast<QWidget*>(FDokumentyRozne.data()),
-                       static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
-                       static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
-                       static_cast<QWidget*>(FWrotnia.data()), static_cast<QWidget*>(FPacjenci.data())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
+          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
+          static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
     FobjSzpitala.reset();
@@ -148,7 +147,8 @@ TprgWrotnia::~TprgWrotnia() {
 
 void TprgWrotnia::BudujAkcje() {
     TKvnActionList* list = MainForm()->ActionList();
-    const auto akcja = [this, list](const QString& caption, const QString& states, void (TprgWrotnia::*handler)()) {
+    const auto akcja = [this, list](const QString& caption, const QString& states,
+                                    void (TprgWrotnia::*handler)()) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(kStany + states);
         if (handler)
@@ -167,12 +167,8 @@ void TprgWrotnia::BudujAkcje() {
     actZmianaHaslaEwus = akcja(QStringLiteral("Zmiana hasła do systemu e-WUŚ"),
                                QStringLiteral("!EDIT\n[USER]\nUSEREWUS\n"), nullptr);
     actZmianaHaslaEwus->OnExecute = [this](QObject*) {
-        if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0)) {
-            TKvnProgram& program = KvnProgram();
-            program.OdczytEwus(0, 0);
-            MainForm()->SetUserState(QStringLiteral("PRAWODOEWUS"), program.eWUS_jestDOSTEP);
-            MainForm()->SetUserState(QStringLiteral("USEREWUS"), program.eWUS_jestUSR);
-        }
+        if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
+            PrawaEWUS(*MainForm());
     };
     actOsobaPrzyjmujaca =
         akcja(kLekarz, QStringLiteral("JESTIZBA\n"), &TprgWrotnia::actOsobaPrzyjmujacaExecute);
@@ -194,14 +190,15 @@ void TprgWrotnia::BudujAkcje() {
     actUtworzWizyte->AfterCommit = [this](QObject*) { TestujStany(); };
     // A stand-in until the signing dialogs (signing/) come: the stay's document for signing is
     // built by the stay object's UtworzXMLWrotnii.
-    actPodpisHistoriiChoroby = ukryta(QStringLiteral("Podpis historii choroby"),
-                                      pobyt + QStringLiteral("JESTDECYZJA\n"));
+    actPodpisHistoriiChoroby =
+        ukryta(QStringLiteral("Podpis historii choroby"), pobyt + QStringLiteral("JESTDECYZJA\n"));
     actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("JESTPACJENT\n!EDIT\n"), nullptr);
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(); };
     actNowyPacjent = akcja(QStringLiteral("&Nowy pacjent"), QStringLiteral("!EDIT\n[USER]\nPACJENCINEW\n"),
                            &TprgWrotnia::actNowyPacjentExecute);
-    actSzukajPacjenta = akcja(QStringLiteral("&Szukaj pacjenta"), QStringLiteral("!EDIT\n[USER]\nPACJENCISEEK\n"),
-                              &TprgWrotnia::actSzukajPacjentaExecute);
+    actSzukajPacjenta =
+        akcja(QStringLiteral("&Szukaj pacjenta"), QStringLiteral("!EDIT\n[USER]\nPACJENCISEEK\n"),
+              &TprgWrotnia::actSzukajPacjentaExecute);
     actOsobowe = akcja(QStringLiteral("Dane osobowe"), QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"),
                        &TprgWrotnia::actOsoboweExecute);
     // The prescriptions (prescriptions/), sick leave (sickleave/), NFZ services, drugs (admission/),
@@ -213,49 +210,57 @@ void TprgWrotnia::BudujAkcje() {
                          &TprgWrotnia::actDokumentyExecute);
     actDokumenty->setVisible(false);
     actSwiadczenia = ukryta(QStringLiteral("Świadczenia NFZ"), pobyt);
-    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"), QStringLiteral("JESTPOBYT\n!EDIT\nODMOWA\n"),
-                           nullptr);
+    actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"),
+                           QStringLiteral("JESTPOBYT\n!EDIT\nODMOWA\n"), nullptr);
     actHistoriaNFZ->SetActionStates(QStringLiteral("[FORM]\nJESTPOBYT\n!EDIT\nODMOWA\n"));
     actHistoriaNFZ->OnExecute = [this](QObject*) {
         QPointer<TdlgHistoriaNFZ> dialog;
         ExecuteDialog(dialog, {QChar(u'I'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
     };
-    actRozliczeniePacjenta = ukryta(QStringLiteral("Rozliczenie pacjenta"),
-                                    pobyt + QStringLiteral("[USER]\nNEW\nROZLICZANIE\n"));
+    actRozliczeniePacjenta =
+        ukryta(QStringLiteral("Rozliczenie pacjenta"), pobyt + QStringLiteral("[USER]\nNEW\nROZLICZANIE\n"));
     actFakturowanie = ukryta(QStringLiteral("Fakturowanie"), QStringLiteral("!EDIT\n[USER]\nWROTNIA\n"));
-    actHistoria = akcja(QStringLiteral("Historia choroby"), QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
+    actHistoria = akcja(QStringLiteral("Historia choroby"),
+                        QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
                         &TprgWrotnia::actHistoriaExecute);
-    actDrukHistoriiChoroby = akcja(QStringLiteral("&Drukuj historię choroby"), pobyt + QStringLiteral("[USER]\nPRNIZBA\n"),
-                                   &TprgWrotnia::actDrukHistoriiChorobyExecute);
+    actDrukHistoriiChoroby =
+        akcja(QStringLiteral("&Drukuj historię choroby"), pobyt + QStringLiteral("[USER]\nPRNIZBA\n"),
+              &TprgWrotnia::actDrukHistoriiChorobyExecute);
     // The batch e-WUŚ and AP-KOLCE windows (nfz/, waitinglists/) wire these; the e-WUŚ password
     // goes to the batch window as an argument in memory only.
-    actGrupowyEWUS = ukryta(QStringLiteral("Grupowa obsługa systemu e-WUŚ"), QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
-    actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"), QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
+    actGrupowyEWUS = ukryta(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
+                            QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
+    actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
+                         QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
     actListaoczekujacych = ukryta(QStringLiteral("Lista oczekujących do szpitala"), izba);
     // A stand-in until the person-certificate dialog (signing/) comes.
     actCertyfikat = ukryta(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"));
     // "Drukowanie": the patients report (admission/) and the hospital queues (waitinglists/).
-    actPacjenciWrotnii = ukryta(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"));
+    actPacjenciWrotnii =
+        ukryta(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"));
     actKolejkiSzpitalne = ukryta(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"));
 
     // "Pacjenci" of the registers: a patient module of its own; the window checks its right.
     actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
-    connect(actPacjenci, &QAction::triggered, this, [this] { RunReported([this] { actPacjenciExecute(); }); });
+    connect(actPacjenci, &QAction::triggered, this,
+            [this] { RunReported([this] { actPacjenciExecute(); }); });
 
     QAction* pierwsza = MainMenu->actions().value(0);
     MainMenu->insertAction(pierwsza, actPacjenci);
     MainMenu->insertSeparator(pierwsza);
     mnWybierzIzbe = new QMenu(QStringLiteral("Wybierz izbę przyjęć"), MainMenu);
     QAction* wybierz = MainMenu->insertMenu(pierwsza, mnWybierzIzbe);
-    connect(actIzba, &QAction::changed, wybierz, [wybierz, this] { wybierz->setEnabled(actIzba->isEnabled()); });
-    MainMenu->insertActions(pierwsza, {actPoprzedniaWizyta, actDoDecyzji, actOczekujacy, actZGabinetu, actArchiwum,
-                                       actSkierowanieZP1, actUtworzWizyte, actPodpisHistoriiChoroby, actWyczysc});
+    connect(actIzba, &QAction::changed, wybierz,
+            [wybierz, this] { wybierz->setEnabled(actIzba->isEnabled()); });
+    MainMenu->insertActions(pierwsza,
+                            {actPoprzedniaWizyta, actDoDecyzji, actOczekujacy, actZGabinetu, actArchiwum,
+                             actSkierowanieZP1, actUtworzWizyte, actPodpisHistoriiChoroby, actWyczysc});
     MainMenu->insertSeparator(pierwsza);
-    MainMenu->insertActions(pierwsza, {actNowyPacjent, actSzukajPacjenta, actOsobowe, actFarmakoterapia, actRecepty,
-                                       actZwolnienia, actDokumenty, actSwiadczenia, actHistoriaNFZ,
-                                       actRozliczeniePacjenta, actFakturowanie, actHistoria, actDrukHistoriiChoroby,
-                                       actGrupowyEWUS, actAP_KOLCE, actZmianaHaslaEwus, actListaoczekujacych,
-                                       actCertyfikat});
+    MainMenu->insertActions(pierwsza, {actNowyPacjent, actSzukajPacjenta, actOsobowe, actFarmakoterapia,
+                                       actRecepty, actZwolnienia, actDokumenty, actSwiadczenia,
+                                       actHistoriaNFZ, actRozliczeniePacjenta, actFakturowanie, actHistoria,
+                                       actDrukHistoriiChoroby, actGrupowyEWUS, actAP_KOLCE,
+                                       actZmianaHaslaEwus, actListaoczekujacych, actCertyfikat});
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->addActions({actPacjenciWrotnii, actKolejkiSzpitalne});
@@ -282,8 +287,9 @@ void TprgWrotnia::BudujPanele() {
     cpPacjent = PanelKategorii(QStringLiteral("Pacjent"), cpKartoteki, pacjent);
     kartoteki->addWidget(cpPacjent);
     QWidget* wPacjencie = pacjent->parentWidget();
-    przycisk(wPacjencie, pacjent, QStringLiteral("&Nowy"), actNowyPacjent);
-    przycisk(wPacjencie, pacjent, QStringLiteral("&Szukaj"), actSzukajPacjenta);
+    for (const auto& [tekst, a] : {std::pair<const char*, TKvnCustomAction*>{"&Nowy", actNowyPacjent},
+                                   std::pair<const char*, TKvnCustomAction*>{"&Szukaj", actSzukajPacjenta}})
+        przycisk(wPacjencie, pacjent, QString::fromUtf8(tekst), a);
     const auto szukaj = [this, wPacjencie, pacjent](const QString& etykieta, const char* nazwa) {
         auto* l = new QLabel(etykieta, wPacjencie);
         pacjent->addWidget(l);
@@ -296,37 +302,34 @@ void TprgWrotnia::BudujPanele() {
     };
     Pesel = szukaj(QStringLiteral("szukaj wg &Pesel"), "Pesel");
     Numer = szukaj(QStringLiteral("szukaj wg n&Umeru"), "Numer");
-    przycisk(wPacjencie, pacjent, QStringLiteral("Osobowe"), actOsobowe);
-    for (TKvnAction* a : {actFarmakoterapia, actRecepty, actZwolnienia})
-        przycisk(wPacjencie, pacjent, a->text(), a);
-    auto* btnDokumenty = przycisk(wPacjencie, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
-    btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
-    connect(actDokumenty, &QAction::changed, btnDokumenty, [this, btnDokumenty] {
-        btnDokumenty->setVisible(actDokumenty->isVisible());
-    });
-    przycisk(wPacjencie, pacjent, actSwiadczenia->text(), actSwiadczenia);
-    przycisk(wPacjencie, pacjent, QStringLiteral("Historia"), actHistoria);
-    przycisk(wPacjencie, pacjent, QStringLiteral("&Drukuj"), actDrukHistoriiChoroby);
+    // "Dokumenty" shows with the documents database, the others as their actions.
+    const std::pair<const char*, TKvnCustomAction*> pacjentAkcje[] = {
+        {"Osobowe", actOsobowe},     {"&Farmakoterapia", actFarmakoterapia},
+        {"&Recepty", actRecepty},    {"Zwolnienia", actZwolnienia},
+        {"Dokumenty", actDokumenty}, {"Świadczenia NFZ", actSwiadczenia},
+        {"Historia", actHistoria},   {"&Drukuj", actDrukHistoriiChoroby}};
+    for (const auto& [tekst, a] : pacjentAkcje) {
+        TKvnBitBtn* b = przycisk(wPacjencie, pacjent, QString::fromUtf8(tekst), a);
+        connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
+    }
 
     QVBoxLayout* wIzbie = nullptr;
     cpWIzbie = PanelKategorii(QStringLiteral("W Izbie Przyjęć"), cpKartoteki, wIzbie);
     kartoteki->addWidget(cpWIzbie);
     QWidget* wIzbieW = wIzbie->parentWidget();
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Poprzednio"), actPoprzedniaWizyta);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Do decyzji"), actDoDecyzji);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Oczekujący"), actOczekujacy);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Z gabinetu"), actZGabinetu);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Archiwum"), actArchiwum);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("e_skierowanie"), actSkierowanieZP1);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Utwórz"), actUtworzWizyte);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Podpis"), actPodpisHistoriiChoroby);
-    przycisk(wIzbieW, wIzbie, QStringLiteral("Wyczyść"), actWyczysc);
+    const std::pair<const char*, TKvnCustomAction*> wIzbieAkcje[] = {{"Poprzednio", actPoprzedniaWizyta},
+                                                                     {"Do decyzji", actDoDecyzji},
+                                                                     {"Oczekujący", actOczekujacy},
+                                                                     {"Z gabinetu", actZGabinetu},
+                                                                     {"Archiwum", actArchiwum},
+                                                                     {"e_skierowanie", actSkierowanieZP1},
+                                                                     {"Utwórz", actUtworzWizyte},
+                                                                     {"Podpis", actPodpisHistoriiChoroby},
+                                                                     {"Wyczyść", actWyczysc}};
+    for (const auto& [tekst, a] : wIzbieAkcje)
+        przycisk(wIzbieW, wIzbie, QString::fromUtf8(tekst), a);
 
-    LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
-    LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    LEdycja->hide();
-    LEdycja->installEventFilter(this);
-    LEdycja->setCursor(Qt::PointingHandCursor);
+    LEdycja = EtykietaEdycji(cpKartoteki, this);
     kartoteki->addWidget(LEdycja);
     kartoteki->addStretch(1);
 
@@ -343,7 +346,8 @@ void TprgWrotnia::BudujPanele() {
     DataPrzyjecia->setEnabled(false);
     connect(DataPrzyjecia, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (FobjSzpitala)
-            FobjSzpitala->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(d, QTime(0, 0)));
+            FobjSzpitala->FieldByName(QStringLiteral("DataPrzyjecia"))
+                ->SetAsDateTime(QDateTime(d, QTime(0, 0)));
     });
     gora->addWidget(DataPrzyjecia);
     gora->addWidget(new QLabel(QStringLiteral(" przyjmuje "), gora));
@@ -356,13 +360,7 @@ void TprgWrotnia::BudujPanele() {
     btnOsobaPrzyjmujaca->setEnabled(false);
     gora->addWidget(btnOsobaPrzyjmujaca);
 
-    QStatusBar* pasek = statusBar();
-    const int szerokosci[3] = {400, 300, 400};
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(pasek);
-        StatusPanel[i]->setMinimumWidth(szerokosci[i]);
-        pasek->addWidget(StatusPanel[i]);
-    }
+    PanelePaskaStanu(*this, StatusPanel);
 }
 
 // --- Login ---------------------------------------------------------------------------------------
@@ -391,43 +389,30 @@ void TprgWrotnia::actLoginExecute() {
                                                                       QStringLiteral("BADANIE"), true);
     // 4. The prescriptions module; the patient's NFZ services module is the object's own. The
     // sick-leave module comes with the sick-leave subsystem (sickleave/).
-    FdmRecepty = std::make_unique<TdmRecepty>();
-    FdmRecepty->FobjDaneWizyty = &obj;
-    FdmRecepty->FPacjenci = obj.dmPacjenci()->Pacjenci();
-    FdmRecepty->FUbezpieczenie = obj.dmPobyty()->Pobyty();
-    obj.SetKvnObject(QStringLiteral("dmRecepty"), FdmRecepty.get());
+    FdmRecepty = ModulRecept(obj);
     obj.dmSwiadczeniaPacjenta();
     obj.FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(0);
     obj.FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(0);
     // 5. and 6. The rights of the patient windows.
     MainForm()->ClearFormState();
-    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {}, 0,
-                              QStringLiteral("PACJENCI"), {});
-    MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
-                             HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
-                                          QStringLiteral("YES"), false, false));
-    MainForm()->SetUserState(QStringLiteral("PRNKOLEJKI"), HasUserRight(QStringLiteral("NFZ"), QStringLiteral("PRNKOLEJKI"),
-                                                                        0, QStringLiteral("SEEK;EDIT;NEW"), false, false));
-    MainForm()->SetUserState(QStringLiteral("PACJENCI"), MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
-                                                              MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
-                                                              MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
+    PrawaPacjentow(*MainForm());
+    MainForm()->SetUserState(QStringLiteral("PRNKOLEJKI"),
+                             HasUserRight(QStringLiteral("NFZ"), QStringLiteral("PRNKOLEJKI"), 0,
+                                          QStringLiteral("SEEK;EDIT;NEW"), false, false));
     // 7. The admission-room units the user may open.
-    const bool izby = UtworzMenuZakladu(
-        QStringLiteral("I"), QStringLiteral("WROTNII"), mnWybierzIzbe, mnIzby,
-        [this](int zaklad) {
-            QString nazwa;
-            for (QAction* a : mnIzby->actions())
-                if (a->data().toInt() == zaklad)
-                    nazwa = a->text();
-            RunReported([this, zaklad, nazwa] { WyborIzby(zaklad, nazwa); });
-        },
-        false, nullptr, {});
+    const bool izby = UtworzMenuZakladu(QStringLiteral("I"), QStringLiteral("WROTNII"), mnWybierzIzbe, mnIzby,
+                                        [this](int zaklad) {
+                                            QString nazwa;
+                                            for (QAction* a : mnIzby->actions())
+                                                if (a->data().toInt() == zaklad)
+                                                    nazwa = a->text();
+                                            RunReported([this, zaklad, nazwa] { WyborIzby(zaklad, nazwa); });
+                                        },
+                                        false, nullptr, {});
     MainForm()->SetUserState(QStringLiteral("WROTNIA"), izby);
     // 8. The documents only with their database; the e-WUŚ states.
     actDokumenty->setVisible(TdmDataBase::GlobalRequired().Dokumenty());
-    program.OdczytEwus(0, 0);
-    MainForm()->SetUserState(QStringLiteral("PRAWODOEWUS"), program.eWUS_jestDOSTEP);
-    MainForm()->SetUserState(QStringLiteral("USEREWUS"), program.eWUS_jestUSR);
+    PrawaEWUS(*MainForm());
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
     QList<QAction*> pozycje;
@@ -471,7 +456,8 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
     TKvnProgram& program = KvnProgram();
     program.SetOrgUnitKey(AZaklad);
     program.OrgUnitName = nazwa;
-    setWindowTitle(program.BaseName + QStringLiteral(", ") + nazwa + QStringLiteral(" - ") + program.UserName);
+    setWindowTitle(program.BaseName + QStringLiteral(", ") + nazwa + QStringLiteral(" - ") +
+                   program.UserName);
     MainForm()->SetFormState(QStringLiteral("P1"), true);
     // 3. The visit form, docked; the patient window beside it.
     const bool bylo = FWrotnia != nullptr;
@@ -493,8 +479,8 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
     // 5. The rights of the unit; a doctor holds the first five at once.
     const bool lekarz = Lekarz(program);
     const auto prawo = [AZaklad](const char* name, const char* accepted) {
-        return HasUserRight(QStringLiteral("WROTNII"), QString::fromLatin1(name), AZaklad, QString::fromLatin1(accepted),
-                            false, false);
+        return HasUserRight(QStringLiteral("WROTNII"), QString::fromLatin1(name), AZaklad,
+                            QString::fromLatin1(accepted), false, false);
     };
     MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"), lekarz || prawo("HISTORIACHOROBY", "YES"));
     for (const char* name : {"PRNIZBA", "RECEPTY", "DOKUMENTY"})
@@ -535,16 +521,13 @@ void TprgWrotnia::UstawLekarza(int AOsoba, const QString& ANazwa) {
 }
 
 void TprgWrotnia::actOsobaPrzyjmujacaExecute() {
-    QPointer<TskOsoby> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z'), Izba(),
-                             NazwaWartosci(*FobjSzpitala, "NazwaWrotnii")},
-                    .Modal = true,
-                    .MasterForm = MainForm(),
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (wiersz)
-                            LekarzWybrany(*wiersz);
-                    }});
+    const int osoba = TskOsoby::WybierzOsobeZakladu(MainForm(), QChar(u'L'), Izba(),
+                                                    NazwaWartosci(*FobjSzpitala, "NazwaWrotnii"));
+    if (osoba <= 0)
+        return;
+    TdmOsoby osoby;
+    osoby.SetKluczOsoby(osoba);
+    LekarzWybrany(*osoby.Osoby());
 }
 
 void TprgWrotnia::LekarzWybrany(const KvnDataSet& AOsoba) {
@@ -603,7 +586,9 @@ void TprgWrotnia::SzukajWgPesel(const QString& ATekst) {
     } else if (pacjent < 0) {
         // A new patient with that PESEL is started: the register shows it for completion.
         QPointer<TfrmPacjenci> okno;
-        if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(), .Modal = true, .DeleteAfterClose = true,
+        if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(),
+                            .Modal = true,
+                            .DeleteAfterClose = true,
                             .MasterForm = MainForm()}))
             OtworzPacjenta(FobjSzpitala->dmPacjenci()->KluczPacjenta());
     }
@@ -625,7 +610,9 @@ void TprgWrotnia::actNowyPacjentExecute() {
     WyczyscPacjenta();
     FobjSzpitala->dmPacjenci()->SetKluczPacjenta(0);
     QPointer<TfrmPacjenci> okno;
-    if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(), .Modal = true, .DeleteAfterClose = true,
+    if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(),
+                        .Modal = true,
+                        .DeleteAfterClose = true,
                         .MasterForm = MainForm()}))
         OtworzPacjenta(FobjSzpitala->dmPacjenci()->KluczPacjenta());
 }
@@ -700,14 +687,13 @@ void TprgWrotnia::PobytWybrany(const KvnDataSet& ARow) {
 }
 
 void TprgWrotnia::actZGabinetuExecute() {
-    OpenForm(FskZleceniaIzby,
-             {.Args = {Izba(), int(KvnDays::FromDate(DataPrzyjecia->date()))},
-              .ParamObject = FobjSzpitala.get(),
-              .MasterForm = MainForm(),
-              .OnSetResult = [this](QObject*, KvnDataSet* row) {
-                  if (row)
-                      ZlecenieWybrane(*row);
-              }});
+    OpenForm(FskZleceniaIzby, {.Args = {Izba(), int(KvnDays::FromDate(DataPrzyjecia->date()))},
+                               .ParamObject = FobjSzpitala.get(),
+                               .MasterForm = MainForm(),
+                               .OnSetResult = [this](QObject*, KvnDataSet* row) {
+                                   if (row)
+                                       ZlecenieWybrane(*row);
+                               }});
 }
 
 void TprgWrotnia::ZlecenieWybrane(const KvnDataSet& ARow) {
@@ -745,10 +731,10 @@ void TprgWrotnia::actHistoriaExecute() {
 }
 
 void TprgWrotnia::actDrukHistoriiChorobyExecute() {
-    OpenForm(FprnSzpitalnaHistoriaChoroby,
-             {.Args = {QStringLiteral("OSB;HCI;HCO;WZL;WLB"), Izba(), NazwaWartosci(*FobjSzpitala, "NazwaWrotnii")},
-              .ParamObject = FobjSzpitala.get(),
-              .MasterForm = MainForm()});
+    OpenForm(FprnSzpitalnaHistoriaChoroby, {.Args = {QStringLiteral("OSB;HCI;HCO;WZL;WLB"), Izba(),
+                                                     NazwaWartosci(*FobjSzpitala, "NazwaWrotnii")},
+                                            .ParamObject = FobjSzpitala.get(),
+                                            .MasterForm = MainForm()});
 }
 
 void TprgWrotnia::actPacjenciExecute() {
@@ -760,7 +746,8 @@ void TprgWrotnia::actPacjenciExecute() {
 void TprgWrotnia::TestujStany() {
     TkvnForm* f = MainForm();
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
-    f->SetFormState(QStringLiteral("DRUKOWANIE"), FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
+    f->SetFormState(QStringLiteral("DRUKOWANIE"),
+                    FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
     const QList<QAction*> wydruki = mnDrukowanie->actions();
     mnDrukowanie->menuAction()->setVisible(
         std::any_of(wydruki.cbegin(), wydruki.cend(), [](const QAction* a) { return a->isVisible(); }));
@@ -773,10 +760,12 @@ void TprgWrotnia::TestujStany() {
         f->SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(obj->dmPacjenci()->Pacjenci()));
         f->SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(pobyt));
         wlasna = obj->EdycjaWrotnii();
-        inna = Edytowany_(obj->dmPacjenci()->Pacjenci()) || Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
+        inna = Edytowany_(obj->dmPacjenci()->Pacjenci()) ||
+               Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
                Edytowany_(obj->dmHistoria()->Historia()) ||
                Edytowany_(obj->dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()) ||
-               (FdmRecepty && (Edytowany_(FdmRecepty->NaglowekRecepty()) || Edytowany_(FdmRecepty->Recepty()))) ||
+               (FdmRecepty &&
+                (Edytowany_(FdmRecepty->NaglowekRecepty()) || Edytowany_(FdmRecepty->Recepty()))) ||
                (obj->SaFinanse() && obj->objFinanse()->Edycja());
         f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
         f->SetFormState(QStringLiteral("POBYTEDIT"), Edytowany_(pobyt));
@@ -789,8 +778,9 @@ void TprgWrotnia::TestujStany() {
         f->SetFormState(QStringLiteral("ODMOWA"), rodzaj == u"D");
         LEdycja->setVisible(wlasna || inna);
     } else {
-        for (const char* s : {"JESTIZBA", "JESTPACJENT", "JESTPOBYT", "PACJENTEDIT", "POBYTEDIT", "JESTLEKARZPIEL",
-                              "JESTDECYZJA", "NAIZBIE", "NAODDZIALE", "OCZEKIWANIE", "ODMOWA"})
+        for (const char* s :
+             {"JESTIZBA", "JESTPACJENT", "JESTPOBYT", "PACJENTEDIT", "POBYTEDIT", "JESTLEKARZPIEL",
+              "JESTDECYZJA", "NAIZBIE", "NAODDZIALE", "OCZEKIWANIE", "ODMOWA"})
             f->SetFormState(QString::fromLatin1(s), false);
         LEdycja->hide();
     }
@@ -818,22 +808,10 @@ void TprgWrotnia::PokazStanPobytu() {
     QString obsluga;
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        if (obj->SaPodpisyWizyt()) {
-            const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"),
-                                                                QStringLiteral("DateTimeFormat"),
-                                                                QStringLiteral("yyyy-MM-dd HH:mm"));
-            podpis = QStringLiteral("Podpisano ") + obj->ZmianaPE().toString(format);
-            if (obj->ZmianaDanychPE() > obj->ZmianaPE())
-                podpis += QStringLiteral(", zmieniano po podpisie ") + obj->ZmianaDanychPE().toString(format);
-        }
+        podpis = OpisPodpisow(*obj);
         QStringList teksty;
-        if (!obj->StatusNFZ().isEmpty()) {
-            QString status = QStringLiteral("Status NFZ : ") +
-                             KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
-            if (!obj->PoprawnoscNFZ())
-                status += QStringLiteral(", błędne");
+        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
             teksty << status;
-        }
         const QStringList pacjenta = obj->BledyDlaNFZ_pacjent.split(u';', Qt::SkipEmptyParts);
         const QStringList wizyty = obj->BledyDlaNFZ_wizyta.split(u';', Qt::SkipEmptyParts);
         const bool pelnoplatny = std::any_of(wizyty.cbegin(), wizyty.cend(),
@@ -876,10 +854,16 @@ bool TprgWrotnia::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Logout and closing --------------------------------------------------------------------------------
 
-void TprgWrotnia::Wylogowanie() {
+void TprgWrotnia::BezEdycji() {
+    if (!IsConnected())
+        return;
     TestujStany();
     if (MainForm()->GetFormState(QStringLiteral("EDIT")))
         throw EKvnError(kEdycja);
+}
+
+void TprgWrotnia::Wylogowanie() {
+    BezEdycji();
     if (FobjSzpitala)
         FobjSzpitala->ZamknijWszystko();
     ZwolnijOkna();

@@ -150,6 +150,8 @@ protected:
 private:
     void BudujAkcje();
     void BudujPanele();
+    // Raises "Najpierw proszę zakończyć lub anulować edycję" while something is edited.
+    void BezEdycji();
     void Wylogowanie();
     void ZwolnijOkna();
     void PokazStanPobytu();

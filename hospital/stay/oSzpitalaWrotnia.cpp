@@ -15,6 +15,7 @@
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/SzpitalZapytania.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -27,6 +28,9 @@
 #include <QScopeGuard>
 #include <cmath>
 #include <optional>
+
+using hospital::Policz;
+using hospital::Wykonaj;
 
 namespace {
 
@@ -655,16 +659,6 @@ void TobjSzpitala::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QStrin
 
 // --- Decisions taken back ---------------------------------------------------------------------
 
-namespace {
-
-void Wykonaj(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    db.QuickExecSQL(*query, sql, params);
-}
-
-} // namespace
-
 void TobjSzpitala::WycofanieDecyzjiWrotnii(int AZaklad) {
     TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
     if (!MaWiersz(&pobyt))
@@ -675,18 +669,15 @@ void TobjSzpitala::WycofanieDecyzjiWrotnii(int AZaklad) {
         TdmRuchSzpitalny& r = *dmRuchSzpitalny();
         // The ward's first examination goes with its ward row: a later admission would find two.
         if (KvnDataSet& ruch = *r.RuchOddzialowy(); MaWiersz(&ruch)) {
-            TdmDataBase& db = TdmDataBase::GlobalRequired();
-            auto query = db.NewQuery();
-            const auto badanie = db.QuickExecSQL(
-                *query,
-                {QStringLiteral(
-                     "SELECT klucz FROM Historia WHERE pobyt = :pob AND zaklad = :zak AND wizyta = 1"),
-                 QStringLiteral("  AND typ = 'B' AND rodzaj = 'B' AND procedura IS NULL")},
-                {klucz, Liczba(ruch, "ZAKLAD")}, QStringLiteral("KLUCZ"));
-            if (badanie && !badanie->IsNull()) {
+            const int badanie =
+                Policz({QStringLiteral(
+                            "SELECT klucz FROM Historia WHERE pobyt = :pob AND zaklad = :zak AND wizyta = 1"),
+                        QStringLiteral("  AND typ = 'B' AND rodzaj = 'B' AND procedura IS NULL")},
+                       {klucz, Liczba(ruch, "ZAKLAD")});
+            if (badanie > 0) {
                 TdmHistoria h;
                 h.objDaneWizyty = this;
-                h.HistoriaOtworz(badanie->AsInteger());
+                h.HistoriaOtworz(badanie);
                 if (MaWiersz(h.Historia()))
                     h.HistoriaUsun();
             }
@@ -746,13 +737,8 @@ void TobjSzpitala::AnulowaniePobytuWrotnii(int AZaklad) {
 }
 
 int TobjSzpitala::KolejkiPobytuWrotnii(int APacjent, int APobyt) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    const auto ile = db.QuickExecSQL(
-        *query,
-        {QStringLiteral(
-             "SELECT COUNT(*) AS ILE FROM Zlecenia WHERE pacjent = :pac AND typ = 'C' AND PodTyp <> 1"),
+    return Policz(
+        {QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE pacjent = :pac AND typ = 'C' AND PodTyp <> 1"),
          QStringLiteral("  AND stan = 'W' AND InnyKlucz = :pob")},
-        {APacjent, APobyt}, QStringLiteral("ILE"));
-    return ile && !ile->IsNull() ? ile->AsInteger() : 0;
+        {APacjent, APobyt});
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QMainWindow;
+class QObject;
+class QWidget;
+class TdmRecepty;
+class TkvnForm;
+class TobjSzpitala;
+
+// What the main windows of the ward and the admission room share around their hospital-stay
+// object: the "EDYCJA" label, the status bar of three panels, the rights of the patient windows,
+// the e-WUŚ states, the prescriptions module of the session and the texts of the stay's state.
+
+// The red "EDYCJA" label of the menu column, hidden; a click on it reaches AFilter.
+QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter);
+// The status bar's three panels (widths 400, 300, 400).
+void PanelePaskaStanu(QMainWindow& AOkno, QLabel* (&APanele)[3]);
+// The user states of the patient windows (PACJENCISEEK, PACJENCIEDIT, PACJENCINEW, PACJENCI) and
+// of the patient's settlement (ROZLICZANIE).
+void PrawaPacjentow(TkvnForm& AForm);
+// The user states PRAWODOEWUS and USEREWUS from the user's e-WUŚ data.
+void PrawaEWUS(TkvnForm& AForm);
+// The prescriptions module of the session over the stay object's patients and stays, registered in
+// it as "dmRecepty".
+std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// "Podpisano …" with the change after signing, empty without signatures.
+QString OpisPodpisow(TobjSzpitala& AObj);
+// "Status NFZ : …", empty without a status.
+QString OpisStatusuNFZ(TobjSzpitala& AObj);
