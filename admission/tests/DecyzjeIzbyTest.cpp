@@ -15,6 +15,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "testsupport/StepError.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -48,13 +49,15 @@ protected:
                {kIzba});
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba druga', 'I')"),
                {kInnaIzba});
-        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, LOZKA, ZESTAW) "
-                              "VALUES (:k, 'Wewnętrzny', 'O', 'T', 'T', 'T', 'OD1')"),
-               {kOddzial});
+        d.Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, LOZKA, ZESTAW) "
+                           "VALUES (:k, 'Wewnętrzny', 'O', 'T', 'T', 'T', 'OD1')"),
+            {kOddzial});
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                               "VALUES (:k, 'Dzienny', 'O', 'T', 'T')"),
                {kBezLozek});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
                {kLekarz});
     }
 
@@ -91,7 +94,8 @@ protected:
 
     int Pacjent(const char* plec = "M") {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Łukasik', 'Jan', :p)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Łukasik', 'Jan', :p)"),
                   {klucz, QString::fromLatin1(plec)});
         return klucz;
     }
@@ -102,9 +106,10 @@ protected:
         Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
                                  "ZGL_OSOBA) VALUES (:k, :p, 'I', :d, :r, :z, :o)"),
                   {klucz, pacjent, zgloszenie, zgloszenie.date().year(), izba, kLekarz});
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
-                                 "ILOSC, ZESTAW, DANE) VALUES (:k, :p, :b, 0, :z, :d, 'B', 'B', 1, 'IP1', :dane)"),
-                  {++m_klucze, pacjent, klucz, izba, zgloszenie, kBadanie});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, DATA, TYP, RODZAJ, "
+                           "ILOSC, ZESTAW, DANE) VALUES (:k, :p, :b, 0, :z, :d, 'B', 'B', 1, 'IP1', :dane)"),
+            {++m_klucze, pacjent, klucz, izba, zgloszenie, kBadanie});
         Otworz(pacjent, klucz);
         return klucz;
     }
@@ -152,16 +157,7 @@ protected:
         memo.FieldByName(QStringLiteral("PowodOdmowy")).SetAsString(tekst);
     }
 
-    QString Blad(const std::function<void()>& krok) {
-        try {
-            krok();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        } catch (const EKvnAbort&) {
-            return QStringLiteral("(abort)");
-        }
-        return {};
-    }
+    static QString Blad(const std::function<void()>& krok) { return StepError(krok); }
 
     int Ile(const QString& sql, const QVariantList& params) { return Db().Count(sql, params); }
     QString Tekst(const QString& sql, const QVariantList& params) {
@@ -187,27 +183,31 @@ TEST_F(DecyzjeIzbyTest, AWardAdmissionWritesTheWholeStayOnTheWardInOneSave) {
     EXPECT_EQ(naOddzial->result(), QDialog::Accepted) << "OK only after the commit";
     EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), u"S");
     EXPECT_EQ(Tekst(QStringLiteral("SELECT STAN FROM DaneRuchuSzpitalnego WHERE POBYT = :k"), {pobyt}), u"O");
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM NumeryRuchuSzpitalnego N JOIN DaneRuchuSzpitalnego D ON "
-                                 "D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :k AND N.NUMER > 0"),
-                  {pobyt}),
-              1)
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM NumeryRuchuSzpitalnego N JOIN DaneRuchuSzpitalnego D ON "
+                           "D.KLUCZ = N.KLUCZDANYCH WHERE D.POBYT = :k AND N.NUMER > 0"),
+            {pobyt}),
+        1)
         << "the main-book number is drawn";
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = :k AND STAN = 'O' AND "
                                  "ZAKLAD = :z AND NUMER > 0"),
                   {pobyt, kOddzial}),
               1);
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND RODZAJ = 'J' AND TYP = 'I' "
-                                 "AND STAN = 'W' AND ZLC_ZAKLAD = :i AND WYK_ZAKLAD = :z AND WYK_OSOBA = :o"),
-                  {pobyt, kIzba, kOddzial, kLekarz}),
-              1);
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT ZESTAW FROM Historia WHERE POBYT = :k AND WIZYTA = 1 AND ZAKLAD = :z "
-                                   "AND TYP = 'B' AND RODZAJ = 'B'"),
-                    {pobyt, kOddzial}),
-              u"OD1")
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND RODZAJ = 'J' AND TYP = 'I' "
+                           "AND STAN = 'W' AND ZLC_ZAKLAD = :i AND WYK_ZAKLAD = :z AND WYK_OSOBA = :o"),
+            {pobyt, kIzba, kOddzial, kLekarz}),
+        1);
+    EXPECT_EQ(
+        Tekst(QStringLiteral("SELECT ZESTAW FROM Historia WHERE POBYT = :k AND WIZYTA = 1 AND ZAKLAD = :z "
+                             "AND TYP = 'B' AND RODZAJ = 'B'"),
+              {pobyt, kOddzial}),
+        u"OD1")
         << "the ward's own form set";
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt})
-                  .toString(),
-              kBadanie)
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT DANE FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt})
+            .toString(),
+        kBadanie)
         << "the admission examination copied";
 }
 
@@ -215,23 +215,30 @@ TEST_F(DecyzjeIzbyTest, ABookNumberTakenRollsTheWholeAdmissionBackAndKeepsTheDia
     Lozko(872);
     const int pacjent = Pacjent();
     const int pobyt = Pobyt(pacjent);
-    Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN) VALUES (39001, 39002, :p, 'Z')"),
-              {pacjent});
-    Db().Exec(QStringLiteral("INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) "
-                             "VALUES (2026, 0, 5, 0, 39001)"));
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN) VALUES (39001, 39002, :p, 'Z')"),
+        {pacjent});
+    Db().Exec(
+        QStringLiteral("INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) "
+                       "VALUES (2026, 0, 5, 0, 39001)"));
     admission::TdlgNaOddzial& d = NaOddzial();
     d.WyborOddzialu(kOddzial);
     d.UstawKierujacego(kLekarz);
     KvnDataSet& numery = *obj->dmRuchSzpitalny()->NumeryRuchuSzpitalnego();
     DoEdycji(numery);
     numery.FieldByName(QStringLiteral("NUMER")).SetAsInteger(5);
-    EXPECT_EQ(Blad([&d] { d.acnZapisz->Execute(); }), QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
+    EXPECT_EQ(Blad([&d] { d.acnZapisz->Execute(); }),
+              QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), u"I");
     for (const char* tabela : {"DaneRuchuSzpitalnego", "RuchOddzialowy", "Zlecenia"})
-        EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = :k").arg(QLatin1String(tabela)), {pobyt}), 0)
+        EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = :k").arg(QLatin1String(tabela)),
+                      {pobyt}),
+                  0)
             << tabela;
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt}), 0);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt}),
+              0);
 }
 
 TEST_F(DecyzjeIzbyTest, FreeBedsCountTheSexAndTheOtherPatientsOrders) {
@@ -241,10 +248,14 @@ TEST_F(DecyzjeIzbyTest, FreeBedsCountTheSexAndTheOtherPatientsOrders) {
     const int pacjentka = Pacjent("K");
     const int inny = Pacjent("M");
     for (const char* typ : {"I", "O", "C"})
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, :t, 'D', :z)"),
-                  {++m_klucze, inny, QString::fromLatin1(typ), kOddzial});
-    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, 'I', 'D', :z)"),
-              {++m_klucze, pacjentka, kOddzial});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, :t, 'D', :z)"),
+            {++m_klucze, inny, QString::fromLatin1(typ), kOddzial});
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD) VALUES (:k, :p, 'I', 'D', :z)"),
+        {++m_klucze, pacjentka, kOddzial});
     Pobyt(pacjentka);
     const struct {
         const char* opis;
@@ -270,7 +281,8 @@ TEST_F(DecyzjeIzbyTest, FreeBedsCountTheSexAndTheOtherPatientsOrders) {
         EXPECT_EQ(Blad([&d] { d.Sprawdz(); }), p.lozka ? QStringLiteral("(abort)") : QString());
         EXPECT_EQ(interakcja.Script().Questions().size(), p.lozka ? 1 : 0);
         if (p.lozka) {
-            EXPECT_EQ(interakcja.Script().Questions().value(0), QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?"));
+            EXPECT_EQ(interakcja.Script().Questions().value(0),
+                      QStringLiteral("Brak wolnych łóżek, czy przyjąć pacjenta ?"));
         }
         interakcja.Script().Clear();
         obj->AnulujRuchSzpitalny();
@@ -307,7 +319,8 @@ TEST_F(DecyzjeIzbyTest, TheDaysBetweenArrivalAndAdmissionDecideTheQuestion) {
         EXPECT_EQ(Blad([&d] { d.Sprawdz(); }), p.blad);
         EXPECT_EQ(interakcja.Script().Questions().size(), p.pytan);
         if (p.pytan) {
-            EXPECT_TRUE(interakcja.Script().Questions().value(0).contains(QStringLiteral(" minęła conajmniej doba")));
+            EXPECT_TRUE(
+                interakcja.Script().Questions().value(0).contains(QStringLiteral(" minęła conajmniej doba")));
         }
         interakcja.Script().Clear();
         obj->AnulujRuchSzpitalny();
@@ -336,13 +349,15 @@ TEST_F(DecyzjeIzbyTest, ARefusalProposesItsCodesAndNumbersTheBookOfItsYearAndUni
         const KvnDataSet& p = *obj->dmPobyty()->Pobyty();
         EXPECT_EQ(p.FieldByName(QStringLiteral("KODSWIADCZMZ")).AsString(), u"7.4");
         EXPECT_EQ(p.FieldByName(QStringLiteral("KODSWIADCZMZ3")).AsString(), u"4");
-        EXPECT_EQ(p.FieldByName(QStringLiteral("ODM_DATA")).AsDateTime(), p.FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime());
+        EXPECT_EQ(p.FieldByName(QStringLiteral("ODM_DATA")).AsDateTime(),
+                  p.FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime());
         EXPECT_EQ(Blad([&d] { d.acnZapisz->Execute(); }), QStringLiteral("Brak powodu odmowy"));
         PowodOdmowy(QStringLiteral("Brak wskazań"));
         d.acnZapisz->Execute();
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), u"D");
-        const int nowy = Db().Select(QStringLiteral("SELECT ZGL_NUMER FROM Pobyty WHERE KLUCZ = :k"), {pobyt}).toInt();
+        const int nowy =
+            Db().Select(QStringLiteral("SELECT ZGL_NUMER FROM Pobyty WHERE KLUCZ = :k"), {pobyt}).toInt();
         EXPECT_EQ(nowy, numer + 1);
         numer = nowy;
     }
@@ -354,7 +369,9 @@ TEST_F(DecyzjeIzbyTest, CancellingTheRefusalLeavesTheStayAsItWas) {
     TdlgOdmowaPrzyjecia& d = Odmowa();
     d.acnCancel()->Execute();
     EXPECT_EQ(obj->dmPobyty()->Pobyty()->FieldByName(QStringLiteral("RODZAJ")).AsString().trimmed(), u"I");
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT COALESCE(KODSWIADCZMZ, '') FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), QString());
+    EXPECT_EQ(
+        Tekst(QStringLiteral("SELECT COALESCE(KODSWIADCZMZ, '') FROM Pobyty WHERE KLUCZ = :k"), {pobyt}),
+        QString());
 }
 
 // --- Withdrawal and cancellation ----------------------------------------------------------------
@@ -366,8 +383,9 @@ TEST_F(DecyzjeIzbyTest, WithdrawingARefusalClearsItsNumberCodesReasonAndDate) {
     PowodOdmowy(QStringLiteral("Brak wskazań"));
     odmowa->acnZapisz->Execute();
     WTransakcji(nullptr, [&] { obj->WycofanieDecyzjiWrotnii(kIzba); });
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ || '|' || COALESCE(ZGL_NUMER, 0) || '|' || COALESCE(KODSWIADCZMZ, '') "
-                                   "|| '|' || COALESCE(ODM_DATA, '') FROM Pobyty WHERE KLUCZ = :k"),
+    EXPECT_EQ(Tekst(QStringLiteral(
+                        "SELECT RODZAJ || '|' || COALESCE(ZGL_NUMER, 0) || '|' || COALESCE(KODSWIADCZMZ, '') "
+                        "|| '|' || COALESCE(ODM_DATA, '') FROM Pobyty WHERE KLUCZ = :k"),
                     {pobyt}),
               QStringLiteral("I|0||"));
     Otworz(pacjent, pobyt);
@@ -390,33 +408,46 @@ TEST_F(DecyzjeIzbyTest, WithdrawingAWardAdmissionLeavesNoWardExaminationAndFrees
     WTransakcji(nullptr, [&] { obj->WycofanieDecyzjiWrotnii(kIzba); });
     EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), u"I");
     for (const char* tabela : {"DaneRuchuSzpitalnego", "RuchOddzialowy"})
-        EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = :k").arg(QLatin1String(tabela)), {pobyt}), 0)
+        EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POBYT = :k").arg(QLatin1String(tabela)),
+                      {pobyt}),
+                  0)
             << tabela;
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt}), 0)
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 1"), {pobyt}),
+              0)
         << "a later admission finds one ward examination";
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 0"), {pobyt}), 1)
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE POBYT = :k AND WIZYTA = 0"), {pobyt}),
+              1)
         << "the admission room's examination stays";
     EXPECT_EQ(Tekst(QStringLiteral("SELECT STAN FROM Lozka WHERE KLUCZ = 876"), {}), u"W");
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND RODZAJ = 'J'"), {pobyt}), 1);
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND ZLC_ZAKLAD = :z"), {pobyt, kInnaIzba}),
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND RODZAJ = 'J'"), {pobyt}),
+              1);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND ZLC_ZAKLAD = :z"),
+                  {pobyt, kInnaIzba}),
               1);
 }
 
 TEST_F(DecyzjeIzbyTest, WithdrawingAWaitingListDecisionDeletesOnlyItsPendingOrder) {
     const int pacjent = Pacjent();
     const int pobyt = Pobyt(pacjent);
-    Db().Exec(QStringLiteral("UPDATE Pobyty SET RODZAJ = 'O', ZGL_NUMER = 3, KODSWIADCZMZ = '7.4' WHERE KLUCZ = :k"),
+    Db().Exec(QStringLiteral(
+                  "UPDATE Pobyty SET RODZAJ = 'O', ZGL_NUMER = 3, KODSWIADCZMZ = '7.4' WHERE KLUCZ = :k"),
               {pobyt});
     for (const char* stan : {"D", "W"})
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN) VALUES (:k, :p, :b, 'C', :s)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN) VALUES (:k, :p, :b, 'C', :s)"),
                   {++m_klucze, pacjent, pobyt, QString::fromLatin1(stan)});
-    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN) VALUES (:k, :p, :b, 'I', 'D')"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN) VALUES (:k, :p, :b, 'I', 'D')"),
               {++m_klucze, pacjent, pobyt});
     Otworz(pacjent, pobyt);
     WTransakcji(nullptr, [&] { obj->WycofanieDecyzjiWrotnii(kIzba); });
-    EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ || COALESCE(ZGL_NUMER, 0) FROM Pobyty WHERE KLUCZ = :k"), {pobyt}),
+    EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ || COALESCE(ZGL_NUMER, 0) FROM Pobyty WHERE KLUCZ = :k"),
+                    {pobyt}),
               u"I0");
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND TYP = 'C' AND STAN = 'D'"), {pobyt}), 0);
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k AND TYP = 'C' AND STAN = 'D'"),
+            {pobyt}),
+        0);
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :k"), {pobyt}), 2);
 }
 
@@ -426,7 +457,8 @@ TEST_F(DecyzjeIzbyTest, ACancelledRefusalMarksItsRecordsOfTheUnit) {
     Odmowa();
     PowodOdmowy(QStringLiteral("Porada"));
     odmowa->acnZapisz->Execute();
-    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN, ZAKLAD) VALUES (:k, :p, :b, 'L', 'D', :z)"),
+    Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, STAN, ZAKLAD) VALUES (:k, "
+                             ":p, :b, 'L', 'D', :z)"),
               {++m_klucze, pacjent, pobyt, kIzba});
     WTransakcji(nullptr, [&] { obj->AnulowaniePobytuWrotnii(kIzba); });
     EXPECT_EQ(Tekst(QStringLiteral("SELECT ANULOWANO FROM Pobyty WHERE KLUCZ = :k"), {pobyt}), u"T");
@@ -438,9 +470,10 @@ TEST_F(DecyzjeIzbyTest, ACancelledRefusalMarksItsRecordsOfTheUnit) {
 
 // A stay that arrived two days ago is read-only without the archive right; SYSDBA edits it.
 TEST_F(DecyzjeIzbyTest, AnOldStayIsEditableOnlyWithTheArchiveRightOrBySysdba) {
-    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                             "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-               {kLekarz, kIzba});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+              {kLekarz, kIzba});
     const int pacjent = Pacjent();
     Pobyt(pacjent, kTeraz.addDays(-2));
     QPointer<TfrmWrotnia> okno;

@@ -8,6 +8,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
+#include "programs/tests/BazaDemo.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -32,26 +33,14 @@ namespace {
 // the internal ward.
 class WrotniaDemoRoadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const QString binary = qEnvironmentVariable("KVN_BINARY_DIR");
-        if (binary.isEmpty())
-            return;
-        folder = std::make_unique<QTemporaryDir>();
-        base = folder->filePath(QStringLiteral("demo.fdb"));
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(binary + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
-        tool.waitForFinished(240000);
-        created = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-        output = QString::fromUtf8(tool.readAll());
-    }
+    static void SetUpTestSuite() { demo.Utworz(); }
 
-    static void TearDownTestSuite() { folder.reset(); }
+    static void TearDownTestSuite() { demo.folder.reset(); }
 
     void SetUp() override {
-        if (!folder)
+        if (!demo.folder)
             GTEST_SKIP() << "KVN_BINARY_DIR is not set";
-        ASSERT_TRUE(created) << output.toStdString();
+        ASSERT_TRUE(demo.created) << demo.output.toStdString();
         program = std::make_unique<TKvnProgram>();
         module = std::make_unique<TdmDataBase>();
         TdmDataBase::SetGlobal(module.get());
@@ -70,7 +59,7 @@ protected:
     QVariant Wartosc(const QString& sql) {
         FbConnection connection;
         FbConnectOptions options;
-        options.database = base;
+        options.database = demo.base;
         options.user = QStringLiteral("SYSDBA");
         connection.Open(options);
         FbStatement s(connection, sql);
@@ -80,10 +69,7 @@ protected:
         return v;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> folder;
-    static inline QString base;
-    static inline bool created = false;
-    static inline QString output;
+    static inline BazaDemo demo;
     std::unique_ptr<TKvnProgram> program;
     std::unique_ptr<TdmDataBase> module;
     std::unique_ptr<TprgWrotnia> okno;
@@ -91,10 +77,11 @@ protected:
 };
 
 TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
-    const QString ustawienia = folder->filePath(QStringLiteral("system.ini"));
+    const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
     QFile plik(ustawienia);
     ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=TWISNIEWSKI\n").arg(base).toUtf8());
+    plik.write(
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=TWISNIEWSKI\n").arg(demo.base).toUtf8());
     plik.close();
     okno = std::make_unique<TprgWrotnia>(QStringList{QStringLiteral("Wrotnia"), ustawienia});
     TprgWrotnia& w = *okno;
@@ -124,8 +111,9 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
         wizyta.actZapisz->Execute();
     const int pobyt = w.objSzpitala()->Pobyt();
     ASSERT_GT(pobyt, 0);
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
-              u"I");
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
+        u"I");
 
     // "Na oddział": the internal ward from the dialog's menu.
     w.TestujStany();
@@ -142,14 +130,17 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     });
     wizyta.actNaOddzial->Execute();
     EXPECT_TRUE(modal.AllUsed());
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
-              u"S");
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = %1 AND ZAKLAD = 103 AND "
-                                     "STAN = 'O'")
-                          .arg(pobyt))
-                  .toInt(),
-              1);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
+        u"S");
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = %1 AND ZAKLAD = 103 AND "
+                               "STAN = 'O'")
+                    .arg(pobyt))
+            .toInt(),
+        1);
 }
 
 } // namespace

@@ -46,27 +46,31 @@ protected:
         bezIzby = database->AddUser({QStringLiteral("WROTNIA")});
         SessionDatabase& d = *database;
         for (int z : {kIzba, kDruga})
-            d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, :n, "
-                                  "'I', 'T', 'T')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, :n, "
+                       "'I', 'T', 'T')"),
                    {z, z == kIzba ? QStringLiteral("Izba") : QStringLiteral("Izba druga")});
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, "
                               "'Wewnętrzny', 'O', 'T', 'T')"),
                {kOddzial});
-        d.Exec(QStringLiteral("UPDATE Osoby SET GRUPA = 'L', NAZWISKO = 'Nowak', IMIE = 'Anna' WHERE KLUCZ = :k"),
+        d.Exec(QStringLiteral(
+                   "UPDATE Osoby SET GRUPA = 'L', NAZWISKO = 'Nowak', IMIE = 'Anna' WHERE KLUCZ = :k"),
                {lekarz.key});
         for (const TestUser& u : {jednaIzba, lekarz, dwieIzby})
             Prawo(u.key, kIzba);
         Prawo(dwieIzby.key, kDruga);
         for (const TestUser& u : {jednaIzba, lekarz, dwieIzby, bezIzby})
-            d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                  "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
                    {u.key});
     }
 
     static void Prawo(int osoba, int zaklad) {
-        database->Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                      "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-                       {osoba, zaklad});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+            {osoba, zaklad});
     }
 
     static void TearDownTestSuite() { database.reset(); }
@@ -120,7 +124,8 @@ TEST_F(prgWrotniaTest, TheLoginChoosesTheOneRoomAndADoctorAdmitsAtOnce) {
             EXPECT_EQ(w.windowTitle(), program->BaseName + QStringLiteral(", Izba - ") + program->UserName);
             EXPECT_EQ(w.DataPrzyjecia->date(), kDzien);
             EXPECT_EQ(Wartosc(w, "OsobaPrzyjmujaca"), p.lekarz ? p.uzytkownik->key : 0);
-            EXPECT_EQ(w.btnOsobaPrzyjmujaca->text(), p.lekarz ? QStringLiteral("Nowak Anna") : QStringLiteral("Lekarz"));
+            EXPECT_EQ(w.btnOsobaPrzyjmujaca->text(),
+                      p.lekarz ? QStringLiteral("Nowak Anna") : QStringLiteral("Lekarz"));
             EXPECT_EQ(w.MainForm()->GetFormState(QStringLiteral("JESTLEKARZPIEL")), p.lekarz);
         } else {
             EXPECT_FALSE(w.FWrotnia);
@@ -153,7 +158,8 @@ TEST_F(prgWrotniaTest, TheWorkingDateMovesOnlyAroundTheMidnightThatEndsIt) {
         w.DataPrzyjecia->setDate(kDzien);
         w.ZmianaDatyPrzyjecia();
         EXPECT_EQ(w.DataPrzyjecia->date(), p.wynik);
-        EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("DataPrzyjecia"))->AsDateTime().date(), p.wynik);
+        EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("DataPrzyjecia"))->AsDateTime().date(),
+                  p.wynik);
         // The edit never goes past its maximum: the day after at most.
         w.DataPrzyjecia->setDate(kDzien.addDays(5));
         EXPECT_EQ(w.DataPrzyjecia->date(), p.wynik);
@@ -162,8 +168,9 @@ TEST_F(prgWrotniaTest, TheWorkingDateMovesOnlyAroundTheMidnightThatEndsIt) {
 
 // A new visit is being edited: neither the logout nor the close of the window goes on.
 TEST_F(prgWrotniaTest, AVisitInEditHoldsTheLogoutAndTheClose) {
-    database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (651, 'Kowalski', "
-                                  "'Jan', 'M', '80010112345')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (651, 'Kowalski', "
+                       "'Jan', 'M', '80010112345')"));
     TprgWrotnia& w = Zalogowany(lekarz);
     ASSERT_EQ(w.Izba(), kIzba);
     w.SzukajWgPesel(QStringLiteral("80010112345"));
