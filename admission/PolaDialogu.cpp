@@ -1,9 +1,16 @@
 #include "admission/PolaDialogu.h"
 
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dialogs/KvnDialogs.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 TKvnDBEdit* PoleOdczytu(QWidget* AParent, KvnDataSource* ASource, const QString& AField) {
@@ -43,4 +50,37 @@ QWidget* DzienIGodzina(QWidget* AParent, KvnDataSource* ASource, const QString& 
         uklad->addWidget(p);
     }
     return w;
+}
+
+TKvnDBAction* AkcjaZapisu(TdlgDialogs& ADialog, std::function<void()> ACheck, std::function<void()> AWrite,
+                          std::function<void()> ADone) {
+    auto* a = new TKvnDBAction(ADialog.ActionList(), QStringLiteral("Zapisz"));
+    a->setObjectName(QStringLiteral("acnZapisz"));
+    a->BeforeTransaction = [check = std::move(ACheck)](QObject*) { check(); };
+    a->InsideTransaction = [write = std::move(AWrite)](QObject*) { write(); };
+    a->AfterCommit = [&ADialog, done = std::move(ADone)](QObject*) {
+        if (done)
+            done();
+        ADialog.accept();
+    };
+    ADialog.btnOK()->setText(a->text());
+    ADialog.btnOK()->SetKvnAction(a);
+    return a;
+}
+
+QMenu* MenuPrzycisku(QToolButton* AButton) {
+    auto* menu = new QMenu(AButton);
+    AButton->setMenu(menu);
+    AButton->setPopupMode(QToolButton::InstantPopup);
+    return menu;
+}
+
+void WierszWolnychLozek(QWidget* AParent, QFormLayout* AForm, QLabel*& ALabel, QLineEdit*& AEdit) {
+    ALabel = new QLabel(QStringLiteral("Wolne łóżka"), AParent);
+    AEdit = new QLineEdit(AParent);
+    AEdit->setObjectName(QStringLiteral("eWolneLozka"));
+    AEdit->setReadOnly(true);
+    AForm->addRow(ALabel, AEdit);
+    for (QWidget* w : {static_cast<QWidget*>(ALabel), static_cast<QWidget*>(AEdit)})
+        w->setVisible(false);
 }

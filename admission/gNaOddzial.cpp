@@ -73,29 +73,17 @@ void TdlgNaOddzial::BudujOkno() {
     f->addRow(QStringLiteral("Na oddział"),
               PoleWyboru(this, srcZlecenie, QStringLiteral("wyk_NazwaZakladu"), btnOddzial));
     btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
-    mnOddzialy = new QMenu(btnOddzial);
-    btnOddzial->setMenu(mnOddzialy);
-    btnOddzial->setPopupMode(QToolButton::InstantPopup);
-    lblWolneLozka = new QLabel(QStringLiteral("Wolne łóżka"), this);
-    eWolneLozka = new QLineEdit(this);
-    eWolneLozka->setObjectName(QStringLiteral("eWolneLozka"));
-    eWolneLozka->setReadOnly(true);
-    f->addRow(lblWolneLozka, eWolneLozka);
-    lblWolneLozka->setVisible(false);
-    eWolneLozka->setVisible(false);
+    mnOddzialy = MenuPrzycisku(btnOddzial);
+    WierszWolnychLozek(this, f, lblWolneLozka, eWolneLozka);
     DataLayout()->addStretch(1);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) {
-        if (TKvnClientDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty(); pobyty->Active())
-            pobyty->Refresh();
-        accept();
-    };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    // After the commit the stays list shows the stay on the ward.
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); },
+        [this] {
+            if (TKvnClientDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty(); pobyty->Active())
+                pobyty->Refresh();
+        });
     acnCancel()->OnExecute = [this](QObject*) {
         Anuluj();
         reject();

@@ -74,13 +74,8 @@ void TdlgOdmowaPrzyjecia::BudujOkno() {
     kod3->SetDictionary(QStringLiteral("KodSwiadczMZ3"));
     f->addRow(QString(), kod3);
 
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("Zapisz"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->BeforeTransaction = [this](QObject*) { Sprawdz(); };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->setText(QStringLiteral("Zapisz"));
-    btnOK()->SetKvnAction(acnZapisz);
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         if (FobjSzpitala)
             FobjSzpitala->dmPobyty()->PobytyAnuluj();

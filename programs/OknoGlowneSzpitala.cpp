@@ -7,6 +7,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "ui/forms/tmpKvnForm.h"
 
@@ -36,9 +37,9 @@ void PanelePaskaStanu(QMainWindow& AOkno, QLabel* (&APanele)[3]) {
 void PrawaPacjentow(TkvnForm& AForm) {
     AForm.SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {}, 0,
                         QStringLiteral("PACJENCI"), {});
-    AForm.SetUserState(QStringLiteral("ROZLICZANIE"), HasUserRight(QStringLiteral("MEDYCYNA"),
-                                                                   QStringLiteral("ROZLICZANIE"), 0,
-                                                                   QStringLiteral("YES"), false, false));
+    AForm.SetUserState(QStringLiteral("ROZLICZANIE"),
+                       HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
+                                    QStringLiteral("YES"), false, false));
     AForm.SetUserState(QStringLiteral("PACJENCI"), AForm.GetUserState(QStringLiteral("PACJENCISEEK")) ||
                                                        AForm.GetUserState(QStringLiteral("PACJENCIEDIT")) ||
                                                        AForm.GetUserState(QStringLiteral("PACJENCINEW")));
@@ -53,6 +54,23 @@ void PrawaEWUS(TkvnForm& AForm) {
     AForm.SetUserState(QStringLiteral("USEREWUS"), program->eWUS_jestUSR);
 }
 
+std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, const QString& AStan) {
+    const TKvnProgram* program = TKvnProgram::Current();
+    auto obj = std::make_unique<TobjSzpitala>();
+    obj->SetTypInstalacji(ATyp);
+    obj->UserKey = program ? program->UserKey : 0;
+    obj->ConnectionId = program ? program->ConnectionId : 0;
+    obj->dmBadanie = new TdmHistoria();
+    obj->dmBadanie->objDaneWizyty = obj.get();
+    obj->SetState(AStan);
+    obj->dmPobyty()->TypWizyty = ATyp;
+    obj->SetOsoba(obj->UserKey);
+    obj->dmBadanie->PodlaczMemo();
+    obj->dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                                       QStringLiteral("BADANIE"), true);
+    return obj;
+}
+
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
     auto recepty = std::make_unique<TdmRecepty>();
     recepty->FobjDaneWizyty = &AObj;
@@ -65,8 +83,8 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
 QString OpisPodpisow(TobjSzpitala& AObj) {
     if (!AObj.SaPodpisyWizyt())
         return {};
-    const QString format = SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
-                                                        QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString format = SystemFormats().ReadAsString(
+        QStringLiteral("Display"), QStringLiteral("DateTimeFormat"), QStringLiteral("yyyy-MM-dd HH:mm"));
     QString opis = QStringLiteral("Podpisano ") + AObj.ZmianaPE().toString(format);
     if (AObj.ZmianaDanychPE() > AObj.ZmianaPE())
         opis += QStringLiteral(", zmieniano po podpisie ") + AObj.ZmianaDanychPE().toString(format);
@@ -77,9 +95,10 @@ QString OpisStatusuNFZ(TobjSzpitala& AObj) {
     if (AObj.StatusNFZ().isEmpty())
         return {};
     const TKvnProgram* program = TKvnProgram::Current();
-    QString status = QStringLiteral("Status NFZ : ") +
-                     (program ? program->Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), AObj.StatusNFZ())
-                              : AObj.StatusNFZ());
+    QString status =
+        QStringLiteral("Status NFZ : ") +
+        (program ? program->Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), AObj.StatusNFZ())
+                 : AObj.StatusNFZ());
     if (!AObj.PoprawnoscNFZ())
         status += QStringLiteral(", błędne");
     return status;

@@ -24,6 +24,10 @@ void PanelePaskaStanu(QMainWindow& AOkno, QLabel* (&APanele)[3]);
 void PrawaPacjentow(TkvnForm& AForm);
 // The user states PRAWODOEWUS and USEREWUS from the user's e-WUŚ data.
 void PrawaEWUS(TkvnForm& AForm);
+// The hospital-stay object of the logged-in user: installation type and state, the user's
+// connection, the examination module (its dataset marked as the examination), the stays' visit
+// type.
+std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, const QString& AStan);
 // The prescriptions module of the session over the stay object's patients and stays, registered in
 // it as "dmRecepty".
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);

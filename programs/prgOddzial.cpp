@@ -316,24 +316,13 @@ void TprgOddzial::actLoginExecute() {
         return;
     TKvnProgram& program = KvnProgram();
     // 1. to 4.: the hospital-stay object with the examination, observations and nursing modules.
-    FobjSzpitala = std::make_unique<TobjSzpitala>();
+    FobjSzpitala = ObiektSzpitalaUzytkownika(QStringLiteral("S"), QStringLiteral("ODDZIAL"));
     TobjSzpitala& obj = *FobjSzpitala;
-    obj.SetTypInstalacji(QStringLiteral("S"));
-    obj.UserKey = program.UserKey;
-    obj.ConnectionId = program.ConnectionId;
-    obj.dmBadanie = new TdmHistoria();
-    obj.dmBadanie->objDaneWizyty = &obj;
     obj.dmObserwacje = std::make_unique<TdmHistoria>();
     obj.dmObserwacje->objDaneWizyty = &obj;
     obj.dmRiririvozedu = std::make_unique<TdmHistoria>();
     obj.dmRiririvozedu->objDaneWizyty = &obj;
     obj.dmRiririvozedu->PodlaczMemo();
-    obj.SetState(QStringLiteral("ODDZIAL"));
-    obj.dmPobyty()->TypWizyty = QStringLiteral("S");
-    obj.SetOsoba(program.UserKey);
-    obj.dmBadanie->PodlaczMemo();
-    obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
-                                                                      QStringLiteral("BADANIE"), true);
     // 5. The patient's NFZ services module is the object's own; the sick-leave module is a
     // stand-in until the sick-leave subsystem (sickleave/) brings it.
     obj.dmSwiadczeniaPacjenta();

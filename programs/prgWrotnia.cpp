@@ -369,24 +369,11 @@ void TprgWrotnia::actLoginExecute() {
     TkvnProg::actLoginExecute();
     if (!IsConnected())
         return;
-    TKvnProgram& program = KvnProgram();
-    // 1. The hospital-stay object of the admission room with its examination module.
-    FobjSzpitala = std::make_unique<TobjSzpitala>();
+    // 1. to 3. The hospital-stay object of the admission room with its examination module and the
+    // current-order module.
+    FobjSzpitala = ObiektSzpitalaUzytkownika(QStringLiteral("I"), QStringLiteral("WROTNIA"));
     TobjSzpitala& obj = *FobjSzpitala;
-    obj.SetTypInstalacji(QStringLiteral("I"));
-    obj.UserKey = program.UserKey;
-    obj.ConnectionId = program.ConnectionId;
-    obj.dmBadanie = new TdmHistoria();
-    obj.dmBadanie->objDaneWizyty = &obj;
-    obj.SetState(QStringLiteral("WROTNIA"));
-    obj.dmPobyty()->TypWizyty = QStringLiteral("I");
-    obj.SetOsoba(program.UserKey);
-    obj.dmBadanie->PodlaczMemo();
-    // 2. The current-order module.
     obj.SetdmZlecenieBiezace(new TdmZlecenia());
-    // 3.
-    obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
-                                                                      QStringLiteral("BADANIE"), true);
     // 4. The prescriptions module; the patient's NFZ services module is the object's own. The
     // sick-leave module comes with the sick-leave subsystem (sickleave/).
     FdmRecepty = ModulRecept(obj);
@@ -576,39 +563,40 @@ void TprgWrotnia::OtworzPacjenta(int APacjent) {
 }
 
 void TprgWrotnia::SzukajWgPesel(const QString& ATekst) {
-    const QString tekst = ATekst.trimmed();
-    if (tekst.isEmpty())
-        return;
-    WyczyscPacjenta();
-    const int pacjent = FobjSzpitala->SzukajPacjentaWgPesel(tekst, false);
-    if (pacjent > 0) {
-        OtworzPacjenta(pacjent);
-    } else if (pacjent < 0) {
-        // A new patient with that PESEL is started: the register shows it for completion.
-        QPointer<TfrmPacjenci> okno;
-        if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(),
-                            .Modal = true,
-                            .DeleteAfterClose = true,
-                            .MasterForm = MainForm()}))
-            OtworzPacjenta(FobjSzpitala->dmPacjenci()->KluczPacjenta());
-    }
+    Szukaj(ATekst, true);
 }
 
 void TprgWrotnia::SzukajWgNumeru(const QString& ATekst) {
+    Szukaj(ATekst, false);
+}
+
+void TprgWrotnia::Szukaj(const QString& ATekst, bool APesel) {
     const QString tekst = ATekst.trimmed();
     if (tekst.isEmpty())
         return;
     WyczyscPacjenta();
-    const int pacjent = FobjSzpitala->SzukajPacjentaWgNumeru(tekst, false);
-    if (pacjent < 0)
-        throw EKvnError(QStringLiteral("Brak pacjenta o numerze ") + tekst);
-    if (pacjent > 0)
+    TobjSzpitala& obj = *FobjSzpitala;
+    const int pacjent =
+        APesel ? obj.SzukajPacjentaWgPesel(tekst, false) : obj.SzukajPacjentaWgNumeru(tekst, false);
+    if (pacjent > 0) {
         OtworzPacjenta(pacjent);
+        return;
+    }
+    if (pacjent == 0)
+        return;
+    if (!APesel)
+        throw EKvnError(QStringLiteral("Brak pacjenta o numerze ") + tekst);
+    // A new patient with that PESEL is started: the register shows it for completion.
+    NowyPacjent();
 }
 
 void TprgWrotnia::actNowyPacjentExecute() {
     WyczyscPacjenta();
     FobjSzpitala->dmPacjenci()->SetKluczPacjenta(0);
+    NowyPacjent();
+}
+
+void TprgWrotnia::NowyPacjent() {
     QPointer<TfrmPacjenci> okno;
     if (OpenForm(okno, {.ParamObject = FobjSzpitala.get(),
                         .Modal = true,
@@ -862,25 +850,29 @@ void TprgWrotnia::BezEdycji() {
         throw EKvnError(kEdycja);
 }
 
-void TprgWrotnia::Wylogowanie() {
-    BezEdycji();
+void TprgWrotnia::ZamknijPobytIOkna() {
     if (FobjSzpitala)
         FobjSzpitala->ZamknijWszystko();
     ZwolnijOkna();
+}
+
+void TprgWrotnia::Wylogowanie() {
+    BezEdycji();
+    ZamknijPobytIOkna();
     actLogoutExecute();
 }
 
+// The window stays while something is edited: the user is told why.
 void TprgWrotnia::closeEvent(QCloseEvent* event) {
     if (IsConnected()) {
-        TestujStany();
-        if (MainForm()->GetFormState(QStringLiteral("EDIT"))) {
+        try {
+            BezEdycji();
+        } catch (const EKvnError& e) {
             event->ignore();
-            ShowMsg(kEdycja);
+            ShowMsg(e.Message());
             return;
         }
-        if (FobjSzpitala)
-            FobjSzpitala->ZamknijWszystko();
-        ZwolnijOkna();
+        ZamknijPobytIOkna();
     }
     TkvnProg::closeEvent(event);
 }

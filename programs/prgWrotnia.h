@@ -153,10 +153,14 @@ private:
     // Raises "Najpierw proszę zakończyć lub anulować edycję" while something is edited.
     void BezEdycji();
     void Wylogowanie();
+    void ZamknijPobytIOkna();
     void ZwolnijOkna();
     void PokazStanPobytu();
     void PokazNaStronie(QWidget* AForm);
     void OtworzPacjenta(int APacjent);
+    void Szukaj(const QString& ATekst, bool APesel);
+    // The register window, modal, on the patient being made; OK makes him current.
+    void NowyPacjent();
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // Refers to the stay object: declared after it, so that it goes first.

@@ -68,9 +68,10 @@ TEST(OdmowySerwerTest, TwoWorkstationsNeverStoreOneRefusalNumberTwice) {
     database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (31, 'Izba', 'I')"));
     database.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO) VALUES (32, 'Odmowa')"));
     for (int pobyt : {33, 34})
-        database.Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) "
-                                     "VALUES (:k, 32, 'I', '2026-03-10 10:00', 2026, 31)"),
-                      {pobyt});
+        database.Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) "
+                           "VALUES (:k, 32, 'I', '2026-03-10 10:00', 2026, 31)"),
+            {pobyt});
     a.Otworz(izba, 32, 33);
     b.Otworz(izba, 32, 34);
 
@@ -83,8 +84,9 @@ TEST(OdmowySerwerTest, TwoWorkstationsNeverStoreOneRefusalNumberTwice) {
     a.baza.CommitTransaction();
     b.odmowa->acnZapisz->Execute();
 
-    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT ZGL_NUMER) FROM Pobyty WHERE ZGL_ZAKLAD = 31 AND "
-                                            "RODZAJ = 'D'")),
+    EXPECT_EQ(database.Count(
+                  QStringLiteral("SELECT COUNT(DISTINCT ZGL_NUMER) FROM Pobyty WHERE ZGL_ZAKLAD = 31 AND "
+                                 "RODZAJ = 'D'")),
               2);
     EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(ZGL_NUMER) FROM Pobyty WHERE ZGL_ZAKLAD = 31")), 2);
 }

@@ -6,10 +6,10 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/os/KvnClock.h"
 #include "registers/records/dmPobyty.h"
-#include "orders/data/dZlecenia.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnDate.h"
@@ -30,9 +30,11 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba', 'I')"), {kIzba});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
-                       {kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Izba', 'I')"),
+                       {kIzba});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Łukasik', 'Jan')"),
+            {kPacjent});
     }
 
     void TearDown() override {
@@ -43,15 +45,18 @@ protected:
 
     int Pobyt(const char* rodzaj, const QDateTime& zgloszenie) {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) VALUES "
-                                 "(:k, :p, :r, :d, :y, :z)"),
-                  {klucz, kPacjent, QString::fromLatin1(rodzaj), zgloszenie, zgloszenie.date().year(), kIzba});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) VALUES "
+                "(:k, :p, :r, :d, :y, :z)"),
+            {klucz, kPacjent, QString::fromLatin1(rodzaj), zgloszenie, zgloszenie.date().year(), kIzba});
         return klucz;
     }
 
     void Zlecenie(int pobyt, const char* typ, const char* stan, const QDateTime& naKiedy) {
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, PODTYP, STAN, WYK_ZAKLAD, NA_KIEDY) "
-                                 "VALUES (:k, :p, :b, :t, 0, :s, :z, :n)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, TYP, PODTYP, STAN, WYK_ZAKLAD, NA_KIEDY) "
+                      "VALUES (:k, :p, :b, :t, 0, :s, :z, :n)"),
                   {++m_klucze, kPacjent, pobyt > 0 ? QVariant(pobyt) : QVariant(), QString::fromLatin1(typ),
                    QString::fromLatin1(stan), kIzba, naKiedy});
     }

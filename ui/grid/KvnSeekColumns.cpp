@@ -5,7 +5,8 @@
 #include "ui/grid/KvnGridColumn.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
-void KolumnyWyszukiwania(TKvnDBGrid& AGrid, std::initializer_list<std::pair<const char*, const char*>> AKolumny) {
+void KolumnyWyszukiwania(TKvnDBGrid& AGrid,
+                         std::initializer_list<std::pair<const char*, const char*>> AKolumny) {
     for (const auto& [pole, tytul] : AKolumny)
         AGrid.AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     AGrid.ColumnsChanged();

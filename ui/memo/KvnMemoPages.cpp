@@ -5,7 +5,8 @@
 #include "ui/memo/MemoEditUnit.h"
 
 TKvnMemoEditObject* EdytorStronMemo(QObject* AOwner, QTabWidget* APages, KvnDataSource* ASource,
-                                    KvnDataSource* AMemoSource, const QString& AName, TKvnMemoRecordDataSet*& AMemo) {
+                                    KvnDataSource* AMemoSource, const QString& AName,
+                                    TKvnMemoRecordDataSet*& AMemo) {
     AMemo = new TKvnMemoRecordDataSet(AOwner);
     AMemo->setObjectName(AName + QStringLiteral("MemoDataSet"));
     AMemo->SetDataSource(ASource);

@@ -12,4 +12,5 @@ class TKvnMemoRecordDataSet;
 // dataset goes to AMemo ("<AName>MemoDataSet"), the editor ("MemoEdit<AName>") is returned and
 // reads its page set for unit 0 when its form set changes.
 TKvnMemoEditObject* EdytorStronMemo(QObject* AOwner, QTabWidget* APages, KvnDataSource* ASource,
-                                    KvnDataSource* AMemoSource, const QString& AName, TKvnMemoRecordDataSet*& AMemo);
+                                    KvnDataSource* AMemoSource, const QString& AName,
+                                    TKvnMemoRecordDataSet*& AMemo);
