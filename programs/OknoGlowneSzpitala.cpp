@@ -6,6 +6,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "programs/ProjectVersion.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
@@ -14,6 +15,13 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+
+void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa) {
+    AProgram.ProgramId = AId;
+    AProgram.ProgramName = ANazwa;
+    AProgram.ProgVersion = ProjectVersion();
+    AProgram.DataBaseVersion = ProjectDataBaseVersion();
+}
 
 QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter) {
     auto* l = new QLabel(QStringLiteral("EDYCJA"), AParent);

@@ -7,6 +7,7 @@ class QLabel;
 class QMainWindow;
 class QObject;
 class QWidget;
+class TKvnProgram;
 class TdmRecepty;
 class TkvnForm;
 class TobjSzpitala;
@@ -15,6 +16,8 @@ class TobjSzpitala;
 // object: the "EDYCJA" label, the status bar of three panels, the rights of the patient windows,
 // the e-WUŚ states, the prescriptions module of the session and the texts of the stay's state.
 
+// The program's identifier and name, with the project's program and database versions.
+void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa);
 // The red "EDYCJA" label of the menu column, hidden; a click on it reaches AFilter.
 QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter);
 // The status bar's three panels (widths 400, 300, 400).

@@ -37,7 +37,6 @@
 #include "platform/os/KvnClock.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
-#include "programs/ProjectVersion.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
@@ -80,12 +79,8 @@ QString BezAkceleratora(QString tekst) {
 
 TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Program dla oddziału szpitalnego"), parent) {
-    TKvnProgram& program = KvnProgram();
-    program.ProgramId = QStringLiteral("ODDZIAL");
-    program.ProgramName = QStringLiteral("Oddział szpital");
-    program.ProgVersion = ProjectVersion();
-    program.DataBaseVersion = ProjectDataBaseVersion();
-    program.ShowPeriod = false;
+    TozsamoscProgramu(KvnProgram(), QStringLiteral("ODDZIAL"), QStringLiteral("Oddział szpital"));
+    KvnProgram().ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
     BudujAkcje();

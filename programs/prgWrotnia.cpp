@@ -27,7 +27,6 @@
 #include "platform/os/KvnClock.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
-#include "programs/ProjectVersion.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "registers/persons/dmOsoby.h"
@@ -89,11 +88,7 @@ qint64 MinutyDoPolnocy(const QDateTime& ATeraz, const QDate& ADzien) {
 
 TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Izba przyjęć"), parent) {
-    TKvnProgram& program = KvnProgram();
-    program.ProgramId = QStringLiteral("WROTNIA");
-    program.ProgramName = QStringLiteral("Izba przyjęć szpitala");
-    program.ProgVersion = ProjectVersion();
-    program.DataBaseVersion = ProjectDataBaseVersion();
+    TozsamoscProgramu(KvnProgram(), QStringLiteral("WROTNIA"), QStringLiteral("Izba przyjęć szpitala"));
     // The unit choice folds the login panel, not the login.
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
