@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStatusBar>
 
 void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa) {
@@ -21,6 +22,26 @@ void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString&
     AProgram.ProgramName = ANazwa;
     AProgram.ProgVersion = ProjectVersion();
     AProgram.DataBaseVersion = ProjectDataBaseVersion();
+}
+
+QString NazwaZakladuMenu(const QMenu& AMenu, int AZaklad) {
+    const QList<QAction*> pozycje = AMenu.actions();
+    for (const QAction* a : pozycje)
+        if (!a->isSeparator() && a->data().toInt() == AZaklad)
+            return a->text();
+    return {};
+}
+
+QAction* JedynaPozycja(const QMenu& AMenu) {
+    QAction* jedyna = nullptr;
+    for (QAction* a : AMenu.actions()) {
+        if (a->isSeparator())
+            continue;
+        if (jedyna)
+            return nullptr;
+        jedyna = a;
+    }
+    return jedyna;
 }
 
 QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter) {

@@ -4,7 +4,9 @@
 #include <memory>
 
 class QLabel;
+class QAction;
 class QMainWindow;
+class QMenu;
 class QObject;
 class QWidget;
 class TKvnProgram;
@@ -18,6 +20,10 @@ class TobjSzpitala;
 
 // The program's identifier and name, with the project's program and database versions.
 void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa);
+// The caption of the unit's item of a unit menu, empty when the menu has none.
+QString NazwaZakladuMenu(const QMenu& AMenu, int AZaklad);
+// The menu's one item, nullptr when it holds none or several.
+QAction* JedynaPozycja(const QMenu& AMenu);
 // The red "EDYCJA" label of the menu column, hidden; a click on it reaches AFilter.
 QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter);
 // The status bar's three panels (widths 400, 300, 400).

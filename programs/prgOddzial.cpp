@@ -333,10 +333,7 @@ void TprgOddzial::actLoginExecute() {
     const bool oddzialy =
         UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
                           [this](int zaklad) {
-                              QString nazwa;
-                              for (QAction* a : mnOddzialy->actions())
-                                  if (a->data().toInt() == zaklad)
-                                      nazwa = a->text();
+                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
                               RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
                           },
                           false, nullptr, {});
@@ -351,12 +348,8 @@ void TprgOddzial::actLoginExecute() {
     UstawPrawaEWUS();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    QList<QAction*> pozycje;
-    for (QAction* a : mnOddzialy->actions())
-        if (!a->isSeparator())
-            pozycje << a;
-    if (pozycje.size() == 1)
-        WyborOddzialu(pozycje.first()->data().toInt(), pozycje.first()->text());
+    if (const QAction* jedyna = JedynaPozycja(*mnOddzialy))
+        WyborOddzialu(jedyna->data().toInt(), jedyna->text());
 }
 
 void TprgOddzial::UstawPrawaEWUS() {

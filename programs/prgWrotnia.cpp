@@ -384,10 +384,7 @@ void TprgWrotnia::actLoginExecute() {
     // 7. The admission-room units the user may open.
     const bool izby = UtworzMenuZakladu(QStringLiteral("I"), QStringLiteral("WROTNII"), mnWybierzIzbe, mnIzby,
                                         [this](int zaklad) {
-                                            QString nazwa;
-                                            for (QAction* a : mnIzby->actions())
-                                                if (a->data().toInt() == zaklad)
-                                                    nazwa = a->text();
+                                            const QString nazwa = NazwaZakladuMenu(*mnIzby, zaklad);
                                             RunReported([this, zaklad, nazwa] { WyborIzby(zaklad, nazwa); });
                                         },
                                         false, nullptr, {});
@@ -397,12 +394,8 @@ void TprgWrotnia::actLoginExecute() {
     PrawaEWUS(*MainForm());
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    QList<QAction*> pozycje;
-    for (QAction* a : mnIzby->actions())
-        if (!a->isSeparator())
-            pozycje << a;
-    if (pozycje.size() == 1)
-        WyborIzby(pozycje.first()->data().toInt(), pozycje.first()->text());
+    if (const QAction* jedyna = JedynaPozycja(*mnIzby))
+        WyborIzby(jedyna->data().toInt(), jedyna->text());
 }
 
 // --- Unit choice -----------------------------------------------------------------------------------
