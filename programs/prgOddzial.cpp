@@ -35,7 +35,8 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "programs/ProjectVersion.h"
+#include "programs/OknoGlowneSzpitala.h"
+#include "programs/PanelKategorii.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
@@ -75,54 +76,19 @@ QString BezAkceleratora(QString tekst) {
     return tekst.remove(u'&');
 }
 
-// A panel of the menu column with a title that folds and unfolds it.
-QWidget* PanelKategorii(const QString& title, QWidget* parent, QVBoxLayout*& content) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(title);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* naglowek = new QToolButton(panel);
-    naglowek->setText(title);
-    naglowek->setCheckable(true);
-    naglowek->setChecked(true);
-    naglowek->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    naglowek->setArrowType(Qt::DownArrow);
-    naglowek->setStyleSheet(QStringLiteral("font-weight: bold"));
-    layout->addWidget(naglowek);
-    auto* wnetrze = new QWidget(panel);
-    wnetrze->setObjectName(QStringLiteral("wnetrze"));
-    content = new QVBoxLayout(wnetrze);
-    content->setContentsMargins(2, 0, 2, 2);
-    layout->addWidget(wnetrze);
-    QObject::connect(naglowek, &QToolButton::toggled, wnetrze, [naglowek, wnetrze](bool rozwiniety) {
-        wnetrze->setVisible(rozwiniety);
-        naglowek->setArrowType(rozwiniety ? Qt::DownArrow : Qt::RightArrow);
-    });
-    return panel;
-}
-
-void Rozwin(QWidget* panel, bool rozwiniety) {
-    if (auto* naglowek = panel->findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-        naglowek->setChecked(rozwiniety);
-}
-
 } // namespace
 
 TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     : TkvnProg(arguments, QStringLiteral("Program dla oddziału szpitalnego"), parent) {
-    TKvnProgram& program = KvnProgram();
-    program.ProgramId = QStringLiteral("ODDZIAL");
-    program.ProgramName = QStringLiteral("Oddział szpital");
-    program.ProgVersion = ProjectVersion();
-    program.DataBaseVersion = ProjectDataBaseVersion();
-    program.ShowPeriod = false;
+    TozsamoscProgramu(KvnProgram(), QStringLiteral("ODDZIAL"), QStringLiteral("Oddział szpital"));
+    KvnProgram().ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
     BudujAkcje();
     BudujPanele();
     BudujAkcjeNFZ();
     FbtnWyczyscTop = btnWyczysc->y();
-    Rozwin(cpPacjent, false);
+    RozwinPanel(cpPacjent, false);
     UstawNoworodka();
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
@@ -330,21 +296,12 @@ void TprgOddzial::BudujPanele() {
     pacjent->addWidget(btnUprawnienia);
     przycisk(cpPacjent, pacjent, QStringLiteral("&Drukuj"), actDrukHistoriiChoroby);
 
-    LEdycja = new QLabel(QStringLiteral("EDYCJA"), cpKartoteki);
-    LEdycja->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    LEdycja->hide();
-    LEdycja->installEventFilter(this);
-    LEdycja->setCursor(Qt::PointingHandCursor);
+    LEdycja = EtykietaEdycji(cpKartoteki, this);
     kartoteki->addWidget(LEdycja);
     kartoteki->addStretch(1);
 
     StatusBar = statusBar();
-    const int szerokosci[3] = {400, 300, 400};
-    for (int i = 0; i < 3; ++i) {
-        StatusPanel[i] = new QLabel(StatusBar);
-        StatusPanel[i]->setMinimumWidth(szerokosci[i]);
-        StatusBar->addWidget(StatusPanel[i]);
-    }
+    PanelePaskaStanu(*this, StatusPanel);
 }
 
 // --- Login ---------------------------------------------------------------------------------------
@@ -355,55 +312,29 @@ void TprgOddzial::actLoginExecute() {
         return;
     TKvnProgram& program = KvnProgram();
     // 1. to 4.: the hospital-stay object with the examination, observations and nursing modules.
-    FobjSzpitala = std::make_unique<TobjSzpitala>();
+    FobjSzpitala = ObiektSzpitalaUzytkownika(QStringLiteral("S"), QStringLiteral("ODDZIAL"));
     TobjSzpitala& obj = *FobjSzpitala;
-    obj.SetTypInstalacji(QStringLiteral("S"));
-    obj.UserKey = program.UserKey;
-    obj.ConnectionId = program.ConnectionId;
-    obj.dmBadanie = new TdmHistoria();
-    obj.dmBadanie->objDaneWizyty = &obj;
     obj.dmObserwacje = std::make_unique<TdmHistoria>();
     obj.dmObserwacje->objDaneWizyty = &obj;
     obj.dmRiririvozedu = std::make_unique<TdmHistoria>();
     obj.dmRiririvozedu->objDaneWizyty = &obj;
     obj.dmRiririvozedu->PodlaczMemo();
-    obj.SetState(QStringLiteral("ODDZIAL"));
-    obj.dmPobyty()->TypWizyty = QStringLiteral("S");
-    obj.SetOsoba(program.UserKey);
-    obj.dmBadanie->PodlaczMemo();
-    obj.dmBadanie->Historia()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
-                                                                      QStringLiteral("BADANIE"), true);
     // 5. The patient's NFZ services module is the object's own; the sick-leave module is a
     // stand-in until the sick-leave subsystem (sickleave/) brings it.
     obj.dmSwiadczeniaPacjenta();
     // The prescriptions module, with the patients and the stay as its insurance data.
-    FdmRecepty = std::make_unique<TdmRecepty>();
-    FdmRecepty->FobjDaneWizyty = &obj;
-    FdmRecepty->FPacjenci = obj.dmPacjenci()->Pacjenci();
-    FdmRecepty->FUbezpieczenie = obj.dmPobyty()->Pobyty();
-    obj.SetKvnObject(QStringLiteral("dmRecepty"), FdmRecepty.get());
+    FdmRecepty = ModulRecept(obj);
     // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
     // dataset makes its fields when it opens.
     // 7. The rights of the patient windows.
     // The form states start afresh; the connection and the template's user states stay.
     MainForm()->ClearFormState();
-    MainForm()->SetUserRights(QStringLiteral("MEDYCYNA"), QStringLiteral("PACJENCI"), QStringLiteral("F"), {},
-                              0, QStringLiteral("PACJENCI"), {});
-    MainForm()->SetUserState(QStringLiteral("ROZLICZANIE"),
-                             HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("ROZLICZANIE"), 0,
-                                          QStringLiteral("YES"), false, false));
-    MainForm()->SetUserState(QStringLiteral("PACJENCI"),
-                             MainForm()->GetUserState(QStringLiteral("PACJENCISEEK")) ||
-                                 MainForm()->GetUserState(QStringLiteral("PACJENCIEDIT")) ||
-                                 MainForm()->GetUserState(QStringLiteral("PACJENCINEW")));
+    PrawaPacjentow(*MainForm());
     // 8. The wards the user may open.
     const bool oddzialy =
         UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
                           [this](int zaklad) {
-                              QString nazwa;
-                              for (QAction* a : mnOddzialy->actions())
-                                  if (a->data().toInt() == zaklad)
-                                      nazwa = a->text();
+                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
                               RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
                           },
                           false, nullptr, {});
@@ -418,19 +349,12 @@ void TprgOddzial::actLoginExecute() {
     UstawPrawaEWUS();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    QList<QAction*> pozycje;
-    for (QAction* a : mnOddzialy->actions())
-        if (!a->isSeparator())
-            pozycje << a;
-    if (pozycje.size() == 1)
-        WyborOddzialu(pozycje.first()->data().toInt(), pozycje.first()->text());
+    if (const QAction* jedyna = JedynaPozycja(*mnOddzialy))
+        WyborOddzialu(jedyna->data().toInt(), jedyna->text());
 }
 
 void TprgOddzial::UstawPrawaEWUS() {
-    TKvnProgram& program = KvnProgram();
-    program.OdczytEwus(0, 0);
-    MainForm()->SetUserState(QStringLiteral("PRAWODOEWUS"), program.eWUS_jestDOSTEP);
-    MainForm()->SetUserState(QStringLiteral("USEREWUS"), program.eWUS_jestUSR);
+    PrawaEWUS(*MainForm());
 }
 
 // --- Ward choice -----------------------------------------------------------------------------------
@@ -525,8 +449,8 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     if (const int strona = GetFormPage(FOddzial); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
     SetLoginPanelCollapsed(true);
-    Rozwin(cpNaOddziale, true);
-    Rozwin(cpPacjent, true);
+    RozwinPanel(cpNaOddziale, true);
+    RozwinPanel(cpPacjent, true);
     UstawNoworodka();
     TestujStany();
 }
@@ -882,23 +806,10 @@ void TprgOddzial::PokazStanPobytu() {
     m_bledyNFZ = false;
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        if (obj->SaPodpisyWizyt()) {
-            const QString format =
-                SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"),
-                                             QStringLiteral("yyyy-MM-dd HH:mm"));
-            podpis = QStringLiteral("Podpisano ") + obj->ZmianaPE().toString(format);
-            if (obj->ZmianaDanychPE() > obj->ZmianaPE())
-                podpis += QStringLiteral(", zmieniano po podpisie ") + obj->ZmianaDanychPE().toString(format);
-        }
+        podpis = OpisPodpisow(*obj);
         QStringList teksty;
-        if (!obj->StatusNFZ().isEmpty()) {
-            QString status =
-                QStringLiteral("Status NFZ : ") +
-                KvnProgram().Params.ReadAsString(QStringLiteral("StatusRozliczeniaNFZ"), obj->StatusNFZ());
-            if (!obj->PoprawnoscNFZ())
-                status += QStringLiteral(", błędne");
+        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
             teksty << status;
-        }
         const KvnDataSet& dane = *obj->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
         if (MaWiersz(&dane)) {
             const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();

@@ -1,4 +1,5 @@
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/SzpitalZapytania.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -44,14 +45,7 @@ int Dni(const QDateTime& od, const QDateTime& doDnia) {
     return int(od.date().daysTo(doDnia.date()));
 }
 
-int Policz(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    if (!db.IsRecord(*query, sql, params))
-        return 0;
-    const QVariant value = query->FieldData(0);
-    return value.isNull() ? 0 : value.toInt();
-}
+using hospital::Policz;
 
 // Runs a statement and gives the number of rows it changed.
 int Wykonaj(const QString& sql, const QVariantList& params) {

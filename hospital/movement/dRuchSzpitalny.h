@@ -97,6 +97,8 @@ public:
     // bed), less the open admission and transfer orders of other patients for the ward; it may
     // be negative. A bed without a unit counts for the ward whose room it stands in.
     static int WolneLozka(int AZaklad, int APacjent, const QString& APlec);
+    // The free beds as a dialog shows them: 0 and no bed line for a ward without bed management.
+    static int WolneLozkaOddzialu(int AZaklad, int APacjent, const QString& APlec, bool& AObslugaLozek);
     // The stay's rows on the ward, the set a new ward-book number of the ward skips.
     void RuchOddzialowyOtworz(int APobyt, int AZaklad);
 

@@ -43,6 +43,12 @@ int TdmRuchSzpitalny::WolneLozka(int AZaklad, int APacjent, const QString& APlec
     return lozka - zlecenia;
 }
 
+int TdmRuchSzpitalny::WolneLozkaOddzialu(int AZaklad, int APacjent, const QString& APlec,
+                                         bool& AObslugaLozek) {
+    AObslugaLozek = OddzialZLozkami(AZaklad);
+    return AObslugaLozek ? WolneLozka(AZaklad, APacjent, APlec) : 0;
+}
+
 void TdmRuchSzpitalny::RuchOddzialowyOtworz(int APobyt, int AZaklad) {
     m_ruch->Close();
     m_ruch->QuickExecSQL({QStringLiteral("SELECT * FROM RuchOddzialowy"),

@@ -1,4 +1,5 @@
 #include "hospital/stay/oSzpitala.h"
+#include "hospital/stay/SzpitalZapytania.h"
 
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -28,6 +29,8 @@
 
 #include <QScopeGuard>
 
+using hospital::Policz;
+
 namespace {
 
 KvnField& Pole(const KvnDataSet& d, const char* name) {
@@ -46,15 +49,6 @@ QString GrupaUzytkownika() {
 int Uzytkownik() {
     const TKvnProgram* program = TKvnProgram::Current();
     return program ? program->UserKey : 0;
-}
-
-int Policz(const QStringList& sql, const QVariantList& params) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    if (!db.IsRecord(*query, sql, params))
-        return 0;
-    const QVariant value = query->FieldData(0);
-    return value.isNull() ? 0 : value.toInt();
 }
 
 // The book year must be the year of the admission moved back by the hospital-day boundary; a

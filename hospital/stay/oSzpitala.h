@@ -86,6 +86,17 @@ public:
     void ZapiszPobytWrotnii(bool AAutomat);
     void UsunPobytWrotnii();
     void EWUS_WWrotniu();
+    // Takes back the admission room's decision on the current stay inside the caller's
+    // transaction; the stay is of kind 'I' again. A ward admission loses its book number, its
+    // movement, its ward row (the bed is freed), the ward's first examination and the admission
+    // order of the unit AZaklad; a waiting-list decision its order still pending; a refusal its
+    // number, codes, reason and date.
+    void WycofanieDecyzjiWrotnii(int AZaklad);
+    // The refused stay cancelled, with its orders, records and services of the unit, inside the
+    // caller's transaction.
+    void AnulowaniePobytuWrotnii(int AZaklad);
+    // The waiting-list orders the stay has already executed.
+    static int KolejkiPobytuWrotnii(int APacjent, int APobyt);
     void UtworzProcedureWrotnii(int AProc, int AIlosc);
     void ZapiszProcedureWrotnii();
     void ZlecenieZWrotnii(const KvnDataSet& APobyt, KvnDataSet& AZlec);

@@ -15,6 +15,7 @@
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/SzpitalZapytania.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
@@ -27,6 +28,9 @@
 #include <QScopeGuard>
 #include <cmath>
 #include <optional>
+
+using hospital::Policz;
+using hospital::Wykonaj;
 
 namespace {
 
@@ -651,4 +655,90 @@ void TobjSzpitala::PrzedZapisemPodstawyPobytu(KvnDataSet& ADataSet, const QStrin
             Pole(ADataSet, "TYPWIZYTY").SetAsString(typ);
     }
     UporzadkujDokumentUbezpieczenia(ADataSet);
+}
+
+// --- Decisions taken back ---------------------------------------------------------------------
+
+void TobjSzpitala::WycofanieDecyzjiWrotnii(int AZaklad) {
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    if (!MaWiersz(&pobyt))
+        return;
+    const QString rodzaj = Tekst(pobyt, "RODZAJ");
+    const int klucz = Liczba(pobyt, "KLUCZ");
+    if (rodzaj == u"S") {
+        TdmRuchSzpitalny& r = *dmRuchSzpitalny();
+        // The ward's first examination goes with its ward row: a later admission would find two.
+        if (KvnDataSet& ruch = *r.RuchOddzialowy(); MaWiersz(&ruch)) {
+            const int badanie =
+                Policz({QStringLiteral(
+                            "SELECT klucz FROM Historia WHERE pobyt = :pob AND zaklad = :zak AND wizyta = 1"),
+                        QStringLiteral("  AND typ = 'B' AND rodzaj = 'B' AND procedura IS NULL")},
+                       {klucz, Liczba(ruch, "ZAKLAD")});
+            if (badanie > 0) {
+                TdmHistoria h;
+                h.objDaneWizyty = this;
+                h.HistoriaOtworz(badanie);
+                if (MaWiersz(h.Historia()))
+                    h.HistoriaUsun();
+            }
+            r.RuchOddzialowyUsun();
+        }
+        if (MaWiersz(r.NumeryRuchuSzpitalnego()))
+            r.NumeryRuchuSzpitalnegoUsun();
+        if (MaWiersz(r.DaneRuchuSzpitalnego()))
+            r.DaneRuchuSzpitalnegoUsun();
+        DoEdycji(pobyt);
+        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        dmPobyty()->PobytyZapisz();
+        Wykonaj({QStringLiteral("DELETE FROM Zlecenia WHERE pobyt = :pob AND rodzaj = 'J' AND typ = 'I' AND "
+                                "zlc_zaklad = :zak")},
+                {klucz, AZaklad});
+    } else if (rodzaj == u"D") {
+        DoEdycji(pobyt);
+        if (TKvnMemoRecordDataSet* memo = dmPobyty()->PobytyMemo(); memo && memo->Active()) {
+            DoEdycji(*memo);
+            if (KvnField* powod = memo->FindField(QStringLiteral("PowodOdmowy")))
+                powod->Clear();
+        }
+        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        for (const char* pole : {"ZGL_NUMER", "KODSWIADCZMZ", "ODM_DATA"})
+            Pole(pobyt, pole).Clear();
+        dmPobyty()->PobytyZapisz();
+    } else if (rodzaj == u"O") {
+        DoEdycji(pobyt);
+        Pole(pobyt, "RODZAJ").SetAsString(QStringLiteral("I"));
+        for (const char* pole : {"ZGL_NUMER", "KODSWIADCZMZ", "KODSWIADCZMZ3"})
+            Pole(pobyt, pole).Clear();
+        dmPobyty()->PobytyZapisz();
+        if (TdmZlecenia* biezace = dmZlecenieBiezace()) {
+            TKvnClientDataSet& z = *biezace->Zlecenia();
+            Otworz(z,
+                   {QStringLiteral("SELECT * FROM Zlecenia WHERE pobyt = :pob AND typ = 'C' AND stan = 'D'")},
+                   {klucz});
+            if (MaWiersz(&z))
+                biezace->ZleceniaUsun();
+            z.Close();
+        }
+    }
+}
+
+void TobjSzpitala::AnulowaniePobytuWrotnii(int AZaklad) {
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    if (!MaWiersz(&pobyt))
+        return;
+    const int klucz = Liczba(pobyt, "KLUCZ");
+    DoEdycji(pobyt);
+    Pole(pobyt, "ANULOWANO").SetAsString(QStringLiteral("T"));
+    dmPobyty()->PobytyZapisz();
+    for (const char* tabela : {"zlecenia", "historia", "swiadczenia_pacjenta"})
+        Wykonaj({QStringLiteral("UPDATE ") + QString::fromLatin1(tabela) +
+                 QStringLiteral(" SET anulowano = 'T' WHERE pobyt = :pobyt AND zaklad = :zaklad")},
+                {klucz, AZaklad});
+}
+
+int TobjSzpitala::KolejkiPobytuWrotnii(int APacjent, int APobyt) {
+    return Policz(
+        {QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE pacjent = :pac AND typ = 'C' AND PodTyp <> 1"),
+         QStringLiteral("  AND stan = 'W' AND InnyKlucz = :pob")},
+        {APacjent, APobyt});
 }

@@ -212,11 +212,8 @@ void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
     Pole(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
-    FWolneLozka = 0;
-    FObslugaLozek = TdmRuchSzpitalny::OddzialZLozkami(AZaklad);
-    if (FObslugaLozek)
-        FWolneLozka = TdmRuchSzpitalny::WolneLozka(
-            AZaklad, FPacjent, Pole(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC").AsString());
+    FWolneLozka = TdmRuchSzpitalny::WolneLozkaOddzialu(
+        AZaklad, FPacjent, Pole(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC").AsString(), FObslugaLozek);
     eWolneLozka->setText(QString::number(FWolneLozka));
     lblWolneLozka->setVisible(FObslugaLozek);
     eWolneLozka->setVisible(FObslugaLozek);

@@ -26,6 +26,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/KvnMemoPages.h"
 #include "ui/memo/MemoEditUnit.h"
 
 #include <QApplication>
@@ -395,15 +396,7 @@ void TfrmOddzial::BudujAkcjeKarty() {
     srcBadanieMemo = new KvnDataSource(this);
     const auto edytor = [this](TKvnMemoRecordDataSet*& memo, TKvnMemoEditObject*& edytor,
                                KvnDataSource* zrodlo, KvnDataSource* memoZrodlo, const QString& nazwa) {
-        memo = new TKvnMemoRecordDataSet(this);
-        memo->setObjectName(nazwa + QStringLiteral("MemoDataSet"));
-        memo->SetDataSource(zrodlo);
-        memo->SetDataField(QStringLiteral("DANE"));
-        edytor = new TKvnMemoEditObject(this);
-        edytor->setObjectName(QStringLiteral("MemoEdit") + nazwa);
-        edytor->SetPageControl(PageControl);
-        edytor->SetKvnMemoRecordDataSet(memo);
-        edytor->SetMemoDataSource(memoZrodlo);
+        edytor = EdytorStronMemo(this, PageControl, zrodlo, memoZrodlo, nazwa, memo);
         edytor->SetPopupMenu(frmPopupMenu);
         TKvnMemoEditObject* e = edytor;
         edytor->OnOdczytZestawu = [this, e](QObject*) {

@@ -1,7 +1,7 @@
 #include "programs/KvnProgramMain.h"
-#include "programs/frmWrotnia.h"
+#include "programs/prgWrotnia.h"
 
 int main(int argc, char** argv) {
     return KvnProgramMain(
-        argc, argv, [](const QStringList& arguments) { return std::make_unique<TfrmWrotnia>(arguments); });
+        argc, argv, [](const QStringList& arguments) { return std::make_unique<TprgWrotnia>(arguments); });
 }

@@ -1,7 +1,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
+#include "programs/prgWrotnia.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -51,8 +51,8 @@ TEST_F(KartotekiTest, PatientsOpenFromTheRegistersMenuOfTheWardAndTheAdmissionRo
     } programy[] = {
         {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); },
          [](TkvnProg& p) { return static_cast<TprgOddzial&>(p).frmPacjenci.data(); }, false},
-        {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); },
-         [](TkvnProg& p) { return static_cast<TfrmWrotnia&>(p).frmPacjenci.data(); }, true},
+        {"Wrotnia", [](const QStringList& a) { return std::make_unique<TprgWrotnia>(a); },
+         [](TkvnProg& p) { return static_cast<TprgWrotnia&>(p).frmPacjenci.data(); }, true},
     };
     for (const auto& p : programy) {
         SCOPED_TRACE(p.nazwa);

@@ -5,8 +5,8 @@
 #include "programs/ProjectVersion.h"
 #include "programs/frmDoravizi.h"
 #include "programs/frmRiririvozedu.h"
-#include "programs/frmWrotnia.h"
 #include "programs/prgOddzial.h"
+#include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/fPacjenci.h"
 #include "testsupport/ShownTexts.h"
@@ -32,7 +32,7 @@ const struct {
     MakeWindow utworz;
 } kProgramy[] = {
     {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); }},
-    {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); }},
+    {"Wrotnia", [](const QStringList& a) { return std::make_unique<TprgWrotnia>(a); }},
     {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); }},
     {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); }},
 };
@@ -95,7 +95,7 @@ TEST_F(OknaGlowneTest, TheOtherProgramsShowWholeCaptions) {
             continue; // its docked forms need a ward and a stay: prgOddzialTest walks them
         SCOPED_TRACE(p.nazwa);
         TkvnProg& w = Zalogowany(p.utworz);
-        if (auto* wrotnia = dynamic_cast<TfrmWrotnia*>(&w)) {
+        if (auto* wrotnia = dynamic_cast<TprgWrotnia*>(&w)) {
             wrotnia->actPacjenciExecute();
             ASSERT_TRUE(wrotnia->frmPacjenci);
             wrotnia->frmPacjenci->resize(1366, 700);

@@ -11,6 +11,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgOddzial.h"
+#include "programs/tests/BazaDemo.h"
 #include "registers/persons/fOsoby.h"
 #include "registers/units/fZaklady.h"
 #include "reports/export/RptPdfExport.h"
@@ -55,26 +56,14 @@ template <class F> F* Otwarte() {
 // demo users log in through the login dialog and work the windows by their captions and actions.
 class RodurozDemoRoadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const QString binary = qEnvironmentVariable("KVN_BINARY_DIR");
-        if (binary.isEmpty())
-            return;
-        folder = std::make_unique<QTemporaryDir>();
-        base = folder->filePath(QStringLiteral("demo.fdb"));
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(binary + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
-        tool.waitForFinished(240000);
-        created = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-        output = QString::fromUtf8(tool.readAll());
-    }
+    static void SetUpTestSuite() { demo.Utworz(); }
 
-    static void TearDownTestSuite() { folder.reset(); }
+    static void TearDownTestSuite() { demo.folder.reset(); }
 
     void SetUp() override {
-        if (!folder)
+        if (!demo.folder)
             GTEST_SKIP() << "KVN_BINARY_DIR is not set";
-        ASSERT_TRUE(created) << output.toStdString();
+        ASSERT_TRUE(demo.created) << demo.output.toStdString();
     }
 
     void TearDown() override {
@@ -94,11 +83,12 @@ protected:
         module = std::make_unique<TdmDataBase>();
         TdmDataBase::SetGlobal(module.get());
         module->BindProgram(*program);
-        const QString ustawienia = folder->filePath(QStringLiteral("system.ini"));
+        const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
         QFile plik(ustawienia);
         EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        plik.write(
-            QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n").arg(base).toUtf8());
+        plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
+                       .arg(demo.base)
+                       .toUtf8());
         plik.close();
         okno = std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), ustawienia});
         okno->Handlers().OnLoginDialog = [uzytkownik](TKvnLoginData& dane) {
@@ -209,7 +199,7 @@ protected:
     QVariant Wartosc(const QString& sql) {
         FbConnection polaczenie;
         FbConnectOptions opcje;
-        opcje.database = base;
+        opcje.database = demo.base;
         opcje.user = QStringLiteral("SYSDBA");
         polaczenie.Open(opcje);
         FbStatement zapytanie(polaczenie, sql);
@@ -217,10 +207,7 @@ protected:
         return zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
     }
 
-    static inline std::unique_ptr<QTemporaryDir> folder;
-    static inline QString base;
-    static inline bool created = false;
-    static inline QString output;
+    static inline BazaDemo demo;
     KvnInteractionScope interakcja;
     std::unique_ptr<TKvnProgram> program;
     std::unique_ptr<TdmDataBase> module;
@@ -356,7 +343,7 @@ TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrint
     ASSERT_NO_FATAL_FAILURE(Wykonaj(*wydruki, wydruki->actPreview));
     ASSERT_TRUE(wydruki->kvnPreviewForm());
     EXPECT_GE(wydruki->kvnPreviewForm()->Preview()->PageCount(), 1);
-    const QString plik = folder->filePath(QStringLiteral("karta.pdf"));
+    const QString plik = demo.folder->filePath(QStringLiteral("karta.pdf"));
     RptPdfExport pdf;
     pdf.FileName = plik;
     pdf.ShowDialog = false;

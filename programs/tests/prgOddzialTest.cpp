@@ -25,7 +25,7 @@
 #include "platform/os/KvnClock.h"
 #include "programs/frmDoravizi.h"
 #include "programs/frmRiririvozedu.h"
-#include "programs/frmWrotnia.h"
+#include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
@@ -558,9 +558,9 @@ TEST_F(prgOddzialTest, EveryMainWindowFitsTheWorkstationScreen) {
     } programy[] = {
         {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); },
          [](TkvnProg& p) -> QWidget* { return static_cast<TprgOddzial&>(p).FOddzial.data(); }},
-        {"Wrotnia", [](const QStringList& a) { return std::make_unique<TfrmWrotnia>(a); },
+        {"Wrotnia", [](const QStringList& a) { return std::make_unique<TprgWrotnia>(a); },
          [](TkvnProg& p) -> QWidget* {
-             auto& wrotnia = static_cast<TfrmWrotnia&>(p);
+             auto& wrotnia = static_cast<TprgWrotnia&>(p);
              wrotnia.actPacjenciExecute();
              return wrotnia.frmPacjenci.data();
          }},

@@ -10,6 +10,7 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "platform/firebird/FbCounters.h"
+#include "testsupport/StepError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -99,16 +100,7 @@ protected:
         Ruch().FieldByName(QStringLiteral("WYP_SWIADCZ")).SetAsString(kod);
     }
 
-    QString Blad(const std::function<void()>& krok) {
-        try {
-            krok();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        } catch (const EKvnAbort&) {
-            return QStringLiteral("(abort)");
-        }
-        return {};
-    }
+    static QString Blad(const std::function<void()>& krok) { return StepError(krok); }
 
     int Liczba(const QString& sql, const QVariantList& params = {}) { return Select(sql, params).toInt(); }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/forms/tmpKvnSeekForm.h"
+
+#include <QDate>
+#include <memory>
+
+class TKvnDate;
+class TKvnOpenDataObject;
+class TdmZlecenia;
+
+// "Zlecenia z gabinetu lekarskiego": the orders that doctors' offices sent to the admission room
+// for a day. Arguments: 0 the admission-room unit, 1 the serial day number of the working date.
+// Orders of a day after the server's today are shown but cannot be taken. The pick goes to the
+// caller's OnSetResult.
+class TskZleceniaIzby : public TkvnSeekForm {
+    Q_OBJECT
+
+public:
+    explicit TskZleceniaIzby(QWidget* parent = nullptr);
+    ~TskZleceniaIzby() override;
+
+    void Install() override;
+    void OpenData(bool ARefresh) override;
+    void KvnTestForm() override;
+
+    TdmZlecenia* dmZlecenia() const { return m_dm.get(); }
+    TKvnOpenDataObject* OpenDataObject() const { return m_openDataObject.get(); }
+
+    TKvnDate* dNaKiedy = nullptr;
+
+private:
+    std::unique_ptr<TdmZlecenia> m_dm;
+    std::unique_ptr<TKvnOpenDataObject> m_openDataObject;
+    // The server's day when the window was made.
+    QDate m_dzis;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QObject;
+class QWidget;
+class TKvnProgram;
+class TdmRecepty;
+class TkvnForm;
+class TobjSzpitala;
+
+// What the main windows of the ward and the admission room share around their hospital-stay
+// object: the "EDYCJA" label, the status bar of three panels, the rights of the patient windows,
+// the e-WUŚ states, the prescriptions module of the session and the texts of the stay's state.
+
+// The program's identifier and name, with the project's program and database versions.
+void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa);
+// The caption of the unit's item of a unit menu, empty when the menu has none.
+QString NazwaZakladuMenu(const QMenu& AMenu, int AZaklad);
+// The menu's one item, nullptr when it holds none or several.
+QAction* JedynaPozycja(const QMenu& AMenu);
+// The red "EDYCJA" label of the menu column, hidden; a click on it reaches AFilter.
+QLabel* EtykietaEdycji(QWidget* AParent, QObject* AFilter);
+// The status bar's three panels (widths 400, 300, 400).
+void PanelePaskaStanu(QMainWindow& AOkno, QLabel* (&APanele)[3]);
+// The user states of the patient windows (PACJENCISEEK, PACJENCIEDIT, PACJENCINEW, PACJENCI) and
+// of the patient's settlement (ROZLICZANIE).
+void PrawaPacjentow(TkvnForm& AForm);
+// The user states PRAWODOEWUS and USEREWUS from the user's e-WUŚ data.
+void PrawaEWUS(TkvnForm& AForm);
+// The hospital-stay object of the logged-in user: installation type and state, the user's
+// connection, the examination module (its dataset marked as the examination), the stays' visit
+// type.
+std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, const QString& AStan);
+// The prescriptions module of the session over the stay object's patients and stays, registered in
+// it as "dmRecepty".
+std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// "Podpisano …" with the change after signing, empty without signatures.
+QString OpisPodpisow(TobjSzpitala& AObj);
+// "Status NFZ : …", empty without a status.
+QString OpisStatusuNFZ(TobjSzpitala& AObj);

@@ -1,0 +1,146 @@
+#include "admission/fWrotnia.h"
+#include "admission/gNaOddzial.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "programs/prgWrotnia.h"
+#include "programs/tests/BazaDemo.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The admission-room program over a fresh demo database made by the tool, as README's road
+// starts it: the demo doctor logs in, finds a patient by PESEL, opens a visit and admits her to
+// the internal ward.
+class WrotniaDemoRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo.Utworz(); }
+
+    static void TearDownTestSuite() { demo.folder.reset(); }
+
+    void SetUp() override {
+        if (!demo.folder)
+            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
+        ASSERT_TRUE(demo.created) << demo.output.toStdString();
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        TdmDataBase::SetGlobal(module.get());
+        module->BindProgram(*program);
+    }
+
+    void TearDown() override {
+        if (okno && okno->IsConnected())
+            okno->actLogoutExecute();
+        okno.reset();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    QVariant Wartosc(const QString& sql) {
+        FbConnection connection;
+        FbConnectOptions options;
+        options.database = demo.base;
+        options.user = QStringLiteral("SYSDBA");
+        connection.Open(options);
+        FbStatement s(connection, sql);
+        s.Execute();
+        const QVariant v = s.Fetch() ? s.Value(0) : QVariant();
+        s.Close();
+        return v;
+    }
+
+    static inline BazaDemo demo;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<TprgWrotnia> okno;
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
+    const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
+    QFile plik(ustawienia);
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plik.write(
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=TWISNIEWSKI\n").arg(demo.base).toUtf8());
+    plik.close();
+    okno = std::make_unique<TprgWrotnia>(QStringList{QStringLiteral("Wrotnia"), ustawienia});
+    TprgWrotnia& w = *okno;
+    w.Handlers().OnLoginDialog = [](TKvnLoginData& dane) {
+        dane.User = QStringLiteral("TWISNIEWSKI");
+        dane.Password = QStringLiteral("demo");
+        return true;
+    };
+    w.actLoginExecute();
+    ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    ASSERT_EQ(w.Izba(), 102) << "the demo's one admission room is chosen at once";
+    ASSERT_TRUE(w.FWrotnia);
+    EXPECT_EQ(w.btnOsobaPrzyjmujaca->text(), QStringLiteral("Wiśniewski Tomasz")) << "the doctor admits";
+
+    // Maria Łukasik by her PESEL and Enter.
+    w.Pesel->setText(QStringLiteral("61070230742"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Pesel, &enter);
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 102) << interakcja.Script().Messages().join(u'\n').toStdString();
+
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
+    w.actUtworzWizyte->Execute();
+    TfrmWrotnia& wizyta = *w.FWrotnia;
+    wizyta.ActionList()->UpdateFormState(true, true);
+    if (wizyta.actZapisz->isEnabled())
+        wizyta.actZapisz->Execute();
+    const int pobyt = w.objSzpitala()->Pobyt();
+    ASSERT_GT(pobyt, 0);
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
+        u"I");
+
+    // "Na oddział": the internal ward from the dialog's menu.
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
+    KvnModalScope modal;
+    modal.Next([](QWidget& okienko) {
+        auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
+        for (QAction* a : d.mnOddzialy->actions())
+            if (a->data().toInt() == 103)
+                a->trigger();
+        d.acnZapisz->Execute();
+        return d.result() == QDialog::Accepted;
+    });
+    wizyta.actNaOddzial->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
+        u"S");
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = %1 AND ZAKLAD = 103 AND "
+                               "STAN = 'O'")
+                    .arg(pobyt))
+            .toInt(),
+        1);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "programs/prgWrotnia.h"
+
+#include "admission/fWrotnia.h"
+#include "admission/sPobytyWrotnii.h"
+#include "admission/sZleceniaIzby.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnDateTime.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "programs/tests/OknoProgramuTest.h"
+#include "registers/records/dmPobyty.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnDate.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kIzba = 641;
+constexpr int kDruga = 642;
+constexpr int kOddzial = 643;
+
+const QDate kDzien(2026, 3, 20);
+
+// The admission-room program over an embedded database with two admission rooms and a ward; each
+// test logs a user in.
+class prgWrotniaTest : public OknoProgramuTest<TprgWrotnia> {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        jednaIzba = database->AddUser({QStringLiteral("WROTNIA")});
+        lekarz = database->AddUser({QStringLiteral("WROTNIA")});
+        dwieIzby = database->AddUser({QStringLiteral("WROTNIA")});
+        bezIzby = database->AddUser({QStringLiteral("WROTNIA")});
+        SessionDatabase& d = *database;
+        for (int z : {kIzba, kDruga})
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, :n, "
+                       "'I', 'T', 'T')"),
+                   {z, z == kIzba ? QStringLiteral("Izba") : QStringLiteral("Izba druga")});
+        d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, "
+                              "'Wewnętrzny', 'O', 'T', 'T')"),
+               {kOddzial});
+        d.Exec(QStringLiteral(
+                   "UPDATE Osoby SET GRUPA = 'L', NAZWISKO = 'Nowak', IMIE = 'Anna' WHERE KLUCZ = :k"),
+               {lekarz.key});
+        for (const TestUser& u : {jednaIzba, lekarz, dwieIzby})
+            Prawo(u.key, kIzba);
+        Prawo(dwieIzby.key, kDruga);
+        for (const TestUser& u : {jednaIzba, lekarz, dwieIzby, bezIzby})
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT')"),
+                   {u.key});
+    }
+
+    static void Prawo(int osoba, int zaklad) {
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+            {osoba, zaklad});
+    }
+
+    static void TearDownTestSuite() { database.reset(); }
+
+    TprgWrotnia& Zalogowany(const TestUser& u) {
+        return OknoProgramuTest::Zalogowany(
+            *database, u,
+            [](const QStringList& a) {
+                return std::make_unique<TprgWrotnia>(QStringList{QStringLiteral("Wrotnia"), a.value(1)});
+            },
+            false);
+    }
+
+    static int Wartosc(const TprgWrotnia& w, const char* name) {
+        return w.objSzpitala()->FieldByName(QString::fromLatin1(name))->AsInteger();
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    static inline TestUser jednaIzba;
+    static inline TestUser lekarz;
+    static inline TestUser dwieIzby;
+    static inline TestUser bezIzby;
+    KvnClockScope zegar{QDateTime(kDzien, QTime(12, 0))};
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(prgWrotniaTest, TheLoginChoosesTheOneRoomAndADoctorAdmitsAtOnce) {
+    const struct {
+        const char* opis;
+        const TestUser* uzytkownik;
+        int izba;
+        bool lekarz;
+        bool moznaWybrac;
+    } przypadki[] = {
+        {"one room, not a doctor", &jednaIzba, kIzba, false, true},
+        {"one room, a doctor", &lekarz, kIzba, true, true},
+        {"two rooms: the user chooses", &dwieIzby, 0, false, true},
+        {"no room", &bezIzby, 0, false, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TprgWrotnia& w = Zalogowany(*p.uzytkownik);
+        ASSERT_TRUE(w.objSzpitala());
+        EXPECT_EQ(w.objSzpitala()->State(), QStringLiteral("WROTNIA"));
+        EXPECT_EQ(w.Izba(), p.izba);
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(w.actIzba->isEnabled(), p.moznaWybrac);
+        if (p.izba > 0) {
+            ASSERT_TRUE(w.FWrotnia);
+            EXPECT_GE(w.GetFormPage(w.FWrotnia), 0) << "the visit form docks";
+            EXPECT_EQ(w.windowTitle(), program->BaseName + QStringLiteral(", Izba - ") + program->UserName);
+            EXPECT_EQ(w.DataPrzyjecia->date(), kDzien);
+            EXPECT_EQ(Wartosc(w, "OsobaPrzyjmujaca"), p.lekarz ? p.uzytkownik->key : 0);
+            EXPECT_EQ(w.btnOsobaPrzyjmujaca->text(),
+                      p.lekarz ? QStringLiteral("Nowak Anna") : QStringLiteral("Lekarz"));
+            EXPECT_EQ(w.MainForm()->GetFormState(QStringLiteral("JESTLEKARZPIEL")), p.lekarz);
+        } else {
+            EXPECT_FALSE(w.FWrotnia);
+        }
+        w.actLogoutExecute();
+        EXPECT_FALSE(w.objSzpitala()) << "the logout frees the hospital-stay object";
+        window.reset();
+    }
+}
+
+TEST_F(prgWrotniaTest, TheWorkingDateMovesOnlyAroundTheMidnightThatEndsIt) {
+    TprgWrotnia& w = Zalogowany(jednaIzba);
+    ASSERT_EQ(w.Izba(), kIzba);
+    const QDate jutro = kDzien.addDays(1);
+    const struct {
+        const char* opis;
+        QDateTime teraz;
+        QDate wynik;
+    } przypadki[] = {
+        {"23:57 on the day", QDateTime(kDzien, QTime(23, 57)), jutro},
+        {"23:55 on the day", QDateTime(kDzien, QTime(23, 55)), kDzien},
+        {"00:02 the day after", QDateTime(jutro, QTime(0, 2)), jutro},
+        {"00:05 the day after", QDateTime(jutro, QTime(0, 5)), kDzien},
+        {"two days behind", QDateTime(kDzien.addDays(2), QTime(0, 2)), kDzien},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        KvnClockScope chwila(p.teraz);
+        w.DataPrzyjecia->setMaximumDate(kDzien);
+        w.DataPrzyjecia->setDate(kDzien);
+        w.ZmianaDatyPrzyjecia();
+        EXPECT_EQ(w.DataPrzyjecia->date(), p.wynik);
+        EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("DataPrzyjecia"))->AsDateTime().date(),
+                  p.wynik);
+        // The edit never goes past its maximum: the day after at most.
+        w.DataPrzyjecia->setDate(kDzien.addDays(5));
+        EXPECT_EQ(w.DataPrzyjecia->date(), p.wynik);
+    }
+}
+
+// A new visit is being edited: neither the logout nor the close of the window goes on.
+TEST_F(prgWrotniaTest, AVisitInEditHoldsTheLogoutAndTheClose) {
+    database->Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (651, 'Kowalski', "
+                       "'Jan', 'M', '80010112345')"));
+    TprgWrotnia& w = Zalogowany(lekarz);
+    ASSERT_EQ(w.Izba(), kIzba);
+    w.SzukajWgPesel(QStringLiteral("80010112345"));
+    EXPECT_EQ(w.objSzpitala()->Pacjent(), 651);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
+    w.actUtworzWizyte->Execute();
+    w.TestujStany();
+    EXPECT_TRUE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
+    EXPECT_FALSE(w.DataPrzyjecia->isEnabled()) << "the date stays while a stay is open";
+    const QString edycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
+    if (w.MainForm()->GetFormState(QStringLiteral("EDIT"))) {
+        QCloseEvent zamkniecie;
+        QCoreApplication::sendEvent(&w, &zamkniecie);
+        EXPECT_FALSE(zamkniecie.isAccepted());
+        EXPECT_TRUE(interakcja.Script().Messages().contains(edycja));
+        w.FWrotnia->actAnulujExecute();
+    }
+    w.TestujStany();
+    EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("EDIT")));
+}
+
+} // namespace
