@@ -33,6 +33,7 @@
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -228,8 +229,12 @@ void TprgWrotnia::BudujAkcje() {
     actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
                          QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
     actListaoczekujacych = ukryta(QStringLiteral("Lista oczekujących do szpitala"), izba);
-    // A stand-in until the person-certificate dialog (signing/) comes.
-    actCertyfikat = ukryta(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"));
+    actCertyfikat =
+        akcja(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"), nullptr);
+    actCertyfikat->OnExecute = [this](QObject*) {
+        QPointer<TdlgCertOsoby> dialog;
+        ExecuteDialog(dialog, {KvnProgram().UserKey});
+    };
     // "Drukowanie": the patients report (admission/) and the hospital queues (waitinglists/).
     actPacjenciWrotnii =
         ukryta(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"));

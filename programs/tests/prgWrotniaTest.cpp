@@ -15,13 +15,17 @@
 #include "platform/os/KvnClock.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/records/dmPobyty.h"
+#include "signing/gCertOsoby.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnDate.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -191,6 +195,25 @@ TEST_F(prgWrotniaTest, AVisitInEditHoldsTheLogoutAndTheClose) {
     }
     w.TestujStany();
     EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("EDIT")));
+}
+
+TEST_F(prgWrotniaTest, TheCertificateActionOpensThePersonsCertificateDialogForTheUser) {
+    TprgWrotnia& w = Zalogowany(jednaIzba);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actCertyfikat->isVisible());
+    ASSERT_TRUE(w.actCertyfikat->isEnabled());
+    bool wMenu = false;
+    for (QMenu* menu : w.menuBar()->findChildren<QMenu*>())
+        wMenu = wMenu || menu->actions().contains(w.actCertyfikat);
+    EXPECT_TRUE(wMenu);
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgCertOsoby&>(okno);
+        EXPECT_EQ(d.ArgsAsInteger(0), jednaIzba.key);
+        return false;
+    });
+    w.actCertyfikat->trigger();
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 } // namespace
