@@ -210,7 +210,8 @@ TEST_F(ProgramProcessTest, NoProgramLoadsTheLibrariesOfLaterWorkAtItsStart) {
         ASSERT_TRUE(process.waitForFinished(60000));
         const QString loaded = QString::fromUtf8(process.readAllStandardOutput());
         ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so"))) << loaded.toStdString();
-        for (const char* later : {"libcrypto.so", "libssl.so", "libxlsxwriter.so"})
+        for (const char* later :
+             {"libcrypto.so", "libssl.so", "libxlsxwriter.so", "libzip.so", "libxslt.so", "libzint.so"})
             EXPECT_FALSE(loaded.contains(QString::fromLatin1(later))) << later;
     }
 }
