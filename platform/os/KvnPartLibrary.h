@@ -64,3 +64,15 @@ public:
 private:
     static void* Symbol(QLibrary& library, const char* name, QString& missing);
 };
+
+// A table of a library's functions is written once, as a list macro LIST(F) naming each function
+// F(name): KVN_LIBRARY_FUNCTION declares its member under the library's own name and type, and
+// KVN_LIBRARY_API defines the table's Api(), which opens `file` at its first call and finds them.
+#define KVN_LIBRARY_FUNCTION(name) decltype(&::name) name = nullptr;
+#define KVN_LIBRARY_FIND(name) KvnPartLibrary::Find(library, #name, api.name, missing);
+#define KVN_LIBRARY_API(Table, file, what, LIST)                                                             \
+    const Table& Table::Api() {                                                                              \
+        return KvnPartLibrary::Functions<Table>(                                                             \
+            QStringLiteral(file), QStringLiteral(what),                                                      \
+            [](QLibrary& library, Table& api, QString& missing) { LIST(KVN_LIBRARY_FIND) });                 \
+    }

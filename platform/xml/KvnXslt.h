@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/KvnPartLibrary.h"
+
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -7,22 +9,27 @@
 
 // libxslt opened by name (libxslt.so.1) at the first stylesheet applied, so that a program's start
 // binds none of its symbols (nor those of libgcrypt under it). The functions the transformation
-// calls, under the library's own names.
+// calls.
+// clang-format off
+#define KVN_XSLT_FUNCTIONS(F) \
+    F(xsltNewSecurityPrefs) \
+    F(xsltFreeSecurityPrefs) \
+    F(xsltSetSecurityPrefs) \
+    F(xsltSecurityForbid) \
+    F(xsltGetDefaultSecurityPrefs) \
+    F(xsltSetDefaultSecurityPrefs) \
+    F(xsltSetCtxtSecurityPrefs) \
+    F(xsltSetGenericErrorFunc) \
+    F(xsltParseStylesheetDoc) \
+    F(xsltFreeStylesheet) \
+    F(xsltNewTransformContext) \
+    F(xsltFreeTransformContext) \
+    F(xsltApplyStylesheetUser) \
+    F(xsltSaveResultToString)
+// clang-format on
+
 struct KvnXslt {
-    decltype(&::xsltNewSecurityPrefs) xsltNewSecurityPrefs = nullptr;
-    decltype(&::xsltFreeSecurityPrefs) xsltFreeSecurityPrefs = nullptr;
-    decltype(&::xsltSetSecurityPrefs) xsltSetSecurityPrefs = nullptr;
-    decltype(&::xsltSecurityForbid) xsltSecurityForbid = nullptr;
-    decltype(&::xsltGetDefaultSecurityPrefs) xsltGetDefaultSecurityPrefs = nullptr;
-    decltype(&::xsltSetDefaultSecurityPrefs) xsltSetDefaultSecurityPrefs = nullptr;
-    decltype(&::xsltSetCtxtSecurityPrefs) xsltSetCtxtSecurityPrefs = nullptr;
-    decltype(&::xsltSetGenericErrorFunc) xsltSetGenericErrorFunc = nullptr;
-    decltype(&::xsltParseStylesheetDoc) xsltParseStylesheetDoc = nullptr;
-    decltype(&::xsltFreeStylesheet) xsltFreeStylesheet = nullptr;
-    decltype(&::xsltNewTransformContext) xsltNewTransformContext = nullptr;
-    decltype(&::xsltFreeTransformContext) xsltFreeTransformContext = nullptr;
-    decltype(&::xsltApplyStylesheetUser) xsltApplyStylesheetUser = nullptr;
-    decltype(&::xsltSaveResultToString) xsltSaveResultToString = nullptr;
+    KVN_XSLT_FUNCTIONS(KVN_LIBRARY_FUNCTION)
 
     // The library opened once; EKvnError with the Polish reason when it cannot be.
     static const KvnXslt& Api();
