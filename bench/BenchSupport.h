@@ -191,14 +191,18 @@ inline void PrintRatio(const char* what, const Alternated& figure, double aim = 
                     figure.ratio);
 }
 
-// What one more run of `action` costs the server through our layer: statements prepared and
-// transactions started (the client library's own calls are not counted).
+// What one more run of `action` costs the server through our layer: statements prepared,
+// transactions started and, where it made any, attachments (the client library's own calls are not
+// counted).
 inline void PrintCounts(const char* what, const std::function<void()>& action) {
     const FbCounts before = FbCounters::Now();
     action();
     const FbCounts spent = FbCounters::Now() - before;
-    std::printf("%-44s %6lld prepared, %6lld transactions\n", what, static_cast<long long>(spent.prepares),
+    std::printf("%-44s %6lld prepared, %6lld transactions", what, static_cast<long long>(spent.prepares),
                 static_cast<long long>(spent.transactions));
+    if (spent.attachments != 0)
+        std::printf(", %6lld attachments", static_cast<long long>(spent.attachments));
+    std::printf("\n");
 }
 
 // The most memory this process has held so far, in kB (0 where the system does not tell).

@@ -15,17 +15,16 @@
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbStatement.h"
+#include "platform/os/KvnResidentMemory.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <firebird/Interface.h>
 #include <functional>
 #include <malloc.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,14 +38,6 @@ const char* const Columns = "KLUCZ INTEGER NOT NULL PRIMARY KEY, PACJENT INTEGER
                             "NAZWISKO VARCHAR(40), IMIE VARCHAR(30), PESEL VARCHAR(11), DATA DATE, "
                             "ZMIENIANO TIMESTAMP, KWOTA NUMERIC(15,2), UWAGI VARCHAR(100)";
 const char* const Select = "SELECT * FROM BENCH10";
-
-qint64 ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
 
 void Fill(FbConnection& connection) {
     connection.ExecuteImmediate(QStringLiteral("CREATE TABLE BENCH10 (%1)").arg(QLatin1String(Columns)));
@@ -208,11 +199,11 @@ bool Run(FbTestDatabase& database, const char* where, const QString& password) {
     const int apiRows = ObjectApiFetch(bare, &rawBytes);
     TKvnClientDataSet ds;
     ds.SetProvider(provider);
-    const qint64 residentBefore = ResidentBytes();
+    const qint64 residentBefore = KvnResidentMemory::Bytes();
     const qint64 heapBefore = HeapBytes();
     ds.QuickExecSQL({Select});
     const qint64 heapAfter = HeapBytes();
-    const qint64 residentAfter = ResidentBytes();
+    const qint64 residentAfter = KvnResidentMemory::Bytes();
     std::printf("rows: %d (object API %d), columns: %d\n", ds.RecordCount(), apiRows, ds.FieldCount());
     PrintMemory("memory, allocated for the rows:", heapAfter - heapBefore, rawBytes);
     PrintMemory("memory, resident growth:", residentAfter - residentBefore, rawBytes);

@@ -7,13 +7,12 @@
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnRowLoader.h"
 #include "platform/os/KvnClock.h"
+#include "platform/os/KvnResidentMemory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QVariant>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,14 +67,6 @@ protected:
     }
 };
 
-qint64 ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
 // Milliseconds of one run, or of `repeat` runs averaged.
 double Measure(const std::function<void()>& action, int repeat = 1) {
     const qint64 start = KvnClock::Instance().TickCount();
@@ -91,9 +82,9 @@ int main(int argc, char** argv) {
     KvnFormatSettings::SetCurrent(KvnFormatSettings(QLocale(QLocale::Polish, QLocale::Poland)));
 
     BenchDataSet ds;
-    const qint64 before = ResidentBytes();
+    const qint64 before = KvnResidentMemory::Bytes();
     const double openMs = Measure([&] { ds.Open(); });
-    const qint64 after = ResidentBytes();
+    const qint64 after = KvnResidentMemory::Bytes();
     std::printf("rows: %d, columns: 10\n", ds.RecordCount());
     std::printf("open (bulk load):              %8.1f ms  (%.2f us per row)\n", openMs, openMs * 1000 / Rows);
     std::printf("memory, engine's count:        %8.1f bytes per row\n", double(ds.MemoryBytes()) / Rows);

@@ -9,25 +9,17 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncDictionaries.h"
-#include "platform/firebird/FbCounters.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/shell/KvnLoginData.h"
 #include "ui/shell/KvnProgLogin.h"
 
 #include <QApplication>
-#include <cstdio>
 
 namespace {
 
 const QString kProgram = QStringLiteral("ODDZIAL");
 // The demo's administrator: his role is taken at connect, as on the installations measured.
 const QString kUser = QStringLiteral("ADMINISTRATOR");
-
-void PrintCounts(const char* what, const FbCounts& counts) {
-    std::printf("%-44s attachments %lld, prepares %lld, transactions %lld\n", what,
-                static_cast<long long>(counts.attachments), static_cast<long long>(counts.prepares),
-                static_cast<long long>(counts.transactions));
-}
 
 } // namespace
 
@@ -88,9 +80,7 @@ int main(int argc, char** argv) {
 
         // The baseline makes one attachment, one prepare and one transaction by its making; the
         // counts see only our layer's.
-        const FbCounts before = FbCounters::Now();
-        ours();
-        PrintCounts("  jedno logowanie, program:", FbCounters::Now() - before);
+        bench::PrintCounts("  jedno logowanie, program:", ours);
         logout();
         TdmDataBase::SetGlobal(nullptr);
         return 0;

@@ -17,6 +17,8 @@
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/os/KvnOsUser.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kUser = QStringLiteral("U");
@@ -29,6 +31,19 @@ constexpr int kRowWaitMs = 5000;
 
 bool IsTrustedName(const QString& upperName) {
     return upperName == QLatin1String("WINDOWS") || upperName == QLatin1String("WINDOWSADMIN");
+}
+
+// The role each user took at his last login to each database in this program. A role is taken only
+// at connect, so an administrator's login asking for the user role attached twice; the next one
+// asks at once for the role he took before. The role's check still runs on every login: a guess
+// that no longer holds costs the second attachment the guess saves.
+QHash<QString, QString>& LastRoles() {
+    static QHash<QString, QString> roles;
+    return roles;
+}
+
+QString RoleKey(const QString& dataBase, const QString& user) {
+    return dataBase + u'\n' + user.toUpper();
 }
 
 QString MessageOf(const std::exception& e) {
@@ -119,15 +134,18 @@ bool TKvnLoginService::Connect(const QString& dataBase, TKvnLoginResult& facts, 
     m_state.sessionLogin = facts.usr;
     // The server's rights of a program user come with the user role; an administrator of the
     // programs works with the administrator role, which a session can take only at connect.
-    options.role = FbGrantRule::UserRole;
+    const QString roleKey = RoleKey(dataBase, facts.usr);
+    options.role = LastRoles().value(roleKey, FbGrantRule::UserRole);
     m_state.main->Open(options);
     // The login's reads share one read-only transaction, the role's check the first of them.
     m_state.main->StartReadOnlyTransaction();
-    if (HoldsRole(FbGrantRule::AdminRole)) {
-        options.role = FbGrantRule::AdminRole;
+    const QString role = HoldsRole(FbGrantRule::AdminRole) ? FbGrantRule::AdminRole : FbGrantRule::UserRole;
+    if (role != options.role) {
+        options.role = role;
         m_state.main->Reopen(options);
         m_state.main->StartReadOnlyTransaction();
     }
+    LastRoles().insert(roleKey, role);
     m_state.connectOptions = options;
     return windowsAdmin;
 }

@@ -1,12 +1,10 @@
 #include "platform/crypto/KvnPasswordHash.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/crypto/KvnCrypto.h"
 
 #include <QByteArray>
 #include <QStringList>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 namespace {
 
@@ -16,11 +14,13 @@ constexpr int kHashSize = 32;
 constexpr int kMaxIterations = 10000000;
 
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations, int size) {
+    const KvnCrypto& crypto = KvnCrypto::Api();
     const QByteArray secret = password.toUtf8();
     QByteArray out(size, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), size, reinterpret_cast<unsigned char*>(out.data())) != 1)
+    if (crypto.PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                 iterations, crypto.EVP_sha256(), size,
+                                 reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw EKvnError(QStringLiteral("Nie udało się wyliczyć skrótu hasła"));
     return out;
 }
@@ -56,7 +56,7 @@ QString KvnPasswordHash::Hash(const QString& password, int iterations) {
     if (iterations < 1 || iterations > kMaxIterations)
         throw EKvnError(QStringLiteral("Niewłaściwa liczba powtórzeń skrótu hasła"));
     QByteArray salt(kSaltSize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1)
+    if (KvnCrypto::Api().RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1)
         throw EKvnError(QStringLiteral("Nie udało się wylosować soli hasła"));
     const QByteArray hash = Derive(password, salt, iterations, kHashSize);
     return kScheme + u'$' + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$' +
@@ -68,7 +68,8 @@ bool KvnPasswordHash::Verify(const QString& password, const QString& stored) {
     if (!Parse(stored, parsed))
         return false;
     const QByteArray hash = Derive(password, parsed.salt, parsed.iterations, int(parsed.hash.size()));
-    return CRYPTO_memcmp(hash.constData(), parsed.hash.constData(), size_t(hash.size())) == 0;
+    return KvnCrypto::Api().CRYPTO_memcmp(hash.constData(), parsed.hash.constData(), size_t(hash.size())) ==
+           0;
 }
 
 bool KvnPasswordHash::IsHash(const QString& stored) {

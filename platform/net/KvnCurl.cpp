@@ -12,14 +12,6 @@ struct Loaded {
     bool ok = false;
 };
 
-template <typename Function>
-bool Find(QLibrary& library, const char* name, Function& function, QString& missing) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (!function && missing.isEmpty())
-        missing = QString::fromLatin1(name);
-    return function != nullptr;
-}
-
 Loaded Load() {
     Loaded loaded;
     const QString what = QStringLiteral("połączeń sieciowych");
@@ -28,19 +20,19 @@ Loaded Load() {
         return loaded;
     KvnCurl& api = loaded.api;
     QString missing;
-    Find(*library, "curl_global_init", api.global_init, missing);
-    Find(*library, "curl_easy_init", api.easy_init, missing);
-    Find(*library, "curl_easy_cleanup", api.easy_cleanup, missing);
-    Find(*library, "curl_easy_reset", api.easy_reset, missing);
-    Find(*library, "curl_easy_setopt", api.easy_setopt, missing);
-    Find(*library, "curl_easy_perform", api.easy_perform, missing);
-    Find(*library, "curl_easy_getinfo", api.easy_getinfo, missing);
-    Find(*library, "curl_easy_strerror", api.easy_strerror, missing);
-    Find(*library, "curl_slist_append", api.slist_append, missing);
-    Find(*library, "curl_slist_free_all", api.slist_free_all, missing);
+    KvnPartLibrary::Find(*library, "curl_global_init", api.global_init, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_init", api.easy_init, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_cleanup", api.easy_cleanup, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_reset", api.easy_reset, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_setopt", api.easy_setopt, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_perform", api.easy_perform, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_getinfo", api.easy_getinfo, missing);
+    KvnPartLibrary::Find(*library, "curl_easy_strerror", api.easy_strerror, missing);
+    KvnPartLibrary::Find(*library, "curl_slist_append", api.slist_append, missing);
+    KvnPartLibrary::Find(*library, "curl_slist_free_all", api.slist_free_all, missing);
     if (!missing.isEmpty()) {
         loaded.error = KvnPartLibrary::Message(
-            what, QStringLiteral("biblioteka libcurl.so.4 nie ma funkcji %1").arg(missing));
+            what, KvnPartLibrary::MissingFunction(QStringLiteral("libcurl.so.4"), missing));
         return loaded;
     }
     api.global_init(CURL_GLOBAL_DEFAULT);

@@ -1,6 +1,7 @@
 #include "platform/office/KvnOffice.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/office/KvnZip.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -44,26 +44,26 @@ struct Archiwum {
     zip* z = nullptr;
     ~Archiwum() {
         if (z)
-            zip_discard(z);
+            KvnZip::Api().zip_discard(z);
     }
 };
 
 QByteArray CzytajCzesc(const QString& file, const char* member) {
     int error = 0;
     Archiwum a;
-    a.z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
+    a.z = KvnZip::Api().zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &error);
     if (!a.z)
         throw EKvnError(Blad(QStringLiteral("Nie można odczytać dokumentu"), file));
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(a.z, member, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    KvnZip::Api().zip_stat_init(&st);
+    if (KvnZip::Api().zip_stat(a.z, member, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw EKvnError(Blad(QStringLiteral("Niepoprawny dokument"), file));
-    zip_file_t* f = zip_fopen(a.z, member, 0);
+    zip_file_t* f = KvnZip::Api().zip_fopen(a.z, member, 0);
     if (!f)
         throw EKvnError(Blad(QStringLiteral("Niepoprawny dokument"), file));
     QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
+    const zip_int64_t read = KvnZip::Api().zip_fread(f, bytes.data(), st.size);
+    KvnZip::Api().zip_fclose(f);
     if (read != zip_int64_t(st.size))
         throw EKvnError(Blad(QStringLiteral("Niepoprawny dokument"), file));
     return bytes;
@@ -72,22 +72,22 @@ QByteArray CzytajCzesc(const QString& file, const char* member) {
 void ZapiszCzesc(const QString& file, const char* member, const QByteArray& bytes) {
     int error = 0;
     Archiwum a;
-    a.z = zip_open(QFile::encodeName(file).constData(), 0, &error);
+    a.z = KvnZip::Api().zip_open(QFile::encodeName(file).constData(), 0, &error);
     if (!a.z)
         throw EKvnError(Blad(QStringLiteral("Nie można zapisać dokumentu"), file));
-    const zip_int64_t index = zip_name_locate(a.z, member, 0);
+    const zip_int64_t index = KvnZip::Api().zip_name_locate(a.z, member, 0);
     void* copy = std::malloc(std::size_t(std::max<qsizetype>(bytes.size(), 1)));
     std::memcpy(copy, bytes.constData(), std::size_t(bytes.size()));
-    zip_source_t* source = zip_source_buffer(a.z, copy, zip_uint64_t(bytes.size()), 1);
+    zip_source_t* source = KvnZip::Api().zip_source_buffer(a.z, copy, zip_uint64_t(bytes.size()), 1);
     if (!source) {
         std::free(copy);
         throw EKvnError(Blad(QStringLiteral("Nie można zapisać dokumentu"), file));
     }
-    if (index < 0 || zip_file_replace(a.z, zip_uint64_t(index), source, 0) != 0) {
-        zip_source_free(source);
+    if (index < 0 || KvnZip::Api().zip_file_replace(a.z, zip_uint64_t(index), source, 0) != 0) {
+        KvnZip::Api().zip_source_free(source);
         throw EKvnError(Blad(QStringLiteral("Nie można zapisać dokumentu"), file));
     }
-    if (zip_close(a.z) != 0)
+    if (KvnZip::Api().zip_close(a.z) != 0)
         throw EKvnError(Blad(QStringLiteral("Nie można zapisać dokumentu"), file));
     a.z = nullptr;
 }
@@ -95,19 +95,20 @@ void ZapiszCzesc(const QString& file, const char* member, const QByteArray& byte
 void DodajCzesc(zip* z, const char* member, const QByteArray& bytes, bool stored) {
     void* copy = std::malloc(std::size_t(bytes.size()));
     std::memcpy(copy, bytes.constData(), std::size_t(bytes.size()));
-    zip_source_t* source = zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
+    zip_source_t* source = KvnZip::Api().zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1);
     if (!source) {
         std::free(copy);
         throw EKvnError(QStringLiteral("Nie można utworzyć dokumentu"));
     }
-    const zip_int64_t index = zip_file_add(z, member, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        KvnZip::Api().zip_file_add(z, member, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        KvnZip::Api().zip_source_free(source);
         throw EKvnError(QStringLiteral("Nie można utworzyć dokumentu"));
     }
     // The OpenDocument "mimetype" member comes first and uncompressed.
     if (stored)
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        KvnZip::Api().zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
 }
 
 // --- Template items -------------------------------------------------------------------------------
@@ -416,7 +417,7 @@ void KvnOffice::WriteEmptyText(const QString& file) {
     QFile::remove(file);
     int error = 0;
     Archiwum a;
-    a.z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    a.z = KvnZip::Api().zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!a.z)
         throw EKvnError(Blad(QStringLiteral("Nie można utworzyć dokumentu"), file));
     DodajCzesc(a.z, "mimetype", QByteArrayLiteral("application/vnd.oasis.opendocument.text"), true);
@@ -437,7 +438,7 @@ void KvnOffice::WriteEmptyText(const QString& file) {
                                  "office:version=\"1.2\"><office:body><office:text><text:p/></office:text>"
                                  "</office:body></office:document-content>"),
                false);
-    if (zip_close(a.z) != 0)
+    if (KvnZip::Api().zip_close(a.z) != 0)
         throw EKvnError(Blad(QStringLiteral("Nie można utworzyć dokumentu"), file));
     a.z = nullptr;
 }

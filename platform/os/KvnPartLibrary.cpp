@@ -75,8 +75,7 @@ void* KvnPartLibrary::TryResolve(const QString& name, const char* symbol, const 
     const std::shared_ptr<QLibrary> library = Open(name, reason);
     void* address = library ? reinterpret_cast<void*>(library->resolve(symbol)) : nullptr;
     if (library && !address)
-        reason = QStringLiteral("biblioteka %1 nie ma funkcji %2")
-                     .arg(FileName(name), QString::fromLatin1(symbol));
+        reason = MissingFunction(FileName(name), QString::fromLatin1(symbol));
     if (!address)
         error = Message(what, reason);
     return address;
@@ -90,6 +89,17 @@ QLibrary* KvnPartLibrary::OpenSystem(const QString& file, const QString& what, Q
         return nullptr;
     }
     return library.release();
+}
+
+QString KvnPartLibrary::MissingFunction(const QString& file, const QString& name) {
+    return QStringLiteral("biblioteka %1 nie ma funkcji %2").arg(file, name);
+}
+
+void* KvnPartLibrary::Symbol(QLibrary& library, const char* name, QString& missing) {
+    void* address = reinterpret_cast<void*>(library.resolve(name));
+    if (!address && missing.isEmpty())
+        missing = QString::fromLatin1(name);
+    return address;
 }
 
 QString KvnPartLibrary::Message(const QString& what, const QString& reason) {

@@ -194,3 +194,25 @@ TEST_F(ProgramProcessTest, LostConnectionEndsTheProgramWithCodeOne) {
 }
 
 } // namespace
+
+// What a program needs only for signing, secrets, spreadsheets or printing is opened at its first
+// use: the loader brings none of it in before the login dialog, since binding its symbols at every
+// start is most of what a start costs. The loader's own list of what it brings in is read (it runs
+// nothing of the program then).
+TEST_F(ProgramProcessTest, NoProgramLoadsTheLibrariesOfLaterWorkAtItsStart) {
+    for (const char* binary : {"Roduroz", "Wrotnia", "Riririvozedu", "Doravizi"}) {
+        SCOPED_TRACE(binary);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(BinaryDir() + QStringLiteral("/programs/") + QString::fromLatin1(binary), {});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString loaded = QString::fromUtf8(process.readAllStandardOutput());
+        ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so"))) << loaded.toStdString();
+        // libcrypto and libxslt still come with the signing service (xmlsec1 and libp11 link them),
+        // which the programs link directly until it sits in a part of its own.
+        for (const char* later : {"libssl.so", "libxlsxwriter.so", "libzip.so", "libzint.so"})
+            EXPECT_FALSE(loaded.contains(QString::fromLatin1(later))) << later;
+    }
+}

@@ -1,17 +1,17 @@
 #include "reports/engine/RptBarcode.h"
 
 #include "platform/core/KvnError.h"
+#include "reports/engine/RptZint.h"
 
 #include <QBuffer>
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <zint.h>
 
 namespace {
 
 struct SymbolDeleter {
-    void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+    void operator()(zint_symbol* symbol) const { RptZint::Api().ZBarcode_Delete(symbol); }
 };
 
 int Symbology(const QString& name) {
@@ -38,7 +38,7 @@ QImage RptBarcode::Image(const QString& symbology, const QString& data, int pixe
     const int kind = Symbology(symbology);
     if (kind == 0)
         throw EKvnError(QStringLiteral("Nieznany rodzaj kodu kreskowego : ") + symbology);
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(RptZint::Api().ZBarcode_Create());
     if (!symbol)
         throw EKvnError(QStringLiteral("Brak pamięci na kod kreskowy"));
     symbol->symbology = kind;
@@ -52,7 +52,7 @@ QImage RptBarcode::Image(const QString& symbology, const QString& data, int pixe
         symbol->whitespace_width = 10;
     }
     const QByteArray bytes = data.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer(
+    const int result = RptZint::Api().ZBarcode_Encode_and_Buffer(
         symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
     if (result >= ZINT_ERROR)
         throw EKvnError(QStringLiteral("Nie można utworzyć kodu kreskowego %1 z \"%2\" : %3")

@@ -1,12 +1,12 @@
 #include "reports/export/RptXlsxExport.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/office/KvnXlsx.h"
 #include "reports/engine/RptPreparedReport.h"
 #include "reports/export/RptTextGrid.h"
 
 #include <QFile>
 #include <QHash>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -27,49 +27,52 @@ QString StyleKey(const RptDrawItem& item) {
 }
 
 lxw_format* MakeFormat(lxw_workbook* workbook, const RptDrawItem& item) {
-    lxw_format* format = workbook_add_format(workbook);
+    const KvnXlsx& xlsx = KvnXlsx::Api();
+    lxw_format* format = xlsx.workbook_add_format(workbook);
     const QByteArray family = item.fontFamily.toUtf8();
-    format_set_font_name(format, family.constData());
-    format_set_font_size(format, item.fontSize);
+    xlsx.format_set_font_name(format, family.constData());
+    xlsx.format_set_font_size(format, item.fontSize);
     if (item.bold)
-        format_set_bold(format);
+        xlsx.format_set_bold(format);
     if (item.italic)
-        format_set_italic(format);
+        xlsx.format_set_italic(format);
     if (item.underline)
-        format_set_underline(format, LXW_UNDERLINE_SINGLE);
-    format_set_font_color(format, lxw_color_t(item.color.rgb() & 0xFFFFFF));
+        xlsx.format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    xlsx.format_set_font_color(format, lxw_color_t(item.color.rgb() & 0xFFFFFF));
     if (item.fill.isValid() && item.fill.alpha() > 0) {
-        format_set_pattern(format, LXW_PATTERN_SOLID);
-        format_set_bg_color(format, lxw_color_t(item.fill.rgb() & 0xFFFFFF));
+        xlsx.format_set_pattern(format, LXW_PATTERN_SOLID);
+        xlsx.format_set_bg_color(format, lxw_color_t(item.fill.rgb() & 0xFFFFFF));
     }
     if (item.alignment & Qt::AlignRight)
-        format_set_align(format, LXW_ALIGN_RIGHT);
+        xlsx.format_set_align(format, LXW_ALIGN_RIGHT);
     else if (item.alignment & Qt::AlignHCenter)
-        format_set_align(format, LXW_ALIGN_CENTER);
+        xlsx.format_set_align(format, LXW_ALIGN_CENTER);
     else if (item.alignment & Qt::AlignJustify)
-        format_set_align(format, LXW_ALIGN_JUSTIFY);
+        xlsx.format_set_align(format, LXW_ALIGN_JUSTIFY);
     if (item.alignment & Qt::AlignBottom)
-        format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
+        xlsx.format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
     else if (item.alignment & Qt::AlignVCenter)
-        format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        xlsx.format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
     else
-        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        xlsx.format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
     if (item.wrap)
-        format_set_text_wrap(format);
+        xlsx.format_set_text_wrap(format);
     if (item.frame.contains(u'l'))
-        format_set_left(format, LXW_BORDER_THIN);
+        xlsx.format_set_left(format, LXW_BORDER_THIN);
     if (item.frame.contains(u't'))
-        format_set_top(format, LXW_BORDER_THIN);
+        xlsx.format_set_top(format, LXW_BORDER_THIN);
     if (item.frame.contains(u'r'))
-        format_set_right(format, LXW_BORDER_THIN);
+        xlsx.format_set_right(format, LXW_BORDER_THIN);
     if (item.frame.contains(u'b'))
-        format_set_bottom(format, LXW_BORDER_THIN);
+        xlsx.format_set_bottom(format, LXW_BORDER_THIN);
     return format;
 }
 
 void Check(lxw_error error, const QString& fileName) {
+    const KvnXlsx& xlsx = KvnXlsx::Api();
     if (error != LXW_NO_ERROR)
-        throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, lxw_strerror(error)));
+        throw EKvnError(
+            QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, xlsx.lxw_strerror(error)));
 }
 
 } // namespace
@@ -84,18 +87,19 @@ double RptXlsxExport::RowPoints(double mm) {
 }
 
 void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileName) {
+    const KvnXlsx& xlsx = KvnXlsx::Api();
     const RptTextGrid grid(pages);
     // Written beside the file and moved over it at the end, so a failure keeps what was there.
     const QString partial = fileName + QStringLiteral(".part");
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(partial).constData());
+    lxw_workbook* workbook = xlsx.workbook_new(QFile::encodeName(partial).constData());
     if (!workbook)
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1").arg(fileName));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, nullptr);
     for (int column = 0; column < grid.ColumnCount(); ++column)
-        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
-                             ColumnChars(grid.ColumnWidth(column)), nullptr);
+        xlsx.worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
+                                  ColumnChars(grid.ColumnWidth(column)), nullptr);
     for (int row = 0; row < grid.RowCount(); ++row)
-        worksheet_set_row(sheet, lxw_row_t(row), RowPoints(grid.RowHeight(row)), nullptr);
+        xlsx.worksheet_set_row(sheet, lxw_row_t(row), RowPoints(grid.RowHeight(row)), nullptr);
 
     QHash<QString, lxw_format*> formats;
     std::vector<QByteArray> images;
@@ -113,17 +117,18 @@ void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileNam
                 continue;
             lxw_image_options options = {};
             options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-            worksheet_insert_image_buffer_opt(
+            xlsx.worksheet_insert_image_buffer_opt(
                 sheet, row, column, reinterpret_cast<const unsigned char*>(images.back().constData()),
                 size_t(images.back().size()), &options);
             continue;
         }
         const QByteArray text = cell.text.toUtf8();
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
-            worksheet_merge_range(sheet, row, column, lxw_row_t(cell.row + cell.rowSpan - 1),
-                                  lxw_col_t(cell.column + cell.columnSpan - 1), text.constData(), format);
+            xlsx.worksheet_merge_range(sheet, row, column, lxw_row_t(cell.row + cell.rowSpan - 1),
+                                       lxw_col_t(cell.column + cell.columnSpan - 1), text.constData(),
+                                       format);
         else
-            worksheet_write_string(sheet, row, column, text.constData(), format);
+            xlsx.worksheet_write_string(sheet, row, column, text.constData(), format);
         if (grid.PageOfRow(cell.row) != page) {
             page = grid.PageOfRow(cell.row);
             Progress(page, grid.PageCount());
@@ -134,8 +139,8 @@ void RptXlsxExport::Write(const RptPreparedReport& pages, const QString& fileNam
         breaks.push_back(lxw_row_t(grid.PageStart(p)));
     breaks.push_back(0);
     if (breaks.size() > 1)
-        worksheet_set_h_pagebreaks(sheet, breaks.data());
-    const lxw_error closed = workbook_close(workbook);
+        xlsx.worksheet_set_h_pagebreaks(sheet, breaks.data());
+    const lxw_error closed = xlsx.workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
         QFile::remove(partial);
     Check(closed, fileName);

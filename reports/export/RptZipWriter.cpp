@@ -1,9 +1,9 @@
 #include "reports/export/RptZipWriter.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/office/KvnZip.h"
 
 #include <QFile>
-#include <zip.h>
 
 namespace {
 
@@ -16,7 +16,8 @@ EKvnError WriteError(const QString& fileName) {
 RptZipWriter::RptZipWriter(const QString& fileName)
     : m_fileName(fileName), m_partial(fileName + QStringLiteral(".part")) {
     int error = 0;
-    m_archive = zip_open(QFile::encodeName(m_partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    m_archive =
+        KvnZip::Api().zip_open(QFile::encodeName(m_partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!m_archive)
         throw WriteError(fileName);
 }
@@ -24,30 +25,31 @@ RptZipWriter::RptZipWriter(const QString& fileName)
 RptZipWriter::~RptZipWriter() {
     if (!m_archive)
         return;
-    zip_discard(m_archive);
+    KvnZip::Api().zip_discard(m_archive);
     QFile::remove(m_partial);
 }
 
 void RptZipWriter::Add(const QString& name, const QByteArray& data, bool stored) {
     m_data.push_back(data);
-    zip_source_t* source =
-        zip_source_buffer(m_archive, m_data.back().constData(), zip_uint64_t(m_data.back().size()), 0);
+    zip_source_t* source = KvnZip::Api().zip_source_buffer(m_archive, m_data.back().constData(),
+                                                           zip_uint64_t(m_data.back().size()), 0);
     if (!source)
         throw WriteError(m_fileName);
-    const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        KvnZip::Api().zip_file_add(m_archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        KvnZip::Api().zip_source_free(source);
         throw WriteError(m_fileName);
     }
     if (stored)
-        zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        KvnZip::Api().zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
 }
 
 void RptZipWriter::Commit() {
     zip* archive = m_archive;
     m_archive = nullptr;
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (KvnZip::Api().zip_close(archive) != 0) {
+        KvnZip::Api().zip_discard(archive);
         QFile::remove(m_partial);
         throw WriteError(m_fileName);
     }

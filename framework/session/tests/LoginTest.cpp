@@ -100,21 +100,29 @@ TEST_P(LoginTest, GoodLoginOpensASessionAndLogoutEndsIt) {
 
 // What a login asks of the database: one attachment and, beside the short transactions of
 // preparing, one transaction for its reads and one for its writes. An administrator's role can
-// only be taken at connect, so his login attaches again, with a read-only transaction of its own
-// for the role's check.
+// only be taken at connect, so his first login attaches again, with a read-only transaction of its
+// own for the role's check; his next one asks for his role at once, and once the role is taken
+// back, his next login attaches again to work with the user role.
 TEST_P(LoginTest, ALoginAttachesOnceAndReadsAndWritesInATransactionEach) {
     const TestUser user = Db().AddUser({"ODDZIAL"});
     const TestUser administrator = Db().AddUser({"ODDZIAL"});
-    Db().Connection().ExecuteImmediate(
-        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, administrator.name));
+    const QString grant = QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, administrator.name);
+    const QString revoke =
+        QStringLiteral("REVOKE %1 FROM %2").arg(FbGrantRule::AdminRole, administrator.name);
     struct Case {
         const TestUser& user;
+        QString before;
         QString role;
         qint64 attachments;
         qint64 transactions;
     };
-    for (const Case& c :
-         {Case{user, FbGrantRule::UserRole, 1, 2}, Case{administrator, FbGrantRule::AdminRole, 2, 3}}) {
+    for (const Case& c : {Case{user, grant, FbGrantRule::UserRole, 1, 2},
+                          Case{administrator, {}, FbGrantRule::AdminRole, 2, 3},
+                          Case{administrator, {}, FbGrantRule::AdminRole, 1, 2},
+                          Case{administrator, revoke, FbGrantRule::UserRole, 2, 3},
+                          Case{administrator, {}, FbGrantRule::UserRole, 1, 2}}) {
+        if (!c.before.isEmpty())
+            Db().Connection().ExecuteImmediate(c.before);
         TdmDataBase module;
         const FbCounts before = FbCounters::Now();
         const LoginResult r = LoginAs(module, c.user);

@@ -1,8 +1,8 @@
 #include "reports/engine/script/RptQtScript.h"
 
-#include <QFile>
+#include "platform/os/KvnResidentMemory.h"
+
 #include <chrono>
-#include <unistd.h>
 
 namespace {
 
@@ -14,16 +14,6 @@ qint64 SteadyMs() {
 
 const QString TimeoutMessage = QStringLiteral("Przekroczono czas wykonania skryptu raportu");
 const QString MemoryMessage = QStringLiteral("Przekroczono limit pamięci skryptu raportu");
-
-// The process's resident memory: the script engine keeps its heap in pages of its own, which no
-// allocator statistics see. Zero when it cannot be read.
-qint64 ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return 0;
-    const QList<QByteArray> parts = statm.read(128).split(' ');
-    return parts.size() > 1 ? parts.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
-}
 
 // The scope every script and expression runs in: names go to the host first, and only names it
 // does not know fall through to the language's own globals (Math, String, Date ...).
@@ -285,8 +275,9 @@ void RptQtScript::Watch() {
         if (call != measured) {
             // Calls shorter than a round of the watchdog are never measured: they cannot grow far.
             measured = call;
-            before = ResidentBytes();
-        } else if (m_memoryLimitBytes > 0 && before > 0 && ResidentBytes() - before > m_memoryLimitBytes) {
+            before = KvnResidentMemory::Bytes();
+        } else if (m_memoryLimitBytes > 0 && before > 0 &&
+                   KvnResidentMemory::Bytes() - before > m_memoryLimitBytes) {
             m_overMemory = true;
             stop = true;
         }
