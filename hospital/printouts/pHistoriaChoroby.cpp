@@ -427,7 +427,8 @@ void TprnHistoriaChoroby::Dodaj(const Opis& opis) {
     }
     if (opis.uruchomienie) {
         const auto uruchomienie = opis.uruchomienie;
-        raport->OnBegin = [this, uruchomienie](TKvnReport*) {
+        raport->OnBegin = [this, uruchomienie](TKvnReport* r) {
+            m_szablon = r && r->Report() ? r->Report()->SaveToText() : QString();
             FOstatnieZlecenie = -1;
             m_zaleceniaWizyt.clear();
             m_zleceniaPacjenta.reset();
@@ -875,10 +876,22 @@ void TprnHistoriaChoroby::CzesciWizyty(int id) {
     Ustaw(w, "ProceduryDolaczone", ProceduryDolaczone->isChecked());
     m_procedury->WykazHistoriiOtworz(w);
     Zalecenia();
-    m_swiadczenia->SwiadczeniaPacjentaOtworz(pacjent, pobyt, wizyta, zaklad);
+    // The services, pictures and measurements are read only for a template that prints them: the
+    // built-in one prints none of them, a stored variant may.
+    if (Drukuje(QStringLiteral("SwiadczeniaPacjenta")))
+        m_swiadczenia->SwiadczeniaPacjentaOtworz(pacjent, pobyt, wizyta, zaklad);
+    else
+        m_swiadczenia->SwiadczeniaPacjenta()->Close();
     TeczkiWizyty(pacjent, id, zaklad);
-    Zalaczniki(FBadanie);
-    Pomiary(pobyt, zaklad, wizyta);
+    Zalaczniki(Drukuje(QStringLiteral("Zalaczniki")) ? FBadanie : -1);
+    if (Drukuje(QStringLiteral("PomiaryPobytu")))
+        Pomiary(pobyt, zaklad, wizyta);
+    else
+        m_pomiary->EmptyDataSet();
+}
+
+bool TprnHistoriaChoroby::Drukuje(const QString& zrodlo) const {
+    return m_szablon.isEmpty() || m_szablon.contains(zrodlo, Qt::CaseInsensitive);
 }
 
 void TprnHistoriaChoroby::TeczkiWizyty(int pacjent, int idNfz, int zaklad) {
@@ -1113,7 +1126,7 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         m_zalaczniki->Open();
     m_zalaczniki->EmptyDataSet();
     const TKvnProgram* program = TKvnProgram::Current();
-    if (!program || !program->DokumentyConnected || !ConnectedModule())
+    if (badanie < 0 || !program || !program->DokumentyConnected || !ConnectedModule())
         return;
     std::unique_ptr<TKvnSqlQuery> q = ConnectedModule()->NewQuery(true);
     const auto dodaj = [this, &q](const QString& opis, bool wlasnyOpis) {

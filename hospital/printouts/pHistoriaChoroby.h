@@ -166,7 +166,10 @@ private:
         QStringList linie;
     };
     std::vector<ZlecenieWizyt> ZleceniaDoZalecen(TKvnOpenDataObject& w);
+    // The pictures of the visit's folders and of its examination entry; none for a negative key.
     void Zalaczniki(int badanie);
+    // Whether the template of this run names the report dataset; every one while none is known.
+    bool Drukuje(const QString& zrodlo) const;
     void Pomiary(int pobyt, int zaklad, int wizyta);
     void ZmianaZlecenia();
     void SkladnikiLaboratorium();
@@ -187,6 +190,8 @@ private:
     std::optional<std::vector<ZlecenieWizyt>> m_zleceniaPacjenta;
     int FOstatnieZlecenie = -1;
     int FBadanie = 0;
+    // The text of the template this run prints.
+    QString m_szablon;
     bool FMailDostepny = false;
     QString FTematMaila;
     QString FTrescMaila;

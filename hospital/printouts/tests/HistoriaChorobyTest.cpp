@@ -463,6 +463,29 @@ TEST_F(HistoriaChorobyTest, AHistoryOfManyVisitsPrintsUnderEachVisitTheOrdersIts
         EXPECT_EQ(tekst.count(QString::fromUtf8(uwagi)), razy) << uwagi;
 }
 
+// The services, measurements and pictures of a visit are read for a template that prints them only:
+// the built-in history prints none of them, a variant naming them gets them.
+TEST_F(HistoriaChorobyTest, AVisitsServicesAndMeasurementsAreReadOnlyForATemplateThatPrintsThem) {
+    Okno(QStringLiteral("HCH"));
+    KvnDataSet& swiadczenia = *okno->Zrodlo(QStringLiteral("SwiadczeniaPacjenta"))->DataSet();
+    KvnDataSet& pomiary = *okno->Zrodlo(QStringLiteral("PomiaryPobytu"))->DataSet();
+    Uruchom(QStringLiteral("HCH"));
+    EXPECT_FALSE(swiadczenia.Active());
+    EXPECT_EQ(pomiary.RecordCount(), 0);
+
+    okno->LoadReport(okno->KvnReport());
+    RptReport& raport = *okno->KvnReport()->Report();
+    QString szablon = raport.SaveToText();
+    szablon.replace(QStringLiteral("</page>"),
+                    QStringLiteral("<band kind=\"detaildata\" name=\"BSwiadczenia\" height=\"5\" "
+                                   "source=\"SwiadczeniaPacjenta\"/><band kind=\"detaildata\" "
+                                   "name=\"BPomiary\" height=\"5\" source=\"PomiaryPobytu\"/></page>"));
+    raport.LoadFromText(szablon);
+    okno->RunReport(0);
+    EXPECT_TRUE(swiadczenia.Active());
+    EXPECT_EQ(pomiary.RecordCount(), 1);
+}
+
 TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
     Okno(QStringLiteral("HCH"));
     Uruchom(QStringLiteral("HCH"));
