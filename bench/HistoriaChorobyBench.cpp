@@ -1,8 +1,10 @@
 // The outpatient medical history "Wszystko" of a patient with 300 office visits, 50 of them with an
 // examination entry holding a picture in the documents database, each visit with two orders,
-// against the selects of the same visits, orders and pictures run by the client library alone (each
-// prepared once, run for every visit), the two in turn (aim: at most 3 times): the medians, the
-// cost per visit and the peak memory of the pictures loaded for one visit.
+// against the selects of the same visits, orders and examination entries run by the client library
+// alone (each prepared once, run for every visit), with the prescriptions, procedures and document
+// folders the printout prints of each visit, the two in turn (aim: at most 3 times): the medians,
+// the cost per visit and the peak memory of the pictures loaded for one visit. The built-in template
+// prints no pictures, so neither side reads them.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -90,10 +92,24 @@ qint64 Rows(bench::BareStatement& st, Firebird::ITransaction* t, const QVariantL
     return n;
 }
 
-// The same visits, their orders, examination entries and pictures, one visit after another.
-qint64 Bare(bench::BareAttachment& c, bench::BareAttachment& dokumenty) {
+// What the built-in template prints of each visit besides its orders: its prescriptions, its
+// procedures and the documents of the patient's folder made at it.
+const char* const kRecepty =
+    "SELECT RC.*, NR.Pacjent, NR.Zaklad, NR.Wizyta FROM Recepty RC JOIN NaglowekRecepty NR ON "
+    "NR.Klucz = RC.Recepta WHERE NR.Pacjent = ? AND NR.Zaklad = ? AND NR.Pobyt = ? AND NR.Wizyta = ? "
+    "AND (NR.Wydrukowana IS NULL OR NR.Wydrukowana <> 'A') ORDER BY RC.Recepta, RC.Pozycja";
+const char* const kProcedury = "SELECT HP.*, R.Nazwa, R.MKPM FROM Historia HP JOIN Procedury R ON "
+                               "R.Klucz = HP.Procedura WHERE HP.Pacjent = ? AND HP.Zaklad = ? AND "
+                               "HP.Pobyt = ? AND HP.Wizyta = ? ORDER BY HP.Data";
+const char* const kTeczka =
+    "SELECT klucz FROM Teczki_dokumentow WHERE Typ = 'M' AND TypDotyczy = 'C' AND Dotyczy = ?";
+const char* const kDokumentyWizyty =
+    "SELECT * FROM Dokumenty_teczki WHERE Teczka = ? AND Zaklad = ? AND Klucz_obcy = ? ORDER BY Data, Klucz";
+
+// The same visits, their orders, examination entries, prescriptions, procedures and documents, one
+// visit after another.
+qint64 Bare(bench::BareAttachment& c) {
     Firebird::ITransaction* t = c.Start();
-    Firebird::ITransaction* td = dokumenty.Start();
     qint64 n = 0;
     QList<int> numery;
     {
@@ -110,22 +126,24 @@ qint64 Bare(bench::BareAttachment& c, bench::BareAttachment& dokumenty) {
         bench::BareStatement h(c.Handle(), t,
                                "SELECT klucz FROM Historia WHERE procedura IS NULL AND typ = 'B' AND "
                                "rodzaj = 'B' AND pacjent = ? AND pobyt = ? AND wizyta = ? AND zaklad = ?");
-        bench::BareStatement rysunki(
-            dokumenty.Handle(), td,
-            "SELECT lp, opis, zawartosc, dane FROM Dokumenty_teczki WHERE oryginal = ? "
-            "ORDER BY lp");
+        bench::BareStatement recepty(c.Handle(), t, kRecepty);
+        bench::BareStatement procedury(c.Handle(), t, kProcedury);
+        bench::BareStatement teczka(c.Handle(), t, kTeczka);
+        teczka.SetParams({kPacjent});
+        teczka.Execute(t);
+        const int klucz = teczka.Fetch() ? int(teczka.Int(0)) : 0;
+        while (teczka.Fetch()) {
+        }
+        bench::BareStatement dokumentyWizyty(c.Handle(), t, kDokumentyWizyty);
         for (int w : numery) {
             n += Rows(zlecenia, t, {kPacjent, kPobyt, w});
-            h.SetParams({kPacjent, kPobyt, w, kGabinet});
-            h.Execute(t);
-            const int badanie = h.Fetch() ? int(h.Int(0)) : 0;
-            while (h.Fetch()) {
-            }
-            n += Rows(rysunki, td, {badanie});
+            n += Rows(h, t, {kPacjent, kPobyt, w, kGabinet});
+            n += Rows(recepty, t, {kPacjent, kGabinet, kPobyt, w});
+            n += Rows(procedury, t, {kPacjent, kGabinet, kPobyt, w});
+            n += Rows(dokumentyWizyty, t, {klucz, kGabinet, 600000 + w});
         }
     }
     bench::BareAttachment::Commit(t);
-    bench::BareAttachment::Commit(td);
     return n + numery.size();
 }
 
@@ -157,7 +175,6 @@ int main(int argc, char** argv) {
         }
         constexpr int kPairs = 3;
         bench::BareAttachment connection(main.Options());
-        bench::BareAttachment dokumenty(documents.Options());
         {
             TobjPrzychodni obj;
             obj.SetZaklad(kGabinet);
@@ -192,7 +209,7 @@ int main(int argc, char** argv) {
                 strony = r.PreparedPages().Count();
             };
             const bench::Alternated wydruk = bench::Alternate(
-                kPairs, [&] { wiersze = Bare(connection, dokumenty); }, wydrukuj);
+                kPairs, [&] { wiersze = Bare(connection); }, wydrukuj);
             const long szczyt = bench::PeakKb();
             std::printf(
                 "HistoriaChorobyBench: HCH \"Wszystko\" (%d wizyt, %d rysunków po %d kB; stron %d, wierszy "

@@ -4,7 +4,8 @@
 //    last duty has room), walked duty by duty, against one set-based query giving the same date run
 //    by the client library alone (both answers must agree; aim: at most 2 times);
 // 2. a month's duty list of 2,000 duties with 50,000 orders against the library's select of those
-//    duties (aim: at most 5 times);
+//    duties with what the list shows of each (its unit, person, type, absence and holiday) and its
+//    orders counted (aim: at most 5 times), and beside the duties alone;
 // 3. an ICD-10 keystroke of two words, filtering and rebuilding the tree over 16,000 rows, against
 //    the window's first full build (aim: at most 0.5 times);
 // 4. the procedures list by a name text over 30,000 procedures against a plain select of them
@@ -221,7 +222,39 @@ int main(int argc, char** argv) {
             rows = dm.WykazDyzorow()->RecordCount();
         };
         const QDateTime monthFrom(QDate(2031, 3, 1), QTime()), monthTo(QDate(2031, 4, 1), QTime());
+        // The library alone doing the list's job: the same duties with the same columns, the waiting
+        // and served orders of each counted through the orders' narrow copies.
+        const QString bareList =
+            QStringLiteral(
+                "SELECT D.Klucz, D.Osoba, D.Angaz, D.Zaklad, D.Budynek, D.Lokal, D.BlokujRezerwacje, "
+                "D.Typ_dyzuru, D.Data_od, D.Data_do, D.Limit_w, D.Jednorazowo, D.Lp_start, D.ZnanyLekarz, "
+                "D.WPortalu, Z.Klucz, Z.Nazwa, Z.Grupa, Z.Kolejki_ocz, Z.ModulObslugi, Z.DniBezKolejki, "
+                "O.Nazwisko || ' ' || COALESCE(O.Imie, ''), S.Nazwa, S.Inny, S.Kolor, N.Klucz, N.Typ, "
+                "R.Nazwa, R.Rodzaj, W.Typ, W.Nazwa, ZC.C1, ZC.M1, ZC.C2, ZC.M2 "
+                "FROM Dyzur D JOIN Zaklady Z ON Z.Klucz = D.Zaklad JOIN Osoby O ON O.Klucz = D.Osoba "
+                "JOIN Slowniki_placowe S ON S.Typ = 'TDZ' AND S.Ident = D.Typ_dyzuru "
+                "LEFT JOIN Nieobecnosci N ON N.Osoba = D.Osoba AND N.Angaz = D.Angaz AND "
+                "N.Poczatek <= D.Data_od AND CAST(N.Koniec AS DATE) >= CAST(D.Data_od AS DATE) "
+                "LEFT JOIN Rodzaje_nieobecnosci R ON R.Ident = N.Typ "
+                "LEFT JOIN Swieta W ON W.Data = CAST(D.Data_od AS DATE) "
+                "LEFT JOIN (SELECT ZL.Dyzur, SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                "ZL.Anulowano <> 'T'), 1, 0)) AS C1, MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
+                "ZL.Anulowano <> 'T'), ZL.Na_kiedy, NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS "
+                "C2, "
+                "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 FROM Zlecenia_dyzuru ZL "
+                "GROUP BY ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
+                "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad BETWEEN 2 AND %1 AND D.Angaz > 0 "
+                "ORDER BY D.Data_od, O.Nazwisko, O.Imie, D.Osoba")
+                .arg(1 + kListUnits);
+        int bareRows = 0;
         const bench::Alternated dutyList = bench::Alternate(
+            kPairs,
+            [&] {
+                bareRows = bench::BareRows(bare, bareList, {monthFrom, monthTo});
+            },
+            list);
+        // The duties alone, without what the list shows of them: what the list adds to reading them.
+        const bench::Alternated dutiesAlone = bench::Alternate(
             kPairs,
             [&] {
                 bench::BareRows(bare,
@@ -229,28 +262,6 @@ int main(int argc, char** argv) {
                                                "AND Zaklad BETWEEN 2 AND %1 ORDER BY Data_od")
                                     .arg(1 + kListUnits),
                                 {monthFrom, monthTo});
-            },
-            list);
-        // The same duties with their orders counted, as one grouped statement of the library alone:
-        // what counting the orders costs by itself.
-        const bench::Alternated countedList = bench::Alternate(
-            kPairs,
-            [&] {
-                bench::BareRows(bare,
-                                QStringLiteral("SELECT D.*, ZC.* FROM Dyzur D LEFT JOIN (SELECT ZL.Dyzur, "
-                                               "SUM(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
-                                               "ZL.Anulowano <> 'T'), 1, 0)) AS C1, "
-                                               "MAX(IIF(ZL.Stan = 'D' AND (ZL.Anulowano IS NULL OR "
-                                               "ZL.Anulowano <> 'T'), ZL.Na_kiedy, "
-                                               "NULL)) AS M1, SUM(IIF(ZL.Stan IN ('O', 'W'), 1, 0)) AS C2, "
-                                               "MAX(IIF(ZL.Stan IN ('O', 'W'), ZL.Na_kiedy, NULL)) AS M2 "
-                                               "FROM Zlecenia ZL JOIN Dyzur D2 ON D2.Klucz = ZL.Dyzur "
-                                               "WHERE D2.Data_od >= ? AND D2.Data_od < ? GROUP BY "
-                                               "ZL.Dyzur) ZC ON ZC.Dyzur = D.Klucz "
-                                               "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad "
-                                               "BETWEEN 2 AND %1 ORDER BY D.Data_od")
-                                    .arg(1 + kListUnits),
-                                {monthFrom, monthTo, monthFrom, monthTo});
             },
             list);
 
@@ -296,9 +307,10 @@ int main(int argc, char** argv) {
                     kClinicDuties, kDevices, qPrintable(walked.toString(Qt::ISODate)),
                     qPrintable(setDate.toString(Qt::ISODate)), walked == setDate ? "" : "  RÓŻNE ODPOWIEDZI");
         bench::PrintRatio("first free date, walked / one query", firstFree, 2);
-        std::printf("  wykaz dyżurów miesiąca: %d dyżurów, %d zleceń\n", rows, kListOrders);
-        bench::PrintRatio("month's duty list / its duties", dutyList, 5);
-        bench::PrintRatio("month's duty list / duties, orders counted", countedList);
+        std::printf("  wykaz dyżurów miesiąca: %d dyżurów (bez programu %d), %d zleceń\n", rows, bareRows,
+                    kListOrders);
+        bench::PrintRatio("month's duty list / its duties, orders counted", dutyList, 5);
+        bench::PrintRatio("month's duty list / its duties alone", dutiesAlone);
         bench::PrintCounts("month's duty list, one more run", list);
         std::printf("  ICD-10, %d wierszy, po dwóch słowach zostaje %d\n", kIcdRows, shown);
         bench::PrintRatio("ICD-10 two words / first build", icd, 0.5);
@@ -308,6 +320,8 @@ int main(int argc, char** argv) {
         // positions it lists (the orders module's drug-list benchmark), not here.
         if (walked != setDate)
             return 2;
+        if (rows != bareRows)
+            return 3;
         return 0;
     });
 }

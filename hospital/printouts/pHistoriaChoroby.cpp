@@ -427,9 +427,11 @@ void TprnHistoriaChoroby::Dodaj(const Opis& opis) {
     }
     if (opis.uruchomienie) {
         const auto uruchomienie = opis.uruchomienie;
-        raport->OnBegin = [this, uruchomienie](TKvnReport*) {
+        raport->OnBegin = [this, uruchomienie](TKvnReport* r) {
+            m_szablon = r && r->Report() ? r->Report()->SaveToText() : QString();
             FOstatnieZlecenie = -1;
             m_zaleceniaWizyt.clear();
+            m_zleceniaPacjenta.reset();
             (this->*uruchomienie)();
         };
     }
@@ -874,10 +876,22 @@ void TprnHistoriaChoroby::CzesciWizyty(int id) {
     Ustaw(w, "ProceduryDolaczone", ProceduryDolaczone->isChecked());
     m_procedury->WykazHistoriiOtworz(w);
     Zalecenia();
-    m_swiadczenia->SwiadczeniaPacjentaOtworz(pacjent, pobyt, wizyta, zaklad);
+    // The services, pictures and measurements are read only for a template that prints them: the
+    // built-in one prints none of them, a stored variant may.
+    if (Drukuje(QStringLiteral("SwiadczeniaPacjenta")))
+        m_swiadczenia->SwiadczeniaPacjentaOtworz(pacjent, pobyt, wizyta, zaklad);
+    else
+        m_swiadczenia->SwiadczeniaPacjenta()->Close();
     TeczkiWizyty(pacjent, id, zaklad);
-    Zalaczniki(FBadanie);
-    Pomiary(pobyt, zaklad, wizyta);
+    Zalaczniki(Drukuje(QStringLiteral("Zalaczniki")) ? FBadanie : -1);
+    if (Drukuje(QStringLiteral("PomiaryPobytu")))
+        Pomiary(pobyt, zaklad, wizyta);
+    else
+        m_pomiary->EmptyDataSet();
+}
+
+bool TprnHistoriaChoroby::Drukuje(const QString& zrodlo) const {
+    return m_szablon.isEmpty() || m_szablon.contains(zrodlo, Qt::CaseInsensitive);
 }
 
 void TprnHistoriaChoroby::TeczkiWizyty(int pacjent, int idNfz, int zaklad) {
@@ -962,21 +976,45 @@ void TprnHistoriaChoroby::Zalecenia() {
         dopisz(tekst);
         linie << tekst;
     };
-    const auto zapamietaj = [this, &linie] {
-        m_zaleceniaWizyt[FOstatniaWizyta] = linie;
-        m_zalecenia->First();
-    };
     linia(TekstNieprzyciety(m_ruch->RuchPrzychodniMemo(), QStringLiteral("Zalecenia")));
 
     TKvnOpenDataObject& w = FWarunkiWizyty;
-    Ustaw(w, "TylkoZleceniaBiezacegoGabinetu", true);
-    Ustaw(w, "RodzajZlecenGabinetu", 0);
-    Ustaw(w, "WarunkiZlecenGabinetu", 3);
-    for (const char* n : {"Pacjent", "Pobyt", "Wizyta", "Gabinet"})
-        Ustaw(w, n, w.FieldByName(QString::fromLatin1(n).toLower())->AsVariant());
+    if (!m_zleceniaPacjenta)
+        m_zleceniaPacjenta = ZleceniaDoZalecen(w);
+    // The visit's orders as the office lists them: of its stay, ordered in or for its office, of
+    // the visit or of none.
+    const int pobyt = Liczba(w, "pobyt");
+    const int gabinet = Liczba(w, "zaklad");
+    const int wizyta = Liczba(w, "wizyta");
+    QStringList kontynuacje;
+    for (const ZlecenieWizyt& z : *m_zleceniaPacjenta) {
+        if (z.pobyt != pobyt || pobyt <= 0)
+            continue;
+        if (gabinet > 0 && z.zaklady.first != gabinet && z.zaklady.second != gabinet)
+            continue;
+        if (gabinet > 0 && wizyta > 0 && z.wizyta && *z.wizyta != wizyta)
+            continue;
+        if (!z.kontynuacja.isEmpty()) {
+            if (kontynuacje.contains(z.kontynuacja))
+                continue;
+            kontynuacje << z.kontynuacja;
+        }
+        for (const QString& tekst : z.linie)
+            linia(tekst);
+    }
+    m_zaleceniaWizyt[FOstatniaWizyta] = linie;
+    m_zalecenia->First();
+}
+
+std::vector<TprnHistoriaChoroby::ZlecenieWizyt>
+TprnHistoriaChoroby::ZleceniaDoZalecen(TKvnOpenDataObject& w) {
+    std::vector<ZlecenieWizyt> wynik;
+    const int pacjent = Liczba(w, "pacjent");
+    if (pacjent == 0)
+        return wynik;
     // Of the orders' described fields the instructions need the unit that carries the order out
     // and the procedure's name; the others (patient, people, ordering units) would each cost a
-    // look-up at every order of every visit.
+    // look-up at every order.
     TKvnClientDataSet& z = *m_zlecenia->Zlecenia();
     static const QString kNiepotrzebne[] = {
         QStringLiteral("OpisPacjenta"),       QStringLiteral("NazwaZakladu"),
@@ -991,28 +1029,39 @@ void TprnHistoriaChoroby::Zalecenia() {
         for (const QString& pole : kNiepotrzebne)
             z.KvnCalculateEnable(pole);
     });
-    m_zlecenia->ZleceniaOtworz(w, false, {}, {});
-    if (!MaWiersz(&z)) {
-        zapamietaj();
-        return;
+    // A history of many visits reads the patient's orders in one statement and sorts them out to
+    // its visits; one visit reads its own.
+    if (m_ruch->RuchPrzychodni()->RecordCount() > 1) {
+        m_zlecenia->ZleceniaGabinetowPacjentaOtworz(pacjent);
+    } else {
+        Ustaw(w, "TylkoZleceniaBiezacegoGabinetu", true);
+        Ustaw(w, "RodzajZlecenGabinetu", 0);
+        Ustaw(w, "WarunkiZlecenGabinetu", 3);
+        for (const char* n : {"Pacjent", "Pobyt", "Wizyta", "Gabinet"})
+            Ustaw(w, n, w.FieldByName(QString::fromLatin1(n).toLower())->AsVariant());
+        m_zlecenia->ZleceniaOtworz(w, false, {}, {});
     }
+    if (!MaWiersz(&z))
+        return wynik;
     // The orders move while they are read; the order components step must not follow them.
     const int ostatnie = FOstatnieZlecenie;
     FOstatnieZlecenie = -2;
     const auto przywroc = qScopeGuard([this, ostatnie] { FOstatnieZlecenie = ostatnie; });
-    QStringList kontynuacje;
     std::unique_ptr<TKvnSqlQuery> procedury;
     for (z.First(); !z.Eof(); z.Next()) {
-        const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
-        if (!kontynuacja.isEmpty() && kontynuacja != u"0") {
-            if (kontynuacje.contains(kontynuacja))
-                continue;
-            kontynuacje << kontynuacja;
-        }
+        ZlecenieWizyt zlecenie;
+        zlecenie.pobyt = Liczba(&z, "POBYT");
+        zlecenie.zaklady = {Liczba(&z, "ZAKLAD"), Liczba(&z, "ZLC_ZAKLAD")};
+        if (const KvnField& wizyta = z.FieldByName(QStringLiteral("WIZYTA")); !wizyta.IsNull())
+            zlecenie.wizyta = wizyta.AsInteger();
+        if (const QString kontynuacja = TekstNieprzyciety(&z, QStringLiteral("KONTYNUACJA")).trimmed();
+            kontynuacja != u"0")
+            zlecenie.kontynuacja = kontynuacja;
+        QStringList& linia = zlecenie.linie;
         const QString typ = TekstNieprzyciety(&z, QStringLiteral("TYP")).trimmed();
         if (typ == u"B" || typ == u"G" || typ == u"A") {
-            linia(QStringLiteral("Skierowanie do : ") +
-                  TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu")));
+            linia << QStringLiteral("Skierowanie do : ") +
+                         TekstNieprzyciety(&z, QStringLiteral("wyk_NazwaZakladu"));
         } else if (typ == u"S") {
             TKvnParamList dane;
             dane.SetParamText(TekstNieprzyciety(&z, QStringLiteral("DANE")));
@@ -1028,10 +1077,10 @@ void TprnHistoriaChoroby::Zalecenia() {
                 AddText(tekst, QStringLiteral(", "),
                         kod.isEmpty() ? QString() : slowniki.ReadAsString(QString::fromLatin1(slownik), kod));
             }
-            linia(QStringLiteral("Skierowanie : ") + tekst);
+            linia << QStringLiteral("Skierowanie : ") + tekst;
         }
         if (typ != u"L") {
-            linia(TekstNieprzyciety(&z, QStringLiteral("OpisProcedury")));
+            linia << TekstNieprzyciety(&z, QStringLiteral("OpisProcedury"));
             if (typ == u"G" || typ == u"A") {
                 if (!procedury) {
                     procedury = ConnectedModule()->NewQuery();
@@ -1047,7 +1096,7 @@ void TprnHistoriaChoroby::Zalecenia() {
                     AddText(
                         tekst, QStringLiteral(" "),
                         TranslatePolish(procedury->FieldByName(QStringLiteral("nazwa")).AsString(), false));
-                    linia(QStringLiteral("- ") + tekst);
+                    linia << QStringLiteral("- ") + tekst;
                 }
             }
         } else if (TdmLaboratorium* lab = FobjPrzychodni->dmLaboratorium()) {
@@ -1063,12 +1112,13 @@ void TprnHistoriaChoroby::Zalecenia() {
                     continue;
                 pierwsza = false;
                 poprzednia = procedura;
-                linia(s.FieldByName(QStringLiteral("NazwaProc")).AsString());
+                linia << s.FieldByName(QStringLiteral("NazwaProc")).AsString();
             }
         }
-        linia(TekstNieprzyciety(&z, QStringLiteral("UWAGI")));
+        linia << TekstNieprzyciety(&z, QStringLiteral("UWAGI"));
+        wynik.push_back(std::move(zlecenie));
     }
-    zapamietaj();
+    return wynik;
 }
 
 void TprnHistoriaChoroby::Zalaczniki(int badanie) {
@@ -1076,7 +1126,7 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         m_zalaczniki->Open();
     m_zalaczniki->EmptyDataSet();
     const TKvnProgram* program = TKvnProgram::Current();
-    if (!program || !program->DokumentyConnected || !ConnectedModule())
+    if (badanie < 0 || !program || !program->DokumentyConnected || !ConnectedModule())
         return;
     std::unique_ptr<TKvnSqlQuery> q = ConnectedModule()->NewQuery(true);
     const auto dodaj = [this, &q](const QString& opis, bool wlasnyOpis) {

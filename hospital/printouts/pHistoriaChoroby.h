@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class KvnDataSource;
 class QCheckBox;
@@ -152,7 +155,21 @@ private:
     void TeczkiBiezacejWizyty();
     void Rozpoznania();
     void Zalecenia();
+    // One order of the patient as the instructions of its visits print it.
+    struct ZlecenieWizyt {
+        int pobyt = 0;
+        // The office that carries it out and the one that ordered it.
+        std::pair<int, int> zaklady;
+        // None for an order of no visit, which belongs to every visit of its stay in its office.
+        std::optional<int> wizyta;
+        QString kontynuacja;
+        QStringList linie;
+    };
+    std::vector<ZlecenieWizyt> ZleceniaDoZalecen(TKvnOpenDataObject& w);
+    // The pictures of the visit's folders and of its examination entry; none for a negative key.
     void Zalaczniki(int badanie);
+    // Whether the template of this run names the report dataset; every one while none is known.
+    bool Drukuje(const QString& zrodlo) const;
     void Pomiary(int pobyt, int zaklad, int wizyta);
     void ZmianaZlecenia();
     void SkladnikiLaboratorium();
@@ -169,8 +186,12 @@ private:
     // report steps back to a visit for its group footer and forward again, and the visit's
     // orders would be opened anew each time.
     std::map<int, QStringList> m_zaleceniaWizyt;
+    // The orders the instructions of this run's visits are sorted out of, read at its first visit.
+    std::optional<std::vector<ZlecenieWizyt>> m_zleceniaPacjenta;
     int FOstatnieZlecenie = -1;
     int FBadanie = 0;
+    // The text of the template this run prints.
+    QString m_szablon;
     bool FMailDostepny = false;
     QString FTematMaila;
     QString FTrescMaila;

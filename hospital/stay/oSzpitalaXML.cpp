@@ -331,6 +331,14 @@ QString TobjSzpitala::UtworzXMLWrotnii(XmlDocument& ADoc) {
 }
 
 QString TobjSzpitala::UtworzXMLOddzialu(XmlDocument& ADoc) {
+    // The document reads some twenty parts of the stay: in one read-only transaction, not in a
+    // transaction of every statement's own.
+    if (TdmDataBase* module = TdmDataBase::Global();
+        module && module->Connected() && !module->InTransaction()) {
+        QString tekst;
+        module->RunReadOnly([&] { tekst = UtworzXMLOddzialu(ADoc); });
+        return tekst;
+    }
     const AutorzyDokumentu autorzy;
     TKvnXMLNode root;
     KvnDataSet* pobyt = dmPobyty()->Pobyty();

@@ -356,6 +356,13 @@ void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
                    {APobyt});
 }
 
+void TdmZlecenia::ZleceniaGabinetowPacjentaOtworz(int APacjent) {
+    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia ZL"),
+                    QStringLiteral("WHERE Zl.Pacjent = :pac AND Zl.Pobyt > 0 AND ") + TypyGabinetu(0, true),
+                    QStringLiteral("ORDER BY Zl.Data, Zl.Klucz")},
+                   {APacjent});
+}
+
 QList<std::pair<int, QString>> TdmZlecenia::JednostkiObslugiwane(const QString& AGrupa) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();

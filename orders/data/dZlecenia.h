@@ -86,6 +86,9 @@ public:
     void ZleceniaOtworz(int AKlucz) { SetKluczZlecenia(AKlucz); }
     // Every order of the stay.
     void ZleceniaPobytuOtworz(int APobyt);
+    // Every order of a patient of the kinds an office lists, in the order of the office's list: a
+    // printout of many visits reads them once and sorts them out to its visits.
+    void ZleceniaGabinetowPacjentaOtworz(int APacjent);
     // The orders of a patient or ward for the context named by the object's state; a state or a
     // condition value the module does not know opens nothing.
     void ZleceniaOtworz(TKvnOpenDataObject& AOpenDataObject, bool AUwzgledniajNaDzisiaj,

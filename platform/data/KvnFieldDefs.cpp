@@ -2,7 +2,10 @@
 
 KvnFieldDef& KvnFieldDefs::Add(const QString& name, KvnFieldType type, int size, bool required) {
     m_defs.push_back(KvnFieldDef{name, type, size, required});
-    m_namesBuilt = false;
+    // A provider asks for each new column's name before adding it: a built index grows with the
+    // columns instead of being made again for every one.
+    if (m_namesBuilt)
+        m_names.Add(name, int(m_defs.size() - 1));
     return m_defs.back();
 }
 

@@ -731,6 +731,9 @@ TEST(FieldDefs, WideTablesFindColumnsAsNarrowOnesDo) {
         EXPECT_EQ(defs.IndexOf(QString::fromUtf8(c.name)), c.index) << c.name;
     defs.Add(QStringLiteral("Nowa"), KvnFieldType::Integer);
     EXPECT_EQ(defs.IndexOf(QStringLiteral("NOWA")), 22);
+    defs.Add(QStringLiteral("kolumna3"), KvnFieldType::Integer);
+    EXPECT_EQ(defs.IndexOf(QStringLiteral("Kolumna3")), 3);
+    EXPECT_EQ(defs.Count(), 24);
     defs[22].Name = QStringLiteral("Inna");
     EXPECT_EQ(defs.IndexOf(QStringLiteral("NOWA")), -1);
     EXPECT_EQ(defs.IndexOf(QStringLiteral("inna")), 22);

@@ -425,6 +425,67 @@ TEST_F(HistoriaChorobyTest, EachVisitOfTheHistoryPrintsItsOwnOrdersAsTheyAreAtEa
                                             QStringLiteral("Pomiar ciśnienia")}));
 }
 
+// A history of many visits reads the patient's orders once and sorts them out to its visits as
+// each visit's own list does: of its stay, ordered in or for its office, of that visit or of none.
+TEST_F(HistoriaChorobyTest, AHistoryOfManyVisitsPrintsUnderEachVisitTheOrdersItsOfficeListsForIt) {
+    Dane(1, QStringLiteral("[Inne.Rozpoznanie]\n.Skręcenie kostki\n"));
+    Dane(2, QStringLiteral("[Inne.Rozpoznanie]\n.Grypa\n"));
+    Dane(3, QStringLiteral("[Inne.Rozpoznanie]\n.Nadciśnienie\n"));
+    const struct {
+        int klucz;
+        const char* uwagi;
+        QVariant wizyta;
+        int zaklad;
+        QVariant zlecajacy;
+    } zlecenia[] = {
+        {2791, "Opatrunek", 2, kGabinet, {}},
+        {2792, "Kontrola", {}, kGabinet, {}},
+        {2793, "Zastrzyk", 3, kInnyGabinet, kGabinet},
+        {2794, "Temblak", 1, kInnyGabinet, {}},
+    };
+    for (const auto& z : zlecenia) {
+        Zlecenie(z.klucz, "T", {}, QString::fromUtf8(z.uwagi));
+        Db().Exec(
+            QStringLiteral("UPDATE Zlecenia SET WIZYTA = :w, ZAKLAD = :z, ZLC_ZAKLAD = :zz WHERE KLUCZ = :k"),
+            {z.wizyta, z.zaklad, z.zlecajacy, z.klucz});
+    }
+    Okno(QStringLiteral("HCH"));
+    okno->ZakresHistorii->SetItemIndex(1);
+    okno->ZakladHistorii->SetKeyValue(0);
+    const QString tekst = Pdf(QStringLiteral("HCH"));
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("Skręcenie kostki"), QStringLiteral("Temblak"),
+                                            QStringLiteral("Grypa"), QStringLiteral("Opatrunek"),
+                                            QStringLiteral("Kontrola"), QStringLiteral("Nadciśnienie"),
+                                            QStringLiteral("Kontrola"), QStringLiteral("Zastrzyk")}))
+        << tekst.toStdString();
+    for (const auto& [uwagi, razy] : {std::pair{"Opatrunek", 1}, std::pair{"Kontrola", 2},
+                                      std::pair{"Zastrzyk", 1}, std::pair{"Temblak", 1}})
+        EXPECT_EQ(tekst.count(QString::fromUtf8(uwagi)), razy) << uwagi;
+}
+
+// The services, measurements and pictures of a visit are read for a template that prints them only:
+// the built-in history prints none of them, a variant naming them gets them.
+TEST_F(HistoriaChorobyTest, AVisitsServicesAndMeasurementsAreReadOnlyForATemplateThatPrintsThem) {
+    Okno(QStringLiteral("HCH"));
+    KvnDataSet& swiadczenia = *okno->Zrodlo(QStringLiteral("SwiadczeniaPacjenta"))->DataSet();
+    KvnDataSet& pomiary = *okno->Zrodlo(QStringLiteral("PomiaryPobytu"))->DataSet();
+    Uruchom(QStringLiteral("HCH"));
+    EXPECT_FALSE(swiadczenia.Active());
+    EXPECT_EQ(pomiary.RecordCount(), 0);
+
+    okno->LoadReport(okno->KvnReport());
+    RptReport& raport = *okno->KvnReport()->Report();
+    QString szablon = raport.SaveToText();
+    szablon.replace(QStringLiteral("</page>"),
+                    QStringLiteral("<band kind=\"detaildata\" name=\"BSwiadczenia\" height=\"5\" "
+                                   "source=\"SwiadczeniaPacjenta\"/><band kind=\"detaildata\" "
+                                   "name=\"BPomiary\" height=\"5\" source=\"PomiaryPobytu\"/></page>"));
+    raport.LoadFromText(szablon);
+    okno->RunReport(0);
+    EXPECT_TRUE(swiadczenia.Active());
+    EXPECT_EQ(pomiary.RecordCount(), 1);
+}
+
 TEST_F(HistoriaChorobyTest, MemoFieldsOfAnUnknownTableOrFieldAreEmpty) {
     Okno(QStringLiteral("HCH"));
     Uruchom(QStringLiteral("HCH"));

@@ -1,5 +1,6 @@
 #include "helpers/xml/KvnXMLNode.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
@@ -80,6 +81,23 @@ TEST_F(OddzialXMLTest, DeclarationIdentifierAndTheSameTextTwice) {
     QString drugi;
     Dokument(&drugi);
     EXPECT_EQ(drugi, pierwszy);
+}
+
+// The document reads the stay's passes, entries, orders and drugs in one transaction, not in one
+// of every statement's own; inside a caller's transaction it opens none.
+TEST_F(OddzialXMLTest, TheDocumentIsReadInOneTransaction) {
+    Dokument();
+    obj->ZamknijWszystko();
+    Otworz(pobyt);
+    XmlDocument doc;
+    FbCounts przed = FbCounters::Now();
+    obj->UtworzXMLOddzialu(doc);
+    EXPECT_EQ((FbCounters::Now() - przed).transactions, 1);
+    module->RunReadOnly([&] {
+        przed = FbCounters::Now();
+        obj->UtworzXMLOddzialu(doc);
+        EXPECT_EQ((FbCounters::Now() - przed).transactions, 0);
+    });
 }
 
 TEST_F(OddzialXMLTest, TransportDischargeDeathAndCodesWithoutDescription) {
