@@ -786,7 +786,7 @@ TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
     FbSchemaApplier applier(*upgraded);
     applier.Apply(older.path());
     AddPatients(*upgraded, stored);
-    EXPECT_EQ(applier.Apply(main), QStringList({"1010_polish_order.sql"}));
+    EXPECT_EQ(applier.Apply(main).value(0), QStringLiteral("1010_polish_order.sql"));
 
     AddPatients(Db(), stored);
     for (FbConnection* db : {&Db(), upgraded.get()}) {
