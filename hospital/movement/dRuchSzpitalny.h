@@ -268,5 +268,4 @@ private:
     QHash<int, TKsiegaWykazu> m_ksiegi;
     QHash<int, TLekarzWykazu> m_lekarze;
     void WczytajKsiegiWykazu(const TZapytanieListy& z);
-    bool m_przywracanie = false;
 };
