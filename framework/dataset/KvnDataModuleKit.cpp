@@ -15,7 +15,16 @@
 void WTransakcji(QObject* sender, const std::function<void()>& work) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     if (db.InTransaction()) {
-        work();
+        // A step that fails inside the caller's transaction puts its datasets back at once, so
+        // that the caller, which rolls back or goes on, finds them as they were before it.
+        const int level = KvnDataSetJournal::Open();
+        try {
+            work();
+        } catch (...) {
+            KvnDataSetJournal::Rollback(level);
+            throw;
+        }
+        KvnDataSetJournal::Commit(level);
         return;
     }
     db.RunTransaction(
@@ -94,16 +103,10 @@ KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
 }
 
 void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d) {
-    try {
-        WTransakcji(sender, [&d] {
-            d.Delete();
-            d.ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (d.ChangeCount() > 0)
-            d.CancelUpdates();
-        throw;
-    }
+    WTransakcji(sender, [&d] {
+        d.Delete();
+        d.ApplyUpdates(0);
+    });
 }
 
 void UsunWiersz(QObject* sender, TKvnClientDataSet& d) {

@@ -3,8 +3,12 @@
 #include "framework/session/KvnSqlConnection.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+
+#include <QScopeGuard>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -16,13 +20,25 @@ TKvnUnitOfWork::TKvnUnitOfWork(TKvnSqlConnection& main) : m_main(main) {}
 
 void TKvnUnitOfWork::StartTransaction() {
     m_main.StartTransaction();
+    // A unit whose transaction ended on the server without its hearing of it (a lost connection)
+    // leaves its journal level open: it ends here rather than keep rows for ever.
+    if (m_journal)
+        KvnDataSetJournal::Commit(std::exchange(m_journal, 0));
 }
 
 void TKvnUnitOfWork::CommitTransaction() {
     m_main.Commit();
+    if (m_journal)
+        KvnDataSetJournal::Commit(std::exchange(m_journal, 0));
 }
 
 void TKvnUnitOfWork::RollbackTransaction() {
+    // The rows go back also when the rollback itself fails: the server has given the
+    // transaction up.
+    const auto wstecz = qScopeGuard([this] {
+        if (m_journal)
+            KvnDataSetJournal::Rollback(std::exchange(m_journal, 0));
+    });
     m_main.Rollback();
 }
 
@@ -53,6 +69,9 @@ bool TKvnUnitOfWork::RunTransaction(QObject* Sender, const TKvnNotifyEvent& When
     t_transactionError.clear();
     try {
         StartTransaction();
+        // Only the unit's own work is journaled: a transaction held open by hand (a second
+        // workstation's, in one thread) takes no datasets that another connection's work changes.
+        m_journal = KvnDataSetJournal::Open();
         if (WhenExecuting)
             WhenExecuting(Sender);
         if (t_transactionError.isEmpty())

@@ -10,6 +10,11 @@ using TKvnNotifyEvent = std::function<void(QObject* sender)>;
 
 // The one transaction of the main connection that a unit of work writes in, and the thread's
 // error text through which code inside the unit asks for it to be rolled back as a whole.
+//
+// A unit that writes several datasets and fails at a later write rolls back what the earlier
+// ones wrote, while their rows in memory would still say it was stored. RunTransaction
+// therefore opens a level of the datasets' journal (KvnDataSetJournal): a rollback puts every
+// dataset the unit's work changed back as before, so a retry starts from what is stored.
 class TKvnUnitOfWork {
 public:
     explicit TKvnUnitOfWork(TKvnSqlConnection& main);
@@ -34,4 +39,5 @@ private:
     void RollbackAfter(QObject* Sender, const TKvnNotifyEvent& WhenRollback);
 
     TKvnSqlConnection& m_main;
+    int m_journal = 0;
 };

@@ -19,7 +19,6 @@
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
 
-#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -240,35 +239,12 @@ void TdmRuchSzpitalny::UtworzPrzepustki() {
 void TdmRuchSzpitalny::Zapisz(TKvnClientDataSet& d) {
     if (!Edytowany(d))
         return;
-    const KvnDataSetState stan = d.State();
-    QVariantList wartosci;
-    for (int i = 0; i < d.FieldCount(); ++i)
-        wartosci << d.Field(i)->AsVariant();
-    try {
-        WTransakcji(this, [&d] {
-            d.Post();
-            d.ApplyUpdates(0);
-        });
-    } catch (...) {
-        // The row was posted but not stored: it goes back into edit with what was typed, and the
-        // caller's transaction is rolled back by its owner.
-        if (!Edytowany(d)) {
-            if (d.ChangeCount() > 0)
-                d.CancelUpdates();
-            m_przywracanie = true;
-            auto koniec = qScopeGuard([this] { m_przywracanie = false; });
-            if (stan == KvnDataSetState::Insert)
-                d.Append();
-            else
-                d.Edit();
-            for (int i = 0; i < d.FieldCount() && i < wartosci.size(); ++i) {
-                KvnField* field = d.Field(i);
-                if (field->FieldKind() == KvnFieldKind::Data)
-                    field->SetAsVariant(wartosci.at(i));
-            }
-        }
-        throw;
-    }
+    // A row posted but not stored goes back into edit with what was typed through the journal
+    // of the transaction.
+    WTransakcji(this, [&d] {
+        d.Post();
+        d.ApplyUpdates(0);
+    });
 }
 
 void TdmRuchSzpitalny::Anuluj(TKvnClientDataSet& d, bool AZamkniecie) {
@@ -371,8 +347,6 @@ void TdmRuchSzpitalny::PrzepustkiOddzialuWyczysc() {
 }
 
 void TdmRuchSzpitalny::PrzepustkaPrzedEdycja() {
-    if (m_przywracanie)
-        return;
     if (Policz({QStringLiteral("SELECT COUNT(pobyt) FROM PrzepustkiOddzialu"),
                 QStringLiteral("WHERE Pobyt = :pob AND Data_od > :data")},
                {Liczba(*m_przepustki, "POBYT"), Pole(*m_przepustki, "DATA_OD").AsDateTime().addSecs(1)}) > 0)
@@ -443,7 +417,7 @@ void TdmRuchSzpitalny::TestyNFZ(KvnDataSet& d) {
 }
 
 void TdmRuchSzpitalny::DanePrzedEdycja() {
-    if (FObslugaBledowDlaNFZ || m_przywracanie)
+    if (FObslugaBledowDlaNFZ)
         return;
     FTrybWypisu = Tekst(*m_dane, "WYP_TRYB");
     Straz(*m_dane, FobjDaneWizyty ? FobjDaneWizyty->Wizyta() : 0);
@@ -501,7 +475,7 @@ void TdmRuchSzpitalny::DataPrzyjeciaNaOddzial() {
 }
 
 void TdmRuchSzpitalny::RuchPrzedEdycja() {
-    if (!FObslugaBledowDlaNFZ && !m_przywracanie) {
+    if (!FObslugaBledowDlaNFZ) {
         Straz(*m_ruch, Liczba(*m_ruch, "WIZYTA"));
         m_ruch->KvnDataTest(kvntmBeforeEdit);
     }

@@ -273,5 +273,4 @@ private:
     // The open list's rows carry their book rows in the K… columns.
     bool m_ksiegiWczytane = false;
     QHash<int, TLekarzWykazu> m_lekarze;
-    bool m_przywracanie = false;
 };

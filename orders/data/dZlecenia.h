@@ -300,8 +300,6 @@ private:
     std::shared_ptr<TKvnSqlQuery> m_zapytanieWykazu;
     // The ticked state of the list row being edited, so that only a real change counts.
     bool m_wybraneWEdycji = false;
-    // A satellite row going back into edit after the database refused it: no rule runs again.
-    bool m_przywracaniePozycji = false;
     // The position of the enteral-plan row being inserted (0: none), which has no administrations.
     int m_wstawianaPozycjaPlanu = 0;
 };

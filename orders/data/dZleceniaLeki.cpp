@@ -110,7 +110,7 @@ void TdmZlecenia::UstawPozycjeLekow() {
 // --- Rules of a position ---------------------------------------------------------------------
 
 void TdmZlecenia::StrazPozycjiLekow(bool ADelete) {
-    if (!objDaneWizyty || m_przywracaniePozycji || !m_zlecenia->Active() || m_zlecenia->IsEmpty())
+    if (!objDaneWizyty || !m_zlecenia->Active() || m_zlecenia->IsEmpty())
         return;
     const int zlecenie = KluczBiezacegoZlecenia();
     objDaneWizyty->AkcjaBeforeEdit(PoleInt(*m_zlecenia, "PACJENT"), PoleInt(*m_zlecenia, "POBYT"),
@@ -118,7 +118,7 @@ void TdmZlecenia::StrazPozycjiLekow(bool ADelete) {
 }
 
 void TdmZlecenia::PoZapisiePozycjiLekow() {
-    if (!objDaneWizyty || m_przywracaniePozycji)
+    if (!objDaneWizyty)
         return;
     objDaneWizyty->AkcjaAfterPost(false, KluczBiezacegoZlecenia(), false, true, QString());
 }
@@ -126,7 +126,7 @@ void TdmZlecenia::PoZapisiePozycjiLekow() {
 // Dose and consumption follow each other through the product's units of dose per product unit,
 // to 4 places; a product without that number leaves them independent.
 void TdmZlecenia::DawkaZlecenia(KvnDataSet& d, bool AZIlosci) {
-    if (m_wyliczanieDawki || m_pozLekowDoWykazu || m_przywracaniePozycji)
+    if (m_wyliczanieDawki || m_pozLekowDoWykazu)
         return;
     KvnField* jm = d.FindField(QStringLiteral("ILOSC_J_MIARY"));
     const double naJednostke = jm ? jm->AsFloat() : 0;

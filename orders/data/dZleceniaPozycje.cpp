@@ -5,8 +5,6 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 
-#include <QScopeGuard>
-
 namespace {
 
 // A position number another workstation stored first: the unique key of the order's positions
@@ -44,35 +42,14 @@ void TdmZlecenia::ZapiszPozycje(TKvnClientDataSet& d, const char* pozycja,
     if (!Edytowany(d))
         return;
     const KvnDataSetState stan = d.State();
-    QVariantList wartosci;
-    for (int i = 0; i < d.FieldCount(); ++i)
-        wartosci << d.Field(i)->AsVariant();
-    // The row was posted but not stored: it goes back into edit with what was typed, and the
-    // caller's transaction is rolled back by its owner.
-    const auto przywroc = [&] {
-        if (Edytowany(d))
-            return;
-        if (d.ChangeCount() > 0)
-            d.CancelUpdates();
-        m_przywracaniePozycji = true;
-        auto koniec = qScopeGuard([this] { m_przywracaniePozycji = false; });
-        if (stan == KvnDataSetState::Insert)
-            d.Append();
-        else
-            d.Edit();
-        for (int i = 0; i < d.FieldCount() && i < wartosci.size(); ++i) {
-            KvnField* field = d.Field(i);
-            if (field->FieldKind() == KvnFieldKind::Data)
-                field->SetAsVariant(wartosci.at(i));
-        }
-    };
+    // A row posted but not stored goes back into edit with what was typed through the journal
+    // of the transaction, before the error reaches here.
     try {
         WTransakcji(this, [&d] {
             d.Post();
             d.ApplyUpdates(0);
         });
     } catch (const EPozycjaZajeta& zajeta) {
-        przywroc();
         QString tekst = zajeta.Message();
         if (stan == KvnDataSetState::Insert && nastepny) {
             const int numer = nastepny();
@@ -80,8 +57,5 @@ void TdmZlecenia::ZapiszPozycje(TKvnClientDataSet& d, const char* pozycja,
             tekst += QStringLiteral("\n\rpozycji nadano numer %1, proszę zapisać ją ponownie").arg(numer);
         }
         throw EKvnError(tekst);
-    } catch (...) {
-        przywroc();
-        throw;
     }
 }

@@ -38,7 +38,7 @@ void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
 
 void TdmZlecenia::UstawProcedury() {
     m_procedury->BeforeInsert = [this](KvnDataSet&) {
-        if (!m_przywracaniePozycji && m_zlecenia->Active() && !m_zlecenia->IsEmpty())
+        if (m_zlecenia->Active() && !m_zlecenia->IsEmpty())
             PrzedEdycja();
     };
     m_procedury->OnReconcileError = [this](KvnDataSet&, const EKvnError& error, KvnUpdateKind,

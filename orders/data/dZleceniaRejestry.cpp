@@ -181,8 +181,6 @@ void TdmZlecenia::UstawRejestry() {
         d.SetIndexFieldNames(QStringLiteral("ROK;MIESIAC;DZIEN;LP"));
         // Another kind of action keeps nothing of the previous one's details.
         d.FieldByName(QStringLiteral("TYP")).OnChange = [this](KvnField&) {
-            if (m_przywracaniePozycji)
-                return;
             for (const char* name : {"GABINET", "PROCEDURA", "LABORATORIUM", "TYPWIZYTY"})
                 m_sklDefinicji->FieldByName(QString::fromLatin1(name)).Clear();
         };

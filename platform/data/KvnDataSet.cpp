@@ -4,6 +4,7 @@
 #include "platform/data/KvnRowLoader.h"
 #include "platform/data/KvnTextOrder.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
@@ -43,7 +44,42 @@ KvnUpdateStatus PublicStatus(KvnRowStatus status) {
     return KvnUpdateStatus::Unmodified;
 }
 
+// The open levels of the thread's journal, innermost last, each with the datasets it keeps.
+thread_local std::vector<std::vector<QPointer<KvnDataSet>>> t_journal;
+
+void EndLevel(int level, bool rollback) {
+    if (level <= 0 || level > int(t_journal.size()))
+        return;
+    // A level left open inside this one ends with it.
+    while (int(t_journal.size()) > level)
+        EndLevel(int(t_journal.size()), false);
+    const std::vector<QPointer<KvnDataSet>> datasets = std::move(t_journal.back());
+    t_journal.pop_back();
+    if (rollback) {
+        for (auto it = datasets.rbegin(); it != datasets.rend(); ++it)
+            if (*it)
+                (*it)->EndJournal(level, true);
+        return;
+    }
+    for (const QPointer<KvnDataSet>& dataSet : datasets)
+        if (dataSet && dataSet->EndJournal(level, false) && !t_journal.empty())
+            t_journal.back().emplace_back(dataSet);
+}
+
 } // namespace
+
+int KvnDataSetJournal::Open() {
+    t_journal.emplace_back();
+    return int(t_journal.size());
+}
+
+void KvnDataSetJournal::Commit(int level) {
+    EndLevel(level, false);
+}
+
+void KvnDataSetJournal::Rollback(int level) {
+    EndLevel(level, true);
+}
 
 KvnDataSet::KvnDataSet(QObject* parent) : QObject(parent) {
     m_indexes.emplace_back();
@@ -285,6 +321,7 @@ void KvnDataSet::WriteField(KvnField& field, const QVariant& stored) {
         NotEditing();
     if (field.m_column < 0)
         throw EKvnError(QStringLiteral("Pole '%1' nie może być zmieniane").arg(field.DisplayName()));
+    Journal();
     QVariant& slot = m_editValues[size_t(field.m_column)];
     const QVariant old = slot;
     slot = stored;
@@ -406,6 +443,7 @@ void KvnDataSet::RebuildOrders() {
 void KvnDataSet::Open() {
     if (Active())
         return;
+    Journal(true);
     DoBeforeOpen();
     m_prepared = false;
     m_loading = true;
@@ -452,6 +490,7 @@ void KvnDataSet::DiscardRows() {
 void KvnDataSet::Close() {
     if (!Active())
         return;
+    Journal(true);
     DoBeforeClose();
     m_modified = false;
     DiscardRows();
@@ -461,6 +500,7 @@ void KvnDataSet::Close() {
 
 void KvnDataSet::EmptyDataSet() {
     CheckActive();
+    Journal(true);
     if (KvnIsEditState(m_state))
         Cancel();
     m_store.Clear();
@@ -474,6 +514,7 @@ void KvnDataSet::EmptyDataSet() {
 void KvnDataSet::Refresh() {
     CheckActive();
     CheckBrowseMode();
+    Journal(true);
     DoBeforeRefresh();
     const quint64 generation = m_generation;
     const qint64 row = CurrentRow();
@@ -790,6 +831,7 @@ void KvnDataSet::Edit() {
         Insert();
         return;
     }
+    Journal();
     CheckCanModify();
     DoBeforeEdit();
     m_editValues = m_store.ReadRow(quint32(CurrentRow()));
@@ -809,6 +851,7 @@ void KvnDataSet::Append() {
 
 void KvnDataSet::BeginInsert(bool append) {
     CheckActive();
+    Journal();
     CheckBrowseMode();
     CheckCanModify();
     DoBeforeInsert();
@@ -889,6 +932,7 @@ void KvnDataSet::WriteRecord() {
 
 void KvnDataSet::Post() {
     CheckActive();
+    Journal();
     UpdateRecord();
     DoBeforePost();
     CheckRequiredFields();
@@ -902,6 +946,7 @@ void KvnDataSet::Post() {
 void KvnDataSet::Cancel() {
     if (!KvnIsEditState(m_state))
         return;
+    Journal();
     DoBeforeCancel();
     const bool inserting = m_state == KvnDataSetState::Insert;
     DropEdit();
@@ -916,6 +961,7 @@ void KvnDataSet::Cancel() {
 
 void KvnDataSet::Delete() {
     CheckActive();
+    Journal();
     if (m_state == KvnDataSetState::Insert) {
         Cancel();
         return;
@@ -959,14 +1005,143 @@ void KvnDataSet::CheckBrowseMode() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The journal
+
+void KvnDataSet::Journal(bool reload) {
+    const int level = int(t_journal.size());
+    if (level == 0)
+        return;
+    if (m_journal.empty() || m_journal.back().level != level) {
+        JournalEntry& entry = m_journal.emplace_back();
+        entry.level = level;
+        entry.active = Active();
+        entry.reloaded = !entry.active;
+        entry.state = m_state;
+        entry.row = CurrentRow();
+        entry.pos = m_pos;
+        entry.bof = m_bof;
+        entry.eof = m_eof;
+        entry.savedBof = m_savedBof;
+        entry.savedEof = m_savedEof;
+        entry.insertPos = m_insertPos;
+        entry.insertBefore = m_insertBefore;
+        entry.modified = m_modified;
+        if (KvnIsEditState(m_state))
+            entry.values = m_editValues;
+        if (m_state == KvnDataSetState::Edit && entry.row >= 0)
+            entry.stored = m_store.ReadRow(quint32(entry.row));
+        if (!entry.reloaded)
+            m_store.StartJournal();
+        t_journal.back().emplace_back(this);
+    }
+    if (!reload)
+        return;
+    // The rows are read anew or dropped: what the store kept of them no longer applies, and a
+    // rollback reads them again instead.
+    for (JournalEntry& entry : m_journal)
+        entry.reloaded = true;
+    while (m_store.JournalCount() > 0)
+        m_store.DropJournal();
+}
+
+bool KvnDataSet::EndJournal(int level, bool rollback) {
+    if (m_journal.empty() || m_journal.back().level != level)
+        return false;
+    JournalEntry entry = std::move(m_journal.back());
+    m_journal.pop_back();
+    if (rollback) {
+        RollbackJournal(entry);
+        return false;
+    }
+    // The level around knows the dataset from before, or there is none: what this one kept goes.
+    if (level <= 1 || (!m_journal.empty() && m_journal.back().level == level - 1)) {
+        if (!entry.reloaded)
+            m_store.DropJournal();
+        return false;
+    }
+    entry.level = level - 1;
+    m_journal.push_back(std::move(entry));
+    return true;
+}
+
+void KvnDataSet::RollbackJournal(const JournalEntry& entry) {
+    if (!Active())
+        return;
+    // The edit in progress goes quietly: the handlers of the dataset hear of nothing new.
+    if (KvnIsEditState(m_state)) {
+        m_editValues.clear();
+        m_current.edit = false;
+        m_modified = false;
+        m_state = KvnDataSetState::Browse;
+    }
+    bool atRow = false;
+    if (!entry.reloaded) {
+        m_store.RollbackJournal();
+        RebuildOrders();
+        ResyncTo(entry.row, entry.pos);
+        atRow = CurrentRow() == entry.row;
+        if (atRow) {
+            m_bof = entry.bof;
+            m_eof = entry.eof;
+        }
+    } else {
+        // The rows were read within the transaction: they are read again from what is stored.
+        try {
+            Refresh();
+        } catch (...) {
+            // Rows that may show what was rolled back are not shown at all.
+            Close();
+            return;
+        }
+        if (!entry.active)
+            return;
+        // The row being edited is found again where it stood, unchanged.
+        if (entry.state == KvnDataSetState::Edit && entry.pos >= 0 && entry.pos < RecordCount()) {
+            const quint32 row = m_view[size_t(entry.pos)];
+            std::vector<QVariant> stored = m_store.ReadRow(row);
+            stored.resize(size_t(m_store.DataColumnCount()));
+            std::vector<QVariant> before = entry.stored;
+            before.resize(stored.size());
+            atRow = stored == before;
+            if (atRow)
+                ResyncTo(row, entry.pos);
+        }
+    }
+    if (entry.state == KvnDataSetState::Edit && atRow) {
+        m_editValues = entry.values;
+        m_current.edit = true;
+        m_modified = entry.modified;
+        m_state = KvnDataSetState::Edit;
+    } else if (entry.state == KvnDataSetState::Insert && !entry.reloaded) {
+        // A new row is put back only into the rows it was typed over: rows read anew within the
+        // transaction were replaced on purpose (another record fetched instead of the new one).
+        m_insertBefore = entry.insertBefore;
+        m_insertPos = std::clamp(entry.insertPos, 0, RecordCount());
+        m_savedBof = entry.savedBof;
+        m_savedEof = entry.savedEof;
+        m_editValues = entry.values;
+        m_current.row = -1;
+        m_current.edit = true;
+        m_current.calcValid = false;
+        m_modified = entry.modified;
+        m_bof = m_eof = false;
+        m_state = KvnDataSetState::Insert;
+    }
+    DataEvent(KvnDataEvent::UpdateState);
+    DataEvent(KvnDataEvent::DataSetChange);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The change log
 
 void KvnDataSet::MergeChangeLog() {
+    Journal();
     m_store.AcceptAll();
 }
 
 void KvnDataSet::CancelUpdates() {
     CheckActive();
+    Journal();
     if (KvnIsEditState(m_state))
         Cancel();
     const qint64 current = CurrentRow();
@@ -1018,6 +1193,7 @@ void KvnDataSet::RevertChange(qint64 row) {
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
         return;
     CheckBrowseMode();
+    Journal();
     const qint64 current = CurrentRow();
     const int position = m_pos;
     RevertRow(r);
@@ -1045,8 +1221,10 @@ void KvnDataSet::RevertChange(qint64 row) {
 }
 
 void KvnDataSet::AcceptChange(qint64 row) {
-    if (row >= 0 && row < m_store.RowCount())
+    if (row >= 0 && row < m_store.RowCount()) {
+        Journal();
         m_store.Accept(quint32(row));
+    }
 }
 
 KvnUpdateStatus KvnDataSet::UpdateStatus() const {

@@ -16,6 +16,18 @@
 #include <memory>
 #include <vector>
 
+// The datasets' side of the transactions of the thread. A unit of work opens a level for its
+// transaction, and a step run inside it opens one within: while a level is open, every dataset
+// that changes its rows, its edit or reads its rows anew is kept as the level first saw it. A
+// rollback puts each back (a dataset read anew is read again from the database), so rows whose
+// writes were undone say again what is stored, an edit is again in progress with what the user
+// typed and a retry starts from there. A commit hands the datasets to the level around it.
+namespace KvnDataSetJournal {
+int Open();
+void Commit(int level);
+void Rollback(int level);
+} // namespace KvnDataSetJournal
+
 class KvnDataSource;
 class KvnRowLoader;
 class KvnRecordPeek;
@@ -158,6 +170,9 @@ public:
     bool ChangeFieldModified(qint64 row, const KvnField& field) const;
     // A resolved change becomes the row as read; a reverted one is undone.
     void AcceptChange(qint64 row);
+    // The end of a journal level that kept this dataset (KvnDataSetJournal): a rollback puts it
+    // back as the level first saw it. Whether the dataset passes to the level around it.
+    bool EndJournal(int level, bool rollback);
     void RevertChange(qint64 row);
     // Sends all changes to where the data came from; the number of errors. The engine itself
     // has nowhere to send them: a dataset with a provider overrides ApplyChanges.
@@ -305,6 +320,11 @@ private:
     void SwitchView(bool evaluateFilter);
     void ChangeIndex(const QString& name, const QString& fieldNames);
     void RevertRow(quint32 row);
+    // The dataset is about to change (reload: to read its rows anew or drop them): the innermost
+    // open journal level keeps it as it is now.
+    void Journal(bool reload = false);
+    struct JournalEntry;
+    void RollbackJournal(const JournalEntry& entry);
     QVariant DatabaseValue(const KvnField& field, const QVariant& stored) const;
     void RebuildOrders();
 
@@ -379,4 +399,26 @@ private:
     mutable RecordBuffer* m_calcTarget = nullptr;
 
     std::vector<KvnDataSource*> m_dataSources;
+
+    // What the journal levels that keep this dataset saw first, innermost last.
+    struct JournalEntry {
+        int level = 0;
+        bool active = false;
+        // Its rows were read anew or dropped within the level: the store keeps no journal for it.
+        bool reloaded = false;
+        KvnDataSetState state = KvnDataSetState::Inactive;
+        std::vector<QVariant> values;
+        qint64 row = -1;
+        int pos = -1;
+        bool bof = true;
+        bool eof = true;
+        bool savedBof = true;
+        bool savedEof = true;
+        int insertPos = -1;
+        qint64 insertBefore = -1;
+        bool modified = false;
+        // The row being edited as stored, to find it again after the rows were read anew.
+        std::vector<QVariant> stored;
+    };
+    std::vector<JournalEntry> m_journal;
 };

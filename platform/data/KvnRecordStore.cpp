@@ -11,6 +11,7 @@ void KvnRecordStore::Reset(const std::vector<KvnFieldType>& columnTypes, int dat
 }
 
 void KvnRecordStore::Clear() {
+    m_journals.clear();
     for (auto& column : m_columns)
         column->Clear();
     m_status.clear();
@@ -75,6 +76,7 @@ void KvnRecordStore::Log(quint32 row) {
 }
 
 void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log) {
+    Remember(row);
     if (log && m_status[row] == KvnRowStatus::Unmodified) {
         std::vector<QVariant> original = ReadRow(row);
         original.resize(size_t(m_dataColumns));
@@ -96,6 +98,7 @@ quint32 KvnRecordStore::Insert(const std::vector<QVariant>& values, bool log) {
 }
 
 bool KvnRecordStore::Delete(quint32 row, bool log) {
+    Remember(row);
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Inserted) {
         m_status[row] = KvnRowStatus::Dead;
@@ -116,6 +119,66 @@ bool KvnRecordStore::Delete(quint32 row, bool log) {
     return true;
 }
 
+void KvnRecordStore::StartJournal() {
+    Journal& journal = m_journals.emplace_back();
+    journal.rows = quint32(m_status.size());
+    journal.changeOrder = m_changeOrder;
+    journal.changeCount = m_changeCount;
+    journal.master = m_master;
+}
+
+void KvnRecordStore::DropJournal() {
+    if (!m_journals.empty())
+        m_journals.pop_back();
+}
+
+void KvnRecordStore::Remember(quint32 row) {
+    std::optional<Before> before;
+    for (Journal& journal : m_journals) {
+        if (row >= journal.rows || journal.before.count(row))
+            continue;
+        if (!before) {
+            before.emplace();
+            before->values = ReadRow(row);
+            before->status = m_status[row];
+            if (const auto original = m_originals.find(row); original != m_originals.end())
+                before->original = original->second;
+        }
+        journal.before.emplace(row, *before);
+    }
+}
+
+bool KvnRecordStore::RollbackJournal() {
+    if (m_journals.empty())
+        return false;
+    const Journal journal = std::move(m_journals.back());
+    m_journals.pop_back();
+    if (journal.before.empty() && m_status.size() == journal.rows && m_changeCount == journal.changeCount &&
+        m_master == journal.master)
+        return false;
+    for (size_t row = journal.rows; row < m_status.size(); ++row) {
+        m_status[row] = KvnRowStatus::Dead;
+        m_originals.erase(quint32(row));
+    }
+    for (const auto& [row, b] : journal.before) {
+        WriteRow(row, b.values);
+        m_status[row] = b.status;
+        if (b.original)
+            m_originals[row] = *b.original;
+        else
+            m_originals.erase(row);
+    }
+    m_changeOrder = journal.changeOrder;
+    m_master = journal.master;
+    m_master.erase(std::remove_if(m_master.begin(), m_master.end(),
+                                  [this](quint32 row) { return m_status[row] == KvnRowStatus::Dead; }),
+                   m_master.end());
+    m_changeCount = int(ChangedRows().size());
+    return true;
+}
+
+// A change undone on purpose (a refused change cancelled) stays undone after a rollback: it is
+// not kept in the journal.
 void KvnRecordStore::Revert(quint32 row) {
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
@@ -135,6 +198,7 @@ void KvnRecordStore::Revert(quint32 row) {
 }
 
 void KvnRecordStore::Accept(quint32 row) {
+    Remember(row);
     const KvnRowStatus status = m_status[row];
     if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
         return;
@@ -146,6 +210,9 @@ void KvnRecordStore::Accept(quint32 row) {
 }
 
 void KvnRecordStore::AcceptAll() {
+    if (!m_journals.empty())
+        for (const quint32 row : ChangedRows())
+            Remember(row);
     bool deleted = false;
     for (const quint32 row : ChangedRows()) {
         deleted = deleted || m_status[row] == KvnRowStatus::Deleted;

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,17 @@ public:
     const std::vector<QVariant>* Original(quint32 row) const;
     QVariant OriginalValue(quint32 row, int column) const;
 
+    // The journals of nested transaction levels, innermost last: from StartJournal the first
+    // change of every row keeps the row as it was (its values, status and values before its
+    // first change) in each journal that lacks it. RollbackJournal puts back what the innermost
+    // kept and lets the rows added since die, so the store says again what it said when that
+    // journal began; whether anything changed. DropJournal forgets the innermost (the outer ones
+    // know the earlier state of every row it kept); Clear ends them all.
+    void StartJournal();
+    int JournalCount() const { return int(m_journals.size()); }
+    void DropJournal();
+    bool RollbackJournal();
+
     // DEFAULT_ORDER, deleted rows included.
     std::vector<quint32>& Master() { return m_master; }
     const std::vector<quint32>& Master() const { return m_master; }
@@ -60,6 +72,20 @@ public:
 
 private:
     void Log(quint32 row);
+    void Remember(quint32 row);
+
+    struct Before {
+        std::vector<QVariant> values;
+        KvnRowStatus status = KvnRowStatus::Unmodified;
+        std::optional<std::vector<QVariant>> original;
+    };
+    struct Journal {
+        quint32 rows = 0;
+        std::unordered_map<quint32, Before> before;
+        std::vector<quint32> changeOrder;
+        int changeCount = 0;
+        std::vector<quint32> master;
+    };
 
     std::vector<std::unique_ptr<KvnColumn>> m_columns;
     int m_dataColumns = 0;
@@ -70,4 +96,5 @@ private:
     std::vector<quint32> m_changeOrder;
     int m_changeCount = 0;
     std::vector<quint32> m_master;
+    std::vector<Journal> m_journals;
 };

@@ -232,6 +232,120 @@ TEST_F(DataSetTest, MergedChangesBecomeTheRecordAsRead) {
     EXPECT_EQ(F("IMIE").OldValue().toString(), "Janusz");
 }
 
+// A transaction that posts, sends (merges) and then rolls back leaves the rows as they were when
+// it began: a change made before it is again waiting to be sent, and the edit in progress is
+// again in progress with what was typed, without what the saving steps set.
+TEST_F(DataSetTest, ARolledBackJournalPutsTheRowsAndTheTypedEditBack) {
+    ds.Next(); // Nowak, changed before the transaction and not sent yet
+    ds.Edit();
+    F("IMIE").SetAsString("Barbara");
+    ds.Post();
+    ds.First(); // Kowalski, being edited when the transaction begins
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Kowalska");
+
+    const int level = KvnDataSetJournal::Open();
+    F("IMIE").SetAsString("Jadwiga"); // what the saving step sets
+    ds.Post();
+    ds.Append();
+    F("KLUCZ").SetAsInteger(8);
+    F("NAZWISKO").SetAsString("Nowy");
+    ds.Post();
+    ds.Locate("KLUCZ", 3);
+    ds.Delete();
+    ds.MergeChangeLog(); // the changes were sent
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    KvnDataSetJournal::Rollback(level);
+
+    EXPECT_EQ(ds.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(F("NAZWISKO").AsString(), "Kowalska");
+    EXPECT_EQ(F("IMIE").AsString(), "Jan");
+    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Kowalski") << "the row as stored";
+    ds.Cancel();
+    EXPECT_EQ(Column(ds, "NAZWISKO"),
+              QStringList({"Kowalski", "Nowak", "Łukasiewicz", "kowalczyk", "Zieliński"}));
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    ASSERT_TRUE(ds.Locate("NAZWISKO", "Nowak"));
+    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Modified);
+    EXPECT_EQ(F("IMIE").AsString(), "Barbara");
+    EXPECT_EQ(F("IMIE").OldValue().toString(), "Anna");
+
+    // A committed journal keeps what the transaction did.
+    const int next = KvnDataSetJournal::Open();
+    ds.MergeChangeLog();
+    KvnDataSetJournal::Commit(next);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+}
+
+// A step inside a transaction has a level of its own: its rollback puts back only what the step
+// changed, and a committed step leaves its datasets to the transaction's rollback.
+TEST_F(DataSetTest, AnInnerJournalLevelPutsBackItsStepAndACommittedOneLeavesItToTheOuter) {
+    TestDataSet other;
+    FillPatients(other);
+    other.Open();
+    const int outer = KvnDataSetJournal::Open();
+    ds.Edit();
+    F("IMIE").SetAsString("Adam"); // the transaction's first step
+    ds.Post();
+
+    int inner = KvnDataSetJournal::Open();
+    ds.Next();
+    ds.Edit();
+    F("IMIE").SetAsString("Ewa");
+    ds.Post();
+    KvnDataSetJournal::Rollback(inner);
+    EXPECT_EQ(Column(ds, "IMIE"), QStringList({"Adam", "Anna", "Ignacy", "Jan", "Ewa"}));
+    EXPECT_EQ(ds.ChangeCount(), 1);
+
+    inner = KvnDataSetJournal::Open();
+    ds.Append();
+    F("KLUCZ").SetAsInteger(9);
+    ds.Post();
+    other.Delete(); // first changed by the inner step
+    KvnDataSetJournal::Commit(inner);
+    EXPECT_EQ(ds.RecordCount(), 6);
+    EXPECT_EQ(other.RecordCount(), 4);
+
+    KvnDataSetJournal::Rollback(outer);
+    EXPECT_EQ(Column(ds, "IMIE"), QStringList({"Jan", "Anna", "Ignacy", "Jan", "Ewa"}));
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(other.RecordCount(), 5);
+    EXPECT_EQ(other.ChangeCount(), 0);
+}
+
+// Rows read anew inside the transaction may show what it wrote: after the rollback they are read
+// again, and the edit in progress goes on on its row when that row is found unchanged.
+TEST_F(DataSetTest, RowsReadAnewInARolledBackJournalAreReadAgain) {
+    ds.Next();
+    ds.Edit();
+    F("IMIE").SetAsString("Barbara");
+    const std::vector<QVariantList> stored = ds.Rows;
+
+    const int level = KvnDataSetJournal::Open();
+    ds.Cancel();
+    ds.Rows.push_back({6, "Wpisany", "Tymczasem", QVariant(), QVariant()}); // the transaction's write
+    ds.Refresh();
+    EXPECT_EQ(ds.RecordCount(), 6);
+    ds.Rows = stored; // the database rolls back
+    KvnDataSetJournal::Rollback(level);
+
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(F("NAZWISKO").AsString(), "Nowak");
+    EXPECT_EQ(F("IMIE").AsString(), "Barbara");
+
+    // A new row is not put back over rows read anew: they were replaced on purpose.
+    ds.Cancel();
+    ds.Append();
+    F("KLUCZ").SetAsInteger(7);
+    const int again = KvnDataSetJournal::Open();
+    ds.Close();
+    ds.Open();
+    KvnDataSetJournal::Rollback(again);
+    EXPECT_EQ(ds.State(), KvnDataSetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
 TEST_F(DataSetTest, RevertRecordUndoesOnlyTheCurrentRecord) {
     ds.Edit();
     F("IMIE").SetAsString("Janusz");

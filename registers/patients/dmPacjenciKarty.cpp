@@ -167,31 +167,23 @@ void TdmPacjenci::SkladnikiKartyPacUtworz(int AKarta, int ADefinicja) {
     const auto wartosc = [&pozycje](const char* name) {
         return pozycje->FieldByName(QString::fromLatin1(name)).Value();
     };
-    try {
-        WTransakcji(this, [&] {
-            for (; !pozycje->Eof(); pozycje->Next()) {
-                m_skladniki->Append();
-                F(*m_skladniki, "KARTA").SetAsInteger(AKarta);
-                F(*m_skladniki, "TYP").SetAsVariant(wartosc("TYP"));
-                F(*m_skladniki, "DOTYCZY").SetAsInteger(Klucz(QStringLiteral("DAJ_ZLECENIE")));
-                F(*m_skladniki, "DEFINICJA").SetAsInteger(ADefinicja);
-                F(*m_skladniki, "LP").SetAsVariant(wartosc("LP"));
-                F(*m_skladniki, "NAZWA").SetAsString(tekst("NAZWA").trimmed());
-                for (const char* pole : {"GABINET", "PROCEDURA", "LABORATORIUM", "UWAGI"})
-                    F(*m_skladniki, pole).SetAsVariant(wartosc(pole));
-                SkladnikiKartyPacWyliczDate();
-                m_skladniki->Post();
-            }
-            if (m_skladniki->ChangeCount() > 0)
-                m_skladniki->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (Edytowany(*m_skladniki))
-            m_skladniki->Cancel();
+    WTransakcji(this, [&] {
+        for (; !pozycje->Eof(); pozycje->Next()) {
+            m_skladniki->Append();
+            F(*m_skladniki, "KARTA").SetAsInteger(AKarta);
+            F(*m_skladniki, "TYP").SetAsVariant(wartosc("TYP"));
+            F(*m_skladniki, "DOTYCZY").SetAsInteger(Klucz(QStringLiteral("DAJ_ZLECENIE")));
+            F(*m_skladniki, "DEFINICJA").SetAsInteger(ADefinicja);
+            F(*m_skladniki, "LP").SetAsVariant(wartosc("LP"));
+            F(*m_skladniki, "NAZWA").SetAsString(tekst("NAZWA").trimmed());
+            for (const char* pole : {"GABINET", "PROCEDURA", "LABORATORIUM", "UWAGI"})
+                F(*m_skladniki, pole).SetAsVariant(wartosc(pole));
+            SkladnikiKartyPacWyliczDate();
+            m_skladniki->Post();
+        }
         if (m_skladniki->ChangeCount() > 0)
-            m_skladniki->CancelUpdates();
-        throw;
-    }
+            m_skladniki->ApplyUpdates(0);
+    });
 }
 
 void TdmPacjenci::SkladnikiKartyPacWyliczDate() {
@@ -232,23 +224,15 @@ void TdmPacjenci::SkladnikiKartyPacPrzeliczDaty() {
         m_skladniki->SetIndexFieldNames(kIndeksSkladnikow);
         m_skladniki->EnableControls();
     });
-    try {
-        WTransakcji(this, [this] {
-            for (m_skladniki->First(); !m_skladniki->Eof(); m_skladniki->Next()) {
-                m_skladniki->Edit();
-                SkladnikiKartyPacWyliczDate();
-                m_skladniki->Post();
-            }
-            if (m_skladniki->ChangeCount() > 0)
-                m_skladniki->ApplyUpdates(0);
-        });
-    } catch (...) {
-        if (Edytowany(*m_skladniki))
-            m_skladniki->Cancel();
+    WTransakcji(this, [this] {
+        for (m_skladniki->First(); !m_skladniki->Eof(); m_skladniki->Next()) {
+            m_skladniki->Edit();
+            SkladnikiKartyPacWyliczDate();
+            m_skladniki->Post();
+        }
         if (m_skladniki->ChangeCount() > 0)
-            m_skladniki->CancelUpdates();
-        throw;
-    }
+            m_skladniki->ApplyUpdates(0);
+    });
 }
 
 void TdmPacjenci::SkladnikiKartyPacAppend() {

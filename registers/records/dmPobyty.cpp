@@ -421,37 +421,12 @@ void TdmPobyty::PobytyZapisz() {
     m_pobytyState = static_cast<int>(stan);
     if (!Edytowany(*m_pobyty))
         return;
-    QVariantList wartosci;
-    for (int i = 0; i < m_pobyty->FieldCount(); ++i)
-        wartosci << m_pobyty->Field(i)->AsVariant();
-    try {
-        WTransakcji(this, [this] {
-            m_pobyty->Post();
-            m_pobyty->ApplyUpdates(0);
-        });
-    } catch (...) {
-        // The row was posted but not stored: it goes back into edit with what the person typed,
-        // without the numbers drawn for it, and the transaction is rolled back by its owner.
-        if (!Edytowany(*m_pobyty))
-            Przywroc(wartosci, stan);
-        throw;
-    }
-}
-
-void TdmPobyty::Przywroc(const QVariantList& wartosci, KvnDataSetState stan) {
-    if (m_pobyty->ChangeCount() > 0)
-        m_pobyty->CancelUpdates();
-    m_przywracanie = true;
-    auto koniec = qScopeGuard([this] { m_przywracanie = false; });
-    if (stan == KvnDataSetState::Insert)
-        m_pobyty->Append();
-    else
-        m_pobyty->Edit();
-    for (int i = 0; i < m_pobyty->FieldCount() && i < wartosci.size(); ++i) {
-        KvnField* field = m_pobyty->Field(i);
-        if (field->FieldKind() == KvnFieldKind::Data)
-            field->SetAsVariant(wartosci.at(i));
-    }
+    // A row posted but not stored goes back into edit through the journal of the transaction,
+    // with what the person typed and without the numbers drawn for it.
+    WTransakcji(this, [this] {
+        m_pobyty->Post();
+        m_pobyty->ApplyUpdates(0);
+    });
 }
 
 void TdmPobyty::BladZapisu(const QString& message) const {
@@ -509,7 +484,7 @@ void TdmPobyty::DaneZEwusDoPobytu() {
 // --- Dataset events --------------------------------------------------------------------------
 
 void TdmPobyty::PrzedEdycja() {
-    if (ObslugaBledowDlaNFZ || m_przywracanie)
+    if (ObslugaBledowDlaNFZ)
         return;
     if (objDaneWizyty && !GrupaRejestracji())
         objDaneWizyty->AkcjaBeforeEdit(Liczba(*m_pobyty, "PACJENT"), Liczba(*m_pobyty, "KLUCZ"), Wizyta, true,

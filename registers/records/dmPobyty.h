@@ -68,7 +68,6 @@ private:
     void NumerZgloszenia();
     TdmNumeryKsiag& NumeryKsiag();
     bool GrupaRejestracji() const;
-    void Przywroc(const QVariantList& wartosci, KvnDataSetState stan);
     void BladZapisu(const QString& message) const;
 
     TKvnClientDataSet* m_pobyty = nullptr;
@@ -79,5 +78,4 @@ private:
     int m_klucz = 0;
     int m_pobytyState = 0;
     QString m_ostatniTytulUbezp;
-    bool m_przywracanie = false;
 };

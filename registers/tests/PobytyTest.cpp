@@ -179,6 +179,7 @@ TEST_F(PobytyTest, TwoWorkstationsNeverStoreTheSameNumber) {
         EXPECT_THROW(dmB->PobytyZapisz(), EKvnError) << s.rodzaj;
         EXPECT_EQ(dmB->Pobyty()->State(), KvnDataSetState::Insert);
         b->RollbackTransaction();
+        EXPECT_EQ(dmB->Pobyty()->State(), KvnDataSetState::Insert) << s.rodzaj;
         TdmDataBase::SetGlobal(&a);
         a.CommitTransaction();
         TdmDataBase::SetGlobal(b.get());

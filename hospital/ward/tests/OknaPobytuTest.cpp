@@ -335,6 +335,56 @@ TEST_F(OknaPobytuTest, TransferEndsTheRowFreesOnlyItsOwnBedAndNumbersTheNewWard)
     }
 }
 
+// The last write of the transfer fails: what the earlier ones wrote is rolled back, and the rows
+// in memory are again as stored and as typed, so the retry frees the old bed and writes the new
+// ward's row and the order once.
+TEST_F(OknaPobytuTest, ATransferWhoseLastWriteFailsIsRetriedFromWhatIsStored) {
+    Db().Exec(QStringLiteral("UPDATE Lozka SET STAN = 'W', PACJENT = NULL WHERE KLUCZ = :k"), {kLozkoA});
+    KvnClockScope zegar(Chwila(2026, 3, 20, 12));
+    const int pobyt = Lezacy(Chwila(2026, 3, 18, 9), kLozkoA);
+    ASSERT_EQ(StanLozka(kLozkoA), QStringLiteral("Z/%1").arg(kPacjent));
+    // The order's write is refused while the table holds a row (the trigger stays, idle, for the
+    // suite's database: the program's connection keeps using the table).
+    Db().Exec(QStringLiteral("CREATE TABLE TEST_ODMOWA (X INTEGER)"));
+    Db().Exec(QStringLiteral("CREATE EXCEPTION TEST_ODMOWA_ZLECENIA 'Zlecenie odrzucone'"));
+    Db().Exec(QStringLiteral(
+        "CREATE TRIGGER TEST_ODMOWA_ZLECENIA FOR Zlecenia BEFORE INSERT OR UPDATE AS "
+        "BEGIN IF (EXISTS(SELECT 1 FROM TEST_ODMOWA)) THEN EXCEPTION TEST_ODMOWA_ZLECENIA; END"));
+    Db().Exec(QStringLiteral("INSERT INTO TEST_ODMOWA (X) VALUES (1)"));
+    hospital::TdlgNaOddzial& d = NaOddzial();
+    d.WyborOddzialu(kOddzial2);
+    Swiadczenie(QStringLiteral("1"));
+    interakcja.Script().AnswerNext(true);
+    EXPECT_TRUE(Blad([&d] { d.acnZapisz->Execute(); }).contains(QStringLiteral("Zlecenie odrzucone")));
+    EXPECT_EQ(StanLozka(kLozkoA), QStringLiteral("Z/%1").arg(kPacjent)) << "nothing stored";
+    EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}), 1);
+    // The row being left is as stored, its edit again in progress with what was typed.
+    EXPECT_EQ(Ruch().State(), KvnDataSetState::Edit);
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("LOZKO")).AsInteger(), kLozkoA);
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("LOZKO")).OldValue().toInt(), kLozkoA);
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("STAN")).AsString(), QStringLiteral("O"));
+    EXPECT_EQ(Ruch().FieldByName(QStringLiteral("WYP_SWIADCZ")).AsString().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(Ruch().ChangeCount(), 0);
+    EXPECT_EQ(Zlecenie().State(), KvnDataSetState::Insert);
+    EXPECT_EQ(Zlecenie().FieldByName(QStringLiteral("STAN")).AsString(), QStringLiteral("D"));
+
+    Db().Exec(QStringLiteral("DELETE FROM TEST_ODMOWA"));
+    interakcja.Script().AnswerNext(true);
+    d.acnZapisz->Execute();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(StanLozka(kLozkoA), QStringLiteral("W")) << "the old bed is freed";
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT STAN || WYPIS || WYP_TRYB || COALESCE(LOZKO, 0) FROM RuchOddzialowy "
+                              "WHERE POBYT = :p AND WIZYTA = 1"),
+               {pobyt})
+            .toString(),
+        QStringLiteral("ZOO0"));
+    EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = :p AND WIZYTA = 2"),
+                     {pobyt}),
+              1);
+    EXPECT_EQ(Liczba(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE POBYT = :p"), {pobyt}), 1);
+}
+
 TEST_F(OknaPobytuTest, StayRecordOffersTheTransferOnlyWithADoctorAndOffThePass) {
     KvnClockScope zegar(Chwila(2026, 3, 20, 12));
     const int pobyt = Lezacy(Chwila(2026, 3, 18));
