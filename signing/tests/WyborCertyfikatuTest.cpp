@@ -85,13 +85,14 @@ TEST_F(WyborCertyfikatuTest, OnlyCertificatesThatCanSignNowAreListed) {
 }
 
 TEST_F(WyborCertyfikatuTest, ASerialIsShownAsHexadecimalPairs) {
-    TestCertificateSpec spec{QStringLiteral("Numer"), {}, QStringLiteral("critical,digitalSignature"), true};
-    spec.Serial = QByteArray("\x01\x0a\xff", 3);
-    EXPECT_EQ(KvnCertificate::Load(ca.Issue(spec).CertificatePem())->SerialText(),
+    TestCertificateRequest request{
+        QStringLiteral("Numer"), {}, QStringLiteral("critical,digitalSignature"), true};
+    request.Serial = QByteArray("\x01\x0a\xff", 3);
+    EXPECT_EQ(KvnCertificate::Load(ca.Issue(request).CertificatePem())->SerialText(),
               QStringLiteral("01 0A FF"));
     // A second issuer may give the same serial: the certificates still differ by issuer.
     TestCertificateAuthority drugie(QStringLiteral("Drugie CA"));
-    const auto drugi = KvnCertificate::Load(drugie.Issue(spec).CertificatePem());
+    const auto drugi = KvnCertificate::Load(drugie.Issue(request).CertificatePem());
     EXPECT_EQ(drugi->SerialText(), QStringLiteral("01 0A FF"));
     EXPECT_EQ(drugi->IssuerDisplayName(), QStringLiteral("Drugie CA"));
 }

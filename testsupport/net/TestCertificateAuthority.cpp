@@ -176,23 +176,24 @@ TestCertificate TestCertificateAuthority::IssueClient(const QString& commonName)
     return Issue(commonName, {QStringLiteral("extendedKeyUsage=clientAuth")});
 }
 
-TestCertificate TestCertificateAuthority::Issue(const TestCertificateSpec& spec) const {
+TestCertificate TestCertificateAuthority::Issue(const TestCertificateRequest& request) const {
     TestCertificate issued;
-    issued.Key = spec.Rsa ? NewRsaKey() : NewKey();
-    issued.Certificate = NewCertificate(spec.CommonName, issued.Key.get(), spec.NotBefore, spec.NotAfter);
+    issued.Key = request.Rsa ? NewRsaKey() : NewKey();
+    issued.Certificate =
+        NewCertificate(request.CommonName, issued.Key.get(), request.NotBefore, request.NotAfter);
     X509* certificate = issued.Certificate.get();
-    if (!spec.Serial.isEmpty()) {
-        BIGNUM* number = BN_bin2bn(reinterpret_cast<const unsigned char*>(spec.Serial.constData()),
-                                   static_cast<int>(spec.Serial.size()), nullptr);
+    if (!request.Serial.isEmpty()) {
+        BIGNUM* number = BN_bin2bn(reinterpret_cast<const unsigned char*>(request.Serial.constData()),
+                                   static_cast<int>(request.Serial.size()), nullptr);
         BN_to_ASN1_INTEGER(number, X509_get_serialNumber(certificate));
         BN_free(number);
     }
     X509* issuer = m_root.Certificate.get();
     X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
     AddExtension(certificate, issuer, QStringLiteral("basicConstraints=critical,CA:FALSE"));
-    AddExtension(certificate, issuer, QStringLiteral("keyUsage=") + spec.KeyUsage);
+    AddExtension(certificate, issuer, QStringLiteral("keyUsage=") + request.KeyUsage);
     AddExtension(certificate, issuer, QStringLiteral("authorityKeyIdentifier=keyid:always"));
-    for (const QString& extension : spec.Extensions) {
+    for (const QString& extension : request.Extensions) {
         AddExtension(certificate, issuer, extension);
     }
     if (X509_sign(certificate, m_root.Key.get(), EVP_sha256()) == 0) {

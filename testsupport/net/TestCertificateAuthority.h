@@ -25,7 +25,7 @@ struct TestCertificate {
 };
 
 // What a certificate issued for a test looks like beyond its name.
-struct TestCertificateSpec {
+struct TestCertificateRequest {
     QString CommonName;
     // Besides basicConstraints CA:FALSE and the authority key identifier.
     QStringList Extensions;
@@ -50,7 +50,7 @@ public:
     TestCertificate IssueServer(const QStringList& dnsNames = {QStringLiteral("localhost")},
                                 const QStringList& ipAddresses = {QStringLiteral("127.0.0.1")}) const;
     TestCertificate IssueClient(const QString& commonName) const;
-    TestCertificate Issue(const TestCertificateSpec& spec) const;
+    TestCertificate Issue(const TestCertificateRequest& request) const;
     // A certificate revocation list of this authority (DER) naming the given certificates.
     QByteArray Crl(const std::vector<const TestCertificate*>& revoked) const;
 
