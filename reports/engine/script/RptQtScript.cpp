@@ -16,27 +16,17 @@ const QString TimeoutMessage = QStringLiteral("Przekroczono czas wykonania skryp
 const QString MemoryMessage = QStringLiteral("Przekroczono limit pamięci skryptu raportu");
 
 // The scope every script and expression runs in: names go to the host first, and only names it
-// does not know fall through to the language's own globals (Math, String, Date ...).
+// does not know fall through to the language's own globals (Math, String, Date ...). The traps are
+// the host's own methods, not script functions: the engine takes the value of a script trap that
+// the watchdog's interruption cut short as it stands, and crashes on it.
 const char* const Bootstrap = R"JS(
 (function (host) {
-    const scope = new Proxy({}, {
-        has(target, name) { return typeof name === 'string' && host.has(name); },
-        get(target, name) {
-            if (typeof name !== 'string') return undefined;
-            return host.get(name);
-        },
-        set(target, name, value) { host.set(name, value); return true; }
-    });
+    const scope = new Proxy({}, { has: host.has, get: host.get, set: host.set });
     const makeFunction = function (name) {
         return function () { return host.call(name, Array.prototype.slice.call(arguments)); };
     };
     const makeSource = function (source) {
-        return new Proxy({}, {
-            get(target, field) {
-                if (typeof field !== 'string') return undefined;
-                return host.field(source, field);
-            }
-        });
+        return new Proxy({ zrodlo: source }, { get: host.field });
     };
     let run = function (code) { with (scope) { return eval(code); } };
     return { scope: scope, run: run, makeFunction: makeFunction, makeSource: makeSource };
@@ -220,34 +210,41 @@ bool RptQtScript::Resolve(const QString& name, QJSValue& value) {
         value = Wrap(found.object);
         break;
     }
+    // An interrupted engine makes no function: what came back is not kept for the next run.
+    if (m_engine.isInterrupted())
+        return false;
     m_names.insert(upper, value);
     return true;
 }
 
-bool RptQtScript::has(const QString& name) {
+bool RptQtScript::has(const QJSValue&, const QJSValue& name) {
     QJSValue value;
-    return Resolve(name, value);
+    return name.isString() && Resolve(name.toString(), value);
 }
 
-QJSValue RptQtScript::get(const QString& name) {
+QJSValue RptQtScript::get(const QJSValue&, const QJSValue& name, const QJSValue&) {
     QJSValue value;
-    if (!Resolve(name, value))
+    if (!name.isString() || !Resolve(name.toString(), value))
         return QJSValue(QJSValue::UndefinedValue);
     return value;
 }
 
-void RptQtScript::set(const QString& name, const QJSValue& value) {
-    if (!m_callbacks.Assign)
-        return;
+bool RptQtScript::set(const QJSValue&, const QJSValue& name, const QJSValue& value, const QJSValue&) {
+    if (!m_callbacks.Assign || !name.isString())
+        return true;
     RptScriptFault fault;
-    m_callbacks.Assign(name, value.toVariant(), fault);
+    m_callbacks.Assign(name.toString(), value.toVariant(), fault);
     Failed(fault);
+    return true;
 }
 
-QVariant RptQtScript::field(const QString& source, const QString& field) {
+QJSValue RptQtScript::field(const QJSValue& source, const QJSValue& field, const QJSValue&) {
+    if (!field.isString())
+        return QJSValue(QJSValue::UndefinedValue);
     RptScriptFault fault;
-    const QVariant value = m_callbacks.Field(source, field, fault);
-    return Failed(fault) ? QVariant() : value;
+    const QVariant value =
+        m_callbacks.Field(source.property(QStringLiteral("zrodlo")).toString(), field.toString(), fault);
+    return Failed(fault) ? QJSValue(QJSValue::UndefinedValue) : m_engine.toScriptValue(value);
 }
 
 QVariant RptQtScript::call(const QString& function, const QVariantList& args) {

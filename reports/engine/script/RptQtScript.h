@@ -28,10 +28,12 @@ public:
     QVariant Call(int function, QObject* sender, RptScriptFault& fault) override;
     bool IsGlobal(const QString& name) override;
 
-    Q_INVOKABLE bool has(const QString& name);
-    Q_INVOKABLE QJSValue get(const QString& name);
-    Q_INVOKABLE void set(const QString& name, const QJSValue& value);
-    Q_INVOKABLE QVariant field(const QString& source, const QString& field);
+    // The traps of the scope's proxy (target first) and of a data source's proxy.
+    Q_INVOKABLE bool has(const QJSValue& target, const QJSValue& name);
+    Q_INVOKABLE QJSValue get(const QJSValue& target, const QJSValue& name, const QJSValue& receiver);
+    Q_INVOKABLE bool set(const QJSValue& target, const QJSValue& name, const QJSValue& value,
+                         const QJSValue& receiver);
+    Q_INVOKABLE QJSValue field(const QJSValue& source, const QJSValue& field, const QJSValue& receiver);
     Q_INVOKABLE QVariant call(const QString& function, const QVariantList& args);
 
 private:

@@ -159,7 +159,9 @@ TEST(RptScript, AScriptRunningPastTheLimitIsInterrupted) {
     program.IniFile.WriteAsInteger(QStringLiteral("RAPORTY"), QStringLiteral("LimitSkryptu"), 1);
     RptReport report;
     try {
-        Evaluate(report, {"[(function () { while (true) {} })()]"});
+        // Every round looks a name up through the scope, so that the stop most often comes inside
+        // the look-up.
+        Evaluate(report, {"[(function () { while (true) { Math; } })()]"});
         FAIL() << "no error";
     } catch (const EKvnError& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Przekroczono czas wykonania skryptu raportu"));
