@@ -17,7 +17,8 @@ protected:
         program = std::make_unique<TKvnProgram>();
         program->Params.SetSection(QStringLiteral("KodyPanstwISO"), QStringLiteral("PL=616\nNL=528\nDE=276"),
                                    aplmOverWrite);
-        program->Params.SetSection(QStringLiteral("NazwyPanstwISO"), QStringLiteral("DE=Niemcy"), aplmOverWrite);
+        program->Params.SetSection(QStringLiteral("NazwyPanstwISO"), QStringLiteral("DE=Niemcy"),
+                                   aplmOverWrite);
     }
 
     static XmlNode Korzen(XmlDocument& dokument) {
@@ -34,9 +35,8 @@ TEST_F(P1FuncTest, OddzielLiczbeSplitsTheLeadingTextFromTheNumber) {
         const char* liczba;
         const char* przedrostek;
     } przypadki[] = {
-        {"ABC12", "12", "ABC"},  {"12", "12", ""},        {"Sala 7", "7", "Sala"},
-        {"X0", "X0", ""},        {"bez liczby", "bez liczby", ""}, {"", "", ""},
-        {"nr 2,5", "2,5", "nr"}, {"nr 2.5", "2,5", "nr"},
+        {"ABC12", "12", "ABC"},           {"12", "12", ""}, {"Sala 7", "7", "Sala"}, {"X0", "X0", ""},
+        {"bez liczby", "bez liczby", ""}, {"", "", ""},     {"nr 2,5", "2,5", "nr"}, {"nr 2.5", "2,5", "nr"},
     };
     for (const auto& p : przypadki) {
         QString tekst = QString::fromUtf8(p.tekst);
@@ -52,8 +52,8 @@ TEST_F(P1FuncTest, DatesInWordsAndInCdaForm) {
         QDate data;
         const char* slownie;
     } przypadki[] = {
-        {QDate(2026, 1, 1), "1 stycznia 2026 r."},      {QDate(2026, 3, 5), "5 marca 2026 r."},
-        {QDate(2025, 9, 30), "30 września 2025 r."},    {QDate(2024, 10, 12), "12 października 2024 r."},
+        {QDate(2026, 1, 1), "1 stycznia 2026 r."},   {QDate(2026, 3, 5), "5 marca 2026 r."},
+        {QDate(2025, 9, 30), "30 września 2025 r."}, {QDate(2024, 10, 12), "12 października 2024 r."},
         {QDate(2023, 12, 31), "31 grudnia 2023 r."},
     };
     for (const auto& p : przypadki)
@@ -70,9 +70,11 @@ TEST_F(P1FuncTest, SmallTextHelpers) {
     EXPECT_TRUE(KodPanstwaWgNumeru(QStringLiteral("999")).isEmpty());
     EXPECT_EQ(P1::Oid(QStringLiteral(".2.3.1")), u"2.16.840.1.113883.3.4424.2.3.1");
     EXPECT_EQ(P1::Oid(QStringLiteral("2.16.840.1.113883.6.1")), u"2.16.840.1.113883.6.1");
-    EXPECT_EQ(TP1_Zlecenie::NumerSkierowaniaZKlucza(1234), QStringLiteral("S") + QString(17, u'0') + QStringLiteral("1234"));
+    EXPECT_EQ(TP1_Zlecenie::NumerSkierowaniaZKlucza(1234),
+              QStringLiteral("S") + QString(17, u'0') + QStringLiteral("1234"));
     EXPECT_EQ(TP1_Zlecenie::NumerSkierowaniaZKlucza(1234).size(), 22);
-    EXPECT_EQ(TP1_Zlecenie::NumerAnulowaniaZKlucza(7), QStringLiteral("A") + QString(20, u'0') + QStringLiteral("7"));
+    EXPECT_EQ(TP1_Zlecenie::NumerAnulowaniaZKlucza(7),
+              QStringLiteral("A") + QString(20, u'0') + QStringLiteral("7"));
 }
 
 TEST_F(P1FuncTest, TheExtensionNamespaceOfEachVersion) {
@@ -108,7 +110,8 @@ TEST_F(P1FuncTest, PathWalkersFollowNamesWithTheirPrefixes) {
     EXPECT_EQ(WezelWgPoczatkuAtrybutu(r, QStringLiteral("x:c"), QStringLiteral("root"), QStringLiteral("1.2"))
                   .Attribute(QStringLiteral("root")),
               u"1.2.3.4");
-    EXPECT_TRUE(WezelWgAtrybutu(r, QStringLiteral("c"), QStringLiteral("root"), QStringLiteral("1.2")).IsNull());
+    EXPECT_TRUE(
+        WezelWgAtrybutu(r, QStringLiteral("c"), QStringLiteral("root"), QStringLiteral("1.2")).IsNull());
 }
 
 TEST_F(P1FuncTest, WritersSkipEmptyValues) {
@@ -122,14 +125,16 @@ TEST_F(P1FuncTest, WritersSkipEmptyValues) {
     DodajPerformer(r, QStringLiteral("X"), true);
     DodajPerformer(r, QStringLiteral("07"), false);
     DodajPerformer(r, QStringLiteral("ABC"), false);
-    EXPECT_EQ(r.ToString(), QStringLiteral(
-                                "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><code code=\"A\" displayName=\"Opis - co\"/>"
-                                "<id root=\"1.2\" displayable=\"true\"/>"
-                                "<performer typeCode=\"PRF\"><assignedEntity><id nullFlavor=\"NA\"/></assignedEntity></performer>"
-                                "<performer typeCode=\"PRF\"><assignedEntity><id root=\"2.16.840.1.113883.3.4424.3.1\" "
-                                "extension=\"07\" displayable=\"true\"/></assignedEntity></performer>"
-                                "<performer typeCode=\"PRF\"><assignedEntity><id root=\"2.16.840.1.113883.3.4424.11.1.49\" "
-                                "extension=\"ABC\" displayable=\"true\"/></assignedEntity></performer></ClinicalDocument>"));
+    EXPECT_EQ(
+        r.ToString(),
+        QStringLiteral(
+            "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><code code=\"A\" displayName=\"Opis - co\"/>"
+            "<id root=\"1.2\" displayable=\"true\"/>"
+            "<performer typeCode=\"PRF\"><assignedEntity><id nullFlavor=\"NA\"/></assignedEntity></performer>"
+            "<performer typeCode=\"PRF\"><assignedEntity><id root=\"2.16.840.1.113883.3.4424.3.1\" "
+            "extension=\"07\" displayable=\"true\"/></assignedEntity></performer>"
+            "<performer typeCode=\"PRF\"><assignedEntity><id root=\"2.16.840.1.113883.3.4424.11.1.49\" "
+            "extension=\"ABC\" displayable=\"true\"/></assignedEntity></performer></ClinicalDocument>"));
 }
 
 TEST_F(P1FuncTest, WywalBledyRaisesEveryItemInOneMessage) {
@@ -144,7 +149,8 @@ TEST_F(P1FuncTest, WywalBledyRaisesEveryItemInOneMessage) {
         obiekt.WywalBledy();
         FAIL() << "no error raised";
     } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Brak daty urodzenia\n\rBrak adresu pacjenta\n\rBrak kodu pocztowego"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Brak daty urodzenia\n\rBrak adresu pacjenta\n\rBrak kodu pocztowego"));
     }
 }
 
@@ -161,12 +167,14 @@ TEST_F(P1FuncTest, AddressesWrittenWhole_UnknownOrRefused) {
         {"00-950", "Warszawa", "", "", nullptr},
         {"", "Warszawa", "5", "", nullptr},
         {"00-950", "Warszawa", "5", "PL",
-         "<addr><country>Polska</country><postalCode postalCode=\"Warszawa 1\">00-950</postalCode><city>Warszawa</city>"
+         "<addr><country>Polska</country><postalCode postalCode=\"Warszawa "
+         "1\">00-950</postalCode><city>Warszawa</city>"
          "<streetName>ul. Długa</streetName><houseNumber>5</houseNumber><unitID>2</unitID>"
          "<censusTract>TERYT SIMC: 0918123</censusTract></addr>"},
         {"00950", "Berlin", "5", "DE",
          "<addr><country>Niemcy</country><city>Berlin</city><streetName>ul. Długa</streetName>"
-         "<houseNumber>5</houseNumber><unitID>2</unitID><censusTract>TERYT SIMC: 0918123</censusTract></addr>"},
+         "<houseNumber>5</houseNumber><unitID>2</unitID><censusTract>TERYT SIMC: "
+         "0918123</censusTract></addr>"},
     };
     for (const auto& p : przypadki) {
         TP1_PodmiotObject adres;
@@ -213,7 +221,8 @@ TEST_F(P1FuncTest, TheStreetOfTheFirmsTableGetsItsPrefixByWholeWords) {
         {"", "ul. "},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(TP1_Firma::UlicaZPrzedrostkiem(QString::fromUtf8(p.ulica)), QString::fromUtf8(p.wynik)) << p.ulica;
+        EXPECT_EQ(TP1_Firma::UlicaZPrzedrostkiem(QString::fromUtf8(p.ulica)), QString::fromUtf8(p.wynik))
+            << p.ulica;
 }
 
 TEST_F(P1FuncTest, NarrativeTextsKeepMarkupAsTextButTheLineBreakMarker) {
@@ -222,10 +231,12 @@ TEST_F(P1FuncTest, NarrativeTextsKeepMarkupAsTextButTheLineBreakMarker) {
     XmlNode akapit = r.AddElement(QStringLiteral("paragraph"));
     P1::DodajTekstNarracji(akapit, QStringLiteral("Ból \"ostry\" <3 dni & gorączka<br/>\r\nPILNE"));
     const QByteArray tekst = P1::TekstDokumentu(dokument, QStringLiteral("1.3.1"));
-    EXPECT_EQ(tekst, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                                "<?xml-stylesheet href=\"CDA_PL_IG_1.3.1.xsl\" type=\"text/xsl\"?>\r\n"
-                                "<ClinicalDocument xmlns=\"urn:hl7-org:v3\">\r\n<paragraph>Ból \"ostry\" &lt;3 dni - "
-                                "gorączka<br/>\nPILNE</paragraph>\r\n</ClinicalDocument>"));
+    EXPECT_EQ(
+        tekst,
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                   "<?xml-stylesheet href=\"CDA_PL_IG_1.3.1.xsl\" type=\"text/xsl\"?>\r\n"
+                   "<ClinicalDocument xmlns=\"urn:hl7-org:v3\">\r\n<paragraph>Ból \"ostry\" &lt;3 dni - "
+                   "gorączka<br/>\nPILNE</paragraph>\r\n</ClinicalDocument>"));
     const XmlDocument odczytany = XmlDocument::Parse(tekst);
     EXPECT_EQ(odczytany.Root().FindChild(QStringLiteral("paragraph")).Text(),
               QStringLiteral("Ból \"ostry\" <3 dni - gorączka\nPILNE"));

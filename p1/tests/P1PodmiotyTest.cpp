@@ -43,14 +43,16 @@ TEST_F(P1PodmiotyTest, TheProviderFromItsTableWithTheBranchOfTheSystemsVariables
 }
 
 TEST_F(P1PodmiotyTest, AProviderWithoutP1DataCollectsEveryProblem) {
-    Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRDOM, TYP_SWD, REGON) "
-                             "VALUES (2, 'Praktyka', '90950', 'Łódź', '1', '', '') "));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRDOM, TYP_SWD, REGON) "
+        "VALUES (2, 'Praktyka', '90950', 'Łódź', '1', '', '') "));
     program->SetOrgUnitKey(0);
     program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("2"));
     const TP1_Firma firma(0);
-    EXPECT_EQ(firma.Bledy(), QStringList({QStringLiteral("Brak danych identyfikacyjnych/rejestracyjnych firmy dla P1"),
-                                          QStringLiteral("Brak/błedny numer telefonu firmy"),
-                                          QStringLiteral("Brak kodu pocztowego")}));
+    EXPECT_EQ(firma.Bledy(),
+              QStringList({QStringLiteral("Brak danych identyfikacyjnych/rejestracyjnych firmy dla P1"),
+                           QStringLiteral("Brak/błedny numer telefonu firmy"),
+                           QStringLiteral("Brak kodu pocztowego")}));
     // No street in the table: "ul. ", written trimmed; the five-character code is not written.
     firma.Adress(Korzen());
     EXPECT_EQ(S(X(QStringLiteral("string(/h:ClinicalDocument/h:addr/h:streetName)"))), "ul.");
@@ -74,7 +76,8 @@ TEST_F(P1PodmiotyTest, TheReimbursementBindingOnlyForAReimbursedServiceOfABranch
     };
     for (const auto& p : przypadki) {
         firma.NFZOddzial = QLatin1String(p.oddzial);
-        firma.NFZOID = firma.NFZOddzial.isEmpty() ? QString() : TP1_Firma::OidOddzialu(firma.Typ_swd, firma.NFZOddzial);
+        firma.NFZOID =
+            firma.NFZOddzial.isEmpty() ? QString() : TP1_Firma::OidOddzialu(firma.Typ_swd, firma.NFZOddzial);
         XmlNode autor = Korzen().AddElement(QStringLiteral("assignedAuthor"));
         const XmlNode wiazanie = firma.boundedBy(autor, p.zZakladem ? &zaklad : nullptr, p.pelnoplatne);
         EXPECT_EQ(wiazanie.IsNull(), p.umowa == nullptr) << p.oddzial << p.pelnoplatne;
@@ -85,7 +88,8 @@ TEST_F(P1PodmiotyTest, TheReimbursementBindingOnlyForAReimbursedServiceOfABranch
             continue;
         const QString umowa = QStringLiteral("//extPL:reimbursementRelatedContract/extPL:id/@");
         EXPECT_EQ(S(X(QStringLiteral("string(") + umowa + QStringLiteral("extension)"))), p.umowa);
-        EXPECT_EQ(S(X(QStringLiteral("string(") + umowa + QStringLiteral("root)"))), "2.16.840.1.113883.3.4424.8.6.1.7");
+        EXPECT_EQ(S(X(QStringLiteral("string(") + umowa + QStringLiteral("root)"))),
+                  "2.16.840.1.113883.3.4424.8.6.1.7");
         EXPECT_EQ(S(X(QStringLiteral("string(//extPL:reimburser/extPL:id/@extension)"))), "07");
     }
 }
@@ -97,15 +101,19 @@ TEST_F(P1PodmiotyTest, WorkersByGroup) {
         bool dowolny;
         const char *kod, *rola, *tytul, *root, *blad;
     } przypadki[] = {
-        {kLekarz, "L", false, "LEK", "LEKARZ_LEK_DENTYSTA_FELCZER", "lek.", "2.16.840.1.113883.3.4424.1.6.2", nullptr},
-        {kDentysta, "L", false, "LEKD", "LEKARZ_LEK_DENTYSTA_FELCZER", "lek.", "2.16.840.1.113883.3.4424.1.6.2",
+        {kLekarz, "L", false, "LEK", "LEKARZ_LEK_DENTYSTA_FELCZER", "lek.", "2.16.840.1.113883.3.4424.1.6.2",
          nullptr},
-        {kPielegniarka, "P", false, "PIEL", "PIELEGNIARKA_POLOZNA", "piel.", "2.16.840.1.113883.3.4424.1.6.3", nullptr},
-        {kPolozna, "O", false, "POL", "PIELEGNIARKA_POLOZNA", "poł.", "2.16.840.1.113883.3.4424.1.6.3", nullptr},
+        {kDentysta, "L", false, "LEKD", "LEKARZ_LEK_DENTYSTA_FELCZER", "lek.",
+         "2.16.840.1.113883.3.4424.1.6.2", nullptr},
+        {kPielegniarka, "P", false, "PIEL", "PIELEGNIARKA_POLOZNA", "piel.", "2.16.840.1.113883.3.4424.1.6.3",
+         nullptr},
+        {kPolozna, "O", false, "POL", "PIELEGNIARKA_POLOZNA", "poł.", "2.16.840.1.113883.3.4424.1.6.3",
+         nullptr},
         {kPielegniarka, "", false, "", "", "", "", "Anna Nowak nie jest lekarzem/pielęgniarką/położną"},
         {kPielegniarka, "P;O", false, "", "", "", "", "Anna Nowak nie jest lekarzem/pielęgniarką/położną"},
         {kRejestratorka, "A", false, "", "", "", "", "Zofia Rejestr nie jest lekarzem/pielęgniarką/położną"},
-        {kRejestratorka, "A", true, "", "PRACOWNIK_ADMINISTRACYJNY", "", "2.16.840.1.113883.3.4424.1.1.616", nullptr},
+        {kRejestratorka, "A", true, "", "PRACOWNIK_ADMINISTRACYJNY", "", "2.16.840.1.113883.3.4424.1.1.616",
+         nullptr},
     };
     for (const auto& p : przypadki) {
         TP1_LekarzPiel osoba;
@@ -134,7 +142,8 @@ TEST_F(P1PodmiotyTest, WorkersByGroup) {
     EXPECT_EQ(S(zalogowany.NazwaSpecjalnosci), "kardiologia");
     TP1_LekarzPiel bezSpecjalnosci;
     bezSpecjalnosci.PobierzDane(kDentysta, QStringLiteral("L"), false);
-    EXPECT_EQ(S(bezSpecjalnosci.KodSpecjalnosci + u'|' + bezSpecjalnosci.NazwaSpecjalnosci), "0000|Brak danych");
+    EXPECT_EQ(S(bezSpecjalnosci.KodSpecjalnosci + u'|' + bezSpecjalnosci.NazwaSpecjalnosci),
+              "0000|Brak danych");
 }
 
 TEST_F(P1PodmiotyTest, PatientAndGuardianIdentifiers) {
@@ -217,15 +226,17 @@ TEST_F(P1PodmiotyTest, PatientAndGuardianIdentifiers) {
         EXPECT_EQ(S(X(QStringLiteral("string(") + role + QStringLiteral("h:id[1]/@root)"))),
                   "2.16.840.1.113883.3.4424.2.3.1.17.1")
             << p.opis;
-        EXPECT_EQ(S(X(QStringLiteral("string(") + role + QStringLiteral("h:id[2]/@root)"))), p.root ? p.root : "")
+        EXPECT_EQ(S(X(QStringLiteral("string(") + role + QStringLiteral("h:id[2]/@root)"))),
+                  p.root ? p.root : "")
             << p.opis;
         EXPECT_EQ(S(X(QStringLiteral("string(") + role + QStringLiteral("h:id[2]/@extension)"))),
                   p.extension ? p.extension : "")
             << p.opis;
         EXPECT_EQ(Ile(role + QStringLiteral("h:patient/h:guardian")), p.rootOpiekuna ? 1 : 0) << p.opis;
         if (p.rootOpiekuna) {
-            EXPECT_EQ(S(X(QStringLiteral("string(") + role + QStringLiteral("h:patient/h:guardian/h:id/@root)"))),
-                      p.rootOpiekuna)
+            EXPECT_EQ(
+                S(X(QStringLiteral("string(") + role + QStringLiteral("h:patient/h:guardian/h:id/@root)"))),
+                p.rootOpiekuna)
                 << p.opis;
         }
     }
@@ -240,9 +251,10 @@ TEST_F(P1PodmiotyTest, APatientsDataProblemsAreCollectedTogether) {
                                  {QStringLiteral("MSZDOM"), QString()},
                                  {QStringLiteral("ADRDOM"), QString()}});
     const TP1_Pacjent pacjent(*wiersz, nullptr, nullptr);
-    EXPECT_EQ(pacjent.Bledy(), QStringList({QStringLiteral("Brak daty urodzenia"),
-                                            QStringLiteral("Brak/błedny kod państwa dla paszportu / id. koordynacji pacjenta"),
-                                            QStringLiteral("Brak adresu pacjenta")}));
+    EXPECT_EQ(pacjent.Bledy(),
+              QStringList({QStringLiteral("Brak daty urodzenia"),
+                           QStringLiteral("Brak/błedny kod państwa dla paszportu / id. koordynacji pacjenta"),
+                           QStringLiteral("Brak adresu pacjenta")}));
     // The registered address stands in for a residence address without a house.
     EXPECT_EQ(S(pacjent.Miejscowosc), "Pruszków");
 }

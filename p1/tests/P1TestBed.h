@@ -26,8 +26,10 @@ class P1Test : public SysdbaSessionTest {
 protected:
     static constexpr int kFirma = 1;
     static constexpr int kPoradnia = 10;
-    static constexpr int kLekarz = 501, kDentysta = 502, kPielegniarka = 503, kPolozna = 504, kRejestratorka = 505;
-    static constexpr int kOpiekunPesel = 900, kOpiekunPaszport = 901, kOpiekunKoordynacja = 902, kOpiekunBezId = 903;
+    static constexpr int kLekarz = 501, kDentysta = 502, kPielegniarka = 503, kPolozna = 504,
+                         kRejestratorka = 505;
+    static constexpr int kOpiekunPesel = 900, kOpiekunPaszport = 901, kOpiekunKoordynacja = 902,
+                         kOpiekunBezId = 903;
 
     P1Test() : SysdbaSessionTest(TestProgram::Bound), m_zegar(QDateTime(QDate(2026, 3, 5), QTime(10, 0))) {}
 
@@ -35,15 +37,18 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& db = *database;
         db.Exec(QStringLiteral(
-            "INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRTELEFON, TYP_SWD, "
+            "INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRTELEFON, "
+            "TYP_SWD, "
             "KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14) VALUES (1, 'Szpital Miejski', '00-950', "
             "'Warszawa', 'UL. Długa', '5', '22 123 45 67', 'PL', '071234567', '000000012345', "
             "'2.16.840.1.113883.3.4424.2.7.321', '012345678', '01234567800012')"));
-        db.Exec(QStringLiteral(
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA, JEDNOSTKA, NRJEDNOSTKI, SYMBOL, UMOWA, TELEFON, ADRKODPOCZTOWY, "
-            "ADRMIEJSCOWOSC, ADRUL_PLAC, ADRULICA, ADRDOM, ADRLOKAL, DANE) VALUES (10, 'Poradnia Kardiologiczna', 1, "
-            "'01', '021', '1100', '07/123/2026', '221234568', '00-951', 'Warszawa', 'ul.', 'Krótka', '7', '2', "
-            ":dane)"),
+        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA, JEDNOSTKA, NRJEDNOSTKI, SYMBOL, "
+                               "UMOWA, TELEFON, ADRKODPOCZTOWY, "
+                               "ADRMIEJSCOWOSC, ADRUL_PLAC, ADRULICA, ADRDOM, ADRLOKAL, DANE) VALUES (10, "
+                               "'Poradnia Kardiologiczna', 1, "
+                               "'01', '021', '1100', '07/123/2026', '221234568', '00-951', 'Warszawa', "
+                               "'ul.', 'Krótka', '7', '2', "
+                               ":dane)"),
                 {QStringLiteral("[Domyslne]\nNadrzednaNazwa=Przychodnia Specjalistyczna\n")});
         const struct {
             int klucz;
@@ -56,12 +61,14 @@ protected:
             {kRejestratorka, "A", "", "", "Zofia", "Rejestr", "", "", ""},
         };
         for (const auto& o : osoby)
-            db.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWA, GRUPA, TYP_PERSONELU, SYMBOL, IMIE, NAZWISKO, "
-                                   "SPEC1, SPEC2, SLBTELEFON, PESEL) VALUES (:k, :n, :g, :t, :s, :i, :na, :s1, :s2, "
-                                   ":tel, '70010112345')"),
-                    {o.klucz, QStringLiteral("P1_%1").arg(o.klucz), QString::fromUtf8(o.grupa), QString::fromUtf8(o.typ),
-                     QString::fromUtf8(o.symbol), QString::fromUtf8(o.imie), QString::fromUtf8(o.nazwisko),
-                     QString::fromUtf8(o.spec1), QString::fromUtf8(o.spec2), QString::fromUtf8(o.telefon)});
+            db.Exec(QStringLiteral(
+                        "INSERT INTO Osoby (KLUCZ, NAZWA, GRUPA, TYP_PERSONELU, SYMBOL, IMIE, NAZWISKO, "
+                        "SPEC1, SPEC2, SLBTELEFON, PESEL) VALUES (:k, :n, :g, :t, :s, :i, :na, :s1, :s2, "
+                        ":tel, '70010112345')"),
+                    {o.klucz, QStringLiteral("P1_%1").arg(o.klucz), QString::fromUtf8(o.grupa),
+                     QString::fromUtf8(o.typ), QString::fromUtf8(o.symbol), QString::fromUtf8(o.imie),
+                     QString::fromUtf8(o.nazwisko), QString::fromUtf8(o.spec1), QString::fromUtf8(o.spec2),
+                     QString::fromUtf8(o.telefon)});
         const struct {
             int klucz;
             const char *pesel, *typ, *dowod, *panstwo;
@@ -72,10 +79,11 @@ protected:
             {kOpiekunBezId, "", "", "", ""},
         };
         for (const auto& o : opiekunowie)
-            db.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, IMIE, NAZWISKO, PESEL, TYPDOWODU, DOWOD, ADRPANSTWO) "
-                                   "VALUES (:k, 'Halina', 'Opiekuńska', :p, :t, :d, :a)"),
-                    {o.klucz, QString::fromUtf8(o.pesel), QString::fromUtf8(o.typ), QString::fromUtf8(o.dowod),
-                     QString::fromUtf8(o.panstwo)});
+            db.Exec(QStringLiteral(
+                        "INSERT INTO Pacjenci (KLUCZ, IMIE, NAZWISKO, PESEL, TYPDOWODU, DOWOD, ADRPANSTWO) "
+                        "VALUES (:k, 'Halina', 'Opiekuńska', :p, :t, :d, :a)"),
+                    {o.klucz, QString::fromUtf8(o.pesel), QString::fromUtf8(o.typ),
+                     QString::fromUtf8(o.dowod), QString::fromUtf8(o.panstwo)});
     }
 
     void SetUp() override {
@@ -87,8 +95,10 @@ protected:
         sekcja("NazwyPanstwISO", "UA=Ukraina\nNL=Holandia\nDE=Niemcy");
         sekcja("SpecjalnosciLekarskie", "07=kardiologia\n13=chirurgia ogólna");
         sekcja("PoradnieSpecjalistyczne", "1100=Poradnia kardiologiczna\n1500=Poradnia chirurgii ogólnej");
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QString::number(kFirma));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QString::number(kFirma));
         program->SetOrgUnitKey(kPoradnia);
         program->UserKey = kLekarz;
         program->UserGroup = QStringLiteral("L");
@@ -99,9 +109,10 @@ protected:
         auto zbior = std::make_unique<KvnDataSet>();
         for (auto it = pola.cbegin(); it != pola.cend(); ++it) {
             const int typ = it.value().typeId();
-            zbior->AddField(it.key(), typ == QMetaType::Int        ? KvnFieldType::Integer
-                                      : typ == QMetaType::QDateTime ? KvnFieldType::DateTime
-                                                                    : KvnFieldType::Memo,
+            zbior->AddField(it.key(),
+                            typ == QMetaType::Int         ? KvnFieldType::Integer
+                            : typ == QMetaType::QDateTime ? KvnFieldType::DateTime
+                                                          : KvnFieldType::Memo,
                             0);
         }
         zbior->CreateDataSet();
@@ -171,7 +182,7 @@ protected:
     }
 
     static std::unique_ptr<KvnDataSet> Rozpoznania(const QString& zas = QStringLiteral("I25.2"),
-                                                    const QString& wsp = QStringLiteral("E11")) {
+                                                   const QString& wsp = QStringLiteral("E11")) {
         return Wiersz({{QStringLiteral("ChorobaZas1"), zas},
                        {QStringLiteral("OpisChZas1"), QStringLiteral("Przebyty zawał serca")},
                        {QStringLiteral("ChorobaWsp1"), wsp},
@@ -206,8 +217,8 @@ protected:
             skierowanie = std::make_unique<TP1_SkierSpecjalistyka>(dokument, strony.firma, dane);
             break;
         case Rodzaj::Badanie:
-            skierowanie =
-                std::make_unique<TP1_SkierDiagZab>(dokument, strony.firma, dane, TP1_SkierDiagZab::kTytulBadanie);
+            skierowanie = std::make_unique<TP1_SkierDiagZab>(dokument, strony.firma, dane,
+                                                             TP1_SkierDiagZab::kTytulBadanie);
             break;
         case Rodzaj::Szpital:
             skierowanie = std::make_unique<TP1_SkierDoSzpitala>(dokument, strony.firma, dane);
