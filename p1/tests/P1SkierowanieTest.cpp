@@ -27,7 +27,8 @@ int Ile(const XmlDocument& dokument, const char* sciezka) {
 class P1SkierowanieTest : public P1Test {
 protected:
     XmlDocument Zbuduj(Rodzaj rodzaj, const QMap<QString, QVariant>& zlecenie = {},
-                       const QMap<QString, QVariant>& pacjent = {}, const QString& zas = QStringLiteral("I25.2"),
+                       const QMap<QString, QVariant>& pacjent = {},
+                       const QString& zas = QStringLiteral("I25.2"),
                        const QString& wsp = QStringLiteral("E11")) {
         const auto rozpoznania = Rozpoznania(zas, wsp);
         m_tekst = Dokument(rodzaj, *Zlecenie(zlecenie), *Pacjent(pacjent), rozpoznania.get());
@@ -85,16 +86,19 @@ TEST_F(P1SkierowanieTest, TheHeaderOfAReferral) {
 
 TEST_F(P1SkierowanieTest, AConsultationIsOfItsClassForEveryKind) {
     const QMap<QString, QVariant> konsultacja{
-        {QStringLiteral("DANE"), QStringLiteral("[Skierowanie]\nSpc_rodzaj=Prośba o KONSULTACJĘ\nSpc_poradnia_kod=1100\n"
-                                                "Spc_poradnia=P\nDgn_poradnia_kod=7910\nDgn_poradnia=D\n"
-                                                "Szp_oddzial_kod=4100\nSzp_oddzial=S\n[Skierowanie.Dgn_rodzaj]\nEcho\n"
-                                                "[Skierowanie.Szp_opis]\nDiagnostyka\n")}};
+        {QStringLiteral("DANE"),
+         QStringLiteral("[Skierowanie]\nSpc_rodzaj=Prośba o KONSULTACJĘ\nSpc_poradnia_kod=1100\n"
+                        "Spc_poradnia=P\nDgn_poradnia_kod=7910\nDgn_poradnia=D\n"
+                        "Szp_oddzial_kod=4100\nSzp_oddzial=S\n[Skierowanie.Dgn_rodzaj]\nEcho\n"
+                        "[Skierowanie.Szp_opis]\nDiagnostyka\n")}};
     for (const Rodzaj rodzaj : {Rodzaj::Specjalistyka, Rodzaj::Badanie, Rodzaj::Szpital}) {
         const XmlDocument d = Zbuduj(rodzaj, konsultacja);
         EXPECT_EQ(S(X(d, "string(/h:ClinicalDocument/h:code/h:translation/@code)")), "02.11");
-        EXPECT_EQ(S(X(d, "string(/h:ClinicalDocument/h:code/h:translation/@displayName)")), "Skierowanie na konsultację");
+        EXPECT_EQ(S(X(d, "string(/h:ClinicalDocument/h:code/h:translation/@displayName)")),
+                  "Skierowanie na konsultację");
     }
-    EXPECT_EQ(S(X(Zbuduj(Rodzaj::Szpital), "string(/h:ClinicalDocument/h:code/h:translation/@code)")), "02.10");
+    EXPECT_EQ(S(X(Zbuduj(Rodzaj::Szpital), "string(/h:ClinicalDocument/h:code/h:translation/@code)")),
+              "02.10");
 }
 
 TEST_F(P1SkierowanieTest, Diagnoses) {
@@ -116,7 +120,8 @@ TEST_F(P1SkierowanieTest, Diagnoses) {
                      "//h:observation/h:text/h:reference/@value)")),
               "#OBS_2");
     // Principal alone: one entry.
-    d = Zbuduj(Rodzaj::Specjalistyka, {{QStringLiteral("CHOROBA"), QString()}}, {}, QStringLiteral("Z00"), QString());
+    d = Zbuduj(Rodzaj::Specjalistyka, {{QStringLiteral("CHOROBA"), QString()}}, {}, QStringLiteral("Z00"),
+               QString());
     EXPECT_EQ(Ile(d, "//h:section/h:entry/h:organizer"), 1);
 }
 
@@ -145,7 +150,8 @@ TEST_F(P1SkierowanieTest, DiagnosisProblemsAreCollected) {
 
 TEST_F(P1SkierowanieTest, NoPayerForAnUnknownOneOrAFullyPaidOrder) {
     EXPECT_EQ(Ile(Zbuduj(Rodzaj::Specjalistyka), "//h:participant"), 1);
-    EXPECT_EQ(Ile(Zbuduj(Rodzaj::Specjalistyka, {}, {{QStringLiteral("KASACHORYCH"), QString()}}), "//h:participant"),
+    EXPECT_EQ(Ile(Zbuduj(Rodzaj::Specjalistyka, {}, {{QStringLiteral("KASACHORYCH"), QString()}}),
+                  "//h:participant"),
               0);
     const XmlDocument pelnoplatne =
         Zbuduj(Rodzaj::Specjalistyka, {{QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"), QStringLiteral("P")}});
@@ -154,7 +160,8 @@ TEST_F(P1SkierowanieTest, NoPayerForAnUnknownOneOrAFullyPaidOrder) {
 }
 
 TEST_F(P1SkierowanieTest, WhereToAndTheDescriptionByKind) {
-    const char* akapity = "//h:section[h:templateId/@root='2.16.840.1.113883.3.4424.13.10.3.6']/h:text/h:paragraph";
+    const char* akapity =
+        "//h:section[h:templateId/@root='2.16.840.1.113883.3.4424.13.10.3.6']/h:text/h:paragraph";
     XmlDocument d = Zbuduj(Rodzaj::Szpital);
     EXPECT_EQ(Ile(d, akapity), 1);
     EXPECT_EQ(S(X(d, "string(//h:encounter/h:code/@code)")), "4100");
@@ -180,8 +187,9 @@ TEST_F(P1SkierowanieTest, WhereToAndTheDescriptionByKind) {
 
 TEST_F(P1SkierowanieTest, AUsersMarkupStaysTextAndTheDocumentWellFormed) {
     const QMap<QString, QVariant> opis{
-        {QStringLiteral("DANE"), QStringLiteral("[Skierowanie]\nSzp_oddzial_kod=4100\nSzp_oddzial=Oddział \"A\" & <B>\n"
-                                                "[Skierowanie.Szp_opis]\nBól \"ostry\" <3 dni & gorączka<br/>Pilne\n")},
+        {QStringLiteral("DANE"),
+         QStringLiteral("[Skierowanie]\nSzp_oddzial_kod=4100\nSzp_oddzial=Oddział \"A\" & <B>\n"
+                        "[Skierowanie.Szp_opis]\nBól \"ostry\" <3 dni & gorączka<br/>Pilne\n")},
         {QStringLiteral("OPISPROCEDURY"), QStringLiteral("Echo <TTE> & \"Doppler\"")}};
     const XmlDocument d = Zbuduj(Rodzaj::Szpital, opis);
     EXPECT_EQ(S(X(d, "string(//h:paragraph[@ID='ENC_1']/text()[1])")), "Ból \"ostry\" <3 dni - gorączka");

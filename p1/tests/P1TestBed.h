@@ -235,7 +235,5 @@ protected:
 
     QString anulowanyRoot;
     QString anulowanyNumer;
-
-private:
     KvnClockScope m_zegar;
 };
