@@ -28,27 +28,23 @@ TP1_AnulowanieSkierowania::TP1_AnulowanieSkierowania(XmlDocument& ADocument, con
     DodajTemplateId(korzen, P1::Oid(QStringLiteral(".13.10.1.14")), Wersja);
     DodajTemplateId(korzen, QStringLiteral("1.3.6.1.4.1.19376.1.9.1.1.1"));
     DodajTemplateId(korzen, QStringLiteral("1.3.6.1.4.1.19376.1.5.3.1.1.1"));
-    UstawIdentyfikator(Element(korzen, "id"), AFirma.Id_podmiot + QStringLiteral(".4.9"), AZlecenie.NrSkierowania,
-                       QStringLiteral("true"));
+    UstawIdentyfikator(Element(korzen, "id"), AFirma.Id_podmiot + QStringLiteral(".4.9"),
+                       AZlecenie.NrSkierowania, QStringLiteral("true"));
     FCode = Element(korzen, "code");
-    UstawKod(FCode, QStringLiteral("51851-4"), QStringLiteral("2.16.840.1.113883.6.1"), QStringLiteral("LOINC"),
-             QStringLiteral("Administrative note"));
+    UstawKod(FCode, QStringLiteral("51851-4"), QStringLiteral("2.16.840.1.113883.6.1"),
+             QStringLiteral("LOINC"), QStringLiteral("Administrative note"));
     UstawKod(Element(FCode, "translation"), QStringLiteral("08.80"), P1::Oid(QStringLiteral(".11.1.32")),
              QStringLiteral("KLAS_DOK_P1"), QStringLiteral("Dokument anulujący"));
-    DodajWezel(korzen, QStringLiteral("title"), QStringLiteral("Dokument anulujący"));
-    UstawAtrybut(Element(korzen, "effectiveTime"), QStringLiteral("value"), DataCDA(KvnClock::Instance().Now()));
-    UstawKod(Element(korzen, "confidentialityCode"), QStringLiteral("N"), QStringLiteral("2.16.840.1.113883.5.25"));
-    UstawAtrybut(Element(korzen, "languageCode"), QStringLiteral("code"), QStringLiteral("pl-PL"));
-    UstawIdentyfikator(Element(korzen, "setId"), AFirma.Id_podmiot + QStringLiteral(".4.2"), AZlecenie.NrSkierowania);
-    UstawAtrybut(Element(korzen, "versionNumber"), QStringLiteral("value"), QStringLiteral("2"));
-    FRecordTarget = Element(korzen, "recordTarget");
-    DodajTemplateId(FRecordTarget, P1::Oid(QStringLiteral(".13.10.2.3")));
+    FRecordTarget =
+        DodajOpisDokumentu(QStringLiteral("Dokument anulujący"), KvnClock::Instance().Now().date(),
+                           AFirma.Id_podmiot + QStringLiteral(".4.2"), AZlecenie.NrSkierowania,
+                           QStringLiteral("2"), P1::Oid(QStringLiteral(".13.10.2.3")));
 }
 
 void TP1_AnulowanieSkierowania::Wypelnij(const TP1_Strony& AStrony, QString& ARoot, QString& AExtension) {
     const TP1_Zlecenie& z = m_zlecenie;
-    DodajStrony(FRecordTarget, AStrony, P1::Oid(QStringLiteral(".13.10.2.4")), P1::Oid(QStringLiteral(".13.10.2.5")),
-                z.Data.date(), false, z.Pelnoplatne);
+    DodajStrony(FRecordTarget, AStrony, P1::Oid(QStringLiteral(".13.10.2.4")),
+                P1::Oid(QStringLiteral(".13.10.2.5")), z.Data.date(), false, z.Pelnoplatne);
     const QString skierowanie = m_firma.Id_podmiot + QStringLiteral(".4.1");
     XmlNode powiazany = Element(ClinicalDocument, "relatedDocument");
     UstawAtrybut(powiazany, QStringLiteral("typeCode"), QStringLiteral("RPLC"));
@@ -57,7 +53,8 @@ void TP1_AnulowanieSkierowania::Wypelnij(const TP1_Strony& AStrony, QString& ARo
     XmlNode rodzic = Element(powiazany, "parentDocument");
     UstawClassMoodCode(rodzic, QStringLiteral("DOCCLIN"), QStringLiteral("EVN"));
     UstawIdentyfikator(Element(rodzic, "id"), skierowanie, z.NrSkierowania, QStringLiteral("true"));
-    UstawIdentyfikator(Element(rodzic, "setId"), m_firma.Id_podmiot + QStringLiteral(".4.2"), z.NrSkierowania);
+    UstawIdentyfikator(Element(rodzic, "setId"), m_firma.Id_podmiot + QStringLiteral(".4.2"),
+                       z.NrSkierowania);
     UstawAtrybut(Element(rodzic, "versionNumber"), QStringLiteral("value"), QStringLiteral("1"));
 
     XmlNode skladnik = Element(ClinicalDocument, "component");

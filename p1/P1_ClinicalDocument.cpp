@@ -16,12 +16,30 @@ TP1_ClinicalDocument::TP1_ClinicalDocument(XmlDocument& ADocument, const QString
         ClinicalDocument.DeclareNamespace(QStringLiteral("extPL"), rozszerzenia);
     ClinicalDocument.DeclareNamespace(QStringLiteral("xsi"), QLatin1String(P1::kXsiNamespace));
     UstawAtrybut(ClinicalDocument, QStringLiteral("xsi:type"), QStringLiteral("extPL:ClinicalDocument"));
-    UstawIdentyfikator(ClinicalDocument.AddElement(QStringLiteral("typeId")), QStringLiteral("2.16.840.1.113883.1.3"),
-                       QStringLiteral("POCD_HD000040"));
+    UstawIdentyfikator(ClinicalDocument.AddElement(QStringLiteral("typeId")),
+                       QStringLiteral("2.16.840.1.113883.1.3"), QStringLiteral("POCD_HD000040"));
 }
 
 QByteArray TP1_ClinicalDocument::Tekst() const {
     return P1::TekstDokumentu(Document, Wersja);
+}
+
+XmlNode TP1_ClinicalDocument::DodajOpisDokumentu(const QString& ATitle, const QDate& AData,
+                                                 const QString& ASetRoot, const QString& ANumer,
+                                                 const QString& AVersionNumber,
+                                                 const QString& ARecordTargetTemplate) {
+    XmlNode korzen = ClinicalDocument;
+    DodajWezel(korzen, QStringLiteral("title"), ATitle);
+    UstawAtrybut(korzen.AddElement(QStringLiteral("effectiveTime")), QStringLiteral("value"), DataCDA(AData));
+    UstawKod(korzen.AddElement(QStringLiteral("confidentialityCode")), QStringLiteral("N"),
+             QStringLiteral("2.16.840.1.113883.5.25"));
+    UstawAtrybut(korzen.AddElement(QStringLiteral("languageCode")), QStringLiteral("code"),
+                 QStringLiteral("pl-PL"));
+    UstawIdentyfikator(korzen.AddElement(QStringLiteral("setId")), ASetRoot, ANumer);
+    UstawAtrybut(korzen.AddElement(QStringLiteral("versionNumber")), QStringLiteral("value"), AVersionNumber);
+    XmlNode cel = korzen.AddElement(QStringLiteral("recordTarget"));
+    DodajTemplateId(cel, ARecordTargetTemplate);
+    return cel;
 }
 
 void TP1_ClinicalDocument::DodajStrony(XmlNode ARecordTarget, const TP1_Strony& AStrony,

@@ -31,6 +31,11 @@ public:
     XmlNode ClinicalDocument;
     const QString Wersja;
 
+    // The document's title, date, confidentiality, language, set and version, and the record
+    // target with its template, in this order; returns the record target.
+    XmlNode DodajOpisDokumentu(const QString& ATitle, const QDate& AData, const QString& ASetRoot,
+                               const QString& ANumer, const QString& AVersionNumber,
+                               const QString& ARecordTargetTemplate);
     // The header every P1 document shares, in order: the patient's role into the record
     // target, the author with the represented organisation and the reimbursement binding, the
     // custodian, the legal authenticator and the payer (none for "X" or a fully paid document).

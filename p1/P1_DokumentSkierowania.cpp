@@ -25,12 +25,13 @@ void Wpis(XmlNode sekcja, const char* szablon, const char* kod, const char* opis
     DodajTemplateId(wpis, P1::Oid(QLatin1String(szablon)));
     XmlNode organizer = Element(wpis, "organizer");
     UstawClassMoodCode(organizer, QStringLiteral("BATTERY"), QStringLiteral("EVN"));
-    UstawKod(Element(organizer, "code"), QLatin1String(kod), kSnomed, QStringLiteral("SNOMED CT"), QLatin1String(opis));
+    UstawKod(Element(organizer, "code"), QLatin1String(kod), kSnomed, QStringLiteral("SNOMED CT"),
+             QLatin1String(opis));
     UstawAtrybut(Element(organizer, "statusCode"), QStringLiteral("code"), QStringLiteral("completed"));
     XmlNode obserwacja = Element(Element(organizer, "component"), "observation");
     UstawClassMoodCode(obserwacja, QStringLiteral("OBS"), QStringLiteral("EVN"));
-    UstawKod(Element(obserwacja, "code"), choroba, QStringLiteral("2.16.840.1.113883.6.3"), QStringLiteral("icd10"),
-             opisChoroby);
+    UstawKod(Element(obserwacja, "code"), choroba, QStringLiteral("2.16.840.1.113883.6.3"),
+             QStringLiteral("icd10"), opisChoroby);
     Odwolanie(obserwacja, odwolanie);
 }
 
@@ -48,21 +49,16 @@ TP1_DokumentSkierowania::TP1_DokumentSkierowania(XmlDocument& ADocument, const T
     : TP1_ClinicalDocument(ADocument, AWersja), m_zlecenie(AZlecenie), m_rodzaj(ARodzaj) {
     XmlNode korzen = ClinicalDocument;
     DodajTemplateId(korzen, P1::Oid(QStringLiteral(".13.10.1.4")), AWersja);
-    UstawIdentyfikator(Element(korzen, "id"), AFirma.Id_podmiot + QStringLiteral(".4.1"), AZlecenie.NrSkierowania,
-                       QStringLiteral("false"));
+    UstawIdentyfikator(Element(korzen, "id"), AFirma.Id_podmiot + QStringLiteral(".4.1"),
+                       AZlecenie.NrSkierowania, QStringLiteral("false"));
     FCode = Element(korzen, "code");
     UstawKod(FCode, QStringLiteral("57832-8"), kLoinc, QStringLiteral("LOINC"),
              QStringLiteral("Prescription for diagnostic or specialist care Document"));
     UstawKod(Element(FCode, "translation"), AZlecenie.RodzajKod, P1::Oid(QStringLiteral(".11.1.32")),
              QStringLiteral("KLAS_DOK_P1"), AZlecenie.RodzajOpis);
-    DodajWezel(korzen, QStringLiteral("title"), ATitle);
-    UstawAtrybut(Element(korzen, "effectiveTime"), QStringLiteral("value"), DataCDA(AZlecenie.Data));
-    UstawKod(Element(korzen, "confidentialityCode"), QStringLiteral("N"), QStringLiteral("2.16.840.1.113883.5.25"));
-    UstawAtrybut(Element(korzen, "languageCode"), QStringLiteral("code"), QStringLiteral("pl-PL"));
-    UstawIdentyfikator(Element(korzen, "setId"), AFirma.Id_podmiot + QStringLiteral(".4.2"), AZlecenie.NrSkierowania);
-    UstawAtrybut(Element(korzen, "versionNumber"), QStringLiteral("value"), QStringLiteral("1"));
-    FRecordTarget = Element(korzen, "recordTarget");
-    DodajTemplateId(FRecordTarget, P1::Oid(QStringLiteral(".13.10.2.26")));
+    FRecordTarget = DodajOpisDokumentu(ATitle, AZlecenie.Data.date(),
+                                       AFirma.Id_podmiot + QStringLiteral(".4.2"), AZlecenie.NrSkierowania,
+                                       QStringLiteral("1"), P1::Oid(QStringLiteral(".13.10.2.26")));
 }
 
 void TP1_DokumentSkierowania::CreateComponent() {
@@ -80,8 +76,9 @@ void TP1_DokumentSkierowania::Rozpoznanie(const TP1_Zlecenie& AZlecenie) {
     DodajWezel(FSection1, QStringLiteral("title"), QStringLiteral("Rozpoznania"));
     XmlNode akapit = Akapit(Element(FSection1, "text"));
     const std::pair<const QString&, const QString&> rozpoznania[] = {
-        {AZlecenie.Zlec, AZlecenie.OpisZlec}, {AZlecenie.Zas1, AZlecenie.OpisZas1}, {AZlecenie.Wsp1, AZlecenie.OpisWsp1},
-        {AZlecenie.Wsp2, AZlecenie.OpisWsp2}, {AZlecenie.Wsp3, AZlecenie.OpisWsp3}, {AZlecenie.Wsp4, AZlecenie.OpisWsp4},
+        {AZlecenie.Zlec, AZlecenie.OpisZlec}, {AZlecenie.Zas1, AZlecenie.OpisZas1},
+        {AZlecenie.Wsp1, AZlecenie.OpisWsp1}, {AZlecenie.Wsp2, AZlecenie.OpisWsp2},
+        {AZlecenie.Wsp3, AZlecenie.OpisWsp3}, {AZlecenie.Wsp4, AZlecenie.OpisWsp4},
         {AZlecenie.Wsp5, AZlecenie.OpisWsp5}};
     int n = 0;
     for (const auto& [kod, opis] : rozpoznania) {
@@ -92,17 +89,19 @@ void TP1_DokumentSkierowania::Rozpoznanie(const TP1_Zlecenie& AZlecenie) {
         P1::DodajTekstNarracji(tresc, kod + u' ' + opis);
     }
     const bool zlecenie = !AZlecenie.Zlec.isEmpty();
-    Wpis(FSection1, ".13.10.4.1", "8319008", "Principal diagnosis", zlecenie ? AZlecenie.Zlec : AZlecenie.Zas1,
-         zlecenie ? AZlecenie.OpisZlec : AZlecenie.OpisZas1, QStringLiteral("#OBS_1"));
+    Wpis(FSection1, ".13.10.4.1", "8319008", "Principal diagnosis",
+         zlecenie ? AZlecenie.Zlec : AZlecenie.Zas1, zlecenie ? AZlecenie.OpisZlec : AZlecenie.OpisZas1,
+         QStringLiteral("#OBS_1"));
     const bool obaZasadnicze = zlecenie && !AZlecenie.Zas1.isEmpty();
     if (!AZlecenie.Wsp1.isEmpty() || obaZasadnicze)
-        Wpis(FSection1, ".13.10.4.2", "85097005", "Secondary diagnosis", obaZasadnicze ? AZlecenie.Zas1 : AZlecenie.Wsp1,
+        Wpis(FSection1, ".13.10.4.2", "85097005", "Secondary diagnosis",
+             obaZasadnicze ? AZlecenie.Zas1 : AZlecenie.Wsp1,
              obaZasadnicze ? AZlecenie.OpisZas1 : AZlecenie.OpisWsp1, QStringLiteral("#OBS_2"));
 }
 
-void TP1_DokumentSkierowania::GdzieOpis(const QString& AGdzieKod, const QString& AGdzieNazwa, const QString& AOpis,
-                                        const QString& AProc, const QString& AOpisProc, const QString& ACel,
-                                        const QString& AWykonano) {
+void TP1_DokumentSkierowania::GdzieOpis(const QString& AGdzieKod, const QString& AGdzieNazwa,
+                                        const QString& AOpis, const QString& AProc, const QString& AOpisProc,
+                                        const QString& ACel, const QString& AWykonano) {
     if (AGdzieKod.isEmpty() || AGdzieNazwa.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych gdzie / do kogo jest skierowanie "));
     if (AOpis.isEmpty())
@@ -120,9 +119,11 @@ void TP1_DokumentSkierowania::GdzieOpis(const QString& AGdzieKod, const QString&
         P1::DodajTekstNarracji(tresc, AOpisProc);
     }
     if (!ACel.isEmpty())
-        P1::DodajTekstNarracji(Akapit(tekst), QStringLiteral("Cel badania / zabiegu (uzasadnienie): <br/>\r\n") + ACel);
+        P1::DodajTekstNarracji(Akapit(tekst),
+                               QStringLiteral("Cel badania / zabiegu (uzasadnienie): <br/>\r\n") + ACel);
     if (!AWykonano.isEmpty())
-        P1::DodajTekstNarracji(Akapit(tekst), QStringLiteral("Badania dotychczas wykonane: <br/>\r\n") + AWykonano);
+        P1::DodajTekstNarracji(Akapit(tekst),
+                               QStringLiteral("Badania dotychczas wykonane: <br/>\r\n") + AWykonano);
     XmlNode wpis = Element(FSection2, "entry");
     DodajTemplateId(wpis, P1::Oid(QStringLiteral(".13.10.4.6")));
     XmlNode spotkanie = Element(wpis, "encounter");
@@ -135,14 +136,15 @@ void TP1_DokumentSkierowania::GdzieOpis(const QString& AGdzieKod, const QString&
     UstawAtrybut(relacja, QStringLiteral("typeCode"), QStringLiteral("COMP"));
     XmlNode zabieg = Element(relacja, "procedure");
     UstawClassMoodCode(zabieg, QStringLiteral("PROC"), QStringLiteral("RQO"));
-    UstawKod(Element(zabieg, "code"), AProc, P1::Oid(QStringLiteral(".11.2.6")), QStringLiteral("ICD-9-PL"), AOpisProc);
+    UstawKod(Element(zabieg, "code"), AProc, P1::Oid(QStringLiteral(".11.2.6")), QStringLiteral("ICD-9-PL"),
+             AOpisProc);
     Odwolanie(zabieg, QStringLiteral("#PROC_1"));
 }
 
 void TP1_DokumentSkierowania::Wypelnij(const TP1_Strony& AStrony) {
     const TP1_Zlecenie& z = m_zlecenie;
-    DodajStrony(FRecordTarget, AStrony, P1::Oid(QStringLiteral(".13.10.2.86")), P1::Oid(QStringLiteral(".13.10.2.20")),
-                z.Data.date(), true, z.Pelnoplatne);
+    DodajStrony(FRecordTarget, AStrony, P1::Oid(QStringLiteral(".13.10.2.86")),
+                P1::Oid(QStringLiteral(".13.10.2.20")), z.Data.date(), true, z.Pelnoplatne);
     CreateComponent();
     Rozpoznanie(z);
     switch (m_rodzaj) {
@@ -150,7 +152,8 @@ void TP1_DokumentSkierowania::Wypelnij(const TP1_Strony& AStrony) {
         GdzieOpis(z.VIII_spec, z.VIII_spec_nazwa, z.Opis_spec, {}, {}, z.Cel_spec, z.Wykonano_spec);
         break;
     case Rodzaj::DiagZab:
-        GdzieOpis(z.VIII_diag, z.VIII_diag_nazwa, z.Opis_diag, z.Proc, z.OpisProc, z.Cel_diag, z.Wykonano_diag);
+        GdzieOpis(z.VIII_diag, z.VIII_diag_nazwa, z.Opis_diag, z.Proc, z.OpisProc, z.Cel_diag,
+                  z.Wykonano_diag);
         break;
     case Rodzaj::Szpital:
         GdzieOpis(z.VIII_szp, z.VIII_szp_nazwa, z.Opis_szp, z.Proc, z.OpisProc, {}, {});

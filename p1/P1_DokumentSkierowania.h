@@ -22,8 +22,9 @@ public:
 
     void CreateComponent();
     void Rozpoznanie(const TP1_Zlecenie& AZlecenie);
-    void GdzieOpis(const QString& AGdzieKod, const QString& AGdzieNazwa, const QString& AOpis, const QString& AProc,
-                   const QString& AOpisProc, const QString& ACel, const QString& AWykonano);
+    void GdzieOpis(const QString& AGdzieKod, const QString& AGdzieNazwa, const QString& AOpis,
+                   const QString& AProc, const QString& AOpisProc, const QString& ACel,
+                   const QString& AWykonano);
 
     // The rest of the document after the constructor, in the order of its elements: the
     // header of the parties, the body with the diagnoses and the where-to section of the kind.

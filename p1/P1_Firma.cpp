@@ -45,8 +45,10 @@ TP1_Firma::TP1_Firma(int /*AOrgUnitOwner*/) {
             Klucz = program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
     }
     const auto q = P1::Wiersz(
-        {QStringLiteral("SELECT Nazwa, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, ADRTELEFON,"),
-         QStringLiteral("  Typ_swd, Kod_swiadcz, KSIEGA_REJESTROWA, P1_OID, Regon, Regon14, Izba_lekarska, Dane"),
+        {QStringLiteral(
+             "SELECT Nazwa, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, ADRTELEFON,"),
+         QStringLiteral(
+             "  Typ_swd, Kod_swiadcz, KSIEGA_REJESTROWA, P1_OID, Regon, Regon14, Izba_lekarska, Dane"),
          QStringLiteral("FROM FIRMY WHERE Klucz = :klucz")},
         {Klucz});
     auto kolumna = [&q](const char* nazwa) { return P1::Kolumna(*q, QLatin1String(nazwa)); };
@@ -102,13 +104,15 @@ TP1_Firma::TP1_Firma(const XmlDocument& ADocument) {
     const XmlNode organizacja = WezelWgSciezki(autor, QStringLiteral("representedOrganization"));
     const QString calaSciezka = QStringLiteral("asOrganizationPartOf.wholeOrganization");
     XmlNode cala = WezelWgSciezki(organizacja, calaSciezka);
-    if (WezelWgAtrybutu(cala, QStringLiteral("templateId"), QStringLiteral("root"), P1::Oid(QStringLiteral(".13.10.2.17"))))
+    if (WezelWgAtrybutu(cala, QStringLiteral("templateId"), QStringLiteral("root"),
+                        P1::Oid(QStringLiteral(".13.10.2.17"))))
         if (const XmlNode wyzej = WezelWgSciezki(cala, calaSciezka))
             cala = wyzej;
     const XmlNode wiazanie = WezelWgSciezki(autor, QStringLiteral("extPL:boundedBy"));
 
     auto id = [](const XmlNode& wezel, const char* root) {
-        return WezelWgAtrybutu(wezel, QStringLiteral("id"), QStringLiteral("root"), P1::Oid(QLatin1String(root)));
+        return WezelWgAtrybutu(wezel, QStringLiteral("id"), QStringLiteral("root"),
+                               P1::Oid(QLatin1String(root)));
     };
     auto szablon = [&organizacja](const char* root) {
         return !WezelWgAtrybutu(organizacja, QStringLiteral("templateId"), QStringLiteral("root"),
@@ -129,8 +133,9 @@ TP1_Firma::TP1_Firma(const XmlDocument& ADocument) {
         }
     } else if (szablon(".13.10.2.15")) {
         Typ_swd = QStringLiteral("PR");
-        if (const XmlNode praktyka = WezelWgPoczatkuAtrybutu(organizacja, QStringLiteral("id"), QStringLiteral("root"),
-                                                             P1::Oid(QStringLiteral(".2.4.")))) {
+        if (const XmlNode praktyka =
+                WezelWgPoczatkuAtrybutu(organizacja, QStringLiteral("id"), QStringLiteral("root"),
+                                        P1::Oid(QStringLiteral(".2.4.")))) {
             Id_podmiotu_root = praktyka.Attribute(QStringLiteral("root")).chopped(2);
             Id_podmiotu_ext = praktyka.Attribute(QStringLiteral("extension"));
         }
@@ -150,12 +155,14 @@ TP1_Firma::TP1_Firma(const XmlDocument& ADocument) {
         Regon14 = Regon9 + QStringLiteral("00000");
     }
     const XmlNode platnik = WezelWgSciezki(
-        wiazanie, QStringLiteral("extPL:reimbursementRelatedContract.extPL:bounding.extPL:reimburser.extPL:id"));
+        wiazanie,
+        QStringLiteral("extPL:reimbursementRelatedContract.extPL:bounding.extPL:reimburser.extPL:id"));
     if (platnik && platnik.Attribute(QStringLiteral("root")) == P1::Oid(QStringLiteral(".3.1"))) {
         NFZOddzial = platnik.Attribute(QStringLiteral("extension"));
         NFZOID = OidOddzialu(Typ_swd, NFZOddzial);
-        const XmlNode umowa = WezelWgAtrybutu(WezelWgSciezki(wiazanie, QStringLiteral("extPL:reimbursementRelatedContract")),
-                                              QStringLiteral("extPL:id"), QStringLiteral("root"), NFZOID);
+        const XmlNode umowa =
+            WezelWgAtrybutu(WezelWgSciezki(wiazanie, QStringLiteral("extPL:reimbursementRelatedContract")),
+                            QStringLiteral("extPL:id"), QStringLiteral("root"), NFZOID);
         const QString numer = umowa.IsNull() ? QString() : umowa.Attribute(QStringLiteral("extension"));
         const QString srodek = numer.section(u'/', 1, 1);
         NFZIdent = numer.contains(u'/') && !srodek.isEmpty() ? srodek : numer;
@@ -183,7 +190,7 @@ XmlNode TP1_Firma::boundedBy(XmlNode ANode, const TP1_zaklad* AZaklad, bool APel
     UstawAtrybut(granica, QStringLiteral("typeCode"), QStringLiteral("PART"));
     XmlNode platnik = granica.AddElement(QStringLiteral("extPL:reimburser"));
     UstawAtrybut(platnik, QStringLiteral("classCode"), QStringLiteral("UNDWRT"));
-    UstawIdentyfikator(platnik.AddElement(QStringLiteral("extPL:id")), P1::Oid(QStringLiteral(".3.1")), NFZOddzial,
-                       QStringLiteral("true"));
+    UstawIdentyfikator(platnik.AddElement(QStringLiteral("extPL:id")), P1::Oid(QStringLiteral(".3.1")),
+                       NFZOddzial, QStringLiteral("true"));
     return wiazanie;
 }

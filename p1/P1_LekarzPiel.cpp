@@ -9,8 +9,8 @@
 namespace {
 
 void IdUzytkownika(XmlNode node, const TP1_LekarzPiel& osoba) {
-    UstawIdentyfikator(node.AddElement(QStringLiteral("id")), osoba.Id_uzytkownika_root, osoba.Id_uzytkownika_ext,
-                       QStringLiteral("true"));
+    UstawIdentyfikator(node.AddElement(QStringLiteral("id")), osoba.Id_uzytkownika_root,
+                       osoba.Id_uzytkownika_ext, QStringLiteral("true"));
 }
 
 } // namespace
@@ -23,9 +23,10 @@ void TP1_LekarzPiel::PobierzDane(int AKlucz, const QString& AGrupa, bool ADowoln
         klucz = program ? program->UserKey : 0;
         grupa = program ? program->UserGroup : QString();
     }
-    const auto q = P1::Wiersz({QStringLiteral("SELECT symbol, typ_personelu, nazwisko, imie, spec1, spec2,"),
-                               QStringLiteral("  AdrTelefon, slbTelefon, Pesel FROM Osoby WHERE Klucz = :klucz")},
-                              {klucz});
+    const auto q =
+        P1::Wiersz({QStringLiteral("SELECT symbol, typ_personelu, nazwisko, imie, spec1, spec2,"),
+                    QStringLiteral("  AdrTelefon, slbTelefon, Pesel FROM Osoby WHERE Klucz = :klucz")},
+                   {klucz});
     auto kolumna = [&q](const char* nazwa) { return P1::Kolumna(*q, QLatin1String(nazwa)); };
     Id_uzytkownika_ext = kolumna("SYMBOL");
     Imie = kolumna("IMIE");
@@ -57,7 +58,8 @@ void TP1_LekarzPiel::PobierzDane(int AKlucz, const QString& AGrupa, bool ADowoln
         DoBledu(Imie + u' ' + Nazwisko + QStringLiteral(" nie jest lekarzem/pielęgniarką/położną"));
     }
     if (Id_uzytkownika_ext.isEmpty())
-        DoBledu(QStringLiteral("Brak numeru prawa wykonywania zawodu / pesel dla pracownika administracyjnego"));
+        DoBledu(
+            QStringLiteral("Brak numeru prawa wykonywania zawodu / pesel dla pracownika administracyjnego"));
     Telefon = NormalizePhone(kolumna("SLBTELEFON"));
     if (Telefon.isEmpty())
         Telefon = NormalizePhone(kolumna("ADRTELEFON"));
@@ -81,10 +83,12 @@ TP1_LekarzPiel::TP1_LekarzPiel(const XmlDocument& ADocument) {
     if (dokument.IsNull())
         return;
     const XmlNode autor = WezelWgSciezki(dokument, QStringLiteral("author.assignedAuthor"));
-    XmlNode id = WezelWgAtrybutu(autor, QStringLiteral("id"), QStringLiteral("root"), P1::Oid(QStringLiteral(".1.6.2")));
+    XmlNode id = WezelWgAtrybutu(autor, QStringLiteral("id"), QStringLiteral("root"),
+                                 P1::Oid(QStringLiteral(".1.6.2")));
     QString rola = kRolaLekarz;
     if (id.IsNull()) {
-        id = WezelWgAtrybutu(autor, QStringLiteral("id"), QStringLiteral("root"), P1::Oid(QStringLiteral(".1.6.3")));
+        id = WezelWgAtrybutu(autor, QStringLiteral("id"), QStringLiteral("root"),
+                             P1::Oid(QStringLiteral(".1.6.3")));
         rola = kRolaPielegniarka;
     }
     if (id) {
@@ -120,7 +124,8 @@ XmlNode TP1_LekarzPiel::Author(XmlNode ANode, const QString& ATemplate, const QD
                                bool ASpecjalnosc) const {
     XmlNode autor = ANode.AddElement(QStringLiteral("author"));
     DodajTemplateId(autor, ATemplate);
-    UstawKod(autor.AddElement(QStringLiteral("functionCode")), Kod, P1::Oid(QStringLiteral(".11.3.18")), {}, Nazwa);
+    UstawKod(autor.AddElement(QStringLiteral("functionCode")), Kod, P1::Oid(QStringLiteral(".11.3.18")), {},
+             Nazwa);
     UstawAtrybut(autor.AddElement(QStringLiteral("time")), QStringLiteral("value"), DataCDA(ADataWyst));
     XmlNode przypisany = autor.AddElement(QStringLiteral("assignedAuthor"));
     IdUzytkownika(przypisany, *this);
@@ -140,7 +145,8 @@ XmlNode TP1_LekarzPiel::Author(XmlNode ANode, const QString& ATemplate, const QD
 XmlNode TP1_LekarzPiel::LegalAuthenticator(XmlNode ANode, const QDate& ADataWyst) const {
     XmlNode uwierzytelniajacy = ANode.AddElement(QStringLiteral("legalAuthenticator"));
     DodajTemplateId(uwierzytelniajacy, P1::Oid(QStringLiteral(".13.10.2.6")));
-    UstawAtrybut(uwierzytelniajacy.AddElement(QStringLiteral("time")), QStringLiteral("value"), DataCDA(ADataWyst));
+    UstawAtrybut(uwierzytelniajacy.AddElement(QStringLiteral("time")), QStringLiteral("value"),
+                 DataCDA(ADataWyst));
     UstawAtrybut(uwierzytelniajacy.AddElement(QStringLiteral("signatureCode")), QStringLiteral("code"),
                  QStringLiteral("S"));
     IdUzytkownika(uwierzytelniajacy.AddElement(QStringLiteral("assignedEntity")), *this);

@@ -1,6 +1,7 @@
 #include "p1/P1_Pacjent.h"
 
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/text/KvnFuncDates.h"
 #include "p1/P1_Firma.h"
 #include "p1/P1_func.h"
 #include "platform/core/KvnError.h"
@@ -16,10 +17,13 @@ bool DokumentTozsamosci(const QString& typ) {
     return typ == u"2" || typ == u"3";
 }
 
-QString Nazwa(const XmlNode& imiona, int ktore) {
-    TP1_NodeList dane;
-    WezlyWgSciezki(imiona, QStringLiteral("given"), dane);
-    return ktore < int(dane.size()) ? dane.at(size_t(ktore)).Text().trimmed() : QString();
+// The first and second given name and the family name of a name element, trimmed.
+void CzytajNazwe(const XmlNode& nazwa, QString& imie1, QString& imie2, QString& nazwisko) {
+    TP1_NodeList imiona;
+    WezlyWgSciezki(nazwa, QStringLiteral("given"), imiona);
+    imie1 = imiona.empty() ? QString() : imiona.front().Text().trimmed();
+    imie2 = imiona.size() < 2 ? QString() : imiona.at(1).Text().trimmed();
+    nazwisko = WartoscWgSciezki(nazwa, QStringLiteral("family")).trimmed();
 }
 
 XmlNode DodajNazwe(XmlNode node, const QString& imie1, const QString& imie2, const QString& nazwisko) {
@@ -136,9 +140,10 @@ TP1_Pacjent::TP1_Pacjent(const KvnDataSet& APacjenci, const KvnDataSet* APacMemo
 
     if (!TypIdent.isEmpty() && !Ident.isEmpty())
         return;
-    const auto q = P1::Wiersz({QStringLiteral("SELECT Imie, DrugieImie, Nazwisko, Pesel, TypDowodu, Dowod, AdrPanstwo"),
-                               QStringLiteral("FROM Pacjenci WHERE Klucz = :klucz")},
-                              {pole("UBEZPIECZYCIEL").toInt()});
+    const auto q =
+        P1::Wiersz({QStringLiteral("SELECT Imie, DrugieImie, Nazwisko, Pesel, TypDowodu, Dowod, AdrPanstwo"),
+                    QStringLiteral("FROM Pacjenci WHERE Klucz = :klucz")},
+                   {pole("UBEZPIECZYCIEL").toInt()});
     auto opiekun = [&q](const char* nazwa) { return P1::Kolumna(*q, QLatin1String(nazwa)); };
     OpImie1 = opiekun("IMIE");
     OpImie2 = opiekun("DRUGIEIMIE");
@@ -164,25 +169,19 @@ TP1_Pacjent::TP1_Pacjent(const XmlDocument& ADocument) {
         return;
     const XmlNode rola = WezelWgSciezki(dokument, QStringLiteral("recordTarget.patientRole"));
     const XmlNode pacjent = WezelWgSciezki(rola, QStringLiteral("patient"));
-    const XmlNode nazwa = WezelWgSciezki(pacjent, QStringLiteral("name"));
-    Imie1 = Nazwa(nazwa, 0);
-    Imie2 = Nazwa(nazwa, 1);
-    Nazwisko = WartoscWgSciezki(nazwa, QStringLiteral("family")).trimmed();
+    CzytajNazwe(WezelWgSciezki(pacjent, QStringLiteral("name")), Imie1, Imie2, Nazwisko);
     CzytajIdentyfikator(rola, TypIdent, Ident, Panstwo);
     PanstwoKod = KodPanstwaWgNumeru(Panstwo);
     GetAdress(WezelWgSciezki(rola, QStringLiteral("addr")));
     Plec = AtrybutWgSciezki(pacjent, QStringLiteral("administrativeGenderCode"), QStringLiteral("code"));
     const QString urodzony = AtrybutWgSciezki(pacjent, QStringLiteral("birthTime"), QStringLiteral("value"));
-    const QDate data = QDate::fromString(urodzony.left(8), QStringLiteral("yyyyMMdd"));
+    const QDate data = TextToDateYMD(urodzony.left(8), false);
     if (data.isValid())
         DataUr = QDateTime(data, QTime(0, 0));
     const XmlNode opiekun = WezelWgSciezki(pacjent, QStringLiteral("guardian"));
     if (opiekun.IsNull())
         return;
-    const XmlNode nazwaOpiekuna = WezelWgSciezki(opiekun, QStringLiteral("guardianPerson.name"));
-    OpImie1 = Nazwa(nazwaOpiekuna, 0);
-    OpImie2 = Nazwa(nazwaOpiekuna, 1);
-    OpNazwisko = WartoscWgSciezki(nazwaOpiekuna, QStringLiteral("family")).trimmed();
+    CzytajNazwe(WezelWgSciezki(opiekun, QStringLiteral("guardianPerson.name")), OpImie1, OpImie2, OpNazwisko);
     CzytajIdentyfikator(opiekun, OpTypIdent, OpIdent, OpPanstwo);
     OpPanstwoKod = KodPanstwaWgNumeru(OpPanstwo);
 }
@@ -197,8 +196,9 @@ XmlNode TP1_Pacjent::Opiekun(XmlNode ANode) const {
 
 XmlNode TP1_Pacjent::PatientRole(XmlNode ANode, const TP1_Firma& AFirma) const {
     XmlNode rola = ANode.AddElement(QStringLiteral("patientRole"));
-    UstawIdentyfikator(rola.AddElement(QStringLiteral("id")), AFirma.Id_podmiotu_root + QStringLiteral(".17.1"),
-                       QString::number(Klucz), QStringLiteral("false"));
+    UstawIdentyfikator(rola.AddElement(QStringLiteral("id")),
+                       AFirma.Id_podmiotu_root + QStringLiteral(".17.1"), QString::number(Klucz),
+                       QStringLiteral("false"));
     const QString root = RootIdentyfikatora(TypIdent, Ident, Panstwo);
     const QString rootOpiekuna = RootIdentyfikatora(OpTypIdent, OpIdent, OpPanstwo);
     if (root.isEmpty() && rootOpiekuna.isEmpty())
@@ -212,12 +212,14 @@ XmlNode TP1_Pacjent::PatientRole(XmlNode ANode, const TP1_Firma& AFirma) const {
         UstawKod(pacjent.AddElement(QStringLiteral("administrativeGenderCode")), Plec,
                  QStringLiteral("2.16.840.1.113883.5.1"));
     if (DataUr.isValid())
-        UstawAtrybut(pacjent.AddElement(QStringLiteral("birthTime")), QStringLiteral("value"), DataCDA(DataUr));
+        UstawAtrybut(pacjent.AddElement(QStringLiteral("birthTime")), QStringLiteral("value"),
+                     DataCDA(DataUr));
     if (TypIdent.isEmpty() || Ident.isEmpty()) {
         XmlNode opiekun = pacjent.AddElement(QStringLiteral("guardian"));
         UstawAtrybut(opiekun, QStringLiteral("classCode"), QStringLiteral("GUARD"));
         if (!rootOpiekuna.isEmpty())
-            UstawIdentyfikator(opiekun.AddElement(QStringLiteral("id")), rootOpiekuna, OpIdent, QStringLiteral("true"));
+            UstawIdentyfikator(opiekun.AddElement(QStringLiteral("id")), rootOpiekuna, OpIdent,
+                               QStringLiteral("true"));
         XmlNode osoba = opiekun.AddElement(QStringLiteral("guardianPerson"));
         DodajTemplateId(osoba, P1::Oid(QStringLiteral(".13.10.2.1")));
         Opiekun(osoba);

@@ -13,8 +13,9 @@ XmlNode TP1_PodmiotObject::Adress(XmlNode ANode) const {
     }
     if (brakKodu || Miejscowosc.isEmpty() || Dom.isEmpty())
         throw EKvnError(QStringLiteral("Brak kodu pocztowego / miejscowości / nr domu"));
-    const QString kraj = Kraj.isEmpty() || Kraj == u"PL" ? QStringLiteral("Polska")
-                                                          : ParametrSystemu(QStringLiteral("NazwyPanstwISO"), Kraj);
+    const QString kraj = Kraj.isEmpty() || Kraj == u"PL"
+                             ? QStringLiteral("Polska")
+                             : ParametrSystemu(QStringLiteral("NazwyPanstwISO"), Kraj);
     DodajWezel(adres, QStringLiteral("country"), kraj);
     if (kod.size() == 6) {
         XmlNode pocztowy = DodajWezel(adres, QStringLiteral("postalCode"), kod);

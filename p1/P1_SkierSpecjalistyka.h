@@ -6,6 +6,7 @@
 class TP1_SkierSpecjalistyka : public TP1_DokumentSkierowania {
 public:
     TP1_SkierSpecjalistyka(XmlDocument& ADocument, const TP1_Firma& AFirma, const TP1_Zlecenie& AZlecenie)
-        : TP1_DokumentSkierowania(ADocument, AFirma, AZlecenie, QStringLiteral("Skierowanie do poradni specjalistycznej"),
-                                  kWersja, Rodzaj::Specjalistyka) {}
+        : TP1_DokumentSkierowania(ADocument, AFirma, AZlecenie,
+                                  QStringLiteral("Skierowanie do poradni specjalistycznej"), kWersja,
+                                  Rodzaj::Specjalistyka) {}
 };

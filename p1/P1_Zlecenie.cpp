@@ -1,6 +1,7 @@
 #include "p1/P1_Zlecenie.h"
 
 #include "framework/program/KvnParamList.h"
+#include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncText.h"
 #include "p1/P1_func.h"
 #include "platform/xml/XmlDocument.h"
@@ -116,26 +117,28 @@ TP1_Zlecenie::TP1_Zlecenie(const XmlDocument& ADocument) {
     NrSkierowaniaRoot = root.left(qMax<qsizetype>(0, root.size() - 4));
     NrSkierowania = id.Attribute(QStringLiteral("extension"));
     Tytul = WartoscWgSciezki(dokument, QStringLiteral("title"));
-    const QDate data = QDate::fromString(AtrybutWgSciezki(dokument, QStringLiteral("effectiveTime"),
-                                                          QStringLiteral("value"))
-                                             .left(8),
-                                         QStringLiteral("yyyyMMdd"));
+    const QDate data = QDate::fromString(
+        AtrybutWgSciezki(dokument, QStringLiteral("effectiveTime"), QStringLiteral("value")).left(8),
+        QStringLiteral("yyyyMMdd"));
     if (data.isValid())
         Data = QDateTime(data, QTime(0, 0));
     RodzajKod = AtrybutWgSciezki(dokument, QStringLiteral("code.translation"), QStringLiteral("code"));
-    RodzajOpis = AtrybutWgSciezki(dokument, QStringLiteral("code.translation"), QStringLiteral("displayName"));
+    RodzajOpis =
+        AtrybutWgSciezki(dokument, QStringLiteral("code.translation"), QStringLiteral("displayName"));
 
     const XmlNode uczestnik = WezelWgSciezki(dokument, QStringLiteral("participant"));
     const QString platnik = P1::Oid(QStringLiteral(".3.1"));
     if (WezelWgAtrybutu(uczestnik, QStringLiteral("templateId"), QStringLiteral("root"),
                         P1::Oid(QStringLiteral(".13.10.2.19"))) &&
         AtrybutWgSciezki(uczestnik, QStringLiteral("associatedEntity.id"), QStringLiteral("root")) == platnik)
-        Ubezp = AtrybutWgSciezki(uczestnik, QStringLiteral("associatedEntity.id"), QStringLiteral("extension"));
+        Ubezp =
+            AtrybutWgSciezki(uczestnik, QStringLiteral("associatedEntity.id"), QStringLiteral("extension"));
 
     TP1_NodeList sekcje;
     WezlyWgSciezki(dokument, QStringLiteral("component.structuredBody.component.section"), sekcje);
     auto maSzablon = [](const XmlNode& wezel, const char* root) {
-        return !WezelWgAtrybutu(wezel, QStringLiteral("templateId"), QStringLiteral("root"), P1::Oid(QLatin1String(root)))
+        return !WezelWgAtrybutu(wezel, QStringLiteral("templateId"), QStringLiteral("root"),
+                                P1::Oid(QLatin1String(root)))
                     .IsNull();
     };
     for (const XmlNode& sekcja : sekcje) {
@@ -143,8 +146,11 @@ TP1_Zlecenie::TP1_Zlecenie(const XmlDocument& ADocument) {
             TP1_NodeList wpisy;
             WezlyWgSciezki(sekcja, QStringLiteral("entry"), wpisy);
             for (const XmlNode& wpis : wpisy) {
-                const XmlNode kod = WezelWgSciezki(wpis, QStringLiteral("organizer.component.observation.code"));
-                QString* cel = maSzablon(wpis, ".13.10.4.1") ? &Zas1 : maSzablon(wpis, ".13.10.4.2") ? &Wsp1 : nullptr;
+                const XmlNode kod =
+                    WezelWgSciezki(wpis, QStringLiteral("organizer.component.observation.code"));
+                QString* cel = maSzablon(wpis, ".13.10.4.1")   ? &Zas1
+                               : maSzablon(wpis, ".13.10.4.2") ? &Wsp1
+                                                               : nullptr;
                 if (!cel || kod.IsNull())
                     continue;
                 *cel = kod.Attribute(QStringLiteral("code"));
@@ -156,7 +162,8 @@ TP1_Zlecenie::TP1_Zlecenie(const XmlDocument& ADocument) {
             if (maSzablon(wpis, ".13.10.4.6")) {
                 const XmlNode spotkanie = WezelWgSciezki(wpis, QStringLiteral("encounter"));
                 VIII = AtrybutWgSciezki(spotkanie, QStringLiteral("code"), QStringLiteral("code"));
-                VIII_nazwa = AtrybutWgSciezki(spotkanie, QStringLiteral("code"), QStringLiteral("displayName"));
+                VIII_nazwa =
+                    AtrybutWgSciezki(spotkanie, QStringLiteral("code"), QStringLiteral("displayName"));
                 const QString procedura = QStringLiteral("entryRelationship.procedure.code");
                 Proc = AtrybutWgSciezki(spotkanie, procedura, QStringLiteral("code"));
                 OpisProc = AtrybutWgSciezki(spotkanie, procedura, QStringLiteral("displayName"));

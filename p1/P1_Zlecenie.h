@@ -13,7 +13,8 @@ class XmlDocument;
 class TP1_Zlecenie : public TP1_DataObject {
 public:
     // APacjent is not read.
-    TP1_Zlecenie(const KvnDataSet& AZlecenie, const KvnDataSet* ARozpoznania, const TP1_Pacjent* APacjent = nullptr);
+    TP1_Zlecenie(const KvnDataSet& AZlecenie, const KvnDataSet* ARozpoznania,
+                 const TP1_Pacjent* APacjent = nullptr);
     // A received e-referral; a missing element leaves its properties empty.
     explicit TP1_Zlecenie(const XmlDocument& ADocument);
 

@@ -2,8 +2,8 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
-#include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "p1/P1_PodmiotObject.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
@@ -53,7 +53,8 @@ QByteArray TekstDokumentu(XmlDocument& document, const QString& AWersja) {
         jestInstrukcja |= wezel.Kind() == XmlNodeKind::ProcessingInstruction;
     if (!jestInstrukcja) {
         // XmlNode makes no processing instructions, so the one before the root is made here.
-        const QByteArray tresc = QStringLiteral("href=\"%1\" type=\"text/xsl\"").arg(NazwaXSL(AWersja)).toUtf8();
+        const QByteArray tresc =
+            QStringLiteral("href=\"%1\" type=\"text/xsl\"").arg(NazwaXSL(AWersja)).toUtf8();
         xmlNodePtr instrukcja = xmlNewDocPI(document.Raw(), BAD_CAST "xml-stylesheet",
                                             reinterpret_cast<const xmlChar*>(tresc.constData()));
         xmlAddPrevSibling(xmlDocGetRootElement(document.Raw()), instrukcja);
@@ -73,9 +74,11 @@ XmlNode KorzenDokumentu(const XmlDocument& document) {
     return korzen && korzen.QualifiedName() == u"ClinicalDocument" ? korzen : XmlNode();
 }
 
-void CzytajOrganizacje(const XmlNode& organizacja, QString& nazwa, QString& telefon, TP1_PodmiotObject& adres) {
+void CzytajOrganizacje(const XmlNode& organizacja, QString& nazwa, QString& telefon,
+                       TP1_PodmiotObject& adres) {
     nazwa = WartoscWgSciezki(organizacja, QStringLiteral("name"));
-    const QString numer = AtrybutWgSciezki(organizacja, QStringLiteral("telecom"), QStringLiteral("value")).toUpper();
+    const QString numer =
+        AtrybutWgSciezki(organizacja, QStringLiteral("telecom"), QStringLiteral("value")).toUpper();
     const qsizetype tel = numer.indexOf(QStringLiteral("TEL:"));
     telefon = tel < 0 ? numer : numer.mid(tel + 4);
     adres.GetAdress(WezelWgSciezki(organizacja, QStringLiteral("addr")));
@@ -188,8 +191,8 @@ QString DataCDA(const QDate& date) {
 }
 
 QString DataSlownie(const QDate& date) {
-    static const char* const miesiace[] = {"stycznia", "lutego",   "marca",       "kwietnia",
-                                           "maja",     "czerwca",  "lipca",       "sierpnia",
+    static const char* const miesiace[] = {"stycznia", "lutego",       "marca",     "kwietnia",
+                                           "maja",     "czerwca",      "lipca",     "sierpnia",
                                            "września", "października", "listopada", "grudnia"};
     if (!date.isValid())
         return {};

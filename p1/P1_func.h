@@ -48,7 +48,8 @@ QByteArray TekstDokumentu(XmlDocument& document, const QString& AWersja);
 // The root ClinicalDocument of a received document; none when it is something else.
 XmlNode KorzenDokumentu(const XmlDocument& document);
 // The name, the telephone after "TEL:" and the address of a received organisation.
-void CzytajOrganizacje(const XmlNode& organizacja, QString& nazwa, QString& telefon, TP1_PodmiotObject& adres);
+void CzytajOrganizacje(const XmlNode& organizacja, QString& nazwa, QString& telefon,
+                       TP1_PodmiotObject& adres);
 
 // One row read for a party object on the main connection (empty when there is none), and a
 // column of it as text, passed through the stored-text translation.
@@ -72,7 +73,9 @@ QString AtrybutWgSciezki(const XmlNode& node, const QString& path, const QString
 
 // "yyyymmdd".
 QString DataCDA(const QDate& date);
-inline QString DataCDA(const QDateTime& date) { return DataCDA(date.date()); }
+inline QString DataCDA(const QDateTime& date) {
+    return DataCDA(date.date());
+}
 // "5 marca 2026 r.".
 QString DataSlownie(const QDate& date);
 

@@ -29,7 +29,8 @@ TP1_zaklad::TP1_zaklad(const TP1_Firma* AFirma, int /*AOrgUnitKey*/) : Firma(AFi
     if (const TKvnProgram* program = TKvnProgram::Current())
         Klucz = program->OrgUnitKey();
     const auto q = P1::Wiersz(
-        {QStringLiteral("SELECT Jednostka, NrJednostki, Nazwa, Telefon, Symbol, Umowa, Regon14, ADRKODPOCZTOWY,"),
+        {QStringLiteral(
+             "SELECT Jednostka, NrJednostki, Nazwa, Telefon, Symbol, Umowa, Regon14, ADRKODPOCZTOWY,"),
          QStringLiteral("  ADRMIEJSCOWOSC, ADRUL_PLAC, ADRULICA, ADRDOM, ADRLOKAL, Dane"),
          QStringLiteral("FROM Zaklady WHERE Klucz = :klucz")},
         {Klucz});
@@ -97,7 +98,8 @@ TP1_zaklad::TP1_zaklad(const XmlDocument& ADocument, const TP1_Firma* AFirma) : 
     const XmlNode organizacja =
         WezelWgSciezki(dokument, QStringLiteral("author.assignedAuthor.representedOrganization"));
     auto id = [&organizacja](const char* root) {
-        return WezelWgAtrybutu(organizacja, QStringLiteral("id"), QStringLiteral("root"), P1::Oid(QLatin1String(root)));
+        return WezelWgAtrybutu(organizacja, QStringLiteral("id"), QStringLiteral("root"),
+                               P1::Oid(QLatin1String(root)));
     };
     auto poMyslniku = [](const QString& tekst) {
         const qsizetype myslnik = tekst.indexOf(u'-');
@@ -118,8 +120,8 @@ TP1_zaklad::TP1_zaklad(const XmlDocument& ADocument, const TP1_Firma* AFirma) : 
                                         QStringLiteral("codeSystem"), specjalnosc);
     if (kod)
         Id_miejscepracy_VIII = kod.Attribute(QStringLiteral("code"));
-    else if (const XmlNode idSpecjalnosci = WezelWgAtrybutu(organizacja, QStringLiteral("id"),
-                                                            QStringLiteral("root"), specjalnosc))
+    else if (const XmlNode idSpecjalnosci =
+                 WezelWgAtrybutu(organizacja, QStringLiteral("id"), QStringLiteral("root"), specjalnosc))
         Id_miejscepracy_VIII = idSpecjalnosci.Attribute(QStringLiteral("extension"));
     const bool komorka = Firma && Firma->Komorka;
     XmlNode zrodlo = organizacja;
@@ -172,10 +174,12 @@ XmlNode TP1_zaklad::RepresentedOrganization(XmlNode ANode, const TP1_LekarzPiel*
     }
     XmlNode czesc = organizacja.AddElement(QStringLiteral("asOrganizationPartOf"));
     if (pr) {
-        const bool lekarz = AP1_LekarzPiel && AP1_LekarzPiel->Id_rolabiznesowa == u"LEKARZ_LEK_DENTYSTA_FELCZER";
+        const bool lekarz =
+            AP1_LekarzPiel && AP1_LekarzPiel->Id_rolabiznesowa == u"LEKARZ_LEK_DENTYSTA_FELCZER";
         UstawKod(czesc.AddElement(QStringLiteral("code")), lekarz ? QStringLiteral("L") : QStringLiteral("P"),
                  P1::Oid(QStringLiteral(".11.3.19")), {},
-                 lekarz ? QStringLiteral("Praktyka lekarska") : QStringLiteral("Praktyka pielęgniarska lub położnicza"));
+                 lekarz ? QStringLiteral("Praktyka lekarska")
+                        : QStringLiteral("Praktyka pielęgniarska lub położnicza"));
     }
     XmlNode cala = czesc.AddElement(QStringLiteral("wholeOrganization"));
     const QString regon14 = Regon14.isEmpty() ? firma.Regon14 : Regon14;
@@ -204,7 +208,8 @@ XmlNode TP1_zaklad::RepresentedOrganization(XmlNode ANode, const TP1_LekarzPiel*
     DodajWezel(cala, QStringLiteral("name"), firma.Nazwa);
     Telecom(cala, firma.Telefon, "PUB");
     firma.Adress(cala);
-    Id(cala.AddElement(QStringLiteral("asOrganizationPartOf")).AddElement(QStringLiteral("wholeOrganization")),
+    Id(cala.AddElement(QStringLiteral("asOrganizationPartOf"))
+           .AddElement(QStringLiteral("wholeOrganization")),
        firma.Id_podmiotu_root, firma.Id_podmiotu_ext);
     return organizacja;
 }

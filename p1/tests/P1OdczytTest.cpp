@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         P1Test::SetUp();
         qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"), bed->caFile);
+        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                       bed->caFile);
         OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
         ASSERT_TRUE(JestZapamietanyCertyfikat());
     }
@@ -52,12 +53,12 @@ protected:
         zapis.write(PodpisanyXML);
         zapis.close();
         QByteArray wynik;
-        const int kod = SigningTestBed::Run(QStringLiteral("xmlsec1"),
-                                            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), bed->caFile,
-                                             QStringLiteral("--enabled-key-data"), QStringLiteral("x509"),
-                                             QStringLiteral("--id-attr:Id"),
-                                             QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties"), plik},
-                                            &wynik);
+        const int kod = SigningTestBed::Run(
+            QStringLiteral("xmlsec1"),
+            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), bed->caFile,
+             QStringLiteral("--enabled-key-data"), QStringLiteral("x509"), QStringLiteral("--id-attr:Id"),
+             QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties"), plik},
+            &wynik);
         EXPECT_EQ(kod, 0) << wynik.toStdString();
         return PodpisanyXML;
     }
@@ -108,10 +109,12 @@ TEST_F(P1OdczytTest, ASignedReferralReadsBackIntoThePartiesAndTheOrder) {
     const TP1_Pacjent pacjent(dokument);
     EXPECT_EQ(S(pacjent.TypIdent + u'|' + pacjent.Ident + u'|' + pacjent.Panstwo + u'|' + pacjent.PanstwoKod),
               "2|FN987|804|UA");
-    EXPECT_EQ(S(pacjent.Imie1 + u'|' + pacjent.Imie2 + u'|' + pacjent.Nazwisko), "Barbara|Maria|Pacjentowska");
+    EXPECT_EQ(S(pacjent.Imie1 + u'|' + pacjent.Imie2 + u'|' + pacjent.Nazwisko),
+              "Barbara|Maria|Pacjentowska");
     EXPECT_EQ(pacjent.DataUr.date(), QDate(1985, 6, 15));
     EXPECT_EQ(S(pacjent.Plec), "F");
-    EXPECT_EQ(S(pacjent.Miejscowosc + u'|' + pacjent.KodPoczt + u'|' + pacjent.Teryt), "Warszawa|02-001|0918123");
+    EXPECT_EQ(S(pacjent.Miejscowosc + u'|' + pacjent.KodPoczt + u'|' + pacjent.Teryt),
+              "Warszawa|02-001|0918123");
 
     const TP1_Zlecenie odczytane(dokument);
     EXPECT_EQ(S(odczytane.NrSkierowaniaRoot), S(wystawione.firma.Id_podmiot));
@@ -130,20 +133,21 @@ TEST_F(P1OdczytTest, ASignedReferralReadsBackIntoThePartiesAndTheOrder) {
 }
 
 TEST_F(P1OdczytTest, AGuardianAndAPracticeReadFromTheirOwnElements) {
-    const QByteArray tekst = "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><author><assignedAuthor>"
-                             "<id root=\"2.16.840.1.113883.3.4424.1.6.3\" extension=\"0012345P\"/>"
-                             "<representedOrganization><templateId root=\"2.16.840.1.113883.3.4424.13.10.2.15\"/>"
-                             "<id root=\"2.16.840.1.113883.3.4424.2.4.61.1\" extension=\"000777\"/>"
-                             "<asOrganizationPartOf><wholeOrganization>"
-                             "<id root=\"2.16.840.1.113883.3.4424.2.2.1\" extension=\"123456785\"/>"
-                             "<name>Praktyka Pielęgniarska</name><telecom value=\"tel:221112233\"/>"
-                             "<addr><country>Ukraina</country><city>Lwów</city></addr>"
-                             "</wholeOrganization></asOrganizationPartOf></representedOrganization>"
-                             "</assignedAuthor></author><recordTarget><patientRole>"
-                             "<patient><name><given> Jaś </given><family>Mały</family></name><guardian>"
-                             "<id root=\"2.16.840.1.113883.2.4.6.3\" extension=\" NL77 \"/>"
-                             "<guardianPerson><name><given>Halina</given><family>Opiekuńska</family></name>"
-                             "</guardianPerson></guardian></patient></patientRole></recordTarget></ClinicalDocument>";
+    const QByteArray tekst =
+        "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><author><assignedAuthor>"
+        "<id root=\"2.16.840.1.113883.3.4424.1.6.3\" extension=\"0012345P\"/>"
+        "<representedOrganization><templateId root=\"2.16.840.1.113883.3.4424.13.10.2.15\"/>"
+        "<id root=\"2.16.840.1.113883.3.4424.2.4.61.1\" extension=\"000777\"/>"
+        "<asOrganizationPartOf><wholeOrganization>"
+        "<id root=\"2.16.840.1.113883.3.4424.2.2.1\" extension=\"123456785\"/>"
+        "<name>Praktyka Pielęgniarska</name><telecom value=\"tel:221112233\"/>"
+        "<addr><country>Ukraina</country><city>Lwów</city></addr>"
+        "</wholeOrganization></asOrganizationPartOf></representedOrganization>"
+        "</assignedAuthor></author><recordTarget><patientRole>"
+        "<patient><name><given> Jaś </given><family>Mały</family></name><guardian>"
+        "<id root=\"2.16.840.1.113883.2.4.6.3\" extension=\" NL77 \"/>"
+        "<guardianPerson><name><given>Halina</given><family>Opiekuńska</family></name>"
+        "</guardianPerson></guardian></patient></patientRole></recordTarget></ClinicalDocument>";
     const XmlDocument dokument = XmlDocument::Parse(tekst);
     program->Params.SetSection(QStringLiteral("NazwyPanstwISO"), QStringLiteral("Ukraina=Ukraina"), aplmAdd);
     const TP1_Firma firma(dokument);
@@ -156,8 +160,8 @@ TEST_F(P1OdczytTest, AGuardianAndAPracticeReadFromTheirOwnElements) {
     const TP1_Pacjent pacjent(dokument);
     EXPECT_EQ(S(pacjent.Imie1), "Jaś");
     EXPECT_TRUE(pacjent.TypIdent.isEmpty());
-    EXPECT_EQ(S(pacjent.OpNazwisko + u'|' + pacjent.OpTypIdent + u'|' + pacjent.OpIdent + u'|' + pacjent.OpPanstwo +
-                u'|' + pacjent.OpPanstwoKod),
+    EXPECT_EQ(S(pacjent.OpNazwisko + u'|' + pacjent.OpTypIdent + u'|' + pacjent.OpIdent + u'|' +
+                pacjent.OpPanstwo + u'|' + pacjent.OpPanstwoKod),
               "Opiekuńska|3|NL77|528|NL");
     // Something else than a clinical document gives empty objects.
     const XmlDocument inny = XmlDocument::Parse("<inny/>");
