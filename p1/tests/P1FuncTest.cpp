@@ -1,3 +1,4 @@
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "p1/P1_DataObject.h"
 #include "p1/P1_Firma.h"
@@ -152,6 +153,29 @@ TEST_F(P1FuncTest, WywalBledyRaisesEveryItemInOneMessage) {
         EXPECT_EQ(e.Message(),
                   QStringLiteral("Brak daty urodzenia\n\rBrak adresu pacjenta\n\rBrak kodu pocztowego"));
     }
+}
+
+TEST_F(P1FuncTest, WyswietlBledyShowsTheListAsOneMessage) {
+    KvnInteractionScope rozmowa;
+    TP1_DataObject obiekt;
+    obiekt.WyswietlBledy();
+    EXPECT_TRUE(rozmowa.Script().Messages().isEmpty());
+    obiekt.DoBledu(QStringLiteral("Brak daty urodzenia"));
+    obiekt.DoBledu(QStringLiteral("Brak adresu pacjenta"));
+    obiekt.WyswietlBledy();
+    EXPECT_EQ(rozmowa.Script().Messages(),
+              QStringList{QStringLiteral("Brak daty urodzenia\n\rBrak adresu pacjenta")});
+}
+
+TEST_F(P1FuncTest, AQualifierNamesItsValue) {
+    XmlDocument dokument;
+    XmlNode r = Korzen(dokument);
+    DodajQualifier(r, QStringLiteral("N"), QStringLiteral("1.2"), {}, QStringLiteral("Nazwa"), {}, {}, {}, {},
+                   QStringLiteral("NA"));
+    EXPECT_EQ(
+        r.FindChild(QStringLiteral("qualifier")).ToString().toStdString(),
+        "<qualifier xmlns=\"urn:hl7-org:v3\"><name code=\"N\" codeSystem=\"1.2\" displayName=\"Nazwa\"/>"
+        "<value nullFlavor=\"NA\"/></qualifier>");
 }
 
 TEST_F(P1FuncTest, AddressesWrittenWhole_UnknownOrRefused) {
