@@ -34,8 +34,8 @@ QString Oid(const QString& suffix);
 // 1.2.2 and 1.2.3, r2 for 1.3.1, r3 for 1.3.2); empty for any other version.
 QString ExtPLNamespace(const QString& AWersja);
 
-// The visible rules every value of a P1 document follows: an ampersand stands as a hyphen and
-// carriage returns are dropped (the documents' readers take line feeds alone).
+// The rules every value of a P1 document is sent under: an ampersand stands as a hyphen and
+// carriage returns are dropped. Everything else stays as typed; the DOM escapes it.
 QString TekstP1(const QString& text);
 // A narrative text: the value by TekstP1, each "<br/>" marker as a line-break element; any other
 // markup character stays text, escaped by the DOM.

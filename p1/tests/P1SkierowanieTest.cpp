@@ -51,6 +51,7 @@ TEST_F(P1SkierowanieTest, EachKindMatchesItsGoldenFileByteForByte) {
     for (const auto& r : rodzaje) {
         const QByteArray tekst = Dokument(r.rodzaj, *Zlecenie(), *Pacjent(), Rozpoznania().get());
         QFile plik(KvnSourceTree::Path(QStringLiteral("p1/tests/golden/") + QLatin1String(r.plik)));
+        // After a deliberate change of the documents, KVN_P1_ZAPISZ_WZORCE=1 writes the files anew.
         if (qEnvironmentVariableIsSet("KVN_P1_ZAPISZ_WZORCE")) {
             ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
             plik.write(tekst);
