@@ -275,3 +275,42 @@ TEST_F(P1PodmiotyTest, TheUnitAsAPlaceOfWork) {
     zaklad.KodyZakladu(QStringLiteral("|"), &firma);
     EXPECT_EQ(S(zaklad.Id_miejscepracy_ext_skr), "03");
 }
+
+TEST_F(P1PodmiotyTest, APractitionersPracticeAsTheAuthorsOrganisation) {
+    TP1_Firma firma(0);
+    firma.Typ_swd = QStringLiteral("PR");
+    firma.Id_podmiotu_root = QStringLiteral("2.16.840.1.113883.3.4424.2.4.61");
+    const TP1_zaklad zaklad(&firma, 0);
+    EXPECT_EQ(S(zaklad.Id_miejscepracy_root_skr + u'|' + zaklad.Id_miejscepracy_ext_skr),
+              "2.16.840.1.113883.3.4424.2.4.61.1|021");
+    EXPECT_EQ(S(zaklad.Id_miejscepracy_ext), "000000012345-01");
+    const struct {
+        int klucz;
+        const char* grupa;
+        const char* kod;
+    } przypadki[] = {{kLekarz, "L", "L"}, {kPolozna, "O", "P"}};
+    for (const auto& p : przypadki) {
+        TP1_LekarzPiel osoba;
+        osoba.PobierzDane(p.klucz, QLatin1String(p.grupa), false);
+        XmlNode autor =
+            Korzen().AddElement(QStringLiteral("author")).AddElement(QStringLiteral("assignedAuthor"));
+        zaklad.RepresentedOrganization(autor, &osoba);
+        const QString org =
+            QStringLiteral("/h:ClinicalDocument/h:author/h:assignedAuthor/h:representedOrganization/");
+        EXPECT_EQ(S(X(QStringLiteral("string(") + org + QStringLiteral("h:templateId/@root)"))),
+                  "2.16.840.1.113883.3.4424.13.10.2.15");
+        EXPECT_EQ(S(X(QStringLiteral("string(") + org + QStringLiteral("h:id/@root)"))),
+                  "2.16.840.1.113883.3.4424.2.4.61.1");
+        EXPECT_EQ(
+            S(X(QStringLiteral("string(") + org + QStringLiteral("h:asOrganizationPartOf/h:code/@code)"))),
+            p.kod);
+        EXPECT_EQ(S(X(QStringLiteral("string(") + org +
+                      QStringLiteral("h:asOrganizationPartOf/h:wholeOrganization/h:id/@root)"))),
+                  "2.16.840.1.113883.3.4424.2.2.1");
+        // Read back, the practice's register root loses the ".1" of its place of work.
+        const TP1_Firma odczytana(m_xml);
+        EXPECT_EQ(S(odczytana.Typ_swd + u'|' + odczytana.Id_podmiotu_root + u'|' + odczytana.Id_podmiotu_ext),
+                  "PR|2.16.840.1.113883.3.4424.2.4.61|000000012345");
+        EXPECT_EQ(S(odczytana.Regon9), "012345678");
+    }
+}
