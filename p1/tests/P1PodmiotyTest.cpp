@@ -314,3 +314,26 @@ TEST_F(P1PodmiotyTest, APractitionersPracticeAsTheAuthorsOrganisation) {
         EXPECT_EQ(S(odczytana.Regon9), "012345678");
     }
 }
+
+TEST_F(P1PodmiotyTest, TheFirmsOwnP1DataAndAUnitWithoutAnAddressOfItsOwn) {
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Firmy (KLUCZ, NAZWA, ADRMIEJSCOWOSC, P1_OID, KSIEGA_REJESTROWA, REGON, DANE) "
+                  "VALUES (3, 'Nazwa w rejestrze', 'Kraków', '1.2.3', '0001', '111111111', :dane)"),
+              {QStringLiteral("[P1]\nP1_nazwa=Szpital dla P1\nP1_tel=+48 501 502 503\nP1_KodPoczt=30-001\n"
+                              "P1_miejscowosc=Kraków\nP1_ulica=Rynek\nP1_dom=1\n")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA) VALUES (11, 'Oddział bez adresu', 3)"));
+    program->SetOrgUnitKey(11);
+    const TP1_Firma firma(0);
+    EXPECT_FALSE(firma.SaBledy()) << S(firma.Bledy().join(u'|'));
+    EXPECT_EQ(S(firma.Nazwa + u'|' + firma.Telefon + u'|' + firma.Ulica),
+              "Szpital dla P1|+48501502503|ul. Rynek");
+    EXPECT_EQ(S(firma.Regon14), "11111111100000");
+    const TP1_zaklad zaklad(&firma, 0);
+    EXPECT_EQ(S(zaklad.KodPoczt + u'|' + zaklad.Miejscowosc + u'|' + zaklad.Ulica + u'|' + zaklad.Dom),
+              "30-001|Kraków|ul. Rynek|1");
+    EXPECT_EQ(S(zaklad.Id_miejscepracy_root + u'|' + zaklad.Id_miejscepracy_ext),
+              "2.16.840.1.113883.3.4424.2.3.2|0001-00");
+    Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = 11"));
+    Db().Exec(QStringLiteral("DELETE FROM Firmy WHERE KLUCZ = 3"));
+}
