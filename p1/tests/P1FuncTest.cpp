@@ -5,6 +5,7 @@
 #include "p1/P1_PodmiotObject.h"
 #include "p1/P1_Zlecenie.h"
 #include "p1/P1_func.h"
+#include "p1/tests/P1Blad.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -146,13 +147,8 @@ TEST_F(P1FuncTest, WywalBledyRaisesEveryItemInOneMessage) {
     obiekt.DoBledu(QStringLiteral("Brak adresu pacjenta"));
     obiekt.DoBledu(QStringLiteral("Brak kodu pocztowego"));
     EXPECT_TRUE(obiekt.SaBledy());
-    try {
-        obiekt.WywalBledy();
-        FAIL() << "no error raised";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Brak daty urodzenia\n\rBrak adresu pacjenta\n\rBrak kodu pocztowego"));
-    }
+    EXPECT_EQ(BladKroku([&] { obiekt.WywalBledy(); }),
+              "Brak daty urodzenia\n\rBrak adresu pacjenta\n\rBrak kodu pocztowego");
 }
 
 TEST_F(P1FuncTest, WyswietlBledyShowsTheListAsOneMessage) {
@@ -213,12 +209,8 @@ TEST_F(P1FuncTest, AddressesWrittenWhole_UnknownOrRefused) {
         XmlDocument dokument;
         XmlNode r = Korzen(dokument);
         if (!p.wynik) {
-            try {
-                adres.Adress(r);
-                ADD_FAILURE() << "no error for " << p.kod << "/" << p.miejscowosc << "/" << p.dom;
-            } catch (const EKvnError& e) {
-                EXPECT_EQ(e.Message(), QStringLiteral("Brak kodu pocztowego / miejscowości / nr domu"));
-            }
+            EXPECT_EQ(BladKroku([&] { adres.Adress(r); }), "Brak kodu pocztowego / miejscowości / nr domu")
+                << p.kod << "/" << p.miejscowosc << "/" << p.dom;
             continue;
         }
         EXPECT_EQ(adres.Adress(r).ToString().toStdString(),

@@ -1,3 +1,4 @@
+#include "p1/tests/P1Blad.h"
 #include "p1/tests/P1TestBed.h"
 
 #include "platform/core/KvnError.h"
@@ -213,12 +214,9 @@ TEST_F(P1PodmiotyTest, PatientAndGuardianIdentifiers) {
         const TP1_Firma firma(0);
         XmlNode cel = Korzen().AddElement(QStringLiteral("recordTarget"));
         if (p.blad) {
-            try {
-                pacjent.PatientRole(cel, firma);
-                ADD_FAILURE() << p.opis;
-            } catch (const EKvnError& e) {
-                EXPECT_EQ(S(e.Message()), "Brak Pesel/paszport/koordynacja pacjenta oraz opiekuna");
-            }
+            EXPECT_EQ(BladKroku([&] { pacjent.PatientRole(cel, firma); }),
+                      "Brak Pesel/paszport/koordynacja pacjenta oraz opiekuna")
+                << p.opis;
             continue;
         }
         pacjent.PatientRole(cel, firma);

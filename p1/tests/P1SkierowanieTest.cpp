@@ -1,3 +1,4 @@
+#include "p1/tests/P1Blad.h"
 #include "p1/tests/P1TestBed.h"
 
 #include "platform/core/KvnError.h"
@@ -178,12 +179,17 @@ TEST_F(P1SkierowanieTest, WhereToAndTheDescriptionByKind) {
                      "/h:text/h:paragraph[2])")
                     .trimmed()),
               "Cel badania / zabiegu (uzasadnienie): \nOcena frakcji");
-    try {
-        Zbuduj(Rodzaj::Szpital, {{QStringLiteral("DANE"), QStringLiteral("[Skierowanie.Szp_opis]\nOpis\n")}});
-        ADD_FAILURE() << "no where-to raised nothing";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(S(e.Message()), "Brak danych gdzie / do kogo jest skierowanie ");
-    }
+    EXPECT_EQ(BladKroku([&] {
+                  Zbuduj(Rodzaj::Szpital,
+                         {{QStringLiteral("DANE"), QStringLiteral("[Skierowanie.Szp_opis]\nOpis\n")}});
+              }),
+              "Brak danych gdzie / do kogo jest skierowanie ");
+    EXPECT_EQ(BladKroku([&] {
+                  Zbuduj(Rodzaj::Szpital,
+                         {{QStringLiteral("DANE"),
+                           QStringLiteral("[Skierowanie]\nSzp_oddzial_kod=4100\nSzp_oddzial=S\n")}});
+              }),
+              "Brak rodzaju / opisu skierowania ");
 }
 
 TEST_F(P1SkierowanieTest, AUsersMarkupStaysTextAndTheDocumentWellFormed) {
