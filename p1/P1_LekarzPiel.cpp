@@ -68,10 +68,10 @@ void TP1_LekarzPiel::PobierzDane(int AKlucz, const QString& AGrupa, bool ADowoln
     KodSpecjalnosci = spec1;
     AddText(KodSpecjalnosci, QStringLiteral("_"), spec2);
     NazwaSpecjalnosci.clear();
-    for (const QString& spec : {spec1, spec2})
-        if (!spec.isEmpty())
+    for (const QString& specjalnosc : {spec1, spec2})
+        if (!specjalnosc.isEmpty())
             AddText(NazwaSpecjalnosci, QStringLiteral(", "),
-                    ParametrSystemu(QStringLiteral("SpecjalnosciLekarskie"), spec));
+                    ParametrSystemu(QStringLiteral("SpecjalnosciLekarskie"), specjalnosc));
     if (KodSpecjalnosci.isEmpty() && NazwaSpecjalnosci.isEmpty()) {
         KodSpecjalnosci = QStringLiteral("0000");
         NazwaSpecjalnosci = QStringLiteral("Brak danych");
