@@ -1,8 +1,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/StepError.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,11 +18,16 @@ constexpr XmlBoundItem kOkresItems[] = {XmlValueItem("od"), XmlValueItem("do")};
 constinit const XmlBoundType kOkres{&kUnit, "TXMLOkres", nullptr, kOkresItems};
 
 constexpr XmlBoundItem kPodstawaItems[] = {
-    XmlAttributeItem("id", XmlValueKind::Unsigned), XmlAttributeItem("status"),
-    XmlValueItem("a"),                              XmlValueItem("b"),
-    XmlValueItem("liczba", XmlValueKind::Unsigned), XmlValueItem("roznica", XmlValueKind::Signed),
-    XmlValueItem("flaga", XmlValueKind::Boolean),   XmlSingleItem("okres", kOkres),
-    XmlListItem("pozycja", kOkres),                 XmlTextListItem("uwaga"),
+    XmlAttributeItem("id", XmlValueKind::Unsigned),
+    XmlAttributeItem("status"),
+    XmlValueItem("a"),
+    XmlValueItem("b"),
+    XmlValueItem("liczba", XmlValueKind::Unsigned),
+    XmlValueItem("roznica", XmlValueKind::Signed),
+    XmlValueItem("flaga", XmlValueKind::Boolean),
+    XmlSingleItem("okres", kOkres),
+    XmlListItem("pozycja", kOkres),
+    XmlTextListItem("uwaga"),
 };
 constinit const XmlBoundType kPodstawa{&kUnit, "TXMLPodstawa", nullptr, kPodstawaItems};
 
@@ -49,15 +54,6 @@ class IPochodna : public XmlBoundNode {
 public:
     explicit IPochodna(const XmlBoundNode& node) : XmlBoundNode(node, kPochodna) {}
 };
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EKvnError& error) {
-        return error.Message();
-    }
-    return {};
-}
 
 // The child elements' tags of an element, in document order.
 QStringList Tags(const XmlNode& node) {
@@ -116,12 +112,20 @@ TEST(XmlBinding, ValuesAreWrittenAsTheirKindsAndReadBack) {
     EXPECT_TRUE(tresc.ReadBoolean("flaga"));
     tresc.WriteBoolean("flaga", false);
     EXPECT_EQ(text("flaga"), QStringLiteral("false"));
+    // An empty value is an element without children, whatever it held before.
+    tresc.WriteText("a", QStringLiteral("x"));
+    tresc.WriteText("a", QString());
+    EXPECT_TRUE(node.FindChild(QStringLiteral("a")).Children().empty());
+    EXPECT_TRUE(document.ToUtf8().contains("<a/>"));
 
     // An unsigned read takes the text as 64 bits and keeps the low 32.
     const struct {
         const char* stored;
         quint32 read;
-    } unsigned_[] = {{"7", 7u}, {" 4294967295 ", 4294967295u}, {"4294967297", 1u}, {"-1", 4294967295u},
+    } unsigned_[] = {{"7", 7u},
+                     {" 4294967295 ", 4294967295u},
+                     {"4294967297", 1u},
+                     {"-1", 4294967295u},
                      {"12345678901", 3755744309u}};
     for (const auto& c : unsigned_) {
         SCOPED_TRACE(c.stored);
@@ -130,9 +134,11 @@ TEST(XmlBinding, ValuesAreWrittenAsTheirKindsAndReadBack) {
     }
 
     XmlNode(node.FindChild(QStringLiteral("flaga"))).SetText(QStringLiteral("tak"));
-    EXPECT_EQ(ErrorOf([&] { tresc.ReadBoolean("flaga"); }), QStringLiteral("'tak' nie jest poprawną wartością logiczną"));
+    EXPECT_EQ(StepError([&] { tresc.ReadBoolean("flaga"); }),
+              QStringLiteral("'tak' nie jest poprawną wartością logiczną"));
     XmlNode(node).SetAttribute(QStringLiteral("id"), QStringLiteral("abc"));
-    EXPECT_EQ(ErrorOf([&] { tresc.ReadUnsigned("id"); }), QStringLiteral("'abc' nie jest poprawną liczbą całkowitą"));
+    EXPECT_EQ(StepError([&] { tresc.ReadUnsigned("id"); }),
+              QStringLiteral("'abc' nie jest poprawną liczbą całkowitą"));
 }
 
 TEST(XmlBinding, NamesOutsideTheTableAndWrongTypesAreRefused) {
@@ -154,7 +160,7 @@ TEST(XmlBinding, NamesOutsideTheTableAndWrongTypesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(ErrorOf(c.action).isEmpty());
+        EXPECT_FALSE(StepError(c.action).isEmpty());
     }
     // A derived type is one of its base too, with the base's items first.
     IPodstawa podstawa(tresc);
@@ -178,7 +184,8 @@ TEST(XmlBinding, ListsAddInsertAndIndexTheirItems) {
     EXPECT_EQ(IOkres(pozycje.Item(0)).ReadText("od"), QStringLiteral("wstawiona"));
     EXPECT_EQ(IOkres(pozycje.Item(2)).ReadText("od"), QStringLiteral("druga"));
     EXPECT_EQ(pozycje.Item(1), tresc.List("pozycja").Item(1));
-    EXPECT_EQ(ErrorOf([&] { pozycje.Item(3); }), QStringLiteral("Indeks listy \"pozycja\" poza zakresem (3)"));
+    EXPECT_EQ(StepError([&] { pozycje.Item(3); }),
+              QStringLiteral("Indeks listy \"pozycja\" poza zakresem (3)"));
 
     XmlBoundList uwagi = tresc.List("uwaga");
     uwagi.Add(QStringLiteral("ostatnia"));
@@ -215,9 +222,9 @@ TEST(XmlBinding, TheGenericSideAddsFindsAndNamesAttributes) {
     EXPECT_EQ(Tags(tresc.Node()), (QStringList{"a", "okres", "b", "obcy"}));
     EXPECT_EQ(a.Node().Attribute(QStringLiteral("nil"), kXsi), QStringLiteral("true"));
     EXPECT_TRUE(document.ToUtf8().contains("<a xsi:nil=\"true\"/>"));
-    EXPECT_EQ(ErrorOf([&] { tresc.InsertChild(5, QStringLiteral("c")); }),
+    EXPECT_EQ(StepError([&] { tresc.InsertChild(5, QStringLiteral("c")); }),
               QStringLiteral("Indeks elementu 5 poza zakresem 0..4"));
-    EXPECT_EQ(ErrorOf([&] { a.SetAttribute(QStringLiteral("brak:x"), QStringLiteral("1")); }),
+    EXPECT_EQ(StepError([&] { a.SetAttribute(QStringLiteral("brak:x"), QStringLiteral("1")); }),
               QStringLiteral("Nieznany prefiks przestrzeni nazw w nazwie \"brak:x\""));
 }
 
@@ -232,10 +239,12 @@ TEST(XmlBinding, ALoadedDocumentBindsItsRootOnly) {
     EXPECT_EQ(loaded.XPathString(QStringLiteral("string(/t:dok/t:tresc/t:b)"), {{QStringLiteral("t"), kNs}}),
               QStringLiteral("nowe"));
 
-    for (const QString& wrong : {QStringLiteral("<inny xmlns=\"urn:test:wiazanie\"/>"), QStringLiteral("<dok/>")}) {
+    for (const QString& wrong :
+         {QStringLiteral("<inny xmlns=\"urn:test:wiazanie\"/>"), QStringLiteral("<dok/>")}) {
         XmlDocument other = XmlDocument::Parse(wrong.toUtf8());
-        EXPECT_TRUE(ErrorOf([&] { GetDocBinding(other, QStringLiteral("dok"), kRoot, kNs); })
-                        .startsWith(QStringLiteral("Dokument XML nie jest dokumentem \"dok\"")))
+        EXPECT_TRUE(StepError([&] {
+                        GetDocBinding(other, QStringLiteral("dok"), kRoot, kNs);
+                    }).startsWith(QStringLiteral("Dokument XML nie jest dokumentem \"dok\"")))
             << wrong.toStdString();
     }
 }

@@ -63,6 +63,20 @@ xmlNode* NewChild(xmlNode* parent, const QString& tag) {
     return xmlNewDocNode(parent->doc, parent->ns, Utf8(tag), nullptr);
 }
 
+// An empty value leaves the element without children, written as <tag/>: an empty text node would
+// be written <tag></tag>, whose inside a writer putting line breaks between tags would fill.
+void SetContent(XmlNode node, const QString& text) {
+    if (!text.isEmpty()) {
+        node.SetText(text);
+        return;
+    }
+    xmlNode* element = RequireElement(node);
+    while (xmlNode* child = element->children) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+}
+
 } // namespace
 
 XmlBoundNode::XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type) : m_node(node.m_node) {
@@ -118,7 +132,7 @@ QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
 void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
     const QString name = QString::fromLatin1(item.name);
     if (item.form == XmlBoundItem::Form::Value) {
-        Reach(name).SetText(text);
+        SetContent(Reach(name), text);
         return;
     }
     RequireElement(m_node);
@@ -190,8 +204,8 @@ const XmlBoundType* XmlBoundNode::TypeOfChild(const QString& tag) const {
         return m_type->itemType;
     }
     const XmlBoundItem* item = m_type->Find(tag.toStdString());
-    const bool bound =
-        item != nullptr && (item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::List);
+    const bool bound = item != nullptr &&
+                       (item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::List);
     return bound ? item->type : nullptr;
 }
 
@@ -221,7 +235,8 @@ XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
     xmlNode* parent = RequireElement(m_node);
     const std::vector<XmlNode> children = m_node.ChildElements();
     if (index < 0 || index > static_cast<int>(children.size())) {
-        throw EKvnError(QStringLiteral("Indeks elementu %1 poza zakresem 0..%2").arg(index).arg(children.size()));
+        throw EKvnError(
+            QStringLiteral("Indeks elementu %1 poza zakresem 0..%2").arg(index).arg(children.size()));
     }
     if (index == static_cast<int>(children.size())) {
         return AddChild(tag);
@@ -238,8 +253,7 @@ XmlBoundNode XmlBoundNode::FindChild(const QString& tag) const {
 }
 
 void XmlBoundNode::SetNodeText(const QString& text) {
-    RequireElement(m_node);
-    m_node.SetText(text);
+    SetContent(m_node, text);
 }
 
 XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const XmlBoundType& rootType,
@@ -250,8 +264,9 @@ XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const 
     }
     const XmlNode root = document.Root();
     if (root.LocalName() != rootTag || (!namespaceUri.isEmpty() && root.NamespaceUri() != namespaceUri)) {
-        throw EKvnError(QStringLiteral("Dokument XML nie jest dokumentem \"%1\": jego elementem głównym jest \"%2\"")
-                            .arg(rootTag, root.QualifiedName()));
+        throw EKvnError(
+            QStringLiteral("Dokument XML nie jest dokumentem \"%1\": jego elementem głównym jest \"%2\"")
+                .arg(rootTag, root.QualifiedName()));
     }
     return XmlBoundNode(root, &rootType);
 }

@@ -5,6 +5,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QString>
+#include <type_traits>
 
 class XmlDocument;
 
@@ -16,7 +17,8 @@ class XmlDocument;
 //   parent's namespace (the default namespace of the root reaches every element, and no element
 //   carries an empty namespace declaration); the document's order is the order of first access;
 // - reading an absent attribute creates it empty;
-// - values are written as text, decimal text or "true"/"false"; nothing is validated.
+// - values are written as text, decimal text or "true"/"false" (an empty text leaves the element
+//   without children); nothing is validated.
 // A child that the type registers, found or created, gets its registered type; any other child
 // is a plain node (no type), reachable through the generic side only.
 // A name that the type does not declare, or declares in another form or kind, is a fault of the
@@ -81,6 +83,44 @@ private:
     XmlNode m_node;
     const XmlBoundType* m_type = nullptr;
 };
+
+// One attribute or value child of a bound element as a typed property: Get() reads it, Set()
+// writes it, by the rules of XmlBoundNode. T is QString, quint32, qint32 or bool.
+template <class T> class XmlBoundValue {
+public:
+    XmlBoundValue(const XmlBoundNode& node, const char* name) : m_node(node), m_name(name) {}
+
+    T Get() const {
+        if constexpr (std::is_same_v<T, QString>) {
+            return m_node.ReadText(m_name);
+        } else if constexpr (std::is_same_v<T, quint32>) {
+            return m_node.ReadUnsigned(m_name);
+        } else if constexpr (std::is_same_v<T, qint32>) {
+            return m_node.ReadSigned(m_name);
+        } else {
+            static_assert(std::is_same_v<T, bool>);
+            return m_node.ReadBoolean(m_name);
+        }
+    }
+    void Set(const T& value) {
+        if constexpr (std::is_same_v<T, QString>) {
+            m_node.WriteText(m_name, value);
+        } else if constexpr (std::is_same_v<T, quint32>) {
+            m_node.WriteUnsigned(m_name, value);
+        } else if constexpr (std::is_same_v<T, qint32>) {
+            m_node.WriteSigned(m_name, value);
+        } else {
+            static_assert(std::is_same_v<T, bool>);
+            m_node.WriteBoolean(m_name, value);
+        }
+    }
+
+private:
+    XmlBoundNode m_node;
+    const char* m_name;
+};
+
+using XmlBoundText = XmlBoundValue<QString>;
 
 // Binds the document's root element: on an empty document (a default XmlDocument) the root is
 // created, in the given namespace as the default one (or in none); on a loaded document its root
