@@ -27,30 +27,28 @@ using IXMLT_NZla_kedu = TKeduSekcja<TXMLT_NZla_kedu, 2>;
 // The reason: its code (p1) and text (p2).
 using IXMLT_UAZLA_kedu = TKeduSekcja<TXMLT_UAZLA_kedu, 2>;
 
-// Section II: the cancelled certificate, the reason and the date.
-class IXMLT_DAZLA_kedu : public XmlBoundNode {
+// Section II: the cancelled certificate, the reason and the date (p3).
+class IXMLT_DAZLA_kedu : public TKeduSekcja<TXMLT_DAZLA_kedu, 3> {
 public:
-    explicit IXMLT_DAZLA_kedu(const XmlBoundNode& node) : XmlBoundNode(node, TXMLT_DAZLA_kedu) {}
+    using TKeduSekcja::TKeduSekcja;
 
     IXMLT_NZla_kedu p1() const { return IXMLT_NZla_kedu(Child("p1")); }
     IXMLT_UAZLA_kedu p2() const { return IXMLT_UAZLA_kedu(Child("p2")); }
-    XmlBoundText p3() const { return {*this, "p3"}; }
 };
 
 class IXMLT_AZLA_kedu : public TKeduTresc<TXMLT_AZLA_kedu> {
 public:
-    using TKeduTresc::TKeduTresc;
+    explicit IXMLT_AZLA_kedu(const XmlBoundNode& node) : TKeduTresc(node) {}
 
-    IXMLT_dane_LK_id_kedu identyfikacja_LK() const { return IXMLT_dane_LK_id_kedu(Child("identyfikacja.LK")); }
+    IXMLT_dane_LK_id_kedu identyfikacja_LK() const {
+        return IXMLT_dane_LK_id_kedu(Child("identyfikacja.LK"));
+    }
     IXMLT_DLZLA_kedu I() const { return IXMLT_DLZLA_kedu(Child("I")); }
     IXMLT_DAZLA_kedu II() const { return IXMLT_DAZLA_kedu(Child("II")); }
 };
 
 // The cancellation content adds nothing to TXMLT_AZLA_kedu.
-class IXMLTrescDokumentuTyp : public IXMLT_AZLA_kedu {
-public:
-    explicit IXMLTrescDokumentuTyp(const XmlBoundNode& node) : IXMLT_AZLA_kedu(As(node, TXMLTrescDokumentuTyp)) {}
-};
+using IXMLTrescDokumentuTyp = TKeduPochodna<IXMLT_AZLA_kedu, TXMLTrescDokumentuTyp>;
 
 class IXMLDokumentTyp : public XmlBoundNode {
 public:

@@ -8,8 +8,7 @@
 // p1().Set(value) writes it.
 
 // A section holding the texts p1 ... pN (N up to 6).
-template <const XmlBoundType& Typ, int N>
-class TKeduSekcja : public XmlBoundNode {
+template <const XmlBoundType& Typ, int N> class TKeduSekcja : public XmlBoundNode {
 public:
     explicit TKeduSekcja(const XmlBoundNode& node) : XmlBoundNode(node, Typ) {}
 
@@ -22,8 +21,7 @@ public:
 };
 
 // The content element's attributes (ZUSZLA, ZUSAZLA).
-template <const XmlBoundType& Typ>
-class TKeduTresc : public XmlBoundNode {
+template <const XmlBoundType& Typ> class TKeduTresc : public XmlBoundNode {
 public:
     explicit TKeduTresc(const XmlBoundNode& node) : XmlBoundNode(node, Typ) {}
 
@@ -34,13 +32,18 @@ public:
 };
 
 // The physician's identification block (identyfikacja.LK).
-template <const XmlBoundType& Typ>
-class TKeduIdentyfikacjaLK : public XmlBoundNode {
+template <const XmlBoundType& Typ> class TKeduIdentyfikacjaLK : public XmlBoundNode {
 public:
     explicit TKeduIdentyfikacjaLK(const XmlBoundNode& node) : XmlBoundNode(node, Typ) {}
 
     XmlBoundValue<quint32> id_LK_systemowy() const { return {*this, "id_LK_systemowy"}; }
     XmlBoundValue<quint32> id_LK_ZUS() const { return {*this, "id_LK_ZUS"}; }
+};
+
+// A handle of a type derived from Base's: Base's accessors over an element of the derived type.
+template <class Base, const XmlBoundType& Typ> class TKeduPochodna : public Base {
+public:
+    explicit TKeduPochodna(const XmlBoundNode& node) : Base(XmlBoundNode::As(node, Typ)) {}
 };
 
 // The items that the two units' tables share (they name no child type).

@@ -33,8 +33,7 @@ extern const XmlBoundType TXMLT_DIZLA_kedu;
 
 // The payer's and the insured person's blocks (identyfikacja.PL, identyfikacja.UB): a system
 // identifier, its status, the ZUS identifier and its status, named by the block's table.
-template <const XmlBoundType& Typ>
-class TIdentyfikacja : public XmlBoundNode {
+template <const XmlBoundType& Typ> class TIdentyfikacja : public XmlBoundNode {
 public:
     explicit TIdentyfikacja(const XmlBoundNode& node) : XmlBoundNode(node, Typ) {}
 
@@ -44,25 +43,15 @@ public:
     XmlBoundText IdZUSStatus() const { return {*this, Typ.items[3].name}; }
 };
 
-using IXMLT_dane_PL_id_kedu = TIdentyfikacja<TXMLT_dane_PL_id_kedu>;
-using IXMLT_dane_UB_id_kedu = TIdentyfikacja<TXMLT_dane_UB_id_kedu>;
-using IXMLT_dane_LK_id_kedu = TKeduIdentyfikacjaLK<TXMLT_dane_LK_id_kedu>;
 // A certificate's series (p1) and number (p2).
 using IXMLT_NZla_kedu = TKeduSekcja<TXMLT_NZla_kedu, 2>;
-using IXMLT_OkresZLA_kedu = TKeduSekcja<TXMLT_OkresZLA_kedu, 2>;
-using IXMLT_OpiekaZLA_kedu = TKeduSekcja<TXMLT_OpiekaZLA_kedu, 2>;
-using IXMLT_DAUZLA_kedu = TKeduSekcja<TXMLT_DAUZLA_kedu, 5>;
-using IXMLT_DPZLA_kedu = TKeduSekcja<TXMLT_DPZLA_kedu, 2>;
-using IXMLT_PWDZLA_kedu = TKeduSekcja<TXMLT_PWDZLA_kedu, 6>;
-using IXMLT_DLZLA_kedu = TKeduSekcja<TXMLT_DLZLA_kedu, 3>;
 
-// Section I: the certificate's own series and number, and "ORYGINAŁ" or "KOPIA".
-class IXMLT_DDZLA_kedu : public XmlBoundNode {
+// Section I: the certificate's own series and number, and "ORYGINAŁ" or "KOPIA" (p2).
+class IXMLT_DDZLA_kedu : public TKeduSekcja<TXMLT_DDZLA_kedu, 2> {
 public:
-    explicit IXMLT_DDZLA_kedu(const XmlBoundNode& node) : XmlBoundNode(node, TXMLT_DDZLA_kedu) {}
+    using TKeduSekcja::TKeduSekcja;
 
     IXMLT_NZla_kedu p1() const { return IXMLT_NZla_kedu(Child("p1")); }
-    XmlBoundText p2() const { return {*this, "p2"}; }
 };
 
 // Section II: the insured person; p1 (the PESEL) is declared unsigned, p2 to p6 are texts.
@@ -72,6 +61,16 @@ public:
 
     XmlBoundValue<quint32> p1() const { return {*this, "p1"}; }
 };
+
+using IXMLT_dane_PL_id_kedu = TIdentyfikacja<TXMLT_dane_PL_id_kedu>;
+using IXMLT_dane_UB_id_kedu = TIdentyfikacja<TXMLT_dane_UB_id_kedu>;
+using IXMLT_dane_LK_id_kedu = TKeduIdentyfikacjaLK<TXMLT_dane_LK_id_kedu>;
+using IXMLT_OkresZLA_kedu = TKeduSekcja<TXMLT_OkresZLA_kedu, 2>;
+using IXMLT_OpiekaZLA_kedu = TKeduSekcja<TXMLT_OpiekaZLA_kedu, 2>;
+using IXMLT_DAUZLA_kedu = TKeduSekcja<TXMLT_DAUZLA_kedu, 5>;
+using IXMLT_DPZLA_kedu = TKeduSekcja<TXMLT_DPZLA_kedu, 2>;
+using IXMLT_PWDZLA_kedu = TKeduSekcja<TXMLT_PWDZLA_kedu, 6>;
+using IXMLT_DLZLA_kedu = TKeduSekcja<TXMLT_DLZLA_kedu, 3>;
 
 // Section IV: the periods, codes and the cared-for person.
 class IXMLT_DONDPZLA_kedu : public XmlBoundNode {
@@ -108,9 +107,15 @@ class IXMLT_ZLA_kedu : public TKeduTresc<TXMLT_ZLA_kedu> {
 public:
     using TKeduTresc::TKeduTresc;
 
-    IXMLT_dane_PL_id_kedu identyfikacja_PL() const { return IXMLT_dane_PL_id_kedu(Child("identyfikacja.PL")); }
-    IXMLT_dane_UB_id_kedu identyfikacja_UB() const { return IXMLT_dane_UB_id_kedu(Child("identyfikacja.UB")); }
-    IXMLT_dane_LK_id_kedu identyfikacja_LK() const { return IXMLT_dane_LK_id_kedu(Child("identyfikacja.LK")); }
+    IXMLT_dane_PL_id_kedu identyfikacja_PL() const {
+        return IXMLT_dane_PL_id_kedu(Child("identyfikacja.PL"));
+    }
+    IXMLT_dane_UB_id_kedu identyfikacja_UB() const {
+        return IXMLT_dane_UB_id_kedu(Child("identyfikacja.UB"));
+    }
+    IXMLT_dane_LK_id_kedu identyfikacja_LK() const {
+        return IXMLT_dane_LK_id_kedu(Child("identyfikacja.LK"));
+    }
     IXMLT_DDZLA_kedu I() const { return IXMLT_DDZLA_kedu(Child("I")); }
     IXMLT_DIUZLA_kedu II() const { return IXMLT_DIUZLA_kedu(Child("II")); }
     IXMLT_DAUZLA_kedu III() const { return IXMLT_DAUZLA_kedu(Child("III")); }
@@ -122,9 +127,9 @@ public:
 };
 
 // The certificate content: everything of TXMLT_ZLA_kedu and "informacja".
-class IXMLTrescDokumentuTyp : public IXMLT_ZLA_kedu {
+class IXMLTrescDokumentuTyp : public TKeduPochodna<IXMLT_ZLA_kedu, TXMLTrescDokumentuTyp> {
 public:
-    explicit IXMLTrescDokumentuTyp(const XmlBoundNode& node) : IXMLT_ZLA_kedu(As(node, TXMLTrescDokumentuTyp)) {}
+    using TKeduPochodna::TKeduPochodna;
 
     XmlBoundText informacja() const { return {*this, "informacja"}; }
 };

@@ -83,8 +83,7 @@ struct Ubezpieczony {
     AdresPocztowy glowny;
 };
 
-template <class Row>
-AdresPocztowy CzytajAdres(const Row& row, const QString& prefix, bool tlumacz) {
+template <class Row> AdresPocztowy CzytajAdres(const Row& row, const QString& prefix, bool tlumacz) {
     const auto tekst = [&](const char* field) {
         const QString value = row.FieldByName(prefix + QLatin1String(field)).AsString();
         return tlumacz ? TranslatePolish(value, false) : value;
@@ -93,8 +92,7 @@ AdresPocztowy CzytajAdres(const Row& row, const QString& prefix, bool tlumacz) {
             tekst("Dom"), tekst("Lokal")};
 }
 
-template <class Row>
-Ubezpieczony CzytajUbezpieczonego(const Row& row, bool tlumacz) {
+template <class Row> Ubezpieczony CzytajUbezpieczonego(const Row& row, bool tlumacz) {
     const auto tekst = [&](const char* field) {
         const QString value = row.FieldByName(QLatin1String(field)).AsString();
         return tlumacz ? TranslatePolish(value, false) : value;
@@ -134,8 +132,13 @@ Placowka CzytajPlacowke() {
     const auto tekst = [&](const char* field) {
         return TranslatePolish(query->FieldByName(QLatin1String(field)).AsString(), false);
     };
-    return {tekst("Nazwa").trimmed(), KodPocztowy(tekst("AdrKodPocztowy")), tekst("AdrMiejscowosc").trimmed(),
-            tekst("AdrUlica").trimmed(), tekst("AdrDom"), tekst("AdrLokal"), tekst("Nip")};
+    return {tekst("Nazwa").trimmed(),
+            KodPocztowy(tekst("AdrKodPocztowy")),
+            tekst("AdrMiejscowosc").trimmed(),
+            tekst("AdrUlica").trimmed(),
+            tekst("AdrDom"),
+            tekst("AdrLokal"),
+            tekst("Nip")};
 }
 
 // Older versions stored the documents in the Windows code page under a UTF-8 declaration; the
@@ -149,7 +152,8 @@ QByteArray TekstUtf8(const QByteArray& dok) {
         QStringLiteral(R"(^(\s*<\?xml[^>]*?\sencoding\s*=\s*)(["'])([^"']*)\2)"));
     const QRegularExpressionMatch kodowanie = deklaracja.match(zrodlo);
     const bool deklarowaneUtf8 =
-        !kodowanie.hasMatch() || kodowanie.captured(3).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+        !kodowanie.hasMatch() ||
+        kodowanie.captured(3).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
     if (!utf8.hasError() && deklarowaneUtf8) {
         return dok;
     }
@@ -171,8 +175,7 @@ void Naglowek(XmlBoundNode& root) {
 }
 
 // The physician: section VII of the certificate, section I of the cancellation.
-template <class Sekcja>
-void Lekarz(Sekcja sekcja, const KvnDataSet& zwolnienie) {
+template <class Sekcja> void Lekarz(Sekcja sekcja, const KvnDataSet& zwolnienie) {
     sekcja.p1().Set(Tekst(zwolnienie, "LekSymbol"));
     sekcja.p2().Set(Tekst(zwolnienie, "LekImie").left(22));
     sekcja.p3().Set(Tekst(zwolnienie, "LekNazwisko").left(31));
@@ -187,7 +190,8 @@ TdmZUS_2020::~TdmZUS_2020() = default;
 QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDateTime& AOdDnia,
                                   const QDateTime& ADoDnia, double ASzpital, const QDateTime& ASzpitalOd,
                                   const QDateTime& ASzpitalDo, const QString& ASeria, const QString& ANumer,
-                                  bool PlatnikZeZwolnienia, const QString& AOrygSeria, const QString& AOrygNumer) {
+                                  bool PlatnikZeZwolnienia, const QString& AOrygSeria,
+                                  const QString& AOrygNumer) {
     const KvnDataSet& pacjent = Zbior(Pacjent, "Pacjent");
     const KvnDataSet& zwolnienie = Zbior(Zwolnienie, "Zwolnienie");
     const KvnDataSet& platnik = Zbior(Platnicy, "Platnicy");
@@ -212,14 +216,15 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
             ub = CzytajUbezpieczonego(*query, true);
         }
     }
-    if (ub.pesel.isEmpty() && (ub.typDowodu != QLatin1String("2") || ub.dowod.isEmpty() ||
-                               !JestData(ub.dataUrodzenia))) {
-        throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty "
-                                       "urodzenia przy paszporcie"));
+    if (ub.pesel.isEmpty() &&
+        (ub.typDowodu != QLatin1String("2") || ub.dowod.isEmpty() || !JestData(ub.dataUrodzenia))) {
+        throw EKvnError(
+            QStringLiteral("Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty "
+                           "urodzenia przy paszporcie"));
     }
     const AdresPocztowy& adres = PoprawnyKod(ub.zamieszkania.kod) && !ub.zamieszkania.miejscowosc.isEmpty()
-                             ? ub.zamieszkania
-                             : ub.glowny;
+                                     ? ub.zamieszkania
+                                     : ub.glowny;
     if (!PoprawnyKod(adres.kod) || adres.miejscowosc.isEmpty()) {
         throw EKvnError(QStringLiteral("Brak kodu pocztowego / miejscowości"));
     }
@@ -275,7 +280,8 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     const struct {
         const char* pole;
         XmlBoundText (Element::*element)() const;
-    } kody[] = {{"KOD1", &Element::p4}, {"KOD2", &Element::p5}, {"KOD3", &Element::p6}, {"KOD4", &Element::p7}};
+    } kody[] = {
+        {"KOD1", &Element::p4}, {"KOD2", &Element::p5}, {"KOD3", &Element::p6}, {"KOD4", &Element::p7}};
     for (const auto& kod : kody) {
         const QString wartosc = Tekst(zwolnienie, kod.pole).trimmed();
         if (!wartosc.isEmpty()) {
@@ -328,7 +334,8 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     // A certificate issued more than three days after its first day carries the justification.
     const QString uzasadnienie = Tekst(zwolnienie, "UZASADNIENIE");
     if (AOdDnia.addSecs(72 * 3600).date() < wystawiono.date() &&
-        !QString(uzasadnienie).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "))
+        !QString(uzasadnienie)
+             .replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "))
              .trimmed()
              .isEmpty()) {
         VIII.p3().Set(uzasadnienie.left(3000));
@@ -350,7 +357,8 @@ QByteArray TdmZUS_2020::UtworzAZLA(const QString& AIdent, const QString& ASeria,
     AZLA = XmlDocument();
     XmlBoundNode root = GetDocBinding(AZLA, kKedu, KeduAzla::TXMLDokumentTyp, kNamespaceKedZla);
     XmlNode(root.Node()).DeclareNamespace(QStringLiteral("xsi"), kNamespaceXsi);
-    root.SetAttribute(QStringLiteral("xsi:schemaLocation"), kNamespaceKedZla + QStringLiteral(" ked_zla_1.xsd"));
+    root.SetAttribute(QStringLiteral("xsi:schemaLocation"),
+                      kNamespaceKedZla + QStringLiteral(" ked_zla_1.xsd"));
     Naglowek(root);
     KeduAzla::IXMLTrescDokumentuTyp tresc = KeduAzla::IXMLDokumentTyp(root).ZUSAZLA();
     tresc.SetAttribute(QStringLiteral("id_dokumentu"), AIdent);
@@ -379,8 +387,8 @@ QByteArray TdmZUS_2020::NumeryZLA(const QByteArray& ADok, const QString& ASeria,
     KeduZla::IXMLT_NZla_kedu numer = WczytajZLA(ADok).I().p1();
     numer.p1().Set(ASeria);
     numer.p2().Set(ANumer);
-    for (XmlNode element : ZLA.XPathNodes(QStringLiteral("//*[@xsi:nil = 'true']"),
-                                          {{QStringLiteral("xsi"), kNamespaceXsi}})) {
+    for (XmlNode element :
+         ZLA.XPathNodes(QStringLiteral("//*[@xsi:nil = 'true']"), {{QStringLiteral("xsi"), kNamespaceXsi}})) {
         element.RemoveAttribute(QStringLiteral("nil"), kNamespaceXsi);
     }
     return ZapiszZLA();

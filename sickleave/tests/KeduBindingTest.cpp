@@ -74,7 +74,8 @@ TEST(KeduBinding, TheCancellationHasItsOwnTypes) {
     // An element of one unit never binds with the other's handles.
     EXPECT_THROW(KeduZla::IXMLTrescDokumentuTyp{tresc}, EKvnError);
     XmlDocument zla;
-    KeduZla::IXMLDokumentTyp certyfikat(GetDocBinding(zla, QStringLiteral("KEDU"), KeduZla::TXMLDokumentTyp, kKed));
+    KeduZla::IXMLDokumentTyp certyfikat(
+        GetDocBinding(zla, QStringLiteral("KEDU"), KeduZla::TXMLDokumentTyp, kKed));
     EXPECT_THROW(KeduAzla::IXMLT_NZla_kedu{certyfikat.ZUSZLA().I().p1()}, EKvnError);
 
     // The envelope and the signature stay plain nodes of the generic side.

@@ -36,8 +36,8 @@ std::unique_ptr<KvnDataSet> Rekord(const Wartosci& wartosci) {
     auto zbior = std::make_unique<KvnDataSet>();
     for (auto it = wartosci.cbegin(); it != wartosci.cend(); ++it) {
         const auto type = it.value().typeId() == QMetaType::QDateTime ? KvnFieldType::DateTime
-                          : it.value().typeId() == QMetaType::Int    ? KvnFieldType::Integer
-                                                                     : KvnFieldType::String;
+                          : it.value().typeId() == QMetaType::Int     ? KvnFieldType::Integer
+                                                                      : KvnFieldType::String;
         zbior->AddField(it.key(), type, type == KvnFieldType::String ? 3000 : 0);
     }
     zbior->CreateDataSet();
@@ -166,9 +166,11 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         const QString pacjent = QStringLiteral(
-            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, TYPDOWODU, DOWOD, DATAURODZENIA, MSZKODPOCZTOWY, "
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, TYPDOWODU, DOWOD, DATAURODZENIA, "
+            "MSZKODPOCZTOWY, "
             "MSZMIEJSCOWOSC, MSZULICA, MSZDOM, MSZLOKAL, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, "
-            "ADRLOKAL) VALUES (:k, :n, :i, :p, :t, :d, :u, :mk, :mm, :mu, :md, :ml, :ak, :am, :au, :ad, :al)");
+            "ADRLOKAL) VALUES (:k, :n, :i, :p, :t, :d, :u, :mk, :mm, :mu, :md, :ml, :ak, :am, :au, :ad, "
+            ":al)");
         const QDate urodzony(1980, 5, 6);
         const struct {
             int klucz;
@@ -176,43 +178,50 @@ protected:
             QDate urodzony;
             const char *mKod, *mMiasto, *mUlica, *mDom, *mLokal, *aKod, *aMiasto, *aUlica, *aDom, *aLokal;
         } pacjenci[] = {
-            {901, "Żółkiewska", "Anna", "85010112345", "1", "", QDate(1985, 1, 1), "90-001", "Łódź", "Piotrkowska",
-             "12", "3", "00-950", "Warszawa", "Marszałkowska", "1", ""},
+            {901, "Żółkiewska", "Anna", "85010112345", "1", "", QDate(1985, 1, 1), "90-001", "Łódź",
+             "Piotrkowska", "12", "3", "00-950", "Warszawa", "Marszałkowska", "1", ""},
             // A passport, and a residence whose postal code has four digits.
-            {902, "Nowak", "Piotr", "", "2", "AB1234567", urodzony, "12-34", "Kraków", "Długa", "5", "", "00-950",
-             "Warszawa", "Marszałkowska", "10A", "7"},
-            {903, "Bezdowodu", "Ewa", "", "1", "ABC123456", urodzony, "90-001", "Łódź", "", "1", "", "", "", "",
-             "", ""},
-            {904, "Bezadresu", "Adam", "90010112345", "1", "", urodzony, "1234", "Łódź", "", "", "", "00-950", "",
+            {902, "Nowak", "Piotr", "", "2", "AB1234567", urodzony, "12-34", "Kraków", "Długa", "5", "",
+             "00-950", "Warszawa", "Marszałkowska", "10A", "7"},
+            {903, "Bezdowodu", "Ewa", "", "1", "ABC123456", urodzony, "90-001", "Łódź", "", "1", "", "", "",
              "", "", ""},
+            {904, "Bezadresu", "Adam", "90010112345", "1", "", urodzony, "1234", "Łódź", "", "", "", "00-950",
+             "", "", "", ""},
             // The carer of 906.
-            {905, "Kowalski", "Jan", "70010112345", "1", "", urodzony, "90-001", "Łódź", "Wólczańska", "2", "",
-             "", "", "", "", ""},
-            {906, "Kowalska", "Zosia", "15210112345", "1", "", QDate(2015, 1, 1), "90-001", "Łódź", "", "2", "",
-             "", "", "", "", ""},
-            {907, "Długi", "Adres", "80010112345", "1", "", urodzony, "22-470", "Szczebrzeszyn Wielki Dolny Górny",
-             "Aleja Marszałka Józefa Piłsudskiego", "1234567890", "ABCDEFGHIJ", "", "", "", "", ""},
+            {905, "Kowalski", "Jan", "70010112345", "1", "", urodzony, "90-001", "Łódź", "Wólczańska", "2",
+             "", "", "", "", "", ""},
+            {906, "Kowalska", "Zosia", "15210112345", "1", "", QDate(2015, 1, 1), "90-001", "Łódź", "", "2",
+             "", "", "", "", "", ""},
+            {907, "Długi", "Adres", "80010112345", "1", "", urodzony, "22-470",
+             "Szczebrzeszyn Wielki Dolny Górny", "Aleja Marszałka Józefa Piłsudskiego", "1234567890",
+             "ABCDEFGHIJ", "", "", "", "", ""},
         };
-        const auto T = [](const char* text) { return *text ? QVariant(QString::fromUtf8(text)) : QVariant(); };
+        const auto T = [](const char* text) {
+            return *text ? QVariant(QString::fromUtf8(text)) : QVariant();
+        };
         for (const auto& p : pacjenci)
             database->Exec(pacjent, {p.klucz, T(p.nazwisko), T(p.imie), T(p.pesel), T(p.typ), T(p.dowod),
                                      p.urodzony, T(p.mKod), T(p.mMiasto), T(p.mUlica), T(p.mDom), T(p.mLokal),
                                      T(p.aKod), T(p.aMiasto), T(p.aUlica), T(p.aDom), T(p.aLokal)});
-        const QString firma = QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                                             "ADRULICA, ADRDOM, ADRLOKAL) VALUES (:k, :n, :p, :kod, :m, :u, :d, :l)");
-        database->Exec(firma, {910, QStringLiteral("Wojewódzki Szpital Specjalistyczny w Łodzi"),
-                               QStringLiteral("725-18-01-126"), QStringLiteral("90-002"), QStringLiteral("Łódź"),
-                               QStringLiteral(" Kościuszki "), QStringLiteral("100"), QString()});
+        const QString firma =
+            QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+                           "ADRULICA, ADRDOM, ADRLOKAL) VALUES (:k, :n, :p, :kod, :m, :u, :d, :l)");
+        database->Exec(firma,
+                       {910, QStringLiteral("Wojewódzki Szpital Specjalistyczny w Łodzi"),
+                        QStringLiteral("725-18-01-126"), QStringLiteral("90-002"), QStringLiteral("Łódź"),
+                        QStringLiteral(" Kościuszki "), QStringLiteral("100"), QString()});
         database->Exec(firma, {911, QStringLiteral("Przychodnia Zdrowie"), QStringLiteral("111 222 33 44"),
                                QStringLiteral("0001"), QStringLiteral("Warszawa"), QStringLiteral("Prosta"),
                                QStringLiteral("1"), QStringLiteral("2")});
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, FIRMA) VALUES (912, 'Poradnia', "
-                                      "'P', 911)"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, FIRMA) VALUES (912, 'Poradnia', "
+                           "'P', 911)"));
     }
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("910"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QStringLiteral("910"));
         Domyslne();
     }
 
@@ -281,7 +290,8 @@ private:
 TEST_F(ZUS2020DokumentyTest, TheOriginalIsTheGoldenDocumentOneElementALine) {
     const QByteArray dokument = ZLA();
     EXPECT_EQ(Kanoniczny(dokument).toStdString(), Kanoniczny(kOryginal).toStdString());
-    EXPECT_TRUE(dokument.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << dokument.left(60).data();
+    EXPECT_TRUE(dokument.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << dokument.left(60).data();
     EXPECT_FALSE(dokument.contains("><"));
     EXPECT_TRUE(dokument.contains("</p1>\r\n<p2>ORYGINAŁ</p2>\r\n</I>\r\n<II>"));
     EXPECT_FALSE(dokument.contains("xmlns=\"\""));
@@ -335,7 +345,9 @@ TEST_F(ZUS2020DokumentyTest, ElementsFollowTheirConditions) {
                         {"k:II/k:p5", QStringLiteral("AB1234567")},
                         {"k:II/k:p6", QStringLiteral("1980-05-06")}}},
         {.opis = "with a PESEL no passport or birth date",
-         .oczekiwane = {{"k:II/k:p1", QStringLiteral("85010112345")}, {"k:II/k:p5", brak}, {"k:II/k:p6", brak}}},
+         .oczekiwane = {{"k:II/k:p1", QStringLiteral("85010112345")},
+                        {"k:II/k:p5", brak},
+                        {"k:II/k:p6", brak}}},
         {.opis = "care of a relative: the insured carer, the child's birth date",
          .pacjent = 906,
          .zwolnienie = {{"DLAKOGO", 905}, {"KREWNY", "2"}},
@@ -351,7 +363,9 @@ TEST_F(ZUS2020DokumentyTest, ElementsFollowTheirConditions) {
                  w.szpitalOd = QDateTime();
                  w.orygNumer.clear();
              },
-         .oczekiwane = {{"k:IV/k:p2", brak}, {"k:VIII/k:p4", brak}, {"k:VIII/k:p6", QStringLiteral("false")}}},
+         .oczekiwane = {{"k:IV/k:p2", brak},
+                        {"k:VIII/k:p4", brak},
+                        {"k:VIII/k:p6", QStringLiteral("false")}}},
         {.opis = "the series and number known",
          .wywolanie =
              [](Wywolanie& w) {
@@ -432,14 +446,14 @@ TEST_F(ZUS2020DokumentyTest, MissingDataRaiseTheirErrorsAndReturnNothing) {
     } przypadki[] = {
         {906, 906, "2", QStringLiteral("W zwolnieniu nie podano opiekuna/ubezpieczyciela")},
         {903, 903, "0",
-         QStringLiteral(
-             "Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia przy paszporcie")},
+         QStringLiteral("Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia "
+                        "przy paszporcie")},
         {906, 903, "1",
-         QStringLiteral(
-             "Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia przy paszporcie")},
+         QStringLiteral("Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia "
+                        "przy paszporcie")},
         {906, 999, "1",
-         QStringLiteral(
-             "Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia przy paszporcie")},
+         QStringLiteral("Brak danych identyfikacyjnych pacjenta/opiekuna : Pesel/paszport lub daty urodzenia "
+                        "przy paszporcie")},
         {904, 904, "0", QStringLiteral("Brak kodu pocztowego / miejscowości")},
     };
     for (const auto& p : przypadki) {
@@ -509,7 +523,8 @@ TEST_F(ZUS2020DokumentyTest, TheEditingRoutinesChangeTheirOneValue) {
     TdmZUS_2020& modul = Modul();
     m_clock.Clock().SetNow(Dzien(2026, 1, 16, 7));
     const auto tekst = [](const QByteArray& d, const char* sciezka) {
-        return XmlDocument::Parse(d).XPathString(QStringLiteral("string(%1)").arg(QLatin1String(sciezka)), kNs);
+        return XmlDocument::Parse(d).XPathString(QStringLiteral("string(%1)").arg(QLatin1String(sciezka)),
+                                                 kNs);
     };
     EXPECT_EQ(tekst(modul.IdentyfikatorZLA(dokument, QStringLiteral("777")), "//k:ZUSZLA/@id_dokumentu"),
               QStringLiteral("777"));
@@ -527,7 +542,8 @@ TEST_F(ZUS2020DokumentyTest, TheEditingRoutinesChangeTheirOneValue) {
         Wywolanie w;
         QStringList kolejnosc;
     } powiazane[] = {
-        {"p1 to p3", [] {
+        {"p1 to p3",
+         [] {
              Wywolanie w;
              w.odDnia = Dzien(2026, 1, 10);
              w.orygSeria.clear();
@@ -538,7 +554,8 @@ TEST_F(ZUS2020DokumentyTest, TheEditingRoutinesChangeTheirOneValue) {
     };
     for (const auto& p : powiazane) {
         SCOPED_TRACE(p.opis);
-        const QByteArray zPowiazanym = modul.NumeryPowiazaneZLA(ZLA(p.w), QStringLiteral("ZA"), QStringLiteral("111"));
+        const QByteArray zPowiazanym =
+            modul.NumeryPowiazaneZLA(ZLA(p.w), QStringLiteral("ZA"), QStringLiteral("111"));
         const XmlDocument d = XmlDocument::Parse(zPowiazanym);
         EXPECT_EQ(Dzieci(d, QStringLiteral("//k:VIII")), p.kolejnosc);
         EXPECT_EQ(d.XPathString(QStringLiteral("concat(//k:VIII/k:p5/k:p1, '/', //k:VIII/k:p5/k:p2)"), kNs),
@@ -565,11 +582,17 @@ TEST_F(ZUS2020DokumentyTest, PolishLettersAreUtf8InEveryDocumentAlsoFromAStoredC
     QString seria;
     QString numer;
     const QList<std::pair<const char*, std::function<QByteArray(const QByteArray&)>>> edycje = {
-        {"NumeryZLA", [&](const QByteArray& d) { return modul.NumeryZLA(d, QStringLiteral("ZX"), QStringLiteral("1")); }},
-        {"NumeryZLA tekstowo", [&](const QByteArray& d) { return modul.NumeryZLA(d, QStringLiteral("ZX1"), seria, numer); }},
-        {"IdentyfikatorZLA", [&](const QByteArray& d) { return modul.IdentyfikatorZLA(d, QStringLiteral("1")); }},
+        {"NumeryZLA",
+         [&](const QByteArray& d) { return modul.NumeryZLA(d, QStringLiteral("ZX"), QStringLiteral("1")); }},
+        {"NumeryZLA tekstowo",
+         [&](const QByteArray& d) { return modul.NumeryZLA(d, QStringLiteral("ZX1"), seria, numer); }},
+        {"IdentyfikatorZLA",
+         [&](const QByteArray& d) { return modul.IdentyfikatorZLA(d, QStringLiteral("1")); }},
         {"PowiadamianieZLA", [&](const QByteArray& d) { return modul.PowiadamianieZLA(d, false); }},
-        {"NumeryPowiazaneZLA", [&](const QByteArray& d) { return modul.NumeryPowiazaneZLA(d, QStringLiteral("A"), QStringLiteral("1")); }},
+        {"NumeryPowiazaneZLA",
+         [&](const QByteArray& d) {
+             return modul.NumeryPowiazaneZLA(d, QStringLiteral("A"), QStringLiteral("1"));
+         }},
         {"DataPodpisu", [&](const QByteArray& d) { return modul.DataPodpisu(d); }},
     };
     for (const auto& [nazwa, edycja] : edycje) {
@@ -578,7 +601,8 @@ TEST_F(ZUS2020DokumentyTest, PolishLettersAreUtf8InEveryDocumentAlsoFromAStoredC
             const QByteArray wynik = edycja(zrodlo);
             EXPECT_TRUE(wynik.contains("<p2>" + lodz + "</p2>"));
             EXPECT_TRUE(wynik.contains("<p3>Wiśniewski</p3>"));
-            EXPECT_TRUE(wynik.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << wynik.left(50).data();
+            EXPECT_TRUE(wynik.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+                << wynik.left(50).data();
             EXPECT_EQ(XmlDocument::Parse(wynik).XPathString(QStringLiteral("string(//k:II/k:p3)"), kNs),
                       QStringLiteral("Żółkiewska"));
         }
@@ -587,68 +611,57 @@ TEST_F(ZUS2020DokumentyTest, PolishLettersAreUtf8InEveryDocumentAlsoFromAStoredC
 
 TEST_F(ZUS2020DokumentyTest, StoredTextsAreParsedWithinTheBoundsAndWithoutEntities) {
     TdmZUS_2020& modul = Modul();
-    const QByteArray encja = "<?xml version=\"1.0\"?><!DOCTYPE KEDU [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                             "<KEDU xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\"><ZUSZLA>&x;</ZUSZLA></KEDU>";
-    const QByteArray gleboki = "<KEDU>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</KEDU>";
+    const QByteArray encja =
+        "<?xml version=\"1.0\"?><!DOCTYPE KEDU [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        "<KEDU xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\"><ZUSZLA>&x;</ZUSZLA></KEDU>";
+    const QByteArray gleboki =
+        "<KEDU>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</KEDU>";
     for (const QByteArray& zly : {encja, gleboki}) {
         const QString blad = StepError([&] { modul.DataPodpisu(zly); });
         EXPECT_TRUE(blad.startsWith(QStringLiteral("Niepoprawny dokument XML"))) << blad.toStdString();
     }
 }
 
+namespace {
+
+// xmlsec1's own verdict on a signed document, the signer's chain checked against the test
+// authority.
+int Xmlsec1(const SigningTestBed& bed, const QByteArray& dokument, const QString& nazwa) {
+    const QString plik = bed.Path(nazwa);
+    QFile file(plik);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    file.write(dokument);
+    file.close();
+    QByteArray output;
+    const int code = SigningTestBed::Run(
+        QStringLiteral("xmlsec1"),
+        {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), bed.caFile,
+         QStringLiteral("--enabled-key-data"), QStringLiteral("x509"), QStringLiteral("--id-attr:Id"),
+         QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties"), QStringLiteral("--id-attr:Id"),
+         QStringLiteral("http://www.w3.org/2000/09/xmldsig#:Object"), plik},
+        &output);
+    if (code != 0)
+        std::cerr << output.toStdString();
+    return code;
+}
+
+} // namespace
+
 // The documents as the window sends them: numbered, adjusted, signed in one batch by the signing
 // service (enveloped XAdES-BES), checked by xmlsec1 on its own.
-class ZUS2020PodpisTest : public ZUS2020DokumentyTest {
-protected:
-    static void SetUpTestSuite() {
-        ZUS2020DokumentyTest::SetUpTestSuite();
-        bed = std::make_unique<SigningTestBed>();
-    }
-    static void TearDownTestSuite() {
-        bed.reset();
-        ZUS2020DokumentyTest::TearDownTestSuite();
-    }
+TEST_F(ZUS2020DokumentyTest, EachDocumentSignedVerifiesAndReadsBack) {
+    const SigningTestBed bed;
+    // An empty personal store: the signature takes the remembered certificate.
+    qputenv("XDG_DATA_HOME", bed.Path(QStringLiteral("pusty")).toUtf8());
+    program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                   bed.caFile);
+    OdczytajCertyfikat(SigningTestBed::Pem(bed.signer), {});
+    const struct Zapomnij {
+        ~Zapomnij() { ZapomnijCertyfikat(); }
+    } zapomnij;
+    ASSERT_TRUE(JestZapamietanyCertyfikat());
 
-    void SetUp() override {
-        ZUS2020DokumentyTest::SetUp();
-        // An empty personal store: the signature takes the remembered certificate.
-        qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                       bed->caFile);
-        OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
-        ASSERT_TRUE(JestZapamietanyCertyfikat());
-    }
-
-    void TearDown() override {
-        ZapomnijCertyfikat();
-        ZUS2020DokumentyTest::TearDown();
-    }
-
-    static int Xmlsec1(const QByteArray& dokument, const QString& nazwa) {
-        const QString plik = bed->Path(nazwa);
-        QFile file(plik);
-        if (!file.open(QIODevice::WriteOnly))
-            return -1;
-        file.write(dokument);
-        file.close();
-        const QString xades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties");
-        const QString object = QStringLiteral("http://www.w3.org/2000/09/xmldsig#:Object");
-        QByteArray output;
-        const int code = SigningTestBed::Run(
-            QStringLiteral("xmlsec1"),
-            {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), bed->caFile,
-             QStringLiteral("--enabled-key-data"), QStringLiteral("x509"), QStringLiteral("--id-attr:Id"), xades,
-             QStringLiteral("--id-attr:Id"), object, plik},
-            &output);
-        if (code != 0)
-            std::cerr << output.toStdString();
-        return code;
-    }
-
-    static inline std::unique_ptr<SigningTestBed> bed;
-};
-
-TEST_F(ZUS2020PodpisTest, EachDocumentSignedVerifiesAndReadsBack) {
     Wywolanie kopia;
     kopia.oryg = false;
     kopia.ident = QStringLiteral("1234567891");
@@ -672,7 +685,7 @@ TEST_F(ZUS2020PodpisTest, EachDocumentSignedVerifiesAndReadsBack) {
     ASSERT_EQ(podpisane.size(), 3);
     for (int i = 0; i < podpisane.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Xmlsec1(podpisane.at(i), QStringLiteral("podpisany%1.xml").arg(i)), 0);
+        EXPECT_EQ(Xmlsec1(bed, podpisane.at(i), QStringLiteral("podpisany%1.xml").arg(i)), 0);
     }
     for (int i = 0; i < 2; ++i) {
         modul.PobierzNumeryZLA(podpisane.at(i), seria, numer);
@@ -684,8 +697,9 @@ TEST_F(ZUS2020PodpisTest, EachDocumentSignedVerifiesAndReadsBack) {
         EXPECT_EQ(doDnia, QDate(2026, 1, 20));
     }
     const XmlDocument anulowanie = XmlDocument::Parse(podpisane.at(2));
-    EXPECT_EQ(anulowanie.XPathString(QStringLiteral("concat(//k:ZUSAZLA/k:II/k:p1/k:p1, '/', "
-                                                    "//k:ZUSAZLA/k:II/k:p1/k:p2, ' ', //k:ZUSAZLA/k:II/k:p3)"),
-                                     kNs),
-              QStringLiteral("ZY/1234567 2026-01-15"));
+    EXPECT_EQ(
+        anulowanie.XPathString(QStringLiteral("concat(//k:ZUSAZLA/k:II/k:p1/k:p1, '/', "
+                                              "//k:ZUSAZLA/k:II/k:p1/k:p2, ' ', //k:ZUSAZLA/k:II/k:p3)"),
+                               kNs),
+        QStringLiteral("ZY/1234567 2026-01-15"));
 }
