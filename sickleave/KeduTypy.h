@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/xml/XmlBoundNode.h"
+#include "platform/xml/XmlBoundValue.h"
 
 // Shapes that the KEDU element types of the certificate and of the cancellation share: each unit
 // instantiates them with its own type tables, so that the handles of the two units stay types

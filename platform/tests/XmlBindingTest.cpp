@@ -1,5 +1,5 @@
 #include "platform/core/KvnError.h"
-#include "platform/xml/XmlBoundNode.h"
+#include "platform/xml/XmlBoundValue.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/StepError.h"
 
@@ -112,6 +112,15 @@ TEST(XmlBinding, ValuesAreWrittenAsTheirKindsAndReadBack) {
     EXPECT_TRUE(tresc.ReadBoolean("flaga"));
     tresc.WriteBoolean("flaga", false);
     EXPECT_EQ(text("flaga"), QStringLiteral("false"));
+    // The typed properties of the handles read and write through the same rules.
+    XmlBoundValue<bool>(tresc, "flaga").Set(true);
+    EXPECT_EQ(text("flaga"), QStringLiteral("true"));
+    XmlBoundValue<quint32> liczba(tresc, "liczba");
+    liczba.Set(12);
+    EXPECT_EQ(liczba.Get(), 12u);
+    EXPECT_EQ(XmlBoundValue<qint32>(tresc, "roznica").Get(), -5);
+    EXPECT_EQ(XmlBoundText(tresc, "status").Get(), QString());
+
     // An empty value is an element without children, whatever it held before.
     tresc.WriteText("a", QStringLiteral("x"));
     tresc.WriteText("a", QString());
