@@ -351,6 +351,15 @@ void XmlNode::RemoveAttribute(const QString& name) {
     }
 }
 
+void XmlNode::RemoveAttribute(const QString& localName, const QString& namespaceUri) {
+    Require(m_node);
+    const Utf8 ns(namespaceUri);
+    if (xmlAttr* attribute =
+            xmlHasNsProp(m_node, Utf8(localName), namespaceUri.isEmpty() ? nullptr : ns.get())) {
+        xmlRemoveProp(attribute);
+    }
+}
+
 XmlNode XmlNode::AddElement(const QString& name) {
     Require(m_node);
     QString prefix;

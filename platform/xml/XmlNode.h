@@ -77,6 +77,8 @@ public:
     // A namespaced attribute; "prefix:local" picks the prefix used when the namespace has to be declared.
     void SetAttribute(const QString& qualifiedName, const QString& value, const QString& namespaceUri);
     void RemoveAttribute(const QString& name);
+    // The attribute of that local name in the namespace (empty: in none); nothing when absent.
+    void RemoveAttribute(const QString& localName, const QString& namespaceUri);
     // The element's attributes in document order; namespace declarations are not attributes.
     std::vector<XmlAttribute> Attributes() const;
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/xml/XmlBoundList.h"
+#include "platform/xml/XmlBoundType.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QString>
+
+class XmlDocument;
+
+// A handle to one element of a document bound with the type that describes it (XmlBoundType).
+// It holds nothing but the element and its type, so two handles of one element are the same
+// node. The typed side reads and writes the items of the type's table:
+// - a child reached for a read or a write is the first child element with its tag in the
+//   parent's namespace, else a new empty element appended after the parent's children, in the
+//   parent's namespace (the default namespace of the root reaches every element, and no element
+//   carries an empty namespace declaration); the document's order is the order of first access;
+// - reading an absent attribute creates it empty;
+// - values are written as text, decimal text or "true"/"false" (an empty text leaves the element
+//   without children); nothing is validated.
+// A child that the type registers, found or created, gets its registered type; any other child
+// is a plain node (no type), reachable through the generic side only.
+// A name that the type does not declare, or declares in another form or kind, is a fault of the
+// calling code and raises EKvnError, as does a text that is not a number or a boolean.
+class XmlBoundNode {
+public:
+    XmlBoundNode() = default;
+    XmlBoundNode(const XmlNode& node, const XmlBoundType* type) : m_node(node), m_type(type) {}
+
+    bool IsNull() const { return m_node.IsNull(); }
+    // The plain node of the document object model.
+    const XmlNode& Node() const { return m_node; }
+    // nullptr for a plain node.
+    const XmlBoundType* Type() const { return m_type; }
+    bool operator==(const XmlBoundNode& other) const { return m_node == other.m_node; }
+
+    // --- Typed side: the items of the type's table ----------------------------------------------
+
+    // An attribute or a child holding a value.
+    QString ReadText(const char* name) const;
+    void WriteText(const char* name, const QString& value);
+    quint32 ReadUnsigned(const char* name) const;
+    void WriteUnsigned(const char* name, quint32 value);
+    qint32 ReadSigned(const char* name) const;
+    void WriteSigned(const char* name, qint32 value);
+    bool ReadBoolean(const char* name) const;
+    void WriteBoolean(const char* name, bool value);
+    // A single child of a bound type.
+    XmlBoundNode Child(const char* name) const;
+    // The repeated children of that name.
+    XmlBoundList List(const char* name) const;
+    // The items of a collection type: its children of the type's item tag.
+    XmlBoundList Items() const;
+
+    // --- Generic side ----------------------------------------------------------------------------
+
+    // "prefix:local" takes the namespace declared for the prefix here or above.
+    void SetAttribute(const QString& qualifiedName, const QString& value);
+    // A new child element in this element's namespace, after its children or before its
+    // index-th child element (index = the number of child elements appends).
+    XmlBoundNode AddChild(const QString& tag);
+    XmlBoundNode InsertChild(int index, const QString& tag);
+    // The first child element of that tag in this element's namespace; a null handle when there
+    // is none (nothing is created).
+    XmlBoundNode FindChild(const QString& tag) const;
+    void SetNodeText(const QString& text);
+
+protected:
+    // The node taken as a node of `type`: its own type must be that type or one derived from it.
+    XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type);
+    // The same as a value, for a handle whose type derives from its base handle's type.
+    static XmlBoundNode As(const XmlBoundNode& node, const XmlBoundType& type) { return {node, type}; }
+
+private:
+    const XmlBoundItem& ItemOf(const char* name, XmlBoundItem::Form form) const;
+    const XmlBoundItem& ValueItem(const char* name, XmlValueKind kind) const;
+    QString ReadValue(const XmlBoundItem& item) const;
+    void WriteValue(const XmlBoundItem& item, const QString& text);
+    XmlNode Reach(const QString& tag) const;
+    const XmlBoundType* TypeOfChild(const QString& tag) const;
+
+    XmlNode m_node;
+    const XmlBoundType* m_type = nullptr;
+};
+
+// Binds the document's root element: on an empty document (a default XmlDocument) the root is
+// created, in the given namespace as the default one (or in none); on a loaded document its root
+// must have that tag and, where one is given, that namespace.
+XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const XmlBoundType& rootType,
+                           const QString& namespaceUri = {});

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// The description tables of the XML data bindings: one static table per element type of a
+// message schema, naming its attributes and children in the schema's order with their value
+// kinds, child types and item tags. XmlBoundNode reads and writes a document through them; the
+// typed accessors of a binding are thin wrappers naming the items. A table holds no data: every
+// value lives in the document.
+
+// How a value is read from and written as text.
+enum class XmlValueKind {
+    Text,
+    // 32 bits unsigned, written as decimal text; a read takes the text as a 64-bit integer and
+    // keeps its low 32 bits.
+    Unsigned,
+    Signed,
+    // "true" or "false".
+    Boolean,
+};
+
+struct XmlBoundType;
+
+// One attribute or child element of an element type.
+struct XmlBoundItem {
+    enum class Form {
+        Attribute,
+        // A child element holding a value.
+        Value,
+        // A child element of a bound type.
+        Single,
+        // The repeated child elements of a bound type.
+        List,
+        // The repeated child elements holding text.
+        TextList,
+    };
+
+    Form form = Form::Value;
+    const char* name = nullptr;
+    XmlValueKind kind = XmlValueKind::Text;
+    const XmlBoundType* type = nullptr;
+};
+
+constexpr XmlBoundItem XmlAttributeItem(const char* name, XmlValueKind kind = XmlValueKind::Text) {
+    return {XmlBoundItem::Form::Attribute, name, kind, nullptr};
+}
+constexpr XmlBoundItem XmlValueItem(const char* name, XmlValueKind kind = XmlValueKind::Text) {
+    return {XmlBoundItem::Form::Value, name, kind, nullptr};
+}
+constexpr XmlBoundItem XmlSingleItem(const char* name, const XmlBoundType& type) {
+    return {XmlBoundItem::Form::Single, name, XmlValueKind::Text, &type};
+}
+constexpr XmlBoundItem XmlListItem(const char* name, const XmlBoundType& type) {
+    return {XmlBoundItem::Form::List, name, XmlValueKind::Text, &type};
+}
+constexpr XmlBoundItem XmlTextListItem(const char* name) {
+    return {XmlBoundItem::Form::TextList, name, XmlValueKind::Text, nullptr};
+}
+
+// The module that declares the types of one kind of document. Two units may declare types of
+// the same names; a document is bound with the types of one unit only.
+struct XmlBindingUnit {
+    const char* name = nullptr;
+};
+
+// One element type. A derived type has every item of its base, then its own. A collection type
+// (one whose only child is one repeated element) names its item tag and item type instead of a
+// list item.
+struct XmlBoundType {
+    const XmlBindingUnit* unit = nullptr;
+    const char* name = nullptr;
+    const XmlBoundType* base = nullptr;
+    std::span<const XmlBoundItem> items;
+    const char* itemTag = nullptr;
+    const XmlBoundType* itemType = nullptr;
+
+    // The item of that name here or in a base; nullptr when the type has none.
+    constexpr const XmlBoundItem* Find(std::string_view itemName) const {
+        for (const XmlBoundType* type = this; type != nullptr; type = type->base) {
+            for (const XmlBoundItem& item : type->items) {
+                if (itemName == item.name) {
+                    return &item;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether a node of this type may be used as one of `other`: the same type or derived from it.
+    constexpr bool IsA(const XmlBoundType& other) const {
+        for (const XmlBoundType* type = this; type != nullptr; type = type->base) {
+            if (type == &other) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
