@@ -319,16 +319,7 @@ void DodajPolaPustychRecept(KvnDataSet& d) {
 
 ZapytaniaPul::~ZapytaniaPul() = default;
 
-void WczytajWykorzystaniePul(ZapytaniaPul& zapytania) {
-    auto q = Zapytanie();
-    q->SQL = {QStringLiteral("SELECT Lp, Nr_start, Nr_end, Wykorzystano FROM NumeryRecept_Wykorzystanie")};
-    q->Open();
-    QHash<int, WykorzystaniePuli> liczby;
-    for (; !q->Eof(); q->Next())
-        liczby.insert(q->Fields(0).AsInteger(),
-                      {q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsInteger()});
-    zapytania.wykorzystanie = std::move(liczby);
-}
+const char* const kKolumnaWykorzystania = "WYKORZYSTANO_ZAPISANE";
 
 void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
@@ -346,15 +337,15 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
     Ustaw(f, "PulaZajeta", wolny > koniec);
     // The headers of a stored pool's range are counted by the triggers of the headers as numbers
     // are given and taken back: reading the count is one row, however many prescriptions the pool
-    // holds, and the register's opening reads them all at once. A pool not stored yet, or whose
+    // holds, and the register's opening reads them with the pools. A pool not stored yet, or whose
     // range is being changed, is counted over its range.
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     const int lp = Liczba(f, "LP");
     std::optional<int> wykorzystano;
-    if (zapytania.wykorzystanie) {
-        const auto liczba = zapytania.wykorzystanie->constFind(lp);
-        if (liczba != zapytania.wykorzystanie->constEnd() && liczba->od == start && liczba->do_ == koniec)
-            wykorzystano = liczba->ile;
+    if (zapytania.wOtwarciu) {
+        if (const TKvnField* zapisane = f.FindField(QString::fromLatin1(kKolumnaWykorzystania));
+            zapisane && !zapisane->IsNull())
+            wykorzystano = zapisane->AsInteger();
     } else {
         if (!zapytania.liczba)
             zapytania.liczba = Zapytanie();
