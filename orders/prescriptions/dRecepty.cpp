@@ -667,8 +667,8 @@ void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
             m_numery->QuickExecSQL(sql, params);
             return;
         }
-        m_zapytaniaPul->wOtwarciu = true;
-        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->wOtwarciu = false; });
+        m_zapytaniaPul->Otwarcie(true);
+        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->Otwarcie(false); });
         m_numery->QuickExecSQL(sql, params);
     };
     // The register's columns read the pools' doctors and any count not stored as the rows arrive:

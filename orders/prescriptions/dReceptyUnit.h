@@ -23,6 +23,8 @@ void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
 
+struct PolaPuli;
+
 // The statements of the pools' columns, kept prepared by the register from one row to the next.
 struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> liczba;
@@ -34,7 +36,12 @@ struct ZapytaniaPul {
     // kKolumnaWykorzystania (null where the count was taken over another range); a row calculated
     // later reads its count anew.
     bool wOtwarciu = false;
+    // The row's fields as the register's opening found them, for every row of that opening.
+    std::unique_ptr<PolaPuli> pola;
+    ZapytaniaPul();
     ~ZapytaniaPul();
+    // The register's opening begins or ends.
+    void Otwarcie(bool trwa);
 };
 
 // The register's column of the stored counts, joined to the pools as they are read.
