@@ -303,7 +303,8 @@ void TKvnClientDataSet::DoOnCalcFields() {
         m_kvnFields.SetAllChanged(false);
     }
     m_kvnFields.DataFromKvnFields();
-    if (compute)
+    // A dataset without key fields keeps no calculated values: nothing to gather for it.
+    if (compute && !key.isEmpty())
         m_cache.SetRecordValue(key, m_kvnFields.CalcVariantData());
 }
 

@@ -126,6 +126,8 @@ void TdmRecepty::UtworzNumery() {
             if (Edytowany(*m_numery))
                 F(*m_numery, "NR_WOLNY").SetAsFloat(start.AsFloat());
         };
+        if (KvnField* zapisane = d.FindField(QString::fromLatin1(kKolumnaWykorzystania)))
+            zapisane->SetVisible(false);
         if (m_numeryDoEdycji)
             m_numery->SetIndexFieldNames(QStringLiteral("OsobyNazwImie;Data;Nr_start"));
     };
@@ -638,31 +640,39 @@ void TdmRecepty::WyczyscPsychotropy(KvnDataSet& rec) {
 void TdmRecepty::NumeryReceptOtworz(int ATryb, int ALekarz) {
     m_numery->Close();
     m_zapytaniaPul->lekarze.clear();
-    QStringList sql = {QStringLiteral("SELECT * FROM NumeryRecept")};
+    // The register reads each pool's stored count with the pool itself; the count is taken only
+    // where it was counted over the range the row holds.
+    QStringList sql = {
+        m_numeryDoEdycji
+            ? QStringLiteral("SELECT P.*, CASE WHEN W.Nr_start = P.Nr_start AND W.Nr_end = P.Nr_end THEN "
+                             "W.Wykorzystano END AS %1 FROM NumeryRecept P LEFT JOIN "
+                             "NumeryRecept_Wykorzystanie W ON W.Lp = P.Lp")
+                  .arg(QLatin1String(kKolumnaWykorzystania))
+            : QStringLiteral("SELECT P.* FROM NumeryRecept P")};
     QStringList warunki;
     QVariantList params;
     if (ATryb == 1)
-        warunki << QStringLiteral("Nr_wolny <= Nr_end");
+        warunki << QStringLiteral("P.Nr_wolny <= P.Nr_end");
     else if (ATryb == 2)
-        warunki << QStringLiteral("Nr_wolny > Nr_end");
+        warunki << QStringLiteral("P.Nr_wolny > P.Nr_end");
     if (ALekarz > 0) {
-        warunki << QStringLiteral("Lekarz = :lekarz");
+        warunki << QStringLiteral("P.Lekarz = :lekarz");
         params << ALekarz;
     }
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
-    sql << QStringLiteral("ORDER BY nr_start");
+    sql << QStringLiteral("ORDER BY P.nr_start");
     const auto otworz = [&] {
         if (!m_numeryDoEdycji) {
             m_numery->QuickExecSQL(sql, params);
             return;
         }
-        WczytajWykorzystaniePul(*m_zapytaniaPul);
-        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->wykorzystanie.reset(); });
+        m_zapytaniaPul->Otwarcie(true);
+        const auto poOtwarciu = qScopeGuard([this] { m_zapytaniaPul->Otwarcie(false); });
         m_numery->QuickExecSQL(sql, params);
     };
-    // The register's columns read the pools' doctors and kept counts as the rows arrive: in one
-    // read-only transaction rather than one of their own each.
+    // The register's columns read the pools' doctors and any count not stored as the rows arrive:
+    // in one read-only transaction rather than one of their own each.
     TdmDataBase* db = TdmDataBase::Global();
     if (m_numeryDoEdycji && db && db->Connected() && !db->InTransaction())
         db->RunReadOnly(otworz);

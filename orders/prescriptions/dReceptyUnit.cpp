@@ -16,6 +16,7 @@
 #include "platform/data/KvnDataSet.h"
 
 #include <QDateTime>
+#include <array>
 #include <optional>
 
 namespace {
@@ -67,25 +68,22 @@ const KvnFieldSpec kPolaPustych[] = {
 };
 
 // A field the record has (calculated names may clash with data columns of a query).
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField* field = f.FindField(QString::fromLatin1(name));
-    if (!field)
-        return;
-    const int size = field->Field ? field->Field->Size() : 0;
+void UstawPole(TKvnField& field, const QVariant& value) {
+    const int size = field.Field ? field.Field->Size() : 0;
     if (value.typeId() == QMetaType::QString && size > 0)
-        field->FValue = value.toString().left(size);
+        field.FValue = value.toString().left(size);
     else
-        field->FValue = value;
+        field.FValue = value;
+}
+
+void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
+    if (TKvnField* field = f.FindField(QString::fromLatin1(name)))
+        UstawPole(*field, value);
 }
 
 QDateTime Czas(const TKvnFields& f, const char* name) {
     const TKvnField* field = f.FindField(QString::fromLatin1(name));
     return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
-}
-
-double Ile(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field && !field->IsNull() ? field->AsFloat() : 0;
 }
 
 bool Moze(const TKvnFields& f, const char* name) {
@@ -113,8 +111,12 @@ QString DataDMY(const QDateTime& value) {
     return value.isValid() ? value.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
+QString OpisTypuRecepty(const QString& typ) {
+    return typ == u"9" ? QStringLiteral("Rpw") : QStringLiteral("Rp");
+}
+
 QString OpisTypu(const TKvnFields& f) {
-    return Tekst(f, "TYPRECEPTY") == u"9" ? QStringLiteral("Rpw") : QStringLiteral("Rp");
+    return OpisTypuRecepty(Tekst(f, "TYPRECEPTY"));
 }
 
 // The doctor's columns; with the specialty for headers and blank prescriptions. A query kept by
@@ -156,27 +158,25 @@ const char* const kPolaLekarzaPuli[] = {"OSOBYNAZWISKO", "OSOBYIMIE", "OSOBYPESE
 
 // A register lists many pools of each doctor: the doctor is read once an opening and the columns
 // read are given to the doctor's other pools.
-void LekarzPuli(TKvnFields& f, ZapytaniaPul& zapytania) {
-    const int lekarz = Liczba(f, "LEKARZ");
+void LekarzPuli(TKvnFields& f, ZapytaniaPul& zapytania, int lekarz,
+                const std::array<TKvnField*, std::size(kPolaLekarzaPuli)>& pola) {
     if (lekarz <= 0 || !Moze(f, "OsobyNazwImie"))
         return;
     const auto znany = zapytania.lekarze.constFind(lekarz);
     if (znany == zapytania.lekarze.constEnd()) {
         QVariantList wartosci;
         if (Lekarz(f, false, &zapytania.lekarz))
-            for (const char* nazwa : kPolaLekarzaPuli) {
-                const TKvnField* pole = f.FindField(QString::fromLatin1(nazwa));
+            for (const TKvnField* pole : pola)
                 wartosci << (pole ? pole->AsVariant() : QVariant());
-            }
         zapytania.lekarze.insert(lekarz, wartosci);
         return;
     }
     // A doctor not found gave the row nothing.
     if (znany->isEmpty())
         return;
-    for (size_t i = 0; i < std::size(kPolaLekarzaPuli); ++i)
-        if (TKvnField* pole = f.FindField(QString::fromLatin1(kPolaLekarzaPuli[i])))
-            pole->SetAsVariant(znany->at(qsizetype(i)));
+    for (size_t i = 0; i < pola.size(); ++i)
+        if (pola[i])
+            pola[i]->SetAsVariant(znany->at(qsizetype(i)));
 }
 
 QString RegonFirmy(int firma) {
@@ -317,44 +317,75 @@ void DodajPolaPustychRecept(KvnDataSet& d) {
     AddFields(d, kPolaPustych, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
+const char* const kKolumnaWykorzystania = "WYKORZYSTANO_ZAPISANE";
+
+// A register's opening calculates every pool with the same fields and the same state: found by
+// name once, not for each row.
+struct PolaPuli {
+    explicit PolaPuli(const TKvnFields& f)
+        : obliczac(Stan(f, "CALCULATE", "NUMERYRECEPT")), typ(Pole(f, "TYPRECEPTY")),
+          opisTypu(Pole(f, "OpisTypu")), lekarz(Pole(f, "LEKARZ")), start(Pole(f, "NR_START")),
+          koniec(Pole(f, "NR_END")), wolny(Pole(f, "NR_WOLNY")), pula(Pole(f, "Pula")),
+          zajete(Pole(f, "Zajete")), wolne(Pole(f, "Wolne")), zajeta(Pole(f, "PulaZajeta")),
+          lp(Pole(f, "LP")), zapisane(Pole(f, kKolumnaWykorzystania)), wykorzystano(Pole(f, "Wykorzystano")),
+          zaklad(Pole(f, "ZAKLAD")) {
+        for (size_t i = 0; i < std::size(kPolaLekarzaPuli); ++i)
+            polaLekarza[i] = Pole(f, kPolaLekarzaPuli[i]);
+    }
+    static TKvnField* Pole(const TKvnFields& f, const char* name) {
+        return f.FindField(QString::fromLatin1(name));
+    }
+    static double Ile(const TKvnField* p) { return p && !p->IsNull() ? p->AsFloat() : 0; }
+    static int Liczba(const TKvnField* p) { return p ? p->AsInteger() : 0; }
+    static void Ustaw(TKvnField* p, const QVariant& value) {
+        if (p)
+            UstawPole(*p, value);
+    }
+
+    bool obliczac;
+    TKvnField *typ, *opisTypu, *lekarz, *start, *koniec, *wolny, *pula, *zajete, *wolne, *zajeta, *lp,
+        *zapisane, *wykorzystano, *zaklad;
+    std::array<TKvnField*, std::size(kPolaLekarzaPuli)> polaLekarza{};
+};
+
+ZapytaniaPul::ZapytaniaPul() = default;
 ZapytaniaPul::~ZapytaniaPul() = default;
 
-void WczytajWykorzystaniePul(ZapytaniaPul& zapytania) {
-    auto q = Zapytanie();
-    q->SQL = {QStringLiteral("SELECT Lp, Nr_start, Nr_end, Wykorzystano FROM NumeryRecept_Wykorzystanie")};
-    q->Open();
-    QHash<int, WykorzystaniePuli> liczby;
-    for (; !q->Eof(); q->Next())
-        liczby.insert(q->Fields(0).AsInteger(),
-                      {q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsInteger()});
-    zapytania.wykorzystanie = std::move(liczby);
+void ZapytaniaPul::Otwarcie(bool trwa) {
+    wOtwarciu = trwa;
+    pola.reset();
 }
 
 void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
-    if (!Stan(f, "CALCULATE", "NUMERYRECEPT"))
+    if (zapytania.wOtwarciu && !zapytania.pola && f.Count() > 0)
+        zapytania.pola = std::make_unique<PolaPuli>(f);
+    std::optional<PolaPuli> wlasne;
+    if (!zapytania.wOtwarciu || !zapytania.pola)
+        wlasne.emplace(f);
+    const PolaPuli& p = wlasne ? *wlasne : *zapytania.pola;
+    if (!p.obliczac)
         return;
-    Ustaw(f, "OpisTypu", OpisTypu(f));
-    LekarzPuli(f, zapytania);
-    const double start = Ile(f, "NR_START");
-    const double koniec = Ile(f, "NR_END");
-    const double wolny = Ile(f, "NR_WOLNY");
+    p.Ustaw(p.opisTypu, OpisTypuRecepty(p.typ ? p.typ->AsString().trimmed() : QString()));
+    LekarzPuli(f, zapytania, p.Liczba(p.lekarz), p.polaLekarza);
+    const double start = p.Ile(p.start);
+    const double koniec = p.Ile(p.koniec);
+    const double wolny = p.Ile(p.wolny);
     const double pula = koniec - start + 1;
     const double zajete = wolny - start;
-    Ustaw(f, "Pula", pula);
-    Ustaw(f, "Zajete", zajete);
-    Ustaw(f, "Wolne", pula - zajete);
-    Ustaw(f, "PulaZajeta", wolny > koniec);
+    p.Ustaw(p.pula, pula);
+    p.Ustaw(p.zajete, zajete);
+    p.Ustaw(p.wolne, pula - zajete);
+    p.Ustaw(p.zajeta, wolny > koniec);
     // The headers of a stored pool's range are counted by the triggers of the headers as numbers
     // are given and taken back: reading the count is one row, however many prescriptions the pool
-    // holds, and the register's opening reads them all at once. A pool not stored yet, or whose
+    // holds, and the register's opening reads them with the pools. A pool not stored yet, or whose
     // range is being changed, is counted over its range.
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    const int lp = Liczba(f, "LP");
+    const int lp = p.Liczba(p.lp);
     std::optional<int> wykorzystano;
-    if (zapytania.wykorzystanie) {
-        const auto liczba = zapytania.wykorzystanie->constFind(lp);
-        if (liczba != zapytania.wykorzystanie->constEnd() && liczba->od == start && liczba->do_ == koniec)
-            wykorzystano = liczba->ile;
+    if (zapytania.wOtwarciu) {
+        if (p.zapisane && !p.zapisane->IsNull())
+            wykorzystano = p.zapisane->AsInteger();
     } else {
         if (!zapytania.liczba)
             zapytania.liczba = Zapytanie();
@@ -375,8 +406,8 @@ void NumeryReceptOblicz(TKvnFields& f, ZapytaniaPul& zapytania) {
             {start, koniec});
         wykorzystano = zapytania.zakres->IsEmpty() ? 0 : zapytania.zakres->Fields(0).AsInteger();
     }
-    Ustaw(f, "Wykorzystano", *wykorzystano);
-    const int zaklad = Liczba(f, "ZAKLAD");
+    p.Ustaw(p.wykorzystano, *wykorzystano);
+    const int zaklad = p.Liczba(p.zaklad);
     if (zaklad > 0 && Moze(f, "NazwaZakladu"))
         Ustaw(f, "NazwaZakladu", OpisObiektuZapytaniem(*Zapytanie(), QStringLiteral("M"), zaklad));
 }

@@ -23,12 +23,7 @@ void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
 
-// A pool's count of headers as stored, with the range it was counted over.
-struct WykorzystaniePuli {
-    double od = 0;
-    double do_ = 0;
-    int ile = 0;
-};
+struct PolaPuli;
 
 // The statements of the pools' columns, kept prepared by the register from one row to the next.
 struct ZapytaniaPul {
@@ -37,14 +32,21 @@ struct ZapytaniaPul {
     std::unique_ptr<TKvnSqlQuery> lekarz;
     // The doctors read since the register was opened: their columns, none for one not found.
     QHash<int, QVariantList> lekarze;
-    // The stored counts of every pool by its number, while the register is being opened; a row
-    // calculated later reads its count anew.
-    std::optional<QHash<int, WykorzystaniePuli>> wykorzystanie;
+    // While the register is being opened, each row brings its pool's stored count in the column
+    // kKolumnaWykorzystania (null where the count was taken over another range); a row calculated
+    // later reads its count anew.
+    bool wOtwarciu = false;
+    // The row's fields as the register's opening found them, for every row of that opening.
+    std::unique_ptr<PolaPuli> pola;
+    ZapytaniaPul();
     ~ZapytaniaPul();
+    // The register's opening begins or ends.
+    void Otwarcie(bool trwa);
 };
 
-// Reads the stored counts of all pools into `zapytania`, for the rows of one opening.
-void WczytajWykorzystaniePul(ZapytaniaPul& zapytania);
+// The register's column of the stored counts, joined to the pools as they are read.
+extern const char* const kKolumnaWykorzystania;
+
 // A pool: computed only under CALCULATE/NUMERYRECEPT (the register of pools), since each row gives
 // its doctor's columns and its count of headers.
 void NumeryReceptOblicz(TKvnFields& record, ZapytaniaPul& zapytania);

@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -519,17 +521,15 @@ void TdmSMSMail::WysylkaWyslana(int AKlucz, const QString& AIdent, double APunkt
     const QString status = Pole(*m_wysylki, "STATUS");
     m_wysylki->Edit();
     m_wysylki->FieldByName(QStringLiteral("BLAD")).Clear();
-    m_lista->Edit();
-    if (status == u"3")
-        Ustaw(*m_lista, "BLEDNE", Calk(*m_lista, "BLEDNE") - 1);
-    if (status == u"0")
-        Ustaw(*m_lista, "DOWYSLANIA", Calk(*m_lista, "DOWYSLANIA") - 1);
-    Ustaw(*m_lista, "WYSLANE", Calk(*m_lista, "WYSLANE") + 1);
+    TLicznikiListy zmiana;
+    zmiana.Bledne = status == u"3" ? -1 : 0;
+    zmiana.DoWyslania = status == u"0" ? -1 : 0;
+    zmiana.Wyslane = 1;
     if (APunkty > 0) {
         Ustaw(*m_wysylki, "PUNKTY", APunkty);
-        Ustaw(*m_lista, "PUNKTY", m_lista->FieldByName(QStringLiteral("PUNKTY")).AsFloat() + APunkty);
+        zmiana.Punkty = APunkty;
     }
-    ZapiszListe();
+    DoliczDoListy(zmiana);
     if (!AIdent.isEmpty())
         Ustaw(*m_wysylki, "IDENT", AIdent.left(30));
     Ustaw(*m_wysylki, "LP_WYSYLKI", Calk(*m_wysylki, "LP_WYSYLKI") + 1);
@@ -549,10 +549,10 @@ void TdmSMSMail::WysylkaBledna(int AKlucz, const QString& ABlad, bool ANotatka) 
         if (!ANotatka) {
             if (Pole(*m_wysylki, "STATUS") == u"0") {
                 Ustaw(*m_wysylki, "STATUS", QStringLiteral("3"));
-                m_lista->Edit();
-                Ustaw(*m_lista, "DOWYSLANIA", Calk(*m_lista, "DOWYSLANIA") - 1);
-                Ustaw(*m_lista, "BLEDNE", Calk(*m_lista, "BLEDNE") + 1);
-                ZapiszListe();
+                TLicznikiListy zmiana;
+                zmiana.DoWyslania = -1;
+                zmiana.Bledne = 1;
+                DoliczDoListy(zmiana);
             }
             Ustaw(*m_wysylki, "LP_WYSYLKI", Calk(*m_wysylki, "LP_WYSYLKI") + 1);
         }
@@ -562,6 +562,32 @@ void TdmSMSMail::WysylkaBledna(int AKlucz, const QString& ABlad, bool ANotatka) 
         throw;
     }
     m_rejestracjaBledu = false;
+}
+
+void TdmSMSMail::DoliczDoListy(const TLicznikiListy& AZmiana) {
+    if (!m_wTrakcieWysylki) {
+        ZmienLicznikiListy(AZmiana);
+        return;
+    }
+    m_licznikiWysylki.Bledne += AZmiana.Bledne;
+    m_licznikiWysylki.DoWyslania += AZmiana.DoWyslania;
+    m_licznikiWysylki.Wyslane += AZmiana.Wyslane;
+    m_licznikiWysylki.Punkty += AZmiana.Punkty;
+}
+
+void TdmSMSMail::ZmienLicznikiListy(const TLicznikiListy& AZmiana) {
+    if (AZmiana.Bledne == 0 && AZmiana.DoWyslania == 0 && AZmiana.Wyslane == 0 && AZmiana.Punkty <= 0)
+        return;
+    m_lista->Edit();
+    if (AZmiana.Bledne != 0)
+        Ustaw(*m_lista, "BLEDNE", Calk(*m_lista, "BLEDNE") + AZmiana.Bledne);
+    if (AZmiana.DoWyslania != 0)
+        Ustaw(*m_lista, "DOWYSLANIA", Calk(*m_lista, "DOWYSLANIA") + AZmiana.DoWyslania);
+    if (AZmiana.Wyslane != 0)
+        Ustaw(*m_lista, "WYSLANE", Calk(*m_lista, "WYSLANE") + AZmiana.Wyslane);
+    if (AZmiana.Punkty > 0)
+        Ustaw(*m_lista, "PUNKTY", m_lista->FieldByName(QStringLiteral("PUNKTY")).AsFloat() + AZmiana.Punkty);
+    ZapiszListe();
 }
 
 bool TdmSMSMail::ProstyPasekStanu(const QStatusBar& AStatusBar) {
@@ -613,6 +639,7 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
         m_pozycjeWysylek.insert(Calk(*m_wysylki, "KLUCZ"), m_wysylki->RecNo());
     // Outcomes are posted as they come and written together: an outcome is never lost to a later
     // error of the run, as the closing part below always writes what was recorded.
+    m_licznikiWysylki = {};
     m_wTrakcieWysylki = true;
     const auto zakoncz = [this] {
         const QStringList& csv = m_bramka.Csv();
@@ -621,15 +648,28 @@ bool TdmSMSMail::WyslijDoWysylki(QStatusBar* AStatusBar) {
             if (plik.open(QIODevice::WriteOnly | QIODevice::Text))
                 plik.write((csv.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         }
-        m_wTrakcieWysylki = false;
         m_statusBar = nullptr;
         const auto wznow = qScopeGuard([this] {
+            m_wTrakcieWysylki = false;
             m_wysylki->KvnCalculateEnable({});
             m_lista->KvnCalculateEnable({});
             m_wysylki->EnableControls();
             m_lista->EnableControls();
         });
+        // The list's counters move once for the whole run and are written with its messages'
+        // outcomes; a list that refuses them still lets the outcomes be written.
+        std::exception_ptr bladListy;
+        try {
+            ZmienLicznikiListy(std::exchange(m_licznikiWysylki, {}));
+        } catch (...) {
+            if (Edytowany(*m_lista))
+                m_lista->Cancel();
+            bladListy = std::current_exception();
+        }
+        m_wTrakcieWysylki = false;
         ZastosujZmiany();
+        if (bladListy)
+            std::rethrow_exception(bladListy);
     };
     try {
         const bool zbiorczo = m_bramka.Dostawca() == u"SMSAPI" || m_bramka.Dostawca() == u"PLUS" ||

@@ -140,6 +140,16 @@ private:
     bool PrzejdzDoWysylki(int AKlucz);
     void WysylkaWyslana(int AKlucz, const QString& AIdent, double APunkty);
     void WysylkaBledna(int AKlucz, const QString& ABlad, bool ANotatka);
+    // How a message's outcome moves its list's counters.
+    struct TLicznikiListy {
+        int Bledne = 0;
+        int DoWyslania = 0;
+        int Wyslane = 0;
+        double Punkty = 0;
+    };
+    // Moves the list's counters at once, or at the end of a send run while one goes.
+    void DoliczDoListy(const TLicznikiListy& AZmiana);
+    void ZmienLicznikiListy(const TLicznikiListy& AZmiana);
     void WyslijPaczkeSMS();
     void Pokaz(const QString& ATekst);
     QString NazwaAdresWysylki();
@@ -161,6 +171,8 @@ private:
     int m_listaPaczek = -1;
     bool m_rejestracjaBledu = false;
     bool m_wTrakcieWysylki = false;
+    // The counters the running send has moved so far.
+    TLicznikiListy m_licznikiWysylki;
 
     TKvnSmsGateway m_bramka;
     TKvnMailSender m_poczta;
