@@ -103,7 +103,8 @@ QString WsSecurity::AddToken(const KvnCertificate& certificate, bool pkiPath, co
 
 XmlNode WsSecurity::AddSignature(const KvnCertificate& certificate, const QStringList& uris) {
     XmlNode signature = Security().AddElement(QStringLiteral("ds:Signature"), kDs);
-    signature.SetAttribute(QStringLiteral("Id"), XmlSecContext::NewId(m_document, QStringLiteral("Signature-")));
+    signature.SetAttribute(QStringLiteral("Id"),
+                           XmlSecContext::NewId(m_document, QStringLiteral("Signature-")));
     XmlSecContext::RegisterId(m_document, signature);
     XmlNode signedInfo = signature.AddElement(QStringLiteral("ds:SignedInfo"), kDs);
     signedInfo.AddElement(QStringLiteral("ds:CanonicalizationMethod"), kDs)
@@ -122,8 +123,8 @@ XmlNode WsSecurity::AddSignature(const KvnCertificate& certificate, const QStrin
 }
 
 void WsSecurity::AddReference(XmlNode signature, const QString& uri, const QString& type) const {
-    XmlNode reference =
-        signature.FindChild(QStringLiteral("SignedInfo"), kDs).AddElement(QStringLiteral("ds:Reference"), kDs);
+    XmlNode reference = signature.FindChild(QStringLiteral("SignedInfo"), kDs)
+                            .AddElement(QStringLiteral("ds:Reference"), kDs);
     reference.SetAttribute(QStringLiteral("URI"), uri);
     if (!type.isEmpty())
         reference.SetAttribute(QStringLiteral("Type"), type);

@@ -88,7 +88,8 @@ protected:
     }
 
     static std::vector<XmlNode> References(const XmlDocument& document) {
-        return document.XPathNodes(QStringLiteral("//wsse:Security/ds:Signature/ds:SignedInfo/ds:Reference"), kNs);
+        return document.XPathNodes(QStringLiteral("//wsse:Security/ds:Signature/ds:SignedInfo/ds:Reference"),
+                                   kNs);
     }
 
     static QByteArray Token(const XmlDocument& document) {
@@ -110,7 +111,8 @@ TEST_F(SoapSignatureTest, WssSignsTheBodyAndTheCallContext) {
     const XmlDocument document = XmlDocument::Parse(PodpisanyXML);
     const auto references = References(document);
     ASSERT_EQ(references.size(), 2u);
-    const QString body = document.XPathString(QStringLiteral("string(/s:Envelope/s:Body/@*[local-name()='Id'])"), kNs);
+    const QString body =
+        document.XPathString(QStringLiteral("string(/s:Envelope/s:Body/@*[local-name()='Id'])"), kNs);
     const QString context =
         document.XPathString(QStringLiteral("string(/s:Envelope/s:Header/*[local-name()='kontekstWywolania']"
                                             "/@*[local-name()='Id'])"),
@@ -118,8 +120,8 @@ TEST_F(SoapSignatureTest, WssSignsTheBodyAndTheCallContext) {
     EXPECT_EQ(references[0].Attribute(QStringLiteral("URI")), u'#' + body);
     EXPECT_EQ(references[1].Attribute(QStringLiteral("URI")), u'#' + context);
     // The key information refers to the token, which carries the signer's certificate.
-    const QString tokenId = document.XPathString(
-        QStringLiteral("string(//wsse:BinarySecurityToken/@*[local-name()='Id'])"), kNs);
+    const QString tokenId =
+        document.XPathString(QStringLiteral("string(//wsse:BinarySecurityToken/@*[local-name()='Id'])"), kNs);
     EXPECT_EQ(document.XPathString(QStringLiteral("string(//ds:KeyInfo/wsse:SecurityTokenReference/"
                                                   "wsse:Reference/@URI)"),
                                    kNs),
@@ -154,7 +156,8 @@ TEST_F(SoapSignatureTest, OnlyADirectChildOfTheHeaderIsSigned) {
         const XmlDocument document = XmlDocument::Parse(PodpisanyXML);
         EXPECT_EQ(References(document).size(), 1u);
         EXPECT_EQ(Xmlsec1(PodpisanyXML, {QStringLiteral("Body")}), 0);
-        EXPECT_TRUE(document.XPathString(QStringLiteral("string(//*[local-name()='atrybut']/@*)"), kNs).isEmpty());
+        EXPECT_TRUE(
+            document.XPathString(QStringLiteral("string(//*[local-name()='atrybut']/@*)"), kNs).isEmpty());
     }
 }
 
@@ -166,21 +169,25 @@ TEST_F(SoapSignatureTest, AnExistingSecurityHeaderIsReusedAndAMissingHeaderIsMad
         "\"><wsse:UsernameToken><wsse:Username>lekarz</wsse:Username></wsse:UsernameToken></wsse:Security>"
         "</s:Header><s:Body><a>1</a></s:Body></s:Envelope>";
     const QByteArray bezNaglowka =
-        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><a>1</a></s:Body></s:Envelope>";
+        "<s:Envelope "
+        "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><a>1</a></s:Body></s:Envelope>";
     for (const QByteArray& koperta : {zNaglowkiem, bezNaglowka}) {
         ASSERT_TRUE(PodpiszWSS(koperta, pem, kHaslo, "kontekstWywolania")) << BladPodpisu.toStdString();
         const XmlDocument document = XmlDocument::Parse(PodpisanyXML);
         EXPECT_EQ(document.XPathNodes(QStringLiteral("//wsse:Security"), kNs).size(), 1u);
-        EXPECT_EQ(document.XPathNodes(QStringLiteral("/s:Envelope/s:Header/wsse:Security/ds:Signature"), kNs).size(),
+        EXPECT_EQ(document.XPathNodes(QStringLiteral("/s:Envelope/s:Header/wsse:Security/ds:Signature"), kNs)
+                      .size(),
                   1u);
         EXPECT_EQ(document.XPathNodes(QStringLiteral("/s:Envelope/*"), kNs).size(), 2u);
         EXPECT_EQ(Xmlsec1(PodpisanyXML, {QStringLiteral("Body")}), 0);
     }
-    EXPECT_EQ(XmlDocument::Parse(PodpisanyXML).Root().FirstChildElement().LocalName(), QStringLiteral("Header"));
+    EXPECT_EQ(XmlDocument::Parse(PodpisanyXML).Root().FirstChildElement().LocalName(),
+              QStringLiteral("Header"));
     ASSERT_TRUE(PodpiszWSS(zNaglowkiem, pem, kHaslo, {}));
-    EXPECT_EQ(XmlDocument::Parse(PodpisanyXML)
-                  .XPathString(QStringLiteral("string(//wsse:Security/wsse:UsernameToken/wsse:Username)"), kNs),
-              QStringLiteral("lekarz"));
+    EXPECT_EQ(
+        XmlDocument::Parse(PodpisanyXML)
+            .XPathString(QStringLiteral("string(//wsse:Security/wsse:UsernameToken/wsse:Username)"), kNs),
+        QStringLiteral("lekarz"));
 }
 
 TEST_F(SoapSignatureTest, ACertificateThatCannotBeReadLeavesTheEnvelopeUnsigned) {
@@ -195,8 +202,9 @@ TEST_F(SoapSignatureTest, ACertificateThatCannotBeReadLeavesTheEnvelopeUnsigned)
     for (const auto& przypadek : przypadki) {
         SCOPED_TRACE(przypadek.przypadek);
         for (const bool wss : {true, false}) {
-            const bool ok = wss ? PodpiszWSS(kKoperta, przypadek.certyfikat, przypadek.haslo, "kontekstWywolania")
-                                : PodpiszSOAP(kKoperta, przypadek.certyfikat, przypadek.haslo);
+            const bool ok =
+                wss ? PodpiszWSS(kKoperta, przypadek.certyfikat, przypadek.haslo, "kontekstWywolania")
+                    : PodpiszSOAP(kKoperta, przypadek.certyfikat, przypadek.haslo);
             EXPECT_FALSE(ok);
             EXPECT_EQ(PodpisanyXML, kKoperta);
             const QString prefix = QStringLiteral("Błąd odczytu certyfikatu : ");
@@ -236,7 +244,8 @@ TEST_F(SoapSignatureTest, APkiPathTokenCarriesTheChainFromTheAuthority) {
     QList<QByteArray> chain;
     while (reinterpret_cast<const char*>(bytes) < path.constData() + path.size()) {
         const unsigned char* start = bytes;
-        X509* certificate = d2i_X509(nullptr, &bytes, path.constData() + path.size() - reinterpret_cast<const char*>(bytes));
+        X509* certificate =
+            d2i_X509(nullptr, &bytes, path.constData() + path.size() - reinterpret_cast<const char*>(bytes));
         ASSERT_NE(certificate, nullptr);
         chain << QByteArray(reinterpret_cast<const char*>(start), static_cast<int>(bytes - start));
         X509_free(certificate);
@@ -248,26 +257,32 @@ TEST_F(SoapSignatureTest, ASoapSignatureCarriesXadesPropertiesOfTheCertificate) 
     const QDateTime przed = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(PodpiszSOAP(kKoperta, pem, kHaslo)) << BladPodpisu.toStdString();
     EXPECT_TRUE(PodpisanyXML.endsWith('\n'));
-    EXPECT_EQ(Xmlsec1(PodpisanyXML, {QStringLiteral("Body"), kXades + QStringLiteral(":SignedProperties")}), 0);
+    EXPECT_EQ(Xmlsec1(PodpisanyXML, {QStringLiteral("Body"), kXades + QStringLiteral(":SignedProperties")}),
+              0);
     const XmlDocument document = XmlDocument::Parse(PodpisanyXML);
     EXPECT_EQ(References(document).size(), 2u);
-    EXPECT_TRUE(document.XPathString(QStringLiteral("string(//wsse:BinarySecurityToken/@*[local-name()='Id'])"), kNs)
-                    .startsWith(QLatin1String("id-")));
+    EXPECT_TRUE(
+        document.XPathString(QStringLiteral("string(//wsse:BinarySecurityToken/@*[local-name()='Id'])"), kNs)
+            .startsWith(QLatin1String("id-")));
     const std::unique_ptr<KvnCertificate> certyfikat = KvnCertificate::Load(pem, QString::fromUtf8(kHaslo));
     const QByteArray der = certyfikat->Der();
     QByteArray skrot(SHA_DIGEST_LENGTH, '\0');
     SHA1(reinterpret_cast<const unsigned char*>(der.constData()), static_cast<size_t>(der.size()),
          reinterpret_cast<unsigned char*>(skrot.data()));
     const QString cert = QStringLiteral("//xades:SignedProperties//xades:SigningCertificate/xades:Cert/");
-    EXPECT_EQ(document.XPathString(QStringLiteral("string(") + cert + QStringLiteral("xades:CertDigest/ds:DigestValue)"),
-                                   kNs)
+    EXPECT_EQ(document
+                  .XPathString(QStringLiteral("string(") + cert +
+                                   QStringLiteral("xades:CertDigest/ds:DigestValue)"),
+                               kNs)
                   .trimmed(),
               QString::fromLatin1(skrot.toBase64()));
-    EXPECT_EQ(document.XPathString(
-                  QStringLiteral("string(") + cert + QStringLiteral("xades:IssuerSerial/ds:X509SerialNumber)"), kNs),
+    EXPECT_EQ(document.XPathString(QStringLiteral("string(") + cert +
+                                       QStringLiteral("xades:IssuerSerial/ds:X509SerialNumber)"),
+                                   kNs),
               certyfikat->SerialDecimal());
-    EXPECT_EQ(document.XPathString(
-                  QStringLiteral("string(") + cert + QStringLiteral("xades:IssuerSerial/ds:X509IssuerName)"), kNs),
+    EXPECT_EQ(document.XPathString(QStringLiteral("string(") + cert +
+                                       QStringLiteral("xades:IssuerSerial/ds:X509IssuerName)"),
+                                   kNs),
               certyfikat->IssuerName());
     const QDateTime czas = QDateTime::fromString(
         document.XPathString(QStringLiteral("string(//xades:SigningTime)"), kNs), Qt::ISODate);
@@ -285,18 +300,22 @@ TEST_F(SoapSignatureTest, CmsSignaturesPassOpenssl) {
     WriteFile(zrodlo, tresc);
     for (const bool odlaczony : {false, true}) {
         SCOPED_TRACE(odlaczony ? "odłączony" : "dołączony");
-        const QString podpis = bed->Path(odlaczony ? QStringLiteral("karta.p7s") : QStringLiteral("karta.p7m"));
+        const QString podpis =
+            bed->Path(odlaczony ? QStringLiteral("karta.p7s") : QStringLiteral("karta.p7m"));
         TdmXMLSecure module;
         EXPECT_EQ(module.dmSignFile(zrodlo, podpis, odlaczony), 0);
         const QString odczyt = bed->Path(QStringLiteral("odczyt.bin"));
         QFile::remove(odczyt);
-        QStringList arguments = {QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-inform"),
-                                 QStringLiteral("DER"), QStringLiteral("-in"), podpis, QStringLiteral("-CAfile"),
-                                 bed->caFile, QStringLiteral("-out"), odczyt};
+        QStringList arguments = {QStringLiteral("cms"),     QStringLiteral("-verify"),
+                                 QStringLiteral("-inform"), QStringLiteral("DER"),
+                                 QStringLiteral("-in"),     podpis,
+                                 QStringLiteral("-CAfile"), bed->caFile,
+                                 QStringLiteral("-out"),    odczyt};
         if (odlaczony)
             arguments << QStringLiteral("-content") << zrodlo << QStringLiteral("-binary");
         QByteArray output;
-        EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"), arguments, &output), 0) << output.toStdString();
+        EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"), arguments, &output), 0)
+            << output.toStdString();
         EXPECT_EQ(ReadFile(odczyt), tresc);
         EXPECT_EQ(ReadFile(podpis).contains(tresc), !odlaczony);
         // The signed attributes: signing time and message digest.
@@ -318,18 +337,19 @@ TEST_F(SoapSignatureTest, AnRs256SignaturePassesOpenssl) {
     WriteFile(bed->Path(QStringLiteral("sig.bin")), podpis);
     QByteArray klucz;
     ASSERT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
-                                  {QStringLiteral("x509"), QStringLiteral("-pubkey"), QStringLiteral("-noout"),
-                                   QStringLiteral("-in"), signerPem},
+                                  {QStringLiteral("x509"), QStringLiteral("-pubkey"),
+                                   QStringLiteral("-noout"), QStringLiteral("-in"), signerPem},
                                   &klucz),
               0);
     WriteFile(bed->Path(QStringLiteral("pub.pem")), klucz);
     QByteArray output;
-    EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
-                                  {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"),
-                                   bed->Path(QStringLiteral("pub.pem")), QStringLiteral("-signature"),
-                                   bed->Path(QStringLiteral("sig.bin")), bed->Path(QStringLiteral("dane.txt"))},
-                                  &output),
-              0)
+    EXPECT_EQ(
+        SigningTestBed::Run(QStringLiteral("openssl"),
+                            {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"),
+                             bed->Path(QStringLiteral("pub.pem")), QStringLiteral("-signature"),
+                             bed->Path(QStringLiteral("sig.bin")), bed->Path(QStringLiteral("dane.txt"))},
+                            &output),
+        0)
         << output.toStdString();
     EXPECT_THROW(module.dmSignRS256(dane, pem, "złe"), EKvnError);
 }
