@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <unistd.h>
 
 QByteArray PodpisanyEPUAP;
 QString BladEPUAP;
@@ -61,15 +62,21 @@ void Zapisz(const QString& sciezka, const QByteArray& tresc, QFileDevice::Permis
 }
 
 // The trace folder "Secure" of the work directory: the user's own, its files too, since the
-// signed request holds the patient's document.
+// signed request holds the patient's document. A folder of that name that is not his (the work
+// directory may be shared) gets no trace: the trace is for diagnosis, the document is not
+// anybody's to read.
 void ZapiszSlad(const QString& nazwa, const QByteArray& tresc) {
     const TKvnProgram* program = TKvnProgram::Current();
     if (program == nullptr)
         return;
     const QString folder = program->TempDirectory() + QStringLiteral("Secure");
+    QDir().mkdir(folder);
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != geteuid())
+        return;
     const auto wlasciciel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, wlasciciel | QFileDevice::ExeOwner);
+    if (!QFile::setPermissions(folder, wlasciciel | QFileDevice::ExeOwner))
+        return;
     Zapisz(folder + u'/' + nazwa, tresc, wlasciciel);
 }
 
@@ -216,15 +223,13 @@ void TdmEPUAP::PokazBlad(const QString& blad) const {
     QString errMessage;
     try {
         const XmlDocument odpowiedz = XmlDocument::Parse(FLastResponse);
-        const QString wyjatek =
-            m_przestrzenWyjatku.isEmpty()
-                ? QStringLiteral("//*[local-name()='errMessage']")
-                : QStringLiteral("//*[local-name()='errMessage' and (namespace-uri()='' or "
-                                 "namespace-uri()=$x)]");
-        errMessage = odpowiedz.XPathString(
-            QStringLiteral("string((%1)[1])")
-                .arg(wyjatek)
-                .replace(QStringLiteral("$x"), u'\'' + QString(m_przestrzenWyjatku).remove(u'\'') + u'\''));
+        // The service's own exception first, where its namespace is set; else the first errMessage.
+        if (!m_przestrzenWyjatku.isEmpty())
+            errMessage =
+                odpowiedz.XPathString(QStringLiteral("string((//w:WSSigningException/errMessage)[1])"),
+                                      {{QStringLiteral("w"), m_przestrzenWyjatku}});
+        if (errMessage.isEmpty())
+            errMessage = odpowiedz.XPathString(QStringLiteral("string((//*[local-name()='errMessage'])[1])"));
     } catch (const EKvnError&) {
         // No answer to read: the transport's own error is all there is.
     }

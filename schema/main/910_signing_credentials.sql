@@ -1,17 +1,27 @@
 -- The provider's communication certificates for trusted-profile signing, kept once for the
--- system: its own certificate with key, the platform's certificate and the own key's password
--- (sealed by the system's secrets routine; older rows may hold its Base64 form).
+-- system: its own certificate with key, the platform's certificate and the own key's password.
+-- The password is sealed by the system's secrets routine, whose form is longer than the password
+-- itself, so the column has the room of the firms' P1 passwords (a narrower one is widened);
+-- older rows may hold its Base64 form.
 
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
+DECLARE VARIABLE DLUGOSC INTEGER;
 BEGIN
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE' AND RDB$FIELD_NAME = 'EPUAP_CERT_WLASNY')) THEN
     EXECUTE STATEMENT 'ALTER TABLE SYSTEMU_DANE ADD EPUAP_CERT_WLASNY BLOB SUB_TYPE TEXT';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE' AND RDB$FIELD_NAME = 'EPUAP_CERT_EPUAP')) THEN
     EXECUTE STATEMENT 'ALTER TABLE SYSTEMU_DANE ADD EPUAP_CERT_EPUAP BLOB SUB_TYPE TEXT';
-  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE' AND RDB$FIELD_NAME = 'EPUAP_HASLO')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE SYSTEMU_DANE ADD EPUAP_HASLO VARCHAR(50)';
+  DLUGOSC = NULL;
+  SELECT F.RDB$CHARACTER_LENGTH
+    FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+    WHERE RF.RDB$RELATION_NAME = 'SYSTEMU_DANE' AND RF.RDB$FIELD_NAME = 'EPUAP_HASLO'
+    INTO :DLUGOSC;
+  IF (DLUGOSC IS NULL) THEN
+    EXECUTE STATEMENT 'ALTER TABLE SYSTEMU_DANE ADD EPUAP_HASLO VARCHAR(200)';
+  ELSE IF (DLUGOSC < 200) THEN
+    EXECUTE STATEMENT 'ALTER TABLE SYSTEMU_DANE ALTER COLUMN EPUAP_HASLO TYPE VARCHAR(200)';
 END^
 
 SET TERM ; ^

@@ -1,9 +1,11 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/lookups/tXML.h"
 #include "signing/dEPUAP.h"
 #include "signing/tests/SigningTestBed.h"
+#include "testsupport/InstallationKey.h"
 #include "testsupport/WidokTestowy.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/HttpsTestBed.h"
@@ -60,11 +62,14 @@ protected:
             if (!Blad.isEmpty() && (dodanie || !BladDodania)) {
                 response.status = 500;
                 response.set_content(
-                    Koperta(QStringLiteral("<soapenv:Fault><faultcode>soapenv:Server</faultcode>"
-                                           "<faultstring>Dokument nie istnieje</faultstring><detail>"
-                                           "<ns:WSSigningException xmlns:ns=\"%1\"><code>12</code>"
-                                           "<errMessage>%2</errMessage></ns:WSSigningException>"
-                                           "</detail></soapenv:Fault>")
+                    Koperta(QStringLiteral(
+                                "<soapenv:Fault><faultcode>soapenv:Server</faultcode>"
+                                "<faultstring>Dokument nie istnieje</faultstring><detail>"
+                                // Another service's error ahead of the platform's own.
+                                "<o:inny xmlns:o=\"urn:test:obcy\"><errMessage>obcy</errMessage></o:inny>"
+                                "<ns:WSSigningException xmlns:ns=\"%1\"><code>12</code>"
+                                "<errMessage>%2</errMessage></ns:WSSigningException>"
+                                "</detail></soapenv:Fault>")
                                 .arg(kWyjatki, Blad.toHtmlEscaped())),
                     "text/xml");
                 return;
@@ -198,6 +203,21 @@ TEST_F(EPUAPTest, ADocumentIsSignedEndToEndAndComesBackUnchanged) {
     EXPECT_EQ(QFileInfo(praca.filePath(QStringLiteral("Secure"))).permissions() & 0x0777, 0x0700);
     EXPECT_FALSE(QFileInfo::exists(strona));
     EXPECT_TRUE(modal.AllUsed());
+}
+
+TEST_F(EPUAPTest, ThePasswordIsReadSealedOrInItsOlderForm) {
+    program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"),
+                                   WriteInstallationKey(praca));
+    const QString haslo = QString::fromUtf8(kHaslo);
+    for (const QString& zapisane : {KvnSekrety::Zabezpiecz(haslo), QString::fromLatin1(kHaslo.toBase64())}) {
+        SCOPED_TRACE(zapisane.toStdString());
+        Otrzymane.clear();
+        Db().Exec("UPDATE Systemu_dane SET EPUAP_HASLO = :h", {zapisane});
+        Przegladarka([](const QString& sukces) { return sukces; });
+        EXPECT_TRUE(PodpiszEPUAP(kDokument, "opis")) << BladEPUAP.toStdString();
+        EXPECT_EQ(PodpisanyEPUAP, kDokument + "<!-- podpisany -->");
+    }
+    EXPECT_TRUE(KvnSekrety::Zabezpieczone(KvnSekrety::Zabezpiecz(haslo)));
 }
 
 TEST_F(EPUAPTest, ClosingTheBrowserBeforeTheSuccessPageSignsNothing) {
