@@ -169,11 +169,7 @@ TEST_F(EPUAPTest, ADocumentIsSignedEndToEndAndComesBackUnchanged) {
     // The request: signed, the document as Base64 of its UTF-8 bytes, the description escaped.
     const QByteArray zadanie = Otrzymane[0].second;
     const QString plik = podpisy->Path(QStringLiteral("zadanie.xml"));
-    {
-        QFile f(plik);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zadanie);
-    }
+    SigningTestBed::WriteFile(plik, zadanie);
     QByteArray output;
     const QString signer = podpisy->signer.WriteCertificate(podpisy->Path(QStringLiteral("signer.pem")));
     EXPECT_EQ(SigningTestBed::Run(

@@ -40,12 +40,6 @@ const QByteArray kKoperta =
 
 const QByteArray kHaslo = "tajne hasło";
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -72,7 +66,7 @@ protected:
     // xmlsec1's verdict over the signature with the signer's key, the signed parts named by Id.
     static int Xmlsec1(const QByteArray& signedXml, const QStringList& idNodes) {
         const QString file = bed->Path(QStringLiteral("koperta.xml"));
-        WriteFile(file, signedXml);
+        SigningTestBed::WriteFile(file, signedXml);
         QStringList arguments = {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"), signerPem};
         for (const QString& node : idNodes)
             arguments << QStringLiteral("--id-attr:Id") << node;
@@ -297,7 +291,7 @@ TEST_F(SoapSignatureTest, CmsSignaturesPassOpenssl) {
     ASSERT_TRUE(JestZapamietanyCertyfikat());
     const QByteArray tresc = QByteArray("Karta informacyjna") + QByteArray(1, '\0') + "\x01\xFF zażółć\r\n";
     const QString zrodlo = bed->Path(QStringLiteral("karta.bin"));
-    WriteFile(zrodlo, tresc);
+    SigningTestBed::WriteFile(zrodlo, tresc);
     for (const bool odlaczony : {false, true}) {
         SCOPED_TRACE(odlaczony ? "odłączony" : "dołączony");
         const QString podpis =
@@ -333,15 +327,15 @@ TEST_F(SoapSignatureTest, AnRs256SignaturePassesOpenssl) {
     const QByteArray dane = "eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJsZWthcnoifQ";
     TdmXMLSecure module;
     const QByteArray podpis = module.dmSignRS256(dane, pem, kHaslo);
-    WriteFile(bed->Path(QStringLiteral("dane.txt")), dane);
-    WriteFile(bed->Path(QStringLiteral("sig.bin")), podpis);
+    SigningTestBed::WriteFile(bed->Path(QStringLiteral("dane.txt")), dane);
+    SigningTestBed::WriteFile(bed->Path(QStringLiteral("sig.bin")), podpis);
     QByteArray klucz;
     ASSERT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
                                   {QStringLiteral("x509"), QStringLiteral("-pubkey"),
                                    QStringLiteral("-noout"), QStringLiteral("-in"), signerPem},
                                   &klucz),
               0);
-    WriteFile(bed->Path(QStringLiteral("pub.pem")), klucz);
+    SigningTestBed::WriteFile(bed->Path(QStringLiteral("pub.pem")), klucz);
     QByteArray output;
     EXPECT_EQ(
         SigningTestBed::Run(QStringLiteral("openssl"),
