@@ -173,6 +173,14 @@ XmlDocument ParseSource(const QByteArray& source) {
 
 namespace {
 
+// The user's choice; the variants without a certificate do not use the remembered one.
+std::unique_ptr<KvnCertificate> ChosenCertificate() {
+    std::unique_ptr<KvnCertificate> certificate = WybierzCertyfikat();
+    if (!certificate)
+        throw EKvnError(QStringLiteral("Brak ważnego certyfikatu w systemie"));
+    return certificate;
+}
+
 // The certificate of one call: the remembered one, or the user's choice, which belongs to the call
 // and is remembered at its end in remember mode when none is yet, released otherwise.
 class CallCertificate {
@@ -182,10 +190,8 @@ public:
             m_certificate = Zapamietany().get();
             return;
         }
-        m_chosen = WybierzCertyfikat();
+        m_chosen = ChosenCertificate();
         m_certificate = m_chosen.get();
-        if (m_certificate == nullptr)
-            throw EKvnError(QStringLiteral("Brak ważnego certyfikatu w systemie"));
     }
     ~CallCertificate() {
         if (m_chosen && PamietajCertyfikat && !Zapamietany())
@@ -207,14 +213,6 @@ std::unique_ptr<KvnCertificate> CallersCertificate(const QByteArray& pem, const 
     std::unique_ptr<KvnCertificate> certificate = KvnCertificate::LoadPemWithKey(pem, password, code);
     if (!certificate)
         throw EKvnError(QStringLiteral("Błąd odczytu certyfikatu : ") + QString::number(code));
-    return certificate;
-}
-
-// The user's choice for the variants without a certificate; the remembered one is not used.
-std::unique_ptr<KvnCertificate> ChosenCertificate() {
-    std::unique_ptr<KvnCertificate> certificate = WybierzCertyfikat();
-    if (!certificate)
-        throw EKvnError(QStringLiteral("Brak ważnego certyfikatu w systemie"));
     return certificate;
 }
 
