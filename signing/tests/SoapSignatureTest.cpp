@@ -1,3 +1,4 @@
+#include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "platform/crypto/KvnCertificate.h"
@@ -123,6 +124,55 @@ TEST_F(SoapSignatureTest, WssSignsTheBodyAndTheCallContext) {
     EXPECT_EQ(Token(document), bed->signer.CertificateDer());
     EXPECT_TRUE(document.XPathString(QStringLiteral("string(//wsse:BinarySecurityToken/@ValueType)"), kNs)
                     .endsWith(QLatin1String("#X509v3")));
+}
+
+TEST_F(SoapSignatureTest, TheInstallationChoosesTheAlgorithms) {
+    const struct {
+        const char* przypadek;
+        QString kanonizacja, podpis, skrot;
+        QString oczekiwanaKanonizacja, oczekiwanyPodpis, oczekiwanySkrot;
+    } przypadki[] = {
+        {"domyślne",
+         {},
+         {},
+         {},
+         QStringLiteral("http://www.w3.org/2001/10/xml-exc-c14n#"),
+         QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"),
+         QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256")},
+        {"ustawione", QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315"),
+         QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1"),
+         QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1"),
+         QStringLiteral("http://www.w3.org/TR/2001/REC-xml-c14n-20010315"),
+         QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1"),
+         QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1")},
+    };
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.przypadek);
+        TKvnProgram program;
+        const QString sekcja = QStringLiteral("PodpisElektroniczny");
+        program.IniFile.WriteAsString(sekcja, QStringLiteral("WSSKanonizacja"), przypadek.kanonizacja);
+        program.IniFile.WriteAsString(sekcja, QStringLiteral("WSSPodpis"), przypadek.podpis);
+        program.IniFile.WriteAsString(sekcja, QStringLiteral("WSSSkrot"), przypadek.skrot);
+        ASSERT_TRUE(PodpiszWSS(kKoperta, pem, kHaslo, "kontekstWywolania")) << BladPodpisu.toStdString();
+        EXPECT_EQ(WssXmlsec1(PodpisanyXML), 0);
+        const XmlDocument document = XmlDocument::Parse(PodpisanyXML);
+        const QString signedInfo = QStringLiteral("//wsse:Security/ds:Signature/ds:SignedInfo/");
+        EXPECT_EQ(document.XPathString(QStringLiteral("string(") + signedInfo +
+                                           QStringLiteral("ds:CanonicalizationMethod/@Algorithm)"),
+                                       kNs),
+                  przypadek.oczekiwanaKanonizacja);
+        EXPECT_EQ(document.XPathString(QStringLiteral("string(") + signedInfo +
+                                           QStringLiteral("ds:SignatureMethod/@Algorithm)"),
+                                       kNs),
+                  przypadek.oczekiwanyPodpis);
+        for (const XmlNode& reference : References(document)) {
+            EXPECT_EQ(reference.XPathString(QStringLiteral("string(ds:DigestMethod/@Algorithm)"), kNs),
+                      przypadek.oczekiwanySkrot);
+            EXPECT_EQ(
+                reference.XPathString(QStringLiteral("string(ds:Transforms/ds:Transform/@Algorithm)"), kNs),
+                przypadek.oczekiwanaKanonizacja);
+        }
+    }
 }
 
 TEST_F(SoapSignatureTest, AChangedByteInASignedPartFailsTheCheck) {
