@@ -29,3 +29,13 @@ void SigningSettings::PrepareHttp(HttpClient& http, qint64 maxAnswer) {
     if (!caFile.isEmpty())
         http.SetCaFile(caFile);
 }
+
+SigningSettings::WssAlgorithms SigningSettings::Wss() {
+    WssAlgorithms algorithms{Setting(QStringLiteral("WSSKanonizacja")), Setting(QStringLiteral("WSSPodpis")),
+                             Setting(QStringLiteral("WSSSkrot"))};
+    if (algorithms.Canonicalization.isEmpty())
+        algorithms.Canonicalization = QStringLiteral("http://www.w3.org/2001/10/xml-exc-c14n#");
+    if (algorithms.Digest.isEmpty())
+        algorithms.Digest = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
+    return algorithms;
+}

@@ -16,4 +16,14 @@ public:
     // A client for a time-stamp server, a CRL or an OCSP responder: its answer bounded, 30 seconds
     // allowed, the installation's authorities trusted when set.
     static void PrepareHttp(HttpClient& http, qint64 maxAnswer);
+
+    // The algorithms of SOAP and WS-Security signatures (URIs), keys WSSKanonizacja, WSSPodpis and
+    // WSSSkrot: by default exclusive canonicalisation, SHA-256 digests and the key's own kind of
+    // signature with SHA-256 (RSA-SHA256 for RSA keys), Signature left empty for that default.
+    struct WssAlgorithms {
+        QString Canonicalization;
+        QString Signature;
+        QString Digest;
+    };
+    static WssAlgorithms Wss();
 };

@@ -2,10 +2,14 @@
 
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertificate.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
 #include <mutex>
 #include <openssl/core_names.h>
 #include <openssl/ec.h>
@@ -82,9 +86,9 @@ EVP_PKEY* ThrowAwayKey(EVP_PKEY* like) {
     return EVP_PKEY_get_base_id(like) == EVP_PKEY_EC ? ec : rsa;
 }
 
-// The signature value of XML signatures: PKCS#1 v1.5 for RSA, the two numbers r and s side by side
-// for ECDSA.
-QByteArray SignatureValue(EVP_PKEY* key, const EVP_MD* digest, const QByteArray& data) {
+} // namespace
+
+QByteArray XmlSecContext::SignatureValue(EVP_PKEY* key, const EVP_MD* digest, const QByteArray& data) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t length = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
@@ -111,6 +115,8 @@ QByteArray SignatureValue(EVP_PKEY* key, const EVP_MD* digest, const QByteArray&
     return raw;
 }
 
+namespace {
+
 std::shared_ptr<X509> Shared(X509* certificate) {
     X509_up_ref(certificate);
     return std::shared_ptr<X509>(certificate, X509_free);
@@ -131,6 +137,32 @@ void XmlSecContext::Initialise() {
             throw EKvnError(QStringLiteral("Nie można uruchomić biblioteki podpisu XML"));
         xmlSecErrorsSetCallback(CollectError);
     });
+}
+
+QString XmlSecContext::NewId(const XmlDocument& document, const QString& prefix) {
+    for (;;) {
+        const QString id = prefix + QString::number(QRandomGenerator::global()->bounded(2147483647));
+        const QByteArray utf8 = id.toUtf8();
+        if (xmlGetID(document.Raw(), reinterpret_cast<const xmlChar*>(utf8.constData())) == nullptr)
+            return id;
+    }
+}
+
+void XmlSecContext::RegisterId(const XmlDocument& document, const XmlNode& element, const QString& name,
+                               const QString& namespaceUri) {
+    const QByteArray local = name.toUtf8();
+    const QByteArray uri = namespaceUri.toUtf8();
+    xmlAttrPtr attribute =
+        namespaceUri.isEmpty()
+            ? xmlHasProp(element.Raw(), reinterpret_cast<const xmlChar*>(local.constData()))
+            : xmlHasNsProp(element.Raw(), reinterpret_cast<const xmlChar*>(local.constData()),
+                           reinterpret_cast<const xmlChar*>(uri.constData()));
+    if (attribute == nullptr)
+        return;
+    xmlChar* value = xmlNodeListGetString(document.Raw(), attribute->children, 1);
+    if (xmlGetID(document.Raw(), value) == nullptr)
+        xmlAddID(nullptr, document.Raw(), value, attribute);
+    xmlFree(value);
 }
 
 void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certificate) {
@@ -156,9 +188,14 @@ void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certifi
     const QString method =
         signedInfo.FindChild(QStringLiteral("SignatureMethod"), kDs).Attribute(QStringLiteral("Algorithm"));
     const EVP_MD* digest = method.endsWith(QLatin1String("sha256")) ? EVP_sha256() : EVP_sha1();
+    const bool exclusive = signedInfo.FindChild(QStringLiteral("CanonicalizationMethod"), kDs)
+                               .Attribute(QStringLiteral("Algorithm"))
+                               .startsWith(QLatin1String("http://www.w3.org/2001/10/xml-exc-c14n#"));
     XmlNode signatureValue = signature.FindChild(QStringLiteral("SignatureValue"), kDs);
     signatureValue.SetText(QString::fromLatin1(
-        SignatureValue(certificate.Key(), digest, signedInfo.Canonicalize(XmlC14N::Inclusive)).toBase64()));
+        SignatureValue(certificate.Key(), digest,
+                       signedInfo.Canonicalize(exclusive ? XmlC14N::Exclusive : XmlC14N::Inclusive))
+            .toBase64()));
 }
 
 XmlSecContext::Verification XmlSecContext::Verify(const XmlNode& signature) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <openssl/types.h>
 #include <vector>
 
 class KvnCertificate;
+class XmlDocument;
 class XmlNode;
 
 // xmlsec1 over OpenSSL for the signing service: started once for the program (no entity
@@ -28,6 +30,12 @@ public:
     };
 
     static void Initialise();
+    // A fresh identifier "<prefix><0..2147483646>" that no element of the document carries.
+    static QString NewId(const XmlDocument& document, const QString& prefix);
+    // Registers the element's attribute (in no namespace when namespaceUri is empty) as an ID of
+    // the document, so that a same-document reference finds the element.
+    static void RegisterId(const XmlDocument& document, const XmlNode& element,
+                           const QString& name = QStringLiteral("Id"), const QString& namespaceUri = {});
     // Computes the digests and the value of the signature template. Raises EKvnError "Błąd
     // podpisu: (...)" with xmlsec's reason.
     static void Sign(const XmlNode& signature, const KvnCertificate& certificate);
@@ -35,4 +43,7 @@ public:
     // certificate itself is checked by the caller. Raises EKvnError "Błąd odczytu sygnatury (...)"
     // when the signature cannot be processed.
     static Verification Verify(const XmlNode& signature);
+    // The key's signature of the data as signatures carry it: PKCS#1 v1.5 for RSA, the numbers r
+    // and s side by side for ECDSA. Raises EKvnError "Błąd podpisu: (...)".
+    static QByteArray SignatureValue(EVP_PKEY* key, const EVP_MD* digest, const QByteArray& data);
 };

@@ -5,15 +5,18 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertificate.h"
+#include "platform/crypto/KvnCms.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlDocument.h"
 #include "signing/SignatureCheck.h"
+#include "signing/SigningSettings.h"
 #include "signing/TimeStampClient.h"
+#include "signing/WsSecurity.h"
 #include "signing/XmlSecContext.h"
 #include "signing/gWyborCertyfikatu.h"
 #include "ui/dialogs/KvnInfo.h"
 
-#include <QRandomGenerator>
+#include <QFile>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <libxml/tree.h>
@@ -65,26 +68,6 @@ XmlNode AddBase64(XmlNode parent, const QString& name, const QByteArray& bytes, 
     return element;
 }
 
-// A fresh identifier "<prefix><0..2147483646>" that no element of the document carries.
-QString NewId(const XmlDocument& document, const QString& prefix) {
-    for (;;) {
-        const QString id = prefix + QString::number(QRandomGenerator::global()->bounded(2147483647));
-        const QByteArray utf8 = id.toUtf8();
-        if (xmlGetID(document.Raw(), reinterpret_cast<const xmlChar*>(utf8.constData())) == nullptr)
-            return id;
-    }
-}
-
-void RegisterId(const XmlDocument& document, XmlNode element) {
-    xmlAttrPtr attribute = xmlHasProp(element.Raw(), reinterpret_cast<const xmlChar*>("Id"));
-    if (attribute == nullptr)
-        return;
-    xmlChar* value = xmlNodeListGetString(document.Raw(), attribute->children, 1);
-    if (xmlGetID(document.Raw(), value) == nullptr)
-        xmlAddID(nullptr, document.Raw(), value, attribute);
-    xmlFree(value);
-}
-
 QByteArray BigNumber(const EVP_PKEY* key, const char* name) {
     BIGNUM* number = nullptr;
     if (EVP_PKEY_get_bn_param(key, name, &number) != 1)
@@ -108,6 +91,41 @@ QString SignatureMethod(const KvnCertificate& certificate, bool sha256) {
                       : QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#ecdsa-sha1");
     return sha256 ? QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")
                   : QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+}
+
+// The XAdES-BES qualifying properties in an object of their own at the signature's end: the
+// signing time, the signing certificate and the implied policy. Returns QualifyingProperties.
+XmlNode AddQualifyingProperties(const XmlDocument& target, XmlNode signature, const QString& signatureId,
+                                const QString& signedPropertiesId, const KvnCertificate& certificate,
+                                const QString& signingTime) {
+    XmlNode object = Add(signature, QStringLiteral("ds:Object"), 2);
+    XmlNode qualifyingProperties = Add(object, QStringLiteral("xades:QualifyingProperties"), 3);
+    qualifyingProperties.SetAttribute(QStringLiteral("Target"), u'#' + signatureId);
+    XmlNode signedProperties = Add(qualifyingProperties, QStringLiteral("xades:SignedProperties"), 4);
+    signedProperties.SetAttribute(QStringLiteral("Id"), signedPropertiesId);
+    XmlSecContext::RegisterId(target, signedProperties);
+    XmlNode signatureProperties = Add(signedProperties, QStringLiteral("xades:SignedSignatureProperties"), 5);
+    Add(signatureProperties, QStringLiteral("xades:SigningTime"), 6).SetText(signingTime);
+    XmlNode signing = Add(signatureProperties, QStringLiteral("xades:SigningCertificate"), 6);
+    XmlNode cert = Add(signing, QStringLiteral("xades:Cert"), 7);
+    XmlNode digest = Add(cert, QStringLiteral("xades:CertDigest"), 8);
+    Add(digest, QStringLiteral("ds:DigestMethod"), 9).SetAttribute(QStringLiteral("Algorithm"), kSha1);
+    AddBase64(digest, QStringLiteral("ds:DigestValue"), Sha1(certificate.Der()), 9);
+    Close(digest, 8);
+    XmlNode issuerSerial = Add(cert, QStringLiteral("xades:IssuerSerial"), 8);
+    Add(issuerSerial, QStringLiteral("ds:X509IssuerName"), 9).SetText(certificate.IssuerName());
+    Add(issuerSerial, QStringLiteral("ds:X509SerialNumber"), 9).SetText(certificate.SerialDecimal());
+    Close(issuerSerial, 8);
+    Close(cert, 7);
+    Close(signing, 6);
+    XmlNode policy = Add(signatureProperties, QStringLiteral("xades:SignaturePolicyIdentifier"), 6);
+    Add(policy, QStringLiteral("xades:SignaturePolicyImplied"), 7);
+    Close(policy, 6);
+    Close(signatureProperties, 5);
+    Close(signedProperties, 4);
+    Close(qualifyingProperties, 3);
+    Close(object, 2);
+    return qualifyingProperties;
 }
 
 } // namespace
@@ -147,6 +165,69 @@ QByteArray AsParsed(const QByteArray& source) {
 
 XmlDocument ParseSource(const QByteArray& source) {
     return XmlDocument::Parse(AsParsed(source));
+}
+
+} // namespace
+
+// --- Certificates and output ---------------------------------------------------------------------
+
+namespace {
+
+// The user's choice; the variants without a certificate do not use the remembered one.
+std::unique_ptr<KvnCertificate> ChosenCertificate() {
+    std::unique_ptr<KvnCertificate> certificate = WybierzCertyfikat();
+    if (!certificate)
+        throw EKvnError(QStringLiteral("Brak ważnego certyfikatu w systemie"));
+    return certificate;
+}
+
+// The certificate of one call: the remembered one, or the user's choice, which belongs to the call
+// and is remembered at its end in remember mode when none is yet, released otherwise.
+class CallCertificate {
+public:
+    CallCertificate() {
+        if (Zapamietany()) {
+            m_certificate = Zapamietany().get();
+            return;
+        }
+        m_chosen = ChosenCertificate();
+        m_certificate = m_chosen.get();
+    }
+    ~CallCertificate() {
+        if (m_chosen && PamietajCertyfikat && !Zapamietany())
+            Zapamietany() = std::move(m_chosen);
+    }
+    CallCertificate(const CallCertificate&) = delete;
+    CallCertificate& operator=(const CallCertificate&) = delete;
+
+    const KvnCertificate& Get() const { return *m_certificate; }
+
+private:
+    std::unique_ptr<KvnCertificate> m_chosen;
+    const KvnCertificate* m_certificate = nullptr;
+};
+
+// The certificate a caller hands over: its PEM text (certificate and encrypted key) and password.
+std::unique_ptr<KvnCertificate> CallersCertificate(const QByteArray& pem, const QByteArray& password) {
+    unsigned long code = 0;
+    std::unique_ptr<KvnCertificate> certificate = KvnCertificate::LoadPemWithKey(pem, password, code);
+    if (!certificate)
+        throw EKvnError(QStringLiteral("Błąd odczytu certyfikatu : ") + QString::number(code));
+    return certificate;
+}
+
+QString LocalTime(const QDateTime& moment) {
+    return moment.toOffsetFromUtc(moment.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// A signed envelope as written, without canonicalisation, in UTF-8: every line, the last too,
+// ending with LF.
+QByteArray EnvelopeText(const XmlDocument& document) {
+    QByteArray text = document.ToUtf8();
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    if (!text.endsWith('\n'))
+        text += '\n';
+    return text;
 }
 
 } // namespace
@@ -245,6 +326,27 @@ bool PodpiszDokumentyXML(const QList<QByteArray>& ASources, QList<QByteArray>& A
     return ok;
 }
 
+bool PodpiszSOAP(const QByteArray& ASource, const QByteArray& ACert, const QByteArray& APass) {
+    QByteArray signedXml;
+    const bool ok = Safely([&] {
+        TdmXMLSecure module;
+        signedXml = module.dmSignSOAP(ASource, ACert, APass);
+    });
+    PodpisanyXML = ok ? signedXml : ASource;
+    return ok;
+}
+
+bool PodpiszWSS(const QByteArray& ASource, const QByteArray& ACert, const QByteArray& APass,
+                const QByteArray& AReference) {
+    QByteArray signedXml;
+    const bool ok = Safely([&] {
+        TdmXMLSecure module;
+        signedXml = module.dmSignWSS(ASource, ACert, APass, AReference);
+    });
+    PodpisanyXML = ok ? signedXml : ASource;
+    return ok;
+}
+
 QStringList RaportPodpisuXML(const QByteArray& ASource) {
     try {
         TdmXMLSecure module;
@@ -322,24 +424,8 @@ QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray
         if (setup.timeStampServer.isEmpty())
             throw EKvnError(QStringLiteral("Brak adresu serwera znakowania czasem"));
     }
-    // A chosen certificate belongs to this call: remembered at its end in remember mode when none
-    // is yet, released otherwise.
-    std::unique_ptr<KvnCertificate> chosen;
-    struct Keep {
-        std::unique_ptr<KvnCertificate>& chosen;
-        ~Keep() {
-            if (chosen && PamietajCertyfikat && !Zapamietany())
-                Zapamietany() = std::move(chosen);
-        }
-    } keep{chosen};
-    if (Zapamietany()) {
-        setup.certificate = Zapamietany().get();
-    } else {
-        chosen = WybierzCertyfikat();
-        setup.certificate = chosen.get();
-    }
-    if (setup.certificate == nullptr)
-        throw EKvnError(QStringLiteral("Brak ważnego certyfikatu w systemie"));
+    const CallCertificate certificate;
+    setup.certificate = &certificate.Get();
     // A stored certificate comes from a file, not from the choice, which lists valid ones only.
     const QDateTime now = KvnClock::Instance().Now();
     if (!setup.certificate->HasKey())
@@ -351,8 +437,7 @@ QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray
                     setup.certificate->SubjectDisplayName(),
                     setup.certificate->ValidFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                     setup.certificate->ValidTo().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    setup.signingTime = options.XAdES ? now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)
-                                      : now.toUTC().toString(Qt::ISODate);
+    setup.signingTime = options.XAdES ? LocalTime(now) : now.toUTC().toString(Qt::ISODate);
     QByteArray last;
     for (const QByteArray& source : sources) {
         last = SignOne(source, setup);
@@ -374,7 +459,7 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     QString uri;
     if (root.HasAttribute(QStringLiteral("Id"))) {
         uri = u'#' + root.Attribute(QStringLiteral("Id"));
-        RegisterId(document, root);
+        XmlSecContext::RegisterId(document, root);
     }
 
     XmlNode signature;
@@ -387,9 +472,9 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
         signature = root.AddElement(QStringLiteral("ds:Signature"), kDs);
     }
     XmlDocument& target = options.Enveloping ? enveloping : document;
-    const QString signatureId = NewId(target, QStringLiteral("Signature-"));
+    const QString signatureId = XmlSecContext::NewId(target, QStringLiteral("Signature-"));
     signature.SetAttribute(QStringLiteral("Id"), signatureId);
-    RegisterId(target, signature);
+    XmlSecContext::RegisterId(target, signature);
 
     XmlNode signedInfo = Add(signature, QStringLiteral("ds:SignedInfo"), 2);
     Add(signedInfo, QStringLiteral("ds:CanonicalizationMethod"), 3)
@@ -427,49 +512,22 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     if (options.Enveloping) {
         XmlNode object = Add(signature, QStringLiteral("ds:Object"), 2);
         if (uri.isEmpty()) {
-            const QString objectId = NewId(target, QStringLiteral("id-"));
+            const QString objectId = XmlSecContext::NewId(target, QStringLiteral("id-"));
             object.SetAttribute(QStringLiteral("Id"), objectId);
-            RegisterId(target, object);
+            XmlSecContext::RegisterId(target, object);
             uri = u'#' + objectId;
         }
         object.AddText(QStringLiteral("\n"));
         XmlNode moved = object.AppendCopy(root);
-        RegisterId(target, moved);
+        XmlSecContext::RegisterId(target, moved);
         Close(object, 2);
     }
     reference.SetAttribute(QStringLiteral("URI"), uri);
 
     XmlNode qualifyingProperties;
-    if (qualifying) {
-        XmlNode object = Add(signature, QStringLiteral("ds:Object"), 2);
-        qualifyingProperties = Add(object, QStringLiteral("xades:QualifyingProperties"), 3);
-        qualifyingProperties.SetAttribute(QStringLiteral("Target"), u'#' + signatureId);
-        XmlNode signedProperties = Add(qualifyingProperties, QStringLiteral("xades:SignedProperties"), 4);
-        signedProperties.SetAttribute(QStringLiteral("Id"), signedPropertiesId);
-        RegisterId(target, signedProperties);
-        XmlNode signatureProperties =
-            Add(signedProperties, QStringLiteral("xades:SignedSignatureProperties"), 5);
-        Add(signatureProperties, QStringLiteral("xades:SigningTime"), 6).SetText(setup.signingTime);
-        XmlNode signing = Add(signatureProperties, QStringLiteral("xades:SigningCertificate"), 6);
-        XmlNode cert = Add(signing, QStringLiteral("xades:Cert"), 7);
-        XmlNode digest = Add(cert, QStringLiteral("xades:CertDigest"), 8);
-        Add(digest, QStringLiteral("ds:DigestMethod"), 9).SetAttribute(QStringLiteral("Algorithm"), kSha1);
-        AddBase64(digest, QStringLiteral("ds:DigestValue"), Sha1(certificate.Der()), 9);
-        Close(digest, 8);
-        XmlNode issuerSerial = Add(cert, QStringLiteral("xades:IssuerSerial"), 8);
-        Add(issuerSerial, QStringLiteral("ds:X509IssuerName"), 9).SetText(certificate.IssuerName());
-        Add(issuerSerial, QStringLiteral("ds:X509SerialNumber"), 9).SetText(certificate.SerialDecimal());
-        Close(issuerSerial, 8);
-        Close(cert, 7);
-        Close(signing, 6);
-        XmlNode policy = Add(signatureProperties, QStringLiteral("xades:SignaturePolicyIdentifier"), 6);
-        Add(policy, QStringLiteral("xades:SignaturePolicyImplied"), 7);
-        Close(policy, 6);
-        Close(signatureProperties, 5);
-        Close(signedProperties, 4);
-        Close(qualifyingProperties, 3);
-        Close(object, 2);
-    }
+    if (qualifying)
+        qualifyingProperties = AddQualifyingProperties(target, signature, signatureId, signedPropertiesId,
+                                                       certificate, setup.signingTime);
     Close(signature, 1);
 
     XmlSecContext::Sign(signature, certificate);
@@ -536,6 +594,79 @@ QByteArray TdmXMLSecure::SignOne(const QByteArray& source, const Setup& setup) {
     if (!output.endsWith('\n'))
         output += '\n';
     return output;
+}
+
+// --- SOAP, WS-Security, CMS and RS256 -------------------------------------------------------------
+
+QByteArray TdmXMLSecure::dmSignSOAP(const QByteArray& ASource, const QByteArray& ACert,
+                                    const QByteArray& APass) {
+    return SignSoap(ASource, *CallersCertificate(ACert, APass));
+}
+
+QByteArray TdmXMLSecure::dmSignSOAP(const QByteArray& ASource) {
+    return SignSoap(ASource, *ChosenCertificate());
+}
+
+QByteArray TdmXMLSecure::dmSignWSS(const QByteArray& ASource, const QByteArray& ACert,
+                                   const QByteArray& APass, const QByteArray& AReference) {
+    return SignWss(ASource, *CallersCertificate(ACert, APass), AReference, false);
+}
+
+QByteArray TdmXMLSecure::dmSignWSS(const QByteArray& ASource, const QByteArray& AReference,
+                                   bool X509PKIPathv1) {
+    return SignWss(ASource, *ChosenCertificate(), AReference, X509PKIPathv1);
+}
+
+QByteArray TdmXMLSecure::SignSoap(const QByteArray& source, const KvnCertificate& certificate) {
+    XmlDocument document = ParseSource(source);
+    WsSecurity security(document, SigningSettings::Wss());
+    const QString body = security.Reference(security.Body());
+    security.AddToken(certificate, false, QStringLiteral("id-"));
+    XmlNode signature = security.AddSignature(certificate, {body});
+    const QString signatureId = signature.Attribute(QStringLiteral("Id"));
+    const QString signedPropertiesId = signatureId + QStringLiteral("-SignedProperties");
+    security.AddReference(signature, u'#' + signedPropertiesId, kSignedPropertiesType);
+    AddQualifyingProperties(document, signature, signatureId, signedPropertiesId, certificate,
+                            LocalTime(KvnClock::Instance().Now()));
+    XmlSecContext::Sign(signature, certificate);
+    return EnvelopeText(document);
+}
+
+QByteArray TdmXMLSecure::SignWss(const QByteArray& source, const KvnCertificate& certificate,
+                                 const QByteArray& reference, bool pkiPath) {
+    XmlDocument document = ParseSource(source);
+    WsSecurity security(document, SigningSettings::Wss());
+    QStringList uris{security.Reference(security.Body())};
+    if (!reference.isEmpty())
+        if (XmlNode context = security.HeaderChild(QString::fromUtf8(reference)))
+            uris << security.Reference(context);
+    security.AddToken(certificate, pkiPath, QStringLiteral("X509-"));
+    XmlSecContext::Sign(security.AddSignature(certificate, uris), certificate);
+    return EnvelopeText(document);
+}
+
+int TdmXMLSecure::dmSignFile(const QString& ASourceFile, const QString& ASignedFile, bool ADetached) {
+    const CallCertificate call;
+    const KvnCertificate& certificate = call.Get();
+    if (!certificate.HasKey())
+        throw EKvnError(QStringLiteral("Certyfikat nie zawiera klucza prywatnego"));
+    QFile source(ASourceFile);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EKvnError(QStringLiteral("Nie można otworzyć pliku %1").arg(ASourceFile));
+    const QByteArray content = source.readAll();
+    const QByteArray signature = KvnCms::Sign(certificate, content, ADetached);
+    QSaveFile target(ASignedFile);
+    if (!target.open(QIODevice::WriteOnly) || target.write(signature) != signature.size() || !target.commit())
+        throw EKvnError(QStringLiteral("Nie można zapisać pliku %1").arg(ASignedFile));
+    return 0;
+}
+
+QByteArray TdmXMLSecure::dmSignRS256(const QByteArray& ASource, const QByteArray& ACert,
+                                     const QByteArray& APass) {
+    const std::unique_ptr<KvnCertificate> certificate = CallersCertificate(ACert, APass);
+    if (EVP_PKEY_get_base_id(certificate->Key()) != EVP_PKEY_RSA)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (klucz certyfikatu nie jest kluczem RSA)"));
+    return XmlSecContext::SignatureValue(certificate->Key(), EVP_sha256(), ASource);
 }
 
 QStringList TdmXMLSecure::dmVerifySignXML(const QByteArray& ASource) {

@@ -160,6 +160,37 @@ std::unique_ptr<KvnCertificate> KvnCertificate::Load(const QByteArray& data, con
     return result;
 }
 
+std::unique_ptr<KvnCertificate>
+KvnCertificate::LoadPemWithKey(const QByteArray& pem, const QByteArray& password, unsigned long& errorCode) {
+    LoadProviders();
+    ERR_clear_error();
+    errorCode = 0;
+    // A text without the block OpenSSL looks for leaves no code of its own.
+    const auto failed = [&errorCode] {
+        errorCode = ERR_peek_last_error();
+        if (errorCode == 0)
+            errorCode = ERR_PACK(ERR_LIB_PEM, 0, PEM_R_NO_START_LINE);
+        ERR_clear_error();
+        return nullptr;
+    };
+    const Bio certificates = MemoryBio(pem);
+    X509* certificate = PEM_read_bio_X509(certificates.get(), nullptr, nullptr, nullptr);
+    if (certificate == nullptr)
+        return failed();
+    const Bio keys = MemoryBio(pem);
+    QByteArray secret = password;
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keys.get(), nullptr, GivenPassword, &secret);
+    if (key == nullptr) {
+        X509_free(certificate);
+        return failed();
+    }
+    auto result = std::make_unique<KvnCertificate>(certificate, key);
+    while (X509* more = PEM_read_bio_X509(certificates.get(), nullptr, nullptr, nullptr))
+        result->AddToChain(more);
+    ERR_clear_error();
+    return result;
+}
+
 std::unique_ptr<KvnCertificate> KvnCertificate::Copy() const {
     X509_up_ref(m_certificate);
     if (m_key != nullptr)

@@ -20,6 +20,11 @@ public:
     // The format is recognised from the content. Raises EKvnError with a Polish text that never
     // holds the password; a PKCS#12 or encrypted key that the password does not open fails too.
     static std::unique_ptr<KvnCertificate> Load(const QByteArray& data, const QString& password = {});
+    // A certificate and its private key from one PEM text, as services keep their communication
+    // certificates. Null when either cannot be read, with OpenSSL's code of the failure in
+    // errorCode (never zero then).
+    static std::unique_ptr<KvnCertificate> LoadPemWithKey(const QByteArray& pem, const QByteArray& password,
+                                                          unsigned long& errorCode);
     // OpenSSL's default and legacy providers, loaded once for the program.
     static void LoadProviders();
 

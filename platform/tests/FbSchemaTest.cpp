@@ -799,3 +799,35 @@ TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
         EXPECT_EQ(PatientsInListOrder(*db), moved);
     }
 }
+
+// The trusted-profile password is stored sealed, a form longer than the password: a new database
+// has the room for it, and one whose column was made for the password itself is widened with its
+// stored value kept.
+TEST(FbSchemaUpgrade, TheTrustedProfilePasswordHasRoomForItsSealedForm) {
+    const auto width = [](FbConnection& db) {
+        return SelectOne(db,
+                         "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                         "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'SYSTEMU_DANE' "
+                         "AND RF.RDB$FIELD_NAME = 'EPUAP_HASLO'")
+            .toInt();
+    };
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number < 910; });
+    WriteScript(old, "905_older_epuap.sql",
+                "ALTER TABLE SYSTEMU_DANE ADD EPUAP_HASLO VARCHAR(50);\n"
+                "UPDATE SYSTEMU_DANE SET EPUAP_HASLO = 'aGFzxYJvIGtvbXVuaWthY3lqbmU=';\n");
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "epuap.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(old.path());
+    ASSERT_EQ(width(*db), 50);
+    applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+    EXPECT_EQ(width(*db), 200);
+    EXPECT_EQ(SelectOne(*db, "SELECT EPUAP_HASLO FROM SYSTEMU_DANE").toString(),
+              QStringLiteral("aGFzxYJvIGtvbXVuaWthY3lqbmU="));
+    EXPECT_EQ(SelectOne(*db,
+                        "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE' "
+                        "AND RDB$FIELD_NAME IN ('EPUAP_CERT_WLASNY', 'EPUAP_CERT_EPUAP')")
+                  .toInt(),
+              2);
+}

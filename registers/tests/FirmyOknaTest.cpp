@@ -9,7 +9,7 @@
 #include "registers/firms/fFirmy.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/lookups/tXML.h"
-#include "registers/tests/WidokTestowy.h"
+#include "testsupport/WidokTestowy.h"
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeRegonService.h"

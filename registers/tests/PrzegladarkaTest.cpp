@@ -1,5 +1,5 @@
 #include "registers/lookups/tXML.h"
-#include "registers/tests/WidokTestowy.h"
+#include "testsupport/WidokTestowy.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>

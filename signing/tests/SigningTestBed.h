@@ -4,9 +4,11 @@
 #include "testsupport/net/TestCertificateAuthority.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 #include <openssl/ocsp.h>
 #include <openssl/pem.h>
@@ -69,6 +71,13 @@ public:
     // The PEM text of a certificate with its key, as a person keeps one in a file.
     static QByteArray Pem(const TestCertificate& certificate, const QString& password = {}) {
         return certificate.CertificatePem() + certificate.KeyPem(password);
+    }
+
+    // Writes a file for a command line tool to read.
+    static void WriteFile(const QString& path, const QByteArray& data) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(data);
     }
 
     // Runs a command line tool; the exit code, with its output in `output`.

@@ -234,5 +234,19 @@ TEST_F(WyborCertyfikatuTest, AKeyOnAPkcs11TokenSignsAndVerifies) {
                             &wynik),
         0)
         << wynik.toStdString();
+
+    // A WS-Security signature, canonicalised the exclusive way, is made on the token too.
+    TdmXMLSecure module;
+    SigningTestBed::WriteFile(plik, module.dmSignWSS("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/"
+                                                     "envelope/\"><s:Body><a>1</a></s:Body></s:Envelope>",
+                                                     {}, false));
+    EXPECT_EQ(SigningTestBed::Run(QStringLiteral("xmlsec1"),
+                                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                                   podpis.WriteCertificate(home.filePath(QStringLiteral("karta.pem"))),
+                                   QStringLiteral("--id-attr:Id"), QStringLiteral("Body"), plik},
+                                  &wynik),
+              0)
+        << wynik.toStdString();
+    EXPECT_EQ(pytania.size(), 1);
     KvnCertStore::SetPkcs11Module({});
 }

@@ -24,12 +24,6 @@ const QByteArray kZId =
     "  <pacjent>Jan Kowalski</pacjent>\n  <opis>Zażółć gęślą jaźń</opis>\n</dokument>";
 const QByteArray kBezId = "<dokument ID=\"nie-to\">\r\n  <pacjent>Jan Kowalski</pacjent>\n</dokument>";
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
 } // namespace
 
 class XMLSecureTest : public SysdbaSessionTest {
@@ -118,7 +112,7 @@ TEST_F(XMLSecureTest, EveryProfileVerifiesAndATamperedOneDoesNot) {
             EXPECT_TRUE(podpisany.endsWith('\n'));
             EXPECT_EQ(QFile::exists(plik), p.zPlikiem);
             const QString sprawdzany = bed->Path(QStringLiteral("sprawdzany%1.xml").arg(++n));
-            WriteFile(sprawdzany, podpisany);
+            SigningTestBed::WriteFile(sprawdzany, podpisany);
             EXPECT_EQ(Xmlsec1(sprawdzany, zId), 0);
             EXPECT_TRUE(RaportPodpisuXML(podpisany).contains(QStringLiteral("Referencje są poprawne")));
 
@@ -148,7 +142,7 @@ TEST_F(XMLSecureTest, EveryProfileVerifiesAndATamperedOneDoesNot) {
 
             QByteArray zmieniony = podpisany;
             zmieniony.replace("Kowalski", "Kowalsky");
-            WriteFile(sprawdzany, zmieniony);
+            SigningTestBed::WriteFile(sprawdzany, zmieniony);
             EXPECT_NE(Xmlsec1(sprawdzany, zId), 0);
             EXPECT_FALSE(RaportPodpisuXML(zmieniony).contains(QStringLiteral("Referencje są poprawne")));
         }
@@ -174,10 +168,10 @@ TEST_F(XMLSecureTest, XadesCarriesTheCertificateDigestAndAVerifiableTimeStamp) {
     const XmlNode wartosc = dokument.XPathNode(QStringLiteral("//ds:SignatureValue"), kNs);
     const QString dane = bed->Path(QStringLiteral("wartosc.c14n"));
     const QString znacznik = bed->Path(QStringLiteral("znacznik.tst"));
-    WriteFile(dane, wartosc.Canonicalize(XmlC14N::Inclusive));
-    WriteFile(znacznik,
-              QByteArray::fromBase64(
-                  dokument.XPathString(QStringLiteral("//xades:EncapsulatedTimeStamp"), kNs).toLatin1()));
+    SigningTestBed::WriteFile(dane, wartosc.Canonicalize(XmlC14N::Inclusive));
+    SigningTestBed::WriteFile(
+        znacznik, QByteArray::fromBase64(
+                      dokument.XPathString(QStringLiteral("//xades:EncapsulatedTimeStamp"), kNs).toLatin1()));
     QByteArray wynik;
     EXPECT_EQ(SigningTestBed::Run(QStringLiteral("openssl"),
                                   {QStringLiteral("ts"), QStringLiteral("-verify"), QStringLiteral("-data"),
