@@ -120,8 +120,8 @@ void TskSwiadczenia::Install() {
         o->FieldByName(QStringLiteral("Aktywne"))->SetAsString(QStringLiteral("T"));
         eSymbol->RegisterOpenDataObject(QStringLiteral("Symbol"), o);
         eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), o);
-        cbProdukt->RegisterOpenDataObject(QStringLiteral("OpisProduktuKontraktu"), QStringLiteral("ProduktKontraktu"),
-                                          o);
+        cbProdukt->RegisterOpenDataObject(QStringLiteral("OpisProduktuKontraktu"),
+                                          QStringLiteral("ProduktKontraktu"), o);
         chDlaZakladu->RegisterOpenDataObject(QStringLiteral("DlaZakladu"), o);
         chTylkoPunkty->RegisterOpenDataObject(QStringLiteral("TylkoPunkty"), o);
         chTylkoProduktyKontraktu->RegisterOpenDataObject(QStringLiteral("TylkoProduktyKontraktu"), o);
