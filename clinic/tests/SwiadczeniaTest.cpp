@@ -6,6 +6,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnCheckBox.h"
@@ -26,15 +27,6 @@ constexpr int kProdukt = 8611;
 constexpr int kProduktPakietu5 = 8612;
 constexpr int kProduktPakietu6 = 8613;
 constexpr int kPoradnia = 8651;
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // A dictionary of a free entry, one a contract product lists, one a patient service uses, one
 // with points of package 5 that the contract rows of packages 5 and 6 cover, and an outpatient
