@@ -13,9 +13,6 @@
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
 namespace {
 
 const QString kTytul = QStringLiteral("Wybór świadczeia NFZ");
@@ -32,34 +29,18 @@ TskSwiadczenia::TskSwiadczenia(QWidget* parent)
     RefreshOnActivate = false;
     CloseBeforeRefresh = true;
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](const QString& caption, QWidget* control) {
-        if (!caption.isEmpty())
-            top->insertWidget(pozycja++, new QLabel(caption, TopPanel));
-        top->insertWidget(pozycja++, control);
-    };
-    const auto edycja = [&](const QString& caption) {
-        auto* edit = new TKvnEdit(TopPanel);
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
-        dodaj(caption, edit);
-        return edit;
-    };
-    const auto pole = [&](const QString& caption) {
+    const auto pole = [this](const QString& caption) {
         auto* check = new TKvnCheckBox(caption, TopPanel);
         check->setChecked(true);
         check->OnClick = [this](QWidget* sender) { OnChange(sender); };
-        dodaj({}, check);
+        DodajDoPanelu({}, check);
         return check;
     };
-    eSymbol = edycja(QStringLiteral("w &Symbolu"));
-    eNazwa = edycja(QStringLiteral("w &Nazwie"));
+    eSymbol = NowaEdycja(QStringLiteral("w &Symbolu"));
+    eNazwa = NowaEdycja(QStringLiteral("w &Nazwie"));
     cbProdukt = new TKvnComboBox(TopPanel);
     cbProdukt->OnChange = [this](QWidget* sender) { OnChange(sender); };
-    dodaj(QStringLiteral("Produkt"), cbProdukt);
+    DodajDoPanelu(QStringLiteral("Produkt"), cbProdukt);
     chDlaZakladu = pole(QStringLiteral("Dla zakładu"));
     chTylkoPunkty = pole(QStringLiteral("Tylko z punktami"));
     chTylkoProduktyKontraktu = pole(QStringLiteral("Tylko produkty kontraktu NFZ"));
