@@ -49,10 +49,9 @@ QString Biblioteka(Firebird::IAttachment* attachment, int lp, const QString& xml
             blob->putSegment(&status, unsigned(std::min<qsizetype>(kSegment, utf8.size() - at)),
                              utf8.constData() + at);
         blob->close(&status);
-        Firebird::IStatement* statement =
-            attachment->prepare(&status, transaction, 0,
-                                "INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, XML) VALUES (?, ?, 'PE', ?)",
-                                3, 0);
+        Firebird::IStatement* statement = attachment->prepare(
+            &status, transaction, 0,
+            "INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, XML) VALUES (?, ?, 'PE', ?)", 3, 0);
         Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
         std::vector<unsigned char> message(input->getMessageLength(&status));
         const qint32 values[] = {kWierszBiblioteki, lp};
@@ -69,10 +68,9 @@ QString Biblioteka(Firebird::IAttachment* attachment, int lp, const QString& xml
     QByteArray read;
     {
         Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
-        Firebird::IStatement* statement =
-            attachment->prepare(&status, transaction, 0,
-                                "SELECT XML FROM PozycjeHistoriXML WHERE HISTORIAXML = ? AND LP = ?", 3,
-                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IStatement* statement = attachment->prepare(
+            &status, transaction, 0, "SELECT XML FROM PozycjeHistoriXML WHERE HISTORIAXML = ? AND LP = ?", 3,
+            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         Firebird::IMessageMetadata* input = statement->getInputMetadata(&status);
         Firebird::IMessageMetadata* output = statement->getOutputMetadata(&status);
         std::vector<unsigned char> message(input->getMessageLength(&status));
@@ -131,9 +129,10 @@ int main(int argc, char** argv) {
     return bench::Run([&] {
         FbTestDatabase main;
         {
-            FbStatement statement(main.Connection(),
-                                  QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
-                                                 "VALUES (:k, 2, 2, 0, 'S')"));
+            FbStatement statement(
+                main.Connection(),
+                QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
+                               "VALUES (:k, 2, 2, 0, 'S')"));
             statement.SetParam(0, kWierszBiblioteki);
             statement.Execute();
         }

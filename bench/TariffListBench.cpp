@@ -35,7 +35,8 @@ QString Symbol(int i) {
 void Wypelnij(FbConnection& connection) {
     FbTransaction transaction(connection);
     transaction.Start();
-    const auto wykonaj = [&](const QString& sql, const std::function<void(FbStatement&, int)>& wiersz, int ile) {
+    const auto wykonaj = [&](const QString& sql, const std::function<void(FbStatement&, int)>& wiersz,
+                             int ile) {
         FbStatement s(connection, sql);
         for (int i = 0; i < ile; ++i) {
             wiersz(s, i);
@@ -43,73 +44,85 @@ void Wypelnij(FbConnection& connection) {
         }
     };
     wykonaj(
-        QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE, SCHEM_KROTN) VALUES (?, ?, ?, 'T', 'K1')"),
+        QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE, SCHEM_KROTN) VALUES (?, ?, "
+                       "?, 'T', 'K1')"),
         [](FbStatement& s, int i) {
             s.SetParam(0, i + 1);
             s.SetParam(1, Symbol(i));
             s.SetParam(2, QStringLiteral("Świadczenie zdrowotne nr %1\nw poradni specjalistycznej").arg(i));
         },
         kWpisy);
-    wykonaj(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT, PUNKTY) "
-                           "VALUES (?, 2026, ?, '2026-01-01', 'A', ?)"),
-            [](FbStatement& s, int i) {
-                s.SetParam(0, i + 1);
-                s.SetParam(1, i % 3 + 1);
-                s.SetParam(2, double(i % 50 + 1));
-            },
-            kWpisy);
-    wykonaj(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (?, ?)"),
-            [](FbStatement& s, int i) {
-                s.SetParam(0, i + 1);
-                s.SetParam(1, i % kProdukty + 1);
-            },
-            kWpisy);
-    wykonaj(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES (?, 2026, ?, ?)"),
-            [](FbStatement& s, int i) {
-                s.SetParam(0, i + 1);
-                s.SetParam(1, QStringLiteral("P%1").arg(i + 1, 2, 10, QChar(u'0')));
-                s.SetParam(2, QStringLiteral("Produkt kontraktu %1").arg(i + 1));
-            },
-            kProdukty);
+    wykonaj(
+        QStringLiteral(
+            "INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT, PUNKTY) "
+            "VALUES (?, 2026, ?, '2026-01-01', 'A', ?)"),
+        [](FbStatement& s, int i) {
+            s.SetParam(0, i + 1);
+            s.SetParam(1, i % 3 + 1);
+            s.SetParam(2, double(i % 50 + 1));
+        },
+        kWpisy);
+    wykonaj(
+        QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (?, ?)"),
+        [](FbStatement& s, int i) {
+            s.SetParam(0, i + 1);
+            s.SetParam(1, i % kProdukty + 1);
+        },
+        kWpisy);
+    wykonaj(
+        QStringLiteral(
+            "INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES (?, 2026, ?, ?)"),
+        [](FbStatement& s, int i) {
+            s.SetParam(0, i + 1);
+            s.SetParam(1, QStringLiteral("P%1").arg(i + 1, 2, 10, QChar(u'0')));
+            s.SetParam(2, QStringLiteral("Produkt kontraktu %1").arg(i + 1));
+        },
+        kProdukty);
     // Every product in one of three contracts, in its first annex and in the second one.
-    wykonaj(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, ID_PAKIETU) "
-                           "VALUES (?, ?, ?, ?, 3, '1', ?)"),
-            [](FbStatement& s, int i) {
-                const int produkt = i / 2 + 1;
-                s.SetParam(0, i + 1);
-                s.SetParam(1, produkt % 3 + 1);
-                s.SetParam(2, i % 2);
-                s.SetParam(3, produkt);
-                s.SetParam(4, (produkt - 1) % 3 + 1);
-            },
-            kProdukty * 2);
-    wykonaj(QStringLiteral("INSERT INTO Jgp_aos_grupy (KOD_PROD, WERSJA, GRUPA, NAZWA, PUNKTY) VALUES (?, ?, ?, ?, 40)"),
-            [](FbStatement& s, int i) {
-                s.SetParam(0, Symbol(i));
-                s.SetParam(1, kWersja);
-                s.SetParam(2, QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0')));
-                s.SetParam(3, QStringLiteral("Grupa porad %1").arg(i));
-            },
-            kGrupy);
+    wykonaj(
+        QStringLiteral(
+            "INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, ID_PAKIETU) "
+            "VALUES (?, ?, ?, ?, 3, '1', ?)"),
+        [](FbStatement& s, int i) {
+            const int produkt = i / 2 + 1;
+            s.SetParam(0, i + 1);
+            s.SetParam(1, produkt % 3 + 1);
+            s.SetParam(2, i % 2);
+            s.SetParam(3, produkt);
+            s.SetParam(4, (produkt - 1) % 3 + 1);
+        },
+        kProdukty * 2);
+    wykonaj(
+        QStringLiteral(
+            "INSERT INTO Jgp_aos_grupy (KOD_PROD, WERSJA, GRUPA, NAZWA, PUNKTY) VALUES (?, ?, ?, ?, 40)"),
+        [](FbStatement& s, int i) {
+            s.SetParam(0, Symbol(i));
+            s.SetParam(1, kWersja);
+            s.SetParam(2, QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0')));
+            s.SetParam(3, QStringLiteral("Grupa porad %1").arg(i));
+        },
+        kGrupy);
     const char* listy[][3] = {{"1", "ICD10", "A"}, {"1", "ICD9", "P"}, {"2", "ICD10", "B"}};
-    wykonaj(QStringLiteral("INSERT INTO Jgp_aos_param (GRUPA, WERSJA, LP, TYP_LISTY, KOD_LISTY, ILOSC) "
-                           "VALUES (?, ?, ?, ?, ?, 2)"),
-            [&](FbStatement& s, int i) {
-                const auto& l = listy[i % 3];
-                s.SetParam(0, QStringLiteral("G%1").arg(i / 3, 3, 10, QChar(u'0')));
-                s.SetParam(1, kWersja);
-                s.SetParam(2, QString::fromLatin1(l[0]).toInt());
-                s.SetParam(3, QString::fromLatin1(l[1]));
-                s.SetParam(4, QString::fromLatin1(l[2]) + QString::number(i / 3 % 40));
-            },
-            kGrupy * 3);
-    wykonaj(QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (?, ?, ?)"),
-            [](FbStatement& s, int i) {
-                s.SetParam(0, kWersja);
-                s.SetParam(1, QStringLiteral("%1%2").arg(i % 2 ? u'B' : u'A').arg(i / 20 % 40));
-                s.SetParam(2, QStringLiteral("I%1").arg(i % 100, 2, 10, QChar(u'0')));
-            },
-            1600);
+    wykonaj(
+        QStringLiteral("INSERT INTO Jgp_aos_param (GRUPA, WERSJA, LP, TYP_LISTY, KOD_LISTY, ILOSC) "
+                       "VALUES (?, ?, ?, ?, ?, 2)"),
+        [&](FbStatement& s, int i) {
+            const auto& l = listy[i % 3];
+            s.SetParam(0, QStringLiteral("G%1").arg(i / 3, 3, 10, QChar(u'0')));
+            s.SetParam(1, kWersja);
+            s.SetParam(2, QString::fromLatin1(l[0]).toInt());
+            s.SetParam(3, QString::fromLatin1(l[1]));
+            s.SetParam(4, QString::fromLatin1(l[2]) + QString::number(i / 3 % 40));
+        },
+        kGrupy * 3);
+    wykonaj(
+        QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (?, ?, ?)"),
+        [](FbStatement& s, int i) {
+            s.SetParam(0, kWersja);
+            s.SetParam(1, QStringLiteral("%1%2").arg(i % 2 ? u'B' : u'A').arg(i / 20 % 40));
+            s.SetParam(2, QStringLiteral("I%1").arg(i % 100, 2, 10, QChar(u'0')));
+        },
+        1600);
     transaction.Commit();
 }
 
@@ -167,9 +180,11 @@ int main(int argc, char** argv) {
                     if (typ == 1)
                         for (const char* aos :
                              {"SELECT kod_prod, grupa, nazwa, punkty FROM Jgp_aos_grupy WHERE wersja = :w",
-                              "SELECT kod_listy, kod_icd10 FROM Jgp_aos_lrozp WHERE wersja = :w ORDER BY kod_listy, "
+                              "SELECT kod_listy, kod_icd10 FROM Jgp_aos_lrozp WHERE wersja = :w ORDER BY "
+                              "kod_listy, "
                               "kod_icd10",
-                              "SELECT grupa, lp, typ_listy, kod_listy, ilosc, spec_kom FROM Jgp_aos_param WHERE wersja "
+                              "SELECT grupa, lp, typ_listy, kod_listy, ilosc, spec_kom FROM Jgp_aos_param "
+                              "WHERE wersja "
                               "= :w ORDER BY grupa, lp, kod_listy"})
                             Wiersze(bare, QString::fromLatin1(aos), {kWersja});
                 },
@@ -189,7 +204,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "Wierszy wykazu %d, biblioteki %d\n", nasze, biblioteki);
                 return 1;
             }
-            const QByteArray what = QStringLiteral("tariff list TypJGP %1 (%2 rows)").arg(typ).arg(nasze).toUtf8();
+            const QByteArray what =
+                QStringLiteral("tariff list TypJGP %1 (%2 rows)").arg(typ).arg(nasze).toUtf8();
             bench::PrintRatio(what.constData(), figure, typ == 1 ? 3 : 0);
         }
         return 0;
