@@ -13,9 +13,6 @@
 #include "ui/grid/KvnGridColumn.h"
 #include "ui/grid/KvnGridColumnDialog.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
 namespace {
 
 const QStringList kEdycje = {QStringLiteral("Nazwa"), QStringLiteral("MKPM"), QStringLiteral("Symbol"),
@@ -36,22 +33,8 @@ TskProcedury::TskProcedury(QWidget* parent)
     m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
     CloseBeforeRefresh = true;
 
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    int pozycja = 0;
-    const auto dodaj = [&](const QString& caption, QWidget* control) {
-        if (!caption.isEmpty())
-            top->insertWidget(pozycja++, new QLabel(caption, TopPanel));
-        top->insertWidget(pozycja++, control);
-    };
-    const auto edycja = [&](const QString& caption) {
-        auto* edit = new TKvnEdit(TopPanel);
-        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-            OnKeyDown(sender, key, shift);
-        };
-        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
-        dodaj(caption, edit);
-        return edit;
-    };
+    const auto dodaj = [this](const QString& caption, QWidget* control) { DodajDoPanelu(caption, control); };
+    const auto edycja = [this](const QString& caption) { return NowaEdycja(caption); };
     const auto wybor = [&](const QString& caption) {
         auto* combo = new TKvnComboBox(TopPanel);
         combo->OnChange = [this](QWidget* sender) { OnChange(sender); };

@@ -1,5 +1,8 @@
 #include "orders/windows/fSkierowanie.h"
 
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/oPrzychodnia.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -14,6 +17,7 @@
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "p1/dE_skierowania.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
@@ -249,6 +253,61 @@ void TfrmSkierowanie::BudujAkcjeP1() {
         }
     }
     actDrukuj->setText(QStringLiteral("&Drukuj"));
+
+    actDopiszSwiadczenie =
+        akcja(QStringLiteral("Dopisz"),
+              wizyta + QStringLiteral(
+                           "ZLECENIEZGABINETU\n!ANULOWANAWIZYTA\n!ANULOWANEZLECENIE\nCANEDIT_SWIAD\n!EDIT\n"
+                           "[USER]\nEDIT\n"));
+    actDopiszSwiadczenie->setObjectName(QStringLiteral("actDopiszSwiadczenie"));
+    actDopiszSwiadczenie->setToolTip(QStringLiteral("Świadczenie NFZ"));
+    actDopiszSwiadczenie->OnExecute = [this](QObject*) { DopiszSwiadczenie(); };
+    DodajPrzycisk(actDopiszSwiadczenie, QStringLiteral("Świadczenie NFZ"));
+    // Only a clinic visit records its services here.
+    actDopiszSwiadczenie->AlterVisible = false;
+    actDopiszSwiadczenie->setVisible(false);
+}
+
+void TfrmSkierowanie::DopiszSwiadczenie() {
+    auto* przychodnia = dynamic_cast<TobjPrzychodni*>(FobjDaneWizyty);
+    if (!przychodnia || !przychodnia->dmSwiadczeniaPacjenta())
+        return;
+    TWybraneSwiadczenie wybrane;
+    const int dzis = int(KvnDays::FromDate(KvnClock::Instance().Now().date()));
+    if (!TskSwiadczenia::Wybierz(this,
+                                 {TVarRec(0), TVarRec(ZakladOrg()), TVarRec(NazwaZakladuOrg()), TVarRec(dzis),
+                                  TVarRec(QString()), TVarRec(true)},
+                                 wybrane))
+        return;
+    TdmSwiadczeniaPacjenta& sw = *przychodnia->dmSwiadczeniaPacjenta();
+    const int pacjent = przychodnia->Pacjent();
+    const int pobyt = przychodnia->Pobyt();
+    const int wizyta = przychodnia->Wizyta();
+    sw.SwiadczeniaTestNFZiPodpisuBeforeInsert(pacjent, pobyt, wizyta);
+    sw.SwiadczeniaPacjentaOtworz(pacjent, pobyt, przychodnia->Zaklad(), wizyta);
+    KvnDataSet& uslugi = *sw.SwiadczeniaPacjenta();
+    for (uslugi.First(); !uslugi.Eof(); uslugi.Next())
+        if (Liczba(uslugi, "SWIADCZENIE") == wybrane.Swiadczenie &&
+            Liczba(uslugi, "PRODUKT") == wybrane.Produkt) {
+            if (!KvnInteraction::Current().AskQuestion(
+                    QStringLiteral("Wybrane świadczenie jest już zarejestrowane\nCzy kontynuować zapis ?")))
+                return;
+            break;
+        }
+    try {
+        sw.SwiadczeniaPacjentaUtworz(*przychodnia, wybrane.Swiadczenie, wybrane.Umowa, wybrane.Produkt,
+                                     wybrane.Wyroznik, wybrane.Punkty, QString(), wybrane.SchemKrotn, {}, {},
+                                     przychodnia->RodzajObiektu());
+        const int klucz = Liczba(uslugi, "KLUCZ");
+        sw.SwiadczeniaZapisz();
+        sw.SwiadczeniaPacjentaOtworz(pacjent, pobyt, przychodnia->Zaklad(), wizyta);
+        uslugi.Locate(QStringLiteral("KLUCZ"), klucz);
+        sw.FakturyZakupuOtworz(klucz, 0);
+    } catch (...) {
+        sw.SwiadczeniaAnuluj();
+        throw;
+    }
+    przychodnia->Powiadom();
 }
 
 void TfrmSkierowanie::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
@@ -301,6 +360,7 @@ void TfrmSkierowanie::Install() {
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = ArgsAsBoolean(0);
+    actDopiszSwiadczenie->setVisible(dynamic_cast<TobjPrzychodni*>(FobjDaneWizyty) != nullptr);
     lNa_kiedy->hide();
     Na_kiedy->hide();
     FZleceniaState = dmZlecenia()->Zlecenia()->State();

@@ -38,6 +38,9 @@ public:
     void PokazDokument();
     // The private folder of "Pokaż dokument" (empty until a document was shown).
     QString FolderDokumentow() const;
+    // "Dopisz": an NFZ service of the clinic visit picked in the look-up, saved at once, the
+    // visit's listeners told.
+    void DopiszSwiadczenie();
     // The stylesheet's own file name from an href: what follows its last separator, refused when it
     // names no file.
     static QString NazwaArkusza(const QString& AHref);
@@ -53,6 +56,7 @@ public:
     TKvnAction* actP1_odczytSkierowania = nullptr;
     TKvnAction* actP1_anulowanie = nullptr;
     TKvnAction* actP1_PokazDokument = nullptr;
+    TKvnAction* actDopiszSwiadczenie = nullptr;
 
     QCheckBox* cbWPrzegladarce = nullptr;
     QWidget* tsP1 = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/KvnError.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
 #include "registers/persons/dmOsoby.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@
 #include <functional>
 
 namespace {
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 class CennikiTest : public SysdbaSessionTest {
 protected:

@@ -5,6 +5,7 @@
 #include "platform/core/KvnError.h"
 #include "registers/persons/HCert.h"
 #include "registers/persons/dmOsoby.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/data/KvnChangeHistory.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 // The certificate file as the certificate dialog loads it: any bytes, a zero among them.
 const QByteArray kCert = QByteArray("0\x82\x01\x0a\x00\xff-PFX-", 11);
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 } // namespace
 

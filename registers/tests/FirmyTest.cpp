@@ -11,6 +11,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "registers/firms/dmFirmy.h"
+#include "testsupport/ErrorText.h"
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -25,15 +26,6 @@ namespace {
 
 using KvnTestFields::RawText;
 using KvnTestFields::Set;
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 class FirmyTest : public SysdbaSessionTest {
 protected:

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -234,6 +235,23 @@ void TkvnSeekForm::OnChange(QWidget* sender) {
         SeekObject = sender;
         Seek(false);
     });
+}
+
+void TkvnSeekForm::DodajDoPanelu(const QString& caption, QWidget* control) {
+    auto* panel = static_cast<QHBoxLayout*>(TopPanel->layout());
+    if (!caption.isEmpty())
+        panel->insertWidget(m_pozycjaPanelu++, new QLabel(caption, TopPanel));
+    panel->insertWidget(m_pozycjaPanelu++, control);
+}
+
+TKvnEdit* TkvnSeekForm::NowaEdycja(const QString& caption) {
+    auto* edit = new TKvnEdit(TopPanel);
+    edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+        OnKeyDown(sender, key, shift);
+    };
+    edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
+    DodajDoPanelu(caption, edit);
+    return edit;
 }
 
 void TkvnSeekForm::OnExit(QWidget* sender) {

@@ -14,6 +14,7 @@ class TKvnBitBtn;
 class TKvnCustomAction;
 class TKvnDBGrid;
 class TKvnDBNavigator;
+class TKvnEdit;
 class TKvnRecordLink;
 
 // The last pick of a look-up window made without a callback: the key (0 when the key field is
@@ -86,6 +87,12 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
 
+    // Seek controls go on the top panel in the order they are added, before what it holds
+    // already: the caption's label (when there is one), then the control.
+    void DodajDoPanelu(const QString& caption, QWidget* control);
+    // An edit of the panel that seeks on Enter and on leaving it.
+    TKvnEdit* NowaEdycja(const QString& caption);
+
 private:
     void BuildWindow();
     void BuildActions();
@@ -98,5 +105,6 @@ private:
     std::unique_ptr<TKvnRecordLink> m_link;
     bool m_firstActivation = true;
     bool m_closing = false;
+    int m_pozycjaPanelu = 0;
     QRect m_undockedRect;
 };

@@ -192,6 +192,15 @@ TEST_F(SkierowanieTest, AcceptedSendingIssuesTheReferral) {
     EXPECT_FALSE(o.actUsun->isEnabled());
 }
 
+// A ward stay's referral records no NFZ service of its own: "Dopisz" belongs to clinic visits.
+TEST_F(SkierowanieTest, AWardReferralOffersNoNfzService) {
+    TfrmSkierowanie& o = Okno();
+    EXPECT_FALSE(o.actDopiszSwiadczenie->isVisible());
+    o.DopiszSwiadczenie();
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p"), {pobyt}), 0);
+}
+
 TEST_F(SkierowanieTest, PendingSendingReusesItsTaskId) {
     TfrmSkierowanie& o = Okno();
     TSkryptowanyP1::skrypt = {{.przyjete = false, .zakonczone = false, .zadanie = QStringLiteral("T-1")},
