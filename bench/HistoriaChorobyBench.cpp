@@ -167,9 +167,8 @@ int main(int argc, char** argv) {
         if (!session.LoggedIn())
             return 1;
         TdmDataBase& module = session.Module();
-        program.DokumentyConnected = module.Dokumenty();
         program.UserGroup = QStringLiteral("L");
-        if (!program.DokumentyConnected) {
+        if (!module.Dokumenty()) {
             std::fprintf(stderr, "Brak bazy dokumentów\n");
             return 1;
         }

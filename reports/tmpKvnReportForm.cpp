@@ -43,6 +43,7 @@
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnSecretFields.h"
 #include "ui/grid/KvnSheetWriter.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,8 +57,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
@@ -306,8 +305,8 @@ void TkvnReportForm::BuildActions() {
     actPrinter = action(QStringLiteral("Drukarka"), QStringLiteral("[FORM]\nISREPORT\n!INPROGRESS\n"));
     actPrinter->setVisible(false);
     actPrinter->OnExecute = [this](QObject*) {
-        QPrintDialog dialog(&Printer(), this);
-        KvnModal::Run(dialog,
+        const std::unique_ptr<QDialog> dialog = Printer().PrintDialog(this);
+        KvnModal::Run(*dialog,
                       [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
     };
     actPreview =
@@ -1124,8 +1123,8 @@ void TkvnReportForm::Drukuj() {
         RunReport(0);
         RptReport& engine = *FKvnReport->Report();
         engine.PrepareReport();
-        QPrintDialog dialog(&Printer(), this);
-        if (!KvnModal::Run(dialog,
+        const std::unique_ptr<QDialog> dialog = Printer().PrintDialog(this);
+        if (!KvnModal::Run(*dialog,
                            [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; }))
             return;
         engine.Print(Printer());
@@ -1183,10 +1182,10 @@ QString TkvnReportForm::OpenDialog() {
     return ok && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
 }
 
-QPrinter& TkvnReportForm::Printer() {
+KvnPrinter& TkvnReportForm::Printer() {
     // One printer for the window, so that "Drukarka" chooses the one "Drukuj" prints on.
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = KvnPrinter::Create();
     return *m_printer;
 }
 

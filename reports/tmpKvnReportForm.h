@@ -22,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QPrinter;
+class KvnPrinter;
 class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
@@ -305,7 +305,7 @@ private:
     void SqlDelete();
     void RefreshReportNode(TKvnReport* report);
     QString UserFullName() const;
-    QPrinter& Printer();
+    KvnPrinter& Printer();
     QDateTime Now() const;
     QString SaDaneBandy(const QString& band, const QString& source, const QString& excluded) const;
     void ReadExportRight();
@@ -368,5 +368,5 @@ private:
     QList<QAction*> m_conditionItems;
     QHash<QAction*, TConditionDesc*> m_conditionOf;
     int m_lastPage = 0;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<KvnPrinter> m_printer;
 };

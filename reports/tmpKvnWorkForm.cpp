@@ -8,6 +8,7 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/dialogs/KvnLinePrinter.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -316,8 +316,7 @@ void TkvnWorkForm::ZapiszUwagi(const QString& fileName) const {
 void TkvnWorkForm::actDrukujExecute() {
     if (!Question(FTekstPytaniaDrukowania))
         throw EKvnAbort();
-    QPrinter printer;
-    DrukujUwagi(printer);
+    DrukujUwagi(KvnPrinter::Create()->Device());
 }
 
 void TkvnWorkForm::DrukujUwagi(QPagedPaintDevice& device) const {

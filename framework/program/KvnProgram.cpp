@@ -480,6 +480,24 @@ void TKvnProgram::WyRejestrujObiektPodmiotu(QObject* object) {
 
 // --- Organisational unit -------------------------------------------------------------------------
 
+std::pair<bool, double> TKvnProgram::Dokumenty() const {
+    if (m_dokumenty)
+        return *m_dokumenty;
+    return OnDokumenty ? OnDokumenty() : std::pair{false, 0.0};
+}
+
+bool TKvnProgram::DokumentyConnected() const {
+    return Dokumenty().first;
+}
+
+double TKvnProgram::WersjaDokumentow() const {
+    return Dokumenty().second;
+}
+
+void TKvnProgram::SetDokumenty(bool connected, double version) {
+    m_dokumenty = std::pair{connected, version};
+}
+
 void TKvnProgram::SetOrgUnitKey(int key) {
     m_orgUnitKey = key;
     if (key == 0) {

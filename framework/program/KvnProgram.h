@@ -93,6 +93,9 @@ public:
     std::function<std::optional<TKvnGroupTexts>(const QString& group)> OnGroupWanted;
     // Loads the chosen financial entity's row into PodmiotYear ... PodmiotYearData.
     std::function<void(TKvnProgram& sender)> OnLoadPodmiot;
+    // Whether the session has its documents database, and its version (0 without one); the
+    // session module attaches the database at the first question.
+    std::function<std::pair<bool, double>()> OnDokumenty;
     // After the financial entity changed.
     std::function<void(TKvnProgram& sender)> GdyZmianyPodmiotu;
     // Run by client datasets before a post and before a delete.
@@ -222,8 +225,12 @@ public:
     QDateTime ConnectionTime;
     QString ComputerName;
     bool Connected = false;
-    bool DokumentyConnected = false;
-    double WersjaDokumentow = 0;
+    // The session's documents database, asked of OnDokumenty (none without it) unless
+    // SetDokumenty named it.
+    bool DokumentyConnected() const;
+    double WersjaDokumentow() const;
+    // For work with no session module bound: the facts told instead of asking.
+    void SetDokumenty(bool connected, double version);
     // Baza.wersja of the database of this session.
     double WersjaBazy = 0;
 
@@ -318,6 +325,9 @@ public:
     void OdczytDilo(int installation);
 
 private:
+    std::optional<std::pair<bool, double>> m_dokumenty;
+    std::pair<bool, double> Dokumenty() const;
+
     struct ServiceLogin {
         QString* usr;
         QString* psw;

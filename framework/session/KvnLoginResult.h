@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// What a login gives back. On failure only ok, usr and err carry anything.
+// What a login gives back. On failure only ok, usr and err carry anything. The documents database
+// is not among it: the session module attaches it at its first use (TdmDataBase::Dokumenty).
 struct TKvnLoginResult {
     bool ok = false;
     // The login name the session used: the account for a trusted login, SYSDBA for a
@@ -17,8 +18,6 @@ struct TKvnLoginResult {
     QString imie;
     QString grupa;
     QString prawa;
-    bool dokumenty = false;
-    double wersjaDokumentow = 0;
     // Baza.wersja of the database logged into.
     double wersjaBazy = 0;
 };

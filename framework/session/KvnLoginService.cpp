@@ -18,6 +18,7 @@
 #include "platform/os/KvnOsUser.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 
@@ -69,7 +70,11 @@ void SealStoredSecrets(TKvnSessionState& state, TKvnSqlHelpers& sql) {
 
 TKvnLoginService::TKvnLoginService(TKvnSessionState& state, TKvnSqlHelpers& sql, TKvnLiveSessions& sessions,
                                    TKvnAuditTrail& audit)
-    : m_state(state), m_sql(sql), m_sessions(sessions), m_audit(audit), m_checks(sql) {}
+    : m_state(state), m_sql(sql), m_sessions(sessions), m_audit(audit), m_checks(sql) {
+    m_state.attachDocuments = [this] {
+        OtwarcieBazyDokumentow(std::exchange(m_state.documentsToAttach, {}));
+    };
+}
 
 bool TKvnLoginService::LoginDataBase(const TKvnLoginRequest& request, TKvnLoginResult& result) {
     m_state.dataBase = request.dataBase;
@@ -99,8 +104,6 @@ bool TKvnLoginService::LoginDataBase(const TKvnLoginRequest& request, TKvnLoginR
         return false;
     }
     facts.ok = true;
-    facts.dokumenty = m_state.dokumenty;
-    facts.wersjaDokumentow = m_state.wersjaDokumentow;
     result = facts;
     return true;
 }
@@ -198,12 +201,8 @@ void TKvnLoginService::Steps(TKvnLoginResult& facts, bool windowsAdmin, const TK
 }
 
 void TKvnLoginService::OpenDocuments(const TKvnParamList& variables) {
-    const QString address =
+    m_state.documentsToAttach =
         variables.ReadAsString(QStringLiteral("Firma"), QStringLiteral("BazaDokumentow")).trimmed();
-    if (!OtwarcieBazyDokumentow(address)) {
-        m_state.adresDokumentow.clear();
-        m_state.wersjaDokumentow = 0;
-    }
 }
 
 void TKvnLoginService::OpenSession(TKvnLoginResult& facts, const TKvnLoginRequest& request,
@@ -347,6 +346,7 @@ bool TKvnLoginService::OtwarcieBazyDokumentow(const QString& AAdresDokumentow) {
 }
 
 void TKvnLoginService::CloseDocuments() noexcept {
+    m_state.documentsToAttach.clear();
     m_state.documents->Close();
     m_state.dokumenty = false;
     m_state.adresDokumentow.clear();

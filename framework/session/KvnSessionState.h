@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // What the session module knows of its workstation's one session: the two connections and the
@@ -39,6 +40,11 @@ struct TKvnSessionState {
     bool dokumenty = false;
     QString adresDokumentow;
     double wersjaDokumentow = 0;
+    // The documents database's address as the login found it: it is attached at its first use,
+    // so that a session whose windows never ask for it never attaches it.
+    QString documentsToAttach;
+    // Attaches it (the login service's); a failed attachment leaves dokumenty false.
+    std::function<void()> attachDocuments;
 
     int processedYear = 0;
     int processedMonth = 0;
@@ -50,4 +56,10 @@ struct TKvnSessionState {
     int intConnectionId = 0;
 
     bool Connected() const { return main->IsOpen(); }
+    // Whether the session has its documents database, attaching it first when the login left it.
+    bool Documents() {
+        if (!documentsToAttach.isEmpty() && attachDocuments)
+            attachDocuments();
+        return dokumenty;
+    }
 };

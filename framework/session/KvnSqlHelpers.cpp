@@ -25,6 +25,8 @@ TKvnSqlHelpers::TKvnSqlHelpers(TKvnSessionState& state)
     : m_state(state), m_query(std::make_unique<TKvnSqlQuery>(state.main)) {}
 
 std::unique_ptr<TKvnSqlQuery> TKvnSqlHelpers::NewQuery(bool ADokumenty) {
+    if (ADokumenty)
+        m_state.Documents();
     return std::make_unique<TKvnSqlQuery>(ADokumenty ? m_state.documents : m_state.main);
 }
 
@@ -87,6 +89,8 @@ int TKvnSqlHelpers::FetchKey(const QString& procedure, bool ADokumenty) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!identifier.match(procedure.trimmed()).hasMatch())
         throw EKvnError(QStringLiteral("Niepoprawna nazwa procedury: %1").arg(procedure));
+    if (ADokumenty)
+        m_state.Documents();
     TKvnSqlQuery documents(m_state.documents);
     TKvnSqlQuery& query = ADokumenty ? documents : *m_query;
     query.Close();

@@ -95,6 +95,10 @@ void TdmDataBase::BindProgram(TKvnProgram& program) {
         return texts;
     };
     program.OnLoadPodmiot = [this](TKvnProgram&) { LoadPodmiotData(); };
+    program.OnDokumenty = [this] {
+        const bool dokumenty = Dokumenty();
+        return std::pair{dokumenty, dokumenty ? WersjaDokumentow() : 0.0};
+    };
 }
 
 // --- Forwards that need more than one call ------------------------------------------------------
@@ -125,8 +129,9 @@ bool TdmDataBase::LoginDataBase(const QString& ADataBase, QString& AUsr, const Q
         AImie = result.imie;
         AGrupa = result.grupa;
         APrawa = result.prawa;
-        ADokumenty = result.dokumenty;
-        AWersjaDokumentow = result.wersjaDokumentow;
+        // The caller asks for the documents database here, so it is attached now.
+        ADokumenty = result.ok && Dokumenty();
+        AWersjaDokumentow = ADokumenty ? WersjaDokumentow() : 0;
         err = result.err;
     });
     return LoginDataBase(request, result);

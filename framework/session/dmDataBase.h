@@ -95,9 +95,17 @@ public:
     const QString& UserName() const { return m_state.userName; }
     int ConnectionId() const { return m_state.connectionId; }
     bool Connected() const { return m_state.Connected(); }
-    bool Dokumenty() const { return m_state.dokumenty; }
-    const QString& AdresDokumentow() const { return m_state.adresDokumentow; }
-    double WersjaDokumentow() const { return m_state.wersjaDokumentow; }
+    // The documents database is attached at the first of these (or of a query on it) after the
+    // login, not by the login itself.
+    bool Dokumenty() { return m_state.Documents(); }
+    const QString& AdresDokumentow() {
+        m_state.Documents();
+        return m_state.adresDokumentow;
+    }
+    double WersjaDokumentow() {
+        m_state.Documents();
+        return m_state.wersjaDokumentow;
+    }
     const QString& LastError() const { return m_state.lastError; }
     int ProcessedYear() const { return m_state.processedYear; }
     int ProcessedMonth() const { return m_state.processedMonth; }

@@ -22,6 +22,7 @@
 #include "ui/dialogs/KvnLinePrinter.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -313,8 +313,7 @@ void TfrmOdebraneKomunikaty::ZapiszDoPliku(const QString& fileName) {
 void TfrmOdebraneKomunikaty::DrukujExecute() {
     if (!Question(QStringLiteral("Czy wydrukować komunikat ?")))
         throw EKvnAbort();
-    QPrinter printer;
-    Drukuj(printer);
+    Drukuj(KvnPrinter::Create()->Device());
 }
 
 void TfrmOdebraneKomunikaty::Drukuj(QPagedPaintDevice& device) {

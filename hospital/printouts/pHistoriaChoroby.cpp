@@ -1126,7 +1126,7 @@ void TprnHistoriaChoroby::Zalaczniki(int badanie) {
         m_zalaczniki->Open();
     m_zalaczniki->EmptyDataSet();
     const TKvnProgram* program = TKvnProgram::Current();
-    if (badanie < 0 || !program || !program->DokumentyConnected || !ConnectedModule())
+    if (badanie < 0 || !program || !program->DokumentyConnected() || !ConnectedModule())
         return;
     std::unique_ptr<TKvnSqlQuery> q = ConnectedModule()->NewQuery(true);
     const auto dodaj = [this, &q](const QString& opis, bool wlasnyOpis) {

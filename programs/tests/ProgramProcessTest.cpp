@@ -212,7 +212,8 @@ TEST_F(ProgramProcessTest, NoProgramLoadsTheLibrariesOfLaterWorkAtItsStart) {
         ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets.so"))) << loaded.toStdString();
         // libcrypto and libxslt still come with the signing service (xmlsec1 and libp11 link them),
         // which the programs link directly until it sits in a part of its own.
-        for (const char* later : {"libssl.so", "libxlsxwriter.so", "libzip.so", "libzint.so"})
+        for (const char* later :
+             {"libssl.so", "libxlsxwriter.so", "libzip.so", "libzint.so", "libQt6PrintSupport.so"})
             EXPECT_FALSE(loaded.contains(QString::fromLatin1(later))) << later;
     }
 }

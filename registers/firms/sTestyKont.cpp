@@ -13,13 +13,13 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/dialogs/KvnInfo.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -61,8 +61,7 @@ TskTestyKont::TskTestyKont(QWidget* parent) : TkvnSeekForm(parent) {
     actDrukuj->OnExecute = [this](QObject*) {
         if (!Question(QStringLiteral("Czy drukować historię sprawdzeń kont bankowych ?")))
             return;
-        QPrinter printer;
-        Drukuj(printer);
+        Drukuj(KvnPrinter::Create()->Device());
     };
     PopupMenu->addAction(actDrukuj);
 }

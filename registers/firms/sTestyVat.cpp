@@ -10,9 +10,9 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/dialogs/KvnLinePrinter.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QMenu>
-#include <QPrinter>
 
 namespace {
 
@@ -51,8 +51,7 @@ TskTestyVat::TskTestyVat(QWidget* parent) : TkvnSeekForm(parent) {
     actDrukuj->OnExecute = [this](QObject*) {
         if (!Question(QStringLiteral("Czy drukować historię sprawdzeń VAT ?")))
             return;
-        QPrinter printer;
-        Drukuj(printer);
+        Drukuj(KvnPrinter::Create()->Device());
     };
     PopupMenu->addAction(actDrukuj);
 }

@@ -156,7 +156,7 @@ TfrmPacjenci::TfrmPacjenci(QWidget* parent) : TfrmPacjenciTemplate(parent) {
     StatusBar->addWidget(lblBlokada, 1);
     StatusBar->hide();
 
-    if (Program().DokumentyConnected)
+    if (Program().DokumentyConnected())
         FdmDokumenty = std::make_unique<TdmDokumenty>();
     else
         panelZdjecie->hide();

@@ -76,7 +76,7 @@ protected:
         program->UserKey = 7;
         program->UserId = QStringLiteral("SYSDBA");
         program->ProgramId = QStringLiteral("ODDZIAL");
-        program->DokumentyConnected = false;
+        program->SetDokumenty(false, 0);
         program->eWUS_usr.clear();
         program->eWUS_psw.clear();
         DodanyPacjent = 0;
@@ -627,7 +627,7 @@ protected:
     void SetUp() override {
         PacjenciOknaTest::SetUp();
         ASSERT_TRUE(module->Dokumenty());
-        program->DokumentyConnected = true;
+        program->SetDokumenty(true, module->WersjaDokumentow());
         ASSERT_TRUE(katalog.isValid());
     }
 
@@ -714,7 +714,7 @@ TEST_F(PacjenciZdjecieTest, APictureThatCannotBeReadIsHiddenAndItsWorkingFileGoe
 }
 
 TEST_F(PacjenciZdjecieTest, WithoutTheDocumentsDatabaseThereIsNoPhoto) {
-    program->DokumentyConnected = false;
+    program->SetDokumenty(false, 0);
     const int pacjent = Pacjent(QStringLiteral("Bezzdjęciowy"), Pesel(QDate(1972, 8, 9), 103));
     Otworz(pacjent);
     EXPECT_FALSE(form->dmDokumenty());

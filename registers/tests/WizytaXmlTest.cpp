@@ -137,7 +137,7 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        program->DokumentyConnected = module->Dokumenty();
+        program->SetDokumenty(module->Dokumenty(), module->WersjaDokumentow());
         TKvnParamList& p = program->Params;
         p.WriteAsString(QStringLiteral("Plec"), QStringLiteral("K"), QStringLiteral("kobieta"));
         p.WriteAsString(QStringLiteral("Uzebienie"), QStringLiteral("K"), QStringLiteral("korona"));
@@ -572,7 +572,7 @@ TEST_F(WizytaXmlTest, DocumentsWithTheDigestOfTheirStoredBytes) {
     EXPECT_FALSE(lista.at(1).HasAttribute(QStringLiteral("skrot-dokumentu")));
 
     // Without the documents database the documents are listed without their digests.
-    program->DokumentyConnected = false;
+    program->SetDokumenty(false, 0);
     TKvnXMLNode bezBazy;
     obj->XMLDokumentyRozne(bezBazy, kPacjent, 4711, kPoradnia);
     const XmlDocument bez = Zapisz(bezBazy);

@@ -190,7 +190,7 @@ void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKl
     if (!d.Active() || d.IsEmpty())
         return;
     const TKvnProgram* program = TKvnProgram::Current();
-    const bool bazaDokumentow = program && program->DokumentyConnected;
+    const bool bazaDokumentow = program && program->DokumentyConnected();
     TKvnXMLNode& sekcja = ANode.NodeByName(QStringLiteral("dokumenty-rozne"));
     for (d.First(); !d.Eof(); d.Next()) {
         std::unique_ptr<TKvnXMLNode> node = NowyWezel(sekcja);

@@ -5,15 +5,16 @@
 #include "reports/engine/RptPdfCompression.h"
 #include "reports/engine/RptTextDocument.h"
 #include "reports/engine/RptTextLayout.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 
@@ -195,7 +196,7 @@ void RptPagePainter::PaintJustified(QPainter& painter, const RptDrawItem& item, 
     painter.restore();
 }
 
-void RptPagePainter::Print(QPrinter& printer, int copies, int fromPage, int toPage) const {
+void RptPagePainter::Print(KvnPrinter& printer, int copies, int fromPage, int toPage) const {
     if (m_report.Count() == 0)
         return;
     const int first = qBound(1, fromPage <= 0 ? 1 : fromPage, m_report.Count());
@@ -206,18 +207,19 @@ void RptPagePainter::Print(QPrinter& printer, int copies, int fromPage, int toPa
         return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                            page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     };
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(first - 1));
+    QPagedPaintDevice& device = printer.Device();
+    printer.SetFullPage(true);
+    device.setPageLayout(layoutOf(first - 1));
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw EKvnError(QStringLiteral("Nie można rozpocząć drukowania"));
-    const double pixelsPerMm = printer.resolution() / MmPerInch;
+    const double pixelsPerMm = printer.Resolution() / MmPerInch;
     bool firstPage = true;
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
         for (int index = first - 1; index < last; ++index) {
             if (!firstPage) {
-                printer.setPageLayout(layoutOf(index));
-                printer.newPage();
+                device.setPageLayout(layoutOf(index));
+                device.newPage();
             }
             firstPage = false;
             Paint(painter, index, pixelsPerMm);

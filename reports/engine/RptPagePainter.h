@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QString>
 
+class KvnPrinter;
 class QPainter;
-class QPrinter;
 
-// Draws prepared pages on any paint device: the screen, a QPrinter, a QPdfWriter. Plain texts are
+// Draws prepared pages on any paint device: the screen, a printer, a QPdfWriter. Plain texts are
 // drawn from the glyphs the preparation laid out (RptTextLayout) at the resolution it measures
 // with, scaled to the device, so a page looks alike on each and is not shaped again.
 class RptPagePainter {
@@ -21,7 +21,7 @@ public:
     void Paint(QPainter& painter, int pageIndex, double pixelsPerMm) const;
     // Pages fromPage..toPage (from 1; 0 for the first or last), copies times. Raises EKvnError when
     // the printer cannot be started.
-    void Print(QPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0) const;
+    void Print(KvnPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0) const;
     // PDF 1.6 with its fonts embedded and the report name as the document title, compressed at the
     // level of the setting KompresjaPDF (RptPdfCompression).
     void ExportPdf(const QString& path) const;

@@ -257,7 +257,7 @@ void RptReport::PrepareReport(bool showDialogs) {
     engine.Run();
 }
 
-void RptReport::Print(QPrinter& printer, int copies, int fromPage, int toPage) {
+void RptReport::Print(KvnPrinter& printer, int copies, int fromPage, int toPage) {
     if (m_prepared.Count() == 0)
         PrepareReport();
     RptPagePainter(m_prepared).Print(printer, copies, fromPage, toPage);

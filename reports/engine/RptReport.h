@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
+class KvnPrinter;
 class RptComponent;
 class RptDataSource;
 class RptEvaluator;
@@ -120,7 +120,7 @@ public:
     RptPreparedReport& PreparedPages() { return m_prepared; }
     const RptPreparedReport& PreparedPages() const { return m_prepared; }
     // Prints the prepared pages (preparing them first when there are none), then OnAfterPrintReport.
-    void Print(QPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0);
+    void Print(KvnPrinter& printer, int copies = 1, int fromPage = 0, int toPage = 0);
     void ExportPdf(const QString& path);
 
     RptEvaluator& Evaluator() const { return *m_evaluator; }

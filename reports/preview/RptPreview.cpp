@@ -9,6 +9,7 @@
 #include "reports/preview/RptDialogPage.h"
 #include "reports/preview/RptFindDialog.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,10 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -388,28 +386,27 @@ void RptPreview::ExpandAll(bool expand) {
     Prepare(false);
 }
 
-QPrinter& RptPreview::Printer() {
+KvnPrinter& RptPreview::Printer() {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = KvnPrinter::Create(true);
     return *m_printer;
 }
 
 bool RptPreview::Print() {
     if (!m_report || PageCount() == 0)
         return false;
-    QPrinter& printer = Printer();
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, PageCount());
-    if (!Modal(dialog))
+    KvnPrinter& printer = Printer();
+    const std::unique_ptr<QDialog> dialog = printer.PrintDialog(this, PageCount());
+    if (!Modal(*dialog))
         return false;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    m_report->Print(printer, 1, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const auto [fromPage, toPage] = printer.PageRange();
+    m_report->Print(printer, 1, fromPage, toPage);
     return true;
 }
 
 bool RptPreview::PageSetup() {
-    QPageSetupDialog dialog(&Printer(), this);
-    return Modal(dialog);
+    const std::unique_ptr<QDialog> dialog = Printer().PageSetupDialog(this);
+    return Modal(*dialog);
 }
 
 // --- Mouse ------------------------------------------------------------------------------------------------

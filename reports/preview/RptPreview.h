@@ -10,7 +10,7 @@
 #include <memory>
 
 class QListWidget;
-class QPrinter;
+class KvnPrinter;
 class QScrollArea;
 class QSplitter;
 class QTreeWidget;
@@ -84,7 +84,7 @@ public:
     bool Print();
     // The page set-up dialog for the printer the next print uses.
     bool PageSetup();
-    QPrinter& Printer();
+    KvnPrinter& Printer();
 
     // The wheel of another widget (the window around the control) scrolls the pages.
     void ScrollByWheel(int angleDelta);
@@ -119,7 +119,7 @@ private:
     QListWidget* m_thumbnails = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<KvnPrinter> m_printer;
     int m_outlineWidth = 121;
     bool m_sized = false;
     int m_pageNo = 0;

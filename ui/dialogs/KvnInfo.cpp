@@ -7,14 +7,15 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -118,21 +119,22 @@ void TdlgInfo::SaveToFile(const QString& fileName) const {
 }
 
 void TdlgInfo::Print() {
-    QPrinter printer;
+    const std::unique_ptr<KvnPrinter> printer = KvnPrinter::Create();
+    QPagedPaintDevice& device = printer->Device();
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         throw EKvnError(QStringLiteral("Nie można rozpocząć drukowania"));
     QFont font = painter.font();
     font.setPointSize(10);
     painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
+    const QFontMetrics metrics(font, &device);
     const int step = metrics.height() * 12 / 10;
     const int left = metrics.horizontalAdvance(QStringLiteral("WW"));
     const QStringList lines = m_info->toPlainText().split(u'\n');
     int y = 2 * step;
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0 && i % 50 == 0) {
-            printer.newPage();
+            device.newPage();
             y = 2 * step;
         }
         painter.drawText(left, y, lines.at(i));

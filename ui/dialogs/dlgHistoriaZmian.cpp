@@ -14,6 +14,7 @@
 #include "ui/controls/KvnOpisOsoby.h"
 #include "ui/controls/KvnPanel.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -242,8 +242,7 @@ QStringList TdlgHistoriaZmian::LinieWydruku() const {
 void TdlgHistoriaZmian::acnDrukujExecute() {
     if (!Question(QStringLiteral("Czy drukować historię zmian ?")))
         throw EKvnAbort();
-    QPrinter printer;
-    Drukuj(printer);
+    Drukuj(KvnPrinter::Create()->Device());
 }
 
 // Every line stays on the paper: a page ends when the next line would pass its bottom.

@@ -78,8 +78,6 @@ void TKvnProgLogin::Apply(const TKvnLoginResult& result, const TKvnLoginData& da
     m_program.UserRights.SetParamText(result.prawa);
     m_program.ConnectionId = result.connectionId;
     m_program.ConnectionTime = result.connectionTime;
-    m_program.DokumentyConnected = result.dokumenty;
-    m_program.WersjaDokumentow = result.wersjaDokumentow;
     m_program.WersjaBazy = result.wersjaBazy;
 }
 

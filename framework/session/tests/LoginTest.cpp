@@ -355,14 +355,17 @@ TEST_P(LoginTest, DocumentsDatabase) {
     // The user role is granted in each database the user works in.
     documents->Connection().ExecuteImmediate("GRANT KVN_UZYTKOWNIK TO " + user.name);
     {
-        // Opened with the session's user and server password.
+        // Opened with the session's user and server password, at the first question after the
+        // login, not by the login itself.
         Db().SetSystemVariables("[Firma]\r\nBazaDokumentow=" + documents->Database() + "\r\n");
         TdmDataBase module;
+        const FbCounts before = FbCounters::Now();
         const LoginResult r = LoginAs(module, user);
         ASSERT_TRUE(r.ok) << r.err.toStdString();
-        EXPECT_TRUE(r.dokumenty);
-        EXPECT_EQ(r.wersjaDokumentow, 15);
+        EXPECT_EQ((FbCounters::Now() - before).attachments, 1);
         EXPECT_TRUE(module.Dokumenty());
+        EXPECT_EQ((FbCounters::Now() - before).attachments, 2);
+        EXPECT_EQ(module.WersjaDokumentow(), 15);
         EXPECT_EQ(module.AdresDokumentow(), documents->Database());
         auto query = module.NewQuery(true);
         module.QuickExecSQL(*query, {"SELECT COUNT(*) AS ILE FROM HISTORIA_ZMIAN"}, {});
@@ -374,7 +377,7 @@ TEST_P(LoginTest, DocumentsDatabase) {
         request.program = "ADMIN";
         const LoginResult a = LoginAs(admin, user, request);
         ASSERT_TRUE(a.ok) << a.err.toStdString();
-        EXPECT_FALSE(a.dokumenty);
+        EXPECT_FALSE(admin.Dokumenty());
         module.LogoutDataBase(r.connectionId, r.userKey, false);
         EXPECT_FALSE(module.Dokumenty());
         EXPECT_TRUE(module.AdresDokumentow().isEmpty());
@@ -385,9 +388,8 @@ TEST_P(LoginTest, DocumentsDatabase) {
         TdmDataBase module;
         const LoginResult r = LoginAs(module, user);
         ASSERT_TRUE(r.ok) << r.err.toStdString();
-        EXPECT_FALSE(r.dokumenty);
-        EXPECT_EQ(r.wersjaDokumentow, 0);
         EXPECT_FALSE(module.Dokumenty());
+        EXPECT_EQ(module.WersjaDokumentow(), 0);
         EXPECT_TRUE(module.AdresDokumentow().isEmpty());
         EXPECT_TRUE(module.Connected());
     }

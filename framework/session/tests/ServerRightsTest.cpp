@@ -431,7 +431,7 @@ TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
         request.program = QString();
         const LoginResult r = Login(module, Db().Address(), request);
         EXPECT_TRUE(r.ok) << r.err.toStdString();
-        EXPECT_TRUE(r.dokumenty);
+        EXPECT_TRUE(module.Dokumenty());
         auto query = module.NewQuery();
         const QString message = MessageOf(
             [&] { module.QuickExecSQL(*query, {"UPDATE Systemu_dane SET ZMIENNE = ZMIENNE || ''"}, {}); });

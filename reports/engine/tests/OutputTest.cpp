@@ -4,6 +4,7 @@
 #include "reports/engine/RptReport.h"
 #include "reports/engine/tests/ReportFixture.h"
 #include "testsupport/QtPrinters.h"
+#include "ui/print/KvnPrinter.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -84,14 +86,15 @@ TEST(RptOutput, PrintsTheRangeAndCopiesAskedForAndThenTellsTheProgram) {
     int afterPrint = 0;
     report.OnAfterPrintReport = [&](RptReport&) { ++afterPrint; };
     QTemporaryDir folder;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.filePath(QStringLiteral("wydruk.pdf")));
-    report.Print(printer, 2, 2, 3);
+    const std::unique_ptr<KvnPrinter> printer = KvnPrinter::Create(true);
+    auto& qtPrinter = dynamic_cast<QPrinter&>(printer->Device());
+    qtPrinter.setOutputFormat(QPrinter::PdfFormat);
+    qtPrinter.setOutputFileName(folder.filePath(QStringLiteral("wydruk.pdf")));
+    report.Print(*printer, 2, 2, 3);
     EXPECT_EQ(report.PreparedPages().Count(), 3);
     EXPECT_EQ(afterPrint, 1);
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {printer.outputFileName()});
+    info.start(QStringLiteral("pdfinfo"), {qtPrinter.outputFileName()});
     info.waitForFinished();
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))));

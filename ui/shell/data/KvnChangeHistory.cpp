@@ -6,7 +6,7 @@
 #include "framework/session/dmDataBase.h"
 
 bool TKvnChangeHistory::Kept(const TKvnProgram& program) {
-    return program.DokumentyConnected && program.WersjaDokumentow >= 15;
+    return program.DokumentyConnected() && program.WersjaDokumentow() >= 15;
 }
 
 void TKvnChangeHistory::SavePostData(TKvnClientDataSet& dataset) const {

@@ -637,7 +637,7 @@ TEST_F(KvnProgTest, UnitMenusListTheUnitsTheUserMayUse) {
 TEST_F(KvnProgTest, PostedRecordsLeaveHistoryAndDeletionsAnAuditRow) {
     database->Exec(QStringLiteral("DELETE FROM HIST_UI"));
     LoggedIn(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() + QStringLiteral("\r\n"));
-    ASSERT_TRUE(program->DokumentyConnected);
+    ASSERT_TRUE(program->DokumentyConnected());
     TdmSystem system(*module);
     TKvnClientDataSet ds;
     ds.SetProvider(system.NewProvider());

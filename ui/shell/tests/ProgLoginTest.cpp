@@ -112,7 +112,7 @@ TEST_F(ProgLoginTest, LoginGivesTheApplicationObjectTheSession) {
         program->UserRights.ReadAsBoolean(QStringLiteral("Ogolne"), QStringLiteral("Drukowanie"), false));
     EXPECT_GT(program->ConnectionId, 0);
     EXPECT_TRUE(program->ConnectionTime.isValid());
-    EXPECT_FALSE(program->DokumentyConnected);
+    EXPECT_FALSE(program->DokumentyConnected());
     EXPECT_EQ(Sessions(), 1);
 }
 

@@ -78,12 +78,11 @@ protected:
     void SetUp() override {
         const LoginResult r = LoginSysdba(module, *database);
         ASSERT_TRUE(r.ok) << r.err.toStdString();
-        ASSERT_TRUE(r.dokumenty);
+        ASSERT_TRUE(module.Dokumenty());
         program.UserKey = user.key;
         program.ConnectionId = r.connectionId;
         program.ConnectionTime = r.connectionTime;
-        program.DokumentyConnected = r.dokumenty;
-        program.WersjaDokumentow = r.wersjaDokumentow;
+        program.SetDokumenty(module.Dokumenty(), module.WersjaDokumentow());
         program.ProgramId = QStringLiteral("ODDZIAL");
         documents->Connection().ExecuteImmediate("DELETE FROM HISTORIA_ZMIAN");
     }
@@ -121,8 +120,7 @@ TEST_F(ChangeHistoryTest, SavesKeepTheirOrderTenMillisecondsApart) {
 
 TEST_F(ChangeHistoryTest, NoHistoryWithoutADocumentsDatabaseOfVersionFifteen) {
     for (const auto& [connected, version] : {std::pair{false, 20.0}, std::pair{true, 14.0}}) {
-        program.DokumentyConnected = connected;
-        program.WersjaDokumentow = version;
+        program.SetDokumenty(connected, version);
         EXPECT_FALSE(TKvnChangeHistory::Kept(program));
         HistoryRecord record;
         TKvnChangeHistory(program, module).SavePostData(record);
