@@ -1,17 +1,23 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 
+#include "clinic/dSwiadczeniaPacjentaUnit.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
+#include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 
@@ -67,13 +73,29 @@ TdmSwiadczeniaPacjenta::~TdmSwiadczeniaPacjenta() = default;
 void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
     TKvnDataSetProvider* provider = nullptr;
     m_swiadczenia = NowyZbiorRejestru(this, QStringLiteral("SwiadczeniaPacjenta"), provider);
-    m_swiadczenia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
-    m_swiadczenia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaSwiadczenia(); };
-    m_swiadczenia->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciemSwiadczenia(); };
-    m_swiadczenia->AfterPost = [this](KvnDataSet&) {
-        if (!ImportZZewnatrz && objDaneWizyty)
-            objDaneWizyty->AkcjaAfterPost(true, 0, true, true, QString());
+    m_swiadczenia->KvnCalcMode = kvncmOnBoth;
+    m_swiadczenia->SetKvnCalcDependency(ZaleznosciSwiadczenPacjenta());
+    DodajPolaSwiadczenPacjenta(*m_swiadczenia);
+    m_swiadczenia->AfterOpen = [this](KvnDataSet& d) {
+        UstawFormatDaty(d);
+        for (const char* pole : {"DATA_OD", "DATA_DO"})
+            d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField&) { IloscZDat(); };
+        for (const char* pole : {"ILOSC", "SPEC_ROZL", "WSPOLCZYNNIK"})
+            d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField& f) { PrzeliczIlosc(f); };
     };
+    m_swiadczenia->OnCalcFields = [this](KvnDataSet&) {
+        PolaSwiadczeniaPacjenta(m_swiadczenia->KvnFields());
+    };
+    m_swiadczenia->OnKvnDataSetDataTest = [this](TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
+                                                 TKvnDataSetTestResult& result) {
+        if (!ImportZZewnatrz)
+            TestSwiadczeniaPacjenta(fields, mode, error, result);
+    };
+    m_swiadczenia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaSwiadczenia(); };
+    m_swiadczenia->BeforePost = [this](KvnDataSet&) { PrzedZapisemSwiadczenia(); };
+    m_swiadczenia->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciemSwiadczenia(); };
+    m_swiadczenia->AfterDelete = [this](KvnDataSet&) { PoUsunieciuSwiadczenia(); };
+    m_swiadczenia->AfterPost = [this](KvnDataSet&) { PoZapisieSwiadczenia(); };
     m_swiadczenia->AfterScroll = [this](KvnDataSet& d) {
         if (!d.IsEmpty() && Liczba(d, "KLUCZ") > 0)
             FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
@@ -208,18 +230,51 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {
     KvnRegisterDataSet(this, *m_swiadczenia).CancelChanges();
 }
 
-void TdmSwiadczeniaPacjenta::PrzedEdycjaSwiadczenia() {
-    if (ObslugaBledowDlaNFZ || !objDaneWizyty)
-        return;
+void TdmSwiadczeniaPacjenta::ZapamietajSwiadczenie() {
     const KvnDataSet& d = *m_swiadczenia;
-    if (objDaneWizyty->RodzajObiektu() == u"S" && Tekst(d, "STATUS_NFZ") == u"PR" &&
-        !objDaneWizyty->PobytZakonczony()) {
-        if (!Question(QStringLiteral("Świadczenie jest rozliczone\n\rCzy na pewno kontynuować pracę ?")))
-            throw EKvnAbort();
+    m_ostatnie = {Liczba(d, "ID_UPRAW"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), Liczba(d, "KLUCZ")};
+}
+
+void TdmSwiadczeniaPacjenta::PrzedEdycjaSwiadczenia() {
+    if (ObslugaBledowDlaNFZ)
         return;
+    ZapamietajSwiadczenie();
+    const KvnDataSet& d = *m_swiadczenia;
+    if (objDaneWizyty) {
+        if (objDaneWizyty->RodzajObiektu() == u"S" && Tekst(d, "STATUS_NFZ") == u"PR" &&
+            !objDaneWizyty->PobytZakonczony()) {
+            if (!Question(QStringLiteral("Świadczenie jest rozliczone\n\rCzy na pewno kontynuować pracę ?")))
+                throw EKvnAbort();
+        } else {
+            objDaneWizyty->AkcjaBeforeEdit(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"),
+                                           true, true, 0, true, false, false, QString());
+        }
     }
-    objDaneWizyty->AkcjaBeforeEdit(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), true, true,
-                                   0, true, false, false, QString());
+    m_swiadczenia->KvnDataTest(kvntmBeforeEdit);
+}
+
+void TdmSwiadczeniaPacjenta::PrzedZapisemSwiadczenia() {
+    if (ObslugaBledowDlaNFZ || ImportZZewnatrz)
+        return;
+    m_swiadczenia->KvnDataTest(kvntmBeforePost);
+    if (!objDaneWizyty)
+        return;
+    KvnDataSet& d = *m_swiadczenia;
+    QString bledy;
+    TestyNFZSwiadczen(*m_swiadczenia, Tekst(*objDaneWizyty, "Rozpoznanie"), bledy,
+                      Data(*objDaneWizyty, "PoczatekPobytu").date(),
+                      Data(*objDaneWizyty, "KoniecPobytu").date());
+    d.FieldByName(QStringLiteral("BLEDY_NFZ")).SetAsString(bledy.left(100));
+    d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ")).SetAsDateTime(KvnClock::Instance().Now().addMSecs(5000));
+}
+
+void TdmSwiadczeniaPacjenta::PoZapisieSwiadczenia() {
+    if (ImportZZewnatrz)
+        return;
+    if (objDaneWizyty)
+        objDaneWizyty->AkcjaAfterPost(true, 0, true, true, QString());
+    if (m_ostatnie.uprawnienie > 0 && m_ostatnie.uprawnienie != Liczba(*m_swiadczenia, "ID_UPRAW"))
+        UsunNieuzywaneUprawnienie();
 }
 
 void TdmSwiadczeniaPacjenta::PrzedUsunieciemSwiadczenia() {
@@ -232,6 +287,125 @@ void TdmSwiadczeniaPacjenta::PrzedUsunieciemSwiadczenia() {
             objDaneWizyty->AkcjaBeforeEdit(Liczba(d, "PACJENT"), Liczba(d, "POBYT"), Liczba(d, "WIZYTA"),
                                            true, true, 0, true, true, true, QString());
     }
+    m_swiadczenia->KvnDataTest(kvntmBeforeDelete);
+    ZapamietajSwiadczenie();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("DELETE FROM Rozliczenia_swiadczen WHERE swiadczenie_pacjenta = :s")},
+                    {m_ostatnie.klucz});
+}
+
+void TdmSwiadczeniaPacjenta::PoUsunieciuSwiadczenia() {
+    if (m_ostatnie.uprawnienie > 0)
+        UsunNieuzywaneUprawnienie();
+}
+
+void TdmSwiadczeniaPacjenta::UsunNieuzywaneUprawnienie() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 klucz FROM Swiadczenia_pacjenta"),
+                     QStringLiteral("WHERE pobyt = :pobyt AND wizyta = :wizyta AND id_upraw = :upr"),
+                     QStringLiteral("  AND klucz <> :klucz")},
+                    {m_ostatnie.pobyt, m_ostatnie.wizyta, m_ostatnie.uprawnienie, m_ostatnie.klucz}))
+        return;
+    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Uprawnienia WHERE klucz = :klucz")},
+                    {m_ostatnie.uprawnienie});
+    m_okresy.erase(m_ostatnie.uprawnienie);
+}
+
+void TdmSwiadczeniaPacjenta::IloscZDat() {
+    KvnDataSet& d = *m_swiadczenia;
+    if (!Edytowany(d))
+        return;
+    const QString schemat = TekstJesliJest(d, QStringLiteral("SchematKrotnosci"));
+    const QString rodzaj = objDaneWizyty ? objDaneWizyty->RodzajObiektu() : QString();
+    if ((schemat != u"OB" && schemat != u"OZ") || (rodzaj != u"P" && rodzaj != u"S"))
+        return;
+    const QDateTime od = Dzien(d.FieldByName(QStringLiteral("DATA_OD")));
+    const QDateTime doDnia = Dzien(d.FieldByName(QStringLiteral("DATA_DO")));
+    if (!od.isValid() || !doDnia.isValid())
+        return;
+    const qint64 dni = od.daysTo(doDnia);
+    double ilosc = 0;
+    if (OsobodniSw || OsobodniBezWolnych(objDaneWizyty))
+        ilosc = LiczbaDniRoboczych(od.date(), doDnia.date());
+    else if (schemat == u"OB")
+        ilosc = dni > 0 ? dni : 1;
+    else
+        ilosc = dni + 1;
+    Ustaw(d, "ILOSC", ilosc);
+}
+
+double TdmSwiadczeniaPacjenta::PunktySwiadczenia(double podstawa) const {
+    const KvnDataSet& d = *m_swiadczenia;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const QDateTime doDnia = Data(d, "DATA_DO");
+    const QString symbol = TekstJesliJest(d, QStringLiteral("SYMBOL"));
+    if (!symbol.isEmpty() &&
+        db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 kod_prod FROM JGP_AOS_Grupy WHERE kod_prod = :s")},
+                    {symbol})) {
+        const auto punkty =
+            db.QuickExecSQL(*query,
+                            {QStringLiteral("SELECT FIRST 1 G.punkty FROM JGP_AOS_Grupy G"),
+                             QStringLiteral("  JOIN JGP_AOS_Wersje W ON W.klucz = G.wersja"),
+                             QStringLiteral("WHERE G.kod_prod = :symbol AND W.obowiazujeod <= :dzien"),
+                             QStringLiteral("ORDER BY W.obowiazujeod DESC")},
+                            {symbol, doDnia}, QStringLiteral("PUNKTY"));
+        return punkty ? punkty->AsFloat() : 0;
+    }
+    if (!Tekst(d, "WERSJA_GRUPERA").isEmpty())
+        return podstawa;
+    const auto punkty = db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT FIRST 1 PS.punkty FROM Punkty_swiadczen PS"),
+         QStringLiteral("  JOIN Produkty_umowy PU ON PU.id_pakietu = PS.id_pakietu"),
+         QStringLiteral("WHERE PS.swiadczenie = :swiadczenie AND PS.rok = :rok AND PU.produkt = :produkt"),
+         QStringLiteral("  AND PU.miesiac = :miesiac AND PU.umowa = :umowa")},
+        {Liczba(d, "SWIADCZENIE"), doDnia.date().year(), Liczba(d, "PRODUKT"), doDnia.date().month(),
+         Liczba(d, "UMOWA_NFZ")},
+        QStringLiteral("PUNKTY"));
+    return punkty ? punkty->AsFloat() : 0;
+}
+
+void TdmSwiadczeniaPacjenta::PrzeliczIlosc(const KvnField& zmienione) {
+    KvnDataSet& d = *m_swiadczenia;
+    if (!Edytowany(d))
+        return;
+    const QString pole = zmienione.FieldName().toUpper();
+    const double wspolczynnik = d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat();
+    const double w = wspolczynnik == 0 ? 1 : wspolczynnik;
+    const TKvnProgram* program = TKvnProgram::Current();
+    const bool powtorne =
+        program && program->Variables.ReadAsBoolean(QStringLiteral("Wskazniki"),
+                                                    QStringLiteral("PowtorneWyliczeniaPunktow"), false);
+    // A new service keeps the points it was created with.
+    if (d.State() == KvnDataSetState::Edit && (pole == u"WSPOLCZYNNIK" || (pole == u"ILOSC" && powtorne)) &&
+        (pole != u"ILOSC" || Question(QStringLiteral("Czy wyliczyć na nowo ilość punktów ?")))) {
+        const double bezWsp = d.FieldByName(QStringLiteral("PUNKTY_BEZ_WSP")).AsFloat();
+        const double podstawa = bezWsp > 0 ? bezWsp : d.FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+        Ustaw(d, "PUNKTY", RoundValue(PunktySwiadczenia(podstawa) * w, 4));
+        Ustaw(d, "PUNKTY_BEZ_WSP", podstawa);
+    }
+    const double ilosc = d.FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    if (ilosc <= 0)
+        return;
+    double mnoznik = d.FieldByName(QStringLiteral("SPEC_ROZL_WSP")).AsFloat();
+    if (mnoznik == 0)
+        mnoznik = 1;
+    if (mnoznik == 1) {
+        const QString kod = Tekst(d, "SPEC_ROZL");
+        if (kod == u"UJ1")
+            mnoznik = 1.54;
+        else if (kod == u"UJ2")
+            mnoznik = 1.78;
+        else if (kod == u"UJ3")
+            mnoznik = 1.85;
+    }
+    Ustaw(d, "ILOSC_ROZL", RoundValue(ilosc * mnoznik, 4));
 }
 
 void TdmSwiadczeniaPacjenta::FakturyZakupuOtworz(int ASwiadczenie, int APozycja) {

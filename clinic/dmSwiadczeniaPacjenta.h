@@ -7,6 +7,7 @@
 #include <map>
 
 class KvnDataSet;
+class KvnField;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TobjDaneWizyty;
@@ -39,6 +40,8 @@ public:
     bool ObslugaBledowDlaNFZ = false;
     // Rows brought in from outside skip the checks before post and the guard of a new service.
     bool ImportZZewnatrz = false;
+    // Per-diem services count working days only; taken from the unit when the object is set.
+    bool OsobodniSw = false;
 
     // --- Services ----------------------------------------------------------------------------
 
@@ -100,6 +103,14 @@ private:
     void UtworzSwiadczenia();
     void PrzedEdycjaSwiadczenia();
     void PrzedUsunieciemSwiadczenia();
+    void PoUsunieciuSwiadczenia();
+    void PoZapisieSwiadczenia();
+    void PrzedZapisemSwiadczenia();
+    void ZapamietajSwiadczenie();
+    void UsunNieuzywaneUprawnienie();
+    void IloscZDat();
+    void PrzeliczIlosc(const KvnField& zmienione);
+    double PunktySwiadczenia(double podstawa) const;
     void PrzedEdycjaUprawnienia(bool AUsuwanie);
     void PrzedZapisem();
     void PoZapisie();
@@ -120,6 +131,13 @@ private:
     TKvnClientDataSet* m_uprawnienia = nullptr;
     int m_pobyt = 0;
     int m_wizyta = 0;
+    // The service as it was at its last edit or delete, whose entitlement may be left unused.
+    struct {
+        int uprawnienie = 0;
+        int pobyt = 0;
+        int wizyta = 0;
+        int klucz = 0;
+    } m_ostatnie;
     // The periods of the open entitlements, posted or read, by key: posted rows are not in the
     // database yet, so the overlap test looks here.
     std::map<int, Okres> m_okresy;

@@ -1,0 +1,331 @@
+#include "clinic/dSwiadczeniaPacjentaUnit.h"
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
+
+#include <QDateTime>
+
+namespace {
+
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaSwiadczen[] = {
+    {"NAZWAZAKLADU", S, 100},   {"PunktyRazem", F, 0},          {"SaKorekty", B, 0},
+    {"OpisStatusuNFZ", S, 150}, {"OpisStatusuSwiadczenia", S, 50}, {"OstatniSzablon", I, 0},
+    {"SYMBOL", S, 20},          {"NAZWASWIADCZENIA", S, 2000},  {"WymaganySchemat", S, 1},
+    {"SchematKrotnosci", S, 3}, {"SPRAWDZANIEDEKLARACJI", S, 3}, {"Kod_prod", S, 20},
+    {"Nazwa_prod", S, 200},     {"OpisUprawnien", S, 50},       {"OpisBleduDlaNFZ", S, 200},
+    {"OpisBledu", S, 5000},     {"WskDatySwiadczenia", S, 1},   {"Kod_kreskowy", S, 15},
+    {"EAN", S, 200},            {"OpisSpecRozl", S, 250},
+};
+
+const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
+const QString kKoniecPotwierdzenia = QStringLiteral("</nfz:potw-pozycji-rozl");
+
+// A calculated field the record carries and may compute now.
+TKvnField* Wynik(TKvnFields& f, const char* name) {
+    const QString pole = QString::fromLatin1(name);
+    TKvnField* field = f.FindField(pole);
+    return field && f.CanCalculate(pole) ? field : nullptr;
+}
+
+void Wpisz(TKvnFields& f, const char* name, const QVariant& value) {
+    TKvnField* field = Wynik(f, name);
+    if (!field)
+        return;
+    const int size = field->Field ? field->Field->Size() : 0;
+    field->FValue = value.typeId() == QMetaType::QString && size > 0 ? QVariant(value.toString().left(size))
+                                                                     : value;
+}
+
+double Ulamek(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsFloat() : 0;
+}
+
+QDate Dzien(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field && !field->IsNull() ? field->AsDateTime().date() : QDate();
+}
+
+bool Stan(const TKvnFields& f, const char* section, const char* key) {
+    return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section),
+                                                                             QString::fromLatin1(key), false);
+}
+
+// The column of the query's row, empty when the query has no such column.
+QString Kolumna(const TKvnSqlQuery& query, const char* name) {
+    const auto field = query.FindField(QString::fromLatin1(name));
+    return field ? Tekst(query, name) : QString();
+}
+
+bool Wiersz(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params) {
+    return TdmDataBase::GlobalRequired().IsRecord(query, sql, params);
+}
+
+// Whether the position of a stored document that answered the service was correct: 'T', 'N',
+// or empty when the service points to none.
+QString PoprawnoscOdpowiedzi(TKvnSqlQuery& query, int historia, int lp) {
+    if (historia <= 0 || lp <= 0)
+        return {};
+    if (!Wiersz(query,
+                {QStringLiteral("SELECT poprawnosc FROM PozycjeHistoriXML"),
+                 QStringLiteral("WHERE historiaxml = :h AND lp = :lp")},
+                {historia, lp}))
+        return {};
+    return Tekst(query, "POPRAWNOSC");
+}
+
+QString Data(const QDate& day) {
+    QString format = DisplayDateFormat();
+    if (format.isEmpty())
+        format = QStringLiteral("yyyy-mm-dd");
+    return KvnFormat::FormatDateTime(format, QDateTime(day, QTime(0, 0)));
+}
+
+QString SchematKrotnosci(TKvnSqlQuery& query, int swiadczenie) {
+    if (swiadczenie <= 0 ||
+        !Wiersz(query, {QStringLiteral("SELECT schem_krotn FROM Swiadczenia WHERE klucz = :k")}, {swiadczenie}))
+        return {};
+    return Tekst(query, "SCHEM_KROTN");
+}
+
+// The description of the NFZ errors of a wrongly answered service, and the earlier
+// registrations of the same service that a repeated one is usually refused for.
+QString OpisBleduSwiadczenia(TKvnFields& f, TKvnSqlQuery& query) {
+    const int klucz = Liczba(f, "KLUCZ");
+    QString opis;
+    const int historia = Liczba(f, "HISTORIAXML");
+    const int lp = Liczba(f, "LP_AKTUALNE");
+    if (historia > 0 && lp > 0 &&
+        Wiersz(query,
+               {QStringLiteral("SELECT xml FROM PozycjeHistoriXML"),
+                QStringLiteral("WHERE historiaxml = :h AND lp = :lp AND poprawnosc = 'N'")},
+               {historia, lp})) {
+        const QString xml = query.FieldByName(QStringLiteral("XML")).AsString();
+        opis = OpisProblemu(ZnajdzPotwierdzeniePozycji(xml, klucz));
+        if (opis.isEmpty())
+            opis = OpisProblemu(xml);
+    }
+    const QString schemat = SchematKrotnosci(query, Liczba(f, "SWIADCZENIE"));
+    if (!schemat.isEmpty() && QStringLiteral("OB;OZ").contains(schemat))
+        return opis;
+    const QDate od = Dzien(f, "DATA_OD");
+    if (!od.isValid())
+        return opis;
+    QStringList daty;
+    query.SQL = {QStringLiteral("SELECT data_od FROM Swiadczenia_pacjenta"),
+                 QStringLiteral("WHERE pacjent = :pacjent AND zaklad = :zaklad AND swiadczenie = :swiadczenie"),
+                 QStringLiteral("  AND klucz <> :klucz AND data_do >= :od AND data_do < :do"),
+                 QStringLiteral("ORDER BY data_od")};
+    query.Params = {Liczba(f, "PACJENT"), Liczba(f, "ZAKLAD"), Liczba(f, "SWIADCZENIE"), klucz,
+                    QDateTime(od.addDays(-730), QTime(0, 0)), QDateTime(od.addDays(1), QTime(0, 0))};
+    query.Open();
+    for (; !query.Eof(); query.Next())
+        daty << Data(query.FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date());
+    query.Close();
+    if (daty.isEmpty())
+        return opis;
+    if (!opis.isEmpty())
+        opis += QStringLiteral("\n\r");
+    return opis + QStringLiteral("W ciągu ostatniego roku świadczenie zarejestrowano : ") +
+           daty.join(QStringLiteral(", "));
+}
+
+bool SaKorekty(TKvnSqlQuery& query, int klucz, int pacjent) {
+    return klucz > 0 && pacjent > 0 &&
+           Wiersz(query,
+                  {QStringLiteral("SELECT FIRST 1 klucz FROM Swiadczenia_pacjenta"),
+                   QStringLiteral("WHERE pacjent = :pacjent AND oryginal = :klucz")},
+                  {pacjent, klucz});
+}
+
+void Odmowa(QString& error, TKvnDataSetTestResult& result, const QString& text) {
+    error = text;
+    result = kvntrAbort;
+}
+
+} // namespace
+
+void DodajPolaSwiadczenPacjenta(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaSwiadczen);
+}
+
+QStringList ZaleznosciSwiadczenPacjenta() {
+    return {QStringLiteral("NAZWAZAKLADU=ZAKLAD"),
+            QStringLiteral("PunktyRazem=ILOSC_ROZL;PUNKTY"),
+            QStringLiteral("SaKorekty=KLUCZ"),
+            QStringLiteral("OpisStatusuNFZ=KLUCZ;STATUS_NFZ"),
+            QStringLiteral("OpisStatusuSwiadczenia=KLUCZ;ANULOWANO;BLOKADANFZ"),
+            QStringLiteral("SYMBOL=SWIADCZENIE"),
+            QStringLiteral("NAZWASWIADCZENIA=SWIADCZENIE"),
+            QStringLiteral("Kod_prod=PRODUKT"),
+            QStringLiteral("Nazwa_prod=PRODUKT"),
+            QStringLiteral("OpisUprawnien=ID_UPRAW"),
+            QStringLiteral("OpisBleduDlaNFZ=BLEDY_NFZ"),
+            QStringLiteral("OpisBledu=KLUCZ"),
+            QStringLiteral("WskDatySwiadczenia=ZAKLAD"),
+            QStringLiteral("Kod_kreskowy=PRODUKT_CHEMII"),
+            QStringLiteral("EAN=PRODUKT_CHEMII")};
+}
+
+QString OpisStatusuNFZ(const QString& status) {
+    if (status == u"WS")
+        return QStringLiteral("Wysłane sprawozdanie I fazy");
+    if (status == u"PS")
+        return QStringLiteral("Potwierdzone sprawozdanie I fazy");
+    if (status == u"WR")
+        return QStringLiteral("Wysłane rozliczenie II fazy");
+    if (status == u"PR")
+        return QStringLiteral("Potwierdzone rozliczenie II fazy");
+    return QStringLiteral("Nierozliczone");
+}
+
+QString ZnajdzPotwierdzeniePozycji(const QString& xml, int klucz) {
+    const QString cytat = u'"' + QString::number(klucz) + u'"';
+    for (qsizetype od = xml.indexOf(kPotwierdzenie); od >= 0; od = xml.indexOf(kPotwierdzenie, od + 1)) {
+        const qsizetype koniec = xml.indexOf(kKoniecPotwierdzenia, od);
+        const QString element = xml.mid(od, koniec < 0 ? -1 : koniec - od);
+        if (element.contains(cytat))
+            return element;
+        if (koniec < 0)
+            break;
+    }
+    return {};
+}
+
+QString OpisProblemu(const QString& text) {
+    qsizetype problem = text.indexOf(QStringLiteral("<problem"));
+    if (problem < 0)
+        problem = text.indexOf(QStringLiteral("<nfz:problem"));
+    if (problem < 0)
+        return {};
+    const QString atrybut = QStringLiteral("opis=\"");
+    const qsizetype od = text.indexOf(atrybut, problem);
+    if (od < 0)
+        return {};
+    const qsizetype poczatek = od + atrybut.size();
+    const qsizetype koniec = text.indexOf(u'"', poczatek);
+    return text.mid(poczatek, koniec < 0 ? -1 : koniec - poczatek);
+}
+
+void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query) {
+    Wpisz(f, "PunktyRazem", Ulamek(f, "ILOSC_ROZL") * Ulamek(f, "PUNKTY"));
+    Wpisz(f, "OpisStatusuNFZ", OpisStatusuNFZ(Tekst(f, "STATUS_NFZ")));
+    const int zaklad = Liczba(f, "ZAKLAD");
+    if (Wynik(f, "WskDatySwiadczenia") && zaklad > 0 &&
+        Wiersz(query, {QStringLiteral("SELECT wsk_daty_swiadczen FROM Zaklady WHERE klucz = :k")}, {zaklad}))
+        Wpisz(f, "WskDatySwiadczenia", Tekst(query, "WSK_DATY_SWIADCZEN"));
+    if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
+        Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query));
+    if (Liczba(f, "KLUCZ") > 0)
+        Wpisz(f, "OpisBleduDlaNFZ", OpisyBledowNFZ(Tekst(f, "BLEDY_NFZ"), QString(), QStringLiteral("\n")));
+}
+
+void PolaSwiadczeniaPacjenta(TKvnFields& f) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    PolaWspolneSwiadczen(f, *query);
+    const int swiadczenie = Liczba(f, "SWIADCZENIE");
+    if (swiadczenie > 0 && (Wynik(f, "SYMBOL") || Wynik(f, "NAZWASWIADCZENIA")) &&
+        Wiersz(*query, {QStringLiteral("SELECT * FROM Swiadczenia WHERE klucz = :k")}, {swiadczenie})) {
+        Wpisz(f, "NAZWASWIADCZENIA", Kolumna(*query, "NAZWA"));
+        Wpisz(f, "SYMBOL", Kolumna(*query, "SYMBOL"));
+        Wpisz(f, "WymaganySchemat", Kolumna(*query, "SCHEM_LECZ"));
+        Wpisz(f, "SchematKrotnosci", Kolumna(*query, "SCHEM_KROTN"));
+        Wpisz(f, "SPRAWDZANIEDEKLARACJI", Kolumna(*query, "SPRAWDZANIEDEKLARACJI"));
+    }
+    const int zaklad = Liczba(f, "ZAKLAD");
+    if (zaklad > 0 && Wynik(f, "NAZWAZAKLADU") &&
+        Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :k")}, {zaklad}))
+        Wpisz(f, "NAZWAZAKLADU", Tekst(*query, "NAZWA"));
+    const int uprawnienie = Liczba(f, "ID_UPRAW");
+    if (uprawnienie > 0 && Wynik(f, "OpisUprawnien") &&
+        Wiersz(*query, {QStringLiteral("SELECT dok_ubezp_tytul_ubezp FROM Uprawnienia WHERE klucz = :k")},
+               {uprawnienie}))
+        Wpisz(f, "OpisUprawnien",
+              PodmiotParams(0).ReadAsString(QStringLiteral("DokUbezp_Tytul_ubezp"),
+                                            Tekst(*query, "DOK_UBEZP_TYTUL_UBEZP")));
+    const int klucz = Liczba(f, "KLUCZ");
+    if (klucz <= 0)
+        return;
+    const QString status = Tekst(f, "STATUS_NFZ");
+    if (status == u"PS" && Wynik(f, "OpisStatusuNFZ")) {
+        const bool poprawne =
+            PoprawnoscOdpowiedzi(*query, Liczba(f, "HISTORIAXML"), Liczba(f, "LP_AKTUALNE")) == u"T";
+        Wpisz(f, "OpisStatusuNFZ",
+              OpisStatusuNFZ(status) + QStringLiteral(", ") +
+                  (poprawne ? QStringLiteral("Poprawne") : QStringLiteral("Błedne")));
+    }
+    const bool korekty = SaKorekty(*query, klucz, Liczba(f, "PACJENT"));
+    Wpisz(f, "SaKorekty", korekty);
+    QStringList opis;
+    if (korekty)
+        opis << QStringLiteral("są korekty");
+    if (Tekst(f, "ANULOWANO") == u"T")
+        opis << QStringLiteral("anulowane");
+    if (Tekst(f, "BLOKADANFZ") == u"T")
+        opis << QStringLiteral("bez wysyłki do NFZ");
+    Wpisz(f, "OpisStatusuSwiadczenia", opis.join(QStringLiteral(", ")));
+}
+
+void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,
+                             TKvnDataSetTestResult& result) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    const int klucz = Liczba(f, "KLUCZ");
+    switch (mode) {
+    case kvntmBeforeEdit:
+        if (SaKorekty(*query, klucz, Liczba(f, "PACJENT")))
+            Odmowa(error, result, QStringLiteral("Nie można zmieniać pozycji, dla których istnieją korekty"));
+        return;
+    case kvntmBeforePost: {
+        const QDate od = Dzien(f, "DATA_OD");
+        const QDate doDnia = Dzien(f, "DATA_DO");
+        if (!doDnia.isValid())
+            return;
+        if (od.isValid() && od > doDnia)
+            return Odmowa(error, result, QStringLiteral("Data końcowa wcześniejsza od początkowej"));
+        if (doDnia > KvnClock::Instance().Now().date() &&
+            !Question(QStringLiteral("Data zakończenia świadczenia późniejsza od bieżącej daty\n\r"
+                                     "czy tak ma pozostać ?")))
+            throw EKvnAbort();
+        // A one-off service is checked whatever its date, a future one too.
+        QString schemat = Tekst(f, "SchematKrotnosci");
+        if (schemat.isEmpty())
+            schemat = SchematKrotnosci(*query, Liczba(f, "SWIADCZENIE"));
+        if (schemat == u"K1" && Ulamek(f, "ILOSC") != 1)
+            Odmowa(error, result,
+                   QStringLiteral("Możliwe jest tylko jednorazowe wykonanie\n\rpodanego swiadczenia dla pacjenta"));
+        return;
+    }
+    case kvntmBeforeDelete: {
+        const QString status = Tekst(f, "STATUS_NFZ");
+        if (status.isEmpty())
+            return;
+        const QString wyslana = QStringLiteral("Pozycja wysłana do NFZ. Nie można jej usunąć");
+        if (status == u"WS")
+            return Odmowa(error, result, wyslana);
+        const QDate utworzono = Dzien(f, "UTWORZONO");
+        QVariantList params = {Liczba(f, "POBYT"), Liczba(f, "WIZYTA")};
+        QStringList sql = {QStringLiteral("SELECT FIRST 1 P.lp FROM HistoriaXML H"),
+                           QStringLiteral("  JOIN PozycjeHistoriXML P ON P.historiaxml = H.klucz"),
+                           QStringLiteral("WHERE H.pobyt = :pobyt AND H.wizyta = :wizyta"),
+                           QStringLiteral("  AND P.opis_komunikatu = 'PS' AND P.poprawnosc = 'T'")};
+        if (utworzono.isValid()) {
+            sql << QStringLiteral("  AND P.utworzono >= :dzien");
+            params << QDateTime(utworzono.addDays(1), QTime(0, 0));
+        }
+        if (Wiersz(*query, sql, params))
+            Odmowa(error, result, wyslana);
+        return;
+    }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/dataset/KvnFields.h"
+
+#include <QString>
+
+class KvnDataSet;
+class TKvnSqlQuery;
+
+// The calculated fields and the record test of a patient's services, computed alike on the
+// dataset and on the provider side, and the readers of the stored NFZ answers they describe.
+
+// Adds the calculated fields of the services to a dataset that is not open yet; their
+// dependency lines.
+void DodajPolaSwiadczenPacjenta(KvnDataSet& dataSet);
+QStringList ZaleznosciSwiadczenPacjenta();
+
+// The description of an NFZ status of a service ("Nierozliczone" for none).
+QString OpisStatusuNFZ(const QString& status);
+
+// The confirmation element of an NFZ answer that quotes the key as an attribute value; empty
+// when no element does.
+QString ZnajdzPotwierdzeniePozycji(const QString& xml, int klucz);
+// The description of the first problem of the text; empty when it names none.
+QString OpisProblemu(const QString& text);
+
+// Fields both service datasets carry; the query is the caller's to reuse.
+void PolaWspolneSwiadczen(TKvnFields& record, TKvnSqlQuery& query);
+void PolaSwiadczeniaPacjenta(TKvnFields& record);
+
+// Before edit a service with corrections is refused; before post its dates, a future end and a
+// one-off service done more than once are checked; before delete a service reported to NFZ is
+// refused unless no correct phase-I confirmation came after its creation day.
+void TestSwiadczeniaPacjenta(TKvnFields& record, TKvnDataSetTestMode mode, QString& error,
+                             TKvnDataSetTestResult& result);
