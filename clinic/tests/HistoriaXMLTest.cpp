@@ -120,4 +120,166 @@ TEST_F(HistoriaXMLTest, PositionsOfAConditionOrOfThePatientWithTheirDescriptions
     EXPECT_FALSE(p.Active());
 }
 
+// A row of NFZ positions 1-3 that the store signs as the next position, or for which it stores
+// documents of a given length.
+class HistoriaXMLZapisTest : public HistoriaXMLTest {
+protected:
+    static constexpr int kWiersz = 8541;
+    static constexpr int kPobytZapisu = 8542;
+
+    void SetUp() override {
+        HistoriaXMLTest::SetUp();
+        Przygotuj();
+    }
+
+    static void Przygotuj() {
+        database->Exec(QStringLiteral("DELETE FROM PozycjeHistoriXML WHERE HistoriaXML IN "
+                                      "(SELECT KLUCZ FROM HistoriaXML WHERE POBYT = :pb)"),
+                       {kPobytZapisu});
+        database->Exec(QStringLiteral("DELETE FROM HistoriaXML WHERE POBYT = :pb"), {kPobytZapisu});
+        database->Exec(
+            QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ, "
+                           "OSTATNI_LP_NFZ, OSTATNIO_PODPISANE) VALUES (:k, :pc, :pb, 5, 'A', 'WS', 3, "
+                           "'2026-01-02 08:00')"),
+            {kWiersz, kPacjent, kPobytZapisu});
+        for (int lp = 1; lp <= 3; ++lp)
+            database->Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, "
+                                          "OPIS_KOMUNIKATU, WERSJA_POBYTU, WERSJA_ROZL_POBYTU) "
+                                          "VALUES (:k, :lp, 'NFZ', 'WS', :w, :w2)"),
+                           {kWiersz, lp, lp + 10, lp + 20});
+    }
+
+    QVariant Kolumna(const QString& sql, const QVariantList& params) {
+        auto q = module->NewQuery();
+        module->QuickExecSQL(*q, {sql}, params);
+        return q->Eof() ? QVariant() : q->Fields(0).Value();
+    }
+};
+
+TEST_F(HistoriaXMLZapisTest, ASignatureTakesTheNextPositionOfTheRowWhateverItsKind) {
+    const struct {
+        const char* nazwa;
+        int kluczDanych;
+        bool podpisaneTeraz;
+    } cases[] = {{"the whole record", 0, true}, {"one part of it", 77, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nazwa);
+        Przygotuj();
+        TdmHistoriaXML dm;
+        dm.OtworzPodpisy(kPacjent, kPobytZapisu, 5, QStringLiteral("A"), QStringLiteral("01"),
+                         QStringLiteral("2"), c.kluczDanych);
+        dm.ZapiszPodpis(QStringLiteral("<podpis/>"));
+
+        TKvnClientDataSet& h = *dm.HistoriaXML();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("OSTATNI_LP_PE")).AsInteger(), 4);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("OSTATNI_LP_NFZ")).AsInteger(), 3);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("STATUS_PE")).AsString(), u"T");
+        const QDateTime podpisane =
+            Kolumna(QStringLiteral("SELECT OSTATNIO_PODPISANE FROM HistoriaXML WHERE KLUCZ = :k"), {kWiersz})
+                .toDateTime();
+        EXPECT_EQ(podpisane != QDateTime(QDate(2026, 1, 2), QTime(8, 0)), c.podpisaneTeraz);
+        EXPECT_EQ(
+            Kolumna(QStringLiteral("SELECT RODZAJ || '/' || TYP_DANYCH || '/' || KLUCZ_DANYCH || '/' || "
+                                   "WIZYTA FROM PozycjeHistoriXML WHERE HistoriaXML = :k AND LP = 4"),
+                    {kWiersz})
+                .toString(),
+            QStringLiteral("PE/A012/%1/5").arg(c.kluczDanych));
+        TKvnClientDataSet& p = *dm.PozycjeHistoriXML();
+        EXPECT_EQ(p.FieldByName(QStringLiteral("LP")).AsInteger(), 4);
+        EXPECT_EQ(p.RecordCount(), 1);
+    }
+}
+
+TEST_F(HistoriaXMLZapisTest, DocumentsOfAnyLengthReadBackWhole) {
+    const QString wzor = QStringLiteral("<a>zażółć gęślą jaźń</a>");
+    for (const int dlugosc : {25000, 25001, 10 * 1024 * 1024}) {
+        SCOPED_TRACE(dlugosc);
+        Przygotuj();
+        QString xml;
+        xml.reserve(dlugosc);
+        while (xml.size() < dlugosc)
+            xml += wzor;
+        xml.truncate(dlugosc);
+        TdmHistoriaXML dm;
+        dm.OtworzPodpisy(kPacjent, kPobytZapisu, 5, QStringLiteral("A"), QString(), QString(), 0);
+        dm.ZapiszPodpis(xml);
+        EXPECT_EQ(dm.PozycjeHistoriXML()->FieldByName(QStringLiteral("XML")).AsString() == xml, true);
+        TdmHistoriaXML odczyt;
+        odczyt.PozHistoriiXMLOtworz(QStringLiteral("PX.HistoriaXML = :h AND PX.LP = 4"), {kWiersz});
+        const QString wczytany = odczyt.PozycjeHistoriXML()->FieldByName(QStringLiteral("XML")).AsString();
+        EXPECT_EQ(wczytany.size(), dlugosc);
+        EXPECT_TRUE(wczytany == xml);
+    }
+}
+
+TEST_F(HistoriaXMLZapisTest, ARowIsMadeOncePerStayOrVisitAndType) {
+    const struct {
+        const char* typ;
+        int wizyta;
+        const char* zapisany;
+        int zapisanaWizyta;
+    } cases[] = {{"R", 6, "A", 6}, {"S", 6, "S", 0}, {"I", 9, "I", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typ);
+        TdmHistoriaXML dm;
+        EXPECT_FALSE(
+            dm.HistoriaXMLOtworzLubUtworz(kPacjent, kPobytZapisu, c.wizyta, QString::fromLatin1(c.typ)));
+        dm.HistoriaXMLZapisz(false);
+        const int klucz = dm.HistoriaXML()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        EXPECT_GT(klucz, 0);
+        EXPECT_EQ(
+            Kolumna(QStringLiteral("SELECT TYP || '/' || WIZYTA FROM HistoriaXML WHERE KLUCZ = :k"), {klucz})
+                .toString(),
+            QStringLiteral("%1/%2").arg(QString::fromLatin1(c.zapisany)).arg(c.zapisanaWizyta));
+        TdmHistoriaXML drugi;
+        // A stay's row serves every visit of it.
+        const int innaWizyta = c.zapisanaWizyta == 0 ? c.wizyta + 1 : c.wizyta;
+        EXPECT_TRUE(
+            drugi.HistoriaXMLOtworzLubUtworz(kPacjent, kPobytZapisu, innaWizyta, QString::fromLatin1(c.typ)));
+        EXPECT_EQ(drugi.HistoriaXML()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
+        EXPECT_EQ(drugi.HistoriaXML()->State(), KvnDataSetState::Edit);
+    }
+    TdmHistoriaXML dm;
+    EXPECT_FALSE(dm.HistoriaXMLOtworzLubUtworz(999999));
+    EXPECT_TRUE(dm.HistoriaXMLOtworzLubUtworz(kWiersz));
+}
+
+TEST_F(HistoriaXMLZapisTest, AGrouperDocumentCarriesTheVersionsOfTheLastNfzPosition) {
+    database->Exec(QStringLiteral("UPDATE HistoriaXML SET TYP = 'S', WIZYTA = 0 WHERE KLUCZ = :k"),
+                   {kWiersz});
+    TdmHistoriaXML dm;
+    dm.OtworzLubUtworzJGP(kPacjent, kPobytZapisu);
+    dm.ZapiszJGP(QStringLiteral("ZG"), QStringLiteral("<grupa/>"));
+    EXPECT_EQ(Kolumna(QStringLiteral(
+                          "SELECT STATUS_JGP || '/' || OSTATNI_LP_JGP FROM HistoriaXML WHERE KLUCZ = :k"),
+                      {kWiersz})
+                  .toString(),
+              u"ZG/4");
+    EXPECT_EQ(
+        Kolumna(QStringLiteral("SELECT RODZAJ || '/' || OPIS_KOMUNIKATU || '/' || POPRAWNOSC || '/' || "
+                               "WERSJA_POBYTU || '/' || WERSJA_ROZL_POBYTU || '/' || NR_KOMUNIKATU FROM "
+                               "PozycjeHistoriXML WHERE HistoriaXML = :k AND LP = 4"),
+                {kWiersz})
+            .toString(),
+        u"JGP/ZG/T/13/23/0");
+}
+
+TEST_F(HistoriaXMLZapisTest, TheSendingStateOfAStayOrVisitByType) {
+    const struct {
+        int wizyta;
+        const char* typ;
+        int historia;
+    } cases[] = {{5, "A", kWiersz}, {5, "R", kWiersz}, {6, "A", 0}, {5, "S", 0}, {0, "", kWiersz}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typ);
+        auto q = module->NewQuery();
+        module->QuickExecSQL(*q, {QStringLiteral("SELECT historiaxml FROM Wysylki_XML(:pc, :pb, :w, :t)")},
+                             {kPacjent, kPobytZapisu, c.wizyta, QString::fromLatin1(c.typ)});
+        QList<int> klucze;
+        for (; !q->Eof(); q->Next())
+            klucze << q->Fields(0).AsInteger();
+        EXPECT_EQ(klucze, QList<int>{c.historia});
+    }
+}
+
 } // namespace

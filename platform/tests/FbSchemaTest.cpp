@@ -799,3 +799,35 @@ TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
         EXPECT_EQ(PatientsInListOrder(*db), moved);
     }
 }
+
+// Entitlements an older database numbered twice within a stay and visit are numbered again in
+// the upgrade, every one kept, and from then on a second line of one number is refused; the
+// services' sending state answers a never-sent visit with one row of HISTORIAXML 0 on both.
+TEST_F(FbSchemaTest, EntitlementLinesAreUniqueOnANewAndAnUpgradedDatabase) {
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir files;
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number != 810; });
+    const std::unique_ptr<FbConnection> upgraded = EmptyDatabase(files, "uprawnienia.fdb");
+    FbSchemaApplier applier(*upgraded);
+    applier.Apply(older.path());
+    upgraded->ExecuteImmediate("INSERT INTO UPRAWNIENIA (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_POCZATEK) "
+                               "SELECT 1, 70, 1, 1, '2026-03-02' FROM RDB$DATABASE UNION ALL "
+                               "SELECT 2, 70, 1, 1, '2026-03-01' FROM RDB$DATABASE UNION ALL "
+                               "SELECT 3, 70, 1, 2, '2026-03-03' FROM RDB$DATABASE UNION ALL "
+                               "SELECT 4, 70, 2, 1, '2026-03-01' FROM RDB$DATABASE");
+    EXPECT_EQ(applier.Apply(main), QStringList({"810_nfz_services.sql"}));
+    EXPECT_EQ(FirstColumn(*upgraded, "SELECT KLUCZ || ':' || LP FROM UPRAWNIENIA ORDER BY KLUCZ"),
+              QStringList({"1:2", "2:1", "3:3", "4:1"}));
+
+    for (FbConnection* db : {&Db(), upgraded.get()}) {
+        SCOPED_TRACE(db == upgraded.get() ? "upgraded" : "new");
+        db->ExecuteImmediate("INSERT INTO UPRAWNIENIA (KLUCZ, POBYT, WIZYTA, LP) VALUES (11, 71, 1, 1)");
+        EXPECT_THROW(
+            db->ExecuteImmediate("INSERT INTO UPRAWNIENIA (KLUCZ, POBYT, WIZYTA, LP) VALUES (12, 71, 1, 1)"),
+            FbError);
+        EXPECT_EQ(FirstColumn(*db, "SELECT HISTORIAXML || '/' || COALESCE(STATUS_NFZ, '-') FROM "
+                                   "WYSYLKI_XML(9, 71, 3, 'A')"),
+                  QStringList({"0/-"}));
+    }
+}

@@ -1,0 +1,210 @@
+#include "clinic/dmSwiadczenia.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "platform/core/KvnError.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWolne = 8601;
+constexpr int kUmowne = 8602;
+constexpr int kUzywane = 8603;
+constexpr int kPakiety = 8604;
+constexpr int kGrupaAOS = 8605;
+constexpr int kProdukt = 8611;
+constexpr int kProduktPakietu5 = 8612;
+constexpr int kProduktPakietu6 = 8613;
+
+QString Blad(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const EKvnError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+// A dictionary of a free entry, one a contract product lists, one a patient service uses, one
+// with points of package 5 that the contract rows of packages 5 and 6 cover, and an outpatient
+// JGP group; all in March 2026.
+class SwiadczeniaTest : public SysdbaSessionTest {
+protected:
+    SwiadczeniaTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        const struct {
+            int klucz;
+            const char* symbol;
+            const char* nazwa;
+        } wpisy[] = {{kWolne, "W1", "Wolne"},
+                     {kUmowne, "U1", "Umowne"},
+                     {kUzywane, "Z1", "Używane"},
+                     {kPakiety, "P1", "Pakiety"},
+                     {kGrupaAOS, "5.30.00.0000001", "Porada AOS"}};
+        for (const auto& w : wpisy)
+            database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, :s, :n)"),
+                           {w.klucz, QString::fromUtf8(w.symbol), QString::fromUtf8(w.nazwa)});
+        database->Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, SWIADCZENIE) VALUES (8621, :s)"),
+                       {kUzywane});
+        database->Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
+                                      "(:k, 2026, 'PR-U', 'Produkt umowny')"),
+                       {kProdukt});
+        for (const auto& [klucz, pakiet] : {std::pair{kProduktPakietu5, 5}, std::pair{kProduktPakietu6, 6}}) {
+            database->Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
+                                          "(:k, 2026, :kod, :nazwa)"),
+                           {klucz, QStringLiteral("PR-%1").arg(pakiet), QStringLiteral("Produkt pakietu %1").arg(pakiet)});
+            database->Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
+                           {kPakiety, klucz});
+            database->Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, "
+                                          "WYROZNIK, ID_PAKIETU) VALUES (:k, 8641, 0, :p, 3, '1', :pakiet)"),
+                           {klucz + 20, klucz, pakiet});
+        }
+        database->Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
+                       {kUmowne, kProdukt});
+        database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
+                                      "STATUS_AKT, PUNKTY, NAZWA) VALUES (:s, 2026, 5, '2026-01-01', 'A', 7, "
+                                      "'Pakiety w pakiecie 5')"),
+                       {kPakiety});
+
+        database->Exec(QStringLiteral("INSERT INTO Jgp_aos_grupy (KOD_PROD, WERSJA, GRUPA, NAZWA, PUNKTY) VALUES "
+                                      "('5.30.00.0000001', 3, 'A01', 'Porada specjalistyczna', 40)"));
+        const struct {
+            int lp;
+            const char* typ;
+            const char* lista;
+            int ilosc;
+        } parametry[] = {{1, "ICD10", "A", 0}, {1, "ICD9", "P", 2}, {2, "ICD10", "B", 0}};
+        for (const auto& p : parametry)
+            database->Exec(QStringLiteral("INSERT INTO Jgp_aos_param (GRUPA, WERSJA, LP, TYP_LISTY, KOD_LISTY, "
+                                          "ILOSC) VALUES ('A01', 3, :lp, :t, :l, :i)"),
+                           {p.lp, QString::fromLatin1(p.typ), QString::fromLatin1(p.lista), p.ilosc});
+        for (const char* kod : {"I11", "I10"})
+            database->Exec(QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'A', :k)"),
+                           {QString::fromLatin1(kod)});
+        database->Exec(QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'B', 'J45')"));
+    }
+
+    static void Warunki(TKvnOpenDataObject& o, const std::initializer_list<std::pair<const char*, QVariant>>& pola) {
+        o.FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(QDateTime(QDate(2026, 3, 10), QTime()));
+        for (const auto& [nazwa, wartosc] : pola)
+            o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
+    }
+
+    static QStringList Wiersze(TKvnClientDataSet& d) {
+        QStringList wiersze;
+        for (d.First(); !d.Eof(); d.Next())
+            wiersze << d.FieldByName(QStringLiteral("SYMBOLSWIADCZENIA")).AsString().trimmed() + u'/' +
+                           d.FieldByName(QStringLiteral("Nazwa")).AsString() + u'/' +
+                           d.FieldByName(QStringLiteral("OpisProduktu")).AsString();
+        return wiersze;
+    }
+};
+
+TEST_F(SwiadczeniaTest, AnEntryNeedsANameAndASymbolNoOtherEntryHas) {
+    const struct {
+        const char* nazwa;
+        const char* symbol;
+        const char* blad;
+    } cases[] = {
+        {"", "N1", "Brak nazwy świadczenia"},
+        {"Nowe", "   ", "Brak symbolu świadczenia"},
+        {"Nowe", "  W1 ", "Istnieje już symbol : W1"},
+        {"Nowe", "N1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        TdmSwiadczenia dm;
+        dm.SwiadczeniaNowe();
+        dm.Swiadczenia()->FieldByName(QStringLiteral("NAZWA")).SetAsString(QString::fromUtf8(c.nazwa));
+        dm.Swiadczenia()->FieldByName(QStringLiteral("SYMBOL")).SetAsString(QString::fromLatin1(c.symbol));
+        EXPECT_EQ(Blad([&] { dm.SwiadczeniaZapisz(); }), QString::fromUtf8(c.blad));
+    }
+    auto q = module->NewQuery();
+    module->QuickExecSQL(*q, {QStringLiteral("SELECT COUNT(*) FROM Swiadczenia WHERE SYMBOL = 'N1'")}, {});
+    EXPECT_EQ(q->Fields(0).AsInteger(), 1);
+}
+
+TEST_F(SwiadczeniaTest, AnEntryInUseOrInAContractStaysAndAFreeOneGoesWithItsPoints) {
+    database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT) "
+                                  "VALUES (:s, 2026, 1, '2026-01-01', 'A')"),
+                   {kWolne});
+    const struct {
+        int klucz;
+        const char* blad;
+        int zostaje;
+    } cases[] = {
+        {kUzywane, "Świadczenie jest wykorzystywane w danych pacjentów", 1},
+        {kUmowne, "Świadczenie jest elementem umowy NFZ", 1},
+        {kWolne, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.klucz);
+        TdmSwiadczenia dm;
+        dm.SwiadczeniaOtworz(c.klucz);
+        EXPECT_EQ(Blad([&] { dm.SwiadczeniaUsun(); }), QString::fromUtf8(c.blad));
+        auto q = module->NewQuery();
+        module->QuickExecSQL(*q, {QStringLiteral("SELECT COUNT(*) FROM Swiadczenia WHERE KLUCZ = :k")}, {c.klucz});
+        EXPECT_EQ(q->Fields(0).AsInteger(), c.zostaje);
+    }
+    auto q = module->NewQuery();
+    module->QuickExecSQL(*q, {QStringLiteral("SELECT COUNT(*) FROM Punkty_swiadczen WHERE SWIADCZENIE = :k")},
+                         {kWolne});
+    EXPECT_EQ(q->Fields(0).AsInteger(), 0);
+}
+
+TEST_F(SwiadczeniaTest, WithEveryFilterOffPointsAndContractRowMustShareThePackage) {
+    const struct {
+        const char* nazwa;
+        bool tylkoProdukty;
+        QStringList wiersze;
+    } cases[] = {
+        {"no filter", false, {"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5"}},
+        {"contract products only",
+         true,
+         {"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5", "P1/Pakiety w pakiecie 5/PR-6  Produkt pakietu 6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nazwa);
+        TKvnOpenDataObject o;
+        Warunki(o, {{"TylkoProduktyKontraktu", c.tylkoProdukty}, {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
+        TdmSwiadczenia dm;
+        dm.WykazSwiadczenOtworz(o);
+        QStringList pakiety;
+        for (const QString& w : Wiersze(*dm.WykazSwiadczen()))
+            if (w.startsWith(u"P1/"))
+                pakiety << w;
+        EXPECT_EQ(pakiety, c.wiersze);
+    }
+}
+
+TEST_F(SwiadczeniaTest, AnOutpatientGroupDescribesItsQualificationRows) {
+    TKvnOpenDataObject o;
+    Warunki(o, {{"TypJGP", 1}, {"WersjaJGP", 3}});
+    TdmSwiadczenia dm;
+    dm.WykazSwiadczenOtworz(o);
+    TKvnClientDataSet& w = *dm.WykazSwiadczen();
+    ASSERT_EQ(w.RecordCount(), 1);
+    w.First();
+    EXPECT_EQ(w.FieldByName(QStringLiteral("Grupa")).AsString(), u"A01");
+    EXPECT_EQ(w.FieldByName(QStringLiteral("PunktyGrupy")).AsFloat(), 40);
+    EXPECT_EQ(w.FieldByName(QStringLiteral("AOS_opis")).AsString().split(u'\n'),
+              (QStringList{QStringLiteral("A (I10, I11)   ORAZ   Lista P  procedur 2"), QStringLiteral("LUB"),
+                           QStringLiteral("B (J45)")}));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("AOS_listy")).AsString().split(u'\n'),
+              (QStringList{QStringLiteral("A= Lista A"), QStringLiteral("P= Lista P"), QStringLiteral("B= Lista B")}));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("AOS_param")).AsString().section(u'\n', 1, 1), u"1;ICD9;P;2");
+
+    // The look-up's own condition leaves every JGP group out.
+    TKvnOpenDataObject bezGrup;
+    Warunki(bezGrup, {{"TypJGP", 0}, {"Symbol", QStringLiteral("5.30")}});
+    dm.WykazSwiadczenOtworz(bezGrup);
+    EXPECT_EQ(dm.WykazSwiadczen()->RecordCount(), 0);
+}
+
+} // namespace
