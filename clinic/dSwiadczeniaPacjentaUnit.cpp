@@ -6,6 +6,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPeriods.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -19,13 +20,26 @@ namespace {
 using namespace KvnFieldTypes;
 
 const KvnFieldSpec kPolaSwiadczen[] = {
-    {"NAZWAZAKLADU", S, 100},   {"PunktyRazem", F, 0},          {"SaKorekty", B, 0},
-    {"OpisStatusuNFZ", S, 150}, {"OpisStatusuSwiadczenia", S, 50}, {"OstatniSzablon", I, 0},
-    {"SYMBOL", S, 20},          {"NAZWASWIADCZENIA", S, 2000},  {"WymaganySchemat", S, 1},
-    {"SchematKrotnosci", S, 3}, {"SPRAWDZANIEDEKLARACJI", S, 3}, {"Kod_prod", S, 20},
-    {"Nazwa_prod", S, 200},     {"OpisUprawnien", S, 50},       {"OpisBleduDlaNFZ", S, 200},
-    {"OpisBledu", S, 5000},     {"WskDatySwiadczenia", S, 1},   {"Kod_kreskowy", S, 15},
-    {"EAN", S, 200},            {"OpisSpecRozl", S, 250},
+    {"NAZWAZAKLADU", S, 100},
+    {"PunktyRazem", F, 0},
+    {"SaKorekty", B, 0},
+    {"OpisStatusuNFZ", S, 150},
+    {"OpisStatusuSwiadczenia", S, 50},
+    {"OstatniSzablon", I, 0},
+    {"SYMBOL", S, 20},
+    {"NAZWASWIADCZENIA", S, 2000},
+    {"WymaganySchemat", S, 1},
+    {"SchematKrotnosci", S, 3},
+    {"SPRAWDZANIEDEKLARACJI", S, 3},
+    {"Kod_prod", S, 20},
+    {"Nazwa_prod", S, 200},
+    {"OpisUprawnien", S, 50},
+    {"OpisBleduDlaNFZ", S, 200},
+    {"OpisBledu", S, 5000},
+    {"WskDatySwiadczenia", S, 1},
+    {"Kod_kreskowy", S, 15},
+    {"EAN", S, 200},
+    {"OpisSpecRozl", S, 250},
 };
 
 const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
@@ -43,8 +57,8 @@ void Wpisz(TKvnFields& f, const char* name, const QVariant& value) {
     if (!field)
         return;
     const int size = field->Field ? field->Field->Size() : 0;
-    field->FValue = value.typeId() == QMetaType::QString && size > 0 ? QVariant(value.toString().left(size))
-                                                                     : value;
+    field->FValue =
+        value.typeId() == QMetaType::QString && size > 0 ? QVariant(value.toString().left(size)) : value;
 }
 
 double Ulamek(const TKvnFields& f, const char* name) {
@@ -94,7 +108,8 @@ QString Data(const QDate& day) {
 
 QString SchematKrotnosci(TKvnSqlQuery& query, int swiadczenie) {
     if (swiadczenie <= 0 ||
-        !Wiersz(query, {QStringLiteral("SELECT schem_krotn FROM Swiadczenia WHERE klucz = :k")}, {swiadczenie}))
+        !Wiersz(query, {QStringLiteral("SELECT schem_krotn FROM Swiadczenia WHERE klucz = :k")},
+                {swiadczenie}))
         return {};
     return Tekst(query, "SCHEM_KROTN");
 }
@@ -123,12 +138,17 @@ QString OpisBleduSwiadczenia(TKvnFields& f, TKvnSqlQuery& query) {
     if (!od.isValid())
         return opis;
     QStringList daty;
-    query.SQL = {QStringLiteral("SELECT data_od FROM Swiadczenia_pacjenta"),
-                 QStringLiteral("WHERE pacjent = :pacjent AND zaklad = :zaklad AND swiadczenie = :swiadczenie"),
-                 QStringLiteral("  AND klucz <> :klucz AND data_do >= :od AND data_do < :do"),
-                 QStringLiteral("ORDER BY data_od")};
-    query.Params = {Liczba(f, "PACJENT"), Liczba(f, "ZAKLAD"), Liczba(f, "SWIADCZENIE"), klucz,
-                    QDateTime(od.addDays(-730), QTime(0, 0)), QDateTime(od.addDays(1), QTime(0, 0))};
+    query.SQL = {
+        QStringLiteral("SELECT data_od FROM Swiadczenia_pacjenta"),
+        QStringLiteral("WHERE pacjent = :pacjent AND zaklad = :zaklad AND swiadczenie = :swiadczenie"),
+        QStringLiteral("  AND klucz <> :klucz AND data_do >= :od AND data_do < :do"),
+        QStringLiteral("ORDER BY data_od")};
+    query.Params = {Liczba(f, "PACJENT"),
+                    Liczba(f, "ZAKLAD"),
+                    Liczba(f, "SWIADCZENIE"),
+                    klucz,
+                    QDateTime(od.addDays(-730), QTime(0, 0)),
+                    QDateTime(od.addDays(1), QTime(0, 0))};
     query.Open();
     for (; !query.Eof(); query.Next())
         daty << Data(query.FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date());
@@ -147,6 +167,48 @@ bool SaKorekty(TKvnSqlQuery& query, int klucz, int pacjent) {
                   {QStringLiteral("SELECT FIRST 1 klucz FROM Swiadczenia_pacjenta"),
                    QStringLiteral("WHERE pacjent = :pacjent AND oryginal = :klucz")},
                   {pacjent, klucz});
+}
+
+// Where the settlement of an answered service stands: the month of its bill for a phase-II
+// answer, the settlement it waits for after a correct phase-I one.
+QString StanRozliczenia(TKvnFields& f, TKvnSqlQuery& query) {
+    const QString bledne = QStringLiteral("Błedne");
+    const int klucz = Liczba(f, "KLUCZ");
+    if (Tekst(f, "STATUS_NFZ") == u"PR") {
+        if (!Wiersz(query,
+                    {QStringLiteral(
+                         "SELECT FIRST 1 R.miesiac, R.rok, R.szablon_rachunku FROM Rozliczenia_swiadczen R"),
+                     QStringLiteral("WHERE R.swiadczenie_pacjenta = :s AND R.status = 'R' AND"),
+                     QStringLiteral("  R.szablon_rachunku IS NOT NULL"),
+                     QStringLiteral("ORDER BY R.szablon_rachunku DESC")},
+                    {klucz}))
+            return bledne;
+        const int miesiac = query.FieldByName(QStringLiteral("MIESIAC")).AsInteger();
+        if (miesiac < 1)
+            return bledne;
+        Wpisz(f, "OstatniSzablon", query.FieldByName(QStringLiteral("SZABLON_RACHUNKU")).AsInteger());
+        return PeriodMonthName(miesiac) + u' ' +
+               QString::number(query.FieldByName(QStringLiteral("ROK")).AsInteger());
+    }
+    if (PoprawnoscOdpowiedzi(query, Liczba(f, "HISTORIAXML"), Liczba(f, "LP_AKTUALNE")) != u"T")
+        return bledne;
+    if (!Wiersz(query,
+                {QStringLiteral("SELECT FIRST 1 R.status, R.miesiac, U.numer FROM Rozliczenia_swiadczen R"),
+                 QStringLiteral("  LEFT JOIN Umowy_NFZ U ON U.klucz = R.umowa"),
+                 QStringLiteral("WHERE R.swiadczenie_pacjenta = :s AND R.ostatnia_wersja = 'T'"),
+                 QStringLiteral("ORDER BY U.aneks DESC")},
+                {klucz}))
+        return QStringLiteral("Poprawne");
+    const QString stan = Tekst(query, "STATUS");
+    const QString gdzie = Tekst(query, "NUMER") + u' ' +
+                          PeriodMonthName(query.FieldByName(QStringLiteral("MIESIAC")).AsInteger());
+    if (stan == u"R")
+        return QStringLiteral("Do rozliczenia w: ") + gdzie;
+    if (stan == u"N")
+        return QStringLiteral("Nadwyżka w: ") + gdzie;
+    if (stan == u"Z")
+        return QStringLiteral("Nadwyżka nierozliczana w: ") + gdzie;
+    return QStringLiteral("Poprawne");
 }
 
 void Odmowa(QString& error, TKvnDataSetTestResult& result, const QString& text) {
@@ -237,12 +299,35 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
     const int swiadczenie = Liczba(f, "SWIADCZENIE");
     if (swiadczenie > 0 && (Wynik(f, "SYMBOL") || Wynik(f, "NAZWASWIADCZENIA")) &&
         Wiersz(*query, {QStringLiteral("SELECT * FROM Swiadczenia WHERE klucz = :k")}, {swiadczenie})) {
-        Wpisz(f, "NAZWASWIADCZENIA", Kolumna(*query, "NAZWA"));
+        const QString nazwa = Kolumna(*query, "NAZWA");
         Wpisz(f, "SYMBOL", Kolumna(*query, "SYMBOL"));
         Wpisz(f, "WymaganySchemat", Kolumna(*query, "SCHEM_LECZ"));
         Wpisz(f, "SchematKrotnosci", Kolumna(*query, "SCHEM_KROTN"));
         Wpisz(f, "SPRAWDZANIEDEKLARACJI", Kolumna(*query, "SPRAWDZANIEDEKLARACJI"));
+        // The name within the package of the year, when the package gives one.
+        const QDate doDnia = Dzien(f, "DATA_DO");
+        QString pakietu;
+        if (doDnia.isValid() &&
+            Wiersz(*query,
+                   {QStringLiteral("SELECT FIRST 1 nazwa FROM Punkty_swiadczen"),
+                    QStringLiteral("WHERE swiadczenie = :s AND rok = :rok AND status_akt = 'A'"),
+                    QStringLiteral("ORDER BY id_pakietu DESC")},
+                   {swiadczenie, doDnia.year()}))
+            pakietu = Tekst(*query, "NAZWA").split(u'\n').join(u' ').simplified();
+        Wpisz(f, "NAZWASWIADCZENIA", pakietu.isEmpty() ? nazwa : pakietu);
     }
+    const int produkt = Liczba(f, "PRODUKT");
+    if (produkt > 0 && (Wynik(f, "Kod_prod") || Wynik(f, "Nazwa_prod")) &&
+        Wiersz(*query,
+               {QStringLiteral("SELECT kod_prod, nazwa_prod FROM Produkty_kontraktu WHERE klucz = :k")},
+               {produkt})) {
+        Wpisz(f, "Kod_prod", Tekst(*query, "KOD_PROD"));
+        Wpisz(f, "Nazwa_prod", Tekst(*query, "NAZWA_PROD"));
+    }
+    const QString spec = Tekst(f, "SPEC_ROZL");
+    if (!spec.isEmpty() &&
+        Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Spec_rozliczenie WHERE kod = :k")}, {spec}))
+        Wpisz(f, "OpisSpecRozl", Tekst(*query, "NAZWA"));
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Wynik(f, "NAZWAZAKLADU") &&
         Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :k")}, {zaklad}))
@@ -258,13 +343,9 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
     if (klucz <= 0)
         return;
     const QString status = Tekst(f, "STATUS_NFZ");
-    if (status == u"PS" && Wynik(f, "OpisStatusuNFZ")) {
-        const bool poprawne =
-            PoprawnoscOdpowiedzi(*query, Liczba(f, "HISTORIAXML"), Liczba(f, "LP_AKTUALNE")) == u"T";
+    if ((status == u"PS" || status == u"PR") && Wynik(f, "OpisStatusuNFZ"))
         Wpisz(f, "OpisStatusuNFZ",
-              OpisStatusuNFZ(status) + QStringLiteral(", ") +
-                  (poprawne ? QStringLiteral("Poprawne") : QStringLiteral("Błedne")));
-    }
+              OpisStatusuNFZ(status) + QStringLiteral(", ") + StanRozliczenia(f, *query));
     const bool korekty = SaKorekty(*query, klucz, Liczba(f, "PACJENT"));
     Wpisz(f, "SaKorekty", korekty);
     QStringList opis;
@@ -303,7 +384,8 @@ void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& e
             schemat = SchematKrotnosci(*query, Liczba(f, "SWIADCZENIE"));
         if (schemat == u"K1" && Ulamek(f, "ILOSC") != 1)
             Odmowa(error, result,
-                   QStringLiteral("Możliwe jest tylko jednorazowe wykonanie\n\rpodanego swiadczenia dla pacjenta"));
+                   QStringLiteral(
+                       "Możliwe jest tylko jednorazowe wykonanie\n\rpodanego swiadczenia dla pacjenta"));
         return;
     }
     case kvntmBeforeDelete: {

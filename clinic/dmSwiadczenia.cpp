@@ -25,8 +25,9 @@ const QString kKlucz = QStringLiteral("KLUCZ");
 // the direction words may stand there.
 QString Porzadek(const QString& order) {
     static const QRegularExpression kolumny(
-        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|"
-                       "DESC))?)*\\s*$"),
+        QStringLiteral(
+            "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|"
+            "DESC))?)*\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     if (order.trimmed().isEmpty())
         return QStringLiteral("SW.Symbol");
@@ -87,14 +88,16 @@ TdmSwiadczenia::TdmSwiadczenia(QObject* owner) : QObject(owner) {
     m_wykaz->KvnRemoteCalcCount = 50;
     m_wykaz->KvnKeyCalcFields = QStringLiteral("KluczSwiadczenia;KluczProduktu;Wyroznik");
     m_wykaz->KvnCalcMode = kvncmOnDataSet;
-    for (const auto& [nazwa, dlugosc] : std::initializer_list<std::pair<const char*, int>>{{"Nazwa", 2000},
-                                                                                          {"OpisProduktu", 220},
-                                                                                          {"Grupa", 5},
-                                                                                          {"NazwaGrupy", 250},
-                                                                                          {"AOS_param", 1000},
-                                                                                          {"AOS_listy", 1000},
-                                                                                          {"AOS_opis", 4000}})
-        m_wykaz->AddField(QString::fromLatin1(nazwa), KvnFieldType::String, dlugosc, KvnFieldKind::Calculated);
+    for (const auto& [nazwa, dlugosc] :
+         std::initializer_list<std::pair<const char*, int>>{{"Nazwa", 2000},
+                                                            {"OpisProduktu", 220},
+                                                            {"Grupa", 5},
+                                                            {"NazwaGrupy", 250},
+                                                            {"AOS_param", 1000},
+                                                            {"AOS_listy", 1000},
+                                                            {"AOS_opis", 4000}})
+        m_wykaz->AddField(QString::fromLatin1(nazwa), KvnFieldType::String, dlugosc,
+                          KvnFieldKind::Calculated);
     m_wykaz->AddField(QStringLiteral("PunktyGrupy"), KvnFieldType::Float, 0, KvnFieldKind::Calculated);
     m_wykaz->OnCalcFields = [this](KvnDataSet&) { WykazOblicz(m_wykaz->KvnFields()); };
 }
@@ -132,8 +135,9 @@ void TdmSwiadczenia::SwiadczeniaOtworz(TKvnOpenDataObject& o) {
         params << symbol;
     }
     if (const int rok = Liczba(o, "Rok"); rok > 0) {
-        warunki << QStringLiteral("EXISTS (SELECT 1 FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SW.Klucz AND "
-                                  "PS.Rok = :rok)");
+        warunki << QStringLiteral(
+            "EXISTS (SELECT 1 FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SW.Klucz AND "
+            "PS.Rok = :rok)");
         params << rok;
     }
     OtworzSwiadczenia(warunki, params, TekstPola(o, "Order"));
@@ -243,10 +247,12 @@ void TdmSwiadczenia::PrzedUsunieciem() {
     const int klucz = Liczba(*m_swiadczenia, "KLUCZ");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    if (db.IsRecord(*query, {QStringLiteral("SELECT FIRST 1 1 FROM Swiadczenia_pacjenta WHERE swiadczenie = :k")},
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 1 FROM Swiadczenia_pacjenta WHERE swiadczenie = :k")},
                     {klucz}))
         throw EKvnError(QStringLiteral("Świadczenie jest wykorzystywane w danych pacjentów"));
-    if (db.IsRecord(*query, {QStringLiteral("SELECT FIRST 1 1 FROM Swiadczenia_produktu WHERE swiadczenie = :k")},
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 1 FROM Swiadczenia_produktu WHERE swiadczenie = :k")},
                     {klucz}))
         throw EKvnError(QStringLiteral("Świadczenie jest elementem umowy NFZ"));
     for (const char* tabela : {"Punkty_swiadczen", "Swiadczenia_zakladu", "Swiadczenia_ICD_10"})
@@ -268,7 +274,8 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     QString symbol1Zakladu;
     if (dlaZakladu) {
         auto query = db.NewQuery();
-        if (db.IsRecord(*query, {QStringLiteral("SELECT symbol, symbol1 FROM Zaklady WHERE klucz = :z")}, {zaklad})) {
+        if (db.IsRecord(*query, {QStringLiteral("SELECT symbol, symbol1 FROM Zaklady WHERE klucz = :z")},
+                        {zaklad})) {
             symbolZakladu = Tekst(*query, "SYMBOL").trimmed();
             symbol1Zakladu = Tekst(*query, "SYMBOL1").trimmed();
         }
@@ -286,22 +293,26 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
         QStringLiteral("  LEFT JOIN Swiadczenia_produktu SP ON SP.Swiadczenie = SW.Klucz"),
     };
     // The order of the parameters follows their places in the text.
-    QVariantList params = {dzien.year(), QDateTime(dzien, QTime()), QDateTime(dzien, QTime()), dzien.year(), dzien.month()};
-    QString produkty = QStringLiteral("  LEFT JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt AND PK.Rok = :rok3 "
-                                      "AND COALESCE(PK.Aktywne, '') <> 'N'");
+    QVariantList params = {dzien.year(), QDateTime(dzien, QTime()), QDateTime(dzien, QTime()), dzien.year(),
+                           dzien.month()};
+    QString produkty =
+        QStringLiteral("  LEFT JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt AND PK.Rok = :rok3 "
+                       "AND COALESCE(PK.Aktywne, '') <> 'N'");
     params << dzien.year();
     if (dlaZakladu) {
         produkty += QStringLiteral(" AND (PK.Kod_zakladu = :symbol OR PK.Kod_zakladu = :symbol1)");
         params << symbolZakladu << symbol1Zakladu;
     }
     from << produkty;
-    QString umowy = QStringLiteral("  LEFT JOIN Produkty_umowy PU ON PU.Produkt = PK.Klucz AND PU.Miesiac = :miesiac2 "
-                                   "AND PU.Aneks = (SELECT MAX(PU3.Aneks) FROM Produkty_umowy PU3 WHERE PU3.Umowa = "
-                                   "PU.Umowa AND PU3.Miesiac = :miesiac3)");
+    QString umowy =
+        QStringLiteral("  LEFT JOIN Produkty_umowy PU ON PU.Produkt = PK.Klucz AND PU.Miesiac = :miesiac2 "
+                       "AND PU.Aneks = (SELECT MAX(PU3.Aneks) FROM Produkty_umowy PU3 WHERE PU3.Umowa = "
+                       "PU.Umowa AND PU3.Miesiac = :miesiac3)");
     params << dzien.month() << dzien.month();
     if (dlaZakladu) {
-        umowy += QStringLiteral(" AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE KP.Produkt_umowy = PU.Klucz AND "
-                                "KP.Zaklad = :zaklad)");
+        umowy += QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE KP.Produkt_umowy = PU.Klucz AND "
+            "KP.Zaklad = :zaklad)");
         params << zaklad;
     }
     from << umowy;
@@ -309,8 +320,9 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     QStringList warunki;
     WarunekAktywnych(TekstPola(o, "Aktywne").toUpper(), warunki);
     if (dlaZakladu) {
-        warunki << QStringLiteral("EXISTS (SELECT 1 FROM Swiadczenia_zakladu SZ WHERE SZ.Swiadczenie = SW.Klucz AND "
-                                  "SZ.Zaklad = :zaklad2)");
+        warunki << QStringLiteral(
+            "EXISTS (SELECT 1 FROM Swiadczenia_zakladu SZ WHERE SZ.Swiadczenie = SW.Klucz AND "
+            "SZ.Zaklad = :zaklad2)");
         params << zaklad;
     }
     if (Zaznaczone(o, "TylkoPunkty"))
@@ -318,7 +330,8 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     if (Zaznaczone(o, "TylkoProduktyKontraktu"))
         warunki << QStringLiteral("PK.Klucz IS NOT NULL");
     if (const QString nazwa = TekstPola(o, "Nazwa"); !nazwa.isEmpty()) {
-        warunki << QStringLiteral("(UPPER(SW.Nazwa) CONTAINING :nazwa OR UPPER(PS.Nazwa) CONTAINING :nazwa2)");
+        warunki << QStringLiteral(
+            "(UPPER(SW.Nazwa) CONTAINING :nazwa OR UPPER(PS.Nazwa) CONTAINING :nazwa2)");
         params << nazwa.toUpper() << nazwa.toUpper();
     }
     if (const QString symbol = TekstPola(o, "Symbol"); !symbol.isEmpty()) {
@@ -328,11 +341,13 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     const QString typJgp = TekstPola(o, "TypJGP");
     const int wersja = Liczba(o, "WersjaJGP");
     if (typJgp == u"0") {
-        warunki << QStringLiteral("NOT EXISTS (SELECT 1 FROM Jgp_grupy G WHERE G.Kod_prod = SW.Symbol) AND NOT EXISTS "
-                                  "(SELECT 1 FROM Jgp_aos_grupy A WHERE A.Kod_prod = SW.Symbol)");
+        warunki << QStringLiteral(
+            "NOT EXISTS (SELECT 1 FROM Jgp_grupy G WHERE G.Kod_prod = SW.Symbol) AND NOT EXISTS "
+            "(SELECT 1 FROM Jgp_aos_grupy A WHERE A.Kod_prod = SW.Symbol)");
     } else if (typJgp == u"1") {
-        warunki << QStringLiteral("EXISTS (SELECT 1 FROM Jgp_aos_grupy A WHERE A.Kod_prod = SW.Symbol AND A.Wersja = "
-                                  ":wersja)");
+        warunki << QStringLiteral(
+            "EXISTS (SELECT 1 FROM Jgp_aos_grupy A WHERE A.Kod_prod = SW.Symbol AND A.Wersja = "
+            ":wersja)");
         params << wersja;
     }
     // With no condition at all a points row and a contract row make a tariff row only when they
@@ -351,10 +366,13 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
     }
 
     QStringList sql = {
-        QStringLiteral("SELECT DISTINCT SW.Klucz AS KluczSwiadczenia, SW.Symbol AS SymbolSwiadczenia, SW.Nazwa AS "
-                       "NazwaSwiadczenia,"),
-        QStringLiteral("  PS.Nazwa AS NazwaPunktu, PS.Punkty, PK.Klucz AS KluczProduktu, PK.Kod_prod, PK.Nazwa_prod,"),
-        QStringLiteral("  PU.Wyroznik, PU.Umowa, SW.Poz_typ, SW.Aktywne, SW.Kod_dod_nfz, SW.Do_raportu, SW.Schem_lecz,"),
+        QStringLiteral(
+            "SELECT DISTINCT SW.Klucz AS KluczSwiadczenia, SW.Symbol AS SymbolSwiadczenia, SW.Nazwa AS "
+            "NazwaSwiadczenia,"),
+        QStringLiteral(
+            "  PS.Nazwa AS NazwaPunktu, PS.Punkty, PK.Klucz AS KluczProduktu, PK.Kod_prod, PK.Nazwa_prod,"),
+        QStringLiteral(
+            "  PU.Wyroznik, PU.Umowa, SW.Poz_typ, SW.Aktywne, SW.Kod_dod_nfz, SW.Do_raportu, SW.Schem_lecz,"),
         QStringLiteral("  SW.Schem_krotn, SW.Schem_rozl_mies, SW.Sprawdzaniedeklaracji, SW.Rozl_osobodni")};
     sql << from;
     QString warunek = where;
@@ -379,9 +397,10 @@ void TdmSwiadczenia::WczytajGrupyAOS(int wersja, const QString& specKom) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
     QHash<QString, QString> grupyKodow;
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT kod_prod, grupa, nazwa, punkty FROM Jgp_aos_grupy WHERE wersja = :w")},
-                    {wersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT kod_prod, grupa, nazwa, punkty FROM Jgp_aos_grupy WHERE wersja = :w")},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
         GrupaAOS g;
         g.grupa = Tekst(*query, "GRUPA");
@@ -407,10 +426,11 @@ void TdmSwiadczenia::WczytajGrupyAOS(int wersja, const QString& specKom) {
         int ilosc;
     };
     std::map<QString, std::vector<Wiersz>> wiersze;
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT grupa, lp, typ_listy, kod_listy, ilosc, spec_kom FROM Jgp_aos_param"),
-                     QStringLiteral("WHERE wersja = :w ORDER BY grupa, lp, kod_listy")},
-                    {wersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT grupa, lp, typ_listy, kod_listy, ilosc, spec_kom FROM Jgp_aos_param"),
+         QStringLiteral("WHERE wersja = :w ORDER BY grupa, lp, kod_listy")},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
         const QString spec = Tekst(*query, "SPEC_KOM");
         if (!specKom.isEmpty() && !spec.isEmpty() && !spec.contains(specKom))
@@ -443,9 +463,10 @@ void TdmSwiadczenia::WczytajGrupyAOS(int wersja, const QString& specKom) {
                 lp = r.lp;
             }
             pozycje << (r.typ.toUpper() == u"ICD9"
-                            ? QStringLiteral("Lista ") + r.lista + QStringLiteral("  procedur ") + QString::number(r.ilosc)
-                            : r.lista + QStringLiteral(" (") + listyRozpoznan[r.lista].join(QStringLiteral(", ")) +
-                                  QStringLiteral(")"));
+                            ? QStringLiteral("Lista ") + r.lista + QStringLiteral("  procedur ") +
+                                  QString::number(r.ilosc)
+                            : r.lista + QStringLiteral(" (") +
+                                  listyRozpoznan[r.lista].join(QStringLiteral(", ")) + QStringLiteral(")"));
         }
         linie << pozycje.join(QStringLiteral("   ORAZ   "));
         g.param = param.join(u'\n');

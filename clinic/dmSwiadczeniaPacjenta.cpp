@@ -106,6 +106,8 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
 // --- Services --------------------------------------------------------------------------------
 
 void TdmSwiadczeniaPacjenta::OtworzSwiadczenia(const QString& warunek, const QVariantList& params) {
+    m_warunekSwiadczen = warunek;
+    m_parametrySwiadczen = params;
     m_swiadczenia->Close();
     m_swiadczenia->QuickExecSQL(
         {QStringLiteral("SELECT SP.*"), QStringLiteral("FROM Swiadczenia_pacjenta SP"),
@@ -125,6 +127,44 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaOtworz(int APacjent, int APobyt,
     OtworzSwiadczenia(QStringLiteral("SP.pacjent = :pc AND SP.pobyt = :pb AND SP.Zaklad = :zaklad AND "
                                      "SP.Wizyta = :wizyta"),
                       {APacjent, APobyt, AZaklad, AWizyta});
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaPacjentaOtworz(TKvnOpenDataObject& o) {
+    const int pacjent = Liczba(o, "Pacjent");
+    QStringList warunki = {QStringLiteral("SP.pacjent = :pacjent")};
+    QVariantList params = {pacjent};
+    if (pacjent > 0) {
+        if (Logiczne(o, "TylkoSwiadczeniaBiezacegoZakladu")) {
+            warunki << QStringLiteral("SP.zaklad = :zaklad");
+            params << Liczba(o, "Zaklad");
+        }
+        const auto okres = [&](const QDateTime& od, const QDateTime& doDnia) {
+            warunki << QStringLiteral("SP.data_do >= :od") << QStringLiteral("SP.data_od < :do");
+            params << Dzien(od) << Dzien(doDnia).addDays(1);
+        };
+        switch (Liczba(o, "WarunkiSwiadczenPacjenta")) {
+        case 0:
+            if (const int pobyt = Liczba(o, "Pobyt"); pobyt > 0) {
+                warunki << QStringLiteral("SP.pobyt = :pobyt");
+                params << pobyt;
+            } else {
+                okres(Data(o, "DataPrzyjecia"), Data(o, "DataPrzyjecia"));
+            }
+            if (const int wizyta = Liczba(o, "Wizyta"); wizyta > 0) {
+                warunki << QStringLiteral("SP.wizyta = :wizyta");
+                params << wizyta;
+            }
+            break;
+        case 2:
+            okres(Data(o, "DataOdSwiadczenPacjenta"), Data(o, "DataDoSwiadczenPacjenta"));
+            break;
+        default:
+            break;
+        }
+        if (const QString sql = Tekst(o, "Sql"); !sql.isEmpty())
+            warunki << u'(' + sql + u')';
+    }
+    OtworzSwiadczenia(warunki.join(QStringLiteral(" AND ")), params);
 }
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaWyczysc() {
@@ -228,6 +268,19 @@ void TdmSwiadczeniaPacjenta::SwiadczeniaZapisz(bool ABezRefresh) {
 
 void TdmSwiadczeniaPacjenta::SwiadczeniaAnuluj() {
     KvnRegisterDataSet(this, *m_swiadczenia).CancelChanges();
+}
+
+void TdmSwiadczeniaPacjenta::SwiadczeniaUsun() {
+    if (!MaWiersz(m_swiadczenia))
+        return;
+    PrzedUsunieciemSwiadczenia();
+    if (TKvnProgram* program = TKvnProgram::Current())
+        program->OnDeleteRecord(*m_swiadczenia);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Swiadczenia_pacjenta WHERE klucz = :klucz")},
+                    {m_ostatnie.klucz});
+    OtworzSwiadczenia(m_warunekSwiadczen, m_parametrySwiadczen);
 }
 
 void TdmSwiadczeniaPacjenta::ZapamietajSwiadczenie() {
@@ -351,7 +404,7 @@ double TdmSwiadczeniaPacjenta::PunktySwiadczenia(double podstawa) const {
         const auto punkty =
             db.QuickExecSQL(*query,
                             {QStringLiteral("SELECT FIRST 1 G.punkty FROM JGP_AOS_Grupy G"),
-                             QStringLiteral("  JOIN JGP_AOS_Wersje W ON W.klucz = G.wersja"),
+                             QStringLiteral("  JOIN JGP_AOS_Wersje W ON W.wersja = G.wersja"),
                              QStringLiteral("WHERE G.kod_prod = :symbol AND W.obowiazujeod <= :dzien"),
                              QStringLiteral("ORDER BY W.obowiazujeod DESC")},
                             {symbol, doDnia}, QStringLiteral("PUNKTY"));
@@ -424,6 +477,21 @@ void TdmSwiadczeniaPacjenta::FakturyZakupuOtworz(int ASwiadczenie, int APozycja)
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     m_faktury->Close();
     m_faktury->QuickExecSQL(sql, params);
+}
+
+void TdmSwiadczeniaPacjenta::FakturyZakupuUsun() {
+    TKvnClientDataSet& f = *m_faktury;
+    if (!f.Active())
+        return;
+    if (Edytowany(f))
+        f.Cancel();
+    bool zmiany = false;
+    for (f.Last(); !f.IsEmpty(); f.Last()) {
+        f.Delete();
+        zmiany = true;
+    }
+    if (zmiany)
+        WTransakcji(this, [&f] { f.ApplyUpdates(0); });
 }
 
 // --- Entitlements ----------------------------------------------------------------------------

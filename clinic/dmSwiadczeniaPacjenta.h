@@ -51,6 +51,11 @@ public:
     void SwiadczeniaPacjentaOtworz(int APacjent, int APobyt);
     // The services of a stay given by one unit in one visit.
     void SwiadczeniaPacjentaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // By the object's "Pacjent" (none: nothing), "Zaklad" when TylkoSwiadczeniaBiezacegoZakladu,
+    // and WarunkiSwiadczenPacjenta: 0 the "Pobyt" (without one the services of the admission day
+    // "DataPrzyjecia") and the "Wizyta" when above 0, 2 the period DataOdSwiadczenPacjenta to
+    // DataDoSwiadczenPacjenta, any other every service of the patient; and a caller's "Sql".
+    void SwiadczeniaPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject);
     void SwiadczeniaWyczysc();
     // The symbols of the services recorded for the stay, joined by ", ".
     static QString WykazSwiadczenNFZ(int APobyt);
@@ -73,9 +78,14 @@ public:
     // own); unless ABezRefresh reads the services again and stays on it.
     void SwiadczeniaZapisz(bool ABezRefresh = false);
     void SwiadczeniaAnuluj();
+    // Deletes the current service by statement after the checks of a deletion, and reads the
+    // services again; the entitlement it used stays.
+    void SwiadczeniaUsun();
 
     // The invoice links of a service and of a stock position, each when above 0.
     void FakturyZakupuOtworz(int ASwiadczenie, int APozycja);
+    // Deletes every open invoice link and writes the deletions.
+    void FakturyZakupuUsun();
 
     // --- Entitlements ------------------------------------------------------------------------
 
@@ -131,6 +141,9 @@ private:
     TKvnClientDataSet* m_uprawnienia = nullptr;
     int m_pobyt = 0;
     int m_wizyta = 0;
+    // The condition the services were last read by.
+    QString m_warunekSwiadczen;
+    QVariantList m_parametrySwiadczen;
     // The service as it was at its last edit or delete, whose entitlement may be left unused.
     struct {
         int uprawnienie = 0;

@@ -30,11 +30,14 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO) VALUES (:k, 'Wróbel')"), {kPacjent});
-        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"), {kPobyt, kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO) VALUES (:k, 'Wróbel')"),
+                       {kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"),
+                       {kPobyt, kPacjent});
         for (auto [klucz, schemat] : {std::pair{kOB, "OB"}, std::pair{kOZ, "OZ"}, std::pair{kK1, "K1"}})
-            database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, SCHEM_KROTN) VALUES (:k, :s, :s)"),
-                           {klucz, QString::fromLatin1(schemat), QString::fromLatin1(schemat)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, SCHEM_KROTN) VALUES (:k, :s, :s)"),
+                {klucz, QString::fromLatin1(schemat), QString::fromLatin1(schemat)});
         database->Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
                                       "VALUES (:k, :p, :pb, 1, 'A')"),
                        {kHistoria, kPacjent, kPobyt});
@@ -64,10 +67,10 @@ protected:
 
     void Pozycja(int lp, const char* komunikat, const char* poprawnosc, const QDateTime& utworzono,
                  const QString& xml = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
-                                 "POPRAWNOSC, UTWORZONO, XML) VALUES (?, ?, 'NFZ', ?, ?, ?, ?)"),
-                  {kHistoria, lp, QString::fromLatin1(komunikat), QString::fromLatin1(poprawnosc), utworzono,
-                   xml});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
+                           "POPRAWNOSC, UTWORZONO, XML) VALUES (?, ?, 'NFZ', ?, ?, ?, ?)"),
+            {kHistoria, lp, QString::fromLatin1(komunikat), QString::fromLatin1(poprawnosc), utworzono, xml});
     }
 
     static QString Blad(const std::function<void()>& work) {
@@ -91,8 +94,8 @@ TEST_F(SwiadczeniaNFZTest, SettlementQuantityAndPointsFollowTheCodesOfAStoredSer
         double iloscRozl;
         double punkty;
     } cases[] = {
-        {"UJ2", 0, 1, 3, 5.34, 10}, {"UJ2", 2, 1, 3, 6, 10},  {"UJ1", 0, 1, 2, 3.08, 10},
-        {"UJ3", 1, 1, 1, 1.85, 10}, {"", 0, 0, 3, 3, 10},      {"", 0, 1.5, 2, 2, 15},
+        {"UJ2", 0, 1, 3, 5.34, 10}, {"UJ2", 2, 1, 3, 6, 10}, {"UJ1", 0, 1, 2, 3.08, 10},
+        {"UJ3", 1, 1, 1, 1.85, 10}, {"", 0, 0, 3, 3, 10},    {"", 0, 1.5, 2, 2, 15},
     };
     int klucz = 8620;
     for (const auto& c : cases) {
@@ -126,6 +129,36 @@ TEST_F(SwiadczeniaNFZTest, SettlementQuantityAndPointsFollowTheCodesOfAStoredSer
     dm.SwiadczeniaAnuluj();
 }
 
+TEST_F(SwiadczeniaNFZTest, AnOutpatientGroupTakesThePointsOfTheVersionValidAtItsEnd) {
+    Db().Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (8614, 'AOS01')"));
+    for (auto [wersja, od, punkty] :
+         {std::tuple{1, Dzien(2026, 1, 1), 20.0}, std::tuple{2, Dzien(2026, 3, 1), 30.0}}) {
+        Db().Exec(QStringLiteral("INSERT INTO JGP_AOS_Wersje (WERSJA, OBOWIAZUJEOD) VALUES (?, ?)"),
+                  {wersja, od});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO JGP_AOS_Grupy (KOD_PROD, WERSJA, GRUPA, PUNKTY) VALUES ('AOS01', ?, 'A1', ?)"),
+            {wersja, punkty});
+    }
+    const struct {
+        QDateTime doDnia;
+        double punkty;
+    } cases[] = {{Dzien(2026, 2, 28), 40}, {Dzien(2026, 3, 1), 60}, {Dzien(2025, 12, 31), 0}};
+    int klucz = 8650;
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(
+            Swiadczenie(++klucz, {{"SWIADCZENIE", 8614}, {"DATA_OD", c.doDnia}, {"DATA_DO", c.doDnia}}));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).SetAsFloat(2);
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), c.punkty)
+            << c.doDnia.toString().toStdString();
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY_BEZ_WSP")).AsFloat(), 10);
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
 TEST_F(SwiadczeniaNFZTest, PerDiemQuantityFollowsTheDatesOfAClinicService) {
     const struct {
         int swiadczenie;
@@ -143,7 +176,8 @@ TEST_F(SwiadczeniaNFZTest, PerDiemQuantityFollowsTheDatesOfAClinicService) {
         KvnDataSet& d = *dm.SwiadczeniaPacjenta();
         d.Edit();
         d.FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(QDateTime(QDate(2026, 1, 10), QTime(8, 0)));
-        d.FieldByName(QStringLiteral("DATA_DO")).SetAsDateTime(QDateTime(QDate(2026, 1, 10 + c.noce), QTime(7, 0)));
+        d.FieldByName(QStringLiteral("DATA_DO"))
+            .SetAsDateTime(QDateTime(QDate(2026, 1, 10 + c.noce), QTime(7, 0)));
         EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("ILOSC")).AsFloat(), c.ilosc)
             << c.swiadczenie << " " << c.noce;
         dm.SwiadczeniaAnuluj();
@@ -187,10 +221,28 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
         "</nfz:potw-pozycji-rozl></nfz:odpowiedz>");
     Pozycja(11, "PS", "N", Dzien(2026, 1, 6), odpowiedz);
     Pozycja(12, "PS", "T", Dzien(2026, 1, 6));
-    Swiadczenie(8681, {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
-    Swiadczenie(8682, {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
-    Swiadczenie(8683, {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
+    Swiadczenie(8681,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
+    Swiadczenie(8682,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
+    Swiadczenie(8683,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
+    Swiadczenie(8680,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
     Swiadczenie(8684, {{"STATUS_NFZ", QStringLiteral("WS")}, {"BLOKADANFZ", QStringLiteral("T")}});
+    // Phase II: a bill template of month 0, and one of March.
+    Swiadczenie(8685, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Swiadczenie(8686, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8687, 8685, 2026, 0, 'R', 5)"));
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8688, 8686, 2026, 3, 'R', 6)"));
+    // A correct phase-I answer whose settlement waits in a contract.
+    Db().Exec(
+        QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, NUMER, ROK) VALUES (8689, 0, 'U-7', 2026)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA, ROK, MIESIAC, "
+                       "STATUS, OSTATNIA_WERSJA) VALUES (8690, 8683, 8689, 2026, 1, 'R', 'T')"));
     const struct {
         int klucz;
         const char* status;
@@ -199,13 +251,16 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
     } cases[] = {
         {8681, "Potwierdzone sprawozdanie I fazy, Błedne", QStringLiteral("Brak uprawnienia"), ""},
         {8682, "Potwierdzone sprawozdanie I fazy, Błedne", QStringLiteral("Ogólny błąd komunikatu"), ""},
-        {8683, "Potwierdzone sprawozdanie I fazy, Poprawne", {}, ""},
+        {8683, "Potwierdzone sprawozdanie I fazy, Do rozliczenia w: U-7 Styczeń", {}, ""},
+        {8680, "Potwierdzone sprawozdanie I fazy, Poprawne", {}, ""},
+        {8685, "Potwierdzone rozliczenie II fazy, Błedne", {}, ""},
+        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026", {}, ""},
         {8684, "Wysłane sprawozdanie I fazy", {}, "bez wysyłki do NFZ"},
     };
     for (const auto& c : cases) {
         TdmSwiadczeniaPacjenta dm;
         dm.SwiadczeniaPacjenta()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"),
-                                                                          QStringLiteral("NFZ"), true);
+                                                                         QStringLiteral("NFZ"), true);
         dm.SwiadczeniaPacjentaOtworz(c.klucz);
         const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
         EXPECT_EQ(Tekst(d, "OpisStatusuNFZ"), QString::fromUtf8(c.status)) << c.klucz;
@@ -219,8 +274,9 @@ TEST_F(SwiadczeniaNFZTest, AServiceReportedToNFZIsDeletedOnlyBeforeACorrectConfi
     Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
                              "VALUES (8690, :p, :pb, 2, 'A')"),
               {kPacjent, kPobyt});
-    Db().Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
-                             "POPRAWNOSC, UTWORZONO) VALUES (8690, 1, 'NFZ', 'PS', 'T', '2026-01-10 12:00')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
+                       "POPRAWNOSC, UTWORZONO) VALUES (8690, 1, 'NFZ', 'PS', 'T', '2026-01-10 12:00')"));
     const QString wyslana = QStringLiteral("Pozycja wysłana do NFZ. Nie można jej usunąć");
     const struct {
         const char* what;
@@ -236,12 +292,13 @@ TEST_F(SwiadczeniaNFZTest, AServiceReportedToNFZIsDeletedOnlyBeforeACorrectConfi
     int klucz = 8691;
     for (const auto& c : cases) {
         TdmSwiadczeniaPacjenta dm;
-        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, {{"WIZYTA", 2},
-                                                           {"STATUS_NFZ", QString::fromLatin1(c.status)},
-                                                           {"UTWORZONO", c.utworzono}}));
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(
+            ++klucz,
+            {{"WIZYTA", 2}, {"STATUS_NFZ", QString::fromLatin1(c.status)}, {"UTWORZONO", c.utworzono}}));
         EXPECT_EQ(Blad([&] { UsunBiezacyWiersz(&dm, *dm.SwiadczeniaPacjenta()); }), c.blad) << c.what;
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE KLUCZ = :k"), {klucz}),
-                  c.blad.isEmpty() ? 0 : 1)
+        EXPECT_EQ(
+            Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE KLUCZ = :k"), {klucz}),
+            c.blad.isEmpty() ? 0 : 1)
             << c.what;
     }
 }
@@ -275,11 +332,11 @@ TEST_F(SwiadczeniaNFZTest, RecordTestBeforePost) {
         dm.SwiadczeniaPacjentaOtworz(0);
         dm.SwiadczeniaAppend();
         KvnDataSet& d = *dm.SwiadczeniaPacjenta();
-        for (auto [pole, wartosc] : {std::pair{"PACJENT", QVariant(kPacjent)}, std::pair{"POBYT", QVariant(kPobyt)},
-                                     std::pair{"ZAKLAD", QVariant(kZaklad)}, std::pair{"WIZYTA", QVariant(3)},
-                                     std::pair{"SWIADCZENIE", QVariant(c.swiadczenie)},
-                                     std::pair{"DATA_OD", QVariant(c.od)}, std::pair{"DATA_DO", QVariant(c.doDnia)},
-                                     std::pair{"ILOSC", QVariant(c.ilosc)}})
+        for (auto [pole, wartosc] :
+             {std::pair{"PACJENT", QVariant(kPacjent)}, std::pair{"POBYT", QVariant(kPobyt)},
+              std::pair{"ZAKLAD", QVariant(kZaklad)}, std::pair{"WIZYTA", QVariant(3)},
+              std::pair{"SWIADCZENIE", QVariant(c.swiadczenie)}, std::pair{"DATA_OD", QVariant(c.od)},
+              std::pair{"DATA_DO", QVariant(c.doDnia)}, std::pair{"ILOSC", QVariant(c.ilosc)}})
             d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(wartosc);
         EXPECT_EQ(Blad([&] { d.Post(); }), c.blad) << c.what;
         EXPECT_EQ(interakcja.Script().Questions().size(), c.odpowiedz >= 0 ? 1 : 0) << c.what;

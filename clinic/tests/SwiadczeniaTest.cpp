@@ -48,32 +48,41 @@ protected:
                      {kPakiety, "P1", "Pakiety"},
                      {kGrupaAOS, "5.30.00.0000001", "Porada AOS"}};
         for (const auto& w : wpisy)
-            database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, :s, :n)"),
-                           {w.klucz, QString::fromUtf8(w.symbol), QString::fromUtf8(w.nazwa)});
-        database->Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, SWIADCZENIE) VALUES (8621, :s)"),
-                       {kUzywane});
-        database->Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
-                                      "(:k, 2026, 'PR-U', 'Produkt umowny')"),
-                       {kProdukt});
+            database->Exec(
+                QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, :s, :n)"),
+                {w.klucz, QString::fromUtf8(w.symbol), QString::fromUtf8(w.nazwa)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, SWIADCZENIE) VALUES (8621, :s)"),
+            {kUzywane});
+        database->Exec(
+            QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
+                           "(:k, 2026, 'PR-U', 'Produkt umowny')"),
+            {kProdukt});
         for (const auto& [klucz, pakiet] : {std::pair{kProduktPakietu5, 5}, std::pair{kProduktPakietu6, 6}}) {
-            database->Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
-                                          "(:k, 2026, :kod, :nazwa)"),
-                           {klucz, QStringLiteral("PR-%1").arg(pakiet), QStringLiteral("Produkt pakietu %1").arg(pakiet)});
-            database->Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
-                           {kPakiety, klucz});
-            database->Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, "
-                                          "WYROZNIK, ID_PAKIETU) VALUES (:k, 8641, 0, :p, 3, '1', :pakiet)"),
-                           {klucz + 20, klucz, pakiet});
+            database->Exec(
+                QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES "
+                               "(:k, 2026, :kod, :nazwa)"),
+                {klucz, QStringLiteral("PR-%1").arg(pakiet),
+                 QStringLiteral("Produkt pakietu %1").arg(pakiet)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
+                {kPakiety, klucz});
+            database->Exec(
+                QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, "
+                               "WYROZNIK, ID_PAKIETU) VALUES (:k, 8641, 0, :p, 3, '1', :pakiet)"),
+                {klucz + 20, klucz, pakiet});
         }
-        database->Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
-                       {kUmowne, kProdukt});
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
+            {kUmowne, kProdukt});
         database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
                                       "STATUS_AKT, PUNKTY, NAZWA) VALUES (:s, 2026, 5, '2026-01-01', 'A', 7, "
                                       "'Pakiety w pakiecie 5')"),
                        {kPakiety});
 
-        database->Exec(QStringLiteral("INSERT INTO Jgp_aos_grupy (KOD_PROD, WERSJA, GRUPA, NAZWA, PUNKTY) VALUES "
-                                      "('5.30.00.0000001', 3, 'A01', 'Porada specjalistyczna', 40)"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Jgp_aos_grupy (KOD_PROD, WERSJA, GRUPA, NAZWA, PUNKTY) VALUES "
+                           "('5.30.00.0000001', 3, 'A01', 'Porada specjalistyczna', 40)"));
         const struct {
             int lp;
             const char* typ;
@@ -81,16 +90,21 @@ protected:
             int ilosc;
         } parametry[] = {{1, "ICD10", "A", 0}, {1, "ICD9", "P", 2}, {2, "ICD10", "B", 0}};
         for (const auto& p : parametry)
-            database->Exec(QStringLiteral("INSERT INTO Jgp_aos_param (GRUPA, WERSJA, LP, TYP_LISTY, KOD_LISTY, "
-                                          "ILOSC) VALUES ('A01', 3, :lp, :t, :l, :i)"),
-                           {p.lp, QString::fromLatin1(p.typ), QString::fromLatin1(p.lista), p.ilosc});
+            database->Exec(
+                QStringLiteral("INSERT INTO Jgp_aos_param (GRUPA, WERSJA, LP, TYP_LISTY, KOD_LISTY, "
+                               "ILOSC) VALUES ('A01', 3, :lp, :t, :l, :i)"),
+                {p.lp, QString::fromLatin1(p.typ), QString::fromLatin1(p.lista), p.ilosc});
         for (const char* kod : {"I11", "I10"})
-            database->Exec(QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'A', :k)"),
-                           {QString::fromLatin1(kod)});
-        database->Exec(QStringLiteral("INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'B', 'J45')"));
+            database->Exec(
+                QStringLiteral(
+                    "INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'A', :k)"),
+                {QString::fromLatin1(kod)});
+        database->Exec(QStringLiteral(
+            "INSERT INTO Jgp_aos_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (3, 'B', 'J45')"));
     }
 
-    static void Warunki(TKvnOpenDataObject& o, const std::initializer_list<std::pair<const char*, QVariant>>& pola) {
+    static void Warunki(TKvnOpenDataObject& o,
+                        const std::initializer_list<std::pair<const char*, QVariant>>& pola) {
         o.FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(QDateTime(QDate(2026, 3, 10), QTime()));
         for (const auto& [nazwa, wartosc] : pola)
             o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
@@ -131,9 +145,10 @@ TEST_F(SwiadczeniaTest, AnEntryNeedsANameAndASymbolNoOtherEntryHas) {
 }
 
 TEST_F(SwiadczeniaTest, AnEntryInUseOrInAContractStaysAndAFreeOneGoesWithItsPoints) {
-    database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT) "
-                                  "VALUES (:s, 2026, 1, '2026-01-01', 'A')"),
-                   {kWolne});
+    database->Exec(
+        QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT) "
+                       "VALUES (:s, 2026, 1, '2026-01-01', 'A')"),
+        {kWolne});
     const struct {
         int klucz;
         const char* blad;
@@ -149,7 +164,8 @@ TEST_F(SwiadczeniaTest, AnEntryInUseOrInAContractStaysAndAFreeOneGoesWithItsPoin
         dm.SwiadczeniaOtworz(c.klucz);
         EXPECT_EQ(Blad([&] { dm.SwiadczeniaUsun(); }), QString::fromUtf8(c.blad));
         auto q = module->NewQuery();
-        module->QuickExecSQL(*q, {QStringLiteral("SELECT COUNT(*) FROM Swiadczenia WHERE KLUCZ = :k")}, {c.klucz});
+        module->QuickExecSQL(*q, {QStringLiteral("SELECT COUNT(*) FROM Swiadczenia WHERE KLUCZ = :k")},
+                             {c.klucz});
         EXPECT_EQ(q->Fields(0).AsInteger(), c.zostaje);
     }
     auto q = module->NewQuery();
@@ -167,12 +183,14 @@ TEST_F(SwiadczeniaTest, WithEveryFilterOffPointsAndContractRowMustShareThePackag
         {"no filter", false, {"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5"}},
         {"contract products only",
          true,
-         {"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5", "P1/Pakiety w pakiecie 5/PR-6  Produkt pakietu 6"}},
+         {"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5",
+          "P1/Pakiety w pakiecie 5/PR-6  Produkt pakietu 6"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nazwa);
         TKvnOpenDataObject o;
-        Warunki(o, {{"TylkoProduktyKontraktu", c.tylkoProdukty}, {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
+        Warunki(o, {{"TylkoProduktyKontraktu", c.tylkoProdukty},
+                    {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
         TdmSwiadczenia dm;
         dm.WykazSwiadczenOtworz(o);
         QStringList pakiety;
@@ -197,7 +215,8 @@ TEST_F(SwiadczeniaTest, AnOutpatientGroupDescribesItsQualificationRows) {
               (QStringList{QStringLiteral("A (I10, I11)   ORAZ   Lista P  procedur 2"), QStringLiteral("LUB"),
                            QStringLiteral("B (J45)")}));
     EXPECT_EQ(w.FieldByName(QStringLiteral("AOS_listy")).AsString().split(u'\n'),
-              (QStringList{QStringLiteral("A= Lista A"), QStringLiteral("P= Lista P"), QStringLiteral("B= Lista B")}));
+              (QStringList{QStringLiteral("A= Lista A"), QStringLiteral("P= Lista P"),
+                           QStringLiteral("B= Lista B")}));
     EXPECT_EQ(w.FieldByName(QStringLiteral("AOS_param")).AsString().section(u'\n', 1, 1), u"1;ICD9;P;2");
 
     // The look-up's own condition leaves every JGP group out.
