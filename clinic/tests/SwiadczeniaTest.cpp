@@ -1,10 +1,16 @@
 #include "clinic/dmSwiadczenia.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/forms/KvnModal.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,6 +25,7 @@ constexpr int kGrupaAOS = 8605;
 constexpr int kProdukt = 8611;
 constexpr int kProduktPakietu5 = 8612;
 constexpr int kProduktPakietu6 = 8613;
+constexpr int kPoradnia = 8651;
 
 QString Blad(const std::function<void()>& work) {
     try {
@@ -75,6 +82,24 @@ protected:
         database->Exec(
             QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
             {kUmowne, kProdukt});
+        // The contract entry is given in the clinic, whose contract row lists it, at 15 points.
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, SYMBOL) VALUES (:z, 'Poradnia', 'PZ1')"),
+            {kPoradnia});
+        database->Exec(QStringLiteral("UPDATE Produkty_kontraktu SET KOD_ZAKLADU = 'PZ1' WHERE KLUCZ = :k"),
+                       {kProdukt});
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_zakladu (SWIADCZENIE, ZAKLAD) VALUES (:s, :z)"),
+            {kUmowne, kPoradnia});
+        database->Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, "
+                                      "WYROZNIK, ID_PAKIETU) VALUES (8633, 8642, 1, :p, 3, '2', 1)"),
+                       {kProdukt});
+        database->Exec(
+            QStringLiteral("INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD) VALUES (8633, :z)"),
+            {kPoradnia});
+        database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
+                                      "STATUS_AKT, PUNKTY) VALUES (:s, 2026, 1, '2026-01-01', 'A', 15)"),
+                       {kUmowne});
         database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
                                       "STATUS_AKT, PUNKTY, NAZWA) VALUES (:s, 2026, 5, '2026-01-01', 'A', 7, "
                                       "'Pakiety w pakiecie 5')"),
@@ -224,6 +249,37 @@ TEST_F(SwiadczeniaTest, AnOutpatientGroupDescribesItsQualificationRows) {
     Warunki(bezGrup, {{"TypJGP", 0}, {"Symbol", QStringLiteral("5.30")}});
     dm.WykazSwiadczenOtworz(bezGrup);
     EXPECT_EQ(dm.WykazSwiadczen()->RecordCount(), 0);
+}
+
+// Opened for a clinic on a day, the look-up offers the clinic's contract entries with points and
+// hands over the pick with its product, contract and distinguisher.
+TEST_F(SwiadczeniaTest, TheLookUpHandsOverTheClinicsContractEntry) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<TskSwiadczenia&>(window);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Wybór świadczeia NFZ - wizyta"));
+        EXPECT_EQ(f.chDlaZakladu->text(), u"Poradnia");
+        for (TKvnCheckBox* c : {f.chDlaZakladu, f.chTylkoPunkty, f.chTylkoProduktyKontraktu})
+            EXPECT_TRUE(c->isChecked());
+        EXPECT_EQ(f.cbProdukt->count() > 0 ? f.cbProdukt->itemText(f.cbProdukt->count() - 1) : QString(),
+                  u"Produkt umowny");
+        EXPECT_EQ(Wiersze(*f.dmSwiadczenia()->WykazSwiadczen()),
+                  QStringList{"U1/Umowne/PR-U  Produkt umowny"});
+        f.actPobierz->Execute();
+        return true;
+    });
+    TWybraneSwiadczenie s;
+    ASSERT_TRUE(
+        TskSwiadczenia::Wybierz(nullptr,
+                                {TVarRec(0), TVarRec(kPoradnia), TVarRec(QStringLiteral("Poradnia")),
+                                 TVarRec(int(KvnDays::FromDate(QDate(2026, 3, 10)))), TVarRec(QString()),
+                                 TVarRec(false), TVarRec(QStringLiteral("wizyta"))},
+                                s));
+    EXPECT_EQ(s.Swiadczenie, kUmowne);
+    EXPECT_EQ(s.Produkt, kProdukt);
+    EXPECT_EQ(s.Umowa, 8642);
+    EXPECT_EQ(s.Wyroznik, 2);
+    EXPECT_EQ(s.Punkty, 15);
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+#include "clinic/sSwiadczenia.h"
+
+#include "clinic/dmSwiadczenia.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "platform/core/KvnDateTime.h"
+#include "platform/data/KvnDataSource.h"
+#include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+const QString kTytul = QStringLiteral("Wybór świadczeia NFZ");
+
+} // namespace
+
+TskSwiadczenia::TskSwiadczenia(QWidget* parent)
+    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmSwiadczenia>()),
+      m_openDataObject(std::make_unique<TKvnOpenDataObject>()) {
+    setWindowTitle(kTytul);
+    DataSource->SetDataSet(m_dm->WykazSwiadczen());
+    ResultKeyFieldName = QStringLiteral("KLUCZSWIADCZENIA");
+    m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
+    RefreshOnActivate = false;
+    CloseBeforeRefresh = true;
+
+    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
+    int pozycja = 0;
+    const auto dodaj = [&](const QString& caption, QWidget* control) {
+        if (!caption.isEmpty())
+            top->insertWidget(pozycja++, new QLabel(caption, TopPanel));
+        top->insertWidget(pozycja++, control);
+    };
+    const auto edycja = [&](const QString& caption) {
+        auto* edit = new TKvnEdit(TopPanel);
+        edit->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+            OnKeyDown(sender, key, shift);
+        };
+        edit->OnExit = [this](QWidget* sender) { OnExit(sender); };
+        dodaj(caption, edit);
+        return edit;
+    };
+    const auto pole = [&](const QString& caption) {
+        auto* check = new TKvnCheckBox(caption, TopPanel);
+        check->setChecked(true);
+        check->OnClick = [this](QWidget* sender) { OnChange(sender); };
+        dodaj({}, check);
+        return check;
+    };
+    eSymbol = edycja(QStringLiteral("w &Symbolu"));
+    eNazwa = edycja(QStringLiteral("w &Nazwie"));
+    cbProdukt = new TKvnComboBox(TopPanel);
+    cbProdukt->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    dodaj(QStringLiteral("Produkt"), cbProdukt);
+    chDlaZakladu = pole(QStringLiteral("Dla zakładu"));
+    chTylkoPunkty = pole(QStringLiteral("Tylko z punktami"));
+    chTylkoProduktyKontraktu = pole(QStringLiteral("Tylko produkty kontraktu NFZ"));
+
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"SYMBOLSWIADCZENIA", "Symbol"},
+                   {"Nazwa", "Nazwa"},
+                   {"PUNKTY", "P-kty"},
+                   {"WYROZNIK", "Wyr"},
+                   {"OpisProduktu", "Produkt kontraktu NFZ"}};
+    for (const auto& k : kolumny)
+        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+}
+
+TskSwiadczenia::~TskSwiadczenia() {
+    TKvnOpenDataObject* o = m_openDataObject.get();
+    eSymbol->UnRegisterOpenDataObject(QStringLiteral("Symbol"), o);
+    eNazwa->UnRegisterOpenDataObject(QStringLiteral("Nazwa"), o);
+    cbProdukt->UnRegisterOpenDataObject(QStringLiteral("OpisProduktuKontraktu"), o);
+    chDlaZakladu->UnRegisterOpenDataObject(QStringLiteral("DlaZakladu"), o);
+    chTylkoPunkty->UnRegisterOpenDataObject(QStringLiteral("TylkoPunkty"), o);
+    chTylkoProduktyKontraktu->UnRegisterOpenDataObject(QStringLiteral("TylkoProduktyKontraktu"), o);
+}
+
+bool TskSwiadczenia::Wybierz(QWidget* parent, const TVarRecsArray& args, TWybraneSwiadczenie& AWybrane) {
+    QPointer<TskSwiadczenia> okno;
+    SeekResultDataSet = nullptr;
+    QWidget* wlasciciel = parent ? parent->window() : nullptr;
+    const bool ok = OpenForm(okno, {.Args = args,
+                                    .Modal = true,
+                                    .DeleteAfterClose = true,
+                                    .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)});
+    KvnDataSet* wynik = SeekResultDataSet.data();
+    const bool wybrane = ok && wynik && wynik->Active() && !wynik->IsEmpty();
+    if (wybrane)
+        AWybrane = Wybrane(*wynik);
+    ReleaseForm(okno);
+    return wybrane && AWybrane.Swiadczenie > 0;
+}
+
+TWybraneSwiadczenie TskSwiadczenia::Wybrane(const KvnDataSet& w) {
+    TWybraneSwiadczenie s;
+    s.Swiadczenie = w.FieldByName(QStringLiteral("KLUCZSWIADCZENIA")).AsInteger();
+    s.Symbol = w.FieldByName(QStringLiteral("SYMBOLSWIADCZENIA")).AsString().trimmed();
+    s.SchemKrotn = w.FieldByName(QStringLiteral("SCHEM_KROTN")).AsString().trimmed();
+    s.Punkty = w.FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+    s.Produkt = w.FieldByName(QStringLiteral("KLUCZPRODUKTU")).AsInteger();
+    s.Umowa = w.FieldByName(QStringLiteral("UMOWA")).AsInteger();
+    s.Wyroznik = w.FieldByName(QStringLiteral("WYROZNIK")).AsInteger();
+    return s;
+}
+
+void TskSwiadczenia::Install() {
+    TKvnOpenDataObject* o = m_openDataObject.get();
+    if (!Installed()) {
+        o->FieldByName(QStringLiteral("Aktywne"))->SetAsString(QStringLiteral("T"));
+        eSymbol->RegisterOpenDataObject(QStringLiteral("Symbol"), o);
+        eNazwa->RegisterOpenDataObject(QStringLiteral("Nazwa"), o);
+        cbProdukt->RegisterOpenDataObject(QStringLiteral("OpisProduktuKontraktu"), QStringLiteral("ProduktKontraktu"),
+                                          o);
+        chDlaZakladu->RegisterOpenDataObject(QStringLiteral("DlaZakladu"), o);
+        chTylkoPunkty->RegisterOpenDataObject(QStringLiteral("TylkoPunkty"), o);
+        chTylkoProduktyKontraktu->RegisterOpenDataObject(QStringLiteral("TylkoProduktyKontraktu"), o);
+        if (ArgsAsBoolean(5))
+            chTylkoPunkty->setChecked(false);
+    }
+    o->FieldByName(QStringLiteral("zaklad"))->SetAsInteger(ArgsAsInteger(1));
+    if (const QString nazwa = ArgsAsString(2); !nazwa.isEmpty())
+        chDlaZakladu->setText(nazwa);
+    o->FieldByName(QStringLiteral("StanNa"))->SetAsDateTime(KvnDays::ToDateTime(ArgsAsInteger(3)));
+    o->FieldByName(QStringLiteral("TypJGP"))->SetAsInteger(0);
+    if (const QString symbol = ArgsAsString(4); !symbol.isEmpty())
+        o->FieldByName(QStringLiteral("Symbol"))->SetAsString(symbol);
+    const QString dopisek = ArgsAsString(6);
+    setWindowTitle(dopisek.isEmpty() ? kTytul : kTytul + QStringLiteral(" - ") + dopisek);
+    TkvnSeekForm::Install();
+    OpenData(false);
+}
+
+void TskSwiadczenia::OpenData(bool ARefresh) {
+    TKvnClientDataSet* wykaz = m_dm->WykazSwiadczen();
+    if (ARefresh && SeekText.isEmpty() && wykaz->Active()) {
+        wykaz->Refresh();
+        return;
+    }
+    TKvnOpenDataObject& o = *m_openDataObject;
+    // The choices are those of the other conditions: the product chosen is left out of them.
+    const QString wybrany = o.FieldByName(QStringLiteral("ProduktKontraktu"))->AsString();
+    o.FieldByName(QStringLiteral("ProduktKontraktu"))->SetAsString(QString());
+    auto produkty = TdmDataBase::GlobalRequired().NewQuery();
+    m_dm->WykazSwiadczenOtworz(o, produkty.get());
+    QStringList wybory;
+    bool jest = false;
+    for (; !produkty->Eof(); produkty->Next()) {
+        const QString kod = produkty->FieldByName(QStringLiteral("KOD_PROD")).AsString().trimmed();
+        wybory << kod + u'=' + produkty->FieldByName(QStringLiteral("NAZWA_PROD")).AsString().trimmed();
+        jest = jest || kod == wybrany;
+    }
+    cbProdukt->SetLocalDictionary(wybory);
+    cbProdukt->SetValue(jest ? wybrany : QString());
+    o.FieldByName(QStringLiteral("ProduktKontraktu"))->SetAsString(jest ? wybrany : QString());
+    m_dm->WykazSwiadczenOtworz(o);
+}
