@@ -9,15 +9,15 @@ TfrmSwiadczeniaWrotnii::TfrmSwiadczeniaWrotnii(QWidget* parent) : TfrmSwiadczeni
     const QString poza = QStringLiteral("!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
     actJGP->SetActionStates(QStringLiteral("[FORM]\nJGP\n!EDIT\n") + poza + QStringLiteral("[USER]\nEDIT\n"));
     actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + QStringLiteral("[USER]\nEDIT\n"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\nBIEZACESWIADCZENIE\n!WNFZ\n") + poza +
-                             QStringLiteral("[USER]\nEDIT\n"));
+    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\nBIEZACESWIADCZENIE\n!WNFZ\n") +
+                             poza + QStringLiteral("[USER]\nEDIT\n"));
     actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + poza +
                                 QStringLiteral("[USER]\nEDIT\n"));
 }
 
 void TfrmSwiadczeniaWrotnii::Install() {
-    SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"), QStringLiteral("I"),
-                  Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
+    SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
+                  QStringLiteral("I"), Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
     TfrmSwiadczeniaTemplate::Install();
 }
 

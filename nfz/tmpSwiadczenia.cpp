@@ -1,6 +1,7 @@
 #include "nfz/tmpSwiadczenia.h"
 
 #include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -144,9 +145,8 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     connect(m_tylkoJednostki, &QCheckBox::clicked, this, [this] { WarunkiSwiadczenClick(); });
     connect(m_od, &QDateEdit::dateChanged, this, [this] { WarunkiSwiadczenClick(); });
     connect(m_do, &QDateEdit::dateChanged, this, [this] { WarunkiSwiadczenClick(); });
-    new TSzukajSymbol(m_symbol, [this](const QString& tekst) {
-        RunReported([this, tekst] { SzukajSwiadczenia(tekst, true); });
-    });
+    new TSzukajSymbol(
+        m_symbol, [this](const QString& tekst) { RunReported([this, tekst] { SzukajSwiadczenia(tekst); }); });
 
     // The list.
     m_wykaz = new TKvnDBGrid(obszar);
@@ -155,8 +155,12 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"DATA_OD", "Od"},    {"DATA_DO", "Do"},       {"SYMBOL", "Kod"},
-                   {"NAZWASWIADCZENIA", "Nazwa"}, {"ILOSC", "Ilość"}, {"PunktyRazem", "P-kty"},
+    } kolumny[] = {{"DATA_OD", "Od"},
+                   {"DATA_DO", "Do"},
+                   {"SYMBOL", "Kod"},
+                   {"NAZWASWIADCZENIA", "Nazwa"},
+                   {"ILOSC", "Ilość"},
+                   {"PunktyRazem", "P-kty"},
                    {"NAZWAZAKLADU", "Jednostka"}};
     for (const auto& k : kolumny)
         m_wykaz->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
@@ -245,10 +249,16 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
     // The grouper belongs to the ward window; elsewhere the action is never enabled.
     actJGP->setVisible(false);
     actSzukaj = new TKvnAction(list, QStringLiteral("szu&Kaj"));
-    actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n[USER]\nEDIT\n"));
+    actSzukaj->SetActionStates(
+        QStringLiteral("[FORM]\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n[USER]\nEDIT\n"));
     actSzukaj->OnExecute = [this](QObject*) {
         UstawBiezaceSwiadczenia();
-        SzukajSwiadczenia(Ustawienie(FdmZaklady, QStringLiteral("SymbolSwiadczeniaNFZ")).left(20), false);
+        // The unit's usual symbol starts only the first search of the program's run.
+        static bool pierwsze = true;
+        const QString symbol =
+            pierwsze ? Ustawienie(FdmZaklady, QStringLiteral("SymbolSwiadczeniaNFZ")).left(20) : QString();
+        pierwsze = false;
+        SzukajSwiadczenia(symbol);
     };
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
     actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
@@ -283,8 +293,9 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Świadczenia"));
-    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actSzukaj), static_cast<TKvnCustomAction*>(actZapisz),
-                                static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun)}) {
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actSzukaj), static_cast<TKvnCustomAction*>(actZapisz),
+          static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun)}) {
         auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         button->SetKvnAction(a);
         layout->addWidget(button);
@@ -330,7 +341,8 @@ void TfrmSwiadczeniaTemplate::Install() {
     FNazwaZakladu = ArgsAsString(2);
     FBiezacaData = KvnDays::ToDate(ArgsAsInteger(3));
     const KvnDataSet* pacjenci = FdmSwiadczeniaPacjenta->Pacjenci;
-    const KvnField* opis = MaWiersz(pacjenci) ? pacjenci->FindField(QStringLiteral("NazwImieAdres")) : nullptr;
+    const KvnField* opis =
+        MaWiersz(pacjenci) ? pacjenci->FindField(QStringLiteral("NazwImieAdres")) : nullptr;
     m_pacjent->setText(opis ? opis->AsString() : QString());
     OtwarcieSwiadczen();
     KvnTestForm();
@@ -381,32 +393,34 @@ void TfrmSwiadczeniaTemplate::UstawBiezaceSwiadczenia() {
     OtwarcieSwiadczen();
 }
 
-void TfrmSwiadczeniaTemplate::SzukajSwiadczenia(const QString& ASzukaj, bool ADodawajKazdy) {
-    Q_UNUSED(ASzukaj);
-    Q_UNUSED(ADodawajKazdy);
+void TfrmSwiadczeniaTemplate::SzukajSwiadczenia(const QString& ASzukaj) {
+    TWybraneSwiadczenie wybrane;
+    const bool bezPunktow = QVariant(Ustawienie(FdmZaklady, QStringLiteral("BezPunktowSwiadczen"))).toBool();
+    if (TskSwiadczenia::Wybierz(this,
+                                {ArgsAsString(0), FZaklad, FNazwaZakladu,
+                                 int(KvnDays::FromDate(FBiezacaData)), ASzukaj, bezPunktow},
+                                wybrane))
+        DodajSwiadczenieZWyboru(wybrane);
 }
 
-void TfrmSwiadczeniaTemplate::DodajSwiadczenieZWyboru(KvnDataSet& AWybrany) {
+void TfrmSwiadczeniaTemplate::DodajSwiadczenieZWyboru(const TWybraneSwiadczenie& AWybrane) {
     FdmSwiadczeniaPacjenta->SwiadczeniaTestNFZiPodpisuBeforeInsert(
         FOpenDataObject->Pacjent(), FOpenDataObject->Pobyt(), FOpenDataObject->Wizyta());
-    DodajSwiadczenie(AWybrany);
+    DodajSwiadczenie(AWybrane);
 }
 
-void TfrmSwiadczeniaTemplate::DodajSwiadczenie(KvnDataSet& AWybrany) {
+void TfrmSwiadczeniaTemplate::DodajSwiadczenie(const TWybraneSwiadczenie& AWybrane) {
     TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
     TKvnClientDataSet& d = *dm.SwiadczeniaPacjenta();
-    const int swiadczenie = LiczbaJesliJest(AWybrany, QStringLiteral("KluczSwiadczenia"));
-    const int produkt = LiczbaJesliJest(AWybrany, QStringLiteral("KluczProduktu"));
-    if (d.Active() && d.Locate(QStringLiteral("swiadczenie;produkt"), QVariantList{swiadczenie, produkt}) &&
+    if (d.Active() &&
+        d.Locate(QStringLiteral("swiadczenie;produkt"),
+                 QVariantList{AWybrane.Swiadczenie, AWybrane.Produkt}) &&
         !Question(QStringLiteral("Wybrane świadczenie jest już zarejestrowane\n\rCzy kontynuować zapis ?")))
         throw EKvnAbort();
-    const KvnField* punkty = AWybrany.FindField(QStringLiteral("punkty"));
     try {
-        dm.SwiadczeniaPacjentaUtworz(*FOpenDataObject, swiadczenie,
-                                     LiczbaJesliJest(AWybrany, QStringLiteral("umowa")), produkt,
-                                     LiczbaJesliJest(AWybrany, QStringLiteral("wyroznik")),
-                                     punkty ? punkty->AsFloat() : 0, QString(),
-                                     TekstJesliJest(AWybrany, QStringLiteral("schem_krotn")), {}, {}, QString());
+        dm.SwiadczeniaPacjentaUtworz(*FOpenDataObject, AWybrane.Swiadczenie, AWybrane.Umowa, AWybrane.Produkt,
+                                     AWybrane.Wyroznik, AWybrane.Punkty, QString(), AWybrane.SchemKrotn, {},
+                                     {}, QString());
         const int klucz = Liczba(d, "KLUCZ");
         WTransakcji(this, [&dm] { dm.SwiadczeniaZapisz(true); });
         OtwarcieSwiadczen();
@@ -456,7 +470,8 @@ void TfrmSwiadczeniaTemplate::PokazBledyDlaNFZ() {
     m_bledyDlaNFZ->setPlainText(OpisyBledowNFZ(kody, QString(), QStringLiteral("\n")));
     m_opisBledu->setPlainText(jest ? TekstJesliJest(*d, QStringLiteral("OpisBledu")) : QString());
     m_statusNFZ->setText(jest ? TekstJesliJest(*d, QStringLiteral("OpisStatusuNFZ")) : QString());
-    m_opisSwiadczenia->setText(jest ? TekstJesliJest(*d, QStringLiteral("OpisStatusuSwiadczenia")) : QString());
+    m_opisSwiadczenia->setText(jest ? TekstJesliJest(*d, QStringLiteral("OpisStatusuSwiadczenia"))
+                                    : QString());
 }
 
 void TfrmSwiadczeniaTemplate::KvnTestForm() {
@@ -468,8 +483,8 @@ void TfrmSwiadczeniaTemplate::KvnTestForm() {
     const auto liczba = [&](const char* name) { return jest ? Liczba(*d, name) : 0; };
     SetFormState(QStringLiteral("JESTSWIADCZENIE"), jest);
     SetFormState(QStringLiteral("JESTUBEZPIECZENIE"), liczba("ID_UPRAW") > 0);
-    SetFormState(QStringLiteral("WNFZ"),
-                 liczba("HISTORIAXML") > 0 || tekst("REJESTRACJANFZ") == u"T" || tekst("STATUS_NFZ") == u"WS");
+    SetFormState(QStringLiteral("WNFZ"), liczba("HISTORIAXML") > 0 || tekst("REJESTRACJANFZ") == u"T" ||
+                                             tekst("STATUS_NFZ") == u"WS");
     SetFormState(QStringLiteral("ANULOWANE"), tekst("ANULOWANO") == u"T");
     SetFormState(QStringLiteral("ZABLOKOWANE"), tekst("BLOKADANFZ") == u"T");
     bool biezace = false;
@@ -478,7 +493,8 @@ void TfrmSwiadczeniaTemplate::KvnTestForm() {
         const bool izba = MaWiersz(FdmZaklady ? FdmZaklady->Zaklady() : nullptr) &&
                           Tekst(*FdmZaklady->Zaklady(), "GRUPA") == u"I";
         biezace = liczba("PACJENT") == Liczba(o, "Pacjent") && liczba("POBYT") == Liczba(o, "Pobyt") &&
-                  liczba("ZAKLAD") == Liczba(o, "Zaklad") && (izba || liczba("WIZYTA") == Liczba(o, "Wizyta"));
+                  liczba("ZAKLAD") == Liczba(o, "Zaklad") &&
+                  (izba || liczba("WIZYTA") == Liczba(o, "Wizyta"));
     }
     SetFormState(QStringLiteral("BIEZACESWIADCZENIE"), biezace);
     SetFormState(QStringLiteral("SAFAKTURYZAKUPU"),

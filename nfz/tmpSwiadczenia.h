@@ -23,6 +23,7 @@ class TKvnDBGrid;
 class TdmSwiadczeniaPacjenta;
 class TdmZaklady;
 class TobjDaneWizyty;
+struct TWybraneSwiadczenie;
 
 // "Wykaz świadczeń pacjenta": the NFZ services of the patient of a visit-data object, as the
 // object's services module holds them. Arguments: 0 the kind of installation ('G' clinic office,
@@ -52,11 +53,11 @@ public:
     bool EdycjaZewnetrzna = false;
     bool BlokadaZewnetrzna = false;
 
-    // Creates and saves a service from the chosen row of the services look-up (KluczSwiadczenia,
-    // umowa, KluczProduktu, wyroznik, punkty, schem_krotn).
-    virtual void DodajSwiadczenie(KvnDataSet& AWybrany);
+    // Creates and saves a service of the entry, product, contract and points the services look-up
+    // handed over.
+    virtual void DodajSwiadczenie(const TWybraneSwiadczenie& AWybrane);
     // The NFZ and signature guard of a new service, then DodajSwiadczenie.
-    void DodajSwiadczenieZWyboru(KvnDataSet& AWybrany);
+    void DodajSwiadczenieZWyboru(const TWybraneSwiadczenie& AWybrane);
 
     TKvnDBGrid* WykazSwiadczen() const { return m_wykaz; }
     QTabWidget* PageControl() const { return m_zakladki; }
@@ -81,8 +82,8 @@ public:
 protected:
     // A variant's own states, after the template's and before CANEDIT decides the fields.
     virtual void TestStanuWariantu() {}
-    // The services look-up with the search text; each chosen row goes to DodajSwiadczenieZWyboru.
-    void SzukajSwiadczenia(const QString& ASzukaj, bool ADodawajKazdy);
+    // The services look-up with the search text; the chosen entry goes to DodajSwiadczenieZWyboru.
+    void SzukajSwiadczenia(const QString& ASzukaj);
 
 private:
     void BudujOkno();

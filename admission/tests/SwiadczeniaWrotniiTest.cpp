@@ -1,6 +1,7 @@
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -37,7 +38,8 @@ protected:
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                               "VALUES (:k, 'Izba', 'I', 'T', 'T')"),
                {kIzba});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
                {kLekarz});
         d.Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, '5.01.00.0000089', "
                               "'Hospitalizacja w izbie przyjęć')"),
@@ -81,7 +83,8 @@ protected:
     // services window; the admission window's state test decides whether the stay may change.
     int Pobyt(const QDateTime& zgloszenie) {
         const int pacjent = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
                   {pacjent});
         const int pobyt = ++m_klucze;
         Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
@@ -90,25 +93,30 @@ protected:
         obj->ZamknijWszystko();
         obj->FDataPobytu = kTeraz;
         obj->OtwarciePobytuWrotnii(pacjent, pobyt);
-        OpenForm(wrotnia, {.ParamObject = obj.get(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
+        OpenForm(wrotnia,
+                 {.ParamObject = obj.get(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
         wrotnia->KvnTestForm();
         return pobyt;
     }
 
     int Usluga(int pobyt, const QString& status = {}) {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, "
-                                 "SWIADCZENIE, ILOSC, DATA_OD, DATA_DO, STATUS_NFZ) "
-                                 "SELECT :k, PACJENT, KLUCZ, :z, 0, :s, 1, ZGL_DATA, ZGL_DATA, :st FROM Pobyty "
-                                 "WHERE KLUCZ = :p"),
-                  {klucz, kIzba, kSwiadczenie, status.isEmpty() ? QVariant() : QVariant(status), pobyt});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, "
+                           "SWIADCZENIE, ILOSC, DATA_OD, DATA_DO, STATUS_NFZ) "
+                           "SELECT :k, PACJENT, KLUCZ, :z, 0, :s, 1, ZGL_DATA, ZGL_DATA, :st FROM Pobyty "
+                           "WHERE KLUCZ = :p"),
+            {klucz, kIzba, kSwiadczenie, status.isEmpty() ? QVariant() : QVariant(status), pobyt});
         return klucz;
     }
 
     void Otworz() {
         OpenForm(okno, {.Args = {QChar(u'I'), kIzba, QStringLiteral("Izba"),
-                                 int(KvnDays::FromDate(obj->dmPobyty()->Pobyty()->FieldByName(
-                                                             QStringLiteral("ZGL_DATA")).AsDateTime().date()))},
+                                 int(KvnDays::FromDate(obj->dmPobyty()
+                                                           ->Pobyty()
+                                                           ->FieldByName(QStringLiteral("ZGL_DATA"))
+                                                           .AsDateTime()
+                                                           .date()))},
                         .ParamObject = obj.get()});
         ASSERT_TRUE(okno);
         okno->ActionList()->UpdateFormState(true, true);
@@ -153,7 +161,8 @@ TEST_F(SwiadczeniaWrotniiTest, AServiceSentToNFZCannotBeDeleted) {
     // Nor through the module.
     TdmSwiadczeniaPacjenta& dm = *okno->dmSwiadczeniaPacjenta();
     EXPECT_THROW(dm.SwiadczeniaUsun(), EKvnError);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p"), {pobyt}), 1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p"), {pobyt}), 1);
 }
 
 TEST_F(SwiadczeniaWrotniiTest, AServiceTakenFromTheLookUpGetsTheStaysDatesAndNotifiesTheVisitForm) {
@@ -163,20 +172,10 @@ TEST_F(SwiadczeniaWrotniiTest, AServiceTakenFromTheLookUpGetsTheStaysDatesAndNot
     int powiadomienia = 0;
     const int sluchacz = 0;
     obj->RejestrujPowiadamianie(&sluchacz, [&powiadomienia](const void*) { ++powiadomienia; });
-    TKvnClientDataSet wybor;
-    wybor.FieldDefs().Add(QStringLiteral("KluczSwiadczenia"), KvnFieldType::Integer);
-    wybor.FieldDefs().Add(QStringLiteral("KluczProduktu"), KvnFieldType::Integer);
-    wybor.FieldDefs().Add(QStringLiteral("umowa"), KvnFieldType::Integer);
-    wybor.FieldDefs().Add(QStringLiteral("wyroznik"), KvnFieldType::Integer);
-    wybor.FieldDefs().Add(QStringLiteral("punkty"), KvnFieldType::Float);
-    wybor.FieldDefs().Add(QStringLiteral("schem_krotn"), KvnFieldType::String, 20);
-    wybor.CreateDataSet();
-    wybor.Append();
-    wybor.FieldByName(QStringLiteral("KluczSwiadczenia")).SetAsInteger(kSwiadczenie);
-    wybor.FieldByName(QStringLiteral("punkty")).SetAsFloat(12.5);
-    wybor.Post();
-
-    okno->DodajSwiadczenieZWyboru(wybor);
+    TWybraneSwiadczenie wybrane;
+    wybrane.Swiadczenie = kSwiadczenie;
+    wybrane.Punkty = 12.5;
+    okno->DodajSwiadczenieZWyboru(wybrane);
 
     EXPECT_EQ(powiadomienia, 1);
     const KvnDataSet& d = *okno->dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta();
