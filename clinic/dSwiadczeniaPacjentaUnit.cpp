@@ -2,11 +2,13 @@
 
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -40,6 +42,15 @@ const KvnFieldSpec kPolaSwiadczen[] = {
     {"Kod_kreskowy", S, 15},
     {"EAN", S, 200},
     {"OpisSpecRozl", S, 250},
+};
+
+const KvnFieldSpec kPolaWykazu[] = {
+    {"NazwImie", S, 50},        {"Adres", S, 100},
+    {"NazwImieAdres", S, 150},  {"PunktyRazem", F, 0},
+    {"OpisStatusuNFZ", S, 150}, {"OpisBleduDlaNFZ", S, 200},
+    {"OpisBledu", S, 5000},     {"Rok", I, 0},
+    {"Miesiac", I, 0},          {"WskDatySwiadczenia", S, 1},
+    {"LekNazwImie", S, 50},     {"LekSymbol", S, 15},
 };
 
 const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
@@ -116,16 +127,18 @@ QString SchematKrotnosci(TKvnSqlQuery& query, int swiadczenie) {
 
 // The description of the NFZ errors of a wrongly answered service, and the earlier
 // registrations of the same service that a repeated one is usually refused for.
-QString OpisBleduSwiadczenia(TKvnFields& f, TKvnSqlQuery& query) {
+QString OpisBleduSwiadczenia(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ* odpowiedzi) {
     const int klucz = Liczba(f, "KLUCZ");
     QString opis;
     const int historia = Liczba(f, "HISTORIAXML");
     const int lp = Liczba(f, "LP_AKTUALNE");
-    if (historia > 0 && lp > 0 &&
-        Wiersz(query,
-               {QStringLiteral("SELECT xml FROM PozycjeHistoriXML"),
-                QStringLiteral("WHERE historiaxml = :h AND lp = :lp AND poprawnosc = 'N'")},
-               {historia, lp})) {
+    if (odpowiedzi)
+        opis = odpowiedzi->OpisBledu(query, historia, lp, klucz);
+    else if (historia > 0 && lp > 0 &&
+             Wiersz(query,
+                    {QStringLiteral("SELECT xml FROM PozycjeHistoriXML"),
+                     QStringLiteral("WHERE historiaxml = :h AND lp = :lp AND poprawnosc = 'N'")},
+                    {historia, lp})) {
         const QString xml = query.FieldByName(QStringLiteral("XML")).AsString();
         opis = OpisProblemu(ZnajdzPotwierdzeniePozycji(xml, klucz));
         if (opis.isEmpty())
@@ -280,7 +293,46 @@ QString OpisProblemu(const QString& text) {
     return text.mid(poczatek, koniec < 0 ? -1 : koniec - poczatek);
 }
 
-void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query) {
+QString TOdpowiedziNFZ::OpisBledu(TKvnSqlQuery& query, int historia, int lp, int klucz) {
+    if (historia <= 0 || lp <= 0)
+        return {};
+    const std::pair<int, int> pozycja{historia, lp};
+    auto it = m_odpowiedzi.find(pozycja);
+    if (it == m_odpowiedzi.end()) {
+        Odpowiedz odpowiedz;
+        if (Wiersz(query,
+                   {QStringLiteral("SELECT xml FROM PozycjeHistoriXML"),
+                    QStringLiteral("WHERE historiaxml = :h AND lp = :lp AND poprawnosc = 'N'")},
+                   {historia, lp})) {
+            const QString xml = query.FieldByName(QStringLiteral("XML")).AsString();
+            odpowiedz.ogolny = OpisProblemu(xml);
+            // Every value an element quotes may be the key it confirms; the first element wins.
+            for (qsizetype od = xml.indexOf(kPotwierdzenie); od >= 0;
+                 od = xml.indexOf(kPotwierdzenie, od + 1)) {
+                const qsizetype koniec = xml.indexOf(kKoniecPotwierdzenia, od);
+                const QString element = xml.mid(od, koniec < 0 ? -1 : koniec - od);
+                const QString problem = OpisProblemu(element);
+                for (qsizetype q = element.indexOf(u'"'); q >= 0;) {
+                    const qsizetype z = element.indexOf(u'"', q + 1);
+                    if (z < 0)
+                        break;
+                    bool liczba = false;
+                    const int wartosc = QStringView(element).mid(q + 1, z - q - 1).toInt(&liczba);
+                    if (liczba && !odpowiedz.pozycje.contains(wartosc))
+                        odpowiedz.pozycje.insert(wartosc, problem);
+                    q = element.indexOf(u'"', z + 1);
+                }
+                if (koniec < 0)
+                    break;
+            }
+        }
+        it = m_odpowiedzi.insert(pozycja, std::move(odpowiedz));
+    }
+    const QString problem = it->pozycje.value(klucz);
+    return problem.isEmpty() ? it->ogolny : problem;
+}
+
+void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ* odpowiedzi) {
     Wpisz(f, "PunktyRazem", Ulamek(f, "ILOSC_ROZL") * Ulamek(f, "PUNKTY"));
     Wpisz(f, "OpisStatusuNFZ", OpisStatusuNFZ(Tekst(f, "STATUS_NFZ")));
     const int zaklad = Liczba(f, "ZAKLAD");
@@ -288,7 +340,7 @@ void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query) {
         Wiersz(query, {QStringLiteral("SELECT wsk_daty_swiadczen FROM Zaklady WHERE klucz = :k")}, {zaklad}))
         Wpisz(f, "WskDatySwiadczenia", Tekst(query, "WSK_DATY_SWIADCZEN"));
     if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
-        Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query));
+        Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query, odpowiedzi));
     if (Liczba(f, "KLUCZ") > 0)
         Wpisz(f, "OpisBleduDlaNFZ", OpisyBledowNFZ(Tekst(f, "BLEDY_NFZ"), QString(), QStringLiteral("\n")));
 }
@@ -356,6 +408,58 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
     if (Tekst(f, "BLOKADANFZ") == u"T")
         opis << QStringLiteral("bez wysyłki do NFZ");
     Wpisz(f, "OpisStatusuSwiadczenia", opis.join(QStringLiteral(", ")));
+}
+
+void DodajPolaWykazuSwiadczen(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaWykazu);
+}
+
+QStringList ZaleznosciWykazuSwiadczen() {
+    return {QStringLiteral("NazwImie=NAZWISKO;IMIE"),
+            QStringLiteral("Adres=ADRMIEJSCOWOSC;ADRULICA;ADRDOM;ADRLOKAL"),
+            QStringLiteral("NazwImieAdres=NAZWISKO;IMIE;ADRMIEJSCOWOSC;ADRULICA;ADRDOM;ADRLOKAL"),
+            QStringLiteral("PunktyRazem=ILOSC_ROZL;PUNKTY"),
+            QStringLiteral("OpisStatusuNFZ=STATUS_NFZ"),
+            QStringLiteral("OpisBleduDlaNFZ=BLEDY_NFZ"),
+            QStringLiteral("OpisBledu=KLUCZ"),
+            QStringLiteral("WskDatySwiadczenia=ZAKLAD")};
+}
+
+void PolaWykazuSwiadczen(TKvnFields& f, TOdpowiedziNFZ& odpowiedzi) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    const TKvnFieldsRecord rekord(f);
+    Wpisz(f, "NazwImie", NazwiskoImieRekordu(rekord));
+    Wpisz(f, "Adres", AdresRekordu(rekord));
+    Wpisz(f, "NazwImieAdres", NazwiskoImieAdresRekordu(rekord));
+    const QDate doDnia = Dzien(f, "DATA_DO");
+    Wpisz(f, "Rok", doDnia.isValid() ? doDnia.year() : 0);
+    Wpisz(f, "Miesiac", doDnia.isValid() ? doDnia.month() : 0);
+    const QString grupa = Tekst(f, "GRUPAZAKLADU");
+    if (!grupa.isEmpty() && (Wynik(f, "LekNazwImie") || Wynik(f, "LekSymbol"))) {
+        QStringList sql;
+        QVariantList params;
+        if (grupa == u"O") {
+            sql = {QStringLiteral("SELECT O.nazwisko, O.imie, O.symbol FROM RuchOddzialowy R"),
+                   QStringLiteral("  JOIN Osoby O ON O.klucz = R.lekarz"),
+                   QStringLiteral("WHERE R.pobyt = :pobyt AND R.zaklad = :zaklad AND R.wizyta = :wizyta")};
+            params = {Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"), Liczba(f, "WIZYTA")};
+        } else if (grupa == u"I") {
+            sql = {QStringLiteral("SELECT O.nazwisko, O.imie, O.symbol FROM Pobyty P"),
+                   QStringLiteral("  JOIN Osoby O ON O.klucz = P.zgl_osoba"),
+                   QStringLiteral("WHERE P.klucz = :pobyt")};
+            params = {Liczba(f, "POBYT")};
+        } else {
+            sql = {QStringLiteral("SELECT O.nazwisko, O.imie, O.symbol FROM RuchPrzychodni R"),
+                   QStringLiteral("  JOIN Osoby O ON O.klucz = R.prz_osoba"),
+                   QStringLiteral("WHERE R.pobyt = :pobyt AND R.zaklad = :zaklad AND R.wizyta = :wizyta")};
+            params = {Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"), Liczba(f, "WIZYTA")};
+        }
+        if (Wiersz(*query, sql, params)) {
+            Wpisz(f, "LekNazwImie", Tekst(*query, "NAZWISKO") + u' ' + Tekst(*query, "IMIE"));
+            Wpisz(f, "LekSymbol", Tekst(*query, "SYMBOL"));
+        }
+    }
+    PolaWspolneSwiadczen(f, *query, &odpowiedzi);
 }
 
 void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,

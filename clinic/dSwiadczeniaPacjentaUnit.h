@@ -2,7 +2,9 @@
 
 #include "framework/dataset/KvnFields.h"
 
+#include <QHash>
 #include <QString>
+#include <utility>
 
 class KvnDataSet;
 class TKvnSqlQuery;
@@ -24,9 +26,31 @@ QString ZnajdzPotwierdzeniePozycji(const QString& xml, int klucz);
 // The description of the first problem of the text; empty when it names none.
 QString OpisProblemu(const QString& text);
 
-// Fields both service datasets carry; the query is the caller's to reuse.
-void PolaWspolneSwiadczen(TKvnFields& record, TKvnSqlQuery& query);
+// The incorrect NFZ answers a list of services reads: each stored answer is read and searched
+// once, and the problem it gives for every key its confirmations quote is kept for the next
+// service of the same answer.
+class TOdpowiedziNFZ {
+public:
+    // The problem NFZ gave the service in the answer at that position; empty for a correct answer.
+    QString OpisBledu(TKvnSqlQuery& query, int historia, int lp, int klucz);
+    void Wyczysc() { m_odpowiedzi.clear(); }
+
+private:
+    struct Odpowiedz {
+        QString ogolny;
+        QHash<int, QString> pozycje;
+    };
+    QHash<std::pair<int, int>, Odpowiedz> m_odpowiedzi;
+};
+
+// Fields both service datasets carry; the query is the caller's to reuse, the answers' store
+// the list's (none: each service reads its answer).
+void PolaWspolneSwiadczen(TKvnFields& record, TKvnSqlQuery& query, TOdpowiedziNFZ* odpowiedzi = nullptr);
 void PolaSwiadczeniaPacjenta(TKvnFields& record);
+// The list of services by conditions: patient, period, and the person responsible for the unit.
+void DodajPolaWykazuSwiadczen(KvnDataSet& dataSet);
+QStringList ZaleznosciWykazuSwiadczen();
+void PolaWykazuSwiadczen(TKvnFields& record, TOdpowiedziNFZ& odpowiedzi);
 
 // Before edit a service with corrections is refused; before post its dates, a future end and a
 // one-off service done more than once are checked; before delete a service reported to NFZ is

@@ -21,6 +21,7 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -57,9 +58,17 @@ bool OsobodniBezWolnych(const TobjDaneWizyty* obj) {
 
 } // namespace
 
-TdmSwiadczeniaPacjenta::TdmSwiadczeniaPacjenta(QObject* owner) : QObject(owner) {
+TdmSwiadczeniaPacjenta::TdmSwiadczeniaPacjenta(QObject* owner)
+    : QObject(owner), m_odpowiedzi(std::make_unique<TOdpowiedziNFZ>()) {
     UtworzSwiadczenia();
     TKvnDataSetProvider* provider = nullptr;
+    m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazSwiadczenPacjenta"), provider);
+    m_wykaz->KvnCalcMode = kvncmOnBoth;
+    m_wykaz->KvnRemoteCalcCount = 20;
+    m_wykaz->SetKvnCalcDependency(ZaleznosciWykazuSwiadczen());
+    DodajPolaWykazuSwiadczen(*m_wykaz);
+    m_wykaz->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
+    m_wykaz->OnCalcFields = [this](KvnDataSet&) { PolaWykazuSwiadczen(m_wykaz->KvnFields(), *m_odpowiedzi); };
     m_uprawnienia = NowyZbiorRejestru(this, QStringLiteral("Uprawnienia"), provider);
     m_uprawnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_uprawnienia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(false); };
@@ -101,6 +110,175 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
     };
     m_faktury = NowyZbiorRejestru(this, QStringLiteral("FakturyZakupu"), provider);
+}
+
+// --- The list of services ----------------------------------------------------------------------
+
+void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVariantList& params,
+                                         const QString& porzadek, bool zeStanem, bool tylkoOdczyt) {
+    m_wykaz->Close();
+    m_odpowiedzi->Wyczysc();
+    m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("NFZ"), zeStanem);
+    const QStringList sql = {
+        QStringLiteral(
+            "SELECT DISTINCT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom,"),
+        QStringLiteral("  P.AdrLokal, Z.Nazwa AS NazwaZakladu, Z.Grupa AS GrupaZakladu, S.Symbol,"),
+        QStringLiteral(
+            "  (SELECT FIRST 1 PS.Nazwa FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SP.Swiadczenie"),
+        QStringLiteral("     AND PS.Rok = EXTRACT(YEAR FROM SP.Data_do) AND PS.Status_akt = 'A'"),
+        QStringLiteral("     ORDER BY PS.Id_pakietu DESC) AS NazwaSwiadczenia,"),
+        QStringLiteral("  PK.Kod_prod, PK.Nazwa_prod, SP.*, SP.Punkty * SP.Ilosc AS SumaPunktow,"),
+        QStringLiteral("  SP.Punkty * SP.Ilosc_rozl AS SumaPunktow_rozl"),
+        QStringLiteral("FROM Swiadczenia_pacjenta SP"),
+        QStringLiteral("  JOIN Pacjenci P ON P.Klucz = SP.Pacjent"),
+        QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = SP.Zaklad"),
+        QStringLiteral("  JOIN Swiadczenia S ON S.Klucz = SP.Swiadczenie"),
+        QStringLiteral("  JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt"),
+        QStringLiteral("  LEFT JOIN HistoriaXML H ON H.Klucz = SP.HistoriaXML"),
+        QStringLiteral(
+            "  LEFT JOIN PozycjeHistoriXML PX ON PX.HistoriaXML = SP.HistoriaXML AND PX.Lp = SP.Lp_aktualne"),
+        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        QStringLiteral("ORDER BY ") + (porzadek.isEmpty() ? QStringLiteral("SP.Data_od") : porzadek)};
+    const auto czytaj = [this, &sql, &params] { m_wykaz->QuickExecSQL(sql, params); };
+    if (tylkoOdczyt)
+        TdmDataBase::GlobalRequired().RunReadOnly(czytaj);
+    else
+        czytaj();
+}
+
+void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(const QString& AWar, const QString& AOrder) {
+    OtworzWykaz({u'(' + AWar + u')'}, {}, AOrder, false, false);
+}
+
+void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& o) {
+    QStringList warunki = {QStringLiteral("SP.Dokasy = 'T'"),
+                           QStringLiteral("COALESCE(SP.Blokadanfz, '') <> 'T'")};
+    QVariantList params;
+    // 1. The period.
+    const QDate dzis = KvnClock::Instance().Now().date();
+    int rok = Liczba(o, "rokNFZ");
+    int miesiac = Liczba(o, "miesiac");
+    if (rok == 0) {
+        rok = dzis.year();
+        miesiac = 0;
+    }
+    const QDate poczatekRoku(rok, 1, 1);
+    const QDate koniecRoku(rok, 12, 31);
+    const QDate poczatekMiesiaca = miesiac >= 1 ? QDate(rok, miesiac, 1) : poczatekRoku;
+    const QDate koniecMiesiaca = miesiac >= 1 ? poczatekMiesiaca.addMonths(1).addDays(-1) : koniecRoku;
+    QDate od = poczatekRoku;
+    QDate doDnia = koniecRoku;
+    const QString stan = o.State();
+    if (miesiac >= 1 && (stan == u"MIESIAC" || stan == u"ZAKLAD")) {
+        od = poczatekMiesiaca;
+        doDnia = koniecMiesiaca;
+    } else if (stan == u"ROK") {
+        const QDateTime okresOd = Data(o, "OkresOd");
+        const QDateTime okresDo = Data(o, "OkresDo");
+        od = okresOd.isValid() ? okresOd.date() : poczatekMiesiaca;
+        doDnia = okresDo.isValid() ? okresDo.date() : koniecMiesiaca;
+    }
+    warunki << QStringLiteral("SP.Data_do >= :od AND SP.Data_do < :do");
+    params << od.startOfDay() << doDnia.addDays(1).startOfDay();
+    // 2. The contract product, or the contract and annex.
+    if (const int produkt = Liczba(o, "Produkt"); produkt > 0) {
+        warunki << QStringLiteral("SP.Produkt = :produkt");
+        params << produkt;
+    } else if (const QString umowa = Tekst(o, "UmowaNFZ"); !umowa.isEmpty()) {
+        const QStringList czesci = umowa.split(u';');
+        const int klucz = czesci.value(0).trimmed().toInt();
+        const int aneks = czesci.value(1).trimmed().toInt();
+        warunki << QStringLiteral(
+            "(SP.Umowa_nfz = :umowa OR (COALESCE(SP.Umowa_nfz, 0) = 0 AND EXISTS (SELECT 1 FROM "
+            "Produkty_umowy PU WHERE PU.Produkt = SP.Produkt AND PU.Umowa = :umowa2 AND "
+            "PU.Aneks = :aneks AND PU.Wyroznik = SP.Wyroznik)))");
+        params << klucz << klucz << aneks;
+    }
+    // 3. The unit.
+    if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0) {
+        warunki << QStringLiteral("SP.Zaklad = :zaklad");
+        params << zaklad;
+    }
+    // 4. The status.
+    const QString odpowiedz = QStringLiteral("SP.Status_nfz IN ('PS', 'PR') AND PX.Poprawnosc = '%1'");
+    const QString naSzablonie = QStringLiteral(
+        "EXISTS (SELECT 1 FROM Rozliczenia_swiadczen R WHERE R.Swiadczenie_pacjenta = SP.Klucz AND "
+        "R.Szablon_rachunku IS NOT NULL)");
+    const QString zmienione =
+        QStringLiteral("COALESCE(H.Status_nfz, '') <> '' AND SP.Zmieniano > H.Ostatnio_wyslane");
+    const int status = Liczba(o, "NumerStatusuSwiadczenia");
+    switch (status) {
+    case 1:
+        warunki << QStringLiteral("COALESCE(H.Status_nfz, '') = ''");
+        break;
+    case 2:
+        warunki << QStringLiteral("SP.Status_nfz IN ('WS', 'WR')");
+        break;
+    case 3:
+        warunki << odpowiedz.arg(QStringLiteral("N"));
+        break;
+    case 4:
+        warunki << odpowiedz.arg(QStringLiteral("T"));
+        break;
+    case 5:
+        warunki << odpowiedz.arg(QStringLiteral("T")) << QStringLiteral("NOT ") + naSzablonie;
+        break;
+    case 6:
+        warunki << naSzablonie;
+        break;
+    case 8:
+        warunki << zmienione << QStringLiteral("NOT ") + naSzablonie;
+        break;
+    case 9:
+        warunki << zmienione << naSzablonie;
+        break;
+    case 10:
+        warunki << QStringLiteral("NOT (") + odpowiedz.arg(QStringLiteral("T")) + QStringLiteral(" AND ") +
+                       naSzablonie + u')';
+        break;
+    default:
+        break;
+    }
+    // 5. The payer, on the visit of a clinic and on the stay of a ward or the admission room.
+    QStringList platnik;
+    QVariantList platnikParams;
+    for (auto [pole, kolumna] : {std::pair{"WykazSwiadczenPlatnik", "Dok_ubezp_typ_instytucji"},
+                                 std::pair{"WykazSwiadczenOddzialNFZ", "Dok_ubezp_oddzial_nfz"},
+                                 std::pair{"WykazSwiadczenTypDokumentuUb", "Dok_ubezp_typ_dokum"}})
+        if (const QString wartosc = Tekst(o, pole); !wartosc.isEmpty()) {
+            platnik << QStringLiteral("X.%1 = ?").arg(QString::fromLatin1(kolumna));
+            platnikParams << wartosc;
+        }
+    if (!platnik.isEmpty()) {
+        const QString tez = platnik.join(QStringLiteral(" AND "));
+        warunki << QStringLiteral(
+                       "((Z.Grupa IN ('P', 'D', 'Z') AND EXISTS (SELECT 1 FROM RuchPrzychodni X WHERE "
+                       "X.Pacjent = SP.Pacjent AND X.Pobyt = SP.Pobyt AND X.Zaklad = SP.Zaklad AND "
+                       "X.Wizyta = SP.Wizyta AND %1)) OR (Z.Grupa IN ('I', 'O') AND EXISTS (SELECT 1 "
+                       "FROM Pobyty X WHERE X.Klucz = SP.Pobyt AND %1)))")
+                       .arg(tez);
+        params << platnikParams << platnikParams;
+    }
+    // 6. The caller's own condition.
+    const QString sql = Tekst(o, "Sql");
+    if (!sql.isEmpty()) {
+        warunki << u'(' + sql + u')';
+        for (const QString& wartosc : Tekst(o, "SqlParams").split(u'\n'))
+            if (!wartosc.isEmpty())
+                params << wartosc;
+    }
+    // The order names columns only.
+    QString porzadek = Tekst(o, "Order");
+    static const QRegularExpression kolumny(QStringLiteral("^[A-Za-z0-9_., ]*$"));
+    if (!kolumny.match(porzadek).hasMatch())
+        porzadek.clear();
+    OtworzWykaz(warunki, params, porzadek, status == 3, !sql.isEmpty());
+}
+
+void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaWyczysc() {
+    if (m_wykaz->Active())
+        m_wykaz->Close();
+    m_odpowiedzi->Wyczysc();
 }
 
 // --- Services --------------------------------------------------------------------------------

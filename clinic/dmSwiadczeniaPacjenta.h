@@ -5,11 +5,13 @@
 #include <QString>
 #include <QVariantList>
 #include <map>
+#include <memory>
 
 class KvnDataSet;
 class KvnField;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
+class TOdpowiedziNFZ;
 class TobjDaneWizyty;
 
 // The services module of the outpatient side, created by every visit-data object: the NFZ
@@ -27,6 +29,7 @@ public:
     explicit TdmSwiadczeniaPacjenta(QObject* owner = nullptr);
     ~TdmSwiadczeniaPacjenta() override;
 
+    TKvnClientDataSet* WykazSwiadczenPacjenta() const { return m_wykaz; }
     TKvnClientDataSet* SwiadczeniaPacjenta() const { return m_swiadczenia; }
     TKvnClientDataSet* FakturyZakupu() const { return m_faktury; }
     TKvnClientDataSet* Uprawnienia() const { return m_uprawnienia; }
@@ -42,6 +45,18 @@ public:
     bool ImportZZewnatrz = false;
     // Per-diem services count working days only; taken from the unit when the object is set.
     bool OsobodniSw = false;
+
+    // --- The list of services ----------------------------------------------------------------
+
+    // The list by the code's own condition and order (the order by DATA_OD when none).
+    void WykazSwiadczenPacjentaOtworz(const QString& AWar, const QString& AOrder);
+    // The list by the object's conditions: the period of rokNFZ, miesiac, OkresOd and OkresDo as
+    // its State says, the contract product Produkt or the contract and annex of UmowaNFZ
+    // ("key;annex"), the unit zaklad, the status NumerStatusuSwiadczenia, the payer filters and
+    // a caller's Sql with its SqlParams, one per line; every value is bound, and a list with an
+    // Sql condition is read in a read-only transaction.
+    void WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void WykazSwiadczenPacjentaWyczysc();
 
     // --- Services ----------------------------------------------------------------------------
 
@@ -136,6 +151,11 @@ private:
         QDateTime koniec; // invalid: open to the future
     };
 
+    void OtworzWykaz(const QStringList& warunki, const QVariantList& params, const QString& porzadek,
+                     bool zeStanem, bool tylkoOdczyt);
+
+    TKvnClientDataSet* m_wykaz = nullptr;
+    std::unique_ptr<TOdpowiedziNFZ> m_odpowiedzi;
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_faktury = nullptr;
     TKvnClientDataSet* m_uprawnienia = nullptr;

@@ -1,6 +1,8 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -341,6 +343,88 @@ TEST_F(SwiadczeniaNFZTest, RecordTestBeforePost) {
         EXPECT_EQ(Blad([&] { d.Post(); }), c.blad) << c.what;
         EXPECT_EQ(interakcja.Script().Questions().size(), c.odpowiedz >= 0 ? 1 : 0) << c.what;
         dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAllItsServices) {
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8711, 'Zając', 'Ola')"));
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (8712, 'Poradnia', 'P')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD) VALUES (8713, 2026, 'P1')"));
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ) "
+                             "VALUES (8714, 8711, 8715, 1, 'A', "
+                             "'PS')"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, POPRAWNOSC, XML) "
+                  "VALUES (8714, 1, 'NFZ', 'PS', 'N', ?)"),
+              {QStringLiteral(
+                  "<nfz:potw-pozycji-rozl id=\"8721\"><problem opis=\"Zły kod\"/></nfz:potw-pozycji-rozl>"
+                  "<nfz:potw-pozycji-rozl id=\"8722\"><problem opis=\"Brak skierowania\"/>"
+                  "</nfz:potw-pozycji-rozl>")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, NUMER, ROK) VALUES (8716, 0, 'U-9', 2026)"));
+    for (auto [klucz, umowa] : {std::pair{8721, 8716}, std::pair{8722, 0}, std::pair{8723, 8716}}) {
+        QVariantMap kolumny = {{"PACJENT", 8711},
+                               {"POBYT", 8715},
+                               {"ZAKLAD", 8712},
+                               {"SWIADCZENIE", kOB},
+                               {"PRODUKT", 8713},
+                               {"DOKASY", QStringLiteral("T")},
+                               {"DATA_OD", Dzien(2026, 4, 2)},
+                               {"DATA_DO", Dzien(2026, 4, 2)},
+                               {"WYROZNIK", 1}};
+        if (klucz != 8723)
+            for (auto [pole, wartosc] :
+                 {std::pair{"STATUS_NFZ", QVariant(QStringLiteral("PS"))},
+                  std::pair{"HISTORIAXML", QVariant(8714)}, std::pair{"LP_AKTUALNE", QVariant(1)}})
+                kolumny.insert(QString::fromLatin1(pole), wartosc);
+        if (umowa > 0)
+            kolumny.insert("UMOWA_NFZ", umowa);
+        Swiadczenie(klucz, kolumny);
+    }
+    // The service without a contract is of the contract through its product's contract row.
+    Db().Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
+                             "VALUES (8717, 8716, 0, 8713, 4, '1')"));
+    const auto lista = [](TdmSwiadczeniaPacjenta& dm) {
+        QStringList wiersze;
+        KvnDataSet& d = *dm.WykazSwiadczenPacjenta();
+        for (d.First(); !d.Eof(); d.Next())
+            wiersze << QString::number(Liczba(d, "KLUCZ")) + u' ' + Tekst(d, "OpisBledu");
+        return wiersze;
+    };
+    const struct {
+        const char* what;
+        int status;
+        QString umowa;
+        QString sql;
+        QStringList wiersze;
+    } cases[] = {
+        {"answered with errors", 3, {}, {}, {"8721 Zły kod", "8722 Brak skierowania"}},
+        {"never sent", 1, {}, {}, {"8723 "}},
+        {"the contract's and its product's", 0, QStringLiteral("8716;0"), {}, {"8721 ", "8722 ", "8723 "}},
+        {"a contract that is no number", 0, QStringLiteral("8716 OR 1=1;0"), {}, {}},
+        {"a caller's condition, read only",
+         0,
+         {},
+         QStringLiteral(
+             "SP.Klucz = ? AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS T WHERE T.MON$TRANSACTION_ID = "
+             "CURRENT_TRANSACTION AND T.MON$READ_ONLY = 1)"),
+         {"8722 "}},
+    };
+    for (const auto& c : cases) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("MIESIAC"));
+        o.FieldByName(QStringLiteral("rokNFZ"))->SetAsInteger(2026);
+        o.FieldByName(QStringLiteral("miesiac"))->SetAsInteger(4);
+        o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(8712);
+        o.FieldByName(QStringLiteral("NumerStatusuSwiadczenia"))->SetAsInteger(c.status);
+        o.FieldByName(QStringLiteral("UmowaNFZ"))->SetAsString(c.umowa);
+        o.FieldByName(QStringLiteral("Sql"))->SetAsString(c.sql);
+        o.FieldByName(QStringLiteral("SqlParams"))->SetAsString(QStringLiteral("8722"));
+        o.FieldByName(QStringLiteral("Order"))->SetAsString(QStringLiteral("SP.Klucz"));
+        TdmSwiadczeniaPacjenta dm;
+        dm.WykazSwiadczenPacjentaOtworz(o);
+        EXPECT_EQ(lista(dm).join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
     }
 }
 
