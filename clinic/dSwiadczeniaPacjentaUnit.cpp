@@ -144,7 +144,13 @@ QString OpisBleduSwiadczenia(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ*
         if (opis.isEmpty())
             opis = OpisProblemu(xml);
     }
-    const QString schemat = SchematKrotnosci(query, Liczba(f, "SWIADCZENIE"));
+    const int swiadczenie = Liczba(f, "SWIADCZENIE");
+    const QString schemat =
+        odpowiedzi ? odpowiedzi
+                         ->Slownik(QStringLiteral("S%1").arg(swiadczenie),
+                                   [&] { return QStringList{SchematKrotnosci(query, swiadczenie)}; })
+                         .value(0)
+                   : SchematKrotnosci(query, swiadczenie);
     if (!schemat.isEmpty() && QStringLiteral("OB;OZ").contains(schemat))
         return opis;
     const QDate od = Dzien(f, "DATA_OD");
@@ -332,13 +338,28 @@ QString TOdpowiedziNFZ::OpisBledu(TKvnSqlQuery& query, int historia, int lp, int
     return problem.isEmpty() ? it->ogolny : problem;
 }
 
+QStringList TOdpowiedziNFZ::Slownik(const QString& klucz, const std::function<QStringList()>& czytaj) {
+    auto it = m_slownik.find(klucz);
+    if (it == m_slownik.end())
+        it = m_slownik.insert(klucz, czytaj());
+    return *it;
+}
+
 void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ* odpowiedzi) {
     Wpisz(f, "PunktyRazem", Ulamek(f, "ILOSC_ROZL") * Ulamek(f, "PUNKTY"));
     Wpisz(f, "OpisStatusuNFZ", OpisStatusuNFZ(Tekst(f, "STATUS_NFZ")));
     const int zaklad = Liczba(f, "ZAKLAD");
-    if (Wynik(f, "WskDatySwiadczenia") && zaklad > 0 &&
-        Wiersz(query, {QStringLiteral("SELECT wsk_daty_swiadczen FROM Zaklady WHERE klucz = :k")}, {zaklad}))
-        Wpisz(f, "WskDatySwiadczenia", Tekst(query, "WSK_DATY_SWIADCZEN"));
+    const auto wskaznik = [&] {
+        return QStringList{Wiersz(query,
+                                  {QStringLiteral("SELECT wsk_daty_swiadczen FROM Zaklady WHERE klucz = :k")},
+                                  {zaklad})
+                               ? Tekst(query, "WSK_DATY_SWIADCZEN")
+                               : QString()};
+    };
+    if (Wynik(f, "WskDatySwiadczenia") && zaklad > 0)
+        Wpisz(f, "WskDatySwiadczenia",
+              (odpowiedzi ? odpowiedzi->Slownik(QStringLiteral("Z%1").arg(zaklad), wskaznik) : wskaznik())
+                  .value(0));
     if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
         Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query, odpowiedzi));
     if (Liczba(f, "KLUCZ") > 0)
@@ -454,10 +475,17 @@ void PolaWykazuSwiadczen(TKvnFields& f, TOdpowiedziNFZ& odpowiedzi) {
                    QStringLiteral("WHERE R.pobyt = :pobyt AND R.zaklad = :zaklad AND R.wizyta = :wizyta")};
             params = {Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"), Liczba(f, "WIZYTA")};
         }
-        if (Wiersz(*query, sql, params)) {
-            Wpisz(f, "LekNazwImie", Tekst(*query, "NAZWISKO") + u' ' + Tekst(*query, "IMIE"));
-            Wpisz(f, "LekSymbol", Tekst(*query, "SYMBOL"));
-        }
+        QString klucz = grupa;
+        for (const QVariant& p : params)
+            klucz += u':' + p.toString();
+        const QStringList osoba = odpowiedzi.Slownik(klucz, [&] {
+            return Wiersz(*query, sql, params)
+                       ? QStringList{Tekst(*query, "NAZWISKO") + u' ' + Tekst(*query, "IMIE"),
+                                     Tekst(*query, "SYMBOL")}
+                       : QStringList();
+        });
+        Wpisz(f, "LekNazwImie", osoba.value(0));
+        Wpisz(f, "LekSymbol", osoba.value(1));
     }
     PolaWspolneSwiadczen(f, *query, &odpowiedzi);
 }

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <utility>
 
 class KvnDataSet;
@@ -33,7 +35,13 @@ class TOdpowiedziNFZ {
 public:
     // The problem NFZ gave the service in the answer at that position; empty for a correct answer.
     QString OpisBledu(TKvnSqlQuery& query, int historia, int lp, int klucz);
-    void Wyczysc() { m_odpowiedzi.clear(); }
+    // What the list reads of a dictionary row (a unit, an entry, a visit's person) is read once per
+    // opening too.
+    QStringList Slownik(const QString& klucz, const std::function<QStringList()>& czytaj);
+    void Wyczysc() {
+        m_odpowiedzi.clear();
+        m_slownik.clear();
+    }
 
 private:
     struct Odpowiedz {
@@ -41,6 +49,7 @@ private:
         QHash<int, QString> pozycje;
     };
     QHash<std::pair<int, int>, Odpowiedz> m_odpowiedzi;
+    QHash<QString, QStringList> m_slownik;
 };
 
 // Fields both service datasets carry; the query is the caller's to reuse, the answers' store

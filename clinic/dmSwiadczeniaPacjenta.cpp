@@ -119,9 +119,9 @@ void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVari
     m_wykaz->Close();
     m_odpowiedzi->Wyczysc();
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("NFZ"), zeStanem);
+    // Every join is by a key, so each service is one row already: no DISTINCT to sort them by.
     const QStringList sql = {
-        QStringLiteral(
-            "SELECT DISTINCT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom,"),
+        QStringLiteral("SELECT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom,"),
         QStringLiteral("  P.AdrLokal, Z.Nazwa AS NazwaZakladu, Z.Grupa AS GrupaZakladu, S.Symbol,"),
         QStringLiteral(
             "  (SELECT FIRST 1 PS.Nazwa FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SP.Swiadczenie"),
