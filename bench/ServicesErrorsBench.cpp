@@ -31,9 +31,10 @@ QString Odpowiedz(int pierwszy) {
     QString xml = QStringLiteral("<nfz:komunikat><problem opis=\"Błąd komunikatu\"/>");
     const qsizetype element = kRozmiar / kNaOdpowiedz;
     for (int i = 0; i < kNaOdpowiedz; ++i) {
-        QString potwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl id-swiad=\"%1\"><nfz:problem opis=\"Błąd "
-                                               "pozycji %1\"/>")
-                                    .arg(pierwszy + i);
+        QString potwierdzenie =
+            QStringLiteral("<nfz:potw-pozycji-rozl id-swiad=\"%1\"><nfz:problem opis=\"Błąd "
+                           "pozycji %1\"/>")
+                .arg(pierwszy + i);
         potwierdzenie += QString(std::max<qsizetype>(0, element - potwierdzenie.size() - 30), u'x');
         xml += potwierdzenie + QStringLiteral("</nfz:potw-pozycji-rozl>");
     }
@@ -51,16 +52,18 @@ void Wypelnij(FbConnection& connection) {
         FbStatement s(connection, sql);
         s.Execute(&transaction);
     }
-    FbStatement historia(connection, QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, "
-                                                    "STATUS_NFZ) VALUES (?, 1, ?, 1, 'A', 'PS')"));
-    FbStatement pozycja(connection, QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, "
-                                                   "OPIS_KOMUNIKATU, POPRAWNOSC, XML) VALUES (?, 1, 'NFZ', 'PS', "
-                                                   "'N', ?)"));
-    FbStatement swiadczenie(connection,
-                            QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, "
-                                           "SWIADCZENIE, PRODUKT, DOKASY, STATUS_NFZ, HISTORIAXML, LP_AKTUALNE, "
-                                           "ILOSC, PUNKTY, DATA_OD, DATA_DO) VALUES (?, 1, ?, 1, 1, 1, 1, 'T', 'PS', "
-                                           "?, 1, 1, 10, '2026-04-02', '2026-04-02')"));
+    FbStatement historia(connection,
+                         QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, "
+                                        "STATUS_NFZ) VALUES (?, 1, ?, 1, 'A', 'PS')"));
+    FbStatement pozycja(connection,
+                        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, "
+                                       "OPIS_KOMUNIKATU, POPRAWNOSC, XML) VALUES (?, 1, 'NFZ', 'PS', "
+                                       "'N', ?)"));
+    FbStatement swiadczenie(
+        connection, QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, WIZYTA, "
+                                   "SWIADCZENIE, PRODUKT, DOKASY, STATUS_NFZ, HISTORIAXML, LP_AKTUALNE, "
+                                   "ILOSC, PUNKTY, DATA_OD, DATA_DO) VALUES (?, 1, ?, 1, 1, 1, 1, 'T', 'PS', "
+                                   "?, 1, 1, 10, '2026-04-02', '2026-04-02')"));
     for (int o = 0; o < kOdpowiedzi; ++o) {
         const int klucz = 1000 + o;
         historia.SetParam(0, klucz);
@@ -89,36 +92,43 @@ int Surowe(bench::BareAttachment& bare) {
         QStringLiteral(
             "SELECT SP.Klucz, SP.HistoriaXML, P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, "
             "P.AdrDom, P.AdrLokal, Z.Nazwa AS NazwaZakladu, Z.Grupa AS GrupaZakladu, S.Symbol, "
-            "(SELECT FIRST 1 PS.Nazwa FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SP.Swiadczenie AND PS.Rok = "
-            "EXTRACT(YEAR FROM SP.Data_do) AND PS.Status_akt = 'A' ORDER BY PS.Id_pakietu DESC) AS NazwaSwiadczenia, "
-            "PK.Kod_prod, PK.Nazwa_prod, SP.*, SP.Punkty * SP.Ilosc AS SumaPunktow, SP.Punkty * SP.Ilosc_rozl AS "
+            "(SELECT FIRST 1 PS.Nazwa FROM Punkty_swiadczen PS WHERE PS.Swiadczenie = SP.Swiadczenie AND "
+            "PS.Rok = "
+            "EXTRACT(YEAR FROM SP.Data_do) AND PS.Status_akt = 'A' ORDER BY PS.Id_pakietu DESC) AS "
+            "NazwaSwiadczenia, "
+            "PK.Kod_prod, PK.Nazwa_prod, SP.*, SP.Punkty * SP.Ilosc AS SumaPunktow, SP.Punkty * "
+            "SP.Ilosc_rozl AS "
             "SumaPunktow_rozl FROM Swiadczenia_pacjenta SP JOIN Pacjenci P ON P.Klucz = SP.Pacjent "
             "JOIN Zaklady Z ON Z.Klucz = SP.Zaklad JOIN Swiadczenia S ON S.Klucz = SP.Swiadczenie "
-            "JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt LEFT JOIN HistoriaXML H ON H.Klucz = SP.HistoriaXML "
+            "JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt LEFT JOIN HistoriaXML H ON H.Klucz = "
+            "SP.HistoriaXML "
             "LEFT JOIN PozycjeHistoriXML PX ON PX.HistoriaXML = SP.HistoriaXML AND PX.Lp = SP.Lp_aktualne "
-            "WHERE SP.Dokasy = 'T' AND COALESCE(SP.Blokadanfz, '') <> 'T' AND SP.Data_do >= ? AND SP.Data_do < ? "
+            "WHERE SP.Dokasy = 'T' AND COALESCE(SP.Blokadanfz, '') <> 'T' AND SP.Data_do >= ? AND SP.Data_do "
+            "< ? "
             "AND SP.Status_nfz IN ('PS', 'PR') AND PX.Poprawnosc = 'N' ORDER BY SP.Data_od"),
-        {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0))}, [&](bench::BareStatement& row) {
+        {QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0))},
+        [&](bench::BareStatement& row) {
             const int klucz = int(row.Int(0));
             const int historia = int(row.Int(1));
             auto it = odpowiedzi.find(historia);
             if (it == odpowiedzi.end()) {
                 QHash<int, QString> pozycje;
-                bench::BareRows(bare,
-                                QStringLiteral("SELECT XML FROM PozycjeHistoriXML WHERE HistoriaXML = ? AND Lp = 1"),
-                                {historia}, [&](bench::BareStatement& p) {
-                                    const QString xml = QString::fromUtf8(p.Blob(0));
-                                    const QString znacznik = QStringLiteral("<nfz:potw-pozycji-rozl");
-                                    for (qsizetype od = xml.indexOf(znacznik); od >= 0;
-                                         od = xml.indexOf(znacznik, od + 1)) {
-                                        const qsizetype q = xml.indexOf(u'"', od);
-                                        const qsizetype z = xml.indexOf(u'"', q + 1);
-                                        const qsizetype opis = xml.indexOf(QStringLiteral("opis=\""), z);
-                                        const qsizetype koniec = xml.indexOf(u'"', opis + 6);
-                                        pozycje.insert(xml.mid(q + 1, z - q - 1).toInt(),
-                                                       xml.mid(opis + 6, koniec - opis - 6));
-                                    }
-                                });
+                bench::BareRows(
+                    bare,
+                    QStringLiteral("SELECT XML FROM PozycjeHistoriXML WHERE HistoriaXML = ? AND Lp = 1"),
+                    {historia}, [&](bench::BareStatement& p) {
+                        const QString xml = QString::fromUtf8(p.Blob(0));
+                        const QString znacznik = QStringLiteral("<nfz:potw-pozycji-rozl");
+                        for (qsizetype od = xml.indexOf(znacznik); od >= 0;
+                             od = xml.indexOf(znacznik, od + 1)) {
+                            const qsizetype q = xml.indexOf(u'"', od);
+                            const qsizetype z = xml.indexOf(u'"', q + 1);
+                            const qsizetype opis = xml.indexOf(QStringLiteral("opis=\""), z);
+                            const qsizetype koniec = xml.indexOf(u'"', opis + 6);
+                            pozycje.insert(xml.mid(q + 1, z - q - 1).toInt(),
+                                           xml.mid(opis + 6, koniec - opis - 6));
+                        }
+                    });
                 it = odpowiedzi.insert(historia, pozycje);
             }
             znalezione += it->contains(klucz) ? 1 : 0;

@@ -220,18 +220,17 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
 
     // What NFZ says of the service.
     uklad->addWidget(new QLabel(QStringLiteral("Błędy świadczenia dla NFZ"), obszar));
-    m_bledyDlaNFZ = new QPlainTextEdit(obszar);
-    m_bledyDlaNFZ->setObjectName(QStringLiteral("BledyDlaNFZ"));
-    m_bledyDlaNFZ->setReadOnly(true);
-    m_bledyDlaNFZ->setStyleSheet(QStringLiteral("color: red"));
-    m_bledyDlaNFZ->setMaximumHeight(60);
-    uklad->addWidget(m_bledyDlaNFZ);
-    m_opisBledu = new QPlainTextEdit(obszar);
-    m_opisBledu->setObjectName(QStringLiteral("OpisBledu"));
-    m_opisBledu->setReadOnly(true);
-    m_opisBledu->setStyleSheet(QStringLiteral("color: red"));
-    m_opisBledu->setMaximumHeight(40);
-    uklad->addWidget(m_opisBledu);
+    const auto czerwony = [&](const char* nazwa, int wysokosc) {
+        auto* memo = new QPlainTextEdit(obszar);
+        memo->setObjectName(QString::fromLatin1(nazwa));
+        memo->setReadOnly(true);
+        memo->setStyleSheet(QStringLiteral("color: red"));
+        memo->setMaximumHeight(wysokosc);
+        uklad->addWidget(memo);
+        return memo;
+    };
+    m_bledyDlaNFZ = czerwony("BledyDlaNFZ", 60);
+    m_opisBledu = czerwony("OpisBledu", 40);
     m_statusNFZ = new QLabel(obszar);
     m_statusNFZ->setObjectName(QStringLiteral("OpisStatusuNFZ"));
     uklad->addWidget(m_statusNFZ);
@@ -349,26 +348,25 @@ void TfrmSwiadczeniaTemplate::Install() {
 }
 
 void TfrmSwiadczeniaTemplate::FormCleanup() {
-    if (Installed() && FOpenDataObject) {
-        TobjDaneWizyty& o = *FOpenDataObject;
-        o.FieldByName(kWarunki)->SetAsInteger(std::max(0, m_warunki->checkedId()));
-        o.FieldByName(kOpisWarunkow)->SetAsString(kOpisyWarunkow.value(std::max(0, m_warunki->checkedId())));
-        o.FieldByName(kTylkoZakladu)->SetAsBoolean(m_tylkoJednostki->isChecked());
-        o.FieldByName(kDataOd)->SetAsDateTime(m_od->date().startOfDay());
-        o.FieldByName(kDataDo)->SetAsDateTime(m_do->date().startOfDay());
-    }
+    if (Installed() && FOpenDataObject)
+        ZapiszWarunki();
     TkvnEditForm::FormCleanup();
+}
+
+void TfrmSwiadczeniaTemplate::ZapiszWarunki() {
+    TobjDaneWizyty& o = *FOpenDataObject;
+    const int warunki = std::max(0, m_warunki->checkedId());
+    o.FieldByName(kWarunki)->SetAsInteger(warunki);
+    o.FieldByName(kOpisWarunkow)->SetAsString(kOpisyWarunkow.value(warunki));
+    o.FieldByName(kTylkoZakladu)->SetAsBoolean(m_tylkoJednostki->isChecked());
+    o.FieldByName(kDataOd)->SetAsDateTime(m_od->date().startOfDay());
+    o.FieldByName(kDataDo)->SetAsDateTime(m_do->date().startOfDay());
 }
 
 void TfrmSwiadczeniaTemplate::WarunkiSwiadczenClick() {
     if (m_wczytywanie || !Installed())
         return;
-    TobjDaneWizyty& o = *FOpenDataObject;
-    o.FieldByName(kWarunki)->SetAsInteger(std::max(0, m_warunki->checkedId()));
-    o.FieldByName(kOpisWarunkow)->SetAsString(kOpisyWarunkow.value(std::max(0, m_warunki->checkedId())));
-    o.FieldByName(kTylkoZakladu)->SetAsBoolean(m_tylkoJednostki->isChecked());
-    o.FieldByName(kDataOd)->SetAsDateTime(m_od->date().startOfDay());
-    o.FieldByName(kDataDo)->SetAsDateTime(m_do->date().startOfDay());
+    ZapiszWarunki();
     OtwarcieSwiadczen();
 }
 

@@ -93,6 +93,8 @@ private:
     void PokazBledyDlaNFZ();
     void UmowyNFZ();
     void WarunkiSwiadczenClick();
+    // The filter as the controls show it, into the object's named values.
+    void ZapiszWarunki();
     void PoZmianieDanych(KvnField* AField);
 
     TobjDaneWizyty* FOpenDataObject = nullptr;

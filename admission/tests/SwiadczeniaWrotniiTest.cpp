@@ -1,5 +1,6 @@
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/tests/ObiektIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -55,19 +56,7 @@ protected:
             return;
         program->UserKey = kLekarz;
         program->UserId = QStringLiteral("LEKARZ");
-        obj = std::make_unique<TobjSzpitala>();
-        obj->SetState(QStringLiteral("WROTNIA"));
-        obj->SetTypInstalacji(QStringLiteral("I"));
-        obj->UserKey = module->UserKey();
-        obj->ConnectionId = module->ConnectionId();
-        obj->SetZaklad(kIzba);
-        obj->FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(kIzba);
-        obj->FieldByName(QStringLiteral("NazwaWrotnii"))->SetAsString(QStringLiteral("Izba"));
-        obj->FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(kLekarz);
-        obj->SetdmZlecenieBiezace(new TdmZlecenia());
-        obj->dmBadanie = new TdmHistoria();
-        obj->dmBadanie->objDaneWizyty = obj.get();
-        obj->dmBadanie->PodlaczMemo();
+        obj = ObiektIzby(*module, kIzba, kLekarz);
     }
 
     void TearDown() override {
