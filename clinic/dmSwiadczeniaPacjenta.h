@@ -5,10 +5,13 @@
 #include <QString>
 #include <QVariantList>
 #include <map>
+#include <memory>
 
 class KvnDataSet;
+class KvnField;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
+class TOdpowiedziNFZ;
 class TobjDaneWizyty;
 
 // The services module of the outpatient side, created by every visit-data object: the NFZ
@@ -26,6 +29,7 @@ public:
     explicit TdmSwiadczeniaPacjenta(QObject* owner = nullptr);
     ~TdmSwiadczeniaPacjenta() override;
 
+    TKvnClientDataSet* WykazSwiadczenPacjenta() const { return m_wykaz; }
     TKvnClientDataSet* SwiadczeniaPacjenta() const { return m_swiadczenia; }
     TKvnClientDataSet* FakturyZakupu() const { return m_faktury; }
     TKvnClientDataSet* Uprawnienia() const { return m_uprawnienia; }
@@ -39,6 +43,20 @@ public:
     bool ObslugaBledowDlaNFZ = false;
     // Rows brought in from outside skip the checks before post and the guard of a new service.
     bool ImportZZewnatrz = false;
+    // Per-diem services count working days only; taken from the unit when the object is set.
+    bool OsobodniSw = false;
+
+    // --- The list of services ----------------------------------------------------------------
+
+    // The list by the code's own condition and order (the order by DATA_OD when none).
+    void WykazSwiadczenPacjentaOtworz(const QString& AWar, const QString& AOrder);
+    // The list by the object's conditions: the period of rokNFZ, miesiac, OkresOd and OkresDo as
+    // its State says, the contract product Produkt or the contract and annex of UmowaNFZ
+    // ("key;annex"), the unit zaklad, the status NumerStatusuSwiadczenia, the payer filters and
+    // a caller's Sql with its SqlParams, one per line; every value is bound, and a list with an
+    // Sql condition is read in a read-only transaction.
+    void WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void WykazSwiadczenPacjentaWyczysc();
 
     // --- Services ----------------------------------------------------------------------------
 
@@ -48,6 +66,11 @@ public:
     void SwiadczeniaPacjentaOtworz(int APacjent, int APobyt);
     // The services of a stay given by one unit in one visit.
     void SwiadczeniaPacjentaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // By the object's "Pacjent" (none: nothing), "Zaklad" when TylkoSwiadczeniaBiezacegoZakladu,
+    // and WarunkiSwiadczenPacjenta: 0 the "Pobyt" (without one the services of the admission day
+    // "DataPrzyjecia") and the "Wizyta" when above 0, 2 the period DataOdSwiadczenPacjenta to
+    // DataDoSwiadczenPacjenta, any other every service of the patient; and a caller's "Sql".
+    void SwiadczeniaPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject);
     void SwiadczeniaWyczysc();
     // The symbols of the services recorded for the stay, joined by ", ".
     static QString WykazSwiadczenNFZ(int APobyt);
@@ -70,9 +93,14 @@ public:
     // own); unless ABezRefresh reads the services again and stays on it.
     void SwiadczeniaZapisz(bool ABezRefresh = false);
     void SwiadczeniaAnuluj();
+    // Deletes the current service by statement after the checks of a deletion, and reads the
+    // services again; the entitlement it used stays.
+    void SwiadczeniaUsun();
 
     // The invoice links of a service and of a stock position, each when above 0.
     void FakturyZakupuOtworz(int ASwiadczenie, int APozycja);
+    // Deletes every open invoice link and writes the deletions.
+    void FakturyZakupuUsun();
 
     // --- Entitlements ------------------------------------------------------------------------
 
@@ -100,6 +128,14 @@ private:
     void UtworzSwiadczenia();
     void PrzedEdycjaSwiadczenia();
     void PrzedUsunieciemSwiadczenia();
+    void PoUsunieciuSwiadczenia();
+    void PoZapisieSwiadczenia();
+    void PrzedZapisemSwiadczenia();
+    void ZapamietajSwiadczenie();
+    void UsunNieuzywaneUprawnienie();
+    void IloscZDat();
+    void PrzeliczIlosc(const KvnField& zmienione);
+    double PunktySwiadczenia(double podstawa) const;
     void PrzedEdycjaUprawnienia(bool AUsuwanie);
     void PrzedZapisem();
     void PoZapisie();
@@ -115,11 +151,26 @@ private:
         QDateTime koniec; // invalid: open to the future
     };
 
+    void OtworzWykaz(const QStringList& warunki, const QVariantList& params, const QString& porzadek,
+                     bool zeStanem, bool tylkoOdczyt);
+
+    TKvnClientDataSet* m_wykaz = nullptr;
+    std::unique_ptr<TOdpowiedziNFZ> m_odpowiedzi;
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_faktury = nullptr;
     TKvnClientDataSet* m_uprawnienia = nullptr;
     int m_pobyt = 0;
     int m_wizyta = 0;
+    // The condition the services were last read by.
+    QString m_warunekSwiadczen;
+    QVariantList m_parametrySwiadczen;
+    // The service as it was at its last edit or delete, whose entitlement may be left unused.
+    struct {
+        int uprawnienie = 0;
+        int pobyt = 0;
+        int wizyta = 0;
+        int klucz = 0;
+    } m_ostatnie;
     // The periods of the open entitlements, posted or read, by key: posted rows are not in the
     // database yet, so the overlap test looks here.
     std::map<int, Okres> m_okresy;

@@ -1,6 +1,7 @@
 #include "programs/prgWrotnia.h"
 
 #include "accounting/oFinanse.h"
+#include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
@@ -131,7 +132,8 @@ TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
          {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
-          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FSwiadczenia.data()),
+          static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
@@ -197,7 +199,7 @@ void TprgWrotnia::BudujAkcje() {
               &TprgWrotnia::actSzukajPacjentaExecute);
     actOsobowe = akcja(QStringLiteral("Dane osobowe"), QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"),
                        &TprgWrotnia::actOsoboweExecute);
-    // The prescriptions (prescriptions/), sick leave (sickleave/), NFZ services, drugs (admission/),
+    // The prescriptions (prescriptions/), sick leave (sickleave/), drugs (admission/),
     // settlement and invoicing (invoicing/) windows wire their actions here.
     actFarmakoterapia = ukryta(QStringLiteral("&Farmakoterapia"), pobyt);
     actRecepty = ukryta(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
@@ -205,7 +207,7 @@ void TprgWrotnia::BudujAkcje() {
     actDokumenty = akcja(QStringLiteral("Dokumenty różne"), pobyt + QStringLiteral("[USER]\nDOKUMENTY\n"),
                          &TprgWrotnia::actDokumentyExecute);
     actDokumenty->setVisible(false);
-    actSwiadczenia = ukryta(QStringLiteral("Świadczenia NFZ"), pobyt);
+    actSwiadczenia = akcja(QStringLiteral("Świadczenia NFZ"), pobyt, &TprgWrotnia::actSwiadczeniaExecute);
     actHistoriaNFZ = akcja(QStringLiteral("Historia komunikacji z NFZ"),
                            QStringLiteral("JESTPOBYT\n!EDIT\nODMOWA\n"), nullptr);
     actHistoriaNFZ->SetActionStates(QStringLiteral("[FORM]\nJESTPOBYT\n!EDIT\nODMOWA\n"));
@@ -377,7 +379,9 @@ void TprgWrotnia::actLoginExecute() {
     // 4. The prescriptions module; the patient's NFZ services module is the object's own. The
     // sick-leave module comes with the sick-leave subsystem (sickleave/).
     FdmRecepty = ModulRecept(obj);
-    obj.dmSwiadczeniaPacjenta();
+    // The services list says what NFZ found wrong in each service.
+    obj.dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("BLEDY"), QStringLiteral("NFZ"), true);
     obj.FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(0);
     obj.FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(0);
     // 5. and 6. The rights of the patient windows.
@@ -411,6 +415,7 @@ int TprgWrotnia::Izba() const {
 
 void TprgWrotnia::ZwolnijOkna() {
     ReleaseForm(FDokumentyRozne);
+    ReleaseForm(FSwiadczenia);
     ReleaseForm(FfrmHistoriaPacjenta);
     ReleaseForm(FprnSzpitalnaHistoriaChoroby);
     ReleaseForm(FskPobytyWrotnii);
@@ -541,11 +546,13 @@ void TprgWrotnia::WyczyscPacjenta(bool AWylogowanie) {
         return;
     FobjSzpitala->ZamknijWszystko();
     CloseFormIfVisible(FDokumentyRozne);
+    CloseFormIfVisible(FSwiadczenia);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
     if (!AWylogowanie)
         CloseFormIfVisible(FprnSzpitalnaHistoriaChoroby);
     if (FdmRecepty)
         FdmRecepty->ReceptyPacjentaWyczysc();
+    FobjSzpitala->dmSwiadczeniaPacjenta()->SwiadczeniaWyczysc();
     QCoreApplication::processEvents();
     TestujStany();
 }
@@ -704,6 +711,21 @@ void TprgWrotnia::actDokumentyExecute() {
     PokazNaStronie(FDokumentyRozne);
 }
 
+void TprgWrotnia::actSwiadczeniaExecute() {
+    const TobjSzpitala& obj = *FobjSzpitala;
+    const QString nazwa = NazwaWartosci(obj, "NazwaWrotnii");
+    OpenForm(FSwiadczenia,
+             {.Args = {QChar(u'I'), Izba(), nazwa,
+                       int(KvnDays::FromDate(Data(*obj.dmPobyty()->Pobyty(), "ZGL_DATA").date()))},
+              .ParamObject = FobjSzpitala.get(),
+              .MasterForm = MainForm(),
+              .DockSite = FSwiadczenia ? nullptr : PageDockSite(),
+              .ZakladOrg = Izba(),
+              .NazwaZakladuOrg = nazwa});
+    TestujStany();
+    PokazNaStronie(FSwiadczenia);
+}
+
 void TprgWrotnia::actHistoriaExecute() {
     if (FfrmHistoriaPacjenta && FfrmHistoriaPacjenta->isVisible())
         return;
@@ -777,6 +799,13 @@ void TprgWrotnia::TestujStany() {
         FWrotnia->FEdycjaZewnetrzna = inna;
         if (FWrotnia->isVisible())
             FWrotnia->ActionList()->UpdateFormState(true, true);
+    }
+    if (FSwiadczenia) {
+        const KvnDataSet* pobyt = obj ? obj->dmPobyty()->Pobyty() : nullptr;
+        FSwiadczenia->EdycjaZewnetrzna = wlasna;
+        FSwiadczenia->BlokadaZewnetrzna = MaWiersz(pobyt) && Tekst(*pobyt, "ANULOWANO") == u"T";
+        if (FSwiadczenia->isVisible())
+            FSwiadczenia->ActionList()->UpdateFormState(true, true);
     }
     DataPrzyjecia->setEnabled(obj && f->GetFormState(QStringLiteral("JESTIZBA")) &&
                               !f->GetFormState(QStringLiteral("JESTPOBYT")));

@@ -17,6 +17,7 @@ class TKvnDBAction;
 class TKvnDate;
 class TdmRecepty;
 class TfrmDokumentyRozne;
+class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
 class TfrmWrotnia;
@@ -75,6 +76,7 @@ public:
     void actSzukajPacjentaExecute();
     void actOsoboweExecute();
     void actDokumentyExecute();
+    void actSwiadczeniaExecute();
     void actHistoriaExecute();
     void actDrukHistoriiChorobyExecute();
     void actPacjenciExecute();
@@ -124,6 +126,7 @@ public:
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
+    QPointer<TfrmSwiadczeniaWrotnii> FSwiadczenia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;
     // The mode the stays look-up was last opened in.

@@ -1,6 +1,7 @@
 #include "admission/fWrotnia.h"
 #include "admission/gNaOddzial.h"
 #include "admission/gOdmowaPrzyjecia.h"
+#include "admission/tests/ObiektIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -68,19 +69,7 @@ protected:
         program->UserKey = kLekarz;
         program->Variables.ClearAll();
         Db().Exec(QStringLiteral("DELETE FROM Lozka"));
-        obj = std::make_unique<TobjSzpitala>();
-        obj->SetState(QStringLiteral("WROTNIA"));
-        obj->SetTypInstalacji(QStringLiteral("I"));
-        obj->UserKey = module->UserKey();
-        obj->ConnectionId = module->ConnectionId();
-        obj->SetZaklad(kIzba);
-        obj->FieldByName(QStringLiteral("Wrotnia"))->SetAsInteger(kIzba);
-        obj->FieldByName(QStringLiteral("NazwaWrotnii"))->SetAsString(QStringLiteral("Izba"));
-        obj->FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(kLekarz);
-        obj->SetdmZlecenieBiezace(new TdmZlecenia());
-        obj->dmBadanie = new TdmHistoria();
-        obj->dmBadanie->objDaneWizyty = obj.get();
-        obj->dmBadanie->PodlaczMemo();
+        obj = ObiektIzby(*module, kIzba, kLekarz);
     }
 
     void TearDown() override {

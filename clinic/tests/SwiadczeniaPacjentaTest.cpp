@@ -72,6 +72,8 @@ TEST_F(SwiadczeniaPacjentaTest, ChecksBeforePost) {
         {"overlapping the stored period", "EL", "W", "2026-03-03", "2026-03-03", -1,
          QStringLiteral("Okres uprawnienia zazębia się z innym")},
         {"the day after it", "EL", "W", "2026-03-04", "2026-03-04", -1, {}},
+        {"open-ended before it", "10", "O", "2026-02-20", "", 1,
+         QStringLiteral("Okres uprawnienia zazębia się z innym")},
     };
     for (const auto& c : cases) {
         KvnInteractionScope interakcja;

@@ -1,5 +1,9 @@
+#include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/gNaOddzial.h"
+#include "clinic/dmSwiadczenia.h"
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -29,8 +33,8 @@
 namespace {
 
 // The admission-room program over a fresh demo database made by the tool, as README's road
-// starts it: the demo doctor logs in, finds a patient by PESEL, opens a visit and admits her to
-// the internal ward.
+// starts it: the demo doctor logs in, finds a patient by PESEL, opens a visit, records an NFZ
+// service of it and admits her to the internal ward.
 class WrotniaDemoRoadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { demo.Utworz(); }
@@ -114,6 +118,39 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     EXPECT_EQ(
         Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
         u"I");
+
+    // "Świadczenia NFZ": the stay's services, docked, and one taken from the look-up.
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actSwiadczenia->isVisible());
+    ASSERT_TRUE(w.actSwiadczenia->isEnabled());
+    w.actSwiadczenia->trigger();
+    ASSERT_TRUE(w.FSwiadczenia);
+    TfrmSwiadczeniaWrotnii& uslugi = *w.FSwiadczenia;
+    EXPECT_EQ(uslugi.Zaklad(), 102);
+    uslugi.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(uslugi.actSzukaj->isEnabled());
+    {
+        KvnModalScope wybor;
+        wybor.Next([](QWidget& okienko) {
+            auto& s = dynamic_cast<TskSwiadczenia&>(okienko);
+            KvnDataSet& wykaz = *s.dmSwiadczenia()->WykazSwiadczen();
+            EXPECT_EQ(wykaz.RecordCount(), 2);
+            EXPECT_TRUE(wykaz.Locate(QStringLiteral("KLUCZSWIADCZENIA"), 802));
+            s.actPobierz->Execute();
+            return true;
+        });
+        uslugi.actSzukaj->Execute();
+        EXPECT_TRUE(wybor.AllUsed());
+    }
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = %1 AND "
+                               "SWIADCZENIE = 802 AND PRODUKT = 801 AND UMOWA_NFZ = 801 AND PUNKTY = 120")
+                    .arg(pobyt))
+            .toInt(),
+        1)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_EQ(uslugi.dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()->RecordCount(), 1);
 
     // "Na oddział": the internal ward from the dialog's menu.
     w.TestujStany();

@@ -1,0 +1,445 @@
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnInteraction.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "registers/visit/oDaneWizyty.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPacjent = 8601;
+constexpr int kPobyt = 8602;
+constexpr int kZaklad = 8603;
+constexpr int kHistoria = 8604;
+// Dictionary entries by their multiplicity scheme.
+constexpr int kOB = 8611;
+constexpr int kOZ = 8612;
+constexpr int kK1 = 8613;
+
+QDateTime Dzien(int rok, int miesiac, int dzien) {
+    return QDateTime(QDate(rok, miesiac, dzien), QTime(0, 0));
+}
+
+class SwiadczeniaNFZTest : public SysdbaSessionTest {
+protected:
+    SwiadczeniaNFZTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO) VALUES (:k, 'Wróbel')"),
+                       {kPacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"),
+                       {kPobyt, kPacjent});
+        for (auto [klucz, schemat] : {std::pair{kOB, "OB"}, std::pair{kOZ, "OZ"}, std::pair{kK1, "K1"}})
+            database->Exec(
+                QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, SCHEM_KROTN) VALUES (:k, :s, :s)"),
+                {klucz, QString::fromLatin1(schemat), QString::fromLatin1(schemat)});
+        database->Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
+                                      "VALUES (:k, :p, :pb, 1, 'A')"),
+                       {kHistoria, kPacjent, kPobyt});
+    }
+
+    // A stored service of the stay's visit 1; its key.
+    int Swiadczenie(int klucz, const QVariantMap& kolumny = {}) {
+        QVariantMap wiersz = {{"KLUCZ", klucz},
+                              {"PACJENT", kPacjent},
+                              {"POBYT", kPobyt},
+                              {"ZAKLAD", kZaklad},
+                              {"WIZYTA", 1},
+                              {"ILOSC", 1.0},
+                              {"WSPOLCZYNNIK", 1.0},
+                              {"PUNKTY", 10.0},
+                              {"DATA_OD", Dzien(2026, 1, 5)},
+                              {"DATA_DO", Dzien(2026, 1, 5)},
+                              {"UTWORZONO", Dzien(2026, 1, 5)}};
+        for (auto it = kolumny.begin(); it != kolumny.end(); ++it)
+            wiersz.insert(it.key(), it.value());
+        QStringList znaki(wiersz.size(), QStringLiteral("?"));
+        Db().Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (%1) VALUES (%2)")
+                      .arg(wiersz.keys().join(u','), znaki.join(u',')),
+                  wiersz.values());
+        return klucz;
+    }
+
+    void Pozycja(int lp, const char* komunikat, const char* poprawnosc, const QDateTime& utworzono,
+                 const QString& xml = {}) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
+                           "POPRAWNOSC, UTWORZONO, XML) VALUES (?, ?, 'NFZ', ?, ?, ?, ?)"),
+            {kHistoria, lp, QString::fromLatin1(komunikat), QString::fromLatin1(poprawnosc), utworzono, xml});
+    }
+
+    static QString Blad(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const EKvnError& e) {
+            return e.Message();
+        } catch (const EKvnAbort&) {
+            return QStringLiteral("-");
+        }
+        return {};
+    }
+};
+
+TEST_F(SwiadczeniaNFZTest, SettlementQuantityAndPointsFollowTheCodesOfAStoredService) {
+    const struct {
+        const char* kod;
+        double specWsp;
+        double wspolczynnik; // set only when it differs from the stored 1
+        double ilosc;
+        double iloscRozl;
+        double punkty;
+    } cases[] = {
+        {"UJ2", 0, 1, 3, 5.34, 10}, {"UJ2", 2, 1, 3, 6, 10}, {"UJ1", 0, 1, 2, 3.08, 10},
+        {"UJ3", 1, 1, 1, 1.85, 10}, {"", 0, 0, 3, 3, 10},    {"", 0, 1.5, 2, 2, 15},
+    };
+    int klucz = 8620;
+    for (const auto& c : cases) {
+        // A grouped service keeps its base points, so only the coefficient changes them.
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, {{"WERSJA_GRUPERA", QStringLiteral("G1")}}));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("SPEC_ROZL_WSP")).SetAsFloat(c.specWsp);
+        d.FieldByName(QStringLiteral("SPEC_ROZL")).SetAsString(QString::fromLatin1(c.kod));
+        if (c.wspolczynnik != 1)
+            d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).SetAsFloat(c.wspolczynnik);
+        d.FieldByName(QStringLiteral("ILOSC")).SetAsFloat(c.ilosc);
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("ILOSC_ROZL")).AsFloat(), c.iloscRozl)
+            << c.kod << " " << c.specWsp << " " << c.wspolczynnik;
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), c.punkty) << c.wspolczynnik;
+        dm.SwiadczeniaAnuluj();
+    }
+
+    // A service being added keeps the points it was given.
+    TdmSwiadczeniaPacjenta dm;
+    dm.SwiadczeniaPacjentaOtworz(klucz);
+    dm.SwiadczeniaAppend();
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).SetAsString(QStringLiteral("G1"));
+    d.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(10);
+    d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).SetAsFloat(2);
+    d.FieldByName(QStringLiteral("ILOSC")).SetAsFloat(2);
+    EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("ILOSC_ROZL")).AsFloat(), 2);
+    dm.SwiadczeniaAnuluj();
+}
+
+TEST_F(SwiadczeniaNFZTest, AnOutpatientGroupTakesThePointsOfTheVersionValidAtItsEnd) {
+    Db().Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (8614, 'AOS01')"));
+    for (auto [wersja, od, punkty] :
+         {std::tuple{1, Dzien(2026, 1, 1), 20.0}, std::tuple{2, Dzien(2026, 3, 1), 30.0}}) {
+        Db().Exec(QStringLiteral("INSERT INTO JGP_AOS_Wersje (WERSJA, OBOWIAZUJEOD) VALUES (?, ?)"),
+                  {wersja, od});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO JGP_AOS_Grupy (KOD_PROD, WERSJA, GRUPA, PUNKTY) VALUES ('AOS01', ?, 'A1', ?)"),
+            {wersja, punkty});
+    }
+    const struct {
+        QDateTime doDnia;
+        double punkty;
+    } cases[] = {{Dzien(2026, 2, 28), 40}, {Dzien(2026, 3, 1), 60}, {Dzien(2025, 12, 31), 0}};
+    int klucz = 8650;
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(
+            Swiadczenie(++klucz, {{"SWIADCZENIE", 8614}, {"DATA_OD", c.doDnia}, {"DATA_DO", c.doDnia}}));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).SetAsFloat(2);
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), c.punkty)
+            << c.doDnia.toString().toStdString();
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY_BEZ_WSP")).AsFloat(), 10);
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, PerDiemQuantityFollowsTheDatesOfAClinicService) {
+    const struct {
+        int swiadczenie;
+        int noce;
+        double ilosc;
+    } cases[] = {{kOB, 0, 1}, {kOZ, 0, 1}, {kOB, 3, 3}, {kOZ, 3, 4}};
+    int klucz = 8640;
+    for (const auto& c : cases) {
+        TobjDaneWizyty obj;
+        obj.SetRodzajObiektu(QStringLiteral("P"));
+        TdmSwiadczeniaPacjenta dm;
+        dm.objDaneWizyty = &obj;
+        dm.ObslugaBledowDlaNFZ = true;
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, {{"SWIADCZENIE", c.swiadczenie}, {"ILOSC", 9.0}}));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(QDateTime(QDate(2026, 1, 10), QTime(8, 0)));
+        d.FieldByName(QStringLiteral("DATA_DO"))
+            .SetAsDateTime(QDateTime(QDate(2026, 1, 10 + c.noce), QTime(7, 0)));
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("ILOSC")).AsFloat(), c.ilosc)
+            << c.swiadczenie << " " << c.noce;
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, DeletingTheLastServiceOfAnEntitlementDeletesIt) {
+    for (int klucz : {8661, 8662})
+        Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_TYTUL_UBEZP) "
+                                 "VALUES (:k, :p, 1, :lp, 'EL')"),
+                  {klucz, kPobyt, klucz - 8660});
+    // Entitlement 8661 serves two services, 8662 one.
+    Swiadczenie(8671, {{"ID_UPRAW", 8661}});
+    Swiadczenie(8672, {{"ID_UPRAW", 8661}});
+    Swiadczenie(8673, {{"ID_UPRAW", 8662}});
+    const auto jest = [&](int uprawnienie) {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Uprawnienia WHERE KLUCZ = :k"), {uprawnienie});
+    };
+    const struct {
+        int swiadczenie;
+        int uprawnienie;
+        int zostaje;
+    } cases[] = {{8671, 8661, 1}, {8673, 8662, 0}, {8672, 8661, 0}};
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(c.swiadczenie);
+        UsunBiezacyWiersz(&dm, *dm.SwiadczeniaPacjenta());
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE KLUCZ = :k"),
+                             {c.swiadczenie}),
+                  0);
+        EXPECT_EQ(jest(c.uprawnienie), c.zostaje) << c.swiadczenie;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
+    // One answer confirms two services: the first element quotes another key.
+    const QString odpowiedz = QStringLiteral(
+        "<nfz:odpowiedz><problem opis=\"Ogólny błąd komunikatu\"/>"
+        "<nfz:potw-pozycji-rozl id-pozycji=\"8699\"><problem opis=\"Inny pacjent\"/></nfz:potw-pozycji-rozl>"
+        "<nfz:potw-pozycji-rozl id-pozycji=\"8681\"><nfz:problem opis=\"Brak uprawnienia\"/>"
+        "</nfz:potw-pozycji-rozl></nfz:odpowiedz>");
+    Pozycja(11, "PS", "N", Dzien(2026, 1, 6), odpowiedz);
+    Pozycja(12, "PS", "T", Dzien(2026, 1, 6));
+    Swiadczenie(8681,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
+    Swiadczenie(8682,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 11}});
+    Swiadczenie(8683,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
+    Swiadczenie(8680,
+                {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
+    Swiadczenie(8684, {{"STATUS_NFZ", QStringLiteral("WS")}, {"BLOKADANFZ", QStringLiteral("T")}});
+    // Phase II: a bill template of month 0, and one of March.
+    Swiadczenie(8685, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Swiadczenie(8686, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8687, 8685, 2026, 0, 'R', 5)"));
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8688, 8686, 2026, 3, 'R', 6)"));
+    // A correct phase-I answer whose settlement waits in a contract.
+    Db().Exec(
+        QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, NUMER, ROK) VALUES (8689, 0, 'U-7', 2026)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA, ROK, MIESIAC, "
+                       "STATUS, OSTATNIA_WERSJA) VALUES (8690, 8683, 8689, 2026, 1, 'R', 'T')"));
+    const struct {
+        int klucz;
+        const char* status;
+        QString opisBledu;
+        const char* opisSwiadczenia;
+    } cases[] = {
+        {8681, "Potwierdzone sprawozdanie I fazy, Błedne", QStringLiteral("Brak uprawnienia"), ""},
+        {8682, "Potwierdzone sprawozdanie I fazy, Błedne", QStringLiteral("Ogólny błąd komunikatu"), ""},
+        {8683, "Potwierdzone sprawozdanie I fazy, Do rozliczenia w: U-7 Styczeń", {}, ""},
+        {8680, "Potwierdzone sprawozdanie I fazy, Poprawne", {}, ""},
+        {8685, "Potwierdzone rozliczenie II fazy, Błedne", {}, ""},
+        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026", {}, ""},
+        {8684, "Wysłane sprawozdanie I fazy", {}, "bez wysyłki do NFZ"},
+    };
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjenta()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"),
+                                                                         QStringLiteral("NFZ"), true);
+        dm.SwiadczeniaPacjentaOtworz(c.klucz);
+        const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        EXPECT_EQ(Tekst(d, "OpisStatusuNFZ"), QString::fromUtf8(c.status)) << c.klucz;
+        EXPECT_EQ(Tekst(d, "OpisBledu"), c.opisBledu) << c.klucz;
+        EXPECT_EQ(Tekst(d, "OpisStatusuSwiadczenia"), QString::fromUtf8(c.opisSwiadczenia)) << c.klucz;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, AServiceReportedToNFZIsDeletedOnlyBeforeACorrectConfirmation) {
+    // The stay's visit 2 has a correct phase-I confirmation stored on 10 January.
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP) "
+                             "VALUES (8690, :p, :pb, 2, 'A')"),
+              {kPacjent, kPobyt});
+    Db().Exec(
+        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
+                       "POPRAWNOSC, UTWORZONO) VALUES (8690, 1, 'NFZ', 'PS', 'T', '2026-01-10 12:00')"));
+    const QString wyslana = QStringLiteral("Pozycja wysłana do NFZ. Nie można jej usunąć");
+    const struct {
+        const char* what;
+        const char* status;
+        QDateTime utworzono;
+        QString blad;
+    } cases[] = {
+        {"sent in phase I", "WS", Dzien(2026, 1, 11), wyslana},
+        {"sent in phase II, created before the confirmation", "WR", Dzien(2026, 1, 8), wyslana},
+        {"sent in phase II, created on the confirmation's day", "WR", Dzien(2026, 1, 10), {}},
+        {"not reported", "", Dzien(2026, 1, 8), {}},
+    };
+    int klucz = 8691;
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(
+            ++klucz,
+            {{"WIZYTA", 2}, {"STATUS_NFZ", QString::fromLatin1(c.status)}, {"UTWORZONO", c.utworzono}}));
+        EXPECT_EQ(Blad([&] { UsunBiezacyWiersz(&dm, *dm.SwiadczeniaPacjenta()); }), c.blad) << c.what;
+        EXPECT_EQ(
+            Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE KLUCZ = :k"), {klucz}),
+            c.blad.isEmpty() ? 0 : 1)
+            << c.what;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, RecordTestBeforePost) {
+    KvnClockScope zegar(QDateTime(QDate(2026, 2, 1), QTime(10, 0)));
+    const QString jednorazowe =
+        QStringLiteral("Możliwe jest tylko jednorazowe wykonanie\n\rpodanego swiadczenia dla pacjenta");
+    const struct {
+        const char* what;
+        int swiadczenie;
+        QDateTime od;
+        QDateTime doDnia;
+        double ilosc;
+        int odpowiedz; // -1: no question, else the answer to the future-date question
+        QString blad;
+    } cases[] = {
+        {"end before start", kOB, Dzien(2026, 1, 20), Dzien(2026, 1, 19), 1, -1,
+         QStringLiteral("Data końcowa wcześniejsza od początkowej")},
+        {"one-off done twice", kK1, Dzien(2026, 1, 20), Dzien(2026, 1, 20), 2, -1, jednorazowe},
+        {"one-off done twice in the future", kK1, Dzien(2026, 2, 3), Dzien(2026, 2, 3), 2, 1, jednorazowe},
+        {"one-off in the future, kept", kK1, Dzien(2026, 2, 3), Dzien(2026, 2, 3), 1, 1, {}},
+        {"a future end not kept", kOZ, Dzien(2026, 2, 3), Dzien(2026, 2, 4), 2, 0, QStringLiteral("-")},
+        {"ending later today", kOZ, Dzien(2026, 2, 1), QDateTime(QDate(2026, 2, 1), QTime(23, 0)), 1, -1, {}},
+    };
+    for (const auto& c : cases) {
+        KvnInteractionScope interakcja;
+        if (c.odpowiedz >= 0)
+            interakcja.Script().AnswerNext(c.odpowiedz == 1);
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(0);
+        dm.SwiadczeniaAppend();
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        for (auto [pole, wartosc] :
+             {std::pair{"PACJENT", QVariant(kPacjent)}, std::pair{"POBYT", QVariant(kPobyt)},
+              std::pair{"ZAKLAD", QVariant(kZaklad)}, std::pair{"WIZYTA", QVariant(3)},
+              std::pair{"SWIADCZENIE", QVariant(c.swiadczenie)}, std::pair{"DATA_OD", QVariant(c.od)},
+              std::pair{"DATA_DO", QVariant(c.doDnia)}, std::pair{"ILOSC", QVariant(c.ilosc)}})
+            d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(wartosc);
+        EXPECT_EQ(Blad([&] { d.Post(); }), c.blad) << c.what;
+        EXPECT_EQ(interakcja.Script().Questions().size(), c.odpowiedz >= 0 ? 1 : 0) << c.what;
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAllItsServices) {
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8711, 'Zając', 'Ola')"));
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (8712, 'Poradnia', 'P')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD) VALUES (8713, 2026, 'P1')"));
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ) "
+                             "VALUES (8714, 8711, 8715, 1, 'A', "
+                             "'PS')"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, POPRAWNOSC, XML) "
+                  "VALUES (8714, 1, 'NFZ', 'PS', 'N', ?)"),
+              {QStringLiteral(
+                  "<nfz:potw-pozycji-rozl id=\"8721\"><problem opis=\"Zły kod\"/></nfz:potw-pozycji-rozl>"
+                  "<nfz:potw-pozycji-rozl id=\"8722\"><problem opis=\"Brak skierowania\"/>"
+                  "</nfz:potw-pozycji-rozl>")});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, NUMER, ROK) VALUES (8716, 0, 'U-9', 2026)"));
+    for (auto [klucz, umowa] : {std::pair{8721, 8716}, std::pair{8722, 0}, std::pair{8723, 8716}}) {
+        QVariantMap kolumny = {{"PACJENT", 8711},
+                               {"POBYT", 8715},
+                               {"ZAKLAD", 8712},
+                               {"SWIADCZENIE", kOB},
+                               {"PRODUKT", 8713},
+                               {"DOKASY", QStringLiteral("T")},
+                               {"DATA_OD", Dzien(2026, 4, 2)},
+                               {"DATA_DO", Dzien(2026, 4, 2)},
+                               {"WYROZNIK", 1}};
+        if (klucz != 8723)
+            for (auto [pole, wartosc] :
+                 {std::pair{"STATUS_NFZ", QVariant(QStringLiteral("PS"))},
+                  std::pair{"HISTORIAXML", QVariant(8714)}, std::pair{"LP_AKTUALNE", QVariant(1)}})
+                kolumny.insert(QString::fromLatin1(pole), wartosc);
+        if (umowa > 0)
+            kolumny.insert("UMOWA_NFZ", umowa);
+        Swiadczenie(klucz, kolumny);
+    }
+    // The service without a contract is of the contract through its product's contract row.
+    Db().Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
+                             "VALUES (8717, 8716, 0, 8713, 4, '1')"));
+    const auto lista = [](TdmSwiadczeniaPacjenta& dm) {
+        QStringList wiersze;
+        KvnDataSet& d = *dm.WykazSwiadczenPacjenta();
+        for (d.First(); !d.Eof(); d.Next())
+            wiersze << QString::number(Liczba(d, "KLUCZ")) + u' ' + Tekst(d, "OpisBledu");
+        return wiersze;
+    };
+    const struct {
+        const char* what;
+        int status;
+        QString umowa;
+        QString sql;
+        QStringList wiersze;
+    } cases[] = {
+        {"answered with errors", 3, {}, {}, {"8721 Zły kod", "8722 Brak skierowania"}},
+        {"never sent", 1, {}, {}, {"8723 "}},
+        {"the contract's and its product's", 0, QStringLiteral("8716;0"), {}, {"8721 ", "8722 ", "8723 "}},
+        {"a contract that is no number", 0, QStringLiteral("8716 OR 1=1;0"), {}, {}},
+        {"a caller's condition, read only",
+         0,
+         {},
+         QStringLiteral(
+             "SP.Klucz = ? AND EXISTS (SELECT 1 FROM MON$TRANSACTIONS T WHERE T.MON$TRANSACTION_ID = "
+             "CURRENT_TRANSACTION AND T.MON$READ_ONLY = 1)"),
+         {"8722 "}},
+    };
+    for (const auto& c : cases) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("MIESIAC"));
+        o.FieldByName(QStringLiteral("rokNFZ"))->SetAsInteger(2026);
+        o.FieldByName(QStringLiteral("miesiac"))->SetAsInteger(4);
+        o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(8712);
+        o.FieldByName(QStringLiteral("NumerStatusuSwiadczenia"))->SetAsInteger(c.status);
+        o.FieldByName(QStringLiteral("UmowaNFZ"))->SetAsString(c.umowa);
+        o.FieldByName(QStringLiteral("Sql"))->SetAsString(c.sql);
+        o.FieldByName(QStringLiteral("SqlParams"))->SetAsString(QStringLiteral("8722"));
+        o.FieldByName(QStringLiteral("Order"))->SetAsString(QStringLiteral("SP.Klucz"));
+        TdmSwiadczeniaPacjenta dm;
+        dm.WykazSwiadczenPacjentaOtworz(o);
+        EXPECT_EQ(lista(dm).join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, AServiceWithCorrectionsCannotBeEdited) {
+    Swiadczenie(8701);
+    Swiadczenie(8702, {{"ORYGINAL", 8701}});
+    TdmSwiadczeniaPacjenta dm;
+    dm.SwiadczeniaPacjentaOtworz(8701);
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    EXPECT_TRUE(d.FieldByName(QStringLiteral("SaKorekty")).AsBoolean());
+    EXPECT_EQ(Tekst(d, "OpisStatusuSwiadczenia"), u"są korekty");
+    EXPECT_EQ(Blad([&] { d.Edit(); }), u"Nie można zmieniać pozycji, dla których istnieją korekty");
+    dm.SwiadczeniaPacjentaOtworz(8702);
+    EXPECT_EQ(Blad([&] { d.Edit(); }), QString());
+    dm.SwiadczeniaAnuluj();
+}
+
+} // namespace
