@@ -141,8 +141,12 @@ protected:
         ASSERT_TRUE(w.isActiveWindow());
     }
 
+    // The states as the windows' timers would set them: the ward window's test tells the stay
+    // object whether the ward's data may change, which the patient's windows read.
     void Stany() {
         okno->TestujStany();
+        if (okno->FOddzial)
+            Stany(*okno->FOddzial);
         okno->MainForm()->ActionList()->UpdateFormState(true, true);
     }
 
