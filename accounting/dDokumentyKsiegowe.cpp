@@ -26,6 +26,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     };
     FPozDokumentowKsiegowych =
         NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
+    UstawZdarzeniaPozycji();
     UtworzKontaDekretu();
     UstawDomyslneDaty();
 }
@@ -75,7 +76,8 @@ void TdmDokumentyKsiegowe::UstawDomyslneDaty() {
 }
 
 void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
-    FKluczDokumentu = value != 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_DOKUMENTYKSIEGOWE"));
+    FKluczDokumentu =
+        value != 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_DOKUMENTYKSIEGOWE"));
     FDokumentyKsiegowe->Close();
     FDokumentyKsiegowe->QuickExecSQL({QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE klucz = :klucz")},
                                      {FKluczDokumentu});
@@ -91,7 +93,9 @@ void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
 
 void TdmDokumentyKsiegowe::NowyNaglowek() {
     TKvnClientDataSet& d = *FDokumentyKsiegowe;
-    const auto pole = [&d](const char* name) -> KvnField& { return d.FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [&d](const char* name) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(name));
+    };
     const auto data = [&pole](const char* name, const QDateTime& value) {
         if (value.isValid())
             pole(name).SetValue(value);
@@ -130,8 +134,9 @@ void TdmDokumentyKsiegowe::PrzedUsunieciemPK(bool ADodatkoweOstrzezenie) {
     if (query->Fields(0).AsInteger() > 0) {
         QString tekst = QStringLiteral("Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową");
         if (ADodatkoweOstrzezenie)
-            tekst += QStringLiteral("\n\r\n\r(UWAGA : po tym komunikacie dokument może być źle wyświetlany i należy go "
-                                    "odświeżyć)");
+            tekst += QStringLiteral(
+                "\n\r\n\r(UWAGA : po tym komunikacie dokument może być źle wyświetlany i należy go "
+                "odświeżyć)");
         throw EKvnError(tekst);
     }
     if (Liczba(FDokumentyKsiegowe, QStringLiteral("MIESIAC")) != 0 || !MaWiersz(*FDokumentyKsiegowe))
@@ -149,7 +154,9 @@ void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     const auto tekst = [&d](const char* name, int size) {
         d.AddField(QString::fromLatin1(name), KvnFieldType::String, size);
     };
-    const auto pole = [&d](const char* name, KvnFieldType type) { d.AddField(QString::fromLatin1(name), type); };
+    const auto pole = [&d](const char* name, KvnFieldType type) {
+        d.AddField(QString::fromLatin1(name), type);
+    };
     tekst("Klucze", 106);
     tekst("Konto", 40);
     tekst("TypDotyczy", 1);
@@ -173,9 +180,11 @@ void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
 void TdmDokumentyKsiegowe::PozDokumentowOtworz(int ADokument, bool ALast) {
     FPozDokumentowKsiegowych->Close();
     FPozDokumentowKsiegowych->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PozDokumentowKsiegowych WHERE dokument = :dokument ORDER BY lp")}, {ADokument});
+        {QStringLiteral("SELECT * FROM PozDokumentowKsiegowych WHERE dokument = :dokument ORDER BY lp")},
+        {ADokument});
     if (ALast)
         FPozDokumentowKsiegowych->Last();
+    FLpPozycji = Liczba(FPozDokumentowKsiegowych, QStringLiteral("LP"));
 }
 
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
@@ -255,7 +264,8 @@ void TdmDokumentyKsiegowe::PKUsunPozycje(bool Automat, int ASrodek) {
 }
 
 void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, KvnCurrency AStaryMa,
-                                         KvnCurrency ANowyWinien, KvnCurrency ANowyMa, const QString& ABilans) {
+                                         KvnCurrency ANowyWinien, KvnCurrency ANowyMa,
+                                         const QString& ABilans) {
     if (FWCzasieZapisuPozycji || ABilans.trimmed() == u"Z")
         return;
     // A deleted line takes its amounts away; a new one has nothing before it.

@@ -65,6 +65,15 @@ public:
     // Deletes the document's posting lines in the database: all, or those the condition of the
     // calling code names (the lines' alias is "PK."; its values go in AParams, never in the text).
     void PKUsun(bool BezOtwierania, const QString& AWar = {}, const QVariantList& AParams = {});
+    // A posting run saves automatically: the checks of hand entry are skipped.
+    bool ZapisAutomatyczny = false;
+    int LpPozycji() const { return FLpPozycji; }
+    // The next line number of the document in the database; also the module's LpPozycji.
+    int BiezaceLpPozycji(int dok);
+    // Appends a line of the header's document (line number lp, the next one below 1); with
+    // DopelnianieStrony it takes the amount that balances the header's sides.
+    void NowaPozDok(bool DopelnianieStrony, int lp = 0);
+
     // Deletes in the dataset the lines of the definition (Automat) or those made by hand, of the
     // fixed asset ASrodek only when it is not 0, then saves the document.
     void PKUsunPozycje(bool Automat, int ASrodek);
@@ -86,8 +95,8 @@ public:
     // ewidencja only complete accounts count. A dictionary choice (slownikN, elementN) picks one
     // element of a dictionary level given as '?' only.
     int RozpakujSzablon(const QString& szablon, const QString& TypDotyczy, int dotyczy, bool ewidencja,
-                        int slownik1 = 0, int element1 = 0, int slownik2 = 0, int element2 = 0, int slownik3 = 0,
-                        int element3 = 0);
+                        int slownik1 = 0, int element1 = 0, int slownik2 = 0, int element2 = 0,
+                        int slownik3 = 0, int element3 = 0);
     // A ';'-list of templates, each trimmed, up to the first empty one; the sum of their accounts.
     int RozpakujSzablony(const QString& szablon, const QString& TypDotyczy, int dotyczy, bool ewidencja,
                          int slownik1 = 0, int element1 = 0, int slownik2 = 0, int element2 = 0,
@@ -97,6 +106,9 @@ public:
 
 private:
     void UtworzKontaDekretu();
+    void UstawZdarzeniaPozycji();
+    void PozycjaPrzedZapisem();
+    QString BilansKonta(const QString& klucze) const;
     void UstawDomyslneDaty();
     void NowyNaglowek();
 
@@ -115,6 +127,12 @@ private:
     QDateTime FData_wystKB;
     QString FZbiorczo;
     bool FWCzasieZapisuPozycji = false;
+    int FLpPozycji = 0;
+    // The line as it was when its edit began.
+    KvnCurrency FWinien;
+    KvnCurrency FMa;
+    QString FKlucze;
+    QString FBilans;
     TKvnDataSetProvider* FprvDokumentyKsiegowe = nullptr;
     TKvnClientDataSet* FDokumentyKsiegowe = nullptr;
     TKvnDataSetProvider* FprvPozDokumentowKsiegowych = nullptr;

@@ -148,8 +148,8 @@ private:
 
 namespace {
 
-int Zapisz(TKvnClientDataSet& konta, const std::vector<TWezel>& wezly, const QString& klucze, const QString& konto,
-           const QString& obiekt, bool bezTypu) {
+int Zapisz(TKvnClientDataSet& konta, const std::vector<TWezel>& wezly, const QString& klucze,
+           const QString& konto, const QString& obiekt, bool bezTypu) {
     int ile = 0;
     for (const TWezel& w : wezly) {
         const QString k = klucze + KluczNaTekst(w.Klucz) + u';';
@@ -199,8 +199,8 @@ int TdmDokumentyKsiegowe::RozpakujSzablony(const QString& szablon, const QString
     for (const QString& s : szablon.split(u';')) {
         if (s.trimmed().isEmpty())
             break;
-        ile += RozpakujSzablon(s.trimmed(), TypDotyczy, dotyczy, ewidencja, slownik1, element1, slownik2, element2,
-                               slownik3, element3);
+        ile += RozpakujSzablon(s.trimmed(), TypDotyczy, dotyczy, ewidencja, slownik1, element1, slownik2,
+                               element2, slownik3, element3);
     }
     return ile;
 }

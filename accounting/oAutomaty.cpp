@@ -31,13 +31,14 @@ const QString kDekretacja = QStringLiteral("Dekretacja");
 
 // The own firm is a VAT payer when its row says "J".
 QString DomyslneRozliczenieVat(int podmiot) {
-    const int firma = PodmiotVariables(podmiot).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
+    const int firma =
+        PodmiotVariables(podmiot).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
     auto query = NewQuery();
     query->SQL = {QStringLiteral("SELECT vat FROM firmy WHERE klucz = :klucz")};
     query->Params = {firma};
     query->Open();
     return !query->Eof() && query->Fields(0).AsString().trimmed() == u"J" ? QStringLiteral("O")
-                                                                            : QStringLiteral("B");
+                                                                          : QStringLiteral("B");
 }
 
 } // namespace
@@ -58,7 +59,9 @@ TOpisPozDefDokksiegowego::TOpisPozDefDokksiegowego(const KvnRecordFields& AQuery
     Szablon = w.Tekst("SZABLON");
     Strona = w.Tekst("STRONA");
     Dane = TKvnParamList(w.Tekst("DANE"));
-    const auto d = [this](const char* key) { return Dane.ReadAsString(kDekretacja, QString::fromLatin1(key)); };
+    const auto d = [this](const char* key) {
+        return Dane.ReadAsString(kDekretacja, QString::fromLatin1(key));
+    };
     Ewidencja = d("EwidencjaPomocnicza");
     SzablonKonta = d("SzablonKonta");
     StronaKonta = d("StronaSzablonu");
@@ -127,15 +130,15 @@ TDaneDoKsiegowania::TDaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokk
 }
 
 TPPozycjaKsiegowania TDaneDoKsiegowania::PozycjaKsiegowania(const QString& ATypDotyczy, int ADotyczy,
-                                                           const QString& AKlucze, int AKlas1, int AKlas2,
-                                                           int AKlas3, const QString& AStrona) {
+                                                            const QString& AKlucze, int AKlas1, int AKlas2,
+                                                            int AKlas3, const QString& AStrona) {
     for (const auto& p : Pozycje) {
         if (p->TypDotyczy != ATypDotyczy || p->Dotyczy != ADotyczy || p->Strona != AStrona)
             continue;
         if (!AKlucze.isEmpty() && p->Klucze == AKlucze)
             return p.get();
-        if (AKlucze.isEmpty() && p->Klucze.isEmpty() && p->Klasyfikacja1 == AKlas1 && p->Klasyfikacja2 == AKlas2 &&
-            p->Klasyfikacja3 == AKlas3)
+        if (AKlucze.isEmpty() && p->Klucze.isEmpty() && p->Klasyfikacja1 == AKlas1 &&
+            p->Klasyfikacja2 == AKlas2 && p->Klasyfikacja3 == AKlas3)
             return p.get();
     }
     auto nowa = std::make_unique<TPozycjaKsiegowania>();
@@ -151,12 +154,13 @@ TPPozycjaKsiegowania TDaneDoKsiegowania::PozycjaKsiegowania(const QString& ATypD
 }
 
 TPPozycjaKsiegowania TDaneDoKsiegowania::PozycjaKsiegowania(const QString& ATypDotyczy, int ADotyczy,
-                                                           const QString& AKlucze, int AKlas1, int AKlas2,
-                                                           int AKlas3, KvnCurrency AWsp, KvnCurrency AKwota,
-                                                           const QString& ASymbol, const QString& AOpis,
-                                                           const QDateTime& AData, KvnCurrency AWltKwota,
-                                                           const QString& AWltKraj, const QString& AStrona) {
-    TPPozycjaKsiegowania p = PozycjaKsiegowania(ATypDotyczy, ADotyczy, AKlucze, AKlas1, AKlas2, AKlas3, AStrona);
+                                                            const QString& AKlucze, int AKlas1, int AKlas2,
+                                                            int AKlas3, KvnCurrency AWsp, KvnCurrency AKwota,
+                                                            const QString& ASymbol, const QString& AOpis,
+                                                            const QDateTime& AData, KvnCurrency AWltKwota,
+                                                            const QString& AWltKraj, const QString& AStrona) {
+    TPPozycjaKsiegowania p =
+        PozycjaKsiegowania(ATypDotyczy, ADotyczy, AKlucze, AKlas1, AKlas2, AKlas3, AStrona);
     p->Wspolczynnik += AWsp;
     p->Kwota += AKwota;
     p->WltKwota += AWltKwota;
@@ -176,12 +180,12 @@ TPPozycjaKsiegowania TDaneDoKsiegowania::PozycjaKsiegowania(const QString& ATypD
 }
 
 TPPozycjaKsiegowania TDaneDoKsiegowania::PozycjaKsiegowania(const QString& ATypDotyczy, int ADotyczy,
-                                                           KvnCurrency AWsp, KvnCurrency AKwota,
-                                                           const QString& ASymbol, const QString& AOpis,
-                                                           const QDateTime& AData, KvnCurrency AWltKwota,
-                                                           const QString& AWltKraj, const QString& AStrona) {
-    return PozycjaKsiegowania(ATypDotyczy, ADotyczy, {}, 0, 0, 0, AWsp, AKwota, ASymbol, AOpis, AData, AWltKwota,
-                              AWltKraj, AStrona);
+                                                            KvnCurrency AWsp, KvnCurrency AKwota,
+                                                            const QString& ASymbol, const QString& AOpis,
+                                                            const QDateTime& AData, KvnCurrency AWltKwota,
+                                                            const QString& AWltKraj, const QString& AStrona) {
+    return PozycjaKsiegowania(ATypDotyczy, ADotyczy, {}, 0, 0, 0, AWsp, AKwota, ASymbol, AOpis, AData,
+                              AWltKwota, AWltKraj, AStrona);
 }
 
 void TDaneDoKsiegowania::Wyczysc() {
@@ -203,7 +207,8 @@ TOpisDefDokksiegowego::TOpisDefDokksiegowego(int AKlucz, int ARok, const QString
     CzytajPozycje(APodTypZewnetrzny);
 }
 
-TOpisDefDokksiegowego::TOpisDefDokksiegowego(const KvnRecordFields& AQuery, const QString& APodTypZewnetrzny) {
+TOpisDefDokksiegowego::TOpisDefDokksiegowego(const KvnRecordFields& AQuery,
+                                             const QString& APodTypZewnetrzny) {
     Czytaj(AQuery);
     CzytajPozycje(APodTypZewnetrzny);
 }
@@ -317,14 +322,16 @@ void TOpisDefDokksiegowego::CzytajPozycje(const QString& APodTypZewnetrzny) {
     }
     if (Typ == u"K" || Typ == u"B") {
         // A cash report posts by the lines of every cash-document register of its entity and year.
-        query->SQL = {QStringLiteral("SELECT P.* FROM PozDefinicjiDokKsiegowych P, DefinicjeDokKsiegowych D"),
-                      QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(Podmiot, QStringLiteral("P")),
-                      QStringLiteral("  AND P.Rok = :rok AND D.Klucz = P.Definicja AND D.Rok = P.Rok AND D.Typ = :typ"),
-                      QStringLiteral("ORDER BY P.Definicja, P.Ident, P.Lp")};
+        query->SQL = {
+            QStringLiteral("SELECT P.* FROM PozDefinicjiDokKsiegowych P, DefinicjeDokKsiegowych D"),
+            QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(Podmiot, QStringLiteral("P")),
+            QStringLiteral("  AND P.Rok = :rok AND D.Klucz = P.Definicja AND D.Rok = P.Rok AND D.Typ = :typ"),
+            QStringLiteral("ORDER BY P.Definicja, P.Ident, P.Lp")};
         query->Params = {Rok, Typ.toLower()};
     } else {
         query->SQL = {QStringLiteral("SELECT * FROM PozDefinicjiDokKsiegowych"),
-                      QStringLiteral("WHERE Definicja = :definicja AND Rok = :rok"), QStringLiteral("ORDER BY Ident, Lp")};
+                      QStringLiteral("WHERE Definicja = :definicja AND Rok = :rok"),
+                      QStringLiteral("ORDER BY Ident, Lp")};
         query->Params = {Klucz, Rok};
     }
     query->Open();
@@ -334,7 +341,8 @@ void TOpisDefDokksiegowego::CzytajPozycje(const QString& APodTypZewnetrzny) {
     }
 }
 
-TDaneDoKsiegowania& TOpisDefDokksiegowego::DaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokksiegowego) {
+TDaneDoKsiegowania&
+TOpisDefDokksiegowego::DaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokksiegowego) {
     for (const auto& d : DoKsiegowania)
         if (d->OpisPozDefDokksiegowego == &AOpisPozDefDokksiegowego)
             return *d;
@@ -358,7 +366,8 @@ void TOpisDefDokksiegowego::WyczyscKsiegowania(bool Usuwanie) {
 
 bool TOpisDefDokksiegowego::DotyczyRejestruVat() const {
     return Typ == u"R" || Typ == u"F" || Typ == u"Z" ||
-           (Typ == u"T" && Rodzaj == u"P" && Dane.ReadAsString(QStringLiteral("Vat"), QStringLiteral("Dotyczy")) == u"T");
+           (Typ == u"T" && Rodzaj == u"P" &&
+            Dane.ReadAsString(QStringLiteral("Vat"), QStringLiteral("Dotyczy")) == u"T");
 }
 
 bool TOpisDefDokksiegowego::DotyczySprzedazy() const {
@@ -367,7 +376,8 @@ bool TOpisDefDokksiegowego::DotyczySprzedazy() const {
 
 bool TOpisDefDokksiegowego::DotyczyZakupu() const {
     return Typ == u"Z" || (Typ == u"R" && PodRodzaj != u"SSS") ||
-           (Typ == u"T" && Rodzaj == u"P" && Dane.ReadAsString(QStringLiteral("Vat"), QStringLiteral("Dotyczy")) == u"T");
+           (Typ == u"T" && Rodzaj == u"P" &&
+            Dane.ReadAsString(QStringLiteral("Vat"), QStringLiteral("Dotyczy")) == u"T");
 }
 
 TOpisAutomatu::TOpisAutomatu(int AKlucz, int ARok) {
@@ -383,8 +393,9 @@ TOpisAutomatu::TOpisAutomatu(int AKlucz, int ARok) {
     Podmiot = w.Liczba("PODMIOT_FINANSOWY");
     Nazwa = TranslatePolish(w.Tekst("NAZWA"), false);
     query->Close();
-    query->SQL = {QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE AutomatPK = :automat AND Rok = :rok"),
-                  QStringLiteral("ORDER BY Lp")};
+    query->SQL = {
+        QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE AutomatPK = :automat AND Rok = :rok"),
+        QStringLiteral("ORDER BY Lp")};
     query->Params = {Klucz, Rok};
     query->Open();
     for (; !query->Eof(); query->Next())

@@ -85,8 +85,8 @@ TEST_F(AutomatyTest, AccumulatorsRoundEachAdditionAndKeepAnalyticsApart) {
 
     const KvnCurrency jeden = KvnCurrency::FromInteger(1);
     const auto dodaj = [&](const char* klucze, int klas, const char* strona, const char* kwota) {
-        return dane.PozycjaKsiegowania("K", FirmaTP, QString::fromLatin1(klucze), klas, 0, 0, jeden, Kwota(kwota), {},
-                                       {}, {}, {}, {}, QString::fromLatin1(strona));
+        return dane.PozycjaKsiegowania("K", FirmaTP, QString::fromLatin1(klucze), klas, 0, 0, jeden,
+                                       Kwota(kwota), {}, {}, {}, {}, {}, QString::fromLatin1(strona));
     };
     TPPozycjaKsiegowania a = dodaj("", 1, "W", "0.005");
     EXPECT_EQ(dodaj("", 1, "W", "0.005"), a);
@@ -113,8 +113,9 @@ TEST_F(AutomatyTest, AccumulatorsRoundEachAdditionAndKeepAnalyticsApart) {
 
 TEST_F(AutomatyTest, AnAutomatonRunsItsDefinitionsInOrder) {
     Db().Exec("INSERT INTO AutomatyPK (KLUCZ, ROK, NAZWA) VALUES (7, :rok, 'Rozliczenie kosztów')", {Rok});
-    const char* def = "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, AUTOMATPK, LP, NAZWA) VALUES "
-                      "(:k, :rok, 'A', 'PRZ', 7, :lp, 'Składnik')";
+    const char* def =
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, AUTOMATPK, LP, NAZWA) VALUES "
+        "(:k, :rok, 'A', 'PRZ', 7, :lp, 'Składnik')";
     Db().Exec(def, {140, Rok, 2});
     Db().Exec(def, {141, Rok, 1});
     TOpisAutomatu automat(7, Rok);

@@ -6,6 +6,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(DokumentyKsiegoweTest, DefaultDatesFallWithinTheRegistersMonth) {
     const struct {
         int miesiac;
         QDate data;
-    } cases[] = {{3, QDate(Rok, 3, 31)}, {9, QDate(Rok, 9, 1)},  {6, QDate(Rok, 6, 17)},
+    } cases[] = {{3, QDate(Rok, 3, 31)}, {9, QDate(Rok, 9, 1)},   {6, QDate(Rok, 6, 17)},
                  {0, QDate(Rok, 1, 31)}, {13, QDate(Rok, 12, 1)}, {2, QDate(Rok, 2, 28)}};
     for (const auto& c : cases) {
         dm.SetMiesiac(c.miesiac);
@@ -57,10 +58,12 @@ TEST_F(DokumentyKsiegoweTest, PostingLinesStayWhileAnInterestNoteChargedTheDocum
     TdmDokumentyKsiegowe dm;
     dm.SetRoczneDaneFinansowe(&dane);
     dm.SetDefinicjaDokKsiegowego(103);
-    const auto pozycja = "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (:k, :s, :d, :r, 0)";
+    const auto pozycja =
+        "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (:k, :s, :d, :r, 0)";
     const auto nota = "INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (:s, :n, :m)";
-    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7001, :r, 5, 'P', 103)",
-              {Rok});
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7001, :r, 5, 'P', 103)",
+        {Rok});
     Db().Exec(pozycja, {9001, 501, 7001, Rok});
     Db().Exec(nota, {501, 44, 7001});
     dm.SetKluczDokumentu(7001);
@@ -68,8 +71,9 @@ TEST_F(DokumentyKsiegoweTest, PostingLinesStayWhileAnInterestNoteChargedTheDocum
         dm.PrzedUsunieciemPK(true);
         FAIL() << "an interest note did not stop the deletion";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową\n\r\n\r"
-                                           "(UWAGA"))
+        EXPECT_TRUE(
+            e.Message().startsWith("Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową\n\r\n\r"
+                                   "(UWAGA"))
             << e.Message().toStdString();
     }
     // A note made before the document reached it does not count.
@@ -77,8 +81,9 @@ TEST_F(DokumentyKsiegoweTest, PostingLinesStayWhileAnInterestNoteChargedTheDocum
     EXPECT_NO_THROW(dm.PrzedUsunieciemPK(false));
 
     // An opening balance takes its items not yet on a note with it, and keeps the charged ones.
-    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7002, :r, 0, 'P', 103)",
-              {Rok});
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7002, :r, 0, 'P', 103)",
+        {Rok});
     Db().Exec(pozycja, {9002, 502, 7002, Rok});
     Db().Exec(nota, {502, 0, 100});
     Db().Exec(nota, {502, 45, 100});
@@ -89,13 +94,18 @@ TEST_F(DokumentyKsiegoweTest, PostingLinesStayWhileAnInterestNoteChargedTheDocum
 }
 
 TEST_F(DokumentyKsiegoweTest, TwoLinesOfOneNumberCannotBothBeStored) {
-    const auto linia = "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, KLUCZE, WINIEN, MA) VALUES (7100, 1, "
-                       "';000090;', 10.005, 0)";
+    const auto linia =
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, KLUCZE, WINIEN, MA) VALUES (7100, 1, "
+        "';000090;', 10.005, 0)";
     Db().Exec(linia);
     EXPECT_ANY_THROW(Db().Exec(linia));
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100 AND KLUCZ > 0"), 1);
-    EXPECT_EQ(Db().Select("SELECT CAST(WINIEN AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100").toString(),
-              "10.0050") << "amounts are exact to four places";
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100 AND KLUCZ > 0"),
+              1);
+    EXPECT_EQ(
+        Db().Select("SELECT CAST(WINIEN AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100")
+            .toString(),
+        "10.0050")
+        << "amounts are exact to four places";
 }
 
 } // namespace
@@ -116,7 +126,8 @@ protected:
     // A stored document with lines of (definition line, fixed asset) by line number.
     int Dokument(std::initializer_list<std::pair<int, int>> linie) {
         const int klucz = ++ostatni;
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (:k, :r, 5, 'P', 103)",
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (:k, :r, 5, "
+                  "'P', 103)",
                   {klucz, Rok});
         int lp = 0;
         for (const auto& [lpDefinicji, srodek] : linie)
@@ -128,7 +139,8 @@ protected:
 
     QList<int> Pozostale(int klucz) {
         QList<int> lp;
-        FbStatement s(Db().Connection(), "SELECT LP FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
+        FbStatement s(Db().Connection(),
+                      "SELECT LP FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
         s.SetParam(0, klucz);
         s.Execute();
         while (s.Fetch())
@@ -185,9 +197,8 @@ TEST_F(PozycjeDokumentuTest, TheHeaderFollowsItsLinesLessOffBalanceAccounts) {
     modul->DokumentyZapisz();
     const int klucz = modul->KluczDokumentu();
     TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
-    const auto bilans = [](const QString& klucze) { return klucze == ";000080;" ? "Z" : "A"; };
-    const auto zapisz = [&](int tryb, KvnCurrency w0, KvnCurrency m0, KvnCurrency w, KvnCurrency m) {
-        modul->DoSumNaglowka(tryb, w0, m0, w, m, bilans(Tekst(p, "KLUCZE")));
+    // The line's own events carry each change into the header.
+    const auto zapisz = [&](int tryb, KvnCurrency, KvnCurrency, KvnCurrency w, KvnCurrency m) {
         if (tryb < 0)
             p.Delete();
         else {
@@ -222,13 +233,15 @@ TEST_F(PozycjeDokumentuTest, TheHeaderFollowsItsLinesLessOffBalanceAccounts) {
     idz(4);
     zapisz(-1, {}, Kwota("40.01"), {}, {});
 
-    const QString suma = "SELECT CAST(SUM(P.%1) AS NUMERIC(18,2)) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = :d "
-                         "AND NOT EXISTS (SELECT 1 FROM SkladnikiKont S WHERE S.ROK = :r AND S.BILANS = 'Z' AND "
-                         "P.KLUCZE STARTING WITH ';' || LPAD(S.KLUCZ, 6, '0') || ';')";
+    const QString suma =
+        "SELECT CAST(SUM(P.%1) AS NUMERIC(18,2)) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = :d "
+        "AND NOT EXISTS (SELECT 1 FROM SkladnikiKont S WHERE S.ROK = :r AND S.BILANS = 'Z' AND "
+        "P.KLUCZE STARTING WITH ';' || LPAD(S.KLUCZ, 6, '0') || ';')";
     const auto naglowek = [&](const char* kolumna) {
-        return Db().Select(QStringLiteral("SELECT CAST(%1 AS NUMERIC(18,2)) FROM DokumentyKsiegowe WHERE KLUCZ = :d")
-                               .arg(kolumna),
-                           {klucz});
+        return Db().Select(
+            QStringLiteral("SELECT CAST(%1 AS NUMERIC(18,2)) FROM DokumentyKsiegowe WHERE KLUCZ = :d")
+                .arg(kolumna),
+            {klucz});
     };
     EXPECT_EQ(naglowek("WINIEN"), Db().Select(suma.arg("WINIEN"), {klucz, Rok}));
     EXPECT_EQ(naglowek("MA"), Db().Select(suma.arg("MA"), {klucz, Rok}));
@@ -245,6 +258,85 @@ TEST_F(PozycjeDokumentuTest, TheHeaderFollowsItsLinesLessOffBalanceAccounts) {
     }
     p.Cancel();
     EXPECT_DOUBLE_EQ(naglowek("WINIEN").toDouble(), 100.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ALineIsCheckedAndNormalisedBeforeItIsStored) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const struct {
+        const char* klucze;
+        int miesiac;
+        bool posting;
+        const char* waluta;
+        const char* wltWinien;
+        const char* winien;
+        const char* ma;
+        const char* blad;
+    } cases[] = {
+        {";000090;", 5, false, "", "0", "10", "0",
+         "Konto kasy/banku księgowane jest automatycznie\n\rw raporcie kasowym / wyciągu bankowym"},
+        {";000090;", 5, true, "", "0", "10", "0", ""},
+        {";000090;", 0, false, "", "0", "10", "0", ""},
+        {";000090;", 13, false, "", "0", "10", "0", ""},
+        {";000020;000021;", 5, false, "EUR", "10", "0", "43",
+         "Niezgodność księgowań walutowych ze złotówkowymi"},
+        {";000020;000021;", 5, false, "", "10", "43", "0", "Brak rodzaju waluty"},
+        {";000020;000021;", 5, false, "", "0", "0", "0.004",
+         "Brak kwoty dekretacji (konto : ;000020;000021;)"},
+        {"", 5, false, "", "0", "1", "0", "Brak konta księgowego"},
+        {";000555;", 5, false, "", "0", "1", "0", "Błędna struktura kluczy konta : ;000555;"},
+    };
+    for (const auto& c : cases) {
+        modul->ZapisAutomatyczny = c.posting;
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(c.klucze);
+        p.FieldByName("MIESIAC").SetAsInteger(c.miesiac);
+        p.FieldByName("WLT_KRAJ").SetAsString(c.waluta);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota(c.winien));
+        p.FieldByName("MA").SetAsCurrency(Kwota(c.ma));
+        p.FieldByName("WLT_WINIEN").SetAsCurrency(Kwota(c.wltWinien));
+        p.FieldByName("SYMBOL").SetAsString(" fv 1'2 ");
+        try {
+            p.Post();
+            EXPECT_EQ(QString(), QString::fromUtf8(c.blad)) << c.klucze << " " << c.miesiac;
+            EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 1 2");
+            p.Delete();
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.blad)) && c.blad[0])
+                << e.Message().toStdString() << " / " << c.klucze << " " << c.miesiac;
+            EXPECT_TRUE(Edytowany(p));
+            p.Cancel();
+        }
+    }
+    modul->ZapisAutomatyczny = false;
+    p.ApplyUpdates(0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d",
+                         {modul->KluczDokumentu()}),
+              0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d AND WINIEN = 0 AND MA = 0",
+                         {modul->KluczDokumentu()}),
+              1);
+}
+
+TEST_F(PozycjeDokumentuTest, ANewLineBalancesTheHeadersSides) {
+    const int klucz = Dokument({{0, 0}, {0, 0}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET WINIEN = 100, MA = 60 WHERE KLUCZ = :k", {klucz});
+    modul->SetKluczDokumentu(klucz);
+    EXPECT_EQ(modul->LpPozycji(), 2);
+    modul->NowaPozDok(true);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    EXPECT_EQ(Liczba(p, "LP"), 3);
+    EXPECT_EQ(p.FieldByName("MA").AsCurrency(), Kwota("40"));
+    EXPECT_EQ(p.FieldByName("WINIEN").AsCurrency(), KvnCurrency());
+    // A debit typed clears the credit.
+    p.FieldByName("WINIEN").SetAsCurrency(Kwota("100"));
+    EXPECT_EQ(p.FieldByName("MA").AsCurrency(), KvnCurrency());
+    p.Cancel();
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 namespace {
 
 void Plan(SessionDatabase& db, int rok) {
-    const char* row = "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                      "BILANS) VALUES (:k, :rok, :t, :r, :n, :d, :nazwa, :s, :b)";
+    const char* row =
+        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+        "BILANS) VALUES (:k, :rok, :t, :r, :n, :d, :nazwa, :s, :b)";
     // 201 two sub-accounts, 202 one alone, 203 a level of firms, 550 a level by the dictionary
     // of cost centres, 999 off balance; 70 is a dictionary of another kind.
     const struct {
@@ -17,15 +18,16 @@ void Plan(SessionDatabase& db, int rok) {
         int dotyczy;
         const char* symbol;
         const char* bilans;
-    } rows[] = {{1, "P", "S", 0, 0, "", ""},      {10, "K", "S", 1, 0, "201", "A"},  {11, "K", "A", 10, 0, "01", ""},
-                {12, "K", "A", 10, 0, "02", ""},  {20, "K", "S", 1, 0, "202", "A"},  {21, "K", "A", 20, 0, "01", ""},
-                {30, "K", "S", 1, 0, "203", "A"}, {31, "K", "K", 30, 0, "", ""},     {40, "K", "S", 1, 0, "550", "W"},
-                {41, "K", "W", 40, 60, "", ""},   {60, "D", "X", 0, 0, "", ""},      {61, "S", "A", 60, 0, "U1", ""},
-                {62, "S", "A", 60, 0, "U2", ""},  {63, "S", "A", 60, 0, "U10", ""},  {70, "D", "X", 0, 0, "", ""},
-                {71, "S", "A", 70, 0, "Z1", ""},  {80, "K", "S", 1, 0, "999", "Z"},  {90, "K", "S", 1, 0, "100", "A"}};
+    } rows[] = {
+        {1, "P", "S", 0, 0, "", ""},      {10, "K", "S", 1, 0, "201", "A"}, {11, "K", "A", 10, 0, "01", ""},
+        {12, "K", "A", 10, 0, "02", ""},  {20, "K", "S", 1, 0, "202", "A"}, {21, "K", "A", 20, 0, "01", ""},
+        {30, "K", "S", 1, 0, "203", "A"}, {31, "K", "K", 30, 0, "", ""},    {40, "K", "S", 1, 0, "550", "W"},
+        {41, "K", "W", 40, 60, "", ""},   {60, "D", "X", 0, 0, "", ""},     {61, "S", "A", 60, 0, "U1", ""},
+        {62, "S", "A", 60, 0, "U2", ""},  {63, "S", "A", 60, 0, "U10", ""}, {70, "D", "X", 0, 0, "", ""},
+        {71, "S", "A", 70, 0, "Z1", ""},  {80, "K", "S", 1, 0, "999", "Z"}, {90, "K", "S", 1, 0, "100", "A"}};
     for (const auto& r : rows)
-        db.Exec(row, {r.klucz, rok, r.typ, r.rodzaj, r.nadrzedny, r.dotyczy, QStringLiteral("Składnik"), r.symbol,
-                      r.bilans});
+        db.Exec(row, {r.klucz, rok, r.typ, r.rodzaj, r.nadrzedny, r.dotyczy, QStringLiteral("Składnik"),
+                      r.symbol, r.bilans});
 }
 
 void Definicje(SessionDatabase& db, int rok) {
@@ -55,8 +57,10 @@ void Definicje(SessionDatabase& db, int rok) {
         {130, "E", "RW", "", "Rozchody apteczki", "", "", "", ""},
     };
     for (const auto& r : rows)
-        db.Exec(def, {r.klucz, rok, r.typ, r.rodzaj, r.podrodzaj, QString::fromUtf8(r.nazwa), r.bez, r.drk, r.urk,
-                      r.dane});
+        db.Exec(def, {r.klucz, rok, r.typ, r.rodzaj, r.podrodzaj, QString::fromUtf8(r.nazwa), r.bez, r.drk,
+                      r.urk, r.dane});
+    // The cash report posts to the cash account itself.
+    db.Exec("UPDATE DefinicjeDokKsiegowych SET KLUCZE = ';000090;' WHERE KLUCZ = 104");
     const char* line = "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
                        "STRONA, DANE) VALUES (:d, :rok, :lp, :ident, 'K', :szablon, :strona, :dane)";
     const struct {

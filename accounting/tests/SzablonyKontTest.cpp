@@ -1,7 +1,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/tests/KsiegiTestBed.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "testsupport/QtPrinters.h"
-#include "accounting/tests/KsiegiTestBed.h"
 
 #include <QStringList>
 
@@ -13,8 +13,8 @@ protected:
     static QStringList Konta(TKvnClientDataSet& konta) {
         QStringList wynik;
         for (konta.First(); !konta.Eof(); konta.Next())
-            wynik << konta.FieldByName("Konto").AsString() + u' ' + konta.FieldByName("Klucze").AsString() + u' ' +
-                         konta.FieldByName("TypDotyczy").AsString() +
+            wynik << konta.FieldByName("Konto").AsString() + u' ' + konta.FieldByName("Klucze").AsString() +
+                         u' ' + konta.FieldByName("TypDotyczy").AsString() +
                          QString::number(konta.FieldByName("Dotyczy").AsInteger());
         return wynik;
     }
@@ -50,8 +50,8 @@ TEST_F(SzablonyKontTest, TemplatesExpandIntoTheAccountsTheyName) {
     };
     for (const auto& c : cases) {
         dm.KontaDekretu.EmptyDataSet();
-        const int ile =
-            dm.RozpakujSzablony(QString::fromUtf8(c.szablon), c.typ, c.dotyczy, c.ewidencja, c.slownik, c.element);
+        const int ile = dm.RozpakujSzablony(QString::fromUtf8(c.szablon), c.typ, c.dotyczy, c.ewidencja,
+                                            c.slownik, c.element);
         EXPECT_EQ(Konta(dm.KontaDekretu), c.konta) << c.szablon;
         EXPECT_EQ(ile, c.konta.size()) << c.szablon;
     }
