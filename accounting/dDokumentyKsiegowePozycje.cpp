@@ -118,7 +118,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
     const bool wstawiana = p.State() == KvnDataSetState::Insert;
     if (!ZapisAutomatyczny) {
         if (!wstawiana && (FBilans == u"Z") != (bilans == u"Z"))
-            throw EKvnError(QStringLiteral("Dla zmiany konta z bilansowego na pozabilansowe lub na odwrót") + kNowaLinia +
+            throw EKvnError(QStringLiteral("Dla zmiany konta z bilansowego na pozabilansowe lub na odwrót") +
+                            kNowaLinia +
                             QStringLiteral("anuluj zmiany, usuń pozycję księgowania i wprowadź ponownie"));
         const int miesiac = Liczba(p, "MIESIAC");
         const int dotyczy = Liczba(p, "DOTYCZY");
@@ -136,8 +137,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
             }
             query->Open();
             if (query->Fields(0).AsInteger() > 0)
-                throw EKvnError(QStringLiteral("Konto kasy/banku księgowane jest automatycznie") + kNowaLinia +
-                                QStringLiteral("w raporcie kasowym / wyciągu bankowym"));
+                throw EKvnError(QStringLiteral("Konto kasy/banku księgowane jest automatycznie") +
+                                kNowaLinia + QStringLiteral("w raporcie kasowym / wyciągu bankowym"));
         }
         const QString waluta = Tekst(p, "WLT_KRAJ");
         const KvnCurrency wltWinien = Kwota(p, "WLT_WINIEN");
@@ -146,7 +147,8 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
         if (waluta.isEmpty() && wWalucie)
             throw EKvnError(QStringLiteral("Brak rodzaju waluty"));
         if (!waluta.isEmpty() && wWalucie &&
-            ((wltWinien == KvnCurrency()) != (winien == KvnCurrency()) || (wltMa == KvnCurrency()) != (ma == KvnCurrency())))
+            ((wltWinien == KvnCurrency()) != (winien == KvnCurrency()) ||
+             (wltMa == KvnCurrency()) != (ma == KvnCurrency())))
             throw EKvnError(QStringLiteral("Niezgodność księgowań walutowych ze złotówkowymi") + kNowaLinia +
                             QStringLiteral("konto : ") + klucze + kNowaLinia + QStringLiteral("symbol : ") +
                             Tekst(p, "SYMBOL"));

@@ -29,6 +29,27 @@ private:
 
 const QString kDekretacja = QStringLiteral("Dekretacja");
 
+using TWykazDanych = std::vector<std::unique_ptr<TDaneDoKsiegowania>>;
+
+// The first accumulator made for the description, appended when there is none.
+template <typename TOpis>
+TDaneDoKsiegowania& PierwszeDane(TWykazDanych& wykaz, TOpis& opis, TOpis* TDaneDoKsiegowania::*dla) {
+    for (const auto& d : wykaz)
+        if (d.get()->*dla == &opis)
+            return *d;
+    wykaz.push_back(std::make_unique<TDaneDoKsiegowania>(opis));
+    return *wykaz.back();
+}
+
+void WyczyscDane(TWykazDanych& wykaz, bool usuwanie) {
+    if (usuwanie) {
+        wykaz.clear();
+        return;
+    }
+    for (const auto& d : wykaz)
+        d->Wyczysc();
+}
+
 // The own firm is a VAT payer when its row says "J".
 QString DomyslneRozliczenieVat(int podmiot) {
     const int firma =
@@ -343,11 +364,8 @@ void TOpisDefDokksiegowego::CzytajPozycje(const QString& APodTypZewnetrzny) {
 
 TDaneDoKsiegowania&
 TOpisDefDokksiegowego::DaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokksiegowego) {
-    for (const auto& d : DoKsiegowania)
-        if (d->OpisPozDefDokksiegowego == &AOpisPozDefDokksiegowego)
-            return *d;
-    DoKsiegowania.push_back(std::make_unique<TDaneDoKsiegowania>(AOpisPozDefDokksiegowego));
-    return *DoKsiegowania.back();
+    return PierwszeDane(DoKsiegowania, AOpisPozDefDokksiegowego,
+                        &TDaneDoKsiegowania::OpisPozDefDokksiegowego);
 }
 
 TDaneDoKsiegowania& TOpisDefDokksiegowego::DaneDoKsiegowania(TOpisDefDokksiegowego& AOpisDefDokksiegowego) {
@@ -356,12 +374,7 @@ TDaneDoKsiegowania& TOpisDefDokksiegowego::DaneDoKsiegowania(TOpisDefDokksiegowe
 }
 
 void TOpisDefDokksiegowego::WyczyscKsiegowania(bool Usuwanie) {
-    if (Usuwanie) {
-        DoKsiegowania.clear();
-        return;
-    }
-    for (const auto& d : DoKsiegowania)
-        d->Wyczysc();
+    WyczyscDane(DoKsiegowania, Usuwanie);
 }
 
 bool TOpisDefDokksiegowego::DotyczyRejestruVat() const {
@@ -405,26 +418,14 @@ TOpisAutomatu::TOpisAutomatu(int AKlucz, int ARok) {
 TOpisAutomatu::~TOpisAutomatu() = default;
 
 TDaneDoKsiegowania& TOpisAutomatu::DaneDoKsiegowania(TOpisDefDokksiegowego& AOpisDefDokksiegowego) {
-    for (const auto& d : DoKsiegowania)
-        if (d->OpisDefDokksiegowego == &AOpisDefDokksiegowego)
-            return *d;
-    DoKsiegowania.push_back(std::make_unique<TDaneDoKsiegowania>(AOpisDefDokksiegowego));
-    return *DoKsiegowania.back();
+    return PierwszeDane(DoKsiegowania, AOpisDefDokksiegowego, &TDaneDoKsiegowania::OpisDefDokksiegowego);
 }
 
 TDaneDoKsiegowania& TOpisAutomatu::DaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokksiegowego) {
-    for (const auto& d : DoKsiegowania)
-        if (d->OpisPozDefDokksiegowego == &AOpisPozDefDokksiegowego)
-            return *d;
-    DoKsiegowania.push_back(std::make_unique<TDaneDoKsiegowania>(AOpisPozDefDokksiegowego));
-    return *DoKsiegowania.back();
+    return PierwszeDane(DoKsiegowania, AOpisPozDefDokksiegowego,
+                        &TDaneDoKsiegowania::OpisPozDefDokksiegowego);
 }
 
 void TOpisAutomatu::WyczyscKsiegowania(bool Usuwanie) {
-    if (Usuwanie) {
-        DoKsiegowania.clear();
-        return;
-    }
-    for (const auto& d : DoKsiegowania)
-        d->Wyczysc();
+    WyczyscDane(DoKsiegowania, Usuwanie);
 }
