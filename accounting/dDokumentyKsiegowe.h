@@ -108,6 +108,7 @@ private:
     void UtworzKontaDekretu();
     void UstawZdarzeniaPozycji();
     void PozycjaPrzedZapisem();
+    void WalutaSymbolu(const QString& symbol);
     QString BilansKonta(const QString& klucze) const;
     void UstawDomyslneDaty();
     void NowyNaglowek();

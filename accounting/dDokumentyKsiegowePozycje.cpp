@@ -153,7 +153,10 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
                             QStringLiteral("konto : ") + klucze + kNowaLinia + QStringLiteral("symbol : ") +
                             Tekst(p, "SYMBOL"));
     }
-    p.FieldByName(QStringLiteral("SYMBOL")).SetAsString(NormalizujSymbol(Tekst(p, "SYMBOL")));
+    const QString symbol = NormalizujSymbol(Tekst(p, "SYMBOL"));
+    if (!ZapisAutomatyczny)
+        WalutaSymbolu(symbol);
+    p.FieldByName(QStringLiteral("SYMBOL")).SetAsString(symbol);
     UstawKwote(p, "WINIEN", winien);
     UstawKwote(p, "MA", ma);
     UstawKwote(p, "WLT_WINIEN", Kwota(p, "WLT_WINIEN").Rounded());
@@ -162,4 +165,41 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
         DoSumNaglowka(1, {}, {}, winien, ma, bilans);
     else
         DoSumNaglowka(0, FWinien, FMa, winien, ma, bilans);
+}
+
+void TdmDokumentyKsiegowe::WalutaSymbolu(const QString& symbol) {
+    TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
+    const QString typ = Tekst(p, "TYPDOTYCZY");
+    const int dotyczy = Liczba(p, "DOTYCZY");
+    if (typ.isEmpty() || !QStringLiteral("KCP").contains(typ) || dotyczy <= 0)
+        return;
+    const QString waluta = Tekst(p, "WLT_KRAJ");
+    if (!waluta.isEmpty() && waluta != u"PLN" && symbol.isEmpty())
+        throw EKvnError(QStringLiteral("Brak symbolu dowodu dla waluty"));
+    // One document symbol of a party's account is settled in one currency; the symbol is bound in
+    // the form it is stored in.
+    auto query = NewQuery();
+    query->SQL = {
+        QStringLiteral("SELECT COALESCE(P.Wlt_kraj, '') FROM PozDokumentowKsiegowych P WHERE ") +
+            WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("P")),
+        QStringLiteral("  AND P.Rok = :rok AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy"),
+        QStringLiteral(
+            "  AND P.Klucze = :klucze AND P.Symbol = :symbol AND COALESCE(P.Wlt_kraj, '') <> :waluta"),
+        QStringLiteral("GROUP BY 1")};
+    query->Params = {FRok, typ, dotyczy, Tekst(p, "KLUCZE"), symbol, waluta};
+    query->Open();
+    if (query->Eof())
+        return;
+    const QString inna = query->Fields(0).AsString().trimmed();
+    if (inna == u"PLN" && waluta.isEmpty()) {
+        p.FieldByName(QStringLiteral("WLT_KRAJ")).SetAsString(inna);
+        UstawKwote(p, "WLT_WINIEN", Kwota(p, "WINIEN"));
+        UstawKwote(p, "WLT_MA", Kwota(p, "MA"));
+    } else if (!inna.isEmpty() || waluta != u"PLN") {
+        throw EKvnError(QStringLiteral("Podany symbol dowodu występuje już dla innej waluty"));
+    } else {
+        p.FieldByName(QStringLiteral("WLT_KRAJ")).SetAsString(QString());
+        UstawKwote(p, "WLT_WINIEN", {});
+        UstawKwote(p, "WLT_MA", {});
+    }
 }

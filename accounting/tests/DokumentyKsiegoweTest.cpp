@@ -340,3 +340,45 @@ TEST_F(PozycjeDokumentuTest, ANewLineBalancesTheHeadersSides) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ADocumentSymbolOfAPartyKeepsOneCurrency) {
+    Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+              "SYMBOL, "
+              "WINIEN, MA) VALUES (7399, 1, :r, 5, ';000030;000031;', 'K', :f, 'FV 1 2', 50, 0)",
+              {Rok, FirmaTP});
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](const char* symbol, const char* waluta) {
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("MA").SetAsCurrency(Kwota("43"));
+        p.FieldByName("WLT_KRAJ").SetAsString(waluta);
+        if (waluta[0])
+            p.FieldByName("WLT_MA").SetAsCurrency(Kwota("10"));
+        p.FieldByName("SYMBOL").SetAsString(QString::fromUtf8(symbol));
+    };
+    // The typed form with an apostrophe finds the stored one: it is looked up as it is stored.
+    linia("fv 1'2", "EUR");
+    try {
+        p.Post();
+        FAIL() << "a symbol of złoty lines was taken for a currency";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Podany symbol dowodu występuje już dla innej waluty");
+    }
+    p.Cancel();
+    linia("", "EUR");
+    EXPECT_THROW(p.Post(), EKvnError) << "a currency needs a symbol";
+    p.Cancel();
+    linia("FV 2'); DELETE FROM PozDok; --", "EUR");
+    p.Post();
+    p.ApplyUpdates(0);
+    EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 2 ); DELETE FROM POZDOK; --");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7399"), 1);
+}
+
+} // namespace
