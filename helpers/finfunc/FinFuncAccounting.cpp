@@ -1,5 +1,6 @@
 #include "helpers/finfunc/FinFuncAccounting.h"
 
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
@@ -30,14 +31,14 @@ QString ApprovalCondition(TFiltrZatwierdzenia approval, const QString& alias) {
 }
 
 // Open groups add their excess to the side they are open on.
-void AccumulateOpen(TKvnSqlQuery& query, int debitColumn, double& debit, double& credit) {
+void AccumulateOpen(TKvnSqlQuery& query, int debitColumn, KvnCurrency& debit, KvnCurrency& credit) {
     for (; !query.Eof(); query.Next()) {
-        const double w = query.Fields(debitColumn).AsFloat();
-        const double m = query.Fields(debitColumn + 1).AsFloat();
+        const KvnCurrency w = AsCurrency(query.Fields(debitColumn));
+        const KvnCurrency m = AsCurrency(query.Fields(debitColumn + 1));
         if (w > m)
-            debit = RoundValue(debit + (w - m), 2);
+            debit = (debit + (w - m)).Rounded();
         else
-            credit = RoundValue(credit + (m - w), 2);
+            credit = (credit + (m - w)).Rounded();
     }
 }
 
@@ -326,11 +327,11 @@ QString WarunekPodmiotuFinansowego(int entity, const QString& alias) {
     return QStringLiteral(" (%1 IS NULL OR %1 = 0) ").arg(column);
 }
 
-void SaldoDokumentu(int document, int patient, int firm, int year, double& debit, double& credit,
+void SaldoDokumentu(int document, int patient, int firm, int year, KvnCurrency& debit, KvnCurrency& credit,
                     TKvnSqlQuery* query, QString& text) {
     text.clear();
-    debit = 0;
-    credit = 0;
+    debit = {};
+    credit = {};
     if (document <= 0)
         return;
     std::unique_ptr<TKvnSqlQuery> own;
@@ -343,13 +344,14 @@ void SaldoDokumentu(int document, int patient, int firm, int year, double& debit
                   QStringLiteral("FROM DANE_SALDA_DOKUMENTU(:Dokument, :Firma, :Pacjent, :RokSalda)")};
     query->Params = {document, firm, patient, year};
     query->Open();
-    debit = query->FieldByName(QStringLiteral("Winien")).AsFloat();
-    credit = query->FieldByName(QStringLiteral("Ma")).AsFloat();
+    debit = AsCurrency(query->FieldByName(QStringLiteral("Winien")));
+    credit = AsCurrency(query->FieldByName(QStringLiteral("Ma")));
     OpisSalda(query->FieldByName(QStringLiteral("ILOSC_SALD")).AsInteger(), year,
               query->FieldByName(QStringLiteral("Rozliczone")).AsString(), debit, credit, text);
 }
 
-void OpisSalda(int count, int year, const QString& settled, double debit, double credit, QString& text) {
+void OpisSalda(int count, int year, const QString& settled, KvnCurrency debit, KvnCurrency credit,
+               QString& text) {
     const QString picture = QStringLiteral("### ### ##0.00 zł");
     if (count == 0)
         text = QStringLiteral("Brak salda za rok ") + QString::number(year);
@@ -357,17 +359,17 @@ void OpisSalda(int count, int year, const QString& settled, double debit, double
         text = QStringLiteral("Saldo : ???");
     else if (settled == u"T")
         text = QStringLiteral("Saldo : ROZLICZONE");
-    else if (debit > 0)
-        text = QStringLiteral("Saldo : WN ") + KvnFormat::FormatFloat(picture, debit);
-    else if (credit > 0)
-        text = QStringLiteral("Saldo : MA ") + KvnFormat::FormatFloat(picture, credit);
+    else if (debit > KvnCurrency())
+        text = QStringLiteral("Saldo : WN ") + KvnFormat::FormatCurrency(picture, debit);
+    else if (credit > KvnCurrency())
+        text = QStringLiteral("Saldo : MA ") + KvnFormat::FormatCurrency(picture, credit);
 }
 
 void SaldoRozrachunkow(int entity, const QString& pattern, const QString& kind, int key, int year,
-                       const QDate& date, int month, double& debit, double& credit, bool perObject,
+                       const QDate& date, int month, KvnCurrency& debit, KvnCurrency& credit, bool perObject,
                        TFiltrZatwierdzenia approval) {
-    debit = 0;
-    credit = 0;
+    debit = {};
+    credit = {};
     auto query = NewQuery();
     QStringList& sql = query->SQL;
     QVariantList& params = query->Params;
@@ -406,10 +408,10 @@ void SaldoRozrachunkow(int entity, const QString& pattern, const QString& kind, 
     AccumulateOpen(*query, perObject ? 2 : 1, debit, credit);
 }
 
-void SaldoKonta(int entity, const QString& pattern, int year, const QDate& date, int month, double& debit,
-                double& credit, TFiltrZatwierdzenia approval) {
-    debit = 0;
-    credit = 0;
+void SaldoKonta(int entity, const QString& pattern, int year, const QDate& date, int month,
+                KvnCurrency& debit, KvnCurrency& credit, TFiltrZatwierdzenia approval) {
+    debit = {};
+    credit = {};
     auto query = NewQuery();
     query->SQL = {QStringLiteral("SELECT P.Klucze, Sum(P.Winien), Sum(P.Ma)"),
                   QStringLiteral("FROM PozDokumentowKsiegowych P, DokumentyKsiegowe D"),
@@ -432,10 +434,10 @@ void SaldoKonta(int entity, const QString& pattern, int year, const QDate& date,
 }
 
 void ObrotyZaOkres(int entity, const QString& pattern, const QString& kind, int key, const QDate& start,
-                   const QDate& end, int firstMonth, int lastMonth, double& debit, double& credit,
+                   const QDate& end, int firstMonth, int lastMonth, KvnCurrency& debit, KvnCurrency& credit,
                    const QString& extraCondition, const QVariantList& extraParams) {
-    debit = 0;
-    credit = 0;
+    debit = {};
+    credit = {};
     const QDate last = DayBefore(end);
     if (start.year() != last.year())
         throw EKvnError(QStringLiteral("Obroty tylko w ramach roku"));
@@ -469,14 +471,14 @@ void ObrotyZaOkres(int entity, const QString& pattern, const QString& kind, int 
     query->Open();
     if (query->Eof())
         return;
-    debit = RoundValue(query->Fields(0).AsFloat(), 2);
-    credit = RoundValue(query->Fields(1).AsFloat(), 2);
+    debit = AsCurrency(query->Fields(0)).Rounded();
+    credit = AsCurrency(query->Fields(1)).Rounded();
 }
 
 void ObrotyKontaZaMiesiace(int entity, const QString& pattern, const QString& kind, int key, int year,
-                           int firstMonth, int lastMonth, double& debit, double& credit) {
-    debit = 0;
-    credit = 0;
+                           int firstMonth, int lastMonth, KvnCurrency& debit, KvnCurrency& credit) {
+    debit = {};
+    credit = {};
     auto query = NewQuery();
     query->SQL = {
         QStringLiteral("SELECT SUM(Winien), SUM(Ma) FROM PozDokumentowKsiegowych WHERE"),
@@ -494,8 +496,8 @@ void ObrotyKontaZaMiesiace(int entity, const QString& pattern, const QString& ki
     query->Open();
     if (query->Eof())
         return;
-    debit = RoundValue(query->Fields(0).AsFloat(), 2);
-    credit = RoundValue(query->Fields(1).AsFloat(), 2);
+    debit = AsCurrency(query->Fields(0)).Rounded();
+    credit = AsCurrency(query->Fields(1)).Rounded();
 }
 
 double WartoscEwidencjiPomocniczej(const QString& ident, int unit, bool prorate, const QDate& start,
@@ -530,7 +532,7 @@ void OtworzEwidencjePomocnicza(TKvnSqlQuery& query, const QString& ident, int ye
                       d.typ == u"M" ? QVariantList{year, firstMonth, lastMonth} : QVariantList{});
 }
 
-double SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMonth, int lastMonth) {
+KvnCurrency SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMonth, int lastMonth) {
     auto query = NewQuery();
     query->SQL = {QStringLiteral("SELECT DF.Dane AS Definicje, DK.Dane "),
                   QStringLiteral("FROM DefinicjeDokKsiegowych DF, DokumentyKsiegowe DK"),
@@ -541,7 +543,7 @@ double SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMont
                                  "DF.PodRodzaj = 'VAT' ")};
     query->Params = {vatYear, firstMonth, lastMonth};
     query->Open();
-    double total = 0;
+    KvnCurrency total;
     for (; !query->Eof(); query->Next()) {
         const TKvnParamList definition(query->Fields(0).AsString());
         QMap<QString, QString> columnToField;
@@ -555,8 +557,8 @@ double SumaKolumnyRejestrowVAT(const QString& column, int vatYear, int firstMont
         if (field.isEmpty())
             continue;
         const TKvnParamList document(query->Fields(1).AsString());
-        total = RoundValue(
-            total + document.ReadAsFloat(QStringLiteral("WartosciVat"), QStringLiteral("R") + field, 0), 2);
+        total = (total + ReadAsCurrency(document, QStringLiteral("WartosciVat"), QStringLiteral("R") + field))
+                    .Rounded();
     }
     return total;
 }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Products of an amount and a coefficient need more than 64 bits before their division.
+__extension__ typedef __int128 Wide;
+
 [[noreturn]] void Overflow() {
     throw EKvnError(QStringLiteral("Przekroczony zakres kwoty"));
 }
@@ -161,4 +164,26 @@ KvnCurrency KvnCurrency::operator*(qint64 factor) const {
     if (__builtin_mul_overflow(m_units, factor, &result))
         Overflow();
     return KvnCurrency(result);
+}
+
+KvnCurrency KvnCurrency::Rounded(int decimals) const {
+    if (decimals >= Scale)
+        return *this;
+    const qint64 step = KvnPowerOfTen(Scale - std::max(decimals, 0));
+    return KvnCurrency(KvnDivideRounded(m_units, step)) * step;
+}
+
+KvnCurrency KvnCurrency::MulDiv(qint64 numerator, qint64 denominator) const {
+    if (denominator == 0)
+        throw EKvnError(QStringLiteral("Dzielenie kwoty przez zero"));
+    const Wide product = static_cast<Wide>(m_units) * numerator;
+    Wide quotient = product / denominator;
+    const Wide remainder = product % denominator;
+    const Wide absRemainder = remainder < 0 ? -remainder : remainder;
+    const Wide absDenominator = denominator < 0 ? -static_cast<Wide>(denominator) : denominator;
+    if (absRemainder * 2 >= absDenominator)
+        quotient += (product < 0) != (denominator < 0) ? -1 : 1;
+    if (quotient > std::numeric_limits<qint64>::max() || quotient < std::numeric_limits<qint64>::min())
+        Overflow();
+    return KvnCurrency(static_cast<qint64>(quotient));
 }

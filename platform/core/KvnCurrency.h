@@ -51,6 +51,14 @@ public:
     // Multiplying by a count of pieces stays exact.
     KvnCurrency operator*(qint64 factor) const;
 
+    // Money's one rounding: to `decimals` places (0 to 4), halves away from zero. Exact values
+    // need no nudge: 1.005 is 1.005 here, so it gives 1.01.
+    KvnCurrency Rounded(int decimals = 2) const;
+    // this * numerator / denominator in whole numbers (128 bits in between), rounded once at the
+    // end to four places: shares by coefficients and percentages lose nothing on the way.
+    // Throws EKvnError for a zero denominator or a result out of range.
+    KvnCurrency MulDiv(qint64 numerator, qint64 denominator) const;
+
     constexpr auto operator<=>(const KvnCurrency&) const = default;
 
 private:

@@ -117,3 +117,33 @@ TEST(Currency, ExactArithmeticAndText) {
                  EKvnError);
     EXPECT_LT(KvnCurrency::FromInteger(1), KvnCurrency::FromDouble(1.0001));
 }
+
+TEST(Currency, RoundsMoneyHalfAwayFromZero) {
+    const struct {
+        const char* value;
+        const char* rounded;
+    } cases[] = {{"0.005", "0.01"}, {"-0.005", "-0.01"}, {"1.005", "1.01"},
+                 {"2.675", "2.68"}, {"1.0049", "1"},     {"-1.0049", "-1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KvnCurrency::Parse(QString::fromLatin1(c.value))->Rounded().ToString(), c.rounded)
+            << c.value;
+    // An accumulator rounds at each addition, so two halves of a grosz make two grosze.
+    const KvnCurrency half = *KvnCurrency::Parse(QStringLiteral("0.005"));
+    KvnCurrency sum;
+    sum = (sum + half).Rounded();
+    sum = (sum + half).Rounded();
+    EXPECT_EQ(sum.ToString(), "0.02");
+    EXPECT_EQ(KvnCurrency::Parse(QStringLiteral("12.3456"))->Rounded(0).ToString(), "12");
+}
+
+TEST(Currency, SharesAreComputedInWholeNumbers) {
+    const KvnCurrency amount = *KvnCurrency::Parse(QStringLiteral("100"));
+    // One third of 100 by coefficients 1/3 (four-place coefficient units): rounded once.
+    EXPECT_EQ(amount.MulDiv(10000, 30000).ToString(), "33.3333");
+    EXPECT_EQ(amount.MulDiv(10000, 30000).Rounded().ToString(), "33.33");
+    // 23 % of 0.05 is 0.0115: no double in between to land on 0.011499...
+    EXPECT_EQ(KvnCurrency::Parse(QStringLiteral("0.05"))->MulDiv(23, 100).ToString(), "0.0115");
+    EXPECT_EQ(KvnCurrency::Parse(QStringLiteral("-0.05"))->MulDiv(23, 100).Rounded().ToString(), "-0.01");
+    EXPECT_EQ(KvnCurrency::Parse(QStringLiteral("1"))->MulDiv(1, -3).ToString(), "-0.3333");
+    EXPECT_THROW(amount.MulDiv(1, 0), EKvnError);
+}

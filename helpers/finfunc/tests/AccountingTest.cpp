@@ -8,6 +8,10 @@
 
 namespace {
 
+KvnCurrency Money(const char* text) {
+    return *KvnCurrency::Parse(QString::fromLatin1(text));
+}
+
 class AccountingTest : public LedgerTest {
 protected:
     static void SetUpTestSuite() {
@@ -47,43 +51,43 @@ TEST_F(AccountingTest, EntityConditionKeepsRowsWithoutEntityInTheNoEntityCase) {
 }
 
 TEST_F(AccountingTest, OpenSettlementsAreSummedPerSideNotNetted) {
-    double debit = -1, credit = -1;
+    KvnCurrency debit = Money("-1"), credit = Money("-1");
     SaldoRozrachunkow(0, ";000100", "", 0, 2024, QDate(2024, 4, 1), -1, debit, credit, false,
                       TFiltrZatwierdzenia::Zatwierdzone);
-    EXPECT_DOUBLE_EQ(debit, 100);
-    EXPECT_DOUBLE_EQ(credit, 30);
+    EXPECT_EQ(debit, Money("100"));
+    EXPECT_EQ(credit, Money("30"));
     // Per object the settlements of firm 7 fall into one group.
     SaldoRozrachunkow(0, ";000100", "K", 7, 2024, QDate(2024, 4, 1), 3, debit, credit, true,
                       TFiltrZatwierdzenia::Zatwierdzone);
-    EXPECT_DOUBLE_EQ(debit, 70);
-    EXPECT_DOUBLE_EQ(credit, 0);
+    EXPECT_EQ(debit, Money("70"));
+    EXPECT_EQ(credit, Money("0"));
     // Approved by 0 is not approved.
     SaldoRozrachunkow(0, ";000100", "", 0, 2024, QDate(2024, 4, 1), -1, debit, credit, false,
                       TFiltrZatwierdzenia::Niezatwierdzone);
-    EXPECT_DOUBLE_EQ(debit, 80);
-    EXPECT_DOUBLE_EQ(credit, 0);
+    EXPECT_EQ(debit, Money("80"));
+    EXPECT_EQ(credit, Money("0"));
     SaldoRozrachunkow(0, ";000100", "", 0, 2024, QDate(2024, 4, 1), -1, debit, credit, false,
                       TFiltrZatwierdzenia::Wszystkie);
-    EXPECT_DOUBLE_EQ(debit, 180);
-    EXPECT_DOUBLE_EQ(credit, 30);
+    EXPECT_EQ(debit, Money("180"));
+    EXPECT_EQ(credit, Money("30"));
     // The date is exclusive; a month limit before March leaves nothing.
     SaldoRozrachunkow(0, ";000100", "", 0, 2024, QDate(2024, 3, 1), -1, debit, credit, false,
                       TFiltrZatwierdzenia::Wszystkie);
-    EXPECT_DOUBLE_EQ(debit + credit, 0);
+    EXPECT_EQ(debit + credit, KvnCurrency());
     SaldoRozrachunkow(0, ";000100", "", 0, 2024, QDate(2024, 4, 1), 2, debit, credit, false,
                       TFiltrZatwierdzenia::Wszystkie);
-    EXPECT_DOUBLE_EQ(debit + credit, 0);
+    EXPECT_EQ(debit + credit, KvnCurrency());
 }
 
 TEST_F(AccountingTest, AccountBalanceAndTurnovers) {
-    double debit = 0, credit = 0;
+    KvnCurrency debit, credit;
     SaldoKonta(0, ";000200", 2024, QDate(2025, 1, 1), -1, debit, credit, TFiltrZatwierdzenia::Wszystkie);
-    EXPECT_DOUBLE_EQ(debit, 112.35);
-    EXPECT_DOUBLE_EQ(credit, 0);
+    EXPECT_EQ(debit, Money("112.35"));
+    EXPECT_EQ(credit, Money("0"));
 
     // From 1 December to 1 January the end is exclusive: still one year.
     ObrotyZaOkres(0, ";000200", "", 0, QDate(2024, 12, 1), QDate(2025, 1, 1), 1, 12, debit, credit);
-    EXPECT_DOUBLE_EQ(debit, 12.35);
+    EXPECT_EQ(debit, Money("12.35"));
     try {
         ObrotyZaOkres(0, ";000200", "", 0, QDate(2024, 12, 1), QDate(2025, 1, 2), 1, 12, debit, credit);
         FAIL() << "a period across a year boundary was accepted";
@@ -94,23 +98,23 @@ TEST_F(AccountingTest, AccountBalanceAndTurnovers) {
         ObrotyZaOkres(0, ";000200", "", 0, QDate(2024, 3, 1), QDate(2024, 4, 1), 4, 12, debit, credit),
         EKvnError);
     ObrotyZaOkres(0, ";000200", "K", 7, QDate(2024, 1, 1), QDate(2024, 12, 31), 1, 12, debit, credit);
-    EXPECT_DOUBLE_EQ(debit, 100);
+    EXPECT_EQ(debit, Money("100"));
 
     ObrotyKontaZaMiesiace(0, ";000200", "", 0, 2024, 1, 12, debit, credit);
-    EXPECT_DOUBLE_EQ(debit, 112.35);
+    EXPECT_EQ(debit, Money("112.35"));
     ObrotyKontaZaMiesiace(0, ";000300", "K", 7, 2024, 1, 2, debit, credit);
-    EXPECT_DOUBLE_EQ(credit, 0);
+    EXPECT_EQ(credit, Money("0"));
 }
 
 TEST_F(AccountingTest, DocumentBalanceText) {
-    double debit = -1, credit = -1;
+    KvnCurrency debit = Money("-1"), credit = Money("-1");
     QString text = "stary";
     SaldoDokumentu(0, 0, 7, 2024, debit, credit, nullptr, text);
     EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(debit, 0);
+    EXPECT_EQ(debit, KvnCurrency());
 
     SaldoDokumentu(2, 0, 7, 2024, debit, credit, nullptr, text);
-    EXPECT_DOUBLE_EQ(debit, 80);
+    EXPECT_EQ(debit, Money("80"));
     EXPECT_TRUE(text.startsWith("Saldo : WN ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(" zł")) << text.toStdString();
 
@@ -121,9 +125,9 @@ TEST_F(AccountingTest, DocumentBalanceText) {
     EXPECT_EQ(text, "Brak salda za rok 2023");
 
     text = "bez zmian";
-    OpisSalda(1, 2024, "N", 0, 0, text);
+    OpisSalda(1, 2024, "N", {}, {}, text);
     EXPECT_EQ(text, "bez zmian");
-    OpisSalda(1, 2024, "T", 5, 0, text);
+    OpisSalda(1, 2024, "T", Money("5"), {}, text);
     EXPECT_EQ(text, "Saldo : ROZLICZONE");
 }
 
@@ -221,9 +225,9 @@ TEST_F(AccountingTest, VatRegisterColumnFollowsTheDefinitionsMapping) {
     Db().Exec(doc, {60, 5, QString("[WartosciVat]\r\nRNetto23=100.255\r\nRVat23=23\r\n")});
     Db().Exec(doc, {61, 6, QString("[WartosciVat]\r\nRNetto23=0.5\r\n")});
     Db().Exec(doc, {62, 9, QString("[WartosciVat]\r\nRNetto23=1000\r\n")});
-    EXPECT_DOUBLE_EQ(SumaKolumnyRejestrowVAT("K10", 2024, 5, 6), 100.76);
-    EXPECT_DOUBLE_EQ(SumaKolumnyRejestrowVAT("K11", 2024, 5, 6), 23);
-    EXPECT_DOUBLE_EQ(SumaKolumnyRejestrowVAT("K99", 2024, 1, 12), 0);
+    EXPECT_EQ(SumaKolumnyRejestrowVAT("K10", 2024, 5, 6), Money("100.76"));
+    EXPECT_EQ(SumaKolumnyRejestrowVAT("K11", 2024, 5, 6), Money("23"));
+    EXPECT_EQ(SumaKolumnyRejestrowVAT("K99", 2024, 1, 12), Money("0"));
 }
 
 int CountDocuments(const QString& condition, const QVariantList& params) {

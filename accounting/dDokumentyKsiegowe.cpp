@@ -1,0 +1,297 @@
+#include "accounting/dDokumentyKsiegowe.h"
+
+#include "accounting/oAutomaty.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
+    FDokumentyKsiegowe = NowyZbiorRejestru(this, QStringLiteral("DokumentyKsiegowe"), FprvDokumentyKsiegowe);
+    FDokumentyKsiegowe->AfterInsert = [](KvnDataSet& d) {
+        d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
+        d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
+    };
+    FDokumentyKsiegowe->AfterPost = [this](KvnDataSet& d) {
+        // The next new document starts from the dates of the last one.
+        FData_rej = Data(d, "DATA_REJ");
+        FData_wyst = Data(d, "DATA_WYST");
+        FData_sprzed = Data(d, "DATA_SPRZ");
+        FData_otrz = Data(d, "DATA_OTRZ");
+        FData_plat = Data(d, "DATA_PLAT");
+        FZbiorczo = Tekst(d, "ZBIORCZO");
+        FData_wystKB = FData_rej;
+    };
+    FPozDokumentowKsiegowych =
+        NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
+    UstawZdarzeniaPozycji();
+    UtworzKontaDekretu();
+    UstawDomyslneDaty();
+}
+
+TdmDokumentyKsiegowe::~TdmDokumentyKsiegowe() = default;
+
+TPlanKont* TdmDokumentyKsiegowe::PlanKont() const {
+    return FRoczneDaneFinansowe ? &FRoczneDaneFinansowe->PlanKont() : nullptr;
+}
+
+void TdmDokumentyKsiegowe::SetRoczneDaneFinansowe(TRoczneDaneFinansowe* value) {
+    if (!value)
+        return;
+    FRoczneDaneFinansowe = value;
+    FRok = value->Rok();
+    FPodmiot = value->Podmiot();
+    UstawDomyslneDaty();
+}
+
+void TdmDokumentyKsiegowe::SetMiesiac(int value) {
+    if (value == FMiesiac)
+        return;
+    FMiesiac = value;
+    UstawDomyslneDaty();
+}
+
+void TdmDokumentyKsiegowe::SetDefinicjaDokKsiegowego(int value) {
+    if (value == FDefinicjaDokKsiegowego)
+        return;
+    FOpisDefDokksiegowego.reset();
+    FDefinicjaDokKsiegowego = value;
+    if (value > 0)
+        FOpisDefDokksiegowego = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
+}
+
+void TdmDokumentyKsiegowe::UstawDomyslneDaty() {
+    FData_rej = FData_wyst = FData_sprzed = FData_otrz = FData_plat = QDateTime();
+    const int miesiac = FMiesiac == 0 ? 1 : (FMiesiac == 13 ? 12 : FMiesiac);
+    if (FRok > 0 && miesiac > 0 && miesiac <= 12) {
+        const QDate pierwszy(FRok, miesiac, 1);
+        const QDate ostatni = pierwszy.addMonths(1).addDays(-1);
+        const QDate dzis = KvnClock::Instance().Now().date();
+        const QDate data = std::clamp(dzis, pierwszy, ostatni);
+        FData_rej = FData_wyst = FData_sprzed = FData_otrz = FData_plat = data.startOfDay();
+    }
+    FData_wystKB = FData_rej;
+}
+
+void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
+    FKluczDokumentu =
+        value != 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_DOKUMENTYKSIEGOWE"));
+    FDokumentyKsiegowe->Close();
+    FDokumentyKsiegowe->QuickExecSQL({QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE klucz = :klucz")},
+                                     {FKluczDokumentu});
+    if (value != 0) {
+        if (const QDateTime data = Data(*FDokumentyKsiegowe, "DATA_REJ"); data.isValid())
+            FData_wystKB = data;
+        PozDokumentowOtworz(FKluczDokumentu, true);
+        return;
+    }
+    NowyNaglowek();
+    PozDokumentowOtworz(FKluczDokumentu, true);
+}
+
+void TdmDokumentyKsiegowe::NowyNaglowek() {
+    TKvnClientDataSet& d = *FDokumentyKsiegowe;
+    const auto pole = [&d](const char* name) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(name));
+    };
+    const auto data = [&pole](const char* name, const QDateTime& value) {
+        if (value.isValid())
+            pole(name).SetValue(value);
+    };
+    d.Append();
+    pole("KLUCZ").SetAsInteger(FKluczDokumentu);
+    pole("PODMIOT_FINANSOWY").SetAsInteger(FPodmiot);
+    pole("DEFINICJA").SetAsInteger(FDefinicjaDokKsiegowego);
+    pole("ROK").SetAsInteger(FRok);
+    pole("MIESIAC").SetAsInteger(FMiesiac);
+    pole("VATROK").SetAsInteger(FRok);
+    pole("VATMIESIAC").SetAsInteger(FMiesiac);
+    if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego.get()) {
+        pole("TYP").SetAsString(opis->Typ);
+        pole("TYP_DOKUM").SetAsString(opis->Rodzaj);
+        pole("VATTYP").SetAsString(opis->RozliczenieVAT);
+    }
+    pole("TYP_TER_PLAT").SetAsString(QStringLiteral("W"));
+    data("DATA_REJ", FData_rej);
+    data("DATA_WYST", FData_wyst);
+    data("DATA_SPRZ", FData_sprzed);
+    data("DATA_OTRZ", FData_otrz);
+    data("DATA_PLAT", FData_plat);
+    if (!FZbiorczo.isEmpty())
+        pole("ZBIORCZO").SetAsString(FZbiorczo);
+}
+
+void TdmDokumentyKsiegowe::PrzedUsunieciemPK(bool ADodatkoweOstrzezenie) {
+    const int dokument = FKluczDokumentu;
+    auto query = NewQuery();
+    query->SQL = {QStringLiteral("SELECT COUNT(*) FROM Pozycje_not_odsetkowych N, Pozycje_sald P"),
+                  QStringLiteral("WHERE N.saldo = P.Saldo AND (P.Dokument = :d1 OR P.BZ_Dokument = :d2)"),
+                  QStringLiteral("  AND N.max_dok >= :d3")};
+    query->Params = {dokument, dokument, dokument};
+    query->Open();
+    if (query->Fields(0).AsInteger() > 0) {
+        QString tekst = QStringLiteral("Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową");
+        if (ADodatkoweOstrzezenie)
+            tekst += QStringLiteral(
+                "\n\r\n\r(UWAGA : po tym komunikacie dokument może być źle wyświetlany i należy go "
+                "odświeżyć)");
+        throw EKvnError(tekst);
+    }
+    if (Liczba(FDokumentyKsiegowe, QStringLiteral("MIESIAC")) != 0 || !MaWiersz(*FDokumentyKsiegowe))
+        return;
+    // The items of an opening balance not yet charged go with the balance.
+    query->Close();
+    query->SQL = {QStringLiteral("DELETE FROM Pozycje_not_odsetkowych WHERE Nota = 0 AND Saldo IN"),
+                  QStringLiteral("  (SELECT P.Saldo FROM Pozycje_sald P WHERE P.Dokument = :d)")};
+    query->Params = {dokument};
+    query->ExecSQL();
+}
+
+void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
+    TKvnClientDataSet& d = KontaDekretu;
+    const auto tekst = [&d](const char* name, int size) {
+        d.AddField(QString::fromLatin1(name), KvnFieldType::String, size);
+    };
+    const auto pole = [&d](const char* name, KvnFieldType type) {
+        d.AddField(QString::fromLatin1(name), type);
+    };
+    tekst("Klucze", 106);
+    tekst("Konto", 40);
+    tekst("TypDotyczy", 1);
+    pole("Dotyczy", KvnFieldType::Integer);
+    pole("Winien", KvnFieldType::Currency);
+    pole("Ma", KvnFieldType::Currency);
+    tekst("Wlt_kraj", 3);
+    pole("Wlt_winien", KvnFieldType::Currency);
+    pole("Wlt_ma", KvnFieldType::Currency);
+    pole("Wskaznik", KvnFieldType::Integer);
+    pole("Wspolczynnik", KvnFieldType::Currency);
+    tekst("Opis", 40);
+    tekst("Symbol", 40);
+    pole("SumaKlasyfikacji", KvnFieldType::Integer);
+    pole("Data", KvnFieldType::Date);
+    pole("SrodekTrwaly", KvnFieldType::Integer);
+    d.CreateDataSet();
+    d.SetLogChanges(false);
+}
+
+void TdmDokumentyKsiegowe::PozDokumentowOtworz(int ADokument, bool ALast) {
+    FPozDokumentowKsiegowych->Close();
+    FPozDokumentowKsiegowych->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM PozDokumentowKsiegowych WHERE dokument = :dokument ORDER BY lp")},
+        {ADokument});
+    if (ALast)
+        FPozDokumentowKsiegowych->Last();
+    FLpPozycji = Liczba(FPozDokumentowKsiegowych, QStringLiteral("LP"));
+}
+
+void TdmDokumentyKsiegowe::DokumentyZapisz() {
+    WTransakcji(this, [this] {
+        if (Edytowany(*FDokumentyKsiegowe))
+            FDokumentyKsiegowe->Post();
+        if (FDokumentyKsiegowe->ChangeCount() > 0)
+            FDokumentyKsiegowe->ApplyUpdates(0);
+    });
+}
+
+void TdmDokumentyKsiegowe::DokumentyWyczysc() {
+    FKluczDokumentu = 0;
+    FDokumentyKsiegowe->Close();
+    if (FPozDokumentowKsiegowych->Active()) {
+        if (Edytowany(*FPozDokumentowKsiegowych))
+            FPozDokumentowKsiegowych->Cancel();
+        FPozDokumentowKsiegowych->CancelUpdates();
+        FPozDokumentowKsiegowych->Close();
+    }
+}
+
+void TdmDokumentyKsiegowe::PKUsun(bool BezOtwierania, const QString& AWar, const QVariantList& AParams) {
+    if (!FPozDokumentowKsiegowych->Active() || FPozDokumentowKsiegowych->RecordCount() == 0)
+        return;
+    PrzedUsunieciemPK(false);
+    WTransakcji(this, [&] {
+        auto query = NewQuery();
+        query->SQL = {QStringLiteral("DELETE FROM PozDokumentowKsiegowych PK WHERE PK.dokument = :dokument")};
+        query->Params = {Liczba(*FDokumentyKsiegowe, "KLUCZ")};
+        if (!AWar.trimmed().isEmpty()) {
+            query->SQL << QStringLiteral("  AND (") + AWar + QStringLiteral(")");
+            query->Params << AParams;
+        }
+        query->ExecSQL();
+    });
+    if (!BezOtwierania)
+        PozDokumentowOtworz(FKluczDokumentu, true);
+}
+
+void TdmDokumentyKsiegowe::PKUsunPozycje(bool Automat, int ASrodek) {
+    TKvnClientDataSet& pozycje = *FPozDokumentowKsiegowych;
+    if (!pozycje.Active() || pozycje.RecordCount() == 0)
+        return;
+    PrzedUsunieciemPK(false);
+    pozycje.DisableControls();
+    FDokumentyKsiegowe->DisableControls();
+    const bool edytowany = Edytowany(*FDokumentyKsiegowe);
+    try {
+        DoEdycji(*FDokumentyKsiegowe);
+        pozycje.First();
+        while (!pozycje.Eof()) {
+            const bool innySrodek = ASrodek != 0 && Liczba(pozycje, "SRODEK") != ASrodek;
+            const bool zDefinicji = Liczba(pozycje, "LPDEFINICJI") != 0;
+            if (!innySrodek && zDefinicji == Automat)
+                pozycje.Delete();
+            else
+                pozycje.Next();
+        }
+        if (pozycje.ChangeCount() > 0)
+            WTransakcji(this, [this, &pozycje] {
+                pozycje.ApplyUpdates(0);
+                DokumentyZapisz();
+            });
+    } catch (...) {
+        pozycje.CancelUpdates();
+        if (!edytowany && Edytowany(*FDokumentyKsiegowe))
+            FDokumentyKsiegowe->Cancel();
+        pozycje.EnableControls();
+        FDokumentyKsiegowe->EnableControls();
+        throw;
+    }
+    if (!edytowany && Edytowany(*FDokumentyKsiegowe))
+        FDokumentyKsiegowe->Cancel();
+    pozycje.EnableControls();
+    FDokumentyKsiegowe->EnableControls();
+}
+
+void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, KvnCurrency AStaryMa,
+                                         KvnCurrency ANowyWinien, KvnCurrency ANowyMa,
+                                         const QString& ABilans) {
+    if (FWCzasieZapisuPozycji || ABilans.trimmed() == u"Z")
+        return;
+    // A deleted line takes its amounts away; a new one has nothing before it.
+    if (ATryb < 0)
+        ANowyWinien = ANowyMa = {};
+    if (ATryb > 0)
+        AStaryWinien = AStaryMa = {};
+    const KvnCurrency winien = (ANowyWinien - AStaryWinien).Rounded();
+    const KvnCurrency ma = (ANowyMa - AStaryMa).Rounded();
+    if (winien == KvnCurrency() && ma == KvnCurrency())
+        return;
+    FWCzasieZapisuPozycji = true;
+    try {
+        if (Liczba(*FPozDokumentowKsiegowych, "DOKUMENT") != Liczba(*FDokumentyKsiegowe, "KLUCZ"))
+            throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji dokumentu z nagłówkiem"));
+        const bool edytowany = Edytowany(*FDokumentyKsiegowe);
+        DoEdycji(*FDokumentyKsiegowe);
+        KvnField& w = FDokumentyKsiegowe->FieldByName(QStringLiteral("WINIEN"));
+        KvnField& m = FDokumentyKsiegowe->FieldByName(QStringLiteral("MA"));
+        w.SetAsCurrency((w.AsCurrency() + winien).Rounded());
+        m.SetAsCurrency((m.AsCurrency() + ma).Rounded());
+        if (!edytowany)
+            DokumentyZapisz();
+    } catch (...) {
+        FWCzasieZapisuPozycji = false;
+        throw;
+    }
+    FWCzasieZapisuPozycji = false;
+}

@@ -1,0 +1,384 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/tests/KsiegiTestBed.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/QtPrinters.h"
+
+namespace {
+
+using DokumentyKsiegoweTest = KsiegiTest;
+
+KvnCurrency Kwota(const char* text) {
+    return *KvnCurrency::Parse(QString::fromLatin1(text));
+}
+
+TEST_F(DokumentyKsiegoweTest, ANewDocumentTakesAKeyOfItsOwnAndTheDefinitionsPresets) {
+    TRoczneDaneFinansowe dane(0, Rok);
+    TdmDokumentyKsiegowe dm;
+    dm.SetRoczneDaneFinansowe(&dane);
+    dm.SetMiesiac(3);
+    dm.SetDefinicjaDokKsiegowego(101);
+    ASSERT_NE(dm.OpisDefDokksiegowego(), nullptr);
+    dm.SetKluczDokumentu(0);
+    const int pierwszy = dm.KluczDokumentu();
+    TKvnClientDataSet& d = *dm.DokumentyKsiegowe();
+    EXPECT_EQ(Liczba(d, "KLUCZ"), pierwszy);
+    EXPECT_EQ(Tekst(d, "TYP"), "F");
+    EXPECT_EQ(Tekst(d, "VATTYP"), "N");
+    EXPECT_EQ(Tekst(d, "TYP_TER_PLAT"), "W");
+    EXPECT_EQ(Liczba(d, "VATMIESIAC"), 3);
+    dm.SetKluczDokumentu(0);
+    EXPECT_GT(pierwszy, 0);
+    EXPECT_NE(dm.KluczDokumentu(), pierwszy);
+}
+
+TEST_F(DokumentyKsiegoweTest, DefaultDatesFallWithinTheRegistersMonth) {
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
+    TRoczneDaneFinansowe dane(0, Rok);
+    TdmDokumentyKsiegowe dm;
+    dm.SetRoczneDaneFinansowe(&dane);
+    const struct {
+        int miesiac;
+        QDate data;
+    } cases[] = {{3, QDate(Rok, 3, 31)}, {9, QDate(Rok, 9, 1)},   {6, QDate(Rok, 6, 17)},
+                 {0, QDate(Rok, 1, 31)}, {13, QDate(Rok, 12, 1)}, {2, QDate(Rok, 2, 28)}};
+    for (const auto& c : cases) {
+        dm.SetMiesiac(c.miesiac);
+        EXPECT_EQ(dm.Data_rej().date(), c.data) << c.miesiac;
+        EXPECT_EQ(dm.Data_plat(), dm.Data_rej()) << c.miesiac;
+    }
+}
+
+TEST_F(DokumentyKsiegoweTest, PostingLinesStayWhileAnInterestNoteChargedTheDocument) {
+    TRoczneDaneFinansowe dane(0, Rok);
+    TdmDokumentyKsiegowe dm;
+    dm.SetRoczneDaneFinansowe(&dane);
+    dm.SetDefinicjaDokKsiegowego(103);
+    const auto pozycja =
+        "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (:k, :s, :d, :r, 0)";
+    const auto nota = "INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (:s, :n, :m)";
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7001, :r, 5, 'P', 103)",
+        {Rok});
+    Db().Exec(pozycja, {9001, 501, 7001, Rok});
+    Db().Exec(nota, {501, 44, 7001});
+    dm.SetKluczDokumentu(7001);
+    try {
+        dm.PrzedUsunieciemPK(true);
+        FAIL() << "an interest note did not stop the deletion";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(
+            e.Message().startsWith("Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową\n\r\n\r"
+                                   "(UWAGA"))
+            << e.Message().toStdString();
+    }
+    // A note made before the document reached it does not count.
+    Db().Exec("UPDATE Pozycje_not_odsetkowych SET MAX_DOK = 7000 WHERE SALDO = 501");
+    EXPECT_NO_THROW(dm.PrzedUsunieciemPK(false));
+
+    // An opening balance takes its items not yet on a note with it, and keeps the charged ones.
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (7002, :r, 0, 'P', 103)",
+        {Rok});
+    Db().Exec(pozycja, {9002, 502, 7002, Rok});
+    Db().Exec(nota, {502, 0, 100});
+    Db().Exec(nota, {502, 45, 100});
+    dm.SetKluczDokumentu(7002);
+    dm.PrzedUsunieciemPK(false);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pozycje_not_odsetkowych WHERE SALDO = 502 AND NOTA = 0"), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pozycje_not_odsetkowych WHERE SALDO = 502"), 1);
+}
+
+TEST_F(DokumentyKsiegoweTest, TwoLinesOfOneNumberCannotBothBeStored) {
+    const auto linia =
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, KLUCZE, WINIEN, MA) VALUES (7100, 1, "
+        "';000090;', 10.005, 0)";
+    Db().Exec(linia);
+    EXPECT_ANY_THROW(Db().Exec(linia));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100 AND KLUCZ > 0"),
+              1);
+    EXPECT_EQ(
+        Db().Select("SELECT CAST(WINIEN AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7100")
+            .toString(),
+        "10.0050")
+        << "amounts are exact to four places";
+}
+
+} // namespace
+
+namespace {
+
+class PozycjeDokumentuTest : public KsiegiTest {
+protected:
+    void SetUp() override {
+        KsiegiTest::SetUp();
+        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+        modul = std::make_unique<TdmDokumentyKsiegowe>();
+        modul->SetRoczneDaneFinansowe(dane.get());
+        modul->SetMiesiac(5);
+        modul->SetDefinicjaDokKsiegowego(103);
+    }
+
+    // A stored document with lines of (definition line, fixed asset) by line number.
+    int Dokument(std::initializer_list<std::pair<int, int>> linie) {
+        const int klucz = ++ostatni;
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (:k, :r, 5, "
+                  "'P', 103)",
+                  {klucz, Rok});
+        int lp = 0;
+        for (const auto& [lpDefinicji, srodek] : linie)
+            Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
+                      "LPDEFINICJI, SRODEK) VALUES (:d, :lp, :r, 5, ';000090;', 1, 0, :lpd, :s)",
+                      {klucz, ++lp, Rok, lpDefinicji, srodek});
+        return klucz;
+    }
+
+    QList<int> Pozostale(int klucz) {
+        QList<int> lp;
+        FbStatement s(Db().Connection(),
+                      "SELECT LP FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
+        s.SetParam(0, klucz);
+        s.Execute();
+        while (s.Fetch())
+            lp << s.Value(0).toInt();
+        return lp;
+    }
+
+    void TearDown() override {
+        modul.reset();
+        dane.reset();
+        KsiegiTest::TearDown();
+    }
+
+    std::unique_ptr<TRoczneDaneFinansowe> dane;
+    std::unique_ptr<TdmDokumentyKsiegowe> modul;
+    static inline int ostatni = 7200;
+};
+
+TEST_F(PozycjeDokumentuTest, LinesGoByWhoMadeThemAndByFixedAsset) {
+    const struct {
+        bool automat;
+        int srodek;
+        QList<int> zostaja;
+    } cases[] = {{true, 0, {1, 3, 5}}, {false, 7, {1, 2, 4, 5}}, {false, 0, {2, 4}}, {true, 7, {1, 2, 3, 5}}};
+    for (const auto& c : cases) {
+        const int klucz = Dokument({{0, 0}, {1, 0}, {0, 7}, {2, 7}, {0, 8}});
+        modul->SetKluczDokumentu(klucz);
+        modul->PKUsunPozycje(c.automat, c.srodek);
+        EXPECT_EQ(Pozostale(klucz), c.zostaja) << c.automat << " " << c.srodek;
+        EXPECT_FALSE(Edytowany(*modul->DokumentyKsiegowe()));
+    }
+}
+
+TEST_F(PozycjeDokumentuTest, DeletingInTheDatabaseBindsTheCallersCondition) {
+    const int klucz = Dokument({{0, 0}, {1, 0}, {0, 7}});
+    modul->SetKluczDokumentu(klucz);
+    modul->PKUsun(false, QStringLiteral("PK.LPDEFINICJI = :lpdef"), {0});
+    EXPECT_EQ(Pozostale(klucz), QList<int>{2});
+    EXPECT_EQ(modul->PozDokumentowKsiegowych()->RecordCount(), 1) << "the lines are open again";
+    modul->PKUsun(true);
+    EXPECT_TRUE(Pozostale(klucz).isEmpty());
+
+    // Without lines nothing is asked, not even about interest notes.
+    const int pusty = Dokument({});
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (9301, 601, :d, :r, 5)",
+              {pusty, Rok});
+    Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (601, 3, :d)", {pusty});
+    modul->SetKluczDokumentu(pusty);
+    EXPECT_NO_THROW(modul->PKUsun(false));
+}
+
+TEST_F(PozycjeDokumentuTest, TheHeaderFollowsItsLinesLessOffBalanceAccounts) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    const int klucz = modul->KluczDokumentu();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    // The line's own events carry each change into the header.
+    const auto zapisz = [&](int tryb, KvnCurrency, KvnCurrency, KvnCurrency w, KvnCurrency m) {
+        if (tryb < 0)
+            p.Delete();
+        else {
+            p.FieldByName("WINIEN").SetAsCurrency(w);
+            p.FieldByName("MA").SetAsCurrency(m);
+            p.Post();
+        }
+        p.ApplyUpdates(0);
+    };
+    const auto dodaj = [&](int lp, const char* klucze, const char* w, const char* m) {
+        p.Append();
+        p.FieldByName("DOKUMENT").SetAsInteger(klucz);
+        p.FieldByName("KLUCZ").SetAsInteger(klucz * 10 + lp);
+        p.FieldByName("LP").SetAsInteger(lp);
+        p.FieldByName("KLUCZE").SetAsString(klucze);
+        zapisz(1, {}, {}, Kwota(w), Kwota(m));
+    };
+    const auto idz = [&](int lp) {
+        for (p.First(); !p.Eof() && Liczba(p, "LP") != lp;)
+            p.Next();
+    };
+    dodaj(1, ";000090;", "100.005", "0");
+    dodaj(2, ";000010;000011;", "0", "60");
+    dodaj(3, ";000080;", "500", "0");
+    dodaj(4, ";000020;000021;", "0", "40.01");
+    idz(2);
+    const KvnCurrency staryMa = p.FieldByName("MA").AsCurrency();
+    p.Edit();
+    zapisz(0, {}, staryMa, {}, Kwota("59.99"));
+    idz(3);
+    zapisz(-1, Kwota("500"), {}, {}, {});
+    idz(4);
+    zapisz(-1, {}, Kwota("40.01"), {}, {});
+
+    const QString suma =
+        "SELECT CAST(SUM(P.%1) AS NUMERIC(18,2)) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = :d "
+        "AND NOT EXISTS (SELECT 1 FROM SkladnikiKont S WHERE S.ROK = :r AND S.BILANS = 'Z' AND "
+        "P.KLUCZE STARTING WITH ';' || LPAD(S.KLUCZ, 6, '0') || ';')";
+    const auto naglowek = [&](const char* kolumna) {
+        return Db().Select(
+            QStringLiteral("SELECT CAST(%1 AS NUMERIC(18,2)) FROM DokumentyKsiegowe WHERE KLUCZ = :d")
+                .arg(kolumna),
+            {klucz});
+    };
+    EXPECT_EQ(naglowek("WINIEN"), Db().Select(suma.arg("WINIEN"), {klucz, Rok}));
+    EXPECT_EQ(naglowek("MA"), Db().Select(suma.arg("MA"), {klucz, Rok}));
+    EXPECT_DOUBLE_EQ(naglowek("MA").toDouble(), 59.99);
+
+    // A line of another document is refused before anything changes.
+    p.Append();
+    p.FieldByName("DOKUMENT").SetAsInteger(klucz + 1);
+    try {
+        modul->DoSumNaglowka(1, {}, {}, Kwota("1"), {}, "A");
+        FAIL() << "a line of another document reached the header";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Błąd systemu - niezgodność pozycji dokumentu z nagłówkiem");
+    }
+    p.Cancel();
+    EXPECT_DOUBLE_EQ(naglowek("WINIEN").toDouble(), 100.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ALineIsCheckedAndNormalisedBeforeItIsStored) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const struct {
+        const char* klucze;
+        int miesiac;
+        bool posting;
+        const char* waluta;
+        const char* wltWinien;
+        const char* winien;
+        const char* ma;
+        const char* blad;
+    } cases[] = {
+        {";000090;", 5, false, "", "0", "10", "0",
+         "Konto kasy/banku księgowane jest automatycznie\n\rw raporcie kasowym / wyciągu bankowym"},
+        {";000090;", 5, true, "", "0", "10", "0", ""},
+        {";000090;", 0, false, "", "0", "10", "0", ""},
+        {";000090;", 13, false, "", "0", "10", "0", ""},
+        {";000020;000021;", 5, false, "EUR", "10", "0", "43",
+         "Niezgodność księgowań walutowych ze złotówkowymi"},
+        {";000020;000021;", 5, false, "", "10", "43", "0", "Brak rodzaju waluty"},
+        {";000020;000021;", 5, false, "", "0", "0", "0.004",
+         "Brak kwoty dekretacji (konto : ;000020;000021;)"},
+        {"", 5, false, "", "0", "1", "0", "Brak konta księgowego"},
+        {";000555;", 5, false, "", "0", "1", "0", "Błędna struktura kluczy konta : ;000555;"},
+    };
+    for (const auto& c : cases) {
+        modul->ZapisAutomatyczny = c.posting;
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(c.klucze);
+        p.FieldByName("MIESIAC").SetAsInteger(c.miesiac);
+        p.FieldByName("WLT_KRAJ").SetAsString(c.waluta);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota(c.winien));
+        p.FieldByName("MA").SetAsCurrency(Kwota(c.ma));
+        p.FieldByName("WLT_WINIEN").SetAsCurrency(Kwota(c.wltWinien));
+        p.FieldByName("SYMBOL").SetAsString(" fv 1'2 ");
+        try {
+            p.Post();
+            EXPECT_EQ(QString(), QString::fromUtf8(c.blad)) << c.klucze << " " << c.miesiac;
+            EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 1 2");
+            p.Delete();
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.blad)) && c.blad[0])
+                << e.Message().toStdString() << " / " << c.klucze << " " << c.miesiac;
+            EXPECT_TRUE(Edytowany(p));
+            p.Cancel();
+        }
+    }
+    modul->ZapisAutomatyczny = false;
+    p.ApplyUpdates(0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d",
+                         {modul->KluczDokumentu()}),
+              0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d AND WINIEN = 0 AND MA = 0",
+                         {modul->KluczDokumentu()}),
+              1);
+}
+
+TEST_F(PozycjeDokumentuTest, ANewLineBalancesTheHeadersSides) {
+    const int klucz = Dokument({{0, 0}, {0, 0}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET WINIEN = 100, MA = 60 WHERE KLUCZ = :k", {klucz});
+    modul->SetKluczDokumentu(klucz);
+    EXPECT_EQ(modul->LpPozycji(), 2);
+    modul->NowaPozDok(true);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    EXPECT_EQ(Liczba(p, "LP"), 3);
+    EXPECT_EQ(p.FieldByName("MA").AsCurrency(), Kwota("40"));
+    EXPECT_EQ(p.FieldByName("WINIEN").AsCurrency(), KvnCurrency());
+    // A debit typed clears the credit.
+    p.FieldByName("WINIEN").SetAsCurrency(Kwota("100"));
+    EXPECT_EQ(p.FieldByName("MA").AsCurrency(), KvnCurrency());
+    p.Cancel();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ADocumentSymbolOfAPartyKeepsOneCurrency) {
+    Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+              "SYMBOL, "
+              "WINIEN, MA) VALUES (7399, 1, :r, 5, ';000030;000031;', 'K', :f, 'FV 1 2', 50, 0)",
+              {Rok, FirmaTP});
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](const char* symbol, const char* waluta) {
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("MA").SetAsCurrency(Kwota("43"));
+        p.FieldByName("WLT_KRAJ").SetAsString(waluta);
+        if (waluta[0])
+            p.FieldByName("WLT_MA").SetAsCurrency(Kwota("10"));
+        p.FieldByName("SYMBOL").SetAsString(QString::fromUtf8(symbol));
+    };
+    // The typed form with an apostrophe finds the stored one: it is looked up as it is stored.
+    linia("fv 1'2", "EUR");
+    try {
+        p.Post();
+        FAIL() << "a symbol of złoty lines was taken for a currency";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Podany symbol dowodu występuje już dla innej waluty");
+    }
+    p.Cancel();
+    linia("", "EUR");
+    EXPECT_THROW(p.Post(), EKvnError) << "a currency needs a symbol";
+    p.Cancel();
+    linia("FV 2'); DELETE FROM PozDok; --", "EUR");
+    p.Post();
+    p.ApplyUpdates(0);
+    EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 2 ); DELETE FROM POZDOK; --");
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7399"), 1);
+}
+
+} // namespace

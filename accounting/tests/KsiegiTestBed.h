@@ -1,0 +1,20 @@
+#pragma once
+
+#include "testsupport/db/SessionTestBed.h"
+
+#include <QString>
+
+// The seeded ledger of the accounting tests, one embedded database per suite: a chart with each
+// shape a template meets, the own firm and a firm of the TP kind, and register definitions of
+// the kinds the engine tells apart, all of one year.
+class KsiegiTest : public SysdbaSessionTest {
+protected:
+    static constexpr int Rok = 2026;
+    static constexpr int WlasnaFirma = 5;
+    static constexpr int FirmaTP = 15;
+
+    KsiegiTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite();
+    void SetUp() override;
+};
