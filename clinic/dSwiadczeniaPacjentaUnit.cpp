@@ -397,9 +397,9 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
         Wpisz(f, "Kod_prod", Tekst(*query, "KOD_PROD"));
         Wpisz(f, "Nazwa_prod", Tekst(*query, "NAZWA_PROD"));
     }
-    const QString spec = Tekst(f, "SPEC_ROZL");
-    if (!spec.isEmpty() &&
-        Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Spec_rozliczenie WHERE kod = :k")}, {spec}))
+    const QString specRozl = Tekst(f, "SPEC_ROZL");
+    if (!specRozl.isEmpty() &&
+        Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Spec_rozliczenie WHERE kod = :k")}, {specRozl}))
         Wpisz(f, "OpisSpecRozl", Tekst(*query, "NAZWA"));
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Wynik(f, "NAZWAZAKLADU") &&

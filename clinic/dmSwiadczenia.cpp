@@ -432,8 +432,8 @@ void TdmSwiadczenia::WczytajGrupyAOS(int wersja, const QString& specKom) {
          QStringLiteral("WHERE wersja = :w ORDER BY grupa, lp, kod_listy")},
         {wersja});
     for (; !query->Eof(); query->Next()) {
-        const QString spec = Tekst(*query, "SPEC_KOM");
-        if (!specKom.isEmpty() && !spec.isEmpty() && !spec.contains(specKom))
+        const QString specjalnosc = Tekst(*query, "SPEC_KOM");
+        if (!specKom.isEmpty() && !specjalnosc.isEmpty() && !specjalnosc.contains(specKom))
             continue;
         wiersze[Tekst(*query, "GRUPA")].push_back({query->FieldByName(QStringLiteral("LP")).AsInteger(),
                                                    Tekst(*query, "TYP_LISTY"), Tekst(*query, "KOD_LISTY"),
