@@ -205,9 +205,19 @@ QString StanRozliczenia(TKvnFields& f, TKvnSqlQuery& query) {
         const int miesiac = query.FieldByName(QStringLiteral("MIESIAC")).AsInteger();
         if (miesiac < 1)
             return bledne;
-        Wpisz(f, "OstatniSzablon", query.FieldByName(QStringLiteral("SZABLON_RACHUNKU")).AsInteger());
-        return PeriodMonthName(miesiac) + u' ' +
-               QString::number(query.FieldByName(QStringLiteral("ROK")).AsInteger());
+        const int szablon = query.FieldByName(QStringLiteral("SZABLON_RACHUNKU")).AsInteger();
+        Wpisz(f, "OstatniSzablon", szablon);
+        const QString okres = PeriodMonthName(miesiac) + u' ' +
+                              QString::number(query.FieldByName(QStringLiteral("ROK")).AsInteger());
+        // The invoice the bill template was turned into, when it was.
+        if (!Wiersz(
+                query,
+                {QStringLiteral("SELECT FIRST 1 zaklad, definicja, rok, miesiac, oryginal, typ, typ_dokum,"),
+                 QStringLiteral("  nr_dokum FROM DokumentyKsiegowe WHERE szablon_rach_nfz = :s"),
+                 QStringLiteral("ORDER BY klucz DESC")},
+                {szablon}))
+            return okres + QStringLiteral(", brak faktury");
+        return okres + QStringLiteral(", f-ra: ") + NumerDokumentuZRekordu(query, true);
     }
     if (PoprawnoscOdpowiedzi(query, Liczba(f, "HISTORIAXML"), Liczba(f, "LP_AKTUALNE")) != u"T")
         return bledne;
@@ -360,7 +370,9 @@ void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ* od
         Wpisz(f, "WskDatySwiadczenia",
               (odpowiedzi ? odpowiedzi->Slownik(QStringLiteral("Z%1").arg(zaklad), wskaznik) : wskaznik())
                   .value(0));
-    if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
+    if (Stan(f, "BLEDY", "PORTAL"))
+        Wpisz(f, "OpisBledu", Tekst(f, "OPIS_PORTALU"));
+    else if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
         Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query, odpowiedzi));
     if (Liczba(f, "KLUCZ") > 0)
         Wpisz(f, "OpisBleduDlaNFZ", OpisyBledowNFZ(Tekst(f, "BLEDY_NFZ"), QString(), QStringLiteral("\n")));

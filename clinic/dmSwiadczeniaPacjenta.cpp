@@ -115,12 +115,16 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
 // --- The list of services ----------------------------------------------------------------------
 
 void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVariantList& params,
-                                         const QString& porzadek, bool zeStanem, bool tylkoOdczyt) {
+                                         const QString& porzadek, bool zeStanem, bool tylkoOdczyt,
+                                         bool bledyPortalu) {
     m_wykaz->Close();
     m_odpowiedzi->Wyczysc();
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("NFZ"), zeStanem);
-    // Every join is by a key, so each service is one row already: no DISTINCT to sort them by.
-    const QStringList sql = {
+    m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("PORTAL"),
+                                                    bledyPortalu);
+    // Every join is by a key, so each service is one row already (one per error the portal gave
+    // it): no DISTINCT to sort them by.
+    QStringList sql = {
         QStringLiteral("SELECT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom,"),
         QStringLiteral("  P.AdrLokal, Z.Nazwa AS NazwaZakladu, Z.Grupa AS GrupaZakladu, S.Symbol,"),
         QStringLiteral(
@@ -139,6 +143,12 @@ void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVari
             "  LEFT JOIN PozycjeHistoriXML PX ON PX.HistoriaXML = SP.HistoriaXML AND PX.Lp = SP.Lp_aktualne"),
         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
         QStringLiteral("ORDER BY ") + (porzadek.isEmpty() ? QStringLiteral("SP.Data_od") : porzadek)};
+    if (bledyPortalu) {
+        sql[6] += QStringLiteral(",");
+        sql.insert(
+            7, QStringLiteral("  CAST(SUBSTRING(BP.Opis FROM 1 FOR 5000) AS VARCHAR(5000)) AS Opis_portalu"));
+        sql.insert(sql.size() - 2, QStringLiteral("  JOIN Bledy_portalu BP ON BP.Swiad_pac = SP.Klucz"));
+    }
     const auto czytaj = [this, &sql, &params] { m_wykaz->QuickExecSQL(sql, params); };
     if (tylkoOdczyt)
         TdmDataBase::GlobalRequired().RunReadOnly(czytaj);
@@ -147,7 +157,7 @@ void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVari
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(const QString& AWar, const QString& AOrder) {
-    OtworzWykaz({u'(' + AWar + u')'}, {}, AOrder, false, false);
+    OtworzWykaz({u'(' + AWar + u')'}, {}, AOrder, false, false, false);
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& o) {
@@ -272,7 +282,7 @@ void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& o)
     static const QRegularExpression kolumny(QStringLiteral("^[A-Za-z0-9_., ]*$"));
     if (!kolumny.match(porzadek).hasMatch())
         porzadek.clear();
-    OtworzWykaz(warunki, params, porzadek, status == 3, !sql.isEmpty());
+    OtworzWykaz(warunki, params, porzadek, status == 3, !sql.isEmpty(), status == 7);
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaWyczysc() {

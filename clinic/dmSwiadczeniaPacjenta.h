@@ -152,7 +152,7 @@ private:
     };
 
     void OtworzWykaz(const QStringList& warunki, const QVariantList& params, const QString& porzadek,
-                     bool zeStanem, bool tylkoOdczyt);
+                     bool zeStanem, bool tylkoOdczyt, bool bledyPortalu);
 
     TKvnClientDataSet* m_wykaz = nullptr;
     std::unique_ptr<TOdpowiedziNFZ> m_odpowiedzi;

@@ -232,9 +232,15 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
     Swiadczenie(8680,
                 {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
     Swiadczenie(8684, {{"STATUS_NFZ", QStringLiteral("WS")}, {"BLOKADANFZ", QStringLiteral("T")}});
-    // Phase II: a bill template of month 0, and one of March.
+    // Phase II: a bill template of month 0, one of March, and one of April invoiced.
     Swiadczenie(8685, {{"STATUS_NFZ", QStringLiteral("PR")}});
     Swiadczenie(8686, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Swiadczenie(8691, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8692, 8691, 2026, 4, 'R', 8693)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ZAKLAD, DEFINICJA, ROK, MIESIAC, TYP, "
+        "TYP_DOKUM, NR_DOKUM, SZABLON_RACH_NFZ) VALUES (8694, 0, 0, 2026, 4, 'F', 'FV', '17', 8693)"));
     Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
                              "STATUS, SZABLON_RACHUNKU) VALUES (8687, 8685, 2026, 0, 'R', 5)"));
     Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
@@ -256,7 +262,8 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
         {8683, "Potwierdzone sprawozdanie I fazy, Do rozliczenia w: U-7 Styczeń", {}, ""},
         {8680, "Potwierdzone sprawozdanie I fazy, Poprawne", {}, ""},
         {8685, "Potwierdzone rozliczenie II fazy, Błedne", {}, ""},
-        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026", {}, ""},
+        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026, brak faktury", {}, ""},
+        {8691, "Potwierdzone rozliczenie II fazy, Kwiecień 2026, f-ra: 17/F/FV/4/2026", {}, ""},
         {8684, "Wysłane sprawozdanie I fazy", {}, "bez wysyłki do NFZ"},
     };
     for (const auto& c : cases) {
@@ -265,7 +272,7 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
                                                                          QStringLiteral("NFZ"), true);
         dm.SwiadczeniaPacjentaOtworz(c.klucz);
         const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
-        EXPECT_EQ(Tekst(d, "OpisStatusuNFZ"), QString::fromUtf8(c.status)) << c.klucz;
+        EXPECT_EQ(Tekst(d, "OpisStatusuNFZ").toStdString(), c.status) << c.klucz;
         EXPECT_EQ(Tekst(d, "OpisBledu"), c.opisBledu) << c.klucz;
         EXPECT_EQ(Tekst(d, "OpisStatusuSwiadczenia"), QString::fromUtf8(c.opisSwiadczenia)) << c.klucz;
     }
@@ -382,6 +389,11 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
             kolumny.insert("UMOWA_NFZ", umowa);
         Swiadczenie(klucz, kolumny);
     }
+    // The portal found two faults in the service never sent.
+    for (const char* opis : {"Brak numeru PESEL", "Nieznany lekarz"})
+        Db().Exec(QStringLiteral("INSERT INTO Bledy_portalu (SWIAD_PAC, POBYT, WIZYTA, OPIS) "
+                                 "VALUES (8723, 8715, 1, ?)"),
+                  {QString::fromUtf8(opis)});
     // The service without a contract is of the contract through its product's contract row.
     Db().Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
                              "VALUES (8717, 8716, 0, 8713, 4, '1')"));
@@ -401,6 +413,7 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
     } cases[] = {
         {"answered with errors", 3, {}, {}, {"8721 Zły kod", "8722 Brak skierowania"}},
         {"never sent", 1, {}, {}, {"8723 "}},
+        {"with the portal's errors", 7, {}, {}, {"8723 Brak numeru PESEL", "8723 Nieznany lekarz"}},
         {"the contract's and its product's", 0, QStringLiteral("8716;0"), {}, {"8721 ", "8722 ", "8723 "}},
         {"a contract that is no number", 0, QStringLiteral("8716 OR 1=1;0"), {}, {}},
         {"a caller's condition, read only",
@@ -424,7 +437,11 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
         o.FieldByName(QStringLiteral("Order"))->SetAsString(QStringLiteral("SP.Klucz"));
         TdmSwiadczeniaPacjenta dm;
         dm.WykazSwiadczenPacjentaOtworz(o);
-        EXPECT_EQ(lista(dm).join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
+        QStringList wiersze = lista(dm);
+        // The rows of one service come in no order of their own.
+        if (c.status == 7)
+            wiersze.sort();
+        EXPECT_EQ(wiersze.join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
     }
 }
 
