@@ -240,6 +240,25 @@ QString StanRozliczenia(TKvnFields& f, TKvnSqlQuery& query) {
     return QStringLiteral("Poprawne");
 }
 
+// The bar code of a chemotherapy drug, and the line it is shown by: the bar code, its trade
+// name and its NFZ code, each when it has one.
+QStringList OpisLekuChemii(TKvnSqlQuery& query, int produkt) {
+    if (produkt < 1 || !Wiersz(query,
+                               {QStringLiteral("SELECT kod_kreskowy, nazwa_handlowa, kod_nfz FROM Produkty"),
+                                QStringLiteral("WHERE klucz = :k")},
+                               {produkt}))
+        return {};
+    const QString kod = Tekst(query, "KOD_KRESKOWY");
+    QString opis = kod;
+    if (const QString nazwa = Tekst(query, "NAZWA_HANDLOWA"); !nazwa.isEmpty())
+        opis = opis.isEmpty() ? nazwa : opis + QStringLiteral(" :") + nazwa;
+    if (const QString nfz = Tekst(query, "KOD_NFZ"); !nfz.isEmpty()) {
+        const QString czesc = QStringLiteral("(kod wg NFZ : ") + nfz + u')';
+        opis = opis.isEmpty() ? czesc : opis + u' ' + czesc;
+    }
+    return {kod, opis};
+}
+
 void Odmowa(QString& error, TKvnDataSetTestResult& result, const QString& text) {
     error = text;
     result = kvntrAbort;
@@ -413,6 +432,11 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
     if (!specRozl.isEmpty() &&
         Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Spec_rozliczenie WHERE kod = :k")}, {specRozl}))
         Wpisz(f, "OpisSpecRozl", Tekst(*query, "NAZWA"));
+    if (Wynik(f, "EAN") || Wynik(f, "Kod_kreskowy")) {
+        const QStringList lek = OpisLekuChemii(*query, Liczba(f, "PRODUKT_CHEMII"));
+        Wpisz(f, "Kod_kreskowy", lek.value(0));
+        Wpisz(f, "EAN", lek.value(1));
+    }
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Wynik(f, "NAZWAZAKLADU") &&
         Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :k")}, {zaklad}))

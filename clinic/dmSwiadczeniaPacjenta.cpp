@@ -1,6 +1,8 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 
 #include "clinic/dSwiadczeniaPacjentaUnit.h"
+#include "clinic/dmRuchPrzychodni.h"
+#include "clinic/oPrzychodnia.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -18,6 +20,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 
@@ -91,6 +94,11 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField&) { IloscZDat(); };
         for (const char* pole : {"ILOSC", "SPEC_ROZL", "WSPOLCZYNNIK"})
             d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField& f) { PrzeliczIlosc(f); };
+        d.FieldByName(QStringLiteral("MODYFIKATOR")).OnChange = [this](KvnField&) { ZmianaModyfikatora(); };
+        d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).OnChange = [this](KvnField& f) {
+            if (f.AsString() == u"CHEMIA")
+                UzupelnijDILO();
+        };
     };
     m_swiadczenia->OnCalcFields = [this](KvnDataSet&) {
         PolaSwiadczeniaPacjenta(m_swiadczenia->KvnFields());
@@ -845,4 +853,72 @@ QString TdmSwiadczeniaPacjenta::WykazSwiadczenNFZ(int APobyt) {
         symbole << query->FieldData(0).toString();
     query->Close();
     return symbole.join(QStringLiteral(", "));
+}
+
+void TdmSwiadczeniaPacjenta::UsunUprawnieniaPobytu(int APobyt) {
+    UprawnieniaOtworz(APobyt);
+    TKvnClientDataSet& u = *m_uprawnienia;
+    if (u.IsEmpty())
+        return;
+    for (u.Last(); !u.IsEmpty(); u.Last())
+        u.Delete();
+    m_okresy.clear();
+    WTransakcji(this, [&u] { u.ApplyUpdates(0); });
+}
+
+// --- Grouper -----------------------------------------------------------------------------------
+
+void TdmSwiadczeniaPacjenta::ZmianaModyfikatora() {
+    KvnDataSet& d = *m_swiadczenia;
+    const QString kod = Tekst(d, "MODYFIKATOR");
+    const TKvnProgram* program = TKvnProgram::Current();
+    const double wartosc =
+        program && !kod.isEmpty() ? program->Params.ReadAsFloat(QStringLiteral("ModyfikatorJGP"), kod, 0) : 0;
+    double punkty = d.FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+    const double poprzednia = d.FieldByName(QStringLiteral("MODYF_WARTOSC")).AsFloat();
+    if (poprzednia > 0)
+        punkty = RoundValue(punkty / poprzednia, 4);
+    Ustaw(d, "MODYF_WARTOSC", wartosc);
+    if (wartosc > 0)
+        punkty = RoundValue(punkty * wartosc, 4);
+    // A modifier taken off gives the points back without the factor it had added.
+    Ustaw(d, "PUNKTY", punkty);
+}
+
+void TdmSwiadczeniaPacjenta::UzupelnijDILO() {
+    if (!MaWiersz(m_swiadczenia))
+        return;
+    KvnDataSet& d = *m_swiadczenia;
+    if (!Edytowany(d))
+        d.Edit();
+    const KvnDataSet* przyjecie = nullptr;
+    if (objDaneWizyty && objDaneWizyty->RodzajObiektu() == u"S") {
+        if (objDaneWizyty->dmPobyty())
+            przyjecie = objDaneWizyty->dmPobyty()->Pobyty();
+    } else if (const auto* przychodnia = dynamic_cast<const TobjPrzychodni*>(objDaneWizyty);
+               przychodnia && przychodnia->dmRuchPrzychodni()) {
+        przyjecie = przychodnia->dmRuchPrzychodni()->RuchPrzychodni();
+    }
+    if (MaWiersz(przyjecie)) {
+        const QString numer = TekstJesliJest(*przyjecie, QStringLiteral("SKR_NUMERZGL"));
+        if (TekstJesliJest(*przyjecie, QStringLiteral("PODSTAWA")) == u"D" && !numer.isEmpty()) {
+            Ustaw(d, "DOD_DOKUMENTACJA", numer);
+            Ustaw(d, "DOD_DOKUMENTACJA_KOD", QStringLiteral("DILO"));
+            return;
+        }
+    }
+    if (!Tekst(d, "DOD_DOKUMENTACJA").isEmpty())
+        return;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query,
+                     {QStringLiteral("SELECT FIRST 1 dod_dokumentacja, dod_dokumentacja_kod"),
+                      QStringLiteral("FROM Swiadczenia_pacjenta"),
+                      QStringLiteral("WHERE pobyt = :pobyt AND wizyta = :wizyta AND klucz <> :klucz AND"),
+                      QStringLiteral("  wersja_grupera = 'CHEMIA' AND COALESCE(dod_dokumentacja, '') <> ''"),
+                      QStringLiteral("ORDER BY klucz")},
+                     {Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), Liczba(d, "KLUCZ")}))
+        return;
+    Ustaw(d, "DOD_DOKUMENTACJA", Tekst(*query, "DOD_DOKUMENTACJA"));
+    Ustaw(d, "DOD_DOKUMENTACJA_KOD", Tekst(*query, "DOD_DOKUMENTACJA_KOD"));
 }

@@ -123,6 +123,13 @@ public:
     // Deletes the current row and writes the deletion; a deletion the database refused is taken
     // back.
     void UprawnieniaUsun();
+    // Deletes every entitlement of the stay, of all its visits, and writes the deletions.
+    void UsunUprawnieniaPobytu(int APobyt);
+
+    // Completes the oncology fast-track documentation of the current service: the referral of a
+    // stay or visit admitted on a DiLO card, or else what another chemotherapy service of the
+    // same stay and visit carries.
+    void UzupelnijDILO();
 
 private:
     void UtworzSwiadczenia();
@@ -135,6 +142,7 @@ private:
     void UsunNieuzywaneUprawnienie();
     void IloscZDat();
     void PrzeliczIlosc(const KvnField& zmienione);
+    void ZmianaModyfikatora();
     double PunktySwiadczenia(double podstawa) const;
     void PrzedEdycjaUprawnienia(bool AUsuwanie);
     void PrzedZapisem();

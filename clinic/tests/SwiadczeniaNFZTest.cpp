@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -460,3 +461,114 @@ TEST_F(SwiadczeniaNFZTest, AServiceWithCorrectionsCannotBeEdited) {
 }
 
 } // namespace
+
+TEST_F(SwiadczeniaNFZTest, AGrouperModifierScalesThePointsByItsValueAlone) {
+    program->Params.WriteAsFloat(QStringLiteral("ModyfikatorJGP"), QStringLiteral("M1"), 1.5);
+    program->Params.WriteAsFloat(QStringLiteral("ModyfikatorJGP"), QStringLiteral("M2"), 2);
+    TdmSwiadczeniaPacjenta dm;
+    dm.SwiadczeniaPacjentaOtworz(Swiadczenie(8801, {{"WERSJA_GRUPERA", QStringLiteral("G1")}}));
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    d.Edit();
+    // One modifier after another on the stored 10 points, the last one taken off.
+    const struct {
+        const char* kod;
+        double punkty;
+        double wartosc;
+    } steps[] = {{"M1", 15, 1.5}, {"M2", 20, 2}, {"NIEZNANY", 10, 0}, {"M2", 20, 2}, {"", 10, 0}};
+    for (const auto& s : steps) {
+        d.FieldByName(QStringLiteral("MODYFIKATOR")).SetAsString(QString::fromLatin1(s.kod));
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), s.punkty) << s.kod;
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("MODYF_WARTOSC")).AsFloat(), s.wartosc) << s.kod;
+    }
+    dm.SwiadczeniaAnuluj();
+}
+
+TEST_F(SwiadczeniaNFZTest, AChemotherapyServiceTakesTheDiLOReferralOfItsStay) {
+    for (auto [pobyt, podstawa, numer] : {std::tuple{8802, "D", "DL/7"}, std::tuple{8803, "S", "SK/1"}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, PODSTAWA, SKR_NUMERZGL) VALUES (?, ?, ?, ?)"),
+            {pobyt, kPacjent, QString::fromLatin1(podstawa), QString::fromLatin1(numer)});
+    // Stay 8803 has chemotherapy documented in visit 1, and other documentation in visit 2.
+    Swiadczenie(8804, {{"POBYT", 8803},
+                       {"WERSJA_GRUPERA", QStringLiteral("CHEMIA")},
+                       {"DOD_DOKUMENTACJA", QStringLiteral("K-9")},
+                       {"DOD_DOKUMENTACJA_KOD", QStringLiteral("KZ")}});
+    Swiadczenie(8805, {{"POBYT", 8803},
+                       {"WIZYTA", 2},
+                       {"WERSJA_GRUPERA", QStringLiteral("CHEMIA")},
+                       {"DOD_DOKUMENTACJA", QStringLiteral("INNA")}});
+    const struct {
+        const char* what;
+        int pobyt;
+        int wizyta;
+        QString wlasna;
+        const char* dokumentacja;
+        const char* kod;
+    } cases[] = {
+        {"a stay admitted on a DiLO card", 8802, 1, QStringLiteral("WL"), "DL/7", "DILO"},
+        {"another chemotherapy service of the stay and visit", 8803, 1, {}, "K-9", "KZ"},
+        {"a service with documentation of its own", 8803, 1, QStringLiteral("WL"), "WL", ""},
+        {"no chemotherapy in the visit", 8803, 3, {}, "", ""},
+    };
+    int klucz = 8806;
+    for (const auto& c : cases) {
+        TobjDaneWizyty obj;
+        obj.SetRodzajObiektu(QStringLiteral("S"));
+        obj.dmPobyty()->PobytyOtworz(c.pobyt);
+        TdmSwiadczeniaPacjenta dm;
+        dm.objDaneWizyty = &obj;
+        dm.ObslugaBledowDlaNFZ = true;
+        QVariantMap kolumny = {{"POBYT", c.pobyt}, {"WIZYTA", c.wizyta}};
+        if (!c.wlasna.isEmpty())
+            kolumny.insert("DOD_DOKUMENTACJA", c.wlasna);
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, kolumny));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).SetAsString(QStringLiteral("CHEMIA"));
+        EXPECT_EQ(Tekst(d, "DOD_DOKUMENTACJA"), QString::fromLatin1(c.dokumentacja)) << c.what;
+        EXPECT_EQ(Tekst(d, "DOD_DOKUMENTACJA_KOD"), QString::fromLatin1(c.kod)) << c.what;
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheDrugOfAChemotherapyServiceIsShownByItsCodesAndName) {
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA, KOD_NFZ) VALUES "
+                             "(8821, '5909990', 'Cisplatyna', '05.08')"));
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (8822, 'Doksorubicyna')"));
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_NFZ) VALUES (8823, '01.2')"));
+    const struct {
+        int produkt;
+        const char* kod;
+        const char* ean;
+    } cases[] = {
+        {8821, "5909990", "5909990 :Cisplatyna (kod wg NFZ : 05.08)"},
+        {8822, "", "Doksorubicyna"},
+        {8823, "", "(kod wg NFZ : 01.2)"},
+        {0, "", ""},
+    };
+    int klucz = 8824;
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, {{"PRODUKT_CHEMII", c.produkt}}));
+        const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        EXPECT_EQ(Tekst(d, "Kod_kreskowy"), QString::fromLatin1(c.kod)) << c.produkt;
+        EXPECT_EQ(Tekst(d, "EAN"), QString::fromLatin1(c.ean)) << c.produkt;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheEntitlementsOfAStayGoTogether) {
+    for (auto [klucz, pobyt, wizyta] :
+         {std::tuple{8831, 8830, 1}, std::tuple{8832, 8830, 2}, std::tuple{8833, 8834, 1}})
+        Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_TYTUL_UBEZP) "
+                                 "VALUES (?, ?, ?, 1, 'EL')"),
+                  {klucz, pobyt, wizyta});
+    const auto ile = [&](int pobyt) {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Uprawnienia WHERE POBYT = :p"), {pobyt});
+    };
+    TdmSwiadczeniaPacjenta dm;
+    dm.UsunUprawnieniaPobytu(8830);
+    EXPECT_EQ(ile(8830), 0);
+    EXPECT_EQ(ile(8834), 1);
+    dm.UsunUprawnieniaPobytu(8830);
+    EXPECT_EQ(ile(8834), 1);
+}
