@@ -9,6 +9,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -16,6 +17,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <QDateTime>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +53,11 @@ const KvnFieldSpec kPolaWykazu[] = {
     {"OpisBledu", S, 5000},     {"Rok", I, 0},
     {"Miesiac", I, 0},          {"WskDatySwiadczenia", S, 1},
     {"LekNazwImie", S, 50},     {"LekSymbol", S, 15},
+};
+
+const KvnFieldSpec kPolaUprawnien[] = {
+    {"DokUbezpGminaNazwa", S, 50}, {"OpisUprawnien", S, 50},         {"OpisPlatnika", S, 30},
+    {"OpisDokumentu", S, 50},      {"DOK_UBEZP_KONIEC_Opis", DT, 0},
 };
 
 const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
@@ -524,6 +531,35 @@ void PolaWykazuSwiadczen(TKvnFields& f, TOdpowiedziNFZ& odpowiedzi) {
         Wpisz(f, "LekSymbol", osoba.value(1));
     }
     PolaWspolneSwiadczen(f, *query, &odpowiedzi);
+}
+
+void DodajPolaUprawnien(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaUprawnien);
+}
+
+QStringList ZaleznosciUprawnien() {
+    return {QStringLiteral("DokUbezpGminaNazwa=DOK_UBEZP_GMINA"),
+            QStringLiteral("OpisUprawnien=DOK_UBEZP_TYTUL_UBEZP"),
+            QStringLiteral("OpisPlatnika=DOK_UBEZP_TYP_INSTYTUCJI"),
+            QStringLiteral("OpisDokumentu=DOK_UBEZP_TYP_DOKUM"),
+            QStringLiteral("DOK_UBEZP_KONIEC_Opis=DOK_UBEZP_KONIEC")};
+}
+
+void PolaUprawnien(TKvnFields& f) {
+    if (Wynik(f, "DokUbezpGminaNazwa")) {
+        const QString gmina = Tekst(f, "DOK_UBEZP_GMINA");
+        Wpisz(f, "DokUbezpGminaNazwa", gmina.isEmpty() ? QString() : OpisKoduTerytorialnego(gmina));
+    }
+    const TKvnParamList& parametry = PodmiotParams(0);
+    for (auto [pole, sekcja, kolumna] :
+         {std::tuple{"OpisUprawnien", "DokUbezp_Tytul_ubezp", "DOK_UBEZP_TYTUL_UBEZP"},
+          std::tuple{"OpisPlatnika", "DokUbezp_TypPlatnika", "DOK_UBEZP_TYP_INSTYTUCJI"},
+          std::tuple{"OpisDokumentu", "DokUbezp_TypDokumentu", "DOK_UBEZP_TYP_DOKUM"}})
+        if (Wynik(f, pole))
+            Wpisz(f, pole, parametry.ReadAsString(QString::fromLatin1(sekcja), Tekst(f, kolumna)));
+    const TKvnField* koniec = f.FindField(QStringLiteral("DOK_UBEZP_KONIEC"));
+    Wpisz(f, "DOK_UBEZP_KONIEC_Opis",
+          koniec && !koniec->IsNull() ? QVariant(koniec->AsDateTime()) : QVariant());
 }
 
 void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,

@@ -73,6 +73,10 @@ TdmSwiadczeniaPacjenta::TdmSwiadczeniaPacjenta(QObject* owner)
     m_wykaz->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_wykaz->OnCalcFields = [this](KvnDataSet&) { PolaWykazuSwiadczen(m_wykaz->KvnFields(), *m_odpowiedzi); };
     m_uprawnienia = NowyZbiorRejestru(this, QStringLiteral("Uprawnienia"), provider);
+    m_uprawnienia->KvnCalcMode = kvncmOnBoth;
+    m_uprawnienia->SetKvnCalcDependency(ZaleznosciUprawnien());
+    DodajPolaUprawnien(*m_uprawnienia);
+    m_uprawnienia->OnCalcFields = [this](KvnDataSet&) { PolaUprawnien(m_uprawnienia->KvnFields()); };
     m_uprawnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_uprawnienia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(false); };
     m_uprawnienia->BeforeDelete = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(true); };

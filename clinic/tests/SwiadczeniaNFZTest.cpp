@@ -572,3 +572,38 @@ TEST_F(SwiadczeniaNFZTest, TheEntitlementsOfAStayGoTogether) {
     dm.UsunUprawnieniaPobytu(8830);
     EXPECT_EQ(ile(8834), 1);
 }
+
+TEST_F(SwiadczeniaNFZTest, AnEntitlementIsDescribedInTheWordsOfTheFinancialEntity) {
+    program->Params.ReadFromString(QStringLiteral("[DokUbezp_Tytul_ubezp]\r\nEL=Emeryt\r\n"
+                                                  "[DokUbezp_TypPlatnika]\r\nN=NFZ\r\n"
+                                                  "[DokUbezp_TypDokumentu]\r\nW=Wniosek\r\n"
+                                                  "[Wojewodztwa]\r\n14=mazowieckie\r\n"),
+                                   aplmOverWrite);
+    Db().Exec(
+        QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_TYTUL_UBEZP, "
+                       "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_TYP_DOKUM, DOK_UBEZP_GMINA, DOK_UBEZP_KONIEC) "
+                       "VALUES (8841, 8840, 1, 1, 'EL', 'N', 'W', '1499999', ?)"),
+        {Dzien(2026, 6, 30)});
+    Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP) VALUES (8842, 8840, 2, 1)"));
+    const struct {
+        int wizyta;
+        const char* gmina;
+        const char* tytul;
+        const char* platnik;
+        const char* dokument;
+        QDateTime koniec;
+    } cases[] = {
+        {1, "mazowieckie, ,", "Emeryt", "NFZ", "Wniosek", Dzien(2026, 6, 30)},
+        {2, "", "", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.UprawnieniaOtworz(8840, c.wizyta);
+        const KvnDataSet& d = *dm.Uprawnienia();
+        EXPECT_EQ(Tekst(d, "DokUbezpGminaNazwa").toStdString(), c.gmina) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisUprawnien").toStdString(), c.tytul) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisPlatnika").toStdString(), c.platnik) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisDokumentu").toStdString(), c.dokument) << c.wizyta;
+        EXPECT_EQ(Data(d, "DOK_UBEZP_KONIEC_Opis"), c.koniec) << c.wizyta;
+    }
+}
