@@ -7,6 +7,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -30,6 +31,21 @@
 namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
+const QString kFormatIlosci = QStringLiteral("### ### ##0.00##");
+
+const KvnFieldSpec kFakturyWstepnie[] = {
+    {"SWIADCZENIE_PACJENTA", KvnFieldTypes::I, 0},
+    {"POZYCJA_OBROTU", KvnFieldTypes::I, 0},
+    {"ILOSC_SUBST_CZ", KvnFieldTypes::F, 0},
+    {"SprzedajacyNazwa", KvnFieldTypes::S, 200},
+    {"SprzedajacyNIP", KvnFieldTypes::S, 13},
+    {"NrFaktury", KvnFieldTypes::S, 40},
+    {"NrPozycji", KvnFieldTypes::I, 0},
+    {"AKCEPTACJA", KvnFieldTypes::B, 0},
+    {"Pozostalo", KvnFieldTypes::F, 0},
+    {"Ilosc_jm", KvnFieldTypes::F, 0},
+    {"Seria", KvnFieldTypes::S, 20},
+};
 
 QDateTime Dzien(const QDateTime& value) {
     return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();
@@ -122,6 +138,20 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
     };
     m_faktury = NowyZbiorRejestru(this, QStringLiteral("FakturyZakupu"), provider);
+    m_fakturyWstepnie = new TKvnClientDataSet(this);
+    m_fakturyWstepnie->setObjectName(QStringLiteral("FakturyZakupuWstepnie"));
+    AddFields(*m_fakturyWstepnie, kFakturyWstepnie, KvnFieldKind::Data);
+    m_fakturyWstepnie->CreateDataSet();
+    // Only chosen from: what is accepted is written as invoice links of the service.
+    m_fakturyWstepnie->SetLogChanges(false);
+    m_fakturyWstepnie->FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).SetDisplayFormat(kFormatIlosci);
+    m_specRozliczenie = NowyZbiorRejestru(this, QStringLiteral("SpecRozliczenie"), provider);
+    m_specRozliczenieWsp = NowyZbiorRejestru(this, QStringLiteral("SpecRozliczenieWsp"), provider);
+    m_specRozliczenieWsp->AfterOpen = [](KvnDataSet& d) {
+        for (const char* pole : {"DATA_OD", "DATA_DO"})
+            if (KvnField* f = d.FindField(QString::fromLatin1(pole)))
+                f->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+    };
 }
 
 // --- The list of services ----------------------------------------------------------------------

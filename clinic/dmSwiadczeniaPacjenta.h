@@ -33,6 +33,11 @@ public:
     TKvnClientDataSet* SwiadczeniaPacjenta() const { return m_swiadczenia; }
     TKvnClientDataSet* FakturyZakupu() const { return m_faktury; }
     TKvnClientDataSet* Uprawnienia() const { return m_uprawnienia; }
+    // The invoice positions offered to choose from for a service; kept in memory only.
+    TKvnClientDataSet* FakturyZakupuWstepnie() const { return m_fakturyWstepnie; }
+    // The special-settlement codes and their coefficients by period and age, read by callers.
+    TKvnClientDataSet* SpecRozliczenie() const { return m_specRozliczenie; }
+    TKvnClientDataSet* SpecRozliczenieWsp() const { return m_specRozliczenieWsp; }
 
     // The visit-data object whose guard the services ask and whose kind ('S' a hospital stay)
     // decides the visit of an entitlement; none for lists.
@@ -167,6 +172,9 @@ private:
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_faktury = nullptr;
     TKvnClientDataSet* m_uprawnienia = nullptr;
+    TKvnClientDataSet* m_fakturyWstepnie = nullptr;
+    TKvnClientDataSet* m_specRozliczenie = nullptr;
+    TKvnClientDataSet* m_specRozliczenieWsp = nullptr;
     int m_pobyt = 0;
     int m_wizyta = 0;
     // The condition the services were last read by.

@@ -607,3 +607,28 @@ TEST_F(SwiadczeniaNFZTest, AnEntitlementIsDescribedInTheWordsOfTheFinancialEntit
         EXPECT_EQ(Data(d, "DOK_UBEZP_KONIEC_Opis"), c.koniec) << c.wizyta;
     }
 }
+
+TEST_F(SwiadczeniaNFZTest, SettlementCodesAndInvoicePositionsToChooseFrom) {
+    Db().Exec(QStringLiteral("INSERT INTO Spec_rozliczenie (KOD, NAZWA) VALUES ('UJ9', 'Próbny')"));
+    Db().Exec(QStringLiteral("INSERT INTO Spec_rozliczenie_wsp (KOD, LP, DATA_OD, WSPOLCZYNNIK) "
+                             "VALUES ('UJ9', 1, ?, 1.25)"),
+              {Dzien(2026, 2, 3)});
+    TdmSwiadczeniaPacjenta dm;
+    dm.SpecRozliczenie()->QuickExecSQL({QStringLiteral("SELECT * FROM Spec_rozliczenie WHERE kod = 'UJ9'")},
+                                       {});
+    EXPECT_EQ(Tekst(*dm.SpecRozliczenie(), "NAZWA").toStdString(), "Próbny");
+    TKvnClientDataSet& wsp = *dm.SpecRozliczenieWsp();
+    wsp.QuickExecSQL({QStringLiteral("SELECT * FROM Spec_rozliczenie_wsp WHERE kod = 'UJ9'")}, {});
+    EXPECT_EQ(wsp.FieldByName(QStringLiteral("DATA_OD")).DisplayText().toStdString(), "03-02-2026");
+
+    // The positions offered are only in memory: nothing is written when they are taken.
+    KvnDataSet& wstepnie = *dm.FakturyZakupuWstepnie();
+    wstepnie.Append();
+    wstepnie.FieldByName(QStringLiteral("POZYCJA_OBROTU")).SetAsInteger(8851);
+    wstepnie.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).SetAsFloat(1234.5);
+    wstepnie.FieldByName(QStringLiteral("AKCEPTACJA")).SetAsBoolean(true);
+    wstepnie.Post();
+    EXPECT_EQ(wstepnie.RecordCount(), 1);
+    EXPECT_EQ(wstepnie.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).DisplayText().toStdString(), "1 234,50");
+    EXPECT_EQ(dm.FakturyZakupuWstepnie()->ChangeCount(), 0);
+}
