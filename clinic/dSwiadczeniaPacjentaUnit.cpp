@@ -9,6 +9,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/FinFuncWorkdays.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -16,6 +17,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <QDateTime>
+#include <tuple>
 
 namespace {
 
@@ -51,6 +53,11 @@ const KvnFieldSpec kPolaWykazu[] = {
     {"OpisBledu", S, 5000},     {"Rok", I, 0},
     {"Miesiac", I, 0},          {"WskDatySwiadczenia", S, 1},
     {"LekNazwImie", S, 50},     {"LekSymbol", S, 15},
+};
+
+const KvnFieldSpec kPolaUprawnien[] = {
+    {"DokUbezpGminaNazwa", S, 50}, {"OpisUprawnien", S, 50},         {"OpisPlatnika", S, 30},
+    {"OpisDokumentu", S, 50},      {"DOK_UBEZP_KONIEC_Opis", DT, 0},
 };
 
 const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
@@ -205,9 +212,19 @@ QString StanRozliczenia(TKvnFields& f, TKvnSqlQuery& query) {
         const int miesiac = query.FieldByName(QStringLiteral("MIESIAC")).AsInteger();
         if (miesiac < 1)
             return bledne;
-        Wpisz(f, "OstatniSzablon", query.FieldByName(QStringLiteral("SZABLON_RACHUNKU")).AsInteger());
-        return PeriodMonthName(miesiac) + u' ' +
-               QString::number(query.FieldByName(QStringLiteral("ROK")).AsInteger());
+        const int szablon = query.FieldByName(QStringLiteral("SZABLON_RACHUNKU")).AsInteger();
+        Wpisz(f, "OstatniSzablon", szablon);
+        const QString okres = PeriodMonthName(miesiac) + u' ' +
+                              QString::number(query.FieldByName(QStringLiteral("ROK")).AsInteger());
+        // The invoice the bill template was turned into, when it was.
+        if (!Wiersz(
+                query,
+                {QStringLiteral("SELECT FIRST 1 zaklad, definicja, rok, miesiac, oryginal, typ, typ_dokum,"),
+                 QStringLiteral("  nr_dokum FROM DokumentyKsiegowe WHERE szablon_rach_nfz = :s"),
+                 QStringLiteral("ORDER BY klucz DESC")},
+                {szablon}))
+            return okres + QStringLiteral(", brak faktury");
+        return okres + QStringLiteral(", f-ra: ") + NumerDokumentuZRekordu(query, true);
     }
     if (PoprawnoscOdpowiedzi(query, Liczba(f, "HISTORIAXML"), Liczba(f, "LP_AKTUALNE")) != u"T")
         return bledne;
@@ -228,6 +245,25 @@ QString StanRozliczenia(TKvnFields& f, TKvnSqlQuery& query) {
     if (stan == u"Z")
         return QStringLiteral("Nadwyżka nierozliczana w: ") + gdzie;
     return QStringLiteral("Poprawne");
+}
+
+// The bar code of a chemotherapy drug, and the line it is shown by: the bar code, its trade
+// name and its NFZ code, each when it has one.
+QStringList OpisLekuChemii(TKvnSqlQuery& query, int produkt) {
+    if (produkt < 1 || !Wiersz(query,
+                               {QStringLiteral("SELECT kod_kreskowy, nazwa_handlowa, kod_nfz FROM Produkty"),
+                                QStringLiteral("WHERE klucz = :k")},
+                               {produkt}))
+        return {};
+    const QString kod = Tekst(query, "KOD_KRESKOWY");
+    QString opis = kod;
+    if (const QString nazwa = Tekst(query, "NAZWA_HANDLOWA"); !nazwa.isEmpty())
+        opis = opis.isEmpty() ? nazwa : opis + QStringLiteral(" :") + nazwa;
+    if (const QString nfz = Tekst(query, "KOD_NFZ"); !nfz.isEmpty()) {
+        const QString czesc = QStringLiteral("(kod wg NFZ : ") + nfz + u')';
+        opis = opis.isEmpty() ? czesc : opis + u' ' + czesc;
+    }
+    return {kod, opis};
 }
 
 void Odmowa(QString& error, TKvnDataSetTestResult& result, const QString& text) {
@@ -360,7 +396,9 @@ void PolaWspolneSwiadczen(TKvnFields& f, TKvnSqlQuery& query, TOdpowiedziNFZ* od
         Wpisz(f, "WskDatySwiadczenia",
               (odpowiedzi ? odpowiedzi->Slownik(QStringLiteral("Z%1").arg(zaklad), wskaznik) : wskaznik())
                   .value(0));
-    if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
+    if (Stan(f, "BLEDY", "PORTAL"))
+        Wpisz(f, "OpisBledu", Tekst(f, "OPIS_PORTALU"));
+    else if (Wynik(f, "OpisBledu") && Stan(f, "BLEDY", "NFZ"))
         Wpisz(f, "OpisBledu", OpisBleduSwiadczenia(f, query, odpowiedzi));
     if (Liczba(f, "KLUCZ") > 0)
         Wpisz(f, "OpisBleduDlaNFZ", OpisyBledowNFZ(Tekst(f, "BLEDY_NFZ"), QString(), QStringLiteral("\n")));
@@ -401,6 +439,11 @@ void PolaSwiadczeniaPacjenta(TKvnFields& f) {
     if (!specRozl.isEmpty() &&
         Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Spec_rozliczenie WHERE kod = :k")}, {specRozl}))
         Wpisz(f, "OpisSpecRozl", Tekst(*query, "NAZWA"));
+    if (Wynik(f, "EAN") || Wynik(f, "Kod_kreskowy")) {
+        const QStringList lek = OpisLekuChemii(*query, Liczba(f, "PRODUKT_CHEMII"));
+        Wpisz(f, "Kod_kreskowy", lek.value(0));
+        Wpisz(f, "EAN", lek.value(1));
+    }
     const int zaklad = Liczba(f, "ZAKLAD");
     if (zaklad > 0 && Wynik(f, "NAZWAZAKLADU") &&
         Wiersz(*query, {QStringLiteral("SELECT nazwa FROM Zaklady WHERE klucz = :k")}, {zaklad}))
@@ -488,6 +531,35 @@ void PolaWykazuSwiadczen(TKvnFields& f, TOdpowiedziNFZ& odpowiedzi) {
         Wpisz(f, "LekSymbol", osoba.value(1));
     }
     PolaWspolneSwiadczen(f, *query, &odpowiedzi);
+}
+
+void DodajPolaUprawnien(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaUprawnien);
+}
+
+QStringList ZaleznosciUprawnien() {
+    return {QStringLiteral("DokUbezpGminaNazwa=DOK_UBEZP_GMINA"),
+            QStringLiteral("OpisUprawnien=DOK_UBEZP_TYTUL_UBEZP"),
+            QStringLiteral("OpisPlatnika=DOK_UBEZP_TYP_INSTYTUCJI"),
+            QStringLiteral("OpisDokumentu=DOK_UBEZP_TYP_DOKUM"),
+            QStringLiteral("DOK_UBEZP_KONIEC_Opis=DOK_UBEZP_KONIEC")};
+}
+
+void PolaUprawnien(TKvnFields& f) {
+    if (Wynik(f, "DokUbezpGminaNazwa")) {
+        const QString gmina = Tekst(f, "DOK_UBEZP_GMINA");
+        Wpisz(f, "DokUbezpGminaNazwa", gmina.isEmpty() ? QString() : OpisKoduTerytorialnego(gmina));
+    }
+    const TKvnParamList& parametry = PodmiotParams(0);
+    for (auto [pole, sekcja, kolumna] :
+         {std::tuple{"OpisUprawnien", "DokUbezp_Tytul_ubezp", "DOK_UBEZP_TYTUL_UBEZP"},
+          std::tuple{"OpisPlatnika", "DokUbezp_TypPlatnika", "DOK_UBEZP_TYP_INSTYTUCJI"},
+          std::tuple{"OpisDokumentu", "DokUbezp_TypDokumentu", "DOK_UBEZP_TYP_DOKUM"}})
+        if (Wynik(f, pole))
+            Wpisz(f, pole, parametry.ReadAsString(QString::fromLatin1(sekcja), Tekst(f, kolumna)));
+    const TKvnField* koniec = f.FindField(QStringLiteral("DOK_UBEZP_KONIEC"));
+    Wpisz(f, "DOK_UBEZP_KONIEC_Opis",
+          koniec && !koniec->IsNull() ? QVariant(koniec->AsDateTime()) : QVariant());
 }
 
 void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,

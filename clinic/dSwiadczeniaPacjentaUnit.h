@@ -61,6 +61,12 @@ void DodajPolaWykazuSwiadczen(KvnDataSet& dataSet);
 QStringList ZaleznosciWykazuSwiadczen();
 void PolaWykazuSwiadczen(TKvnFields& record, TOdpowiedziNFZ& odpowiedzi);
 
+// The entitlements of a stay or visit: the commune of the insurance document, the descriptions of
+// its title, payer and document type, and its end to show.
+void DodajPolaUprawnien(KvnDataSet& dataSet);
+QStringList ZaleznosciUprawnien();
+void PolaUprawnien(TKvnFields& record);
+
 // Before edit a service with corrections is refused; before post its dates, a future end and a
 // one-off service done more than once are checked; before delete a service reported to NFZ is
 // refused unless no correct phase-I confirmation came after its creation day.

@@ -1,10 +1,13 @@
 #include "clinic/dmSwiadczeniaPacjenta.h"
 
 #include "clinic/dSwiadczeniaPacjentaUnit.h"
+#include "clinic/dmRuchPrzychodni.h"
+#include "clinic/oPrzychodnia.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -18,6 +21,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 
@@ -27,6 +31,21 @@
 namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
+const QString kFormatIlosci = QStringLiteral("### ### ##0.00##");
+
+const KvnFieldSpec kFakturyWstepnie[] = {
+    {"SWIADCZENIE_PACJENTA", KvnFieldTypes::I, 0},
+    {"POZYCJA_OBROTU", KvnFieldTypes::I, 0},
+    {"ILOSC_SUBST_CZ", KvnFieldTypes::F, 0},
+    {"SprzedajacyNazwa", KvnFieldTypes::S, 200},
+    {"SprzedajacyNIP", KvnFieldTypes::S, 13},
+    {"NrFaktury", KvnFieldTypes::S, 40},
+    {"NrPozycji", KvnFieldTypes::I, 0},
+    {"AKCEPTACJA", KvnFieldTypes::B, 0},
+    {"Pozostalo", KvnFieldTypes::F, 0},
+    {"Ilosc_jm", KvnFieldTypes::F, 0},
+    {"Seria", KvnFieldTypes::S, 20},
+};
 
 QDateTime Dzien(const QDateTime& value) {
     return value.isValid() ? QDateTime(value.date(), QTime(0, 0)) : QDateTime();
@@ -70,6 +89,10 @@ TdmSwiadczeniaPacjenta::TdmSwiadczeniaPacjenta(QObject* owner)
     m_wykaz->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_wykaz->OnCalcFields = [this](KvnDataSet&) { PolaWykazuSwiadczen(m_wykaz->KvnFields(), *m_odpowiedzi); };
     m_uprawnienia = NowyZbiorRejestru(this, QStringLiteral("Uprawnienia"), provider);
+    m_uprawnienia->KvnCalcMode = kvncmOnBoth;
+    m_uprawnienia->SetKvnCalcDependency(ZaleznosciUprawnien());
+    DodajPolaUprawnien(*m_uprawnienia);
+    m_uprawnienia->OnCalcFields = [this](KvnDataSet&) { PolaUprawnien(m_uprawnienia->KvnFields()); };
     m_uprawnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_uprawnienia->BeforeEdit = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(false); };
     m_uprawnienia->BeforeDelete = [this](KvnDataSet&) { PrzedEdycjaUprawnienia(true); };
@@ -91,6 +114,11 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField&) { IloscZDat(); };
         for (const char* pole : {"ILOSC", "SPEC_ROZL", "WSPOLCZYNNIK"})
             d.FieldByName(QString::fromLatin1(pole)).OnChange = [this](KvnField& f) { PrzeliczIlosc(f); };
+        d.FieldByName(QStringLiteral("MODYFIKATOR")).OnChange = [this](KvnField&) { ZmianaModyfikatora(); };
+        d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).OnChange = [this](KvnField& f) {
+            if (f.AsString() == u"CHEMIA")
+                UzupelnijDILO();
+        };
     };
     m_swiadczenia->OnCalcFields = [this](KvnDataSet&) {
         PolaSwiadczeniaPacjenta(m_swiadczenia->KvnFields());
@@ -110,17 +138,35 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
     };
     m_faktury = NowyZbiorRejestru(this, QStringLiteral("FakturyZakupu"), provider);
+    m_fakturyWstepnie = new TKvnClientDataSet(this);
+    m_fakturyWstepnie->setObjectName(QStringLiteral("FakturyZakupuWstepnie"));
+    AddFields(*m_fakturyWstepnie, kFakturyWstepnie, KvnFieldKind::Data);
+    m_fakturyWstepnie->CreateDataSet();
+    // Only chosen from: what is accepted is written as invoice links of the service.
+    m_fakturyWstepnie->SetLogChanges(false);
+    m_fakturyWstepnie->FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).SetDisplayFormat(kFormatIlosci);
+    m_specRozliczenie = NowyZbiorRejestru(this, QStringLiteral("SpecRozliczenie"), provider);
+    m_specRozliczenieWsp = NowyZbiorRejestru(this, QStringLiteral("SpecRozliczenieWsp"), provider);
+    m_specRozliczenieWsp->AfterOpen = [](KvnDataSet& d) {
+        for (const char* pole : {"DATA_OD", "DATA_DO"})
+            if (KvnField* f = d.FindField(QString::fromLatin1(pole)))
+                f->SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+    };
 }
 
 // --- The list of services ----------------------------------------------------------------------
 
 void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVariantList& params,
-                                         const QString& porzadek, bool zeStanem, bool tylkoOdczyt) {
+                                         const QString& porzadek, bool zeStanem, bool tylkoOdczyt,
+                                         bool bledyPortalu) {
     m_wykaz->Close();
     m_odpowiedzi->Wyczysc();
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("NFZ"), zeStanem);
-    // Every join is by a key, so each service is one row already: no DISTINCT to sort them by.
-    const QStringList sql = {
+    m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("BLEDY"), QStringLiteral("PORTAL"),
+                                                    bledyPortalu);
+    // Every join is by a key, so each service is one row already (one per error the portal gave
+    // it): no DISTINCT to sort them by.
+    QStringList sql = {
         QStringLiteral("SELECT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom,"),
         QStringLiteral("  P.AdrLokal, Z.Nazwa AS NazwaZakladu, Z.Grupa AS GrupaZakladu, S.Symbol,"),
         QStringLiteral(
@@ -139,6 +185,12 @@ void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVari
             "  LEFT JOIN PozycjeHistoriXML PX ON PX.HistoriaXML = SP.HistoriaXML AND PX.Lp = SP.Lp_aktualne"),
         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
         QStringLiteral("ORDER BY ") + (porzadek.isEmpty() ? QStringLiteral("SP.Data_od") : porzadek)};
+    if (bledyPortalu) {
+        sql[6] += QStringLiteral(",");
+        sql.insert(
+            7, QStringLiteral("  CAST(SUBSTRING(BP.Opis FROM 1 FOR 5000) AS VARCHAR(5000)) AS Opis_portalu"));
+        sql.insert(sql.size() - 2, QStringLiteral("  JOIN Bledy_portalu BP ON BP.Swiad_pac = SP.Klucz"));
+    }
     const auto czytaj = [this, &sql, &params] { m_wykaz->QuickExecSQL(sql, params); };
     if (tylkoOdczyt)
         TdmDataBase::GlobalRequired().RunReadOnly(czytaj);
@@ -147,7 +199,7 @@ void TdmSwiadczeniaPacjenta::OtworzWykaz(const QStringList& warunki, const QVari
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(const QString& AWar, const QString& AOrder) {
-    OtworzWykaz({u'(' + AWar + u')'}, {}, AOrder, false, false);
+    OtworzWykaz({u'(' + AWar + u')'}, {}, AOrder, false, false, false);
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& o) {
@@ -272,7 +324,7 @@ void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaOtworz(TKvnOpenDataObject& o)
     static const QRegularExpression kolumny(QStringLiteral("^[A-Za-z0-9_., ]*$"));
     if (!kolumny.match(porzadek).hasMatch())
         porzadek.clear();
-    OtworzWykaz(warunki, params, porzadek, status == 3, !sql.isEmpty());
+    OtworzWykaz(warunki, params, porzadek, status == 3, !sql.isEmpty(), status == 7);
 }
 
 void TdmSwiadczeniaPacjenta::WykazSwiadczenPacjentaWyczysc() {
@@ -835,4 +887,72 @@ QString TdmSwiadczeniaPacjenta::WykazSwiadczenNFZ(int APobyt) {
         symbole << query->FieldData(0).toString();
     query->Close();
     return symbole.join(QStringLiteral(", "));
+}
+
+void TdmSwiadczeniaPacjenta::UsunUprawnieniaPobytu(int APobyt) {
+    UprawnieniaOtworz(APobyt);
+    TKvnClientDataSet& u = *m_uprawnienia;
+    if (u.IsEmpty())
+        return;
+    for (u.Last(); !u.IsEmpty(); u.Last())
+        u.Delete();
+    m_okresy.clear();
+    WTransakcji(this, [&u] { u.ApplyUpdates(0); });
+}
+
+// --- Grouper -----------------------------------------------------------------------------------
+
+void TdmSwiadczeniaPacjenta::ZmianaModyfikatora() {
+    KvnDataSet& d = *m_swiadczenia;
+    const QString kod = Tekst(d, "MODYFIKATOR");
+    const TKvnProgram* program = TKvnProgram::Current();
+    const double wartosc =
+        program && !kod.isEmpty() ? program->Params.ReadAsFloat(QStringLiteral("ModyfikatorJGP"), kod, 0) : 0;
+    double punkty = d.FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+    const double poprzednia = d.FieldByName(QStringLiteral("MODYF_WARTOSC")).AsFloat();
+    if (poprzednia > 0)
+        punkty = RoundValue(punkty / poprzednia, 4);
+    Ustaw(d, "MODYF_WARTOSC", wartosc);
+    if (wartosc > 0)
+        punkty = RoundValue(punkty * wartosc, 4);
+    // A modifier taken off gives the points back without the factor it had added.
+    Ustaw(d, "PUNKTY", punkty);
+}
+
+void TdmSwiadczeniaPacjenta::UzupelnijDILO() {
+    if (!MaWiersz(m_swiadczenia))
+        return;
+    KvnDataSet& d = *m_swiadczenia;
+    if (!Edytowany(d))
+        d.Edit();
+    const KvnDataSet* przyjecie = nullptr;
+    if (objDaneWizyty && objDaneWizyty->RodzajObiektu() == u"S") {
+        if (objDaneWizyty->dmPobyty())
+            przyjecie = objDaneWizyty->dmPobyty()->Pobyty();
+    } else if (const auto* przychodnia = dynamic_cast<const TobjPrzychodni*>(objDaneWizyty);
+               przychodnia && przychodnia->dmRuchPrzychodni()) {
+        przyjecie = przychodnia->dmRuchPrzychodni()->RuchPrzychodni();
+    }
+    if (MaWiersz(przyjecie)) {
+        const QString numer = TekstJesliJest(*przyjecie, QStringLiteral("SKR_NUMERZGL"));
+        if (TekstJesliJest(*przyjecie, QStringLiteral("PODSTAWA")) == u"D" && !numer.isEmpty()) {
+            Ustaw(d, "DOD_DOKUMENTACJA", numer);
+            Ustaw(d, "DOD_DOKUMENTACJA_KOD", QStringLiteral("DILO"));
+            return;
+        }
+    }
+    if (!Tekst(d, "DOD_DOKUMENTACJA").isEmpty())
+        return;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query,
+                     {QStringLiteral("SELECT FIRST 1 dod_dokumentacja, dod_dokumentacja_kod"),
+                      QStringLiteral("FROM Swiadczenia_pacjenta"),
+                      QStringLiteral("WHERE pobyt = :pobyt AND wizyta = :wizyta AND klucz <> :klucz AND"),
+                      QStringLiteral("  wersja_grupera = 'CHEMIA' AND COALESCE(dod_dokumentacja, '') <> ''"),
+                      QStringLiteral("ORDER BY klucz")},
+                     {Liczba(d, "POBYT"), Liczba(d, "WIZYTA"), Liczba(d, "KLUCZ")}))
+        return;
+    Ustaw(d, "DOD_DOKUMENTACJA", Tekst(*query, "DOD_DOKUMENTACJA"));
+    Ustaw(d, "DOD_DOKUMENTACJA_KOD", Tekst(*query, "DOD_DOKUMENTACJA_KOD"));
 }

@@ -33,6 +33,11 @@ public:
     TKvnClientDataSet* SwiadczeniaPacjenta() const { return m_swiadczenia; }
     TKvnClientDataSet* FakturyZakupu() const { return m_faktury; }
     TKvnClientDataSet* Uprawnienia() const { return m_uprawnienia; }
+    // The invoice positions offered to choose from for a service; kept in memory only.
+    TKvnClientDataSet* FakturyZakupuWstepnie() const { return m_fakturyWstepnie; }
+    // The special-settlement codes and their coefficients by period and age, read by callers.
+    TKvnClientDataSet* SpecRozliczenie() const { return m_specRozliczenie; }
+    TKvnClientDataSet* SpecRozliczenieWsp() const { return m_specRozliczenieWsp; }
 
     // The visit-data object whose guard the services ask and whose kind ('S' a hospital stay)
     // decides the visit of an entitlement; none for lists.
@@ -123,6 +128,13 @@ public:
     // Deletes the current row and writes the deletion; a deletion the database refused is taken
     // back.
     void UprawnieniaUsun();
+    // Deletes every entitlement of the stay, of all its visits, and writes the deletions.
+    void UsunUprawnieniaPobytu(int APobyt);
+
+    // Completes the oncology fast-track documentation of the current service: the referral of a
+    // stay or visit admitted on a DiLO card, or else what another chemotherapy service of the
+    // same stay and visit carries.
+    void UzupelnijDILO();
 
 private:
     void UtworzSwiadczenia();
@@ -135,6 +147,7 @@ private:
     void UsunNieuzywaneUprawnienie();
     void IloscZDat();
     void PrzeliczIlosc(const KvnField& zmienione);
+    void ZmianaModyfikatora();
     double PunktySwiadczenia(double podstawa) const;
     void PrzedEdycjaUprawnienia(bool AUsuwanie);
     void PrzedZapisem();
@@ -152,13 +165,16 @@ private:
     };
 
     void OtworzWykaz(const QStringList& warunki, const QVariantList& params, const QString& porzadek,
-                     bool zeStanem, bool tylkoOdczyt);
+                     bool zeStanem, bool tylkoOdczyt, bool bledyPortalu);
 
     TKvnClientDataSet* m_wykaz = nullptr;
     std::unique_ptr<TOdpowiedziNFZ> m_odpowiedzi;
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_faktury = nullptr;
     TKvnClientDataSet* m_uprawnienia = nullptr;
+    TKvnClientDataSet* m_fakturyWstepnie = nullptr;
+    TKvnClientDataSet* m_specRozliczenie = nullptr;
+    TKvnClientDataSet* m_specRozliczenieWsp = nullptr;
     int m_pobyt = 0;
     int m_wizyta = 0;
     // The condition the services were last read by.

@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -232,9 +233,15 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
     Swiadczenie(8680,
                 {{"STATUS_NFZ", QStringLiteral("PS")}, {"HISTORIAXML", kHistoria}, {"LP_AKTUALNE", 12}});
     Swiadczenie(8684, {{"STATUS_NFZ", QStringLiteral("WS")}, {"BLOKADANFZ", QStringLiteral("T")}});
-    // Phase II: a bill template of month 0, and one of March.
+    // Phase II: a bill template of month 0, one of March, and one of April invoiced.
     Swiadczenie(8685, {{"STATUS_NFZ", QStringLiteral("PR")}});
     Swiadczenie(8686, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Swiadczenie(8691, {{"STATUS_NFZ", QStringLiteral("PR")}});
+    Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
+                             "STATUS, SZABLON_RACHUNKU) VALUES (8692, 8691, 2026, 4, 'R', 8693)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ZAKLAD, DEFINICJA, ROK, MIESIAC, TYP, "
+        "TYP_DOKUM, NR_DOKUM, SZABLON_RACH_NFZ) VALUES (8694, 0, 0, 2026, 4, 'F', 'FV', '17', 8693)"));
     Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
                              "STATUS, SZABLON_RACHUNKU) VALUES (8687, 8685, 2026, 0, 'R', 5)"));
     Db().Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, ROK, MIESIAC, "
@@ -256,7 +263,8 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
         {8683, "Potwierdzone sprawozdanie I fazy, Do rozliczenia w: U-7 Styczeń", {}, ""},
         {8680, "Potwierdzone sprawozdanie I fazy, Poprawne", {}, ""},
         {8685, "Potwierdzone rozliczenie II fazy, Błedne", {}, ""},
-        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026", {}, ""},
+        {8686, "Potwierdzone rozliczenie II fazy, Marzec 2026, brak faktury", {}, ""},
+        {8691, "Potwierdzone rozliczenie II fazy, Kwiecień 2026, f-ra: 17/F/FV/4/2026", {}, ""},
         {8684, "Wysłane sprawozdanie I fazy", {}, "bez wysyłki do NFZ"},
     };
     for (const auto& c : cases) {
@@ -265,7 +273,7 @@ TEST_F(SwiadczeniaNFZTest, StatusOfAnAnsweredServiceAndTheProblemNFZFoundInIt) {
                                                                          QStringLiteral("NFZ"), true);
         dm.SwiadczeniaPacjentaOtworz(c.klucz);
         const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
-        EXPECT_EQ(Tekst(d, "OpisStatusuNFZ"), QString::fromUtf8(c.status)) << c.klucz;
+        EXPECT_EQ(Tekst(d, "OpisStatusuNFZ").toStdString(), c.status) << c.klucz;
         EXPECT_EQ(Tekst(d, "OpisBledu"), c.opisBledu) << c.klucz;
         EXPECT_EQ(Tekst(d, "OpisStatusuSwiadczenia"), QString::fromUtf8(c.opisSwiadczenia)) << c.klucz;
     }
@@ -382,6 +390,11 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
             kolumny.insert("UMOWA_NFZ", umowa);
         Swiadczenie(klucz, kolumny);
     }
+    // The portal found two faults in the service never sent.
+    for (const char* opis : {"Brak numeru PESEL", "Nieznany lekarz"})
+        Db().Exec(QStringLiteral("INSERT INTO Bledy_portalu (SWIAD_PAC, POBYT, WIZYTA, OPIS) "
+                                 "VALUES (8723, 8715, 1, ?)"),
+                  {QString::fromUtf8(opis)});
     // The service without a contract is of the contract through its product's contract row.
     Db().Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
                              "VALUES (8717, 8716, 0, 8713, 4, '1')"));
@@ -401,6 +414,7 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
     } cases[] = {
         {"answered with errors", 3, {}, {}, {"8721 Zły kod", "8722 Brak skierowania"}},
         {"never sent", 1, {}, {}, {"8723 "}},
+        {"with the portal's errors", 7, {}, {}, {"8723 Brak numeru PESEL", "8723 Nieznany lekarz"}},
         {"the contract's and its product's", 0, QStringLiteral("8716;0"), {}, {"8721 ", "8722 ", "8723 "}},
         {"a contract that is no number", 0, QStringLiteral("8716 OR 1=1;0"), {}, {}},
         {"a caller's condition, read only",
@@ -424,7 +438,11 @@ TEST_F(SwiadczeniaNFZTest, TheListOfWronglyAnsweredServicesReadsEachAnswerForAll
         o.FieldByName(QStringLiteral("Order"))->SetAsString(QStringLiteral("SP.Klucz"));
         TdmSwiadczeniaPacjenta dm;
         dm.WykazSwiadczenPacjentaOtworz(o);
-        EXPECT_EQ(lista(dm).join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
+        QStringList wiersze = lista(dm);
+        // The rows of one service come in no order of their own.
+        if (c.status == 7)
+            wiersze.sort();
+        EXPECT_EQ(wiersze.join(u'|').toStdString(), c.wiersze.join(u'|').toStdString()) << c.what;
     }
 }
 
@@ -443,3 +461,174 @@ TEST_F(SwiadczeniaNFZTest, AServiceWithCorrectionsCannotBeEdited) {
 }
 
 } // namespace
+
+TEST_F(SwiadczeniaNFZTest, AGrouperModifierScalesThePointsByItsValueAlone) {
+    program->Params.WriteAsFloat(QStringLiteral("ModyfikatorJGP"), QStringLiteral("M1"), 1.5);
+    program->Params.WriteAsFloat(QStringLiteral("ModyfikatorJGP"), QStringLiteral("M2"), 2);
+    TdmSwiadczeniaPacjenta dm;
+    dm.SwiadczeniaPacjentaOtworz(Swiadczenie(8801, {{"WERSJA_GRUPERA", QStringLiteral("G1")}}));
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    d.Edit();
+    // One modifier after another on the stored 10 points, the last one taken off.
+    const struct {
+        const char* kod;
+        double punkty;
+        double wartosc;
+    } steps[] = {{"M1", 15, 1.5}, {"M2", 20, 2}, {"NIEZNANY", 10, 0}, {"M2", 20, 2}, {"", 10, 0}};
+    for (const auto& s : steps) {
+        d.FieldByName(QStringLiteral("MODYFIKATOR")).SetAsString(QString::fromLatin1(s.kod));
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("PUNKTY")).AsFloat(), s.punkty) << s.kod;
+        EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("MODYF_WARTOSC")).AsFloat(), s.wartosc) << s.kod;
+    }
+    dm.SwiadczeniaAnuluj();
+}
+
+TEST_F(SwiadczeniaNFZTest, AChemotherapyServiceTakesTheDiLOReferralOfItsStay) {
+    for (auto [pobyt, podstawa, numer] : {std::tuple{8802, "D", "DL/7"}, std::tuple{8803, "S", "SK/1"}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, PODSTAWA, SKR_NUMERZGL) VALUES (?, ?, ?, ?)"),
+            {pobyt, kPacjent, QString::fromLatin1(podstawa), QString::fromLatin1(numer)});
+    // Stay 8803 has chemotherapy documented in visit 1, and other documentation in visit 2.
+    Swiadczenie(8804, {{"POBYT", 8803},
+                       {"WERSJA_GRUPERA", QStringLiteral("CHEMIA")},
+                       {"DOD_DOKUMENTACJA", QStringLiteral("K-9")},
+                       {"DOD_DOKUMENTACJA_KOD", QStringLiteral("KZ")}});
+    Swiadczenie(8805, {{"POBYT", 8803},
+                       {"WIZYTA", 2},
+                       {"WERSJA_GRUPERA", QStringLiteral("CHEMIA")},
+                       {"DOD_DOKUMENTACJA", QStringLiteral("INNA")}});
+    const struct {
+        const char* what;
+        int pobyt;
+        int wizyta;
+        QString wlasna;
+        const char* dokumentacja;
+        const char* kod;
+    } cases[] = {
+        {"a stay admitted on a DiLO card", 8802, 1, QStringLiteral("WL"), "DL/7", "DILO"},
+        {"another chemotherapy service of the stay and visit", 8803, 1, {}, "K-9", "KZ"},
+        {"a service with documentation of its own", 8803, 1, QStringLiteral("WL"), "WL", ""},
+        {"no chemotherapy in the visit", 8803, 3, {}, "", ""},
+    };
+    int klucz = 8806;
+    for (const auto& c : cases) {
+        TobjDaneWizyty obj;
+        obj.SetRodzajObiektu(QStringLiteral("S"));
+        obj.dmPobyty()->PobytyOtworz(c.pobyt);
+        TdmSwiadczeniaPacjenta dm;
+        dm.objDaneWizyty = &obj;
+        dm.ObslugaBledowDlaNFZ = true;
+        QVariantMap kolumny = {{"POBYT", c.pobyt}, {"WIZYTA", c.wizyta}};
+        if (!c.wlasna.isEmpty())
+            kolumny.insert("DOD_DOKUMENTACJA", c.wlasna);
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, kolumny));
+        KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        d.Edit();
+        d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).SetAsString(QStringLiteral("CHEMIA"));
+        EXPECT_EQ(Tekst(d, "DOD_DOKUMENTACJA"), QString::fromLatin1(c.dokumentacja)) << c.what;
+        EXPECT_EQ(Tekst(d, "DOD_DOKUMENTACJA_KOD"), QString::fromLatin1(c.kod)) << c.what;
+        dm.SwiadczeniaAnuluj();
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheDrugOfAChemotherapyServiceIsShownByItsCodesAndName) {
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA, KOD_NFZ) VALUES "
+                             "(8821, '5909990', 'Cisplatyna', '05.08')"));
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (8822, 'Doksorubicyna')"));
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_NFZ) VALUES (8823, '01.2')"));
+    const struct {
+        int produkt;
+        const char* kod;
+        const char* ean;
+    } cases[] = {
+        {8821, "5909990", "5909990 :Cisplatyna (kod wg NFZ : 05.08)"},
+        {8822, "", "Doksorubicyna"},
+        {8823, "", "(kod wg NFZ : 01.2)"},
+        {0, "", ""},
+    };
+    int klucz = 8824;
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.SwiadczeniaPacjentaOtworz(Swiadczenie(++klucz, {{"PRODUKT_CHEMII", c.produkt}}));
+        const KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+        EXPECT_EQ(Tekst(d, "Kod_kreskowy"), QString::fromLatin1(c.kod)) << c.produkt;
+        EXPECT_EQ(Tekst(d, "EAN"), QString::fromLatin1(c.ean)) << c.produkt;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, TheEntitlementsOfAStayGoTogether) {
+    for (auto [klucz, pobyt, wizyta] :
+         {std::tuple{8831, 8830, 1}, std::tuple{8832, 8830, 2}, std::tuple{8833, 8834, 1}})
+        Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_TYTUL_UBEZP) "
+                                 "VALUES (?, ?, ?, 1, 'EL')"),
+                  {klucz, pobyt, wizyta});
+    const auto ile = [&](int pobyt) {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Uprawnienia WHERE POBYT = :p"), {pobyt});
+    };
+    TdmSwiadczeniaPacjenta dm;
+    dm.UsunUprawnieniaPobytu(8830);
+    EXPECT_EQ(ile(8830), 0);
+    EXPECT_EQ(ile(8834), 1);
+    dm.UsunUprawnieniaPobytu(8830);
+    EXPECT_EQ(ile(8834), 1);
+}
+
+TEST_F(SwiadczeniaNFZTest, AnEntitlementIsDescribedInTheWordsOfTheFinancialEntity) {
+    program->Params.ReadFromString(QStringLiteral("[DokUbezp_Tytul_ubezp]\r\nEL=Emeryt\r\n"
+                                                  "[DokUbezp_TypPlatnika]\r\nN=NFZ\r\n"
+                                                  "[DokUbezp_TypDokumentu]\r\nW=Wniosek\r\n"
+                                                  "[Wojewodztwa]\r\n14=mazowieckie\r\n"),
+                                   aplmOverWrite);
+    Db().Exec(
+        QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP, DOK_UBEZP_TYTUL_UBEZP, "
+                       "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_TYP_DOKUM, DOK_UBEZP_GMINA, DOK_UBEZP_KONIEC) "
+                       "VALUES (8841, 8840, 1, 1, 'EL', 'N', 'W', '1499999', ?)"),
+        {Dzien(2026, 6, 30)});
+    Db().Exec(QStringLiteral("INSERT INTO Uprawnienia (KLUCZ, POBYT, WIZYTA, LP) VALUES (8842, 8840, 2, 1)"));
+    const struct {
+        int wizyta;
+        const char* gmina;
+        const char* tytul;
+        const char* platnik;
+        const char* dokument;
+        QDateTime koniec;
+    } cases[] = {
+        {1, "mazowieckie, ,", "Emeryt", "NFZ", "Wniosek", Dzien(2026, 6, 30)},
+        {2, "", "", "", "", {}},
+    };
+    for (const auto& c : cases) {
+        TdmSwiadczeniaPacjenta dm;
+        dm.UprawnieniaOtworz(8840, c.wizyta);
+        const KvnDataSet& d = *dm.Uprawnienia();
+        EXPECT_EQ(Tekst(d, "DokUbezpGminaNazwa").toStdString(), c.gmina) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisUprawnien").toStdString(), c.tytul) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisPlatnika").toStdString(), c.platnik) << c.wizyta;
+        EXPECT_EQ(Tekst(d, "OpisDokumentu").toStdString(), c.dokument) << c.wizyta;
+        EXPECT_EQ(Data(d, "DOK_UBEZP_KONIEC_Opis"), c.koniec) << c.wizyta;
+    }
+}
+
+TEST_F(SwiadczeniaNFZTest, SettlementCodesAndInvoicePositionsToChooseFrom) {
+    Db().Exec(QStringLiteral("INSERT INTO Spec_rozliczenie (KOD, NAZWA) VALUES ('UJ9', 'Próbny')"));
+    Db().Exec(QStringLiteral("INSERT INTO Spec_rozliczenie_wsp (KOD, LP, DATA_OD, WSPOLCZYNNIK) "
+                             "VALUES ('UJ9', 1, ?, 1.25)"),
+              {Dzien(2026, 2, 3)});
+    TdmSwiadczeniaPacjenta dm;
+    dm.SpecRozliczenie()->QuickExecSQL({QStringLiteral("SELECT * FROM Spec_rozliczenie WHERE kod = 'UJ9'")},
+                                       {});
+    EXPECT_EQ(Tekst(*dm.SpecRozliczenie(), "NAZWA").toStdString(), "Próbny");
+    TKvnClientDataSet& wsp = *dm.SpecRozliczenieWsp();
+    wsp.QuickExecSQL({QStringLiteral("SELECT * FROM Spec_rozliczenie_wsp WHERE kod = 'UJ9'")}, {});
+    EXPECT_EQ(wsp.FieldByName(QStringLiteral("DATA_OD")).DisplayText().toStdString(), "03-02-2026");
+
+    // The positions offered are only in memory: nothing is written when they are taken.
+    KvnDataSet& wstepnie = *dm.FakturyZakupuWstepnie();
+    wstepnie.Append();
+    wstepnie.FieldByName(QStringLiteral("POZYCJA_OBROTU")).SetAsInteger(8851);
+    wstepnie.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).SetAsFloat(1234.5);
+    wstepnie.FieldByName(QStringLiteral("AKCEPTACJA")).SetAsBoolean(true);
+    wstepnie.Post();
+    EXPECT_EQ(wstepnie.RecordCount(), 1);
+    EXPECT_EQ(wstepnie.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).DisplayText().toStdString(), "1 234,50");
+    EXPECT_EQ(dm.FakturyZakupuWstepnie()->ChangeCount(), 0);
+}

@@ -1,0 +1,11 @@
+-- The NFZ code of a drug, which a chemotherapy service shows beside the drug's bar code and
+-- trade name.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUKTY' AND RDB$FIELD_NAME = 'KOD_NFZ')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE PRODUKTY ADD KOD_NFZ VARCHAR(20)';
+END^
+
+SET TERM ; ^
