@@ -229,11 +229,9 @@ void TKvnDataSetProvider::LoadValue(const FbStatement& statement, int i, const L
         else
             loader.SetUtf8(i, row.Text(at));
         return;
-    case FbColumn::Type::TextBlob: {
-        const QVariant value = statement.Value(i);
-        loader.SetText(i, *static_cast<const QString*>(value.constData()));
+    case FbColumn::Type::TextBlob:
+        loader.SetUtf8(i, statement.AsUtf8(i));
         return;
-    }
     case FbColumn::Type::Timestamp:
         loader.SetDateTime(i, QDate::fromJulianDay(row.JulianDay(at)),
                            QTime::fromMSecsSinceStartOfDay(row.Milliseconds(at)));

@@ -123,9 +123,15 @@ void TKvnSqlHelpers::BuildInsertSQL(const QString& table, const KvnRecordFields&
     QString values;
     QVariantList params;
     for (int i = 0; i < dataset.FieldCount(); ++i) {
-        const QVariant value = dataset.FieldData(i);
+        // A calculated field's value is never written: reading it would run the calculation
+        // (and copy every field of the row into it) for nothing.
+        if (!dataset.IsDataField(i))
+            continue;
         const QString name = dataset.FieldName(i).toUpper();
-        if (!dataset.IsDataField(i) || value.isNull() || Skipped(skipped, name))
+        if (Skipped(skipped, name))
+            continue;
+        const QVariant value = dataset.FieldData(i);
+        if (value.isNull())
             continue;
         AddText(names, QStringLiteral(", "), name);
         AddText(values, QStringLiteral(",  "), QStringLiteral(":P%1").arg(params.size() + 1));

@@ -294,6 +294,15 @@ QVariant KvnDataSet::ReadField(const KvnField& field) const {
     return {};
 }
 
+bool KvnDataSet::FieldIsNull(const KvnField& field) const {
+    if (!Active())
+        return true;
+    const RecordBuffer& record = *m_record;
+    if (field.m_column >= 0 && field.m_kind == KvnFieldKind::Data && !record.edit)
+        return record.row < 0 || m_store.Column(field.m_column).IsNull(record.row);
+    return !ReadField(field).isValid();
+}
+
 QVariant KvnDataSet::ReadOldField(const KvnField& field) const {
     if (!Active() || field.m_column < 0 || field.m_kind != KvnFieldKind::Data)
         return {};

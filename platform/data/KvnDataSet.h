@@ -295,6 +295,9 @@ private:
     // The list of fields or a field's name changed.
     void FieldNamesChanged() { m_fieldNamesBuilt = false; }
     QVariant ReadField(const KvnField& field) const;
+    // Whether the field reads as null, without copying or decoding the value itself (a large
+    // text is decoded from its UTF-8 bytes at every read).
+    bool FieldIsNull(const KvnField& field) const;
     QVariant ReadOldField(const KvnField& field) const;
     void WriteField(KvnField& field, const QVariant& stored);
     void BindFields();

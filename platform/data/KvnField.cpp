@@ -90,7 +90,7 @@ void KvnField::Store(const QVariant& stored) {
 }
 
 bool KvnField::IsNull() const {
-    return !Stored().isValid();
+    return !m_dataSet || m_dataSet->FieldIsNull(*this);
 }
 
 void KvnField::Clear() {

@@ -515,6 +515,11 @@ bool FbMessage::Boolean(unsigned index) const {
     return Load<FB_BOOLEAN>(At(m_fields[index].offset)) != 0;
 }
 
+QByteArray FbMessage::BlobBytes(unsigned index, Firebird::IAttachment* attachment,
+                                Firebird::ITransaction* transaction) const {
+    return ReadBlob(Load<ISC_QUAD>(At(m_fields.at(index).offset)), attachment, transaction);
+}
+
 QVariant FbMessage::Value(unsigned index, Firebird::IAttachment* attachment,
                           Firebird::ITransaction* transaction) const {
     const Field& field = m_fields.at(index);

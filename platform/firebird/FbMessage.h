@@ -54,6 +54,9 @@ public:
     }
     QVariant Value(unsigned index, Firebird::IAttachment* attachment,
                    Firebird::ITransaction* transaction) const;
+    // A non-null blob's bytes as the database gives them: a text blob's UTF-8, not decoded.
+    QByteArray BlobBytes(unsigned index, Firebird::IAttachment* attachment,
+                         Firebird::ITransaction* transaction) const;
     // The exact value of an integer or NUMERIC column; nothing for null or another type.
     std::optional<FbDecimal> Decimal(unsigned index) const;
 

@@ -127,6 +127,7 @@ void FbStatement::Adopt() {
     m_input = FbMessage();
     m_row.assign(m_columns.size(), QVariant());
     m_converted.assign(m_columns.size(), 0);
+    m_textBlobs.assign(m_columns.size(), QByteArray());
     m_blobColumns.clear();
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].sqlType == SQL_BLOB)
@@ -317,6 +318,10 @@ void FbStatement::ReadRow(FbTransaction& transaction) {
         auto* attachment = m_connection->Handle();
         auto* handle = transaction.Handle();
         for (const unsigned i : m_blobColumns) {
+            if (m_columns[i].type == FbColumn::Type::TextBlob && !m_output.IsNull(i)) {
+                m_textBlobs[i] = m_output.BlobBytes(i, attachment, handle);
+                continue;
+            }
             m_row[i] = m_output.Value(i, attachment, handle);
             m_converted[i] = 1;
         }
@@ -328,7 +333,10 @@ QVariant& FbStatement::Converted(int index) const {
     const auto at = static_cast<size_t>(index);
     if (!m_converted[at]) {
         // Only blobs need the attachment, and they were read with their row.
-        m_row[at] = m_output.Value(static_cast<unsigned>(index), nullptr, nullptr);
+        if (m_columns[at].type == FbColumn::Type::TextBlob)
+            m_row[at] = QString::fromUtf8(m_textBlobs[at]);
+        else
+            m_row[at] = m_output.Value(static_cast<unsigned>(index), nullptr, nullptr);
         m_converted[at] = 1;
     }
     return m_row[at];
@@ -456,9 +464,12 @@ QString FbStatement::AsText(int index) const {
 
 QByteArrayView FbStatement::AsUtf8(int index) const {
     CheckRow(index);
+    const auto at = static_cast<unsigned>(index);
+    if (m_columns[at].type == FbColumn::Type::TextBlob && !m_output.IsNull(at))
+        return m_textBlobs[at];
     if (!IsText(index))
         throw FbError(QStringLiteral("Kolumna nr %1 wyniku zapytania nie jest tekstem").arg(index + 1));
-    return m_output.Text(static_cast<unsigned>(index));
+    return m_output.Text(at);
 }
 
 qint64 FbStatement::AsJulianDay(int index) const {

@@ -100,7 +100,8 @@ public:
     qint64 AsInteger(int index) const;
     double AsDouble(int index) const;
     QString AsText(int index) const;
-    // CHAR and VARCHAR: the UTF-8 bytes in the fetched row, valid until the next fetch.
+    // CHAR, VARCHAR and text blobs: the UTF-8 bytes in the fetched row, valid until the next
+    // fetch.
     QByteArrayView AsUtf8(int index) const;
     QDate AsDate(int index) const;
     QTime AsTime(int index) const;
@@ -152,6 +153,9 @@ private:
     std::vector<unsigned> m_blobColumns;
     // The values asked for in the current row.
     mutable std::vector<QVariant> m_row;
+    // A text blob's UTF-8 as it was read: a loader keeps the bytes, so a large text is decoded
+    // only when its value is asked for.
+    std::vector<QByteArray> m_textBlobs;
     mutable std::vector<quint8> m_converted;
     bool m_hasRow = false;
     // False once a cursor failed to close: the handle is not given back for reuse.

@@ -421,6 +421,33 @@ TEST_F(DataSetTest, PolishMessagesForMisuse) {
     EXPECT_EQ(ErrorOf([&] { ds.Delete(); }), "Nie można wykonać tej operacji na pustym zbiorze danych");
 }
 
+TEST_F(DataSetTest, NullnessOfAPostedRowIsTheStoredValuesOwn) {
+    struct Case {
+        const char* field;
+        std::function<void(KvnField&)> set;
+        bool null;
+    };
+    const std::vector<Case> cases = {
+        {"IMIE", [](KvnField& f) { f.SetAsString(""); }, false},
+        {"IMIE", [](KvnField& f) { f.SetAsString("Zażółć"); }, false},
+        {"IMIE", [](KvnField& f) { f.Clear(); }, true},
+        {"DATA", [](KvnField& f) { f.SetAsString(""); }, true},
+        {"KWOTA", [](KvnField& f) { f.SetAsString("0"); }, false},
+        {"KWOTA", [](KvnField& f) { f.Clear(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ds.Edit();
+        c.set(F(c.field));
+        EXPECT_EQ(F(c.field).IsNull(), c.null);
+        ds.Post();
+        EXPECT_EQ(F(c.field).IsNull(), c.null);
+        EXPECT_EQ(F(c.field).IsNull(), !F(c.field).Value().isValid());
+    }
+    ds.EmptyDataSet();
+    EXPECT_TRUE(F("IMIE").IsNull());
+}
+
 TEST_F(DataSetTest, TextConversionsFollowTheWorkstationSettings) {
     ds.Edit();
     F("KWOTA").SetAsString("1 234,5");

@@ -187,12 +187,12 @@ TEST_F(FbStatementTest, PolishLettersFillTheDeclaredCharacters) {
 TEST_F(FbStatementTest, TypedReadersAgreeWithValues) {
     Db().ExecuteImmediate("CREATE TABLE CZYTANE (ID INTEGER, S SMALLINT, B BIGINT, N NUMERIC(15,2),\n"
                           "  D DOUBLE PRECISION, F FLOAT, C CHAR(4), V VARCHAR(20), DT DATE, TM TIME,\n"
-                          "  TS TIMESTAMP, L BOOLEAN)");
+                          "  TS TIMESTAMP, L BOOLEAN, M BLOB SUB_TYPE TEXT)");
     Db().ExecuteImmediate("INSERT INTO CZYTANE VALUES (-7, 300, -9000000000000, -1234.56, 2.5, 0.75,\n"
                           "  'żó', 'Łódź – Ćmielów', '1858-11-17', '23:59:58.9999',\n"
-                          "  '2024-02-29 07:08:09.1234', TRUE)");
+                          "  '2024-02-29 07:08:09.1234', TRUE, 'Zażółć gęślą jaźń')");
     Db().ExecuteImmediate("INSERT INTO CZYTANE VALUES (1, 0, 0, 0, 0, 0, '', '', '0001-01-01', '00:00:00',\n"
-                          "  '9999-12-31 23:59:59.999', FALSE)");
+                          "  '9999-12-31 23:59:59.999', FALSE, '')");
     Db().ExecuteImmediate("INSERT INTO CZYTANE (ID) VALUES (NULL)");
     FbStatement select(Db(), "SELECT * FROM CZYTANE ORDER BY ID NULLS LAST");
     select.Execute();
@@ -221,6 +221,9 @@ TEST_F(FbStatementTest, TypedReadersAgreeWithValues) {
             case FbColumn::Type::VarChar:
                 EXPECT_EQ(select.AsText(i), value.toString()) << i;
                 EXPECT_EQ(QString::fromUtf8(select.AsUtf8(i)), value.toString()) << i;
+                break;
+            case FbColumn::Type::TextBlob:
+                EXPECT_EQ(select.AsUtf8(i), value.toString().toUtf8()) << i;
                 break;
             case FbColumn::Type::Date:
                 EXPECT_EQ(select.AsDate(i), value.toDate()) << i;
