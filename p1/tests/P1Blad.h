@@ -1,15 +1,10 @@
 #pragma once
 
-#include "platform/core/KvnError.h"
+#include "testsupport/ErrorText.h"
 
 #include <string>
 
-// The message a step raises, or "" when it raises nothing.
+// The message a step raises, or "" when it raises nothing, as the P1 tables compare it.
 template <typename Krok> std::string BladKroku(Krok&& krok) {
-    try {
-        krok();
-    } catch (const EKvnError& e) {
-        return e.Message().toStdString();
-    }
-    return {};
+    return Blad(std::forward<Krok>(krok)).toStdString();
 }
