@@ -22,6 +22,19 @@ QByteArray Framed(const QByteArray& body) {
     return "\x1BP" + body + "\x1B\\";
 }
 
+// The receipt number of the printer's status report, -1 when the report fails.
+int ReceiptNumber(TFiscalDF300& driver, QDate* date = nullptr) {
+    QByteArray unique;
+    int receipt = 0;
+    QDate day;
+    double cash = 0;
+    if (!driver.GetPrinterInfo(unique, receipt, day, cash))
+        return -1;
+    if (date)
+        *date = day;
+    return receipt;
+}
+
 TEST(DF300Frame, CheckByteOfTheBody) {
     EXPECT_EQ(TFiscalDF300::CheckByte("1#e"), "88");
     EXPECT_EQ(TFiscalDF300::CheckByte("0$e"), "8E");
@@ -107,12 +120,8 @@ TEST_F(DF300Test, StatusReportWithFourRates) {
     EXPECT_DOUBLE_EQ(info.TOT_B, 50);
     EXPECT_DOUBLE_EQ(info.Cash, 170.5);
     EXPECT_EQ(info.UniqueNo, "ABC12345678");
-    QByteArray unique;
-    int receipt = 0;
     QDate date;
-    double cash = 0;
-    ASSERT_TRUE(driver.GetPrinterInfo(unique, receipt, date, cash));
-    EXPECT_EQ(receipt, 41);
+    EXPECT_EQ(ReceiptNumber(driver, &date), 41);
     EXPECT_EQ(date, QDate(2026, 1, 15));
 }
 
@@ -186,12 +195,7 @@ TEST_F(DF300PortTest, ReceiptMatchesItsTranscript) {
     ASSERT_TRUE(driver.TranBegin(1, 1, "Apteka", {}, {}));
     ASSERT_TRUE(driver.TranItem(true, 1, "Kawa", 2, {}, PTU_A, 1.5, 3, 0));
     ASSERT_TRUE(driver.TranEnd(0, 0, {}, {}, {}, {}, 0, 3));
-    QByteArray unique;
-    int receipt = 0;
-    QDate date;
-    double cash = 0;
-    ASSERT_TRUE(driver.GetPrinterInfo(unique, receipt, date, cash));
-    EXPECT_EQ(receipt, 1);
+    EXPECT_EQ(ReceiptNumber(driver), 1);
 
     QFile file(QStringLiteral(KVN_FISCAL_DATA "/receipt-df300.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));

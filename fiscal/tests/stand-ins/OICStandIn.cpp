@@ -2,32 +2,13 @@
 // test scripts it through StandIn_Set (keys "rates" as "23,8,-2", "count", "fail.<member>" with
 // the error text a failing member leaves, "native.<member>" with its native error text).
 #include "fiscal/OICAdapter.h"
+#include "fiscal/tests/stand-ins/StandInScript.h"
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::map<std::string, std::string>& Script() {
-    static std::map<std::string, std::string> script;
-    return script;
-}
-
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-std::string Value(const std::string& key, const std::string& fallback = {}) {
-    const auto found = Script().find(key);
-    return found == Script().end() ? fallback : found->second;
-}
-
-void Note(const std::string& line) {
-    Log() += line + "\n";
-}
 
 struct Printer {
     bool active = false;
@@ -62,19 +43,6 @@ std::vector<double> Rates() {
 } // namespace
 
 extern "C" {
-
-__attribute__((visibility("default"))) void StandIn_Reset() {
-    Script().clear();
-    Log().clear();
-}
-
-__attribute__((visibility("default"))) void StandIn_Set(const char* key, const char* value) {
-    Script()[key] = value;
-}
-
-__attribute__((visibility("default"))) const char* StandIn_Log() {
-    return Log().c_str();
-}
 
 void* oic_Create() {
     Note("Create");

@@ -2,31 +2,12 @@
 // through StandIn_Set (keys "global", "open", "error", "bt", "status.<command>",
 // "create.<command>").
 #include "fiscal/PosnetApi.h"
+#include "fiscal/tests/stand-ins/StandInScript.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
-
-std::map<std::string, std::string>& Script() {
-    static std::map<std::string, std::string> script;
-    return script;
-}
-
-std::string& Log() {
-    static std::string log;
-    return log;
-}
-
-std::string Value(const std::string& key, const std::string& fallback = {}) {
-    const auto found = Script().find(key);
-    return found == Script().end() ? fallback : found->second;
-}
-
-void Note(const std::string& line) {
-    Log() += line + "\n";
-}
 
 struct Request {
     std::string command;
@@ -38,19 +19,6 @@ int g_local = 2;
 } // namespace
 
 extern "C" {
-
-__attribute__((visibility("default"))) void StandIn_Reset() {
-    Script().clear();
-    Log().clear();
-}
-
-__attribute__((visibility("default"))) void StandIn_Set(const char* key, const char* value) {
-    Script()[key] = value;
-}
-
-__attribute__((visibility("default"))) const char* StandIn_Log() {
-    return Log().c_str();
-}
 
 void* POS_CreateDeviceHandle(int kind) {
     Note("CreateDeviceHandle " + std::to_string(kind));
