@@ -203,22 +203,25 @@ bool TSerialPort::OpenPort() {
         RecordError(-1, device);
         return false;
     }
-    auto& devices = OpenDevices();
-    if (const auto found = devices.find(device); found != devices.end() && found->second->isOpen()) {
-        FPort = found->second.get();
+    // A device that failed (unplugged, say) is opened again in the same object, which the other
+    // drivers on it may still hold.
+    std::unique_ptr<QSerialPort>& port = OpenDevices()[device];
+    if (!port) {
+        static const bool closedAtExit = (qAddPostRoutine(CloseDevicesAtExit), true);
+        Q_UNUSED(closedAtExit);
+        port = std::make_unique<QSerialPort>();
+        port->setPortName(device);
+    }
+    if (port->isOpen()) {
+        FPort = port.get();
         FOpened = true;
         return true;
     }
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(device);
     if (!port->open(QIODevice::ReadWrite)) {
         RecordError(TableCode(port->error()), device);
         return false;
     }
-    if (devices.empty())
-        qAddPostRoutine(CloseDevicesAtExit);
     FPort = port.get();
-    devices[device] = std::move(port);
     if (!ApplySettings()) {
         RecordError(TableCode(FPort->error()), device);
         return false;
