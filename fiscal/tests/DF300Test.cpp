@@ -106,6 +106,11 @@ TEST_F(DF300Test, ParameterChecksSendNothing) {
     EXPECT_FALSE(driver.TranItem(true, 1, "Kawa", 1, {}, PTU_A, 1, 1, 0));
     EXPECT_EQ(driver.GetPrinterError(), FP_ERR_NO_TRAN_MODE);
     EXPECT_TRUE(printer.Orders().isEmpty());
+    // Inside one a second header is refused the same way.
+    ASSERT_TRUE(driver.TranBegin(1, 0, {}, {}, {}));
+    EXPECT_FALSE(driver.TranBegin(1, 0, {}, {}, {}));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_TRAN_MODE);
+    EXPECT_EQ(printer.Orders().size(), 1);
 }
 
 TEST_F(DF300Test, StatusReportWithFourRates) {
