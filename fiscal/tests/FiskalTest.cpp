@@ -110,6 +110,8 @@ TEST_F(FiskalTest, ThermalPrinterSendsMazoviaAndCutsNames) {
     const QByteArray mazovia("\x86\x91\x92\xA2\x9E\xA7\xA6");
     EXPECT_TRUE(OrderWith("$l").startsWith("1;0$l" + mazovia + QByteArray(28, 'x') + '\r'));
     EXPECT_TRUE(OrderWith("$h").startsWith("1;1$hZa\xA7\xA2\x92\x8D\r"));
+    fiskal.DrukujStopke(QStringLiteral("FV 1/2026"), {}, {});
+    EXPECT_EQ(fiskal.NumerParagonu(), 1);
 }
 
 TEST_F(FiskalTest, RefusedLineRaisesThePrintersTextAndIsCancelled) {
