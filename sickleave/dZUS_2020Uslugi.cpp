@@ -31,8 +31,7 @@ QString Data(const QDateTime& value) {
 }
 
 // The Rezultat a method judges: the response's own, or the one inside the out part.
-template <class R>
-const docTypeRef_Rezultat* RezultatOdpowiedzi(const R& odpowiedz) {
+template <class R> const docTypeRef_Rezultat* RezultatOdpowiedzi(const R& odpowiedz) {
     return odpowiedz.Rezultat.get();
 }
 
@@ -61,11 +60,10 @@ TdmZUS_2020::TdmZUS_2020(QObject* owner) : QObject(owner), m_klient(std::make_un
         sciezka = kSciezka;
     else if (!sciezka.startsWith(u'/'))
         sciezka.prepend(u'/');
-    const QString adres = serwer.isEmpty() ? QString()
-                                           : QStringLiteral("https://%1:%2%3")
-                                                 .arg(serwer)
-                                                 .arg(port > 0 ? port : kDomyslnyPort)
-                                                 .arg(sciezka);
+    const QString adres =
+        serwer.isEmpty()
+            ? QString()
+            : QStringLiteral("https://%1:%2%3").arg(serwer).arg(port > 0 ? port : kDomyslnyPort).arg(sciezka);
 
     HttpClient& http = m_klient->Http();
     const QString plikCA = ustawienia.ReadAsString(kSekcja, QStringLiteral("PlikCA")).trimmed();
@@ -86,7 +84,8 @@ TdmZUS_2020::TdmZUS_2020(QObject* owner) : QObject(owner), m_klient(std::make_un
     QString haslo;
     if (program != nullptr) {
         uzytkownik = program->Variables.ReadAsString(kSekcja, QStringLiteral("ZUS_Uzytkownik")).trimmed();
-        const QString zapisane = program->Variables.ReadAsString(kSekcja, QStringLiteral("ZUS_Haslo")).trimmed();
+        const QString zapisane =
+            program->Variables.ReadAsString(kSekcja, QStringLiteral("ZUS_Haslo")).trimmed();
         haslo = KvnSekrety::Zabezpieczone(zapisane) ? KvnSekrety::Odczytaj(zapisane) : zapisane;
     }
     m_ustawienia = !adres.isEmpty() && !uzytkownik.isEmpty() && !haslo.isEmpty();
@@ -94,8 +93,8 @@ TdmZUS_2020::TdmZUS_2020(QObject* owner) : QObject(owner), m_klient(std::make_un
         return;
     m_port = Getzla_PortType(adres, m_klient.get());
     // Basic authentication goes only over the TLS of the https address above.
-    m_port->UstawNaglowki({qMakePair(QByteArray("Authorization"),
-                                     "Basic " + (uzytkownik + u':' + haslo).toUtf8().toBase64())});
+    m_port->UstawNaglowki(
+        {qMakePair(QByteArray("Authorization"), "Basic " + (uzytkownik + u':' + haslo).toUtf8().toBase64())});
 }
 
 TdmZUS_2020::~TdmZUS_2020() {
@@ -119,9 +118,9 @@ void TdmZUS_2020::ZapiszDziennik(const SoapExchange& AWymiana) const {
     try {
         SavePrivateTextToFile(QString::fromUtf8(AWymiana.Request),
                               FKatalogZUS + operacja + QStringLiteral("_request.xml"));
-        SavePrivateTextToFile(QString::fromUtf8(AWymiana.Response.isEmpty() ? AWymiana.Error.toUtf8()
-                                                                            : AWymiana.Response),
-                              FKatalogZUS + operacja + QStringLiteral("_response.xml"));
+        SavePrivateTextToFile(
+            QString::fromUtf8(AWymiana.Response.isEmpty() ? AWymiana.Error.toUtf8() : AWymiana.Response),
+            FKatalogZUS + operacja + QStringLiteral("_response.xml"));
     } catch (const EKvnError& error) {
         // The log must not turn a good exchange into a failure.
         qWarning() << "Nie można zapisać dziennika ZUS:" << error.Message();
@@ -206,7 +205,8 @@ bool TdmZUS_2020::Logowanie(const QByteArray& AOswiadczenie, int AMetoda) {
     }
     zalogujPodpisem zadanie;
     zadanie.PodpisaneOswiadczenie = QString::fromUtf8(AOswiadczenie);
-    zadanie.MetodaWeryfikacji = AMetoda == 1 ? MetodaUwierzytelnienia::ePuap : MetodaUwierzytelnienia::certyfikat;
+    zadanie.MetodaWeryfikacji =
+        AMetoda == 1 ? MetodaUwierzytelnienia::ePuap : MetodaUwierzytelnienia::certyfikat;
     std::unique_ptr<zalogujPodpisemResponse> odpowiedz;
     try {
         ZakonczWygasla();
@@ -237,8 +237,7 @@ bool TdmZUS_2020::Logowanie(const QByteArray& AOswiadczenie, int AMetoda) {
 
 // --- Operations ----------------------------------------------------------------------------------
 
-template <class Z>
-bool TdmZUS_2020::Wykonaj(Z& AZadanie, std::unique_ptr<typename Z::Odpowiedz>& AResponse) {
+template <class Z> bool TdmZUS_2020::Wykonaj(Z& AZadanie, std::unique_ptr<typename Z::Odpowiedz>& AResponse) {
     LastError.clear();
     AResponse.reset();
     if (!m_port) {
@@ -284,9 +283,9 @@ bool TdmZUS_2020::DaneUbezpieczonego(KontekstDostepu AKontekstDostepu,
     return Wykonaj(zadanie, AResponse);
 }
 
-bool TdmZUS_2020::CzlonkowieRodziny(KontekstDostepu AKontekstDostepu,
-                                    std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
-                                    std::unique_ptr<pobierzCzlonkowRodzinyUbezpieczonegoResponse>& AResponse) {
+bool TdmZUS_2020::CzlonkowieRodziny(
+    KontekstDostepu AKontekstDostepu, std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
+    std::unique_ptr<pobierzCzlonkowRodzinyUbezpieczonegoResponse>& AResponse) {
     pobierzCzlonkowRodzinyUbezpieczonego zadanie;
     zadanie.Ubezpieczony = std::move(Ubezpieczony);
     zadanie.KontekstDostepu = AKontekstDostepu;
@@ -311,7 +310,8 @@ bool TdmZUS_2020::LiteroweKodyChoroby(std::unique_ptr<docTypeRef_IdentyfikacjaUb
     return wynik;
 }
 
-bool TdmZUS_2020::IdentyfikatoryDokumentu(int AIlosc, std::unique_ptr<pobierzIdentyfikatorDokumentuResponse>& AResponse) {
+bool TdmZUS_2020::IdentyfikatoryDokumentu(int AIlosc,
+                                          std::unique_ptr<pobierzIdentyfikatorDokumentuResponse>& AResponse) {
     pobierzIdentyfikatorDokumentu zadanie;
     zadanie.IloscIdentyfikatorow = AIlosc;
     return Wykonaj(zadanie, AResponse);
@@ -347,7 +347,8 @@ bool TdmZUS_2020::WalidacjaDokumentow(TrybWystawianiaEnumeracja Tryb, docTypeRef
     return Wykonaj(zadanie, AResponse);
 }
 
-bool TdmZUS_2020::WalidacjaDokumentow(TrybWystawianiaEnumeracja Tryb, docTypeRef_ListaDokumentow ListaDokumentow,
+bool TdmZUS_2020::WalidacjaDokumentow(TrybWystawianiaEnumeracja Tryb,
+                                      docTypeRef_ListaDokumentow ListaDokumentow,
                                       std::unique_ptr<walidujDokumentyResponse>& AResponse) {
     walidujDokumenty zadanie;
     zadanie.Tryb = Tryb;
@@ -394,7 +395,8 @@ bool TdmZUS_2020::UppDokumentu(RodzajDokumentuEnumeracja ARodzajDokumentu, const
     return UppDokumentu(ARodzajDokumentu, std::move(seriaNumer), UPP);
 }
 
-bool TdmZUS_2020::PobranieDokumentu(KontekstDostepu AKontekstDostepu, RodzajDokumentuEnumeracja ARodzajDokumentu,
+bool TdmZUS_2020::PobranieDokumentu(KontekstDostepu AKontekstDostepu,
+                                    RodzajDokumentuEnumeracja ARodzajDokumentu,
                                     std::unique_ptr<docTypeRef_SeriaNumerZla> ASeriaNumerZla,
                                     std::unique_ptr<pobierzDokumentResponse>& AResponse) {
     pobierzDokument zadanie;
@@ -432,7 +434,8 @@ bool TdmZUS_2020::AnulowanieZLA(std::unique_ptr<docTypeRef_NotyfikujAnulowanieZl
     return Wykonaj(zadanie, AResponse);
 }
 
-bool TdmZUS_2020::ListaZla(KontekstDostepu AKontekstDostepu, std::unique_ptr<docTypeRef_Stronicowanie> AStronicowanie,
+bool TdmZUS_2020::ListaZla(KontekstDostepu AKontekstDostepu,
+                           std::unique_ptr<docTypeRef_Stronicowanie> AStronicowanie,
                            std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
                            std::optional<docTypeRef_ZaswiadczenieLekarskieKsiSortowanie> ASortowanie,
                            std::optional<docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie> AFiltrowanie,
@@ -446,7 +449,8 @@ bool TdmZUS_2020::ListaZla(KontekstDostepu AKontekstDostepu, std::unique_ptr<doc
     return Wykonaj(zadanie, AResponse);
 }
 
-bool TdmZUS_2020::ListaPr4(KontekstDostepu AKontekstDostepu, std::unique_ptr<docTypeRef_Stronicowanie> AStronicowanie,
+bool TdmZUS_2020::ListaPr4(KontekstDostepu AKontekstDostepu,
+                           std::unique_ptr<docTypeRef_Stronicowanie> AStronicowanie,
                            std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
                            const QDateTime& ADataOd, const QDateTime& ADataDo,
                            std::unique_ptr<pobierzListePr4UbezpieczonegoResponse>& AResponse) {
@@ -474,7 +478,8 @@ QString TdmZUS_2020::SlownikPrzyczynyAnulowania() {
     return linie.join(u'\n');
 }
 
-std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> TdmZUS_2020::UtworzUbezpieczonego(const KvnDataSet& APacjent) {
+std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego>
+TdmZUS_2020::UtworzUbezpieczonego(const KvnDataSet& APacjent) {
     const QString pesel = APacjent.FieldByName(QStringLiteral("Pesel")).AsString().trimmed();
     const QString dowod = APacjent.FieldByName(QStringLiteral("Dowod")).AsString().trimmed();
     if (!pesel.isEmpty()) {

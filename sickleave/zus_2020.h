@@ -43,8 +43,7 @@ extern const QString kSciezka;
 
 enum class Forma { Element, Atrybut, Owiniety, Nil };
 
-template <class T, class M>
-struct Pole {
+template <class T, class M> struct Pole {
     const char* nazwa;
     M T::*wskaznik;
     Forma forma = Forma::Element;
@@ -66,17 +65,17 @@ constexpr Pole<T, M> ElementPole(const char* nazwa, M T::*wskaznik, Forma forma 
 #define ZUS_OWINIETY(n, e) ::zus_2020::ElementPole(#n, &Self::n, ::zus_2020::Forma::Owiniety, e)
 
 // A request names its operation and its response.
-#define ZUS_ZADANIE(op)                                                                               \
-    using Self = op;                                                                                  \
-    using Odpowiedz = op##Response;                                                                   \
+#define ZUS_ZADANIE(op)                                                                                      \
+    using Self = op;                                                                                         \
+    using Odpowiedz = op##Response;                                                                          \
     static constexpr const char* Operacja = #op
 
 // --- Enumerations, written by their XML names ---------------------------------------------------
 
-#define ZUS_WYLICZENIE(Typ, ...)                                                                      \
-    inline std::span<const char* const> NazwyXml(Typ) {                                               \
-        static const char* const nazwy[] = {__VA_ARGS__};                                             \
-        return nazwy;                                                                                 \
+#define ZUS_WYLICZENIE(Typ, ...)                                                                             \
+    inline std::span<const char* const> NazwyXml(Typ) {                                                      \
+        static const char* const nazwy[] = {__VA_ARGS__};                                                    \
+        return nazwy;                                                                                        \
     }
 
 enum class MetodaUwierzytelnienia { certyfikat, ePuap };
@@ -85,7 +84,13 @@ enum class TrybWystawianiaEnumeracja { Biezacy, Alternatywny };
 ZUS_WYLICZENIE(TrybWystawianiaEnumeracja, "Biezacy", "Alternatywny")
 enum class RodzajDokumentuEnumeracja { ZLA, KOPIA_ZLA, AZLA, UZLA };
 ZUS_WYLICZENIE(RodzajDokumentuEnumeracja, "ZLA", "KOPIA_ZLA", "AZLA", "UZLA")
-enum class KontekstDostepu { WystawienieZla, WyszukanieZla, SzczegolyAnulowanie, SzczegolyNowe, SzczegolyPlatnik };
+enum class KontekstDostepu {
+    WystawienieZla,
+    WyszukanieZla,
+    SzczegolyAnulowanie,
+    SzczegolyNowe,
+    SzczegolyPlatnik
+};
 ZUS_WYLICZENIE(KontekstDostepu, "WystawienieZla", "WyszukanieZla", "SzczegolyAnulowanie", "SzczegolyNowe",
                "SzczegolyPlatnik")
 enum class RezultatWalidacjiEnumeracja { POZYTYWNY, NEGATYWNY, OSTRZEZENIE };
@@ -137,9 +142,9 @@ enum class ZaswiadczenieLekarskieKsiKolumnyEnumeracja {
 ZUS_WYLICZENIE(ZaswiadczenieLekarskieKsiKolumnyEnumeracja, "SeriaZla", "NumerZla", "PeselUbezpieczonego",
                "NumerDokumentuUbezpieczonego", "ImieUbezpieczonego", "NazwiskoUbezpieczonego",
                "NiezdolnoscDoPracyOd", "NiezdolnoscDoPracyDo", "LiczbaDniPobytuWSzpitalu", "KodPokrewienstwa",
-               "DataUrodzeniaOsobySpokrewnionej", "StatystycznyNumerChoroby", "ImieLekarza", "NazwiskoLekarza",
-               "IdentyfikatorLekarza", "DataWystawieniaZla", "Status", "IdentyfikatorPlatnika",
-               "TypIdentyfikatoraPlatnika", "PobytWSzpitaluOd", "PobytWSzpitaluDo")
+               "DataUrodzeniaOsobySpokrewnionej", "StatystycznyNumerChoroby", "ImieLekarza",
+               "NazwiskoLekarza", "IdentyfikatorLekarza", "DataWystawieniaZla", "Status",
+               "IdentyfikatorPlatnika", "TypIdentyfikatoraPlatnika", "PobytWSzpitaluOd", "PobytWSzpitaluDo")
 
 // --- Data types ---------------------------------------------------------------------------------
 
@@ -273,9 +278,14 @@ struct docTypeRef_Platnik_Ubezpieczonego {
     std::optional<QString> SeriaNumerPaszportu;
     bool ProfilPUE = false;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(PlatnikIstnieje), ZUS_POLE(Nazwa),   ZUS_POLE(Imie),
-                          ZUS_POLE(Nazwisko),        ZUS_POLE(NIP),     ZUS_POLE(Pesel),
-                          ZUS_POLE(SeriaNumerPaszportu), ZUS_POLE(ProfilPUE)};
+        return std::tuple{ZUS_POLE(PlatnikIstnieje),
+                          ZUS_POLE(Nazwa),
+                          ZUS_POLE(Imie),
+                          ZUS_POLE(Nazwisko),
+                          ZUS_POLE(NIP),
+                          ZUS_POLE(Pesel),
+                          ZUS_POLE(SeriaNumerPaszportu),
+                          ZUS_POLE(ProfilPUE)};
     }
 };
 
@@ -291,7 +301,9 @@ struct docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie {
     using Self = docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie;
     std::vector<docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanieWarunek> WarunekFiltrowania;
     OperatorAndOrEnum LogiczneZlaczenieWarunkow = OperatorAndOrEnum::AND_;
-    static auto Pola() { return std::tuple{ZUS_POLE(WarunekFiltrowania), ZUS_POLE(LogiczneZlaczenieWarunkow)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(WarunekFiltrowania), ZUS_POLE(LogiczneZlaczenieWarunkow)};
+    }
 };
 
 struct docTypeRef_ZaswiadczenieLekarskieKsiSortowanieWarunek {
@@ -302,7 +314,8 @@ struct docTypeRef_ZaswiadczenieLekarskieKsiSortowanieWarunek {
 };
 
 // Written wrapped: one Sortowanie holding WarunekSortowania items.
-using docTypeRef_ZaswiadczenieLekarskieKsiSortowanie = std::vector<docTypeRef_ZaswiadczenieLekarskieKsiSortowanieWarunek>;
+using docTypeRef_ZaswiadczenieLekarskieKsiSortowanie =
+    std::vector<docTypeRef_ZaswiadczenieLekarskieKsiSortowanieWarunek>;
 // Written wrapped: one ListaDokumentow holding Dokument items.
 using docTypeRef_ListaDokumentow = std::vector<docTypeRef_Dokument>;
 
@@ -354,8 +367,8 @@ struct docTypeRef_WniosekPr4 {
     using Self = docTypeRef_WniosekPr4;
     QString DataWystawienia, NumerStatystycznyChoroby, NpwzLekarza, ImieLekarza, NazwiskoLekarza;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(DataWystawienia), ZUS_POLE(NumerStatystycznyChoroby), ZUS_POLE(NpwzLekarza),
-                          ZUS_POLE(ImieLekarza), ZUS_POLE(NazwiskoLekarza)};
+        return std::tuple{ZUS_POLE(DataWystawienia), ZUS_POLE(NumerStatystycznyChoroby),
+                          ZUS_POLE(NpwzLekarza), ZUS_POLE(ImieLekarza), ZUS_POLE(NazwiskoLekarza)};
     }
 };
 
@@ -392,7 +405,8 @@ struct docTypeRef_NotyfikujAnulowanieZlaIn {
     QString MiejsceWykonywaniaZawodu;
     std::optional<QString> DodatkoweInformacje;
     static auto Pola() {
-        return std::tuple{ZUS_NIL(SeriaNumerZla), ZUS_POLE(MiejsceWykonywaniaZawodu), ZUS_NIL(DodatkoweInformacje)};
+        return std::tuple{ZUS_NIL(SeriaNumerZla), ZUS_POLE(MiejsceWykonywaniaZawodu),
+                          ZUS_NIL(DodatkoweInformacje)};
     }
 };
 
@@ -438,7 +452,8 @@ struct notyfikujAnulowanieZlaResponse {
     QString UbezpieczonyStatusWysylki;
     std::vector<docTypeRef_WynikNotyfikacjiPlatnik> PlatnikStatusWysylki;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(UbezpieczonyStatusWysylki), ZUS_POLE(PlatnikStatusWysylki)};
+        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(UbezpieczonyStatusWysylki),
+                          ZUS_POLE(PlatnikStatusWysylki)};
     }
 };
 struct notyfikujAnulowanieZla {
@@ -507,7 +522,8 @@ struct pobierzListeZlaUbezpieczonegoResponse {
     std::optional<qint64> LiczbaWszystkichRekordow;
     std::vector<docTypeRef_ZaswiadczenieLekarskie> ZaswiadczenieLekarskie;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(LiczbaWszystkichRekordow), ZUS_POLE(ZaswiadczenieLekarskie)};
+        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(LiczbaWszystkichRekordow),
+                          ZUS_POLE(ZaswiadczenieLekarskie)};
     }
 };
 struct pobierzListeZlaUbezpieczonego {
@@ -519,9 +535,9 @@ struct pobierzListeZlaUbezpieczonego {
     std::optional<docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie> Filtrowanie;
     ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(IdSesji),     ZUS_POLE(Ubezpieczony),
+        return std::tuple{ZUS_POLE(IdSesji),       ZUS_POLE(Ubezpieczony),
                           ZUS_POLE(Stronicowanie), ZUS_OWINIETY(Sortowanie, "WarunekSortowania"),
-                          ZUS_POLE(Filtrowanie), ZUS_POLE(KontekstDostepu)};
+                          ZUS_POLE(Filtrowanie),   ZUS_POLE(KontekstDostepu)};
     }
 };
 
@@ -561,7 +577,9 @@ struct nadajSeriaNumerZlaResponse {
     std::vector<docTypeRef_ParaDokumentowZla> ParaDokumentow;
     std::optional<docTypeRef_RezultatWalidacji> RezultatWalidacji;
     std::unique_ptr<docTypeRef_Rezultat> Rezultat;
-    static auto Pola() { return std::tuple{ZUS_POLE(ParaDokumentow), ZUS_POLE(RezultatWalidacji), ZUS_POLE(Rezultat)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(ParaDokumentow), ZUS_POLE(RezultatWalidacji), ZUS_POLE(Rezultat)};
+    }
 };
 struct nadajSeriaNumerZla {
     ZUS_ZADANIE(nadajSeriaNumerZla);
@@ -621,7 +639,9 @@ struct pobierzListePr4UbezpieczonegoResponse {
     std::unique_ptr<docTypeRef_Rezultat> Rezultat;
     std::vector<docTypeRef_WniosekPr4> WniosekPr4;
     std::optional<qint64> LiczbaWszystkichRekordow;
-    static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(WniosekPr4), ZUS_POLE(LiczbaWszystkichRekordow)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(WniosekPr4), ZUS_POLE(LiczbaWszystkichRekordow)};
+    }
 };
 struct pobierzListePr4Ubezpieczonego {
     ZUS_ZADANIE(pobierzListePr4Ubezpieczonego);
@@ -667,7 +687,9 @@ struct pobierzUppDlaDokumentu {
     QString IdSesji;
     RodzajDokumentuEnumeracja RodzajDokumentu = RodzajDokumentuEnumeracja::ZLA;
     std::unique_ptr<docTypeRef_SeriaNumerZla> SeriaNumerZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(RodzajDokumentu), ZUS_POLE(SeriaNumerZla)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(RodzajDokumentu), ZUS_POLE(SeriaNumerZla)};
+    }
 };
 
 struct pobierzDaneUbezpieczonegoResponse {
@@ -677,7 +699,8 @@ struct pobierzDaneUbezpieczonegoResponse {
     // Nillable: unset when the answer says nil.
     std::optional<bool> PrzekroczonyDziennyLimitDostepow;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(DaneUbezpieczonego), ZUS_POLE(Rezultat), ZUS_NIL(PrzekroczonyDziennyLimitDostepow)};
+        return std::tuple{ZUS_POLE(DaneUbezpieczonego), ZUS_POLE(Rezultat),
+                          ZUS_NIL(PrzekroczonyDziennyLimitDostepow)};
     }
 };
 struct pobierzDaneUbezpieczonego {
@@ -685,7 +708,9 @@ struct pobierzDaneUbezpieczonego {
     QString IdSesji;
     std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
     ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)};
+    }
 };
 
 struct pobierzLiterowyKodChorobyResponse {
@@ -702,8 +727,8 @@ struct pobierzLiterowyKodChoroby {
     QString StatystycznyKodChoroby;
     std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
     static auto Pola() {
-        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(DataPoczatkuNiezdolnosci), ZUS_POLE(StatystycznyKodChoroby),
-                          ZUS_POLE(Ubezpieczony)};
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(DataPoczatkuNiezdolnosci),
+                          ZUS_POLE(StatystycznyKodChoroby), ZUS_POLE(Ubezpieczony)};
     }
 };
 
@@ -718,7 +743,9 @@ struct pobierzCzlonkowRodzinyUbezpieczonego {
     QString IdSesji;
     std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
     ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)};
+    }
 };
 
 struct usunSesjeResponse {
@@ -737,7 +764,9 @@ struct wyslijDokumentyResponse {
     std::unique_ptr<docTypeRef_Rezultat> Rezultat;
     std::optional<docTypeRef_RezultatWalidacji> RezultatWalidacji;
     std::vector<docTypeRef_kmdk_RezultatWysylkiPakietu> RezultatWysylki;
-    static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(RezultatWalidacji), ZUS_POLE(RezultatWysylki)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(RezultatWalidacji), ZUS_POLE(RezultatWysylki)};
+    }
 };
 struct wyslijDokumenty {
     ZUS_ZADANIE(wyslijDokumenty);
@@ -759,7 +788,9 @@ struct pobierzPlatnikowUbezpieczonego {
     QString IdSesji;
     std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
     std::optional<QString> MiejsceUbezpieczenia;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(MiejsceUbezpieczenia)}; }
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(MiejsceUbezpieczenia)};
+    }
 };
 
 // The operations of the service that nothing calls: their names only, for the record of what
@@ -775,24 +806,18 @@ std::span<const OperacjaUslugi> OperacjeNiewywolywane();
 
 namespace wire {
 
-template <class>
-struct JestOpcja : std::false_type {};
-template <class V>
-struct JestOpcja<std::optional<V>> : std::true_type {};
-template <class>
-struct JestWskaznik : std::false_type {};
-template <class V>
-struct JestWskaznik<std::unique_ptr<V>> : std::true_type {};
-template <class>
-struct JestLista : std::false_type {};
-template <class V>
-struct JestLista<std::vector<V>> : std::true_type {};
-template <class>
-struct JestOwiniety : std::false_type {};
-template <class V>
-struct JestOwiniety<std::optional<std::vector<V>>> : std::true_type {};
+template <class> struct JestOpcja : std::false_type {};
+template <class V> struct JestOpcja<std::optional<V>> : std::true_type {};
+template <class> struct JestWskaznik : std::false_type {};
+template <class V> struct JestWskaznik<std::unique_ptr<V>> : std::true_type {};
+template <class> struct JestLista : std::false_type {};
+template <class V> struct JestLista<std::vector<V>> : std::true_type {};
+template <class> struct JestOwiniety : std::false_type {};
+template <class V> struct JestOwiniety<std::optional<std::vector<V>>> : std::true_type {};
 template <class T>
-concept Obiekt = requires { T::Pola(); };
+concept Obiekt = requires {
+    T::Pola();
+};
 
 QString Tekst(const QString& value);
 QString Tekst(bool value);
@@ -809,13 +834,10 @@ XmlNode Dziecko(XmlNode parent, const char* name);
 void UstawNil(XmlNode node);
 bool JestNil(const XmlNode& node);
 
-template <class T>
-void PiszPola(XmlNode node, const T& object);
-template <class T>
-void CzytajPola(const XmlNode& node, T& object);
+template <class T> void PiszPola(XmlNode node, const T& object);
+template <class T> void CzytajPola(const XmlNode& node, T& object);
 
-template <class V>
-void PiszElement(XmlNode parent, const char* name, const V& value) {
+template <class V> void PiszElement(XmlNode parent, const char* name, const V& value) {
     if constexpr (JestOpcja<V>::value) {
         if (value)
             PiszElement(parent, name, *value);
@@ -836,8 +858,7 @@ void PiszElement(XmlNode parent, const char* name, const V& value) {
     }
 }
 
-template <class V>
-void CzytajWartosc(const XmlNode& node, V& value) {
+template <class V> void CzytajWartosc(const XmlNode& node, V& value) {
     if constexpr (JestOpcja<V>::value) {
         typename V::value_type inner{};
         CzytajWartosc(node, inner);
@@ -854,8 +875,7 @@ void CzytajWartosc(const XmlNode& node, V& value) {
     }
 }
 
-template <class V>
-void CzytajElement(const XmlNode& parent, const char* name, V& value) {
+template <class V> void CzytajElement(const XmlNode& parent, const char* name, V& value) {
     const QString local = QString::fromLatin1(name);
     if constexpr (JestLista<V>::value) {
         value.clear();
@@ -874,8 +894,7 @@ void CzytajElement(const XmlNode& parent, const char* name, V& value) {
     }
 }
 
-template <class T, class M>
-void PiszPole(XmlNode node, const T& object, const Pole<T, M>& pole) {
+template <class T, class M> void PiszPole(XmlNode node, const T& object, const Pole<T, M>& pole) {
     const M& value = object.*(pole.wskaznik);
     switch (pole.forma) {
     case Forma::Atrybut:
@@ -911,8 +930,7 @@ void PiszPole(XmlNode node, const T& object, const Pole<T, M>& pole) {
     }
 }
 
-template <class T, class M>
-void CzytajPole(const XmlNode& node, T& object, const Pole<T, M>& pole) {
+template <class T, class M> void CzytajPole(const XmlNode& node, T& object, const Pole<T, M>& pole) {
     M& value = object.*(pole.wskaznik);
     switch (pole.forma) {
     case Forma::Atrybut:
@@ -938,13 +956,11 @@ void CzytajPole(const XmlNode& node, T& object, const Pole<T, M>& pole) {
     }
 }
 
-template <class T>
-void PiszPola(XmlNode node, const T& object) {
+template <class T> void PiszPola(XmlNode node, const T& object) {
     std::apply([&](const auto&... pole) { (PiszPole(node, object, pole), ...); }, T::Pola());
 }
 
-template <class T>
-void CzytajPola(const XmlNode& node, T& object) {
+template <class T> void CzytajPola(const XmlNode& node, T& object) {
     std::apply([&](const auto&... pole) { (CzytajPole(node, object, pole), ...); }, T::Pola());
 }
 
@@ -965,8 +981,7 @@ public:
     // Headers sent with every call (the basic authentication of the channel).
     void UstawNaglowki(const HttpHeaders& naglowki) { m_naglowki = naglowki; }
 
-    template <class Z>
-    std::unique_ptr<typename Z::Odpowiedz> Wywolaj(const Z& zadanie) {
+    template <class Z> std::unique_ptr<typename Z::Odpowiedz> Wywolaj(const Z& zadanie) {
         SoapEnvelope koperta;
         const QString operacja = QString::fromLatin1(Z::Operacja);
         wire::PiszPola(Tresc(koperta, operacja), zadanie);
