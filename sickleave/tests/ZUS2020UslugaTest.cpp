@@ -1,10 +1,12 @@
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnSekrety.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/net/SoapClient.h"
 #include "platform/os/KvnClock.h"
 #include "sickleave/dZUS_2020.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningTestBed.h"
+#include "testsupport/InstallationKey.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeZusService.h"
 
@@ -89,12 +91,14 @@ protected:
 
     void UstawPolaczenie() {
         const TKvnParamList ustawienia(zus->SettingsText());
-        for (const QString& klucz : {QStringLiteral("Serwer"), QStringLiteral("Port"), QStringLiteral("PlikCA")})
+        for (const QString& klucz :
+             {QStringLiteral("Serwer"), QStringLiteral("Port"), QStringLiteral("PlikCA")})
             program->IniFile.WriteAsString(QStringLiteral("ZUS"), klucz,
                                            ustawienia.ReadAsString(QStringLiteral("ZUS"), klucz));
         program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Uzytkownik"),
                                          FakeZusService::Uzytkownik);
-        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"), FakeZusService::Haslo);
+        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"),
+                                         FakeZusService::Haslo);
     }
 
     QByteArray Podpisz(const QByteArray& dokument) {
@@ -114,11 +118,12 @@ protected:
 
     // A KEDU document of its own identifier, signed.
     QByteArray Kedu(int numer) {
-        return Podpisz(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KEDU "
-                                      "xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\">\r\n<ZUSZLA id_dokumentu=\"%1\">"
-                                      "\r\n<uwagi>Zażółć &amp; gęślą &lt;jaźń&gt;</uwagi>\r\n</ZUSZLA>\r\n</KEDU>")
-                           .arg(numer)
-                           .toUtf8());
+        return Podpisz(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KEDU "
+                           "xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\">\r\n<ZUSZLA id_dokumentu=\"%1\">"
+                           "\r\n<uwagi>Zażółć &amp; gęślą &lt;jaźń&gt;</uwagi>\r\n</ZUSZLA>\r\n</KEDU>")
+                .arg(numer)
+                .toUtf8());
     }
 
     KvnClockScope zegar{QDateTime::currentDateTime()};
@@ -129,26 +134,30 @@ protected:
 // The whole exchange of a certificate's life against the service: every message passes the
 // service's checks, and the session ends at the logout.
 TEST_F(ZUS2020UslugaTest, LogsInCallsEveryOperationAndLogsOut) {
-    zus->SetAnswer(QStringLiteral("pobierzUprawnieniaNaDzien"),
-                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
-                                  "<MozliwoscWystawianiaZaswiadczenia>true</MozliwoscWystawianiaZaswiadczenia>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzUprawnieniaNaDzien"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                       "<MozliwoscWystawianiaZaswiadczenia>true</MozliwoscWystawianiaZaswiadczenia>"));
     zus->SetAnswer(QStringLiteral("pobierzIdentyfikatorDokumentu"),
                    QStringLiteral("<IdDokumentu>1000000001</IdDokumentu><IdDokumentu>1000000002</IdDokumentu>"
                                   "<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"));
-    zus->SetAnswer(QStringLiteral("pobierzSeriaNumerZla"),
-                   QStringLiteral("<out><KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1000000001</idDokumentu>"
-                                  "</Oryginal><Kopia><idDokumentu>1000000002</idDokumentu></Kopia><SeriaNumer>ZX1234567"
-                                  "</SeriaNumer></KolekcjaPaczekDokumentowZla><Rezultat><KodBledu>0</KodBledu>"
-                                  "<OpisBledu/></Rezultat><idSesji>x</idSesji></out>"));
-    zus->SetAnswer(QStringLiteral("wyslijDokumenty"),
-                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><RezultatWalidacji><Rezultat>"
-                                  "POZYTYWNY</Rezultat></RezultatWalidacji><RezultatWysylki><NrRef>1</NrRef><NrRef>2"
-                                  "</NrRef><Wynik>POZYTYWNY</Wynik><UtworzoneUPP><UPP>&lt;upp&gt;1&lt;/upp&gt;</UPP>"
-                                  "</UtworzoneUPP><UtworzoneUPP><UPP>&lt;upp&gt;2&lt;/upp&gt;</UPP></UtworzoneUPP>"
-                                  "</RezultatWysylki>"));
-    zus->SetAnswer(QStringLiteral("pobierzPlatnikowUbezpieczonego"),
-                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><Platnik><Nazwa>Huta</Nazwa>"
-                                  "<NIP>5260250274</NIP><ProfilPUE>true</ProfilPUE></Platnik>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzSeriaNumerZla"),
+        QStringLiteral("<out><KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1000000001</idDokumentu>"
+                       "</Oryginal><Kopia><idDokumentu>1000000002</idDokumentu></Kopia><SeriaNumer>ZX1234567"
+                       "</SeriaNumer></KolekcjaPaczekDokumentowZla><Rezultat><KodBledu>0</KodBledu>"
+                       "<OpisBledu/></Rezultat><idSesji>x</idSesji></out>"));
+    zus->SetAnswer(
+        QStringLiteral("wyslijDokumenty"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><RezultatWalidacji><Rezultat>"
+                       "POZYTYWNY</Rezultat></RezultatWalidacji><RezultatWysylki><NrRef>1</NrRef><NrRef>2"
+                       "</NrRef><Wynik>POZYTYWNY</Wynik><UtworzoneUPP><UPP>&lt;upp&gt;1&lt;/upp&gt;</UPP>"
+                       "</UtworzoneUPP><UtworzoneUPP><UPP>&lt;upp&gt;2&lt;/upp&gt;</UPP></UtworzoneUPP>"
+                       "</RezultatWysylki>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzPlatnikowUbezpieczonego"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><Platnik><Nazwa>Huta</Nazwa>"
+                       "<NIP>5260250274</NIP><ProfilPUE>true</ProfilPUE></Platnik>"));
 
     TdmZUS_2020 modul;
     ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
@@ -162,16 +171,19 @@ TEST_F(ZUS2020UslugaTest, LogsInCallsEveryOperationAndLogsOut) {
     EXPECT_EQ(modul.LastError, QString());
 
     std::unique_ptr<pobierzPlatnikowUbezpieczonegoResponse> platnicy;
-    ASSERT_TRUE(modul.PlatnicyUbezpieczonego(Pesel(QStringLiteral("85010112345")), platnicy)) << S(modul.LastError);
+    ASSERT_TRUE(modul.PlatnicyUbezpieczonego(Pesel(QStringLiteral("85010112345")), platnicy))
+        << S(modul.LastError);
     ASSERT_EQ(platnicy->Platnik.size(), 1u);
     EXPECT_EQ(platnicy->Platnik[0].NIP, QStringLiteral("5260250274"));
     EXPECT_TRUE(platnicy->Platnik[0].ProfilPUE);
     EXPECT_FALSE(platnicy->Platnik[0].Imie.has_value());
 
     std::unique_ptr<pobierzDaneUbezpieczonegoResponse> dane;
-    EXPECT_TRUE(modul.DaneUbezpieczonego(KontekstDostepu::WystawienieZla, Pesel(QStringLiteral("85010112345")), dane));
+    EXPECT_TRUE(modul.DaneUbezpieczonego(KontekstDostepu::WystawienieZla,
+                                         Pesel(QStringLiteral("85010112345")), dane));
     std::unique_ptr<pobierzCzlonkowRodzinyUbezpieczonegoResponse> rodzina;
-    EXPECT_TRUE(modul.CzlonkowieRodziny(KontekstDostepu::WystawienieZla, Pesel(QStringLiteral("85010112345")), rodzina));
+    EXPECT_TRUE(modul.CzlonkowieRodziny(KontekstDostepu::WystawienieZla, Pesel(QStringLiteral("85010112345")),
+                                        rodzina));
     bool kodA = true;
     bool kodD = true;
     EXPECT_TRUE(modul.LiteroweKodyChoroby(Pesel(QStringLiteral("85010112345")), zegar.Clock().Now(),
@@ -207,7 +219,8 @@ TEST_F(ZUS2020UslugaTest, LogsInCallsEveryOperationAndLogsOut) {
     docTypeRef_ListaDokumentow doWalidacji;
     doWalidacji.push_back(Dok(QStringLiteral("1"), oryginal));
     doWalidacji.push_back(Dok(QStringLiteral("2"), kopia));
-    EXPECT_TRUE(modul.WalidacjaDokumentow(TrybWystawianiaEnumeracja::Biezacy, std::move(doWalidacji), walidacja));
+    EXPECT_TRUE(
+        modul.WalidacjaDokumentow(TrybWystawianiaEnumeracja::Biezacy, std::move(doWalidacji), walidacja));
     std::vector<docTypeRef_Dokument> wysylka;
     wysylka.push_back(Dok(QStringLiteral("1"), oryginal));
     wysylka.push_back(Dok(QStringLiteral("2"), kopia));
@@ -220,10 +233,12 @@ TEST_F(ZUS2020UslugaTest, LogsInCallsEveryOperationAndLogsOut) {
     EXPECT_EQ(wyslane->RezultatWalidacji->Rezultat, RezultatWalidacjiEnumeracja::POZYTYWNY);
 
     QString upp;
-    EXPECT_TRUE(modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"), QStringLiteral("1234567"), upp));
+    EXPECT_TRUE(modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"),
+                                   QStringLiteral("1234567"), upp));
     std::unique_ptr<pobierzDokumentResponse> pobrany;
     EXPECT_TRUE(modul.PobranieDokumentu(KontekstDostepu::SzczegolyNowe, RodzajDokumentuEnumeracja::ZLA,
-                                        SeriaNumer(QStringLiteral("ZX"), QStringLiteral("1234567")), pobrany));
+                                        SeriaNumer(QStringLiteral("ZX"), QStringLiteral("1234567")),
+                                        pobrany));
     std::vector<docTypeRef_SeriaNumerZla> zla(1);
     zla[0].Seria = QStringLiteral("ZX");
     zla[0].Numer = QStringLiteral("1234567");
@@ -234,7 +249,8 @@ TEST_F(ZUS2020UslugaTest, LogsInCallsEveryOperationAndLogsOut) {
     std::unique_ptr<sprawdzMozliwoscUniewaznieniaResponse> uniewaznienie;
     EXPECT_TRUE(modul.TestUniewaznienia({}, uniewaznienie));
     auto notyfikacja = std::make_unique<docTypeRef_NotyfikujAnulowanieZlaIn>();
-    notyfikacja->SeriaNumerZla.push_back(docTypeRef_SeriaNumerZla{QStringLiteral("ZX"), QStringLiteral("1234567")});
+    notyfikacja->SeriaNumerZla.push_back(
+        docTypeRef_SeriaNumerZla{QStringLiteral("ZX"), QStringLiteral("1234567")});
     notyfikacja->MiejsceWykonywaniaZawodu = QStringLiteral("Oddział wewnętrzny");
     std::unique_ptr<notyfikujAnulowanieZlaResponse> notyfikowane;
     EXPECT_TRUE(modul.AnulowanieZLA(std::move(notyfikacja), notyfikowane));
@@ -264,7 +280,8 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
 
     // The declaration is asked for with an empty body element.
     const XmlDocument oswiadczenie = Odebrane(zus->LastRequest(QStringLiteral("pobierzOswiadczenie")));
-    EXPECT_EQ(oswiadczenie.XPathString(QStringLiteral("count(/z:pobierzOswiadczenie/node())"), ns), QStringLiteral("0"));
+    EXPECT_EQ(oswiadczenie.XPathString(QStringLiteral("count(/z:pobierzOswiadczenie/node())"), ns),
+              QStringLiteral("0"));
 
     // Three documents: three Dokument elements inline, each text arriving byte for byte and its
     // signature still verifying.
@@ -276,7 +293,8 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
     ASSERT_TRUE(modul.WysylkaDokumentow(TrybWystawianiaEnumeracja::Alternatywny, std::move(wysylka), wyslane))
         << S(modul.LastError);
     const XmlDocument wyslij = Odebrane(zus->LastRequest(QStringLiteral("wyslijDokumenty")));
-    EXPECT_EQ(wyslij.XPathString(QStringLiteral("string(/z:wyslijDokumenty/Tryb)"), ns), QStringLiteral("Alternatywny"));
+    EXPECT_EQ(wyslij.XPathString(QStringLiteral("string(/z:wyslijDokumenty/Tryb)"), ns),
+              QStringLiteral("Alternatywny"));
     const auto elementy = wyslij.XPathNodes(QStringLiteral("/z:wyslijDokumenty/Dokument"), ns);
     ASSERT_EQ(elementy.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -288,9 +306,9 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
         SigningTestBed::WriteFile(plik, tekst);
         QByteArray wynik;
         EXPECT_EQ(SigningTestBed::Run(QStringLiteral("xmlsec1"),
-                                      {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), podpisy->caFile,
-                                       QStringLiteral("--enabled-key-data"), QStringLiteral("x509"),
-                                       QStringLiteral("--id-attr:Id"),
+                                      {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
+                                       podpisy->caFile, QStringLiteral("--enabled-key-data"),
+                                       QStringLiteral("x509"), QStringLiteral("--id-attr:Id"),
                                        QStringLiteral("http://uri.etsi.org/01903/v1.3.2#:SignedProperties"),
                                        QStringLiteral("--id-attr:Id"),
                                        QStringLiteral("http://www.w3.org/2000/09/xmldsig#:Object"), plik},
@@ -306,23 +324,29 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
     lista.push_back(Dok(QStringLiteral("2"), dokumenty[1]));
     ASSERT_TRUE(modul.WalidacjaDokumentow(TrybWystawianiaEnumeracja::Biezacy, std::move(lista), walidacja));
     XmlDocument waliduj = Odebrane(zus->LastRequest(QStringLiteral("walidujDokumenty")));
-    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow)"), ns), QStringLiteral("1"));
-    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow/Dokument[@NrRef])"), ns),
+    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow)"), ns),
+              QStringLiteral("1"));
+    EXPECT_EQ(waliduj.XPathString(
+                  QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow/Dokument[@NrRef])"), ns),
               QStringLiteral("2"));
-    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/Dokument)"), ns), QStringLiteral("0"));
+    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/Dokument)"), ns),
+              QStringLiteral("0"));
     ASSERT_TRUE(modul.WalidacjaDokumentow(TrybWystawianiaEnumeracja::Biezacy,
                                           Dok(QStringLiteral("7"), dokumenty[2]), walidacja));
     waliduj = Odebrane(zus->LastRequest(QStringLiteral("walidujDokumenty")));
-    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow)"), ns), QStringLiteral("0"));
-    EXPECT_EQ(waliduj.XPathString(QStringLiteral("string(/z:walidujDokumenty/Dokument/@NrRef)"), ns), QStringLiteral("7"));
+    EXPECT_EQ(waliduj.XPathString(QStringLiteral("count(/z:walidujDokumenty/ListaDokumentow)"), ns),
+              QStringLiteral("0"));
+    EXPECT_EQ(waliduj.XPathString(QStringLiteral("string(/z:walidujDokumenty/Dokument/@NrRef)"), ns),
+              QStringLiteral("7"));
 
     // The series and numbers travel inside "in" and come back inside "out".
-    zus->SetAnswer(QStringLiteral("pobierzSeriaNumerZla"),
-                   QStringLiteral("<out><KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1</idDokumentu></Oryginal>"
-                                  "<Kopia><idDokumentu>2</idDokumentu></Kopia><SeriaNumer>ZY7654321</SeriaNumer>"
-                                  "</KolekcjaPaczekDokumentowZla><Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
-                                  "<idSesji xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>"
-                                  "</out>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzSeriaNumerZla"),
+        QStringLiteral("<out><KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1</idDokumentu></Oryginal>"
+                       "<Kopia><idDokumentu>2</idDokumentu></Kopia><SeriaNumer>ZY7654321</SeriaNumer>"
+                       "</KolekcjaPaczekDokumentowZla><Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                       "<idSesji xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>"
+                       "</out>"));
     std::vector<KolekcjaPaczekDokumentowZla> paczki(1);
     paczki[0].Oryginal = std::make_unique<zus_2020::Dokument>();
     paczki[0].Oryginal->idDokumentu = QStringLiteral("1");
@@ -333,10 +357,11 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
     const XmlDocument pobierz = Odebrane(zus->LastRequest(QStringLiteral("pobierzSeriaNumerZla")));
     EXPECT_EQ(pobierz.XPathString(QStringLiteral("string(/z:pobierzSeriaNumerZla/in/idSesji)"), ns),
               FakeZusService::Sesja);
-    EXPECT_EQ(pobierz.XPathString(QStringLiteral("count(/z:pobierzSeriaNumerZla/in/KolekcjaPaczekDokumentowZla/"
-                                                 "SeriaNumer[@*[local-name() = 'nil'] = 'true'])"),
-                                  ns),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        pobierz.XPathString(QStringLiteral("count(/z:pobierzSeriaNumerZla/in/KolekcjaPaczekDokumentowZla/"
+                                           "SeriaNumer[@*[local-name() = 'nil'] = 'true'])"),
+                            ns),
+        QStringLiteral("1"));
     ASSERT_TRUE(numery->out_);
     EXPECT_EQ(numery->out_->KolekcjaPaczekDokumentowZla.at(0).SeriaNumer, QStringLiteral("ZY7654321"));
     EXPECT_FALSE(numery->out_->idSesji.has_value());
@@ -348,22 +373,25 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
                                         OperatorEnum::contains_, QStringLiteral("Kow")});
     docTypeRef_ZaswiadczenieLekarskieKsiSortowanie sortowanie{
         {ZaswiadczenieLekarskieKsiKolumnyEnumeracja::DataWystawieniaZla, SortowanieEnumeracja::DESC}};
-    zus->SetAnswer(QStringLiteral("pobierzListeZlaUbezpieczonego"),
-                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><LiczbaWszystkichRekordow>3"
-                                  "</LiczbaWszystkichRekordow><ZaswiadczenieLekarskie><KodPokrewienstwa>1"
-                                  "</KodPokrewienstwa></ZaswiadczenieLekarskie><ZaswiadczenieLekarskie>"
-                                  "<KodPokrewienstwa>2</KodPokrewienstwa><SeriaZla></SeriaZla></ZaswiadczenieLekarskie>"
-                                  "<ZaswiadczenieLekarskie><KodPokrewienstwa>3</KodPokrewienstwa>"
-                                  "</ZaswiadczenieLekarskie>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzListeZlaUbezpieczonego"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><LiczbaWszystkichRekordow>3"
+                       "</LiczbaWszystkichRekordow><ZaswiadczenieLekarskie><KodPokrewienstwa>1"
+                       "</KodPokrewienstwa></ZaswiadczenieLekarskie><ZaswiadczenieLekarskie>"
+                       "<KodPokrewienstwa>2</KodPokrewienstwa><SeriaZla></SeriaZla></ZaswiadczenieLekarskie>"
+                       "<ZaswiadczenieLekarskie><KodPokrewienstwa>3</KodPokrewienstwa>"
+                       "</ZaswiadczenieLekarskie>"));
     std::unique_ptr<pobierzListeZlaUbezpieczonegoResponse> zla;
-    ASSERT_TRUE(modul.ListaZla(KontekstDostepu::WyszukanieZla, Strona(), Pesel(QString()), sortowanie, filtr, zla))
+    ASSERT_TRUE(
+        modul.ListaZla(KontekstDostepu::WyszukanieZla, Strona(), Pesel(QString()), sortowanie, filtr, zla))
         << S(modul.LastError);
     const XmlDocument listaZla = Odebrane(zus->LastRequest(QStringLiteral("pobierzListeZlaUbezpieczonego")));
     const QString z = QStringLiteral("/z:pobierzListeZlaUbezpieczonego/");
     for (const auto& [sciezka, oczekiwane] : std::vector<std::pair<QString, QString>>{
              {QStringLiteral("Filtrowanie/LogiczneZlaczenieWarunkow"), QStringLiteral("OR")},
              {QStringLiteral("Filtrowanie/WarunekFiltrowania/Operator"), QStringLiteral("contains")},
-             {QStringLiteral("Filtrowanie/WarunekFiltrowania/Kolumna"), QStringLiteral("NazwiskoUbezpieczonego")},
+             {QStringLiteral("Filtrowanie/WarunekFiltrowania/Kolumna"),
+              QStringLiteral("NazwiskoUbezpieczonego")},
              {QStringLiteral("Sortowanie/WarunekSortowania/Kierunek"), QStringLiteral("DESC")},
              {QStringLiteral("KontekstDostepu"), QStringLiteral("WyszukanieZla")},
              {QStringLiteral("count(Ubezpieczony/Pesel)"), QStringLiteral("1")},
@@ -378,8 +406,8 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
     }
     ASSERT_EQ(zla->ZaswiadczenieLekarskie.size(), 3u);
     EXPECT_EQ(zla->LiczbaWszystkichRekordow, 3);
-    const KodyPokrewienstwaEnumeracja kody[] = {KodyPokrewienstwaEnumeracja::_1, KodyPokrewienstwaEnumeracja::_2,
-                                                KodyPokrewienstwaEnumeracja::_3};
+    const KodyPokrewienstwaEnumeracja kody[] = {
+        KodyPokrewienstwaEnumeracja::_1, KodyPokrewienstwaEnumeracja::_2, KodyPokrewienstwaEnumeracja::_3};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(zla->ZaswiadczenieLekarskie[i].KodPokrewienstwa, kody[i]);
     EXPECT_EQ(zla->ZaswiadczenieLekarskie[1].SeriaZla, QString());
@@ -394,32 +422,34 @@ TEST(ZUS2020WireTest, FieldsAreWrittenByTheirForms) {
     zadanie.Stronicowanie = Strona();
     // Ubezpieczony left without an object: a nil element.
     docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie filtr;
-    filtr.WarunekFiltrowania.push_back({ZaswiadczenieLekarskieKsiKolumnyEnumeracja::SeriaZla,
-                                        OperatorEnum::equalTo, QStringLiteral("ZX")});
+    filtr.WarunekFiltrowania.push_back(
+        {ZaswiadczenieLekarskieKsiKolumnyEnumeracja::SeriaZla, OperatorEnum::equalTo, QStringLiteral("ZX")});
     zadanie.Filtrowanie = std::move(filtr);
     XmlDocument dokument = XmlDocument::Create(QStringLiteral("z:pobierzListeZlaUbezpieczonego"), kKanal);
     wire::PiszPola(dokument.Root(), zadanie);
     const QString tekst = QString::fromUtf8(dokument.Root().ToUtf8());
     EXPECT_TRUE(tekst.contains(QStringLiteral("<IdSesji>s&lt;&amp;&gt;</IdSesji>"))) << S(tekst);
-    EXPECT_TRUE(tekst.contains(QStringLiteral("<Ubezpieczony xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                              "xsi:nil=\"true\"/>")))
+    EXPECT_TRUE(
+        tekst.contains(QStringLiteral("<Ubezpieczony xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                      "xsi:nil=\"true\"/>")))
         << S(tekst);
     EXPECT_FALSE(tekst.contains(QStringLiteral("Sortowanie"))) << S(tekst);
-    EXPECT_TRUE(tekst.contains(QStringLiteral("<LogiczneZlaczenieWarunkow>AND</LogiczneZlaczenieWarunkow>"))) << S(tekst);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("<LogiczneZlaczenieWarunkow>AND</LogiczneZlaczenieWarunkow>")))
+        << S(tekst);
     EXPECT_TRUE(tekst.contains(QStringLiteral("<RekordyOd>0</RekordyOd><LiczbaRekordow>20</LiczbaRekordow>")))
         << S(tekst);
 
     // The family codes are the digits, both ways.
-    for (const auto& [kod, xml] : {std::pair{KodyPokrewienstwaEnumeracja::_1, "1"},
-                                   std::pair{KodyPokrewienstwaEnumeracja::_2, "2"},
-                                   std::pair{KodyPokrewienstwaEnumeracja::_3, "3"}}) {
+    for (const auto& [kod, xml] :
+         {std::pair{KodyPokrewienstwaEnumeracja::_1, "1"}, std::pair{KodyPokrewienstwaEnumeracja::_2, "2"},
+          std::pair{KodyPokrewienstwaEnumeracja::_3, "3"}}) {
         docTypeRef_ZaswiadczenieLekarskie zla;
         zla.KodPokrewienstwa = kod;
         zla.SeriaZla = QString();
         XmlDocument d = XmlDocument::Create(QStringLiteral("z"));
         wire::PiszPola(d.Root(), zla);
-        EXPECT_EQ(d.Root().ToUtf8(), QByteArray("<z><KodPokrewienstwa>") + xml +
-                                         "</KodPokrewienstwa><SeriaZla></SeriaZla></z>");
+        EXPECT_EQ(d.Root().ToUtf8(),
+                  QByteArray("<z><KodPokrewienstwa>") + xml + "</KodPokrewienstwa><SeriaZla></SeriaZla></z>");
         docTypeRef_ZaswiadczenieLekarskie przeczytane;
         wire::CzytajPola(d.Root(), przeczytane);
         EXPECT_EQ(przeczytane.KodPokrewienstwa, kod);
@@ -514,7 +544,8 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
     {
         TdmZUS_2020 modul;
         ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
-        zus->SetAnswer(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("<IdDokumentu>1</IdDokumentu>"));
+        zus->SetAnswer(QStringLiteral("pobierzIdentyfikatorDokumentu"),
+                       QStringLiteral("<IdDokumentu>1</IdDokumentu>"));
         std::unique_ptr<pobierzIdentyfikatorDokumentuResponse> odpowiedz;
         EXPECT_FALSE(modul.IdentyfikatoryDokumentu(1, odpowiedz));
         EXPECT_EQ(modul.LastError, QStringLiteral("Odpowiedź systemu ZUS nie zawiera wyniku operacji"));
@@ -525,14 +556,17 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
         EXPECT_EQ(modul.LastError, QStringLiteral("Błąd wewnętrzny usługi"));
         EXPECT_FALSE(rezerwacja);
         // Elements the client does not know are passed over.
-        zus->SetAnswer(QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
-                       QStringLiteral("<Przyczyna><Kod>1</Kod><Nazwa>A</Nazwa><Opis>A</Opis></Przyczyna><Rezultat><KodBledu>"
-                                      "0</KodBledu><OpisBledu/></Rezultat><ZaswiadczenieLekarskie/>"));
+        zus->SetAnswer(
+            QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
+            QStringLiteral(
+                "<Przyczyna><Kod>1</Kod><Nazwa>A</Nazwa><Opis>A</Opis></Przyczyna><Rezultat><KodBledu>"
+                "0</KodBledu><OpisBledu/></Rezultat><ZaswiadczenieLekarskie/>"));
         EXPECT_EQ(modul.SlownikPrzyczynyAnulowania(), QStringLiteral("1=A"));
     }
     {
         // A slow answer: the time limit of [ZUS] ends the call.
-        program->IniFile.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("LimitCzasu"), QStringLiteral("1"));
+        program->IniFile.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("LimitCzasu"),
+                                       QStringLiteral("1"));
         zus->SetDelay(QStringLiteral("pobierzOswiadczenie"), 4000);
         TdmZUS_2020 modul;
         EXPECT_EQ(modul.OswiadczenieLogowania(), QByteArray());
@@ -562,6 +596,19 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
     EXPECT_EQ(zus->Bed().Server().RequestCount(), wywolania);
 }
 
+// The channel's password as an installation keeps it: sealed under the installation key.
+TEST_F(ZUS2020UslugaTest, TheSealedPasswordOpensTheChannel) {
+    const QTemporaryDir folder;
+    program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"),
+                                   WriteInstallationKey(folder));
+    const QString sealed = KvnSekrety::Zabezpiecz(FakeZusService::Haslo);
+    ASSERT_TRUE(KvnSekrety::Zabezpieczone(sealed));
+    program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"), sealed);
+    TdmZUS_2020 modul;
+    EXPECT_TRUE(Zaloguj(modul)) << S(modul.LastError);
+    EXPECT_EQ(zus->Bledy(), QStringList());
+}
+
 TEST_F(ZUS2020UslugaTest, TheReceiptIsStoredAsXml) {
     TdmZUS_2020 modul;
     ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
@@ -572,22 +619,25 @@ TEST_F(ZUS2020UslugaTest, TheReceiptIsStoredAsXml) {
     } przypadki[] = {
         {"&lt;![CDATA[&lt;UPP&gt;potwierdzenie&lt;/UPP&gt;]]&gt;", "<UPP>potwierdzenie</UPP>"},
         {"&lt;UPP&gt;gotowe&lt;/UPP&gt;", "<UPP>gotowe</UPP>"},
-        {"Przyjęto dokument ZX1234567", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<upp>Przyjęto dokument "
-                                         "ZX1234567</upp>"},
+        {"Przyjęto dokument ZX1234567",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<upp>Przyjęto dokument "
+         "ZX1234567</upp>"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.upp);
         zus->SetAnswer(QStringLiteral("pobierzUppDlaDokumentu"),
                        ok + QStringLiteral("<UPP><UPP>%1</UPP></UPP>").arg(QString::fromUtf8(p.upp)));
         QString upp = QStringLiteral("stare");
-        EXPECT_TRUE(modul.UppDokumentu(RodzajDokumentuEnumeracja::AZLA, QStringLiteral("ZX"), QStringLiteral("1"), upp));
+        EXPECT_TRUE(modul.UppDokumentu(RodzajDokumentuEnumeracja::AZLA, QStringLiteral("ZX"),
+                                       QStringLiteral("1"), upp));
         EXPECT_EQ(upp, QString::fromUtf8(p.oczekiwane));
     }
     const XmlDocument zadanie = Odebrane(zus->LastRequest(QStringLiteral("pobierzUppDlaDokumentu")));
     EXPECT_EQ(zadanie.XPathString(QStringLiteral("string(/*/RodzajDokumentu)")), QStringLiteral("AZLA"));
     zus->SetFault(QStringLiteral("pobierzUppDlaDokumentu"), QStringLiteral("Brak dokumentu"));
     QString upp = QStringLiteral("stare");
-    EXPECT_FALSE(modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"), QStringLiteral("1"), upp));
+    EXPECT_FALSE(
+        modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"), QStringLiteral("1"), upp));
     EXPECT_EQ(upp, QString());
     EXPECT_EQ(modul.LastError, QString());
 }
@@ -595,15 +645,19 @@ TEST_F(ZUS2020UslugaTest, TheReceiptIsStoredAsXml) {
 TEST_F(ZUS2020UslugaTest, TheCancellationReasonsAreOneLineEach) {
     TdmZUS_2020 modul;
     ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
-    zus->SetAnswer(QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
-                   QStringLiteral("<Przyczyna><Kod>1</Kod><Nazwa>Błąd w dacie</Nazwa><Opis>Błąd w dacie</Opis></Przyczyna>"
-                                  "<Przyczyna><Kod>2</Kod><Nazwa>Inny pacjent</Nazwa><Opis>Zaświadczenie wystawiono "
-                                  "innej osobie</Opis></Przyczyna><Rezultat><KodBledu>0</KodBledu><OpisBledu/>"
-                                  "</Rezultat>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
+        QStringLiteral(
+            "<Przyczyna><Kod>1</Kod><Nazwa>Błąd w dacie</Nazwa><Opis>Błąd w dacie</Opis></Przyczyna>"
+            "<Przyczyna><Kod>2</Kod><Nazwa>Inny pacjent</Nazwa><Opis>Zaświadczenie wystawiono "
+            "innej osobie</Opis></Przyczyna><Rezultat><KodBledu>0</KodBledu><OpisBledu/>"
+            "</Rezultat>"));
     EXPECT_EQ(modul.SlownikPrzyczynyAnulowania(),
               QStringLiteral("1=Błąd w dacie\n2=Inny pacjent (Zaświadczenie wystawiono innej osobie)"));
-    zus->SetAnswer(QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
-                   QStringLiteral("<Rezultat><KodBledu>12</KodBledu><OpisBledu>Słownik niedostępny</OpisBledu></Rezultat>"));
+    zus->SetAnswer(
+        QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
+        QStringLiteral(
+            "<Rezultat><KodBledu>12</KodBledu><OpisBledu>Słownik niedostępny</OpisBledu></Rezultat>"));
     EXPECT_EQ(modul.SlownikPrzyczynyAnulowania(), QString());
     EXPECT_EQ(modul.LastError, QStringLiteral("12 : Słownik niedostępny"));
 }
@@ -623,8 +677,8 @@ TEST_F(ZUS2020UslugaTest, EveryExchangeIsLoggedInTheFolderWithoutTheSession) {
         SCOPED_TRACE(S(nazwa));
         QFile plik(QDir(katalog).filePath(nazwa));
         ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
-        EXPECT_EQ(plik.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                        QFileDevice::WriteOther),
+        EXPECT_EQ(plik.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteGroup | QFileDevice::WriteOther),
                   QFileDevice::Permissions());
         const QString tekst = QString::fromUtf8(plik.readAll());
         EXPECT_FALSE(tekst.contains(FakeZusService::Sesja)) << S(tekst);
@@ -672,9 +726,10 @@ TEST_F(ZUS2020UslugaTest, TheInsuredPersonIsIdentifiedByPeselOrPassport) {
             continue;
         }
         ASSERT_NE(ubezpieczony, nullptr);
-        EXPECT_EQ(ubezpieczony->Pesel, p.oczekiwanyPesel ? std::optional(QString::fromLatin1(p.oczekiwanyPesel))
-                                                         : std::nullopt);
+        EXPECT_EQ(ubezpieczony->Pesel,
+                  p.oczekiwanyPesel ? std::optional(QString::fromLatin1(p.oczekiwanyPesel)) : std::nullopt);
         EXPECT_EQ(ubezpieczony->SeriaNumerPaszportu,
-                  p.oczekiwanyPaszport ? std::optional(QString::fromLatin1(p.oczekiwanyPaszport)) : std::nullopt);
+                  p.oczekiwanyPaszport ? std::optional(QString::fromLatin1(p.oczekiwanyPaszport))
+                                       : std::nullopt);
     }
 }
