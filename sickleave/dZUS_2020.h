@@ -169,6 +169,15 @@ public:
 
 private:
     template <class Z> bool Wykonaj(Z& AZadanie, std::unique_ptr<typename Z::Odpowiedz>& AResponse);
+    // The operations of a shared content.
+    template <class Z>
+    bool WykonajDlaSerii(std::vector<zus_2020::docTypeRef_SeriaNumerZla> ASeriaNumerZla,
+                         std::unique_ptr<typename Z::Odpowiedz>& AResponse);
+    template <class Z>
+    bool
+    WykonajDlaUbezpieczonego(zus_2020::KontekstDostepu AKontekstDostepu,
+                             std::unique_ptr<zus_2020::docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
+                             std::unique_ptr<typename Z::Odpowiedz>& AResponse);
     // Ends an expired session before the next step; a failure goes to the log only.
     void ZakonczWygasla();
     void ZapiszDziennik(const SoapExchange& AWymiana) const;

@@ -256,6 +256,24 @@ template <class Z> bool TdmZUS_2020::Wykonaj(Z& AZadanie, std::unique_ptr<typena
     return ZUSRezultat(RezultatOdpowiedzi(*AResponse));
 }
 
+template <class Z>
+bool TdmZUS_2020::WykonajDlaSerii(std::vector<docTypeRef_SeriaNumerZla> ASeriaNumerZla,
+                                  std::unique_ptr<typename Z::Odpowiedz>& AResponse) {
+    Z zadanie;
+    zadanie.SeriaNumerZla = std::move(ASeriaNumerZla);
+    return Wykonaj(zadanie, AResponse);
+}
+
+template <class Z>
+bool TdmZUS_2020::WykonajDlaUbezpieczonego(
+    KontekstDostepu AKontekstDostepu, std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
+    std::unique_ptr<typename Z::Odpowiedz>& AResponse) {
+    Z zadanie;
+    zadanie.Ubezpieczony = std::move(Ubezpieczony);
+    zadanie.KontekstDostepu = AKontekstDostepu;
+    return Wykonaj(zadanie, AResponse);
+}
+
 bool TdmZUS_2020::UprawnieniaLekarza(const QDateTime& AData, bool& Uprawniony) {
     Uprawniony = false;
     pobierzUprawnieniaNaDzien zadanie;
@@ -277,19 +295,15 @@ bool TdmZUS_2020::PlatnicyUbezpieczonego(std::unique_ptr<docTypeRef_Identyfikacj
 bool TdmZUS_2020::DaneUbezpieczonego(KontekstDostepu AKontekstDostepu,
                                      std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
                                      std::unique_ptr<pobierzDaneUbezpieczonegoResponse>& AResponse) {
-    pobierzDaneUbezpieczonego zadanie;
-    zadanie.Ubezpieczony = std::move(Ubezpieczony);
-    zadanie.KontekstDostepu = AKontekstDostepu;
-    return Wykonaj(zadanie, AResponse);
+    return WykonajDlaUbezpieczonego<pobierzDaneUbezpieczonego>(AKontekstDostepu, std::move(Ubezpieczony),
+                                                               AResponse);
 }
 
 bool TdmZUS_2020::CzlonkowieRodziny(
     KontekstDostepu AKontekstDostepu, std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
     std::unique_ptr<pobierzCzlonkowRodzinyUbezpieczonegoResponse>& AResponse) {
-    pobierzCzlonkowRodzinyUbezpieczonego zadanie;
-    zadanie.Ubezpieczony = std::move(Ubezpieczony);
-    zadanie.KontekstDostepu = AKontekstDostepu;
-    return Wykonaj(zadanie, AResponse);
+    return WykonajDlaUbezpieczonego<pobierzCzlonkowRodzinyUbezpieczonego>(AKontekstDostepu,
+                                                                          std::move(Ubezpieczony), AResponse);
 }
 
 bool TdmZUS_2020::LiteroweKodyChoroby(std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
@@ -408,23 +422,17 @@ bool TdmZUS_2020::PobranieDokumentu(KontekstDostepu AKontekstDostepu,
 
 bool TdmZUS_2020::TestAnulowania(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                  std::unique_ptr<sprawdzMozliwoscAnulowaniaResponse>& AResponse) {
-    sprawdzMozliwoscAnulowania zadanie;
-    zadanie.SeriaNumerZla = std::move(SeriaNumerZla);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajDlaSerii<sprawdzMozliwoscAnulowania>(std::move(SeriaNumerZla), AResponse);
 }
 
 bool TdmZUS_2020::TestElektronizacji(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                      std::unique_ptr<sprawdzMozliwoscElektronizacjiResponse>& AResponse) {
-    sprawdzMozliwoscElektronizacji zadanie;
-    zadanie.SeriaNumerZla = std::move(SeriaNumerZla);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajDlaSerii<sprawdzMozliwoscElektronizacji>(std::move(SeriaNumerZla), AResponse);
 }
 
 bool TdmZUS_2020::TestUniewaznienia(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                     std::unique_ptr<sprawdzMozliwoscUniewaznieniaResponse>& AResponse) {
-    sprawdzMozliwoscUniewaznienia zadanie;
-    zadanie.SeriaNumerZla = std::move(SeriaNumerZla);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajDlaSerii<sprawdzMozliwoscUniewaznienia>(std::move(SeriaNumerZla), AResponse);
 }
 
 bool TdmZUS_2020::AnulowanieZLA(std::unique_ptr<docTypeRef_NotyfikujAnulowanieZlaIn> ADaneNotyfikacji,

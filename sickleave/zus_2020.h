@@ -70,6 +70,11 @@ constexpr Pole<T, M> ElementPole(const char* nazwa, M T::*wskaznik, Forma forma 
     using Odpowiedz = op##Response;                                                                          \
     static constexpr const char* Operacja = #op
 
+// A request whose fields are those of a content shared with other operations.
+#define ZUS_OPERACJA(op)                                                                                     \
+    using Odpowiedz = op##Response;                                                                          \
+    static constexpr const char* Operacja = #op
+
 // --- Enumerations, written by their XML names ---------------------------------------------------
 
 #define ZUS_WYLICZENIE(Typ, ...)                                                                             \
@@ -429,6 +434,28 @@ struct docTypeRef_ParaDokumentowZla {
 
 // --- The operations the e-ZLA client calls: response first, then its request ---------------------
 
+// Contents that several operations share, field for field.
+struct ZadanieSerii {
+    using Self = ZadanieSerii;
+    QString IdSesji;
+    std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla;
+    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(SeriaNumerZla)}; }
+};
+struct ZadanieUbezpieczonego {
+    using Self = ZadanieUbezpieczonego;
+    QString IdSesji;
+    std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
+    ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
+    static auto Pola() {
+        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)};
+    }
+};
+struct ZadanieSesji {
+    using Self = ZadanieSesji;
+    QString IdSesji;
+    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji)}; }
+};
+
 struct zalogujPodpisemResponse {
     using Self = zalogujPodpisemResponse;
     QString IdSesji;
@@ -469,11 +496,8 @@ struct sprawdzMozliwoscElektronizacjiResponse {
     std::vector<docTypeRef_WeryfikacjaAkcjiZla> MozliwoscElektronizacji;
     static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(MozliwoscElektronizacji)}; }
 };
-struct sprawdzMozliwoscElektronizacji {
-    ZUS_ZADANIE(sprawdzMozliwoscElektronizacji);
-    QString IdSesji;
-    std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(SeriaNumerZla)}; }
+struct sprawdzMozliwoscElektronizacji : ZadanieSerii {
+    ZUS_OPERACJA(sprawdzMozliwoscElektronizacji);
 };
 
 struct sprawdzMozliwoscAnulowaniaResponse {
@@ -482,11 +506,8 @@ struct sprawdzMozliwoscAnulowaniaResponse {
     std::vector<docTypeRef_WeryfikacjaAkcjiZla> MozliwoscAnulowania;
     static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(MozliwoscAnulowania)}; }
 };
-struct sprawdzMozliwoscAnulowania {
-    ZUS_ZADANIE(sprawdzMozliwoscAnulowania);
-    QString IdSesji;
-    std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(SeriaNumerZla)}; }
+struct sprawdzMozliwoscAnulowania : ZadanieSerii {
+    ZUS_OPERACJA(sprawdzMozliwoscAnulowania);
 };
 
 struct pobierzUprawnieniaNaDzienResponse {
@@ -615,11 +636,8 @@ struct sprawdzMozliwoscUniewaznieniaResponse {
     std::vector<docTypeRef_WeryfikacjaAkcjiZla> MozliwoscUniewaznienia;
     static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(MozliwoscUniewaznienia)}; }
 };
-struct sprawdzMozliwoscUniewaznienia {
-    ZUS_ZADANIE(sprawdzMozliwoscUniewaznienia);
-    QString IdSesji;
-    std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(SeriaNumerZla)}; }
+struct sprawdzMozliwoscUniewaznienia : ZadanieSerii {
+    ZUS_OPERACJA(sprawdzMozliwoscUniewaznienia);
 };
 
 struct pobierzSlownikPrzyczynAnulowaniaResponse {
@@ -628,10 +646,8 @@ struct pobierzSlownikPrzyczynAnulowaniaResponse {
     std::unique_ptr<docTypeRef_Rezultat> Rezultat;
     static auto Pola() { return std::tuple{ZUS_POLE(Przyczyna), ZUS_POLE(Rezultat)}; }
 };
-struct pobierzSlownikPrzyczynAnulowania {
-    ZUS_ZADANIE(pobierzSlownikPrzyczynAnulowania);
-    QString IdSesji;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji)}; }
+struct pobierzSlownikPrzyczynAnulowania : ZadanieSesji {
+    ZUS_OPERACJA(pobierzSlownikPrzyczynAnulowania);
 };
 
 struct pobierzListePr4UbezpieczonegoResponse {
@@ -703,14 +719,8 @@ struct pobierzDaneUbezpieczonegoResponse {
                           ZUS_NIL(PrzekroczonyDziennyLimitDostepow)};
     }
 };
-struct pobierzDaneUbezpieczonego {
-    ZUS_ZADANIE(pobierzDaneUbezpieczonego);
-    QString IdSesji;
-    std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
-    ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
-    static auto Pola() {
-        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)};
-    }
+struct pobierzDaneUbezpieczonego : ZadanieUbezpieczonego {
+    ZUS_OPERACJA(pobierzDaneUbezpieczonego);
 };
 
 struct pobierzLiterowyKodChorobyResponse {
@@ -738,14 +748,8 @@ struct pobierzCzlonkowRodzinyUbezpieczonegoResponse {
     std::vector<docTypeRef_CzlonekRodzinyUbezpieczonego> CzlonekRodzinyUbezpieczonego;
     static auto Pola() { return std::tuple{ZUS_POLE(Rezultat), ZUS_POLE(CzlonekRodzinyUbezpieczonego)}; }
 };
-struct pobierzCzlonkowRodzinyUbezpieczonego {
-    ZUS_ZADANIE(pobierzCzlonkowRodzinyUbezpieczonego);
-    QString IdSesji;
-    std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony;
-    ::zus_2020::KontekstDostepu KontekstDostepu = ::zus_2020::KontekstDostepu::WystawienieZla;
-    static auto Pola() {
-        return std::tuple{ZUS_POLE(IdSesji), ZUS_POLE(Ubezpieczony), ZUS_POLE(KontekstDostepu)};
-    }
+struct pobierzCzlonkowRodzinyUbezpieczonego : ZadanieUbezpieczonego {
+    ZUS_OPERACJA(pobierzCzlonkowRodzinyUbezpieczonego);
 };
 
 struct usunSesjeResponse {
@@ -753,10 +757,8 @@ struct usunSesjeResponse {
     std::unique_ptr<docTypeRef_Rezultat> Rezultat;
     static auto Pola() { return std::tuple{ZUS_POLE(Rezultat)}; }
 };
-struct usunSesje {
-    ZUS_ZADANIE(usunSesje);
-    QString IdSesji;
-    static auto Pola() { return std::tuple{ZUS_POLE(IdSesji)}; }
+struct usunSesje : ZadanieSesji {
+    ZUS_OPERACJA(usunSesje);
 };
 
 struct wyslijDokumentyResponse {
@@ -894,7 +896,7 @@ template <class V> void CzytajElement(const XmlNode& parent, const char* name, V
     }
 }
 
-template <class T, class M> void PiszPole(XmlNode node, const T& object, const Pole<T, M>& pole) {
+template <class O, class T, class M> void PiszPole(XmlNode node, const O& object, const Pole<T, M>& pole) {
     const M& value = object.*(pole.wskaznik);
     switch (pole.forma) {
     case Forma::Atrybut:
@@ -930,7 +932,7 @@ template <class T, class M> void PiszPole(XmlNode node, const T& object, const P
     }
 }
 
-template <class T, class M> void CzytajPole(const XmlNode& node, T& object, const Pole<T, M>& pole) {
+template <class O, class T, class M> void CzytajPole(const XmlNode& node, O& object, const Pole<T, M>& pole) {
     M& value = object.*(pole.wskaznik);
     switch (pole.forma) {
     case Forma::Atrybut:

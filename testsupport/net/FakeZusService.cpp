@@ -11,7 +11,6 @@ const QString kKanal = QStringLiteral("http://zus.pl/b2b/zus/channel/gabinetowe"
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kPath = QStringLiteral("/ws/zus.channel.gabinetoweV2:zla");
 const QString kAction = QStringLiteral("zus_channel_zla_Binder_");
-const QString kOk = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu></OpisBledu></Rezultat>");
 
 // One operation of the channel: its request's children in the schema's order (a "!" marks the
 // required ones) and the XPath checks its request must pass (the body element is the context).
@@ -30,9 +29,13 @@ const std::vector<Operation>& Operations() {
          {"IdSesji!", "DaneNotyfikacji!"},
          {"DaneNotyfikacji/SeriaNumerZla[Seria and Numer]", "DaneNotyfikacji/MiejsceWykonywaniaZawodu"}},
         {"sprawdzMozliwoscElektronizacji", {"IdSesji!", "SeriaNumerZla"}, {}},
-        {"sprawdzMozliwoscAnulowania", {"IdSesji!", "SeriaNumerZla"}, {"count(SeriaNumerZla[Seria and Numer]) > 0"}},
+        {"sprawdzMozliwoscAnulowania",
+         {"IdSesji!", "SeriaNumerZla"},
+         {"count(SeriaNumerZla[Seria and Numer]) > 0"}},
         {"pobierzUprawnieniaNaDzien", {"IdSesji!", "Data"}, {"not(Data) or string-length(Data) = 10"}},
-        {"pobierzIdentyfikatorDokumentu", {"IdSesji!", "IloscIdentyfikatorow!"}, {"number(IloscIdentyfikatorow) > 0"}},
+        {"pobierzIdentyfikatorDokumentu",
+         {"IdSesji!", "IloscIdentyfikatorow!"},
+         {"number(IloscIdentyfikatorow) > 0"}},
         {"pobierzListeZlaUbezpieczonego",
          {"IdSesji!", "Ubezpieczony!", "Stronicowanie!", "Sortowanie", "Filtrowanie", "KontekstDostepu!"},
          {"Stronicowanie/RekordyOd and Stronicowanie/LiczbaRekordow",
@@ -85,6 +88,9 @@ const Operation* Find(const QString& name) {
     return nullptr;
 }
 
+// The answer of an operation that went well.
+const QString kOk = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu></OpisBledu></Rezultat>");
+
 QString Envelope(const QString& body) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"%1\">"
                           "<soapenv:Header/><soapenv:Body>%2</soapenv:Body></soapenv:Envelope>")
@@ -101,7 +107,9 @@ QString Fault(const QString& reason) {
 
 QString Escaped(const QString& text) {
     QString result = text;
-    return result.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return result.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
 }
 
 } // namespace
@@ -125,7 +133,9 @@ int FakeZusService::Port() const {
 }
 
 QString FakeZusService::SettingsText() const {
-    return QStringLiteral("[ZUS]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n").arg(Port()).arg(m_bed.CaFile());
+    return QStringLiteral("[ZUS]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n")
+        .arg(Port())
+        .arg(m_bed.CaFile());
 }
 
 void FakeZusService::SetAnswer(const QString& operation, const QString& content) {
@@ -183,11 +193,13 @@ bool FakeZusService::SignatureVerifies(const QString& signedDeclaration) const {
     return std::system(command.toLocal8Bit().constData()) == 0;
 }
 
-QString FakeZusService::Check(const QString& operation, const QByteArray& body, const httplib::Request& request) {
+QString FakeZusService::Check(const QString& operation, const QByteArray& body,
+                              const httplib::Request& request) {
     const QString action = QString::fromStdString(request.get_header_value("SOAPAction"));
     if (action != u'"' + kAction + operation + u'"')
         return QStringLiteral("SOAPAction %1").arg(action);
-    if (!QString::fromStdString(request.get_header_value("Content-Type")).startsWith(QLatin1String("text/xml")))
+    if (!QString::fromStdString(request.get_header_value("Content-Type"))
+             .startsWith(QLatin1String("text/xml")))
         return QStringLiteral("Content-Type");
     const Operation* known = Find(operation);
     if (known == nullptr)
@@ -218,7 +230,8 @@ QString FakeZusService::Check(const QString& operation, const QByteArray& body, 
             return QStringLiteral("brak elementu %1").arg(name.chopped(1));
     }
     for (const char* check : known->checks) {
-        if (call.XPathString(QStringLiteral("boolean(%1)").arg(QLatin1String(check))) != QLatin1String("true"))
+        if (call.XPathString(QStringLiteral("boolean(%1)").arg(QLatin1String(check))) !=
+            QLatin1String("true"))
             return QStringLiteral("niespełnione %1").arg(QLatin1String(check));
     }
     return {};
@@ -272,31 +285,39 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
                                         : call.XPathString(QStringLiteral("string(IdSesji)"));
             if (sessionCall && (!m_session || session != Sesja)) {
                 m_errors << operation + QStringLiteral(": sesja ") + session;
-                const QString bad = QStringLiteral("<Rezultat><KodBledu>-2</KodBledu><OpisBledu>Sesja wygasła lub "
-                                                   "jest nieprawidłowa</OpisBledu></Rezultat>");
-                content = operation == QLatin1String("pobierzSeriaNumerZla") ? QStringLiteral("<out>") + bad + QStringLiteral("</out>") : bad;
+                const QString bad =
+                    QStringLiteral("<Rezultat><KodBledu>-2</KodBledu><OpisBledu>Sesja wygasła lub "
+                                   "jest nieprawidłowa</OpisBledu></Rezultat>");
+                content = operation == QLatin1String("pobierzSeriaNumerZla")
+                              ? QStringLiteral("<out>") + bad + QStringLiteral("</out>")
+                              : bad;
             } else if (operation == QLatin1String("pobierzOswiadczenie")) {
-                content = QStringLiteral("<Oswiadczenie>%1</Oswiadczenie>").arg(Escaped(QString::fromUtf8(Oswiadczenie)));
+                content = QStringLiteral("<Oswiadczenie>%1</Oswiadczenie>")
+                              .arg(Escaped(QString::fromUtf8(Oswiadczenie)));
             } else if (operation == QLatin1String("zalogujPodpisem")) {
                 ++m_files;
                 const QString signedText = call.FindChild(QStringLiteral("PodpisaneOswiadczenie")).Text();
-                const bool good = signedText.contains(QStringLiteral("<Tresc>Oświadczam")) && SignatureVerifies(signedText);
+                const bool good =
+                    signedText.contains(QStringLiteral("<Tresc>Oświadczam")) && SignatureVerifies(signedText);
                 if (!good)
                     m_errors << operation + QStringLiteral(": podpis");
                 const QString code = good ? m_loginCode : QStringLiteral("2");
                 // The service opens the session on its success codes only.
                 const bool success = good && code.count(u'0') == code.size();
                 m_session = m_session || success;
-                content = QStringLiteral("<IdSesji>%1</IdSesji><Rezultat><KodBledu>%2</KodBledu><OpisBledu>%3</OpisBledu></Rezultat>")
-                              .arg(Sesja, code, good ? (success ? QString() : QStringLiteral("Odmowa logowania"))
-                                                     : QStringLiteral("Niepoprawny podpis oświadczenia"));
+                content = QStringLiteral("<IdSesji>%1</IdSesji><Rezultat><KodBledu>%2</"
+                                         "KodBledu><OpisBledu>%3</OpisBledu></Rezultat>")
+                              .arg(Sesja, code,
+                                   good ? (success ? QString() : QStringLiteral("Odmowa logowania"))
+                                        : QStringLiteral("Niepoprawny podpis oświadczenia"));
             } else if (operation == QLatin1String("usunSesje")) {
                 m_session = false;
                 content = m_answers.value(operation, kOk);
             } else {
-                content = m_answers.value(operation, operation == QLatin1String("pobierzSeriaNumerZla")
-                                                        ? QStringLiteral("<out>") + kOk + QStringLiteral("</out>")
-                                                        : kOk);
+                content =
+                    m_answers.value(operation, operation == QLatin1String("pobierzSeriaNumerZla")
+                                                   ? QStringLiteral("<out>") + kOk + QStringLiteral("</out>")
+                                                   : kOk);
             }
             envelope = Envelope(QStringLiteral("<ns2:%1Response xmlns:ns2=\"%2\">%3</ns2:%1Response>")
                                     .arg(operation, kKanal, content));
