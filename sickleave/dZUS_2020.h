@@ -169,10 +169,10 @@ public:
 
 private:
     template <class Z> bool Wykonaj(Z& AZadanie, std::unique_ptr<typename Z::Odpowiedz>& AResponse);
-    // The operations of a shared content.
-    template <class Z>
-    bool WykonajDlaSerii(std::vector<zus_2020::docTypeRef_SeriaNumerZla> ASeriaNumerZla,
-                         std::unique_ptr<typename Z::Odpowiedz>& AResponse);
+    // A request of one field, set to the value given: of the field's own type, or Z of a
+    // content it shares.
+    template <class Z = void, class B, class M, class R>
+    bool WykonajZPolem(M B::*APole, M AWartosc, std::unique_ptr<R>& AResponse);
     template <class Z>
     bool
     WykonajDlaUbezpieczonego(zus_2020::KontekstDostepu AKontekstDostepu,

@@ -256,11 +256,10 @@ template <class Z> bool TdmZUS_2020::Wykonaj(Z& AZadanie, std::unique_ptr<typena
     return ZUSRezultat(RezultatOdpowiedzi(*AResponse));
 }
 
-template <class Z>
-bool TdmZUS_2020::WykonajDlaSerii(std::vector<docTypeRef_SeriaNumerZla> ASeriaNumerZla,
-                                  std::unique_ptr<typename Z::Odpowiedz>& AResponse) {
-    Z zadanie;
-    zadanie.SeriaNumerZla = std::move(ASeriaNumerZla);
+template <class Z, class B, class M, class R>
+bool TdmZUS_2020::WykonajZPolem(M B::*APole, M AWartosc, std::unique_ptr<R>& AResponse) {
+    std::conditional_t<std::is_void_v<Z>, B, Z> zadanie;
+    zadanie.*APole = std::move(AWartosc);
     return Wykonaj(zadanie, AResponse);
 }
 
@@ -287,9 +286,7 @@ bool TdmZUS_2020::UprawnieniaLekarza(const QDateTime& AData, bool& Uprawniony) {
 
 bool TdmZUS_2020::PlatnicyUbezpieczonego(std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony,
                                          std::unique_ptr<pobierzPlatnikowUbezpieczonegoResponse>& AResponse) {
-    pobierzPlatnikowUbezpieczonego zadanie;
-    zadanie.Ubezpieczony = std::move(Ubezpieczony);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajZPolem(&pobierzPlatnikowUbezpieczonego::Ubezpieczony, std::move(Ubezpieczony), AResponse);
 }
 
 bool TdmZUS_2020::DaneUbezpieczonego(KontekstDostepu AKontekstDostepu,
@@ -326,22 +323,16 @@ bool TdmZUS_2020::LiteroweKodyChoroby(std::unique_ptr<docTypeRef_IdentyfikacjaUb
 
 bool TdmZUS_2020::IdentyfikatoryDokumentu(int AIlosc,
                                           std::unique_ptr<pobierzIdentyfikatorDokumentuResponse>& AResponse) {
-    pobierzIdentyfikatorDokumentu zadanie;
-    zadanie.IloscIdentyfikatorow = AIlosc;
-    return Wykonaj(zadanie, AResponse);
+    return WykonajZPolem(&pobierzIdentyfikatorDokumentu::IloscIdentyfikatorow, qint64(AIlosc), AResponse);
 }
 
 bool TdmZUS_2020::RezerwujNumeryZla(int ALiczba, std::unique_ptr<rezerwujSeriaNumerZlaResponse>& AResponse) {
-    rezerwujSeriaNumerZla zadanie;
-    zadanie.Liczba = ALiczba;
-    return Wykonaj(zadanie, AResponse);
+    return WykonajZPolem(&rezerwujSeriaNumerZla::Liczba, qint64(ALiczba), AResponse);
 }
 
 bool TdmZUS_2020::SeriaINumerDokumentu(std::vector<docTypeRef_ParaDokumentowZla> AParaDokumentowIN,
                                        std::unique_ptr<nadajSeriaNumerZlaResponse>& AResponse) {
-    nadajSeriaNumerZla zadanie;
-    zadanie.ParaDokumentow = std::move(AParaDokumentowIN);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajZPolem(&nadajSeriaNumerZla::ParaDokumentow, std::move(AParaDokumentowIN), AResponse);
 }
 
 bool TdmZUS_2020::PobierzSeriaINumerDokumentu(std::vector<KolekcjaPaczekDokumentowZla> AIN,
@@ -422,24 +413,25 @@ bool TdmZUS_2020::PobranieDokumentu(KontekstDostepu AKontekstDostepu,
 
 bool TdmZUS_2020::TestAnulowania(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                  std::unique_ptr<sprawdzMozliwoscAnulowaniaResponse>& AResponse) {
-    return WykonajDlaSerii<sprawdzMozliwoscAnulowania>(std::move(SeriaNumerZla), AResponse);
+    return WykonajZPolem<sprawdzMozliwoscAnulowania>(&ZadanieSerii::SeriaNumerZla, std::move(SeriaNumerZla),
+                                                     AResponse);
 }
 
 bool TdmZUS_2020::TestElektronizacji(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                      std::unique_ptr<sprawdzMozliwoscElektronizacjiResponse>& AResponse) {
-    return WykonajDlaSerii<sprawdzMozliwoscElektronizacji>(std::move(SeriaNumerZla), AResponse);
+    return WykonajZPolem<sprawdzMozliwoscElektronizacji>(&ZadanieSerii::SeriaNumerZla,
+                                                         std::move(SeriaNumerZla), AResponse);
 }
 
 bool TdmZUS_2020::TestUniewaznienia(std::vector<docTypeRef_SeriaNumerZla> SeriaNumerZla,
                                     std::unique_ptr<sprawdzMozliwoscUniewaznieniaResponse>& AResponse) {
-    return WykonajDlaSerii<sprawdzMozliwoscUniewaznienia>(std::move(SeriaNumerZla), AResponse);
+    return WykonajZPolem<sprawdzMozliwoscUniewaznienia>(&ZadanieSerii::SeriaNumerZla,
+                                                        std::move(SeriaNumerZla), AResponse);
 }
 
 bool TdmZUS_2020::AnulowanieZLA(std::unique_ptr<docTypeRef_NotyfikujAnulowanieZlaIn> ADaneNotyfikacji,
                                 std::unique_ptr<notyfikujAnulowanieZlaResponse>& AResponse) {
-    notyfikujAnulowanieZla zadanie;
-    zadanie.DaneNotyfikacji = std::move(ADaneNotyfikacji);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajZPolem(&notyfikujAnulowanieZla::DaneNotyfikacji, std::move(ADaneNotyfikacji), AResponse);
 }
 
 bool TdmZUS_2020::ListaZla(KontekstDostepu AKontekstDostepu,
