@@ -173,6 +173,10 @@ private:
     // content it shares.
     template <class Z = void, class B, class M, class R>
     bool WykonajZPolem(M B::*APole, M AWartosc, std::unique_ptr<R>& AResponse);
+    // A request of the issuing mode and one more field.
+    template <class Z, class M, class R>
+    bool WykonajWTrybie(zus_2020::TrybWystawianiaEnumeracja ATryb, M Z::*APole, M AWartosc,
+                        std::unique_ptr<R>& AResponse);
     template <class Z>
     bool
     WykonajDlaUbezpieczonego(zus_2020::KontekstDostepu AKontekstDostepu,

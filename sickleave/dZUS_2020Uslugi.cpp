@@ -344,29 +344,30 @@ bool TdmZUS_2020::PobierzSeriaINumerDokumentu(std::vector<KolekcjaPaczekDokument
     return Wykonaj(zadanie, AResponse);
 }
 
+template <class Z, class M, class R>
+bool TdmZUS_2020::WykonajWTrybie(TrybWystawianiaEnumeracja ATryb, M Z::*APole, M AWartosc,
+                                 std::unique_ptr<R>& AResponse) {
+    Z zadanie;
+    zadanie.Tryb = ATryb;
+    zadanie.*APole = std::move(AWartosc);
+    return Wykonaj(zadanie, AResponse);
+}
+
 bool TdmZUS_2020::WalidacjaDokumentow(TrybWystawianiaEnumeracja Tryb, docTypeRef_Dokument Dokument,
                                       std::unique_ptr<walidujDokumentyResponse>& AResponse) {
-    walidujDokumenty zadanie;
-    zadanie.Tryb = Tryb;
-    zadanie.Dokument = std::move(Dokument);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajWTrybie(Tryb, &walidujDokumenty::Dokument, std::optional(std::move(Dokument)), AResponse);
 }
 
 bool TdmZUS_2020::WalidacjaDokumentow(TrybWystawianiaEnumeracja Tryb,
                                       docTypeRef_ListaDokumentow ListaDokumentow,
                                       std::unique_ptr<walidujDokumentyResponse>& AResponse) {
-    walidujDokumenty zadanie;
-    zadanie.Tryb = Tryb;
-    zadanie.ListaDokumentow = std::move(ListaDokumentow);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajWTrybie(Tryb, &walidujDokumenty::ListaDokumentow, std::optional(std::move(ListaDokumentow)),
+                          AResponse);
 }
 
 bool TdmZUS_2020::WysylkaDokumentow(TrybWystawianiaEnumeracja Tryb, std::vector<docTypeRef_Dokument> Dokument,
                                     std::unique_ptr<wyslijDokumentyResponse>& AResponse) {
-    wyslijDokumenty zadanie;
-    zadanie.Tryb = Tryb;
-    zadanie.Dokument = std::move(Dokument);
-    return Wykonaj(zadanie, AResponse);
+    return WykonajWTrybie(Tryb, &wyslijDokumenty::Dokument, std::move(Dokument), AResponse);
 }
 
 bool TdmZUS_2020::UppDokumentu(RodzajDokumentuEnumeracja ARodzajDokumentu,
