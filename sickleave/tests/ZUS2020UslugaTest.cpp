@@ -574,6 +574,14 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
             QStringLiteral("Brak połączenia z systemem ZUS. Sprawdź połączenie internetowe - ")))
             << S(modul.LastError);
         EXPECT_GT(modul.LastError.size(), 70);
+        // An operation past the limit returns false with the transport's reason.
+        zus->SetDelay(QStringLiteral("pobierzOswiadczenie"), 0);
+        ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
+        zus->SetDelay(QStringLiteral("pobierzUprawnieniaNaDzien"), 4000);
+        bool uprawniony = true;
+        EXPECT_FALSE(modul.UprawnieniaLekarza(zegar.Clock().Now(), uprawniony));
+        EXPECT_FALSE(uprawniony);
+        EXPECT_FALSE(modul.LastError.isEmpty());
     }
     // Without the host, the user or the password nothing is sent.
     const int wywolania = zus->Bed().Server().RequestCount();
