@@ -583,6 +583,15 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
         EXPECT_FALSE(uprawniony);
         EXPECT_FALSE(modul.LastError.isEmpty());
     }
+    {
+        // A wrong password is refused by the service before anything is read.
+        UstawPolaczenie();
+        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"),
+                                         QStringLiteral("zle"));
+        TdmZUS_2020 modul;
+        EXPECT_EQ(modul.OswiadczenieLogowania(), QByteArray());
+        EXPECT_TRUE(modul.LastError.endsWith(QLatin1String("401"))) << S(modul.LastError);
+    }
     // Without the host, the user or the password nothing is sent.
     const int wywolania = zus->Bed().Server().RequestCount();
     for (const auto& [sekcja, klucz, zmienna] :
