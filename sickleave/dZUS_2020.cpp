@@ -183,10 +183,6 @@ template <class Sekcja> void Lekarz(Sekcja sekcja, const KvnDataSet& zwolnienie)
 
 } // namespace
 
-TdmZUS_2020::TdmZUS_2020(QObject* owner) : QObject(owner) {}
-
-TdmZUS_2020::~TdmZUS_2020() = default;
-
 QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDateTime& AOdDnia,
                                   const QDateTime& ADoDnia, double ASzpital, const QDateTime& ASzpitalOd,
                                   const QDateTime& ASzpitalDo, const QString& ASeria, const QString& ANumer,

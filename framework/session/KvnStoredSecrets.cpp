@@ -26,6 +26,7 @@ const Secret kSecrets[] = {
     {"Powiadomienia", "PowSMSHaslo", &KvnSekrety::OdczytajZapisane},
     {"Powiadomienia", "PowSMSCertHaslo", &KvnSekrety::Odczytaj},
     {"ZnanyLekarz", "ZN_Secret", &Plain},
+    {"ZUS", "ZUS_Haslo", &Plain},
 };
 
 bool IsPlain(const QString& stored) {

@@ -32,6 +32,7 @@ const PlainSecret kSystemSecrets[] = {
     {"Powiadomienia", "PowSMSHaslo", "c21zb3dl", &KvnSekrety::OdczytajZapisane, "smsowe"},
     {"Powiadomienia", "PowSMSCertHaslo", "a2x1Y3p5aw==", &KvnSekrety::Odczytaj, "kluczyk"},
     {"ZnanyLekarz", "ZN_Secret", "zn-sekret", &AsStored, "zn-sekret"},
+    {"ZUS", "ZUS_Haslo", "zus-haslo", &AsStored, "zus-haslo"},
 };
 
 class StoredSecretsTest : public BackendTest {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+// The ZUS e-ZLA service, physician channel, on 127.0.0.1 over HTTPS at
+// "/ws/zus.channel.gabinetoweV2:zla", answering as its service description says: SOAP 1.1
+// document/literal, the answer "<operation>Response" in the channel namespace with unqualified
+// children, a failure of the request itself as a SOAP 1.1 Fault with HTTP 500, a missing or wrong
+// basic authentication as HTTP 401 without a body.
+//
+// Every request is checked: the SOAPAction "zus_channel_zla_Binder_<operation>", the body element
+// in the channel namespace, its children unqualified, known and in the schema's order, the
+// operation's own XPath checks and, after the login, the session identifier. A request that
+// fails a check is answered with a fault and its reason is kept in Bledy().
+//
+// The login: pobierzOswiadczenie hands out a declaration; zalogujPodpisem verifies the signed one
+// with `xmlsec1 --verify` against the signers' authority and issues a session; usunSesje ends
+// it. Every other operation answers from its fixture (the content of its response element),
+// "Rezultat 0" by default.
+class FakeZusService {
+public:
+    static const QString Uzytkownik;
+    static const QString Haslo;
+    static const QString Sesja;
+    // The declaration as handed out (an XML document).
+    static const QByteArray Oswiadczenie;
+
+    // signersCa: the PEM file of the authority of the declaration's signers.
+    explicit FakeZusService(const QString& signersCa);
+
+    HttpsTestBed& Bed() { return m_bed; }
+    void Start() { m_bed.Start(); }
+    int Port() const;
+    // The [ZUS] lines of a settings file pointing at this service.
+    QString SettingsText() const;
+
+    // The content of the operation's response element; replaces the default.
+    void SetAnswer(const QString& operation, const QString& content);
+    // The operation is answered with a SOAP fault of that reason.
+    void SetFault(const QString& operation, const QString& reason);
+    // The operation's answer comes after that many milliseconds (or when the server stops).
+    void SetDelay(const QString& operation, int milliseconds);
+    // The login's KodBledu (default "0").
+    void SetLoginCode(const QString& code);
+
+    // The operations received, in order, and the reasons of the requests that failed a check.
+    QStringList Operations() const;
+    QStringList Bledy() const;
+    // The body element of the last request of the operation, as received.
+    QByteArray LastRequest(const QString& operation) const;
+    bool SessionOpen() const;
+
+private:
+    void Answer(const httplib::Request& request, httplib::Response& response);
+    // Empty when the request passes; else the reason.
+    QString Check(const QString& operation, const QByteArray& body, const httplib::Request& request);
+    bool SignatureVerifies(const QString& signedDeclaration) const;
+
+    HttpsTestBed m_bed;
+    QString m_signersCa;
+    mutable std::mutex m_mutex;
+    QMap<QString, QString> m_answers;
+    QMap<QString, QString> m_faults;
+    QMap<QString, int> m_delays;
+    QString m_loginCode = QStringLiteral("0");
+    QStringList m_operations;
+    QStringList m_errors;
+    QMap<QString, QByteArray> m_requests;
+    bool m_session = false;
+    int m_files = 0;
+};
