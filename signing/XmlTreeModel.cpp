@@ -188,7 +188,8 @@ QVariant XmlTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     Wiersz& w = m_wiersze[n];
     if (!w.maEtykiete) {
-        w.etykieta = m_etykieta(w.wezel ? NazwaWezla(w.wezel) : QStringLiteral("xml"), AtrybutyWiersza(index));
+        w.etykieta =
+            m_etykieta(w.wezel ? NazwaWezla(w.wezel) : QStringLiteral("xml"), AtrybutyWiersza(index));
         w.maEtykiete = true;
     }
     return w.etykieta;

@@ -1,8 +1,10 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
+#include "signing/dXML.h"
 #include "signing/rXML.h"
 #include "testsupport/WidokTestowy.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
@@ -290,4 +292,25 @@ TEST(XMLView, TheTextButtonShowsTheDocument) {
     });
     widok.TekstClick();
     EXPECT_TRUE(pokazany.contains("<pozycja nazwa=\"Morfologia\">wynik</pozycja>")) << pokazany.toStdString();
+}
+
+TEST(XMLView, TheDialogShowsTheTextUnderTheCallersTitle) {
+    const struct {
+        const char* tytul;
+        const char* podpis;
+    } przypadki[] = {{"Odpowiedź z systemu e-WUŚ", "Odpowiedź z systemu e-WUŚ"}, {"", "Dane XML"}};
+    for (const auto& p : przypadki) {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& okno) {
+            auto& dialog = dynamic_cast<TdlgXML&>(okno);
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(p.podpis));
+            EXPECT_FALSE(dialog.btnCancel()->isVisibleTo(&dialog));
+            EXPECT_TRUE(dialog.btnOK()->isVisibleTo(&dialog));
+            EXPECT_EQ(dialog.rmkXML->XML(), QStringLiteral("<pozycja nazwisko=\"Żółć\"/>").toUtf8());
+            EXPECT_EQ(Tekst(Gorny(*dialog.rmkXML, 0)), QStringLiteral("pozycja (Żółć)"));
+            return true;
+        });
+        PokazXML(QStringLiteral("<pozycja nazwisko=\"Żółć\"/>"), QString::fromUtf8(p.tytul));
+        EXPECT_TRUE(modal.AllUsed());
+    }
 }
