@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <openssl/ocsp.h>
 #include <openssl/pem.h>
@@ -78,6 +79,30 @@ public:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(data);
+    }
+
+    // xmlsec1's own verdict on a signed file, with the certificate checked against the test
+    // authority; rootElement ("namespace:name") names the signed root when the signature refers to
+    // its Id. The tool's output goes to the test's log when it refuses.
+    int Xmlsec1Verify(const QString& file, const QString& rootElement = {}) const {
+        const QString ds = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+        const QString xades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+        QStringList arguments = {QStringLiteral("--verify"),
+                                 QStringLiteral("--trusted-pem"),
+                                 caFile,
+                                 QStringLiteral("--enabled-key-data"),
+                                 QStringLiteral("x509"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 xades + QStringLiteral(":SignedProperties"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 ds + QStringLiteral(":Object")};
+        if (!rootElement.isEmpty())
+            arguments << QStringLiteral("--id-attr:Id") << rootElement;
+        QByteArray output;
+        const int code = Run(QStringLiteral("xmlsec1"), arguments << file, &output);
+        if (code != 0)
+            std::cerr << output.toStdString();
+        return code;
     }
 
     // Runs a command line tool; the exit code, with its output in `output`.

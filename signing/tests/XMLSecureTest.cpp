@@ -59,22 +59,7 @@ protected:
 
     // xmlsec1's own verdict, with the certificate checked against the test authority.
     static int Xmlsec1(const QString& file, bool rootId) {
-        QStringList arguments = {QStringLiteral("--verify"),
-                                 QStringLiteral("--trusted-pem"),
-                                 bed->caFile,
-                                 QStringLiteral("--enabled-key-data"),
-                                 QStringLiteral("x509"),
-                                 QStringLiteral("--id-attr:Id"),
-                                 kXades + QStringLiteral(":SignedProperties"),
-                                 QStringLiteral("--id-attr:Id"),
-                                 kDs + QStringLiteral(":Object")};
-        if (rootId)
-            arguments << QStringLiteral("--id-attr:Id") << QStringLiteral("urn:test:dokument");
-        QByteArray output;
-        const int code = SigningTestBed::Run(QStringLiteral("xmlsec1"), arguments << file, &output);
-        if (code != 0)
-            std::cerr << output.toStdString();
-        return code;
+        return bed->Xmlsec1Verify(file, rootId ? QStringLiteral("urn:test:dokument") : QString());
     }
 
     static inline std::unique_ptr<SigningTestBed> bed;
