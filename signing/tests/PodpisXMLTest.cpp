@@ -110,9 +110,10 @@ TEST_F(PodpisXMLTest, TheCallersArgumentsChooseTheFormOfTheQualifiedSignature) {
                   p.otaczajacy ? QStringLiteral("Signature") : QStringLiteral("skierowanie"));
         EXPECT_EQ(dokument.XPathString(QStringLiteral("string(//ds:SignatureMethod/@Algorithm)"), kNs),
                   QString::fromLatin1(p.metoda));
-        EXPECT_EQ(dokument.XPathNodes(QStringLiteral("//ds:Transform[@Algorithm='") + kDs +
-                                          QStringLiteral("enveloped-signature']"),
-                                      kNs)
+        EXPECT_EQ(dokument
+                      .XPathNodes(QStringLiteral("//ds:Transform[@Algorithm='") + kDs +
+                                      QStringLiteral("enveloped-signature']"),
+                                  kNs)
                       .size(),
                   p.otaczajacy ? 0u : 1u)
             << "a signature inside what it signs always carries the transform";
@@ -152,7 +153,8 @@ TEST_F(PodpisXMLTest, ATimeStampedSignatureIsRememberedAndShownNextTime) {
         EXPECT_NE(d.result(), QDialog::Accepted);
     });
     EXPECT_FALSE(drugi);
-    EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak adresu serwera znakowania czasem"));
+    EXPECT_EQ(interakcja.Script().Messages().value(0),
+              QStringLiteral("Brak adresu serwera znakowania czasem"));
     EXPECT_TRUE(PodpisanyDokument.isEmpty());
 }
 
@@ -191,7 +193,8 @@ TEST_F(PodpisXMLTest, TheTrustedProfileAndANoSignNothing) {
         d.acnOK()->trigger();
     });
     EXPECT_FALSE(epuap);
-    EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Funkcjonalność w trakcie implementacji")});
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList{QStringLiteral("Funkcjonalność w trakcie implementacji")});
     EXPECT_EQ(interakcja.Script().Questions(), QStringList{QStringLiteral("Czy podpisać dokument ?")});
     EXPECT_TRUE(PodpisanyDokument.isEmpty());
 }

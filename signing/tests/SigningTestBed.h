@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,8 @@ public:
                             response.status = 503;
                             return;
                         }
+                        if (onTimeStamp)
+                            onTimeStamp();
                         response.set_content(TimeStamp(request.body), "application/timestamp-reply");
                     });
         server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
@@ -130,6 +133,8 @@ public:
     QByteArray crl;
     QString caFile;
     bool tsaUp = true;
+    // Runs on the server's thread while the caller waits for its time stamp.
+    std::function<void()> onTimeStamp;
 
 private:
     // The responder is the authority itself; ocspRevoked is revoked, everything else good.
