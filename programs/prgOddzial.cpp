@@ -46,11 +46,13 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
 #include "signing/gCertOsoby.h"
+#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnDockPanel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -926,7 +928,6 @@ void TprgOddzial::BudujAkcjeNFZ() {
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
-    actPodpisHistoriiChoroby->setVisible(false);
     if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
         if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
             auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
@@ -957,8 +958,19 @@ void TprgOddzial::actUprawnieniaExecute() {
 }
 
 void TprgOddzial::actPodpisHistoriiChorobyExecute() {
-    // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
-    FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
+    {
+        // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
+    }
+    const TKvnProgram& program = KvnProgram();
+    const bool wolno =
+        !FobjSzpitala->WizytaAnulowana &&
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || program.UserGroup.trimmed() == u"P");
+    QPointer<TdlgPodpisHistoriiChoroby> dialog;
+    ExecuteDialog(dialog, {QStringLiteral("S"), QString(), QString(), 0, program.UserName, wolno},
+                  FobjSzpitala.get(), true, MainForm());
 }
 
 // --- Registers -------------------------------------------------------------------------------------------

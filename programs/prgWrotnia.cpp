@@ -35,12 +35,14 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "signing/gCertOsoby.h"
+#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -186,10 +188,9 @@ void TprgWrotnia::BudujAkcje() {
         kStany + QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\nJESTPACJENT\n!JESTPOBYT\n!EDIT\n[USER]\nNEW\n"));
     actUtworzWizyte->InsideTransaction = [this](QObject*) { actUtworzWizyteExecute(); };
     actUtworzWizyte->AfterCommit = [this](QObject*) { TestujStany(); };
-    // A stand-in until the signing dialogs (signing/) come: the stay's document for signing is
-    // built by the stay object's UtworzXMLWrotnii.
     actPodpisHistoriiChoroby =
-        ukryta(QStringLiteral("Podpis historii choroby"), pobyt + QStringLiteral("JESTDECYZJA\n"));
+        akcja(QStringLiteral("Podpis historii choroby"), pobyt + QStringLiteral("JESTDECYZJA\n"),
+              &TprgWrotnia::actPodpisHistoriiChorobyExecute);
     actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("JESTPACJENT\n!EDIT\n"), nullptr);
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(); };
     actNowyPacjent = akcja(QStringLiteral("&Nowy pacjent"), QStringLiteral("!EDIT\n[USER]\nPACJENCINEW\n"),
@@ -625,6 +626,22 @@ void TprgWrotnia::actOsoboweExecute() {
 
 void TprgWrotnia::actUtworzWizyteExecute() {
     FobjSzpitala->UtworzPobytWrotnii(FobjSzpitala->Pacjent(), true, 0);
+}
+
+void TprgWrotnia::actPodpisHistoriiChorobyExecute() {
+    {
+        // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        FobjSzpitala->UtworzXMLWrotnii(FXMLDokument);
+    }
+    const TKvnProgram& program = KvnProgram();
+    const bool wolno =
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || program.UserGroup.trimmed() == u"P") &&
+        !FobjSzpitala->WizytaAnulowana && FobjSzpitala->WizytaDostepna();
+    QPointer<TdlgPodpisHistoriiChoroby> dialog;
+    ExecuteDialog(dialog, {QStringLiteral("I"), QString(), QString(), 0, program.UserName, wolno},
+                  FobjSzpitala.get(), true, MainForm());
 }
 
 // --- Look-ups -------------------------------------------------------------------------------------
