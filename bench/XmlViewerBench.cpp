@@ -17,9 +17,8 @@ namespace {
 QByteArray Wiadomosc(int elementy) {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<wyniki id=\"1\" nazwa=\"Laboratorium\">\n";
     for (int i = 0; i < elementy / 2; ++i)
-        xml += "<pozycja id=\"" + QByteArray::number(i) +
-               "\" nazwa=\"Morfologia krwi\" numer=\"" + QByteArray::number(i % 97) +
-               "\"><wynik jednostka=\"g/dl\">14,5</wynik></pozycja>\n";
+        xml += "<pozycja id=\"" + QByteArray::number(i) + "\" nazwa=\"Morfologia krwi\" numer=\"" +
+               QByteArray::number(i % 97) + "\"><wynik jednostka=\"g/dl\">14,5</wynik></pozycja>\n";
     return xml + "</wyniki>\n";
 }
 
@@ -62,7 +61,8 @@ int main(int argc, char** argv) {
                 widok.PlusClick();
                 widok.MainView->viewport()->repaint();
             });
-        std::printf("message: %.1f MB, %d top rows under the root\n", double(tekst.size()) / (1024.0 * 1024.0),
+        std::printf("message: %.1f MB, %d top rows under the root\n",
+                    double(tekst.size()) / (1024.0 * 1024.0),
                     widok.MainView->model()->rowCount(widok.MainView->model()->index(1, 0)));
         bench::PrintRatio("TrmkXML.XML to the first painted tree / xmlReadMemory", otwarcie, 1.5);
         std::printf("%-44s %9.2f ms (best)\n", "\"+\" (expand all) with its repaint", rozwiniecie);

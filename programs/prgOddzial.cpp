@@ -46,13 +46,11 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
 #include "signing/gCertOsoby.h"
-#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnDockPanel.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -958,19 +956,11 @@ void TprgOddzial::actUprawnieniaExecute() {
 }
 
 void TprgOddzial::actPodpisHistoriiChorobyExecute() {
-    {
-        // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
-    }
-    const TKvnProgram& program = KvnProgram();
     const bool wolno =
         !FobjSzpitala->WizytaAnulowana &&
-        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || program.UserGroup.trimmed() == u"P");
-    QPointer<TdlgPodpisHistoriiChoroby> dialog;
-    ExecuteDialog(dialog, {QStringLiteral("S"), QString(), QString(), 0, program.UserName, wolno},
-                  FobjSzpitala.get(), true, MainForm());
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || KvnProgram().UserGroup.trimmed() == u"P");
+    PodpisHistoriiChoroby(*FobjSzpitala, QStringLiteral("S"), wolno, MainForm(),
+                          [this] { FobjSzpitala->UtworzXMLOddzialu(FXMLDokument); });
 }
 
 // --- Registers -------------------------------------------------------------------------------------------

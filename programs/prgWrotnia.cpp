@@ -35,14 +35,12 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "signing/gCertOsoby.h"
-#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -629,19 +627,11 @@ void TprgWrotnia::actUtworzWizyteExecute() {
 }
 
 void TprgWrotnia::actPodpisHistoriiChorobyExecute() {
-    {
-        // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        FobjSzpitala->UtworzXMLWrotnii(FXMLDokument);
-    }
-    const TKvnProgram& program = KvnProgram();
     const bool wolno =
-        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || program.UserGroup.trimmed() == u"P") &&
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || KvnProgram().UserGroup.trimmed() == u"P") &&
         !FobjSzpitala->WizytaAnulowana && FobjSzpitala->WizytaDostepna();
-    QPointer<TdlgPodpisHistoriiChoroby> dialog;
-    ExecuteDialog(dialog, {QStringLiteral("I"), QString(), QString(), 0, program.UserName, wolno},
-                  FobjSzpitala.get(), true, MainForm());
+    PodpisHistoriiChoroby(*FobjSzpitala, QStringLiteral("I"), wolno, MainForm(),
+                          [this] { FobjSzpitala->UtworzXMLWrotnii(FXMLDokument); });
 }
 
 // --- Look-ups -------------------------------------------------------------------------------------

@@ -150,7 +150,8 @@ void TdlgPodpisHistoriiChoroby::Install() {
     xmlBiezace->SetTytul(ArgsAsString(4));
     FdmHistoriaXML->OtworzPodpisy(FPacjent, FPobyt, FWizyta, FTyp, FGrupa, FPodGrupa, FKlucz_danych);
     PokazPodpis();
-    xmlBiezace->SetXML(FobjDaneWizyty->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString().toUtf8());
+    xmlBiezace->SetXML(
+        FobjDaneWizyty->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString().toUtf8());
     Strony->setCurrentIndex(0);
     if (RodzajPodpisuHistorii < 0)
         RodzajPodpisuHistorii = FMaCertyfikat ? kKwalifikowany : kZwykly;

@@ -18,8 +18,8 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QRadioButton>
-#include <atomic>
 #include <QTabWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,9 +57,11 @@ protected:
         static int n = 0;
         pacjent = 7000 + ++n;
         pobyt = 7100 + n;
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Sowa', 'Ewa')"),
-                       {pacjent});
-        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"), {pobyt, pacjent});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Sowa', 'Ewa')"),
+            {pacjent});
+        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT) VALUES (:k, :p)"),
+                       {pobyt, pacjent});
         wizyta = std::make_unique<WizytaTestowa>();
         wizyta->SetTypInstalacji(QStringLiteral("S"));
         wizyta->SetPacjent(pacjent);
@@ -100,20 +102,24 @@ protected:
             return d.result() == QDialog::Accepted;
         });
         QPointer<TdlgPodpisHistoriiChoroby> dialog;
-        return ExecuteDialog(dialog,
-                             {QStringLiteral("S"), QString(), QString(), 0, QStringLiteral("Łucja Kowalska-Żółć"), wolno},
-                             wizyta.get());
+        return ExecuteDialog(
+            dialog,
+            {QStringLiteral("S"), QString(), QString(), 0, QStringLiteral("Łucja Kowalska-Żółć"), wolno},
+            wizyta.get());
     }
 
     // The signature positions stored for the stay.
     QStringList Zapisane() {
-        const QString z = QStringLiteral("FROM PozycjeHistoriXML P JOIN HistoriaXML H ON H.KLUCZ = P.HISTORIAXML "
-                                         "WHERE H.POBYT = :p AND P.RODZAJ = 'PE'");
+        const QString z =
+            QStringLiteral("FROM PozycjeHistoriXML P JOIN HistoriaXML H ON H.KLUCZ = P.HISTORIAXML "
+                           "WHERE H.POBYT = :p AND P.RODZAJ = 'PE'");
         QStringList wynik;
         const int n = database->Count(QStringLiteral("SELECT COUNT(*) ") + z, {pobyt});
         for (int i = 1; i <= n; ++i)
-            wynik << database->Select(QStringLiteral("SELECT P.XML ") + z + QStringLiteral(" ORDER BY P.LP ROWS :i TO :i"),
-                                      {pobyt, i, i})
+            wynik << database
+                         ->Select(QStringLiteral("SELECT P.XML ") + z +
+                                      QStringLiteral(" ORDER BY P.LP ROWS :i TO :i"),
+                                  {pobyt, i, i})
                          .toString();
         return wynik;
     }
@@ -133,7 +139,8 @@ protected:
 TEST_F(PodpisHistoriiChorobyTest, AQualifiedSignatureIsStoredAndTheStatusesRefreshed) {
     Uzytkownik(true);
     const bool podpisany = Uruchom(true, [&](TdlgPodpisHistoriiChoroby& d) {
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"));
+        EXPECT_EQ(d.windowTitle(),
+                  QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"));
         EXPECT_EQ(d.xmlBiezace->XML(), kDokument.toUtf8());
         EXPECT_EQ(d.xmlBiezace->Tytul(), QStringLiteral("Łucja Kowalska-Żółć"));
         EXPECT_EQ(d.Strony->currentIndex(), 0);
@@ -144,7 +151,8 @@ TEST_F(PodpisHistoriiChorobyTest, AQualifiedSignatureIsStoredAndTheStatusesRefre
         Podpisz(d, interakcja);
     });
     ASSERT_TRUE(podpisany) << interakcja.Script().Messages().join(u'|').toStdString();
-    EXPECT_EQ(interakcja.Script().Questions(), QStringList{QStringLiteral("Czy podpisać dane historii choroby ?")});
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList{QStringLiteral("Czy podpisać dane historii choroby ?")});
     EXPECT_EQ(RodzajPodpisuHistorii, 1);
     EXPECT_FALSE(JestZapamietanyCertyfikat()) << "forgotten with the dialog";
     const QStringList zapisane = Zapisane();
