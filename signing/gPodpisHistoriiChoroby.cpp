@@ -11,6 +11,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "signing/dEPUAP.h"
 #include "signing/dXMLSecure.h"
+#include "signing/gPodpisXML.h"
 #include "signing/rXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -88,19 +89,14 @@ TdlgPodpisHistoriiChoroby::TdlgPodpisHistoriiChoroby(QWidget* parent)
     btnWeryfikuj->SetKvnAction(actWeryfikuj);
     rodzaj->addWidget(btnWeryfikuj);
     rodzaj->addStretch(1);
-    rodzaj->addWidget(new QLabel(QStringLiteral("Rodzaj podpisu :"), this));
-    rbEPUAP = new QRadioButton(QStringLiteral("e-PUAP"), this);
-    rbEPUAP->setObjectName(QStringLiteral("rbEPUAP"));
-    rbEPUAP->hide();
-    rbZCzasem = new QRadioButton(QStringLiteral("Z czasem"), this);
-    rbZCzasem->setObjectName(QStringLiteral("rbZCzasem"));
-    rbKwalifikowany = new QRadioButton(QStringLiteral("Kwalifikowany"), this);
-    rbKwalifikowany->setObjectName(QStringLiteral("rbKwalifikowany"));
+    const TRodzajePodpisu rodzaje = DodajRodzajePodpisu(this, rodzaj);
+    rbEPUAP = rodzaje.EPUAP;
+    rbZCzasem = rodzaje.ZCzasem;
+    rbKwalifikowany = rodzaje.Kwalifikowany;
     rbZwykly = new QRadioButton(QStringLiteral("Zwykły"), this);
     rbZwykly->setObjectName(QStringLiteral("rbZwykly"));
     rbZwykly->setChecked(true);
-    for (QRadioButton* rb : {rbEPUAP, rbZCzasem, rbKwalifikowany, rbZwykly})
-        rodzaj->addWidget(rb);
+    rodzaj->addWidget(rbZwykly);
     DataLayout()->addLayout(rodzaj);
     btnOK()->setText(QStringLiteral("Podpisz"));
     btnOK()->SetKvnAction(acnPodpisz);

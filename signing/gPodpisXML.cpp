@@ -35,17 +35,11 @@ TdlgPodpisXML::TdlgPodpisXML(QWidget* parent) : TdlgDialogs(parent) {
     DataLayout()->addWidget(xmlDokumentu, 1);
 
     auto* rodzaj = new QHBoxLayout;
-    rodzaj->addWidget(new QLabel(QStringLiteral("Rodzaj podpisu :"), this));
-    rbEPUAP = new QRadioButton(QStringLiteral("e-PUAP"), this);
-    rbEPUAP->setObjectName(QStringLiteral("rbEPUAP"));
-    rbEPUAP->hide();
-    rbZCzasem = new QRadioButton(QStringLiteral("Z czasem"), this);
-    rbZCzasem->setObjectName(QStringLiteral("rbZCzasem"));
-    rbKwalifikowany = new QRadioButton(QStringLiteral("Kwalifikowany"), this);
-    rbKwalifikowany->setObjectName(QStringLiteral("rbKwalifikowany"));
+    const TRodzajePodpisu rodzaje = DodajRodzajePodpisu(this, rodzaj);
+    rbEPUAP = rodzaje.EPUAP;
+    rbZCzasem = rodzaje.ZCzasem;
+    rbKwalifikowany = rodzaje.Kwalifikowany;
     rbKwalifikowany->setChecked(true);
-    for (QRadioButton* rb : {rbEPUAP, rbZCzasem, rbKwalifikowany})
-        rodzaj->addWidget(rb);
     rodzaj->addStretch(1);
     DataLayout()->addLayout(rodzaj);
     acnOK()->setText(QStringLiteral("Podpisz"));
@@ -88,6 +82,20 @@ void TdlgPodpisXML::OkExecute() {
         throw EKvnError(BladPodpisu);
     PodpisanyDokument = PodpisanyXML;
     accept();
+}
+
+TRodzajePodpisu DodajRodzajePodpisu(QWidget* parent, QHBoxLayout* row) {
+    row->addWidget(new QLabel(QStringLiteral("Rodzaj podpisu :"), parent));
+    const auto przycisk = [&](const char* tekst, const char* nazwa) {
+        auto* rb = new QRadioButton(QString::fromUtf8(tekst), parent);
+        rb->setObjectName(QString::fromLatin1(nazwa));
+        row->addWidget(rb);
+        return rb;
+    };
+    TRodzajePodpisu wynik{przycisk("e-PUAP", "rbEPUAP"), przycisk("Z czasem", "rbZCzasem"),
+                          przycisk("Kwalifikowany", "rbKwalifikowany")};
+    wynik.EPUAP->hide();
+    return wynik;
 }
 
 bool PodpiszDokumentElektroniczny(const QString& ATytul, const QByteArray& AXML, const QString& AFileName,

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class TrmkXML;
@@ -39,6 +40,15 @@ private:
     QString FFileName;
     bool FEnveloped = false;
 };
+
+// The kinds both signing dialogs offer, in their button row after the label "Rodzaj podpisu :":
+// "e-PUAP" (hidden), "Z czasem", "Kwalifikowany", each a radio button of the parent.
+struct TRodzajePodpisu {
+    QRadioButton* EPUAP = nullptr;
+    QRadioButton* ZCzasem = nullptr;
+    QRadioButton* Kwalifikowany = nullptr;
+};
+TRodzajePodpisu DodajRodzajePodpisu(QWidget* parent, QHBoxLayout* row);
 
 // Runs the dialog over the document; true when it closed after a successful signature, the
 // signed document then in PodpisanyDokument.
