@@ -11,8 +11,7 @@
 #include "signing/dXMLSecure.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "signing/rXML.h"
-#include "signing/tests/SigningTestBed.h"
-#include "testsupport/db/SessionTestBed.h"
+#include "signing/tests/SigningSessionTest.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -32,27 +31,10 @@ class WizytaTestowa : public TobjDaneWizyty, public QObject {};
 
 } // namespace
 
-class PodpisHistoriiChorobyTest : public SysdbaSessionTest {
+class PodpisHistoriiChorobyTest : public SigningSessionTest {
 protected:
-    PodpisHistoriiChorobyTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
-    static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
-        bed = std::make_unique<SigningTestBed>();
-    }
-    static void TearDownTestSuite() {
-        bed.reset();
-        SysdbaSessionTest::TearDownTestSuite();
-    }
-
     void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                       bed->caFile);
-        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
-                                         QStringLiteral("SerwerZnakowaniaCzasem"), bed->TsaUrl());
-        bed->tsaUp = true;
+        SigningSessionTest::SetUp();
         RodzajPodpisuHistorii = -1;
         static int n = 0;
         pacjent = 7000 + ++n;
@@ -71,11 +53,9 @@ protected:
     }
 
     void TearDown() override {
-        bed->onTimeStamp = {};
         wizyta.reset();
-        ZapomnijCertyfikat();
         RodzajPodpisuHistorii = -1;
-        SysdbaSessionTest::TearDown();
+        SigningSessionTest::TearDown();
     }
 
     // A user of the program, with the test signer's certificate kept on the person's record or not.
@@ -129,7 +109,6 @@ protected:
         d.acnPodpisz->trigger();
     }
 
-    static inline std::unique_ptr<SigningTestBed> bed;
     KvnInteractionScope interakcja;
     std::unique_ptr<WizytaTestowa> wizyta;
     int pacjent = 0;

@@ -5,8 +5,7 @@
 #include "signing/dXMLSecure.h"
 #include "signing/gPodpisXML.h"
 #include "signing/rXML.h"
-#include "signing/tests/SigningTestBed.h"
-#include "testsupport/db/SessionTestBed.h"
+#include "signing/tests/SigningSessionTest.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 
@@ -25,40 +24,17 @@ const QByteArray kDokument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 
 } // namespace
 
-class PodpisXMLTest : public SysdbaSessionTest {
+class PodpisXMLTest : public SigningSessionTest {
 protected:
-    PodpisXMLTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
-    static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
-        bed = std::make_unique<SigningTestBed>();
-    }
-    static void TearDownTestSuite() {
-        bed.reset();
-        SysdbaSessionTest::TearDownTestSuite();
-    }
-
     void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                       bed->caFile);
-        UstawSerwer(true);
+        SigningSessionTest::SetUp();
         RodzajPodpisu = 0;
-        OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
-        ASSERT_TRUE(JestZapamietanyCertyfikat());
+        ZapamietajPodpisujacego();
     }
 
     void TearDown() override {
-        ZapomnijCertyfikat();
         RodzajPodpisu = 0;
-        SysdbaSessionTest::TearDown();
-    }
-
-    void UstawSerwer(bool jest) {
-        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
-                                         QStringLiteral("SerwerZnakowaniaCzasem"),
-                                         jest ? bed->TsaUrl() : QString());
+        SigningSessionTest::TearDown();
     }
 
     // Runs the dialog over the document; the work sees it set up and answers for its user.
@@ -72,7 +48,6 @@ protected:
         return PodpiszDokumentElektroniczny(QStringLiteral("Skierowanie"), kDokument, plik, koperta);
     }
 
-    static inline std::unique_ptr<SigningTestBed> bed;
     KvnInteractionScope interakcja;
 };
 
@@ -144,7 +119,7 @@ TEST_F(PodpisXMLTest, ATimeStampedSignatureIsRememberedAndShownNextTime) {
     EXPECT_EQ(bed->Xmlsec1Verify(sprawdzany), 0);
 
     // The address is gone since: the kind chosen last still shows, and its signature fails.
-    UstawSerwer(false);
+    UstawSerwerCzasu(false);
     const bool drugi = Uruchom({}, false, [&](TdlgPodpisXML& d) {
         EXPECT_TRUE(d.rbZCzasem->isVisibleTo(&d));
         EXPECT_TRUE(d.rbZCzasem->isChecked());
@@ -171,7 +146,7 @@ TEST_F(PodpisXMLTest, TheTimeStampKindShowsOnlyWithAnAddressOrWhenChosenLast) {
         {true, 1, true, "rbZCzasem"},
     };
     for (const auto& p : przypadki) {
-        UstawSerwer(p.serwer);
+        UstawSerwerCzasu(p.serwer);
         RodzajPodpisu = p.ostatni;
         Uruchom({}, false, [&](TdlgPodpisXML& d) {
             EXPECT_EQ(d.rbZCzasem->isVisibleTo(&d), p.widoczny) << p.serwer << p.ostatni;
