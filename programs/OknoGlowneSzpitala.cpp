@@ -10,11 +10,14 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/forms/tmpKvnForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 void TozsamoscProgramu(TKvnProgram& AProgram, const QString& AId, const QString& ANazwa) {
@@ -131,4 +134,18 @@ QString OpisStatusuNFZ(TobjSzpitala& AObj) {
     if (!AObj.PoprawnoscNFZ())
         status += QStringLiteral(", błędne");
     return status;
+}
+
+void PodpisHistoriiChoroby(TobjSzpitala& AObj, const QString& ARodzaj, bool AWolno, QWidget* AMaster,
+                           const std::function<void()>& ABuduj) {
+    {
+        // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        ABuduj();
+    }
+    const TKvnProgram* program = TKvnProgram::Current();
+    QPointer<TdlgPodpisHistoriiChoroby> dialog;
+    ExecuteDialog(dialog, {ARodzaj, QString(), QString(), 0, program ? program->UserName : QString(), AWolno},
+                  &AObj, true, AMaster);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -44,3 +45,8 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.
 QString OpisStatusuNFZ(TobjSzpitala& AObj);
+// The stay's whole record signed in the medical-history signing dialog (kind ARodzaj, "I" or
+// "S"), under the user's name: ABuduj makes the document under the hourglass first. AWolno: the
+// user may sign.
+void PodpisHistoriiChoroby(TobjSzpitala& AObj, const QString& ARodzaj, bool AWolno, QWidget* AMaster,
+                           const std::function<void()>& ABuduj);

@@ -926,7 +926,6 @@ void TprgOddzial::BudujAkcjeNFZ() {
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
-    actPodpisHistoriiChoroby->setVisible(false);
     if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
         if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
             auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
@@ -957,8 +956,11 @@ void TprgOddzial::actUprawnieniaExecute() {
 }
 
 void TprgOddzial::actPodpisHistoriiChorobyExecute() {
-    // The signing dialog shows the document from the stay object's "HistoriaChorobyXML".
-    FobjSzpitala->UtworzXMLOddzialu(FXMLDokument);
+    const bool wolno =
+        !FobjSzpitala->WizytaAnulowana &&
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || KvnProgram().UserGroup.trimmed() == u"P");
+    PodpisHistoriiChoroby(*FobjSzpitala, QStringLiteral("S"), wolno, MainForm(),
+                          [this] { FobjSzpitala->UtworzXMLOddzialu(FXMLDokument); });
 }
 
 // --- Registers -------------------------------------------------------------------------------------------

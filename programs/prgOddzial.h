@@ -111,8 +111,7 @@ public:
     TKvnAction* actCertyficat = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
-    // Builds the ward stay's document for signing; hidden until the signing dialog comes into the
-    // system.
+    // Builds the ward stay's document and signs it in the medical-history signing dialog.
     TKvnAction* actPodpisHistoriiChoroby = nullptr;
     void actPodpisHistoriiChorobyExecute();
     void actUprawnieniaExecute();

@@ -186,10 +186,9 @@ void TprgWrotnia::BudujAkcje() {
         kStany + QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\nJESTPACJENT\n!JESTPOBYT\n!EDIT\n[USER]\nNEW\n"));
     actUtworzWizyte->InsideTransaction = [this](QObject*) { actUtworzWizyteExecute(); };
     actUtworzWizyte->AfterCommit = [this](QObject*) { TestujStany(); };
-    // A stand-in until the signing dialogs (signing/) come: the stay's document for signing is
-    // built by the stay object's UtworzXMLWrotnii.
     actPodpisHistoriiChoroby =
-        ukryta(QStringLiteral("Podpis historii choroby"), pobyt + QStringLiteral("JESTDECYZJA\n"));
+        akcja(QStringLiteral("Podpis historii choroby"), pobyt + QStringLiteral("JESTDECYZJA\n"),
+              &TprgWrotnia::actPodpisHistoriiChorobyExecute);
     actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("JESTPACJENT\n!EDIT\n"), nullptr);
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(); };
     actNowyPacjent = akcja(QStringLiteral("&Nowy pacjent"), QStringLiteral("!EDIT\n[USER]\nPACJENCINEW\n"),
@@ -625,6 +624,14 @@ void TprgWrotnia::actOsoboweExecute() {
 
 void TprgWrotnia::actUtworzWizyteExecute() {
     FobjSzpitala->UtworzPobytWrotnii(FobjSzpitala->Pacjent(), true, 0);
+}
+
+void TprgWrotnia::actPodpisHistoriiChorobyExecute() {
+    const bool wolno =
+        (MainForm()->GetFormState(QStringLiteral("LEKARZ")) || KvnProgram().UserGroup.trimmed() == u"P") &&
+        !FobjSzpitala->WizytaAnulowana && FobjSzpitala->WizytaDostepna();
+    PodpisHistoriiChoroby(*FobjSzpitala, QStringLiteral("I"), wolno, MainForm(),
+                          [this] { FobjSzpitala->UtworzXMLWrotnii(FXMLDokument); });
 }
 
 // --- Look-ups -------------------------------------------------------------------------------------

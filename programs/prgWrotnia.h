@@ -71,6 +71,7 @@ public:
     void actOsobaPrzyjmujacaExecute();
     void actArchiwumExecute();
     void actZGabinetuExecute();
+    void actPodpisHistoriiChorobyExecute();
     void actUtworzWizyteExecute();
     void actNowyPacjentExecute();
     void actSzukajPacjentaExecute();

@@ -8,10 +8,12 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "registers/lookups/tXML.h"
+#include "signing/XmlTreeModel.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QFile>
@@ -23,19 +25,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <libxml/tree.h>
 
 namespace {
 
 using Atrybuty = QList<QPair<QString, QString>>;
-
-constexpr int kTekstRola = Qt::UserRole;
-constexpr int kArgumentyRola = Qt::UserRole + 1;
-constexpr int kWartoscRola = Qt::UserRole + 2;
 
 QString Pierwszy(const Atrybuty& atrybuty, std::initializer_list<const char*> nazwy) {
     for (const char* n : nazwy)
@@ -53,53 +53,6 @@ bool Jest(const Atrybuty& atrybuty, std::initializer_list<const char*> nazwy) {
     return false;
 }
 
-Atrybuty AtrybutyWezla(const XmlNode& node) {
-    Atrybuty wynik;
-    if (node.IsElement())
-        for (const XmlAttribute& a : node.Attributes())
-            wynik << qMakePair(a.QualifiedName, a.Value);
-    return wynik;
-}
-
-// The node's name as the tree shows it: an element or instruction by its name, the others by
-// their kind.
-QString NazwaWezla(const XmlNode& node) {
-    switch (node.Kind()) {
-    case XmlNodeKind::Element:
-        return node.QualifiedName();
-    case XmlNodeKind::ProcessingInstruction:
-        return node.LocalName();
-    case XmlNodeKind::Text:
-        return QStringLiteral("#text");
-    case XmlNodeKind::CData:
-        return QStringLiteral("#cdata-section");
-    case XmlNodeKind::Comment:
-        return QStringLiteral("#comment");
-    case XmlNodeKind::Other:
-        break;
-    }
-    return {};
-}
-
-bool Tekstowy(const XmlNode& node) {
-    return node.Kind() == XmlNodeKind::Text || node.Kind() == XmlNodeKind::CData;
-}
-
-// A comment, a text, or an element holding one text alone: a leaf whose value the memo shows.
-bool WezelWartosci(const XmlNode& node, QString& wartosc) {
-    if (node.Kind() == XmlNodeKind::Comment || Tekstowy(node)) {
-        wartosc = node.Text();
-        return true;
-    }
-    if (!node.IsElement())
-        return false;
-    const std::vector<XmlNode> dzieci = node.Children();
-    if (dzieci.size() != 1 || !Tekstowy(dzieci.front()))
-        return false;
-    wartosc = dzieci.front().Text();
-    return true;
-}
-
 // The declaration is a node of the document as the users know it: "xml" with its pseudo-attributes.
 Atrybuty Deklaracja(const QByteArray& tekst) {
     static const QRegularExpression deklaracja(QStringLiteral("^\\x{FEFF}?\\s*<\\?xml\\s([^?]*)\\?>"));
@@ -115,6 +68,24 @@ Atrybuty Deklaracja(const QByteArray& tekst) {
     if (wynik.isEmpty())
         wynik << qMakePair(QStringLiteral("version"), QString());
     return wynik;
+}
+
+// One walk of the whole document at load: the flag must not wait for rows to be shown.
+bool MaPodpis(const xmlNode* n) {
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE && (xmlStrcasecmp(n->name, BAD_CAST "signature") == 0 ||
+                                            xmlStrcasecmp(n->name, BAD_CAST "authsignature") == 0))
+            return true;
+        if (n->children && n->type == XML_ELEMENT_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n && !n->next)
+            n = n->parent && n->parent->type == XML_ELEMENT_NODE ? n->parent : nullptr;
+        if (n)
+            n = n->next;
+    }
+    return false;
 }
 
 } // namespace
@@ -141,10 +112,15 @@ TrmkXML::TrmkXML(QWidget* parent) : QWidget(parent) {
     uklad->addWidget(naglowek);
 
     auto* splitter = new QSplitter(this);
-    MainView = new QTreeWidget(splitter);
+    MainView = new QTreeView(splitter);
     MainView->setObjectName(QStringLiteral("MainView"));
     MainView->setHeaderHidden(true);
     MainView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height let the view lay out an expanded node of many thousand children
+    // without asking each for its size.
+    MainView->setUniformRowHeights(true);
+    m_drzewo = new XmlTreeModel(&TrmkXML::Etykieta, this);
+    MainView->setModel(m_drzewo);
     auto* prawy = new QWidget(splitter);
     auto* p = new QVBoxLayout(prawy);
     p->setContentsMargins(0, 0, 0, 0);
@@ -199,10 +175,15 @@ TrmkXML::TrmkXML(QWidget* parent) : QWidget(parent) {
     connect(Minus, &QPushButton::clicked, this, &TrmkXML::MinusClick);
     connect(btnTekst, &QPushButton::clicked, this, [this] { RunReported([this] { TekstClick(); }); });
     connect(ZapiszJako, &QPushButton::clicked, this, [this] { RunReported([this] { ZapiszJakoClick(); }); });
-    connect(MainView, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(MainView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!FWCzasieOdczytu)
             PokazArgumenty();
     });
+}
+
+TrmkXML::~TrmkXML() {
+    // The model points into the document: it lets go first.
+    m_drzewo->Ustaw(nullptr, {}, false);
 }
 
 QString TrmkXML::Tytul() const {
@@ -214,11 +195,19 @@ void TrmkXML::SetTytul(const QString& value) {
 }
 
 bool TrmkXML::IsData() const {
-    return MainView->topLevelItemCount() > 0;
+    return m_drzewo->rowCount() > 0;
 }
 
 bool TrmkXML::IsNode() const {
-    return MainView->currentItem() != nullptr;
+    return MainView->currentIndex().isValid();
+}
+
+QModelIndex TrmkXML::TreeNode() const {
+    return MainView->currentIndex();
+}
+
+XmlNode TrmkXML::XMLNode() const {
+    return XmlNode(m_drzewo->Wezel(MainView->currentIndex()));
 }
 
 QString TrmkXML::Etykieta(const QString& name, const Atrybuty& a) {
@@ -247,63 +236,35 @@ QString TrmkXML::Etykieta(const QString& name, const Atrybuty& a) {
 }
 
 void TrmkXML::Wyczysc() {
-    MainView->clear();
+    m_drzewo->Ustaw(nullptr, {}, false);
+    m_dokument = XmlDocument();
     Argumenty->EmptyDataSet();
     Memo->hide();
 }
 
 void TrmkXML::SetXML(const QByteArray& value) {
-    FZrodlowyXML = value;
     FWCzasieOdczytu = true;
     auto koniec = qScopeGuard([this] { FWCzasieOdczytu = false; });
+    FZrodlowyXML.clear();
     FPodpisElektroniczny = false;
     FUTF = false;
-    FTekst.clear();
     Wyczysc();
-    if (value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty()) {
+        FZrodlowyXML = value;
         return;
-    QByteArray tekst = value;
-    tekst.replace("\r\n", "\n");
-    const XmlDocument doc = XmlDocument::Parse(tekst);
-    FTekst = doc.ToString();
-    const Atrybuty deklaracja = Deklaracja(tekst);
+    }
+    // Text that does not parse leaves nothing of itself in the frame.
+    m_dokument = XmlDocument::Parse(value.contains('\r') ? QByteArray(value).replace("\r\n", "\n") : value);
+    FZrodlowyXML = value;
+    FPodpisElektroniczny = MaPodpis(m_dokument.Raw()->children);
+    const Atrybuty deklaracja = Deklaracja(value);
     for (const auto& a : deklaracja)
         if (a.first == u"encoding")
             FUTF = a.second.toUpper() == u"UTF-8";
-    const auto nowy = [this](QTreeWidgetItem* rodzic, const QString& nazwa, const Atrybuty& atrybuty) {
-        auto* item = rodzic ? new QTreeWidgetItem(rodzic) : new QTreeWidgetItem(MainView);
-        item->setText(0, Etykieta(nazwa, atrybuty));
-        QStringList lista;
-        for (const auto& a : atrybuty)
-            lista << a.first << a.second;
-        item->setData(0, kArgumentyRola, lista);
-        return item;
-    };
-    std::function<void(const XmlNode&, QTreeWidgetItem*)> dodaj = [&](const XmlNode& node,
-                                                                      QTreeWidgetItem* rodzic) {
-        // Layout between elements is no node of the document as its users see it.
-        if (node.Kind() == XmlNodeKind::Other || (Tekstowy(node) && node.Text().trimmed().isEmpty()))
-            return;
-        if (!FPodpisElektroniczny && node.IsElement()) {
-            const QString lokalna = node.LocalName().toUpper();
-            FPodpisElektroniczny = lokalna == u"SIGNATURE" || lokalna == u"AUTHSIGNATURE";
-        }
-        QTreeWidgetItem* item = nowy(rodzic, NazwaWezla(node), AtrybutyWezla(node));
-        if (QString wartosc; WezelWartosci(node, wartosc)) {
-            item->setData(0, kTekstRola, true);
-            item->setData(0, kWartoscRola, wartosc);
-            return;
-        }
-        for (const XmlNode& d : node.Children())
-            dodaj(d, item);
-    };
-    if (!deklaracja.isEmpty())
-        nowy(nullptr, QStringLiteral("xml"), deklaracja);
-    for (const XmlNode& n : doc.TopNodes())
-        dodaj(n, nullptr);
-    for (int i = 0; i < std::min(2, MainView->topLevelItemCount()); ++i)
-        if (QTreeWidgetItem* item = MainView->topLevelItem(i); item->childCount() > 0) {
-            item->setExpanded(true);
+    m_drzewo->Ustaw(m_dokument.Raw(), deklaracja, !deklaracja.isEmpty());
+    for (int i = 0; i < std::min(2, m_drzewo->rowCount()); ++i)
+        if (const QModelIndex gorny = m_drzewo->index(i, 0); m_drzewo->hasChildren(gorny)) {
+            MainView->expand(gorny);
             break;
         }
     PokazArgumenty();
@@ -318,20 +279,19 @@ void TrmkXML::SetPlikXML(const QString& fileName) {
 
 void TrmkXML::PokazArgumenty() {
     Argumenty->EmptyDataSet();
-    QTreeWidgetItem* item = MainView->currentItem();
-    if (!item) {
+    const QModelIndex biezacy = MainView->currentIndex();
+    if (!biezacy.isValid()) {
         Memo->hide();
         return;
     }
-    const bool wartosc = item->data(0, kTekstRola).toBool();
+    const bool wartosc = m_drzewo->JestWartoscia(biezacy);
     Memo->setVisible(wartosc);
-    Memo->setPlainText(wartosc ? item->data(0, kWartoscRola).toString() : QString());
+    Memo->setPlainText(wartosc ? m_drzewo->Wartosc(biezacy) : QString());
     Strony->setCurrentIndex(0);
-    const QStringList lista = item->data(0, kArgumentyRola).toStringList();
-    for (int i = 0; i + 1 < lista.size(); i += 2) {
+    for (const auto& a : m_drzewo->AtrybutyWiersza(biezacy)) {
         Argumenty->Append();
-        Argumenty->FieldByName(QStringLiteral("Nazwa")).SetAsString(lista[i]);
-        Argumenty->FieldByName(QStringLiteral("Wartosc")).SetAsString(lista[i + 1]);
+        Argumenty->FieldByName(QStringLiteral("Nazwa")).SetAsString(a.first);
+        Argumenty->FieldByName(QStringLiteral("Wartosc")).SetAsString(a.second);
         Argumenty->Post();
     }
     Argumenty->First();
@@ -346,29 +306,37 @@ void TrmkXML::MinusClick() {
 }
 
 void TrmkXML::TekstClick() {
-    if (FTekst.isEmpty())
+    const QString tekst = m_dokument.IsNull() ? QString() : m_dokument.ToString();
+    if (tekst.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych"));
-    PokazTekstXML(FTekst, true, QString());
+    PokazTekstXML(tekst, true, QString());
 }
 
 void TrmkXML::ZapiszDoPliku(const QString& fileName) {
     if (FZrodlowyXML.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych do zapisu"));
-    SaveAnsiAsUTF8(FZrodlowyXML, fileName);
+    if (QFile::exists(fileName) &&
+        !Question(QStringLiteral("Wskazany plik istnieje\n\rCzy zapisać dane na jego miejsce ?")))
+        return;
+    // The source is UTF-8 as the system hands it over; only text brought in the old code page
+    // is turned into UTF-8, so that Polish letters are never encoded twice.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(DecodeTextFileBytes(FZrodlowyXML).toUtf8()) < 0 ||
+        !file.commit())
+        throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
 }
 
 void TrmkXML::ZapiszJakoClick() {
     if (FZrodlowyXML.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych do zapisu"));
     QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.setNameFilters({QStringLiteral("Pliki XML (*.xml)"), QStringLiteral("Wszystkie pliki (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool ok = KvnModal::Run(
+        dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
+    if (!ok || dialog.selectedFiles().isEmpty())
         return;
-    const QString plik = dialog.selectedFiles().first();
-    if (QFile::exists(plik) &&
-        !Question(QStringLiteral("Wskazany plik istnieje\n\rCzy zapisać dane na jego miejsce ?")))
-        return;
-    ZapiszDoPliku(plik);
+    ZapiszDoPliku(dialog.selectedFiles().constFirst());
 }

@@ -21,6 +21,7 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
+#include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
@@ -76,8 +77,6 @@ TfrmProceduraOddzialu::TfrmProceduraOddzialu(QWidget* parent) : TfrmHistoriaTemp
     actPodpis->setObjectName(QStringLiteral("actPodpis"));
     actPodpis->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nISDATA\n"));
     actPodpis->OnExecute = [this](QObject*) { Podpis(); };
-    // Hidden until the system has the signing dialog that takes the document.
-    actPodpis->setVisible(false);
     auto* przyciski = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     for (TKvnAction* a : {actDrukuj, actPodpis}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
@@ -405,13 +404,32 @@ void TfrmProceduraOddzialu::Drukuj() {
 }
 
 void TfrmProceduraOddzialu::Podpis() {
-    const KvnDataSet* h = dmHistoria()->Historia();
+    KvnDataSet* h = dmHistoria()->Historia();
     if (!FobjSzpitala || !MaWiersz(h))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    FobjSzpitala->UtworzXMLProceduryOddzialu(
-        FXMLDokument, h->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), MemoEditProcedura());
+    const int klucz = h->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        FobjSzpitala->UtworzXMLProceduryOddzialu(FXMLDokument, klucz, MemoEditProcedura());
+    }
+    const TKvnProgram* program = TKvnProgram::Current();
+    const bool lekarz = program && (program->UserGroup.trimmed() == u"L" ||
+                                    program->UserId.compare(u"SYSDBA", Qt::CaseInsensitive) == 0);
+    const bool wolno = lekarz && !FobjSzpitala->WizytaAnulowana && FobjSzpitala->State() == u"ODDZIAL";
+    QPointer<TdlgPodpisHistoriiChoroby> dialog;
+    if (!ExecuteDialog(dialog,
+                       {QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("P"), klucz,
+                        program ? program->UserName : QString(), wolno},
+                       FobjSzpitala, true, this))
+        return;
+    // The entry's signature state is calculated: an edit cancelled under the signing flag reads it
+    // again without counting as a change of the signed data.
+    TdmHistoria& historia = *dmHistoria();
+    historia.WCzasiePodpisu = true;
+    const auto koniec = qScopeGuard([&historia] { historia.WCzasiePodpisu = false; });
+    h->Edit();
+    h->Cancel();
 }
 
 // --- States ------------------------------------------------------------------------------------------

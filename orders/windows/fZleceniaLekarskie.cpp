@@ -18,6 +18,7 @@
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/sOsoby.h"
+#include "signing/gPodpisHistoriiChoroby.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -501,10 +502,7 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     actPodpis =
         akcja(QStringLiteral("Podpis"),
               kForm + QStringLiteral("!EDIT\n!EDYCJAODDZIALU\nJESTNAGLOWEK\nPODPISDOSTEPNY\n") + praca);
-    // The signing dialog of the stay's documents comes with the signing series; until then the
-    // window signs nothing and offers no signature.
-    actPodpis->AlterVisible = false;
-    actPodpis->setVisible(false);
+    actPodpis->OnExecute = [this](QObject*) { Podpis(); };
     actZamknijZlecenie =
         akcja(QStringLiteral("Zamknij zlecenie"),
               kForm +
@@ -755,6 +753,32 @@ void TfrmZleceniaLekarskie::KvnTestForm() {
 }
 
 // --- Orders -------------------------------------------------------------------------------------------
+
+void TfrmZleceniaLekarskie::Podpis() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    if (!FobjSzpitala || !MaWiersz(&z))
+        return;
+    const int klucz = PoleInt(z, "KLUCZ");
+    {
+        const KvnWaitCursor kursor;
+        FobjSzpitala->UtworzXMLZleceniaLekarskiego(FXMLDokument, klucz);
+    }
+    const TKvnProgram& program = Program();
+    const bool wolno = (program.UserGroup.trimmed() == u"L" ||
+                        program.UserId.compare(u"SYSDBA", Qt::CaseInsensitive) == 0) &&
+                       !FobjSzpitala->WizytaAnulowana && actNowaPozycja->isEnabled() &&
+                       FobjSzpitala->State() == u"ODDZIAL";
+    QPointer<TdlgPodpisHistoriiChoroby> dialog;
+    if (!ExecuteDialog(
+            dialog,
+            {QStringLiteral("S"), QStringLiteral("Z"), QStringLiteral("L"), klucz, program.UserName, wolno},
+            FobjSzpitala, true, this))
+        return;
+    // The signature state is a calculated value of the order: read again with the new position.
+    z.Refresh();
+    if (klucz == FZlecenieOtwarte)
+        FOtwartePodpisane = true;
+}
 
 void TfrmZleceniaLekarskie::NoweZlecenie() {
     TobjSzpitala& obj = *FobjSzpitala;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDateTime>
@@ -127,6 +128,7 @@ public:
 private:
     void BudujOkno();
     void BudujAkcje();
+    void Podpis();
     void NoweZlecenie();
     void ZapiszZlecenieWTransakcji();
     void PoZapisieZlecenia();
@@ -159,6 +161,8 @@ private:
     std::map<std::pair<int, int>, TKomorkaTabeli> FWykazKomorek;
     int FZlecenieOtwarte = 0;
     bool FOtwartePodpisane = false;
+    // The signed order's document while the signing dialog shows it.
+    XmlDocument FXMLDokument;
     int FZlecenieOstatnie = 0;
     bool FStart = true;
     bool FPominietoPozycje = false;

@@ -33,6 +33,8 @@
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
 #include "signing/gCertOsoby.h"
+#include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "testsupport/ScreenFit.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -48,6 +50,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
@@ -413,13 +416,41 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     EXPECT_EQ(w.objSzpitala()->Pobyt(), kPobyt);
     EXPECT_EQ(w.objSzpitala()->Wizyta(), 2) << "the latest visit first";
 
-    // The ward stay's document for signing, its action hidden until the signing dialog is there.
-    EXPECT_FALSE(w.actPodpisHistoriiChoroby->isVisible());
-    w.actPodpisHistoriiChorobyExecute();
-    EXPECT_TRUE(w.objSzpitala()
-                    ->FieldByName(QStringLiteral("HistoriaChorobyXML"))
-                    ->AsString()
-                    .contains(QStringLiteral("<historia-choroby-oddzialu-szpitalnego")));
+    // The ward stay's document opens in the history signing dialog; a doctor signs it, others
+    // only look at it.
+    EXPECT_TRUE(w.actPodpisHistoriiChoroby->isVisible());
+    const auto podpis = [&](bool wolno) {
+        modal.Next([&, wolno](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+            EXPECT_EQ(d.windowTitle(),
+                      QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"));
+            EXPECT_TRUE(d.xmlBiezace->XML().contains("<historia-choroby-oddzialu-szpitalnego"));
+            d.ActionList()->UpdateFormState(true, true);
+            EXPECT_EQ(d.acnPodpisz->isEnabled(), wolno);
+            if (wolno) {
+                d.rbZwykly->setChecked(true);
+                interakcja.Script().AnswerNext(true);
+                d.acnPodpisz->trigger();
+            }
+            return d.result() == QDialog::Accepted;
+        });
+        w.actPodpisHistoriiChorobyExecute();
+    };
+    const auto podpisy = [] {
+        return database->Count(
+            QStringLiteral("SELECT COUNT(*) FROM PozycjeHistoriXML P JOIN HistoriaXML H "
+                           "ON H.KLUCZ = P.HISTORIAXML WHERE H.POBYT = :p AND P.RODZAJ = 'PE'"),
+            {kPobyt});
+    };
+    podpis(false);
+    EXPECT_EQ(podpisy(), 0);
+    const QString grupa = program->UserGroup;
+    program->UserGroup = QStringLiteral("L");
+    const auto przywrocGrupe = qScopeGuard([this, grupa] { program->UserGroup = grupa; });
+    w.TestujStany();
+    podpis(true);
+    EXPECT_EQ(podpisy(), 1) << interakcja.Script().Messages().join(u'|').toStdString();
+    EXPECT_TRUE(modal.AllUsed());
 
     // With a stay the entitlements and the NFZ history open from here.
     w.TestujStany();

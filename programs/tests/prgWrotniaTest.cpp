@@ -16,6 +16,8 @@
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/records/dmPobyty.h"
 #include "signing/gCertOsoby.h"
+#include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,45 @@ TEST_F(prgWrotniaTest, AVisitInEditHoldsTheLogoutAndTheClose) {
     }
     w.TestujStany();
     EXPECT_FALSE(w.MainForm()->GetFormState(QStringLiteral("EDIT")));
+}
+
+// The admission-room stay's document is signed in the history dialog and stored with the stay.
+TEST_F(prgWrotniaTest, ADoctorSignsTheAdmissionRoomStayInTheHistoryDialog) {
+    database->Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) VALUES (652, 'Nowak', "
+                       "'Anna', 'K', '80010254321')"));
+    TprgWrotnia& w = Zalogowany(lekarz);
+    w.SzukajWgPesel(QStringLiteral("80010254321"));
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
+    w.actUtworzWizyte->Execute();
+    w.TestujStany();
+    if (w.MainForm()->GetFormState(QStringLiteral("EDIT")))
+        w.FWrotnia->actAnulujExecute();
+    w.TestujStany();
+    EXPECT_TRUE(w.actPodpisHistoriiChoroby->isVisible());
+    const int pobyt = w.objSzpitala()->Pobyt();
+    ASSERT_GT(pobyt, 0);
+    KvnModalScope modal;
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Podpis elektroniczny historii choroby - izba przyjęć"));
+        EXPECT_TRUE(d.xmlBiezace->IsData());
+        d.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(d.acnPodpisz->isEnabled()) << "a doctor may sign";
+        d.rbZwykly->setChecked(true);
+        interakcja.Script().AnswerNext(true);
+        d.acnPodpisz->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    w.actPodpisHistoriiChorobyExecute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM PozycjeHistoriXML P JOIN HistoriaXML H ON "
+                                             "H.KLUCZ = P.HISTORIAXML WHERE H.POBYT = :p AND H.TYP = 'I' AND "
+                                             "P.RODZAJ = 'PE'"),
+                              {pobyt}),
+              1)
+        << interakcja.Script().Messages().join(u'|').toStdString();
 }
 
 TEST_F(prgWrotniaTest, TheCertificateActionOpensThePersonsCertificateDialogForTheUser) {

@@ -13,7 +13,6 @@
 #include "platform/os/KvnClock.h"
 #include "registers/lookups/sKodyMiast.h"
 #include "registers/lookups/tSeekKodTeryt.h"
-#include "registers/lookups/tXML.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fKartaSzczepien.h"
 #include "registers/patients/gPomiarPacjenta.h"
@@ -22,6 +21,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/wZArchiwumMed.h"
+#include "signing/dXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -36,7 +36,6 @@
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,7 +48,6 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,27 +73,6 @@ const TKvnProgram& Program() {
     return *program;
 }
 
-TPokazXML& OknoXML() {
-    static TPokazXML okno;
-    return okno;
-}
-
-// The registers' viewer under the caller's title; its file lives in the viewer's private folder
-// only while it is shown.
-void PokazXMLWPrzegladarce(const QString& AXml, const QString& ATytul) {
-    QTemporaryFile plik(QDir(KatalogPrzegladarki()).filePath(QStringLiteral("XXXXXX.xml")));
-    const QByteArray tekst = AXml.toUtf8();
-    if (!plik.open() || plik.write(tekst) != tekst.size() || !plik.flush())
-        throw EKvnError(QStringLiteral("Nie można zapisać pliku przeglądarki : ") + plik.errorString());
-    plik.close();
-    TtekstXML okno;
-    okno.setWindowTitle(ATytul);
-    okno.TylkoLokalnie = true;
-    okno.NazwaPliku = plik.fileName();
-    okno.Aktywuj();
-    KvnModal::Run(okno, [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
-}
-
 QString WybierzPlikZdjecia(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -114,19 +91,6 @@ QString WybierzPlikZdjecia(QWidget* parent) {
 TOknaPrzychodniPacjenta& OknaPrzychodniPacjenta() {
     static TOknaPrzychodniPacjenta okna;
     return okna;
-}
-
-TPokazXML ZainstalujPokazXML(TPokazXML window) {
-    TPokazXML poprzednie = std::move(OknoXML());
-    OknoXML() = std::move(window);
-    return poprzednie;
-}
-
-void PokazXML(const QString& AXml, const QString& ATytul) {
-    if (OknoXML())
-        OknoXML()(AXml, ATytul);
-    else
-        PokazXMLWPrzegladarce(AXml, ATytul);
 }
 
 TfrmPacjenci::TfrmPacjenci(QWidget* parent) : TfrmPacjenciTemplate(parent) {

@@ -33,13 +33,6 @@ struct TOknaPrzychodniPacjenta {
 };
 TOknaPrzychodniPacjenta& OknaPrzychodniPacjenta();
 
-// Shows an XML text in a modal window under the title. The e-health platform subsystem installs
-// its own window; until it does, the text is shown in the registers' viewer.
-using TPokazXML = std::function<void(const QString& xml, const QString& title)>;
-// An empty function restores the viewer; answers the one installed before.
-TPokazXML ZainstalujPokazXML(TPokazXML window);
-void PokazXML(const QString& AXml, const QString& ATytul);
-
 // The values of a new measurement taken from the measurement dialog.
 struct TPomiarPacjenta {
     QDateTime Czas;

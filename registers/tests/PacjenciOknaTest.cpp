@@ -19,8 +19,9 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "reports/wZArchiwumMed.h"
+#include "signing/dXML.h"
+#include "signing/rXML.h"
 #include "testsupport/Pesel.h"
-#include "testsupport/WidokTestowy.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -556,7 +557,7 @@ TEST_F(PacjenciOknaTest, OwnModuleIsMedicalWithPhoneSynchronisationAndTheClinicG
 
 // --- Neighbours ------------------------------------------------------------------------------------
 
-TEST_F(PacjenciOknaTest, PaymentsAndStatementPrintingWaitForTheClinicAndXmlGoesToTheViewerUntilReplaced) {
+TEST_F(PacjenciOknaTest, PaymentsAndStatementPrintingWaitForTheClinicAndXmlOpensInTheXmlDialog) {
     OknaPrzychodniPacjenta() = {};
     ASSERT_TRUE(OpenForm(form));
     EXPECT_FALSE(form->actERozliczenia->isVisible());
@@ -570,30 +571,18 @@ TEST_F(PacjenciOknaTest, PaymentsAndStatementPrintingWaitForTheClinicAndXmlGoesT
     EXPECT_EQ(platnosci, 1);
     OknaPrzychodniPacjenta() = {};
 
-    // The viewer shows the text under the caller's title and keeps no file of it.
-    WidokTestowy::Zakres widok;
+    // The e-WUŚ answer opens in the XML dialog under the caller's title.
     KvnModalScope modal;
     QString tytul;
     QByteArray tresc;
-    QString plik;
     modal.Next([&](QWidget& window) {
         tytul = window.windowTitle();
-        tresc = WidokTestowy::Ostatni->Tresc;
-        plik = WidokTestowy::Ostatni->Adres.toLocalFile();
+        tresc = dynamic_cast<TdlgXML&>(window).rmkXML->XML();
         return true;
     });
     PokazXML(QStringLiteral("<odpowiedz>OK</odpowiedz>"), QStringLiteral("Odpowiedź z systemu e-WUŚ"));
     EXPECT_EQ(tytul, QStringLiteral("Odpowiedź z systemu e-WUŚ"));
     EXPECT_EQ(tresc, QByteArray("<odpowiedz>OK</odpowiedz>"));
-    EXPECT_TRUE(plik.startsWith(KatalogPrzegladarki()));
-    EXPECT_FALSE(QFile::exists(plik));
-    // The platform's own window replaces it.
-    QString pokazane;
-    const TPokazXML poprzedni =
-        ZainstalujPokazXML([&pokazane](const QString& xml, const QString& t) { pokazane = t + u':' + xml; });
-    PokazXML(QStringLiteral("<a/>"), QStringLiteral("T"));
-    EXPECT_EQ(pokazane, QStringLiteral("T:<a/>"));
-    ZainstalujPokazXML(poprzedni);
 }
 
 } // namespace

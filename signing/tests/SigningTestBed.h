@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <openssl/ocsp.h>
 #include <openssl/pem.h>
@@ -27,6 +29,8 @@ public:
                             response.status = 503;
                             return;
                         }
+                        if (onTimeStamp)
+                            onTimeStamp();
                         response.set_content(TimeStamp(request.body), "application/timestamp-reply");
                     });
         server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
@@ -80,6 +84,30 @@ public:
         file.write(data);
     }
 
+    // xmlsec1's own verdict on a signed file, with the certificate checked against the test
+    // authority; rootElement ("namespace:name") names the signed root when the signature refers to
+    // its Id. The tool's output goes to the test's log when it refuses.
+    int Xmlsec1Verify(const QString& file, const QString& rootElement = {}) const {
+        const QString ds = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+        const QString xades = QStringLiteral("http://uri.etsi.org/01903/v1.3.2#");
+        QStringList arguments = {QStringLiteral("--verify"),
+                                 QStringLiteral("--trusted-pem"),
+                                 caFile,
+                                 QStringLiteral("--enabled-key-data"),
+                                 QStringLiteral("x509"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 xades + QStringLiteral(":SignedProperties"),
+                                 QStringLiteral("--id-attr:Id"),
+                                 ds + QStringLiteral(":Object")};
+        if (!rootElement.isEmpty())
+            arguments << QStringLiteral("--id-attr:Id") << rootElement;
+        QByteArray output;
+        const int code = Run(QStringLiteral("xmlsec1"), arguments << file, &output);
+        if (code != 0)
+            std::cerr << output.toStdString();
+        return code;
+    }
+
     // Runs a command line tool; the exit code, with its output in `output`.
     static int Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
                    const QByteArray& input = {}) {
@@ -105,6 +133,8 @@ public:
     QByteArray crl;
     QString caFile;
     bool tsaUp = true;
+    // Runs on the server's thread while the caller waits for its time stamp.
+    std::function<void()> onTimeStamp;
 
 private:
     // The responder is the authority itself; ocspRevoked is revoked, everything else good.

@@ -3,8 +3,7 @@
 #include "platform/crypto/KvnCertificate.h"
 #include "platform/xml/XmlDocument.h"
 #include "signing/dXMLSecure.h"
-#include "signing/tests/SigningTestBed.h"
-#include "testsupport/db/SessionTestBed.h"
+#include "signing/tests/SigningSessionTest.h"
 
 #include "ui/forms/KvnModal.h"
 
@@ -26,58 +25,17 @@ const QByteArray kBezId = "<dokument ID=\"nie-to\">\r\n  <pacjent>Jan Kowalski</
 
 } // namespace
 
-class XMLSecureTest : public SysdbaSessionTest {
+class XMLSecureTest : public SigningSessionTest {
 protected:
-    XMLSecureTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
-    static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
-        bed = std::make_unique<SigningTestBed>();
-    }
-    static void TearDownTestSuite() {
-        bed.reset();
-        SysdbaSessionTest::TearDownTestSuite();
-    }
-
     void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        // An empty personal store: signatures take the remembered certificate or none.
-        qputenv("XDG_DATA_HOME", bed->Path(QStringLiteral("pusty")).toUtf8());
-        program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
-                                       bed->caFile);
-        program->Variables.WriteAsString(QStringLiteral("PodpisElektroniczny"),
-                                         QStringLiteral("SerwerZnakowaniaCzasem"), bed->TsaUrl());
-        bed->tsaUp = true;
-        OdczytajCertyfikat(SigningTestBed::Pem(bed->signer), {});
-        ASSERT_TRUE(JestZapamietanyCertyfikat());
-    }
-
-    void TearDown() override {
-        ZapomnijCertyfikat();
-        SysdbaSessionTest::TearDown();
+        SigningSessionTest::SetUp();
+        ZapamietajPodpisujacego();
     }
 
     // xmlsec1's own verdict, with the certificate checked against the test authority.
     static int Xmlsec1(const QString& file, bool rootId) {
-        QStringList arguments = {QStringLiteral("--verify"),
-                                 QStringLiteral("--trusted-pem"),
-                                 bed->caFile,
-                                 QStringLiteral("--enabled-key-data"),
-                                 QStringLiteral("x509"),
-                                 QStringLiteral("--id-attr:Id"),
-                                 kXades + QStringLiteral(":SignedProperties"),
-                                 QStringLiteral("--id-attr:Id"),
-                                 kDs + QStringLiteral(":Object")};
-        if (rootId)
-            arguments << QStringLiteral("--id-attr:Id") << QStringLiteral("urn:test:dokument");
-        QByteArray output;
-        const int code = SigningTestBed::Run(QStringLiteral("xmlsec1"), arguments << file, &output);
-        if (code != 0)
-            std::cerr << output.toStdString();
-        return code;
+        return bed->Xmlsec1Verify(file, rootId ? QStringLiteral("urn:test:dokument") : QString());
     }
-
-    static inline std::unique_ptr<SigningTestBed> bed;
 };
 
 TEST_F(XMLSecureTest, EveryProfileVerifiesAndATamperedOneDoesNot) {

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -225,10 +225,11 @@ TEST_F(MaleOknaTest, NfzHistoryShowsTheMessagesOfTheStayOrSaysNoneWereSent) {
         EXPECT_EQ(d.dmHistoriaXML()->PozycjeHistoriXML()->RecordCount(), 1);
         EXPECT_TRUE(d.Informacja()->text().isEmpty());
         // The declaration, then the message.
-        ASSERT_EQ(d.rmkXML()->MainView->topLevelItemCount(), 2);
-        EXPECT_EQ(d.rmkXML()->MainView->topLevelItem(0)->text(0), QStringLiteral("xml"));
-        EXPECT_EQ(d.rmkXML()->MainView->topLevelItem(1)->text(0), QStringLiteral("komunikat (7 : SZP)"));
-        EXPECT_TRUE(d.rmkXML()->MainView->topLevelItem(1)->isExpanded());
+        const QAbstractItemModel& drzewo = *d.rmkXML()->MainView->model();
+        ASSERT_EQ(drzewo.rowCount(), 2);
+        EXPECT_EQ(drzewo.index(0, 0).data().toString(), QStringLiteral("xml"));
+        EXPECT_EQ(drzewo.index(1, 0).data().toString(), QStringLiteral("komunikat (7 : SZP)"));
+        EXPECT_TRUE(d.rmkXML()->MainView->isExpanded(drzewo.index(1, 0)));
         PressOK(d);
     }));
     QPointer<TdlgHistoriaNFZ> dialog;

@@ -8,6 +8,8 @@
 #include "orders/record/tests/PakietRozszerzen.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/records/dmHistoria.h"
+#include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
@@ -434,9 +436,24 @@ TEST_F(ProceduraOddzialuTest, TheEntryPrintsThroughTheMedicalHistoryWindowAndBui
         EXPECT_EQ(wydruk->ArgsAsString(2), QStringLiteral("Porada"));
         EXPECT_EQ(wydruk->ArgsAsInteger(3), klucz);
 
-        // Hidden until the signing dialog exists, the signature still builds the entry's document.
-        EXPECT_FALSE(o.actPodpis->isVisible());
+        // The signature builds the entry's document and opens it in the history signing dialog.
+        EXPECT_TRUE(o.actPodpis->isVisible());
+        bool pokazany = false;
+        KvnModal::Install([&](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+            pokazany = true;
+            EXPECT_EQ(d.ArgsAsString(0), QStringLiteral("S"));
+            EXPECT_EQ(d.ArgsAsString(1), QStringLiteral("P"));
+            EXPECT_EQ(d.ArgsAsString(2), QStringLiteral("P"));
+            EXPECT_EQ(d.ArgsAsInteger(3), klucz);
+            EXPECT_EQ(d.objDaneWizyty(), obj.get());
+            EXPECT_EQ(d.xmlBiezace->XML(),
+                      obj->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString().toUtf8());
+            return false;
+        });
         o.Podpis();
+        KvnModal::Install({});
+        EXPECT_TRUE(pokazany);
         const XmlDocument dokument =
             XmlDocument::Parse(obj->FieldByName(QStringLiteral("HistoriaChorobyXML"))->AsString().toUtf8());
         EXPECT_EQ(dokument.Root().LocalName(), QStringLiteral("historia-choroby-procedura"));

@@ -6,11 +6,16 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fZleceniaLekarskie.h"
+#include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "stores/dProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace {
@@ -349,4 +354,40 @@ TEST_F(ZleceniaLekarskieTest, TheTableHeadsTheOrdersWithTheirDates) {
     ASSERT_EQ(o.Kolumny(), 3);
     EXPECT_EQ(o.TekstKomorki(1, 0, 0), QStringLiteral("03.03.2026"));
     EXPECT_EQ(o.TekstKomorki(2, 0, 0), QStringLiteral("05.03.2026"));
+}
+
+// The open order is signed in the history dialog as the order's own data; a physician may sign,
+// and the order shows itself signed afterwards.
+TEST_F(ZleceniaLekarskieTest, TheOpenOrderIsSignedInTheHistoryDialog) {
+    const int zlecenie = Zlecenie(Dzien(10));
+    Pozycja(zlecenie, 1, kLekA, QStringLiteral("Paracetamol"), Dzien(10));
+    const QString grupa = program->UserGroup;
+    program->UserGroup = QStringLiteral("L");
+    const auto przywroc = qScopeGuard([this, grupa] { program->UserGroup = grupa; });
+    TfrmZleceniaLekarskie& o = Okno();
+    ASSERT_EQ(o.ZlecenieOtwarte(), zlecenie);
+    Stany();
+    ASSERT_TRUE(o.actPodpis->isVisible());
+    ASSERT_TRUE(o.actPodpis->isEnabled());
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("OTWARTEPODPISANE")));
+    KvnInteractionScope interakcja;
+    KvnModalScope modal;
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+        EXPECT_EQ(d.ArgsAsString(1), QStringLiteral("Z"));
+        EXPECT_EQ(d.ArgsAsString(2), QStringLiteral("L"));
+        EXPECT_EQ(d.ArgsAsInteger(3), zlecenie);
+        EXPECT_TRUE(d.ArgsAsBoolean(5)) << "a physician on the ward signs";
+        EXPECT_TRUE(d.xmlBiezace->IsData());
+        d.ActionList()->UpdateFormState(true, true);
+        d.rbZwykly->setChecked(true);
+        interakcja.Script().AnswerNext(true);
+        d.acnPodpisz->trigger();
+        return d.result() == QDialog::Accepted;
+    });
+    o.actPodpis->trigger();
+    EXPECT_TRUE(modal.AllUsed()) << interakcja.Script().Messages().join(u'|').toStdString();
+    Stany();
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("OTWARTEPODPISANE")));
+    EXPECT_TRUE(o.dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("JestPodpis")).AsBoolean());
 }
