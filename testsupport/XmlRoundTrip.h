@@ -71,7 +71,9 @@ inline ::testing::AssertionResult SameCanonical(const QByteArray& written, const
     if (ours == theirs) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "written:\n" << ours.constData() << "\ngolden:\n" << theirs.constData();
+    return ::testing::AssertionFailure() << "written:\n"
+                                         << ours.constData() << "\ngolden:\n"
+                                         << theirs.constData();
 }
 
 inline ::testing::AssertionResult NoFaults(const QStringList& faults) {

@@ -1,10 +1,10 @@
+#include "platform/tests/bindings/mini_misspelt_xbind.h"
+#include "platform/tests/bindings/mini_wrong_kind_xbind.h"
+#include "platform/tests/bindings/mini_xbind.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStructureCheck.h"
-#include "platform/tests/bindings/mini_misspelt_xbind.h"
-#include "platform/tests/bindings/mini_wrong_kind_xbind.h"
-#include "platform/tests/bindings/mini_xbind.h"
 #include "testsupport/SourceTree.h"
 #include "testsupport/StepError.h"
 #include "testsupport/XmlRoundTrip.h"
@@ -26,7 +26,8 @@ constexpr XmlBindingUnit kUnit{"mini (tables)", XmlNumberRule::Strict};
 extern const XmlBoundType kPozycja;
 constexpr XmlBoundItem kNaglowekItems[] = {XmlAttributeItem("data-od"), XmlAttributeItem("kod-swd")};
 constinit const XmlBoundType kNaglowek{&kUnit, "TXMLNaglowek", nullptr, kNaglowekItems};
-constexpr XmlBoundItem kPozycjaItems[] = {XmlAttributeItem("nr", XmlValueKind::Unsigned), XmlAttributeItem("opis")};
+constexpr XmlBoundItem kPozycjaItems[] = {XmlAttributeItem("nr", XmlValueKind::Unsigned),
+                                          XmlAttributeItem("opis")};
 constinit const XmlBoundType kPozycja{&kUnit, "TXMLPozycja", nullptr, kPozycjaItems};
 constexpr XmlBoundItem kPozycjeItems[] = {XmlAttributeItem("ile", XmlValueKind::Unsigned)};
 constinit const XmlBoundType kPozycje{&kUnit, "TXMLPozycje", nullptr, kPozycjeItems, "pozycja", &kPozycja};
@@ -44,8 +45,8 @@ constexpr XmlBoundItem kRootItems[] = {
     XmlTextListItem("uwaga"),
 };
 constexpr const char* kRootUnbound[] = {"xsi:schemaLocation"};
-constinit const XmlBoundType kKomunikat{&kUnit, "TXMLKomunikatMini", nullptr, kRootItems, nullptr, nullptr, true,
-                                        kRootUnbound};
+constinit const XmlBoundType kKomunikat{&kUnit, "TXMLKomunikatMini", nullptr, kRootItems, nullptr, nullptr,
+                                        true,   kRootUnbound};
 } // namespace Hand
 
 struct HandTables {
@@ -86,7 +87,8 @@ TYPED_TEST(XmlMessageBinding, ReadingAnAbsentChildAddsItToTheSavedText) {
     EXPECT_EQ(root.Find("naglowek"), XmlBoundNode());
     EXPECT_EQ(root.Child("naglowek").ReadText("kod-swd"), QString());
     EXPECT_TRUE(root.Has("naglowek"));
-    EXPECT_TRUE(Saved(document).contains(QStringLiteral("<naglowek kod-swd=\"\"/>"))) << Saved(document).toStdString();
+    EXPECT_TRUE(Saved(document).contains(QStringLiteral("<naglowek kod-swd=\"\"/>")))
+        << Saved(document).toStdString();
 }
 
 TYPED_TEST(XmlMessageBinding, AChildInAnotherNamespaceIsNotFoundAndANewOneIsAppended) {
@@ -98,8 +100,8 @@ TYPED_TEST(XmlMessageBinding, AChildInAnotherNamespaceIsNotFoundAndANewOneIsAppe
     EXPECT_EQ(naglowek.Node().NamespaceUri(), kNs);
     EXPECT_EQ(root.Node().ChildElements().size(), 2u);
     // The URI is compared without regard to case.
-    XmlDocument upper = XmlDocument::Parse(
-        "<komunikat xmlns=\"urn:test:mini\"><naglowek xmlns=\"URN:TEST:MINI\" kod-swd=\"swoj\"/></komunikat>");
+    XmlDocument upper = XmlDocument::Parse("<komunikat xmlns=\"urn:test:mini\"><naglowek "
+                                           "xmlns=\"URN:TEST:MINI\" kod-swd=\"swoj\"/></komunikat>");
     EXPECT_EQ(GetDocBinding(upper, kRoot, TypeParam::Root()).Child("naglowek").ReadText("kod-swd"), u"swoj");
 }
 
@@ -136,8 +138,16 @@ TYPED_TEST(XmlMessageBinding, UnsignedValuesCoverTheirWholeRangeAndNothingElse) 
         const char* text;
         qint64 value; // -1: the read raises
     };
-    const Case cases[] = {{"4000000000", 4000000000LL}, {"0", 0}, {"+7", 7}, {"4294967295", 4294967295LL},
-                          {"4294967296", -1}, {"-1", -1}, {" 5", -1}, {"5a", -1}, {"", -1}, {"1e3", -1}};
+    const Case cases[] = {{"4000000000", 4000000000LL},
+                          {"0", 0},
+                          {"+7", 7},
+                          {"4294967295", 4294967295LL},
+                          {"4294967296", -1},
+                          {"-1", -1},
+                          {" 5", -1},
+                          {"5a", -1},
+                          {"", -1},
+                          {"1e3", -1}};
     for (const Case& c : cases) {
         XmlNode(root.Node()).SetAttribute(QStringLiteral("nr-gen"), QString::fromLatin1(c.text));
         if (c.value >= 0) {
@@ -162,8 +172,9 @@ TYPED_TEST(XmlMessageBinding, AnIntegerReadOfAnAbsentAttributeRaisesAndLeavesItE
         EXPECT_EQ(error.Element(), u"komunikat");
         EXPECT_EQ(error.Item(), u"nr-gen");
         EXPECT_EQ(error.Text(), QString());
-        EXPECT_EQ(error.Message(), QStringLiteral("Błąd w dokumencie XML: element \"komunikat\", pozycja \"nr-gen\", "
-                                                  "wartość \"\": wartość nie jest liczbą całkowitą"));
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Błąd w dokumencie XML: element \"komunikat\", pozycja \"nr-gen\", "
+                                 "wartość \"\": wartość nie jest liczbą całkowitą"));
     }
     EXPECT_TRUE(root.Node().HasAttribute(QStringLiteral("nr-gen")));
     EXPECT_EQ(root.Node().Attribute(QStringLiteral("nr-gen")), QString());
@@ -242,13 +253,14 @@ TEST(XmlMessageBindingHarness, TheStructureCheckNamesEachFault) {
     const Case cases[] = {
         {" typ=\"FZX\"><naglowek/><pozycja nr=\"1\"/>", ""},
         {" wrsja=\"1\">", "/komunikat: atrybut \"wrsja\" nie jest zadeklarowany w typie TXMLKomunikatMini"},
-        {"><pozycja nr=\"x1\"/>", "/komunikat/pozycja[1]/@nr: wartość \"x1\" nie jest typu liczba całkowita bez znaku"},
+        {"><pozycja nr=\"x1\"/>",
+         "/komunikat/pozycja[1]/@nr: wartość \"x1\" nie jest typu liczba całkowita bez znaku"},
         {"><pozycja/><naglowek/>",
          "/komunikat/naglowek[1]: element stoi poza kolejnością typu TXMLKomunikatMini (po \"pozycja\")"},
         {"><naglowek/><naglowek/>", "/komunikat/naglowek[2]: element pojedynczy występuje więcej niż raz"},
         {"><naglowk/>", "/komunikat/naglowk[1]: element nie jest zadeklarowany w typie TXMLKomunikatMini"},
-        {"><naglowek xmlns=\"urn:inny\"/>",
-         "/komunikat/naglowek[1]: element leży w przestrzeni nazw \"urn:inny\", a powinien w \"urn:test:mini\""},
+        {"><naglowek xmlns=\"urn:inny\"/>", "/komunikat/naglowek[1]: element leży w przestrzeni nazw "
+                                            "\"urn:inny\", a powinien w \"urn:test:mini\""},
         {"><pozycje><pozycja nr=\"1\"/><x/></pozycje>",
          "/komunikat/pozycje[1]/x[1]: element nie jest zadeklarowany w typie TXMLPozycje"},
     };

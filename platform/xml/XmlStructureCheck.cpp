@@ -51,7 +51,8 @@ public:
 
 private:
     void Attributes(const XmlNode& node, const XmlBoundType& type, const QString& path) {
-        for (const xmlAttr* attribute = node.Raw()->properties; attribute != nullptr; attribute = attribute->next) {
+        for (const xmlAttr* attribute = node.Raw()->properties; attribute != nullptr;
+             attribute = attribute->next) {
             const QString name = AttributeName(attribute);
             const XmlBoundItem* item = type.Find(name.toStdString());
             if (item == nullptr || item->form != XmlBoundItem::Form::Attribute) {
@@ -79,7 +80,8 @@ private:
 
     void Value(const QString& text, const XmlBoundItem& item, const XmlBoundType& type, const QString& path) {
         if (!XmlValueIsOfKind(text, item.kind, type.Numbers())) {
-            faults << QStringLiteral("%1: wartość \"%2\" nie jest typu %3").arg(path, text, KindText(item.kind));
+            faults
+                << QStringLiteral("%1: wartość \"%2\" nie jest typu %3").arg(path, text, KindText(item.kind));
         }
     }
 
@@ -119,7 +121,8 @@ private:
         for (const XmlNode& child : node.ChildElements()) {
             const QString local = child.LocalName();
             const int position = ++seen[local];
-            const QString childPath = QStringLiteral("%1/%2[%3]").arg(path, child.QualifiedName()).arg(position);
+            const QString childPath =
+                QStringLiteral("%1/%2[%3]").arg(path, child.QualifiedName()).arg(position);
             if (type.itemTag != nullptr) {
                 if (local != QLatin1String(type.itemTag)) {
                     faults << QStringLiteral("%1: element nie jest zadeklarowany w typie %2")
@@ -138,7 +141,8 @@ private:
                 continue;
             }
             Namespace(child, ExpectedNamespace(node, item->name), childPath);
-            const bool single = item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::Value;
+            const bool single =
+                item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::Value;
             if (single && position == 2) {
                 faults << QStringLiteral("%1: element pojedynczy występuje więcej niż raz").arg(childPath);
             }
@@ -173,13 +177,15 @@ QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, c
     const XmlNode root = document.Root();
     Checker checker;
     if (root.LocalName() != rootTag) {
-        checker.faults << QStringLiteral("/%1: element główny nie jest elementem \"%2\"").arg(root.QualifiedName(), rootTag);
+        checker.faults << QStringLiteral("/%1: element główny nie jest elementem \"%2\"")
+                              .arg(root.QualifiedName(), rootTag);
         return checker.faults;
     }
     checker.Element(root, rootType, u'/' + root.QualifiedName());
     return checker.faults;
 }
 
-QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag, const XmlBoundType& rootType) {
+QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag,
+                               const XmlBoundType& rootType) {
     return XmlStructureFaults(document.ToUtf8(), rootTag, rootType);
 }

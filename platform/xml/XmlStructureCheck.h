@@ -17,7 +17,8 @@ class XmlDocument;
 // - a child that lies outside the namespace its type gives it,
 // - children out of the order of a type whose order is fixed.
 // An empty list means the message has the binding's shape; nothing is said of its content.
-QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag, const XmlBoundType& rootType);
+QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag,
+                               const XmlBoundType& rootType);
 QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, const XmlBoundType& rootType);
 
 // Whether the text is a value of the kind under the rule, as the binding's readers take it.

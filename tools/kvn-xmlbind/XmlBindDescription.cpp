@@ -29,7 +29,8 @@ bool IsNodeName(const QString& name) {
 
 void CheckKind(const QString& fileName, int line, const QString& kind) {
     if (!kKinds.contains(kind)) {
-        Fail(fileName, line, QStringLiteral("unknown value kind \"%1\" (one of %2)").arg(kind, kKinds.join(u", ")));
+        Fail(fileName, line,
+             QStringLiteral("unknown value kind \"%1\" (one of %2)").arg(kind, kKinds.join(u", ")));
     }
 }
 
@@ -86,7 +87,8 @@ Unit Parse(const QString& text, const QString& fileName) {
         if (const int hash = content.indexOf(u'#'); hash >= 0) {
             content.truncate(hash);
         }
-        const QStringList words = content.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList words =
+            content.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (words.isEmpty()) {
             continue;
         }

@@ -42,11 +42,12 @@ QString CppType(const QString& kind) {
 }
 
 QString Reader(const QString& kind) {
-    static const QMap<QString, QString> readers = {{QStringLiteral("text"), QStringLiteral("ReadText")},
-                                                   {QStringLiteral("unsigned"), QStringLiteral("ReadUnsigned")},
-                                                   {QStringLiteral("signed"), QStringLiteral("ReadSigned")},
-                                                   {QStringLiteral("int64"), QStringLiteral("ReadInt64")},
-                                                   {QStringLiteral("boolean"), QStringLiteral("ReadBoolean")}};
+    static const QMap<QString, QString> readers = {
+        {QStringLiteral("text"), QStringLiteral("ReadText")},
+        {QStringLiteral("unsigned"), QStringLiteral("ReadUnsigned")},
+        {QStringLiteral("signed"), QStringLiteral("ReadSigned")},
+        {QStringLiteral("int64"), QStringLiteral("ReadInt64")},
+        {QStringLiteral("boolean"), QStringLiteral("ReadBoolean")}};
     return readers.value(kind);
 }
 
@@ -97,7 +98,8 @@ QString RootFunction(const Unit& unit) {
     return QStringLiteral("Get") + unit.rootClass.mid(4);
 }
 
-const QString kBanner = QStringLiteral("// Written by kvn-xmlbind from the unit's description; change the description, not this file.\n");
+const QString kBanner = QStringLiteral(
+    "// Written by kvn-xmlbind from the unit's description; change the description, not this file.\n");
 
 } // namespace
 
@@ -128,11 +130,13 @@ QString Header(const Unit& unit) {
 
     for (const Type& type : unit.types) {
         out += QStringLiteral("class %1 : public XmlBoundNode {\npublic:\n").arg(type.className);
-        out += QStringLiteral("    explicit %1(const XmlBoundNode& node) : XmlBoundNode(node, Description()) {}\n")
+        out += QStringLiteral(
+                   "    explicit %1(const XmlBoundNode& node) : XmlBoundNode(node, Description()) {}\n")
                    .arg(type.className);
         out += QStringLiteral("    static const XmlBoundType& Description();\n");
         if (type.className == unit.rootClass) {
-            out += QStringLiteral("    static QString RootTag() { return QStringLiteral(%1); }\n").arg(Quoted(unit.rootTag));
+            out += QStringLiteral("    static QString RootTag() { return QStringLiteral(%1); }\n")
+                       .arg(Quoted(unit.rootTag));
         }
         const std::vector<Accessor> accessors = Accessors(type);
         for (const Accessor& a : accessors) {
@@ -161,23 +165,26 @@ QString Header(const Unit& unit) {
         }
         for (const Accessor& a : accessors) {
             if (IsValue(*a.item)) {
-                out += QStringLiteral("    void Set_%1(%2 value);\n").arg(a.name, ParameterType(a.item->kind));
+                out +=
+                    QStringLiteral("    void Set_%1(%2 value);\n").arg(a.name, ParameterType(a.item->kind));
                 out += QStringLiteral("    // Removes it.\n    void Set_%1(std::nullptr_t);\n").arg(a.name);
             }
         }
         if (!type.itemTag.isEmpty()) {
-            out += QStringLiteral("    %1 Add();\n    %1 Insert(int index);\n    void Delete(int index);\n    "
-                                  "void Clear();\n")
-                       .arg(type.itemType);
+            out +=
+                QStringLiteral("    %1 Add();\n    %1 Insert(int index);\n    void Delete(int index);\n    "
+                               "void Clear();\n")
+                    .arg(type.itemType);
         }
         out += QStringLiteral("};\n\n");
     }
     for (const QString& item : listed) {
-        out += QStringLiteral("class %1List {\npublic:\n    explicit %1List(const XmlBoundList& list) : "
-                              "m_list(list) {}\n    %1 Add();\n    %1 Insert(int index);\n    %1 "
-                              "Get_Item(int index) const;\n    int Count() const { return m_list.Count(); }\n    "
-                              "void Delete(int index) { m_list.Delete(index); }\n    void Clear() { "
-                              "m_list.Clear(); }\n\nprivate:\n    XmlBoundList m_list;\n};\n\n")
+        out += QStringLiteral(
+                   "class %1List {\npublic:\n    explicit %1List(const XmlBoundList& list) : "
+                   "m_list(list) {}\n    %1 Add();\n    %1 Insert(int index);\n    %1 "
+                   "Get_Item(int index) const;\n    int Count() const { return m_list.Count(); }\n    "
+                   "void Delete(int index) { m_list.Delete(index); }\n    void Clear() { "
+                   "m_list.Clear(); }\n\nprivate:\n    XmlBoundList m_list;\n};\n\n")
                    .arg(item);
     }
     out += QStringLiteral("// The document's root as the unit's root type; an empty document gets one.\n");
@@ -205,16 +212,20 @@ QString Source(const Unit& unit, const QString& includePath) {
             for (const Item& item : type.items) {
                 switch (item.form) {
                 case Item::Form::Attribute:
-                    out += QStringLiteral("    XmlAttributeItem(%1, %2),\n").arg(Quoted(item.name), KindName(item.kind));
+                    out += QStringLiteral("    XmlAttributeItem(%1, %2),\n")
+                               .arg(Quoted(item.name), KindName(item.kind));
                     break;
                 case Item::Form::Value:
-                    out += QStringLiteral("    XmlValueItem(%1, %2),\n").arg(Quoted(item.name), KindName(item.kind));
+                    out += QStringLiteral("    XmlValueItem(%1, %2),\n")
+                               .arg(Quoted(item.name), KindName(item.kind));
                     break;
                 case Item::Form::Single:
-                    out += QStringLiteral("    XmlSingleItem(%1, %2),\n").arg(Quoted(item.name), TableName(item.type));
+                    out += QStringLiteral("    XmlSingleItem(%1, %2),\n")
+                               .arg(Quoted(item.name), TableName(item.type));
                     break;
                 case Item::Form::List:
-                    out += QStringLiteral("    XmlListItem(%1, %2),\n").arg(Quoted(item.name), TableName(item.type));
+                    out += QStringLiteral("    XmlListItem(%1, %2),\n")
+                               .arg(Quoted(item.name), TableName(item.type));
                     break;
                 case Item::Form::TextList:
                     out += QStringLiteral("    XmlTextListItem(%1),\n").arg(Quoted(item.name));
@@ -230,18 +241,21 @@ QString Source(const Unit& unit, const QString& includePath) {
             for (const QString& name : type.unbound) {
                 names << Quoted(name);
             }
-            out += QStringLiteral("constexpr const char* %1Unbound[] = {%2};\n").arg(table, names.join(u", "));
+            out +=
+                QStringLiteral("constexpr const char* %1Unbound[] = {%2};\n").arg(table, names.join(u", "));
             unbound = table + QStringLiteral("Unbound");
         }
         const QString itemTag = type.itemTag.isEmpty() ? QStringLiteral("nullptr") : Quoted(type.itemTag);
-        const QString itemType = type.itemType.isEmpty() ? QStringLiteral("nullptr") : u'&' + TableName(type.itemType);
+        const QString itemType =
+            type.itemType.isEmpty() ? QStringLiteral("nullptr") : u'&' + TableName(type.itemType);
         out += QStringLiteral("constinit const XmlBoundType %1{&Unit, %2, nullptr, %3, %4, %5, %6, %7};\n\n")
                    .arg(table, Quoted(type.className), items, itemTag, itemType,
                         type.ordered ? QStringLiteral("true") : QStringLiteral("false"), unbound);
     }
     for (const Type& type : unit.types) {
         const QString& c = type.className;
-        out += QStringLiteral("const XmlBoundType& %1::Description() {\n    return %2;\n}\n\n").arg(c, TableName(c));
+        out += QStringLiteral("const XmlBoundType& %1::Description() {\n    return %2;\n}\n\n")
+                   .arg(c, TableName(c));
         for (const Accessor& a : Accessors(type)) {
             const QString name = Quoted(a.item->name);
             switch (a.item->form) {
@@ -251,7 +265,8 @@ QString Source(const Unit& unit, const QString& includePath) {
                            .arg(CppType(a.item->kind), c, a.name, Reader(a.item->kind), name);
                 out += QStringLiteral("void %1::Set_%2(%3 value) {\n    %4(%5, value);\n}\n\n")
                            .arg(c, a.name, ParameterType(a.item->kind), Writer(a.item->kind), name);
-                out += QStringLiteral("void %1::Set_%2(std::nullptr_t) {\n    WriteNull(%3);\n}\n\n").arg(c, a.name, name);
+                out += QStringLiteral("void %1::Set_%2(std::nullptr_t) {\n    WriteNull(%3);\n}\n\n")
+                           .arg(c, a.name, name);
                 break;
             case Item::Form::Single:
                 out += QStringLiteral("%1 %2::Get_%3() const {\n    return %1(Child(%4));\n}\n\n")
@@ -262,25 +277,31 @@ QString Source(const Unit& unit, const QString& includePath) {
                            .arg(a.item->type, c, a.name, name);
                 break;
             case Item::Form::TextList:
-                out += QStringLiteral("XmlBoundList %1::Get_%2() const {\n    return List(%3);\n}\n\n").arg(c, a.name, name);
+                out += QStringLiteral("XmlBoundList %1::Get_%2() const {\n    return List(%3);\n}\n\n")
+                           .arg(c, a.name, name);
                 break;
             }
         }
         if (!type.itemTag.isEmpty()) {
             const QString& item = type.itemType;
             out += QStringLiteral("int %1::Count() const {\n    return Items().Count();\n}\n\n").arg(c);
-            out += QStringLiteral("%1 %2::Get_%3(int index) const {\n    return %1(Items().Item(index));\n}\n\n")
-                       .arg(item, c, AccessorName(type.itemTag));
+            out +=
+                QStringLiteral("%1 %2::Get_%3(int index) const {\n    return %1(Items().Item(index));\n}\n\n")
+                    .arg(item, c, AccessorName(type.itemTag));
             out += QStringLiteral("%1 %2::Add() {\n    return %1(Items().Add());\n}\n\n").arg(item, c);
-            out += QStringLiteral("%1 %2::Insert(int index) {\n    return %1(Items().Insert(index));\n}\n\n").arg(item, c);
+            out += QStringLiteral("%1 %2::Insert(int index) {\n    return %1(Items().Insert(index));\n}\n\n")
+                       .arg(item, c);
             out += QStringLiteral("void %1::Delete(int index) {\n    Items().Delete(index);\n}\n\n").arg(c);
             out += QStringLiteral("void %1::Clear() {\n    Items().Clear();\n}\n\n").arg(c);
         }
     }
     for (const QString& item : ListedTypes(unit)) {
         out += QStringLiteral("%1 %1List::Add() {\n    return %1(m_list.Add());\n}\n\n").arg(item);
-        out += QStringLiteral("%1 %1List::Insert(int index) {\n    return %1(m_list.Insert(index));\n}\n\n").arg(item);
-        out += QStringLiteral("%1 %1List::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n").arg(item);
+        out += QStringLiteral("%1 %1List::Insert(int index) {\n    return %1(m_list.Insert(index));\n}\n\n")
+                   .arg(item);
+        out += QStringLiteral(
+                   "%1 %1List::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n")
+                   .arg(item);
     }
     out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri) {\n    return "
                           "%1(GetDocBinding(document, %1::RootTag(), %3, namespaceUri));\n}\n\n")
