@@ -78,9 +78,10 @@ QString NamespaceZ(const QString& key) {
     while (domena.endsWith(u'/'))
         domena.chop(1);
     if (domena.isEmpty()) {
-        throw EKvnError(QStringLiteral("Brak ustawienia %1 w sekcji [NFZ] pliku ustawień: bez niego nie można "
-                                       "utworzyć komunikatu dla NFZ")
-                            .arg(key));
+        throw EKvnError(
+            QStringLiteral("Brak ustawienia %1 w sekcji [NFZ] pliku ustawień: bez niego nie można "
+                           "utworzyć komunikatu dla NFZ")
+                .arg(key));
     }
     return domena + kSciezkaNamespace;
 }
@@ -99,8 +100,9 @@ void Atrybut(const XmlNode& node, const QString& name, const QString& value) {
 
 QString Zmienna(const char* section, const char* key) {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program != nullptr ? program->Variables.ReadAsString(QString::fromLatin1(section), QString::fromLatin1(key))
-                              : QString();
+    return program != nullptr
+               ? program->Variables.ReadAsString(QString::fromLatin1(section), QString::fromLatin1(key))
+               : QString();
 }
 
 } // namespace
@@ -113,8 +115,8 @@ TdmKomunikacjaNFZ::TdmKomunikacjaNFZ(QObject* owner) : QObject(owner) {
 
 TdmKomunikacjaNFZ::~TdmKomunikacjaNFZ() = default;
 
-void TdmKomunikacjaNFZ::OpenList(TKvnClientDataSet& ADataSet, const QString& AColumns, const QStringList& AWarunki,
-                                 const QVariantList& AParametry) {
+void TdmKomunikacjaNFZ::OpenList(TKvnClientDataSet& ADataSet, const QString& AColumns,
+                                 const QStringList& AWarunki, const QVariantList& AParametry) {
     QStringList sql = {QStringLiteral("SELECT %1 FROM KomunikacjaNFZ").arg(AColumns)};
     // No condition opens no rows: the register of every kind and year is never what a list wants.
     sql << QStringLiteral("WHERE ") +
@@ -148,7 +150,8 @@ void TdmKomunikacjaNFZ::KomunikacjaNFZOtworz(TKvnOpenDataObject& AOpenDataObject
 void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataObject) {
     const TKvnOpenDataObject& o = AOpenDataObject;
     const QString rodzajDanych = Tekst(o, "RodzajDanych");
-    const QStringList rodzaje = rodzajDanych.isEmpty() ? QStringList() : RodzajeDanychKomunikatu(rodzajDanych);
+    const QStringList rodzaje =
+        rodzajDanych.isEmpty() ? QStringList() : RodzajeDanychKomunikatu(rodzajDanych);
     Warunki w;
     if (const int umowa = Umowa(o); umowa > 0)
         w.Dodaj(QStringLiteral("UMOWA_NFZ = ?"), {umowa});
@@ -185,13 +188,15 @@ void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataO
         rodzaj = {};
         rodzaj.Dodaj(QStringLiteral("(%1 OR RODZAJ_NALICZEN IS NULL)").arg(wRodzajach), kody);
     }
-    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), w.sql + rodzaj.sql, w.parametry + rodzaj.parametry);
+    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), w.sql + rodzaj.sql,
+             w.parametry + rodzaj.parametry);
 }
 
 void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(int AFaktura) {
     if (AFaktura <= 0)
         return;
-    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), {QStringLiteral("KLUCZ_DOD = ?")}, {AFaktura});
+    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), {QStringLiteral("KLUCZ_DOD = ?")},
+             {AFaktura});
 }
 
 void TdmKomunikacjaNFZ::OpenOne(const QStringList& AWarunki, const QVariantList& AParametry) {
@@ -212,7 +217,8 @@ void TdmKomunikacjaNFZ::KomunikatNFZOtworz(const QString& ARodzaj, const QString
     bool ok = false;
     const int potwierdzenie = APotwierdzenie.trimmed().toInt(&ok);
     if (!ARodzaj.isEmpty() && !APotwierdzenie.isEmpty() && ok)
-        OpenOne({QStringLiteral("TYP = ?"), QStringLiteral("NUMER_POTW_PRZES = ?")}, {ARodzaj, potwierdzenie});
+        OpenOne({QStringLiteral("TYP = ?"), QStringLiteral("NUMER_POTW_PRZES = ?")},
+                {ARodzaj, potwierdzenie});
     if ((!m_komunikat->Active() || m_komunikat->IsEmpty()) && !ASciezka.isEmpty())
         OpenOne({QStringLiteral("TYP = ?"), QStringLiteral("NAZWAPLIKU LIKE ?")},
                 {ARodzaj, QStringLiteral("%") + ASciezka + QStringLiteral("%")});
@@ -298,8 +304,9 @@ void TdmKomunikacjaNFZ::XMLDaneOgolneKomunikatu(XmlNode ANode, TKvnSqlQuery& AQu
                                                 QString id_odb, QString id_nad, QString id_inst_nad,
                                                 bool ADajObszar, const QString& AObszar, bool AFaktura) {
     const TKvnProgram* program = TKvnProgram::Current();
-    const int firma =
-        program != nullptr ? program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0) : 0;
+    const int firma = program != nullptr ? program->Variables.ReadAsInteger(QStringLiteral("Firma"),
+                                                                            QStringLiteral("Klucz"), 0)
+                                         : 0;
     QuickExecSQL(AQuery, {QStringLiteral("SELECT * FROM Firmy WHERE klucz = :klucz")}, {firma});
     if (id_odb.isEmpty())
         id_odb = Zmienna("Domyslne", "KCh");

@@ -93,10 +93,10 @@ public:
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left
     // holding the own firm's row.
-    void XMLDaneOgolneKomunikatu(XmlNode ANode, TKvnSqlQuery& AQuery, const QString& vTyp, const QString& vNumer,
-                                 const QString& vWersja, const QString& vWersjaNFZ, bool DajWersje, bool RachunekRef,
-                                 QString id_odb, QString id_nad, QString id_inst_nad, bool ADajObszar,
-                                 const QString& AObszar, bool AFaktura);
+    void XMLDaneOgolneKomunikatu(XmlNode ANode, TKvnSqlQuery& AQuery, const QString& vTyp,
+                                 const QString& vNumer, const QString& vWersja, const QString& vWersjaNFZ,
+                                 bool DajWersje, bool RachunekRef, QString id_odb, QString id_nad,
+                                 QString id_inst_nad, bool ADajObszar, const QString& AObszar, bool AFaktura);
     // "VORN Sp. z o.o.; wersja 1.00", with a point in every locale: the text goes to NFZ.
     static QString InfoAplikacji();
     // [NFZ] TelefonKontaktowy of the settings file.

@@ -29,17 +29,20 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (:k, 'Szpital', '000123')"),
-                       {kFirma});
+        database->Exec(
+            QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, KOD_SWIADCZ) VALUES (:k, 'Szpital', '000123')"),
+            {kFirma});
         struct Wiersz {
             int klucz;
             const char* typ;
             QVariant rok, miesiac, od, do_, umowa, numer, rodzaj, potwierdza, plik;
         };
         const QVariant n;
-        const auto d = [](int y, int m, int day) { return QVariant(QDateTime(QDate(y, m, day), QTime(0, 0))); };
+        const auto d = [](int y, int m, int day) {
+            return QVariant(QDateTime(QDate(y, m, day), QTime(0, 0)));
+        };
         const Wiersz wiersze[] = {
-            {9201, "LIOCZ", 2024, 3, n, n, 12, 1, n, n, n},                          // March itself
+            {9201, "LIOCZ", 2024, 3, n, n, 12, 1, n, n, n},                           // March itself
             {9202, "LIOCZ", 2024, 2, d(2024, 2, 15), d(2024, 3, 10), 13, 2, n, n, n}, // overlaps March
             {9203, "LIOCZ", 2024, 4, d(2024, 4, 1), d(2024, 4, 30), 12, 3, n, n, n},  // April only
             {9204, "LIOCZ", 2024, 3, d(2024, 3, 5), n, 14, 4, n, n, n},               // only OKRES_OD
@@ -53,23 +56,26 @@ protected:
             {9222, "P_LIO", 2022, 1, n, n, n, 2, n, n, "/nfz/P_LIOCZ_8.xml"},
         };
         for (const Wiersz& w : wiersze)
-            database->Exec(QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, ROK, MIESIAC, "
-                                          "OKRES_OD, OKRES_DO, UMOWA_NFZ, NUMER, RODZAJ_NALICZEN, "
-                                          "NUMER_POTW_PRZES, NAZWAPLIKU) VALUES (?, ?, 'O', ?, ?, ?, ?, ?, ?, ?, "
-                                          "?, ?)"),
-                           {w.klucz, QString::fromLatin1(w.typ), w.rok, w.miesiac, w.od, w.do_, w.umowa, w.numer,
-                            w.rodzaj, w.potwierdza, w.plik});
+            database->Exec(
+                QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, ROK, MIESIAC, "
+                               "OKRES_OD, OKRES_DO, UMOWA_NFZ, NUMER, RODZAJ_NALICZEN, "
+                               "NUMER_POTW_PRZES, NAZWAPLIKU) VALUES (?, ?, 'O', ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?)"),
+                {w.klucz, QString::fromLatin1(w.typ), w.rok, w.miesiac, w.od, w.do_, w.umowa, w.numer,
+                 w.rodzaj, w.potwierdza, w.plik});
     }
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), kFirma);
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
         program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("InstalacjaRUMDlugi"),
                                          QStringLiteral("0712345"));
         program->IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaCentrum"),
                                        QStringLiteral("centrum.example"));
-        program->IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"), QStringLiteral("nfz.example"));
+        program->IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
+                                       QStringLiteral("nfz.example"));
         program->IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("TelefonKontaktowy"),
                                        QStringLiteral("22 100 20 30"));
     }
@@ -82,7 +88,8 @@ protected:
         return klucze.join(u',');
     }
 
-    static void Pola(TKvnOpenDataObject& o, const std::initializer_list<std::pair<const char*, QVariant>>& pola) {
+    static void Pola(TKvnOpenDataObject& o,
+                     const std::initializer_list<std::pair<const char*, QVariant>>& pola) {
         for (const auto& [nazwa, wartosc] : pola)
             o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
     }
@@ -120,7 +127,8 @@ TEST_F(KomunikacjaNFZTest, TheOverviewFindsAPeriodByMonthAndByOverlap) {
         TKvnOpenDataObject o;
         Pola(o, {{"UmowaNFZ", c.umowa}, {"RokNFZ", c.rok}, {"Miesiac", c.miesiac}});
         dm.KomunikacjaNFZOtworz(o);
-        EXPECT_EQ(Klucze(dm.KomunikacjaNFZ()), QString::fromLatin1(c.klucze)) << c.umowa.toString().toStdString();
+        EXPECT_EQ(Klucze(dm.KomunikacjaNFZ()), QString::fromLatin1(c.klucze))
+            << c.umowa.toString().toStdString();
     }
     TKvnOpenDataObject o;
     Pola(o, {{"RokNFZ", 2024}, {"Miesiac", 3}, {"Typ", "LIOCZ"}, {"Kierunek", "O"}});
@@ -137,34 +145,41 @@ TEST_F(KomunikacjaNFZTest, TheLatestVersionKeepsTheKindOfDataStrict) {
         bool ostatnia;
         const char* klucze;
     } cases[] = {
-        {1, "'M', 'A'", true, ""},            // the number of all rows, then no row of the kinds
-        {1, "'M', 'A'", false, "9211,9212"},  // rows without a kind pass when not the latest
-        {2, "'M', 'A'", true, "9213"},        //
-        {2, "'T','A'", true, "9214"},         //
-        {2, "", true, "9214"},                //
-        {2, "'M'", false, "9213,9215"},       //
+        {1, "'M', 'A'", true, ""},           // the number of all rows, then no row of the kinds
+        {1, "'M', 'A'", false, "9211,9212"}, // rows without a kind pass when not the latest
+        {2, "'M', 'A'", true, "9213"},       //
+        {2, "'T','A'", true, "9214"},        //
+        {2, "", true, "9214"},               //
+        {2, "'M'", false, "9213,9215"},      //
     };
     TdmKomunikacjaNFZ dm;
     for (const auto& c : cases) {
         TKvnOpenDataObject o;
-        Pola(o, {{"Typ", "LIOCZ"}, {"RokNFZ", 2023}, {"Miesiac", c.miesiac}, {"RodzajDanych", c.rodzaj},
+        Pola(o, {{"Typ", "LIOCZ"},
+                 {"RokNFZ", 2023},
+                 {"Miesiac", c.miesiac},
+                 {"RodzajDanych", c.rodzaj},
                  {"OstatniaWersja", c.ostatnia}});
         dm.WykazKomunikatowNFZOtworz(o);
-        EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString::fromLatin1(c.klucze)) << c.rodzaj << " " << c.miesiac;
+        EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString::fromLatin1(c.klucze))
+            << c.rodzaj << " " << c.miesiac;
     }
     EXPECT_TRUE(dm.WykazKomunikatowNFZ().FieldExists(QStringLiteral("XML")));
 }
 
 TEST_F(KomunikacjaNFZTest, AKindOfDataThatIsNoListOfLettersOpensNothing) {
     TdmKomunikacjaNFZ dm;
-    for (const char* rodzaj : {"'M');DELETE FROM KomunikacjaNFZ; --", "M", "'MA'", "'m'", "'M',", "'M' 'A'"}) {
+    for (const char* rodzaj :
+         {"'M');DELETE FROM KomunikacjaNFZ; --", "M", "'MA'", "'m'", "'M',", "'M' 'A'"}) {
         TKvnOpenDataObject o;
         Pola(o, {{"Typ", "LIOCZ"}, {"RodzajDanych", rodzaj}, {"OstatniaWersja", true}});
         EXPECT_EQ(Blad([&] { dm.WykazKomunikatowNFZOtworz(o); }),
                   QStringLiteral("Błędny rodzaj danych komunikatu : ") + QString::fromLatin1(rodzaj));
         EXPECT_FALSE(dm.WykazKomunikatowNFZ().Active());
     }
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM KomunikacjaNFZ WHERE KLUCZ BETWEEN 9201 AND 9222")), 12);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM KomunikacjaNFZ WHERE KLUCZ BETWEEN 9201 AND 9222")),
+        12);
     // The list of the messages of a document is left alone without a document.
     dm.WykazKomunikatowNFZOtworz(0);
     EXPECT_FALSE(dm.WykazKomunikatowNFZ().Active());
@@ -183,7 +198,8 @@ TEST_F(KomunikacjaNFZTest, AConfirmationIsFoundByItsNumberFirstThenByFileName) {
     };
     TdmKomunikacjaNFZ dm;
     for (const auto& c : cases) {
-        dm.KomunikatNFZOtworz(QStringLiteral("P_LIO"), QString::fromLatin1(c.plik), QString::fromLatin1(c.numer));
+        dm.KomunikatNFZOtworz(QStringLiteral("P_LIO"), QString::fromLatin1(c.plik),
+                              QString::fromLatin1(c.numer));
         const QString klucze = dm.KomunikatNFZ().Active() ? Klucze(dm.KomunikatNFZ()) : QString();
         EXPECT_EQ(klucze, QString::fromLatin1(c.klucze)) << c.plik;
     }
@@ -211,10 +227,12 @@ TEST_F(KomunikacjaNFZTest, ALoggedMessageIsSavedWithItsKeyAndASentNumberIsStored
 
     // A second sent FZX under that number is refused by the database; a received one is not.
     EXPECT_FALSE(Blad([&] {
-                     Db().Exec(QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES "
-                                              "(9301, 'FZX', 'W', 501)"));
+                     Db().Exec(
+                         QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES "
+                                        "(9301, 'FZX', 'W', 501)"));
                  }).isEmpty());
-    Db().Exec(QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES (9302, 'FZX', 'O', 501)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES (9302, 'FZX', 'O', 501)"));
 
     dm.KomunikatNFZNowy();
     dm.KomunikatNFZAnuluj();
@@ -226,7 +244,8 @@ TEST_F(KomunikacjaNFZTest, ALoggedMessageIsSavedWithItsKeyAndASentNumberIsStored
 }
 
 TEST_F(KomunikacjaNFZTest, TwoWorkstationsNumberingOneKindGetDifferentNumbers) {
-    Db().Exec(QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES (9311, 'FZX', 'W', 40)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER) VALUES (9311, 'FZX', 'W', 40)"));
     TdmDataBase drugi;
     ASSERT_TRUE(LoginSysdba(drugi, Db()).ok);
     module->StartTransaction();
@@ -270,12 +289,13 @@ TEST_F(KomunikacjaNFZTest, TheHeaderWritesItsRowsInOrderInEveryLocale) {
     for (const QLocale& locale : {QLocale(QLocale::Polish, QLocale::Poland), QLocale::c()}) {
         KvnLocaleScope scope(locale);
         for (const Case& c : cases) {
-            TXMLKomunikatTestowy root = TdmKomunikacjaNFZ::NewMessage<TXMLKomunikatTestowy>(dm.XMLDoc, c.namespaces);
+            TXMLKomunikatTestowy root =
+                TdmKomunikacjaNFZ::NewMessage<TXMLKomunikatTestowy>(dm.XMLDoc, c.namespaces);
             auto firma = NewQuery();
-            dm.XMLDaneOgolneKomunikatu(root.Node(), *firma, QString::fromLatin1(c.typ), QString::fromLatin1(c.numer),
-                                       QString::fromLatin1(c.wersja), QStringLiteral("1"), c.dajWersje, c.rachunekRef,
-                                       {}, {}, QString::fromLatin1(c.idInstNad), c.dajObszar,
-                                       QString::fromLatin1(c.obszar), c.faktura);
+            dm.XMLDaneOgolneKomunikatu(
+                root.Node(), *firma, QString::fromLatin1(c.typ), QString::fromLatin1(c.numer),
+                QString::fromLatin1(c.wersja), QStringLiteral("1"), c.dajWersje, c.rachunekRef, {}, {},
+                QString::fromLatin1(c.idInstNad), c.dajObszar, QString::fromLatin1(c.obszar), c.faktura);
             QStringList atrybuty;
             for (const XmlAttribute& a : root.Node().Attributes()) {
                 const bool jestCzas = a.QualifiedName == u"czas-gen";
@@ -284,7 +304,8 @@ TEST_F(KomunikacjaNFZTest, TheHeaderWritesItsRowsInOrderInEveryLocale) {
                 }
                 atrybuty << a.QualifiedName + u'=' + (jestCzas ? QStringLiteral("*") : a.Value);
             }
-            EXPECT_EQ(atrybuty.join(u' '), QString::fromUtf8(c.atrybuty)) << c.typ << " " << locale.name().toStdString();
+            EXPECT_EQ(atrybuty.join(u' '), QString::fromUtf8(c.atrybuty))
+                << c.typ << " " << locale.name().toStdString();
             EXPECT_EQ(Tekst(*firma, "KOD_SWIADCZ"), u"000123");
             const QStringList faults = XmlStructureFaults(dm.XMLDoc, QStringLiteral("komunikat"),
                                                           TXMLKomunikatTestowy::Description());
@@ -305,8 +326,10 @@ TEST_F(KomunikacjaNFZTest, ASecondMessageReplacesTheFirstAndItsHandlesRaise) {
 
     const QString text = QString::fromUtf8(dm.XMLDoc.ToUtf8());
     EXPECT_FALSE(text.contains(QStringLiteral("PIERWSZY")));
-    EXPECT_TRUE(text.contains(QStringLiteral("xmlns=\"centrum.example/xml/swd-platnik/1\""))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("xmlns:nfz=\"nfz.example/xml/swd-platnik/1\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xmlns=\"centrum.example/xml/swd-platnik/1\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xmlns:nfz=\"nfz.example/xml/swd-platnik/1\"")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("nfz:wersja=\"2\""))) << text.toStdString();
     EXPECT_THROW(pozycja.Get_Nr(), EXmlBindingError);
     EXPECT_THROW(first.Set_Typ(QStringLiteral("x")), EXmlBindingError);

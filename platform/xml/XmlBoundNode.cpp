@@ -300,16 +300,7 @@ void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
         SetContent(Reach(name), text);
         return;
     }
-    xmlNode* element = RequireElement(m_node);
-    QString prefix;
-    QString localName;
-    XmlSupport::SplitQualifiedName(name, prefix, localName);
-    if (prefix.isEmpty()) {
-        m_node.SetAttribute(name, text);
-        return;
-    }
-    XmlSupport::CheckCharacters(text);
-    xmlSetNsProp(element, NamespaceOfChild(element, prefix), Utf8(localName), Utf8(text));
+    SetAttribute(name, text);
 }
 
 QString XmlBoundNode::ReadText(const char* name) const {
