@@ -9,6 +9,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPeriods.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "nfz/register/dKomunikacjaNFZUnit.h"
@@ -188,15 +189,23 @@ void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataO
         rodzaj = {};
         rodzaj.Dodaj(QStringLiteral("(%1 OR RODZAJ_NALICZEN IS NULL)").arg(wRodzajach), kody);
     }
-    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), w.sql + rodzaj.sql,
-             w.parametry + rodzaj.parametry);
+    OpenList(*m_wykaz, kKolumnyListy, w.sql + rodzaj.sql, w.parametry + rodzaj.parametry);
 }
 
 void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(int AFaktura) {
     if (AFaktura <= 0)
         return;
-    OpenList(*m_wykaz, kKolumnyListy + QStringLiteral(", XML"), {QStringLiteral("KLUCZ_DOD = ?")},
-             {AFaktura});
+    OpenList(*m_wykaz, kKolumnyListy, {QStringLiteral("KLUCZ_DOD = ?")}, {AFaktura});
+}
+
+QString TdmKomunikacjaNFZ::WykazKomunikatowNFZXML() const {
+    if (!MaWiersz(*m_wykaz))
+        return {};
+    auto query = NewQuery();
+    if (!Czytaj(*query, QStringLiteral("SELECT XML FROM KomunikacjaNFZ WHERE KLUCZ = ?"),
+                m_wykaz->FieldByName(QStringLiteral("KLUCZ")).AsInteger()))
+        return {};
+    return TranslatePolish(query->FieldByName(QStringLiteral("XML")).AsString(), false);
 }
 
 void TdmKomunikacjaNFZ::OpenOne(const QStringList& AWarunki, const QVariantList& AParametry) {

@@ -22,7 +22,8 @@ public:
     explicit TdmKomunikacjaNFZ(QObject* owner = nullptr);
     ~TdmKomunikacjaNFZ() override;
 
-    // The overview list (no XML text), one message (every column) and the list with the texts.
+    // The overview list, one message (every column) and the list whose texts are read one at a
+    // time, when asked for (WykazKomunikatowNFZXML): a month's reports are megabytes each.
     TKvnClientDataSet& KomunikacjaNFZ() const { return *m_komunikacja; }
     TKvnClientDataSet& KomunikatNFZ() const { return *m_komunikat; }
     TKvnClientDataSet& WykazKomunikatowNFZ() const { return *m_wykaz; }
@@ -41,6 +42,8 @@ public:
     void WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataObject);
     // The messages made from the document AFaktura; nothing happens for 0 or less.
     void WykazKomunikatowNFZOtworz(int AFaktura);
+    // The message text of the list's current row; empty without one.
+    QString WykazKomunikatowNFZXML() const;
 
     // --- One message -------------------------------------------------------------------------------
 

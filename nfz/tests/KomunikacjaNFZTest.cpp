@@ -122,6 +122,9 @@ TEST_F(KomunikacjaNFZTest, TheOverviewFindsAPeriodByMonthAndByOverlap) {
         {"", 2024, 0, "9201,9202,9203,9204,9205"},
         {"", 0, 0, ""}, // no condition at all: nothing
     };
+    program->Params.WriteAsString(QStringLiteral("TypKomunikatuNFZ"), QStringLiteral("LIOCZ"),
+                                  QStringLiteral("Listy oczekujących"));
+    program->Params.WriteAsString(QStringLiteral("Miesiace"), QStringLiteral("3"), QStringLiteral("marzec"));
     TdmKomunikacjaNFZ dm;
     for (const auto& c : cases) {
         TKvnOpenDataObject o;
@@ -135,7 +138,13 @@ TEST_F(KomunikacjaNFZTest, TheOverviewFindsAPeriodByMonthAndByOverlap) {
     dm.KomunikacjaNFZOtworz(o);
     EXPECT_EQ(Klucze(dm.KomunikacjaNFZ()), u"9201,9202,9204");
     EXPECT_FALSE(dm.KomunikacjaNFZ().FieldExists(QStringLiteral("XML")));
-    EXPECT_EQ(dm.KomunikacjaNFZ().FieldByName(QStringLiteral("OpisKierunku")).AsString(), u"Odebrane");
+    TKvnClientDataSet& lista = dm.KomunikacjaNFZ();
+    ASSERT_TRUE(lista.Locate(QStringLiteral("KLUCZ"), 9201));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OpisKierunku")).AsString(), u"Odebrane");
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OpisTypu")).AsString(), u"Listy oczekujących");
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OpisMiesiaca")).AsString(), u"marzec");
+    ASSERT_TRUE(lista.Locate(QStringLiteral("KLUCZ"), 9202));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OpisMiesiaca")).AsString(), QString());
 }
 
 TEST_F(KomunikacjaNFZTest, TheLatestVersionKeepsTheKindOfDataStrict) {
@@ -164,7 +173,8 @@ TEST_F(KomunikacjaNFZTest, TheLatestVersionKeepsTheKindOfDataStrict) {
         EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString::fromLatin1(c.klucze))
             << c.rodzaj << " " << c.miesiac;
     }
-    EXPECT_TRUE(dm.WykazKomunikatowNFZ().FieldExists(QStringLiteral("XML")));
+    // The texts are not loaded with the list.
+    EXPECT_FALSE(dm.WykazKomunikatowNFZ().FieldExists(QStringLiteral("XML")));
 }
 
 TEST_F(KomunikacjaNFZTest, AKindOfDataThatIsNoListOfLettersOpensNothing) {
@@ -224,6 +234,7 @@ TEST_F(KomunikacjaNFZTest, ALoggedMessageIsSavedWithItsKeyAndASentNumberIsStored
     EXPECT_EQ(k.FieldByName(QStringLiteral("OpisKierunku")).AsString(), u"Wysłane");
     dm.WykazKomunikatowNFZOtworz(77);
     EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString::number(klucz));
+    EXPECT_EQ(dm.WykazKomunikatowNFZXML(), u"<?xml version=\"1.0\"?><komunikat/>");
 
     // A second sent FZX under that number is refused by the database; a received one is not.
     EXPECT_FALSE(Blad([&] {

@@ -56,8 +56,8 @@ struct Generated {
     static const XmlBoundType& Root() { return MiniXml::TXMLKomunikatMini::Description(); }
 };
 
-QByteArray Golden() {
-    QFile file(KvnSourceTree::Path(QStringLiteral("platform/tests/bindings/mini.xml")));
+QByteArray Golden(const char* name = "mini.xml") {
+    QFile file(KvnSourceTree::Path(QStringLiteral("platform/tests/bindings/") + QString::fromLatin1(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -296,4 +296,29 @@ TEST(XmlMessageBindingGenerated, AccessorsAreNamedAfterTheNodes) {
     EXPECT_FALSE(root.Node().HasAttribute(QStringLiteral("typ")));
     EXPECT_TRUE(XmlStructureFaults(document, kRoot, Generated::Root()).isEmpty())
         << XmlStructureFaults(document, kRoot, Generated::Root()).join(u'\n').toStdString();
+}
+
+TEST(XmlMessageBindingGenerated, AWritersMessageEqualsItsGoldenFile) {
+    XmlDocument document;
+    NewMessage(document, Generated::Root());
+    MiniXml::TXMLKomunikatMini root = MiniXml::GetKomunikatMini(document, kNs);
+    root.Set_Typ(QStringLiteral("FZX"));
+    root.Set_Wersja(QStringLiteral("1.07"));
+    root.Set_Wersja_nfz(QStringLiteral("2"));
+    root.Set_Nrgen(4000000000u);
+    root.Get_Naglowek().Set_Kodswd(QStringLiteral("123"));
+    for (const auto& [nr, opis] : {std::pair{1u, "pierwsza"}, std::pair{2u, "druga"}}) {
+        MiniXml::TXMLPozycja pozycja = root.Get_Pozycja().Add();
+        pozycja.Set_Nr(nr);
+        pozycja.Set_Opis(QString::fromUtf8(opis));
+    }
+    MiniXml::TXMLPozycja wZbiorze = root.Get_Pozycje().Add();
+    wZbiorze.Set_Nr(3);
+    wZbiorze.Set_Opis(QStringLiteral("w zbiorze"));
+    root.Set_Uwagi(QStringLiteral("zwykły tekst & znak"));
+    root.Get_Uwaga().Add(QStringLiteral("a"));
+    EXPECT_TRUE(XmlWrittenAsGolden(document, Golden("mini_zapis.xml"), kRoot, Generated::Root()));
+    // One value other than the golden file's is seen.
+    root.Get_Naglowek().Set_Kodswd(QStringLiteral("124"));
+    EXPECT_FALSE(XmlWrittenAsGolden(document, Golden("mini_zapis.xml"), kRoot, Generated::Root()));
 }
