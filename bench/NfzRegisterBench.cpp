@@ -37,10 +37,10 @@ void Wypelnij(FbConnection& connection) {
         tekst += "<pozycja kod=\"0712345\" liczba=\"17\" opis=\"oczekujący w kolejce\"/>";
     tekst += "</komunikat>";
     const QString xml = QString::fromUtf8(tekst);
-    FbStatement insert(connection,
-                       QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, ROK, MIESIAC, "
-                                      "UMOWA_NFZ, NAZWAPLIKU, RODZAJ_NALICZEN, XML) VALUES (?, 'LIOCZ', 'O', ?, "
-                                      "2024, 3, 12, ?, 'M', ?)"));
+    FbStatement insert(
+        connection, QStringLiteral("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, ROK, MIESIAC, "
+                                   "UMOWA_NFZ, NAZWAPLIKU, RODZAJ_NALICZEN, XML) VALUES (?, 'LIOCZ', 'O', ?, "
+                                   "2024, 3, 12, ?, 'M', ?)"));
     for (int i = 1; i <= kWiersze; ++i) {
         insert.SetParam(0, i);
         insert.SetParam(1, i);
@@ -54,9 +54,10 @@ void Wypelnij(FbConnection& connection) {
 int Surowe(bench::BareAttachment& bare) {
     return bench::BareRows(
         bare,
-        QStringLiteral("SELECT KLUCZ, KIERUNEK, TYP, NUMER, DATA_WYSLANIA, OKRES_OD, OKRES_DO, ROK, MIESIAC, "
-                       "NAZWAPLIKU, NUMER_POTW_PRZES, ADRESMAIL, UMOWA_NFZ, ID_SPRAW, RODZAJ_NALICZEN, KLUCZ_DOD "
-                       "FROM KomunikacjaNFZ WHERE ROK = ? AND MIESIAC = ? AND TYP = ?"),
+        QStringLiteral(
+            "SELECT KLUCZ, KIERUNEK, TYP, NUMER, DATA_WYSLANIA, OKRES_OD, OKRES_DO, ROK, MIESIAC, "
+            "NAZWAPLIKU, NUMER_POTW_PRZES, ADRESMAIL, UMOWA_NFZ, ID_SPRAW, RODZAJ_NALICZEN, KLUCZ_DOD "
+            "FROM KomunikacjaNFZ WHERE ROK = ? AND MIESIAC = ? AND TYP = ?"),
         {2024, 3, QStringLiteral("LIOCZ")});
 }
 
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         const double przed = PeakMb();
         int surowe = 0;
         int nasze = 0;
-        const bench::Alternated wykaz = bench::Alternate(5, [&] { surowe = Surowe(bare); }, [&] { nasze = Nasze(); });
+        const bench::Alternated wykaz = bench::Alternate(
+            5, [&] { surowe = Surowe(bare); }, [&] { nasze = Nasze(); });
         if (nasze != kWiersze || surowe != kWiersze) {
             std::fprintf(stderr, "Wierszy: nasze %d, biblioteki %d zamiast %d\n", nasze, surowe, kWiersze);
             return 1;

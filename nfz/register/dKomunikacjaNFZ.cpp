@@ -161,6 +161,11 @@ void TdmKomunikacjaNFZ::WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataO
     if (const int miesiac = Liczba(o, "Miesiac"); miesiac > 0)
         w.Dodaj(QStringLiteral("MIESIAC = ?"), {miesiac});
     WarunekKierunkuTypu(o, w);
+    // A kind of data alone names no report: the list stays empty, as with no condition at all.
+    if (w.sql.isEmpty()) {
+        OpenList(*m_wykaz, kKolumnyListy, {}, {});
+        return;
+    }
     QVariantList kody;
     for (const QString& rodzaj : rodzaje)
         kody << rodzaj;

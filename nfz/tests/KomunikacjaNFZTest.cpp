@@ -173,6 +173,10 @@ TEST_F(KomunikacjaNFZTest, TheLatestVersionKeepsTheKindOfDataStrict) {
         EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString::fromLatin1(c.klucze))
             << c.rodzaj << " " << c.miesiac;
     }
+    TKvnOpenDataObject tylkoRodzaj;
+    Pola(tylkoRodzaj, {{"RodzajDanych", "'M'"}, {"OstatniaWersja", false}});
+    dm.WykazKomunikatowNFZOtworz(tylkoRodzaj);
+    EXPECT_EQ(Klucze(dm.WykazKomunikatowNFZ()), QString());
     // The texts are not loaded with the list.
     EXPECT_FALSE(dm.WykazKomunikatowNFZ().FieldExists(QStringLiteral("XML")));
 }
