@@ -13,13 +13,14 @@ class XmlDocument;
 // A handle to one element of a document bound with the type that describes it (XmlBoundType).
 // It holds nothing but the element and its type, so two handles of one element are the same
 // node. The typed side reads and writes the items of the type's table:
-// - a child reached for a read or a write is the first child element with its tag in the
-//   parent's namespace, else a new empty element appended after the parent's children, in the
-//   parent's namespace (the default namespace of the root reaches every element, and no element
-//   carries an empty namespace declaration); the document's order is the order of first access;
+// - a child reached for a read or a write is the first child element of its name (see lookup
+//   below), else a new empty element appended after the parent's children, in the parent's
+//   namespace (the default namespace of the root reaches every element, and no element carries
+//   an empty namespace declaration); the document's order is the order of first access;
 // - reading an absent attribute creates it empty;
 // - values are written as text, decimal text or "true"/"false" (an empty text leaves the element
-//   without children); nothing is validated.
+//   without children); nothing is validated. Numbers are read by the rule of the type's unit
+//   (XmlNumberRule): a strict unit's text that is no number of the type raises EXmlBindingError.
 // A child that the type registers, found or created, gets its registered type; any other child
 // is a plain node (no type), reachable through the generic side only.
 // A name that the type does not declare, or declares in another form or kind, is a fault of the
