@@ -10,7 +10,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
-#include "framework/program/KvnProgram.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
@@ -82,13 +81,12 @@ int main(int argc, char** argv) {
     return bench::Run([&] {
         FbTestDatabase database;
         Wypelnij(database.Connection());
-
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program);
+        // The library's attachment first, then ours: the register reads no settings here.
+        bench::BareAttachment bare(database.Options());
+        bench::Session session(database.Database());
+        const double przed = PeakMb();
         if (!session.LoggedIn())
             return 1;
-        bench::BareAttachment bare(database.Options());
-        const double przed = PeakMb();
         int surowe = 0;
         int nasze = 0;
         const bench::Alternated wykaz = bench::Alternate(

@@ -31,19 +31,19 @@ constexpr XmlBoundItem kPozycjaItems[] = {XmlAttributeItem("nr", XmlValueKind::U
 constinit const XmlBoundType kPozycja{&kUnit, "TXMLPozycja", nullptr, kPozycjaItems};
 constexpr XmlBoundItem kPozycjeItems[] = {XmlAttributeItem("ile", XmlValueKind::Unsigned)};
 constinit const XmlBoundType kPozycje{&kUnit, "TXMLPozycje", nullptr, kPozycjeItems, "pozycja", &kPozycja};
-constexpr XmlBoundItem kRootItems[] = {
-    XmlAttributeItem("typ"),
-    XmlAttributeItem("wersja"),
-    XmlAttributeItem("nfz:wersja"),
-    XmlAttributeItem("nr-gen", XmlValueKind::Unsigned),
-    XmlAttributeItem("roznica", XmlValueKind::Signed),
-    XmlAttributeItem("id-swiad", XmlValueKind::Int64),
-    XmlSingleItem("naglowek", kNaglowek),
-    XmlListItem("pozycja", kPozycja),
-    XmlSingleItem("pozycje", kPozycje),
-    XmlValueItem("uwagi"),
-    XmlTextListItem("uwaga"),
-};
+// The attributes stand among the children here and in order in the description: only the
+// children's order is the type's.
+constexpr XmlBoundItem kRootItems[] = {XmlSingleItem("naglowek", kNaglowek),
+                                       XmlAttributeItem("typ"),
+                                       XmlListItem("pozycja", kPozycja),
+                                       XmlAttributeItem("wersja"),
+                                       XmlSingleItem("pozycje", kPozycje),
+                                       XmlAttributeItem("nfz:wersja"),
+                                       XmlValueItem("uwagi"),
+                                       XmlAttributeItem("nr-gen", XmlValueKind::Unsigned),
+                                       XmlTextListItem("uwaga"),
+                                       XmlAttributeItem("roznica", XmlValueKind::Signed),
+                                       XmlAttributeItem("id-swiad", XmlValueKind::Int64)};
 constexpr const char* kRootUnbound[] = {"xsi:schemaLocation"};
 constinit const XmlBoundType kKomunikat{&kUnit, "TXMLKomunikatMini", nullptr, kRootItems, nullptr, nullptr,
                                         true,   kRootUnbound};

@@ -1,14 +1,7 @@
 -- The register of NFZ messages in its full shape (700_orders.sql made the table with the columns
 -- the order registers count by), its key procedure and the indexes its readers look up by.
-SET TERM ^ ;
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KOMUNIKACJANFZ')) THEN
-    EXECUTE STATEMENT 'CREATE TABLE KOMUNIKACJANFZ (KLUCZ INTEGER NOT NULL, CONSTRAINT PK_KOMUNIKACJANFZ PRIMARY KEY (KLUCZ))';
-END^
-SET TERM ; ^
--- Each column is added only when missing: 700_orders.sql made the table with KLUCZ, TYP, ROK and
--- MIESIAC in the types they have here.
+-- 700_orders.sql makes the table, with KLUCZ, TYP, ROK and MIESIAC in the types they have here,
+-- on every database before this script; each other column is added only when missing.
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE PROCEDURE KOLUMNA (NAZWA VARCHAR(63), TYP VARCHAR(60))

@@ -23,8 +23,8 @@ Generated Generate(const QByteArray& description) {
     file.close();
     QProcess process;
     process.start(QDir(qEnvironmentVariable("KVN_BINARY_DIR")).filePath(QStringLiteral("tools/kvn-xmlbind")),
-                  {path, dir.filePath(QStringLiteral("unit_xbind.h")), dir.filePath(QStringLiteral("unit_xbind.cpp")),
-                   QStringLiteral("x/unit_xbind.h")});
+                  {path, dir.filePath(QStringLiteral("unit_xbind.h")),
+                   dir.filePath(QStringLiteral("unit_xbind.cpp")), QStringLiteral("x/unit_xbind.h")});
     EXPECT_TRUE(process.waitForFinished(60000));
     Generated run{process.exitCode(), QString::fromUtf8(process.readAllStandardError()), {}};
     QFile header(dir.filePath(QStringLiteral("unit_xbind.h")));
@@ -44,8 +44,9 @@ TEST(KvnXmlBind, AccessorsAreNamedAfterTheNodesAndAPrefixedTwinTakesItsPrefix) {
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     for (const char* declaration :
          {"QString Get_Wersja() const;", "QString Get_Wersja_nfz() const;", "quint32 Get_Nrgen() const;",
-          "void Set_Nrgen(quint32 value);", "void Set_Nrgen(std::nullptr_t);", "TXMLPozycjaList Get_Pozycja() const;",
-          "qint64 Get_Nr() const;", "using IXMLKomunikat = TXMLKomunikat;", "TXMLPozycja Get_Item(int index) const;",
+          "void Set_Nrgen(quint32 value);", "void Set_Nrgen(std::nullptr_t);",
+          "TXMLPozycjaList Get_Pozycja() const;", "qint64 Get_Nr() const;",
+          "using IXMLKomunikat = TXMLKomunikat;", "TXMLPozycja Get_Item(int index) const;",
           "TXMLKomunikat GetKomunikat(XmlDocument& document"})
         EXPECT_TRUE(run.header.contains(QString::fromLatin1(declaration))) << declaration;
 }
