@@ -34,7 +34,11 @@ public:
     const std::vector<XmlNode>& Keep(const XmlNode& host, const QString& tag, std::vector<XmlNode> items) {
         return m_lists[host.Raw()][tag] = std::move(items);
     }
+    // A child added to the host.
     void Changed(const XmlNode& host) { m_lists.erase(host.Raw()); }
+    // Nodes freed: the lists of every host go, since a freed host's place may be taken by a new
+    // node that must not find the old one's items.
+    void Removed() { m_lists.clear(); }
 
 private:
     bool m_alive = true;

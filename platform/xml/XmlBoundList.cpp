@@ -78,7 +78,7 @@ XmlNode XmlBoundList::Insert(int index, const QString& value) {
 void XmlBoundList::Delete(int index) {
     XmlNode item = ItemNode(index);
     if (m_state) {
-        m_state->Changed(m_parent);
+        m_state->Removed();
     }
     item.Remove();
 }
@@ -86,7 +86,7 @@ void XmlBoundList::Delete(int index) {
 void XmlBoundList::Clear() {
     const std::vector<XmlNode> items = ItemNodes();
     if (m_state) {
-        m_state->Changed(m_parent);
+        m_state->Removed();
     }
     for (XmlNode item : items) {
         item.Remove();

@@ -382,7 +382,9 @@ void XmlBoundNode::WriteNull(const char* name) {
                             .arg(NameOf(m_type), QString::fromLatin1(name)));
     }
     if (XmlNode child = FindBoundChild(m_node, QString::fromLatin1(item.name))) {
-        Changed();
+        if (m_state) {
+            m_state->Removed();
+        }
         child.Remove();
     }
 }
@@ -494,7 +496,9 @@ XmlBoundNode XmlBoundNode::FindChild(const QString& tag) const {
 
 void XmlBoundNode::SetNodeText(const QString& text) {
     RequireAlive();
-    Changed();
+    if (m_state) {
+        m_state->Removed();
+    }
     SetContent(m_node, text);
 }
 
