@@ -1,6 +1,7 @@
 #include "platform/xml/XmlBoundList.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/xml/XmlBindingState.h"
 #include "platform/xml/XmlBoundNode.h"
 
 void XmlBoundList::RequireItems(bool typed) const {
@@ -10,12 +11,30 @@ void XmlBoundList::RequireItems(bool typed) const {
     }
 }
 
+XmlBoundNode XmlBoundList::Host() const {
+    XmlBoundNode host(m_parent, nullptr, m_state);
+    host.RequireAlive();
+    return host;
+}
+
+const std::vector<XmlNode>& XmlBoundList::ItemNodes() const {
+    Host();
+    if (!m_state) {
+        m_items = FindBoundChildren(m_parent, m_tag);
+        return m_items;
+    }
+    if (const std::vector<XmlNode>* items = m_state->Items(m_parent, m_tag)) {
+        return *items;
+    }
+    return m_state->Keep(m_parent, m_tag, FindBoundChildren(m_parent, m_tag));
+}
+
 int XmlBoundList::Count() const {
-    return static_cast<int>(m_parent.FindChildren(m_tag, m_parent.NamespaceUri()).size());
+    return static_cast<int>(ItemNodes().size());
 }
 
 XmlNode XmlBoundList::ItemNode(int index) const {
-    const std::vector<XmlNode> items = m_parent.FindChildren(m_tag, m_parent.NamespaceUri());
+    const std::vector<XmlNode>& items = ItemNodes();
     if (index < 0 || index >= static_cast<int>(items.size())) {
         throw EKvnError(QStringLiteral("Indeks listy \"%1\" poza zakresem (%2)").arg(m_tag).arg(index));
     }
@@ -24,17 +43,17 @@ XmlNode XmlBoundList::ItemNode(int index) const {
 
 XmlBoundNode XmlBoundList::Item(int index) const {
     RequireItems(true);
-    return XmlBoundNode(ItemNode(index), m_itemType);
+    return XmlBoundNode(ItemNode(index), m_itemType, m_state);
 }
 
 XmlBoundNode XmlBoundList::Add() {
     RequireItems(true);
-    return XmlBoundNode(XmlBoundNode(m_parent, nullptr).AddChild(m_tag).Node(), m_itemType);
+    return XmlBoundNode(Host().AddChild(m_tag).Node(), m_itemType, m_state);
 }
 
 XmlBoundNode XmlBoundList::Insert(int index) {
     RequireItems(true);
-    return XmlBoundNode(XmlBoundNode(m_parent, nullptr).InsertChild(index, m_tag).Node(), m_itemType);
+    return XmlBoundNode(Host().InsertChild(index, m_tag).Node(), m_itemType, m_state);
 }
 
 QString XmlBoundList::ItemText(int index) const {
@@ -44,14 +63,32 @@ QString XmlBoundList::ItemText(int index) const {
 
 XmlNode XmlBoundList::Add(const QString& value) {
     RequireItems(false);
-    XmlBoundNode item = XmlBoundNode(m_parent, nullptr).AddChild(m_tag);
+    XmlBoundNode item = Host().AddChild(m_tag);
     item.SetNodeText(value);
     return item.Node();
 }
 
 XmlNode XmlBoundList::Insert(int index, const QString& value) {
     RequireItems(false);
-    XmlBoundNode item = XmlBoundNode(m_parent, nullptr).InsertChild(index, m_tag);
+    XmlBoundNode item = Host().InsertChild(index, m_tag);
     item.SetNodeText(value);
     return item.Node();
+}
+
+void XmlBoundList::Delete(int index) {
+    XmlNode item = ItemNode(index);
+    if (m_state) {
+        m_state->Removed();
+    }
+    item.Remove();
+}
+
+void XmlBoundList::Clear() {
+    const std::vector<XmlNode> items = ItemNodes();
+    if (m_state) {
+        m_state->Removed();
+    }
+    for (XmlNode item : items) {
+        item.Remove();
+    }
 }

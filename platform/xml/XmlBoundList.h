@@ -3,7 +3,10 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
 
+class XmlBindingState;
 class XmlBoundNode;
 struct XmlBoundType;
 
@@ -11,11 +14,14 @@ struct XmlBoundType;
 // type's table, or the items of a collection type. Its items are of the item type, or hold text
 // when the list has none. Add appends a new item after the element's last child; insert puts it
 // before the element's index-th child element (any tag). Like the node handle it holds nothing
-// but the element: two list objects of one element show the same items.
+// but the element: two list objects of one element show the same items. A list reached from a
+// document's binding keeps its items in the document's binding state until the host changes.
 class XmlBoundList {
 public:
-    XmlBoundList(const XmlNode& parent, const char* itemTag, const XmlBoundType* itemType)
-        : m_parent(parent), m_tag(QString::fromLatin1(itemTag)), m_itemType(itemType) {}
+    XmlBoundList(const XmlNode& parent, const char* itemTag, const XmlBoundType* itemType,
+                 std::shared_ptr<XmlBindingState> state = {})
+        : m_parent(parent), m_tag(QString::fromLatin1(itemTag)), m_itemType(itemType),
+          m_state(std::move(state)) {}
 
     int Count() const;
     const QString& ItemTag() const { return m_tag; }
@@ -31,11 +37,21 @@ public:
     XmlNode Add(const QString& value);
     XmlNode Insert(int index, const QString& value);
 
+    // Takes the index-th item out of the document (handles to it must not be used again).
+    void Delete(int index);
+    // Takes out every item, leaving the host's other children.
+    void Clear();
+
 private:
+    const std::vector<XmlNode>& ItemNodes() const;
     XmlNode ItemNode(int index) const;
     void RequireItems(bool typed) const;
+    XmlBoundNode Host() const;
 
     XmlNode m_parent;
     QString m_tag;
     const XmlBoundType* m_itemType = nullptr;
+    std::shared_ptr<XmlBindingState> m_state;
+    // The items of a list made without a document's state, for the call that asked.
+    mutable std::vector<XmlNode> m_items;
 };

@@ -1,10 +1,15 @@
 #include "platform/xml/XmlBoundNode.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/xml/XmlBindingError.h"
+#include "platform/xml/XmlBindingState.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStructureCheck.h"
 #include "platform/xml/XmlSupport.h"
 
+#include <cstdint>
 #include <libxml/tree.h>
+#include <optional>
 
 using XmlSupport::Utf8;
 
@@ -47,6 +52,115 @@ bool ToBoolean(const QString& text) {
     throw EKvnError(QStringLiteral("%1 nie jest poprawną wartością logiczną").arg(Quoted(text)));
 }
 
+// An optionally signed run of ASCII digits, nothing around it.
+bool IsDecimal(const QString& text) {
+    int start = 0;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        start = 1;
+    }
+    if (start >= text.size()) {
+        return false;
+    }
+    for (int i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The decimal's value when it is one within the range.
+std::optional<qint64> DecimalIn(const QString& text, qint64 low, qint64 high) {
+    bool ok = IsDecimal(text);
+    const qint64 value = ok ? text.toLongLong(&ok) : 0;
+    if (!ok || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct Range {
+    qint64 low;
+    qint64 high;
+};
+
+Range RangeOf(XmlValueKind kind) {
+    switch (kind) {
+    case XmlValueKind::Unsigned:
+        return {0, 4294967295LL};
+    case XmlValueKind::Signed:
+        return {INT32_MIN, INT32_MAX};
+    default:
+        return {INT64_MIN, INT64_MAX};
+    }
+}
+
+// The strict reading of a number of the kind; the element and item name the error.
+qint64 StrictNumber(const XmlNode& element, const char* item, const QString& text, XmlValueKind kind) {
+    const Range range = RangeOf(kind);
+    if (const std::optional<qint64> value = DecimalIn(text, range.low, range.high)) {
+        return *value;
+    }
+    const bool decimal = IsDecimal(text) && DecimalIn(text, INT64_MIN, INT64_MAX).has_value();
+    // An empty value is named as such, not left out as no value at all.
+    const QString shown = text.isNull() ? QStringLiteral("") : text;
+    throw EXmlBindingError(element.QualifiedName(), QString::fromLatin1(item), shown,
+                           decimal
+                               ? QStringLiteral("liczba poza zakresem %1..%2").arg(range.low).arg(range.high)
+                               : QStringLiteral("wartość nie jest liczbą całkowitą"));
+}
+
+bool SameUri(const xmlChar* a, const QString& b) {
+    return XmlSupport::FromXml(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The attribute of exactly that qualified name.
+xmlAttr* FindAttribute(xmlNode* element, const QString& name) {
+    QString prefix;
+    QString localName;
+    XmlSupport::SplitQualifiedName(name, prefix, localName);
+    const QByteArray local = localName.toUtf8();
+    const QByteArray wanted = prefix.toUtf8();
+    for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+        if (local != reinterpret_cast<const char*>(attribute->name)) {
+            continue;
+        }
+        const xmlChar* has = attribute->ns != nullptr ? attribute->ns->prefix : nullptr;
+        if (prefix.isEmpty() ? has == nullptr
+                             : (has != nullptr && wanted == reinterpret_cast<const char*>(has))) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+// The namespace a child of that tag lies in below the parent: the one declared for its prefix,
+// else the parent's own. A prefix declared nowhere in scope raises.
+xmlNs* NamespaceOfChild(xmlNode* parent, const QString& prefix) {
+    if (prefix.isEmpty()) {
+        return parent->ns;
+    }
+    xmlNs* ns = xmlSearchNs(parent->doc, parent, XmlSupport::Utf8(prefix));
+    if (ns == nullptr) {
+        throw EXmlBindingError(XmlNode(parent).QualifiedName(), prefix, QString(),
+                               QStringLiteral("prefiks przestrzeni nazw nie jest zadeklarowany"));
+    }
+    return ns;
+}
+
+bool MatchesChild(const xmlNode* child, const QByteArray& local, const xmlNs* ns, bool anyNamespace) {
+    if (child->type != XML_ELEMENT_NODE || local != reinterpret_cast<const char*>(child->name)) {
+        return false;
+    }
+    if (anyNamespace) {
+        return true;
+    }
+    if (ns == nullptr) {
+        return child->ns == nullptr;
+    }
+    return child->ns != nullptr && SameUri(child->ns->href, XmlSupport::FromXml(ns->href));
+}
+
 xmlNode* RequireElement(const XmlNode& node) {
     if (!node.IsElement()) {
         throw EKvnError(QStringLiteral("Operacja wymaga elementu dokumentu XML"));
@@ -57,10 +171,13 @@ xmlNode* RequireElement(const XmlNode& node) {
 // A new element in the parent's own namespace: the one its tag is written in, so that a default
 // namespace of the root is inherited and never cancelled by an empty declaration.
 xmlNode* NewChild(xmlNode* parent, const QString& tag) {
-    if (tag.isEmpty() || xmlValidateNCName(Utf8(tag), 0) != 0) {
+    QString prefix;
+    QString localName;
+    XmlSupport::SplitQualifiedName(tag, prefix, localName);
+    if (localName.isEmpty() || xmlValidateNCName(Utf8(localName), 0) != 0) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(tag));
     }
-    return xmlNewDocNode(parent->doc, parent->ns, Utf8(tag), nullptr);
+    return xmlNewDocNode(parent->doc, NamespaceOfChild(parent, prefix), Utf8(localName), nullptr);
 }
 
 // An empty value leaves the element without children, written as <tag/>: an empty text node would
@@ -79,7 +196,37 @@ void SetContent(XmlNode node, const QString& text) {
 
 } // namespace
 
-XmlBoundNode::XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type) : m_node(node.m_node) {
+XmlNode FindBoundChild(const XmlNode& parent, const QString& tag) {
+    const std::vector<XmlNode> found = FindBoundChildren(parent, tag);
+    return found.empty() ? XmlNode() : found.front();
+}
+
+std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag) {
+    xmlNode* element = RequireElement(parent);
+    QString prefix;
+    QString localName;
+    XmlSupport::SplitQualifiedName(tag, prefix, localName);
+    const xmlNs* ns = element->ns;
+    if (!prefix.isEmpty()) {
+        ns = xmlSearchNs(element->doc, element, Utf8(prefix));
+        if (ns == nullptr) {
+            return {};
+        }
+    }
+    const bool anyNamespace = prefix.isEmpty() && element->ns == nullptr;
+    const QByteArray local = localName.toUtf8();
+    std::vector<XmlNode> found;
+    for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (MatchesChild(child, local, ns, anyNamespace)) {
+            found.emplace_back(child);
+        }
+    }
+    return found;
+}
+
+XmlBoundNode::XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type)
+    : m_node(node.m_node), m_state(node.m_state) {
+    node.RequireAlive();
     if (node.m_type == nullptr || !node.m_type->IsA(type)) {
         throw EKvnError(QStringLiteral("Element \"%1\" typu %2 nie jest elementem typu %3")
                             .arg(node.m_node.LocalName(), NameOf(node.m_type), NameOf(&type)));
@@ -87,7 +234,22 @@ XmlBoundNode::XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type) :
     m_type = node.m_type;
 }
 
+void XmlBoundNode::RequireAlive() const {
+    if (m_state && !m_state->Alive()) {
+        throw EXmlBindingError(NameOf(m_type), QString(), QString(),
+                               QStringLiteral("dokument XML tego elementu utworzono od nowa, a element już "
+                                              "nie istnieje"));
+    }
+}
+
+void XmlBoundNode::Changed() const {
+    if (m_state) {
+        m_state->Changed(m_node);
+    }
+}
+
 const XmlBoundItem& XmlBoundNode::ItemOf(const char* name, XmlBoundItem::Form form) const {
+    RequireAlive();
     const XmlBoundItem* item = m_type != nullptr ? m_type->Find(name) : nullptr;
     if (item == nullptr || item->form != form) {
         throw EKvnError(QStringLiteral("Typ %1 nie ma takiego elementu ani atrybutu: \"%2\"")
@@ -97,6 +259,7 @@ const XmlBoundItem& XmlBoundNode::ItemOf(const char* name, XmlBoundItem::Form fo
 }
 
 const XmlBoundItem& XmlBoundNode::ValueItem(const char* name, XmlValueKind kind) const {
+    RequireAlive();
     const XmlBoundItem* item = m_type != nullptr ? m_type->Find(name) : nullptr;
     const bool value = item != nullptr && (item->form == XmlBoundItem::Form::Attribute ||
                                            item->form == XmlBoundItem::Form::Value);
@@ -109,10 +272,11 @@ const XmlBoundItem& XmlBoundNode::ValueItem(const char* name, XmlValueKind kind)
 
 XmlNode XmlBoundNode::Reach(const QString& tag) const {
     xmlNode* parent = RequireElement(m_node);
-    XmlNode child = m_node.FindChild(tag, m_node.NamespaceUri());
+    XmlNode child = FindBoundChild(m_node, tag);
     if (child) {
         return child;
     }
+    Changed();
     return XmlNode(xmlAddChild(parent, NewChild(parent, tag)));
 }
 
@@ -121,12 +285,13 @@ QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
     if (item.form == XmlBoundItem::Form::Value) {
         return Reach(name).Text();
     }
-    RequireElement(m_node);
-    if (!m_node.HasAttribute(name)) {
-        XmlNode node = m_node;
-        node.SetAttribute(name, QString());
+    xmlNode* element = RequireElement(m_node);
+    if (xmlAttr* attribute = FindAttribute(element, name)) {
+        return XmlSupport::TakeXml(xmlNodeListGetString(element->doc, attribute->children, 1));
     }
-    return m_node.Attribute(name);
+    XmlBoundNode self = *this;
+    self.WriteValue(item, QString());
+    return QString();
 }
 
 void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
@@ -135,8 +300,7 @@ void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
         SetContent(Reach(name), text);
         return;
     }
-    RequireElement(m_node);
-    m_node.SetAttribute(name, text);
+    SetAttribute(name, text);
 }
 
 QString XmlBoundNode::ReadText(const char* name) const {
@@ -148,7 +312,11 @@ void XmlBoundNode::WriteText(const char* name, const QString& value) {
 }
 
 quint32 XmlBoundNode::ReadUnsigned(const char* name) const {
-    return ToUnsigned(ReadValue(ValueItem(name, XmlValueKind::Unsigned)));
+    const QString text = ReadValue(ValueItem(name, XmlValueKind::Unsigned));
+    if (m_type->Numbers() == XmlNumberRule::Strict) {
+        return static_cast<quint32>(StrictNumber(m_node, name, text, XmlValueKind::Unsigned));
+    }
+    return ToUnsigned(text);
 }
 
 void XmlBoundNode::WriteUnsigned(const char* name, quint32 value) {
@@ -156,11 +324,25 @@ void XmlBoundNode::WriteUnsigned(const char* name, quint32 value) {
 }
 
 qint32 XmlBoundNode::ReadSigned(const char* name) const {
-    return ToSigned(ReadValue(ValueItem(name, XmlValueKind::Signed)));
+    const QString text = ReadValue(ValueItem(name, XmlValueKind::Signed));
+    if (m_type->Numbers() == XmlNumberRule::Strict) {
+        return static_cast<qint32>(StrictNumber(m_node, name, text, XmlValueKind::Signed));
+    }
+    return ToSigned(text);
 }
 
 void XmlBoundNode::WriteSigned(const char* name, qint32 value) {
     WriteValue(ValueItem(name, XmlValueKind::Signed), QString::number(value));
+}
+
+qint64 XmlBoundNode::ReadInt64(const char* name) const {
+    const QString text = ReadValue(ValueItem(name, XmlValueKind::Int64));
+    return StrictNumber(m_node, name, m_type->Numbers() == XmlNumberRule::Strict ? text : text.trimmed(),
+                        XmlValueKind::Int64);
+}
+
+void XmlBoundNode::WriteInt64(const char* name, qint64 value) {
+    WriteValue(ValueItem(name, XmlValueKind::Int64), QString::number(value));
 }
 
 bool XmlBoundNode::ReadBoolean(const char* name) const {
@@ -172,12 +354,64 @@ void XmlBoundNode::WriteBoolean(const char* name, bool value) {
                value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+namespace {
+
+const XmlBoundItem& DeclaredItem(const XmlBoundType* type, const char* name) {
+    const XmlBoundItem* item = type != nullptr ? type->Find(name) : nullptr;
+    if (item == nullptr) {
+        throw EKvnError(QStringLiteral("Typ %1 nie ma takiego elementu ani atrybutu: \"%2\"")
+                            .arg(NameOf(type), QString::fromLatin1(name)));
+    }
+    return *item;
+}
+
+} // namespace
+
+void XmlBoundNode::WriteNull(const char* name) {
+    RequireAlive();
+    const XmlBoundItem& item = DeclaredItem(m_type, name);
+    xmlNode* element = RequireElement(m_node);
+    if (item.form == XmlBoundItem::Form::Attribute) {
+        if (xmlAttr* attribute = FindAttribute(element, QString::fromLatin1(item.name))) {
+            xmlRemoveProp(attribute);
+        }
+        return;
+    }
+    if (item.form != XmlBoundItem::Form::Value) {
+        throw EKvnError(QStringLiteral("Typ %1 nie ma takiej wartości: \"%2\"")
+                            .arg(NameOf(m_type), QString::fromLatin1(name)));
+    }
+    if (XmlNode child = FindBoundChild(m_node, QString::fromLatin1(item.name))) {
+        if (m_state) {
+            m_state->Removed();
+        }
+        child.Remove();
+    }
+}
+
+bool XmlBoundNode::Has(const char* name) const {
+    RequireAlive();
+    const XmlBoundItem& item = DeclaredItem(m_type, name);
+    xmlNode* element = RequireElement(m_node);
+    if (item.form == XmlBoundItem::Form::Attribute) {
+        return FindAttribute(element, QString::fromLatin1(item.name)) != nullptr;
+    }
+    return !FindBoundChild(m_node, QString::fromLatin1(item.name)).IsNull();
+}
+
+XmlBoundNode XmlBoundNode::Find(const char* name) const {
+    const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
+    const XmlNode child = FindBoundChild(m_node, QString::fromLatin1(item.name));
+    return child ? Bound(child, item.type) : XmlBoundNode();
+}
+
 XmlBoundNode XmlBoundNode::Child(const char* name) const {
     const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
-    return XmlBoundNode(Reach(QString::fromLatin1(item.name)), item.type);
+    return Bound(Reach(QString::fromLatin1(item.name)), item.type);
 }
 
 XmlBoundList XmlBoundNode::List(const char* name) const {
+    RequireAlive();
     RequireElement(m_node);
     const XmlBoundItem* item = m_type != nullptr ? m_type->Find(name) : nullptr;
     if (item == nullptr ||
@@ -185,15 +419,16 @@ XmlBoundList XmlBoundNode::List(const char* name) const {
         throw EKvnError(QStringLiteral("Typ %1 nie ma takiej listy: \"%2\"")
                             .arg(NameOf(m_type), QString::fromLatin1(name)));
     }
-    return XmlBoundList(m_node, item->name, item->type);
+    return XmlBoundList(m_node, item->name, item->type, m_state);
 }
 
 XmlBoundList XmlBoundNode::Items() const {
+    RequireAlive();
     RequireElement(m_node);
     if (m_type == nullptr || m_type->itemTag == nullptr) {
         throw EKvnError(QStringLiteral("Typ %1 nie jest listą elementów").arg(NameOf(m_type)));
     }
-    return XmlBoundList(m_node, m_type->itemTag, m_type->itemType);
+    return XmlBoundList(m_node, m_type->itemTag, m_type->itemType, m_state);
 }
 
 const XmlBoundType* XmlBoundNode::TypeOfChild(const QString& tag) const {
@@ -210,6 +445,7 @@ const XmlBoundType* XmlBoundNode::TypeOfChild(const QString& tag) const {
 }
 
 void XmlBoundNode::SetAttribute(const QString& qualifiedName, const QString& value) {
+    RequireAlive();
     xmlNode* element = RequireElement(m_node);
     QString prefix;
     QString localName;
@@ -227,11 +463,15 @@ void XmlBoundNode::SetAttribute(const QString& qualifiedName, const QString& val
 }
 
 XmlBoundNode XmlBoundNode::AddChild(const QString& tag) {
+    RequireAlive();
     xmlNode* parent = RequireElement(m_node);
-    return XmlBoundNode(XmlNode(xmlAddChild(parent, NewChild(parent, tag))), TypeOfChild(tag));
+    xmlNode* child = NewChild(parent, tag);
+    Changed();
+    return Bound(XmlNode(xmlAddChild(parent, child)), TypeOfChild(tag));
 }
 
 XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
+    RequireAlive();
     xmlNode* parent = RequireElement(m_node);
     const std::vector<XmlNode> children = m_node.ChildElements();
     if (index < 0 || index > static_cast<int>(children.size())) {
@@ -242,17 +482,23 @@ XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
         return AddChild(tag);
     }
     xmlNode* child = NewChild(parent, tag);
+    Changed();
     xmlAddPrevSibling(children[static_cast<std::size_t>(index)].Raw(), child);
-    return XmlBoundNode(XmlNode(child), TypeOfChild(tag));
+    return Bound(XmlNode(child), TypeOfChild(tag));
 }
 
 XmlBoundNode XmlBoundNode::FindChild(const QString& tag) const {
+    RequireAlive();
     RequireElement(m_node);
-    const XmlNode child = m_node.FindChild(tag, m_node.NamespaceUri());
-    return child ? XmlBoundNode(child, TypeOfChild(tag)) : XmlBoundNode();
+    const XmlNode child = FindBoundChild(m_node, tag);
+    return child ? Bound(child, TypeOfChild(tag)) : XmlBoundNode();
 }
 
 void XmlBoundNode::SetNodeText(const QString& text) {
+    RequireAlive();
+    if (m_state) {
+        m_state->Removed();
+    }
     SetContent(m_node, text);
 }
 
@@ -260,7 +506,7 @@ XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const 
                            const QString& namespaceUri) {
     if (document.IsNull()) {
         document = XmlDocument::Create(rootTag, namespaceUri);
-        return XmlBoundNode(document.Root(), &rootType);
+        return XmlBoundNode(document.Root(), &rootType, document.BindingState());
     }
     const XmlNode root = document.Root();
     if (root.LocalName() != rootTag || (!namespaceUri.isEmpty() && root.NamespaceUri() != namespaceUri)) {
@@ -268,5 +514,31 @@ XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const 
             QStringLiteral("Dokument XML nie jest dokumentem \"%1\": jego elementem głównym jest \"%2\"")
                 .arg(rootTag, root.QualifiedName()));
     }
-    return XmlBoundNode(root, &rootType);
+    return XmlBoundNode(root, &rootType, document.BindingState());
+}
+
+bool XmlValueIsOfKind(const QString& text, XmlValueKind kind, XmlNumberRule rule) {
+    switch (kind) {
+    case XmlValueKind::Text:
+        return true;
+    case XmlValueKind::Boolean:
+        try {
+            ToBoolean(text);
+            return true;
+        } catch (const EKvnError&) {
+            return false;
+        }
+    case XmlValueKind::Unsigned:
+        if (rule == XmlNumberRule::Lenient) {
+            bool ok = false;
+            text.trimmed().toLongLong(&ok);
+            return ok;
+        }
+        break;
+    default:
+        break;
+    }
+    const Range range = RangeOf(kind);
+    return DecimalIn(rule == XmlNumberRule::Strict ? text : text.trimmed(), range.low, range.high)
+        .has_value();
 }

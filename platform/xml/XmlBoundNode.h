@@ -5,27 +5,38 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QString>
+#include <memory>
 
+class XmlBindingState;
 class XmlDocument;
 
 // A handle to one element of a document bound with the type that describes it (XmlBoundType).
 // It holds nothing but the element and its type, so two handles of one element are the same
 // node. The typed side reads and writes the items of the type's table:
-// - a child reached for a read or a write is the first child element with its tag in the
-//   parent's namespace, else a new empty element appended after the parent's children, in the
-//   parent's namespace (the default namespace of the root reaches every element, and no element
-//   carries an empty namespace declaration); the document's order is the order of first access;
+// - a child reached for a read or a write is the first child element of its name (see lookup
+//   below), else a new empty element appended after the parent's children, in the parent's
+//   namespace (the default namespace of the root reaches every element, and no element carries
+//   an empty namespace declaration); the document's order is the order of first access;
 // - reading an absent attribute creates it empty;
 // - values are written as text, decimal text or "true"/"false" (an empty text leaves the element
-//   without children); nothing is validated.
+//   without children); nothing is validated. Numbers are read by the rule of the type's unit
+//   (XmlNumberRule): a strict unit's text that is no number of the type raises EXmlBindingError.
 // A child that the type registers, found or created, gets its registered type; any other child
 // is a plain node (no type), reachable through the generic side only.
 // A name that the type does not declare, or declares in another form or kind, is a fault of the
 // calling code and raises EKvnError, as does a text that is not a number or a boolean.
+// Lookup by name: an attribute matches by exactly its qualified name ("wersja" never finds
+// "nfz:wersja"); a child element by its local name in the parent's namespace (URIs compared
+// without regard to case), in any namespace when the parent has none, or, for a name with a
+// prefix, in the namespace declared for that prefix.
+// A handle made through GetDocBinding (and every handle reached from it) knows its document: once
+// the document is built anew or freed, any use raises EXmlBindingError.
 class XmlBoundNode {
 public:
     XmlBoundNode() = default;
     XmlBoundNode(const XmlNode& node, const XmlBoundType* type) : m_node(node), m_type(type) {}
+    XmlBoundNode(const XmlNode& node, const XmlBoundType* type, std::shared_ptr<XmlBindingState> state)
+        : m_node(node), m_type(type), m_state(std::move(state)) {}
 
     bool IsNull() const { return m_node.IsNull(); }
     // The plain node of the document object model.
@@ -45,6 +56,14 @@ public:
     void WriteSigned(const char* name, qint32 value);
     bool ReadBoolean(const char* name) const;
     void WriteBoolean(const char* name, bool value);
+    qint64 ReadInt64(const char* name) const;
+    void WriteInt64(const char* name, qint64 value);
+    // A null value: the attribute (or value child) is removed; an empty text keeps it, empty.
+    void WriteNull(const char* name);
+    // Whether the attribute or child of a declared name is there, creating nothing.
+    bool Has(const char* name) const;
+    // A single child of a bound type when it is there; a null handle otherwise (nothing created).
+    XmlBoundNode Find(const char* name) const;
     // A single child of a bound type.
     XmlBoundNode Child(const char* name) const;
     // The repeated children of that name.
@@ -65,6 +84,11 @@ public:
     XmlBoundNode FindChild(const QString& tag) const;
     void SetNodeText(const QString& text);
 
+    // What the handles of the document share; null for a handle made over a bare node.
+    const std::shared_ptr<XmlBindingState>& State() const { return m_state; }
+    // Raises EXmlBindingError when the document of the handle was built anew or freed.
+    void RequireAlive() const;
+
 protected:
     // The node taken as a node of `type`: its own type must be that type or one derived from it.
     XmlBoundNode(const XmlBoundNode& node, const XmlBoundType& type);
@@ -78,10 +102,18 @@ private:
     void WriteValue(const XmlBoundItem& item, const QString& text);
     XmlNode Reach(const QString& tag) const;
     const XmlBoundType* TypeOfChild(const QString& tag) const;
+    XmlBoundNode Bound(const XmlNode& node, const XmlBoundType* type) const { return {node, type, m_state}; }
+    void Changed() const;
 
     XmlNode m_node;
     const XmlBoundType* m_type = nullptr;
+    std::shared_ptr<XmlBindingState> m_state;
 };
+
+// The first child element of the tag as a binding looks it up (see XmlBoundNode); a null node
+// when there is none. FindBoundChildren gives all of them in document order.
+XmlNode FindBoundChild(const XmlNode& parent, const QString& tag);
+std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag);
 
 // Binds the document's root element: on an empty document (a default XmlDocument) the root is
 // created, in the given namespace as the default one (or in none); on a loaded document its root

@@ -18,11 +18,21 @@ enum class XmlValueKind {
     Signed,
     // "true" or "false".
     Boolean,
+    // 64 bits signed, written as decimal text.
+    Int64,
 };
+
+// How the numbers of a unit's documents are read. Lenient: the text trimmed, an unsigned value
+// cut to its low 32 bits (the ZUS documents' rule). Strict: only an optionally signed ASCII
+// decimal within the type's range; anything else raises (the NFZ messages' rule, where a number
+// silently cut would be sent as another number).
+enum class XmlNumberRule { Lenient, Strict };
 
 struct XmlBoundType;
 
-// One attribute or child element of an element type.
+// One attribute or child element of an element type. A name may carry a prefix ("nfz:wersja"):
+// an attribute then matches by exactly that qualified name, a child element lies in the
+// namespace declared for the prefix.
 struct XmlBoundItem {
     enum class Form {
         Attribute,
@@ -62,6 +72,7 @@ constexpr XmlBoundItem XmlTextListItem(const char* name) {
 // the same names; a document is bound with the types of one unit only.
 struct XmlBindingUnit {
     const char* name = nullptr;
+    XmlNumberRule numbers = XmlNumberRule::Lenient;
 };
 
 // One element type. A derived type has every item of its base, then its own. A collection type
@@ -74,6 +85,12 @@ struct XmlBoundType {
     std::span<const XmlBoundItem> items;
     const char* itemTag = nullptr;
     const XmlBoundType* itemType = nullptr;
+    // The children must come in the order of the items (a schema's sequence); the validator
+    // checks it.
+    bool ordered = false;
+    // Attributes a message may carry that no accessor reads ("xsi:schemaLocation"): the
+    // validator lets them pass.
+    std::span<const char* const> unboundAttributes = {};
 
     // The item of that name here or in a base; nullptr when the type has none.
     constexpr const XmlBoundItem* Find(std::string_view itemName) const {
@@ -86,6 +103,8 @@ struct XmlBoundType {
         }
         return nullptr;
     }
+
+    XmlNumberRule Numbers() const { return unit != nullptr ? unit->numbers : XmlNumberRule::Lenient; }
 
     // Whether a node of this type may be used as one of `other`: the same type or derived from it.
     constexpr bool IsA(const XmlBoundType& other) const {

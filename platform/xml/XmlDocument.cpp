@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/xml/XmlBindingState.h"
 #include "platform/xml/XmlSupport.h"
 
 #include <climits>
@@ -78,21 +79,37 @@ void ConfigureParser(xmlParserCtxt* parser, ParseGuard& guard) {
 XmlDocument::XmlDocument() = default;
 
 XmlDocument::~XmlDocument() {
+    Release();
+}
+
+void XmlDocument::Release() {
+    if (m_binding) {
+        m_binding->Kill();
+        m_binding.reset();
+    }
     if (m_doc != nullptr) {
         xmlFreeDoc(m_doc);
+        m_doc = nullptr;
     }
 }
 
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept : m_doc(std::exchange(other.m_doc, nullptr)) {}
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept
+    : m_doc(std::exchange(other.m_doc, nullptr)), m_binding(std::move(other.m_binding)) {}
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
     if (this != &other) {
-        if (m_doc != nullptr) {
-            xmlFreeDoc(m_doc);
-        }
+        Release();
         m_doc = std::exchange(other.m_doc, nullptr);
+        m_binding = std::move(other.m_binding);
     }
     return *this;
+}
+
+const std::shared_ptr<XmlBindingState>& XmlDocument::BindingState() {
+    if (!m_binding) {
+        m_binding = std::make_shared<XmlBindingState>();
+    }
+    return m_binding;
 }
 
 XmlDocument XmlDocument::Create(const QString& rootName, const QString& namespaceUri) {

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 struct _xmlDoc;
+class XmlBindingState;
 
 struct XmlWriteOptions {
     bool Declaration = true; // <?xml version="1.0" encoding="UTF-8"?>
@@ -54,9 +56,16 @@ public:
 
     _xmlDoc* Raw() const { return m_doc; }
 
+    // What the bound handles of this document share (XmlBoundNode); made at the first binding,
+    // marked dead when the document's nodes are freed.
+    const std::shared_ptr<XmlBindingState>& BindingState();
+
 private:
+    void Release();
+
     explicit XmlDocument(_xmlDoc* doc) : m_doc(doc) {}
     XmlNode DocumentNode() const;
 
     _xmlDoc* m_doc = nullptr;
+    std::shared_ptr<XmlBindingState> m_binding;
 };

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/data/KvnDataTypes.h"
+#include "platform/xml/XmlBoundNode.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QObject>
+#include <QString>
+
+class TdmDataBase;
+class TKvnClientDataSet;
+class TKvnOpenDataObject;
+class TKvnSqlQuery;
+
+// The register of NFZ messages (table KomunikacjaNFZ) and the set-up of the messages the
+// programs write to NFZ: their document, namespaces and common header. Each user makes its own
+// instance and frees it.
+class TdmKomunikacjaNFZ : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TdmKomunikacjaNFZ(QObject* owner = nullptr);
+    ~TdmKomunikacjaNFZ() override;
+
+    // The overview list, one message (every column) and the list whose texts are read one at a
+    // time, when asked for (WykazKomunikatowNFZXML): a month's reports are megabytes each.
+    TKvnClientDataSet& KomunikacjaNFZ() const { return *m_komunikacja; }
+    TKvnClientDataSet& KomunikatNFZ() const { return *m_komunikat; }
+    TKvnClientDataSet& WykazKomunikatowNFZ() const { return *m_wykaz; }
+
+    // The document messages are built in, and the one a stored message is loaded into to read it.
+    XmlDocument XMLDoc;
+    XmlDocument XMLDocZestaw;
+
+    // --- Lists -------------------------------------------------------------------------------------
+
+    // The overview filter of the open-data fields UmowaNFZ, RokNFZ, Miesiac, Kierunek and Typ.
+    // With none of them given the list is left empty: an open of every message is never meant.
+    void KomunikacjaNFZOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The same fields with RodzajDanych and OstatniaWersja: the latest version of a report. A
+    // RodzajDanych that is not a list of quoted letters raises and opens nothing.
+    void WykazKomunikatowNFZOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The messages made from the document AFaktura; nothing happens for 0 or less.
+    void WykazKomunikatowNFZOtworz(int AFaktura);
+    // The message text of the list's current row; empty without one.
+    QString WykazKomunikatowNFZXML() const;
+
+    // --- One message -------------------------------------------------------------------------------
+
+    void KomunikatNFZOtworz(int AKlucz);
+    void KomunikatNFZOtworz(const QString& ARodzaj, int ANumer);
+    // The confirmation of a sent message: by the confirmed number first, then by file name.
+    void KomunikatNFZOtworz(const QString& ARodzaj, const QString& ASciezka, const QString& APotwierdzenie);
+
+    // A new row under the key of DAJ_KOMUNIKACJENFZ; the other columns are the caller's.
+    void KomunikatNFZNowy();
+    // Posts and applies a row being edited or inserted (in the caller's transaction, or one of
+    // its own); in any other state nothing.
+    void KomunikatNFZZapisz();
+    void KomunikatNFZAnuluj();
+    void KomunikatNFZUsun();
+    void KomunikatNFZWyczysc();
+    KvnDataSetState FKomunikatNFZState = KvnDataSetState::Inactive;
+
+    // The next number of a kind of sent message, given by the numbering service in the caller's
+    // open transaction (the one that logs the message), from the greatest NUMER stored for the
+    // kind; two workstations never get the same number.
+    static qint64 NumerKomunikatu(TdmDataBase& ADataBase, const QString& ARodzaj);
+
+    // --- Message set-up ----------------------------------------------------------------------------
+
+    // The document emptied: version "1.0", encoding UTF-8, no node. Handles taken from it before
+    // raise from now on.
+    static void AktywacjaXML(XmlDocument& XMLDokument);
+    // Declares the payer-exchange namespace as the default one and the NFZ namespace under the
+    // prefix "nfz" ([NFZ] DomenaCentrum and DomenaNFZ of the settings file); either setting
+    // missing raises.
+    static void DajNameSpace(XmlNode ANode);
+    // The namespace URIs DajNameSpace declares.
+    static QString NamespaceCentrum();
+    static QString NamespaceNFZ();
+
+    // The constructors' one step: the emptied document with the root "komunikat" bound to Root
+    // (a generated binding's root class), the namespaces declared where the message has them.
+    template <class Root> static Root NewMessage(XmlDocument& XMLDokument, bool ADeklarujNamespace) {
+        AktywacjaXML(XMLDokument);
+        // The root lies in the default namespace it declares, so that its children, made in their
+        // parent's namespace, are in memory where the text puts them.
+        const QString uri = ADeklarujNamespace ? NamespaceCentrum() : QString();
+        Root root(GetDocBinding(XMLDokument, Root::RootTag(), Root::Description(), uri));
+        if (ADeklarujNamespace) {
+            DajNameSpace(root.Node());
+        }
+        return root;
+    }
+
+    // The common header's attributes on ANode, in their order, blanks left out; AQuery is left
+    // holding the own firm's row.
+    void XMLDaneOgolneKomunikatu(XmlNode ANode, TKvnSqlQuery& AQuery, const QString& vTyp,
+                                 const QString& vNumer, const QString& vWersja, const QString& vWersjaNFZ,
+                                 bool DajWersje, bool RachunekRef, QString id_odb, QString id_nad,
+                                 QString id_inst_nad, bool ADajObszar, const QString& AObszar, bool AFaktura);
+    // "VORN Sp. z o.o.; wersja 1.00", with a point in every locale: the text goes to NFZ.
+    static QString InfoAplikacji();
+    // [NFZ] TelefonKontaktowy of the settings file.
+    static QString InfoKontaktu();
+
+private:
+    void OpenList(TKvnClientDataSet& ADataSet, const QString& AColumns, const QStringList& AWarunki,
+                  const QVariantList& AParametry);
+    void OpenOne(const QStringList& AWarunki, const QVariantList& AParametry);
+
+    TKvnClientDataSet* m_komunikacja = nullptr;
+    TKvnClientDataSet* m_komunikat = nullptr;
+    TKvnClientDataSet* m_wykaz = nullptr;
+};

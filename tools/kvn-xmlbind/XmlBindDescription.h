@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One binding unit as its description file gives it: the unit's name and C++ namespace, the
+// number rule of its documents, its root and its element types. The generator writes the
+// typed handles and the static description tables from it.
+namespace XmlBind {
+
+struct Item {
+    enum class Form { Attribute, Value, Single, List, TextList };
+    Form form = Form::Attribute;
+    QString name; // as written, with its prefix
+    QString kind; // text, unsigned, signed, int64, boolean
+    QString type; // the class of a bound child
+    int line = 0;
+};
+
+struct Type {
+    QString className;
+    QString interfaceName;
+    bool ordered = false;
+    QString itemTag; // a collection's
+    QString itemType;
+    QStringList unbound;
+    std::vector<Item> items;
+    int line = 0;
+};
+
+struct Unit {
+    QString name;
+    QString nameSpace;
+    bool strict = false;
+    QString rootTag;
+    QString rootClass;
+    std::vector<Type> types;
+};
+
+// Raises std::runtime_error naming the file's line for anything the description gets wrong:
+// an unknown word, kind or type, a name given twice.
+Unit Parse(const QString& text, const QString& fileName);
+
+// The accessor suffix of a node name: prefix and hyphens dropped, the first letter capitalised.
+QString AccessorName(const QString& nodeName);
+
+// The header and the source of the unit; the header is included as includePath.
+QString Header(const Unit& unit);
+QString Source(const Unit& unit, const QString& includePath);
+
+} // namespace XmlBind

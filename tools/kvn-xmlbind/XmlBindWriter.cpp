@@ -1,0 +1,313 @@
+#include "XmlBindDescription.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace XmlBind {
+
+namespace {
+
+struct Accessor {
+    const Item* item;
+    QString name;
+};
+
+// The accessor names of a type's items: a prefixed name that gives the same name as an
+// unprefixed one takes "_" and its prefix behind it ("nfz:wersja" beside "wersja": Wersja_nfz).
+std::vector<Accessor> Accessors(const Type& type) {
+    QSet<QString> plain;
+    for (const Item& item : type.items) {
+        if (!item.name.contains(u':')) {
+            plain.insert(AccessorName(item.name));
+        }
+    }
+    std::vector<Accessor> accessors;
+    for (const Item& item : type.items) {
+        QString name = AccessorName(item.name);
+        if (item.name.contains(u':') && plain.contains(name)) {
+            name += u'_' + item.name.left(item.name.indexOf(u':'));
+        }
+        accessors.push_back({&item, name});
+    }
+    return accessors;
+}
+
+QString CppType(const QString& kind) {
+    static const QMap<QString, QString> types = {{QStringLiteral("text"), QStringLiteral("QString")},
+                                                 {QStringLiteral("unsigned"), QStringLiteral("quint32")},
+                                                 {QStringLiteral("signed"), QStringLiteral("qint32")},
+                                                 {QStringLiteral("int64"), QStringLiteral("qint64")},
+                                                 {QStringLiteral("boolean"), QStringLiteral("bool")}};
+    return types.value(kind);
+}
+
+QString Reader(const QString& kind) {
+    static const QMap<QString, QString> readers = {
+        {QStringLiteral("text"), QStringLiteral("ReadText")},
+        {QStringLiteral("unsigned"), QStringLiteral("ReadUnsigned")},
+        {QStringLiteral("signed"), QStringLiteral("ReadSigned")},
+        {QStringLiteral("int64"), QStringLiteral("ReadInt64")},
+        {QStringLiteral("boolean"), QStringLiteral("ReadBoolean")}};
+    return readers.value(kind);
+}
+
+QString Writer(const QString& kind) {
+    QString name = Reader(kind);
+    return name.replace(0, 4, QStringLiteral("Write"));
+}
+
+QString KindName(const QString& kind) {
+    static const QMap<QString, QString> kinds = {{QStringLiteral("text"), QStringLiteral("Text")},
+                                                 {QStringLiteral("unsigned"), QStringLiteral("Unsigned")},
+                                                 {QStringLiteral("signed"), QStringLiteral("Signed")},
+                                                 {QStringLiteral("int64"), QStringLiteral("Int64")},
+                                                 {QStringLiteral("boolean"), QStringLiteral("Boolean")}};
+    return QStringLiteral("XmlValueKind::") + kinds.value(kind);
+}
+
+QString ParameterType(const QString& kind) {
+    return kind == u"text" ? QStringLiteral("const QString&") : CppType(kind);
+}
+
+QString Quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+bool IsValue(const Item& item) {
+    return item.form == Item::Form::Attribute || item.form == Item::Form::Value;
+}
+
+// The item types that some type holds as a list: each gets one list class.
+QStringList ListedTypes(const Unit& unit) {
+    QStringList listed;
+    for (const Type& type : unit.types) {
+        for (const Item& item : type.items) {
+            if (item.form == Item::Form::List && !listed.contains(item.type)) {
+                listed << item.type;
+            }
+        }
+    }
+    return listed;
+}
+
+QString TableName(const QString& className) {
+    return QStringLiteral("k") + className;
+}
+
+QString RootFunction(const Unit& unit) {
+    return QStringLiteral("Get") + unit.rootClass.mid(4);
+}
+
+const QString kBanner = QStringLiteral(
+    "// Written by kvn-xmlbind from the unit's description; change the description, not this file.\n");
+
+} // namespace
+
+QString Header(const Unit& unit) {
+    QString out = kBanner;
+    out += QStringLiteral("#pragma once\n\n#include \"platform/xml/XmlBoundList.h\"\n#include "
+                          "\"platform/xml/XmlBoundNode.h\"\n\n#include <QString>\n#include <cstddef>\n\n"
+                          "class XmlDocument;\n\n");
+    out += QStringLiteral("namespace %1 {\n\n").arg(unit.nameSpace);
+    out += QStringLiteral("extern const XmlBindingUnit Unit;\n\n");
+    const QStringList listed = ListedTypes(unit);
+    for (const Type& type : unit.types) {
+        out += QStringLiteral("class %1;\n").arg(type.className);
+    }
+    for (const QString& item : listed) {
+        out += QStringLiteral("class %1List;\n").arg(item);
+    }
+    out += u'\n';
+    for (const Type& type : unit.types) {
+        if (type.interfaceName != type.className) {
+            out += QStringLiteral("using %1 = %2;\n").arg(type.interfaceName, type.className);
+        }
+    }
+    for (const QString& item : listed) {
+        out += QStringLiteral("using IXML%1List = %2List;\n").arg(item.mid(4), item);
+    }
+    out += u'\n';
+
+    for (const Type& type : unit.types) {
+        out += QStringLiteral("class %1 : public XmlBoundNode {\npublic:\n").arg(type.className);
+        out += QStringLiteral(
+                   "    explicit %1(const XmlBoundNode& node) : XmlBoundNode(node, Description()) {}\n")
+                   .arg(type.className);
+        out += QStringLiteral("    static const XmlBoundType& Description();\n");
+        if (type.className == unit.rootClass) {
+            out += QStringLiteral("    static QString RootTag() { return QStringLiteral(%1); }\n")
+                       .arg(Quoted(unit.rootTag));
+        }
+        const std::vector<Accessor> accessors = Accessors(type);
+        for (const Accessor& a : accessors) {
+            if (IsValue(*a.item)) {
+                out += QStringLiteral("    %1 Get_%2() const;\n").arg(CppType(a.item->kind), a.name);
+            }
+        }
+        for (const Accessor& a : accessors) {
+            switch (a.item->form) {
+            case Item::Form::Single:
+                out += QStringLiteral("    %1 Get_%2() const;\n").arg(a.item->type, a.name);
+                break;
+            case Item::Form::List:
+                out += QStringLiteral("    %1List Get_%2() const;\n").arg(a.item->type, a.name);
+                break;
+            case Item::Form::TextList:
+                out += QStringLiteral("    XmlBoundList Get_%1() const;\n").arg(a.name);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!type.itemTag.isEmpty()) {
+            out += QStringLiteral("    int Count() const;\n    %1 Get_%2(int index) const;\n")
+                       .arg(type.itemType, AccessorName(type.itemTag));
+        }
+        for (const Accessor& a : accessors) {
+            if (IsValue(*a.item)) {
+                out +=
+                    QStringLiteral("    void Set_%1(%2 value);\n").arg(a.name, ParameterType(a.item->kind));
+                out += QStringLiteral("    // Removes it.\n    void Set_%1(std::nullptr_t);\n").arg(a.name);
+            }
+        }
+        if (!type.itemTag.isEmpty()) {
+            out +=
+                QStringLiteral("    %1 Add();\n    %1 Insert(int index);\n    void Delete(int index);\n    "
+                               "void Clear();\n")
+                    .arg(type.itemType);
+        }
+        out += QStringLiteral("};\n\n");
+    }
+    for (const QString& item : listed) {
+        out += QStringLiteral(
+                   "class %1List {\npublic:\n    explicit %1List(const XmlBoundList& list) : "
+                   "m_list(list) {}\n    %1 Add();\n    %1 Insert(int index);\n    %1 "
+                   "Get_Item(int index) const;\n    int Count() const { return m_list.Count(); }\n    "
+                   "void Delete(int index) { m_list.Delete(index); }\n    void Clear() { "
+                   "m_list.Clear(); }\n\nprivate:\n    XmlBoundList m_list;\n};\n\n")
+                   .arg(item);
+    }
+    out += QStringLiteral("// The document's root as the unit's root type; an empty document gets one.\n");
+    out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri = {});\n\n")
+               .arg(unit.rootClass, RootFunction(unit));
+    out += QStringLiteral("} // namespace %1\n").arg(unit.nameSpace);
+    return out;
+}
+
+QString Source(const Unit& unit, const QString& includePath) {
+    QString out = kBanner;
+    out += QStringLiteral("#include \"%1\"\n\n#include \"platform/xml/XmlDocument.h\"\n\n").arg(includePath);
+    out += QStringLiteral("namespace %1 {\n\n").arg(unit.nameSpace);
+    out += QStringLiteral("constinit const XmlBindingUnit Unit{%1, XmlNumberRule::%2};\n\n")
+               .arg(Quoted(unit.name), unit.strict ? QStringLiteral("Strict") : QStringLiteral("Lenient"));
+    for (const Type& type : unit.types) {
+        out += QStringLiteral("extern const XmlBoundType %1;\n").arg(TableName(type.className));
+    }
+    out += u'\n';
+    for (const Type& type : unit.types) {
+        const QString table = TableName(type.className);
+        QString items = QStringLiteral("{}");
+        if (!type.items.empty()) {
+            out += QStringLiteral("constexpr XmlBoundItem %1Items[] = {\n").arg(table);
+            for (const Item& item : type.items) {
+                switch (item.form) {
+                case Item::Form::Attribute:
+                    out += QStringLiteral("    XmlAttributeItem(%1, %2),\n")
+                               .arg(Quoted(item.name), KindName(item.kind));
+                    break;
+                case Item::Form::Value:
+                    out += QStringLiteral("    XmlValueItem(%1, %2),\n")
+                               .arg(Quoted(item.name), KindName(item.kind));
+                    break;
+                case Item::Form::Single:
+                    out += QStringLiteral("    XmlSingleItem(%1, %2),\n")
+                               .arg(Quoted(item.name), TableName(item.type));
+                    break;
+                case Item::Form::List:
+                    out += QStringLiteral("    XmlListItem(%1, %2),\n")
+                               .arg(Quoted(item.name), TableName(item.type));
+                    break;
+                case Item::Form::TextList:
+                    out += QStringLiteral("    XmlTextListItem(%1),\n").arg(Quoted(item.name));
+                    break;
+                }
+            }
+            out += QStringLiteral("};\n");
+            items = table + QStringLiteral("Items");
+        }
+        QString unbound = QStringLiteral("{}");
+        if (!type.unbound.isEmpty()) {
+            QStringList names;
+            for (const QString& name : type.unbound) {
+                names << Quoted(name);
+            }
+            out +=
+                QStringLiteral("constexpr const char* %1Unbound[] = {%2};\n").arg(table, names.join(u", "));
+            unbound = table + QStringLiteral("Unbound");
+        }
+        const QString itemTag = type.itemTag.isEmpty() ? QStringLiteral("nullptr") : Quoted(type.itemTag);
+        const QString itemType =
+            type.itemType.isEmpty() ? QStringLiteral("nullptr") : u'&' + TableName(type.itemType);
+        out += QStringLiteral("constinit const XmlBoundType %1{&Unit, %2, nullptr, %3, %4, %5, %6, %7};\n\n")
+                   .arg(table, Quoted(type.className), items, itemTag, itemType,
+                        type.ordered ? QStringLiteral("true") : QStringLiteral("false"), unbound);
+    }
+    for (const Type& type : unit.types) {
+        const QString& c = type.className;
+        out += QStringLiteral("const XmlBoundType& %1::Description() {\n    return %2;\n}\n\n")
+                   .arg(c, TableName(c));
+        for (const Accessor& a : Accessors(type)) {
+            const QString name = Quoted(a.item->name);
+            switch (a.item->form) {
+            case Item::Form::Attribute:
+            case Item::Form::Value:
+                out += QStringLiteral("%1 %2::Get_%3() const {\n    return %4(%5);\n}\n\n")
+                           .arg(CppType(a.item->kind), c, a.name, Reader(a.item->kind), name);
+                out += QStringLiteral("void %1::Set_%2(%3 value) {\n    %4(%5, value);\n}\n\n")
+                           .arg(c, a.name, ParameterType(a.item->kind), Writer(a.item->kind), name);
+                out += QStringLiteral("void %1::Set_%2(std::nullptr_t) {\n    WriteNull(%3);\n}\n\n")
+                           .arg(c, a.name, name);
+                break;
+            case Item::Form::Single:
+                out += QStringLiteral("%1 %2::Get_%3() const {\n    return %1(Child(%4));\n}\n\n")
+                           .arg(a.item->type, c, a.name, name);
+                break;
+            case Item::Form::List:
+                out += QStringLiteral("%1List %2::Get_%3() const {\n    return %1List(List(%4));\n}\n\n")
+                           .arg(a.item->type, c, a.name, name);
+                break;
+            case Item::Form::TextList:
+                out += QStringLiteral("XmlBoundList %1::Get_%2() const {\n    return List(%3);\n}\n\n")
+                           .arg(c, a.name, name);
+                break;
+            }
+        }
+        if (!type.itemTag.isEmpty()) {
+            const QString& item = type.itemType;
+            out += QStringLiteral("int %1::Count() const {\n    return Items().Count();\n}\n\n").arg(c);
+            out +=
+                QStringLiteral("%1 %2::Get_%3(int index) const {\n    return %1(Items().Item(index));\n}\n\n")
+                    .arg(item, c, AccessorName(type.itemTag));
+            out += QStringLiteral("%1 %2::Add() {\n    return %1(Items().Add());\n}\n\n").arg(item, c);
+            out += QStringLiteral("%1 %2::Insert(int index) {\n    return %1(Items().Insert(index));\n}\n\n")
+                       .arg(item, c);
+            out += QStringLiteral("void %1::Delete(int index) {\n    Items().Delete(index);\n}\n\n").arg(c);
+            out += QStringLiteral("void %1::Clear() {\n    Items().Clear();\n}\n\n").arg(c);
+        }
+    }
+    for (const QString& item : ListedTypes(unit)) {
+        out += QStringLiteral("%1 %1List::Add() {\n    return %1(m_list.Add());\n}\n\n").arg(item);
+        out += QStringLiteral("%1 %1List::Insert(int index) {\n    return %1(m_list.Insert(index));\n}\n\n")
+                   .arg(item);
+        out += QStringLiteral(
+                   "%1 %1List::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n")
+                   .arg(item);
+    }
+    out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri) {\n    return "
+                          "%1(GetDocBinding(document, %1::RootTag(), %3, namespaceUri));\n}\n\n")
+               .arg(unit.rootClass, RootFunction(unit), TableName(unit.rootClass));
+    out += QStringLiteral("} // namespace %1\n").arg(unit.nameSpace);
+    return out;
+}
+
+} // namespace XmlBind
