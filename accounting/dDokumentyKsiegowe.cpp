@@ -1,9 +1,11 @@
 #include "accounting/dDokumentyKsiegowe.h"
 
+#include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -27,6 +29,9 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     FPozDokumentowKsiegowych =
         NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
     UstawZdarzeniaPozycji();
+    UtworzZbiory();
+    UtworzMemo();
+    FdmRejestryVAT = new TdmRejestryVAT(this);
     UtworzKontaDekretu();
     UstawDomyslneDaty();
 }
@@ -56,10 +61,40 @@ void TdmDokumentyKsiegowe::SetMiesiac(int value) {
 void TdmDokumentyKsiegowe::SetDefinicjaDokKsiegowego(int value) {
     if (value == FDefinicjaDokKsiegowego)
         return;
-    FOpisDefDokksiegowego.reset();
+    FOpisDefDokksiegowego = nullptr;
+    FWlasnyOpisDef.reset();
     FDefinicjaDokKsiegowego = value;
-    if (value > 0)
-        FOpisDefDokksiegowego = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
+    if (value > 0) {
+        FWlasnyOpisDef = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
+        FOpisDefDokksiegowego = FWlasnyOpisDef.get();
+    }
+}
+
+void TdmDokumentyKsiegowe::UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDokksiegowego,
+                                              TRoczneDaneFinansowe* ARoczneDaneFinansowe) {
+    SetRoczneDaneFinansowe(ARoczneDaneFinansowe);
+    FWlasnyOpisDef.reset();
+    FOpisDefDokksiegowego = AOpisDefDokksiegowego;
+    FDefinicjaDokKsiegowego = AOpisDefDokksiegowego ? AOpisDefDokksiegowego->Klucz : 0;
+    FZewnetrzneUstawienia = true;
+}
+
+void TdmDokumentyKsiegowe::UstawObiektyModulu(int ADefDokksiegowego,
+                                              TRoczneDaneFinansowe* ARoczneDaneFinansowe) {
+    SetRoczneDaneFinansowe(ARoczneDaneFinansowe);
+    SetDefinicjaDokKsiegowego(ADefDokksiegowego);
+    FZewnetrzneUstawienia = true;
+}
+
+void TdmDokumentyKsiegowe::UstawDateSprzed() {
+    FData_sprzed = QDateTime();
+    if (FRok <= 0 || FMiesiac <= 0)
+        return;
+    const QDate pierwszy = PeriodFirstDay(FRok, FMiesiac);
+    const QDate ostatni = PeriodLastDay(FRok, FMiesiac);
+    if (!pierwszy.isValid() || !ostatni.isValid())
+        return;
+    FData_sprzed = std::clamp(KvnClock::Instance().Now().date(), pierwszy, ostatni).startOfDay();
 }
 
 void TdmDokumentyKsiegowe::UstawDomyslneDaty() {
@@ -108,7 +143,7 @@ void TdmDokumentyKsiegowe::NowyNaglowek() {
     pole("MIESIAC").SetAsInteger(FMiesiac);
     pole("VATROK").SetAsInteger(FRok);
     pole("VATMIESIAC").SetAsInteger(FMiesiac);
-    if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego.get()) {
+    if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego) {
         pole("TYP").SetAsString(opis->Typ);
         pole("TYP_DOKUM").SetAsString(opis->Rodzaj);
         pole("VATTYP").SetAsString(opis->RozliczenieVAT);
@@ -149,6 +184,22 @@ void TdmDokumentyKsiegowe::PrzedUsunieciemPK(bool ADodatkoweOstrzezenie) {
     query->ExecSQL();
 }
 
+void TdmDokumentyKsiegowe::TestNotyOdsetkowejPozycji() {
+    const TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
+    const QString typ = Tekst(p, "TYPDOTYCZY");
+    if (typ.isEmpty() || !QStringLiteral("KPC").contains(typ))
+        return;
+    const int dokument = Liczba(p, "DOKUMENT");
+    auto query = NewQuery();
+    query->SQL = {QStringLiteral("SELECT COUNT(*) FROM Pozycje_not_odsetkowych N, Pozycje_sald P"),
+                  QStringLiteral("WHERE N.saldo = P.Saldo AND (P.Dokument = :d1 OR P.BZ_Dokument = :d2)"),
+                  QStringLiteral("  AND N.max_dok >= :d3 AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy")};
+    query->Params = {dokument, dokument, dokument, typ, Liczba(p, "DOTYCZY")};
+    query->Open();
+    if (query->Fields(0).AsInteger() > 0)
+        throw EKvnError(QStringLiteral("Dokument uwzględniono w nocie odsetkowej"));
+}
+
 void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     TKvnClientDataSet& d = KontaDekretu;
     const auto tekst = [&d](const char* name, int size) {
@@ -177,16 +228,6 @@ void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     d.SetLogChanges(false);
 }
 
-void TdmDokumentyKsiegowe::PozDokumentowOtworz(int ADokument, bool ALast) {
-    FPozDokumentowKsiegowych->Close();
-    FPozDokumentowKsiegowych->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PozDokumentowKsiegowych WHERE dokument = :dokument ORDER BY lp")},
-        {ADokument});
-    if (ALast)
-        FPozDokumentowKsiegowych->Last();
-    FLpPozycji = Liczba(FPozDokumentowKsiegowych, QStringLiteral("LP"));
-}
-
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
     WTransakcji(this, [this] {
         if (Edytowany(*FDokumentyKsiegowe))
@@ -194,6 +235,75 @@ void TdmDokumentyKsiegowe::DokumentyZapisz() {
         if (FDokumentyKsiegowe->ChangeCount() > 0)
             FDokumentyKsiegowe->ApplyUpdates(0);
     });
+}
+
+void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
+    WTransakcji(this, [this] {
+        DokumentyZapisz();
+        PozDokumentowZapisz();
+    });
+}
+
+void TdmDokumentyKsiegowe::DokumentyAnuluj() {
+    if (!Edytowany(*FDokumentyKsiegowe))
+        return;
+    const bool nowy = FDokumentyKsiegowe->State() == KvnDataSetState::Insert;
+    FDokumentyKsiegowe->Cancel();
+    if (nowy)
+        DokumentyWyczysc();
+}
+
+void TdmDokumentyKsiegowe::DokumentyUsun() {
+    WTransakcji(this, [this] {
+        PKUsun(true);
+        FDokumentyKsiegowe->Delete();
+        FDokumentyKsiegowe->ApplyUpdates(0);
+    });
+    DokumentyWyczysc();
+}
+
+void TdmDokumentyKsiegowe::KasaBankZapisz() {
+    WTransakcji(this, [this] {
+        if (Edytowany(*FDokumentyKasyBanku))
+            FDokumentyKasyBanku->Post();
+        if (FDokumentyKasyBanku->ChangeCount() > 0)
+            FDokumentyKasyBanku->ApplyUpdates(0);
+    });
+}
+
+void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota) {
+    if (FRealizacjaPrzelewu || !MaWiersz(*FPrzelewy))
+        return;
+    const bool edytowany = Edytowany(*FPrzelewy);
+    DoEdycji(*FPrzelewy);
+    const auto dodaj = [this, AZnak](const char* nazwa, KvnCurrency kwota) {
+        KvnField& f = FPrzelewy->FieldByName(QString::fromLatin1(nazwa));
+        f.SetAsCurrency((f.AsCurrency() + kwota * AZnak).Rounded());
+    };
+    dodaj("KWOTA", AKwota);
+    dodaj("VAT", AVat);
+    if (edytowany)
+        return;
+    WTransakcji(this, [this] {
+        FPrzelewy->Post();
+        FPrzelewy->ApplyUpdates(0);
+    });
+}
+
+void TdmDokumentyKsiegowe::SetOtwarcieDlaKasyBanku(bool value) {
+    if (value == FOtwarcieDlaKasyBanku)
+        return;
+    FOtwarcieDlaKasyBanku = value;
+    if (FKluczDokumentu > 0)
+        PozDokumentowOtworz(FKluczDokumentu, true);
+}
+
+void TdmDokumentyKsiegowe::SetKasaBank(int value) {
+    if (value == FKasaBank)
+        return;
+    FKasaBank = value;
+    if (FKluczDokumentu > 0)
+        PozDokumentowOtworz(FKluczDokumentu, true);
 }
 
 void TdmDokumentyKsiegowe::DokumentyWyczysc() {
@@ -289,9 +399,33 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
         m.SetAsCurrency((m.AsCurrency() + ma).Rounded());
         if (!edytowany)
             DokumentyZapisz();
+        const QString typ = FOpisDefDokksiegowego ? FOpisDefDokksiegowego->Typ : QString();
+        if ((typ == u"K" || typ == u"B") && !FUsuwanieKB)
+            DoSumWpisuKasyBanku(winien, ma);
     } catch (...) {
         FWCzasieZapisuPozycji = false;
         throw;
     }
     FWCzasieZapisuPozycji = false;
+}
+
+void TdmDokumentyKsiegowe::DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa) {
+    TKvnClientDataSet& kb = *FDokumentyKasyBanku;
+    if (!MaWiersz(kb) || Liczba(*FPozDokumentowKsiegowych, "KASABANK") != Liczba(kb, "LP"))
+        throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji z dokumentem kasy/banku"));
+    FObslugaWinienMaDlaKB = true;
+    try {
+        const bool edytowany = Edytowany(kb);
+        DoEdycji(kb);
+        KvnField& w = kb.FieldByName(QStringLiteral("WINIEN"));
+        KvnField& m = kb.FieldByName(QStringLiteral("MA"));
+        w.SetAsCurrency((w.AsCurrency() + AWinien).Rounded());
+        m.SetAsCurrency((m.AsCurrency() + AMa).Rounded());
+        if (!edytowany)
+            KasaBankZapisz();
+    } catch (...) {
+        FObslugaWinienMaDlaKB = false;
+        throw;
+    }
+    FObslugaWinienMaDlaKB = false;
 }

@@ -286,8 +286,7 @@ TEST_F(PozycjeDokumentuTest, ALineIsCheckedAndNormalisedBeforeItIsStored) {
         {";000020;000021;", 5, false, "EUR", "10", "0", "43",
          "Niezgodność księgowań walutowych ze złotówkowymi"},
         {";000020;000021;", 5, false, "", "10", "43", "0", "Brak rodzaju waluty"},
-        {";000020;000021;", 5, false, "", "0", "0", "0.004",
-         "Brak kwoty dekretacji (konto : ;000020;000021;)"},
+        {";000020;000021;", 5, false, "", "0", "0", "0.004", "Brak kwoty dekretacji (konto : 202-01)"},
         {"", 5, false, "", "0", "1", "0", "Brak konta księgowego"},
         {";000555;", 5, false, "", "0", "1", "0", "Błędna struktura kluczy konta : ;000555;"},
     };
