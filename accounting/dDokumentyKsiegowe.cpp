@@ -82,6 +82,9 @@ void TdmDokumentyKsiegowe::UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDok
 void TdmDokumentyKsiegowe::UstawObiektyModulu(int ADefDokksiegowego,
                                               TRoczneDaneFinansowe* ARoczneDaneFinansowe) {
     SetRoczneDaneFinansowe(ARoczneDaneFinansowe);
+    // A description the caller handed in is not the module's to keep, whatever its key.
+    if (!FWlasnyOpisDef)
+        FDefinicjaDokKsiegowego = 0;
     SetDefinicjaDokKsiegowego(ADefDokksiegowego);
     FZewnetrzneUstawienia = true;
 }
@@ -391,6 +394,12 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
     try {
         if (Liczba(*FPozDokumentowKsiegowych, "DOKUMENT") != Liczba(*FDokumentyKsiegowe, "KLUCZ"))
             throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji dokumentu z nagłówkiem"));
+        // A line of another cash entry is refused before the header takes anything of it.
+        const QString typ = FOpisDefDokksiegowego ? FOpisDefDokksiegowego->Typ : QString();
+        const bool kasaBank = (typ == u"K" || typ == u"B") && !FUsuwanieKB;
+        if (kasaBank && (!MaWiersz(*FDokumentyKasyBanku) ||
+                         Liczba(*FPozDokumentowKsiegowych, "KASABANK") != Liczba(*FDokumentyKasyBanku, "LP")))
+            throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji z dokumentem kasy/banku"));
         const bool edytowany = Edytowany(*FDokumentyKsiegowe);
         DoEdycji(*FDokumentyKsiegowe);
         KvnField& w = FDokumentyKsiegowe->FieldByName(QStringLiteral("WINIEN"));
@@ -399,8 +408,7 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
         m.SetAsCurrency((m.AsCurrency() + ma).Rounded());
         if (!edytowany)
             DokumentyZapisz();
-        const QString typ = FOpisDefDokksiegowego ? FOpisDefDokksiegowego->Typ : QString();
-        if ((typ == u"K" || typ == u"B") && !FUsuwanieKB)
+        if (kasaBank)
             DoSumWpisuKasyBanku(winien, ma);
     } catch (...) {
         FWCzasieZapisuPozycji = false;
@@ -411,8 +419,6 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
 
 void TdmDokumentyKsiegowe::DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa) {
     TKvnClientDataSet& kb = *FDokumentyKasyBanku;
-    if (!MaWiersz(kb) || Liczba(*FPozDokumentowKsiegowych, "KASABANK") != Liczba(kb, "LP"))
-        throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji z dokumentem kasy/banku"));
     FObslugaWinienMaDlaKB = true;
     try {
         const bool edytowany = Edytowany(kb);

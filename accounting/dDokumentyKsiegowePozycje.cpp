@@ -124,16 +124,8 @@ void TdmDokumentyKsiegowe::PozDokumentowOtworz(int ADotyczy, const QString& ATyp
 }
 
 void TdmDokumentyKsiegowe::ZastosujPozycje() {
-    try {
-        if (FPozDokumentowKsiegowych->ChangeCount() > 0)
-            FPozDokumentowKsiegowych->ApplyUpdates(0);
-    } catch (const FbError& e) {
-        // The trigger gives every line its own key: a duplicate can only be the line number.
-        if (!e.IsUniqueViolation())
-            throw;
-        throw EKvnError(QStringLiteral("Pozycja o tym numerze (Lp) już istnieje w dokumencie") + kNowaLinia +
-                        QStringLiteral("pozycje dokumentu nie zostały zapisane"));
-    }
+    if (FPozDokumentowKsiegowych->ChangeCount() > 0)
+        FPozDokumentowKsiegowych->ApplyUpdates(0);
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowZapisz() {
@@ -304,6 +296,15 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPozycji() {
         FBilans = OpisKontaPozycji(d).Bilans;
     };
     p.BeforePost = [this](KvnDataSet&) { PozycjaPrzedZapisem(); };
+    // A refused line stays in the dataset to be mended, and the whole write is undone.
+    p.OnReconcileError = [](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+        const auto* blad = dynamic_cast<const FbError*>(&error);
+        // The trigger gives every line its own key: a duplicate can only be the line number.
+        if (blad && blad->IsUniqueViolation())
+            throw EKvnError(QStringLiteral("Pozycja o tym numerze (Lp) już istnieje w dokumencie") +
+                            kNowaLinia + QStringLiteral("pozycje dokumentu nie zostały zapisane"));
+        throw EKvnError(error.Message());
+    };
     p.AfterPost = [this](KvnDataSet&) {
         if (RozliczanieSald)
             ZastosujPozycje();

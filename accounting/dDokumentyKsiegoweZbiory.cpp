@@ -54,8 +54,13 @@ void TdmDokumentyKsiegowe::UtworzZbiory() {
 
     // The scratch tables of the posting runs stay open, without a change log.
     Struktura(Wyksiegowania, "Wyksiegowania",
-              {{"Klucze", S, 106}, {"TypDotyczy", S, 1}, {"Dotyczy", I}, {"Winien", K}, {"Ma", K},
-               {"Konto", S, 40}, {"Kwota", K}});
+              {{"Klucze", S, 106},
+               {"TypDotyczy", S, 1},
+               {"Dotyczy", I},
+               {"Winien", K},
+               {"Ma", K},
+               {"Konto", S, 40},
+               {"Kwota", K}});
     Struktura(KwotyDotyczy, "KwotyDotyczy", {{"TypDotyczy", S, 1}, {"Dotyczy", I}, {"Kwota", K}});
     for (TKvnClientDataSet* d : {&Wyksiegowania, &KwotyDotyczy}) {
         d->CreateDataSet();
@@ -95,9 +100,22 @@ void TdmDokumentyKsiegowe::UtworzZbiory() {
                {"Zbiorczo", S, 40}});
     SaldaDoRozliczenia.SetIndexFieldNames(QStringLiteral("OpisPodmiotu;Data_plat;symbol"));
     Struktura(SumyWykazuKsiegowan, "SumyWykazuKsiegowan",
-              {{"BO_Wn", K},  {"BO_Ma", K},  {"Ub_Wn", K},  {"Ub_Ma", K},  {"Bz_Wn", K},  {"Bz_Ma", K},
-               {"Rz_Wn", K},  {"Rz_Ma", K},  {"BO_SWn", K}, {"BO_SMa", K}, {"Ub_SWn", K}, {"Ub_SMa", K},
-               {"Bz_SWn", K}, {"Bz_SMa", K}, {"Rz_SWn", K}, {"Rz_SMa", K}});
+              {{"BO_Wn", K},
+               {"BO_Ma", K},
+               {"Ub_Wn", K},
+               {"Ub_Ma", K},
+               {"Bz_Wn", K},
+               {"Bz_Ma", K},
+               {"Rz_Wn", K},
+               {"Rz_Ma", K},
+               {"BO_SWn", K},
+               {"BO_SMa", K},
+               {"Ub_SWn", K},
+               {"Ub_SMa", K},
+               {"Bz_SWn", K},
+               {"Bz_SMa", K},
+               {"Rz_SWn", K},
+               {"Rz_SMa", K}});
     Struktura(K5_do_4, "K5_do_4", {{"Konto", S, 40}, {"Winien", K}, {"Ma", K}});
 }
 

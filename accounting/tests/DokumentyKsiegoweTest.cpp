@@ -1,4 +1,5 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -378,6 +379,197 @@ TEST_F(PozycjeDokumentuTest, ADocumentSymbolOfAPartyKeepsOneCurrency) {
     p.ApplyUpdates(0);
     EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 2 ); DELETE FROM POZDOK; --");
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7399"), 1);
+}
+
+} // namespace
+
+namespace {
+
+KvnCurrency KwotaSql(SessionDatabase& db, const char* sql, int klucz) {
+    return *KvnCurrency::Parse(db.Select(sql, {klucz}).toString());
+}
+
+TEST_F(PozycjeDokumentuTest, ADocumentIsSavedWholeOrNotAtAll) {
+    modul->SetKluczDokumentu(0);
+    const int klucz = modul->KluczDokumentu();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](int lp, const char* winien, const char* ma) {
+        modul->NowaPozDok(false, lp);
+        p.FieldByName("KLUCZE").SetAsString(";000010;000011;");
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota(winien));
+        p.FieldByName("MA").SetAsCurrency(Kwota(ma));
+        p.Post();
+    };
+    linia(1, "10", "0");
+    linia(1, "0", "10");
+    try {
+        modul->ZapiszDokumentIPozycje();
+        FAIL() << "two lines of one number were stored";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Pozycja o tym numerze (Lp) już istnieje w dokumencie"))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k", {klucz}), 0);
+
+    // Nothing typed is lost: the line renumbered, the same document is stored with both lines.
+    p.Last();
+    p.Edit();
+    p.FieldByName("LP").SetAsInteger(2);
+    p.Post();
+    modul->ZapiszDokumentIPozycje();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k", {klucz}), 2);
+    EXPECT_EQ(
+        KwotaSql(Db(), "SELECT CAST(WINIEN AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = :k", klucz),
+        KwotaSql(Db(),
+                 "SELECT CAST(SUM(WINIEN) AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k",
+                 klucz));
+}
+
+TEST_F(PozycjeDokumentuTest, CancellingAndDeletingLeaveTheDocument) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyAnuluj();
+    EXPECT_EQ(modul->KluczDokumentu(), 0);
+    EXPECT_FALSE(modul->DokumentyKsiegowe()->Active());
+
+    const int klucz = Dokument({{0, 0}, {1, 0}});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+    h.Edit();
+    h.FieldByName("OPIS").SetAsString("zmieniony");
+    modul->DokumentyAnuluj();
+    EXPECT_EQ(modul->KluczDokumentu(), klucz);
+    EXPECT_EQ(Tekst(h, "OPIS"), QString());
+
+    // An interest note on the document's settlement keeps the whole document.
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (9401, 701, :d, :r, 5)",
+              {klucz, Rok});
+    Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (701, 5, :d)", {klucz});
+    EXPECT_THROW(modul->DokumentyUsun(), EKvnError);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 1);
+    EXPECT_EQ(Pozostale(klucz), (QList<int>{1, 2}));
+
+    Db().Exec("DELETE FROM Pozycje_not_odsetkowych WHERE SALDO = 701");
+    modul->SetKluczDokumentu(klucz);
+    modul->DokumentyUsun();
+    EXPECT_EQ(modul->KluczDokumentu(), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
+    EXPECT_TRUE(Pozostale(klucz).isEmpty());
+}
+
+TEST_F(PozycjeDokumentuTest, ALineOfAPartyOnAnInterestNoteStaysAsItIs) {
+    const int klucz = Dokument({{0, 0}, {0, 0}});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = ';000030;000031;', TYPDOTYCZY = 'K', DOTYCZY = :f "
+              "WHERE DOKUMENT = :d",
+              {FirmaTP, klucz});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET DOTYCZY = 16 WHERE DOKUMENT = :d AND LP = 2", {klucz});
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, TYPDOTYCZY, DOTYCZY, ROK, MIESIAC) "
+              "VALUES (9402, 702, :d, 'K', :f, :r, 5)",
+              {klucz, FirmaTP, Rok});
+    Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (702, 0, :d)", {klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    p.First();
+    for (const auto& zmiana :
+         {std::function<void()>([&p] { p.Edit(); }), std::function<void()>([&p] { p.Delete(); })}) {
+        try {
+            zmiana();
+            FAIL() << "a line on an interest note changed";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), "Dokument uwzględniono w nocie odsetkowej");
+        }
+    }
+    // The other firm's line is free.
+    p.Last();
+    modul->PozDokumentowUsun();
+    EXPECT_EQ(Pozostale(klucz), QList<int>{1});
+}
+
+TEST_F(PozycjeDokumentuTest, TheSaleDateFallsWithinTheAccountingPeriod) {
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
+    const struct {
+        int miesiac;
+        QDate data;
+    } cases[] = {{5, QDate(Rok, 5, 31)},
+                 {6, QDate(Rok, 6, 17)},
+                 {9, QDate(Rok, 9, 1)},
+                 {13, QDate(Rok, 12, 31)},
+                 {0, QDate()}};
+    for (const auto& c : cases) {
+        modul->SetMiesiac(c.miesiac);
+        const QDateTime rejestracja = modul->Data_rej();
+        modul->UstawDateSprzed();
+        EXPECT_EQ(modul->Data_sprzed().date(), c.data) << c.miesiac;
+        EXPECT_EQ(modul->Data_rej(), rejestracja) << "the sale date alone";
+    }
+}
+
+TEST_F(PozycjeDokumentuTest, ADescriptionHandedInStaysTheCallers) {
+    TOpisDefDokksiegowego opis(104, Rok, {});
+    {
+        TdmDokumentyKsiegowe dm;
+        dm.UstawObiektyModulu(&opis, dane.get());
+        EXPECT_EQ(dm.OpisDefDokksiegowego(), &opis);
+        EXPECT_EQ(dm.DefinicjaDokKsiegowego(), 104);
+        EXPECT_EQ(dm.Rok(), Rok);
+        EXPECT_EQ(dm.dmRejestryVAT()->dmDokumentyKsiegowe(), &dm);
+        dm.UstawObiektyModulu(104, dane.get());
+        EXPECT_NE(dm.OpisDefDokksiegowego(), &opis);
+        EXPECT_EQ(dm.OpisDefDokksiegowego()->Typ, "K");
+    }
+    EXPECT_EQ(opis.Typ, "K") << "the module left the caller's description alone";
+}
+
+TEST_F(PozycjeDokumentuTest, TheCashAndTransferTablesReadIntoTheirDatasets) {
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, VAT, WINIEN, MA, KASABANK, DATA_WYST, SYMBOL) "
+              "VALUES (7301, 1, 2.3, 12.5, 0, 12.5, '2026-05-04', 'KP 1')");
+    TKvnClientDataSet& kb = *modul->DokumentyKasyBanku();
+    kb.QuickExecSQL({"SELECT * FROM DokumentyKasyBanku WHERE dokument = :d"}, {7301});
+    EXPECT_EQ(kb.FieldByName("WINIEN").AsCurrency(), Kwota("12.5"));
+    EXPECT_EQ(Data(kb, "DATA_WYST").date(), QDate(Rok, 5, 4));
+    Db().Exec("INSERT INTO Przelewy (KLUCZ, KWOTA, VAT, TYTULEM1) VALUES (801, 100, 23, 'FV 12/2026')");
+    Db().Exec("INSERT INTO PozycjePrzelewow (DOKUMENT, LP, KWOTA, WYPLACONO, SYMBOL) VALUES (801, 1, 100, 0, "
+              "'FV 12')");
+    TKvnClientDataSet& przelewy = *modul->Przelewy();
+    przelewy.QuickExecSQL({"SELECT * FROM Przelewy WHERE klucz = :k"}, {801});
+    modul->PozycjePrzelewow()->QuickExecSQL({"SELECT * FROM PozycjePrzelewow WHERE dokument = :k"}, {801});
+    EXPECT_EQ(Tekst(*modul->PozycjePrzelewow(), "SYMBOL"), "FV 12");
+
+    // An item's change reaches the transfer, which is stored at once.
+    modul->DoKwotyPrzelewu(-1, Kwota("4.6"), Kwota("20"));
+    EXPECT_FALSE(Edytowany(przelewy));
+    EXPECT_EQ(
+        Db().Select("SELECT CAST(KWOTA AS VARCHAR(30)) || '/' || CAST(VAT AS VARCHAR(30)) FROM Przelewy "
+                    "WHERE KLUCZ = 801")
+            .toString(),
+        "80.0000/18.4000");
+    // Within an edit the transfer waits for its own save.
+    przelewy.Edit();
+    modul->DoKwotyPrzelewu(1, Kwota("0.005"), Kwota("0"));
+    EXPECT_TRUE(Edytowany(przelewy));
+    EXPECT_EQ(przelewy.FieldByName("VAT").AsCurrency(), Kwota("18.41"));
+    przelewy.Cancel();
+}
+
+TEST_F(PozycjeDokumentuTest, TheHeaderShowsItsDataEntriesAsFields) {
+    const int klucz = Dokument({});
+    Db().Exec("UPDATE DokumentyKsiegowe SET DANE = :dane WHERE KLUCZ = :k",
+              {QStringLiteral("[Ogolne]\r\nTypPlatnosci=G\r\nBonifikata=2,5\r\n[vat]\r\nKlasGTU=GTU_01\r\n"
+                              "KorPdstOpod=T\r\n"),
+               klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnMemoRecordDataSet& memo = modul->DokumentyKsiegoweMemo;
+    memo.Open();
+    EXPECT_EQ(memo.FieldByName("TypPlatnosci").AsString(), "G");
+    EXPECT_EQ(memo.FieldByName("KlasGTU").AsString(), "GTU_01");
+    EXPECT_TRUE(memo.FieldByName("KorPdstOpod").AsBoolean());
+    memo.Edit();
+    memo.FieldByName("RodzajeCen").SetAsString("ABC");
+    memo.Post();
+    modul->DokumentyZapisz();
+    EXPECT_TRUE(Db().Select("SELECT DANE FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz})
+                    .toString()
+                    .contains("RodzajeCen=ABC"));
 }
 
 } // namespace
