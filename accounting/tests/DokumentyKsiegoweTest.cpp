@@ -3,6 +3,7 @@
 #include "accounting/oAutomaty.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
@@ -570,6 +571,183 @@ TEST_F(PozycjeDokumentuTest, TheHeaderShowsItsDataEntriesAsFields) {
     EXPECT_TRUE(Db().Select("SELECT DANE FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz})
                     .toString()
                     .contains("RodzajeCen=ABC"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ACashLineFollowsItsEntry) {
+    modul->SetDefinicjaDokKsiegowego(104);
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    const int klucz = modul->KluczDokumentu();
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA, DATA_WYST, OPIS) "
+              "VALUES (:d, 1, :r, 5, 0, 0, '2026-05-04', :opis)",
+              {klucz, Rok, QStringLiteral("Wpłata za fakturę")});
+    TKvnClientDataSet& kb = *modul->DokumentyKasyBanku();
+    kb.QuickExecSQL({"SELECT * FROM DokumentyKasyBanku WHERE dokument = :d AND lp = 1"}, {klucz});
+    modul->SetKasaBank(1);
+    modul->SetOtwarcieDlaKasyBanku(true);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](const char* klucze, const char* ma) {
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(klucze);
+        p.FieldByName("MA").SetAsCurrency(Kwota(ma));
+    };
+    linia(";000010;000011;", "50");
+    p.Post();
+    EXPECT_EQ(Liczba(p, "KASABANK"), 1);
+    EXPECT_EQ(Data(p, "DATA_WYST").date(), QDate(Rok, 5, 4));
+    EXPECT_EQ(Data(p, "DATA_ZAPLATY").date(), QDate(Rok, 5, 4));
+    EXPECT_EQ(Tekst(p, "OPISPK"), QStringLiteral("Wpłata za fakturę"));
+    // A new line is numbered after the stored ones.
+    modul->PozDokumentowZapisz();
+    linia(";000080;", "7");
+    p.Post();
+    modul->PozDokumentowZapisz();
+    const char* wpis =
+        "SELECT CAST(MA AS VARCHAR(30)) FROM DokumentyKasyBanku WHERE DOKUMENT = :d AND LP = 1";
+    const char* linie =
+        "SELECT CAST(SUM(P.MA) AS VARCHAR(30)) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = :d "
+        "AND P.KASABANK = 1 AND P.KLUCZE NOT STARTING WITH ';000080;'";
+    EXPECT_EQ(KwotaSql(Db(), wpis, klucz), KwotaSql(Db(), linie, klucz));
+    EXPECT_EQ(KwotaSql(Db(), "SELECT CAST(MA AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = :d", klucz),
+              KwotaSql(Db(), linie, klucz));
+    // The balancing line takes the entry's sides, not the header's.
+    modul->NowaPozDok(true);
+    EXPECT_EQ(p.FieldByName("WINIEN").AsCurrency(), Kwota("50"));
+    p.Cancel();
+
+    // A line of another entry changes neither the header nor the entry.
+    linia(";000010;000012;", "5");
+    p.FieldByName("KASABANK").SetAsInteger(2);
+    try {
+        p.Post();
+        FAIL() << "a line of another entry was taken";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Błąd systemu - niezgodność pozycji z dokumentem kasy/banku");
+    }
+    p.Cancel();
+    EXPECT_EQ(modul->DokumentyKsiegowe()->FieldByName("MA").AsCurrency(), Kwota("50"));
+    EXPECT_FALSE(Edytowany(*modul->DokumentyKsiegowe()));
+}
+
+TEST_F(PozycjeDokumentuTest, LinesShowTheirAccountsAndFilterByThem) {
+    const int klucz = Dokument({{-100, 0}, {-200, 0}, {3, 0}, {0, 0}});
+    const struct {
+        int lp;
+        const char* klucze;
+    } konta[] = {{1, ";000010;000011;"}, {2, ";000080;"}, {3, ";000020;000021;"}, {4, ";000010;000012;"}};
+    for (const auto& k : konta)
+        Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = :k WHERE DOKUMENT = :d AND LP = :lp",
+                  {k.klucze, klucz, k.lp});
+    Db().Exec(
+        "UPDATE PozDokumentowKsiegowych SET WLT_KRAJ = 'EUR', WLT_WINIEN = 10 WHERE DOKUMENT = :d AND LP = 1",
+        {klucz});
+    modul->PozDokumentowOtworz(klucz, 0, QString(), QStringLiteral("Lp DESC"));
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const struct {
+        const char* symbol;
+        const char* bilans;
+        const char* automat;
+        const char* waluta;
+    } opisy[] = {{"201-02", "A", "", ""},
+                 {"202-01", "A", "Automat", ""},
+                 {"999", "Z", "Z BZ", ""},
+                 {"201-01", "A", "Import", "10.00 EUR"}};
+    p.First();
+    for (const auto& o : opisy) {
+        ASSERT_FALSE(p.Eof());
+        EXPECT_EQ(Tekst(p, "SymbolKonta"), o.symbol);
+        EXPECT_EQ(Tekst(p, "Bilans"), o.bilans) << o.symbol;
+        EXPECT_EQ(Tekst(p, "WskAutomatu"), o.automat) << o.symbol;
+        EXPECT_EQ(Tekst(p, "Wlt_opis"), o.waluta) << o.symbol;
+        p.Next();
+    }
+    const auto widoczne = [&] {
+        QList<int> lp;
+        for (p.First(); !p.Eof(); p.Next())
+            lp << Liczba(p, "LP");
+        return lp;
+    };
+    const struct {
+        int bilansowe;
+        const char* szablon;
+        QList<int> lp;
+    } filtry[] = {{2, "", {2}},
+                  {3, "", {}},
+                  {1, "", {1, 3, 4}},
+                  {0, "201-??", {1, 4}},
+                  {1,
+                   "2?"
+                   "?-01",
+                   {1, 3}}};
+    for (const auto& f : filtry) {
+        modul->PozDokumentowOtworz(klucz, f.bilansowe, QString::fromLatin1(f.szablon), QString());
+        EXPECT_EQ(widoczne(), f.lp) << f.bilansowe << " " << f.szablon;
+    }
+    // The lines of one settled balance, by the settlement's items.
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, LP, ROK, MIESIAC) VALUES (9404, 704, :d, 4, "
+              ":r, 5)",
+              {klucz, Rok});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f WHERE DOKUMENT = :d",
+              {FirmaTP, klucz});
+    modul->PozDokumentowOtworz(FirmaTP, QStringLiteral("K"), QStringLiteral(";000010;000012;"), 704);
+    EXPECT_EQ(widoczne(), QList<int>{4});
+}
+
+TEST_F(PozycjeDokumentuTest, HandLinesTakeTheHeadersDates) {
+    const int klucz = Dokument({{0, 0}, {1, 0}});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = ';000010;000011;', DATA_WYST = '2026-05-02', "
+              "DATA_OTRZ = '2026-05-02', DATA_PLAT = '2026-05-02' WHERE DOKUMENT = :d",
+              {klucz});
+    Db().Exec("UPDATE DokumentyKsiegowe SET DATA_WYST = '2026-05-10', DATA_OTRZ = '2026-05-11', DATA_PLAT = "
+              "'2026-05-24' WHERE KLUCZ = :d",
+              {klucz});
+    const char* zgodne =
+        "SELECT COUNT(*) FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.KLUCZ = "
+        "P.DOKUMENT WHERE P.DOKUMENT = :d AND P.DATA_WYST = D.DATA_WYST AND P.DATA_OTRZ = "
+        "D.DATA_OTRZ AND P.DATA_PLAT = D.DATA_PLAT";
+    modul->SetKluczDokumentu(klucz);
+    modul->UzgodnienieDatDekretacji(false);
+    EXPECT_EQ(Db().Count(zgodne, {klucz}), 1);
+    modul->UzgodnienieDatDekretacji(true);
+    EXPECT_EQ(Db().Count(zgodne, {klucz}), 2);
+}
+
+TEST_F(PozycjeDokumentuTest, AnAccountWithSubAccountsAndPolishLettersInASymbol) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    modul->NowaPozDok(false);
+    p.FieldByName("KLUCZE").SetAsString(";000010;");
+    p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+    try {
+        p.Post();
+        FAIL() << "an account with sub-accounts was posted to";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Konto nie jest do ewidencji - posiada subkonta\n\r201 : "))
+            << e.Message().toStdString();
+    }
+    p.Cancel();
+    const struct {
+        bool tak;
+        const char* symbol;
+    } odpowiedzi[] = {{false, "FV ZOLC 1"}, {true, "fv żółć 1"}};
+    for (const auto& o : odpowiedzi) {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(o.tak);
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+        p.FieldByName("SYMBOL").SetAsString(QString::fromUtf8(" fv żółć'1 "));
+        p.Post();
+        EXPECT_EQ(Tekst(p, "SYMBOL"), QString::fromUtf8(o.symbol));
+        EXPECT_EQ(scope.Script().Questions().size(), 1);
+    }
 }
 
 } // namespace
