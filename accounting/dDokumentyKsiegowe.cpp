@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
@@ -12,10 +13,7 @@
 
 TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     FDokumentyKsiegowe = NowyZbiorRejestru(this, QStringLiteral("DokumentyKsiegowe"), FprvDokumentyKsiegowe);
-    FDokumentyKsiegowe->AfterInsert = [](KvnDataSet& d) {
-        d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
-        d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
-    };
+    UstawZdarzeniaNaglowka();
     FDokumentyKsiegowe->AfterPost = [this](KvnDataSet& d) {
         // The next new document starts from the dates of the last one.
         FData_rej = Data(d, "DATA_REJ");
@@ -37,6 +35,33 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
 }
 
 TdmDokumentyKsiegowe::~TdmDokumentyKsiegowe() = default;
+
+void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    FSysdba = baza.UserName().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    GlownyPodmiot = HasUserRight(QStringLiteral("CZYNSZE"), QStringLiteral("GLOWNYPODMIOT"), 0,
+                                 QStringLiteral("YES"), true, false);
+    TKvnClientDataSet& h = *FDokumentyKsiegowe;
+    h.BeforeOpen = [this](KvnDataSet&) {
+        // The header's calculated fields read the register's subkind from here.
+        FDokumentyKsiegowe->KvnDataSetCustomState().WriteAsString(
+            QStringLiteral("CALCULATE"), QStringLiteral("PODRODZAJ"),
+            FOpisDefDokksiegowego ? FOpisDefDokksiegowego->PodRodzaj : QString());
+    };
+    h.AfterInsert = [this](KvnDataSet& d) {
+        d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
+        d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
+        FVatKosztowy = {};
+    };
+    h.BeforeEdit = [this](KvnDataSet& d) {
+        if (!ZapisAutomatyczny && !FWCzasieZapisuPozycji && !WCzasieWydruku &&
+            Tekst(d, "WYSLANO_XML") == u"T" &&
+            !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Dokument wysłano do pliku XML"),
+                            QStringLiteral("Czy pozwolić na zmiany dokumentu ?")}))
+            throw EKvnAbort();
+        FVatKosztowy = d.FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency();
+    };
+}
 
 TPlanKont* TdmDokumentyKsiegowe::PlanKont() const {
     return FRoczneDaneFinansowe ? &FRoczneDaneFinansowe->PlanKont() : nullptr;

@@ -142,6 +142,12 @@ public:
     bool BlokadaOnChangeDanychRejestru = false;
     int Pacjent = 0;
     int Firma = 0;
+    // Group handling of several financial entities: those of WykazWspolnot, and the main one
+    // when GlownyPodmiot (the user's right, held by SYSDBA always).
+    bool GrupowaObslugaPodmiotow = false;
+    int BiezacyPodmiotGrupy = 0;
+    QStringList WykazWspolnot;
+    bool GlownyPodmiot = true;
     int LpPozycji() const { return FLpPozycji; }
     // The next line number of the document in the database; also the module's LpPozycji.
     int BiezaceLpPozycji(int dok);
@@ -195,6 +201,7 @@ public:
 private:
     void UtworzKontaDekretu();
     void UtworzZbiory();
+    void UstawZdarzeniaNaglowka();
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
     void UstawZdarzeniaPozycjiObliczane();
@@ -229,6 +236,9 @@ private:
     TOpisDefDokksiegowego* FOpisDefDokksiegowego = nullptr;
     std::unique_ptr<TOpisDefDokksiegowego> FWlasnyOpisDef;
     bool FZewnetrzneUstawienia = false;
+    bool FSysdba = false;
+    // The cost share of VAT when the header's edit began.
+    KvnCurrency FVatKosztowy;
     TdmRejestryVAT* FdmRejestryVAT = nullptr;
     bool FOtwarcieDlaKasyBanku = false;
     int FKasaBank = 0;

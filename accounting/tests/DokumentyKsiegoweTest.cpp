@@ -751,3 +751,59 @@ TEST_F(PozycjeDokumentuTest, AnAccountWithSubAccountsAndPolishLettersInASymbol) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, EditsOfASentDocumentAndOfOpeningBalanceLinesAreAskedFor) {
+    const int klucz = Dokument({{-200, 0}, {0, 0}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET WYSLANO_XML = 'T' WHERE KLUCZ = :k", {klucz});
+    Db().Exec(
+        "UPDATE PozDokumentowKsiegowych SET MIESIAC = 0, KLUCZE = ';000010;000011;' WHERE DOKUMENT = :k",
+        {klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(false);
+        EXPECT_THROW(h.Edit(), EKvnAbort);
+        EXPECT_EQ(
+            scope.Script().Questions(),
+            QStringList{"UWAGA\n\rDokument wysłano do pliku XML\n\rCzy pozwolić na zmiany dokumentu ?"});
+        scope.Script().AnswerNext(true);
+        h.Edit();
+        h.Cancel();
+    }
+    // A line carried over from the closing balance keeps its symbol, unless it is being settled
+    // and the user allows it.
+    p.First();
+    try {
+        p.Edit();
+        FAIL() << "an opening-balance line was edited";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Symboli BO zmieniać nie można");
+    }
+    modul->RozliczanieSald = true;
+    {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(false);
+        EXPECT_THROW(p.Edit(), EKvnAbort);
+        scope.Script().AnswerNext(true);
+        p.Edit();
+        EXPECT_TRUE(scope.Script().Questions().at(1).endsWith("Czy pozwolić na zmianę symbolu ?"));
+        p.FieldByName("SYMBOL").SetAsString("fv 9");
+        p.Post();
+    }
+    EXPECT_EQ(
+        Db().Select("SELECT SYMBOL FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k AND LP = 1", {klucz})
+            .toString(),
+        "FV 9")
+        << "a line settled is stored at once";
+    // While settling no line comes or goes.
+    EXPECT_THROW(p.Append(), EKvnAbort);
+    EXPECT_THROW(p.Delete(), EKvnAbort);
+    modul->RozliczanieSald = false;
+    EXPECT_EQ(Pozostale(klucz), (QList<int>{1, 2}));
+}
+
+} // namespace
