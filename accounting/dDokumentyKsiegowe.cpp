@@ -256,13 +256,20 @@ void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     d.SetLogChanges(false);
 }
 
+namespace {
+
+// Posts the row being edited and applies what the dataset holds unsaved.
+void ZapiszZbior(TKvnClientDataSet& d) {
+    if (Edytowany(d))
+        d.Post();
+    if (d.ChangeCount() > 0)
+        d.ApplyUpdates(0);
+}
+
+} // namespace
+
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*FDokumentyKsiegowe))
-            FDokumentyKsiegowe->Post();
-        if (FDokumentyKsiegowe->ChangeCount() > 0)
-            FDokumentyKsiegowe->ApplyUpdates(0);
-    });
+    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKsiegowe); });
 }
 
 void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
@@ -291,12 +298,7 @@ void TdmDokumentyKsiegowe::DokumentyUsun() {
 }
 
 void TdmDokumentyKsiegowe::KasaBankZapisz() {
-    WTransakcji(this, [this] {
-        if (Edytowany(*FDokumentyKasyBanku))
-            FDokumentyKasyBanku->Post();
-        if (FDokumentyKasyBanku->ChangeCount() > 0)
-            FDokumentyKasyBanku->ApplyUpdates(0);
-    });
+    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKasyBanku); });
 }
 
 void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota) {
@@ -312,10 +314,7 @@ void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurre
     dodaj("VAT", AVat);
     if (edytowany)
         return;
-    WTransakcji(this, [this] {
-        FPrzelewy->Post();
-        FPrzelewy->ApplyUpdates(0);
-    });
+    WTransakcji(this, [this] { ZapiszZbior(*FPrzelewy); });
 }
 
 void TdmDokumentyKsiegowe::SetOtwarcieDlaKasyBanku(bool value) {

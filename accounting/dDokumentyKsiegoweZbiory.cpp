@@ -99,23 +99,13 @@ void TdmDokumentyKsiegowe::UtworzZbiory() {
                {"OpisDotyczy", S, 100},
                {"Zbiorczo", S, 40}});
     SaldaDoRozliczenia.SetIndexFieldNames(QStringLiteral("OpisPodmiotu;Data_plat;symbol"));
-    Struktura(SumyWykazuKsiegowan, "SumyWykazuKsiegowan",
-              {{"BO_Wn", K},
-               {"BO_Ma", K},
-               {"Ub_Wn", K},
-               {"Ub_Ma", K},
-               {"Bz_Wn", K},
-               {"Bz_Ma", K},
-               {"Rz_Wn", K},
-               {"Rz_Ma", K},
-               {"BO_SWn", K},
-               {"BO_SMa", K},
-               {"Ub_SWn", K},
-               {"Ub_SMa", K},
-               {"Bz_SWn", K},
-               {"Bz_SMa", K},
-               {"Rz_SWn", K},
-               {"Rz_SMa", K}});
+    // Both sides of the opening balance, the turnover before the period, the period and the total,
+    // then the same four as net balances.
+    SumyWykazuKsiegowan.setObjectName(QStringLiteral("SumyWykazuKsiegowan"));
+    for (const QString& strony : {QStringLiteral("_Wn;_Ma"), QStringLiteral("_SWn;_SMa")})
+        for (const char* okres : {"BO", "Ub", "Bz", "Rz"})
+            for (const QString& strona : strony.split(u';'))
+                SumyWykazuKsiegowan.AddField(QString::fromLatin1(okres) + strona, K);
     Struktura(K5_do_4, "K5_do_4", {{"Konto", S, 40}, {"Winien", K}, {"Ma", K}});
 }
 
