@@ -317,18 +317,11 @@ void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurre
     WTransakcji(this, [this] { ZapiszZbior(*FPrzelewy); });
 }
 
-void TdmDokumentyKsiegowe::SetOtwarcieDlaKasyBanku(bool value) {
-    if (value == FOtwarcieDlaKasyBanku)
+void TdmDokumentyKsiegowe::UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank) {
+    if (AOtwarcie == FOtwarcieDlaKasyBanku && AKasaBank == FKasaBank)
         return;
-    FOtwarcieDlaKasyBanku = value;
-    if (FKluczDokumentu > 0)
-        PozDokumentowOtworz(FKluczDokumentu, true);
-}
-
-void TdmDokumentyKsiegowe::SetKasaBank(int value) {
-    if (value == FKasaBank)
-        return;
-    FKasaBank = value;
+    FOtwarcieDlaKasyBanku = AOtwarcie;
+    FKasaBank = AKasaBank;
     if (FKluczDokumentu > 0)
         PozDokumentowOtworz(FKluczDokumentu, true);
 }

@@ -106,9 +106,9 @@ public:
 
     // Lines of one cash or bank entry only: changing either reopens the lines of a stored document.
     bool OtwarcieDlaKasyBanku() const { return FOtwarcieDlaKasyBanku; }
-    void SetOtwarcieDlaKasyBanku(bool value);
+    void SetOtwarcieDlaKasyBanku(bool value) { UstawWpisKasyBanku(value, FKasaBank); }
     int KasaBank() const { return FKasaBank; }
-    void SetKasaBank(int value);
+    void SetKasaBank(int value) { UstawWpisKasyBanku(FOtwarcieDlaKasyBanku, value); }
 
     // Posts the header when edited and applies it, in the caller's transaction or one of its own.
     void DokumentyZapisz();
@@ -202,6 +202,7 @@ private:
     void UtworzKontaDekretu();
     void UtworzZbiory();
     void UstawZdarzeniaNaglowka();
+    void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
     void UstawZdarzeniaPozycjiObliczane();
