@@ -807,3 +807,31 @@ TEST_F(PozycjeDokumentuTest, EditsOfASentDocumentAndOfOpeningBalanceLinesAreAske
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, APartyLineTakesItsAccountsPositionTypeWhenItHasNone) {
+    Db().Exec("UPDATE SkladnikiKont SET TYPPOZYCJI = 'N' WHERE KLUCZ = 31");
+    TRoczneDaneFinansowe roczne(0, Rok);
+    TdmDokumentyKsiegowe dm;
+    dm.SetRoczneDaneFinansowe(&roczne);
+    dm.SetMiesiac(5);
+    dm.SetDefinicjaDokKsiegowego(103);
+    dm.SetKluczDokumentu(0);
+    dm.DokumentyZapisz();
+    TKvnClientDataSet& p = *dm.PozDokumentowKsiegowych();
+    for (const char* typ : {"", "Z"}) {
+        dm.NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+        p.FieldByName("TYPPOZYCJI").SetAsString(typ);
+        p.Post();
+        EXPECT_EQ(Tekst(p, "TYPPOZYCJI"), *typ ? typ : "N");
+        p.Delete();
+    }
+    Db().Exec("UPDATE SkladnikiKont SET TYPPOZYCJI = NULL WHERE KLUCZ = 31");
+}
+
+} // namespace
