@@ -1,19 +1,19 @@
 #include "accounting/dDokumentyKsiegowe.h"
 
+#include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
 TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     FDokumentyKsiegowe = NowyZbiorRejestru(this, QStringLiteral("DokumentyKsiegowe"), FprvDokumentyKsiegowe);
-    FDokumentyKsiegowe->AfterInsert = [](KvnDataSet& d) {
-        d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
-        d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
-    };
+    UstawZdarzeniaNaglowka();
     FDokumentyKsiegowe->AfterPost = [this](KvnDataSet& d) {
         // The next new document starts from the dates of the last one.
         FData_rej = Data(d, "DATA_REJ");
@@ -27,11 +27,41 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     FPozDokumentowKsiegowych =
         NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
     UstawZdarzeniaPozycji();
+    UtworzZbiory();
+    UtworzMemo();
+    FdmRejestryVAT = new TdmRejestryVAT(this);
     UtworzKontaDekretu();
     UstawDomyslneDaty();
 }
 
 TdmDokumentyKsiegowe::~TdmDokumentyKsiegowe() = default;
+
+void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    FSysdba = baza.UserName().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    GlownyPodmiot = HasUserRight(QStringLiteral("CZYNSZE"), QStringLiteral("GLOWNYPODMIOT"), 0,
+                                 QStringLiteral("YES"), true, false);
+    TKvnClientDataSet& h = *FDokumentyKsiegowe;
+    h.BeforeOpen = [this](KvnDataSet&) {
+        // The header's calculated fields read the register's subkind from here.
+        FDokumentyKsiegowe->KvnDataSetCustomState().WriteAsString(
+            QStringLiteral("CALCULATE"), QStringLiteral("PODRODZAJ"),
+            FOpisDefDokksiegowego ? FOpisDefDokksiegowego->PodRodzaj : QString());
+    };
+    h.AfterInsert = [this](KvnDataSet& d) {
+        d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
+        d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
+        FVatKosztowy = {};
+    };
+    h.BeforeEdit = [this](KvnDataSet& d) {
+        if (!ZapisAutomatyczny && !FWCzasieZapisuPozycji && !WCzasieWydruku &&
+            Tekst(d, "WYSLANO_XML") == u"T" &&
+            !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Dokument wysłano do pliku XML"),
+                            QStringLiteral("Czy pozwolić na zmiany dokumentu ?")}))
+            throw EKvnAbort();
+        FVatKosztowy = d.FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency();
+    };
+}
 
 TPlanKont* TdmDokumentyKsiegowe::PlanKont() const {
     return FRoczneDaneFinansowe ? &FRoczneDaneFinansowe->PlanKont() : nullptr;
@@ -56,10 +86,43 @@ void TdmDokumentyKsiegowe::SetMiesiac(int value) {
 void TdmDokumentyKsiegowe::SetDefinicjaDokKsiegowego(int value) {
     if (value == FDefinicjaDokKsiegowego)
         return;
-    FOpisDefDokksiegowego.reset();
+    FOpisDefDokksiegowego = nullptr;
+    FWlasnyOpisDef.reset();
     FDefinicjaDokKsiegowego = value;
-    if (value > 0)
-        FOpisDefDokksiegowego = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
+    if (value > 0) {
+        FWlasnyOpisDef = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
+        FOpisDefDokksiegowego = FWlasnyOpisDef.get();
+    }
+}
+
+void TdmDokumentyKsiegowe::UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDokksiegowego,
+                                              TRoczneDaneFinansowe* ARoczneDaneFinansowe) {
+    SetRoczneDaneFinansowe(ARoczneDaneFinansowe);
+    FWlasnyOpisDef.reset();
+    FOpisDefDokksiegowego = AOpisDefDokksiegowego;
+    FDefinicjaDokKsiegowego = AOpisDefDokksiegowego ? AOpisDefDokksiegowego->Klucz : 0;
+    FZewnetrzneUstawienia = true;
+}
+
+void TdmDokumentyKsiegowe::UstawObiektyModulu(int ADefDokksiegowego,
+                                              TRoczneDaneFinansowe* ARoczneDaneFinansowe) {
+    SetRoczneDaneFinansowe(ARoczneDaneFinansowe);
+    // A description the caller handed in is not the module's to keep, whatever its key.
+    if (!FWlasnyOpisDef)
+        FDefinicjaDokKsiegowego = 0;
+    SetDefinicjaDokKsiegowego(ADefDokksiegowego);
+    FZewnetrzneUstawienia = true;
+}
+
+void TdmDokumentyKsiegowe::UstawDateSprzed() {
+    FData_sprzed = QDateTime();
+    if (FRok <= 0 || FMiesiac <= 0)
+        return;
+    const QDate pierwszy = PeriodFirstDay(FRok, FMiesiac);
+    const QDate ostatni = PeriodLastDay(FRok, FMiesiac);
+    if (!pierwszy.isValid() || !ostatni.isValid())
+        return;
+    FData_sprzed = std::clamp(KvnClock::Instance().Now().date(), pierwszy, ostatni).startOfDay();
 }
 
 void TdmDokumentyKsiegowe::UstawDomyslneDaty() {
@@ -108,7 +171,7 @@ void TdmDokumentyKsiegowe::NowyNaglowek() {
     pole("MIESIAC").SetAsInteger(FMiesiac);
     pole("VATROK").SetAsInteger(FRok);
     pole("VATMIESIAC").SetAsInteger(FMiesiac);
-    if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego.get()) {
+    if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego) {
         pole("TYP").SetAsString(opis->Typ);
         pole("TYP_DOKUM").SetAsString(opis->Rodzaj);
         pole("VATTYP").SetAsString(opis->RozliczenieVAT);
@@ -149,6 +212,22 @@ void TdmDokumentyKsiegowe::PrzedUsunieciemPK(bool ADodatkoweOstrzezenie) {
     query->ExecSQL();
 }
 
+void TdmDokumentyKsiegowe::TestNotyOdsetkowejPozycji() {
+    const TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
+    const QString typ = Tekst(p, "TYPDOTYCZY");
+    if (typ.isEmpty() || !QStringLiteral("KPC").contains(typ))
+        return;
+    const int dokument = Liczba(p, "DOKUMENT");
+    auto query = NewQuery();
+    query->SQL = {QStringLiteral("SELECT COUNT(*) FROM Pozycje_not_odsetkowych N, Pozycje_sald P"),
+                  QStringLiteral("WHERE N.saldo = P.Saldo AND (P.Dokument = :d1 OR P.BZ_Dokument = :d2)"),
+                  QStringLiteral("  AND N.max_dok >= :d3 AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy")};
+    query->Params = {dokument, dokument, dokument, typ, Liczba(p, "DOTYCZY")};
+    query->Open();
+    if (query->Fields(0).AsInteger() > 0)
+        throw EKvnError(QStringLiteral("Dokument uwzględniono w nocie odsetkowej"));
+}
+
 void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     TKvnClientDataSet& d = KontaDekretu;
     const auto tekst = [&d](const char* name, int size) {
@@ -177,23 +256,74 @@ void TdmDokumentyKsiegowe::UtworzKontaDekretu() {
     d.SetLogChanges(false);
 }
 
-void TdmDokumentyKsiegowe::PozDokumentowOtworz(int ADokument, bool ALast) {
-    FPozDokumentowKsiegowych->Close();
-    FPozDokumentowKsiegowych->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PozDokumentowKsiegowych WHERE dokument = :dokument ORDER BY lp")},
-        {ADokument});
-    if (ALast)
-        FPozDokumentowKsiegowych->Last();
-    FLpPozycji = Liczba(FPozDokumentowKsiegowych, QStringLiteral("LP"));
+namespace {
+
+// Posts the row being edited and applies what the dataset holds unsaved.
+void ZapiszZbior(TKvnClientDataSet& d) {
+    if (Edytowany(d))
+        d.Post();
+    if (d.ChangeCount() > 0)
+        d.ApplyUpdates(0);
 }
 
+} // namespace
+
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
+    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKsiegowe); });
+}
+
+void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
     WTransakcji(this, [this] {
-        if (Edytowany(*FDokumentyKsiegowe))
-            FDokumentyKsiegowe->Post();
-        if (FDokumentyKsiegowe->ChangeCount() > 0)
-            FDokumentyKsiegowe->ApplyUpdates(0);
+        DokumentyZapisz();
+        PozDokumentowZapisz();
     });
+}
+
+void TdmDokumentyKsiegowe::DokumentyAnuluj() {
+    if (!Edytowany(*FDokumentyKsiegowe))
+        return;
+    const bool nowy = FDokumentyKsiegowe->State() == KvnDataSetState::Insert;
+    FDokumentyKsiegowe->Cancel();
+    if (nowy)
+        DokumentyWyczysc();
+}
+
+void TdmDokumentyKsiegowe::DokumentyUsun() {
+    WTransakcji(this, [this] {
+        PKUsun(true);
+        FDokumentyKsiegowe->Delete();
+        FDokumentyKsiegowe->ApplyUpdates(0);
+    });
+    DokumentyWyczysc();
+}
+
+void TdmDokumentyKsiegowe::KasaBankZapisz() {
+    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKasyBanku); });
+}
+
+void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota) {
+    if (FRealizacjaPrzelewu || !MaWiersz(*FPrzelewy))
+        return;
+    const bool edytowany = Edytowany(*FPrzelewy);
+    DoEdycji(*FPrzelewy);
+    const auto dodaj = [this, AZnak](const char* nazwa, KvnCurrency kwota) {
+        KvnField& f = FPrzelewy->FieldByName(QString::fromLatin1(nazwa));
+        f.SetAsCurrency((f.AsCurrency() + kwota * AZnak).Rounded());
+    };
+    dodaj("KWOTA", AKwota);
+    dodaj("VAT", AVat);
+    if (edytowany)
+        return;
+    WTransakcji(this, [this] { ZapiszZbior(*FPrzelewy); });
+}
+
+void TdmDokumentyKsiegowe::UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank) {
+    if (AOtwarcie == FOtwarcieDlaKasyBanku && AKasaBank == FKasaBank)
+        return;
+    FOtwarcieDlaKasyBanku = AOtwarcie;
+    FKasaBank = AKasaBank;
+    if (FKluczDokumentu > 0)
+        PozDokumentowOtworz(FKluczDokumentu, true);
 }
 
 void TdmDokumentyKsiegowe::DokumentyWyczysc() {
@@ -281,6 +411,12 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
     try {
         if (Liczba(*FPozDokumentowKsiegowych, "DOKUMENT") != Liczba(*FDokumentyKsiegowe, "KLUCZ"))
             throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji dokumentu z nagłówkiem"));
+        // A line of another cash entry is refused before the header takes anything of it.
+        const QString typ = FOpisDefDokksiegowego ? FOpisDefDokksiegowego->Typ : QString();
+        const bool kasaBank = (typ == u"K" || typ == u"B") && !FUsuwanieKB;
+        if (kasaBank && (!MaWiersz(*FDokumentyKasyBanku) ||
+                         Liczba(*FPozDokumentowKsiegowych, "KASABANK") != Liczba(*FDokumentyKasyBanku, "LP")))
+            throw EKvnError(QStringLiteral("Błąd systemu - niezgodność pozycji z dokumentem kasy/banku"));
         const bool edytowany = Edytowany(*FDokumentyKsiegowe);
         DoEdycji(*FDokumentyKsiegowe);
         KvnField& w = FDokumentyKsiegowe->FieldByName(QStringLiteral("WINIEN"));
@@ -289,9 +425,30 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
         m.SetAsCurrency((m.AsCurrency() + ma).Rounded());
         if (!edytowany)
             DokumentyZapisz();
+        if (kasaBank)
+            DoSumWpisuKasyBanku(winien, ma);
     } catch (...) {
         FWCzasieZapisuPozycji = false;
         throw;
     }
     FWCzasieZapisuPozycji = false;
+}
+
+void TdmDokumentyKsiegowe::DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa) {
+    TKvnClientDataSet& kb = *FDokumentyKasyBanku;
+    FObslugaWinienMaDlaKB = true;
+    try {
+        const bool edytowany = Edytowany(kb);
+        DoEdycji(kb);
+        KvnField& w = kb.FieldByName(QStringLiteral("WINIEN"));
+        KvnField& m = kb.FieldByName(QStringLiteral("MA"));
+        w.SetAsCurrency((w.AsCurrency() + AWinien).Rounded());
+        m.SetAsCurrency((m.AsCurrency() + AMa).Rounded());
+        if (!edytowany)
+            KasaBankZapisz();
+    } catch (...) {
+        FObslugaWinienMaDlaKB = false;
+        throw;
+    }
+    FObslugaWinienMaDlaKB = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnCurrency.h"
+#include "platform/data/KvnDataSource.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class TKvnDataSetProvider;
+class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
 class TPlanKont;
 class TRoczneDaneFinansowe;
@@ -26,6 +29,12 @@ public:
     TRoczneDaneFinansowe* RoczneDaneFinansowe() const { return FRoczneDaneFinansowe; }
     // nullptr is ignored; the year, entity and default dates follow the yearly data.
     void SetRoczneDaneFinansowe(TRoczneDaneFinansowe* value);
+    // Binds the caller's yearly data and definition description, which stay the caller's; the
+    // definition key becomes the description's.
+    void UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDokksiegowego,
+                            TRoczneDaneFinansowe* ARoczneDaneFinansowe);
+    // Binds the caller's yearly data and builds the description of the definition of the key.
+    void UstawObiektyModulu(int ADefDokksiegowego, TRoczneDaneFinansowe* ARoczneDaneFinansowe);
     // The chart of the module's year; nullptr while no yearly data are bound.
     TPlanKont* PlanKont() const;
     int Rok() const { return FRok; }
@@ -36,7 +45,8 @@ public:
     int DefinicjaDokKsiegowego() const { return FDefinicjaDokKsiegowego; }
     // Builds the description of the definition for the module's year; 0 or less: none.
     void SetDefinicjaDokKsiegowego(int value);
-    TOpisDefDokksiegowego* OpisDefDokksiegowego() const { return FOpisDefDokksiegowego.get(); }
+    TOpisDefDokksiegowego* OpisDefDokksiegowego() const { return FOpisDefDokksiegowego; }
+    TdmRejestryVAT* dmRejestryVAT() const { return FdmRejestryVAT; }
     QString PodTypZewnetrzny;
 
     int KluczDokumentu() const { return FKluczDokumentu; }
@@ -51,22 +61,93 @@ public:
     QDateTime Data_sprzed() const { return FData_sprzed; }
     QDateTime Data_otrz() const { return FData_otrz; }
     QDateTime Data_plat() const { return FData_plat; }
+    // Presets the sale date alone: today within the module's accounting period, where month 13
+    // is the closing day of the year.
+    void UstawDateSprzed();
 
     // The header of the current document (one row) and its posting lines by line number.
     TKvnClientDataSet* DokumentyKsiegowe() const { return FDokumentyKsiegowe; }
     TKvnClientDataSet* PozDokumentowKsiegowych() const { return FPozDokumentowKsiegowych; }
+    // The lists and the bodies of cash reports and transfers; their rows come from the operations
+    // that fill them.
+    TKvnClientDataSet* WykazDokumentow() const { return FWykazDokumentow; }
+    TKvnClientDataSet* WykazKsiegowan() const { return FWykazKsiegowan; }
+    TKvnClientDataSet* WykazSald() const { return FWykazSald; }
+    TKvnClientDataSet* WykazPozycjiSald() const { return FWykazPozycjiSald; }
+    TKvnClientDataSet* WykazObrotow() const { return FWykazObrotow; }
+    TKvnClientDataSet* DokumentyKasyBanku() const { return FDokumentyKasyBanku; }
+    TKvnClientDataSet* Przelewy() const { return FPrzelewy; }
+    TKvnClientDataSet* PozycjePrzelewow() const { return FPozycjePrzelewow; }
+    // The remarks, payment and VAT classification entries of the header's DANE as fields.
+    TKvnMemoRecordDataSet DokumentyKsiegoweMemo;
+
+    // The lines of the document: all of them, or with OtwarcieDlaKasyBanku those of the cash entry
+    // KasaBank; with ALast the last one is current.
     void PozDokumentowOtworz(int ADokument, bool ALast);
+    void PozDokumentowOtworz(int ADokument, int AKasaBank, bool ALast);
+    // Ordered by the column list AOrder (by line number when empty); with ABilansowe 1 only lines
+    // of balance-sheet accounts pass, 2 only off-balance ones, and with ASzablon only lines whose
+    // account matches one of the ';'-patterns.
+    void PozDokumentowOtworz(int ADokument, int ABilansowe, const QString& ASzablon, const QString& AOrder);
+    // Every line of the entity and year of one analytic, account and document symbol.
+    void PozDokumentowOtworz(int ADotyczy, const QString& ATypDotyczy, const QString& AKlucze,
+                             const QString& ASymbol);
+    // Every line of the entity and year of one analytic and account that settles the balance.
+    void PozDokumentowOtworz(int ADotyczy, const QString& ATypDotyczy, const QString& AKlucze, int ASaldo);
+    // Posts the line being edited and applies the lines, then the header.
+    void PozDokumentowZapisz();
+    void PozDokumentowAnuluj();
+    // Deletes the current line and applies the deletion with the header's change.
+    void PozDokumentowUsun();
+    void PozDokumentowWyczysc();
+    // Gives the lines (with AAutomaty also those a definition made) the header's issue, receipt
+    // and payment dates, and applies what changed.
+    void UzgodnienieDatDekretacji(bool AAutomaty);
+
+    // Lines of one cash or bank entry only: changing either reopens the lines of a stored document.
+    bool OtwarcieDlaKasyBanku() const { return FOtwarcieDlaKasyBanku; }
+    void SetOtwarcieDlaKasyBanku(bool value) { UstawWpisKasyBanku(value, FKasaBank); }
+    int KasaBank() const { return FKasaBank; }
+    void SetKasaBank(int value) { UstawWpisKasyBanku(FOtwarcieDlaKasyBanku, value); }
 
     // Posts the header when edited and applies it, in the caller's transaction or one of its own.
     void DokumentyZapisz();
+    // The header, then its posting lines, as one write.
+    void ZapiszDokumentIPozycje();
+    // Takes back the header's edit; a new document is left altogether.
+    void DokumentyAnuluj();
+    // The document with its posting lines, as one write; then no document is current.
+    void DokumentyUsun();
     // Leaves the document: key 0, header closed, posting lines dropped.
     void DokumentyWyczysc();
+    // Posts the cash entry being edited and applies the entries.
+    void KasaBankZapisz();
+    // Carries a change of a transfer item into the current transfer (sign 1 or -1).
+    void DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota);
 
     // Deletes the document's posting lines in the database: all, or those the condition of the
     // calling code names (the lines' alias is "PK."; its values go in AParams, never in the text).
     void PKUsun(bool BezOtwierania, const QString& AWar = {}, const QVariantList& AParams = {});
     // A posting run saves automatically: the checks of hand entry are skipped.
     bool ZapisAutomatyczny = false;
+    // Set while balances are settled: lines are neither added nor deleted then.
+    bool RozliczanieSald = false;
+    bool TestyPoprawnosci = true;
+    bool TestyBrakuDekretacji = true;
+    bool SynchronizacjaPrzelewow = true;
+    bool WCzasieWydruku = false;
+    bool GenerowanieFaktur = false;
+    bool FakturaNFZ = false;
+    bool UsuwanieFaktury = false;
+    bool BlokadaOnChangeDanychRejestru = false;
+    int Pacjent = 0;
+    int Firma = 0;
+    // Group handling of several financial entities: those of WykazWspolnot, and the main one
+    // when GlownyPodmiot (the user's right, held by SYSDBA always).
+    bool GrupowaObslugaPodmiotow = false;
+    int BiezacyPodmiotGrupy = 0;
+    QStringList WykazWspolnot;
+    bool GlownyPodmiot = true;
     int LpPozycji() const { return FLpPozycji; }
     // The next line number of the document in the database; also the module's LpPozycji.
     int BiezaceLpPozycji(int dok);
@@ -85,10 +166,23 @@ public:
     // Posting lines may not go while an interest note charged the settlements of the document;
     // an opening-balance document takes its items not yet on a note with it.
     void PrzedUsunieciemPK(bool ADodatkoweOstrzezenie);
+    // A hand change of the current line of a firm, patient or person may not touch a document
+    // an interest note charged.
+    void TestNotyOdsetkowejPozycji();
 
     // Klucze, Konto, TypDotyczy, Dotyczy, Winien, Ma, Wlt_kraj, Wlt_winien, Wlt_ma, Wskaznik,
     // Wspolczynnik, Opis, Symbol, SumaKlasyfikacji, Data, SrodekTrwaly.
     TKvnClientDataSet KontaDekretu;
+    // Klucze, TypDotyczy, Dotyczy, Winien, Ma, Konto, Kwota: what a posting run posts off.
+    TKvnClientDataSet Wyksiegowania;
+    // TypDotyczy, Dotyczy, Kwota: a posting run's amounts per object.
+    TKvnClientDataSet KwotyDotyczy;
+    // The open balances copied for settling in one go, and what is entered against each.
+    TKvnClientDataSet SaldaDoRozliczenia;
+    // One row of the postings list's sums: opening balance, before the period, the period, total.
+    TKvnClientDataSet SumyWykazuKsiegowan;
+    // Konto, Winien, Ma: class-5 sums re-posted to class 4.
+    TKvnClientDataSet K5_do_4;
 
     // Expands one account template into KontaDekretu (not emptied first) and gives the number of
     // accounts found. Segments are separated by '-', '?' stands for any one character; with
@@ -106,6 +200,28 @@ public:
 
 private:
     void UtworzKontaDekretu();
+    void UtworzZbiory();
+    void UstawZdarzeniaNaglowka();
+    void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
+    void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
+    void UtworzMemo();
+    void UstawZdarzeniaPozycjiObliczane();
+    void PozycjaObliczenia(KvnDataSet& d);
+    bool PozycjaPrzezFiltr(KvnDataSet& d);
+    void ZastosujPozycje();
+    struct OpisKonta {
+        QString Symbol;
+        QString Nazwa;
+        QString Bilans;
+        bool Ewidencja = false;
+        QString TypPozycji;
+    };
+    // The account of the line as the chart describes it.
+    OpisKonta OpisKontaPozycji(const KvnDataSet& d) const;
+    QString OpisDotyczyPozycji(const KvnDataSet& d) const;
+    QString PolskieZnakiSymbolu(const KvnDataSet& p, const QString& symbol);
+    void DatyWpisuKasyBanku(KvnDataSet& p);
+    void OtworzPozycje(const QStringList& sql, const QVariantList& params);
     void UstawZdarzeniaPozycji();
     void PozycjaPrzedZapisem();
     void WalutaSymbolu(const QString& symbol);
@@ -118,7 +234,21 @@ private:
     int FPodmiot = 0;
     int FMiesiac = 0;
     int FDefinicjaDokKsiegowego = 0;
-    std::unique_ptr<TOpisDefDokksiegowego> FOpisDefDokksiegowego;
+    TOpisDefDokksiegowego* FOpisDefDokksiegowego = nullptr;
+    std::unique_ptr<TOpisDefDokksiegowego> FWlasnyOpisDef;
+    bool FZewnetrzneUstawienia = false;
+    bool FSysdba = false;
+    // The cost share of VAT when the header's edit began.
+    KvnCurrency FVatKosztowy;
+    TdmRejestryVAT* FdmRejestryVAT = nullptr;
+    bool FOtwarcieDlaKasyBanku = false;
+    int FKasaBank = 0;
+    bool FUsuwanieKB = false;
+    bool FObslugaWinienMaDlaKB = false;
+    bool FRealizacjaPrzelewu = false;
+    bool FFiltrowaniePK = false;
+    int FFiltrBilansowe = 0;
+    QString FFiltrSzablon;
     int FKluczDokumentu = 0;
     QDateTime FData_rej;
     QDateTime FData_wyst;
@@ -133,9 +263,29 @@ private:
     KvnCurrency FWinien;
     KvnCurrency FMa;
     QString FKlucze;
+    QString FSymbol;
+    QString FTypDotyczy;
+    int FDotyczy = 0;
     QString FBilans;
     TKvnDataSetProvider* FprvDokumentyKsiegowe = nullptr;
     TKvnClientDataSet* FDokumentyKsiegowe = nullptr;
     TKvnDataSetProvider* FprvPozDokumentowKsiegowych = nullptr;
     TKvnClientDataSet* FPozDokumentowKsiegowych = nullptr;
+    KvnDataSource* FsrcDokumentyKsiegowe = nullptr;
+    TKvnDataSetProvider* FprvWykazDokumentow = nullptr;
+    TKvnClientDataSet* FWykazDokumentow = nullptr;
+    TKvnDataSetProvider* FprvWykazKsiegowan = nullptr;
+    TKvnClientDataSet* FWykazKsiegowan = nullptr;
+    TKvnDataSetProvider* FprvWykazSald = nullptr;
+    TKvnClientDataSet* FWykazSald = nullptr;
+    TKvnDataSetProvider* FprvWykazPozycjiSald = nullptr;
+    TKvnClientDataSet* FWykazPozycjiSald = nullptr;
+    TKvnDataSetProvider* FprvWykazObrotow = nullptr;
+    TKvnClientDataSet* FWykazObrotow = nullptr;
+    TKvnDataSetProvider* FprvDokumentyKasyBanku = nullptr;
+    TKvnClientDataSet* FDokumentyKasyBanku = nullptr;
+    TKvnDataSetProvider* FprvPrzelewy = nullptr;
+    TKvnClientDataSet* FPrzelewy = nullptr;
+    TKvnDataSetProvider* FprvPozycjePrzelewow = nullptr;
+    TKvnClientDataSet* FPozycjePrzelewow = nullptr;
 };

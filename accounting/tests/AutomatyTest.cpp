@@ -1,5 +1,8 @@
 #include "accounting/oAutomaty.h"
 #include "accounting/tests/KsiegiTestBed.h"
+#include "framework/program/KvnParamList.h"
+#include "platform/firebird/FbStatement.h"
+#include "testsupport/db/FbTestDatabase.h"
 
 namespace {
 
@@ -127,6 +130,26 @@ TEST_F(AutomatyTest, AnAutomatonRunsItsDefinitionsInOrder) {
     EXPECT_EQ(dane.Operacja, "PRZ");
     EXPECT_EQ(dane.LpAutomatu, 2);
     EXPECT_EQ(TOpisAutomatu(8, Rok).Klucz, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoKsiegi, TheDemoYearHoldsItsVatRatesBySymbol) {
+    FbTestDatabase demo(QStringLiteral("main"), true);
+    FbStatement select(demo.Connection(), "SELECT WYKAZYDANYCH FROM System WHERE ROK = :rok");
+    select.SetParam(0, QDate::currentDate().year());
+    select.Execute();
+    ASSERT_TRUE(select.Fetch());
+    const TKvnParamList dane(select.Value(0).toString());
+    const struct {
+        const char* symbol;
+        const char* stawka;
+    } stawki[] = {{"A", "23"}, {"B", "8"}, {"C", "5"}, {"E", "zw"}, {"Z", "0"}};
+    for (const auto& s : stawki)
+        EXPECT_EQ(dane.ReadAsString(QStringLiteral("ProcentyVat"), QString::fromLatin1(s.symbol)), s.stawka)
+            << s.symbol;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
@@ -286,8 +288,7 @@ TEST_F(PozycjeDokumentuTest, ALineIsCheckedAndNormalisedBeforeItIsStored) {
         {";000020;000021;", 5, false, "EUR", "10", "0", "43",
          "Niezgodność księgowań walutowych ze złotówkowymi"},
         {";000020;000021;", 5, false, "", "10", "43", "0", "Brak rodzaju waluty"},
-        {";000020;000021;", 5, false, "", "0", "0", "0.004",
-         "Brak kwoty dekretacji (konto : ;000020;000021;)"},
+        {";000020;000021;", 5, false, "", "0", "0", "0.004", "Brak kwoty dekretacji (konto : 202-01)"},
         {"", 5, false, "", "0", "1", "0", "Brak konta księgowego"},
         {";000555;", 5, false, "", "0", "1", "0", "Błędna struktura kluczy konta : ;000555;"},
     };
@@ -379,6 +380,458 @@ TEST_F(PozycjeDokumentuTest, ADocumentSymbolOfAPartyKeepsOneCurrency) {
     p.ApplyUpdates(0);
     EXPECT_EQ(Tekst(p, "SYMBOL"), "FV 2 ); DELETE FROM POZDOK; --");
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 7399"), 1);
+}
+
+} // namespace
+
+namespace {
+
+KvnCurrency KwotaSql(SessionDatabase& db, const char* sql, int klucz) {
+    return *KvnCurrency::Parse(db.Select(sql, {klucz}).toString());
+}
+
+TEST_F(PozycjeDokumentuTest, ADocumentIsSavedWholeOrNotAtAll) {
+    modul->SetKluczDokumentu(0);
+    const int klucz = modul->KluczDokumentu();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](int lp, const char* winien, const char* ma) {
+        modul->NowaPozDok(false, lp);
+        p.FieldByName("KLUCZE").SetAsString(";000010;000011;");
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota(winien));
+        p.FieldByName("MA").SetAsCurrency(Kwota(ma));
+        p.Post();
+    };
+    linia(1, "10", "0");
+    linia(1, "0", "10");
+    try {
+        modul->ZapiszDokumentIPozycje();
+        FAIL() << "two lines of one number were stored";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Pozycja o tym numerze (Lp) już istnieje w dokumencie"))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k", {klucz}), 0);
+
+    // Nothing typed is lost: the line renumbered, the same document is stored with both lines.
+    p.Last();
+    p.Edit();
+    p.FieldByName("LP").SetAsInteger(2);
+    p.Post();
+    modul->ZapiszDokumentIPozycje();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k", {klucz}), 2);
+    EXPECT_EQ(
+        KwotaSql(Db(), "SELECT CAST(WINIEN AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = :k", klucz),
+        KwotaSql(Db(),
+                 "SELECT CAST(SUM(WINIEN) AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k",
+                 klucz));
+}
+
+TEST_F(PozycjeDokumentuTest, CancellingAndDeletingLeaveTheDocument) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyAnuluj();
+    EXPECT_EQ(modul->KluczDokumentu(), 0);
+    EXPECT_FALSE(modul->DokumentyKsiegowe()->Active());
+
+    const int klucz = Dokument({{0, 0}, {1, 0}});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+    h.Edit();
+    h.FieldByName("OPIS").SetAsString("zmieniony");
+    modul->DokumentyAnuluj();
+    EXPECT_EQ(modul->KluczDokumentu(), klucz);
+    EXPECT_EQ(Tekst(h, "OPIS"), QString());
+
+    // An interest note on the document's settlement keeps the whole document.
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC) VALUES (9401, 701, :d, :r, 5)",
+              {klucz, Rok});
+    Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (701, 5, :d)", {klucz});
+    EXPECT_THROW(modul->DokumentyUsun(), EKvnError);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 1);
+    EXPECT_EQ(Pozostale(klucz), (QList<int>{1, 2}));
+
+    Db().Exec("DELETE FROM Pozycje_not_odsetkowych WHERE SALDO = 701");
+    modul->SetKluczDokumentu(klucz);
+    modul->DokumentyUsun();
+    EXPECT_EQ(modul->KluczDokumentu(), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
+    EXPECT_TRUE(Pozostale(klucz).isEmpty());
+}
+
+TEST_F(PozycjeDokumentuTest, ALineOfAPartyOnAnInterestNoteStaysAsItIs) {
+    const int klucz = Dokument({{0, 0}, {0, 0}});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = ';000030;000031;', TYPDOTYCZY = 'K', DOTYCZY = :f "
+              "WHERE DOKUMENT = :d",
+              {FirmaTP, klucz});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET DOTYCZY = 16 WHERE DOKUMENT = :d AND LP = 2", {klucz});
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, TYPDOTYCZY, DOTYCZY, ROK, MIESIAC) "
+              "VALUES (9402, 702, :d, 'K', :f, :r, 5)",
+              {klucz, FirmaTP, Rok});
+    Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (702, 0, :d)", {klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    p.First();
+    for (const auto& zmiana :
+         {std::function<void()>([&p] { p.Edit(); }), std::function<void()>([&p] { p.Delete(); })}) {
+        try {
+            zmiana();
+            FAIL() << "a line on an interest note changed";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), "Dokument uwzględniono w nocie odsetkowej");
+        }
+    }
+    // The other firm's line is free.
+    p.Last();
+    modul->PozDokumentowUsun();
+    EXPECT_EQ(Pozostale(klucz), QList<int>{1});
+}
+
+TEST_F(PozycjeDokumentuTest, TheSaleDateFallsWithinTheAccountingPeriod) {
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
+    const struct {
+        int miesiac;
+        QDate data;
+    } cases[] = {{5, QDate(Rok, 5, 31)},
+                 {6, QDate(Rok, 6, 17)},
+                 {9, QDate(Rok, 9, 1)},
+                 {13, QDate(Rok, 12, 31)},
+                 {0, QDate()}};
+    for (const auto& c : cases) {
+        modul->SetMiesiac(c.miesiac);
+        const QDateTime rejestracja = modul->Data_rej();
+        modul->UstawDateSprzed();
+        EXPECT_EQ(modul->Data_sprzed().date(), c.data) << c.miesiac;
+        EXPECT_EQ(modul->Data_rej(), rejestracja) << "the sale date alone";
+    }
+}
+
+TEST_F(PozycjeDokumentuTest, ADescriptionHandedInStaysTheCallers) {
+    TOpisDefDokksiegowego opis(104, Rok, {});
+    {
+        TdmDokumentyKsiegowe dm;
+        dm.UstawObiektyModulu(&opis, dane.get());
+        EXPECT_EQ(dm.OpisDefDokksiegowego(), &opis);
+        EXPECT_EQ(dm.DefinicjaDokKsiegowego(), 104);
+        EXPECT_EQ(dm.Rok(), Rok);
+        EXPECT_EQ(dm.dmRejestryVAT()->dmDokumentyKsiegowe(), &dm);
+        dm.UstawObiektyModulu(104, dane.get());
+        EXPECT_NE(dm.OpisDefDokksiegowego(), &opis);
+        EXPECT_EQ(dm.OpisDefDokksiegowego()->Typ, "K");
+    }
+    EXPECT_EQ(opis.Typ, "K") << "the module left the caller's description alone";
+}
+
+TEST_F(PozycjeDokumentuTest, TheCashAndTransferTablesReadIntoTheirDatasets) {
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, VAT, WINIEN, MA, KASABANK, DATA_WYST, SYMBOL) "
+              "VALUES (7301, 1, 2.3, 12.5, 0, 12.5, '2026-05-04', 'KP 1')");
+    TKvnClientDataSet& kb = *modul->DokumentyKasyBanku();
+    kb.QuickExecSQL({"SELECT * FROM DokumentyKasyBanku WHERE dokument = :d"}, {7301});
+    EXPECT_EQ(kb.FieldByName("WINIEN").AsCurrency(), Kwota("12.5"));
+    EXPECT_EQ(Data(kb, "DATA_WYST").date(), QDate(Rok, 5, 4));
+    Db().Exec("INSERT INTO Przelewy (KLUCZ, KWOTA, VAT, TYTULEM1) VALUES (801, 100, 23, 'FV 12/2026')");
+    Db().Exec("INSERT INTO PozycjePrzelewow (DOKUMENT, LP, KWOTA, WYPLACONO, SYMBOL) VALUES (801, 1, 100, 0, "
+              "'FV 12')");
+    TKvnClientDataSet& przelewy = *modul->Przelewy();
+    przelewy.QuickExecSQL({"SELECT * FROM Przelewy WHERE klucz = :k"}, {801});
+    modul->PozycjePrzelewow()->QuickExecSQL({"SELECT * FROM PozycjePrzelewow WHERE dokument = :k"}, {801});
+    EXPECT_EQ(Tekst(*modul->PozycjePrzelewow(), "SYMBOL"), "FV 12");
+
+    // An item's change reaches the transfer, which is stored at once.
+    modul->DoKwotyPrzelewu(-1, Kwota("4.6"), Kwota("20"));
+    EXPECT_FALSE(Edytowany(przelewy));
+    EXPECT_EQ(
+        Db().Select("SELECT CAST(KWOTA AS VARCHAR(30)) || '/' || CAST(VAT AS VARCHAR(30)) FROM Przelewy "
+                    "WHERE KLUCZ = 801")
+            .toString(),
+        "80.0000/18.4000");
+    // Within an edit the transfer waits for its own save.
+    przelewy.Edit();
+    modul->DoKwotyPrzelewu(1, Kwota("0.005"), Kwota("0"));
+    EXPECT_TRUE(Edytowany(przelewy));
+    EXPECT_EQ(przelewy.FieldByName("VAT").AsCurrency(), Kwota("18.41"));
+    przelewy.Cancel();
+}
+
+TEST_F(PozycjeDokumentuTest, TheHeaderShowsItsDataEntriesAsFields) {
+    const int klucz = Dokument({});
+    Db().Exec("UPDATE DokumentyKsiegowe SET DANE = :dane WHERE KLUCZ = :k",
+              {QStringLiteral("[Ogolne]\r\nTypPlatnosci=G\r\nBonifikata=2,5\r\n[vat]\r\nKlasGTU=GTU_01\r\n"
+                              "KorPdstOpod=T\r\n"),
+               klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnMemoRecordDataSet& memo = modul->DokumentyKsiegoweMemo;
+    memo.Open();
+    EXPECT_EQ(memo.FieldByName("TypPlatnosci").AsString(), "G");
+    EXPECT_EQ(memo.FieldByName("KlasGTU").AsString(), "GTU_01");
+    EXPECT_TRUE(memo.FieldByName("KorPdstOpod").AsBoolean());
+    memo.Edit();
+    memo.FieldByName("RodzajeCen").SetAsString("ABC");
+    memo.Post();
+    modul->DokumentyZapisz();
+    EXPECT_TRUE(Db().Select("SELECT DANE FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz})
+                    .toString()
+                    .contains("RodzajeCen=ABC"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, ACashLineFollowsItsEntry) {
+    modul->SetDefinicjaDokKsiegowego(104);
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    const int klucz = modul->KluczDokumentu();
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA, DATA_WYST, OPIS) "
+              "VALUES (:d, 1, :r, 5, 0, 0, '2026-05-04', :opis)",
+              {klucz, Rok, QStringLiteral("Wpłata za fakturę")});
+    TKvnClientDataSet& kb = *modul->DokumentyKasyBanku();
+    kb.QuickExecSQL({"SELECT * FROM DokumentyKasyBanku WHERE dokument = :d AND lp = 1"}, {klucz});
+    modul->SetKasaBank(1);
+    modul->SetOtwarcieDlaKasyBanku(true);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const auto linia = [&](const char* klucze, const char* ma) {
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(klucze);
+        p.FieldByName("MA").SetAsCurrency(Kwota(ma));
+    };
+    linia(";000010;000011;", "50");
+    p.Post();
+    EXPECT_EQ(Liczba(p, "KASABANK"), 1);
+    EXPECT_EQ(Data(p, "DATA_WYST").date(), QDate(Rok, 5, 4));
+    EXPECT_EQ(Data(p, "DATA_ZAPLATY").date(), QDate(Rok, 5, 4));
+    EXPECT_EQ(Tekst(p, "OPISPK"), QStringLiteral("Wpłata za fakturę"));
+    // A new line is numbered after the stored ones.
+    modul->PozDokumentowZapisz();
+    linia(";000080;", "7");
+    p.Post();
+    modul->PozDokumentowZapisz();
+    const char* wpis =
+        "SELECT CAST(MA AS VARCHAR(30)) FROM DokumentyKasyBanku WHERE DOKUMENT = :d AND LP = 1";
+    const char* linie =
+        "SELECT CAST(SUM(P.MA) AS VARCHAR(30)) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = :d "
+        "AND P.KASABANK = 1 AND P.KLUCZE NOT STARTING WITH ';000080;'";
+    EXPECT_EQ(KwotaSql(Db(), wpis, klucz), KwotaSql(Db(), linie, klucz));
+    EXPECT_EQ(KwotaSql(Db(), "SELECT CAST(MA AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = :d", klucz),
+              KwotaSql(Db(), linie, klucz));
+    // The balancing line takes the entry's sides, not the header's.
+    modul->NowaPozDok(true);
+    EXPECT_EQ(p.FieldByName("WINIEN").AsCurrency(), Kwota("50"));
+    p.Cancel();
+
+    // A line of another entry changes neither the header nor the entry.
+    linia(";000010;000012;", "5");
+    p.FieldByName("KASABANK").SetAsInteger(2);
+    try {
+        p.Post();
+        FAIL() << "a line of another entry was taken";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Błąd systemu - niezgodność pozycji z dokumentem kasy/banku");
+    }
+    p.Cancel();
+    EXPECT_EQ(modul->DokumentyKsiegowe()->FieldByName("MA").AsCurrency(), Kwota("50"));
+    EXPECT_FALSE(Edytowany(*modul->DokumentyKsiegowe()));
+}
+
+TEST_F(PozycjeDokumentuTest, LinesShowTheirAccountsAndFilterByThem) {
+    const int klucz = Dokument({{-100, 0}, {-200, 0}, {3, 0}, {0, 0}});
+    const struct {
+        int lp;
+        const char* klucze;
+    } konta[] = {{1, ";000010;000011;"}, {2, ";000080;"}, {3, ";000020;000021;"}, {4, ";000010;000012;"}};
+    for (const auto& k : konta)
+        Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = :k WHERE DOKUMENT = :d AND LP = :lp",
+                  {k.klucze, klucz, k.lp});
+    Db().Exec(
+        "UPDATE PozDokumentowKsiegowych SET WLT_KRAJ = 'EUR', WLT_WINIEN = 10 WHERE DOKUMENT = :d AND LP = 1",
+        {klucz});
+    modul->PozDokumentowOtworz(klucz, 0, QString(), QStringLiteral("Lp DESC"));
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    const struct {
+        const char* symbol;
+        const char* bilans;
+        const char* automat;
+        const char* waluta;
+    } opisy[] = {{"201-02", "A", "", ""},
+                 {"202-01", "A", "Automat", ""},
+                 {"999", "Z", "Z BZ", ""},
+                 {"201-01", "A", "Import", "10.00 EUR"}};
+    p.First();
+    for (const auto& o : opisy) {
+        ASSERT_FALSE(p.Eof());
+        EXPECT_EQ(Tekst(p, "SymbolKonta"), o.symbol);
+        EXPECT_EQ(Tekst(p, "Bilans"), o.bilans) << o.symbol;
+        EXPECT_EQ(Tekst(p, "WskAutomatu"), o.automat) << o.symbol;
+        EXPECT_EQ(Tekst(p, "Wlt_opis"), o.waluta) << o.symbol;
+        p.Next();
+    }
+    const auto widoczne = [&] {
+        QList<int> lp;
+        for (p.First(); !p.Eof(); p.Next())
+            lp << Liczba(p, "LP");
+        return lp;
+    };
+    const struct {
+        int bilansowe;
+        const char* szablon;
+        QList<int> lp;
+    } filtry[] = {{2, "", {2}},
+                  {3, "", {}},
+                  {1, "", {1, 3, 4}},
+                  {0, "201-??", {1, 4}},
+                  {1,
+                   "2?"
+                   "?-01",
+                   {1, 3}}};
+    for (const auto& f : filtry) {
+        modul->PozDokumentowOtworz(klucz, f.bilansowe, QString::fromLatin1(f.szablon), QString());
+        EXPECT_EQ(widoczne(), f.lp) << f.bilansowe << " " << f.szablon;
+    }
+    // The lines of one settled balance, by the settlement's items.
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, LP, ROK, MIESIAC) VALUES (9404, 704, :d, 4, "
+              ":r, 5)",
+              {klucz, Rok});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f WHERE DOKUMENT = :d",
+              {FirmaTP, klucz});
+    modul->PozDokumentowOtworz(FirmaTP, QStringLiteral("K"), QStringLiteral(";000010;000012;"), 704);
+    EXPECT_EQ(widoczne(), QList<int>{4});
+}
+
+TEST_F(PozycjeDokumentuTest, HandLinesTakeTheHeadersDates) {
+    const int klucz = Dokument({{0, 0}, {1, 0}});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = ';000010;000011;', DATA_WYST = '2026-05-02', "
+              "DATA_OTRZ = '2026-05-02', DATA_PLAT = '2026-05-02' WHERE DOKUMENT = :d",
+              {klucz});
+    Db().Exec("UPDATE DokumentyKsiegowe SET DATA_WYST = '2026-05-10', DATA_OTRZ = '2026-05-11', DATA_PLAT = "
+              "'2026-05-24' WHERE KLUCZ = :d",
+              {klucz});
+    const char* zgodne =
+        "SELECT COUNT(*) FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.KLUCZ = "
+        "P.DOKUMENT WHERE P.DOKUMENT = :d AND P.DATA_WYST = D.DATA_WYST AND P.DATA_OTRZ = "
+        "D.DATA_OTRZ AND P.DATA_PLAT = D.DATA_PLAT";
+    modul->SetKluczDokumentu(klucz);
+    modul->UzgodnienieDatDekretacji(false);
+    EXPECT_EQ(Db().Count(zgodne, {klucz}), 1);
+    modul->UzgodnienieDatDekretacji(true);
+    EXPECT_EQ(Db().Count(zgodne, {klucz}), 2);
+}
+
+TEST_F(PozycjeDokumentuTest, AnAccountWithSubAccountsAndPolishLettersInASymbol) {
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    modul->NowaPozDok(false);
+    p.FieldByName("KLUCZE").SetAsString(";000010;");
+    p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+    try {
+        p.Post();
+        FAIL() << "an account with sub-accounts was posted to";
+    } catch (const EKvnError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Konto nie jest do ewidencji - posiada subkonta\n\r201 : "))
+            << e.Message().toStdString();
+    }
+    p.Cancel();
+    const struct {
+        bool tak;
+        const char* symbol;
+    } odpowiedzi[] = {{false, "FV ZOLC 1"}, {true, "fv żółć 1"}};
+    for (const auto& o : odpowiedzi) {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(o.tak);
+        modul->NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+        p.FieldByName("SYMBOL").SetAsString(QString::fromUtf8(" fv żółć'1 "));
+        p.Post();
+        EXPECT_EQ(Tekst(p, "SYMBOL"), QString::fromUtf8(o.symbol));
+        EXPECT_EQ(scope.Script().Questions().size(), 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, EditsOfASentDocumentAndOfOpeningBalanceLinesAreAskedFor) {
+    const int klucz = Dokument({{-200, 0}, {0, 0}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET WYSLANO_XML = 'T' WHERE KLUCZ = :k", {klucz});
+    Db().Exec(
+        "UPDATE PozDokumentowKsiegowych SET MIESIAC = 0, KLUCZE = ';000010;000011;' WHERE DOKUMENT = :k",
+        {klucz});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(false);
+        EXPECT_THROW(h.Edit(), EKvnAbort);
+        EXPECT_EQ(
+            scope.Script().Questions(),
+            QStringList{"UWAGA\n\rDokument wysłano do pliku XML\n\rCzy pozwolić na zmiany dokumentu ?"});
+        scope.Script().AnswerNext(true);
+        h.Edit();
+        h.Cancel();
+    }
+    // A line carried over from the closing balance keeps its symbol, unless it is being settled
+    // and the user allows it.
+    p.First();
+    try {
+        p.Edit();
+        FAIL() << "an opening-balance line was edited";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), "Symboli BO zmieniać nie można");
+    }
+    modul->RozliczanieSald = true;
+    {
+        KvnInteractionScope scope;
+        scope.Script().AnswerNext(false);
+        EXPECT_THROW(p.Edit(), EKvnAbort);
+        scope.Script().AnswerNext(true);
+        p.Edit();
+        EXPECT_TRUE(scope.Script().Questions().at(1).endsWith("Czy pozwolić na zmianę symbolu ?"));
+        p.FieldByName("SYMBOL").SetAsString("fv 9");
+        p.Post();
+    }
+    EXPECT_EQ(
+        Db().Select("SELECT SYMBOL FROM PozDokumentowKsiegowych WHERE DOKUMENT = :k AND LP = 1", {klucz})
+            .toString(),
+        "FV 9")
+        << "a line settled is stored at once";
+    // While settling no line comes or goes.
+    EXPECT_THROW(p.Append(), EKvnAbort);
+    EXPECT_THROW(p.Delete(), EKvnAbort);
+    modul->RozliczanieSald = false;
+    EXPECT_EQ(Pozostale(klucz), (QList<int>{1, 2}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PozycjeDokumentuTest, APartyLineTakesItsAccountsPositionTypeWhenItHasNone) {
+    Db().Exec("UPDATE SkladnikiKont SET TYPPOZYCJI = 'N' WHERE KLUCZ = 31");
+    TRoczneDaneFinansowe roczne(0, Rok);
+    TdmDokumentyKsiegowe dm;
+    dm.SetRoczneDaneFinansowe(&roczne);
+    dm.SetMiesiac(5);
+    dm.SetDefinicjaDokKsiegowego(103);
+    dm.SetKluczDokumentu(0);
+    dm.DokumentyZapisz();
+    TKvnClientDataSet& p = *dm.PozDokumentowKsiegowych();
+    for (const char* typ : {"", "Z"}) {
+        dm.NowaPozDok(false);
+        p.FieldByName("KLUCZE").SetAsString(";000030;000031;");
+        p.FieldByName("TYPDOTYCZY").SetAsString("K");
+        p.FieldByName("DOTYCZY").SetAsInteger(FirmaTP);
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota("5"));
+        p.FieldByName("TYPPOZYCJI").SetAsString(typ);
+        p.Post();
+        EXPECT_EQ(Tekst(p, "TYPPOZYCJI"), *typ ? typ : "N");
+        p.Delete();
+    }
+    Db().Exec("UPDATE SkladnikiKont SET TYPPOZYCJI = NULL WHERE KLUCZ = 31");
 }
 
 } // namespace

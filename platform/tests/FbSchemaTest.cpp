@@ -863,3 +863,46 @@ TEST_F(FbSchemaTest, EntitlementLinesAreUniqueOnANewAndAnUpgradedDatabase) {
                   QStringList({"0/-"}));
     }
 }
+
+TEST(FbSchemaUpgrade, LedgerDocumentsMadeBeforeTheirFullShapeKeepTheirRowsExactAndTakeTheirKeys) {
+    const QString folder = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1050; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "starsza.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(older.path());
+    db->ExecuteImmediate(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, WINIEN, MA) VALUES (1, 2026, 5, 0.1, 0)");
+    for (const char* line : {"INSERT INTO PozDokumentowKsiegowych (DOKUMENT, KLUCZE, WINIEN, MA) VALUES (1, "
+                             "';000010;', 0.1, 0)",
+                             "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, KLUCZE, WINIEN, MA) VALUES (1, "
+                             "';000020;', 0, 0.1)"})
+        db->ExecuteImmediate(line);
+    db->ExecuteImmediate(
+        "INSERT INTO DokumentyKasyBanku (DOKUMENT, TYPDOTYCZY, DOTYCZY) VALUES (1, 'K', 15)");
+
+    const QStringList applied = applier.Apply(folder);
+    EXPECT_TRUE(applied.contains("1050_ledger_documents.sql"));
+    EXPECT_TRUE(applied.contains("1051_ledger_cash_transfers.sql"));
+    // Every line has its own key, and the amounts are exact to four places.
+    EXPECT_EQ(
+        SelectOne(*db, "SELECT COUNT(DISTINCT KLUCZ) FROM PozDokumentowKsiegowych WHERE KLUCZ IS NOT NULL")
+            .toInt(),
+        2);
+    EXPECT_EQ(SelectOne(*db, "SELECT CAST(SUM(WINIEN) - SUM(MA) AS VARCHAR(30)) FROM PozDokumentowKsiegowych")
+                  .toString(),
+              "0.0000");
+    EXPECT_EQ(SelectOne(*db, "SELECT CAST(WINIEN AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = 1")
+                  .toString(),
+              "0.1000");
+    // The cash entry is the document's first, and takes the entry's totals.
+    EXPECT_EQ(SelectOne(*db, "SELECT LP FROM DokumentyKasyBanku WHERE DOKUMENT = 1").toInt(), 1);
+    db->ExecuteImmediate(
+        "UPDATE DokumentyKasyBanku SET WINIEN = 12.5, DATA_WYST = '2026-05-04' WHERE DOKUMENT = 1");
+    db->ExecuteImmediate("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, KWOTA) VALUES (1, 2, 3)");
+    db->ExecuteImmediate("INSERT INTO Przelewy (KLUCZ, KWOTA) VALUES (1, 100)");
+    const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowa.fdb");
+    FbSchemaApplier(*fresh).Apply(folder);
+    EXPECT_EQ(Objects(*fresh), Objects(*db));
+}
