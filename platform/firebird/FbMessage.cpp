@@ -4,6 +4,7 @@
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbDateText.h"
 #include "platform/firebird/FbStatus.h"
+#include "platform/firebird/FbUtf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,6 +141,8 @@ bool IsIntegerValue(const QVariant& value) {
 }
 
 QByteArray TextBytes(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<FbUtf8Text>())
+        return value.value<FbUtf8Text>().bytes;
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
 }
 
