@@ -7,6 +7,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnRowLoader.h"
+#include "platform/firebird/FbUtf8Text.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -576,6 +577,16 @@ TKvnFieldKind TKvnClientDataSet::FieldKind(int index) const {
 
 bool TKvnClientDataSet::IsDataField(int index) const {
     return index >= 0 && index < FieldCount() && Field(index)->FieldKind() == KvnFieldKind::Data;
+}
+
+QVariant TKvnClientDataSet::StatementData(int index) const {
+    if (index >= 0 && index < FieldCount() && !TranslatesText()) {
+        const KvnField* field = Field(index);
+        if (field->DataType() == KvnFieldType::Memo)
+            if (std::optional<QByteArray> bytes = StoredUtf8(*field))
+                return QVariant::fromValue(FbUtf8Text{std::move(*bytes)});
+    }
+    return FieldData(index);
 }
 
 QVariant TKvnClientDataSet::FieldData(int index) const {

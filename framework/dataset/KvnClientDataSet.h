@@ -138,6 +138,8 @@ public:
     TKvnFieldKind FieldKind(int index) const override;
     bool IsDataField(int index) const override;
     QVariant FieldData(int index) const override;
+    // A long text (a memo) as the UTF-8 bytes it is stored in.
+    QVariant StatementData(int index) const override;
 
 protected:
     void DoBeforeOpen() override;

@@ -33,4 +33,7 @@ public:
     virtual bool IsDataField(int index) const = 0;
     // The value in the current record; a null QVariant without a current record.
     virtual QVariant FieldData(int index) const = 0;
+    // The value as a statement's parameter takes it: FieldData, unless the record holds it in a
+    // form the database takes without a conversion.
+    virtual QVariant StatementData(int index) const { return FieldData(index); }
 };

@@ -130,7 +130,7 @@ void TKvnSqlHelpers::BuildInsertSQL(const QString& table, const KvnRecordFields&
         const QString name = dataset.FieldName(i).toUpper();
         if (Skipped(skipped, name))
             continue;
-        const QVariant value = dataset.FieldData(i);
+        const QVariant value = dataset.StatementData(i);
         if (value.isNull())
             continue;
         AddText(names, QStringLiteral(", "), name);
@@ -164,7 +164,7 @@ void TKvnSqlHelpers::BuildUpdateSQL(const QString& table, const QString& keys, c
             conditionValues << dataset.FieldData(i);
         } else {
             AddText(assignments, QStringLiteral(",  "), name + QStringLiteral(" = ") + parameter);
-            assignmentValues << dataset.FieldData(i);
+            assignmentValues << dataset.StatementData(i);
         }
     }
     QuickExecSQL(target,

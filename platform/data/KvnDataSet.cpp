@@ -294,6 +294,21 @@ QVariant KvnDataSet::ReadField(const KvnField& field) const {
     return {};
 }
 
+std::optional<QByteArray> KvnDataSet::StoredUtf8(const KvnField& field) const {
+    if (!Active() || field.m_column < 0 || !KvnIsStringType(field.DataType()))
+        return std::nullopt;
+    const RecordBuffer& record = *m_record;
+    if (record.edit || record.row < 0)
+        return std::nullopt;
+    const KvnColumn& column = m_store.Column(field.m_column);
+    if (column.IsNull(record.row))
+        return std::nullopt;
+    const QByteArrayView bytes = column.Utf8(record.row);
+    if (bytes.isNull())
+        return std::nullopt;
+    return bytes.toByteArray();
+}
+
 bool KvnDataSet::FieldIsNull(const KvnField& field) const {
     if (!Active())
         return true;

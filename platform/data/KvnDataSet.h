@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The datasets' side of the transactions of the thread. A unit of work opens a level for its
@@ -211,6 +212,10 @@ public:
 
     // Bytes the rows take (for measuring).
     size_t MemoryBytes() const;
+
+    // The UTF-8 bytes a text field of the current record is stored in, copied without decoding;
+    // nothing while the record is edited or when the field is null or holds no text.
+    std::optional<QByteArray> StoredUtf8(const KvnField& field) const;
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;

@@ -4,6 +4,7 @@
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbDateText.h"
 #include "platform/firebird/FbStatus.h"
+#include "platform/firebird/FbUtf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,6 +141,8 @@ bool IsIntegerValue(const QVariant& value) {
 }
 
 QByteArray TextBytes(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<FbUtf8Text>())
+        return value.value<FbUtf8Text>().bytes;
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
 }
 
@@ -287,12 +290,31 @@ ISC_QUAD WriteBlob(const QByteArray& bytes, int subType, unsigned charset, Fireb
     return id;
 }
 
+// The blob's total length in bytes; 0 when the server does not tell it.
+qsizetype BlobLength(Firebird::IBlob& blob, FbStatus& status) {
+    constexpr unsigned char kTotalLength = 6; // isc_info_blob_total_length
+    constexpr unsigned char kEnd = 1;         // isc_info_end
+    const unsigned char items[] = {kTotalLength, kEnd};
+    unsigned char answer[16] = {};
+    status.Run([&](auto* s) { blob.getInfo(s, sizeof items, items, sizeof answer, answer); });
+    if (answer[0] != kTotalLength)
+        return 0;
+    const unsigned length = unsigned(answer[1]) | (unsigned(answer[2]) << 8);
+    if (length == 0 || length > sizeof answer - 3)
+        return 0;
+    qint64 total = 0;
+    for (unsigned i = 0; i < length; ++i)
+        total |= qint64(answer[3 + i]) << (8 * i);
+    return total > 0 ? qsizetype(total) : 0;
+}
+
 QByteArray ReadBlob(ISC_QUAD id, Firebird::IAttachment* attachment, Firebird::ITransaction* transaction) {
     FbStatus status;
     FbRef<Firebird::IBlob> blob(
         status.Run([&](auto* s) { return attachment->openBlob(s, transaction, &id, 0, nullptr); }));
     QByteArray bytes;
     std::vector<char> segment(kBlobSegment);
+    bool sized = false;
     for (;;) {
         unsigned got = 0;
         const int result = status.Run([&](auto* s) {
@@ -301,6 +323,13 @@ QByteArray ReadBlob(ISC_QUAD id, Firebird::IAttachment* attachment, Firebird::IT
         if (result == Firebird::IStatus::RESULT_NO_DATA)
             break;
         bytes.append(segment.data(), got);
+        // A blob longer than one segment is asked its length once, so that a document of many
+        // megabytes is read into one buffer rather than copied at every growth; a short one,
+        // most of them, costs no question.
+        if (!sized && got == segment.size()) {
+            sized = true;
+            bytes.reserve(BlobLength(*blob, status));
+        }
     }
     status.Run([&](auto* s) { blob->close(s); });
     static_cast<void>(blob.release());

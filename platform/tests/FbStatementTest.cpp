@@ -183,6 +183,39 @@ TEST_F(FbStatementTest, PolishLettersFillTheDeclaredCharacters) {
     EXPECT_THROW(insert.Execute(), FbError);
 }
 
+// A blob is read back whole whatever its length against the client's segments of 32 KiB: empty,
+// shorter than one, exactly one, one and a byte, and many with a letter split across two of them.
+TEST_F(FbStatementTest, BlobsOfEveryLengthAroundTheSegmentReadBackWhole) {
+    Db().ExecuteImmediate("CREATE TABLE BLOBY (ID INTEGER, M BLOB SUB_TYPE TEXT, B BLOB SUB_TYPE BINARY)");
+    constexpr qsizetype kSegment = 32768;
+    const QByteArray letter = QStringLiteral("ż").toUtf8();
+    const QList<QByteArray> texts{
+        QByteArray(),
+        QByteArray("abc"),
+        QByteArray(kSegment, 'a'),
+        QByteArray(kSegment + 1, 'b'),
+        QByteArray(kSegment - 1, 'c') + letter + QByteArray(5 * kSegment, 'd') + letter,
+    };
+    FbStatement insert(Db(), "INSERT INTO BLOBY VALUES (:id, :m, :b)");
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        insert.SetParam("id", int(i));
+        insert.SetParam("m", QString::fromUtf8(texts[i]));
+        insert.SetParam("b", texts[i]);
+        insert.Execute();
+    }
+    FbStatement select(Db(), "SELECT ID, M, B FROM BLOBY ORDER BY ID");
+    select.Execute();
+    qsizetype rows = 0;
+    while (select.Fetch()) {
+        const QByteArray& expected = texts.at(select.AsInteger(0));
+        EXPECT_EQ(select.AsUtf8(1), expected) << rows;
+        EXPECT_EQ(select.Value(1).toString(), QString::fromUtf8(expected)) << rows;
+        EXPECT_EQ(select.Value(2).toByteArray(), expected) << rows;
+        ++rows;
+    }
+    EXPECT_EQ(rows, texts.size());
+}
+
 // The typed readers read the fetched bytes themselves; whatever they give, Value gives too.
 TEST_F(FbStatementTest, TypedReadersAgreeWithValues) {
     Db().ExecuteImmediate("CREATE TABLE CZYTANE (ID INTEGER, S SMALLINT, B BIGINT, N NUMERIC(15,2),\n"

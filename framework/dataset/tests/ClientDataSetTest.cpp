@@ -754,6 +754,47 @@ TEST_F(ClientDataSetTest, RecordFieldsServeTheSqlBuildersAndListRoutines) {
     EXPECT_EQ(DatesToSQLText({"2024-03-05", "12", "abc"}), "5-Mar-2024\n12\nabc");
 }
 
+// A memo of a record at rest goes to the SQL builders as the bytes it is stored in: a long Polish
+// text (a letter across the client's 32 KiB segments), an empty one and a null one come back
+// as they were, written by an INSERT and by an UPDATE; a memo just posted goes the same way.
+TEST_F(ClientDataSetTest, SqlBuildersWriteStoredMemosUnchanged) {
+    const QString longMemo = QString(32767, u'a') + QStringLiteral("żółć ") + QString(u'ę').repeated(70000);
+    const QList<QVariant> memos{longMemo, QString(), QVariant()};
+    for (qsizetype i = 0; i < memos.size(); ++i)
+        Db().Exec("INSERT INTO CDS_TEKSTY (KLUCZ, OPIS) VALUES (:k, :o)", {int(i + 1), memos[i]});
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"SELECT KLUCZ, OPIS FROM CDS_TEKSTY ORDER BY KLUCZ"});
+    ASSERT_EQ(ds.RecordCount(), 3);
+    const auto stored = [&](int key) {
+        return Db().Select("SELECT OPIS FROM CDS_TEKSTY WHERE KLUCZ = :k", {key});
+    };
+    const auto same = [&](int key) {
+        const QVariant expected = memos[key - 1];
+        const QVariant value = stored(key);
+        EXPECT_EQ(value.isNull(), expected.isNull()) << key;
+        EXPECT_EQ(value.toString(), expected.toString()) << key;
+    };
+
+    Db().Exec("UPDATE CDS_TEKSTY SET OPIS = 'inny'");
+    for (ds.First(); !ds.Eof(); ds.Next())
+        module->BuildUpdateSQL("CDS_TEKSTY", ";KLUCZ;", ds, nullptr, "");
+    for (int key = 1; key <= 3; ++key)
+        same(key);
+
+    Db().Exec("DELETE FROM CDS_TEKSTY");
+    for (ds.First(); !ds.Eof(); ds.Next())
+        module->BuildInsertSQL("CDS_TEKSTY", ds, nullptr, "");
+    for (int key = 1; key <= 3; ++key)
+        same(key);
+
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("OPIS").SetAsString(QStringLiteral("Zażółć ") + longMemo);
+    ds.Post();
+    module->BuildUpdateSQL("CDS_TEKSTY", ";KLUCZ;", ds, nullptr, "");
+    EXPECT_EQ(stored(1).toString(), QStringLiteral("Zażółć ") + longMemo);
+}
+
 TEST(ClientDataSetMemory, JsonAndFieldHelpers) {
     TKvnClientDataSet ds;
     ds.AddField("KLUCZ", KvnFieldType::Integer);
