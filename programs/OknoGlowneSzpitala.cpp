@@ -1,9 +1,12 @@
 #include "programs/OknoGlowneSzpitala.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "programs/ProjectVersion.h"
@@ -131,4 +134,32 @@ QString OpisStatusuNFZ(TobjSzpitala& AObj) {
     if (!AObj.PoprawnoscNFZ())
         status += QStringLiteral(", błędne");
     return status;
+}
+
+QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy) {
+    ABledy = false;
+    QStringList teksty;
+    if (const QString status = OpisStatusuNFZ(AObj); !status.isEmpty())
+        teksty << status;
+    const KvnDataSet& dane = *AObj.dmRuchSzpitalny()->DaneRuchuSzpitalnego();
+    if (MaWiersz(&dane)) {
+        const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();
+        const QDateTime wyp = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+        // An empty discharge date counts as the earliest: only a discharged stay is tested.
+        if (wyp.isValid() && prz.isValid() && prz <= wyp) {
+            const QStringList pacjenta =
+                WybierzBledyNFZLubWszystkie(AObj.BledyDlaNFZ_pacjent, QStringLiteral("SZ"))
+                    .split(u';', Qt::SkipEmptyParts);
+            const QStringList pobytu =
+                WybierzBledyNFZLubWszystkie(AObj.BledyDlaNFZ_wizyta, QStringLiteral("SZ"))
+                    .split(u';', Qt::SkipEmptyParts);
+            if (pobytu.size() == 1 && pobytu.first().trimmed() == u"5001") {
+                teksty << QStringLiteral("Pobyt nie dotyczy NFZ - pacjent pełnopłatny");
+            } else if (!pacjenta.isEmpty() || !pobytu.isEmpty()) {
+                teksty << QStringLiteral("Błędy NFZ w danych pobytu");
+                ABledy = true;
+            }
+        }
+    }
+    return teksty.join(QStringLiteral(", "));
 }

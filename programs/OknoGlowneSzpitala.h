@@ -44,3 +44,6 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.
 QString OpisStatusuNFZ(TobjSzpitala& AObj);
+// The status bar's NFZ panel: the status, and for a discharged stay the note on its NFZ errors;
+// ABledy tells whether the note is "Błędy NFZ w danych pobytu".
+QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy);

@@ -807,30 +807,7 @@ void TprgOddzial::PokazStanPobytu() {
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
         podpis = OpisPodpisow(*obj);
-        QStringList teksty;
-        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
-            teksty << status;
-        const KvnDataSet& dane = *obj->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
-        if (MaWiersz(&dane)) {
-            const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();
-            const QDateTime wyp = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
-            // An empty discharge date counts as the earliest: only a discharged stay is tested.
-            if (wyp.isValid() && prz.isValid() && prz <= wyp) {
-                const QStringList pacjenta =
-                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_pacjent, QStringLiteral("SZ"))
-                        .split(u';', Qt::SkipEmptyParts);
-                const QStringList pobytu =
-                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_wizyta, QStringLiteral("SZ"))
-                        .split(u';', Qt::SkipEmptyParts);
-                if (pobytu.size() == 1 && pobytu.first().trimmed() == u"5001") {
-                    teksty << QStringLiteral("Pobyt nie dotyczy NFZ - pacjent pełnopłatny");
-                } else if (!pacjenta.isEmpty() || !pobytu.isEmpty()) {
-                    teksty << QStringLiteral("Błędy NFZ w danych pobytu");
-                    m_bledyNFZ = true;
-                }
-            }
-        }
-        nfz = teksty.join(QStringLiteral(", "));
+        nfz = OpisNFZPobytu(*obj, m_bledyNFZ);
         if (!obj->WizytaDostepna())
             obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
     }
