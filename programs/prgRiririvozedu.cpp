@@ -113,8 +113,8 @@ void TprgRiririvozedu::ZwolnijOkna() {
 
 void TprgRiririvozedu::BudujAkcje() {
     TKvnActionList* list = MainForm()->ActionList();
-    const auto akcja = [this, list](const QString& caption, const QString& states, std::function<void()> handler,
-                                    const char* name) {
+    const auto akcja = [this, list](const QString& caption, const QString& states,
+                                    std::function<void()> handler, const char* name) {
         auto* a = new TKvnAction(list, caption);
         a->SetActionStates(kStany + states);
         a->setObjectName(QString::fromLatin1(name));
@@ -123,60 +123,74 @@ void TprgRiririvozedu::BudujAkcje() {
         return a;
     };
     const QString naOddziale = QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\n!WCZASIESZUKANIA\n");
-    actOddzial = akcja(QStringLiteral("Oddział"), QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"), {}, "actOddzial");
-    actZmianaHaslaEwus = akcja(QStringLiteral("Zmiana hasła do systemu e-WUŚ"),
-                               QStringLiteral("!EDIT\n[USER]\nUSEREWUS\n"), [this] {
-                                   if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
-                                       UstawStanyEwus();
-                               },
-                               "actZmianaHaslaEwus");
+    actOddzial =
+        akcja(QStringLiteral("Oddział"), QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"), {}, "actOddzial");
+    actZmianaHaslaEwus = akcja(
+        QStringLiteral("Zmiana hasła do systemu e-WUŚ"), QStringLiteral("!EDIT\n[USER]\nUSEREWUS\n"),
+        [this] {
+            if (EdytujDaneUzytkownika(KvnProgram().UserKey, 0))
+                UstawStanyEwus();
+        },
+        "actZmianaHaslaEwus");
     // The batch e-WUŚ work (nfz/) and the drug database (prescriptions/) wire their windows here:
     // hidden until they come.
     actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
                            QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), {}, "actGrupowyEWUS");
     actGrupowyEWUS->setVisible(false);
-    actPobierzPobyt = akcja(QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
-                            [this] { actPobierzPobytExecute(); }, "actPobierzPobyt");
-    actPobierzZLozka = akcja(QStringLiteral("Pobierz pobyt na oddziale (z łóżka)"), naOddziale,
-                             [this] { actPobierzZLozkaExecute(); }, "actPobierzZLozka");
-    actWyczysc = akcja(QStringLiteral("Wyczyść"),
-                       QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\nJESTPACJENT\n"),
-                       [this] { ZamknijPacjenta(false, false); }, "actWyczysc");
-    actOsobowe = akcja(QStringLiteral("Osobowe"), QStringLiteral("JESTPACJENT\n"), [this] { actOsoboweExecute(); },
-                       "actOsobowe");
+    actPobierzPobyt = akcja(
+        QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
+        [this] { actPobierzPobytExecute(); }, "actPobierzPobyt");
+    actPobierzZLozka = akcja(
+        QStringLiteral("Pobierz pobyt na oddziale (z łóżka)"), naOddziale,
+        [this] { actPobierzZLozkaExecute(); }, "actPobierzZLozka");
+    actWyczysc = akcja(
+        QStringLiteral("Wyczyść"), QStringLiteral("JESTODDZIAL\n!EDIT\n!DOCKEDFORMVISIBLE\nJESTPACJENT\n"),
+        [this] { ZamknijPacjenta(false, false); }, "actWyczysc");
+    actOsobowe = akcja(
+        QStringLiteral("Osobowe"), QStringLiteral("JESTPACJENT\n"), [this] { actOsoboweExecute(); },
+        "actOsobowe");
     // The drug administration window comes with its own series (nursing/).
-    actFarmakoterapia = akcja(QStringLiteral("Farmakoterapia"), QStringLiteral("JESTPACJENT\n"), {},
-                              "actFarmakoterapia");
+    actFarmakoterapia =
+        akcja(QStringLiteral("Farmakoterapia"), QStringLiteral("JESTPACJENT\n"), {}, "actFarmakoterapia");
     actFarmakoterapia->setVisible(false);
-    actRiririvozedu = akcja(QStringLiteral("Pielęgniarka"), QStringLiteral("JESTPACJENT\n"),
-                            [this] { NaWierzch(FRiririvozeduOddzialu); }, "actRiririvozedu");
-    actProcedury = akcja(QStringLiteral("Procedury"), QStringLiteral("JESTPACJENT\n"),
-                         [this] { NaWierzch(FProceduryPielegniarki); }, "actProcedury");
-    actZlLekarskie = akcja(QStringLiteral("Zlecenia lekarskie"), QStringLiteral("JESTPACJENT\n"),
-                           [this] { actZlLekarskieExecute(); }, "actZlLekarskie");
-    actDrukuj = akcja(QStringLiteral("Drukuj"),
-                      QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nPRNODDZIAL\n"),
-                      [this] { actDrukujExecute(); }, "actDrukuj");
-    actZleceniaSzpitalne = akcja(QStringLiteral("Zlecenia szpitalne oraz obserwacje i działania pielęgniarki"),
-                                 QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
-                                 [this] { actZleceniaSzpitalneExecute(); }, "actZleceniaSzpitalne");
+    actRiririvozedu = akcja(
+        QStringLiteral("Pielęgniarka"), QStringLiteral("JESTPACJENT\n"),
+        [this] { NaWierzch(FRiririvozeduOddzialu); }, "actRiririvozedu");
+    actProcedury = akcja(
+        QStringLiteral("Procedury"), QStringLiteral("JESTPACJENT\n"),
+        [this] { NaWierzch(FProceduryPielegniarki); }, "actProcedury");
+    actZlLekarskie = akcja(
+        QStringLiteral("Zlecenia lekarskie"), QStringLiteral("JESTPACJENT\n"),
+        [this] { actZlLekarskieExecute(); }, "actZlLekarskie");
+    actDrukuj = akcja(
+        QStringLiteral("Drukuj"),
+        QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nPRNODDZIAL\n"),
+        [this] { actDrukujExecute(); }, "actDrukuj");
+    actZleceniaSzpitalne = akcja(
+        QStringLiteral("Zlecenia szpitalne oraz obserwacje i działania pielęgniarki"),
+        QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
+        [this] { actZleceniaSzpitalneExecute(); }, "actZleceniaSzpitalne");
     actPharmindex = akcja(QStringLiteral("Baza leków Pharmindex"), {}, {}, "actPharmindex");
     actPharmindex->setVisible(false);
-    actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
-                                     QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
-                                     [this] { actPodpisHistoriiChorobyExecute(); }, "actPodpisHistoriiChoroby");
+    actPodpisHistoriiChoroby = akcja(
+        QStringLiteral("Podpis historii choroby"),
+        QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
+        [this] { actPodpisHistoriiChorobyExecute(); }, "actPodpisHistoriiChoroby");
     // A stand-in until the signing dialogs (signing/) come
     actPodpisHistoriiChoroby->setVisible(false);
-    actCertyfikat = akcja(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"), [this] {
-        QPointer<TdlgCertOsoby> dialog;
-        ExecuteDialog(dialog, {KvnProgram().UserKey});
-    },
-                          "actCertyfikat");
+    actCertyfikat = akcja(
+        QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"),
+        [this] {
+            QPointer<TdlgCertOsoby> dialog;
+            ExecuteDialog(dialog, {KvnProgram().UserKey});
+        },
+        "actCertyfikat");
 
     QAction* pierwsza = MainMenu->actions().value(0);
     mnWybierzOddzial = new QMenu(QStringLiteral("Wybierz oddział"), MainMenu);
     QAction* wybierz = MainMenu->insertMenu(pierwsza, mnWybierzOddzial);
-    connect(actOddzial, &QAction::changed, wybierz, [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
+    connect(actOddzial, &QAction::changed, wybierz,
+            [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
     const auto pozycja = [this, pierwsza](QAction* a, const QString& caption) {
         auto* p = new QAction(caption, MainMenu);
         p->setEnabled(a->isEnabled());
@@ -195,8 +209,8 @@ void TprgRiririvozedu::BudujAkcje() {
     pozycja(actRiririvozedu, QStringLiteral("Obserwacje i działania pielęgniarki"));
     pozycja(actProcedury, QStringLiteral("Zlecenia i procedury"));
     pozycja(actDrukuj, QStringLiteral("Drukuj dane pacjenta"));
-    MainMenu->insertActions(pierwsza, {actPodpisHistoriiChoroby, actCertyfikat, actPharmindex, actZmianaHaslaEwus,
-                                       actGrupowyEWUS});
+    MainMenu->insertActions(pierwsza, {actPodpisHistoriiChoroby, actCertyfikat, actPharmindex,
+                                       actZmianaHaslaEwus, actGrupowyEWUS});
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->addAction(actZleceniaSzpitalne);
@@ -255,16 +269,17 @@ void TprgRiririvozedu::actLoginExecute() {
     MainForm()->ClearFormState();
     PrawaPacjentow(*MainForm());
     // 6.
-    const bool oddzialy = UtworzMenuZakladu(
-        QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
-        [this](int zaklad) {
-            const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
-            RunReported([this, zaklad, nazwa] { WybierzOddzial(zaklad, nazwa); });
-        },
-        false, nullptr, {});
+    const bool oddzialy =
+        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
+                          [this](int zaklad) {
+                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
+                              RunReported([this, zaklad, nazwa] { WybierzOddzial(zaklad, nazwa); });
+                          },
+                          false, nullptr, {});
     MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
     // 7.
-    obj.FieldByName(QStringLiteral("RiririvozeduOddzialu"))->SetAsInteger(Grupa() == u"P" ? program.UserKey : 0);
+    obj.FieldByName(QStringLiteral("RiririvozeduOddzialu"))
+        ->SetAsInteger(Grupa() == u"P" ? program.UserKey : 0);
     // 8.
     UstawStanyEwus();
     TestujStany();
@@ -311,7 +326,8 @@ void TprgRiririvozedu::WybierzOddzial(int AZaklad, const QString& ANazwa) {
     program.SetOrgUnitKey(AZaklad);
     program.OrgUnitName = nazwa;
     obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(nazwa);
-    setWindowTitle(program.ProgramName + QStringLiteral(" : ") + nazwa + QStringLiteral(" - ") + program.UserName);
+    setWindowTitle(program.ProgramName + QStringLiteral(" : ") + nazwa + QStringLiteral(" - ") +
+                   program.UserName);
     // 4. Open windows take the new ward; the others open docked.
     const auto dokuj = [&](auto& okno) {
         const bool bylo = okno && okno->isVisible();
@@ -500,11 +516,13 @@ void TprgRiririvozedu::actPodpisHistoriiChorobyExecute() {
 void TprgRiririvozedu::TestujStany() {
     TkvnForm* f = MainForm();
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
-    f->SetFormState(QStringLiteral("ZLECENIASZPITALNE"), FprnZleceniaSzpitalne && FprnZleceniaSzpitalne->isVisible());
+    f->SetFormState(QStringLiteral("ZLECENIASZPITALNE"),
+                    FprnZleceniaSzpitalne && FprnZleceniaSzpitalne->isVisible());
     f->SetFormState(QStringLiteral("DRUKOWANIE"),
                     FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
-    f->SetFormState(QStringLiteral("WCZASIESZUKANIA"), (FskPobytyOddzialu && FskPobytyOddzialu->isVisible()) ||
-                                                           (FtrSeekLozka && FtrSeekLozka->isVisible()));
+    f->SetFormState(QStringLiteral("WCZASIESZUKANIA"),
+                    (FskPobytyOddzialu && FskPobytyOddzialu->isVisible()) ||
+                        (FtrSeekLozka && FtrSeekLozka->isVisible()));
     bool oddzialEdycja = false;
     bool inneEdycja = false;
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
@@ -515,15 +533,16 @@ void TprgRiririvozedu::TestujStany() {
         f->SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(obj->dmPobyty()->Pobyty()) &&
                                                          MaWiersz(obj->dmRuchSzpitalny()->RuchOddzialowy()));
         oddzialEdycja = obj->EdycjaOddzialu();
-        inneEdycja = Edytowany_(obj->dmPacjenci()->Pacjenci()) || Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
-                     Edytowany_(obj->dmHistoria()->Historia()) || (obj->SaFinanse() && obj->objFinanse()->Edycja());
+        inneEdycja =
+            Edytowany_(obj->dmPacjenci()->Pacjenci()) || Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
+            Edytowany_(obj->dmHistoria()->Historia()) || (obj->SaFinanse() && obj->objFinanse()->Edycja());
         f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
         f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
         f->SetFormState(QStringLiteral("JESTRIRIRIVOZEDU"), pielegniarka && pielegniarka->AsInteger() > 0);
         LEdycja->setVisible(oddzialEdycja || inneEdycja);
     } else {
-        for (const char* s : {"JESTODDZIAL", "JESTPACJENT", "JESTPOBYT", "PACJENTEDIT", "ODDZIALEDIT",
-                              "JESTRIRIRIVOZEDU"})
+        for (const char* s :
+             {"JESTODDZIAL", "JESTPACJENT", "JESTPOBYT", "PACJENTEDIT", "ODDZIALEDIT", "JESTRIRIRIVOZEDU"})
             f->SetFormState(QString::fromLatin1(s), false);
         LEdycja->hide();
     }

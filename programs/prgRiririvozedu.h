@@ -50,6 +50,9 @@ public:
     void PobytZWydruku(int APacjent, int APobyt, int AWizyta);
     void ZamknijPacjenta(bool AZWydrukiemZlecen, bool ATylkoPobyt);
     void UstawStanyEwus();
+    // Refused while something is edited; then the stay and its windows close before the template's
+    // logout.
+    void Wylogowanie();
     // The form-state test of the main window's actions, the docked windows and the status bar.
     void TestujStany();
 
@@ -108,7 +111,6 @@ protected:
 private:
     void BudujAkcje();
     void BudujPanele();
-    void Wylogowanie();
     void ZwolnijOkna();
     void NaWierzch(QWidget* AOkno);
     void PokazStanPobytu();

@@ -105,7 +105,8 @@ TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAnd
     const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
     QFile plik(ustawienia);
     ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(demo.base).toUtf8());
+    plik.write(
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(demo.base).toUtf8());
     plik.close();
     okno = std::make_unique<TprgRiririvozedu>(QStringList{QStringLiteral("Riririvozedu"), ustawienia});
     TprgRiririvozedu& w = *okno;
@@ -118,7 +119,9 @@ TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAnd
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_EQ(w.Oddzial(), 103) << "her one ward is chosen at once";
     EXPECT_EQ(w.windowTitle().toStdString(),
-              QStringLiteral("Pielęgniarka oddziału : Oddział Chorób Wewnętrznych - %1").arg(program->UserName).toStdString());
+              QStringLiteral("Pielęgniarka oddziału : Oddział Chorób Wewnętrznych - %1")
+                  .arg(program->UserName)
+                  .toStdString());
     EXPECT_FALSE(program->UserName.isEmpty());
     for (QWidget* docked : {static_cast<QWidget*>(w.FRiririvozedu.data()),
                             static_cast<QWidget*>(w.FRiririvozeduOddzialu.data()),
@@ -166,11 +169,13 @@ TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAnd
     interakcja.Script().AnswerNext(true);
     ASSERT_NO_FATAL_FAILURE(Wykonaj(procedury.actZeZlecenia));
     BezKomunikatow();
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || '/' || WYK_OSOBA FROM Zlecenia WHERE KLUCZ = 9601")).toString(),
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN || '/' || WYK_OSOBA FROM Zlecenia WHERE KLUCZ = 9601"))
+                  .toString(),
               QStringLiteral("W/103"));
-    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE ZLECENIE = 9601 AND PROCEDURA = 706"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE ZLECENIE = 9601 AND PROCEDURA = 706"))
+            .toInt(),
+        1);
 
     // The nursing card printed and read back.
     Stany();
