@@ -139,7 +139,8 @@ void TfrmProceduryPielegniarki::Buduj() {
     srcPacjenci->OnDataChange = [this](KvnDataSource&, KvnField*) {
         const KvnDataSet* p = srcPacjenci->DataSet();
         const KvnField* opis = MaWiersz(p) ? p->FindField(QStringLiteral("NazwImieAdres")) : nullptr;
-        lblPacjent->setText(MaWiersz(p) ? Znak(p, "PESEL") + QStringLiteral("  ") + (opis ? opis->AsString() : QString())
+        lblPacjent->setText(MaWiersz(p) ? Znak(p, "PESEL") + QStringLiteral("  ") +
+                                              (opis ? opis->AsString() : QString())
                                         : QString());
     };
     srcZlecenia->OnDataChange = [this](KvnDataSource&, KvnField* field) {
@@ -157,9 +158,10 @@ void TfrmProceduryPielegniarki::BudujZlecenia(QWidget* AParent) {
     auto* uklad = new QHBoxLayout(panel);
     auto* warunki = new QVBoxLayout;
     uklad->addLayout(warunki);
-    rgWarunkiZlecen = Grupa(panel, warunki, QStringLiteral("Zlecenia"),
-                            {QStringLiteral("Bieżące"), QStringLiteral("Do realizacji"), QStringLiteral("Na dzisiaj")},
-                            QStringLiteral("rgWarunkiZlecen"));
+    rgWarunkiZlecen =
+        Grupa(panel, warunki, QStringLiteral("Zlecenia"),
+              {QStringLiteral("Bieżące"), QStringLiteral("Do realizacji"), QStringLiteral("Na dzisiaj")},
+              QStringLiteral("rgWarunkiZlecen"));
     rgRodzajZlecen = Grupa(panel, warunki, QStringLiteral("Rodzaj zlecenia"),
                            {QStringLiteral("Wszystko"), QStringLiteral("Na badanie lekarskie"),
                             QStringLiteral("Do laboratorium"), QStringLiteral("Na badanie diagnostyczne"),
@@ -213,12 +215,13 @@ void TfrmProceduryPielegniarki::BudujProcedury(QWidget* AParent) {
     auto* uklad = new QHBoxLayout(panel);
     auto* lewy = new QVBoxLayout;
     uklad->addLayout(lewy);
-    rgRodzajProcedur = Grupa(panel, lewy, QStringLiteral("Rodzaj procedury"),
-                             {QStringLiteral("Wszystkie"), QStringLiteral("Badanie lekarskie"),
-                              QStringLiteral("Badanie laboratoryjne"), QStringLiteral("Badanie diagnostyczne"),
-                              QStringLiteral("Zabieg"), QStringLiteral("Operacja"), QStringLiteral("Pielęgniarka"),
-                              QStringLiteral("Psycholog")},
-                             QStringLiteral("rgRodzajProcedur"));
+    rgRodzajProcedur =
+        Grupa(panel, lewy, QStringLiteral("Rodzaj procedury"),
+              {QStringLiteral("Wszystkie"), QStringLiteral("Badanie lekarskie"),
+               QStringLiteral("Badanie laboratoryjne"), QStringLiteral("Badanie diagnostyczne"),
+               QStringLiteral("Zabieg"), QStringLiteral("Operacja"), QStringLiteral("Pielęgniarka"),
+               QStringLiteral("Psycholog")},
+              QStringLiteral("rgRodzajProcedur"));
     connect(rgRodzajProcedur, &QButtonGroup::idClicked, this,
             [this] { RunReported([this] { RodzajProceduryClick(); }); });
     auto* lblICD9 = new QLabel(QStringLiteral("szukaj wg &ICD-9"), panel);
@@ -333,8 +336,8 @@ void TfrmProceduryPielegniarki::BudujProcedury(QWidget* AParent) {
     pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Doba"), "DOBA", false,
          QStringLiteral("DobaDojelit"));
     pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Czas"), "CZAS", true);
-    pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Rodzaj stosowanego preparatu"), "PREPARAT",
-         true);
+    pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Rodzaj stosowanego preparatu"),
+         "PREPARAT", true);
     pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Szybkość podaży"), "SZYBKOSC", true);
     pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("kcl"), "KCL", true);
     pole(tsZywienieProcedury, z, srcPozycjeHistorii, QStringLiteral("Objętość (ml)"), "OBJETOSC", true);
@@ -362,23 +365,24 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
     actOpisZlecenia = akcja(QStringLiteral("Dane zlecenia"), kForm + QStringLiteral("JESTZLECENIE\n!EDIT\n"),
                             "actOpisZlecenia");
     actOpisZlecenia->OnExecute = [this](QObject*) { OpisZlecenia(); };
-    actZeZlecenia = transakcja(QStringLiteral("Ze zlecenia"),
-                               kForm + kPacjent + kZmiany + QStringLiteral("!EDIT\nDOWYKONANIA\n[USER]\nEDIT\n"),
-                               "actZeZlecenia");
+    actZeZlecenia = transakcja(
+        QStringLiteral("Ze zlecenia"),
+        kForm + kPacjent + kZmiany + QStringLiteral("!EDIT\nDOWYKONANIA\n[USER]\nEDIT\n"), "actZeZlecenia");
     actZeZlecenia->BeforeTransaction = [this](QObject*) {
         if (!Question(QStringLiteral("Czy utworzyć opis procedury na podstawie zlecenia ?")))
             throw EKvnAbort();
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
         if (Znak(&z, "RODZAJ") == u"S" &&
-            z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().date() < KvnClock::Instance().Now().date() &&
+            z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime().date() <
+                KvnClock::Instance().Now().date() &&
             !Question(QStringLiteral("Zlecenie stałe jest już nieaktualne\n\rCzy mimo to je wykonać ?")))
             throw EKvnAbort();
     };
     actZeZlecenia->InsideTransaction = [this](QObject*) { ProceduraZeZlecenia(); };
     actZeZlecenia->AfterCommit = powiadom;
-    actNowaProcedura = transakcja(QStringLiteral("szu&Kaj"),
-                                  kForm + kPacjent + kZmiany + QStringLiteral("!EDIT\n[USER]\nEDIT\n"),
-                                  "actNowaProcedura");
+    actNowaProcedura =
+        transakcja(QStringLiteral("szu&Kaj"),
+                   kForm + kPacjent + kZmiany + QStringLiteral("!EDIT\n[USER]\nEDIT\n"), "actNowaProcedura");
     actNowaProcedura->BeforeTransaction = [this](QObject*) {
         m_wybranaProcedura = WybierzProcedure();
         if (m_wybranaProcedura <= 0)
@@ -422,17 +426,18 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
                                 QStringLiteral("[USER]\nEDIT\n"));
     actGridEnabled = new TKvnCustomAction(list);
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
-    const QString procedura = kForm + kPacjent + QStringLiteral("SAPROCEDURYPACJENTA\n!EDYCJAZEWNETRZNA\n!EDIT\n");
+    const QString procedura =
+        kForm + kPacjent + QStringLiteral("SAPROCEDURYPACJENTA\n!EDYCJAZEWNETRZNA\n!EDIT\n");
     actOpisProcedury = akcja(QStringLiteral("Dane procedury"), procedura, "actOpisProcedury");
     actOpisProcedury->OnExecute = [this](QObject*) { OpisProcedury(); };
-    actZalaczniki = akcja(QStringLiteral("Załączniki"), procedura + QStringLiteral("ZALACZNIKI\n"), "actZalaczniki");
+    actZalaczniki =
+        akcja(QStringLiteral("Załączniki"), procedura + QStringLiteral("ZALACZNIKI\n"), "actZalaczniki");
     actZalaczniki->OnExecute = [this](QObject*) {
         const KvnDataSet& h = *FdmHistoria->Historia();
-        TfrmZalacznikiRozne::Pokaz(Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")),
-                                   {}, FobjSzpitala, this,
-                                   [this](TKvnClientDataSet* d) {
-                                       PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0);
-                                   });
+        TfrmZalacznikiRozne::Pokaz(
+            Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), {}, FobjSzpitala,
+            this,
+            [this](TKvnClientDataSet* d) { PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0); });
     };
     actDICOM = akcja(QStringLiteral("DICOM"), procedura + QStringLiteral("DICOM\n"), "actDICOM");
     actDICOM->OnExecute = [this](QObject*) {
@@ -445,11 +450,10 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
             const QString pliki = TdlgDicomServer::OdebraneObrazyDICOM();
             TdlgDicomServer::OdebraneObrazyDICOM().clear();
             const KvnDataSet& h = *FdmHistoria->Historia();
-            TfrmZalacznikiRozne::Pokaz(Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"),
-                                       GetFormState(QStringLiteral("CANEDIT")), pliki, FobjSzpitala, this,
-                                       [this](TKvnClientDataSet* d) {
-                                           PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0);
-                                       });
+            TfrmZalacznikiRozne::Pokaz(
+                Numer(h, "GRAFIKA"), Numer(h, "KLUCZ"), GetFormState(QStringLiteral("CANEDIT")), pliki,
+                FobjSzpitala, this,
+                [this](TKvnClientDataSet* d) { PoZmianieZalacznikow(MaWiersz(d) ? Numer(*d, "klucz") : 0); });
         } catch (const EKvnAbort&) {
         } catch (const EKvnError& e) {
             ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze\n\r") + e.Message());
@@ -460,12 +464,15 @@ void TfrmProceduryPielegniarki::BudujAkcje() {
     // The popup in the order of the list's work; the side panel and the menu carry the same.
     frmPopupMenu->addAction(actOpisZlecenia);
     frmPopupMenu->addSeparator();
-    const QList<std::pair<TKvnCustomAction*, const char*>> pozycje = {
-        {actZeZlecenia, "Ze zlecenia"},      {actNowaProcedura, "Nowa procedura"},
-        {actZapisz, "Zapisz zmiany"},        {actAnuluj, "Anuluj zmiany"},
-        {actUsun, "Usuń procedurę"},         {nullptr, nullptr},
-        {actOpisProcedury, "Dane procedury"}, {actZalaczniki, "Załączniki"},
-        {actDICOM, "DICOM"}};
+    const QList<std::pair<TKvnCustomAction*, const char*>> pozycje = {{actZeZlecenia, "Ze zlecenia"},
+                                                                      {actNowaProcedura, "Nowa procedura"},
+                                                                      {actZapisz, "Zapisz zmiany"},
+                                                                      {actAnuluj, "Anuluj zmiany"},
+                                                                      {actUsun, "Usuń procedurę"},
+                                                                      {nullptr, nullptr},
+                                                                      {actOpisProcedury, "Dane procedury"},
+                                                                      {actZalaczniki, "Załączniki"},
+                                                                      {actDICOM, "DICOM"}};
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     QMenu* menu = MainMenu->addMenu(QStringLiteral("Procedury"));
     menu->addAction(actOpisZlecenia);
@@ -504,7 +511,8 @@ void TfrmProceduryPielegniarki::Powiaz() {
     srcPozycjeZlecenia->SetDataSet(FdmZlecenia->PozLeczDojelit());
     srcHistoria->SetDataSet(FdmHistoria->Historia());
     srcPozycjeHistorii->SetDataSet(FdmHistoria->PozLeczDojelit());
-    const auto kolumny = [](TKvnDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> lista) {
+    const auto kolumny = [](TKvnDBGrid* grid,
+                            std::initializer_list<std::pair<const char*, const char*>> lista) {
         for (const auto& [pole, tytul] : lista)
             grid->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
         grid->ColumnsChanged();
@@ -535,10 +543,12 @@ void TfrmProceduryPielegniarki::Powiaz() {
     TobjSzpitala& o = *FobjSzpitala;
     o.FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(0);
     o.FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("OpisRodzajuZlecenGabinetu"))->SetAsString(rgRodzajZlecen->button(0)->text());
+    o.FieldByName(QStringLiteral("OpisRodzajuZlecenGabinetu"))
+        ->SetAsString(rgRodzajZlecen->button(0)->text());
     o.FieldByName(QStringLiteral("TylkoZleceniaBiezacegoGabinetu"))->SetAsBoolean(true);
     o.FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->SetAsInteger(0);
-    o.FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))->SetAsString(rgRodzajProcedur->button(0)->text());
+    o.FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))
+        ->SetAsString(rgRodzajProcedur->button(0)->text());
     o.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(0);
     o.FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->SetAsBoolean(false);
     pcProcedura->setCurrentWidget(tsDanePodstawowe);
@@ -556,7 +566,8 @@ void TfrmProceduryPielegniarki::UstawieniaDICOM() {
     FOpisDICOM.clear();
     const bool dokumenty = TdmDataBase::GlobalRequired().Dokumenty();
     if (const TKvnProgram* program = TKvnProgram::Current()) {
-        const QString plik = program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
+        const QString plik =
+            program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
         if (QFile f(plik); !plik.isEmpty() && f.open(QIODevice::ReadOnly)) {
             TKvnParamList lista;
             lista.SetParamText(QString::fromUtf8(f.readAll()));
@@ -564,9 +575,10 @@ void TfrmProceduryPielegniarki::UstawieniaDICOM() {
         }
     }
     if (FOpisDICOM.trimmed().isEmpty() && FobjSzpitala)
-        FOpisDICOM =
-            TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM"));
-    const int tryb = PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
+        FOpisDICOM = TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
+                         .SectionText(QStringLiteral("DefinicjeDICOM"));
+    const int tryb =
+        PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
     actDICOM->setVisible(dokumenty && (tryb == 1 || tryb == 2) && !FOpisDICOM.trimmed().isEmpty());
 }
 
@@ -593,8 +605,10 @@ void TfrmProceduryPielegniarki::WarunkiZlecenClick() {
     if (!FobjSzpitala)
         return;
     const int warunki = rgWarunkiZlecen->checkedId();
-    FobjSzpitala->FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(warunki == 2 ? 3 : warunki);
-    FobjSzpitala->FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(rgRodzajZlecen->checkedId());
+    FobjSzpitala->FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))
+        ->SetAsInteger(warunki == 2 ? 3 : warunki);
+    FobjSzpitala->FieldByName(QStringLiteral("RodzajZlecenGabinetu"))
+        ->SetAsInteger(rgRodzajZlecen->checkedId());
     FobjSzpitala->FieldByName(QStringLiteral("OpisRodzajuZlecenGabinetu"))
         ->SetAsString(rgRodzajZlecen->checkedButton()->text());
     OtworzZlecenia();
@@ -604,7 +618,8 @@ void TfrmProceduryPielegniarki::WarunkiZlecenClick() {
 void TfrmProceduryPielegniarki::RodzajProceduryClick() {
     if (!FobjSzpitala)
         return;
-    FobjSzpitala->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->SetAsInteger(rgRodzajProcedur->checkedId());
+    FobjSzpitala->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))
+        ->SetAsInteger(rgRodzajProcedur->checkedId());
     FobjSzpitala->FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))
         ->SetAsString(rgRodzajProcedur->checkedButton()->text());
     OtworzProcedury();
@@ -660,8 +675,8 @@ void TfrmProceduryPielegniarki::ZmianaProcedury() {
 int TfrmProceduryPielegniarki::WybierzProcedure() {
     const int oddzial = FobjSzpitala->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
     const QString nazwa = FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
-    const bool nfz = TdmZaklady::UstawieniaZakladu(oddzial).ReadAsBoolean(QStringLiteral("Domyslne"),
-                                                                         QStringLiteral("ProceduryNFZ"), false);
+    const bool nfz = TdmZaklady::UstawieniaZakladu(oddzial).ReadAsBoolean(
+        QStringLiteral("Domyslne"), QStringLiteral("ProceduryNFZ"), false);
     return TskProcedury::Wybierz(this, {oddzial, nazwa, nfz});
 }
 
@@ -700,8 +715,10 @@ void TfrmProceduryPielegniarki::ProceduraZeZlecenia() {
     if (Znak(&z, "RODZAJ") == u"J") {
         DoEdycji(z);
         z.FieldByName(QStringLiteral("ZDARZENIE")).SetAsInteger(Numer(h, "KLUCZ"));
-        z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(h.FieldByName(QStringLiteral("DATA")).AsDateTime());
-        z.FieldByName(QStringLiteral("WYK_OSOBA")).SetAsVariant(h.FieldByName(QStringLiteral("OSOBA")).AsVariant());
+        z.FieldByName(QStringLiteral("WYK_DATA"))
+            .SetAsDateTime(h.FieldByName(QStringLiteral("DATA")).AsDateTime());
+        z.FieldByName(QStringLiteral("WYK_OSOBA"))
+            .SetAsVariant(h.FieldByName(QStringLiteral("OSOBA")).AsVariant());
         z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
         FdmZlecenia->ZleceniaZapisz();
         z.Locate(QStringLiteral("KLUCZ"), zlecenie);
@@ -712,7 +729,8 @@ void TfrmProceduryPielegniarki::ProceduraZeZlecenia() {
         FdmHistoria->PozLeczDojelitAppend(zlecenie, Numer(h, "KLUCZ"));
         KvnDataSet& p = *FdmHistoria->PozLeczDojelit();
         p.FieldByName(QStringLiteral("DOPOZYCJI")).SetAsInteger(Numer(*pozycje, "POZYCJA"));
-        p.FieldByName(QStringLiteral("CZAS")).SetAsString(pozycje->FieldByName(QStringLiteral("cCzas")).AsString());
+        p.FieldByName(QStringLiteral("CZAS"))
+            .SetAsString(pozycje->FieldByName(QStringLiteral("cCzas")).AsString());
         for (const char* pole : {"DOBA", "PREPARAT", "SZYBKOSC", "KCL", "OBJETOSC"})
             p.FieldByName(QString::fromLatin1(pole))
                 .SetAsVariant(pozycje->FieldByName(QString::fromLatin1(pole)).AsVariant());
@@ -825,7 +843,9 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed() || !FobjSzpitala)
         return;
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const KvnDataSet* h = FdmHistoria->Historia();
     const KvnDataSet* z = FdmZlecenia->Zlecenia();
@@ -837,7 +857,8 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
     stan("JESTZLECENIE", MaWiersz(z));
     stan("JESTPACJENT", MaWiersz(FdmPacjenci->Pacjenci()));
     stan("JESTWIZYTA", wizyta);
-    stan("DOWYKONANIA", MaWiersz(z) && Znak(z, "TYP") == u"P" && Znak(z, "STAN") == u"D" && Numer(*z, "PROCEDURA") > 0);
+    stan("DOWYKONANIA",
+         MaWiersz(z) && Znak(z, "TYP") == u"P" && Znak(z, "STAN") == u"D" && Numer(*z, "PROCEDURA") > 0);
     const bool edycja = Edytowany_(h) || Edytowany_(FdmHistoria->PozLeczDojelit());
     stan("EDIT", edycja);
     stan("ODDZIALEDIT", FobjSzpitala->EdycjaOddzialu());
@@ -847,7 +868,8 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
     stan("ANULOWANAWIZYTA", anulowana);
     // The entry belongs to this ward stay.
     const bool biezaca = wiersz && Numer(*h, "POBYT") == FobjSzpitala->Pobyt() &&
-                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() && Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
+                         Numer(*h, "ZAKLAD") == FobjSzpitala->Zaklad() &&
+                         Numer(*h, "WIZYTA") == FobjSzpitala->Wizyta();
     stan("BIEZACA", biezaca);
     stan("EDYCJAZEWNETRZNA", false);
     stan("BLOKADAZEWNETRZNA", FBlokadaZewnetrzna);
@@ -856,8 +878,8 @@ void TfrmProceduryPielegniarki::KvnTestForm() {
     const bool archiwum = !FobjSzpitala->FCanEditDaneOddzialu;
     stan("ARCHIWUM", archiwum);
     const bool userEdit = GetUserState(QStringLiteral("EDIT"));
-    const bool canEdit =
-        isData && biezaca && !anulowana && !anulowanaProcedura && !FBlokadaZewnetrzna && !archiwum && userEdit;
+    const bool canEdit = isData && biezaca && !anulowana && !anulowanaProcedura && !FBlokadaZewnetrzna &&
+                         !archiwum && userEdit;
     stan("CANEDIT", canEdit);
     const bool zmiany = userEdit && biezaca && !archiwum;
     stan("ZALACZNIKI", zmiany || (wiersz && Numer(*h, "GRAFIKA") > 0));

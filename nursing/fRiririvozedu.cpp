@@ -60,9 +60,9 @@ TfrmRiririvozedu::TfrmRiririvozedu(QWidget* parent) : TkvnEditForm(parent) {
     setWindowTitle(QStringLiteral("Na oddziale"));
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
-    for (KvnDataSource** s : {&srcPacjenci, &srcPobyty, &srcPobytyMemo, &srcBadanie, &srcBadanieMemo,
-                              &srcNumeryRuchu, &srcDaneRuchu, &srcDaneRuchuMemo, &srcOddzial, &srcOddzialMemo,
-                              &srcPacjenciMemo, &srcBadanieStron})
+    for (KvnDataSource** s :
+         {&srcPacjenci, &srcPobyty, &srcPobytyMemo, &srcBadanie, &srcBadanieMemo, &srcNumeryRuchu,
+          &srcDaneRuchu, &srcDaneRuchuMemo, &srcOddzial, &srcOddzialMemo, &srcPacjenciMemo, &srcBadanieStron})
         *s = new KvnDataSource(this);
     BudujAkcje();
     BudujStrony();
@@ -133,7 +133,8 @@ void TfrmRiririvozedu::BudujStrony() {
          QStringLiteral("TakNie"));
     Pole(NPrzyjecieIWypis, p, QStringLiteral("Tryb przyjęcia"), srcPobyty, QStringLiteral("ZGL_TRYB"),
          QStringLiteral("TrybZgloszenia2002"));
-    Pole(NPrzyjecieIWypis, p, QStringLiteral("Lekarz przyjmujący"), srcPobyty, QStringLiteral("OsobyNazwImie"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Lekarz przyjmujący"), srcPobyty,
+         QStringLiteral("OsobyNazwImie"));
     auto* zawiadomic = new TKvnDBMemo(NPrzyjecieIWypis);
     zawiadomic->setObjectName(QStringLiteral("mZawiadomic"));
     zawiadomic->SetDataSource(srcPobytyMemo);
@@ -182,10 +183,10 @@ void TfrmRiririvozedu::BudujStrony() {
     auto* k = new QVBoxLayout(NKartaPielegnacji);
     auto* kf = new QFormLayout;
     k->addLayout(kf);
-    Pole(NKartaPielegnacji, kf, QStringLiteral("Katogoryzacja opieki"), srcOddzial, QStringLiteral("KALK_TYP"),
-         QStringLiteral("1=Kategoria I\n2=Kategoria II\n3=Kategoria III"), true);
-    Pole(NKartaPielegnacji, kf, QStringLiteral("Alergie / leki"), srcOddzialMemo, QStringLiteral("AlergieLeki"),
-         {}, true);
+    Pole(NKartaPielegnacji, kf, QStringLiteral("Katogoryzacja opieki"), srcOddzial,
+         QStringLiteral("KALK_TYP"), QStringLiteral("1=Kategoria I\n2=Kategoria II\n3=Kategoria III"), true);
+    Pole(NKartaPielegnacji, kf, QStringLiteral("Alergie / leki"), srcOddzialMemo,
+         QStringLiteral("AlergieLeki"), {}, true);
     Notatka(NKartaPielegnacji, k, QStringLiteral("  Problemy pacjenta w chwili przyjęcia"), srcOddzialMemo,
             QStringLiteral("PielegnacjaPrzyjecie"));
     Notatka(NKartaPielegnacji, k, QStringLiteral("  Wskazówki pielęgnacyjne przy wypisie"), srcOddzialMemo,
@@ -194,8 +195,8 @@ void TfrmRiririvozedu::BudujStrony() {
             QStringLiteral("PielegnacjaCzynnosci"));
 
     // The examination's and the patient's form pages of the ward's sets.
-    MemoEditBadanie = EdytorStronMemo(this, PageControl, srcBadanie, srcBadanieMemo, QStringLiteral("Badanie"),
-                                      BadanieMemoDataSet);
+    MemoEditBadanie = EdytorStronMemo(this, PageControl, srcBadanie, srcBadanieMemo,
+                                      QStringLiteral("Badanie"), BadanieMemoDataSet);
     MemoEditPacjent = EdytorStronMemo(this, PageControl, srcPacjenci, srcPacjenciMemo,
                                       QStringLiteral("Pacjent"), PacjenciMemoDataSet);
     for (TKvnMemoEditObject* e : {MemoEditBadanie, MemoEditPacjent}) {
@@ -295,7 +296,8 @@ void TfrmRiririvozedu::Powiaz() {
         srcBadanieMemo->SetDataSet(BadanieMemoDataSet);
     }
     srcPacjenciMemo->SetDataSet(PacjenciMemoDataSet);
-    rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), false, false, false);
+    rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), false, false,
+                                  false);
     rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
     rmkPodstawaPrzyjecia->SetBlokada(true);
 }
@@ -377,15 +379,17 @@ void TfrmRiririvozedu::KvnTestForm() {
     SetFormState(QStringLiteral("WYPISANY"), Pole_(ruch, "STAN") == u"Z");
     SetFormState(QStringLiteral("NAPRZEPUSTCE"),
                  jestRuch && ruch->FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0);
-    SetFormState(QStringLiteral("NALOZKU"), jestRuch && ruch->FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
+    SetFormState(QStringLiteral("NALOZKU"),
+                 jestRuch && ruch->FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
     SetFormState(QStringLiteral("OSTATNIODDZIAL"), Pole_(ruch, "WYP_TRYB") != u"O");
     SetFormState(QStringLiteral("ZESZPITALA"), Pole_(dane, "STAN") == u"Z");
     SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FdmPacjenci->Pacjenci()));
     SetFormState(QStringLiteral("JESTPOBYT"), jestRuch);
     const bool biezaca = BiezacaWizyta();
     SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
-    bool edycja = Edytowany_(pobyt) || Edytowany_(ruch) || Edytowany_(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()) ||
-                  Edytowany_(dane) || (FdmBadanie && Edytowany_(FdmBadanie->Historia()));
+    bool edycja = Edytowany_(pobyt) || Edytowany_(ruch) ||
+                  Edytowany_(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()) || Edytowany_(dane) ||
+                  (FdmBadanie && Edytowany_(FdmBadanie->Historia()));
     const TKvnMemoRecordDataSet* memo = FdmPacjenci->PacjenciMemo();
     if (jestPobyt && Edytowany_(FdmPacjenci->Pacjenci()) && Edytowany_(memo) && memo->FieldCount() > 0)
         edycja = true;
