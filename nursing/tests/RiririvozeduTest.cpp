@@ -32,8 +32,8 @@ protected:
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("PIELEGNIARKA1");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM TEST_ODMOWA",
-                              "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM TEST_ODMOWA", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
         Prawo("F", "WIZYTY", "NEW");
         obj->SetState(QStringLiteral("RIRIRIVOZEDU"));
@@ -49,13 +49,16 @@ protected:
     }
 
     void Prawo(const char* rodzaj, const char* prawo, const char* wartosc) {
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
-                  {QString::fromLatin1(rodzaj), kOddzial, QString::fromLatin1(prawo), QString::fromLatin1(wartosc)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
+            {QString::fromLatin1(rodzaj), kOddzial, QString::fromLatin1(prawo),
+             QString::fromLatin1(wartosc)});
     }
 
     TfrmRiririvozedu& Okno() {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
+        OpenForm(okno,
+                 {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
         Stany();
         return *okno;
     }
@@ -69,8 +72,9 @@ protected:
 };
 
 TEST_F(RiririvozeduTest, TheMemoEditorsAreRegisteredAndTheAdmissionBasisIsBlocked) {
-    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = 'A', ZESTAW1 = NULL, ZESTAWPAC = 'P' WHERE KLUCZ = :k"),
-              {kOddzial});
+    Db().Exec(
+        QStringLiteral("UPDATE Zaklady SET ZESTAW = 'A', ZESTAW1 = NULL, ZESTAWPAC = 'P' WHERE KLUCZ = :k"),
+        {kOddzial});
     obj->ZamknijWszystko();
     obj->SetZaklad(0);
     obj->SetZaklad(kOddzial);
@@ -87,8 +91,9 @@ TEST_F(RiririvozeduTest, TheMemoEditorsAreRegisteredAndTheAdmissionBasisIsBlocke
     EXPECT_EQ(o.MemoEditBadanie->Zestaw(), QStringLiteral("B"));
     EXPECT_TRUE(o.GetFormState(QStringLiteral("CANEDIT")));
     EXPECT_TRUE(o.rmkPodstawaPrzyjecia->Blokada()) << "read-only here even while the ward data may change";
-    Db().Exec(QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL, ZESTAW1 = NULL, ZESTAWPAC = NULL WHERE KLUCZ = :k"),
-              {kOddzial});
+    Db().Exec(
+        QStringLiteral("UPDATE Zaklady SET ZESTAW = NULL, ZESTAW1 = NULL, ZESTAWPAC = NULL WHERE KLUCZ = :k"),
+        {kOddzial});
 }
 
 // Who may change the ward data of the stay, and whether it counts as current.
@@ -96,7 +101,7 @@ TEST_F(RiririvozeduTest, TheEditRulesFollowTheMovementTheDelayTheUserAndTheCance
     const struct {
         const char* opis;
         const char* stan;
-        int dniTemu;   // the ward discharge, days before today
+        int dniTemu;    // the ward discharge, days before today
         int opoznienie; // DniOpoznienia
         const char* uzytkownik;
         bool archiwum;
@@ -117,19 +122,27 @@ TEST_F(RiririvozeduTest, TheEditRulesFollowTheMovementTheDelayTheUserAndTheCance
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         program->UserId = QString::fromLatin1(p.uzytkownik);
-        program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), p.opoznienie);
+        program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"),
+                                          p.opoznienie);
         Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7 AND PRAWO = 'ARCHIWUM'"));
         if (p.archiwum)
             Prawo("U", "ARCHIWUM", "YES");
         const bool wypisany = QLatin1String(p.stan) == QLatin1String("Z");
-        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET STAN = :s, WYP_DATA = :w, ANULOWANO = :a WHERE POBYT = :p"),
-                  {QString::fromLatin1(p.stan), wypisany ? QVariant(Chwila(2026, 3, 20 - p.dniTemu, 9)) : QVariant(),
-                   QLatin1String(p.anulowano) == QLatin1String("O") ? QStringLiteral("T") : QStringLiteral("N"),
-                   pobyt});
-        Db().Exec(QStringLiteral("UPDATE Pobyty SET ANULOWANO = :a WHERE KLUCZ = :p"),
-                  {QLatin1String(p.anulowano) == QLatin1String("P") ? QStringLiteral("T") : QStringLiteral("N"), pobyt});
-        Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET ANULOWANO = :a WHERE POBYT = :p"),
-                  {QLatin1String(p.anulowano) == QLatin1String("S") ? QStringLiteral("T") : QStringLiteral("N"), pobyt});
+        Db().Exec(
+            QStringLiteral(
+                "UPDATE RuchOddzialowy SET STAN = :s, WYP_DATA = :w, ANULOWANO = :a WHERE POBYT = :p"),
+            {QString::fromLatin1(p.stan),
+             wypisany ? QVariant(Chwila(2026, 3, 20 - p.dniTemu, 9)) : QVariant(),
+             QLatin1String(p.anulowano) == QLatin1String("O") ? QStringLiteral("T") : QStringLiteral("N"),
+             pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE Pobyty SET ANULOWANO = :a WHERE KLUCZ = :p"),
+            {QLatin1String(p.anulowano) == QLatin1String("P") ? QStringLiteral("T") : QStringLiteral("N"),
+             pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE DaneRuchuSzpitalnego SET ANULOWANO = :a WHERE POBYT = :p"),
+            {QLatin1String(p.anulowano) == QLatin1String("S") ? QStringLiteral("T") : QStringLiteral("N"),
+             pobyt});
         obj->ZamknijWszystko();
         Otworz(pobyt);
         TfrmRiririvozedu& o = Okno();
@@ -174,7 +187,8 @@ TEST_F(RiririvozeduTest, SavingWritesThePatientAndTheMovementTogether) {
     o.actZapisz->Execute();
     EXPECT_EQ(Select(QStringLiteral("SELECT IMIE FROM Pacjenci WHERE KLUCZ = :k"), {kPacjent}).toString(),
               QStringLiteral("Janusz"));
-    EXPECT_EQ(Select(QStringLiteral("SELECT LEKARZ FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toInt(), 7);
+    EXPECT_EQ(Select(QStringLiteral("SELECT LEKARZ FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toInt(),
+              7);
     Db().Exec(QStringLiteral("UPDATE Pacjenci SET IMIE = 'Jan' WHERE KLUCZ = :k"), {kPacjent});
 }
 
@@ -196,7 +210,8 @@ TEST_F(RiririvozeduTest, CancelAsksOnlyWithTheConfirmOption) {
         }
         o.actAnuluj->Execute();
         EXPECT_EQ(interakcja.Script().Questions(),
-                  potwierdzenie ? QStringList(2, QStringLiteral("Czy anulować zmiany danych ?")) : QStringList());
+                  potwierdzenie ? QStringList(2, QStringLiteral("Czy anulować zmiany danych ?"))
+                                : QStringList());
         EXPECT_FALSE(Edytowany(Ruch()));
         EXPECT_EQ(Ruch().FieldByName(QStringLiteral("LEKARZ")).AsInteger(), 0);
         interakcja.Script().Clear();

@@ -45,15 +45,17 @@ protected:
         SessionDatabase& d = *database;
         for (const auto& [u, grupa] : {std::pair{pielegniarka, "P"}, std::pair{bezPrawDruku, "P"},
                                        std::pair{lekarz, "L"}, std::pair{bezOddzialu, "P"}})
-            d.Exec(QStringLiteral("UPDATE Osoby SET GRUPA = :g WHERE KLUCZ = :k"), {QString::fromLatin1(grupa), u.key});
+            d.Exec(QStringLiteral("UPDATE Osoby SET GRUPA = :g WHERE KLUCZ = :k"),
+                   {QString::fromLatin1(grupa), u.key});
         for (int z : {kOddzial, kDrugi})
             d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
                                   "(:k, :n, 'O', 'T', 'T')"),
                    {z, z == kOddzial ? QStringLiteral("Wewnętrzny") : QStringLiteral("Chirurgia")});
         for (const TestUser& u : {pielegniarka, bezPrawDruku, lekarz}) {
             Prawo(u.key, "F", "WIZYTY", "NEW");
-            d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                  "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'SEEK')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'SEEK')"),
                    {u.key});
         }
         Prawo(pielegniarka.key, "R", "PRNODDZIAL", "SEEK");
@@ -67,9 +69,10 @@ protected:
         const QDateTime wypis(QDate(2026, 3, 18), QTime(12, 0));
         for (int p : {kPobyt, kWypisany}) {
             const bool wypisany = p == kWypisany;
-            d.Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
-                                  "VALUES (:k, :p, 'S', 'S', :d, :z)"),
-                   {p, kPacjent, przyjecie, kOddzial});
+            d.Exec(
+                QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, TYPWIZYTY, ZGL_DATA, ZGL_ZAKLAD) "
+                               "VALUES (:k, :p, 'S', 'S', :d, :z)"),
+                {p, kPacjent, przyjecie, kOddzial});
             d.Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, "
                                   "WYP_DATA) VALUES (:k, :p, :pac, :s, :d, :w)"),
                    {p + 100, p, kPacjent, wypisany ? QStringLiteral("Z") : QStringLiteral("O"), przyjecie,
@@ -77,20 +80,23 @@ protected:
             const int wizyty = wypisany ? 1 : 2;
             for (int w = 1; w <= wizyty; ++w) {
                 const bool otwarta = !wypisany && w == 2;
-                d.Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, "
-                                      "PACJENT, STAN, PRZ_DATA, WYP_DATA) VALUES (:p, :w, :z, 2026, :n, 0, "
-                                      ":pac, :s, :d, :wyp)"),
-                       {p, w, kOddzial, p * 10 + w, kPacjent, otwarta ? QStringLiteral("O") : QStringLiteral("Z"),
-                        przyjecie.addDays(w - 1), otwarta ? QVariant() : QVariant(wypisany ? wypis : przyjecie.addDays(1))});
+                d.Exec(
+                    QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, ZAKLAD, ROK, NUMER, POWROT, "
+                                   "PACJENT, STAN, PRZ_DATA, WYP_DATA) VALUES (:p, :w, :z, 2026, :n, 0, "
+                                   ":pac, :s, :d, :wyp)"),
+                    {p, w, kOddzial, p * 10 + w, kPacjent,
+                     otwarta ? QStringLiteral("O") : QStringLiteral("Z"), przyjecie.addDays(w - 1),
+                     otwarta ? QVariant() : QVariant(wypisany ? wypis : przyjecie.addDays(1))});
             }
         }
     }
 
     static void Prawo(int osoba, const char* rodzaj, const char* prawo, const char* wartosc) {
-        database->Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, "
-                                      "PRAWO, WARTOSC) VALUES (:o, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
-                       {osoba, QString::fromLatin1(rodzaj), kOddzial, QString::fromLatin1(prawo),
-                        QString::fromLatin1(wartosc)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, "
+                           "PRAWO, WARTOSC) VALUES (:o, 'O', :r, 'ODDZIALY', :z, :p, :w)"),
+            {osoba, QString::fromLatin1(rodzaj), kOddzial, QString::fromLatin1(prawo),
+             QString::fromLatin1(wartosc)});
     }
 
     static void TearDownTestSuite() { database.reset(); }
@@ -105,7 +111,8 @@ protected:
         return OknoProgramuTest::Zalogowany(
             *database, u,
             [](const QStringList& a) {
-                return std::make_unique<TprgRiririvozedu>(QStringList{QStringLiteral("Riririvozedu"), a.value(1)});
+                return std::make_unique<TprgRiririvozedu>(
+                    QStringList{QStringLiteral("Riririvozedu"), a.value(1)});
             },
             false);
     }
@@ -127,13 +134,15 @@ TEST_F(prgRiririvozeduTest, TheOneWardIsChosenAtLoginWithItsWindowsDocked) {
     EXPECT_TRUE(program->ProcessOrgUnitPeriod);
     ASSERT_TRUE(w.objSzpitala());
     EXPECT_EQ(w.objSzpitala()->State(), QStringLiteral("RIRIRIVOZEDU"));
-    EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("RiririvozeduOddzialu"))->AsInteger(), pielegniarka.key)
+    EXPECT_EQ(w.objSzpitala()->FieldByName(QStringLiteral("RiririvozeduOddzialu"))->AsInteger(),
+              pielegniarka.key)
         << "a nurse's lists are hers";
     EXPECT_EQ(w.Oddzial(), kOddzial);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Pielęgniarka oddziału : Wewnętrzny - ") + program->UserName);
-    for (QWidget* okno :
-         {static_cast<QWidget*>(w.FRiririvozedu.data()), static_cast<QWidget*>(w.FRiririvozeduOddzialu.data()),
-          static_cast<QWidget*>(w.FProceduryPielegniarki.data()), static_cast<QWidget*>(w.FPacjenci.data())}) {
+    for (QWidget* okno : {static_cast<QWidget*>(w.FRiririvozedu.data()),
+                          static_cast<QWidget*>(w.FRiririvozeduOddzialu.data()),
+                          static_cast<QWidget*>(w.FProceduryPielegniarki.data()),
+                          static_cast<QWidget*>(w.FPacjenci.data())}) {
         ASSERT_TRUE(okno);
         EXPECT_GE(w.GetFormPage(okno), 0) << okno->windowTitle().toStdString();
     }
@@ -207,30 +216,35 @@ TEST_F(prgRiririvozeduTest, TheRoadsToAStay) {
 }
 
 TEST_F(prgRiririvozeduTest, TheStatusBarTellsTheSignatureAndTheNfzState) {
-    database->Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ, "
-                                  "STATUS_PE, OSTATNI_LP_NFZ, OSTATNI_LP_PE, OSTATNIO_PODPISANE) VALUES (6801, "
-                                  ":pc, :pb, 0, 'S', 'PS', 'PE', 1, 2, '2026-03-18 13:00')"),
-                   {kPacjent, kWypisany});
+    database->Exec(
+        QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ, "
+                       "STATUS_PE, OSTATNI_LP_NFZ, OSTATNI_LP_PE, OSTATNIO_PODPISANE) VALUES (6801, "
+                       ":pc, :pb, 0, 'S', 'PS', 'PE', 1, 2, '2026-03-18 13:00')"),
+        {kPacjent, kWypisany});
     database->Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, OPIS_KOMUNIKATU, "
                                   "POPRAWNOSC, WIZYTA, KLUCZ_DANYCH, UTWORZONO, OSTATNIA_ZMIANA, XML) VALUES "
                                   "(6801, 1, 'NFZ', 'PS', 'N', 1, 0, '2026-03-18 12:30', NULL, '<a/>')"));
-    database->Exec(QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, WIZYTA, KLUCZ_DANYCH, "
-                                  "UTWORZONO, OSTATNIA_ZMIANA, XML) VALUES (6801, 2, 'PE', 1, 0, "
-                                  "'2026-03-18 13:00', '2026-03-19 09:15', '<a/>')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, RODZAJ, WIZYTA, KLUCZ_DANYCH, "
+                       "UTWORZONO, OSTATNIA_ZMIANA, XML) VALUES (6801, 2, 'PE', 1, 0, "
+                       "'2026-03-18 13:00', '2026-03-19 09:15', '<a/>')"));
     // The stay's row of the document store (visit 0) holds the NFZ answer and the signature.
     TprgRiririvozedu& w = Zalogowany(pielegniarka);
     TobjSzpitala& obj = *w.objSzpitala();
     w.OtworzPobytPielegniarki(kPacjent, kWypisany, 1, kOddzial);
-    EXPECT_TRUE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano "))) << w.StatusPanel[0]->text().toStdString();
+    EXPECT_TRUE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano ")))
+        << w.StatusPanel[0]->text().toStdString();
     EXPECT_TRUE(w.StatusPanel[0]->text().contains(QStringLiteral(", zmieniano po podpisie ")))
         << w.StatusPanel[0]->text().toStdString();
     EXPECT_TRUE(w.StatusPanel[1]->text().startsWith(QStringLiteral("Status NFZ : ")));
-    EXPECT_TRUE(w.StatusPanel[1]->text().contains(QStringLiteral(", błędne"))) << w.StatusPanel[1]->text().toStdString();
+    EXPECT_TRUE(w.StatusPanel[1]->text().contains(QStringLiteral(", błędne")))
+        << w.StatusPanel[1]->text().toStdString();
     // The discharged stay's error list: the full-paying note, or the NFZ errors.
     const struct {
         const char* bledy;
         const char* uwaga;
-    } przypadki[] = {{"5001", "Pobyt nie dotyczy NFZ - pacjent pełnopłatny"}, {"5002", "Błędy NFZ w danych pobytu"}};
+    } przypadki[] = {{"5001", "Pobyt nie dotyczy NFZ - pacjent pełnopłatny"},
+                     {"5002", "Błędy NFZ w danych pobytu"}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.bledy);
         obj.BledyDlaNFZ_pacjent.clear();
