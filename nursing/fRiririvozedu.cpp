@@ -28,6 +28,7 @@
 #include "ui/controls/KvnControl.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/KvnMemoPages.h"
@@ -78,26 +79,8 @@ TfrmRiririvozedu::~TfrmRiririvozedu() {
 QWidget* TfrmRiririvozedu::Pole(QWidget* APage, QFormLayout* ALayout, const QString& ACaption,
                                 KvnDataSource* ASource, const QString& AField, const QString& ADictionary,
                                 bool AEdycja) {
-    TKvnControl* control = nullptr;
     QWidget* widget = nullptr;
-    if (!ADictionary.isEmpty()) {
-        auto* combo = new TKvnDBComboBox(APage);
-        combo->SetDataSource(ASource);
-        combo->SetDataField(AField);
-        if (ADictionary.contains(u'='))
-            combo->SetLocalDictionary(ADictionary.split(u'\n'));
-        else
-            combo->SetDictionary(ADictionary);
-        control = combo;
-        widget = combo;
-    } else {
-        auto* edit = new TKvnDBEdit(APage);
-        edit->SetDataSource(ASource);
-        edit->SetDataField(AField);
-        control = edit;
-        widget = edit;
-    }
-    widget->setObjectName(QStringLiteral("e") + AField);
+    TKvnControl* control = KvnDBFieldControl(APage, ASource, AField, ADictionary, widget);
     control->SetReadOnly(true);
     if (AEdycja)
         m_edycje << control;
