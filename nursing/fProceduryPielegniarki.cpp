@@ -9,7 +9,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
-#include "orders/catalogue/dProcedury.h"
+#include "orders/catalogue/PoleKoduICD9.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fProceduraOddzialu.h"
@@ -34,6 +34,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
@@ -252,22 +253,7 @@ void TfrmProceduryPielegniarki::BudujProcedury(QWidget* AParent) {
     const auto pole = [this](QWidget* page, QFormLayout* form, KvnDataSource* src, const QString& caption,
                              const char* name, bool zmiany, const QString& slownik = {}) -> QWidget* {
         QWidget* w = nullptr;
-        TKvnControl* c = nullptr;
-        if (!slownik.isEmpty()) {
-            auto* combo = new TKvnDBComboBox(page);
-            combo->SetDataSource(src);
-            combo->SetDataField(QString::fromLatin1(name));
-            combo->SetDictionary(slownik);
-            w = combo;
-            c = combo;
-        } else {
-            auto* e = new TKvnDBEdit(page);
-            e->SetDataSource(src);
-            e->SetDataField(QString::fromLatin1(name));
-            w = e;
-            c = e;
-        }
-        w->setObjectName(QStringLiteral("e") + QString::fromLatin1(name));
+        TKvnControl* c = KvnDBFieldControl(page, src, QString::fromLatin1(name), slownik, w);
         c->SetReadOnly(true);
         if (zmiany)
             m_edycje << w;
@@ -689,14 +675,9 @@ void TfrmProceduryPielegniarki::NowaProcedura(int AProcedura) {
 // The entry made by its code goes through one transaction like the look-up's: a failed save leaves
 // no entry half made.
 void TfrmProceduryPielegniarki::SzukajICD9(const QString& AKod) {
-    const QString kod = AKod.trimmed();
-    if (kod.isEmpty() || kod == u".")
+    const int procedura = ProceduraKoduICD9(AKod);
+    if (procedura == 0)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const int procedura = TdmProcedury::ProceduraICD9(kod);
-    if (procedura < 1)
-        throw EKvnError(QStringLiteral("Brak procedury o podanym symbolu"));
     WTransakcji(this, [&] { NowaProcedura(procedura); });
     FobjSzpitala->Powiadom();
 }
@@ -820,20 +801,11 @@ void TfrmProceduryPielegniarki::PoZmianieZalacznikow(int AKlucz) {
 }
 
 bool TfrmProceduryPielegniarki::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == eICD9) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                key->modifiers() == Qt::NoModifier) {
-                const QString kod = eICD9->text();
-                if (actNowaProcedura->isEnabled())
-                    RunReported([this, kod] { SzukajICD9(kod); });
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            eICD9->clear();
-        }
-    }
+    if (watched == eICD9 && ZdarzeniePolaICD9(*eICD9, *event, [this](const QString& kod) {
+            if (actNowaProcedura->isEnabled())
+                SzukajICD9(kod);
+        }))
+        return true;
     return TkvnEditForm::eventFilter(watched, event);
 }
 
