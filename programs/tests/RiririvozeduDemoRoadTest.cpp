@@ -12,7 +12,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgRiririvozedu.h"
-#include "programs/tests/BazaDemo.h"
+#include "programs/tests/DemoRoadTest.h"
 #include "registers/patients/fPacjenci.h"
 #include "reports/export/RptPdfExport.h"
 #include "reports/preview/RptPreview.h"
@@ -34,34 +34,11 @@
 
 namespace {
 
-// The nurse-station program over a fresh demo database made by the tool, as README's road starts
-// it: the demo nurse logs in, gets her ward at once, takes Jan Łukasik from the ward's list, fills
-// his nursing card, carries out today's dressing order as a procedure and prints the nursing card.
-class RiririvozeduDemoRoadTest : public ::testing::Test {
+// The nurse-station program on the demo: the demo nurse logs in, gets her ward at once, takes Jan
+// Łukasik from the ward's list, fills his nursing card, carries out today's dressing order as a
+// procedure and prints the nursing card.
+class RiririvozeduDemoRoadTest : public DemoRoadTest<TprgRiririvozedu> {
 protected:
-    static void SetUpTestSuite() { demo.Utworz(); }
-
-    static void TearDownTestSuite() { demo.folder.reset(); }
-
-    void SetUp() override {
-        if (!demo.folder)
-            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
-        ASSERT_TRUE(demo.created) << demo.output.toStdString();
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        TdmDataBase::SetGlobal(module.get());
-        module->BindProgram(*program);
-    }
-
-    void TearDown() override {
-        if (okno && okno->IsConnected())
-            okno->actLogoutExecute();
-        okno.reset();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
     void Stany() {
         okno->TestujStany();
         for (TkvnForm* f : {static_cast<TkvnForm*>(okno->FRiririvozedu.data()),
@@ -82,40 +59,10 @@ protected:
         akcja->Execute();
         Stany();
     }
-
-    QVariant Wartosc(const QString& sql) {
-        FbConnection polaczenie;
-        FbConnectOptions opcje;
-        opcje.database = demo.base;
-        opcje.user = QStringLiteral("SYSDBA");
-        polaczenie.Open(opcje);
-        FbStatement zapytanie(polaczenie, sql);
-        zapytanie.Execute();
-        return zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
-    }
-
-    static inline BazaDemo demo;
-    KvnInteractionScope interakcja;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TprgRiririvozedu> okno;
 };
 
 TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAndPrintsTheCard) {
-    const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
-    QFile plik(ustawienia);
-    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    plik.write(
-        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(demo.base).toUtf8());
-    plik.close();
-    okno = std::make_unique<TprgRiririvozedu>(QStringList{QStringLiteral("Riririvozedu"), ustawienia});
-    TprgRiririvozedu& w = *okno;
-    w.Handlers().OnLoginDialog = [](TKvnLoginData& dane) {
-        dane.User = QStringLiteral("BKACZMAREK");
-        dane.Password = QStringLiteral("demo");
-        return true;
-    };
-    w.actLoginExecute();
+    TprgRiririvozedu& w = Uruchom(QStringLiteral("Riririvozedu"), QStringLiteral("BKACZMAREK"));
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_EQ(w.Oddzial(), 103) << "her one ward is chosen at once";
     EXPECT_EQ(w.windowTitle().toStdString(),

@@ -200,16 +200,7 @@ protected:
         return wiersze;
     }
 
-    QVariant Wartosc(const QString& sql) {
-        FbConnection polaczenie;
-        FbConnectOptions opcje;
-        opcje.database = demo.base;
-        opcje.user = QStringLiteral("SYSDBA");
-        polaczenie.Open(opcje);
-        FbStatement zapytanie(polaczenie, sql);
-        zapytanie.Execute();
-        return zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
-    }
+    QVariant Wartosc(const QString& sql) { return demo.Wartosc(sql); }
 
     static inline BazaDemo demo;
     KvnInteractionScope interakcja;
