@@ -25,23 +25,18 @@ protected:
         if (!demo.folder)
             GTEST_SKIP() << "KVN_BINARY_DIR is not set";
         ASSERT_TRUE(demo.created) << demo.output.toStdString();
+    }
+
+    void TearDown() override { Zakoncz(); }
+
+    // The program started as AProgram on the demo's settings file with an application object and
+    // session of its own, the user logged in; a program started before ends first.
+    Okno& Uruchom(const QString& AProgram, const QString& AUzytkownik) {
+        Zakoncz();
         program = std::make_unique<TKvnProgram>();
         module = std::make_unique<TdmDataBase>();
         TdmDataBase::SetGlobal(module.get());
         module->BindProgram(*program);
-    }
-
-    void TearDown() override {
-        if (okno && okno->IsConnected())
-            okno->actLogoutExecute();
-        okno.reset();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
-    // The program started as AProgram on the demo's settings file, the user logged in.
-    Okno& Uruchom(const QString& AProgram, const QString& AUzytkownik) {
         const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
         QFile plik(ustawienia);
         EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -58,6 +53,15 @@ protected:
         okno->actLoginExecute();
         EXPECT_TRUE(okno->IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
         return *okno;
+    }
+
+    void Zakoncz() {
+        if (okno && okno->IsConnected())
+            okno->actLogoutExecute();
+        okno.reset();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
     }
 
     QVariant Wartosc(const QString& sql) { return demo.Wartosc(sql); }
