@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -110,6 +111,25 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
     recepty->FUbezpieczenie = AObj.dmPobyty()->Pobyty();
     AObj.SetKvnObject(QStringLiteral("dmRecepty"), recepty.get());
     return recepty;
+}
+
+int OddzialObiektu(const TobjSzpitala* AObj) {
+    const TKvnOpenDataField* f = AObj ? AObj->FindField(QStringLiteral("OddzialSzpitala")) : nullptr;
+    return f ? f->AsInteger() : 0;
+}
+
+bool PrawoOddzialu(int AZaklad, const char* APrawo, const char* AWartosci) {
+    return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(APrawo), AZaklad,
+                        QString::fromLatin1(AWartosci), false, false);
+}
+
+void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekarz) {
+    AObj.SetZmianyPoPodpisie(ALekarz || PrawoOddzialu(AZaklad, "ZMIANYPODPISU", "YES"));
+    AObj.SetZmianyPoWysylceNFZ(PrawoOddzialu(AZaklad, "ZMIANYWYSYLKI", "YES"));
+    AObj.SetZmianyPoRozliczeniuNFZ(PrawoOddzialu(AZaklad, "ZMIANYROZLICZ", "YES"));
+    AForm.SetUserState(QStringLiteral("PRNODDZIAL"),
+                       ALekarz || PrawoOddzialu(AZaklad, "PRNODDZIAL", "SEEK;EDIT;NEW"));
+    AForm.SetUserState(QStringLiteral("ZESTODDZIAL"), PrawoOddzialu(AZaklad, "ZESTODDZIAL", "SEEK;EDIT;NEW"));
 }
 
 QString OpisPodpisow(TobjSzpitala& AObj) {

@@ -40,6 +40,14 @@ std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, con
 // The prescriptions module of the session over the stay object's patients and stays, registered in
 // it as "dmRecepty".
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// The ward the stay object works on ("OddzialSzpitala"), 0 without an object or a ward.
+int OddzialObiektu(const TobjSzpitala* AObj);
+// A right of tab "ODDZIALY" on the ward holding one of the accepted values.
+bool PrawoOddzialu(int AZaklad, const char* APrawo, const char* AWartosci);
+// The ward rights both ward programs read at a ward choice: the stay object's changes after
+// signing (always for a physician), after NFZ sending and after settlement, and the user states
+// PRNODDZIAL (always for a physician) and ZESTODDZIAL.
+void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekarz);
 // "Podpisano …" with the change after signing, empty without signatures.
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.

@@ -360,10 +360,7 @@ void TprgOddzial::UstawPrawaEWUS() {
 // --- Ward choice -----------------------------------------------------------------------------------
 
 int TprgOddzial::Oddzial() const {
-    if (!FobjSzpitala)
-        return 0;
-    const TKvnOpenDataField* f = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
-    return f ? f->AsInteger() : 0;
+    return OddzialObiektu(FobjSzpitala.get());
 }
 
 void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
@@ -434,17 +431,12 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     MainForm()->SetUserState(QStringLiteral("NEW"), FOddzial->GetUserState(QStringLiteral("NEW")));
     // 6. The rights of the ward.
     const bool lekarz = program.UserGroup.trimmed() == u"L";
-    const auto prawo = [AZaklad](const char* name, const char* accepted) {
-        return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(name), AZaklad,
-                            QString::fromLatin1(accepted), false, false);
-    };
-    for (const char* name : {"ZLECLEK", "PRNODDZIAL", "RECEPTY", "DOKUMENTY"})
-        MainForm()->SetUserState(QString::fromLatin1(name), lekarz || prawo(name, "SEEK;EDIT;NEW"));
-    MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"), lekarz || prawo("HISTORIACHOROBY", "YES"));
-    obj.SetZmianyPoPodpisie(lekarz || prawo("ZMIANYPODPISU", "YES"));
-    obj.SetZmianyPoWysylceNFZ(prawo("ZMIANYWYSYLKI", "YES"));
-    obj.SetZmianyPoRozliczeniuNFZ(prawo("ZMIANYROZLICZ", "YES"));
-    MainForm()->SetUserState(QStringLiteral("ZESTODDZIAL"), prawo("ZESTODDZIAL", "SEEK;EDIT;NEW"));
+    for (const char* name : {"ZLECLEK", "RECEPTY", "DOKUMENTY"})
+        MainForm()->SetUserState(QString::fromLatin1(name),
+                                 lekarz || PrawoOddzialu(AZaklad, name, "SEEK;EDIT;NEW"));
+    MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"),
+                             lekarz || PrawoOddzialu(AZaklad, "HISTORIACHOROBY", "YES"));
+    PrawaOddzialu(*MainForm(), obj, AZaklad, lekarz);
     // 7.
     if (const int strona = GetFormPage(FOddzial); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);

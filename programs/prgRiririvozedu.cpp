@@ -295,10 +295,7 @@ void TprgRiririvozedu::UstawStanyEwus() {
 // --- Ward choice -----------------------------------------------------------------------------------
 
 int TprgRiririvozedu::Oddzial() const {
-    if (!FobjSzpitala)
-        return 0;
-    const TKvnOpenDataField* f = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
-    return f ? f->AsInteger() : 0;
+    return OddzialObiektu(FobjSzpitala.get());
 }
 
 void TprgRiririvozedu::WybierzOddzial(int AZaklad, const QString& ANazwa) {
@@ -353,16 +350,7 @@ void TprgRiririvozedu::WybierzOddzial(int AZaklad, const QString& ANazwa) {
     MainForm()->SetUserState(QStringLiteral("EDIT"), FRiririvozedu->GetUserState(QStringLiteral("EDIT")));
     MainForm()->SetUserState(QStringLiteral("NEW"), FRiririvozedu->GetUserState(QStringLiteral("NEW")));
     // 7. The rights of the ward; a physician prints and changes signed data on every ward.
-    const auto prawo = [AZaklad](const char* name, const char* accepted) {
-        return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(name), AZaklad,
-                            QString::fromLatin1(accepted), false, false);
-    };
-    obj.SetZmianyPoWysylceNFZ(prawo("ZMIANYWYSYLKI", "YES"));
-    obj.SetZmianyPoRozliczeniuNFZ(prawo("ZMIANYROZLICZ", "YES"));
-    MainForm()->SetUserState(QStringLiteral("ZESTODDZIAL"), prawo("ZESTODDZIAL", "SEEK;EDIT;NEW"));
-    const bool lekarz = Grupa() == u"L";
-    MainForm()->SetUserState(QStringLiteral("PRNODDZIAL"), lekarz || prawo("PRNODDZIAL", "SEEK;EDIT;NEW"));
-    obj.SetZmianyPoPodpisie(lekarz || prawo("ZMIANYPODPISU", "YES"));
+    PrawaOddzialu(*MainForm(), obj, AZaklad, Grupa() == u"L");
     // 8.
     NaWierzch(FRiririvozedu);
     SetLoginPanelCollapsed(true);
