@@ -14,7 +14,9 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -111,6 +113,22 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
     recepty->FUbezpieczenie = AObj.dmPobyty()->Pobyty();
     AObj.SetKvnObject(QStringLiteral("dmRecepty"), recepty.get());
     return recepty;
+}
+
+bool MenuOddzialow(TkvnProg& AOkno, QMenu* AMenu, QMenu* APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor) {
+    return AOkno.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), AMenu, APopup,
+                                   [APopup, AWybor](int zaklad) {
+                                       const QString nazwa = NazwaZakladuMenu(*APopup, zaklad);
+                                       RunReported([&AWybor, zaklad, &nazwa] { AWybor(zaklad, nazwa); });
+                                   },
+                                   false, nullptr, {});
+}
+
+void JedynyOddzial(const QMenu& APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor) {
+    if (const QAction* jedyna = JedynaPozycja(APopup))
+        AWybor(jedyna->data().toInt(), jedyna->text());
 }
 
 int OddzialObiektu(const TobjSzpitala* AObj) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -12,6 +13,7 @@ class QWidget;
 class TKvnProgram;
 class TdmRecepty;
 class TkvnForm;
+class TkvnProg;
 class TobjSzpitala;
 
 // What the main windows of the ward and the admission room share around their hospital-stay
@@ -40,6 +42,13 @@ std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, con
 // The prescriptions module of the session over the stay object's patients and stays, registered in
 // it as "dmRecepty".
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// The wards of the user's rights (tab "ODDZIALY") in the submenu and the popup; an item's click
+// runs AWybor with the ward's key and caption, its failure shown. True when a ward is offered.
+bool MenuOddzialow(TkvnProg& AOkno, QMenu* AMenu, QMenu* APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor);
+// The ward choice of a popup that offers exactly one ward, run at once.
+void JedynyOddzial(const QMenu& APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor);
 // The ward the stay object works on ("OddzialSzpitala"), 0 without an object or a ward.
 int OddzialObiektu(const TobjSzpitala* AObj);
 // A right of tab "ODDZIALY" on the ward holding one of the accepted values.

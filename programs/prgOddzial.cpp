@@ -332,12 +332,8 @@ void TprgOddzial::actLoginExecute() {
     PrawaPacjentow(*MainForm());
     // 8. The wards the user may open.
     const bool oddzialy =
-        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
-                          [this](int zaklad) {
-                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
-                              RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
-                          },
-                          false, nullptr, {});
+        MenuOddzialow(*this, mnWybierzOddzial, mnOddzialy,
+                      [this](int zaklad, const QString& nazwa) { WyborOddzialu(zaklad, nazwa); });
     MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
     // 9. The doctor of the ward's lists.
     obj.FieldByName(QStringLiteral("LekarzOddzialu"))
@@ -349,8 +345,7 @@ void TprgOddzial::actLoginExecute() {
     UstawPrawaEWUS();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    if (const QAction* jedyna = JedynaPozycja(*mnOddzialy))
-        WyborOddzialu(jedyna->data().toInt(), jedyna->text());
+    JedynyOddzial(*mnOddzialy, [this](int zaklad, const QString& nazwa) { WyborOddzialu(zaklad, nazwa); });
 }
 
 void TprgOddzial::UstawPrawaEWUS() {

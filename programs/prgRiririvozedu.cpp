@@ -270,12 +270,8 @@ void TprgRiririvozedu::actLoginExecute() {
     PrawaPacjentow(*MainForm());
     // 6.
     const bool oddzialy =
-        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
-                          [this](int zaklad) {
-                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
-                              RunReported([this, zaklad, nazwa] { WybierzOddzial(zaklad, nazwa); });
-                          },
-                          false, nullptr, {});
+        MenuOddzialow(*this, mnWybierzOddzial, mnOddzialy,
+                      [this](int zaklad, const QString& nazwa) { WybierzOddzial(zaklad, nazwa); });
     MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
     // 7.
     obj.FieldByName(QStringLiteral("RiririvozeduOddzialu"))
@@ -284,8 +280,7 @@ void TprgRiririvozedu::actLoginExecute() {
     UstawStanyEwus();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    if (const QAction* jedyna = JedynaPozycja(*mnOddzialy))
-        WybierzOddzial(jedyna->data().toInt(), jedyna->text());
+    JedynyOddzial(*mnOddzialy, [this](int zaklad, const QString& nazwa) { WybierzOddzial(zaklad, nazwa); });
 }
 
 void TprgRiririvozedu::UstawStanyEwus() {
