@@ -105,6 +105,34 @@ TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
     }
 }
 
+// The nurse station as the demo nurse starts it: her one ward is chosen while the login ends and
+// its windows dock, and the program ends cleanly after.
+TEST_F(ProgramProcessTest, TheDemoNurseLogsIntoTheNurseStationWithHerWard) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.filePath(QStringLiteral("demo.fdb"));
+    const ProcessRun created =
+        RunProgram(BinaryDir() + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
+    ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
+    const QString settings = WriteSettings(
+        folder, QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(base));
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Riririvozedu"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Brak"))) << run.output.toStdString();
+    FbConnection connection;
+    FbConnectOptions options;
+    options.database = base;
+    options.user = QStringLiteral("SYSDBA");
+    connection.Open(options);
+    FbStatement trail(connection, QStringLiteral("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = 103 AND "
+                                                 "PROGRAMUID = 'RIRIRIVOZEDU' AND TYP = 'O'"));
+    trail.Execute();
+    ASSERT_TRUE(trail.Fetch());
+    EXPECT_EQ(trail.Value(0).toInt(), 1) << "the nurse logged in";
+    trail.Close();
+}
+
 TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
