@@ -60,13 +60,14 @@ protected:
         ASSERT_TRUE(module->Dokumenty());
         program->UserId = QStringLiteral("PIELEGNIARKA1");
         for (const char* t : {"DELETE FROM RuchOddzialowy", "DELETE FROM NumeryRuchuSzpitalnego",
-                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty", "DELETE FROM Historia",
-                              "DELETE FROM Zlecenia", "DELETE FROM Poz_lecz_dojelit", "DELETE FROM TEST_ODMOWA",
-                              "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
+                              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
+                              "DELETE FROM Historia", "DELETE FROM Zlecenia", "DELETE FROM Poz_lecz_dojelit",
+                              "DELETE FROM TEST_ODMOWA", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-                  {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
         obj->SetState(QStringLiteral("RIRIRIVOZEDU"));
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
@@ -86,7 +87,8 @@ protected:
     }
 
     TfrmProceduryPielegniarki& Okno() {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
+        OpenForm(okno,
+                 {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("W")});
         okno->WarunkiZlecenClick();
         Stany();
         return *okno;
@@ -96,18 +98,20 @@ protected:
 
     // A nurse's order of the stay for the procedure, 'J' one-off or 'S' standing, due that day.
     void Zlecenie(const char* rodzaj, const QDate& naKiedy, int podtyp = 0) {
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, "
-                                 "PODTYP, RODZAJ, STAN, DATA, NA_KIEDY, PROCEDURA) VALUES (:k, :pa, :po, 1, :z, "
-                                 ":z2, 'P', :pt, :r, 'D', :d, :n, :pr)"),
-                  {kZlecenie, kPacjent, pobyt, kOddzial, kOddzial, podtyp, QString::fromLatin1(rodzaj),
-                   Chwila(2026, 3, 18), QDateTime(naKiedy, QTime(0, 0)), kOpatrunek});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, "
+                           "PODTYP, RODZAJ, STAN, DATA, NA_KIEDY, PROCEDURA) VALUES (:k, :pa, :po, 1, :z, "
+                           ":z2, 'P', :pt, :r, 'D', :d, :n, :pr)"),
+            {kZlecenie, kPacjent, pobyt, kOddzial, kOddzial, podtyp, QString::fromLatin1(rodzaj),
+             Chwila(2026, 3, 18), QDateTime(naKiedy, QTime(0, 0)), kOpatrunek});
     }
 
     QString Wpisy(int wPobycie) {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(PROCEDURA || '/' || COALESCE(ZLECENIE, 0)) FROM Historia WHERE "
-                                   "POBYT = :p"),
-                    {wPobycie})
+            .Select(
+                QStringLiteral("SELECT LIST(PROCEDURA || '/' || COALESCE(ZLECENIE, 0)) FROM Historia WHERE "
+                               "POBYT = :p"),
+                {wPobycie})
             .toString();
     }
 
@@ -149,9 +153,11 @@ TEST_F(ProceduryPielegniarkiTest, AProcedureFromAnOrderDoesOnlyAOneOffOrder) {
             EXPECT_EQ(interakcja.Script().Questions().last(),
                       QStringLiteral("Zlecenie stałe jest już nieaktualne\n\rCzy mimo to je wykonać ?"));
         }
-        EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+            << interakcja.Script().Messages().join(u'\n').toStdString();
         EXPECT_EQ(Wpisy(pobyt), QStringLiteral("%1/%2").arg(kOpatrunek).arg(kZlecenie));
-        const int wpis = Select(QStringLiteral("SELECT KLUCZ FROM Historia WHERE ZLECENIE = :z"), {kZlecenie}).toInt();
+        const int wpis =
+            Select(QStringLiteral("SELECT KLUCZ FROM Historia WHERE ZLECENIE = :z"), {kZlecenie}).toInt();
         const bool wykonane = QLatin1String(p.stan) == QLatin1String("W");
         EXPECT_EQ(Select(QStringLiteral("SELECT STAN || '/' || COALESCE(ZDARZENIE, 0) || '/' || "
                                         "COALESCE(WYK_OSOBA, 0) FROM Zlecenia WHERE KLUCZ = :k"),
@@ -159,8 +165,10 @@ TEST_F(ProceduryPielegniarkiTest, AProcedureFromAnOrderDoesOnlyAOneOffOrder) {
                       .toString(),
                   wykonane ? QStringLiteral("W/%1/7").arg(wpis) : QStringLiteral("D/0/0"));
         if (wykonane) {
-            EXPECT_EQ(Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = :k"), {kZlecenie}).toDateTime(),
-                      Select(QStringLiteral("SELECT DATA FROM Historia WHERE KLUCZ = :k"), {wpis}).toDateTime());
+            EXPECT_EQ(
+                Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = :k"), {kZlecenie})
+                    .toDateTime(),
+                Select(QStringLiteral("SELECT DATA FROM Historia WHERE KLUCZ = :k"), {wpis}).toDateTime());
         }
         interakcja.Script().Clear();
         delete okno.data();
@@ -169,8 +177,9 @@ TEST_F(ProceduryPielegniarkiTest, AProcedureFromAnOrderDoesOnlyAOneOffOrder) {
 
 TEST_F(ProceduryPielegniarkiTest, AFeedingPositionIsCopiedAndGoesWithItsProcedure) {
     Zlecenie("S", QDate(2026, 3, 25), 1);
-    Db().Exec(QStringLiteral("INSERT INTO Poz_lecz_dojelit (ZLECENIE, POZYCJA, TYP, DOBA, CZAS, PREPARAT, SZYBKOSC, "
-                             "KCL, OBJETOSC) VALUES (:z, 1, 'Z', '1', '8:00', 'Nutrison', '50 ml/h', 300, 500)"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Poz_lecz_dojelit (ZLECENIE, POZYCJA, TYP, DOBA, CZAS, PREPARAT, SZYBKOSC, "
+                  "KCL, OBJETOSC) VALUES (:z, 1, 'Z', '1', '8:00', 'Nutrison', '50 ml/h', 300, 500)"),
               {kZlecenie});
     TfrmProceduryPielegniarki& o = Okno();
     ASSERT_TRUE(o.dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), kZlecenie));
@@ -179,12 +188,15 @@ TEST_F(ProceduryPielegniarkiTest, AFeedingPositionIsCopiedAndGoesWithItsProcedur
     Stany();
     interakcja.Script().AnswerNext(true);
     o.actZeZlecenia->Execute();
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
-    const int wpis = Select(QStringLiteral("SELECT KLUCZ FROM Historia WHERE ZLECENIE = :z"), {kZlecenie}).toInt();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    const int wpis =
+        Select(QStringLiteral("SELECT KLUCZ FROM Historia WHERE ZLECENIE = :z"), {kZlecenie}).toInt();
     ASSERT_GT(wpis, 0);
-    EXPECT_EQ(Select(QStringLiteral("SELECT TYP || '/' || DOPOZYCJI || '/' || DOBA || '/' || CZAS || '/' || PREPARAT "
-                                    "|| '/' || SZYBKOSC || '/' || KCL || '/' || OBJETOSC FROM Poz_lecz_dojelit "
-                                    "WHERE HISTORIA = :h"),
+    EXPECT_EQ(Select(QStringLiteral(
+                         "SELECT TYP || '/' || DOPOZYCJI || '/' || DOBA || '/' || CZAS || '/' || PREPARAT "
+                         "|| '/' || SZYBKOSC || '/' || KCL || '/' || OBJETOSC FROM Poz_lecz_dojelit "
+                         "WHERE HISTORIA = :h"),
                      {wpis})
                   .toString(),
               QStringLiteral("W/1/1/8:00/Nutrison/50 ml/h/300/500"));
@@ -196,9 +208,13 @@ TEST_F(ProceduryPielegniarkiTest, AFeedingPositionIsCopiedAndGoesWithItsProcedur
     ASSERT_TRUE(o.actUsun->isEnabled());
     interakcja.Script().AnswerNext(true);
     o.actUsun->Execute();
-    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE HISTORIA = :h"), {wpis}).toInt(), 0);
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE HISTORIA = :h"), {wpis}).toInt(),
+        0);
     EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE KLUCZ = :h"), {wpis}).toInt(), 0);
-    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z"), {kZlecenie}).toInt(), 1)
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Poz_lecz_dojelit WHERE ZLECENIE = :z"), {kZlecenie})
+                  .toInt(),
+              1)
         << "the order's plan stays";
 }
 
@@ -215,7 +231,9 @@ TEST_F(ProceduryPielegniarkiTest, TheIcd9CodeMakesAProcedureInOneTransaction) {
     EXPECT_EQ(Wpisy(pobyt), QString()) << "nothing made for an unknown code";
     // A refused write leaves no entry behind, stored or in the list.
     Db().Exec(QStringLiteral("INSERT INTO TEST_ODMOWA (X) VALUES (1)"));
-    EXPECT_TRUE(StepError([&o] { o.SzukajICD9(QStringLiteral("93.57")); }).contains(QStringLiteral("Wpis odrzucony")));
+    EXPECT_TRUE(StepError([&o] {
+                    o.SzukajICD9(QStringLiteral("93.57"));
+                }).contains(QStringLiteral("Wpis odrzucony")));
     EXPECT_EQ(Wpisy(pobyt), QString());
     EXPECT_FALSE(Edytowany(*o.dmHistoria()->Historia()));
     EXPECT_EQ(o.dmHistoria()->Historia()->RecordCount(), 0);
@@ -229,9 +247,10 @@ TEST_F(ProceduryPielegniarkiTest, TheIcd9CodeMakesAProcedureInOneTransaction) {
 
 TEST_F(ProceduryPielegniarkiTest, AnotherStaysEntryIsReadOnlyAndCannotBeDeleted) {
     // The same hospital stay's entry of its earlier ward stay on another ward.
-    Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
-                             "DATA) VALUES (7495, :pa, :po, 2, :z, 'P', 'B', :pr, :d)"),
-              {kPacjent, pobyt, kOddzial2, kOpatrunek, Chwila(2026, 3, 18, 11)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, PROCEDURA, "
+                       "DATA) VALUES (7495, :pa, :po, 2, :z, 'P', 'B', :pr, :d)"),
+        {kPacjent, pobyt, kOddzial2, kOpatrunek, Chwila(2026, 3, 18, 11)});
     TfrmProceduryPielegniarki& o = Okno();
     o.RodzajProceduryClick();
     ASSERT_TRUE(o.dmHistoria()->Historia()->Locate(QStringLiteral("KLUCZ"), 7495));
@@ -320,7 +339,8 @@ TEST_F(ProceduryPielegniarkiTest, TheFirstAttachmentSetsTheEntrysPictureAndTheLa
     Stany();
     o.actZalaczniki->Execute();
     EXPECT_TRUE(Select(QStringLiteral("SELECT GRAFIKA FROM Historia WHERE KLUCZ = :k"), {wpis}).isNull());
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -24,7 +24,8 @@ int ProceduraKoduICD9(const QString& AKod) {
 bool ZdarzeniePolaICD9(QLineEdit& AEdit, QEvent& AEvent, const std::function<void(const QString&)>& ANowa) {
     if (AEvent.type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(AEvent);
-        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && key.modifiers() == Qt::NoModifier) {
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+            key.modifiers() == Qt::NoModifier) {
             const QString kod = AEdit.text();
             RunReported([&ANowa, &kod] { ANowa(kod); });
             return true;
