@@ -1,5 +1,6 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
+#include "programs/tests/BazaDemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,29 +110,21 @@ TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
 // The nurse station as the demo nurse starts it: her one ward is chosen while the login ends and
 // its windows dock, and the program ends cleanly after.
 TEST_F(ProgramProcessTest, TheDemoNurseLogsIntoTheNurseStationWithHerWard) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString base = folder.filePath(QStringLiteral("demo.fdb"));
-    const ProcessRun created =
-        RunProgram(BinaryDir() + QStringLiteral("/tools/kvn-createdb"), {QStringLiteral("--demo"), base});
-    ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
+    BazaDemo demo;
+    demo.Utworz();
+    ASSERT_TRUE(demo.created) << demo.output.toStdString();
     const QString settings = WriteSettings(
-        folder, QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(base));
+        *demo.folder,
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(demo.base));
     const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Riririvozedu"),
                                       {settings, QStringLiteral("--test-logowania")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("Brak"))) << run.output.toStdString();
-    FbConnection connection;
-    FbConnectOptions options;
-    options.database = base;
-    options.user = QStringLiteral("SYSDBA");
-    connection.Open(options);
-    FbStatement trail(connection, QStringLiteral("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = 103 AND "
-                                                 "PROGRAMUID = 'RIRIRIVOZEDU' AND TYP = 'O'"));
-    trail.Execute();
-    ASSERT_TRUE(trail.Fetch());
-    EXPECT_EQ(trail.Value(0).toInt(), 1) << "the nurse logged in";
-    trail.Close();
+    EXPECT_EQ(demo.Wartosc(QStringLiteral("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = 103 AND PROGRAMUID = "
+                                          "'RIRIRIVOZEDU' AND TYP = 'O'"))
+                  .toInt(),
+              1)
+        << "the nurse logged in";
 }
 
 TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {
