@@ -218,10 +218,13 @@ void TprgRiririvozedu::BudujAkcje() {
 
 void TprgRiririvozedu::BudujPanele() {
     auto* kartoteki = static_cast<QVBoxLayout*>(cpKartoteki->layout());
+    // A button of an action hidden until its window comes is hidden with it.
     const auto przycisk = [](QWidget* parent, QVBoxLayout* layout, const QString& text, TKvnAction* a) {
         auto* b = new TKvnBitBtn(text, parent);
         b->SetKvnAction(a);
         layout->addWidget(b);
+        b->setVisible(a->isVisible());
+        QObject::connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
         return b;
     };
     mnOddzialy = new QMenu(cpKartoteki);

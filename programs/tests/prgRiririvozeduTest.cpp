@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,11 @@ TEST_F(prgRiririvozeduTest, TheOneWardIsChosenAtLoginWithItsWindowsDocked) {
     // The signature, the drugs, the drug database and the batch e-WUŚ wait for their windows.
     for (TKvnAction* a : {w.actPodpisHistoriiChoroby, w.actFarmakoterapia, w.actPharmindex, w.actGrupowyEWUS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+    for (const QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->text() == u"Podpis" || b->text() == u"Farmakoterapia") {
+            EXPECT_TRUE(b->isHidden()) << "its button goes with it: " << b->text().toStdString();
+        }
+    }
     w.actLogoutExecute();
     EXPECT_FALSE(w.objSzpitala()) << "the logout frees the stay object";
     EXPECT_FALSE(w.FRiririvozedu);
