@@ -1,9 +1,13 @@
 #include "programs/OknoGlowneSzpitala.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "programs/ProjectVersion.h"
@@ -11,7 +15,9 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "signing/gPodpisHistoriiChoroby.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"
+#include "ui/shell/KvnProg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -112,6 +118,41 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
     return recepty;
 }
 
+bool MenuOddzialow(TkvnProg& AOkno, QMenu* AMenu, QMenu* APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor) {
+    return AOkno.UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), AMenu, APopup,
+                                   [APopup, AWybor](int zaklad) {
+                                       const QString nazwa = NazwaZakladuMenu(*APopup, zaklad);
+                                       RunReported([&AWybor, zaklad, &nazwa] { AWybor(zaklad, nazwa); });
+                                   },
+                                   false, nullptr, {});
+}
+
+void JedynyOddzial(const QMenu& APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor) {
+    if (const QAction* jedyna = JedynaPozycja(APopup))
+        AWybor(jedyna->data().toInt(), jedyna->text());
+}
+
+int OddzialObiektu(const TobjSzpitala* AObj) {
+    const TKvnOpenDataField* f = AObj ? AObj->FindField(QStringLiteral("OddzialSzpitala")) : nullptr;
+    return f ? f->AsInteger() : 0;
+}
+
+bool PrawoOddzialu(int AZaklad, const char* APrawo, const char* AWartosci) {
+    return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(APrawo), AZaklad,
+                        QString::fromLatin1(AWartosci), false, false);
+}
+
+void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekarz) {
+    AObj.SetZmianyPoPodpisie(ALekarz || PrawoOddzialu(AZaklad, "ZMIANYPODPISU", "YES"));
+    AObj.SetZmianyPoWysylceNFZ(PrawoOddzialu(AZaklad, "ZMIANYWYSYLKI", "YES"));
+    AObj.SetZmianyPoRozliczeniuNFZ(PrawoOddzialu(AZaklad, "ZMIANYROZLICZ", "YES"));
+    AForm.SetUserState(QStringLiteral("PRNODDZIAL"),
+                       ALekarz || PrawoOddzialu(AZaklad, "PRNODDZIAL", "SEEK;EDIT;NEW"));
+    AForm.SetUserState(QStringLiteral("ZESTODDZIAL"), PrawoOddzialu(AZaklad, "ZESTODDZIAL", "SEEK;EDIT;NEW"));
+}
+
 QString OpisPodpisow(TobjSzpitala& AObj) {
     if (!AObj.SaPodpisyWizyt())
         return {};
@@ -148,4 +189,32 @@ void PodpisHistoriiChoroby(TobjSzpitala& AObj, const QString& ARodzaj, bool AWol
     QPointer<TdlgPodpisHistoriiChoroby> dialog;
     ExecuteDialog(dialog, {ARodzaj, QString(), QString(), 0, program ? program->UserName : QString(), AWolno},
                   &AObj, true, AMaster);
+}
+
+QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy) {
+    ABledy = false;
+    QStringList teksty;
+    if (const QString status = OpisStatusuNFZ(AObj); !status.isEmpty())
+        teksty << status;
+    const KvnDataSet& dane = *AObj.dmRuchSzpitalny()->DaneRuchuSzpitalnego();
+    if (MaWiersz(&dane)) {
+        const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();
+        const QDateTime wyp = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
+        // An empty discharge date counts as the earliest: only a discharged stay is tested.
+        if (wyp.isValid() && prz.isValid() && prz <= wyp) {
+            const QStringList pacjenta =
+                WybierzBledyNFZLubWszystkie(AObj.BledyDlaNFZ_pacjent, QStringLiteral("SZ"))
+                    .split(u';', Qt::SkipEmptyParts);
+            const QStringList pobytu =
+                WybierzBledyNFZLubWszystkie(AObj.BledyDlaNFZ_wizyta, QStringLiteral("SZ"))
+                    .split(u';', Qt::SkipEmptyParts);
+            if (pobytu.size() == 1 && pobytu.first().trimmed() == u"5001") {
+                teksty << QStringLiteral("Pobyt nie dotyczy NFZ - pacjent pełnopłatny");
+            } else if (!pacjenta.isEmpty() || !pobytu.isEmpty()) {
+                teksty << QStringLiteral("Błędy NFZ w danych pobytu");
+                ABledy = true;
+            }
+        }
+    }
+    return teksty.join(QStringLiteral(", "));
 }

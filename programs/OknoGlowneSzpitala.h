@@ -13,6 +13,7 @@ class QWidget;
 class TKvnProgram;
 class TdmRecepty;
 class TkvnForm;
+class TkvnProg;
 class TobjSzpitala;
 
 // What the main windows of the ward and the admission room share around their hospital-stay
@@ -41,6 +42,21 @@ std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, con
 // The prescriptions module of the session over the stay object's patients and stays, registered in
 // it as "dmRecepty".
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// The wards of the user's rights (tab "ODDZIALY") in the submenu and the popup; an item's click
+// runs AWybor with the ward's key and caption, its failure shown. True when a ward is offered.
+bool MenuOddzialow(TkvnProg& AOkno, QMenu* AMenu, QMenu* APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor);
+// The ward choice of a popup that offers exactly one ward, run at once.
+void JedynyOddzial(const QMenu& APopup,
+                   const std::function<void(int AZaklad, const QString& ANazwa)>& AWybor);
+// The ward the stay object works on ("OddzialSzpitala"), 0 without an object or a ward.
+int OddzialObiektu(const TobjSzpitala* AObj);
+// A right of tab "ODDZIALY" on the ward holding one of the accepted values.
+bool PrawoOddzialu(int AZaklad, const char* APrawo, const char* AWartosci);
+// The ward rights both ward programs read at a ward choice: the stay object's changes after
+// signing (always for a physician), after NFZ sending and after settlement, and the user states
+// PRNODDZIAL (always for a physician) and ZESTODDZIAL.
+void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekarz);
 // "Podpisano …" with the change after signing, empty without signatures.
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.
@@ -50,3 +66,6 @@ QString OpisStatusuNFZ(TobjSzpitala& AObj);
 // user may sign.
 void PodpisHistoriiChoroby(TobjSzpitala& AObj, const QString& ARodzaj, bool AWolno, QWidget* AMaster,
                            const std::function<void()>& ABuduj);
+// The status bar's NFZ panel: the status, and for a discharged stay the note on its NFZ errors;
+// ABledy tells whether the note is "Błędy NFZ w danych pobytu".
+QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy);

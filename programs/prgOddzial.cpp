@@ -332,12 +332,8 @@ void TprgOddzial::actLoginExecute() {
     PrawaPacjentow(*MainForm());
     // 8. The wards the user may open.
     const bool oddzialy =
-        UtworzMenuZakladu(QStringLiteral("O"), QStringLiteral("ODDZIALY"), mnWybierzOddzial, mnOddzialy,
-                          [this](int zaklad) {
-                              const QString nazwa = NazwaZakladuMenu(*mnOddzialy, zaklad);
-                              RunReported([this, zaklad, nazwa] { WyborOddzialu(zaklad, nazwa); });
-                          },
-                          false, nullptr, {});
+        MenuOddzialow(*this, mnWybierzOddzial, mnOddzialy,
+                      [this](int zaklad, const QString& nazwa) { WyborOddzialu(zaklad, nazwa); });
     MainForm()->SetUserState(QStringLiteral("ODDZIAL"), oddzialy);
     // 9. The doctor of the ward's lists.
     obj.FieldByName(QStringLiteral("LekarzOddzialu"))
@@ -349,8 +345,7 @@ void TprgOddzial::actLoginExecute() {
     UstawPrawaEWUS();
     TestujStany();
     MainForm()->ActionList()->UpdateFormState(true, false);
-    if (const QAction* jedyna = JedynaPozycja(*mnOddzialy))
-        WyborOddzialu(jedyna->data().toInt(), jedyna->text());
+    JedynyOddzial(*mnOddzialy, [this](int zaklad, const QString& nazwa) { WyborOddzialu(zaklad, nazwa); });
 }
 
 void TprgOddzial::UstawPrawaEWUS() {
@@ -360,10 +355,7 @@ void TprgOddzial::UstawPrawaEWUS() {
 // --- Ward choice -----------------------------------------------------------------------------------
 
 int TprgOddzial::Oddzial() const {
-    if (!FobjSzpitala)
-        return 0;
-    const TKvnOpenDataField* f = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
-    return f ? f->AsInteger() : 0;
+    return OddzialObiektu(FobjSzpitala.get());
 }
 
 void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
@@ -434,17 +426,12 @@ void TprgOddzial::WyborOddzialu(int AZaklad, const QString& ANazwa) {
     MainForm()->SetUserState(QStringLiteral("NEW"), FOddzial->GetUserState(QStringLiteral("NEW")));
     // 6. The rights of the ward.
     const bool lekarz = program.UserGroup.trimmed() == u"L";
-    const auto prawo = [AZaklad](const char* name, const char* accepted) {
-        return HasUserRight(QStringLiteral("ODDZIALY"), QString::fromLatin1(name), AZaklad,
-                            QString::fromLatin1(accepted), false, false);
-    };
-    for (const char* name : {"ZLECLEK", "PRNODDZIAL", "RECEPTY", "DOKUMENTY"})
-        MainForm()->SetUserState(QString::fromLatin1(name), lekarz || prawo(name, "SEEK;EDIT;NEW"));
-    MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"), lekarz || prawo("HISTORIACHOROBY", "YES"));
-    obj.SetZmianyPoPodpisie(lekarz || prawo("ZMIANYPODPISU", "YES"));
-    obj.SetZmianyPoWysylceNFZ(prawo("ZMIANYWYSYLKI", "YES"));
-    obj.SetZmianyPoRozliczeniuNFZ(prawo("ZMIANYROZLICZ", "YES"));
-    MainForm()->SetUserState(QStringLiteral("ZESTODDZIAL"), prawo("ZESTODDZIAL", "SEEK;EDIT;NEW"));
+    for (const char* name : {"ZLECLEK", "RECEPTY", "DOKUMENTY"})
+        MainForm()->SetUserState(QString::fromLatin1(name),
+                                 lekarz || PrawoOddzialu(AZaklad, name, "SEEK;EDIT;NEW"));
+    MainForm()->SetUserState(QStringLiteral("HISTORIACHOROBY"),
+                             lekarz || PrawoOddzialu(AZaklad, "HISTORIACHOROBY", "YES"));
+    PrawaOddzialu(*MainForm(), obj, AZaklad, lekarz);
     // 7.
     if (const int strona = GetFormPage(FOddzial); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
@@ -807,30 +794,7 @@ void TprgOddzial::PokazStanPobytu() {
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
         podpis = OpisPodpisow(*obj);
-        QStringList teksty;
-        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
-            teksty << status;
-        const KvnDataSet& dane = *obj->dmRuchSzpitalny()->DaneRuchuSzpitalnego();
-        if (MaWiersz(&dane)) {
-            const QDateTime prz = dane.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime();
-            const QDateTime wyp = dane.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
-            // An empty discharge date counts as the earliest: only a discharged stay is tested.
-            if (wyp.isValid() && prz.isValid() && prz <= wyp) {
-                const QStringList pacjenta =
-                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_pacjent, QStringLiteral("SZ"))
-                        .split(u';', Qt::SkipEmptyParts);
-                const QStringList pobytu =
-                    WybierzBledyNFZLubWszystkie(obj->BledyDlaNFZ_wizyta, QStringLiteral("SZ"))
-                        .split(u';', Qt::SkipEmptyParts);
-                if (pobytu.size() == 1 && pobytu.first().trimmed() == u"5001") {
-                    teksty << QStringLiteral("Pobyt nie dotyczy NFZ - pacjent pełnopłatny");
-                } else if (!pacjenta.isEmpty() || !pobytu.isEmpty()) {
-                    teksty << QStringLiteral("Błędy NFZ w danych pobytu");
-                    m_bledyNFZ = true;
-                }
-            }
-        }
-        nfz = teksty.join(QStringLiteral(", "));
+        nfz = OpisNFZPobytu(*obj, m_bledyNFZ);
         if (!obj->WizytaDostepna())
             obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
     }

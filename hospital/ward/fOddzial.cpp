@@ -35,6 +35,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dialogs/KvnInfo.h"
 #include "ui/memo/KvnMemoEditObject.h"
@@ -93,26 +94,8 @@ TobjSzpitala* TfrmOddzial::objSzpitala() const {
 QWidget* TfrmOddzial::Edycja(QWidget* APage, QFormLayout* ALayout, const QString& ACaption,
                              KvnDataSource* ASource, const QString& AField, const QString& ADictionary,
                              bool AReadOnly) {
-    TKvnControl* control = nullptr;
     QWidget* widget = nullptr;
-    if (!ADictionary.isEmpty()) {
-        auto* combo = new TKvnDBComboBox(APage);
-        combo->SetDataSource(ASource);
-        combo->SetDataField(AField);
-        if (ADictionary.contains(u'='))
-            combo->SetLocalDictionary(ADictionary.split(u'\n'));
-        else
-            combo->SetDictionary(ADictionary);
-        control = combo;
-        widget = combo;
-    } else {
-        auto* edit = new TKvnDBEdit(APage);
-        edit->SetDataSource(ASource);
-        edit->SetDataField(AField);
-        control = edit;
-        widget = edit;
-    }
-    widget->setObjectName(QStringLiteral("e") + AField);
+    TKvnControl* control = KvnDBFieldControl(APage, ASource, AField, ADictionary, widget);
     if (AReadOnly) {
         control->SetReadOnly(true);
         m_tylkoDoOdczytu << control;

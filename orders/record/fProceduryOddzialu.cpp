@@ -13,6 +13,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "orders/catalogue/PoleKoduICD9.h"
 #include "orders/catalogue/dProcedury.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/record/fProceduraOddzialu.h"
@@ -481,33 +482,18 @@ void TfrmProceduryOddzialu::NowaProcedura(int AProcedura) {
 }
 
 void TfrmProceduryOddzialu::SzukajICD9(const QString& AKod) {
-    const QString kod = AKod.trimmed();
-    if (kod.isEmpty() || kod == u".")
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const int procedura = TdmProcedury::ProceduraICD9(kod);
+    const int procedura = ProceduraKoduICD9(AKod);
     if (procedura == 0)
-        throw EKvnError(QStringLiteral("Brak procedury o podanym symbolu"));
+        return;
     WTransakcji(this, [&] { NowaProcedura(procedura); });
     if (FobjSzpitala)
         FobjSzpitala->Powiadom();
 }
 
 bool TfrmProceduryOddzialu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == eICD9) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                key->modifiers() == Qt::NoModifier) {
-                const QString kod = eICD9->text();
-                RunReported([this, kod] { SzukajICD9(kod); });
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            eICD9->clear();
-        }
-    }
+    if (watched == eICD9 &&
+        ZdarzeniePolaICD9(*eICD9, *event, [this](const QString& kod) { SzukajICD9(kod); }))
+        return true;
     return TkvnEditForm::eventFilter(watched, event);
 }
 

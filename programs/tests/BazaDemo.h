@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 
@@ -26,5 +30,19 @@ struct BazaDemo {
         tool.waitForFinished(240000);
         created = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
         output = QString::fromUtf8(tool.readAll());
+    }
+
+    // The first value the statement gives, read as SYSDBA on a connection of its own.
+    QVariant Wartosc(const QString& sql) const {
+        FbConnection polaczenie;
+        FbConnectOptions opcje;
+        opcje.database = base;
+        opcje.user = QStringLiteral("SYSDBA");
+        polaczenie.Open(opcje);
+        FbStatement zapytanie(polaczenie, sql);
+        zapytanie.Execute();
+        const QVariant wartosc = zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
+        zapytanie.Close();
+        return wartosc;
     }
 };

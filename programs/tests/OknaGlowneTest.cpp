@@ -4,8 +4,8 @@
 #include "framework/text/KvnLocale.h"
 #include "programs/ProjectVersion.h"
 #include "programs/frmDoravizi.h"
-#include "programs/frmRiririvozedu.h"
 #include "programs/prgOddzial.h"
+#include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/fPacjenci.h"
@@ -33,7 +33,7 @@ const struct {
 } kProgramy[] = {
     {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); }},
     {"Wrotnia", [](const QStringList& a) { return std::make_unique<TprgWrotnia>(a); }},
-    {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); }},
+    {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TprgRiririvozedu>(a); }},
     {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); }},
 };
 

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
+#include "programs/tests/BazaDemo.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,26 @@ TEST_F(ProgramProcessTest, EveryProgramLogsInAndOutOfADemoDatabase) {
         EXPECT_EQ(sessions.Value(0).toInt(), 0);
         sessions.Close();
     }
+}
+
+// The nurse station as the demo nurse starts it: her one ward is chosen while the login ends and
+// its windows dock, and the program ends cleanly after.
+TEST_F(ProgramProcessTest, TheDemoNurseLogsIntoTheNurseStationWithHerWard) {
+    BazaDemo demo;
+    demo.Utworz();
+    ASSERT_TRUE(demo.created) << demo.output.toStdString();
+    const QString settings = WriteSettings(
+        *demo.folder,
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=BKACZMAREK\n").arg(demo.base));
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Riririvozedu"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Brak"))) << run.output.toStdString();
+    EXPECT_EQ(demo.Wartosc(QStringLiteral("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = 103 AND PROGRAMUID = "
+                                          "'RIRIRIVOZEDU' AND TYP = 'O'"))
+                  .toInt(),
+              1)
+        << "the nurse logged in";
 }
 
 TEST_F(ProgramProcessTest, ALoginThatFailsEndsTheCheckWithCodeTwo) {

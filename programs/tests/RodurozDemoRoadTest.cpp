@@ -11,7 +11,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgOddzial.h"
-#include "programs/tests/BazaDemo.h"
+#include "programs/tests/DemoRoadTest.h"
 #include "registers/persons/fOsoby.h"
 #include "registers/units/fZaklady.h"
 #include "reports/export/RptPdfExport.h"
@@ -52,60 +52,11 @@ template <class F> F* Otwarte() {
     return nullptr;
 }
 
-// The ward program over a fresh demo database made by the tool, as README's road starts it: the
-// demo users log in through the login dialog and work the windows by their captions and actions.
-class RodurozDemoRoadTest : public ::testing::Test {
+// The ward program on the demo: the demo users log in through the login dialog and work the
+// windows by their captions and actions.
+class RodurozDemoRoadTest : public DemoRoadTest<TprgOddzial> {
 protected:
-    static void SetUpTestSuite() { demo.Utworz(); }
-
-    static void TearDownTestSuite() { demo.folder.reset(); }
-
-    void SetUp() override {
-        if (!demo.folder)
-            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
-        ASSERT_TRUE(demo.created) << demo.output.toStdString();
-    }
-
-    void TearDown() override {
-        Wyloguj();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
-    // The program started on the demo's settings file, logged in through its login dialog.
-    TprgOddzial& Zaloguj(const QString& uzytkownik) {
-        Wyloguj();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        TdmDataBase::SetGlobal(module.get());
-        module->BindProgram(*program);
-        const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
-        QFile plik(ustawienia);
-        EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n")
-                       .arg(demo.base)
-                       .toUtf8());
-        plik.close();
-        okno = std::make_unique<TprgOddzial>(QStringList{QStringLiteral("Roduroz"), ustawienia});
-        okno->Handlers().OnLoginDialog = [uzytkownik](TKvnLoginData& dane) {
-            dane.User = uzytkownik;
-            dane.Password = QStringLiteral("demo");
-            return true;
-        };
-        okno->actLoginExecute();
-        EXPECT_TRUE(okno->IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
-        return *okno;
-    }
-
-    void Wyloguj() {
-        if (okno && okno->IsConnected())
-            okno->actLogoutExecute();
-        okno.reset();
-    }
+    TprgOddzial& Zaloguj(const QString& uzytkownik) { return Uruchom(QStringLiteral("Roduroz"), uzytkownik); }
 
     // The ward from the ward menu, then Jan Łukasik from the ward's list of stays.
     void WybierzLukasika() {
@@ -199,23 +150,6 @@ protected:
             wiersze << model.index(i, k).data().toString();
         return wiersze;
     }
-
-    QVariant Wartosc(const QString& sql) {
-        FbConnection polaczenie;
-        FbConnectOptions opcje;
-        opcje.database = demo.base;
-        opcje.user = QStringLiteral("SYSDBA");
-        polaczenie.Open(opcje);
-        FbStatement zapytanie(polaczenie, sql);
-        zapytanie.Execute();
-        return zapytanie.Fetch() ? zapytanie.Value(0) : QVariant();
-    }
-
-    static inline BazaDemo demo;
-    KvnInteractionScope interakcja;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TprgOddzial> okno;
 };
 
 // Each demo user reaches what his work needs: the administrator every register and printout of
@@ -241,7 +175,7 @@ TEST_F(RodurozDemoRoadTest, TheDemoUsersReachTheWindowsOfTheirWork) {
             EXPECT_TRUE(Otwarte<TfrmZaklady>());
         }
         BezKomunikatow();
-        Wyloguj();
+        Zakoncz();
     }
 }
 

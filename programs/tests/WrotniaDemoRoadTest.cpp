@@ -12,7 +12,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
-#include "programs/tests/BazaDemo.h"
+#include "programs/tests/DemoRoadTest.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -32,69 +32,12 @@
 
 namespace {
 
-// The admission-room program over a fresh demo database made by the tool, as README's road
-// starts it: the demo doctor logs in, finds a patient by PESEL, opens a visit, records an NFZ
-// service of it and admits her to the internal ward.
-class WrotniaDemoRoadTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { demo.Utworz(); }
-
-    static void TearDownTestSuite() { demo.folder.reset(); }
-
-    void SetUp() override {
-        if (!demo.folder)
-            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
-        ASSERT_TRUE(demo.created) << demo.output.toStdString();
-        program = std::make_unique<TKvnProgram>();
-        module = std::make_unique<TdmDataBase>();
-        TdmDataBase::SetGlobal(module.get());
-        module->BindProgram(*program);
-    }
-
-    void TearDown() override {
-        if (okno && okno->IsConnected())
-            okno->actLogoutExecute();
-        okno.reset();
-        TdmDataBase::SetGlobal(nullptr);
-        module.reset();
-        program.reset();
-    }
-
-    QVariant Wartosc(const QString& sql) {
-        FbConnection connection;
-        FbConnectOptions options;
-        options.database = demo.base;
-        options.user = QStringLiteral("SYSDBA");
-        connection.Open(options);
-        FbStatement s(connection, sql);
-        s.Execute();
-        const QVariant v = s.Fetch() ? s.Value(0) : QVariant();
-        s.Close();
-        return v;
-    }
-
-    static inline BazaDemo demo;
-    std::unique_ptr<TKvnProgram> program;
-    std::unique_ptr<TdmDataBase> module;
-    std::unique_ptr<TprgWrotnia> okno;
-    KvnInteractionScope interakcja;
-};
+// The admission-room program on the demo: the demo doctor logs in, finds a patient by PESEL, opens
+// a visit, records an NFZ service of it and admits her to the internal ward.
+class WrotniaDemoRoadTest : public DemoRoadTest<TprgWrotnia> {};
 
 TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
-    const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
-    QFile plik(ustawienia);
-    ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    plik.write(
-        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=TWISNIEWSKI\n").arg(demo.base).toUtf8());
-    plik.close();
-    okno = std::make_unique<TprgWrotnia>(QStringList{QStringLiteral("Wrotnia"), ustawienia});
-    TprgWrotnia& w = *okno;
-    w.Handlers().OnLoginDialog = [](TKvnLoginData& dane) {
-        dane.User = QStringLiteral("TWISNIEWSKI");
-        dane.Password = QStringLiteral("demo");
-        return true;
-    };
-    w.actLoginExecute();
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_EQ(w.Izba(), 102) << "the demo's one admission room is chosen at once";
     ASSERT_TRUE(w.FWrotnia);

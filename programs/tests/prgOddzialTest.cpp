@@ -24,7 +24,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "programs/frmDoravizi.h"
-#include "programs/frmRiririvozedu.h"
+#include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
@@ -595,7 +595,7 @@ TEST_F(prgOddzialTest, EveryMainWindowFitsTheWorkstationScreen) {
              wrotnia.actPacjenciExecute();
              return wrotnia.frmPacjenci.data();
          }},
-        {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TfrmRiririvozedu>(a); },
+        {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TprgRiririvozedu>(a); },
          [](TkvnProg&) -> QWidget* { return nullptr; }},
         {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); },
          [](TkvnProg&) -> QWidget* { return nullptr; }},

@@ -1,0 +1,404 @@
+#include "nursing/fRiririvozedu.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/ward/fPrzepustkiOddzialu.h"
+#include "hospital/ward/tSeekLozka.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/persons/sOsoby.h"
+#include "registers/records/dmHistoria.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControl.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/memo/KvnMemoEditObject.h"
+#include "ui/memo/KvnMemoPages.h"
+#include "ui/memo/MemoEditUnit.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kForm = QStringLiteral("[FORM]\n");
+
+bool Edytowany_(const KvnDataSet* d) {
+    return d && Edytowany(*d);
+}
+
+QString Pole_(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? Tekst(*d, name) : QString();
+}
+
+} // namespace
+
+TfrmRiririvozedu::TfrmRiririvozedu(QWidget* parent) : TkvnEditForm(parent) {
+    setWindowTitle(QStringLiteral("Na oddziale"));
+    ActionList()->Params.SetParamText(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
+    for (KvnDataSource** s :
+         {&srcPacjenci, &srcPobyty, &srcPobytyMemo, &srcBadanie, &srcBadanieMemo, &srcNumeryRuchu,
+          &srcDaneRuchu, &srcDaneRuchuMemo, &srcOddzial, &srcOddzialMemo, &srcPacjenciMemo, &srcBadanieStron})
+        *s = new KvnDataSource(this);
+    BudujAkcje();
+    BudujStrony();
+}
+
+TfrmRiririvozedu::~TfrmRiririvozedu() {
+    ReleaseForm(FtrSeekLozka);
+    ReleaseForm(FfrmPrzepustki);
+}
+
+// --- Pages ---------------------------------------------------------------------------------------
+
+QWidget* TfrmRiririvozedu::Pole(QWidget* APage, QFormLayout* ALayout, const QString& ACaption,
+                                KvnDataSource* ASource, const QString& AField, const QString& ADictionary,
+                                bool AEdycja) {
+    QWidget* widget = nullptr;
+    TKvnControl* control = KvnDBFieldControl(APage, ASource, AField, ADictionary, widget);
+    control->SetReadOnly(true);
+    if (AEdycja)
+        m_edycje << control;
+    ALayout->addRow(ACaption, widget);
+    return widget;
+}
+
+QWidget* TfrmRiririvozedu::Notatka(QWidget* APage, QVBoxLayout* ALayout, const QString& ACaption,
+                                   KvnDataSource* ASource, const QString& AField) {
+    ALayout->addWidget(new QLabel(ACaption, APage));
+    auto* memo = new TKvnDBMemo(APage);
+    memo->setObjectName(QStringLiteral("m") + AField);
+    memo->SetDataSource(ASource);
+    memo->SetDataField(AField);
+    memo->SetReadOnly(true);
+    m_edycje << memo;
+    ALayout->addWidget(memo, 1);
+    return memo;
+}
+
+void TfrmRiririvozedu::BudujStrony() {
+    auto* mainLayout = static_cast<QHBoxLayout*>(MainPanel->layout());
+    PageControl = new QTabWidget(MainPanel);
+    mainLayout->insertWidget(0, PageControl, 1);
+
+    NPrzyjecieIWypis = new QWidget(PageControl);
+    NPrzyjecieIWypis->setObjectName(QStringLiteral("NPrzyjecieIWypis"));
+    PageControl->addTab(NPrzyjecieIWypis, QStringLiteral("Przyjęcie i wypis"));
+    auto* p = new QFormLayout(NPrzyjecieIWypis);
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("W szpitalu od"), srcDaneRuchu, QStringLiteral("PRZ_DATA"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("do"), srcDaneRuchu, QStringLiteral("WYP_DATA"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("z art. 62"), srcPobyty, QStringLiteral("PRZYJECIE_62"),
+         QStringLiteral("TakNie"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Tryb przyjęcia"), srcPobyty, QStringLiteral("ZGL_TRYB"),
+         QStringLiteral("TrybZgloszenia2002"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Lekarz przyjmujący"), srcPobyty,
+         QStringLiteral("OsobyNazwImie"));
+    auto* zawiadomic = new TKvnDBMemo(NPrzyjecieIWypis);
+    zawiadomic->setObjectName(QStringLiteral("mZawiadomic"));
+    zawiadomic->SetDataSource(srcPobytyMemo);
+    zawiadomic->SetDataField(QStringLiteral("Zawiadomic"));
+    zawiadomic->SetReadOnly(true);
+    zawiadomic->setMaximumHeight(60);
+    p->addRow(QStringLiteral("W razie potrzeby zawiadomić"), zawiadomic);
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Ks. szpitala"), srcNumeryRuchu, QStringLiteral("Ksiega"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Ks. oddziału"), srcOddzial, QStringLiteral("NUMER"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Nr NFZ"), srcPobyty, QStringLiteral("ZGL_NUMER_NFZ"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Na oddziale od"), srcOddzial, QStringLiteral("PRZ_DATA"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("do"), srcOddzial, QStringLiteral("WYP_DATA"));
+    Pole(NPrzyjecieIWypis, p, QStringLiteral("Gł. oddz."), srcOddzial, QStringLiteral("GLOWNY"),
+         QStringLiteral("TakNie"));
+    // The physician and the bed are changed through their buttons only.
+    const auto zPrzyciskiem = [this, p](const QString& caption, const QString& field, QToolButton*& button) {
+        auto* wiersz = new QWidget(NPrzyjecieIWypis);
+        auto* uklad = new QHBoxLayout(wiersz);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        button = new QToolButton(wiersz);
+        button->setText(QStringLiteral("..."));
+        uklad->addWidget(button);
+        auto* opis = new TKvnDBEdit(wiersz);
+        opis->setObjectName(QStringLiteral("e") + field);
+        opis->SetDataSource(srcOddzial);
+        opis->SetDataField(field);
+        opis->SetReadOnly(true);
+        uklad->addWidget(opis, 1);
+        p->addRow(caption, wiersz);
+    };
+    zPrzyciskiem(QStringLiteral("Lek.prowadzący"), QStringLiteral("OsobyNazwImie"), btnLekarz);
+    btnLekarz->setObjectName(QStringLiteral("btnLekarz"));
+    connect(btnLekarz, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzLekarza(); }); });
+    zPrzyciskiem(QStringLiteral("Łóżko, przepustki"), QStringLiteral("OpisLozka"), btnLozko);
+    btnLozko->setObjectName(QStringLiteral("btnLozko"));
+    btnLozko->setPopupMode(QToolButton::InstantPopup);
+    btnLozko->setMenu(new QMenu(btnLozko));
+    btnLozko->menu()->addActions({actNaLozko, actZLozka, actPrzepustki});
+    Pole(NPrzyjecieIWypis, p, QString(), srcDaneRuchu, QStringLiteral("OpisAnulowania"));
+    rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(NPrzyjecieIWypis);
+    p->addRow(rmkPodstawaPrzyjecia);
+
+    NKartaPielegnacji = new QWidget(PageControl);
+    NKartaPielegnacji->setObjectName(QStringLiteral("NKartaPielegnacji"));
+    PageControl->addTab(NKartaPielegnacji, QStringLiteral("Karta pielęgnacji"));
+    auto* k = new QVBoxLayout(NKartaPielegnacji);
+    auto* kf = new QFormLayout;
+    k->addLayout(kf);
+    Pole(NKartaPielegnacji, kf, QStringLiteral("Katogoryzacja opieki"), srcOddzial,
+         QStringLiteral("KALK_TYP"), QStringLiteral("1=Kategoria I\n2=Kategoria II\n3=Kategoria III"), true);
+    Pole(NKartaPielegnacji, kf, QStringLiteral("Alergie / leki"), srcOddzialMemo,
+         QStringLiteral("AlergieLeki"), {}, true);
+    Notatka(NKartaPielegnacji, k, QStringLiteral("  Problemy pacjenta w chwili przyjęcia"), srcOddzialMemo,
+            QStringLiteral("PielegnacjaPrzyjecie"));
+    Notatka(NKartaPielegnacji, k, QStringLiteral("  Wskazówki pielęgnacyjne przy wypisie"), srcOddzialMemo,
+            QStringLiteral("PielegnacjaWypis"));
+    Notatka(NKartaPielegnacji, k, QStringLiteral("  Czynności pielęgnacyjne / plan opieki"), srcOddzialMemo,
+            QStringLiteral("PielegnacjaCzynnosci"));
+
+    // The examination's and the patient's form pages of the ward's sets.
+    MemoEditBadanie = EdytorStronMemo(this, PageControl, srcBadanie, srcBadanieMemo,
+                                      QStringLiteral("Badanie"), BadanieMemoDataSet);
+    MemoEditPacjent = EdytorStronMemo(this, PageControl, srcPacjenci, srcPacjenciMemo,
+                                      QStringLiteral("Pacjent"), PacjenciMemoDataSet);
+    for (TKvnMemoEditObject* e : {MemoEditBadanie, MemoEditPacjent}) {
+        e->SetPopupMenu(frmPopupMenu);
+        e->SetReadOnly(true);
+        e->OnOdczytZestawu = [e](QObject*) { WczytajZestawStron(*e, 0); };
+    }
+}
+
+void TfrmRiririvozedu::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const QString& caption, const QString& states) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(states);
+        return a;
+    };
+    actCanEdit = new TKvnCustomAction(list);
+    actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
+    actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
+    actZapisz->setObjectName(QStringLiteral("actZapisz"));
+    actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
+    actZapisz->InsideTransaction = [this](QObject*) {
+        FdmPacjenci->PacjenciZapisz();
+        FobjSzpitala->ZapiszRuchSzpitalny();
+    };
+    actAnuluj = akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
+    actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
+    actAnuluj->OnExecute = [this](QObject*) {
+        const TKvnProgram* program = TKvnProgram::Current();
+        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
+            return;
+        if (Edytowany(*FdmPacjenci->PacjenciMemo()))
+            FdmPacjenci->PacjenciAnuluj();
+        FobjSzpitala->AnulujRuchSzpitalny();
+    };
+    actNaLozko = akcja(QStringLiteral("Na łóżko"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\n"));
+    actNaLozko->setObjectName(QStringLiteral("actNaLozko"));
+    actNaLozko->OnExecute = [this](QObject*) {
+        const int lozko = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 1);
+        if (lozko < 1)
+            return;
+        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+        DoEdycji(ruch);
+        ruch.FieldByName(QStringLiteral("LOZKO")).SetAsInteger(lozko);
+    };
+    actZLozka = akcja(QStringLiteral("Z łóżka"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\nNALOZKU\n"));
+    actZLozka->setObjectName(QStringLiteral("actZLozka"));
+    actZLozka->OnExecute = [this](QObject*) {
+        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+        DoEdycji(ruch);
+        ruch.FieldByName(QStringLiteral("LOZKO")).Clear();
+    };
+    actPrzepustki = akcja(QStringLiteral("Przepustki"), kForm + QStringLiteral("!EDIT\n"));
+    actPrzepustki->setObjectName(QStringLiteral("actPrzepustki"));
+    actPrzepustki->OnExecute = [this](QObject*) {
+        OpenForm(FfrmPrzepustki, {.Args = {GetFormState(QStringLiteral("CANEDIT"))},
+                                  .ParamObject = FobjSzpitala,
+                                  .Modal = true,
+                                  .MasterForm = this});
+        ReleaseForm(FfrmPrzepustki);
+    };
+
+    auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Pobyt"));
+    for (TKvnCustomAction* a :
+         {static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj)}) {
+        auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+        button->SetKvnAction(a);
+        layout->addWidget(button);
+        menu->addAction(a);
+        frmPopupMenu->addAction(a);
+    }
+}
+
+// --- Installation --------------------------------------------------------------------------------
+
+void TfrmRiririvozedu::Powiaz() {
+    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
+    if (!FobjSzpitala)
+        throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+    FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditBadanie"), MemoEditBadanie);
+    FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditPacjent"), MemoEditPacjent);
+    FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
+    FdmPacjenci = FobjSzpitala->dmPacjenci();
+    FdmPobyty = FobjSzpitala->dmPobyty();
+    FdmBadanie = FobjSzpitala->dmBadanie;
+    srcPacjenci->SetDataSet(FdmPacjenci->Pacjenci());
+    srcPobyty->SetDataSet(FdmPobyty->Pobyty());
+    srcPobytyMemo->SetDataSet(FdmPobyty->PobytyMemo());
+    srcNumeryRuchu->SetDataSet(FdmRuchSzpitalny->NumeryRuchuSzpitalnego());
+    srcDaneRuchu->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnego());
+    srcDaneRuchuMemo->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnegoMemo());
+    srcOddzial->SetDataSet(FdmRuchSzpitalny->RuchOddzialowy());
+    srcOddzialMemo->SetDataSet(FdmRuchSzpitalny->RuchOddzialowyMemo());
+    if (FdmBadanie) {
+        srcBadanie->SetDataSet(FdmBadanie->Historia());
+        srcBadanieMemo->SetDataSet(BadanieMemoDataSet);
+    }
+    srcPacjenciMemo->SetDataSet(PacjenciMemoDataSet);
+    rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), false, false,
+                                  false);
+    rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
+    rmkPodstawaPrzyjecia->SetBlokada(true);
+}
+
+void TfrmRiririvozedu::Install() {
+    if (!Installed())
+        Powiaz();
+    TkvnEditForm::Install();
+    UstawieniaOddzialu();
+    KvnTestForm();
+}
+
+void TfrmRiririvozedu::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    if (FobjSzpitala && Installed())
+        FobjSzpitala->OdlaczZewnetrzneOprogramowanie();
+}
+
+void TfrmRiririvozedu::UstawieniaOddzialu() {
+    if (!FobjSzpitala)
+        return;
+    FobjSzpitala->OdlaczZewnetrzneOprogramowanie();
+    FUprawnieniaArchiwum = HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"),
+                                        FobjSzpitala->Zaklad(), QStringLiteral("YES"), false, false);
+    FobjSzpitala->UprawnieniaArchiwum = FUprawnieniaArchiwum;
+    const KvnDataSet* zaklady = FobjSzpitala->dmZaklady()->Zaklady();
+    const QString zestaw1 = Pole_(zaklady, "ZESTAW1");
+    MemoEditBadanie->SetZestaw(zestaw1.isEmpty() ? Pole_(zaklady, "ZESTAW") : zestaw1);
+    MemoEditPacjent->SetZestaw(Pole_(zaklady, "ZESTAWPAC"));
+    FobjSzpitala->PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("P"));
+    PageControl->setCurrentWidget(NPrzyjecieIWypis);
+}
+
+// --- The physician ------------------------------------------------------------------------------------
+
+void TfrmRiririvozedu::WybierzLekarza() {
+    const TKvnOpenDataField* oddzial = FobjSzpitala->FindField(QStringLiteral("OddzialSzpitala"));
+    const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaOddzialuSzpitala"));
+    const int osoba = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial ? oddzial->AsInteger() : 0,
+                                                    nazwa ? nazwa->AsString() : QString());
+    if (osoba > 0)
+        PoWyborzeLekarza(osoba);
+}
+
+void TfrmRiririvozedu::PoWyborzeLekarza(int AOsoba) {
+    KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    DoEdycji(ruch);
+    ruch.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(AOsoba);
+    FobjSzpitala->DaneIzbyDoModulow();
+}
+
+// --- States ----------------------------------------------------------------------------------------
+
+bool TfrmRiririvozedu::BiezacaWizyta() const {
+    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
+    if (!MaWiersz(&ruch))
+        return false;
+    if (Tekst(ruch, "STAN") == u"O")
+        return true;
+    const int dni =
+        PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
+    const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
+    if (wypis.isValid() && KvnClock::Instance().Now().date().addDays(-1 - dni) <= wypis)
+        return true;
+    const TKvnProgram* program = TKvnProgram::Current();
+    return (program && program->UserId.toUpper() == u"SYSDBA") || FUprawnieniaArchiwum;
+}
+
+void TfrmRiririvozedu::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    if (!Installed() || !FobjSzpitala)
+        return;
+    const KvnDataSet* ruch = FdmRuchSzpitalny->RuchOddzialowy();
+    const KvnDataSet* dane = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
+    const KvnDataSet* pobyt = FdmPobyty->Pobyty();
+    const bool jestRuch = MaWiersz(ruch);
+    const bool jestPobyt = MaWiersz(pobyt);
+    SetFormState(QStringLiteral("NAODDZIALE"), Pole_(ruch, "STAN") == u"O");
+    SetFormState(QStringLiteral("WYPISANY"), Pole_(ruch, "STAN") == u"Z");
+    SetFormState(QStringLiteral("NAPRZEPUSTCE"),
+                 jestRuch && ruch->FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0);
+    SetFormState(QStringLiteral("NALOZKU"),
+                 jestRuch && ruch->FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
+    SetFormState(QStringLiteral("OSTATNIODDZIAL"), Pole_(ruch, "WYP_TRYB") != u"O");
+    SetFormState(QStringLiteral("ZESZPITALA"), Pole_(dane, "STAN") == u"Z");
+    SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FdmPacjenci->Pacjenci()));
+    SetFormState(QStringLiteral("JESTPOBYT"), jestRuch);
+    const bool biezaca = BiezacaWizyta();
+    SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
+    bool edycja = Edytowany_(pobyt) || Edytowany_(ruch) ||
+                  Edytowany_(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()) || Edytowany_(dane) ||
+                  (FdmBadanie && Edytowany_(FdmBadanie->Historia()));
+    const TKvnMemoRecordDataSet* memo = FdmPacjenci->PacjenciMemo();
+    if (jestPobyt && Edytowany_(FdmPacjenci->Pacjenci()) && Edytowany_(memo) && memo->FieldCount() > 0)
+        edycja = true;
+    SetFormState(QStringLiteral("EDIT"), edycja);
+    SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
+    // The stay, else the ward movement, else the hospital movement.
+    const bool anulowana = Pole_(pobyt, "ANULOWANO") == u"T" || Pole_(ruch, "ANULOWANO") == u"T" ||
+                           Pole_(dane, "ANULOWANO") == u"T";
+    SetFormState(QStringLiteral("ANULOWANA"), anulowana);
+    FobjSzpitala->WizytaAnulowana = anulowana;
+    const bool dostepna = FobjSzpitala->WizytaDostepna();
+    SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), dostepna);
+    const bool userEdit = GetUserState(QStringLiteral("EDIT"));
+    FobjSzpitala->FCanEditDaneOddzialu = jestPobyt && biezaca && userEdit && !anulowana;
+    FobjSzpitala->FCanEditOddzial = FobjSzpitala->FCanEditDaneOddzialu && dostepna;
+    const bool canEdit = FobjSzpitala->FCanEditOddzial;
+    SetFormState(QStringLiteral("CANEDIT"), canEdit);
+    rmkPodstawaPrzyjecia->SetBlokada(true);
+    rmkPodstawaPrzyjecia->ActionListKvnTestForm();
+    // What actCanEdit gates: its states are the ones set just above.
+    const bool edytowalne = jestRuch && canEdit && userEdit;
+    for (TKvnControl* c : m_edycje)
+        c->SetReadOnly(!edytowalne);
+    for (TKvnMemoEditObject* e : {MemoEditBadanie, MemoEditPacjent})
+        if (e->ReadOnly() == edytowalne)
+            e->SetReadOnly(!edytowalne);
+    btnLekarz->setVisible(canEdit);
+    btnLozko->setVisible(jestRuch);
+}

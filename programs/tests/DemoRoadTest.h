@@ -1,0 +1,74 @@
+#pragma once
+
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
+#include "programs/tests/BazaDemo.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A program's main window over a fresh demo database made by the tool once for the suite, as
+// README's road starts it: the program starts on the demo's settings file and a demo user logs in
+// through its login dialog.
+template <class Okno> class DemoRoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo.Utworz(); }
+
+    static void TearDownTestSuite() { demo.folder.reset(); }
+
+    void SetUp() override {
+        if (!demo.folder)
+            GTEST_SKIP() << "KVN_BINARY_DIR is not set";
+        ASSERT_TRUE(demo.created) << demo.output.toStdString();
+    }
+
+    void TearDown() override { Zakoncz(); }
+
+    // The program started as AProgram on the demo's settings file with an application object and
+    // session of its own, the user logged in; a program started before ends first.
+    Okno& Uruchom(const QString& AProgram, const QString& AUzytkownik) {
+        Zakoncz();
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        TdmDataBase::SetGlobal(module.get());
+        module->BindProgram(*program);
+        const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
+        QFile plik(ustawienia);
+        EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
+                       .arg(demo.base, AUzytkownik)
+                       .toUtf8());
+        plik.close();
+        okno = std::make_unique<Okno>(QStringList{AProgram, ustawienia});
+        okno->Handlers().OnLoginDialog = [AUzytkownik](TKvnLoginData& dane) {
+            dane.User = AUzytkownik;
+            dane.Password = QStringLiteral("demo");
+            return true;
+        };
+        okno->actLoginExecute();
+        EXPECT_TRUE(okno->IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        return *okno;
+    }
+
+    void Zakoncz() {
+        if (okno && okno->IsConnected())
+            okno->actLogoutExecute();
+        okno.reset();
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    QVariant Wartosc(const QString& sql) { return demo.Wartosc(sql); }
+
+    static inline BazaDemo demo;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    std::unique_ptr<Okno> okno;
+    KvnInteractionScope interakcja;
+};
