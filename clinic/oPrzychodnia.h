@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class KvnDataSet;
@@ -71,12 +72,41 @@ public:
                             int AZlec = 0);
     // Checks, numbers and saves the stay being edited; raises on failure.
     void ZapiszPobytRejestracji(bool AAutomat = false);
+    // --- Doctor's office ----------------------------------------------------------------------
+
+    // Makes a patient current in the office ("gabinet", "DataPrzyjecia", "OsobaPrzyjmujaca" set)
+    // with his visit: found by the order, the stay and visit number, or the day; else created
+    // when the unit's settings allow it. Pac 0 does nothing.
+    void PacjentGabinetu(int Pac, int Pob, int AWizyta, int AZlecenie, const QDateTime& ADataZlec = {});
+    // Opens the patient's latest visit in the office by the order, the stay and visit number, or
+    // the admission day; false (visit closed) when there is none.
+    bool PobierzRuchPrzychodniPacjenta(int Pac, int Pob, int AWizyta, int AZlecenie);
+    // A new visit, left in insert: in the patient's hospital stay when he is on a ward and that
+    // is chosen, else in his outpatient stay of the day (made when missing), linked to the order
+    // given or booked in the unit's queue, with the payer, the examination entry and, as the
+    // unit's settings say, the referral and diagnoses of earlier visits.
+    void UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, const QDateTime& ADataZlec,
+                              bool AOtworzZlecenieBiezace);
+    // The visit's office-book year and number: a number is kept unless another visit has it.
+    void UstawNumerPobytuGabinetu();
+    // Checks and saves the stay, the visit (executing its order when new), the examination and
+    // the current history entry in one transaction; raises on failure, nothing written.
+    void ZapiszPobytGabinetu(bool AAutomat = false);
+    // Deletes the visit with its examination entry and, when nothing else refers to it, its stay.
+    void UsunPobytGabinetu();
+
     // Saves a pending visit, closes the stay, visit, history and orders.
     void ZamknijPobyt();
     // Closes the patient, then the stay.
     void ZamknijWszystko();
 
 private:
+    // The unit's own setting of the clinic (section "Domyslne" of its memo, by field name).
+    QVariant UstawienieZakladu(const char* name) const;
+    bool UstawienieZakladuLogiczne(const char* name) const { return UstawienieZakladu(name).toBool(); }
+    int WartoscNazwana(const char* name) const;
+    QString GrupaZakladu() const;
+
     std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
     std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
     bool FPOZ = false;

@@ -28,13 +28,15 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         for (int zaklad : {kPoradnia, kDrugaPoradnia})
-            database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
-                           {zaklad});
-        database->Exec(
-            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Kos', 'Adam')"), {kLekarz});
+            database->Exec(
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
+                {zaklad});
+        database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Kos', 'Adam')"),
+                       {kLekarz});
         for (int pacjent : {kPacjent, kDrugiPacjent, kTrzeciPacjent})
-            database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Rak', 'Ola')"),
-                           {pacjent});
+            database->Exec(
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Rak', 'Ola')"),
+                {pacjent});
         database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'A')"),
                        {kPobyt, kPacjent});
         database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, SKR_NUMERZGL) "
@@ -45,11 +47,12 @@ protected:
     // A visit of the stay; the NFZ identifier is kIdNfz + id, the visit number id.
     void Wizyta(int id, int zaklad, const char* data, int numer, QVariant numerNfz, const char* platnik,
                 int pacjent = kPacjent) {
-        Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, ROK, NUMER, "
-                                 "NUMER_NFZ, PRZ_DATA, DOK_UBEZP_TYP_INSTYTUCJI) "
-                                 "VALUES (:id, :pc, :pb, :z, :w, 2026, :n, :nfz, :d, :pl)"),
-                  {kIdNfz + id, pacjent, kPobyt, zaklad, id, numer > 0 ? QVariant(numer) : QVariant(), numerNfz,
-                   QString::fromLatin1(data), QString::fromLatin1(platnik)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, ROK, NUMER, "
+                           "NUMER_NFZ, PRZ_DATA, DOK_UBEZP_TYP_INSTYTUCJI) "
+                           "VALUES (:id, :pc, :pb, :z, :w, 2026, :n, :nfz, :d, :pl)"),
+            {kIdNfz + id, pacjent, kPobyt, zaklad, id, numer > 0 ? QVariant(numer) : QVariant(), numerNfz,
+             QString::fromLatin1(data), QString::fromLatin1(platnik)});
     }
 
     // A column's value as text, "NULL" for none.
@@ -117,10 +120,12 @@ TEST_F(WizytaZapisTest, BasisDTakesTheNotificationNumberOfTheLatestOtherDVisitEl
     Wizyta(12, kPoradnia, "2026-05-02 09:00", 0, QVariant(), "N");
     Wizyta(13, kPoradnia, "2026-05-03 09:00", 0, QVariant(), "N");
     Wizyta(14, kPoradnia, "2026-05-03 09:00", 0, QVariant(), "N", kDrugiPacjent);
-    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET PODSTAWA = 'D', SKR_NUMERZGL = :n WHERE ID_NFZ = :id"),
-              {QStringLiteral("ZG-STARY"), kIdNfz + 11});
-    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET PODSTAWA = 'D', SKR_NUMERZGL = :n WHERE ID_NFZ = :id"),
-              {QStringLiteral("ZG-NOWY"), kIdNfz + 12});
+    Db().Exec(
+        QStringLiteral("UPDATE RuchPrzychodni SET PODSTAWA = 'D', SKR_NUMERZGL = :n WHERE ID_NFZ = :id"),
+        {QStringLiteral("ZG-STARY"), kIdNfz + 11});
+    Db().Exec(
+        QStringLiteral("UPDATE RuchPrzychodni SET PODSTAWA = 'D', SKR_NUMERZGL = :n WHERE ID_NFZ = :id"),
+        {QStringLiteral("ZG-NOWY"), kIdNfz + 12});
     for (auto [id, numer] : {std::pair{13, "ZG-NOWY"}, std::pair{14, "ZG-SZPITAL"}}) {
         TdmRuchPrzychodni dm;
         Otworz(dm, id);
@@ -132,7 +137,8 @@ TEST_F(WizytaZapisTest, BasisDTakesTheNotificationNumberOfTheLatestOtherDVisitEl
 
 TEST_F(WizytaZapisTest, ASettledVisitAsksBeforeAnEditAndCannotBeDeleted) {
     Wizyta(21, kPoradnia, "2026-06-01 09:00", 0, QVariant(), "P");
-    Db().Exec(QStringLiteral("INSERT INTO Skl_wyk_prod_med (KLUCZ, POBYT, ZAKLAD, WIZYTA) VALUES (8791, :p, :z, 21)"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Skl_wyk_prod_med (KLUCZ, POBYT, ZAKLAD, WIZYTA) VALUES (8791, :p, :z, 21)"),
               {kPobyt, kPoradnia});
     TdmRuchPrzychodni dm;
     dm.RuchPrzychodniOtworz(kIdNfz + 21);
@@ -187,7 +193,8 @@ TEST_F(WizytaZapisTest, ADeletedVisitTakesItsEntitlementsReturnsItsOrderAndFrees
             EXPECT_THROW(dm.RuchPrzychodniUsun(), EKvnError) << c.what;
             EXPECT_TRUE(MaWiersz(*dm.RuchPrzychodni())) << c.what;
         }
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni WHERE ID_NFZ = :id"), {kIdNfz + c.id}),
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni WHERE ID_NFZ = :id"),
+                             {kIdNfz + c.id}),
                   c.usunieta ? 0 : 1)
             << c.what;
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Uprawnienia WHERE KLUCZ = :k"), {zlecenie}),
@@ -195,15 +202,18 @@ TEST_F(WizytaZapisTest, ADeletedVisitTakesItsEntitlementsReturnsItsOrderAndFrees
             << c.what;
         // The order of the first visit was never its own: it stays executed.
         const bool zwrocone = c.usunieta && c.id != 31;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toString(),
-                  zwrocone ? u"D" : u"W")
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toString(),
+            zwrocone ? u"D" : u"W")
             << c.what;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYK_OSOBA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).isNull(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYK_OSOBA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie})
+                      .isNull(),
                   zwrocone)
             << c.what;
-        EXPECT_EQ(
-            Db().Select(QStringLiteral("SELECT WYKONANIE FROM Skladniki_KartyPac WHERE KLUCZ = :k"), {zlecenie}).isNull(),
-            zwrocone)
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYKONANIE FROM Skladniki_KartyPac WHERE KLUCZ = :k"),
+                              {zlecenie})
+                      .isNull(),
+                  zwrocone)
             << c.what;
     }
     Db().Exec(QStringLiteral("DROP TRIGGER RUCHPRZYCHODNI_ODMOWA"));
@@ -218,7 +228,8 @@ TEST_F(WizytaZapisTest, ThePreviousVisitSummaryComesFromTheLatestEarlierVisitOfT
                              "WHERE ID_NFZ = :id"),
               {QStringLiteral("[Inne.Zalecenia]\nDużo pić\n"), kIdNfz + 41});
     // Visit 42 was made by a doctor; 41 and 43 by nobody named.
-    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET PRZ_OSOBA = :o WHERE ID_NFZ = :id"), {kLekarz, kIdNfz + 42});
+    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET PRZ_OSOBA = :o WHERE ID_NFZ = :id"),
+              {kLekarz, kIdNfz + 42});
     const auto podsumowanie = [this](int id, bool tejOsoby) {
         TdmRuchPrzychodni dm;
         dm.PoprzRuchPrzychMemoOsobaBiezaca = tejOsoby;
@@ -246,8 +257,10 @@ TEST_F(WizytaZapisTest, ThePreviousVisitSummaryComesFromTheLatestEarlierVisitOfT
     ruch.FieldByName(QStringLiteral("PRZ_DATA")).SetAsDateTime(QDateTime(QDate(2026, 8, 2), QTime(9, 0)));
     dm.RuchPrzychodniZapisz();
     ASSERT_TRUE(MaWiersz(*dm.PoprzRuchPrzychMemo()));
-    EXPECT_TRUE(dm.PoprzRuchPrzychMemo()->FieldByName(QStringLiteral("PoprzWizyta")).AsString().startsWith(
-        u"Poprzednio 01-08-2026"));
+    EXPECT_TRUE(dm.PoprzRuchPrzychMemo()
+                    ->FieldByName(QStringLiteral("PoprzWizyta"))
+                    .AsString()
+                    .startsWith(u"Poprzednio 01-08-2026"));
     dm.RuchPrzychodniWyczysc();
     EXPECT_FALSE(dm.PoprzRuchPrzychMemo()->Active());
 }
