@@ -17,6 +17,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/nfztests/TestyNFZ.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
@@ -826,13 +827,128 @@ void TobjPrzychodni::UsunPobytGabinetu() {
     UstawPacjentaPobytWizyte(Pacjent(), 0, 0);
 }
 
+void TobjPrzychodni::UtworzProcedureGabinetu(int AProc, int AIlosc) {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    TdmHistoria& historia = *dmHistoria();
+    historia.HistoriaTestNFZiPodpisuBeforeInsert(Liczba(ruch, "PACJENT"), Liczba(ruch, "POBYT"),
+                                                 Liczba(ruch, "WIZYTA"));
+    historia.SetKluczHistorii(0);
+    TKvnClientDataSet& h = *historia.Historia();
+    const QDateTime wizyta = Data(ruch, "PRZ_DATA");
+    const QDateTime teraz = TdmDataBase::GlobalRequired().ServerTime();
+    {
+        h.KvnCalculateDisable(QString());
+        auto liczenie = qScopeGuard([&h] { h.KvnCalculateEnable(QString()); });
+        for (const char* pole : {"PACJENT", "POBYT", "WIZYTA", "ZAKLAD"})
+            Pole(h, pole).SetAsInteger(Liczba(ruch, pole));
+        Pole(h, "DATA").SetAsDateTime(wizyta.date() == teraz.date() ? teraz : wizyta);
+        const TKvnProgram* program = TKvnProgram::Current();
+        const QString grupa = program ? program->UserGroup.trimmed() : QString();
+        if (!grupa.isEmpty() && QStringLiteral("LPOTF").contains(grupa) && UserKey > 0)
+            Pole(h, "OSOBA").SetAsInteger(UserKey);
+        else if (Liczba(ruch, "PRZ_OSOBA") > 0)
+            Pole(h, "OSOBA").SetAsInteger(Liczba(ruch, "PRZ_OSOBA"));
+        Pole(h, "ILOSC").SetAsInteger(AIlosc);
+        const QString grupaZakladu = GrupaZakladu();
+        if (Liczba(ruch, "ZLECENIE") > 0 && (grupaZakladu == u"D" || grupaZakladu == u"Z"))
+            Pole(h, "ZLECENIE").SetAsInteger(Liczba(ruch, "ZLECENIE"));
+        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+    }
+    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+}
+
+void TobjPrzychodni::ZapiszProcedureGabinetu() {
+    TKvnClientDataSet& h = *dmHistoria()->Historia();
+    if (!Edytowany(h))
+        return;
+    const QDate wizyta = Data(*FdmRuchPrzychodni->RuchPrzychodni(), "PRZ_DATA").date();
+    const QDate wykonanie = Data(h, "DATA").date();
+    if (!UstawienieZakladuLogiczne("BezKontroliDaty") && wizyta.isValid() && wykonanie.isValid()) {
+        if (wykonanie < wizyta &&
+            !Question(
+                QStringLiteral("Data wykonania wcześniejsza od daty wizyty\n\rczy na pewno tak ma zostać ?")))
+            throw EKvnAbort();
+        if (wykonanie > wizyta)
+            throw EKvnError(QStringLiteral("Data wykonania późniejsza od wizyty"));
+    }
+    const KvnWaitCursor klepsydra;
+    dmHistoria()->HistoriaZapisz();
+}
+
+bool TobjPrzychodni::EdycjaGabinetu() {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    return (MaWiersz(ruch) && Edytowany(*dmPacjenci()->Pacjenci())) || Edytowany(*dmPobyty()->Pobyty()) ||
+           Edytowany(ruch) || Edytowany(*dmZlecenia()->Zlecenia()) ||
+           (dmBadanie && Edytowany(*dmBadanie->Historia()));
+}
+
+void TobjPrzychodni::PobierzBledyNFZ() {
+    BledyDlaNFZ_pacjent.clear();
+    OpisBledowDlaNFZ_pacjent.clear();
+    BledyDlaNFZ_wizyta.clear();
+    OpisBledowDlaNFZ_wizyta.clear();
+    FBledyWizyty.clear();
+    FBledyPoliczone = false;
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    const TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    const TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    if (MaWiersz(pacjenci)) {
+        QString pacjenta;
+        TestyNFZPacjenta(pacjenci, pacjenta);
+        BledyDlaNFZ_pacjent = WybierzBledyNFZ(pacjenta, QStringLiteral("RP"));
+        OpisBledowDlaNFZ_pacjent =
+            OpisyBledowNFZ(BledyDlaNFZ_pacjent, QStringLiteral("RP"), QStringLiteral("\n"));
+        TestyNFZWizyty(pacjenci, ruch, FBledyWizyty);
+        FBledyPoliczone = true;
+    }
+    if (!EdycjaGabinetu() && !r.ObslugaBledowDlaNFZ)
+        ZapiszBledyWizyty();
+    BledyDlaNFZ_wizyta = FBledyWizyty;
+    if (UstawienieZakladuLogiczne("BezKontroliDaty"))
+        BledyDlaNFZ_wizyta = PominBledyNFZ(BledyDlaNFZ_wizyta, QStringLiteral("3007;4023"));
+    if (UstawienieZakladuLogiczne("TestowanieICD9DoNFZ"))
+        BledyDlaNFZ_wizyta = PominBledyNFZ(BledyDlaNFZ_wizyta, QStringLiteral("4022"));
+    OpisBledowDlaNFZ_wizyta = OpisyBledowNFZ(BledyDlaNFZ_wizyta, QStringLiteral("RP"), QStringLiteral("\n"));
+}
+
+void TobjPrzychodni::ZapiszBledyWizyty() {
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    if (!FBledyPoliczone || !MaWiersz(ruch) || Edytowany(ruch) ||
+        Tekst(ruch, "BLEDY_NFZ") == FBledyWizyty.left(100))
+        return;
+    const bool dane = ruch.SaveUserDataOnChanges;
+    r.ObslugaBledowDlaNFZ = true;
+    ruch.SaveUserDataOnChanges = false;
+    auto przywroc = qScopeGuard([&] {
+        r.ObslugaBledowDlaNFZ = false;
+        ruch.SaveUserDataOnChanges = dane;
+    });
+    ruch.Edit();
+    Pole(ruch, "BLEDY_NFZ").SetAsString(FBledyWizyty.left(100));
+    Pole(ruch, "SPRAWDZONO_NFZ").SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+    r.RuchPrzychodniZapisz();
+}
+
 void TobjPrzychodni::ZamknijPobyt() {
     TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
     r.WykazRuchuPrzychodniWyczysc();
-    // The NFZ codes of an unchanged visit are stored by the office's NFZ step, which the clinic
-    // does not have yet: a visit is written only when it was edited.
-    if (Edytowany(*r.RuchPrzychodni()))
-        r.RuchPrzychodniZapisz();
+    // A visit still pending is saved with the stay it was made in, which would otherwise be
+    // closed unsaved and leave the visit without its stay.
+    if (Edytowany(*r.RuchPrzychodni())) {
+        if (Edytowany(*dmPobyty()->Pobyty()))
+            ZapiszPobytGabinetu(true);
+        else
+            r.RuchPrzychodniZapisz();
+    }
+    // The codes stored are the visit's full ones, never those narrowed for showing.
+    else
+        ZapiszBledyWizyty();
+    FBledyPoliczone = false;
     r.RuchPrzychodniWyczysc();
     dmPobyty()->PobytyWyczysc();
     dmPobyty()->WykazPobytowWyczysc();

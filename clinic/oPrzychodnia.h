@@ -95,6 +95,17 @@ public:
     // Deletes the visit with its examination entry and, when nothing else refers to it, its stay.
     void UsunPobytGabinetu();
 
+    // A procedure of the visit, left in insert in the history module: dated as the visit, or now
+    // for today's visit.
+    void UtworzProcedureGabinetu(int AProc, int AIlosc);
+    // Saves the history module's procedure; unless the unit's "BezKontroliDaty" a date after the
+    // visit's day is refused and one before it asked.
+    void ZapiszProcedureGabinetu();
+    bool EdycjaGabinetu() override;
+    // The NFZ test codes of the patient and the visit; the visit's full codes are stored in it
+    // when it is not being edited, and the codes shown leave out those the unit does not check.
+    void PobierzBledyNFZ() override;
+
     // Saves a pending visit, closes the stay, visit, history and orders.
     void ZamknijPobyt();
     // Closes the patient, then the stay.
@@ -106,10 +117,17 @@ private:
     bool UstawienieZakladuLogiczne(const char* name) const { return UstawienieZakladu(name).toBool(); }
     int WartoscNazwana(const char* name) const;
     QString GrupaZakladu() const;
+    // Stores the visit's full NFZ codes when they differ from those it holds, outside the
+    // visit's own before-edit and before-post rules.
+    void ZapiszBledyWizyty();
 
     std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
     std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
     bool FPOZ = false;
     bool FSaGrafiki = false;
     QDateTime FDataPobytu;
+    // The visit's codes as the tests gave them, before the unit's exclusions, and whether they
+    // were computed for the visit open now.
+    QString FBledyWizyty;
+    bool FBledyPoliczone = false;
 };

@@ -27,9 +27,10 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia', "
-                                      "'P', :d)"),
-                       {kPoradnia, QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\n")});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia', "
+                           "'P', :d)"),
+            {kPoradnia, QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\n")});
         database->Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Pracownia EKG', 'D')"),
             {kPracownia});
@@ -65,10 +66,11 @@ protected:
 
     int NowyPacjent(const char* typDowodu = nullptr, const char* kasa = "07") {
         const int klucz = 88100 + ++m_pacjenci;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, TYPDOWODU, ADRPANSTWO, KASACHORYCH) "
-                                 "VALUES (:k, 'Wilk', 'Jan', :t, 'DE', :kasa)"),
-                  {klucz, typDowodu ? QVariant(QString::fromLatin1(typDowodu)) : QVariant(),
-                   kasa ? QVariant(QString::fromLatin1(kasa)) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, TYPDOWODU, ADRPANSTWO, KASACHORYCH) "
+                           "VALUES (:k, 'Wilk', 'Jan', :t, 'DE', :kasa)"),
+            {klucz, typDowodu ? QVariant(QString::fromLatin1(typDowodu)) : QVariant(),
+             kasa ? QVariant(QString::fromLatin1(kasa)) : QVariant()});
         return klucz;
     }
 
@@ -76,19 +78,22 @@ protected:
     int PacjentNaOddziale() {
         const int pacjent = NowyPacjent();
         const int pobyt = kPobytSzpitalny + m_pacjenci;
-        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'S')"), {pobyt, pacjent});
-        Db().Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, STAN, ZAKLAD, ROK, NUMER, POWROT) "
-                                 "VALUES (:b, 1, :p, 'O', 8803, 2026, :n, 0)"),
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'S')"),
+                  {pobyt, pacjent});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, STAN, ZAKLAD, ROK, NUMER, POWROT) "
+                      "VALUES (:b, 1, :p, 'O', 8803, 2026, :n, 0)"),
                   {pobyt, pacjent, pobyt});
         return pacjent;
     }
 
     int Zlecenie(int pacjent, const QDateTime& naKiedy, const char* kolce = nullptr) {
         const int klucz = 88500 + ++m_zlecenia;
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, WYK_ZAKLAD, NA_KIEDY, STAN, TYP, DO_KOGO, "
-                                 "W_AP_KOLCE) VALUES (:k, :p, :z, :n, 'D', 'B', :o, :kolce)"),
-                  {klucz, pacjent, kPoradnia, naKiedy, kLekarz,
-                   kolce ? QVariant(QString::fromLatin1(kolce)) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, WYK_ZAKLAD, NA_KIEDY, STAN, TYP, DO_KOGO, "
+                           "W_AP_KOLCE) VALUES (:k, :p, :z, :n, 'D', 'B', :o, :kolce)"),
+            {klucz, pacjent, kPoradnia, naKiedy, kLekarz,
+             kolce ? QVariant(QString::fromLatin1(kolce)) : QVariant()});
         return klucz;
     }
 
@@ -122,7 +127,8 @@ TEST_F(GabinetTest, AWardPatientJoinsHisHospitalStayOnlyWhereTheUnitAsksAndTheCl
         interaction.Script().AnswerNext(c.odpowiedz);
         obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
         EXPECT_EQ(interaction.Script().Questions(),
-                  QStringList{QStringLiteral("Pacjent przebywa obecnie w szpitalu\n\r") + QString::fromUtf8(c.pytanie)})
+                  QStringList{QStringLiteral("Pacjent przebywa obecnie w szpitalu\n\r") +
+                              QString::fromUtf8(c.pytanie)})
             << c.what;
         if (!c.pobyt) {
             EXPECT_FALSE(MaWiersz(Ruch())) << c.what;
@@ -145,8 +151,9 @@ TEST_F(GabinetTest, TheVisitTakesTheQueueEntryOfTheDaysAroundButAWaitingListEntr
     obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
     ASSERT_EQ(interaction.Script().Questions().size(), 1);
     EXPECT_TRUE(interaction.Script().Questions().at(0).startsWith(u"Pacjent jest zapisany na "));
-    EXPECT_TRUE(interaction.Script().Questions().at(0).contains(u" do Kos Adam\n\rCzy bieżąca wizyta dotyczy tego "
-                                                                u"zapisu w kolejce ?"));
+    EXPECT_TRUE(
+        interaction.Script().Questions().at(0).contains(u" do Kos Adam\n\rCzy bieżąca wizyta dotyczy tego "
+                                                        u"zapisu w kolejce ?"));
     EXPECT_EQ(Liczba(Ruch(), "ZLECENIE"), zlecenie);
     obj->ZamknijPobyt();
 
@@ -186,7 +193,8 @@ TEST_F(GabinetTest, APayerByThePatientsDocumentAndASecondVisitOfTheStayNumberedT
     const int pobyt = Liczba(Ruch(), "POBYT");
     EXPECT_GT(Liczba(Ruch(), "NUMER"), 0);
     EXPECT_GT(Liczba(Ruch(), "BADANIE"), 0);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE KLUCZ = :k AND TYP = 'B' AND WIZYTA = 1"),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM Historia WHERE KLUCZ = :k AND TYP = 'B' AND WIZYTA = 1"),
                          {Liczba(Ruch(), "BADANIE")}),
               1);
     obj->ZamknijPobyt();
@@ -221,22 +229,29 @@ TEST_F(GabinetTest, ANewVisitExecutesItsOrderWhichLeavesTheQueueOnlyWhenQueuedFo
     for (const auto& c : cases) {
         const int pacjent = NowyPacjent();
         const int zlecenie = Zlecenie(pacjent, QDateTime(Dzis(), QTime(9, 0)));
-        Db().Exec(QStringLiteral("UPDATE Zlecenia SET W_KOLEJCE = 'T', NR_KOLEJKI = 4, DATA = :d WHERE KLUCZ = :k"),
-                  {QDateTime(Dzis().addDays(c.dniWKolejce), QTime(7, 0)), zlecenie});
-        Db().Exec(QStringLiteral("INSERT INTO Skladniki_KartyPac (KLUCZ, KARTA, ZLECENIE) VALUES (:k, 8899, :z)"),
-                  {zlecenie, zlecenie});
+        Db().Exec(
+            QStringLiteral("UPDATE Zlecenia SET W_KOLEJCE = 'T', NR_KOLEJKI = 4, DATA = :d WHERE KLUCZ = :k"),
+            {QDateTime(Dzis().addDays(c.dniWKolejce), QTime(7, 0)), zlecenie});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Skladniki_KartyPac (KLUCZ, KARTA, ZLECENIE) VALUES (:k, 8899, :z)"),
+            {zlecenie, zlecenie});
         obj->UtworzWizyteGabinetu(pacjent, true, zlecenie, {}, false);
         obj->ZapiszPobytGabinetu();
         const int id = Liczba(Ruch(), "ID_NFZ");
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toString(), u"W")
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toString(),
+            u"W")
             << c.what;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYK_OSOBA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toInt(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYK_OSOBA FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie})
+                      .toInt(),
                   kLekarz)
             << c.what;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT W_KOLEJCE FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie}).toString(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT W_KOLEJCE FROM Zlecenia WHERE KLUCZ = :k"), {zlecenie})
+                      .toString(),
                   QString::fromLatin1(c.wKolejce))
             << c.what;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYKONANIE FROM Skladniki_KartyPac WHERE KLUCZ = :k"), {zlecenie})
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYKONANIE FROM Skladniki_KartyPac WHERE KLUCZ = :k"),
+                              {zlecenie})
                       .toString(),
                   QString::number(id))
             << c.what;
@@ -255,8 +270,9 @@ TEST_F(GabinetTest, AVisitOnAnotherDayThanItsOutpatientStayIsRefusedAndNothingIs
         obj->ZapiszPobytGabinetu();
         ADD_FAILURE() << "a visit moved to another day was saved";
     } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), u"Data wizyty w gabinecie niezgodna\n\rz datą rejestracji w przychodni\n\r(korygować "
-                               u"można tylko godzinę przyjęcia)");
+        EXPECT_EQ(e.Message(),
+                  u"Data wizyty w gabinecie niezgodna\n\rz datą rejestracji w przychodni\n\r(korygować "
+                  u"można tylko godzinę przyjęcia)");
     }
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT PRZ_DATA FROM RuchPrzychodni WHERE POBYT = :p"), {pobyt})
                   .toDateTime()
@@ -272,16 +288,89 @@ TEST_F(GabinetTest, DeletingTheOnlyVisitDeletesItsStayUnlessAnOrderOfTheStayIsLe
         const int pobyt = Liczba(Ruch(), "POBYT");
         const int wpis = Liczba(Ruch(), "BADANIE");
         if (zostajeZlecenie)
-            Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, STAN) VALUES (:k, :p, :b, 'Z')"),
-                      {88900 + pacjent % 100, pacjent, pobyt});
+            Db().Exec(
+                QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, STAN) VALUES (:k, :p, :b, 'Z')"),
+                {88900 + pacjent % 100, pacjent, pobyt});
         obj->UsunPobytGabinetu();
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni WHERE POBYT = :p"), {pobyt}), 0);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni WHERE POBYT = :p"), {pobyt}),
+                  0);
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE KLUCZ = :k"), {wpis}), 0);
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :p"), {pobyt}),
                   zostajeZlecenie ? 1 : 0)
             << zostajeZlecenie;
         EXPECT_EQ(obj->Pobyt(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GabinetTest, AProcedureDatedAfterTheVisitsDayIsRefusedAndOneBeforeItAsked) {
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (8870, 'EKG') MATCHING (KLUCZ)"));
+    const int pacjent = NowyPacjent();
+    obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+    obj->ZapiszPobytGabinetu();
+    obj->UtworzProcedureGabinetu(8870, 1);
+    KvnDataSet& h = *obj->dmHistoria()->Historia();
+    ASSERT_EQ(h.State(), KvnDataSetState::Insert);
+    // Today's visit: the procedure is done now.
+    EXPECT_EQ(Data(h, "DATA").date(), Dzis());
+    EXPECT_EQ(Liczba(h, "WIZYTA"), Liczba(Ruch(), "WIZYTA"));
+    h.FieldByName(QStringLiteral("DATA")).SetAsDateTime(QDateTime(Dzis().addDays(1), QTime(0, 30)));
+    try {
+        obj->ZapiszProcedureGabinetu();
+        ADD_FAILURE() << "a procedure of the next day was saved";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), u"Data wykonania późniejsza od wizyty");
+    }
+    h.FieldByName(QStringLiteral("DATA")).SetAsDateTime(QDateTime(Dzis().addDays(-1), QTime(23, 0)));
+    interaction.Script().AnswerNext(false);
+    EXPECT_THROW(obj->ZapiszProcedureGabinetu(), EKvnAbort);
+    EXPECT_EQ(interaction.Script().Questions(),
+              QStringList{QStringLiteral(
+                  "Data wykonania wcześniejsza od daty wizyty\n\rczy na pewno tak ma zostać ?")});
+    interaction.Script().AnswerNext(true);
+    obj->ZapiszProcedureGabinetu();
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE PACJENT = :p AND PROCEDURA = 8870"),
+                   {pacjent}),
+        1);
+}
+
+TEST_F(GabinetTest, TheVisitsFullNfzCodesAreStoredWhenItIsNotEditedOrWhenItIsClosed) {
+    const int pacjent = NowyPacjent();
+    obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+    obj->ZapiszPobytGabinetu();
+    const int id = Liczba(Ruch(), "ID_NFZ");
+    const auto zapisane = [this, id] {
+        return Db()
+            .Select(QStringLiteral("SELECT BLEDY_NFZ FROM RuchPrzychodni WHERE ID_NFZ = :id"), {id})
+            .toString()
+            .trimmed();
+    };
+    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET BLEDY_NFZ = 'STARE' WHERE ID_NFZ = :id"), {id});
+    obj->PobierzRuchPrzychodniPacjenta(pacjent, 0, 0, 0);
+    // While the visit is edited the codes are computed, not stored; closing stores them.
+    DoEdycji(Ruch());
+    obj->PobierzBledyNFZ();
+    const QString kody = obj->BledyDlaNFZ_wizyta;
+    EXPECT_EQ(zapisane(), u"STARE");
+    obj->dmRuchPrzychodni()->RuchPrzychodniAnuluj();
+    obj->ZamknijPobyt();
+    EXPECT_EQ(zapisane(), kody);
+
+    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET BLEDY_NFZ = 'STARE' WHERE ID_NFZ = :id"), {id});
+    obj->PobierzRuchPrzychodniPacjenta(pacjent, 0, 0, 0);
+    obj->PobierzBledyNFZ();
+    EXPECT_EQ(zapisane(), kody);
+    // A visit whose codes were never computed keeps what it holds.
+    obj->ZamknijPobyt();
+    Db().Exec(QStringLiteral("UPDATE RuchPrzychodni SET BLEDY_NFZ = 'STARE' WHERE ID_NFZ = :id"), {id});
+    obj->PobierzRuchPrzychodniPacjenta(pacjent, 0, 0, 0);
+    obj->ZamknijPobyt();
+    EXPECT_EQ(zapisane(), u"STARE");
 }
 
 } // namespace
