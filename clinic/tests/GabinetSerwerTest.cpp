@@ -27,7 +27,8 @@ TEST(GabinetSerwerTest, TwoOfficesNeverStoreOneBookOrNfzNumberTwice) {
     ASSERT_TRUE(LoginSysdba(b, database).ok);
     auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
     constexpr int kZaklad = 8901;
-    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"), {kZaklad});
+    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
+                  {kZaklad});
     database.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (8931, 'Kos', 'Adam')"));
     const QDate dzis = QDate::currentDate();
     const auto gabinet = [&](TdmDataBase& stanowisko) {
@@ -44,8 +45,9 @@ TEST(GabinetSerwerTest, TwoOfficesNeverStoreOneBookOrNfzNumberTwice) {
     auto gabinetB = gabinet(b);
     int pacjent = 89100;
     const auto wizyta = [&](TdmDataBase& stanowisko, TobjPrzychodni& obj) {
-        database.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, KASACHORYCH) VALUES (:k, 'Wilk', '07')"),
-                      {++pacjent});
+        database.Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, KASACHORYCH) VALUES (:k, 'Wilk', '07')"),
+            {++pacjent});
         TdmDataBase::SetGlobal(&stanowisko);
         obj.UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
         try {
