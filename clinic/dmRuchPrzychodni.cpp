@@ -172,7 +172,7 @@ const QStringList TdmRuchPrzychodni::kStrukturaDanych = [] {
         QStringLiteral("Zalecenia;U;0;Inne;Zalecenia"),
         QStringLiteral("Leczenie;U;0;Inne;Leczenie"),
         QStringLiteral("LK_opis;U;0;LekKier;LK_opis"),
-        QStringLiteral("LK_skier_spec;I;0;LekKier:LK_skier_spec"),
+        QStringLiteral("LK_skier_spec;I;0;LekKier;LK_skier_spec"),
         QStringLiteral("LK_skier_spec_gdzie;C;100;LekKier;LK_skier_spec_gdzie"),
         QStringLiteral("LK_wsk_diag;U;0;LekKier;LK_wsk_diag"),
         QStringLiteral("LK_wsk_farm;U;0;LekKier;LK_wsk_farm"),
