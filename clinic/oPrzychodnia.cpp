@@ -70,6 +70,7 @@ TobjPrzychodni::TobjPrzychodni() {
     FdmRuchPrzychodni = std::make_unique<TdmRuchPrzychodni>();
     FdmRuchPrzychodni->objDaneWizyty = this;
     FdmRuchPrzychodni->Pacjenci = pacjenci;
+    FdmRuchPrzychodni->EwusWGabinecie = [this] { EWUS_WGabinecie(); };
     FdmSwiadczeniaPacjenta = std::make_unique<TdmSwiadczeniaPacjenta>();
     FdmSwiadczeniaPacjenta->objDaneWizyty = this;
     FdmSwiadczeniaPacjenta->Pacjenci = pacjenci;
@@ -875,6 +876,14 @@ void TobjPrzychodni::ZapiszProcedureGabinetu() {
     }
     const KvnWaitCursor klepsydra;
     dmHistoria()->HistoriaZapisz();
+}
+
+void TobjPrzychodni::EWUS_WGabinecie() {
+    const KvnDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    EwusDnia(Tekst(ruch, "DOK_UBEZP_TYP_INSTYTUCJI"), Data(ruch, "PRZ_DATA"),
+             UstawienieZakladuLogiczne("EWUS_DlaPrywatnych"), UstawienieZakladuLogiczne("AutomatycznyEWUS"));
 }
 
 bool TobjPrzychodni::EdycjaGabinetu() {

@@ -101,6 +101,9 @@ public:
     // Saves the history module's procedure; unless the unit's "BezKontroliDaty" a date after the
     // visit's day is refused and one before it asked.
     void ZapiszProcedureGabinetu();
+    // The eWUS check of the patient for the visit of today, as the unit's settings say; the
+    // visits module runs it before a visit is saved.
+    void EWUS_WGabinecie();
     bool EdycjaGabinetu() override;
     // The NFZ test codes of the patient and the visit; the visit's full codes are stored in it
     // when it is not being edited, and the codes shown leave out those the unit does not check.

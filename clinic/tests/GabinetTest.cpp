@@ -8,7 +8,9 @@
 #include "platform/core/KvnError.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeNfzBroker.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,80 @@ TEST_F(GabinetTest, TheVisitsFullNfzCodesAreStoredWhenItIsNotEditedOrWhenItIsClo
     obj->PobierzRuchPrzychodniPacjenta(pacjent, 0, 0, 0);
     obj->ZamknijPobyt();
     EXPECT_EQ(zapisane(), u"STARE");
+}
+
+} // namespace
+
+namespace {
+
+using KvnTestPesel::Pesel;
+
+// The office's save checks the patient in eWUS through the fake broker of the test CA.
+class GabinetEwusTest : public GabinetTest {
+protected:
+    void SetUp() override {
+        GabinetTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        program->IniFile.ReadFromString(broker.SettingsText(), aplmAdd);
+        program->eWUS_usr = QStringLiteral("jkowalski");
+        program->eWUS_psw = QStringLiteral("tajne");
+        // The installation's NFZ branch the check logs in with.
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        Db().Exec(
+            QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
+            {QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\nAutomatycznyEWUS=T\n"), kPracownia});
+        Gabinet(kPracownia, kLekarz);
+    }
+
+    void TearDown() override {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = :k"), {kPracownia});
+        GabinetTest::TearDown();
+    }
+
+    // A patient born on the day, his carer the insured patient given; the checks the broker
+    // answered for a visit of the day saved in the office.
+    int Pacjent(const QString& pesel, const QDate& urodzony, int opiekun = 0) {
+        const int klucz = 88100 + ++m_pacjenci;
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, DATAURODZENIA, UBEZPIECZYCIEL, "
+                      "KASACHORYCH) VALUES (:k, 'Wilk', 'Jan', :p, :u, :o, '07')"),
+                  {klucz, pesel.isEmpty() ? QVariant() : QVariant(pesel), urodzony,
+                   opiekun > 0 ? QVariant(opiekun) : QVariant()});
+        return klucz;
+    }
+
+    int Sprawdz(int pacjent, const QDate& dzien = Dzis()) {
+        const int przed = broker.Count(QStringLiteral("executeService"));
+        obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
+        obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+        obj->ZapiszPobytGabinetu(true);
+        obj->ZamknijPobyt();
+        return broker.Count(QStringLiteral("executeService")) - przed;
+    }
+
+    FakeNfzBroker broker;
+};
+
+TEST_F(GabinetEwusTest, AnInfantIsCheckedThroughTheCarerWhileANewbornAndAVisitOnlyOnItsDay) {
+    const QString peselMatki = Pesel(QDate(1991, 4, 5), 482);
+    broker.SetAnswer(peselMatki, QStringLiteral("cwu_ubezpieczony"));
+    const int matka = Pacjent(peselMatki, QDate(1991, 4, 5));
+    for (const int dni : {180, 181}) {
+        SCOPED_TRACE(dni);
+        const int dziecko = Pacjent(QString(), Dzis().addDays(-dni), matka);
+        EXPECT_EQ(Sprawdz(dziecko), dni == 180 ? 1 : 0);
+        if (dni == 180) {
+            const QByteArrayList zapytania = broker.Requests(QStringLiteral("executeService"));
+            ASSERT_FALSE(zapytania.isEmpty());
+            EXPECT_TRUE(zapytania.last().contains(peselMatki.toLatin1()));
+        }
+    }
+    // A visit of yesterday is never checked.
+    EXPECT_EQ(Sprawdz(Pacjent(Pesel(QDate(1971, 1, 2), 112), QDate(1971, 1, 2)), Dzis().addDays(-1)), 0);
+    EXPECT_EQ(Sprawdz(Pacjent(Pesel(QDate(1972, 1, 2), 113), QDate(1972, 1, 2))), 1);
+    EXPECT_EQ(broker.Errors(), QStringList());
 }
 
 } // namespace
