@@ -510,19 +510,9 @@ void TdmRuchPrzychodni::PobierzPoprzednieUbezpieczenie() {
     TKvnDataSetProvider* provider = nullptr;
     TKvnClientDataSet* poprzednia = NowyZbiorRejestru(&wlasciciel, QStringLiteral("Ubezpieczenie"), provider);
     const QDateTime rokTemu(KvnClock::Instance().Now().date().addDays(-365), QTime(0, 0));
+    // Only the insurance columns below are taken from the row.
     poprzednia->QuickExecSQL(
-        {QStringLiteral("SELECT DISTINCT"), QStringLiteral("  RP.Prz_data, RP.ID_NFZ,"),
-         QStringLiteral("  RP.DECYZJA_NR, RP.DECYZJA_OD, RP.DECYZJA_DO,"),
-         QStringLiteral("  RP.DOK_UBEZP_GMINA, RP.DOK_UBEZP_GMINA_ORGAN, RP.DOK_UBEZP_FIRMA_KOD,"),
-         QStringLiteral("  RP.DOK_UBEZP_FIRMA_AKRONIM, RP.DOK_UBEZP_FIRMA_CWU,"),
-         QStringLiteral(
-             "  RP.DOK_UBEZP_TYP_DOKUM, RP.DOK_UBEZP_RODZAJ_E, RP.DOK_UBEZP_NUMER, RP.DOK_UBEZP_DATA_WYST,"),
-         QStringLiteral("  RP.DOK_UBEZP_DATA_OD, RP.DOK_UBEZP_DATA_DO, RP.DOK_UBEZP_TYTUL_UBEZP,"),
-         QStringLiteral("  RP.DOK_UBEZP_PODMIOT, RP.DOK_UBEZP_NPWZ, RP.DOK_UBEZP_NAZWA,"),
-         QStringLiteral(
-             "  RP.DOK_UBEZP_MIESIAC, RP.DOK_UBEZP_ROK, RP.DOK_UBEZP_ZUS, RP.DOK_UBEZP_ZGLOSZENIE,"),
-         QStringLiteral("  RP.DOK_UBEZP_OSW_TYP, RP.DOK_UBEZP_OSW_PDST"),
-         QStringLiteral("FROM RuchPrzychodni RP"), QStringLiteral("WHERE"),
+        {QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"), QStringLiteral("WHERE"),
          QStringLiteral("  RP.Pacjent = :pacjent AND"),
          QStringLiteral("  RP.ID_NFZ <> :id AND RP.prz_data >= :data1 AND"),
          QStringLiteral("  RP.DOK_UBEZP_TYP_DOKUM IS NOT NULL AND RP.DOK_UBEZP_TYP_DOKUM <> 'W' "),

@@ -18,13 +18,14 @@ namespace {
 // the one that meets the other's unfinished numbering is refused rather than given its number,
 // and however their saves interleave no two visits store one book or NFZ number.
 TEST(GabinetSerwerTest, TwoOfficesNeverStoreOneBookOrNfzNumberTwice) {
+    TKvnProgram program;
     KVN_TEST_SERVER_OR_SKIP(server);
     SessionDatabase database(Backend::Server, server);
-    TKvnProgram program;
+    // One session for each office.
     TdmDataBase a;
     TdmDataBase b;
-    ASSERT_TRUE(LoginSysdba(a, database).ok);
-    ASSERT_TRUE(LoginSysdba(b, database).ok);
+    for (TdmDataBase* stanowisko : {&a, &b})
+        ASSERT_TRUE(LoginSysdba(*stanowisko, database).ok);
     auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
     constexpr int kZaklad = 8901;
     database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),

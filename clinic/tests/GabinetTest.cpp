@@ -1,5 +1,6 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/oPrzychodnia.h"
+#include "clinic/tests/PrzychodniaTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -9,7 +10,6 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "testsupport/Pesel.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,10 @@ constexpr int kPracownia = 8802;
 constexpr int kLekarz = 8831;
 constexpr int kPobytSzpitalny = 88400;
 
-class GabinetTest : public SysdbaSessionTest {
+class GabinetTest : public PrzychodniaTestBed {
 protected:
-    GabinetTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
     static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
+        PrzychodniaTestBed::SetUpTestSuite();
         database->Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia', "
                            "'P', :d)"),
@@ -41,19 +39,10 @@ protected:
     }
 
     void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        program->Variables.ClearAll();
-        obj = std::make_unique<TobjPrzychodni>();
-        obj->UserKey = module->UserKey();
-        obj->ConnectionId = module->ConnectionId();
+        PrzychodniaTestBed::SetUp();
         // The office's examination entry; the object frees it.
         obj->dmBadanie = new TdmHistoria();
         Gabinet(kPoradnia, kLekarz);
-    }
-
-    void TearDown() override {
-        obj.reset();
-        SysdbaSessionTest::TearDown();
     }
 
     void Gabinet(int zaklad, int lekarz) {
@@ -102,7 +91,6 @@ protected:
     KvnDataSet& Ruch() { return *obj->dmRuchPrzychodni()->RuchPrzychodni(); }
     KvnDataSet& Pobyt() { return *obj->dmPobyty()->Pobyty(); }
 
-    std::unique_ptr<TobjPrzychodni> obj;
     KvnInteractionScope interaction;
     // Keys stay apart over the tests of the suite, which share one database.
     static inline int m_pacjenci = 0;
