@@ -290,4 +290,22 @@ TEST_F(WizytaZapisTest, ThePreviousInsuranceIsTheLatestDocumentOfTheYearOtherTha
     dm.RuchPrzychodniAnuluj();
 }
 
+// The visit's own save runs the referral test: a referring doctor of type 12 with a licence number
+// that fails the check stops it, one of type 31 is not tested.
+TEST_F(WizytaZapisTest, AReferringDoctorWithABadLicenceStopsTheSave) {
+    Wizyta(61, kDrugaPoradnia, "2026-10-01 09:00", 0, QVariant(), "P");
+    for (auto [typ, zapisana] : {std::pair{"12", false}, std::pair{"31", true}}) {
+        TdmRuchPrzychodni dm;
+        Otworz(dm, 61);
+        Pole(dm, "SKR_LEK_TP").SetAsString(QString::fromLatin1(typ));
+        Pole(dm, "SKR_LEK_NR").SetAsString(QStringLiteral("4123456"));
+        if (zapisana)
+            dm.RuchPrzychodniZapisz();
+        else
+            EXPECT_THROW(dm.RuchPrzychodniZapisz(), EKvnError) << typ;
+        EXPECT_EQ(Wartosc(61, "SKR_LEK_TP"), zapisana ? QString::fromLatin1(typ) : QStringLiteral("NULL"))
+            << typ;
+    }
+}
+
 } // namespace
