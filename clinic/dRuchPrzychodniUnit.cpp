@@ -231,6 +231,78 @@ void OpisLekarzaKierujacego(TKvnFields& f, TKvnDataSetTestMode mode, QString& me
     result = kvntrAbort;
 }
 
+qint64 LiczbaZapytania(const QStringList& sql, const QVariantList& params) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    if (!db.IsRecord(*query, sql, params) || query->FieldCount() == 0)
+        return 0;
+    const QVariant wartosc = query->FieldData(0);
+    return wartosc.isNull() ? 0 : wartosc.toLongLong();
+}
+
+void RuchPrzychodniTestDanych(TKvnFields& f, TKvnDataSetTestMode mode, QString& message,
+                              TKvnDataSetTestResult& result) {
+    OpisLekarzaKierujacego(f, mode, message, result);
+    if (result != kvntrOK || mode == kvntmBeforePost)
+        return;
+    const QVariantList wizyta{Liczba(f, "POBYT"), Liczba(f, "ZAKLAD"), Liczba(f, "WIZYTA")};
+    const QString wWizycie = QStringLiteral("  pobyt = :pobyt AND zaklad = :zaklad AND wizyta = :wizyta");
+    const bool rozliczony = LiczbaZapytania({QStringLiteral("SELECT COUNT(*) FROM Skl_wyk_prod_med"),
+                                             QStringLiteral("WHERE"), wWizycie},
+                                            wizyta) > 0;
+    if (mode == kvntmBeforeEdit) {
+        if (rozliczony) {
+            message = QStringLiteral("Pacjent został rozliczony finansowo");
+            result = kvntrConfirm;
+        }
+        return;
+    }
+    if (mode != kvntmBeforeDelete)
+        return;
+    const auto odmowa = [&](const QString& tekst) {
+        message = tekst;
+        result = kvntrAbort;
+    };
+    if (rozliczony)
+        return odmowa(QStringLiteral("Pacjent został rozliczony finansowo"));
+    const struct {
+        const char* sql;
+        const char* tekst;
+    } zaleznosci[] = {
+        {"SELECT COUNT(klucz) FROM Swiadczenia_pacjenta",
+         "Są świadczenia NFZ zarejestrowane w trakcie wizyty"},
+        {"SELECT COUNT(klucz) FROM Zlecenia", "Są zlecenia / skierowania wystawione podczas wizyty"},
+    };
+    for (const auto& z : zaleznosci)
+        if (LiczbaZapytania({QString::fromLatin1(z.sql), QStringLiteral("WHERE"), wWizycie}, wizyta) > 0)
+            return odmowa(QString::fromUtf8(z.tekst));
+    // The examination entry is the visit's own; a visit without one compares with no key.
+    const TKvnField* badanie = f.FindField(QStringLiteral("BADANIE"));
+    if (LiczbaZapytania(
+            {QStringLiteral("SELECT COUNT(klucz) FROM Historia"), QStringLiteral("WHERE"),
+             QStringLiteral("  klucz <> COALESCE(CAST(:badanie AS INTEGER), -1) AND"),
+             QStringLiteral("  (procedura IS NOT NULL OR typ <> 'B' or rodzaj <> 'B') AND"), wWizycie},
+            QVariantList{badanie && !badanie->IsNull() ? QVariant(badanie->AsInteger()) : QVariant()}
+                << wizyta) > 0)
+        return odmowa(QStringLiteral("Są procedury wykonane podczas wizyty"));
+    const struct {
+        const char* sql;
+        const char* tekst;
+    } dokumenty[] = {
+        {"SELECT COUNT(pobyt) FROM NaglowekRecepty", "Pacjentowi wystawiono receptę"},
+        {"SELECT COUNT(pobyt) FROM Zwolnienia", "Pacjentowi wystawiono zwolnienie"},
+    };
+    for (const auto& z : dokumenty)
+        if (LiczbaZapytania({QString::fromLatin1(z.sql), QStringLiteral("WHERE"), wWizycie}, wizyta) > 0)
+            return odmowa(QString::fromUtf8(z.tekst));
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("DELETE FROM Uprawnienia"), QStringLiteral("WHERE"),
+                     QStringLiteral("  pobyt = :pobyt AND wizyta = :wizyta")},
+                    {Liczba(f, "POBYT"), Liczba(f, "WIZYTA")});
+}
+
 void DodajPolaRuchuPrzychodni(KvnDataSet& d) {
     AddFields(d, kPolaWizyty);
     AddFields(d, kRozpoznania);

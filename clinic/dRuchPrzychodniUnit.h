@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnFields.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 class KvnDataSet;
 
@@ -16,6 +17,16 @@ void SkierowaniaOblicz(TKvnFields& record);
 // "11" and "12") must pass the licence-number check.
 void OpisLekarzaKierujacego(TKvnFields& record, TKvnDataSetTestMode mode, QString& message,
                             TKvnDataSetTestResult& result);
+
+// The data test of a visit: the referring doctor's licence, then whether the visit was settled
+// (asked before edit, refused before delete) and, before delete, whether anything was done or
+// issued during it; a visit that may go takes its entitlements with it. Every value is bound: a
+// visit without an examination entry is tested like any other.
+void RuchPrzychodniTestDanych(TKvnFields& record, TKvnDataSetTestMode mode, QString& message,
+                              TKvnDataSetTestResult& result);
+
+// The first column of the statement's first row as a number; 0 without a row or for NULL.
+qint64 LiczbaZapytania(const QStringList& sql, const QVariantList& params);
 
 // Adds the calculated fields to a dataset that is not open yet; their dependency lines.
 void DodajPolaRuchuPrzychodni(KvnDataSet& dataSet);

@@ -8,10 +8,20 @@
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/session/KvnNumerator.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/medfunc/MedFuncCodes.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 
 #include <QDateTime>
@@ -121,6 +131,20 @@ QStringList KolumnyWykazu() {
         QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = RP.Prz_osoba")};
 }
 
+// The free-text parts of a visit the previous-visit summary shows, by their keys in section "Inne".
+const char* const kMemaPoprzedniej[] = {"Rozpoznanie", "WywiadLekarski", "BadanieLekarskie",
+                                        "WynikiBadan", "Zalecenia",      "Leczenie"};
+const char* const kRozpoznaniaPoprzedniej[] = {"CHOROBAZAS1", "CHOROBAZAS2", "CHOROBAZAS3", "CHOROBAWSP1",
+                                               "CHOROBAWSP2", "CHOROBAWSP3", "CHOROBAWSP4", "CHOROBAWSP5"};
+
+// The insurance document a visit takes over from the patient's previous one.
+const QString kKolumnyUbezpieczenia = QStringLiteral(
+    ",DECYZJA_NR,DECYZJA_OD,DECYZJA_DO,DOK_UBEZP_GMINA,DOK_UBEZP_GMINA_ORGAN,DOK_UBEZP_FIRMA_KOD,"
+    "DOK_UBEZP_FIRMA_AKRONIM,DOK_UBEZP_FIRMA_CWU,DOK_UBEZP_TYP_DOKUM,DOK_UBEZP_RODZAJ_E,DOK_UBEZP_NUMER,"
+    "DOK_UBEZP_DATA_WYST,DOK_UBEZP_DATA_OD,DOK_UBEZP_DATA_DO,DOK_UBEZP_TYTUL_UBEZP,DOK_UBEZP_PODMIOT,"
+    "DOK_UBEZP_NPWZ,DOK_UBEZP_NAZWA,DOK_UBEZP_MIESIAC,DOK_UBEZP_ROK,DOK_UBEZP_ZUS,DOK_UBEZP_ZGLOSZENIE,"
+    "DOK_UBEZP_OSW_TYP,DOK_UBEZP_OSW_PDST,");
+
 const QString kBezAnulowanych = QStringLiteral("(RP.Anulowano IS NULL OR RP.Anulowano <> 'T')");
 
 // The conditions of a list with their bound values, in the order they appear.
@@ -181,6 +205,16 @@ TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_skierowania->SetLogChanges(false);
     UtworzRuch();
     UtworzWykaz();
+    m_poprzednia = new TKvnClientDataSet(this);
+    m_poprzednia->setObjectName(QStringLiteral("PoprzRuchPrzychMemo"));
+    for (const char* memo : kMemaPoprzedniej)
+        m_poprzednia->AddField(QString::fromLatin1(memo), KvnFieldType::Memo, 0, KvnFieldKind::Data);
+    m_poprzednia->AddField(QStringLiteral("PoprzWizyta"), S, 150, KvnFieldKind::Data);
+    for (const char* kod : kRozpoznaniaPoprzedniej)
+        m_poprzednia->AddField(QString::fromLatin1(kod), S, 8, KvnFieldKind::Data);
+    m_poprzednia->AddField(QStringLiteral("ORPHANET"), S, 12, KvnFieldKind::Data);
+    m_poprzednia->AddField(QStringLiteral("PoprzWizyta1"), S, 500, KvnFieldKind::Data);
+    m_poprzednia->AddField(QStringLiteral("Prz_osoba"), I, 0, KvnFieldKind::Data);
 }
 
 TdmRuchPrzychodni::~TdmRuchPrzychodni() = default;
@@ -205,6 +239,7 @@ void TdmRuchPrzychodni::UtworzRuch() {
         d.FieldByName(QStringLiteral("ID_NFZ"))
             .SetAsInteger(TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_POBYT")));
     };
+    m_ruch->AfterClose = [this](KvnDataSet&) { ZamknijDanePoprzedniejWizyty(); };
     m_ruch->BeforeEdit = [this](KvnDataSet&) { PrzedEdycja(); };
     m_ruch->BeforePost = [this](KvnDataSet&) { PrzedZapisem(); };
     m_ruch->AfterPost = [this](KvnDataSet&) { PoZapisie(); };
@@ -213,7 +248,7 @@ void TdmRuchPrzychodni::UtworzRuch() {
     m_ruch->OnKvnDataSetDataTest = [this](TKvnFields& fields, TKvnDataSetTestMode mode, QString& error,
                                           TKvnDataSetTestResult& result) {
         if (!ImportZZewnatrz)
-            OpisLekarzaKierujacego(fields, mode, error, result);
+            RuchPrzychodniTestDanych(fields, mode, error, result);
     };
 
     m_srcRuch = new KvnDataSource(this);
@@ -322,6 +357,7 @@ void TdmRuchPrzychodni::PrzedEdycja() {
 }
 
 void TdmRuchPrzychodni::PrzedZapisem() {
+    m_wstawiany = m_ruch->State() == KvnDataSetState::Insert;
     if (ObslugaBledowDlaNFZ)
         return;
     const bool liczyl = m_ruch->AutoCalcFields();
@@ -330,16 +366,110 @@ void TdmRuchPrzychodni::PrzedZapisem() {
     for (const char* pole : {"SKR_FIRMA", "SKR_OSOBA", "SKR_ZAKLAD"})
         if (KvnField& f = m_ruch->FieldByName(QString::fromLatin1(pole)); !f.IsNull() && f.AsInteger() == 0)
             f.Clear();
+    PoprawKodyRozpoznanIProcedur(*m_ruch);
+    NumerNFZ();
+    UporzadkujDokumentUbezpieczenia(*m_ruch);
     m_ruch->KvnDataTest(kvntmBeforePost);
+    Ewus();
+    if (!ImportZZewnatrz && Pacjenci && MaWiersz(*Pacjenci)) {
+        QString bledy;
+        TestyNFZWizyty(*Pacjenci, *m_ruch, bledy);
+        m_ruch->FieldByName(QStringLiteral("BLEDY_NFZ")).SetAsString(bledy.left(100));
+        m_ruch->FieldByName(QStringLiteral("SPRAWDZONO_NFZ"))
+            .SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+    }
     if (!ImportZZewnatrz && objDaneWizyty)
         objDaneWizyty->FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(*m_ruch, "CHOROBAZAS1"));
+    NumerZgloszenia();
+}
+
+void TdmRuchPrzychodni::NumerNFZ() {
+    KvnField& numer = m_ruch->FieldByName(QStringLiteral("NUMER_NFZ"));
+    // A visit without a number holds NULL, which the unique index of the numbers skips.
+    if (!numer.IsNull() && numer.AsInteger() <= 0)
+        numer.Clear();
+    if (Tekst(*m_ruch, "DOK_UBEZP_TYP_INSTYTUCJI") != u"N") {
+        numer.Clear();
+        return;
+    }
+    if (ImportZZewnatrz || Liczba(*m_ruch, "NUMER") <= 0)
+        return;
+    const QVariantList wizyta{Liczba(*m_ruch, "ROK"), Liczba(*m_ruch, "ZAKLAD"), Liczba(*m_ruch, "ID_NFZ")};
+    const QString innych = QStringLiteral("WHERE rok = :rok AND zaklad = :zaklad AND id_nfz <> :id");
+    // A number the visit has is kept unless another visit of the year and unit has it too.
+    if (const int wpisany = numer.AsInteger();
+        wpisany > 0 && LiczbaZapytania({QStringLiteral("SELECT COUNT(numer_NFZ) FROM RuchPrzychodni"), innych,
+                                        QStringLiteral("AND numer_NFZ = :numer")},
+                                       QVariantList(wizyta) << wpisany) == 0)
+        return;
+    // One series per year and unit; the highest stored number is read under the series' lock, so
+    // two workstations never take the same one.
+    TKvnNumerator numerator(TdmDataBase::GlobalRequired());
+    numer.SetAsInteger(int(numerator.Next(
+        QStringLiteral("RUCHPRZYCHODNI.NFZ.%1.%2").arg(wizyta.at(0).toInt()).arg(wizyta.at(1).toInt()), [&] {
+            return LiczbaZapytania({QStringLiteral("SELECT MAX(numer_NFZ) FROM RuchPrzychodni"), innych},
+                                   wizyta);
+        })));
+}
+
+void TdmRuchPrzychodni::Ewus() {
+    if (ImportZZewnatrz || !objDaneWizyty)
+        return;
+    const QString platnik = Tekst(*m_ruch, "DOK_UBEZP_TYP_INSTYTUCJI");
+    const TKvnMemoRecordDataSet* ustawienia =
+        objDaneWizyty->dmZaklady() ? objDaneWizyty->dmZaklady()->ZakladyMemo() : nullptr;
+    const KvnField* dlaPrywatnych = ustawienia && ustawienia->Active()
+                                        ? ustawienia->FindField(QStringLiteral("EWUS_DlaPrywatnych"))
+                                        : nullptr;
+    if (!(dlaPrywatnych && dlaPrywatnych->AsBoolean()) && (platnik.isEmpty() || platnik == u"P"))
+        return;
+    if (!Tekst(*m_ruch, "DOK_UBEZP_TYP_DOKUM").isEmpty())
+        return;
+    if (EwusWGabinecie) {
+        try {
+            EwusWGabinecie();
+        } catch (const EKvnError& e) {
+            KvnInteraction::Current().ShowMessage(e.Message());
+        }
+    }
+    if (objDaneWizyty->Pobierz_EWUS(Liczba(*m_ruch, "PACJENT"), Data(*m_ruch, "PRZ_DATA")))
+        DaneZEwusDoGabinetu();
+}
+
+void TdmRuchPrzychodni::DaneZEwusDoGabinetu() {
+    if (objDaneWizyty && Edytowany(*m_ruch))
+        objDaneWizyty->DaneZEwusDoDataSeta(*m_ruch, Data(*m_ruch, "PRZ_DATA"));
+}
+
+void TdmRuchPrzychodni::NumerZgloszenia() {
+    if (Tekst(*m_ruch, "PODSTAWA") != u"D" || !Tekst(*m_ruch, "SKR_NUMERZGL").isEmpty())
+        return;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const int pacjent = Liczba(*m_ruch, "PACJENT");
+    QString numer;
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT skr_numerzgl FROM RuchPrzychodni"),
+                     QStringLiteral("WHERE pacjent = :pac AND id_nfz <> :id AND podstawa = 'D' "),
+                     QStringLiteral("ORDER BY prz_data DESC")},
+                    {pacjent, Liczba(*m_ruch, "ID_NFZ")}))
+        numer = Tekst(*query, "SKR_NUMERZGL");
+    if (numer.isEmpty() &&
+        db.IsRecord(*query,
+                    {QStringLiteral("SELECT skr_numerzgl FROM pobyty"),
+                     QStringLiteral("WHERE pacjent = :pac AND klucz <> :pob AND rodzaj = 'S' "),
+                     QStringLiteral("ORDER BY klucz DESC")},
+                    {pacjent, Liczba(*m_ruch, "POBYT")}))
+        numer = Tekst(*query, "SKR_NUMERZGL");
+    m_ruch->FieldByName(QStringLiteral("SKR_NUMERZGL")).SetAsString(numer);
 }
 
 void TdmRuchPrzychodni::PoZapisie() {
-    if (ObslugaBledowDlaNFZ || !objDaneWizyty)
-        return;
-    objDaneWizyty->AkcjaAfterPost(Tekst(*m_ruch, "DOK_UBEZP_TYTUL_UBEZP") != m_ostatniTytulUbezp, 0, false,
-                                  true, QString());
+    if (!ObslugaBledowDlaNFZ && objDaneWizyty)
+        objDaneWizyty->AkcjaAfterPost(Tekst(*m_ruch, "DOK_UBEZP_TYTUL_UBEZP") != m_ostatniTytulUbezp, 0,
+                                      false, true, QString());
+    if (m_wstawiany)
+        PobierzDanePoprzedniejWizyty();
 }
 
 void TdmRuchPrzychodni::PrzedUsunieciem() {
@@ -347,6 +477,135 @@ void TdmRuchPrzychodni::PrzedUsunieciem() {
         objDaneWizyty->AkcjaBeforeDelete(Liczba(*m_ruch, "PACJENT"), Liczba(*m_ruch, "POBYT"),
                                          Liczba(*m_ruch, "WIZYTA"), true, false, 0, false, QString());
     m_ruch->KvnDataTest(kvntmBeforeDelete);
+    // The order the visit executed is waiting again, and the card components it did are open.
+    if (const int zlecenie = Liczba(*m_ruch, "ZLECENIE"); zlecenie > 0) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("UPDATE zlecenia"), QStringLiteral("SET"),
+                         QStringLiteral("  wyk_data = NULL,"), QStringLiteral("  wyk_osoba = NULL,"),
+                         QStringLiteral("  stan = 'D' "),
+                         QStringLiteral("WHERE stan = 'W' AND klucz = :klucz")},
+                        {zlecenie});
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("UPDATE SKLADNIKI_KARTYPAC"), QStringLiteral("SET Wykonanie = NULL"),
+                         QStringLiteral("WHERE Wykonanie = :wykonanie AND zlecenie = :zlecenie")},
+                        {QString::number(Liczba(*m_ruch, "ID_NFZ")), zlecenie});
+    }
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniUsun() {
+    if (!MaWiersz(*m_ruch))
+        return;
+    // The data test's deletions and the before-delete updates run inside the delete's own
+    // transaction: a refused or failed delete takes them back with it.
+    UsunBiezacyWiersz(this, *m_ruch);
+    m_ruch->Close();
+}
+
+// --- The previous visit ----------------------------------------------------------------------
+
+void TdmRuchPrzychodni::PobierzPoprzednieUbezpieczenie() {
+    QObject wlasciciel;
+    TKvnDataSetProvider* provider = nullptr;
+    TKvnClientDataSet* poprzednia = NowyZbiorRejestru(&wlasciciel, QStringLiteral("Ubezpieczenie"), provider);
+    const QDateTime rokTemu(KvnClock::Instance().Now().date().addDays(-365), QTime(0, 0));
+    // Only the insurance columns below are taken from the row.
+    poprzednia->QuickExecSQL(
+        {QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"), QStringLiteral("WHERE"),
+         QStringLiteral("  RP.Pacjent = :pacjent AND"),
+         QStringLiteral("  RP.ID_NFZ <> :id AND RP.prz_data >= :data1 AND"),
+         QStringLiteral("  RP.DOK_UBEZP_TYP_DOKUM IS NOT NULL AND RP.DOK_UBEZP_TYP_DOKUM <> 'W' "),
+         QStringLiteral("ORDER BY RP.Prz_data DESC, RP.ID_NFZ DESC")},
+        {Liczba(*m_ruch, "PACJENT"), Liczba(*m_ruch, "ID_NFZ"), rokTemu});
+    if (poprzednia->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak danych o ubezpieczeniu"));
+    DoEdycji(*m_ruch);
+    KopiujPola(*poprzednia, *m_ruch, kKolumnyUbezpieczenia, {}, true, false, false, false);
+    const QDateTime dzien = Dzien(Data(*m_ruch, "PRZ_DATA"));
+    if (KvnField& f = m_ruch->FieldByName(QStringLiteral("DOK_UBEZP_POCZATEK")); f.IsNull())
+        f.SetAsDateTime(dzien);
+    if (KvnField& f = m_ruch->FieldByName(QStringLiteral("DOK_UBEZP_KONIEC")); f.IsNull())
+        f.SetAsDateTime(dzien.addDays(1).addMSecs(-1));
+}
+
+void TdmRuchPrzychodni::PobierzDanePoprzedniejWizyty() {
+    if (!MaWiersz(*m_ruch))
+        return;
+    if (!m_poprzednia->Active())
+        m_poprzednia->CreateDataSet();
+    m_poprzednia->SetLogChanges(false);
+    m_poprzednia->EmptyDataSet();
+    m_poprzednia->Append();
+    Warunki w;
+    // A visit without a receiving person matches the visits without one.
+    if (PoprzRuchPrzychMemoOsobaBiezaca)
+        w.Dodaj(QStringLiteral(" RP.Prz_osoba IS NOT DISTINCT FROM CAST(:osoba AS INTEGER)"),
+                {m_ruch->FieldByName(QStringLiteral("PRZ_OSOBA")).IsNull()
+                     ? QVariant()
+                     : QVariant(Liczba(*m_ruch, "PRZ_OSOBA"))});
+    w.Dodaj(kBezAnulowanych);
+    w.Dodaj(
+        QStringLiteral(
+            "  RP.Pacjent = :pacjent AND RP.Zaklad = :zaklad AND RP.ID_NFZ <> :id AND RP.Prz_data < :data"),
+        {Liczba(*m_ruch, "PACJENT"), Liczba(*m_ruch, "ZAKLAD"), Liczba(*m_ruch, "ID_NFZ"),
+         Data(*m_ruch, "PRZ_DATA")});
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const auto pole = [this](const char* name) -> KvnField& {
+        return m_poprzednia->FieldByName(QString::fromLatin1(name));
+    };
+    if (!db.IsRecord(*query,
+                     {QStringLiteral("SELECT"), QStringLiteral("  RP.Prz_data, RP.Prz_osoba, RP.Dane,"),
+                      QStringLiteral("  RP.ChorobaZas1, RP.ChorobaZas2, RP.ChorobaZas3, RP.ChorobaWsp1, "
+                                     "RP.ChorobaWsp2, RP.ChorobaWsp3,"),
+                      QStringLiteral("  RP.ChorobaWsp4, RP.ChorobaWsp5, RP.Orphanet"),
+                      QStringLiteral("FROM RuchPrzychodni RP"), QStringLiteral("WHERE"), w.Tekst(),
+                      QStringLiteral("ORDER BY RP.Prz_data DESC, RP.ID_NFZ DESC")},
+                     w.params)) {
+        pole("PoprzWizyta").SetAsString(QStringLiteral("Brak danych o poprzedniej wizycie"));
+        m_poprzednia->Post();
+        return;
+    }
+    const QString glowa =
+        QStringLiteral("Poprzednio ") +
+        query->FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy")) +
+        QStringLiteral(", ") +
+        OpisObiektu(QStringLiteral("P"), query->FieldByName(QStringLiteral("PRZ_OSOBA")).AsInteger());
+    const auto rozpoznanie = [](const QString& kod) {
+        return kod.isEmpty() || kod == u"." ? QString() : kod + u' ' + OpisICD10(kod);
+    };
+    QStringList wszystkie;
+    for (const char* kod : kRozpoznaniaPoprzedniej) {
+        const QString wartosc = Tekst(*query, kod);
+        pole(kod).SetAsString(wartosc);
+        if (const QString t = rozpoznanie(wartosc); !t.isEmpty())
+            wszystkie << t;
+    }
+    const QString orphanet = Tekst(*query, "ORPHANET");
+    pole("ORPHANET").SetAsString(orphanet);
+    if (!orphanet.isEmpty())
+        wszystkie << QStringLiteral("Orphanet : ") + orphanet;
+    const QString pierwsze = rozpoznanie(Tekst(*query, "CHOROBAZAS1"));
+    pole("PoprzWizyta")
+        .SetAsString(glowa + u' ' +
+                     (pierwsze.isEmpty() ? QString() : QStringLiteral(", rozp.: ") + pierwsze));
+    pole("PoprzWizyta1")
+        .SetAsString(glowa + u' ' +
+                     (wszystkie.isEmpty()
+                          ? QString()
+                          : QStringLiteral(", rozp.: ") + wszystkie.join(QStringLiteral(", "))));
+    if (const auto osoba = query->FieldByName(QStringLiteral("PRZ_OSOBA")); !osoba.IsNull())
+        pole("Prz_osoba").SetAsInteger(osoba.AsInteger());
+    const TKvnParamList dane(query->FieldByName(QStringLiteral("DANE")).AsString());
+    for (const char* memo : kMemaPoprzedniej)
+        pole(memo).SetAsString(dane.ReadAsMemo(QStringLiteral("Inne.") + QString::fromLatin1(memo)));
+    m_poprzednia->Post();
+}
+
+void TdmRuchPrzychodni::ZamknijDanePoprzedniejWizyty() {
+    if (m_poprzednia && m_poprzednia->Active())
+        m_poprzednia->Close();
 }
 
 // --- The visit list --------------------------------------------------------------------------

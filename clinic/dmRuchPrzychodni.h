@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class KvnDataSource;
 class TKvnClientDataSet;
@@ -46,6 +47,15 @@ public:
     // Set while NFZ codes are stored: the guard and the before-post steps are skipped.
     bool ObslugaBledowDlaNFZ = false;
     bool ImportZZewnatrz = false;
+    // The previous-visit summary only from visits of the same receiving person.
+    bool PoprzRuchPrzychMemoOsobaBiezaca = false;
+    // The eWUS check of the office, run before a visit of the clinic object is saved; a failure
+    // is shown and the save goes on. Set by the clinic object.
+    std::function<void()> EwusWGabinecie;
+
+    // The summary of the patient's previous visit in the unit: one row, filled after a new visit
+    // is saved and by the office; closed with the visit.
+    TKvnClientDataSet* PoprzRuchPrzychMemo() const { return m_poprzednia; }
 
     // The visit of a stay, unit and visit number.
     void RuchPrzychodniOtworz(int APobyt, int AZaklad, int AWizyta, bool BezAnulowanych);
@@ -56,9 +66,21 @@ public:
     void RuchPrzychodniOtworz(TKvnOpenDataObject& AOpenDataObject, bool BezAnulowanych);
     void RuchPrzychodniZapisz();
     void RuchPrzychodniAnuluj();
+    // Deletes the visit with everything its delete undoes (its entitlements, the order it executed
+    // and the card components it did) in one transaction; a refused or failed delete leaves them
+    // and the visit as they were.
+    void RuchPrzychodniUsun();
     void RuchPrzychodniWyczysc();
     // The state the visit was in at the last save or cancel.
     KvnDataSetState RuchPrzychodniState() const;
+
+    // The insurance document of the patient's latest visit of the last 365 days that has one
+    // other than an eWUS answer; raises "Brak danych o ubezpieczeniu" without one.
+    void PobierzPoprzednieUbezpieczenie();
+    void PobierzDanePoprzedniejWizyty();
+    void ZamknijDanePoprzedniejWizyty();
+    // The owner's eWUS answer into the visit.
+    void DaneZEwusDoGabinetu();
 
     // The visit list by the caller's own condition and, when given, order.
     void WykazRuchuPrzychodniOtworz(const QString& AWar, const QString& AOrder);
@@ -75,6 +97,9 @@ private:
     void PrzedZapisem();
     void PoZapisie();
     void PrzedUsunieciem();
+    void NumerNFZ();
+    void Ewus();
+    void NumerZgloszenia();
 
     TKvnClientDataSet* m_ruch = nullptr;
     KvnDataSource* m_srcRuch = nullptr;
@@ -82,7 +107,10 @@ private:
     TKvnMemoFileDataSet* m_fizjoterapia = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
     TKvnClientDataSet* m_skierowania = nullptr;
+    TKvnClientDataSet* m_poprzednia = nullptr;
     int m_stanRuchu = 0;
+    // The visit being posted is a new one: its previous-visit summary is read after the post.
+    bool m_wstawiany = false;
     // The insurance title when the edit began: a change of it concerns the settlement.
     QString m_ostatniTytulUbezp;
 };

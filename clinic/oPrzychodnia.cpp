@@ -1,5 +1,6 @@
 #include "clinic/oPrzychodnia.h"
 
+#include "clinic/dRuchPrzychodniUnit.h"
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -13,18 +14,22 @@
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/nfztests/TestyNFZ.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
+#include "registers/records/dmNumeryKsiag.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -65,6 +70,7 @@ TobjPrzychodni::TobjPrzychodni() {
     FdmRuchPrzychodni = std::make_unique<TdmRuchPrzychodni>();
     FdmRuchPrzychodni->objDaneWizyty = this;
     FdmRuchPrzychodni->Pacjenci = pacjenci;
+    FdmRuchPrzychodni->EwusWGabinecie = [this] { EWUS_WGabinecie(); };
     FdmSwiadczeniaPacjenta = std::make_unique<TdmSwiadczeniaPacjenta>();
     FdmSwiadczeniaPacjenta->objDaneWizyty = this;
     FdmSwiadczeniaPacjenta->Pacjenci = pacjenci;
@@ -279,13 +285,679 @@ void TobjPrzychodni::ZapiszPobytRejestracji(bool AAutomat) {
     dmPobyty()->PobytyZapisz();
 }
 
+// --- Doctor's office -------------------------------------------------------------------------
+
+QVariant TobjPrzychodni::UstawienieZakladu(const char* name) const {
+    const TKvnMemoRecordDataSet* memo = dmZaklady()->ZakladyMemo();
+    if (!MaWiersz(dmZaklady()->Zaklady()) || !memo || !memo->Active())
+        return {};
+    const KvnField* f = memo->FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsVariant() : QVariant();
+}
+
+namespace {
+
+// The person's right to see only his own patients.
+bool TylkoWlasniPacjenci() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program && program->UserRights.ReadAsBoolean(QStringLiteral("Ogolne"),
+                                                        QStringLiteral("TylkoWlasniPacjenci"), false);
+}
+
+} // namespace
+
+int TobjPrzychodni::WartoscNazwana(const char* name) const {
+    const TKvnOpenDataField* f = FindField(QString::fromLatin1(name));
+    return f ? f->AsInteger() : 0;
+}
+
+QString TobjPrzychodni::GrupaZakladu() const {
+    return MaWiersz(dmZaklady()->Zaklady()) ? Tekst(*dmZaklady()->Zaklady(), "GRUPA") : QString();
+}
+
+void TobjPrzychodni::PacjentGabinetu(int Pac, int Pob, int AWizyta, int AZlecenie,
+                                     const QDateTime& ADataZlec) {
+    if (Pac == 0)
+        return;
+    ZamknijPobyt();
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    if (Pac > 0) {
+        const KvnWaitCursor klepsydra;
+        SetPacjent(Pac);
+        if (PobierzRuchPrzychodniPacjenta(Pac, Pob, AWizyta, AZlecenie)) {
+            SetPobyt(Liczba(*r.RuchPrzychodni(), "POBYT"));
+            SetWizyta(Liczba(*r.RuchPrzychodni(), "WIZYTA"));
+        } else {
+            const bool przyjmujacy = WartoscNazwana("OsobaPrzyjmujaca") > 0;
+            const bool zeZlecenia = AZlecenie > 0;
+            if ((UstawienieZakladuLogiczne("AutomatyczneUtworzenieWizyty") || zeZlecenia) && przyjmujacy &&
+                (!UstawienieZakladuLogiczne("TylkoZRejestracji") || zeZlecenia) &&
+                (!TylkoWlasniPacjenci() || zeZlecenia)) {
+                UtworzWizyteGabinetu(Pac, true, AZlecenie, ADataZlec, false);
+                if (MaWiersz(*r.RuchPrzychodni())) {
+                    SetPobyt(Liczba(*r.RuchPrzychodni(), "POBYT"));
+                    SetWizyta(Liczba(*r.RuchPrzychodni(), "WIZYTA"));
+                }
+                PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+            }
+        }
+        if (TdmZlecenia* biezace = dmZlecenieBiezace();
+            biezace && Zaklad() > 0 && Pobyt() > 0 && MaWiersz(*r.RuchPrzychodni()))
+            if (const int zlecenie = Liczba(*r.RuchPrzychodni(), "ZLECENIE"); zlecenie > 0) {
+                biezace->ZleceniaOtworz(zlecenie);
+                biezace->OtwarcieProcedurZlecenia();
+            }
+        if (Zaklad() > 0) {
+            if (!dmZlecenia()->Zlecenia()->Active())
+                PobierzZlecenia(Pac, Pobyt(), Tekst(r.RuchPrzychodni(), QStringLiteral("SKR_ROOT")),
+                                Tekst(r.RuchPrzychodni(), QStringLiteral("SKR_EXTENSION")));
+            if (!dmHistoria()->Historia()->Active())
+                dmHistoria()->HistoriaOtworz(*this);
+        }
+    }
+    if (MaWiersz(*r.RuchPrzychodni()))
+        r.PobierzDanePoprzedniejWizyty();
+    Powiadom();
+}
+
+bool TobjPrzychodni::PobierzRuchPrzychodniPacjenta(int Pac, int Pob, int AWizyta, int AZlecenie) {
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    const int gabinet = WartoscNazwana("gabinet");
+    QString warunek;
+    QVariantList wartosci{Pac, gabinet};
+    if (AZlecenie >= 1) {
+        warunek = QStringLiteral("  RP.Zlecenie = :zlecenie");
+        wartosci << AZlecenie;
+    } else if (Pob != 0 && AWizyta != 0) {
+        warunek = QStringLiteral("  RP.Pobyt = :pobyt AND RP.Wizyta = :wizyta ");
+        wartosci << Pob << AWizyta;
+    } else {
+        const TKvnOpenDataField* przyjecie = FindField(QStringLiteral("DataPrzyjecia"));
+        const QDateTime dzien = Dzien(przyjecie ? przyjecie->AsDateTime() : QDateTime());
+        warunek = QStringLiteral("  RP.prz_data >= :poczatek AND RP.prz_data < :koniec ");
+        wartosci << dzien << dzien.addDays(1);
+    }
+    ruch.Close();
+    ruch.QuickExecSQL({QStringLiteral("SELECT RP.*"), QStringLiteral("FROM RuchPrzychodni RP"),
+                       QStringLiteral("WHERE"),
+                       QStringLiteral("  RP.Pacjent = :pacjent AND RP.zaklad = :zaklad AND "), warunek,
+                       QStringLiteral("ORDER BY RP.prz_data DESC")},
+                      wartosci);
+    if (ruch.IsEmpty()) {
+        ruch.Close();
+        return false;
+    }
+    ruch.First();
+    SetWizyta(Liczba(ruch, "WIZYTA"));
+    PobierzPobyt(Pac, Liczba(ruch, "POBYT"), {}, 0);
+    const QDateTime data = Data(ruch, "PRZ_DATA");
+    FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(data);
+    FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(data);
+    FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(ruch, "CHOROBAZAS1"));
+    if (dmBadanie) {
+        int badanie = Liczba(ruch, "BADANIE");
+        if (badanie == 0)
+            badanie = int(LiczbaZapytania(
+                {QStringLiteral("SELECT klucz FROM Historia"), QStringLiteral("WHERE"),
+                 QStringLiteral("  procedura IS NULL AND typ = 'B' AND rodzaj = 'B' AND "),
+                 QStringLiteral("  pacjent = :pac AND pobyt = :pob AND wizyta = :wiz AND zaklad = :zak")},
+                {Pac, Liczba(ruch, "POBYT"), Liczba(ruch, "WIZYTA"), gabinet}));
+        if (badanie > 0)
+            dmBadanie->HistoriaOtworz(badanie);
+    }
+    dmHistoria()->HistoriaOtworz(*this);
+    PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+    return true;
+}
+
+void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, const QDateTime& ADataZlec,
+                                          bool AOtworzZlecenieBiezace) {
+    // 1. The visit's moment: a day's visit made today is made now.
+    QDateTime T = ADataZlec.isValid() ? Dzien(ADataZlec) : [this] {
+        const TKvnOpenDataField* przyjecie = FindField(QStringLiteral("DataPrzyjecia"));
+        return przyjecie ? przyjecie->AsDateTime() : QDateTime();
+    }();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (const QDateTime teraz = db.ServerTime(); T.isValid() && T == Dzien(teraz))
+        T = teraz;
+    const QDateTime dzien = Dzien(T);
+    // 2.
+    UstawPacjentaPobytWizyte(Pac, 0, 0);
+    const QString grupa = GrupaZakladu();
+    const bool diagnostyczny = grupa == u"D" || grupa == u"Z";
+    const int wstecz = diagnostyczny ? 90 : 6;
+    std::optional<KvnWaitCursor> klepsydra;
+    if (!AAutomat)
+        klepsydra.emplace();
+    bool szpitalny = false;
+    int S = 0;
+    bool laczZlecenie = true;
+    bool anulowano = false;
+    auto query = db.NewQuery();
+    if (AZlec == 0) {
+        // 3a. A patient on a ward, or with a stay of the admission room.
+        int kandydat = 0;
+        if (db.IsRecord(*query,
+                        {QStringLiteral("SELECT pobyt FROM RuchOddzialowy WHERE"),
+                         QStringLiteral("pacjent = :pacjent"), QStringLiteral("AND stan = 'O' ")},
+                        {Pac}) ||
+            db.IsRecord(*query,
+                        {QStringLiteral("SELECT klucz AS pobyt FROM Pobyty WHERE"),
+                         QStringLiteral("pacjent = :pacjent"), QStringLiteral("AND rodzaj = 'I' ")},
+                        {Pac})) {
+            szpitalny = true;
+            kandydat = query->FieldByName(QStringLiteral("POBYT")).AsInteger();
+        }
+        // 3b.
+        if (szpitalny && !ImportZZewnatrz) {
+            if (PacjentSzpitalny) {
+                S = kandydat;
+            } else {
+                klepsydra.reset();
+                if (grupa != u"P") {
+                    if (Question(QStringLiteral("Pacjent przebywa obecnie w szpitalu\n\rCzy dołączyć wizytę "
+                                                "do pobytu szpitalnego ?")))
+                        S = kandydat;
+                } else if (!Question(QStringLiteral("Pacjent przebywa obecnie w szpitalu\n\rCzy kontynuować "
+                                                    "rejestrację wizyty ?"))) {
+                    anulowano = true;
+                }
+                if (!AAutomat)
+                    klepsydra.emplace();
+            }
+        }
+        // 3c. An entry booked in the unit's queue around the day.
+        if (!anulowano && !ImportZZewnatrz) {
+            QStringList sql = {
+                QStringLiteral(
+                    "SELECT Z.klucz, Z.Pobyt, Z.Na_kiedy, O.Nazwisko || ' ' || O.Imie AS NazwiskoImie, "
+                    "w_ap_kolce, w_ap_dilo"),
+                QStringLiteral("FROM zlecenia Z LEFT JOIN Osoby O ON O.Klucz = Z.Do_kogo "),
+                QStringLiteral("WHERE"),
+                QStringLiteral("  Z.pacjent = :pac AND Z.wyk_zaklad = :zaklad AND "),
+                QStringLiteral("  Z.na_kiedy >= :poczatek AND Z.na_kiedy < :koniec AND"),
+                QStringLiteral("  Z.stan = 'D' AND Z.typ IN ('B', 'A', 'G') ")};
+            QVariantList wartosci{Pac, Zaklad(), dzien.addDays(-wstecz), dzien.addDays(7)};
+            if (szpitalny && S > 0) {
+                sql << QStringLiteral("  AND Z.Pobyt = :pobyt");
+                wartosci << S;
+            }
+            sql << QStringLiteral("ORDER BY na_kiedy");
+            db.QuickExecSQL(*query, sql, wartosci);
+            for (query->First(); !query->Eof(); query->Next()) {
+                const QDateTime naKiedy = query->FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime();
+                const bool listaOczekujacych =
+                    !Tekst(*query, "W_AP_KOLCE").isEmpty() || !Tekst(*query, "W_AP_DILO").isEmpty();
+                if (listaOczekujacych && naKiedy.date() != T.date())
+                    continue;
+                AZlec = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+                const QString kto = Tekst(*query, "NAZWISKOIMIE");
+                klepsydra.reset();
+                if (!Question(QStringLiteral("Pacjent jest zapisany na ") +
+                              naKiedy.toString(SystemFormats().ReadAsString(QStringLiteral("Display"),
+                                                                            QStringLiteral("DateFormat"),
+                                                                            QStringLiteral("yyyy-MM-dd"))) +
+                              (kto.isEmpty() ? QString() : QStringLiteral(" do ") + kto) +
+                              QStringLiteral("\n\r") +
+                              QStringLiteral("Czy bieżąca wizyta dotyczy tego zapisu w kolejce ?"))) {
+                    AZlec = 0;
+                    laczZlecenie = false;
+                }
+                if (!AAutomat)
+                    klepsydra.emplace();
+                break;
+            }
+        }
+    } else if (diagnostyczny) {
+        // 4. An order of a hospital stay joins it.
+        if (db.IsRecord(
+                *query,
+                {QStringLiteral("SELECT Z.Pobyt, P.Rodzaj, R.Pacjent"), QStringLiteral("FROM"),
+                 QStringLiteral("  (Zlecenia Z JOIN Pobyty P ON P.Klucz = Z.Pobyt)"),
+                 QStringLiteral("  LEFT JOIN RuchOddzialowy R ON R.Pobyt = Z.Pobyt AND R.Stan = 'O' "),
+                 QStringLiteral("WHERE"), QStringLiteral("  Z.Pacjent = :pacjent AND Z.Klucz = :klucz")},
+                {Pac, AZlec}) &&
+            (query->FieldByName(QStringLiteral("PACJENT")).AsInteger() >= 1 ||
+             Tekst(*query, "RODZAJ") == u"I")) {
+            szpitalny = true;
+            S = query->FieldByName(QStringLiteral("POBYT")).AsInteger();
+        }
+    }
+    // 5.
+    if (anulowano)
+        return;
+    if (!szpitalny || S == 0)
+        S = int(LiczbaZapytania({QStringLiteral("SELECT Max(klucz) FROM pobyty"), QStringLiteral("WHERE"),
+                                 QStringLiteral("  rodzaj = 'A' AND Pacjent = :pacjent AND "),
+                                 QStringLiteral("  zgl_data >= :pocz AND zgl_data < :kon ")},
+                                {Pac, dzien, dzien.addDays(1)}));
+    const int V = S != 0
+                      ? int(LiczbaZapytania({QStringLiteral("SELECT Max(wizyta) FROM RuchPrzychodni"),
+                                             QStringLiteral("WHERE Pacjent = :pacjent AND Pobyt = :pobyt")},
+                                            {Pac, S})) +
+                            1
+                      : 1;
+    S = PobierzPobyt(Pac, S, T, 0);
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    ruch.KvnCalculateDisable(QString());
+    auto liczenie = qScopeGuard([&ruch] { ruch.KvnCalculateEnable(QString()); });
+    r.RuchPrzychodniOtworz(S, Zaklad(), V, false);
+    ruch.Append();
+    const int osoba = WartoscNazwana("OsobaPrzyjmujaca");
+    Pole(ruch, "ROK").SetAsInteger(T.date().year());
+    Pole(ruch, "ZAKLAD").SetAsInteger(Zaklad());
+    Pole(ruch, "POBYT").SetAsInteger(S);
+    Pole(ruch, "WIZYTA").SetAsInteger(V);
+    Pole(ruch, "PACJENT").SetAsInteger(Pac);
+    Pole(ruch, "PRZ_DATA").SetAsDateTime(T);
+    if (osoba > 0)
+        Pole(ruch, "PRZ_OSOBA").SetAsInteger(osoba);
+    const KvnDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    if (Tekst(&pacjenci, QStringLiteral("TYPDOWODU")) != u"3") {
+        if (const QString oddzial = Tekst(&pacjenci, QStringLiteral("KASACHORYCH")); !oddzial.isEmpty()) {
+            const QString podstawa = UstawienieZakladu("PodstawaSwiadczeniaGabinetu").toString().trimmed();
+            Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("N"));
+            Pole(ruch, "DOK_UBEZP_ODDZIAL_NFZ").SetAsString(oddzial);
+            Pole(ruch, "PODSTAWA").SetAsString(podstawa.isEmpty() ? QStringLiteral("B") : podstawa);
+        } else {
+            Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("P"));
+            Pole(ruch, "PODSTAWA").SetAsString(QStringLiteral("B"));
+        }
+    } else {
+        Pole(ruch, "DOK_UBEZP_TYP_INSTYTUCJI").SetAsString(QStringLiteral("I"));
+        Pole(ruch, "DOK_UBEZP_PANSTWO").SetAsString(Tekst(&pacjenci, QStringLiteral("ADRPANSTWO")));
+        Pole(ruch, "DOK_UBEZP_TYTUL_UBEZP").SetAsString(QStringLiteral("UE"));
+    }
+    Pole(ruch, "TYPWIZYTY").SetAsString(UstawienieZakladu("TypWizyty").toString().trimmed());
+    Pole(ruch, "KODSWIADCZMZ").SetAsString(UstawienieZakladu("SwiadczenieMZ").toString().trimmed());
+    const QString mz3 = UstawienieZakladu("SwiadczenieMZ3").toString().trimmed();
+    Pole(ruch, "KODSWIADCZMZ3").SetAsString(mz3.isEmpty() ? QStringLiteral("4") : mz3);
+    // e.
+    SetWizyta(V);
+    // f. The examination entry of the visit.
+    if (dmBadanie) {
+        dmBadanie->SetKluczHistorii(0);
+        KvnDataSet& h = *dmBadanie->Historia();
+        Pole(h, "PACJENT").SetAsInteger(Pac);
+        Pole(h, "POBYT").SetAsInteger(S);
+        Pole(h, "WIZYTA").SetAsInteger(V);
+        Pole(h, "ZAKLAD").SetAsInteger(Zaklad());
+        Pole(h, "DATA").SetAsDateTime(T);
+        if (osoba > 0)
+            Pole(h, "OSOBA").SetAsInteger(osoba);
+        Pole(h, "TYP").SetAsString(QStringLiteral("B"));
+        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+        Pole(h, "ILOSC").SetAsInteger(1);
+        if (MaWiersz(dmZaklady()->Zaklady()))
+            Pole(h, "ZESTAW").SetAsString(Tekst(*dmZaklady()->Zaklady(), "ZESTAW"));
+        Pole(ruch, "BADANIE").SetAsInteger(Liczba(h, "KLUCZ"));
+    }
+    // g. The order the visit executes: the one given, or the unit's order of the day.
+    QObject wlasciciel;
+    TKvnDataSetProvider* provider = nullptr;
+    TKvnClientDataSet* zlecenie = NowyZbiorRejestru(&wlasciciel, QStringLiteral("Zlecenie"), provider);
+    if (AZlec < 1 && !ImportZZewnatrz)
+        zlecenie->QuickExecSQL({QStringLiteral("SELECT Z.* FROM zlecenia Z"), QStringLiteral("WHERE"),
+                                QStringLiteral("  Z.pacjent = :pacjent AND Z.wyk_zaklad = :zaklad AND"),
+                                QStringLiteral("  Z.na_kiedy >= :poczatek AND Z.na_kiedy < :koniec AND"),
+                                QStringLiteral("  Z.stan = 'D' AND Z.typ = 'B'")},
+                               {Pac, Zaklad(), dzien, dzien.addDays(1)});
+    else if (AZlec >= 1)
+        zlecenie->QuickExecSQL(
+            {QStringLiteral("SELECT Z.* FROM zlecenia Z"), QStringLiteral("WHERE Z.Klucz = :klucz")},
+            {AZlec});
+    // h.
+    if (MaWiersz(*zlecenie)) {
+        if (Tekst(*zlecenie, "TYP") == u"T")
+            laczZlecenie = false;
+        if (laczZlecenie)
+            Pole(ruch, "ZLECENIE").SetAsInteger(Liczba(*zlecenie, "KLUCZ"));
+        KopiujPola(*zlecenie, ruch, kKolumnySkierowania, {}, true, false, false, false);
+        if (const QString dokument = Tekst(ruch, "DOK_UBEZP_TYP_DOKUM");
+            dokument == u"W" || dokument == u"O") {
+            for (const char* pole : {"DOK_UBEZP_TYP_DOKUM", "DOK_UBEZP_POCZATEK", "DOK_UBEZP_KONIEC",
+                                     "DOK_UBEZP_TYTUL_UBEZP", "DOK_UBEZP_NUMER"})
+                Pole(ruch, pole).Clear();
+            UporzadkujDokumentUbezpieczenia(ruch);
+        }
+        if (!Pole(*zlecenie, "CHOROBA").IsNull())
+            Pole(ruch, "CHOROBAZAS1").SetAsString(Pole(*zlecenie, "CHOROBA").AsString());
+        if (TdmZlecenia* biezace = dmZlecenieBiezace(); biezace && AOtworzZlecenieBiezace && laczZlecenie) {
+            biezace->ZleceniaOtworz(Liczba(*zlecenie, "KLUCZ"));
+            biezace->OtwarcieProcedurZlecenia();
+        }
+        const TKvnProgram* program = TKvnProgram::Current();
+        const QString grupaUzytkownika = program ? program->UserGroup.trimmed() : QString();
+        if (UstawienieZakladuLogiczne("LekarzWgZlecenia") && grupaUzytkownika != u"L" &&
+            Liczba(*zlecenie, "DO_KOGO") > 0)
+            Pole(ruch, "PRZ_OSOBA").SetAsInteger(Liczba(*zlecenie, "DO_KOGO"));
+    }
+    // i.-k. The referral and diagnoses of earlier visits.
+    const bool bezSkierowania = Liczba(ruch, "SKR_OSOBA") == 0 && Tekst(ruch, "SKR_LEK_NR").isEmpty() &&
+                                Liczba(ruch, "SKR_FIRMA") == 0;
+    const bool bezRozpoznania = Tekst(ruch, "CHOROBAZAS1").isEmpty();
+    const bool kontynuacja = UstawienieZakladuLogiczne("SkierowanieDlaKontynuacji");
+    const bool zostajeK = kontynuacja && Tekst(ruch, "PODSTAWA") == u"K";
+    const QDateTime dzis = Dzien(KvnClock::Instance().Now());
+    if (bezSkierowania && !ImportZZewnatrz &&
+        (UstawienieZakladuLogiczne("PoprzednieSkierowanie") || kontynuacja) &&
+        Tekst(ruch, "DOK_UBEZP_TYP_INSTYTUCJI") != u"P") {
+        const int ileDni = UstawienieZakladuLogiczne("UwzgledniacStareSkierowania") ? 7000 : 365;
+        if (UtworzSkierowania(Pac, dzis.addDays(-ileDni), Zaklad(), true, 0,
+                              UstawienieZakladuLogiczne("PS_IgnorujInfoLekKier"))) {
+            KopiujPola(*r.Skierowania(), ruch, QString(), {}, true, false, false, false);
+            if (!Tekst(ruch, "DOK_UBEZP_TYP_DOKUM").isEmpty()) {
+                const QDateTime przyjecie = Dzien(Data(ruch, "PRZ_DATA"));
+                Pole(ruch, "DOK_UBEZP_POCZATEK").SetAsDateTime(przyjecie);
+                Pole(ruch, "DOK_UBEZP_KONIEC").SetAsDateTime(przyjecie.addDays(1).addMSecs(-1));
+            }
+            if (zostajeK)
+                Pole(ruch, "PODSTAWA").SetAsString(QStringLiteral("K"));
+        }
+    }
+    if (bezRozpoznania && UstawienieZakladuLogiczne("PoprzednieRozpoznanie") && !ImportZZewnatrz &&
+        UtworzChoroby(Pac, dzis.addDays(-365), Zaklad()))
+        KopiujPola(
+            *r.Skierowania(), ruch,
+            QStringLiteral(",CHOROBAZAS1,CHOROBAZAS2,CHOROBAZAS3,CHOROBAWSP1,CHOROBAWSP2,CHOROBAWSP3,"), {},
+            true, false, false, false);
+    // l.
+    liczenie.dismiss();
+    ruch.KvnCalculateEnable(QString());
+    dmHistoria()->HistoriaOtworz(*this);
+    if (UstawienieZakladuLogiczne("AutomatycznyZapisWizyty"))
+        ZapiszPobytGabinetu(true);
+    // m.
+    FieldByName(QStringLiteral("PoczatekPobytu"))->SetAsDateTime(Data(ruch, "PRZ_DATA"));
+    FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(Data(ruch, "PRZ_DATA"));
+    FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(ruch, "CHOROBAZAS1"));
+    PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+}
+
+void TobjPrzychodni::UstawNumerPobytuGabinetu() {
+    TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    const QDateTime data = Data(ruch, "PRZ_DATA");
+    if (!data.isValid())
+        return;
+    const int rok = data.date().year();
+    if (Liczba(ruch, "ROK") != rok)
+        Pole(ruch, "ROK").SetAsInteger(rok);
+    const int zaklad = Liczba(ruch, "ZAKLAD");
+    KvnField& numer = Pole(ruch, "NUMER");
+    const int wpisany = numer.AsInteger();
+    const bool wolny =
+        wpisany > 0 &&
+        LiczbaZapytania({QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni"),
+                         QStringLiteral("WHERE rok = :rok AND zaklad = :zaklad AND numer = :numer AND "
+                                        "id_nfz <> :id")},
+                        {rok, zaklad, wpisany, Liczba(ruch, "ID_NFZ")}) == 0;
+    // A number the visit keeps is drawn again only for a new visit, whose typed number raises the
+    // book's counter.
+    if (wolny && ruch.State() != KvnDataSetState::Insert)
+        return;
+    numer.SetAsInteger(
+        dmNumeryKsiag()->NowyNumer(rok, zaklad, QStringLiteral("G"), wolny ? wpisany : 0, &ruch));
+}
+
+void TobjPrzychodni::ZapiszPobytGabinetu(bool AAutomat) {
+    std::optional<KvnWaitCursor> klepsydra;
+    if (!AAutomat)
+        klepsydra.emplace();
+    TKvnClientDataSet& pobyt = *dmPobyty()->Pobyty();
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    // 2. An outpatient stay is one day: only the hour of the visit may move.
+    if (MaWiersz(pobyt) && MaWiersz(ruch)) {
+        const QString rodzaj = Tekst(pobyt, "RODZAJ");
+        if ((rodzaj == u"A" || rodzaj == u"L") &&
+            Dzien(Data(pobyt, "ZGL_DATA")) != Dzien(Data(ruch, "PRZ_DATA")))
+            throw EKvnError(QStringLiteral("Data wizyty w gabinecie niezgodna\n\rz datą rejestracji w "
+                                           "przychodni\n\r(korygować można tylko godzinę przyjęcia)"));
+    }
+    // 3.
+    if (!AAutomat && Edytowany(ruch))
+        TestowaniePodstawyPobytu(ruch, *dmPacjenci()->Pacjenci(), Data(ruch, "PRZ_DATA"));
+    WTransakcji(nullptr, [&] {
+        // 4.
+        if (Edytowany(pobyt))
+            dmPobyty()->PobytyZapisz();
+        // 5.
+        if (Edytowany(ruch)) {
+            PrzedZapisemPodstawyPobytu(ruch, UstawienieZakladu("TypWizyty").toString().trimmed());
+            UstawNumerPobytuGabinetu();
+            const int zlecenie = Liczba(ruch, "ZLECENIE");
+            if (ruch.State() == KvnDataSetState::Insert && zlecenie > 0) {
+                TdmDataBase& db = TdmDataBase::GlobalRequired();
+                auto query = db.NewQuery();
+                int osoba = WartoscNazwana("OsobaPrzyjmujaca");
+                if (osoba == 0)
+                    osoba = Osoba();
+                const QDateTime przyjecie = Data(ruch, "PRZ_DATA");
+                QDateTime wKolejce;
+                if (db.IsRecord(*query,
+                                {QStringLiteral("SELECT Data FROM Zlecenia"),
+                                 QStringLiteral("WHERE Klucz = :klucz AND W_kolejce = 'T' ")},
+                                {zlecenie}))
+                    wKolejce = query->FieldByName(QStringLiteral("DATA")).AsDateTime();
+                // An order queued for the visit's day leaves the queue; one queued earlier stays on
+                // it, executed.
+                QStringList sql = {QStringLiteral("UPDATE Zlecenia"), QStringLiteral("SET")};
+                if (wKolejce.isValid() && wKolejce.date() == przyjecie.date())
+                    sql << QStringLiteral("  W_kolejce = 'N', ") << QStringLiteral("  Nr_kolejki = NULL, ");
+                sql << QStringLiteral("  stan = 'W', ") << QStringLiteral("  wyk_osoba = :osoba,")
+                    << QStringLiteral("  wyk_data = :data") << QStringLiteral("WHERE Klucz = :klucz");
+                db.QuickExecSQL(*query, sql, {osoba > 0 ? QVariant(osoba) : QVariant(), przyjecie, zlecenie});
+                db.QuickExecSQL(*query,
+                                {QStringLiteral("UPDATE SKLADNIKI_KARTYPAC"),
+                                 QStringLiteral("SET Wykonanie = :wykonanie"),
+                                 QStringLiteral("WHERE Wykonanie IS NULL AND zlecenie = :zlecenie")},
+                                {QString::number(Liczba(ruch, "ID_NFZ")), zlecenie});
+                PobierzZlecenia(Pacjent(), Pobyt(), Tekst(ruch, "SKR_ROOT"), Tekst(ruch, "SKR_EXTENSION"));
+                if (TdmZlecenia* biezace = dmZlecenieBiezace()) {
+                    biezace->ZleceniaOtworz(zlecenie);
+                    biezace->OtwarcieProcedurZlecenia();
+                }
+            }
+            r.RuchPrzychodniZapisz();
+        }
+        // 6. The examination follows the visit's moment and person.
+        if (dmBadanie && MaWiersz(dmBadanie->Historia())) {
+            KvnDataSet& badanie = *dmBadanie->Historia();
+            if (Data(badanie, "DATA") != Data(ruch, "PRZ_DATA")) {
+                DoEdycji(badanie);
+                Pole(badanie, "DATA").SetAsVariant(Pole(ruch, "PRZ_DATA").AsVariant());
+            }
+            if (Liczba(badanie, "OSOBA") != Liczba(ruch, "PRZ_OSOBA")) {
+                DoEdycji(badanie);
+                Pole(badanie, "OSOBA").SetAsVariant(Pole(ruch, "PRZ_OSOBA").AsVariant());
+            }
+            if (Edytowany(badanie))
+                dmBadanie->HistoriaZapisz();
+        }
+        // 7.
+        if (TKvnClientDataSet& h = *dmHistoria()->Historia();
+            Edytowany(h) && MaWiersz(ruch) && Liczba(h, "ZAKLAD") == Liczba(ruch, "ZAKLAD") &&
+            Liczba(h, "POBYT") == Liczba(ruch, "POBYT") && Liczba(h, "WIZYTA") == Liczba(ruch, "WIZYTA"))
+            dmHistoria()->HistoriaZapisz();
+    });
+}
+
+void TobjPrzychodni::UsunPobytGabinetu() {
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    // A visit never saved has nothing stored: its rows are only dropped.
+    if (ruch.State() == KvnDataSetState::Insert) {
+        if (dmBadanie)
+            dmBadanie->HistoriaAnuluj();
+        r.RuchPrzychodniAnuluj();
+        UstawPacjentaPobytWizyte(Pacjent(), 0, 0);
+        return;
+    }
+    const int pobyt = Liczba(ruch, "POBYT");
+    const int badanie = Liczba(ruch, "BADANIE");
+    const int zlecenie = Liczba(ruch, "ZLECENIE");
+    TKvnClientDataSet& pobyty = *dmPobyty()->Pobyty();
+    WTransakcji(nullptr, [&] {
+        r.RuchPrzychodniUsun();
+        if (badanie > 0 && dmBadanie && MaWiersz(dmBadanie->Historia()))
+            dmBadanie->HistoriaUsun();
+        // The stay goes with its last visit when nothing else of it is stored.
+        if (MaWiersz(pobyty) && Liczba(pobyty, "KLUCZ") == pobyt) {
+            bool uzywany = false;
+            for (const char* tabela : {"RuchPrzychodni", "historia", "zlecenia"})
+                uzywany = uzywany ||
+                          LiczbaZapytania(
+                              {QStringLiteral("SELECT COUNT(pobyt) FROM %1").arg(QString::fromLatin1(tabela)),
+                               QStringLiteral("WHERE pobyt = :pobyt")},
+                              {pobyt}) > 0;
+            if (uzywany)
+                dmPobyty()->PobytyWyczysc();
+            else
+                dmPobyty()->PobytyUsun();
+        }
+    });
+    if (zlecenie > 0) {
+        PobierzZlecenia(Pacjent(), pobyt, QString(), QString());
+        if (TdmZlecenia* biezace = dmZlecenieBiezace(); biezace && biezace->Zlecenia()->Active())
+            biezace->ZleceniaWyczysc();
+    }
+    UstawPacjentaPobytWizyte(Pacjent(), 0, 0);
+}
+
+void TobjPrzychodni::UtworzProcedureGabinetu(int AProc, int AIlosc) {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    TdmHistoria& historia = *dmHistoria();
+    historia.HistoriaTestNFZiPodpisuBeforeInsert(Liczba(ruch, "PACJENT"), Liczba(ruch, "POBYT"),
+                                                 Liczba(ruch, "WIZYTA"));
+    historia.SetKluczHistorii(0);
+    TKvnClientDataSet& h = *historia.Historia();
+    const QDateTime wizyta = Data(ruch, "PRZ_DATA");
+    const QDateTime teraz = TdmDataBase::GlobalRequired().ServerTime();
+    {
+        h.KvnCalculateDisable(QString());
+        auto liczenie = qScopeGuard([&h] { h.KvnCalculateEnable(QString()); });
+        for (const char* pole : {"PACJENT", "POBYT", "WIZYTA", "ZAKLAD"})
+            Pole(h, pole).SetAsInteger(Liczba(ruch, pole));
+        Pole(h, "DATA").SetAsDateTime(wizyta.date() == teraz.date() ? teraz : wizyta);
+        const TKvnProgram* program = TKvnProgram::Current();
+        const QString grupa = program ? program->UserGroup.trimmed() : QString();
+        if (!grupa.isEmpty() && QStringLiteral("LPOTF").contains(grupa) && UserKey > 0)
+            Pole(h, "OSOBA").SetAsInteger(UserKey);
+        else if (Liczba(ruch, "PRZ_OSOBA") > 0)
+            Pole(h, "OSOBA").SetAsInteger(Liczba(ruch, "PRZ_OSOBA"));
+        Pole(h, "ILOSC").SetAsInteger(AIlosc);
+        const QString grupaZakladu = GrupaZakladu();
+        if (Liczba(ruch, "ZLECENIE") > 0 && (grupaZakladu == u"D" || grupaZakladu == u"Z"))
+            Pole(h, "ZLECENIE").SetAsInteger(Liczba(ruch, "ZLECENIE"));
+        Pole(h, "RODZAJ").SetAsString(QStringLiteral("B"));
+    }
+    Pole(h, "PROCEDURA").SetAsInteger(AProc);
+}
+
+void TobjPrzychodni::ZapiszProcedureGabinetu() {
+    TKvnClientDataSet& h = *dmHistoria()->Historia();
+    if (!Edytowany(h))
+        return;
+    const QDate wizyta = Data(*FdmRuchPrzychodni->RuchPrzychodni(), "PRZ_DATA").date();
+    const QDate wykonanie = Data(h, "DATA").date();
+    if (!UstawienieZakladuLogiczne("BezKontroliDaty") && wizyta.isValid() && wykonanie.isValid()) {
+        if (wykonanie < wizyta &&
+            !Question(
+                QStringLiteral("Data wykonania wcześniejsza od daty wizyty\n\rczy na pewno tak ma zostać ?")))
+            throw EKvnAbort();
+        if (wykonanie > wizyta)
+            throw EKvnError(QStringLiteral("Data wykonania późniejsza od wizyty"));
+    }
+    const KvnWaitCursor klepsydra;
+    dmHistoria()->HistoriaZapisz();
+}
+
+void TobjPrzychodni::EWUS_WGabinecie() {
+    const KvnDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    EwusDnia(Tekst(ruch, "DOK_UBEZP_TYP_INSTYTUCJI"), Data(ruch, "PRZ_DATA"),
+             UstawienieZakladuLogiczne("EWUS_DlaPrywatnych"), UstawienieZakladuLogiczne("AutomatycznyEWUS"));
+}
+
+bool TobjPrzychodni::EdycjaGabinetu() {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    return (MaWiersz(ruch) && Edytowany(*dmPacjenci()->Pacjenci())) || Edytowany(*dmPobyty()->Pobyty()) ||
+           Edytowany(ruch) || Edytowany(*dmZlecenia()->Zlecenia()) ||
+           (dmBadanie && Edytowany(*dmBadanie->Historia()));
+}
+
+void TobjPrzychodni::PobierzBledyNFZ() {
+    BledyDlaNFZ_pacjent.clear();
+    OpisBledowDlaNFZ_pacjent.clear();
+    BledyDlaNFZ_wizyta.clear();
+    OpisBledowDlaNFZ_wizyta.clear();
+    FBledyWizyty.clear();
+    FBledyPoliczone = false;
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    const TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    const TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    if (MaWiersz(pacjenci)) {
+        QString pacjenta;
+        TestyNFZPacjenta(pacjenci, pacjenta);
+        BledyDlaNFZ_pacjent = WybierzBledyNFZ(pacjenta, QStringLiteral("RP"));
+        OpisBledowDlaNFZ_pacjent =
+            OpisyBledowNFZ(BledyDlaNFZ_pacjent, QStringLiteral("RP"), QStringLiteral("\n"));
+        TestyNFZWizyty(pacjenci, ruch, FBledyWizyty);
+        FBledyPoliczone = true;
+    }
+    if (!EdycjaGabinetu() && !r.ObslugaBledowDlaNFZ)
+        ZapiszBledyWizyty();
+    BledyDlaNFZ_wizyta = FBledyWizyty;
+    if (UstawienieZakladuLogiczne("BezKontroliDaty"))
+        BledyDlaNFZ_wizyta = PominBledyNFZ(BledyDlaNFZ_wizyta, QStringLiteral("3007;4023"));
+    if (UstawienieZakladuLogiczne("TestowanieICD9DoNFZ"))
+        BledyDlaNFZ_wizyta = PominBledyNFZ(BledyDlaNFZ_wizyta, QStringLiteral("4022"));
+    OpisBledowDlaNFZ_wizyta = OpisyBledowNFZ(BledyDlaNFZ_wizyta, QStringLiteral("RP"), QStringLiteral("\n"));
+}
+
+void TobjPrzychodni::ZapiszBledyWizyty() {
+    TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
+    TKvnClientDataSet& ruch = *r.RuchPrzychodni();
+    if (!FBledyPoliczone || !MaWiersz(ruch) || Edytowany(ruch) ||
+        Tekst(ruch, "BLEDY_NFZ") == FBledyWizyty.left(100))
+        return;
+    const bool dane = ruch.SaveUserDataOnChanges;
+    r.ObslugaBledowDlaNFZ = true;
+    ruch.SaveUserDataOnChanges = false;
+    auto przywroc = qScopeGuard([&] {
+        r.ObslugaBledowDlaNFZ = false;
+        ruch.SaveUserDataOnChanges = dane;
+    });
+    ruch.Edit();
+    Pole(ruch, "BLEDY_NFZ").SetAsString(FBledyWizyty.left(100));
+    Pole(ruch, "SPRAWDZONO_NFZ").SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+    r.RuchPrzychodniZapisz();
+}
+
 void TobjPrzychodni::ZamknijPobyt() {
     TdmRuchPrzychodni& r = *FdmRuchPrzychodni;
     r.WykazRuchuPrzychodniWyczysc();
-    // The NFZ codes of an unchanged visit are stored by the office's NFZ step, which the clinic
-    // does not have yet: a visit is written only when it was edited.
-    if (Edytowany(*r.RuchPrzychodni()))
-        r.RuchPrzychodniZapisz();
+    // A visit still pending is saved with the stay it was made in, which would otherwise be
+    // closed unsaved and leave the visit without its stay.
+    if (Edytowany(*r.RuchPrzychodni())) {
+        if (Edytowany(*dmPobyty()->Pobyty()))
+            ZapiszPobytGabinetu(true);
+        else
+            r.RuchPrzychodniZapisz();
+    }
+    // The codes stored are the visit's full ones, never those narrowed for showing.
+    else
+        ZapiszBledyWizyty();
+    FBledyPoliczone = false;
     r.RuchPrzychodniWyczysc();
     dmPobyty()->PobytyWyczysc();
     dmPobyty()->WykazPobytowWyczysc();

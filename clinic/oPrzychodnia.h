@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class KvnDataSet;
@@ -71,15 +72,65 @@ public:
                             int AZlec = 0);
     // Checks, numbers and saves the stay being edited; raises on failure.
     void ZapiszPobytRejestracji(bool AAutomat = false);
+    // --- Doctor's office ----------------------------------------------------------------------
+
+    // Makes a patient current in the office ("gabinet", "DataPrzyjecia", "OsobaPrzyjmujaca" set)
+    // with his visit: found by the order, the stay and visit number, or the day; else created
+    // when the unit's settings allow it. Pac 0 does nothing.
+    void PacjentGabinetu(int Pac, int Pob, int AWizyta, int AZlecenie, const QDateTime& ADataZlec = {});
+    // Opens the patient's latest visit in the office by the order, the stay and visit number, or
+    // the admission day; false (visit closed) when there is none.
+    bool PobierzRuchPrzychodniPacjenta(int Pac, int Pob, int AWizyta, int AZlecenie);
+    // A new visit, left in insert: in the patient's hospital stay when he is on a ward and that
+    // is chosen, else in his outpatient stay of the day (made when missing), linked to the order
+    // given or booked in the unit's queue, with the payer, the examination entry and, as the
+    // unit's settings say, the referral and diagnoses of earlier visits.
+    void UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, const QDateTime& ADataZlec,
+                              bool AOtworzZlecenieBiezace);
+    // The visit's office-book year and number: a number is kept unless another visit has it.
+    void UstawNumerPobytuGabinetu();
+    // Checks and saves the stay, the visit (executing its order when new), the examination and
+    // the current history entry in one transaction; raises on failure, nothing written.
+    void ZapiszPobytGabinetu(bool AAutomat = false);
+    // Deletes the visit with its examination entry and, when nothing else refers to it, its stay.
+    void UsunPobytGabinetu();
+
+    // A procedure of the visit, left in insert in the history module: dated as the visit, or now
+    // for today's visit.
+    void UtworzProcedureGabinetu(int AProc, int AIlosc);
+    // Saves the history module's procedure; unless the unit's "BezKontroliDaty" a date after the
+    // visit's day is refused and one before it asked.
+    void ZapiszProcedureGabinetu();
+    // The eWUS check of the patient for the visit of today, as the unit's settings say; the
+    // visits module runs it before a visit is saved.
+    void EWUS_WGabinecie();
+    bool EdycjaGabinetu() override;
+    // The NFZ test codes of the patient and the visit; the visit's full codes are stored in it
+    // when it is not being edited, and the codes shown leave out those the unit does not check.
+    void PobierzBledyNFZ() override;
+
     // Saves a pending visit, closes the stay, visit, history and orders.
     void ZamknijPobyt();
     // Closes the patient, then the stay.
     void ZamknijWszystko();
 
 private:
+    // The unit's own setting of the clinic (section "Domyslne" of its memo, by field name).
+    QVariant UstawienieZakladu(const char* name) const;
+    bool UstawienieZakladuLogiczne(const char* name) const { return UstawienieZakladu(name).toBool(); }
+    int WartoscNazwana(const char* name) const;
+    QString GrupaZakladu() const;
+    // Stores the visit's full NFZ codes when they differ from those it holds, outside the
+    // visit's own before-edit and before-post rules.
+    void ZapiszBledyWizyty();
+
     std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
     std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
     bool FPOZ = false;
     bool FSaGrafiki = false;
     QDateTime FDataPobytu;
+    // The visit's codes as the tests gave them, before the unit's exclusions, and whether they
+    // were computed for the visit open now.
+    QString FBledyWizyty;
+    bool FBledyPoliczone = false;
 };

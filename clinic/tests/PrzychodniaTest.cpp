@@ -1,6 +1,7 @@
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
+#include "clinic/tests/PrzychodniaTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -13,7 +14,6 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
-#include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,10 @@ constexpr int kBezNfz = 8612;
 constexpr int kPobytDnia = 8621;
 constexpr int kZlecenie = 8631;
 
-class PrzychodniaTest : public SysdbaSessionTest {
+class PrzychodniaTest : public PrzychodniaTestBed {
 protected:
-    PrzychodniaTest() : SysdbaSessionTest(TestProgram::Bound) {}
-
     static void SetUpTestSuite() {
-        SysdbaSessionTest::SetUpTestSuite();
+        PrzychodniaTestBed::SetUpTestSuite();
         database->Exec(
             QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
             {kPoradnia});
@@ -50,26 +48,11 @@ protected:
             {kZlecenie, kBezNfz});
     }
 
-    void SetUp() override {
-        SysdbaSessionTest::SetUp();
-        program->Variables.ClearAll();
-        obj = std::make_unique<TobjPrzychodni>();
-        obj->UserKey = module->UserKey();
-        obj->ConnectionId = module->ConnectionId();
-    }
-
-    void TearDown() override {
-        obj.reset();
-        SysdbaSessionTest::TearDown();
-    }
-
     void Biurko(const QDate& dzien) {
         obj->SetZaklad(kPoradnia);
         obj->SetState(QStringLiteral("REJESTRACJAPRZYCHODNI"));
         obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(dzien, QTime(0, 0)));
     }
-
-    std::unique_ptr<TobjPrzychodni> obj;
 };
 
 TEST_F(PrzychodniaTest, TheClinicObjectHandsOutItsModulesAndValues) {

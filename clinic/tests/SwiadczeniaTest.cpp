@@ -274,4 +274,56 @@ TEST_F(SwiadczeniaTest, TheLookUpHandsOverTheClinicsContractEntry) {
     EXPECT_EQ(s.Punkty, 15);
 }
 
+// The dictionary as its window lists it: active or inactive entries, by a part of the name in
+// any letter case, of the symbol, and by a points row of a year.
+TEST_F(SwiadczeniaTest, TheDictionaryListsEntriesByActivityNameSymbolAndPointsYear) {
+    Db().Exec(QStringLiteral("UPDATE Swiadczenia SET AKTYWNE = 'N' WHERE KLUCZ = :k"), {kUzywane});
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<const char*, QVariant>> pola;
+        QStringList symbole;
+    } cases[] = {
+        {"a part of the name", {{"Nazwa", QStringLiteral("umow")}}, {"U1"}},
+        {"points of the year", {{"Rok", 2026}}, {"P1", "U1"}},
+        {"no points of the year", {{"Rok", 2025}}, {}},
+        {"inactive", {{"Aktywne", QStringLiteral("n")}}, {"Z1"}},
+        {"active", {{"Aktywne", QStringLiteral("T")}, {"Symbol", QStringLiteral("Z1")}}, {}},
+    };
+    for (const auto& c : cases) {
+        TKvnOpenDataObject o;
+        // Entries other tests of the suite add or delete stay out: only symbols ending in 1.
+        o.FieldByName(QStringLiteral("Symbol"))->SetAsString(QStringLiteral("1"));
+        for (const auto& [nazwa, wartosc] : c.pola)
+            o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
+        TdmSwiadczenia dm;
+        dm.SwiadczeniaOtworz(o);
+        QStringList symbole;
+        TKvnClientDataSet& d = *dm.Swiadczenia();
+        for (d.First(); !d.Eof(); d.Next())
+            if (const QString symbol = d.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
+                symbol.size() == 2)
+                symbole << symbol;
+        EXPECT_EQ(symbole, c.symbole) << c.what;
+    }
+    Db().Exec(QStringLiteral("UPDATE Swiadczenia SET AKTYWNE = NULL WHERE KLUCZ = :k"), {kUzywane});
+}
+
+// The tariff list's contract products, for the product filter of the look-up: each once, by code.
+TEST_F(SwiadczeniaTest, TheTariffListsContractProductsComeOnceEachByCode) {
+    TKvnOpenDataObject o;
+    Warunki(o, {{"TylkoProduktyKontraktu", true}});
+    TdmSwiadczenia dm;
+    auto query = module->NewQuery();
+    dm.WykazSwiadczenOtworz(o, query.get());
+    QStringList produkty;
+    for (query->First(); !query->Eof(); query->Next())
+        produkty << query->FieldByName(QStringLiteral("KOD_PROD")).AsString().trimmed() + u'/' +
+                        query->FieldByName(QStringLiteral("NAZWA_PROD")).AsString().trimmed();
+    EXPECT_EQ(produkty,
+              (QStringList{QStringLiteral("PR-5/Produkt pakietu 5"), QStringLiteral("PR-6/Produkt pakietu 6"),
+                           QStringLiteral("PR-U/Produkt umowny")}));
+    // The list itself is left as it was.
+    EXPECT_FALSE(dm.WykazSwiadczen()->Active());
+}
+
 } // namespace

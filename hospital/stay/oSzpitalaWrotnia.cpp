@@ -26,7 +26,6 @@
 #include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
-#include <cmath>
 #include <optional>
 
 using hospital::Policz;
@@ -51,10 +50,6 @@ KvnField& Pole(const KvnDataSet& d, const char* name) {
 
 QDateTime Dzien(const QDateTime& d) {
     return d.isValid() ? QDateTime(d.date(), QTime(0, 0)) : QDateTime();
-}
-
-QDateTime Teraz() {
-    return KvnClock::Instance().Now();
 }
 
 QString TekstZapytania(const TKvnSqlQuery& q, const char* name) {
@@ -514,44 +509,10 @@ void TobjSzpitala::UsunPobytWrotnii() {
 
 void TobjSzpitala::EWUS_WWrotniu() {
     const KvnDataSet& pobyt = *dmPobyty()->Pobyty();
-    const KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
-    if (!MaWiersz(&pobyt) || !MaWiersz(&pacjent))
+    if (!MaWiersz(&pobyt))
         return;
-    // 1. Private stays only where the room checks them too.
-    if (!UstawienieIzby(*this, "EWUS_DlaPrywatnych")) {
-        const QString instytucja = Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI");
-        if (instytucja.isEmpty() || instytucja == u"P")
-            return;
-    }
-    const QDateTime teraz = Teraz();
-    // 2. A child without PESEL goes through the insured carer while a newborn.
-    const bool zPeselem = !Tekst(pacjent, "PESEL").isEmpty();
-    if (!zPeselem) {
-        const KvnField* opiekun = pacjent.FindField(QStringLiteral("PeselUbezpieczyciela"));
-        const QDateTime urodzony = Data(pacjent, "DATAURODZENIA");
-        if (!opiekun || opiekun->AsString().trimmed().isEmpty() || !urodzony.isValid())
-            return;
-        const double dni = double(urodzony.msecsTo(teraz)) / 86400000.0;
-        if (std::lround(dni) > 180)
-            return;
-    }
-    // 3. Only a stay of today without today's answer, by a user who can log in to eWUS.
-    const QDateTime zgloszenie = Data(pobyt, "ZGL_DATA");
-    if (!zgloszenie.isValid() || zgloszenie.date() != teraz.date())
-        return;
-    if (!Tekst(pacjent, "TEST_CWU").isEmpty() && Data(pacjent, "DATA_CWU").date() == zgloszenie.date())
-        return;
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (!program || program->eWUS_usr.isEmpty() || program->eWUS_psw.isEmpty())
-        return;
-    // 4. and 5.
-    const bool automat = UstawienieIzby(*this, "AutomatycznyEWUS");
-    if (!automat &&
-        !Question(QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\r") +
-                  (zPeselem ? QStringLiteral("Czy sprawdzić teraz uprawnienia pacjenta ?")
-                            : QStringLiteral("Czy sprawdzić teraz uprawnienia opiekuna dziecka ?"))))
-        return;
-    dmPacjenci()->WeryfikacjaEWUS(program->eWUS_usr, program->eWUS_psw, program->eWUS_idntLek, !automat);
+    EwusDnia(Tekst(pobyt, "DOK_UBEZP_TYP_INSTYTUCJI"), Data(pobyt, "ZGL_DATA"),
+             UstawienieIzby(*this, "EWUS_DlaPrywatnych"), UstawienieIzby(*this, "AutomatycznyEWUS"));
 }
 
 // --- Procedures and orders of the admission room ------------------------------------------------

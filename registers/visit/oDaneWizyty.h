@@ -166,6 +166,11 @@ public:
     // The patient's latest answer of that day; false (values kept) when there is none.
     bool Pobierz_EWUS(int APacjent, const QDateTime& AData);
     static QString Ewus_numer_Z_XML(const QString& AXML);
+    // The patient's eWUS check for a stay or visit of AData under the payer APlatnik: only a
+    // payer other than private (unless ADlaPrywatnych), a patient with PESEL or a newborn of at
+    // most 180 days with an insured carer, a day that is today without an answer of that day, a
+    // user with an eWUS login, and the question answered unless AAutomat.
+    void EwusDnia(const QString& APlatnik, const QDateTime& AData, bool ADlaPrywatnych, bool AAutomat);
     // The answer read last into the insurance-document fields of a dataset being edited.
     void DaneZEwusDoDataSeta(KvnDataSet& ADataSet, const QDateTime& AData);
     // Clears the insurance-document fields the dataset has.

@@ -1,17 +1,23 @@
 #include "registers/visit/oDaneWizyty.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnRecordField.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncXml.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
+#include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -141,6 +147,50 @@ bool TobjDaneWizyty::Pobierz_EWUS(int APacjent, const QDateTime& AData) {
         FEwus_osw_podst = Tekst(*query, "DOK_UBEZP_OSW_PDST");
     }
     return true;
+}
+
+void TobjDaneWizyty::EwusDnia(const QString& APlatnik, const QDateTime& AData, bool ADlaPrywatnych,
+                              bool AAutomat) {
+    const KvnDataSet& pacjent = *dmPacjenci()->Pacjenci();
+    if (!pacjent.Active() || pacjent.IsEmpty())
+        return;
+    const auto tekst = [&pacjent](const char* pole) {
+        return pacjent.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
+    };
+    const auto data = [&pacjent](const char* pole) {
+        const KvnField& f = pacjent.FieldByName(QString::fromLatin1(pole));
+        return f.IsNull() ? QDateTime() : f.AsDateTime();
+    };
+    // 1. Private stays and visits only where the unit checks them too.
+    if (!ADlaPrywatnych && (APlatnik.isEmpty() || APlatnik == u"P"))
+        return;
+    const QDateTime teraz = KvnClock::Instance().Now();
+    // 2. A child without PESEL goes through the insured carer while a newborn.
+    const bool zPeselem = !tekst("PESEL").isEmpty();
+    if (!zPeselem) {
+        const KvnField* opiekun = pacjent.FindField(QStringLiteral("PeselUbezpieczyciela"));
+        const QDateTime urodzony = data("DATAURODZENIA");
+        if (!opiekun || opiekun->AsString().trimmed().isEmpty() || !urodzony.isValid())
+            return;
+        const double dni = double(urodzony.msecsTo(teraz)) / 86400000.0;
+        if (std::lround(dni) > 180)
+            return;
+    }
+    // 3. Only a day of today without today's answer, by a user who can log in to eWUS.
+    if (!AData.isValid() || AData.date() != teraz.date())
+        return;
+    if (!tekst("TEST_CWU").isEmpty() && data("DATA_CWU").date() == AData.date())
+        return;
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!program || program->eWUS_usr.isEmpty() || program->eWUS_psw.isEmpty())
+        return;
+    // 4. and 5.
+    if (!AAutomat &&
+        !Question(QStringLiteral("Brak lub nieaktualne dane o ubezpieczeniu - eWUŚ\n\r") +
+                  (zPeselem ? QStringLiteral("Czy sprawdzić teraz uprawnienia pacjenta ?")
+                            : QStringLiteral("Czy sprawdzić teraz uprawnienia opiekuna dziecka ?"))))
+        return;
+    dmPacjenci()->WeryfikacjaEWUS(program->eWUS_usr, program->eWUS_psw, program->eWUS_idntLek, !AAutomat);
 }
 
 void TobjDaneWizyty::DaneZEwusDoDataSeta(KvnDataSet& ADataSet, const QDateTime& AData) {
