@@ -1,0 +1,266 @@
+#include "nfz/kolce/AP_KOLCE.h"
+
+#include "framework/program/KvnOutsideCall.h"
+#include "framework/text/KvnDbFunc.h"
+#include "helpers/ewus/dmSAOAP_NFZ.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+#include <QtDebug>
+
+namespace {
+
+const QString kNsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+const QString kNsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString kLogin = QStringLiteral("login");
+const QString kLogout = QStringLiteral("logout");
+const QString kExecuteService = QStringLiteral("executeService");
+const QString kListPac = QStringLiteral("listPac");
+const QString kListHarmPac = QStringLiteral("listHarmPac");
+
+// The branches whose providers log in with their type and identifier.
+bool OddzialZTypem(const QString& id_ow) {
+    return QStringLiteral("01;04;05;06;08;09;11;12").split(u';').contains(id_ow);
+}
+
+bool AkcjaListy(const QString& akcja) {
+    return akcja == kListPac || akcja == kListHarmPac;
+}
+
+} // namespace
+
+void TDaneLogowaniaKolce::Sprawdz() const {
+    bool numer = false;
+    const int oddzial = Id_ow.toInt(&numer);
+    if (Id_ow.size() != 2 || !numer || oddzial < 1 || oddzial > 16)
+        throw EKvnError(QStringLiteral("Brak lub błędny oddział NFZ w danych instalacji"));
+    if (OddzialZTypem(Id_ow)) {
+        if (Type != QStringLiteral("SWD") && Type != QStringLiteral("LEK"))
+            throw EKvnError(QStringLiteral("Brak typu świadczeniodawcy w danych instalacji"));
+        if (Type == QStringLiteral("SWD") && IdntSwd.isEmpty())
+            throw EKvnError(QStringLiteral("Brak identyfikatora świadczeniodawcy w danych instalacji"));
+    }
+    if (Login.isEmpty() || Pass.isEmpty())
+        throw EKvnError(QStringLiteral("Brak danych logowania"));
+}
+
+TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings) : m_ustawienia(settings) {
+    m_ustawienia.Sprawdz();
+    FId_schematu = m_ustawienia.NsUslugiKolejek();
+    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 1, m_ustawienia);
+    FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        if (method == kLogin)
+            request = LoginEnvelope();
+        else if (method == kLogout)
+            request = LogoutEnvelope();
+    };
+    FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        if (method == kLogin)
+            CzytajOdpowiedzLogowania(response);
+    };
+    FServiceBroker =
+        ServiceBrokerNFZ::GetServiceBroker(m_ustawienia.AdresBrokeraKolejek(), &HTTPRIOBroker, m_ustawienia);
+    FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        if (method == kExecuteService) {
+            request = BrokerEnvelope();
+            FRequest = request.ToUtf8();
+        }
+    };
+    FServiceBroker->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        if (method == kExecuteService)
+            CzytajOdpowiedzBrokera(response);
+    };
+    HTTPRIOAut.SetLogFilesPerAction(true);
+    HTTPRIOBroker.SetLogFilesPerAction(true);
+}
+
+TdmAP_KOLCE::~TdmAP_KOLCE() = default;
+
+void TdmAP_KOLCE::UstawPacjenta(const QString& typIdPac, const QString& idPac, const QString& osoba) {
+    FTypIdPac = typIdPac;
+    FIdPac = idPac;
+    FOsoba = osoba;
+}
+
+void TdmAP_KOLCE::UstawMiejsce(const QString& kodTechMiejsca, const QString& kodProc) {
+    FKodTechMiejsca = kodTechMiejsca;
+    FKodProc = kodProc;
+}
+
+void TdmAP_KOLCE::WyczyscBufory() {
+    KOLCE_wysylka.clear();
+    KOLCE_odpowiedz.clear();
+    KOLCE_status.clear();
+    KOLCE_opis.clear();
+    KOLCE_error.clear();
+}
+
+void TdmAP_KOLCE::LoginKolce(const TDaneLogowaniaKolce& dane) {
+    dane.Sprawdz();
+    FDane = dane;
+    FKomunikatHasla.clear();
+    AuthorizationNFZ::login request;
+    request.password = dane.Pass;
+    AuthorizationNFZ::session session;
+    AuthorizationNFZ::authToken token;
+    FAuth->login(request, FloginReturn, session, token);
+    FZalogowany = true;
+}
+
+void TdmAP_KOLCE::LogoutKolce() {
+    // Whatever the answer, the session is not tried a second time.
+    FZalogowany = false;
+    FAuth->logout({FSessionId}, {FAuthTokenId}, {});
+}
+
+void TdmAP_KOLCE::WykonajUsluge(const QString& akcja) {
+    FId_akcji = akcja;
+    ServiceBrokerNFZ::executeService request;
+    request.date = KvnClock::Instance().Now();
+    FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+}
+
+void TdmAP_KOLCE::Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane,
+                          const std::function<void()>& praca) {
+    KvnOutsideCall::Run(opis, [&] {
+        LoginKolce(dane);
+        try {
+            praca();
+        } catch (...) {
+            try {
+                LogoutKolce();
+            } catch (const std::exception& error) {
+                qWarning() << "Wylogowanie z AP-KOLCE po błędzie nie powiodło się:" << error.what();
+            }
+            throw;
+        }
+        // The answers are in: a session the service does not close ends by its own time limit.
+        try {
+            LogoutKolce();
+        } catch (const std::exception& error) {
+            qWarning() << "Wylogowanie z AP-KOLCE nie powiodło się:" << error.what();
+        }
+    });
+}
+
+// --- Request envelopes ---------------------------------------------------------------------------
+
+SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.DeclareNamespace(QStringLiteral("xsd"), kNsXsd);
+    envelope.DeclareNamespace(QStringLiteral("xsi"), kNsXsi);
+    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
+    XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
+    XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
+    const auto addItem = [&credentials](const QString& name, const QString& value) {
+        XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
+        item.AddTextElement(QStringLiteral("auth:name"), name);
+        item.AddElement(QStringLiteral("auth:value")).AddTextElement(QStringLiteral("auth:stringValue"), value);
+    };
+    addItem(QStringLiteral("domain"), FDane.Id_ow);
+    if (!FDane.Type.isEmpty())
+        addItem(QStringLiteral("type"), FDane.Type);
+    if (!FDane.IdntSwd.isEmpty())
+        addItem(QStringLiteral("idntSwd"), FDane.IdntSwd);
+    if (!FDane.IdntLek.isEmpty())
+        addItem(QStringLiteral("idntLek"), FDane.IdntLek);
+    addItem(QStringLiteral("login"), FDane.Login);
+    login.AddTextElement(QStringLiteral("auth:password"), FDane.Pass);
+    return envelope;
+}
+
+SoapEnvelope TdmAP_KOLCE::LogoutEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
+    envelope.Header()
+        .AddElement(QStringLiteral("com:authToken"))
+        .SetAttribute(QStringLiteral("id"), FAuthTokenId);
+    envelope.Header().AddElement(QStringLiteral("com:session")).SetAttribute(QStringLiteral("id"), FSessionId);
+    envelope.Body().AddElement(QStringLiteral("auth:logout")).SetText({});
+    return envelope;
+}
+
+SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.SetByteOrderMark(true);
+    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
+    envelope.DeclareNamespace(QStringLiteral("brok"), m_ustawienia.NsBroker());
+    const auto addHeader = [&](const QString& name, const QString& id) {
+        XmlNode header = envelope.Header().AddElement(name);
+        header.DeclareNamespace(QStringLiteral("ns1"), m_ustawienia.NsCommon());
+        header.SetAttribute(QStringLiteral("id"), id);
+    };
+    addHeader(QStringLiteral("com:session"), FSessionId);
+    addHeader(QStringLiteral("com:authToken"), FAuthTokenId);
+
+    XmlNode execute = envelope.Body().AddElement(QStringLiteral("brok:executeService"));
+    XmlNode location = execute.AddElement(QStringLiteral("com:location"));
+    location.AddTextElement(QStringLiteral("com:namespace"), FId_schematu);
+    location.AddTextElement(QStringLiteral("com:localname"), FId_akcji);
+    location.AddTextElement(QStringLiteral("com:version"), FWersja);
+    execute.AddTextElement(QStringLiteral("brok:date"), ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    if (AkcjaListy(FId_akcji)) {
+        XmlNode params = execute.AddElement(QStringLiteral("brok:params"));
+        const auto addParam = [&params](const QString& name, const QString& value) {
+            XmlNode item = params.AddElement(QStringLiteral("brok:item"));
+            item.AddTextElement(QStringLiteral("brok:name"), name);
+            item.AddElement(QStringLiteral("brok:value")).SetText(value);
+        };
+        addParam(QStringLiteral("kod-ow-nfz"), FDane.Id_ow);
+        addParam(QStringLiteral("id-swd"), FDane.IdntSwd);
+        if (FId_akcji == kListHarmPac) {
+            addParam(QStringLiteral("kod-tech-miejsca"), FKodTechMiejsca);
+            addParam(QStringLiteral("kod-proc"), FKodProc);
+        }
+        addParam(QStringLiteral("osoba"), FOsoba);
+        addParam(QStringLiteral("typ-id"), FTypIdPac);
+        addParam(QStringLiteral("id-osoby"), FIdPac);
+        execute.AddElement(QStringLiteral("brok:payload")).SetText({});
+    } else {
+        XmlNode textload =
+            execute.AddElement(QStringLiteral("brok:payload")).AddElement(QStringLiteral("brok:textload"));
+        // The message goes in as markup, parsed, so that a message that is not XML fails here.
+        const XmlDocument message = XmlDocument::Parse(KOLCE_wysylka);
+        textload.AppendCopy(message.Root());
+        HTTPRIOBroker.WriteLogFile(kExecuteService + QStringLiteral("_wysylka.xml"), KOLCE_wysylka);
+    }
+    return envelope;
+}
+
+// --- Answers -------------------------------------------------------------------------------------
+
+void TdmAP_KOLCE::CzytajOdpowiedzLogowania(const SoapResponse& response) {
+    const XmlNode envelope = response.Envelope();
+    const XmlNode session = envelope.FindDescendant(QStringLiteral("session"));
+    const XmlNode token = envelope.FindDescendant(QStringLiteral("authToken"));
+    FSessionId = session ? session.Attribute(QStringLiteral("id")) : QString();
+    FAuthTokenId = token ? token.Attribute(QStringLiteral("id")) : QString();
+    if (BlokadaKomWygasnieciaHasla)
+        return;
+    const XmlNode text = envelope.FindDescendant(QStringLiteral("loginReturn"));
+    FKomunikatHasla = KomunikatWygasnieciaHaslaEWUS(text ? text.Text() : QString());
+    if (!FKomunikatHasla.isEmpty() && !BezWyswietlaniaKomunikatuHasla) {
+        const QString warning = FKomunikatHasla;
+        KvnOutsideCall::OnWindowThread([warning] { ShowMsg(warning); });
+    }
+}
+
+void TdmAP_KOLCE::CzytajOdpowiedzBrokera(const SoapResponse& response) {
+    FResponse = response.RawBody;
+    KOLCE_odpowiedz = response.RawBody;
+    KOLCE_status.clear();
+    KOLCE_opis.clear();
+    if (AkcjaListy(FId_akcji)) {
+        KOLCE_status = response.RawBody.contains("nodata") ? QStringLiteral("NODATA") : QStringLiteral("OK");
+        return;
+    }
+    const XmlNode message = response.Envelope().FindDescendant(QStringLiteral("message_ext"));
+    if (message) {
+        KOLCE_status = message.Attribute(QStringLiteral("status"));
+        // The parser has already decoded every character reference and entity of the text.
+        KOLCE_opis = message.Attribute(QStringLiteral("text"));
+    }
+    if (KOLCE_status == QStringLiteral("NODATA"))
+        throw EKvnError(KOLCE_opis);
+}
