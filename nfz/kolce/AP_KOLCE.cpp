@@ -6,6 +6,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 
 namespace {
@@ -143,6 +144,16 @@ void TdmAP_KOLCE::Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane,
     });
 }
 
+QByteArray TdmAP_KOLCE::TekstKomunikatu(const XmlDocument& komunikat) {
+    QString text = QString::fromUtf8(komunikat.ToUtf8({.Declaration = false, .Indent = false}));
+    // A child made without a namespace under a root with a default one carries xmlns="", which
+    // would take it out of the message's namespace.
+    static const QRegularExpression empty(QStringLiteral("\\s+xmlns=\"\"|xmlns=\"\"\\s?"));
+    text.remove(empty);
+    text.replace(QStringLiteral("><"), QStringLiteral(">\n<"));
+    return text.trimmed().toUtf8();
+}
+
 // --- Request envelopes ---------------------------------------------------------------------------
 
 SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
@@ -155,7 +166,8 @@ SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
     const auto addItem = [&credentials](const QString& name, const QString& value) {
         XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
         item.AddTextElement(QStringLiteral("auth:name"), name);
-        item.AddElement(QStringLiteral("auth:value")).AddTextElement(QStringLiteral("auth:stringValue"), value);
+        item.AddElement(QStringLiteral("auth:value"))
+            .AddTextElement(QStringLiteral("auth:stringValue"), value);
     };
     addItem(QStringLiteral("domain"), FDane.Id_ow);
     if (!FDane.Type.isEmpty())
@@ -176,7 +188,9 @@ SoapEnvelope TdmAP_KOLCE::LogoutEnvelope() const {
     envelope.Header()
         .AddElement(QStringLiteral("com:authToken"))
         .SetAttribute(QStringLiteral("id"), FAuthTokenId);
-    envelope.Header().AddElement(QStringLiteral("com:session")).SetAttribute(QStringLiteral("id"), FSessionId);
+    envelope.Header()
+        .AddElement(QStringLiteral("com:session"))
+        .SetAttribute(QStringLiteral("id"), FSessionId);
     envelope.Body().AddElement(QStringLiteral("auth:logout")).SetText({});
     return envelope;
 }
@@ -199,7 +213,8 @@ SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
     location.AddTextElement(QStringLiteral("com:namespace"), FId_schematu);
     location.AddTextElement(QStringLiteral("com:localname"), FId_akcji);
     location.AddTextElement(QStringLiteral("com:version"), FWersja);
-    execute.AddTextElement(QStringLiteral("brok:date"), ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    execute.AddTextElement(QStringLiteral("brok:date"),
+                           ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
     if (AkcjaListy(FId_akcji)) {
         XmlNode params = execute.AddElement(QStringLiteral("brok:params"));
         const auto addParam = [&params](const QString& name, const QString& value) {

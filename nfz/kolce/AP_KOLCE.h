@@ -73,6 +73,10 @@ public:
     // only, since the answers are in by then), as one outside call.
     void Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane, const std::function<void()>& praca);
 
+    // The text of a message as AP-KOLCE takes it: no XML declaration, no empty default-namespace
+    // declaration (every element is in the root's namespace), a line break between "><", UTF-8.
+    static QByteArray TekstKomunikatu(const XmlDocument& komunikat);
+
     // Whether the sessions's identifiers are set.
     bool Zalogowany() const { return FZalogowany; }
 

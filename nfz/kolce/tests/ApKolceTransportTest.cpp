@@ -26,7 +26,8 @@ TDaneLogowaniaKolce Dane(const QString& id_ow = QStringLiteral("07"), const QStr
 }
 
 // The message of a schedule send as the operations build it: one element, its own namespace.
-const QByteArray kWysylka = "<kol-pac xmlns=\"http://xml.nfz.test/ws/broker/kolce\">\n<pozycja id=\"7\"/>\n</kol-pac>";
+const QByteArray kWysylka =
+    "<kol-pac xmlns=\"http://xml.nfz.test/ws/broker/kolce\">\n<pozycja id=\"7\"/>\n</kol-pac>";
 
 // The files keep one element a line; the envelopes go out on one line.
 QByteArray Flat(QByteArray text) {
@@ -73,7 +74,8 @@ protected:
 
 TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
     TdmAP_KOLCE kolce;
-    Wyslij(kolce, QStringLiteral("dodHarmPac"), Dane(QStringLiteral("07"), {}, {}, QStringLiteral("1234567")));
+    Wyslij(kolce, QStringLiteral("dodHarmPac"),
+           Dane(QStringLiteral("07"), {}, {}, QStringLiteral("1234567")));
     ASSERT_EQ(broker.Count(QStringLiteral("login")), 1);
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("login")).first()), Golden(QStringLiteral("login_07.xml")));
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("logout")).first()), Golden(QStringLiteral("logout.xml")));
@@ -85,7 +87,8 @@ TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
     kolce.UstawPacjenta(QStringLiteral("P"), QStringLiteral("80010112345"), QStringLiteral("O"));
     kolce.UstawMiejsce({}, QStringLiteral("A&B"));
     broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listpac"));
-    kolce.Wymiana(QStringLiteral("AP-KOLCE"), Dane(QStringLiteral("01"), QStringLiteral("SWD"), QStringLiteral("SW<1>")),
+    kolce.Wymiana(QStringLiteral("AP-KOLCE"),
+                  Dane(QStringLiteral("01"), QStringLiteral("SWD"), QStringLiteral("SW<1>")),
                   [&] { kolce.WykonajUsluge(QStringLiteral("listHarmPac")); });
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("login")).at(1)), Golden(QStringLiteral("login_01.xml")));
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("executeService")).at(1)),
@@ -95,7 +98,8 @@ TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
 
 TEST_F(ApKolceTransportTest, PolishLoginArrivesAsUtf8) {
     TdmAP_KOLCE kolce;
-    Wyslij(kolce, QStringLiteral("dodPac"), Dane(QStringLiteral("07"), {}, {}, {}, QStringLiteral("józef.żółć")));
+    Wyslij(kolce, QStringLiteral("dodPac"),
+           Dane(QStringLiteral("07"), {}, {}, {}, QStringLiteral("józef.żółć")));
     const QByteArray login = broker.Requests(QStringLiteral("login")).first();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(login);
@@ -107,9 +111,10 @@ TEST_F(ApKolceTransportTest, PolishLoginArrivesAsUtf8) {
 TEST_F(ApKolceTransportTest, ExchangeFilesHoldNoSecretAndOnlyTheirOwner) {
     TdmAP_KOLCE kolce;
     Wyslij(kolce, QStringLiteral("dodHarmPac"));
-    const QStringList names = {"login_Request.xml",          "login_Response.xml",    "logout_Request.xml",
-                               "logout_Response.xml",        "executeService_Request.xml",
-                               "executeService_Response.xml", "executeService_wysylka.xml"};
+    const QStringList names = {"login_Request.xml",          "login_Response.xml",
+                               "logout_Request.xml",         "logout_Response.xml",
+                               "executeService_Request.xml", "executeService_Response.xml",
+                               "executeService_wysylka.xml"};
     for (const QString& name : names) {
         const QByteArray text = Plik(name);
         ASSERT_FALSE(text.isEmpty()) << name.toStdString();
@@ -154,7 +159,8 @@ TEST_F(ApKolceTransportTest, AnswersOfTheBroker) {
     for (const auto& [answer, status] : std::vector<std::pair<QString, QString>>{
              {"kolce_listpac", "OK"}, {"kolce_listpac_nodata", "NODATA"}}) {
         broker.SetKolceAnswer(QStringLiteral("listPac"), answer);
-        kolce.Wymiana(QStringLiteral("AP-KOLCE"), Dane(), [&] { kolce.WykonajUsluge(QStringLiteral("listPac")); });
+        kolce.Wymiana(QStringLiteral("AP-KOLCE"), Dane(),
+                      [&] { kolce.WykonajUsluge(QStringLiteral("listPac")); });
         EXPECT_EQ(kolce.KOLCE_status, status) << answer.toStdString();
     }
 
@@ -179,7 +185,8 @@ TEST(ApKolceLogin, CredentialChecksRaiseBeforeAnythingIsSent) {
         {Dane(QStringLiteral("7")), "Brak lub błędny oddział NFZ w danych instalacji"},
         {Dane(QStringLiteral("01")), "Brak typu świadczeniodawcy w danych instalacji"},
         {Dane(QStringLiteral("04"), QStringLiteral("XYZ")), "Brak typu świadczeniodawcy w danych instalacji"},
-        {Dane(QStringLiteral("12"), QStringLiteral("SWD")), "Brak identyfikatora świadczeniodawcy w danych instalacji"},
+        {Dane(QStringLiteral("12"), QStringLiteral("SWD")),
+         "Brak identyfikatora świadczeniodawcy w danych instalacji"},
         {Dane(QStringLiteral("07"), {}, {}, {}, {}), "Brak danych logowania"},
         {Dane(QStringLiteral("01"), QStringLiteral("LEK")), {}},
         {Dane(QStringLiteral("16")), {}},
@@ -196,7 +203,8 @@ TEST(ApKolceLogin, CredentialChecksRaiseBeforeAnythingIsSent) {
 }
 
 TEST_F(ApKolceTransportTest, PasswordExpiryOfTheLoginAnswer) {
-    const QString zmiana = QStringLiteral("\n\rProszę zmienić hasło po stronie właściwego systemu portalowego w OW NFZ");
+    const QString zmiana =
+        QStringLiteral("\n\rProszę zmienić hasło po stronie właściwego systemu portalowego w OW NFZ");
     const std::vector<std::pair<QString, QString>> cases = {
         {"[001] Hasło wygaśnie za {5} dni", "Uwaga! Za 5dni hasło wygaśnie!" + zmiana},
         {"[002] Hasło wygaśnie jutro", "Uwaga! Za 1 dzień hasło wygaśnie!" + zmiana},
