@@ -1,10 +1,15 @@
 #include "nfz/kolce/AP_KOLCE.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnOutsideCall.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
+#include "nfz/bindings/kolce_pac_v41_xbind.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
 
 #include <QRegularExpression>
 #include <QtDebug>
@@ -27,6 +32,42 @@ bool OddzialZTypem(const QString& id_ow) {
 bool AkcjaListy(const QString& akcja) {
     return akcja == kListPac || akcja == kListHarmPac;
 }
+
+// Type and number of a patient row's identifier: the PESEL, else a document of a known type.
+std::pair<QString, QString> IdentyfikatorWiersza(const KvnDataSet& row) {
+    const QString pesel = row.FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+    if (!pesel.isEmpty())
+        return {QStringLiteral("P"), pesel};
+    const QString dowod = row.FieldByName(QStringLiteral("DOWOD")).AsString().trimmed();
+    if (dowod.isEmpty())
+        return {};
+    static const QHash<QString, QString> typy = {{QStringLiteral("1"), QStringLiteral("D")},
+                                                 {QStringLiteral("2"), QStringLiteral("T")},
+                                                 {QStringLiteral("3"), QStringLiteral("R")},
+                                                 {QStringLiteral("4"), QStringLiteral("I")}};
+    const QString typ = typy.value(row.FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed());
+    return typ.isEmpty() ? std::pair<QString, QString>() : std::pair<QString, QString>(typ, dowod);
+}
+
+QString Pole(const KvnDataSet& row, const QString& name) {
+    return row.FieldByName(name).AsString().trimmed();
+}
+
+// Nine digits, after an optional three-character prefix that begins with a plus sign.
+bool NumerTelefonu(const QString& text) {
+    static const QRegularExpression numer(QStringLiteral("^(\\+..)?[0-9]{9}$"));
+    return numer.match(text).hasMatch();
+}
+
+// The territorial codes of towns the installation keeps in [KOLCE], by the town in upper case.
+QString KodTerytorialny(const QString& miejscowosc) {
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (program == nullptr || miejscowosc.isEmpty())
+        return {};
+    return program->IniFile.ReadAsString(QStringLiteral("KOLCE"), miejscowosc.toUpper()).trimmed();
+}
+
+const QString kNsPacjenta = QStringLiteral("/ws/broker/kolce/pac/v4.1");
 
 } // namespace
 
@@ -152,6 +193,112 @@ QByteArray TdmAP_KOLCE::TekstKomunikatu(const XmlDocument& komunikat) {
     text.remove(empty);
     text.replace(QStringLiteral("><"), QStringLiteral(">\n<"));
     return text.trimmed().toUtf8();
+}
+
+bool TdmAP_KOLCE::IdentyfikacjaPacjenta() {
+    FOsoba = QStringLiteral("P");
+    std::tie(FTypIdPac, FIdPac) = IdentyfikatorWiersza(*dmPacjenci->Pacjenci());
+    const int ubezpieczyciel =
+        dmPacjenci->Pacjenci()->FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger();
+    if (FIdPac.isEmpty() && ubezpieczyciel > 0) {
+        TdmPacjenci osoba;
+        osoba.SetKluczPacjenta(ubezpieczyciel);
+        if (!osoba.Pacjenci()->IsEmpty()) {
+            FOsoba = QStringLiteral("O");
+            std::tie(FTypIdPac, FIdPac) = IdentyfikatorWiersza(*osoba.Pacjenci());
+        }
+    }
+    return !FTypIdPac.isEmpty() && !FIdPac.isEmpty();
+}
+
+void TdmAP_KOLCE::PrzygotujKomunikatPacjenta() {
+    IdentyfikacjaPacjenta();
+    KvnDataSet& p = *dmPacjenci->Pacjenci();
+    XmlDocument document;
+    KolcePacV41::TXMLKomunikat komunikat(GetDocBinding(document, QStringLiteral("komunikat"),
+                                                       KolcePacV41::TXMLKomunikat::Description(),
+                                                       m_ustawienia.DomenaXML + kNsPacjenta));
+    auto pac = komunikat.Get_Pac();
+    pac.Set_Typid(FTypIdPac);
+    pac.Set_Idosoby(FIdPac);
+    pac.Set_Osoba(FOsoba);
+    auto dane = pac.Get_Pacdane();
+    dane.Set_Imie(Pole(p, QStringLiteral("IMIE")));
+    if (!Pole(p, QStringLiteral("DRUGIEIMIE")).isEmpty())
+        dane.Set_Imie2(Pole(p, QStringLiteral("DRUGIEIMIE")));
+    dane.Set_Nazwisko(Pole(p, QStringLiteral("NAZWISKO")));
+
+    auto adres = pac.Get_Pacadres();
+    QString panstwo = Pole(p, QStringLiteral("ADRPANSTWO"));
+    if (panstwo.isEmpty())
+        panstwo = QStringLiteral("PL");
+    adres.Set_Panstwo(panstwo);
+    // The residence address when there is one, else the registered one.
+    const QString z =
+        Pole(p, QStringLiteral("MSZMIEJSCOWOSC")).isEmpty() ? QStringLiteral("ADR") : QStringLiteral("MSZ");
+    const QString miejscowosc = Pole(p, z + QStringLiteral("MIEJSCOWOSC"));
+    if (miejscowosc.isEmpty())
+        throw EKvnError(QStringLiteral("Brak miejscowości zamieszkania"));
+    adres.Set_Kodpocztowy(Pole(p, z + QStringLiteral("KODPOCZTOWY")));
+    adres.Set_Miejscowosc(miejscowosc);
+    if (!Pole(p, z + QStringLiteral("ULICA")).isEmpty())
+        adres.Set_Ulica(Pole(p, z + QStringLiteral("ULICA")));
+    adres.Set_Nrdomu(Pole(p, z + QStringLiteral("DOM")));
+    if (!Pole(p, z + QStringLiteral("LOKAL")).isEmpty())
+        adres.Set_Nrlok(Pole(p, z + QStringLiteral("LOKAL")));
+    const QString kodTabeli = KodTerytorialny(miejscowosc);
+    const QString poleKodu = z + QStringLiteral("KODTERYT");
+    if (!kodTabeli.isEmpty() && kodTabeli != Pole(p, poleKodu)) {
+        p.Edit();
+        p.FieldByName(poleKodu).SetAsString(kodTabeli);
+        dmPacjenci->PacjenciZapisz();
+    }
+    const QString teryt = Pole(p, poleKodu);
+    if (teryt.isEmpty() && panstwo == QStringLiteral("PL"))
+        throw EKvnError(QStringLiteral("Brak kodu terytorialnego"));
+    if (!teryt.isEmpty())
+        adres.Set_Teryt(teryt);
+    const QString telefon = Pole(p, QStringLiteral("ADRTELEFON"));
+    if (NumerTelefonu(telefon))
+        pac.Get_Packontakt().Set_Telefon(telefon);
+    KOLCE_wysylka = TekstKomunikatu(document);
+}
+
+bool TdmAP_KOLCE::TestPacjentaWKolceDilo(bool ALogowanie) {
+    if (!IdentyfikacjaPacjenta())
+        return false;
+    bool wynik = false;
+    const auto zapytanie = [this, &wynik] {
+        WyczyscBufory();
+        WykonajUsluge(kListPac);
+        wynik = KOLCE_status == QStringLiteral("OK");
+    };
+    try {
+        if (ALogowanie)
+            Wymiana(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), DaneLogowania, zapytanie);
+        else
+            KvnOutsideCall::Run(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), zapytanie);
+    } catch (const EKvnError& error) {
+        KOLCE_error = error.Message().trimmed();
+        return false;
+    }
+    return wynik;
+}
+
+void TdmAP_KOLCE::PacjentDoKolceDilo() {
+    TKvnClientDataSet& p = *dmPacjenci->Pacjenci();
+    const bool zapisUzytkownika = p.SaveUserDataOnChanges;
+    p.SaveUserDataOnChanges = false;
+    try {
+        p.Edit();
+        p.FieldByName(QStringLiteral("W_AP_KOLCE")).SetAsString(QStringLiteral("T"));
+        p.FieldByName(QStringLiteral("DATA_AP_KOLCE")).SetAsDateTime(KvnClock::Instance().Now());
+        dmPacjenci->PacjenciZapisz();
+    } catch (...) {
+        p.SaveUserDataOnChanges = zapisUzytkownika;
+        throw;
+    }
+    p.SaveUserDataOnChanges = zapisUzytkownika;
 }
 
 // --- Request envelopes ---------------------------------------------------------------------------

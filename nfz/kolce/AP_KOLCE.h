@@ -64,6 +64,21 @@ public:
     void UstawPacjenta(const QString& typIdPac, const QString& idPac, const QString& osoba);
     void UstawMiejsce(const QString& kodTechMiejsca, const QString& kodProc);
 
+    // Who logs in: the owner fills it before an operation that logs in itself.
+    TDaneLogowaniaKolce DaneLogowania;
+
+    // Sets the patient identification of the current patient of dmPacjenci: own PESEL or
+    // document, else those of the person in UBEZPIECZYCIEL (osoba "O"). False when none.
+    bool IdentyfikacjaPacjenta();
+    // The patient message of the current patient into KOLCE_wysylka; raises the message of a
+    // missing town or territorial code. A town of [KOLCE] whose code differs from the stored
+    // one has it replaced and the patient saved.
+    void PrzygotujKomunikatPacjenta();
+    // Whether AP-KOLCE knows the current patient; a failure goes to KOLCE_error and gives false.
+    bool TestPacjentaWKolceDilo(bool ALogowanie);
+    // Marks the current patient as known to AP-KOLCE, keeping its modification time.
+    void PacjentDoKolceDilo();
+
     // The transport: call inside one outside call (see Wymiana).
     void LoginKolce(const TDaneLogowaniaKolce& dane);
     void LogoutKolce();

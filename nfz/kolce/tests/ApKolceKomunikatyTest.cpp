@@ -23,8 +23,8 @@ QByteArray Golden(const QString& name) {
 // before the date part that carries only the document.
 TEST(ApKolceKomunikaty, ScheduleMessageOnTheWire) {
     XmlDocument document;
-    KolceHarmPacV41::TXMLKomunikat komunikat(
-        GetDocBinding(document, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description(), kNsHarm));
+    KolceHarmPacV41::TXMLKomunikat komunikat(GetDocBinding(
+        document, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description(), kNsHarm));
     auto harmonogram = komunikat.Get_Harmonogram();
     harmonogram.Set_Kodownfz(QStringLiteral("07"));
     harmonogram.Set_Idswd(QStringLiteral("123456789"));
@@ -55,15 +55,17 @@ TEST(ApKolceKomunikaty, ScheduleMessageOnTheWire) {
     EXPECT_EQ(text, Golden(QStringLiteral("harm_usuniecie.xml")));
     EXPECT_FALSE(text.contains("xmlns=\"\""));
     EXPECT_FALSE(text.startsWith("<?xml"));
-    EXPECT_EQ(XmlStructureFaults(text, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description()),
-              QStringList());
-    EXPECT_TRUE(XmlRoundTrip(text, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description()));
+    EXPECT_EQ(
+        XmlStructureFaults(text, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description()),
+        QStringList());
+    EXPECT_TRUE(
+        XmlRoundTrip(text, QStringLiteral("komunikat"), KolceHarmPacV41::TXMLKomunikat::Description()));
 }
 
 TEST(ApKolceKomunikaty, PatientMessageWithoutContactAndItsIntegerReader) {
     XmlDocument document;
-    KolcePacV41::TXMLKomunikat komunikat(
-        GetDocBinding(document, QStringLiteral("komunikat"), KolcePacV41::TXMLKomunikat::Description(), kNsPac));
+    KolcePacV41::TXMLKomunikat komunikat(GetDocBinding(document, QStringLiteral("komunikat"),
+                                                       KolcePacV41::TXMLKomunikat::Description(), kNsPac));
     auto pac = komunikat.Get_Pac();
     pac.Set_Typid(QStringLiteral("P"));
     pac.Set_Idosoby(QStringLiteral("80010112345"));
@@ -78,11 +80,12 @@ TEST(ApKolceKomunikaty, PatientMessageWithoutContactAndItsIntegerReader) {
 
     const QByteArray text = TdmAP_KOLCE::TekstKomunikatu(document);
     EXPECT_EQ(text, Golden(QStringLiteral("pac_bez_kontaktu.xml")));
-    EXPECT_EQ(XmlStructureFaults(text, QStringLiteral("komunikat"), KolcePacV41::TXMLKomunikat::Description()),
-              QStringList());
+    EXPECT_EQ(
+        XmlStructureFaults(text, QStringLiteral("komunikat"), KolcePacV41::TXMLKomunikat::Description()),
+        QStringList());
 
-    XmlDocument read = XmlDocument::Parse(
-        "<komunikat xmlns=\"" + kNsPac.toUtf8() + "\"><pac nr-kol-urodz-dziecka=\"drugie\"/></komunikat>");
+    XmlDocument read = XmlDocument::Parse("<komunikat xmlns=\"" + kNsPac.toUtf8() +
+                                          "\"><pac nr-kol-urodz-dziecka=\"drugie\"/></komunikat>");
     KolcePacV41::TXMLKomunikat bound(
         GetDocBinding(read, QStringLiteral("komunikat"), KolcePacV41::TXMLKomunikat::Description(), kNsPac));
     EXPECT_THROW(bound.Get_Pac().Get_Nrkolurodzdziecka(), EXmlBindingError);
