@@ -30,7 +30,8 @@ protected:
         dmPacjenci = std::make_unique<TdmPacjenci>();
         kolce = std::make_unique<TdmAP_KOLCE>();
         kolce->dmPacjenci = dmPacjenci.get();
-        kolce->DaneLogowania = {QStringLiteral("07"), {}, {}, {}, QStringLiteral("jkowalski"), QStringLiteral("tajne")};
+        kolce->DaneLogowania = {QStringLiteral("07"),   {}, {}, {}, QStringLiteral("jkowalski"),
+                                QStringLiteral("tajne")};
     }
 
     void TearDown() override {
@@ -144,6 +145,23 @@ TEST_F(ApKolcePacjentTest, PatientTestAsksListPacAndMarksKeepTheModificationTime
     kolce->PacjentDoKolceDilo();
     EXPECT_EQ(Db().Select("SELECT W_AP_KOLCE FROM Pacjenci WHERE KLUCZ = :k", {klucz}).toString(), "T");
     EXPECT_EQ(Db().Select("SELECT ZMIENIANO FROM Pacjenci WHERE KLUCZ = :k", {klucz}), przed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApKolcePacjentTest, TheLogHoldsOneRowPerPatientAndTime) {
+    const QDateTime czas(QDate(2026, 1, 15), QTime(10, 0, 1));
+    Db().Exec("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, RODZAJ) VALUES (4242, :d, 1, 1)", {czas});
+    EXPECT_ANY_THROW(
+        Db().Exec("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, RODZAJ) VALUES (4242, :d, 2, 1)", {czas}));
+    Db().Exec("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, RODZAJ) VALUES (4242, :d, 2, 1)",
+              {czas.addSecs(1)});
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                         "('AP_KOLCE_ZLECENIE', 'AP_KOLCE_PACJENT_DATA')"),
+              2);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'AP_KOLCE_PACJENT'"), 0);
 }
 
 } // namespace
