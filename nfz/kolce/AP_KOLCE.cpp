@@ -5,6 +5,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
+#include "helpers/ewus/KopertyNFZ.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "nfz/bindings/kolce_pac_v41_xbind.h"
 #include "platform/core/KvnError.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QString kNsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
-const QString kNsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kLogin = QStringLiteral("login");
 const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
@@ -304,64 +303,18 @@ void TdmAP_KOLCE::PacjentDoKolceDilo() {
 // --- Request envelopes ---------------------------------------------------------------------------
 
 SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
-    SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("xsd"), kNsXsd);
-    envelope.DeclareNamespace(QStringLiteral("xsi"), kNsXsi);
-    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
-    XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
-    XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
-    const auto addItem = [&credentials](const QString& name, const QString& value) {
-        XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
-        item.AddTextElement(QStringLiteral("auth:name"), name);
-        item.AddElement(QStringLiteral("auth:value"))
-            .AddTextElement(QStringLiteral("auth:stringValue"), value);
-    };
-    addItem(QStringLiteral("domain"), FDane.Id_ow);
-    if (!FDane.Type.isEmpty())
-        addItem(QStringLiteral("type"), FDane.Type);
-    if (!FDane.IdntSwd.isEmpty())
-        addItem(QStringLiteral("idntSwd"), FDane.IdntSwd);
-    if (!FDane.IdntLek.isEmpty())
-        addItem(QStringLiteral("idntLek"), FDane.IdntLek);
-    addItem(QStringLiteral("login"), FDane.Login);
-    login.AddTextElement(QStringLiteral("auth:password"), FDane.Pass);
-    return envelope;
+    return KopertyNFZ::Login(m_ustawienia, FDane);
 }
 
 SoapEnvelope TdmAP_KOLCE::LogoutEnvelope() const {
-    SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
-    envelope.Header()
-        .AddElement(QStringLiteral("com:authToken"))
-        .SetAttribute(QStringLiteral("id"), FAuthTokenId);
-    envelope.Header()
-        .AddElement(QStringLiteral("com:session"))
-        .SetAttribute(QStringLiteral("id"), FSessionId);
-    envelope.Body().AddElement(QStringLiteral("auth:logout")).SetText({});
-    return envelope;
+    return KopertyNFZ::Logout(m_ustawienia, FSessionId, FAuthTokenId);
 }
 
 SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
     SoapEnvelope envelope;
     envelope.SetByteOrderMark(true);
-    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("brok"), m_ustawienia.NsBroker());
-    const auto addHeader = [&](const QString& name, const QString& id) {
-        XmlNode header = envelope.Header().AddElement(name);
-        header.DeclareNamespace(QStringLiteral("ns1"), m_ustawienia.NsCommon());
-        header.SetAttribute(QStringLiteral("id"), id);
-    };
-    addHeader(QStringLiteral("com:session"), FSessionId);
-    addHeader(QStringLiteral("com:authToken"), FAuthTokenId);
-
-    XmlNode execute = envelope.Body().AddElement(QStringLiteral("brok:executeService"));
-    XmlNode location = execute.AddElement(QStringLiteral("com:location"));
-    location.AddTextElement(QStringLiteral("com:namespace"), FId_schematu);
-    location.AddTextElement(QStringLiteral("com:localname"), FId_akcji);
-    location.AddTextElement(QStringLiteral("com:version"), FWersja);
-    execute.AddTextElement(QStringLiteral("brok:date"),
-                           ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    XmlNode execute = KopertyNFZ::Broker(envelope, m_ustawienia, FSessionId, FAuthTokenId, FId_schematu,
+                                         FId_akcji, FWersja);
     if (AkcjaListy(FId_akcji)) {
         XmlNode params = execute.AddElement(QStringLiteral("brok:params"));
         const auto addParam = [&params](const QString& name, const QString& value) {
@@ -394,10 +347,7 @@ SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
 
 void TdmAP_KOLCE::CzytajOdpowiedzLogowania(const SoapResponse& response) {
     const XmlNode envelope = response.Envelope();
-    const XmlNode session = envelope.FindDescendant(QStringLiteral("session"));
-    const XmlNode token = envelope.FindDescendant(QStringLiteral("authToken"));
-    FSessionId = session ? session.Attribute(QStringLiteral("id")) : QString();
-    FAuthTokenId = token ? token.Attribute(QStringLiteral("id")) : QString();
+    KopertyNFZ::CzytajSesje(response, FSessionId, FAuthTokenId);
     if (BlokadaKomWygasnieciaHasla)
         return;
     const XmlNode text = envelope.FindDescendant(QStringLiteral("loginReturn"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "helpers/ewus/AuthorizationNFZ.h"
+#include "helpers/ewus/KopertyNFZ.h"
 #include "helpers/ewus/ServiceBrokerNFZ.h"
 #include "helpers/ewus/UstawieniaEWUS.h"
 
@@ -13,14 +14,7 @@ class TdmZlecenia;
 
 // Who logs in to AP-KOLCE: the NFZ branch and provider of the order's unit and the person's NFZ
 // login. Sprawdz raises the message of the first missing or wrong item; nothing is sent then.
-struct TDaneLogowaniaKolce {
-    QString Id_ow;
-    QString Type;
-    QString IdntSwd;
-    QString IdntLek;
-    QString Login;
-    QString Pass;
-
+struct TDaneLogowaniaKolce : KopertyNFZ::DaneLogowania {
     void Sprawdz() const;
 };
 
