@@ -24,6 +24,8 @@ QString BezKoncowegoUkosnika(QString text) {
 const QString TUstawieniaEWUS::SciezkaAuthEWUS = QStringLiteral("/ws-broker-server-ewus/services/Auth");
 const QString TUstawieniaEWUS::SciezkaAuthKolejki =
     QStringLiteral("/ws-broker-server-kolce-auth/services/Auth");
+const QString TUstawieniaEWUS::SciezkaBrokerKolejki =
+    QStringLiteral("/ws-broker-server-kolce/services/ServiceBroker");
 const QString TUstawieniaEWUS::SciezkaAuthRegionalna = QStringLiteral("/kaas/services/Auth");
 const QString TUstawieniaEWUS::SciezkaBrokerEWUS =
     QStringLiteral("/ws-broker-server-ewus/services/ServiceBroker");
@@ -34,6 +36,10 @@ TUstawieniaEWUS TUstawieniaEWUS::FromParams(const TKvnParamList& settings) {
         BezKoncowegoUkosnika(settings.ReadAsString(kSekcja, QStringLiteral("Serwer"), kSerwerDomyslny));
     if (result.Serwer.isEmpty())
         result.Serwer = kSerwerDomyslny;
+    result.SerwerKolejek =
+        BezKoncowegoUkosnika(settings.ReadAsString(kSekcja, QStringLiteral("SerwerKolejek")));
+    if (result.SerwerKolejek.isEmpty())
+        result.SerwerKolejek = result.Serwer;
     result.AdresAuth = settings.ReadAsString(kSekcja, QStringLiteral("AdresAuth")).trimmed();
     if (result.AdresAuth.isEmpty())
         result.AdresAuth = result.Serwer + SciezkaAuthEWUS;
@@ -96,7 +102,7 @@ QString TUstawieniaEWUS::AdresUslugiAuth(int wybor) const {
     case 0:
         return AdresAuth;
     case 1:
-        return Serwer + SciezkaAuthKolejki;
+        return SerwerKolejek + SciezkaAuthKolejki;
     case 2:
         return Serwer + SciezkaAuthRegionalna;
     default:

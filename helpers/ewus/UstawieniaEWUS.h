@@ -17,8 +17,11 @@ public:
     static const QString SciezkaAuthKolejki;
     static const QString SciezkaAuthRegionalna;
     static const QString SciezkaBrokerEWUS;
+    static const QString SciezkaBrokerKolejki;
 
     QString Serwer;
+    // The host of the online-queue services (AP-KOLCE); the eWUS host when not set.
+    QString SerwerKolejek;
     QString AdresAuth;
     QString AdresBroker;
     QString DomenaXML;
@@ -47,11 +50,13 @@ public:
 
     // Address choice of the authentication service: 0 eWUS, 1 online queues, 2 regional.
     QString AdresUslugiAuth(int wybor) const;
+    QString AdresBrokeraKolejek() const { return SerwerKolejek + SciezkaBrokerKolejki; }
 
     QString NsLoginTypes() const { return DomenaXML + QStringLiteral("/ws/kaas/login_types"); }
     QString NsAuth() const { return DomenaXML + QStringLiteral("/ws/auth"); }
     QString NsCommon() const { return DomenaXML + QStringLiteral("/ws/common"); }
     QString NsBroker() const { return DomenaXML + QStringLiteral("/ws/broker"); }
+    QString NsUslugiKolejek() const { return DomenaXML + QStringLiteral("/ws/broker/kolce"); }
     QString NsUslugiCWU() const { return DomenaXML + QStringLiteral("/ws/broker/cwu"); }
     QString NsStatusCWU(const QString& wersja) const {
         return DomenaXML + QStringLiteral("/ws/broker/ewus/status_cwu/") + wersja;

@@ -6,6 +6,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFunc.h"
 #include "framework/text/KvnLocale.h"
+#include "helpers/ewus/KopertyNFZ.h"
 #include "helpers/medfunc/MedFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
@@ -26,8 +27,6 @@ TdmSAOAP_NFZ* dmSAOAP_NFZ = nullptr;
 
 namespace {
 
-const QString kNsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
-const QString kNsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kLogin = QStringLiteral("login");
 const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
@@ -198,63 +197,17 @@ QString TdmSAOAP_NFZ::WeryfikacjaUprawnien(const QString& APesel) {
 // --- Request envelopes ---------------------------------------------------------------------------
 
 SoapEnvelope TdmSAOAP_NFZ::LoginEnvelope() const {
-    SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("xsd"), kNsXsd);
-    envelope.DeclareNamespace(QStringLiteral("xsi"), kNsXsi);
-    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
-    XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
-    XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
-    const auto addItem = [&credentials](const QString& name, const QString& value) {
-        XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
-        item.AddTextElement(QStringLiteral("auth:name"), name);
-        item.AddElement(QStringLiteral("auth:value"))
-            .AddTextElement(QStringLiteral("auth:stringValue"), value);
-    };
-    addItem(QStringLiteral("domain"), FId_ow);
-    if (!FType.isEmpty())
-        addItem(QStringLiteral("type"), FType);
-    if (!FidntSwd.isEmpty())
-        addItem(QStringLiteral("idntSwd"), FidntSwd);
-    if (!FIdntLek.isEmpty())
-        addItem(QStringLiteral("idntLek"), FIdntLek);
-    addItem(QStringLiteral("login"), FLogin);
-    login.AddTextElement(QStringLiteral("auth:password"), FPass);
-    return envelope;
+    return KopertyNFZ::Login(m_ustawienia, {FId_ow, FType, FidntSwd, FIdntLek, FLogin, FPass});
 }
 
 SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
-    SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("auth"), m_ustawienia.NsLoginTypes());
-    envelope.Header()
-        .AddElement(QStringLiteral("com:authToken"))
-        .SetAttribute(QStringLiteral("id"), FAuthTokenId);
-    envelope.Header()
-        .AddElement(QStringLiteral("com:session"))
-        .SetAttribute(QStringLiteral("id"), FSessionId);
-    envelope.Body().AddElement(QStringLiteral("auth:logout")).SetText({});
-    return envelope;
+    return KopertyNFZ::Logout(m_ustawienia, FSessionId, FAuthTokenId);
 }
 
 SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
     SoapEnvelope envelope;
-    envelope.DeclareNamespace(QStringLiteral("com"), m_ustawienia.NsCommon());
-    envelope.DeclareNamespace(QStringLiteral("brok"), m_ustawienia.NsBroker());
-    const auto addHeader = [&](const QString& name, const QString& id) {
-        XmlNode header = envelope.Header().AddElement(name);
-        header.DeclareNamespace(QStringLiteral("ns1"), m_ustawienia.NsCommon());
-        header.SetAttribute(QStringLiteral("id"), id);
-    };
-    addHeader(QStringLiteral("com:session"), FSessionId);
-    addHeader(QStringLiteral("com:authToken"), FAuthTokenId);
-
-    XmlNode execute = envelope.Body().AddElement(QStringLiteral("brok:executeService"));
-    XmlNode location = execute.AddElement(QStringLiteral("com:location"));
-    location.AddTextElement(QStringLiteral("com:namespace"), m_ustawienia.NsUslugiCWU());
-    location.AddTextElement(QStringLiteral("com:localname"), QStringLiteral("checkCWU"));
-    location.AddTextElement(QStringLiteral("com:version"), FWersjaEWUS);
-    execute.AddTextElement(QStringLiteral("brok:date"),
-                           ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    XmlNode execute = KopertyNFZ::Broker(envelope, m_ustawienia, FSessionId, FAuthTokenId,
+                                         m_ustawienia.NsUslugiCWU(), QStringLiteral("checkCWU"), FWersjaEWUS);
     XmlNode question =
         execute.AddElement(QStringLiteral("brok:payload"))
             .AddElement(QStringLiteral("brok:textload"))
@@ -287,10 +240,7 @@ void TdmSAOAP_NFZ::HTTPRIOAutAfterExecute(const QString& MethodName, const SoapR
 
 void TdmSAOAP_NFZ::CzytajOdpowiedzLogowania(const SoapResponse& response) {
     const XmlNode envelope = response.Envelope();
-    const XmlNode session = envelope.FindDescendant(QStringLiteral("session"));
-    const XmlNode token = envelope.FindDescendant(QStringLiteral("authToken"));
-    FSessionId = session ? session.Attribute(QStringLiteral("id")) : QString();
-    FAuthTokenId = token ? token.Attribute(QStringLiteral("id")) : QString();
+    KopertyNFZ::CzytajSesje(response, FSessionId, FAuthTokenId);
     const QString warning =
         BlokadaKomWygasnieciaHasla
             ? QString()

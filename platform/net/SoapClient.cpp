@@ -180,18 +180,33 @@ void SoapClient::WriteLogFiles(const SoapExchange& exchange) const {
         qWarning() << "Nie można utworzyć katalogu dziennika SOAP" << m_logFolder;
         return;
     }
-    const QString stem = QStringLiteral("%1_%2_%3")
-                             .arg(exchange.Time.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")))
-                             .arg(++sequence, 4, 10, QLatin1Char('0'))
-                             .arg(FileNamePart(exchange.Action));
+    const QString stem = m_logPerAction
+                             ? FileNamePart(exchange.Action)
+                             : QStringLiteral("%1_%2_%3")
+                                   .arg(exchange.Time.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")))
+                                   .arg(++sequence, 4, 10, QLatin1Char('0'))
+                                   .arg(FileNamePart(exchange.Action));
     QByteArray answer = exchange.Response;
     if (answer.isEmpty() && !exchange.Error.isEmpty()) {
         answer = exchange.Error.toUtf8();
     }
     const bool written =
-        WriteFile(folder.filePath(stem + QStringLiteral("_zapytanie.xml")), exchange.Request) &&
-        WriteFile(folder.filePath(stem + QStringLiteral("_odpowiedz.xml")), answer);
+        WriteFile(folder.filePath(stem + (m_logPerAction ? QStringLiteral("_Request.xml")
+                                                         : QStringLiteral("_zapytanie.xml"))),
+                  exchange.Request) &&
+        WriteFile(folder.filePath(stem + (m_logPerAction ? QStringLiteral("_Response.xml")
+                                                         : QStringLiteral("_odpowiedz.xml"))),
+                  answer);
     if (!written) {
+        qWarning() << "Nie można zapisać dziennika SOAP w" << m_logFolder;
+    }
+}
+
+void SoapClient::WriteLogFile(const QString& fileName, const QByteArray& content) const {
+    if (m_logFolder.isEmpty())
+        return;
+    if (!QDir().mkpath(m_logFolder) ||
+        !WriteFile(QDir(m_logFolder).filePath(fileName), m_mask ? m_mask(content) : content)) {
         qWarning() << "Nie można zapisać dziennika SOAP w" << m_logFolder;
     }
 }

@@ -45,6 +45,12 @@ public:
     void SetMask(Mask mask) { m_mask = std::move(mask); }
     void SetLogFolder(const QString& folder) { m_logFolder = folder; }
     void SetLogCallback(LogCallback callback) { m_logCallback = std::move(callback); }
+    // One pair of files per action, <action>_Request.xml and <action>_Response.xml, each call
+    // overwriting the last one's, in place of the time-stamped pair of every call.
+    void SetLogFilesPerAction(bool perAction) { m_logPerAction = perAction; }
+    // A further file of the exchange (a payload on its own), masked like the rest; a file that
+    // cannot be written is a warning only.
+    void WriteLogFile(const QString& fileName, const QByteArray& content) const;
 
     // SOAP 1.1: "text/xml" with the quoted SOAPAction header; SOAP 1.2: "application/soap+xml"
     // with the action as its parameter. extraHeaders go along (a service's session header).
@@ -73,6 +79,7 @@ private:
     Mask m_mask;
     QString m_logFolder;
     LogCallback m_logCallback;
+    bool m_logPerAction = false;
     SoapResponse m_response;
     QString m_lastError;
 };

@@ -30,5 +30,6 @@ XmlNode SoapEnvelope::AddToBody(const XmlNode& node) {
 }
 
 QByteArray SoapEnvelope::ToUtf8() const {
-    return m_document.ToUtf8({.Declaration = true, .Indent = false});
+    const QByteArray text = m_document.ToUtf8({.Declaration = true, .Indent = false});
+    return m_byteOrderMark ? QByteArray("\xEF\xBB\xBF") + text : text;
 }

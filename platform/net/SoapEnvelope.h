@@ -29,12 +29,15 @@ public:
     XmlNode AddToHeader(const XmlNode& node);
     XmlNode AddToBody(const XmlNode& node);
 
-    // The message as sent: XML declaration, UTF-8.
+    // The message as sent: XML declaration, UTF-8; after a byte-order mark when one is asked
+    // for (services that read the encoding from the mark only).
     QByteArray ToUtf8() const;
+    void SetByteOrderMark(bool mark) { m_byteOrderMark = mark; }
 
 private:
     SoapVersion m_version;
     XmlDocument m_document;
     XmlNode m_header;
     XmlNode m_body;
+    bool m_byteOrderMark = false;
 };

@@ -16,6 +16,10 @@ const QString kAuth = QStringLiteral("Auth");
 const QString kSciezkaAuth = QStringLiteral("/ws-broker-server-ewus/services/Auth");
 const QString kSciezkaBroker = QStringLiteral("/ws-broker-server-ewus/services/ServiceBroker");
 const QString kBroker = QStringLiteral("ServiceBroker");
+// The same two for the online queues.
+const QString kSciezkaAuthKolce = QStringLiteral("/ws-broker-server-kolce-auth/services/Auth");
+const QString kSciezkaBrokerKolce = QStringLiteral("/ws-broker-server-kolce/services/ServiceBroker");
+const QString kBrokerKolce = QStringLiteral("ServiceBrokerKolce");
 
 QString DataFolder() {
     return KvnSourceTree::Path(QStringLiteral("testsupport/net/nfz"));
@@ -36,6 +40,14 @@ FakeNfzBroker::FakeNfzBroker() {
     m_bed.Server().Post(kSciezkaBroker, [this](const httplib::Request& request, httplib::Response& response) {
         Answer(kBroker, request, response);
     });
+    m_bed.Server().Post(kSciezkaAuthKolce,
+                        [this](const httplib::Request& request, httplib::Response& response) {
+                            Answer(kAuth, request, response);
+                        });
+    m_bed.Server().Post(kSciezkaBrokerKolce,
+                        [this](const httplib::Request& request, httplib::Response& response) {
+                            Answer(kBrokerKolce, request, response);
+                        });
     m_bed.Start();
 }
 
@@ -52,8 +64,23 @@ QString FakeNfzBroker::BrokerUrl() const {
 }
 
 QString FakeNfzBroker::SettingsText() const {
-    return QStringLiteral("[EWUS]\nAdresAuth=%1\nAdresBroker=%2\nDomenaXML=%3\nPlikCA=%4\n")
-        .arg(AuthUrl(), BrokerUrl(), Domena, m_bed.CaFile());
+    return QStringLiteral("[EWUS]\nAdresAuth=%1\nAdresBroker=%2\nDomenaXML=%3\nPlikCA=%4\nSerwerKolejek=%5\n")
+        .arg(AuthUrl(), BrokerUrl(), Domena, m_bed.CaFile(), m_bed.Url(QStringLiteral("/")));
+}
+
+void FakeNfzBroker::SetKolceAnswer(const QString& action, const QString& answer) {
+    const QMutexLocker lock(&m_mutex);
+    m_kolceAnswers.insert(action, answer);
+}
+
+void FakeNfzBroker::SetKolceText(const QString& text) {
+    const QMutexLocker lock(&m_mutex);
+    m_kolceText = text;
+}
+
+bool FakeNfzBroker::Held() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_held;
 }
 
 void FakeNfzBroker::SetLoginReturn(const QString& text) {
@@ -113,11 +140,12 @@ QString FakeNfzBroker::Check(const QString& service, const httplib::Request& req
     } catch (const EKvnError& error) {
         return error.Message();
     }
-    const QString expected = service == kBroker ? QStringLiteral("executeService") : operation;
+    const bool broker = service == kBroker || service == kBrokerKolce;
+    const QString expected = broker ? QStringLiteral("executeService") : operation;
     const QString action = QString::fromStdString(request.get_header_value("SOAPAction"));
     if (action != u'"' + expected + u'"')
         return QStringLiteral("SOAPAction %1 zamiast \"%2\"").arg(action, expected);
-    if (service == kBroker && operation != expected)
+    if (broker && operation != expected)
         return QStringLiteral("operacja %1 w usłudze brokera").arg(operation);
     return {};
 }
@@ -136,9 +164,25 @@ void FakeNfzBroker::Answer(const QString& service, const httplib::Request& reque
             m_errors.append(service + QStringLiteral(": ") + error);
             status = 500;
             answer = Canned(QStringLiteral("cwu_fault"));
+        } else if (service == kBrokerKolce) {
+            answer = AnswerToKolce(body, status);
         } else {
             answer = AnswerTo(operation, body, status);
         }
+    }
+    if (answer == "zerwane") {
+        // A length promised and never sent: the client sees the connection end mid-answer.
+        response.set_content_provider(4096, "text/xml; charset=utf-8",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    if (answer.isEmpty() && service == kBrokerKolce) {
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_held = true;
+        }
+        m_bed.Server().WaitUntilStopped(30000);
+        answer = Canned(QStringLiteral("kolce_ok"), {{QStringLiteral("TEXT"), m_kolceText}});
     }
     if (answer.isEmpty()) {
         // The slow answer: held until the test ends, past any client's time limit.
@@ -147,6 +191,18 @@ void FakeNfzBroker::Answer(const QString& service, const httplib::Request& reque
     }
     response.status = status;
     response.set_content(answer.toStdString(), "text/xml; charset=utf-8");
+}
+
+QByteArray FakeNfzBroker::AnswerToKolce(const QByteArray& body, int& status) {
+    const QString action = XmlDocument::Parse(body).Root().FindDescendant(QStringLiteral("localname")).Text();
+    const QString name = m_kolceAnswers.value(action, QStringLiteral("kolce_ok"));
+    if (name == QStringLiteral("wolna"))
+        return {};
+    if (name == QStringLiteral("zerwane"))
+        return "zerwane";
+    if (name.endsWith(QStringLiteral("fault")))
+        status = 500;
+    return Canned(name, {{QStringLiteral("TEXT"), m_kolceText}});
 }
 
 QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const QByteArray& body, int& status) {

@@ -29,6 +29,14 @@ public:
     // The settings-file text that points the program at this broker.
     QString SettingsText() const;
 
+    // What AP-KOLCE answers to an action (localname) of its broker: a canned file ("kolce_ok",
+    // "kolce_nodata", "kolce_listpac", "kolce_listpac_nodata", a fault), "wolna" (held until the
+    // server stops; Held() tells it has arrived) or "zerwane" (the connection drops after the
+    // request). The default is "kolce_ok", whose text is SetKolceText's (an identifier).
+    void SetKolceAnswer(const QString& action, const QString& answer);
+    void SetKolceText(const QString& text);
+    bool Held() const;
+
     // What the next logins get: the loginReturn text, or a refusal.
     void SetLoginReturn(const QString& text);
     void RefuseLogin();
@@ -48,12 +56,16 @@ private:
     void Answer(const QString& service, const httplib::Request& request, httplib::Response& response);
     QString Check(const QString& service, const httplib::Request& request, QString& operation) const;
     QByteArray AnswerTo(const QString& operation, const QByteArray& body, int& status);
+    QByteArray AnswerToKolce(const QByteArray& body, int& status);
 
     HttpsTestBed m_bed;
     mutable QMutex m_mutex;
     QString m_loginReturn;
     bool m_refuseLogin = false;
     QHash<QString, QString> m_answers;
+    QHash<QString, QString> m_kolceAnswers;
+    QString m_kolceText = QStringLiteral("KOLCE-0001");
+    bool m_held = false;
     QHash<QString, QByteArrayList> m_requests;
     QStringList m_errors;
 };

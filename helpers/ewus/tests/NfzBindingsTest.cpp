@@ -49,6 +49,15 @@ TEST(EwusSettings, DefaultsAndOverrides) {
     EXPECT_EQ(client.Limits().MaxDepth, 20);
     EXPECT_EQ(set.KatalogNFZ, "/var/nfz");
     EXPECT_NO_THROW(set.Sprawdz());
+    // The online queues follow the eWUS host until they get one of their own.
+    EXPECT_EQ(set.AdresBrokeraKolejek(),
+              "https://broker.oddzial.test/ws-broker-server-kolce/services/ServiceBroker");
+    EXPECT_EQ(set.NsUslugiKolejek(), "http://xml.broker.test/ws/broker/kolce");
+    const TUstawieniaEWUS kolejki = Settings(QStringLiteral("[EWUS]\nSerwerKolejek=https://kolejki.test/\n"));
+    EXPECT_EQ(kolejki.AdresUslugiAuth(1), "https://kolejki.test/ws-broker-server-kolce-auth/services/Auth");
+    EXPECT_EQ(kolejki.AdresBrokeraKolejek(),
+              "https://kolejki.test/ws-broker-server-kolce/services/ServiceBroker");
+    EXPECT_EQ(kolejki.AdresAuth, "https://ewus.nfz.gov.pl/ws-broker-server-ewus/services/Auth");
 }
 
 TEST(EwusStatusText, EveryStatusOfTheList) {

@@ -1,0 +1,378 @@
+#include "nfz/kolce/AP_KOLCE.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnOutsideCall.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/text/KvnDbFunc.h"
+#include "helpers/ewus/KopertyNFZ.h"
+#include "helpers/ewus/dmSAOAP_NFZ.h"
+#include "nfz/bindings/kolce_pac_v41_xbind.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
+
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace {
+
+const QString kLogin = QStringLiteral("login");
+const QString kLogout = QStringLiteral("logout");
+const QString kExecuteService = QStringLiteral("executeService");
+const QString kListPac = QStringLiteral("listPac");
+const QString kListHarmPac = QStringLiteral("listHarmPac");
+
+// The branches whose providers log in with their type and identifier.
+bool OddzialZTypem(const QString& id_ow) {
+    return QStringLiteral("01;04;05;06;08;09;11;12").split(u';').contains(id_ow);
+}
+
+bool AkcjaListy(const QString& akcja) {
+    return akcja == kListPac || akcja == kListHarmPac;
+}
+
+// Type and number of a patient row's identifier: the PESEL, else a document of a known type.
+std::pair<QString, QString> IdentyfikatorWiersza(const KvnDataSet& row) {
+    const QString pesel = row.FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+    if (!pesel.isEmpty())
+        return {QStringLiteral("P"), pesel};
+    const QString dowod = row.FieldByName(QStringLiteral("DOWOD")).AsString().trimmed();
+    if (dowod.isEmpty())
+        return {};
+    static const QHash<QString, QString> typy = {{QStringLiteral("1"), QStringLiteral("D")},
+                                                 {QStringLiteral("2"), QStringLiteral("T")},
+                                                 {QStringLiteral("3"), QStringLiteral("R")},
+                                                 {QStringLiteral("4"), QStringLiteral("I")}};
+    const QString typ = typy.value(row.FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed());
+    return typ.isEmpty() ? std::pair<QString, QString>() : std::pair<QString, QString>(typ, dowod);
+}
+
+QString Pole(const KvnDataSet& row, const QString& name) {
+    return row.FieldByName(name).AsString().trimmed();
+}
+
+// Nine digits, after an optional three-character prefix that begins with a plus sign.
+bool NumerTelefonu(const QString& text) {
+    static const QRegularExpression numer(QStringLiteral("^(\\+..)?[0-9]{9}$"));
+    return numer.match(text).hasMatch();
+}
+
+// The territorial codes of towns the installation keeps in [KOLCE], by the town in upper case.
+QString KodTerytorialny(const QString& miejscowosc) {
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (program == nullptr || miejscowosc.isEmpty())
+        return {};
+    return program->IniFile.ReadAsString(QStringLiteral("KOLCE"), miejscowosc.toUpper()).trimmed();
+}
+
+const QString kNsPacjenta = QStringLiteral("/ws/broker/kolce/pac/v4.1");
+
+} // namespace
+
+void TDaneLogowaniaKolce::Sprawdz() const {
+    bool numer = false;
+    const int oddzial = Id_ow.toInt(&numer);
+    if (Id_ow.size() != 2 || !numer || oddzial < 1 || oddzial > 16)
+        throw EKvnError(QStringLiteral("Brak lub błędny oddział NFZ w danych instalacji"));
+    if (OddzialZTypem(Id_ow)) {
+        if (Type != QStringLiteral("SWD") && Type != QStringLiteral("LEK"))
+            throw EKvnError(QStringLiteral("Brak typu świadczeniodawcy w danych instalacji"));
+        if (Type == QStringLiteral("SWD") && IdntSwd.isEmpty())
+            throw EKvnError(QStringLiteral("Brak identyfikatora świadczeniodawcy w danych instalacji"));
+    }
+    if (Login.isEmpty() || Pass.isEmpty())
+        throw EKvnError(QStringLiteral("Brak danych logowania"));
+}
+
+TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings) : m_ustawienia(settings) {
+    m_ustawienia.Sprawdz();
+    FId_schematu = m_ustawienia.NsUslugiKolejek();
+    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 1, m_ustawienia);
+    FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        if (method == kLogin)
+            request = LoginEnvelope();
+        else if (method == kLogout)
+            request = LogoutEnvelope();
+    };
+    FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        if (method == kLogin)
+            CzytajOdpowiedzLogowania(response);
+    };
+    FServiceBroker =
+        ServiceBrokerNFZ::GetServiceBroker(m_ustawienia.AdresBrokeraKolejek(), &HTTPRIOBroker, m_ustawienia);
+    FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+        if (method == kExecuteService) {
+            request = BrokerEnvelope();
+            FRequest = request.ToUtf8();
+        }
+    };
+    FServiceBroker->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+        if (method == kExecuteService)
+            CzytajOdpowiedzBrokera(response);
+    };
+    HTTPRIOAut.SetLogFilesPerAction(true);
+    HTTPRIOBroker.SetLogFilesPerAction(true);
+}
+
+TdmAP_KOLCE::~TdmAP_KOLCE() = default;
+
+void TdmAP_KOLCE::UstawPacjenta(const QString& typIdPac, const QString& idPac, const QString& osoba) {
+    FTypIdPac = typIdPac;
+    FIdPac = idPac;
+    FOsoba = osoba;
+}
+
+void TdmAP_KOLCE::UstawMiejsce(const QString& kodTechMiejsca, const QString& kodProc) {
+    FKodTechMiejsca = kodTechMiejsca;
+    FKodProc = kodProc;
+}
+
+void TdmAP_KOLCE::WyczyscBufory() {
+    KOLCE_wysylka.clear();
+    KOLCE_odpowiedz.clear();
+    KOLCE_status.clear();
+    KOLCE_opis.clear();
+    KOLCE_error.clear();
+}
+
+void TdmAP_KOLCE::LoginKolce(const TDaneLogowaniaKolce& dane) {
+    dane.Sprawdz();
+    FDane = dane;
+    FKomunikatHasla.clear();
+    AuthorizationNFZ::login request;
+    request.password = dane.Pass;
+    AuthorizationNFZ::session session;
+    AuthorizationNFZ::authToken token;
+    FAuth->login(request, FloginReturn, session, token);
+    FZalogowany = true;
+}
+
+void TdmAP_KOLCE::LogoutKolce() {
+    // Whatever the answer, the session is not tried a second time.
+    FZalogowany = false;
+    FAuth->logout({FSessionId}, {FAuthTokenId}, {});
+}
+
+void TdmAP_KOLCE::WykonajUsluge(const QString& akcja) {
+    FId_akcji = akcja;
+    ServiceBrokerNFZ::executeService request;
+    request.date = KvnClock::Instance().Now();
+    FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+}
+
+void TdmAP_KOLCE::Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane,
+                          const std::function<void()>& praca) {
+    KvnOutsideCall::Run(opis, [&] {
+        LoginKolce(dane);
+        try {
+            praca();
+        } catch (...) {
+            try {
+                LogoutKolce();
+            } catch (const std::exception& error) {
+                qWarning() << "Wylogowanie z AP-KOLCE po błędzie nie powiodło się:" << error.what();
+            }
+            throw;
+        }
+        // The answers are in: a session the service does not close ends by its own time limit.
+        try {
+            LogoutKolce();
+        } catch (const std::exception& error) {
+            qWarning() << "Wylogowanie z AP-KOLCE nie powiodło się:" << error.what();
+        }
+    });
+}
+
+QByteArray TdmAP_KOLCE::TekstKomunikatu(const XmlDocument& komunikat) {
+    QString text = QString::fromUtf8(komunikat.ToUtf8({.Declaration = false, .Indent = false}));
+    // A child made without a namespace under a root with a default one carries xmlns="", which
+    // would take it out of the message's namespace.
+    static const QRegularExpression empty(QStringLiteral("\\s+xmlns=\"\"|xmlns=\"\"\\s?"));
+    text.remove(empty);
+    text.replace(QStringLiteral("><"), QStringLiteral(">\n<"));
+    return text.trimmed().toUtf8();
+}
+
+bool TdmAP_KOLCE::IdentyfikacjaPacjenta() {
+    FOsoba = QStringLiteral("P");
+    std::tie(FTypIdPac, FIdPac) = IdentyfikatorWiersza(*dmPacjenci->Pacjenci());
+    const int ubezpieczyciel =
+        dmPacjenci->Pacjenci()->FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger();
+    if (FIdPac.isEmpty() && ubezpieczyciel > 0) {
+        TdmPacjenci osoba;
+        osoba.SetKluczPacjenta(ubezpieczyciel);
+        if (!osoba.Pacjenci()->IsEmpty()) {
+            FOsoba = QStringLiteral("O");
+            std::tie(FTypIdPac, FIdPac) = IdentyfikatorWiersza(*osoba.Pacjenci());
+        }
+    }
+    return !FTypIdPac.isEmpty() && !FIdPac.isEmpty();
+}
+
+void TdmAP_KOLCE::PrzygotujKomunikatPacjenta() {
+    IdentyfikacjaPacjenta();
+    KvnDataSet& p = *dmPacjenci->Pacjenci();
+    XmlDocument document;
+    KolcePacV41::TXMLKomunikat komunikat(GetDocBinding(document, QStringLiteral("komunikat"),
+                                                       KolcePacV41::TXMLKomunikat::Description(),
+                                                       m_ustawienia.DomenaXML + kNsPacjenta));
+    auto pac = komunikat.Get_Pac();
+    pac.Set_Typid(FTypIdPac);
+    pac.Set_Idosoby(FIdPac);
+    pac.Set_Osoba(FOsoba);
+    auto dane = pac.Get_Pacdane();
+    dane.Set_Imie(Pole(p, QStringLiteral("IMIE")));
+    if (!Pole(p, QStringLiteral("DRUGIEIMIE")).isEmpty())
+        dane.Set_Imie2(Pole(p, QStringLiteral("DRUGIEIMIE")));
+    dane.Set_Nazwisko(Pole(p, QStringLiteral("NAZWISKO")));
+
+    auto adres = pac.Get_Pacadres();
+    QString panstwo = Pole(p, QStringLiteral("ADRPANSTWO"));
+    if (panstwo.isEmpty())
+        panstwo = QStringLiteral("PL");
+    adres.Set_Panstwo(panstwo);
+    // The residence address when there is one, else the registered one.
+    const QString z =
+        Pole(p, QStringLiteral("MSZMIEJSCOWOSC")).isEmpty() ? QStringLiteral("ADR") : QStringLiteral("MSZ");
+    const QString miejscowosc = Pole(p, z + QStringLiteral("MIEJSCOWOSC"));
+    if (miejscowosc.isEmpty())
+        throw EKvnError(QStringLiteral("Brak miejscowości zamieszkania"));
+    adres.Set_Kodpocztowy(Pole(p, z + QStringLiteral("KODPOCZTOWY")));
+    adres.Set_Miejscowosc(miejscowosc);
+    if (!Pole(p, z + QStringLiteral("ULICA")).isEmpty())
+        adres.Set_Ulica(Pole(p, z + QStringLiteral("ULICA")));
+    adres.Set_Nrdomu(Pole(p, z + QStringLiteral("DOM")));
+    if (!Pole(p, z + QStringLiteral("LOKAL")).isEmpty())
+        adres.Set_Nrlok(Pole(p, z + QStringLiteral("LOKAL")));
+    const QString kodTabeli = KodTerytorialny(miejscowosc);
+    const QString poleKodu = z + QStringLiteral("KODTERYT");
+    if (!kodTabeli.isEmpty() && kodTabeli != Pole(p, poleKodu)) {
+        p.Edit();
+        p.FieldByName(poleKodu).SetAsString(kodTabeli);
+        dmPacjenci->PacjenciZapisz();
+    }
+    const QString teryt = Pole(p, poleKodu);
+    if (teryt.isEmpty() && panstwo == QStringLiteral("PL"))
+        throw EKvnError(QStringLiteral("Brak kodu terytorialnego"));
+    if (!teryt.isEmpty())
+        adres.Set_Teryt(teryt);
+    const QString telefon = Pole(p, QStringLiteral("ADRTELEFON"));
+    if (NumerTelefonu(telefon))
+        pac.Get_Packontakt().Set_Telefon(telefon);
+    KOLCE_wysylka = TekstKomunikatu(document);
+}
+
+bool TdmAP_KOLCE::TestPacjentaWKolceDilo(bool ALogowanie) {
+    if (!IdentyfikacjaPacjenta())
+        return false;
+    bool wynik = false;
+    const auto zapytanie = [this, &wynik] {
+        WyczyscBufory();
+        WykonajUsluge(kListPac);
+        wynik = KOLCE_status == QStringLiteral("OK");
+    };
+    try {
+        if (ALogowanie)
+            Wymiana(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), DaneLogowania, zapytanie);
+        else
+            KvnOutsideCall::Run(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), zapytanie);
+    } catch (const EKvnError& error) {
+        KOLCE_error = error.Message().trimmed();
+        return false;
+    }
+    return wynik;
+}
+
+void TdmAP_KOLCE::PacjentDoKolceDilo() {
+    TKvnClientDataSet& p = *dmPacjenci->Pacjenci();
+    const bool zapisUzytkownika = p.SaveUserDataOnChanges;
+    p.SaveUserDataOnChanges = false;
+    try {
+        p.Edit();
+        p.FieldByName(QStringLiteral("W_AP_KOLCE")).SetAsString(QStringLiteral("T"));
+        p.FieldByName(QStringLiteral("DATA_AP_KOLCE")).SetAsDateTime(KvnClock::Instance().Now());
+        dmPacjenci->PacjenciZapisz();
+    } catch (...) {
+        p.SaveUserDataOnChanges = zapisUzytkownika;
+        throw;
+    }
+    p.SaveUserDataOnChanges = zapisUzytkownika;
+}
+
+// --- Request envelopes ---------------------------------------------------------------------------
+
+SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
+    return KopertyNFZ::Login(m_ustawienia, FDane);
+}
+
+SoapEnvelope TdmAP_KOLCE::LogoutEnvelope() const {
+    return KopertyNFZ::Logout(m_ustawienia, FSessionId, FAuthTokenId);
+}
+
+SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
+    SoapEnvelope envelope;
+    envelope.SetByteOrderMark(true);
+    XmlNode execute = KopertyNFZ::Broker(envelope, m_ustawienia, FSessionId, FAuthTokenId, FId_schematu,
+                                         FId_akcji, FWersja);
+    if (AkcjaListy(FId_akcji)) {
+        XmlNode params = execute.AddElement(QStringLiteral("brok:params"));
+        const auto addParam = [&params](const QString& name, const QString& value) {
+            XmlNode item = params.AddElement(QStringLiteral("brok:item"));
+            item.AddTextElement(QStringLiteral("brok:name"), name);
+            item.AddElement(QStringLiteral("brok:value")).SetText(value);
+        };
+        addParam(QStringLiteral("kod-ow-nfz"), FDane.Id_ow);
+        addParam(QStringLiteral("id-swd"), FDane.IdntSwd);
+        if (FId_akcji == kListHarmPac) {
+            addParam(QStringLiteral("kod-tech-miejsca"), FKodTechMiejsca);
+            addParam(QStringLiteral("kod-proc"), FKodProc);
+        }
+        addParam(QStringLiteral("osoba"), FOsoba);
+        addParam(QStringLiteral("typ-id"), FTypIdPac);
+        addParam(QStringLiteral("id-osoby"), FIdPac);
+        execute.AddElement(QStringLiteral("brok:payload")).SetText({});
+    } else {
+        XmlNode textload =
+            execute.AddElement(QStringLiteral("brok:payload")).AddElement(QStringLiteral("brok:textload"));
+        // The message goes in as markup, parsed, so that a message that is not XML fails here.
+        const XmlDocument message = XmlDocument::Parse(KOLCE_wysylka);
+        textload.AppendCopy(message.Root());
+        HTTPRIOBroker.WriteLogFile(kExecuteService + QStringLiteral("_wysylka.xml"), KOLCE_wysylka);
+    }
+    return envelope;
+}
+
+// --- Answers -------------------------------------------------------------------------------------
+
+void TdmAP_KOLCE::CzytajOdpowiedzLogowania(const SoapResponse& response) {
+    const XmlNode envelope = response.Envelope();
+    KopertyNFZ::CzytajSesje(response, FSessionId, FAuthTokenId);
+    if (BlokadaKomWygasnieciaHasla)
+        return;
+    const XmlNode text = envelope.FindDescendant(QStringLiteral("loginReturn"));
+    FKomunikatHasla = KomunikatWygasnieciaHaslaEWUS(text ? text.Text() : QString());
+    if (!FKomunikatHasla.isEmpty() && !BezWyswietlaniaKomunikatuHasla) {
+        const QString warning = FKomunikatHasla;
+        KvnOutsideCall::OnWindowThread([warning] { ShowMsg(warning); });
+    }
+}
+
+void TdmAP_KOLCE::CzytajOdpowiedzBrokera(const SoapResponse& response) {
+    FResponse = response.RawBody;
+    KOLCE_odpowiedz = response.RawBody;
+    KOLCE_status.clear();
+    KOLCE_opis.clear();
+    if (AkcjaListy(FId_akcji)) {
+        KOLCE_status = response.RawBody.contains("nodata") ? QStringLiteral("NODATA") : QStringLiteral("OK");
+        return;
+    }
+    const XmlNode message = response.Envelope().FindDescendant(QStringLiteral("message_ext"));
+    if (message) {
+        KOLCE_status = message.Attribute(QStringLiteral("status"));
+        // The parser has already decoded every character reference and entity of the text.
+        KOLCE_opis = message.Attribute(QStringLiteral("text"));
+    }
+    if (KOLCE_status == QStringLiteral("NODATA"))
+        throw EKvnError(KOLCE_opis);
+}
