@@ -61,7 +61,8 @@ QString Tekst(const XmlNode& w, const QString& nazwa) {
 
 } // namespace
 
-TP1Wywolanie::TP1Wywolanie(TP1Usluga usluga) : m_usluga(std::move(usluga)), m_klient(std::make_unique<SoapClient>()) {
+TP1Wywolanie::TP1Wywolanie(TP1Usluga usluga)
+    : m_usluga(std::move(usluga)), m_klient(std::make_unique<SoapClient>()) {
     const TKvnParamList& ustawienia = Ustawienia();
     m_serwer = ustawienia.ReadAsString(kSekcja, QStringLiteral("Serwer")).trimmed();
     while (m_serwer.endsWith(u'/'))
@@ -108,7 +109,8 @@ void TP1Wywolanie::PobierzCertyfikaty() {
     QString numer;
     if (!q->IsEmpty()) {
         const QVariant wartosc = q->Fields(0).Value();
-        certyfikat = wartosc.typeId() == QMetaType::QByteArray ? wartosc.toByteArray() : wartosc.toString().toUtf8();
+        certyfikat =
+            wartosc.typeId() == QMetaType::QByteArray ? wartosc.toByteArray() : wartosc.toString().toUtf8();
         haslo = KvnSekrety::Odczytaj(q->Fields(1).AsString());
         numer = q->Fields(2).AsString().trimmed();
     }
@@ -180,7 +182,8 @@ QByteArray TP1Wywolanie::Koperta(const std::function<void(XmlNode body)>& tresc)
     return koperta.ToUtf8();
 }
 
-const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja, const std::function<void(XmlNode body)>& tresc) {
+const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja,
+                                          const std::function<void(XmlNode body)>& tresc) {
     if (m_serwer.isEmpty())
         throw EKvnError(kBrakSerwera);
     if (!MaCertyfikaty())
@@ -201,7 +204,9 @@ const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja, const std::fu
             const XmlDocument szczegoly = odpowiedz.Fault().DetailXml.isEmpty()
                                               ? XmlDocument()
                                               : XmlDocument::Parse(odpowiedz.Fault().DetailXml.toUtf8());
-            const XmlNode blad = szczegoly.Root().IsNull() ? XmlNode() : szczegoly.Root().FindDescendant(QStringLiteral("blad"));
+            const XmlNode blad = szczegoly.Root().IsNull()
+                                     ? XmlNode()
+                                     : szczegoly.Root().FindDescendant(QStringLiteral("blad"));
             QString tekst = odpowiedz.Fault().String;
             if (!blad.IsNull()) {
                 const QString opis = Tekst(blad, QStringLiteral("opis"));
@@ -215,6 +220,10 @@ const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja, const std::fu
         throw EKvnError(m_klient->LastError());
     }
     return odpowiedz;
+}
+
+const SoapResponse& TP1Wywolanie::Odpowiedz() const {
+    return m_klient->Response();
 }
 
 bool TP1Wywolanie::SprawdzWynik(const XmlNode& wynik) {

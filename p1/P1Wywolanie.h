@@ -69,6 +69,9 @@ public:
     // platform (its text); nothing is sent when the signature fails.
     const SoapResponse& Wywolaj(const QString& operacja, const std::function<void(XmlNode body)>& tresc);
 
+    // The answer of the last call.
+    const SoapResponse& Odpowiedz() const;
+
     // The last-call state, cleared at the start of each operation.
     bool Blad = false;
     QString OstatniBlad;

@@ -1,6 +1,7 @@
+#include "p1/P1Wywolanie.h"
 #include "P1Blad.h"
 #include "P1TestBed.h"
-#include "p1/P1Wywolanie.h"
+#include "p1/ObslugaSkierowania.h"
 
 #include "framework/program/KvnProgram.h"
 #include "platform/crypto/KvnCertStore.h"
@@ -39,21 +40,30 @@ protected:
         p1 = std::make_unique<FakeP1Service>();
         p1->Start();
         const TestCertificateAuthority& ca = p1->Bed().Authority();
-        wss = ca.Issue({QStringLiteral("Szpital Miejski WSS"), {},
-                        QStringLiteral("critical,digitalSignature,nonRepudiation"), true});
-        tls = ca.Issue({QStringLiteral("Szpital Miejski TLS"), {QStringLiteral("extendedKeyUsage=clientAuth")},
-                        QStringLiteral("critical,digitalSignature"), false, -3600, 2 * 24 * 3600,
+        wss = ca.Issue({QStringLiteral("Szpital Miejski WSS"),
+                        {},
+                        QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                        true});
+        tls = ca.Issue({QStringLiteral("Szpital Miejski TLS"),
+                        {QStringLiteral("extendedKeyUsage=clientAuth")},
+                        QStringLiteral("critical,digitalSignature"),
+                        false,
+                        -3600,
+                        2 * 24 * 3600,
                         QByteArray::fromHex("5A0B1C")});
         DoMagazynu(QStringLiteral("tls.pem"), tls);
         Poswiadczenia();
-        Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = NULL, P1_HASLO = NULL, P1_TLS_NUMER = NULL"));
+        Db().Exec(QStringLiteral(
+            "UPDATE SYSTEMU_DANE SET P1_CERT_P1 = NULL, P1_HASLO = NULL, P1_TLS_NUMER = NULL"));
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), p1->Serwer());
-        program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"), FakeP1Service::Baza);
+        program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
+                                       FakeP1Service::Baza);
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), p1->Bed().CaFile());
     }
 
     void Poswiadczenia() {
-        Db().Exec(QStringLiteral("UPDATE Firmy SET P1_CERT_P1 = :c, P1_HASLO = :h, P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE Firmy SET P1_CERT_P1 = :c, P1_HASLO = :h, P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
                   {wss.CertificatePem() + wss.KeyPem(kHaslo), Base64(kHaslo), QStringLiteral("5A 0B 1C")});
     }
 
@@ -64,12 +74,9 @@ protected:
     }
 
     TP1Kontekst Kontekst() const {
-        return {QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"),
-                QStringLiteral("000000012345"),
-                QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"),
-                QStringLiteral("1234567"),
-                QStringLiteral("2.16.840.1.113883.3.4424.2.3.2"),
-                QString(),
+        return {QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"), QStringLiteral("000000012345"),
+                QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"), QStringLiteral("1234567"),
+                QStringLiteral("2.16.840.1.113883.3.4424.2.3.2"), QString(),
                 QStringLiteral("LEKARZ_LEK_DENTYSTA_FELCZER")};
     }
 
@@ -111,7 +118,8 @@ TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
     EXPECT_TRUE(wyslane.contains("a &amp; b &lt; c 'd")) << wyslane.toStdString();
 
     const XmlDocument d = XmlDocument::Parse(wyslane);
-    const XmlNamespaces ns = {{QStringLiteral("k"), FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20180509")}};
+    const XmlNamespaces ns = {
+        {QStringLiteral("k"), FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20180509")}};
     QStringList nazwy;
     for (const XmlNode& a : d.XPathNodes(QStringLiteral("//k:kontekstWywolania/k:atrybut"), ns)) {
         nazwy << a.Attribute(QStringLiteral("nazwa")).section(u':', -1);
@@ -124,7 +132,8 @@ TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
     QFile slad(slady.filePath(QStringLiteral("Request.xml")));
     ASSERT_TRUE(slad.open(QIODevice::ReadOnly));
     EXPECT_EQ(slad.readAll(), wyslane);
-    EXPECT_EQ(slad.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(slad.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
     EXPECT_TRUE(QFile::exists(slady.filePath(QStringLiteral("Response.xml"))));
 
     QProcess xmlsec;
@@ -140,7 +149,8 @@ TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
     QStringList cele;
     for (const XmlNode& r : d.XPathNodes(QStringLiteral("//ds:SignedInfo/ds:Reference"), dsig))
         cele << r.Attribute(QStringLiteral("URI"));
-    const QString body = d.XPathString(QStringLiteral("string(//*[local-name()='Body']/@*[local-name()='Id'])"));
+    const QString body =
+        d.XPathString(QStringLiteral("string(//*[local-name()='Body']/@*[local-name()='Id'])"));
     const QString kontekst =
         d.XPathString(QStringLiteral("string(//*[local-name()='kontekstWywolania']/@*[local-name()='Id'])"));
     cele.sort();
@@ -150,8 +160,9 @@ TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
 }
 
 TEST_F(P1WywolanieTest, PoswiadczeniaFirmyJednostkiMajaPierwszenstwo) {
-    Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = 'śmieci', P1_HASLO = :h, P1_TLS_NUMER = '99'"),
-              {Base64(QStringLiteral("inne"))});
+    Db().Exec(
+        QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = 'śmieci', P1_HASLO = :h, P1_TLS_NUMER = '99'"),
+        {Base64(QStringLiteral("inne"))});
     TP1Wywolanie w(Skierowania());
     Wywolaj(w);
     EXPECT_EQ(p1->Operations().size(), 1);
@@ -185,13 +196,19 @@ TEST_F(P1WywolanieTest, BrakiPoswiadczenNieWysylajaNic) {
 }
 
 TEST_F(P1WywolanieTest, DwaCertyfikatyTlsOJednymNumerzeSaOdrzucane) {
-    const TestCertificate drugi = p1->Bed().Authority().Issue(
-        {QStringLiteral("Obcy TLS"), {QStringLiteral("extendedKeyUsage=clientAuth")},
-         QStringLiteral("critical,digitalSignature"), false, -3600, 2 * 24 * 3600, QByteArray::fromHex("5A0B1C")});
+    const TestCertificate drugi =
+        p1->Bed().Authority().Issue({QStringLiteral("Obcy TLS"),
+                                     {QStringLiteral("extendedKeyUsage=clientAuth")},
+                                     QStringLiteral("critical,digitalSignature"),
+                                     false,
+                                     -3600,
+                                     2 * 24 * 3600,
+                                     QByteArray::fromHex("5A0B1C")});
     DoMagazynu(QStringLiteral("zzz.pem"), drugi);
     TP1Wywolanie w(Skierowania());
-    EXPECT_EQ(BladKroku([&] { Wywolaj(w); }).rfind("W magazynie certyfikatów są dwa certyfikaty TLS o numerze", 0),
-              0u);
+    EXPECT_EQ(
+        BladKroku([&] { Wywolaj(w); }).rfind("W magazynie certyfikatów są dwa certyfikaty TLS o numerze", 0),
+        0u);
     EXPECT_EQ(p1->Bed().Server().RequestCount(), 0);
 }
 
@@ -251,14 +268,16 @@ TEST(P1WynikTest, WynikIWeryfikacja) {
         EXPECT_EQ(w.SprawdzWynik(d.Root()), p.sukces);
         EXPECT_EQ(w.Blad, !p.sukces);
         EXPECT_EQ(w.OstatniBlad.toStdString(), p.blad);
-        EXPECT_EQ(w.BledySkierowania, p.sukces ? QStringList() : QStringList({QString::fromUtf8(p.blad), QString()}));
+        EXPECT_EQ(w.BledySkierowania,
+                  p.sukces ? QStringList() : QStringList({QString::fromUtf8(p.blad), QString()}));
     }
 
     const XmlDocument weryfikacja = XmlDocument::Parse(
         "<w xmlns=\"urn:t\"><dataWeryfikacji>2026-03-05T10:00:00</dataWeryfikacji>"
         "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</wynikWeryfikacji>"
         "<wynikWeryfikacjiReguly><kodRegulyWeryfikacji>R1</kodRegulyWeryfikacji>"
-        "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</wynikWeryfikacji></wynikWeryfikacjiReguly>"
+        "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</wynikWeryfikacji></"
+        "wynikWeryfikacjiReguly>"
         "<wynikWeryfikacjiReguly><kodRegulyWeryfikacji>R2</kodRegulyWeryfikacji>"
         "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</wynikWeryfikacji>"
         "<opisProblemu>Brak telefonu</opisProblemu><miejsceWystapieniaBledu>/a/b</miejsceWystapieniaBledu>"
@@ -268,4 +287,117 @@ TEST(P1WynikTest, WynikIWeryfikacja) {
     EXPECT_TRUE(w.Ostrzezenie);
     EXPECT_FALSE(w.Blad);
     EXPECT_EQ(w.BledySkierowania, QStringList{QStringLiteral("R2 : Brak telefonu (/a/b)")});
+}
+
+// Each body as the platform receives it: the fake checks the action, the request element and the
+// context; the XPath checks (prefixes w, t, c for the service, message and common types) hold on
+// the received request element.
+TEST_F(P1WywolanieTest, TresciOperacjiSkierowan) {
+    using ObslugaSkierowania::Dane;
+    Dane pelne;
+    pelne.Klucz = QStringLiteral("KL-1");
+    pelne.Kod = QStringLiteral("1234");
+    pelne.RealizacjaRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321");
+    pelne.RealizacjaExt = QStringLiteral("SK/1");
+    pelne.Komentarz = QStringLiteral("Brak wyniku & opisu");
+    Dane zPlatnikiem = pelne;
+    zPlatnikiem.PlatnikRoot = QStringLiteral("2.16.840.1.113883.3.4424.3.1");
+    zPlatnikiem.PlatnikExt = QStringLiteral("07");
+    Dane polowaPlatnika = pelne;
+    polowaPlatnika.PlatnikRoot = zPlatnikiem.PlatnikRoot;
+    Dane tylkoKlucz;
+    tylkoKlucz.Klucz = QStringLiteral("KL-1");
+    Dane wysylka;
+    wysylka.PodpisaneSkierowanie = "<ClinicalDocument/>";
+    Dane ponowna = wysylka;
+    ponowna.IdZadania = QStringLiteral("ZAD-7");
+    Dane anulowanie;
+    anulowanie.PodpisaneAnulowanie = "<ClinicalDocument/>";
+    anulowanie.AnulowaneRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321.4.1");
+    anulowanie.AnulowaneExt = QStringLiteral("SK/2");
+    Dane odczyt;
+    odczyt.PodmiotOid = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321");
+    odczyt.NumerSkierowania = QStringLiteral("SK/3");
+    const QString root41 = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321.4.1");
+
+    const struct {
+        const char* operacja;
+        Dane dane;
+        QStringList warunki;
+    } przypadki[] = {
+        {"odczytDokumentuSkierowaniaDoRealizacji",
+         pelne,
+         {"count(*) = 1", "kodSkierowania/t:kodSkierowania = '1234'"}},
+        {"odczytDokumentuSkierowaniaDoRealizacji",
+         tylkoKlucz,
+         {"count(*) = 1", "kluczSkierowania/t:kluczSkierowania = 'KL-1'"}},
+        {"odczytDokumentuSkierowaniaDoRealizacji", Dane(), {"count(node()) = 0"}},
+        {"zakonczenieRealizacjiSkierowania",
+         pelne,
+         {"count(identyfikatorPlatnika) = 0", "numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "numerSkierowania/t:numerSkierowania/c:extension = 'SK/1'",
+          "trescKomentarza/t:trescKomentarza = 'Brak wyniku & opisu'"}},
+        {"zakonczenieRealizacjiSkierowania", polowaPlatnika, {"count(identyfikatorPlatnika) = 0"}},
+        {"zakonczenieRealizacjiSkierowania",
+         zPlatnikiem,
+         {"identyfikatorPlatnika/t:identyfikarPlatnika/c:extension = '07'",
+          "identyfikatorPlatnika/t:identyfikarPlatnika/c:root = '2.16.840.1.113883.3.4424.3.1'"}},
+        {"rezygnacjaZRealizacjiSkierowania",
+         pelne,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"przekazanieInformacjiOBrakachDokumentacjiSkierowania",
+         pelne,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"zapisDokumentuAnulowaniaSkierowania",
+         anulowanie,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "dokumentAnulowaniaSkierowania/t:tresc = 'PENsaW5pY2FsRG9jdW1lbnQvPg=='"}},
+        {"zapisDokumentuSkierowania",
+         wysylka,
+         {"count(*) = 1", "dokumentSkierowania/t:tresc = 'PENsaW5pY2FsRG9jdW1lbnQvPg=='"}},
+        {"zapisDokumentuSkierowania",
+         ponowna,
+         {"count(*) = 2", "name(*[1]) = 'identyfikatorZadania'", "identyfikatorZadania/idZadania = 'ZAD-7'"}},
+        {"odczytDanychDostepowychSkierowania",
+         odczyt,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "numerSkierowania/t:numerSkierowania/c:extension = 'SK/3'"}},
+        {"odczytDokumentuSkierowania",
+         odczyt,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"przyjecieDoRealizacjiSkierowania",
+         pelne,
+         {"kluczSkierowania/t:kluczSkierowania = 'KL-1'", "czyRealizacjaRefundowana = 'false'"}},
+        {"odmowaPrzyjeciaDoRealizacjiSkierowania",
+         pelne,
+         {"count(*) = 2", "trescKomentarza/t:trescKomentarza = 'Brak wyniku & opisu'"}},
+    };
+    const XmlNamespaces ns = {
+        {QStringLiteral("w"), FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/ws/v20180509")},
+        {QStringLiteral("t"), FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509")},
+        {QStringLiteral("c"), FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509")},
+        {QStringLiteral("s"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/")}};
+    for (const auto& p : przypadki) {
+        const QString operacja = QString::fromLatin1(p.operacja);
+        SCOPED_TRACE(p.operacja);
+        TP1Wywolanie w(ObslugaSkierowania::Usluga());
+        w.Kontekst = Kontekst();
+        const std::string blad = BladKroku([&] {
+            w.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(w, operacja, p.dane, body); });
+        });
+        ASSERT_EQ(blad, "");
+        const SoapResponse& odpowiedz = w.Odpowiedz();
+        EXPECT_TRUE(w.SprawdzWynik(odpowiedz.Body().FirstChildElement().FindChild(QStringLiteral("wynik"))));
+        EXPECT_EQ(p1->Operations().last(), operacja);
+        EXPECT_TRUE(p1->Bledy().isEmpty()) << p1->Bledy().join(u'\n').toStdString();
+        const XmlDocument d = XmlDocument::Parse(p1->Requests().last());
+        const XmlNode zadanie = d.XPathNode(QStringLiteral("/s:Envelope/s:Body/w:*"), ns);
+        ASSERT_FALSE(zadanie.IsNull());
+        for (const QString& warunek : p.warunki)
+            EXPECT_EQ(
+                zadanie.XPathString(QStringLiteral("string(boolean(") + warunek + QStringLiteral("))"), ns),
+                QStringLiteral("true"))
+                << warunek.toStdString() << "\n"
+                << zadanie.ToString().toStdString();
+    }
 }
