@@ -15,11 +15,11 @@ QString Wielka(const QString& operacja) {
 
 // <name><name xmlns=T><extension xmlns=C/><root xmlns=C/></name></name>: the outer one in no
 // namespace, as the wrappers' children are unqualified.
-void Numer(const TP1Wywolanie& w, XmlNode rodzic, const QString& nazwa, const QString& ext, const QString& root) {
-    XmlNode wewnatrz = rodzic.AddElement(nazwa, {}).AddElement(nazwa == QStringLiteral("identyfikatorPlatnika")
-                                                                    ? QStringLiteral("identyfikarPlatnika")
-                                                                    : nazwa,
-                                                                w.Przestrzen(kMt));
+void Numer(const TP1Wywolanie& w, XmlNode rodzic, const QString& nazwa, const QString& ext,
+           const QString& root) {
+    XmlNode wewnatrz = rodzic.AddElement(nazwa, {}).AddElement(
+        nazwa == QStringLiteral("identyfikatorPlatnika") ? QStringLiteral("identyfikarPlatnika") : nazwa,
+        w.Przestrzen(kMt));
     wewnatrz.AddElement(QStringLiteral("extension"), w.Przestrzen(kWspolne)).SetText(ext);
     wewnatrz.AddElement(QStringLiteral("root"), w.Przestrzen(kWspolne)).SetText(root);
 }

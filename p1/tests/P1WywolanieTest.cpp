@@ -44,13 +44,7 @@ protected:
                         {},
                         QStringLiteral("critical,digitalSignature,nonRepudiation"),
                         true});
-        tls = ca.Issue({QStringLiteral("Szpital Miejski TLS"),
-                        {QStringLiteral("extendedKeyUsage=clientAuth")},
-                        QStringLiteral("critical,digitalSignature"),
-                        false,
-                        -3600,
-                        2 * 24 * 3600,
-                        QByteArray::fromHex("5A0B1C")});
+        tls = Tls(QStringLiteral("Szpital Miejski TLS"));
         DoMagazynu(QStringLiteral("tls.pem"), tls);
         Poswiadczenia();
         Db().Exec(QStringLiteral(
@@ -59,6 +53,17 @@ protected:
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
                                        FakeP1Service::Baza);
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), p1->Bed().CaFile());
+    }
+
+    // A TLS client certificate of the bed's authority under the serial the credentials name.
+    TestCertificate Tls(const QString& nazwa) const {
+        return p1->Bed().Authority().Issue({nazwa,
+                                            {QStringLiteral("extendedKeyUsage=clientAuth")},
+                                            QStringLiteral("critical,digitalSignature"),
+                                            false,
+                                            -3600,
+                                            2 * 24 * 3600,
+                                            QByteArray::fromHex("5A0B1C")});
     }
 
     void Poswiadczenia() {
@@ -196,14 +201,7 @@ TEST_F(P1WywolanieTest, BrakiPoswiadczenNieWysylajaNic) {
 }
 
 TEST_F(P1WywolanieTest, DwaCertyfikatyTlsOJednymNumerzeSaOdrzucane) {
-    const TestCertificate drugi =
-        p1->Bed().Authority().Issue({QStringLiteral("Obcy TLS"),
-                                     {QStringLiteral("extendedKeyUsage=clientAuth")},
-                                     QStringLiteral("critical,digitalSignature"),
-                                     false,
-                                     -3600,
-                                     2 * 24 * 3600,
-                                     QByteArray::fromHex("5A0B1C")});
+    const TestCertificate drugi = Tls(QStringLiteral("Obcy TLS"));
     DoMagazynu(QStringLiteral("zzz.pem"), drugi);
     TP1Wywolanie w(Skierowania());
     EXPECT_EQ(
