@@ -36,22 +36,24 @@ QString Weryfikacja(bool ostrzezenia) {
     QString w = QStringLiteral("<ns2:dataWeryfikacji>2026-03-05T10:00:00</ns2:dataWeryfikacji>"
                                "<ns2:identyfikatorZbioruRegul>ZR-1</ns2:identyfikatorZbioruRegul>");
     if (!ostrzezenia)
-        return w + QStringLiteral("<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</ns2:wynikWeryfikacji>");
-    return w + QStringLiteral(
-                   "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
-                   "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.1</ns2:kodRegulyWeryfikacji>"
-                   "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</ns2:wynikWeryfikacji>"
-                   "</ns2:wynikWeryfikacjiReguly>"
-                   "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.2</ns2:kodRegulyWeryfikacji>"
-                   "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
-                   "<ns2:opisProblemu>Brak telefonu</ns2:opisProblemu>"
-                   "<ns2:miejsceWystapieniaBledu>/ClinicalDocument/recordTarget</ns2:miejsceWystapieniaBledu>"
-                   "</ns2:wynikWeryfikacjiReguly>"
-                   "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.3</ns2:kodRegulyWeryfikacji>"
-                   "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
-                   "<ns2:opisProblemu>Kod pocztowy</ns2:opisProblemu>"
-                   "<ns2:miejsceWystapieniaBledu>/ClinicalDocument/author</ns2:miejsceWystapieniaBledu>"
-                   "</ns2:wynikWeryfikacjiReguly>");
+        return w + QStringLiteral("<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</"
+                                  "ns2:wynikWeryfikacji>");
+    return w +
+           QStringLiteral(
+               "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
+               "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.1</ns2:kodRegulyWeryfikacji>"
+               "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</ns2:wynikWeryfikacji>"
+               "</ns2:wynikWeryfikacjiReguly>"
+               "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.2</ns2:kodRegulyWeryfikacji>"
+               "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
+               "<ns2:opisProblemu>Brak telefonu</ns2:opisProblemu>"
+               "<ns2:miejsceWystapieniaBledu>/ClinicalDocument/recordTarget</ns2:miejsceWystapieniaBledu>"
+               "</ns2:wynikWeryfikacjiReguly>"
+               "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>REG.3</ns2:kodRegulyWeryfikacji>"
+               "<ns2:wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</ns2:wynikWeryfikacji>"
+               "<ns2:opisProblemu>Kod pocztowy</ns2:opisProblemu>"
+               "<ns2:miejsceWystapieniaBledu>/ClinicalDocument/author</ns2:miejsceWystapieniaBledu>"
+               "</ns2:wynikWeryfikacjiReguly>");
 }
 
 } // namespace
@@ -124,7 +126,8 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
     operation[0] = operation[0].toLower();
     const std::string action = request.get_header_value("SOAPAction");
     if (QString::fromStdString(action) != u'"' + QStringLiteral("urn:") + operation + u'"')
-        return QStringLiteral("SOAPAction %1 nie odpowiada operacji %2").arg(QString::fromStdString(action), operation);
+        return QStringLiteral("SOAPAction %1 nie odpowiada operacji %2")
+            .arg(QString::fromStdString(action), operation);
     if (document.XPathNode(QStringLiteral("/s:Envelope/s:Header/wsse:Security"), ns).IsNull())
         return QStringLiteral("brak nagłówka WS-Security");
     const auto atrybuty =
@@ -134,7 +137,8 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
     for (const XmlNode& a : atrybuty)
         if (a.FindChildren(QStringLiteral("wartosc"), Kontekst()).size() != 1 ||
             !a.Attribute(QStringLiteral("nazwa")).startsWith(QStringLiteral("urn:csioz:p1:kontekst:")))
-            return QStringLiteral("atrybut kontekstu %1 bez jednej wartości").arg(a.Attribute(QStringLiteral("nazwa")));
+            return QStringLiteral("atrybut kontekstu %1 bez jednej wartości")
+                .arg(a.Attribute(QStringLiteral("nazwa")));
     return {};
 }
 
@@ -143,12 +147,13 @@ QString FakeP1Service::Payload(const QString& operation) const {
         return m_answers.value(operation);
     const QString weryfikacja = Weryfikacja(m_tryb == Tryb::Ostrzezenia);
     if (operation == QStringLiteral("zapisDokumentuSkierowania"))
-        return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:identyfikatorZadania idZadania=\"ZAD-1\"/>"
-                              "<ns2:wynikZapisuSkierowania><ns2:kluczSkierowania><ns2:kluczSkierowania>KLUCZ-1"
-                              "</ns2:kluczSkierowania></ns2:kluczSkierowania><ns2:kodSkierowania><ns2:kodSkierowania>"
-                              "1234</ns2:kodSkierowania></ns2:kodSkierowania><ns2:wynikWeryfikacjiZbioruRegul>%1"
-                              "</ns2:wynikWeryfikacjiZbioruRegul></ns2:wynikZapisuSkierowania>"
-                              "</potwierdzenieOperacjiZapisu>")
+        return QStringLiteral(
+                   "<potwierdzenieOperacjiZapisu><ns2:identyfikatorZadania idZadania=\"ZAD-1\"/>"
+                   "<ns2:wynikZapisuSkierowania><ns2:kluczSkierowania><ns2:kluczSkierowania>KLUCZ-1"
+                   "</ns2:kluczSkierowania></ns2:kluczSkierowania><ns2:kodSkierowania><ns2:kodSkierowania>"
+                   "1234</ns2:kodSkierowania></ns2:kodSkierowania><ns2:wynikWeryfikacjiZbioruRegul>%1"
+                   "</ns2:wynikWeryfikacjiZbioruRegul></ns2:wynikZapisuSkierowania>"
+                   "</potwierdzenieOperacjiZapisu>")
             .arg(weryfikacja);
     if (operation == QStringLiteral("odczytDanychDostepowychSkierowania"))
         return QStringLiteral("<daneDostepoweSkierowania><ns2:kluczSkierowania><ns2:kluczSkierowania>KLUCZ-1"
@@ -162,10 +167,10 @@ QString FakeP1Service::Payload(const QString& operation) const {
     if (operation == QStringLiteral("odczytDokumentuSkierowania") ||
         operation == QStringLiteral("odczytDokumentuSkierowaniaDoRealizacji")) {
         const bool realizacja = operation.endsWith(QStringLiteral("DoRealizacji"));
-        const QString tresc = m_tryb == Tryb::BezTresci
-                                  ? QString()
-                                  : QStringLiteral("<ns2:tresc>%1</ns2:tresc>")
-                                        .arg(QString::fromLatin1(m_dokument.toBase64()));
+        const QString tresc =
+            m_tryb == Tryb::BezTresci
+                ? QString()
+                : QStringLiteral("<ns2:tresc>%1</ns2:tresc>").arg(QString::fromLatin1(m_dokument.toBase64()));
         return QStringLiteral("<%1><ns2:dokumentSkierowania>%2</ns2:dokumentSkierowania>"
                               "<ns2:statusSkierowania>WYSTAWIONE</ns2:statusSkierowania>"
                               "<ns2:wynikWeryfikacjiSkierowania>%3</ns2:wynikWeryfikacjiSkierowania>%4</%1>")
@@ -225,10 +230,11 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     wynik += QStringLiteral("</wynik>");
     QString name = operation;
     name[0] = name[0].toUpper();
-    response.set_content(QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
-                                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
-                                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-                             .arg(kSoap11, name, Ws(), Mt(), Wspolne(), sukces ? Payload(operation) : QString(), wynik)
-                             .toStdString(),
-                         "text/xml;charset=utf-8");
+    response.set_content(
+        QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
+                       "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
+                       "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
+            .arg(kSoap11, name, Ws(), Mt(), Wspolne(), sukces ? Payload(operation) : QString(), wynik)
+            .toStdString(),
+        "text/xml;charset=utf-8");
 }
