@@ -399,3 +399,54 @@ TEST_F(P1WywolanieTest, TresciOperacjiSkierowan) {
                 << zadanie.ToString().toStdString();
     }
 }
+
+// The state after answers of each kind, read as the clients read them: the result record, the
+// verification of the write result and the downloaded document.
+TEST_F(P1WywolanieTest, StanPoOdpowiedziachPlatformy) {
+    const QByteArray dokument = QStringLiteral("<ClinicalDocument>Zażółć</ClinicalDocument>").toUtf8();
+    p1->SetDokument(dokument);
+    const auto odczyt = [&](TP1Wywolanie& w, const QString& operacja) {
+        w.WyczyscStan();
+        w.Kontekst = Kontekst();
+        ObslugaSkierowania::Dane dane;
+        dane.Kod = QStringLiteral("1234");
+        const SoapResponse& o =
+            w.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(w, operacja, dane, body); });
+        const XmlNode odpowiedz = o.Body().FirstChildElement();
+        const bool sukces = w.SprawdzWynik(odpowiedz.FindChild(QStringLiteral("wynik")));
+        if (sukces)
+            w.CzytajWeryfikacje(odpowiedz.FindDescendant(
+                QStringLiteral("wynikWeryfikacjiZbioruRegul"),
+                FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509")));
+        return sukces;
+    };
+    const QString zapis = QStringLiteral("zapisDokumentuSkierowania");
+    const QString pobranie = QStringLiteral("odczytDokumentuSkierowaniaDoRealizacji");
+
+    TP1Wywolanie w(ObslugaSkierowania::Usluga());
+    EXPECT_TRUE(odczyt(w, pobranie));
+    EXPECT_EQ(w.DokumentZOdpowiedzi(), dokument);
+
+    TP1Wywolanie bezTresci(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::BezTresci);
+    EXPECT_TRUE(odczyt(bezTresci, pobranie));
+    EXPECT_TRUE(bezTresci.DokumentZOdpowiedzi().isEmpty());
+
+    TP1Wywolanie ostrzezenia(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::Ostrzezenia);
+    EXPECT_TRUE(odczyt(ostrzezenia, zapis));
+    EXPECT_TRUE(ostrzezenia.Ostrzezenie);
+    EXPECT_FALSE(ostrzezenia.Blad);
+    EXPECT_EQ(ostrzezenia.BledySkierowania,
+              QStringList({QStringLiteral("REG.2 : Brak telefonu (/ClinicalDocument/recordTarget)"),
+                           QStringLiteral("REG.3 : Kod pocztowy (/ClinicalDocument/author)")}));
+
+    TP1Wywolanie blad(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::BladWyniku);
+    p1->SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny"), {},
+                 QStringLiteral("Spróbuj później"));
+    EXPECT_FALSE(odczyt(blad, zapis));
+    EXPECT_EQ(blad.OstatniBlad,
+              QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny -> Spróbuj później"));
+    EXPECT_TRUE(blad.Response.contains(QStringLiteral("Spróbuj później")));
+}
