@@ -375,11 +375,14 @@ TEST_F(P1WywolanieTest, TresciOperacjiSkierowan) {
         {QStringLiteral("t"), FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509")},
         {QStringLiteral("c"), FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509")},
         {QStringLiteral("s"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/")}};
+    // One module makes all the calls, as a window does: more of them than the server keeps on
+    // one connection.
+    TP1Wywolanie w(ObslugaSkierowania::Usluga());
+    w.Kontekst = Kontekst();
     for (const auto& p : przypadki) {
         const QString operacja = QString::fromLatin1(p.operacja);
         SCOPED_TRACE(p.operacja);
-        TP1Wywolanie w(ObslugaSkierowania::Usluga());
-        w.Kontekst = Kontekst();
+        w.WyczyscStan();
         const std::string blad = BladKroku([&] {
             w.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(w, operacja, p.dane, body); });
         });
