@@ -226,6 +226,32 @@ QByteArray KvnCertificate::SerialBytes() const {
     return bytes.isEmpty() ? QByteArray(1, '\0') : bytes;
 }
 
+namespace {
+
+QByteArray BioText(BIO* bio) {
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    QByteArray text(data, static_cast<qsizetype>(length));
+    BIO_free(bio);
+    return text;
+}
+
+} // namespace
+
+QByteArray KvnCertificate::CertificatePem() const {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, m_certificate);
+    return BioText(bio);
+}
+
+QByteArray KvnCertificate::KeyPem() const {
+    if (m_key == nullptr)
+        return {};
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, m_key, nullptr, nullptr, 0, nullptr, nullptr);
+    return BioText(bio);
+}
+
 QString KvnCertificate::SerialText() const {
     return QString::fromLatin1(SerialBytes().toHex(' ').toUpper());
 }

@@ -39,6 +39,11 @@ public:
     void AddToChain(X509* certificate);
 
     QByteArray Der() const;
+    // PEM texts for a library that takes the certificate from memory (a TLS client certificate
+    // handed to the transport); the key is unencrypted, so it is kept in memory only. Empty
+    // without a key.
+    QByteArray CertificatePem() const;
+    QByteArray KeyPem() const;
     QByteArray SerialBytes() const;
     // The serial number as upper-case hexadecimal pairs separated by one space ("01 0A FF").
     QString SerialText() const;

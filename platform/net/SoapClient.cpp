@@ -73,11 +73,15 @@ SoapClient::SoapClient(const QString& url) : m_url(url) {}
 
 bool SoapClient::Call(const QString& soapAction, const SoapEnvelope& request,
                       const HttpHeaders& extraHeaders) {
+    return Call(soapAction, request.ToUtf8(), request.Version(), extraHeaders);
+}
+
+bool SoapClient::Call(const QString& soapAction, const QByteArray& message, SoapVersion version,
+                      const HttpHeaders& extraHeaders) {
     m_response = SoapResponse();
     m_lastError.clear();
-    const QByteArray message = request.ToUtf8();
     HttpHeaders headers;
-    if (request.Version() == SoapVersion::Soap12) {
+    if (version == SoapVersion::Soap12) {
         // SOAP 1.2 carries the action as a parameter of the content type, when there is one.
         QByteArray type = "application/soap+xml; charset=\"utf-8\"";
         if (!soapAction.isEmpty())

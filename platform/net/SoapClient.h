@@ -55,6 +55,10 @@ public:
     // SOAP 1.1: "text/xml" with the quoted SOAPAction header; SOAP 1.2: "application/soap+xml"
     // with the action as its parameter. extraHeaders go along (a service's session header).
     bool Call(const QString& soapAction, const SoapEnvelope& request, const HttpHeaders& extraHeaders = {});
+    // The same for a message already in its final bytes (an envelope signed as a whole, which
+    // must go out exactly as the signature saw it).
+    bool Call(const QString& soapAction, const QByteArray& message, SoapVersion version,
+              const HttpHeaders& extraHeaders = {});
 
     // The last answer; it and the nodes taken from it are valid until the next call.
     const SoapResponse& Response() const { return m_response; }

@@ -34,6 +34,12 @@ FakeHttpsServer::FakeHttpsServer(const TestCertificate& serverCertificate,
     if (!m_server->is_valid()) {
         throw std::runtime_error("fake server: TLS set-up failed");
     }
+    // A client resuming its TLS session on a new connection (the server closes a kept-alive one
+    // after a few requests) is refused with an internal error unless the context has an id.
+    if (clientCa != nullptr) {
+        static const unsigned char id[] = "kvn-fake-https";
+        SSL_CTX_set_session_id_context(m_server->ssl_context(), id, sizeof id - 1);
+    }
     // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
     m_server->set_tcp_nodelay(true);
     m_server->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {

@@ -1,0 +1,455 @@
+#include "p1/P1Wywolanie.h"
+#include "P1Blad.h"
+#include "P1TestBed.h"
+#include "p1/ObslugaSkierowania.h"
+
+#include "framework/program/KvnProgram.h"
+#include "platform/crypto/KvnCertStore.h"
+#include "platform/net/SoapResponse.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/net/FakeP1Service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kHaslo = QStringLiteral("klucz-wss");
+
+TP1Usluga Skierowania() {
+    return {FakeP1Service::Sciezka, QStringLiteral("/p1/eskierowanie/ws/v20180509"),
+            QStringLiteral("/p1/eskierowanie/mt/v20180509")};
+}
+
+QString Base64(const QString& haslo) {
+    return QString::fromLatin1(haslo.toUtf8().toBase64());
+}
+
+} // namespace
+
+// The provider's credentials are in the firm owning the program's unit (Firmy 1), the TLS
+// certificate in the workstation's store, and the fake platform trusts the bed's authority.
+class P1WywolanieTest : public P1Test {
+protected:
+    void SetUp() override {
+        P1Test::SetUp();
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        p1 = std::make_unique<FakeP1Service>();
+        p1->Start();
+        const TestCertificateAuthority& ca = p1->Bed().Authority();
+        wss = ca.Issue({QStringLiteral("Szpital Miejski WSS"),
+                        {},
+                        QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                        true});
+        tls = Tls(QStringLiteral("Szpital Miejski TLS"));
+        DoMagazynu(QStringLiteral("tls.pem"), tls);
+        Poswiadczenia();
+        Db().Exec(QStringLiteral(
+            "UPDATE SYSTEMU_DANE SET P1_CERT_P1 = NULL, P1_HASLO = NULL, P1_TLS_NUMER = NULL"));
+        program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), p1->Serwer());
+        program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
+                                       FakeP1Service::Baza);
+        program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), p1->Bed().CaFile());
+    }
+
+    // A TLS client certificate of the bed's authority under the serial the credentials name.
+    TestCertificate Tls(const QString& nazwa) const {
+        return p1->Bed().Authority().Issue({nazwa,
+                                            {QStringLiteral("extendedKeyUsage=clientAuth")},
+                                            QStringLiteral("critical,digitalSignature"),
+                                            false,
+                                            -3600,
+                                            2 * 24 * 3600,
+                                            QByteArray::fromHex("5A0B1C")});
+    }
+
+    void Poswiadczenia() {
+        Db().Exec(QStringLiteral(
+                      "UPDATE Firmy SET P1_CERT_P1 = :c, P1_HASLO = :h, P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
+                  {wss.CertificatePem() + wss.KeyPem(kHaslo), Base64(kHaslo), QStringLiteral("5A 0B 1C")});
+    }
+
+    void DoMagazynu(const QString& nazwa, const TestCertificate& c) {
+        QFile plik(KvnCertStore::Folder() + u'/' + nazwa);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(c.CertificatePem() + c.KeyPem());
+    }
+
+    TP1Kontekst Kontekst() const {
+        return {QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"), QStringLiteral("000000012345"),
+                QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"), QStringLiteral("1234567"),
+                QStringLiteral("2.16.840.1.113883.3.4424.2.3.2"), QString(),
+                QStringLiteral("LEKARZ_LEK_DENTYSTA_FELCZER")};
+    }
+
+    // A call with a free text in its body, as the messages on a referral carry one.
+    void Wywolaj(TP1Wywolanie& w, const QString& komentarz = QStringLiteral("a & b < c 'd")) {
+        w.Kontekst = Kontekst();
+        w.Wywolaj(QStringLiteral("rezygnacjaZRealizacjiSkierowania"), [&](XmlNode body) {
+            XmlNode r = body.AddElement(QStringLiteral("v20:RezygnacjaZRealizacjiSkierowaniaRequest"));
+            r.AddElement(QStringLiteral("trescKomentarza"), {})
+                .AddElement(QStringLiteral("v202:trescKomentarza"))
+                .SetText(komentarz);
+        });
+    }
+
+    QString Plik(const QString& nazwa, const QByteArray& tresc) {
+        const QString sciezka = home.filePath(nazwa);
+        QFile f(sciezka);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+        return sciezka;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<FakeP1Service> p1;
+    TestCertificate wss;
+    TestCertificate tls;
+};
+
+TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
+    QTemporaryDir slady;
+    // Without its trailing separator the folder still gets the files inside it.
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGP1"), slady.path());
+    TP1Wywolanie w(Skierowania());
+    Wywolaj(w);
+
+    EXPECT_TRUE(p1->Bledy().isEmpty()) << p1->Bledy().join(u'\n').toStdString();
+    ASSERT_EQ(p1->Operations(), QStringList{QStringLiteral("rezygnacjaZRealizacjiSkierowania")});
+    const QByteArray wyslane = p1->Requests().value(0);
+    EXPECT_TRUE(wyslane.contains("a &amp; b &lt; c 'd")) << wyslane.toStdString();
+
+    const XmlDocument d = XmlDocument::Parse(wyslane);
+    const XmlNamespaces ns = {
+        {QStringLiteral("k"), FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20180509")}};
+    QStringList nazwy;
+    for (const XmlNode& a : d.XPathNodes(QStringLiteral("//k:kontekstWywolania/k:atrybut"), ns)) {
+        nazwy << a.Attribute(QStringLiteral("nazwa")).section(u':', -1);
+        EXPECT_EQ(a.FindChildren(QStringLiteral("wartosc"), ns.value(QStringLiteral("k"))).size(), 1u);
+    }
+    EXPECT_EQ(nazwy, QStringList({"idPodmiotuOidRoot", "idPodmiotuOidExt", "idUzytkownikaOidRoot",
+                                  "idUzytkownikaOidExt", "idMiejscaPracyOidRoot", "idMiejscaPracyOidExt",
+                                  "rolaBiznesowa"}));
+
+    QFile slad(slady.filePath(QStringLiteral("Request.xml")));
+    ASSERT_TRUE(slad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(slad.readAll(), wyslane);
+    EXPECT_EQ(slad.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::exists(slady.filePath(QStringLiteral("Response.xml"))));
+
+    QProcess xmlsec;
+    xmlsec.start(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                  Plik(QStringLiteral("wss.pem"), wss.CertificatePem()), QStringLiteral("--id-attr:Id"),
+                  QStringLiteral("Body"), QStringLiteral("--id-attr:Id"), QStringLiteral("kontekstWywolania"),
+                  Plik(QStringLiteral("request.xml"), wyslane)});
+    ASSERT_TRUE(xmlsec.waitForFinished(60000));
+    EXPECT_EQ(xmlsec.exitCode(), 0) << xmlsec.readAllStandardError().toStdString();
+    // Both the Body and the call context are under the signature.
+    const XmlNamespaces dsig = {{QStringLiteral("ds"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")}};
+    QStringList cele;
+    for (const XmlNode& r : d.XPathNodes(QStringLiteral("//ds:SignedInfo/ds:Reference"), dsig))
+        cele << r.Attribute(QStringLiteral("URI"));
+    const QString body =
+        d.XPathString(QStringLiteral("string(//*[local-name()='Body']/@*[local-name()='Id'])"));
+    const QString kontekst =
+        d.XPathString(QStringLiteral("string(//*[local-name()='kontekstWywolania']/@*[local-name()='Id'])"));
+    cele.sort();
+    QStringList oczekiwane = {u'#' + body, u'#' + kontekst};
+    oczekiwane.sort();
+    EXPECT_EQ(cele, oczekiwane);
+}
+
+TEST_F(P1WywolanieTest, PoswiadczeniaFirmyJednostkiMajaPierwszenstwo) {
+    Db().Exec(
+        QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = 'śmieci', P1_HASLO = :h, P1_TLS_NUMER = '99'"),
+        {Base64(QStringLiteral("inne"))});
+    TP1Wywolanie w(Skierowania());
+    Wywolaj(w);
+    EXPECT_EQ(p1->Operations().size(), 1);
+
+    program->SetOrgUnitKey(0);
+    TP1Wywolanie systemu(Skierowania());
+    EXPECT_EQ(BladKroku([&] { Wywolaj(systemu); }), "Nie znaleziono certyfikatu TLS o numerze 99");
+    EXPECT_EQ(p1->Operations().size(), 1);
+}
+
+TEST_F(P1WywolanieTest, BrakiPoswiadczenNieWysylajaNic) {
+    const struct {
+        const char* opis;
+        const char* zmiana;
+        std::string blad;
+    } przypadki[] = {
+        {"bez certyfikatu", "P1_CERT_P1 = NULL", "Brak certyfikatu WS-Security lub hasła"},
+        {"bez hasła", "P1_HASLO = ''", "Brak certyfikatu WS-Security lub hasła"},
+        {"bez numeru TLS", "P1_TLS_NUMER = ''", "Brak numeru certyfikatu TLS"},
+        {"złe hasło", "P1_HASLO = 'ZmHFgmU='", "Błąd podpisu WS-Security : "},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Poswiadczenia();
+        Db().Exec(QStringLiteral("UPDATE Firmy SET %1 WHERE KLUCZ = 1").arg(QLatin1String(p.zmiana)));
+        TP1Wywolanie w(Skierowania());
+        const std::string blad = BladKroku([&] { Wywolaj(w); });
+        EXPECT_EQ(blad.substr(0, p.blad.size()), p.blad);
+        EXPECT_EQ(p1->Bed().Server().RequestCount(), 0);
+    }
+}
+
+TEST_F(P1WywolanieTest, DwaCertyfikatyTlsOJednymNumerzeSaOdrzucane) {
+    const TestCertificate drugi = Tls(QStringLiteral("Obcy TLS"));
+    DoMagazynu(QStringLiteral("zzz.pem"), drugi);
+    TP1Wywolanie w(Skierowania());
+    EXPECT_EQ(
+        BladKroku([&] { Wywolaj(w); }).rfind("W magazynie certyfikatów są dwa certyfikaty TLS o numerze", 0),
+        0u);
+    EXPECT_EQ(p1->Bed().Server().RequestCount(), 0);
+}
+
+TEST_F(P1WywolanieTest, SerwerBezZaufanegoCertyfikatuNieDostajeZadania) {
+    TestCertificateAuthority obcy;
+    program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"),
+                                   obcy.Root().WriteCertificate(home.filePath(QStringLiteral("obcy.pem"))));
+    TP1Wywolanie w(Skierowania());
+    EXPECT_NE(BladKroku([&] { Wywolaj(w); }), "");
+    EXPECT_TRUE(p1->Operations().isEmpty());
+
+    program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), {});
+    TP1Wywolanie bezSerwera(Skierowania());
+    EXPECT_EQ(BladKroku([&] { Wywolaj(bezSerwera); }), TP1Wywolanie::kBrakSerwera.toStdString());
+}
+
+TEST_F(P1WywolanieTest, OdmowaPlatformyIBladHttpSaWyjatkami) {
+    p1->SetTryb(FakeP1Service::Tryb::BledyOperacji);
+    p1->SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladAutoryzacji"), {},
+                 QStringLiteral("Brak uprawnień pracownika"));
+    TP1Wywolanie w(Skierowania());
+    EXPECT_EQ(BladKroku([&] { Wywolaj(w); }), "Brak uprawnień pracownika");
+    EXPECT_TRUE(w.Response.contains(QStringLiteral("bledyOperacji")));
+
+    p1->SetTryb(FakeP1Service::Tryb::Http500);
+    EXPECT_EQ(BladKroku([&] { Wywolaj(w); }), "Serwer odpowiedział kodem HTTP 500");
+}
+
+TEST_F(P1WywolanieTest, BrakujacyKatalogSladowNieDostajePlikow) {
+    const QString brak = home.filePath(QStringLiteral("nie-ma"));
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGP1"), brak);
+    TP1Wywolanie w(Skierowania());
+    EXPECT_TRUE(w.KatalogP1().isEmpty());
+    Wywolaj(w);
+    EXPECT_FALSE(QFileInfo::exists(brak));
+}
+
+// The result record and the rule verification are read without a call.
+TEST(P1WynikTest, WynikIWeryfikacja) {
+    const struct {
+        const char* wynik;
+        bool sukces;
+        const char* blad;
+    } przypadki[] = {
+        {"<major>urn:csioz:p1:kodMajor:sukces-czesciowy</major>", true, ""},
+        {"<major>BLAD</major><minor>brakUprawnien</minor><komunikat>Odmowa</komunikat>", false,
+         "BLAD : brakUprawnien -> Odmowa"},
+        {"<major>BLAD</major><komunikat>Odmowa</komunikat>", false, "BLAD -> Odmowa"},
+        {"<major> </major><minor>m</minor><komunikat>k</komunikat>", false, "m -> k"},
+        {"<major>BLAD</major><minor>  </minor>", false, "BLAD"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wynik);
+        const XmlDocument d =
+            XmlDocument::Parse(QByteArray("<wynik xmlns=\"urn:c\">") + p.wynik + QByteArray("</wynik>"));
+        TP1Wywolanie w(Skierowania());
+        EXPECT_EQ(w.SprawdzWynik(d.Root()), p.sukces);
+        EXPECT_EQ(w.Blad, !p.sukces);
+        EXPECT_EQ(w.OstatniBlad.toStdString(), p.blad);
+        EXPECT_EQ(w.BledySkierowania,
+                  p.sukces ? QStringList() : QStringList({QString::fromUtf8(p.blad), QString()}));
+    }
+
+    const XmlDocument weryfikacja = XmlDocument::Parse(
+        "<w xmlns=\"urn:t\"><dataWeryfikacji>2026-03-05T10:00:00</dataWeryfikacji>"
+        "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</wynikWeryfikacji>"
+        "<wynikWeryfikacjiReguly><kodRegulyWeryfikacji>R1</kodRegulyWeryfikacji>"
+        "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:pozytywny</wynikWeryfikacji></"
+        "wynikWeryfikacjiReguly>"
+        "<wynikWeryfikacjiReguly><kodRegulyWeryfikacji>R2</kodRegulyWeryfikacji>"
+        "<wynikWeryfikacji>urn:csioz:p1:kodWynikuWeryfikacji:ostrzezenie</wynikWeryfikacji>"
+        "<opisProblemu>Brak telefonu</opisProblemu><miejsceWystapieniaBledu>/a/b</miejsceWystapieniaBledu>"
+        "</wynikWeryfikacjiReguly></w>");
+    TP1Wywolanie w(Skierowania());
+    w.CzytajWeryfikacje(weryfikacja.Root());
+    EXPECT_TRUE(w.Ostrzezenie);
+    EXPECT_FALSE(w.Blad);
+    EXPECT_EQ(w.BledySkierowania, QStringList{QStringLiteral("R2 : Brak telefonu (/a/b)")});
+}
+
+// Each body as the platform receives it: the fake checks the action, the request element and the
+// context; the XPath checks (prefixes w, t, c for the service, message and common types) hold on
+// the received request element.
+TEST_F(P1WywolanieTest, TresciOperacjiSkierowan) {
+    using ObslugaSkierowania::Dane;
+    Dane pelne;
+    pelne.Klucz = QStringLiteral("KL-1");
+    pelne.Kod = QStringLiteral("1234");
+    pelne.RealizacjaRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321");
+    pelne.RealizacjaExt = QStringLiteral("SK/1");
+    pelne.Komentarz = QStringLiteral("Brak wyniku & opisu");
+    Dane zPlatnikiem = pelne;
+    zPlatnikiem.PlatnikRoot = QStringLiteral("2.16.840.1.113883.3.4424.3.1");
+    zPlatnikiem.PlatnikExt = QStringLiteral("07");
+    Dane polowaPlatnika = pelne;
+    polowaPlatnika.PlatnikRoot = zPlatnikiem.PlatnikRoot;
+    Dane tylkoKlucz;
+    tylkoKlucz.Klucz = QStringLiteral("KL-1");
+    Dane wysylka;
+    wysylka.PodpisaneSkierowanie = "<ClinicalDocument/>";
+    Dane ponowna = wysylka;
+    ponowna.IdZadania = QStringLiteral("ZAD-7");
+    Dane anulowanie;
+    anulowanie.PodpisaneAnulowanie = "<ClinicalDocument/>";
+    anulowanie.AnulowaneRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321.4.1");
+    anulowanie.AnulowaneExt = QStringLiteral("SK/2");
+    Dane odczyt;
+    odczyt.PodmiotOid = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321");
+    odczyt.NumerSkierowania = QStringLiteral("SK/3");
+    const QString root41 = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321.4.1");
+
+    const struct {
+        const char* operacja;
+        Dane dane;
+        QStringList warunki;
+    } przypadki[] = {
+        {"odczytDokumentuSkierowaniaDoRealizacji",
+         pelne,
+         {"count(*) = 1", "kodSkierowania/t:kodSkierowania = '1234'"}},
+        {"odczytDokumentuSkierowaniaDoRealizacji",
+         tylkoKlucz,
+         {"count(*) = 1", "kluczSkierowania/t:kluczSkierowania = 'KL-1'"}},
+        {"odczytDokumentuSkierowaniaDoRealizacji", Dane(), {"count(node()) = 0"}},
+        {"zakonczenieRealizacjiSkierowania",
+         pelne,
+         {"count(identyfikatorPlatnika) = 0", "numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "numerSkierowania/t:numerSkierowania/c:extension = 'SK/1'",
+          "trescKomentarza/t:trescKomentarza = 'Brak wyniku & opisu'"}},
+        {"zakonczenieRealizacjiSkierowania", polowaPlatnika, {"count(identyfikatorPlatnika) = 0"}},
+        {"zakonczenieRealizacjiSkierowania",
+         zPlatnikiem,
+         {"identyfikatorPlatnika/t:identyfikarPlatnika/c:extension = '07'",
+          "identyfikatorPlatnika/t:identyfikarPlatnika/c:root = '2.16.840.1.113883.3.4424.3.1'"}},
+        {"rezygnacjaZRealizacjiSkierowania",
+         pelne,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"przekazanieInformacjiOBrakachDokumentacjiSkierowania",
+         pelne,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"zapisDokumentuAnulowaniaSkierowania",
+         anulowanie,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "dokumentAnulowaniaSkierowania/t:tresc = 'PENsaW5pY2FsRG9jdW1lbnQvPg=='"}},
+        {"zapisDokumentuSkierowania",
+         wysylka,
+         {"count(*) = 1", "dokumentSkierowania/t:tresc = 'PENsaW5pY2FsRG9jdW1lbnQvPg=='"}},
+        {"zapisDokumentuSkierowania",
+         ponowna,
+         {"count(*) = 2", "name(*[1]) = 'identyfikatorZadania'", "identyfikatorZadania/idZadania = 'ZAD-7'"}},
+        {"odczytDanychDostepowychSkierowania",
+         odczyt,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'",
+          "numerSkierowania/t:numerSkierowania/c:extension = 'SK/3'"}},
+        {"odczytDokumentuSkierowania",
+         odczyt,
+         {"numerSkierowania/t:numerSkierowania/c:root = '" + root41 + "'"}},
+        {"przyjecieDoRealizacjiSkierowania",
+         pelne,
+         {"kluczSkierowania/t:kluczSkierowania = 'KL-1'", "czyRealizacjaRefundowana = 'false'"}},
+        {"odmowaPrzyjeciaDoRealizacjiSkierowania",
+         pelne,
+         {"count(*) = 2", "trescKomentarza/t:trescKomentarza = 'Brak wyniku & opisu'"}},
+    };
+    const XmlNamespaces ns = {
+        {QStringLiteral("w"), FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/ws/v20180509")},
+        {QStringLiteral("t"), FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509")},
+        {QStringLiteral("c"), FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509")},
+        {QStringLiteral("s"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/")}};
+    // One module makes all the calls, as a window does: more of them than the server keeps on
+    // one connection.
+    TP1Wywolanie w(ObslugaSkierowania::Usluga());
+    w.Kontekst = Kontekst();
+    for (const auto& p : przypadki) {
+        const QString operacja = QString::fromLatin1(p.operacja);
+        SCOPED_TRACE(p.operacja);
+        w.WyczyscStan();
+        const std::string blad = BladKroku([&] {
+            w.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(w, operacja, p.dane, body); });
+        });
+        ASSERT_EQ(blad, "");
+        const SoapResponse& odpowiedz = w.Odpowiedz();
+        EXPECT_TRUE(w.SprawdzWynik(odpowiedz.Body().FirstChildElement().FindChild(QStringLiteral("wynik"))));
+        EXPECT_EQ(p1->Operations().last(), operacja);
+        EXPECT_TRUE(p1->Bledy().isEmpty()) << p1->Bledy().join(u'\n').toStdString();
+        const XmlDocument d = XmlDocument::Parse(p1->Requests().last());
+        const XmlNode zadanie = d.XPathNode(QStringLiteral("/s:Envelope/s:Body/w:*"), ns);
+        ASSERT_FALSE(zadanie.IsNull());
+        for (const QString& warunek : p.warunki)
+            EXPECT_EQ(
+                zadanie.XPathString(QStringLiteral("string(boolean(") + warunek + QStringLiteral("))"), ns),
+                QStringLiteral("true"))
+                << warunek.toStdString() << "\n"
+                << zadanie.ToString().toStdString();
+    }
+}
+
+// The state after answers of each kind, read as the clients read them: the result record, the
+// verification of the write result and the downloaded document.
+TEST_F(P1WywolanieTest, StanPoOdpowiedziachPlatformy) {
+    const QByteArray dokument = QStringLiteral("<ClinicalDocument>Zażółć</ClinicalDocument>").toUtf8();
+    p1->SetDokument(dokument);
+    const auto odczyt = [&](TP1Wywolanie& w, const QString& operacja) {
+        w.WyczyscStan();
+        w.Kontekst = Kontekst();
+        ObslugaSkierowania::Dane dane;
+        dane.Kod = QStringLiteral("1234");
+        const SoapResponse& o =
+            w.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(w, operacja, dane, body); });
+        const XmlNode odpowiedz = o.Body().FirstChildElement();
+        const bool sukces = w.SprawdzWynik(odpowiedz.FindChild(QStringLiteral("wynik")));
+        if (sukces)
+            w.CzytajWeryfikacje(odpowiedz.FindDescendant(
+                QStringLiteral("wynikWeryfikacjiZbioruRegul"),
+                FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509")));
+        return sukces;
+    };
+    const QString zapis = QStringLiteral("zapisDokumentuSkierowania");
+    const QString pobranie = QStringLiteral("odczytDokumentuSkierowaniaDoRealizacji");
+
+    TP1Wywolanie w(ObslugaSkierowania::Usluga());
+    EXPECT_TRUE(odczyt(w, pobranie));
+    EXPECT_EQ(w.DokumentZOdpowiedzi(), dokument);
+
+    TP1Wywolanie bezTresci(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::BezTresci);
+    EXPECT_TRUE(odczyt(bezTresci, pobranie));
+    EXPECT_TRUE(bezTresci.DokumentZOdpowiedzi().isEmpty());
+
+    TP1Wywolanie ostrzezenia(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::Ostrzezenia);
+    EXPECT_TRUE(odczyt(ostrzezenia, zapis));
+    EXPECT_TRUE(ostrzezenia.Ostrzezenie);
+    EXPECT_FALSE(ostrzezenia.Blad);
+    EXPECT_EQ(ostrzezenia.BledySkierowania,
+              QStringList({QStringLiteral("REG.2 : Brak telefonu (/ClinicalDocument/recordTarget)"),
+                           QStringLiteral("REG.3 : Kod pocztowy (/ClinicalDocument/author)")}));
+
+    TP1Wywolanie blad(ObslugaSkierowania::Usluga());
+    p1->SetTryb(FakeP1Service::Tryb::BladWyniku);
+    p1->SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny"), {},
+                 QStringLiteral("Spróbuj później"));
+    EXPECT_FALSE(odczyt(blad, zapis));
+    EXPECT_EQ(blad.OstatniBlad,
+              QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny -> Spróbuj później"));
+    EXPECT_TRUE(blad.Response.contains(QStringLiteral("Spróbuj później")));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+
+// The e-referral service of the P1 platform on 127.0.0.1 over HTTPS with a client certificate
+// of the bed's authority required, at "/services/ObslugaSkierowaniaWS", answering as its service
+// description says: SOAP 1.1 document/literal, the answer "<Operation>Response" in the service
+// namespace with unqualified children whose contents are in the message-types namespace ("ns2"),
+// the common types ("ns4") for the result record; a refusal as a SOAP fault whose detail is
+// "bledyOperacji" with its "blad" (kodBleduMajor, kodBleduMinor, opis), HTTP 500.
+//
+// Every request is checked: the SOAPAction "urn:<operation>", a WS-Security header, the call
+// context "kontekstWywolania" with its seven attributes of one value each, and the body element
+// "<Operation>Request" in the service namespace. A request failing a check gets the fault
+// "urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat" and its reason is kept in Bledy().
+class FakeP1Service {
+public:
+    static const QString Sciezka;
+    // The namespace base the tests configure.
+    static const QString Baza;
+
+    enum class Tryb {
+        // "urn:csioz:p1:kodBleduMajor:sukces"-like result with the operation's payload.
+        Sukces,
+        // A result record that is not a success ("major", "minor", "komunikat" as set).
+        BladWyniku,
+        // Success with a rule verification holding warnings.
+        Ostrzezenia,
+        // The fault "bledyOperacji".
+        BledyOperacji,
+        // HTTP 500 with a text body, no envelope.
+        Http500,
+        // Success of a download without the document's "tresc".
+        BezTresci,
+    };
+
+    FakeP1Service();
+
+    HttpsTestBed& Bed() { return m_bed; }
+    void Start() { m_bed.Start(); }
+    // "https://127.0.0.1:<port>", the value of [P1] Serwer.
+    QString Serwer() const;
+
+    void SetTryb(Tryb tryb);
+    // The payload of the operation's response element (before "wynik"), replacing the default.
+    void SetAnswer(const QString& operation, const QString& content);
+    // The result record of BladWyniku, and the fault's description of BledyOperacji.
+    void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
+    // The document a download answers with (base64 of its bytes goes into "tresc").
+    void SetDokument(const QByteArray& document);
+
+    QStringList Operations() const;
+    QStringList Bledy() const;
+    // The requests as received (the whole signed envelope).
+    QList<QByteArray> Requests() const;
+
+private:
+    void Answer(const httplib::Request& request, httplib::Response& response);
+    QString Check(const httplib::Request& request, QString& operation) const;
+    QString Payload(const QString& operation) const;
+
+    HttpsTestBed m_bed;
+    mutable std::mutex m_mutex;
+    Tryb m_tryb = Tryb::Sukces;
+    QMap<QString, QString> m_answers;
+    QString m_major = QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny");
+    QString m_minor;
+    QString m_komunikat;
+    QByteArray m_dokument;
+    QStringList m_operations;
+    QStringList m_bledy;
+    QList<QByteArray> m_requests;
+};
