@@ -64,13 +64,16 @@ QString Wskazania(const TKvnOpenDataObject& o) {
 } // namespace
 
 TdmZwolnienia::TdmZwolnienia(QObject* owner)
-    : QObject(owner), m_zus(std::make_unique<TdmZUS_2020>()), m_zapytania(std::make_unique<TZapytaniaZwolnien>()) {
+    : QObject(owner), m_zus(std::make_unique<TdmZUS_2020>()),
+      m_zapytania(std::make_unique<TZapytaniaZwolnien>()) {
     TKvnDataSetProvider* provider = nullptr;
     m_zwolnienia = NowyZbiorRejestru(this, QStringLiteral("Zwolnienia"), provider);
     m_zwolnienia->KvnCalcMode = kvncmOnBoth;
     m_zwolnienia->SetKvnCalcDependency(ZaleznosciZwolnien());
     DodajPolaZwolnien(*m_zwolnienia);
-    m_zwolnienia->OnCalcFields = [this](KvnDataSet&) { PolaZwolnienia(m_zwolnienia->KvnFields(), *m_zapytania); };
+    m_zwolnienia->OnCalcFields = [this](KvnDataSet&) {
+        PolaZwolnienia(m_zwolnienia->KvnFields(), *m_zapytania);
+    };
     m_zwolnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_zwolnienia->BeforePost = [this](KvnDataSet&) { PrzedZapisemZwolnienia(); };
     m_zwolnienia->AfterPost = [this](KvnDataSet&) {
@@ -134,14 +137,17 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
             dodaj(QStringLiteral("ZW.Pobyt = :pobyt"), Liczba(o, "Pobyt"));
         } else {
             const QDateTime dzien = Data(o, "DataPrzyjecia");
-            dodaj(QStringLiteral("ZW.Data >= :od"), dzien.isValid() ? Polnoc(dzien) : QDateTime(QDate(1899, 12, 30), {}));
-            dodaj(QStringLiteral("ZW.Data < :do"), dzien.isValid() ? Polnoc(dzien, 1) : QDateTime(QDate(1899, 12, 31), {}));
+            dodaj(QStringLiteral("ZW.Data >= :od"),
+                  dzien.isValid() ? Polnoc(dzien) : QDateTime(QDate(1899, 12, 30), {}));
+            dodaj(QStringLiteral("ZW.Data < :do"),
+                  dzien.isValid() ? Polnoc(dzien, 1) : QDateTime(QDate(1899, 12, 31), {}));
         }
         break;
     case 2: {
         const QDateTime od = Data(o, "DataOdZwolnienPacjenta");
         const QDateTime doDnia = Data(o, "DataDoZwolnienPacjenta");
-        dodaj(QStringLiteral("ZW.Data >= :od"), od.isValid() ? Polnoc(od) : QDateTime(QDate(1899, 12, 30), {}));
+        dodaj(QStringLiteral("ZW.Data >= :od"),
+              od.isValid() ? Polnoc(od) : QDateTime(QDate(1899, 12, 30), {}));
         dodaj(QStringLiteral("ZW.Data < :do"),
               doDnia.isValid() ? Polnoc(doDnia, 1) : QDateTime(QDate(1899, 12, 31), {}));
         break;
@@ -149,7 +155,8 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
     default:
         break;
     }
-    m_sql = {QStringLiteral("SELECT * FROM Zwolnienia ZW"), QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+    m_sql = {QStringLiteral("SELECT * FROM Zwolnienia ZW"),
+             QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
              QStringLiteral("ORDER BY ZW.Pacjent, ZW.Data, ZW.Pobyt, ZW.Zaklad, ZW.LP")};
     m_parametry = parametry;
     m_zwolnienia->QuickExecSQL(m_sql, m_parametry);
@@ -159,8 +166,9 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
 
 void TdmZwolnienia::ZwolnieniaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta) {
     m_zwolnienia->Close();
-    m_sql = {QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt AND "
-                            "ZW.Zaklad = :zaklad AND ZW.Wizyta = :wizyta ORDER BY ZW.LP")};
+    m_sql = {
+        QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt AND "
+                       "ZW.Zaklad = :zaklad AND ZW.Wizyta = :wizyta ORDER BY ZW.LP")};
     m_parametry = {APacjent, APobyt, AZaklad, AWizyta};
     m_zwolnienia->QuickExecSQL(m_sql, m_parametry);
 }
@@ -180,8 +188,9 @@ void TdmZwolnienia::ZwolnieniaAppend(TKvnOpenDataObject& o, const QString& AChor
         throw EKvnError(QStringLiteral("Brak danych o lekarzu"));
     ZwolnieniaTestNFZiPodpisuBeforeInsert(Liczba(o, "pacjent"), Liczba(o, "pobyt"), Liczba(o, "wizyta"));
     if (!m_zwolnienia->Active()) {
-        m_sql = {QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt "
-                                "ORDER BY ZW.LP")};
+        m_sql = {
+            QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt "
+                           "ORDER BY ZW.LP")};
         m_parametry = {Liczba(o, "pacjent"), Liczba(o, "pobyt")};
         m_zwolnienia->QuickExecSQL(m_sql, m_parametry);
     }
@@ -214,10 +223,11 @@ void TdmZwolnienia::PrzedZapisemZwolnienia() {
     m_zwolnienia->KvnDataTest(kvntmBeforePost);
     if (z.State() == KvnDataSetState::Insert) {
         const int pacjent = Liczba(z, "PACJENT"), pobyt = Liczba(z, "POBYT"), zaklad = Liczba(z, "ZAKLAD");
-        F(z, "LP").SetAsInteger(NastepnyNumer(
-            QStringLiteral("ZWOLNIENIA.LP.%1.%2.%3").arg(pobyt).arg(zaklad).arg(pacjent),
-            QStringLiteral("SELECT MAX(lp) FROM Zwolnienia WHERE pobyt = :pobyt AND zaklad = :zaklad AND pacjent = :pacjent"),
-            {pobyt, zaklad, pacjent}));
+        F(z, "LP").SetAsInteger(
+            NastepnyNumer(QStringLiteral("ZWOLNIENIA.LP.%1.%2.%3").arg(pobyt).arg(zaklad).arg(pacjent),
+                          QStringLiteral("SELECT MAX(lp) FROM Zwolnienia WHERE pobyt = :pobyt AND zaklad = "
+                                         ":zaklad AND pacjent = :pacjent"),
+                          {pobyt, zaklad, pacjent}));
     }
     if (Tekst(z, "TRYB") != u"A")
         for (const char* pole : {"BLEDYO", "BLEDYK", "OBSLUGABLEDOW", "BSERIADOK", "BNUMERDOK"})
@@ -227,8 +237,8 @@ void TdmZwolnienia::PrzedZapisemZwolnienia() {
 void TdmZwolnienia::PrzedEdycjaZwolnienia(bool AUsuwanie) {
     KvnDataSet& z = *m_zwolnienia;
     if (objDaneWizyty)
-        objDaneWizyty->AkcjaBeforeEdit(Liczba(z, "PACJENT"), Liczba(z, "POBYT"), Liczba(z, "WIZYTA"), false, true, 0,
-                                       false, AUsuwanie, false, {});
+        objDaneWizyty->AkcjaBeforeEdit(Liczba(z, "PACJENT"), Liczba(z, "POBYT"), Liczba(z, "WIZYTA"), false,
+                                       true, 0, false, AUsuwanie, false, {});
     m_zwolnienia->KvnDataTest(AUsuwanie ? kvntmBeforeDelete : kvntmBeforeEdit);
     if (AUsuwanie) {
         UsunDaneZus();
@@ -237,7 +247,8 @@ void TdmZwolnienia::PrzedEdycjaZwolnienia(bool AUsuwanie) {
     const int numer = Liczba(z, "NUMER");
     if (BlokadaTestuZwolnienia || numer <= 0)
         return;
-    if (Najwiekszy(QStringLiteral("SELECT COUNT(lp) FROM Platnicy_zwolnienia WHERE numer = :numer"), {numer}) > 0 &&
+    if (Najwiekszy(QStringLiteral("SELECT COUNT(lp) FROM Platnicy_zwolnienia WHERE numer = :numer"),
+                   {numer}) > 0 &&
         !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Do zwolnienienia podłączono dane dla ZUS"),
                         QStringLiteral("Czy kontynuować pracę ?")}))
         throw EKvnAbort();
@@ -274,8 +285,9 @@ int TdmZwolnienia::NumerZwolnienia() const {
 // --- ZUS data --------------------------------------------------------------------------------
 
 void TdmZwolnienia::OtworzPlatnikow() {
-    m_platnicy->QuickExecSQL({QStringLiteral("SELECT * FROM Platnicy_zwolnienia WHERE numer = :numer ORDER BY numer, lp")},
-                             {NumerZwolnienia()});
+    m_platnicy->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Platnicy_zwolnienia WHERE numer = :numer ORDER BY numer, lp")},
+        {NumerZwolnienia()});
 }
 
 void TdmZwolnienia::OtworzWysylki() {
@@ -283,9 +295,10 @@ void TdmZwolnienia::OtworzWysylki() {
     m_dokumenty->Close();
     if (!MaWiersz(*m_platnicy) || Liczba(*m_platnicy, "NUMER") <= 0)
         return;
-    m_wysylki->QuickExecSQL({QStringLiteral("SELECT * FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = "
-                                            ":platnik ORDER BY numer, platnik, wysylka")},
-                            {Liczba(*m_platnicy, "NUMER"), Liczba(*m_platnicy, "LP")});
+    m_wysylki->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = "
+                        ":platnik ORDER BY numer, platnik, wysylka")},
+        {Liczba(*m_platnicy, "NUMER"), Liczba(*m_platnicy, "LP")});
 }
 
 void TdmZwolnienia::OtworzDokumenty() {
@@ -320,9 +333,9 @@ void TdmZwolnienia::PrzedZapisemPlatnika() {
     if (!F(p, "LP").IsNull() && Liczba(p, "LP") > 0)
         return;
     const int numer = Liczba(p, "NUMER");
-    F(p, "LP").SetAsInteger(NastepnyNumer(QStringLiteral("ZWOLNIENIA.PLATNICY.%1").arg(numer),
-                                          QStringLiteral("SELECT MAX(lp) FROM Platnicy_zwolnienia WHERE numer = :numer"),
-                                          {numer}));
+    F(p, "LP").SetAsInteger(NastepnyNumer(
+        QStringLiteral("ZWOLNIENIA.PLATNICY.%1").arg(numer),
+        QStringLiteral("SELECT MAX(lp) FROM Platnicy_zwolnienia WHERE numer = :numer"), {numer}));
 }
 
 void TdmZwolnienia::PlatnicyZapisz() {
@@ -334,15 +347,17 @@ void TdmZwolnienia::WysylkiAppend(int APrzypadek, const QDateTime& AWystawiono) 
         throw EKvnError(QStringLiteral("Brak płatnika"));
     const int numer = Liczba(*m_platnicy, "NUMER"), platnik = Liczba(*m_platnicy, "LP");
     if (!m_wysylki->Active())
-        m_wysylki->QuickExecSQL({QStringLiteral("SELECT * FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = "
-                                                ":platnik ORDER BY wysylka")},
-                                {numer, platnik});
+        m_wysylki->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = "
+                            ":platnik ORDER BY wysylka")},
+            {numer, platnik});
     // The number is given under the lock of the saving transaction: the dispatch is written in it.
     int wysylka = 0;
     WTransakcji(this, [&] {
         wysylka = NastepnyNumer(
             QStringLiteral("ZWOLNIENIA.WYSYLKI.%1.%2").arg(numer).arg(platnik),
-            QStringLiteral("SELECT MAX(wysylka) FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = :platnik"),
+            QStringLiteral(
+                "SELECT MAX(wysylka) FROM Wysylka_zwolnienia WHERE numer = :numer AND platnik = :platnik"),
             {numer, platnik});
     });
     KvnDataSet& w = *m_wysylki;
@@ -365,9 +380,10 @@ void TdmZwolnienia::DokumentyAppend() {
         throw EKvnError(QStringLiteral("Brak wysyłki"));
     KvnDataSet& w = *m_wysylki;
     if (!m_dokumenty->Active())
-        m_dokumenty->QuickExecSQL({QStringLiteral("SELECT * FROM Dokumenty_zwolnienia WHERE numer = :numer AND "
-                                                  "platnik = :platnik AND wysylka = :wysylka ORDER BY lp")},
-                                  {Liczba(w, "NUMER"), Liczba(w, "PLATNIK"), Liczba(w, "WYSYLKA")});
+        m_dokumenty->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Dokumenty_zwolnienia WHERE numer = :numer AND "
+                            "platnik = :platnik AND wysylka = :wysylka ORDER BY lp")},
+            {Liczba(w, "NUMER"), Liczba(w, "PLATNIK"), Liczba(w, "WYSYLKA")});
     KvnDataSet& d = *m_dokumenty;
     d.Append();
     F(d, "KLUCZ").SetAsInteger(FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
@@ -382,9 +398,9 @@ void TdmZwolnienia::PrzedZapisemDokumentu() {
     KvnDataSet& d = *m_dokumenty;
     if (d.State() == KvnDataSetState::Insert && Liczba(d, "LP") <= 0) {
         const int numer = Liczba(d, "NUMER");
-        const int lp = NastepnyNumer(QStringLiteral("ZWOLNIENIA.DOKUMENTY.%1").arg(numer),
-                                     QStringLiteral("SELECT MAX(lp) FROM Dokumenty_zwolnienia WHERE numer = :numer"),
-                                     {numer});
+        const int lp = NastepnyNumer(
+            QStringLiteral("ZWOLNIENIA.DOKUMENTY.%1").arg(numer),
+            QStringLiteral("SELECT MAX(lp) FROM Dokumenty_zwolnienia WHERE numer = :numer"), {numer});
         F(d, "LP").SetAsInteger(lp);
         F(d, "NRREFPACZ").SetAsString(QString::number(3 * (lp - 1)));
         F(d, "NRREFORYG").SetAsString(QString::number(3 * (lp - 1) + 1));
@@ -396,7 +412,8 @@ void TdmZwolnienia::PrzedZapisemDokumentu() {
     if (seria.isEmpty() || numerDok.isEmpty())
         return;
     for (const char* pole : {"ORYGINAL", "KOPIA"})
-        F(d, pole).SetAsString(QString::fromUtf8(m_zus->NumeryZLA(F(d, pole).AsString().toUtf8(), seria, numerDok)));
+        F(d, pole).SetAsString(
+            QString::fromUtf8(m_zus->NumeryZLA(F(d, pole).AsString().toUtf8(), seria, numerDok)));
 }
 
 void TdmZwolnienia::DokumentyAnuluj() {
@@ -416,10 +433,13 @@ void TdmZwolnienia::UsunDaneZus() {
     WTransakcji(this, [&] {
         auto q = db.NewQuery();
         for (const QString& sql :
-             {QStringLiteral("DELETE FROM Dokumenty_zwolnienia WHERE numer = :numer AND status IS DISTINCT FROM 'P'"),
-              QStringLiteral("DELETE FROM Wysylka_zwolnienia WHERE numer = :numer AND status IS DISTINCT FROM 'P'"),
-              QStringLiteral("DELETE FROM Platnicy_zwolnienia P WHERE P.numer = :numer AND (SELECT COUNT(W.Wysylka) "
-                             "FROM Wysylka_zwolnienia W WHERE W.Numer = P.Numer AND W.Platnik = P.Lp) = 0")}) {
+             {QStringLiteral(
+                  "DELETE FROM Dokumenty_zwolnienia WHERE numer = :numer AND status IS DISTINCT FROM 'P'"),
+              QStringLiteral(
+                  "DELETE FROM Wysylka_zwolnienia WHERE numer = :numer AND status IS DISTINCT FROM 'P'"),
+              QStringLiteral(
+                  "DELETE FROM Platnicy_zwolnienia P WHERE P.numer = :numer AND (SELECT COUNT(W.Wysylka) "
+                  "FROM Wysylka_zwolnienia W WHERE W.Numer = P.Numer AND W.Platnik = P.Lp) = 0")}) {
             q->SQL = QStringList{sql};
             q->Params = {numer};
             q->ExecSQL();

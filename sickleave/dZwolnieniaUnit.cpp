@@ -80,7 +80,8 @@ int DniOkresu(const QDate& od, const QDate& doDnia) {
 }
 
 QString DataTekst(const QDateTime& d) {
-    return d.isValid() && d.date() > QDate(1899, 12, 30) ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return d.isValid() && d.date() > QDate(1899, 12, 30) ? d.toString(QStringLiteral("dd.MM.yyyy"))
+                                                         : QString();
 }
 
 bool CzytajWiersz(TKvnSqlQuery& q, const QVariantList& params) {
@@ -132,7 +133,8 @@ void Osoba(TKvnFields& f, TZapytaniaZwolnien& z) {
     Wpisz(f, "UbTypDowodu", typ);
     Wpisz(f, "UbDowod", dowod);
     QVariant urodzony;
-    if (osoba != pacjent && pacjent > 0 && CzytajWiersz(*z.urodzony, {pacjent}) && !z.urodzony->Fields(0).IsNull())
+    if (osoba != pacjent && pacjent > 0 && CzytajWiersz(*z.urodzony, {pacjent}) &&
+        !z.urodzony->Fields(0).IsNull())
         urodzony = z.urodzony->Fields(0).AsDateTime();
     Wpisz(f, "OpDataUr", urodzony);
 }
@@ -232,8 +234,9 @@ void DodajPolaZwolnien(KvnDataSet& dataSet) {
 
 QStringList ZaleznosciZwolnien() {
     QStringList linie;
-    for (const char* pole : {"UbPesel", "UbImie", "UbNazwisko", "UbNazwiskoImie", "UbTypDowodu", "UbDowod",
-                             "UbDataUr", "UbKodPoczt", "UbMiejscowosc", "UbUlica", "UbDom", "UbLokal", "OpDataUr"})
+    for (const char* pole :
+         {"UbPesel", "UbImie", "UbNazwisko", "UbNazwiskoImie", "UbTypDowodu", "UbDowod", "UbDataUr",
+          "UbKodPoczt", "UbMiejscowosc", "UbUlica", "UbDom", "UbLokal", "OpDataUr"})
         linie << QString::fromLatin1(pole) + QStringLiteral("=PACJENT;DLAKOGO");
     for (const char* pole : {"LekImie", "LekNazwisko", "LekSymbol", "LekOpis"})
         linie << QString::fromLatin1(pole) + QStringLiteral("=LEKARZ");
@@ -249,10 +252,11 @@ TZapytaniaZwolnien::TZapytaniaZwolnien()
       urodzony(Zapytanie({QStringLiteral("SELECT DataUrodzenia FROM Pacjenci WHERE klucz = :klucz")})),
       lekarz(Zapytanie({QStringLiteral("SELECT Imie, Nazwisko, Symbol FROM Osoby WHERE klucz = :lekarz")})),
       zaklad(Zapytanie({QStringLiteral("SELECT nazwa FROM zaklady WHERE klucz = :klucz")})),
-      poprzednie(Zapytanie(
-          {QStringLiteral("SELECT FIRST 1 OdDnia, DoDnia FROM Zwolnienia"),
-           QStringLiteral("WHERE Pacjent = :pacjent AND choroba IS NOT DISTINCT FROM :kod_choroby"),
-           QStringLiteral("  AND DoDnia <= :data AND DoDnia >= :data1"), QStringLiteral("ORDER BY DoDnia DESC")})),
+      poprzednie(
+          Zapytanie({QStringLiteral("SELECT FIRST 1 OdDnia, DoDnia FROM Zwolnienia"),
+                     QStringLiteral("WHERE Pacjent = :pacjent AND choroba IS NOT DISTINCT FROM :kod_choroby"),
+                     QStringLiteral("  AND DoDnia <= :data AND DoDnia >= :data1"),
+                     QStringLiteral("ORDER BY DoDnia DESC")})),
       // The state of the exchange with ZUS in one round trip: only the payers still current
       // count, but what ZUS accepted counts for every payer.
       stanZus(Zapytanie(
@@ -283,10 +287,11 @@ TZapytaniaZwolnien::TZapytaniaZwolnien()
            QStringLiteral("     WHERE D.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')"),
            QStringLiteral("       AND D.Status IS DISTINCT FROM 'P' AND D.Poryginal IS NULL),"),
            QStringLiteral("  (SELECT COUNT(*) FROM Platnicy_zwolnienia P"),
-           QStringLiteral("     WHERE P.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T') AND P.Pue = 'N')"),
+           QStringLiteral(
+               "     WHERE P.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T') AND P.Pue = 'N')"),
            QStringLiteral("FROM (SELECT CAST(:numer AS INTEGER) AS Numer FROM RDB$DATABASE) N")})),
-      zmianyDokumentow(
-          Zapytanie({QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})) {}
+      zmianyDokumentow(Zapytanie(
+          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})) {}
 
 TZapytaniaZwolnien::~TZapytaniaZwolnien() = default;
 
@@ -305,8 +310,9 @@ void PolaZwolnienia(TKvnFields& f, TZapytaniaZwolnien& z) {
     StanZus(f, z);
     Wpisz(f, "Dni", dni);
     const std::pair<const char*, const char*> daty[] = {
-        {"UbDataUrS", "UbDataUr"}, {"OpDataUrS", "OpDataUr"}, {"OdDniaS", "ODDNIA"}, {"DoDniaS", "DODNIA"},
-        {"DataS", "DATA"},         {"SzpitalOdS", "SZPITALOD"}, {"SzpitalDoS", "SZPITALDO"}};
+        {"UbDataUrS", "UbDataUr"},  {"OpDataUrS", "OpDataUr"}, {"OdDniaS", "ODDNIA"},
+        {"DoDniaS", "DODNIA"},      {"DataS", "DATA"},         {"SzpitalOdS", "SZPITALOD"},
+        {"SzpitalDoS", "SZPITALDO"}};
     for (const auto& [tekst, data] : daty)
         Wpisz(f, tekst, DataTekst(Moment(f, data)));
 }

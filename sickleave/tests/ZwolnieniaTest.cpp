@@ -24,15 +24,18 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Bąk', "
-                                      "'Anna', '80010112345')"),
-                       {kPacjent});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NIP, DATAURODZENIA) VALUES (:k, "
-                                      "'Lis', 'Jan', '1234563218', '2010-05-01')"),
-                       {kKrewny});
-        database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (:k, 'Nowak', "
-                                      "'Ewa', '1234567')"),
-                       {kLekarz});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Bąk', "
+                           "'Anna', '80010112345')"),
+            {kPacjent});
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NIP, DATAURODZENIA) VALUES (:k, "
+                           "'Lis', 'Jan', '1234563218', '2010-05-01')"),
+            {kKrewny});
+        database->Exec(
+            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (:k, 'Nowak', "
+                           "'Ewa', '1234567')"),
+            {kLekarz});
     }
 
     void SetUp() override {
@@ -122,9 +125,17 @@ TEST_F(ZwolnieniaTest, ChecksBeforePost) {
         QDate od, doDnia;
         QString blad;
     } cases[] = {
-        {"a family member as own illness", kKrewny, "0", {2026, 3, 2}, {2026, 3, 2},
+        {"a family member as own illness",
+         kKrewny,
+         "0",
+         {2026, 3, 2},
+         {2026, 3, 2},
          QStringLiteral("Błedne wskazanie dla kogo jest zwolnienie")},
-        {"end before start", kPacjent, "0", {2026, 3, 3}, {2026, 3, 2},
+        {"end before start",
+         kPacjent,
+         "0",
+         {2026, 3, 3},
+         {2026, 3, 2},
          QStringLiteral("Data końca zwolnienia wcześniejsza od daty początku")},
         {"a family member cared for", kKrewny, "1", {2026, 3, 2}, {2026, 3, 2}, {}},
     };
@@ -133,7 +144,7 @@ TEST_F(ZwolnieniaTest, ChecksBeforePost) {
         TdmZwolnienia dm;
         dm.Lekarz = kLekarz;
         TKvnOpenDataObject o;
-    Obiekt(o);
+        Obiekt(o);
         dm.ZwolnieniaAppend(o, QStringLiteral("j10"));
         KvnDataSet& z = *dm.Zwolnienia();
         z.FieldByName(QStringLiteral("DLAKOGO")).SetAsInteger(c.dlaKogo);
@@ -222,10 +233,14 @@ TEST_F(ZwolnieniaTest, DeletingKeepsWhatZusAccepted) {
     }
     dm.UsunDaneZus();
     const QVariantList n = {numer};
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_zwolnienia WHERE numer = ?"), n), 1);
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia WHERE numer = ?"), n), 1);
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia WHERE numer = ?"), n), 1);
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT MIN(lp) FROM Platnicy_zwolnienia WHERE numer = ?"), n), 1);
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_zwolnienia WHERE numer = ?"), n),
+              1);
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia WHERE numer = ?"), n),
+              1);
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia WHERE numer = ?"), n),
+              1);
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT MIN(lp) FROM Platnicy_zwolnienia WHERE numer = ?"), n),
+              1);
 }
 
 } // namespace
