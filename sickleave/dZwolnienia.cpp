@@ -43,10 +43,14 @@ qint64 Najwiekszy(const QString& sql, const QVariantList& params) {
     return q->IsEmpty() || q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
 }
 
-// The next number of the series under the numbering service's lock, counting what is stored.
+// The next number of the series under the numbering service's lock, after the largest stored.
 int NastepnyNumer(const QString& seria, const QString& sql, const QVariantList& params) {
     TKvnNumerator numerator(TdmDataBase::GlobalRequired());
-    return int(numerator.Next(seria, [&]() -> qint64 { return Najwiekszy(sql, params); }));
+    // The counter follows what is stored, so that the number of a deleted last row is given
+    // again, as the largest stored number plus one gives it.
+    return int(numerator.Next(
+        TKvnNumerator::SeriesRow(seria), [&]() -> qint64 { return Najwiekszy(sql, params); }, 0,
+        TKvnFloorRule::Follow));
 }
 
 // The unit's default medical indication, "1" without one.

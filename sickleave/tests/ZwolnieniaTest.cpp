@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
+#include "testsupport/db/HeldRowWrite.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
         database->Exec(QStringLiteral("DELETE FROM Wysylka_zwolnienia"));
         database->Exec(QStringLiteral("DELETE FROM Platnicy_zwolnienia"));
         database->Exec(QStringLiteral("DELETE FROM Zwolnienia"));
+        database->Exec(QStringLiteral("DELETE FROM Numery_serii WHERE Seria STARTING WITH 'ZWOLNIENIA.'"));
     }
 
     static void Obiekt(TKvnOpenDataObject& o, int pobyt = kPobyt) {
@@ -115,6 +117,27 @@ TEST_F(ZwolnieniaTest, CertificatesAreNumberedPerStayAndDocumentsGiveTheirRefere
         EXPECT_EQ((QStringList{Tekst(dok, "NRREFPACZ"), Tekst(dok, "NRREFORYG"), Tekst(dok, "NRREFKOPIA")}),
                   oczekiwane[lp - 1]);
     }
+}
+
+// Another workstation saving a certificate of the same stay at the same moment holds the stay's
+// series until it commits: this one waits and numbers after it, where the largest stored number
+// plus one would have given the same number twice.
+TEST_F(ZwolnieniaTest, AnotherWorkstationsCertificateOfTheStayIsNumberedPast) {
+    TdmZwolnienia dm;
+    dm.Lekarz = kLekarz;
+    const QDate d(2026, 3, 2);
+    ASSERT_EQ(Zapisz(dm, d, d, QStringLiteral("J10")), 1);
+    const QString seria = QStringLiteral("ZWOLNIENIA.LP.%1.%2.%3").arg(kPobyt).arg(kZaklad).arg(kPacjent);
+    HeldRowWrite inna(
+        database->Connection(),
+        QStringLiteral("EXECUTE BLOCK (s VARCHAR(100) = ?, p INTEGER = ?, b INTEGER = ?, z INTEGER = ?) "
+                       "AS BEGIN "
+                       "UPDATE Numery_serii SET Licznik = Licznik + 1 WHERE Seria = :s; "
+                       "INSERT INTO Zwolnienia (NUMER, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, DLAKOGO) "
+                       "VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), :p, :b, :z, 0, 2, :p); END"),
+        {seria, kPacjent, kPobyt, kZaklad});
+    inna.CommitAfter(400);
+    EXPECT_EQ(Zapisz(dm, d, d, QStringLiteral("J10")), 3);
 }
 
 TEST_F(ZwolnieniaTest, ChecksBeforePost) {
