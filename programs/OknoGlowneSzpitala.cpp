@@ -10,6 +10,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "sickleave/dZwolnienia.h"
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QLabel>
@@ -107,6 +108,14 @@ std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj) {
     recepty->FUbezpieczenie = AObj.dmPobyty()->Pobyty();
     AObj.SetKvnObject(QStringLiteral("dmRecepty"), recepty.get());
     return recepty;
+}
+
+std::unique_ptr<TdmZwolnienia> ModulZwolnien(TobjSzpitala& AObj) {
+    auto zwolnienia = std::make_unique<TdmZwolnienia>();
+    zwolnienia->objDaneWizyty = &AObj;
+    zwolnienia->Pacjenci = AObj.dmPacjenci()->Pacjenci();
+    AObj.SetKvnObject(QStringLiteral("dmZwolnienia"), zwolnienia.get());
+    return zwolnienia;
 }
 
 QString OpisPodpisow(TobjSzpitala& AObj) {

@@ -11,6 +11,7 @@ class QObject;
 class QWidget;
 class TKvnProgram;
 class TdmRecepty;
+class TdmZwolnienia;
 class TkvnForm;
 class TobjSzpitala;
 
@@ -40,6 +41,9 @@ std::unique_ptr<TobjSzpitala> ObiektSzpitalaUzytkownika(const QString& ATyp, con
 // The prescriptions module of the session over the stay object's patients and stays, registered in
 // it as "dmRecepty".
 std::unique_ptr<TdmRecepty> ModulRecept(TobjSzpitala& AObj);
+// The sick-leave module of the session over the stay object's patients, registered in it as
+// "dmZwolnienia"; its doctor follows the stay (TobjSzpitala::LekarzDoModulow).
+std::unique_ptr<TdmZwolnienia> ModulZwolnien(TobjSzpitala& AObj);
 // "Podpisano …" with the change after signing, empty without signatures.
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.
