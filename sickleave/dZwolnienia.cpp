@@ -135,27 +135,23 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
         dodaj(QStringLiteral("ZW.Wizyta = :wizyta"), Liczba(o, "Wizyta"));
     if (Liczba(o, "Lp") > 0)
         dodaj(QStringLiteral("ZW.Lp = :lp"), Liczba(o, "Lp"));
+    // The certificates dated from the first day to the last, both whole; without a date, the
+    // database's day zero.
+    const auto okres = [&](const QDateTime& od, const QDateTime& doDnia) {
+        const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+        dodaj(QStringLiteral("ZW.Data >= :od"), od.isValid() ? Polnoc(od) : zero);
+        dodaj(QStringLiteral("ZW.Data < :do"), doDnia.isValid() ? Polnoc(doDnia, 1) : zero.addDays(1));
+    };
     switch (Liczba(o, "WarunkiZwolnienPacjenta")) {
     case 0:
-        if (Liczba(o, "Pobyt") >= 1) {
+        if (Liczba(o, "Pobyt") >= 1)
             dodaj(QStringLiteral("ZW.Pobyt = :pobyt"), Liczba(o, "Pobyt"));
-        } else {
-            const QDateTime dzien = Data(o, "DataPrzyjecia");
-            dodaj(QStringLiteral("ZW.Data >= :od"),
-                  dzien.isValid() ? Polnoc(dzien) : QDateTime(QDate(1899, 12, 30), {}));
-            dodaj(QStringLiteral("ZW.Data < :do"),
-                  dzien.isValid() ? Polnoc(dzien, 1) : QDateTime(QDate(1899, 12, 31), {}));
-        }
+        else
+            okres(Data(o, "DataPrzyjecia"), Data(o, "DataPrzyjecia"));
         break;
-    case 2: {
-        const QDateTime od = Data(o, "DataOdZwolnienPacjenta");
-        const QDateTime doDnia = Data(o, "DataDoZwolnienPacjenta");
-        dodaj(QStringLiteral("ZW.Data >= :od"),
-              od.isValid() ? Polnoc(od) : QDateTime(QDate(1899, 12, 30), {}));
-        dodaj(QStringLiteral("ZW.Data < :do"),
-              doDnia.isValid() ? Polnoc(doDnia, 1) : QDateTime(QDate(1899, 12, 31), {}));
+    case 2:
+        okres(Data(o, "DataOdZwolnienPacjenta"), Data(o, "DataDoZwolnienPacjenta"));
         break;
-    }
     default:
         break;
     }

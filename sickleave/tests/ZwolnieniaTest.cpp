@@ -140,6 +140,44 @@ TEST_F(ZwolnieniaTest, AnotherWorkstationsCertificateOfTheStayIsNumberedPast) {
     EXPECT_EQ(Zapisz(dm, d, d, QStringLiteral("J10")), 3);
 }
 
+TEST_F(ZwolnieniaTest, OpensByTheChosenConditions) {
+    {
+        TdmZwolnienia dm;
+        dm.Lekarz = kLekarz;
+        for (int pobyt : {kPobyt, kPobyt + 1})
+            Zapisz(dm, QDate(2026, 3, 2), QDate(2026, 3, 4), QStringLiteral("J10"), pobyt);
+    }
+    // The first is dated on the admission day, the second ten days later.
+    database->Exec(QStringLiteral("UPDATE Zwolnienia SET DATA = IIF(POBYT = :p, '2026-03-02 00:00', "
+                                  "'2026-03-12 00:00')"),
+                   {kPobyt});
+    const struct {
+        const char* what;
+        int pacjent, warunki, pobyt;
+        QDate przyjecie, od, doDnia;
+        int wiersze; // -1: not opened
+    } cases[] = {
+        {"no patient", 0, 1, 0, {}, {}, {}, -1},
+        {"all", kPacjent, 1, 0, {}, {}, {}, 2},
+        {"the current stay", kPacjent, 0, kPobyt + 1, {}, {}, {}, 1},
+        {"no stay: the admission day", kPacjent, 0, 0, {2026, 3, 2}, {}, {}, 1},
+        {"a period, its last day included", kPacjent, 2, 0, {}, {2026, 3, 3}, {2026, 3, 12}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdmZwolnienia dm;
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(c.pacjent);
+        o.FieldByName(QStringLiteral("Pobyt"))->SetAsInteger(c.pobyt);
+        o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(c.warunki);
+        o.FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(c.przyjecie, QTime(10, 0)));
+        o.FieldByName(QStringLiteral("DataOdZwolnienPacjenta"))->SetAsDateTime(QDateTime(c.od, {}));
+        o.FieldByName(QStringLiteral("DataDoZwolnienPacjenta"))->SetAsDateTime(QDateTime(c.doDnia, {}));
+        dm.ZwolnieniaOtworz(o, true);
+        EXPECT_EQ(dm.Zwolnienia()->Active() ? dm.Zwolnienia()->RecordCount() : -1, c.wiersze);
+    }
+}
+
 TEST_F(ZwolnieniaTest, ChecksBeforePost) {
     const struct {
         const char* what;
