@@ -14,6 +14,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "sickleave/dZwolnienia.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"
@@ -151,6 +152,14 @@ void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekar
     AForm.SetUserState(QStringLiteral("PRNODDZIAL"),
                        ALekarz || PrawoOddzialu(AZaklad, "PRNODDZIAL", "SEEK;EDIT;NEW"));
     AForm.SetUserState(QStringLiteral("ZESTODDZIAL"), PrawoOddzialu(AZaklad, "ZESTODDZIAL", "SEEK;EDIT;NEW"));
+}
+
+std::unique_ptr<TdmZwolnienia> ModulZwolnien(TobjSzpitala& AObj) {
+    auto zwolnienia = std::make_unique<TdmZwolnienia>();
+    zwolnienia->objDaneWizyty = &AObj;
+    zwolnienia->Pacjenci = AObj.dmPacjenci()->Pacjenci();
+    AObj.SetKvnObject(QStringLiteral("dmZwolnienia"), zwolnienia.get());
+    return zwolnienia;
 }
 
 QString OpisPodpisow(TobjSzpitala& AObj) {

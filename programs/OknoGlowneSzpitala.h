@@ -12,6 +12,7 @@ class QObject;
 class QWidget;
 class TKvnProgram;
 class TdmRecepty;
+class TdmZwolnienia;
 class TkvnForm;
 class TkvnProg;
 class TobjSzpitala;
@@ -57,6 +58,9 @@ bool PrawoOddzialu(int AZaklad, const char* APrawo, const char* AWartosci);
 // signing (always for a physician), after NFZ sending and after settlement, and the user states
 // PRNODDZIAL (always for a physician) and ZESTODDZIAL.
 void PrawaOddzialu(TkvnForm& AForm, TobjSzpitala& AObj, int AZaklad, bool ALekarz);
+// The sick-leave module of the session over the stay object's patients, registered in it as
+// "dmZwolnienia"; its doctor follows the stay (TobjSzpitala::LekarzDoModulow).
+std::unique_ptr<TdmZwolnienia> ModulZwolnien(TobjSzpitala& AObj);
 // "Podpisano …" with the change after signing, empty without signatures.
 QString OpisPodpisow(TobjSzpitala& AObj);
 // "Status NFZ : …", empty without a status.

@@ -45,6 +45,7 @@
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
+#include "sickleave/dZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -125,6 +126,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FOddzial);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
+        FdmZwolnienia.reset();
         FobjSzpitala.reset();
         // The next user logs in through it.
         SetLoginPanelCollapsed(false);
@@ -319,9 +321,9 @@ void TprgOddzial::actLoginExecute() {
     obj.dmRiririvozedu = std::make_unique<TdmHistoria>();
     obj.dmRiririvozedu->objDaneWizyty = &obj;
     obj.dmRiririvozedu->PodlaczMemo();
-    // 5. The patient's NFZ services module is the object's own; the sick-leave module is a
-    // stand-in until the sick-leave subsystem (sickleave/) brings it.
+    // 5. The patient's NFZ services module is the object's own, and the sick-leave module.
     obj.dmSwiadczeniaPacjenta();
+    FdmZwolnienia = ModulZwolnien(obj);
     // The prescriptions module, with the patients and the stay as its insurance data.
     FdmRecepty = ModulRecept(obj);
     // 6. The ward row's main diagnosis ("Choroba") is registered with each opened stay: the
@@ -584,6 +586,8 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
         FobjSzpitala->ZamknijPobyt();
     else
         FobjSzpitala->ZamknijWszystko();
+    if (FdmZwolnienia)
+        FdmZwolnienia->ZwolnieniaWyczysc();
     CloseFormIfVisible(FNaWrotniu);
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FfrmHistoriaPacjenta);

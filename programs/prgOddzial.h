@@ -31,6 +31,7 @@ class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
 class TdmRecepty;
+class TdmZwolnienia;
 class TobjSzpitala;
 class TprnPacjenciOddzialu;
 class TprnSzpitalnaHistoriaChoroby;
@@ -56,6 +57,7 @@ public:
     // The prescriptions module of the logged-in session, registered in the stay object as
     // "dmRecepty".
     TdmRecepty* dmRecepty() const { return FdmRecepty.get(); }
+    TdmZwolnienia* dmZwolnienia() const { return FdmZwolnienia.get(); }
 
     // --- Work --------------------------------------------------------------------------------
 
@@ -190,6 +192,7 @@ private:
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // Refers to the stay object: declared after it, so that it goes first.
     std::unique_ptr<TdmRecepty> FdmRecepty;
+    std::unique_ptr<TdmZwolnienia> FdmZwolnienia;
     QPointer<TfrmFirmy> m_frmFirmy;
     QPointer<TfrmOsoby> m_frmOsoby;
     QPointer<TfrmZaklady> m_frmZaklady;

@@ -34,6 +34,7 @@
 #include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "sickleave/dZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -118,6 +119,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FWrotnia);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
+        FdmZwolnienia.reset();
         FobjSzpitala.reset();
         SetLoginPanelCollapsed(false);
         TestujStany();
@@ -138,6 +140,7 @@ TprgWrotnia::~TprgWrotnia() {
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
+    FdmZwolnienia.reset();
     FobjSzpitala.reset();
 }
 
@@ -375,9 +378,10 @@ void TprgWrotnia::actLoginExecute() {
     FobjSzpitala = ObiektSzpitalaUzytkownika(QStringLiteral("I"), QStringLiteral("WROTNIA"));
     TobjSzpitala& obj = *FobjSzpitala;
     obj.SetdmZlecenieBiezace(new TdmZlecenia());
-    // 4. The prescriptions module; the patient's NFZ services module is the object's own. The
-    // sick-leave module comes with the sick-leave subsystem (sickleave/).
+    // 4. The prescriptions and sick-leave modules; the patient's NFZ services module is the
+    // object's own.
     FdmRecepty = ModulRecept(obj);
+    FdmZwolnienia = ModulZwolnien(obj);
     // The services list says what NFZ found wrong in each service.
     obj.dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("BLEDY"), QStringLiteral("NFZ"), true);
@@ -551,6 +555,8 @@ void TprgWrotnia::WyczyscPacjenta(bool AWylogowanie) {
         CloseFormIfVisible(FprnSzpitalnaHistoriaChoroby);
     if (FdmRecepty)
         FdmRecepty->ReceptyPacjentaWyczysc();
+    if (FdmZwolnienia)
+        FdmZwolnienia->ZwolnieniaWyczysc();
     FobjSzpitala->dmSwiadczeniaPacjenta()->SwiadczeniaWyczysc();
     QCoreApplication::processEvents();
     TestujStany();

@@ -16,6 +16,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDate;
 class TdmRecepty;
+class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
@@ -43,6 +44,7 @@ public:
     void actLoginExecute() override;
     TobjSzpitala* objSzpitala() const { return FobjSzpitala.get(); }
     TdmRecepty* dmRecepty() const { return FdmRecepty.get(); }
+    TdmZwolnienia* dmZwolnienia() const { return FdmZwolnienia.get(); }
     // The chosen admission-room unit, 0 when none.
     int Izba() const;
 
@@ -169,5 +171,6 @@ private:
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // Refers to the stay object: declared after it, so that it goes first.
     std::unique_ptr<TdmRecepty> FdmRecepty;
+    std::unique_ptr<TdmZwolnienia> FdmZwolnienia;
     XmlDocument FXMLDokument;
 };

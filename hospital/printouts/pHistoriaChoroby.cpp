@@ -34,6 +34,7 @@
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptReport.h"
 #include "reports/notifications/dmSMSMail.h"
+#include "sickleave/dZwolnienia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
@@ -213,10 +214,7 @@ TprnHistoriaChoroby::TprnHistoriaChoroby(QWidget* parent) : TkvnPrintoutForm(par
                                           {"Arytmia", int(KvnFieldType::String), 10},
                                           {"Tyton", int(KvnFieldType::String), 80}});
     m_magazyn = std::make_unique<TdmDokumentyMagazynowe>();
-    m_pusteZwolnienia = Lokalny("Zwolnienia", {{"Pacjent", int(KvnFieldType::Integer), 0},
-                                               {"ODDNIA", int(KvnFieldType::DateTime), 0},
-                                               {"DODNIA", int(KvnFieldType::DateTime), 0},
-                                               {"Dni", int(KvnFieldType::Integer), 0}});
+    m_zwolnienia = std::make_unique<TdmZwolnienia>();
 
     UtworzMemo(m_pacjentMemo, QStringLiteral("PacjentMemoDefiniowane"));
     UtworzMemo(m_badanieMemo, QStringLiteral("BadaniePacjentaMemo"));
@@ -454,7 +452,7 @@ void TprnHistoriaChoroby::PodlaczZrodla() {
     Dane("PodanieLekow") = m_leki->Historia();
     Dane("FarmakoterapiaOddzialu") = m_magazyn->PozycjaObrotu();
     Dane("Recepty") = m_recepty->NaglowekZRecepta();
-    Dane("Zwolnienia") = m_pusteZwolnienia;
+    Dane("Zwolnienia") = m_zwolnienia->Zwolnienia();
     Dane("Zlecenia") = m_zlecenia->Zlecenia();
     Dane("ZleceniaMemo") = m_zlecenia->ZleceniaMemo();
     Dane("ProceduryZlecenia") = m_zlecenia->Procedury_zlecenia();
@@ -869,9 +867,11 @@ void TprnHistoriaChoroby::CzesciWizyty(int id) {
     Ustaw(w, "DataDoReceptPacjenta", HistoriaDo->date().startOfDay());
     Ustaw(w, "ReceptyPacjentaBezAnulowanych", true);
     Ustaw(w, "TylkoZwolnieniaBiezacegoZakladu", true);
+    m_zwolnienia->ZwolnieniaWyczysc();
     if (typ != u"HCH")
         return;
     m_recepty->NaglowekZReceptaOtworz(w);
+    m_zwolnienia->ZwolnieniaOtworz(w, false);
     w.SetState(QStringLiteral("GABINETLEKARSKI"));
     Ustaw(w, "ProceduryDolaczone", ProceduryDolaczone->isChecked());
     m_procedury->WykazHistoriiOtworz(w);

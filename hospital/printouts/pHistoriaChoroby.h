@@ -28,6 +28,7 @@ class TdmHistoria;
 class TdmRecepty;
 class TdmRuchPrzychodni;
 class TdmSMSMail;
+class TdmZwolnienia;
 class TdmSwiadczeniaPacjenta;
 class TdmZlecenia;
 class TobjPrzychodni;
@@ -219,9 +220,7 @@ private:
     TKvnClientDataSet* m_zalecenia = nullptr;
     TKvnClientDataSet* m_zalaczniki = nullptr;
     TKvnClientDataSet* m_pomiary = nullptr;
-    // A stand-in for the sick-leave certificates until the sick-leave subsystem (sickleave/)
-    // brings their module: the section prints empty.
-    TKvnClientDataSet* m_pusteZwolnienia = nullptr;
+    std::unique_ptr<TdmZwolnienia> m_zwolnienia;
 
     using Memo = TMemoWydruku;
     Memo m_pacjentMemo;

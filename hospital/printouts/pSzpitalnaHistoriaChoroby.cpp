@@ -22,6 +22,7 @@
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "reports/documents/dDokumenty.h"
+#include "sickleave/dZwolnienia.h"
 #include "ui/controls/KvnButtonedEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/memo/KvnMemoEditObject.h"
@@ -164,6 +165,7 @@ TprnSzpitalnaHistoriaChoroby::TprnSzpitalnaHistoriaChoroby(QWidget* parent) : Tk
     m_zlecenia2->Zlecenia()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("CALCULATE"), QStringLiteral("ZLECENIALEKARSKIE"), true);
     m_recepty = std::make_unique<TdmRecepty>();
+    m_zwolnienia = std::make_unique<TdmZwolnienia>();
 
     m_skladnikiDruk = new TKvnClientDataSet(this);
     TdmLaboratorium::UtworzSkladnikiDruku(*m_skladnikiDruk);
@@ -331,8 +333,7 @@ void TprnSzpitalnaHistoriaChoroby::PodlaczZrodla() {
     }
     Dane("Recepty") = m_recepty->Recepty();
     Dane("DokumentyRozne") = m_dokumenty->Dokumenty_teczki();
-    // A stand-in until the sick-leave subsystem (sickleave/) brings the certificates' module:
-    // their section prints empty.
+    Dane("Zwolnienia") = m_zwolnienia->Zwolnienia();
     PodlaczDane();
 
     m_srcZlecenia = new KvnDataSource(this);
@@ -584,6 +585,8 @@ void TprnSzpitalnaHistoriaChoroby::R4() {
     KvnDataSet* ruch = FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
     m_recepty->ReceptyPacjentaOtworz(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), ZakladOddzialu(),
                                      Liczba(ruch, "WIZYTA"));
+    m_zwolnienia->ZwolnieniaOtworz(FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), ZakladOddzialu(),
+                                   Liczba(ruch, "WIZYTA"));
 }
 
 void TprnSzpitalnaHistoriaChoroby::WypelnijWarunkiProcedur() {

@@ -24,6 +24,7 @@ class TdmDokumentyMagazynowe;
 class TdmHistoria;
 class TdmPobyty;
 class TdmRecepty;
+class TdmZwolnienia;
 class TdmZaklady;
 class TdmZlecenia;
 class TobjSzpitala;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<TdmHistoria> m_historia4;
     std::unique_ptr<TdmHistoria> m_historia5;
     std::unique_ptr<TdmRecepty> m_recepty;
+    std::unique_ptr<TdmZwolnienia> m_zwolnienia;
     std::unique_ptr<TdmDokumentyMagazynowe> m_magazyn1;
     std::unique_ptr<TdmDokumentyMagazynowe> m_magazyn2;
     KvnDataSource* m_srcFarmakoterapii = nullptr;

@@ -26,6 +26,7 @@
 #include "registers/records/dmNumeryKsiag.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
+#include "sickleave/dZwolnienia.h"
 
 #include <QScopeGuard>
 
@@ -125,8 +126,8 @@ QDateTime TobjSzpitala::DataPobytu() const {
 }
 
 void TobjSzpitala::LekarzDoModulow(int ALekarz) {
-    // A stand-in: the sick-leave module takes its doctor here once the sick-leave subsystem
-    // (sickleave/) registers one.
+    if (auto* zwolnienia = GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia")))
+        zwolnienia->Lekarz = ALekarz;
     if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
         recepty->FLekarz = ALekarz;
 }

@@ -32,6 +32,7 @@
 #include "registers/persons/dmOsoby.h"
 #include "registers/records/dmPobyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "sickleave/dZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "signing/rXML.h"
@@ -726,6 +727,25 @@ TEST_F(prgOddzialTest, TheLoginRegistersThePrescriptionsModuleInTheStayObject) {
     EXPECT_TRUE(recepty->NumeryRecept()->Active());
     w.actLogoutExecute();
     EXPECT_FALSE(w.dmRecepty());
+}
+
+// The sick-leave module of the session is found in the stay object as "dmZwolnienia" over its
+// patients, takes the doctor the stay gives its modules and goes with the logout.
+TEST_F(prgOddzialTest, TheLoginRegistersTheSickLeaveModuleInTheStayObject) {
+    TprgOddzial& w = Zalogowany(user);
+    TdmZwolnienia* zwolnienia = w.dmZwolnienia();
+    ASSERT_TRUE(zwolnienia);
+    TobjSzpitala& obj = *w.objSzpitala();
+    EXPECT_EQ(obj.GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia")), zwolnienia);
+    EXPECT_EQ(zwolnienia->objDaneWizyty, &obj);
+    EXPECT_EQ(zwolnienia->Pacjenci, obj.dmPacjenci()->Pacjenci());
+    // The stay object hands its doctor over (none without a stay for a user outside the
+    // doctors' group).
+    zwolnienia->Lekarz = -1;
+    obj.DaneIzbyDoModulow();
+    EXPECT_GE(zwolnienia->Lekarz, 0);
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.dmZwolnienia());
 }
 
 // "&Farmakoterapia" docks the drugs given to the patient of the open stay over its finance object.

@@ -251,6 +251,26 @@ TEST_F(WizytaXmlTest, SectionsWithoutRowsAreAbsent) {
     EXPECT_EQ(wizyta.FieldCount(), 0);
 }
 
+TEST_F(WizytaXmlTest, TheVisitsCertificateWithItsDays) {
+    Db().Exec(QStringLiteral("INSERT INTO Zwolnienia (NUMER, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, DLAKOGO, "
+                             "DATA, ODDNIA, DODNIA, CHOROBA, KREWNY) VALUES (8701, :p, :s, :z, 1, 1, :p2, "
+                             "'2026-04-02', '2026-04-02', '2026-04-15', 'K35', '0')"),
+              {kPacjent, kPobyt, kPoradnia, kPacjent});
+    // Another unit's certificate of the same stay is not the visit's.
+    Db().Exec(QStringLiteral("INSERT INTO Zwolnienia (NUMER, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, DLAKOGO, "
+                             "DATA, ODDNIA, DODNIA) VALUES (8702, :p, :s, :z, 1, 1, :p2, '2026-04-02', "
+                             "'2026-04-02', '2026-04-03')"),
+              {kPacjent, kPobyt, kPoradnia + 1000, kPacjent});
+    TKvnXMLNode wizyta;
+    obj->XMLZwolnienia(wizyta, kPacjent, kPobyt, kPoradnia, 1);
+    Db().Exec(QStringLiteral("DELETE FROM Zwolnienia WHERE NUMER IN (8701, 8702)"));
+    ASSERT_EQ(wizyta.NodeCount(), 1);
+    EXPECT_EQ(wizyta.NodesList.at(0).NodeName, "Zwolnienie");
+    const TKvnXMLNode& zwolnienie = *wizyta.NodesList.at(0).Node;
+    ASSERT_TRUE(zwolnienie.FindField(QStringLiteral("dni")));
+    EXPECT_EQ(zwolnienie.FindField(QStringLiteral("dni"))->AsInteger(), 14);
+}
+
 TEST_F(WizytaXmlTest, OrdersWithReferralDataAndProcedures) {
     TKvnParamList skierowanie;
     skierowanie.WriteAsString(QStringLiteral("Skierowanie"), QStringLiteral("Spc_rodzaj"),

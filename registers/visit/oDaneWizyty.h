@@ -41,8 +41,7 @@ struct TDyzurLekPiel;
 //
 // The hospital-stay object (kind 'S') and the clinic object (kind 'P') derive from it. It owns
 // the laboratory and duty-schedule modules of its context; the prescriptions section opens a
-// prescriptions module of its own, and the sick-leave section is a stand-in until the sick-leave
-// subsystem (sickleave/) brings its certificates module.
+// prescriptions module of its own, and the sick-leave section one of sick-leave certificates.
 class TobjDaneWizyty : public TobjTestyNFZiPodpisu, public IDaneWizyty {
 public:
     // Needs the global session module (the owned modules open their datasets on it).

@@ -17,6 +17,7 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/documents/dDokumenty.h"
+#include "sickleave/dZwolnienia.h"
 
 namespace {
 
@@ -170,9 +171,18 @@ void TobjDaneWizyty::XMLWystawioneRecepty(TKvnXMLNode& ANode, int APacjent, int 
     XMLReceptyZPozycji(ANode, *recepty.NaglowekZRecepta(), *recepty.Recepty(), *recepty.NaglowekRecepty());
 }
 
-// A stand-in until the sick-leave subsystem (sickleave/) brings its certificates module: no
-// certificates are written. That module's list goes to XMLZwolnieniaZeZbioru.
-void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode&, int, int, int, int) {}
+void TobjDaneWizyty::XMLZwolnienia(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta) {
+    TdmZwolnienia zwolnienia;
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("pacjent"))->SetAsInteger(APacjent);
+    o.FieldByName(QStringLiteral("pobyt"))->SetAsInteger(APobyt);
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(AZaklad);
+    o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(AWizyta);
+    o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(0);
+    o.FieldByName(QStringLiteral("TylkoZwolnieniaBiezacegoZakladu"))->SetAsBoolean(true);
+    zwolnienia.ZwolnieniaOtworz(o, false);
+    XMLZwolnieniaZeZbioru(ANode, *zwolnienia.Zwolnienia());
+}
 
 void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad) {
     TdmDokumenty dokumenty;

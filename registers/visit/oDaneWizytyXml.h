@@ -7,8 +7,8 @@ class TKvnXMLNode;
 
 // The sections of a visit's XML documentation that come from the lists of the prescriptions,
 // sick-leave and laboratory modules, walked over whatever lists those modules hand over. The
-// visit-data object's builders call them with the prescriptions and laboratory modules; the
-// sick-leave walk waits for its module (a stand-in of sickleave/ in TobjDaneWizyty::XMLZwolnienia).
+// visit-data object's builders call them with the prescriptions, sick-leave and laboratory
+// modules.
 
 // Section "Wystawione-recepty" from the positions joined with their headers (ANaglowekZRecepta:
 // nothing when empty) and the positions list ARecepty, walked from its first row, whose module

@@ -1,0 +1,8 @@
+-- A demo sick-leave certificate: the patient of stay 201 on the internal ward, written by
+-- Dr Wiśniewski on the day of admission, for the days of the stay and a week after it.
+
+INSERT INTO ZWOLNIENIA (NUMER, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, DLAKOGO, LEKARZ, DATA, UBEZPIECZONY,
+  ODDNIA, DODNIA, SZPITAL, SZPITALOD, WSKAZANIA, CHOROBA, KREWNY, UTWORZYL, UTWORZONO)
+VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), 101, 201, 103, 1, 1, 101, 101, DATEADD(-6 DAY TO CURRENT_DATE), '1',
+  DATEADD(-6 DAY TO CURRENT_DATE), DATEADD(7 DAY TO CURRENT_DATE), 1, DATEADD(-6 DAY TO CURRENT_DATE), '1', 'I10',
+  '0', 1, CURRENT_TIMESTAMP);

@@ -1,0 +1,318 @@
+#include "sickleave/dZwolnieniaUnit.h"
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnFields.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+
+#include <QDateTime>
+
+namespace {
+
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaZwolnien[] = {
+    {"UbPesel", S, 11},
+    {"UbImie", S, 20},
+    {"UbNazwisko", S, 50},
+    {"UbNazwiskoImie", S, 70},
+    {"UbTypDowodu", S, 1},
+    {"UbDowod", S, 13},
+    {"UbDataUr", DT, 0},
+    {"UbKodPoczt", S, 6},
+    {"UbMiejscowosc", S, 40},
+    {"UbUlica", S, 50},
+    {"UbDom", S, 10},
+    {"UbLokal", S, 5},
+    {"OpDataUr", DT, 0},
+    {"LekImie", S, 20},
+    {"LekNazwisko", S, 50},
+    {"LekSymbol", S, 50},
+    {"LekOpis", S, 70},
+    {"NazwaZakladu", S, 80},
+    {"Dni", I, 0},
+    {"DniOgolem", I, 0},
+    {"Kontynuacja", B, 0},
+    {"OpisKontynuacji", S, 60},
+    {"SaDaneWysylki", B, 0},
+    {"WyslanoDoZus", B, 0},
+    {"SaDoWyslania", B, 0},
+    {"SaBledy", B, 0},
+    {"BrakNumeracji", B, 0},
+    {"BrakPodpisu", B, 0},
+    {"FirmyBezPUE", B, 0},
+    {"OpisZmianZUS", S, 150},
+    {"InformacjaDlaLekarza", S, 100},
+    {"UbDataUrS", S, 10},
+    {"OpDataUrS", S, 10},
+    {"OdDniaS", S, 10},
+    {"DoDniaS", S, 10},
+    {"DataS", S, 10},
+    {"SzpitalOdS", S, 10},
+    {"SzpitalDoS", S, 10},
+};
+
+// A calculated field the record carries and may compute now.
+TKvnField* Pole(TKvnFields& f, const char* name) {
+    const QString pole = QString::fromLatin1(name);
+    TKvnField* field = f.FindField(pole);
+    return field && f.CanCalculate(pole) ? field : nullptr;
+}
+
+void Wpisz(TKvnFields& f, const char* name, const QVariant& value) {
+    if (TKvnField* field = Pole(f, name))
+        field->FValue = value;
+}
+
+QDateTime Moment(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
+}
+
+QDate Dzien(const TKvnFields& f, const char* name) {
+    return Moment(f, name).date();
+}
+
+// The whole days from the first to the last, both counted.
+int DniOkresu(const QDate& od, const QDate& doDnia) {
+    return od.isValid() && doDnia.isValid() ? int(od.daysTo(doDnia)) + 1 : 0;
+}
+
+QString DataTekst(const QDateTime& d) {
+    return d.isValid() && d.date() > QDate(1899, 12, 30) ? d.toString(QStringLiteral("dd.MM.yyyy"))
+                                                         : QString();
+}
+
+bool CzytajWiersz(TKvnSqlQuery& q, const QVariantList& params) {
+    q.Params = params;
+    q.Open();
+    return !q.IsEmpty();
+}
+
+QString Kolumna(const TKvnSqlQuery& q, int i) {
+    return q.Fields(i).AsString().trimmed();
+}
+
+std::unique_ptr<TKvnSqlQuery> Zapytanie(const QStringList& sql) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = sql;
+    return q;
+}
+
+void Osoba(TKvnFields& f, TZapytaniaZwolnien& z) {
+    const int pacjent = Liczba(f, "PACJENT");
+    const int dlaKogo = Liczba(f, "DLAKOGO");
+    const int osoba = dlaKogo > 0 ? dlaKogo : pacjent;
+    if (!Pole(f, "UbPesel") || osoba <= 0)
+        return;
+    if (!CzytajWiersz(*z.pacjent, {osoba}))
+        return;
+    const TKvnSqlQuery& q = *z.pacjent;
+    const QString pesel = Kolumna(q, 0), nazwisko = Kolumna(q, 1), imie = Kolumna(q, 2), nip = Kolumna(q, 3);
+    Wpisz(f, "UbPesel", pesel);
+    Wpisz(f, "UbImie", imie);
+    Wpisz(f, "UbNazwisko", nazwisko);
+    Wpisz(f, "UbNazwiskoImie", nazwisko + u' ' + imie);
+    Wpisz(f, "UbMiejscowosc", Kolumna(q, 7));
+    Wpisz(f, "UbKodPoczt", Kolumna(q, 8));
+    Wpisz(f, "UbUlica", Kolumna(q, 9));
+    Wpisz(f, "UbDom", Kolumna(q, 10));
+    Wpisz(f, "UbLokal", Kolumna(q, 11));
+    Wpisz(f, "UbDataUr", q.Fields(6).IsNull() ? QVariant() : QVariant(q.Fields(6).AsDateTime()));
+    QString typ, dowod;
+    if (pesel.isEmpty()) {
+        if (!nip.isEmpty()) {
+            typ = QStringLiteral("1");
+            dowod = nip;
+        } else if (Kolumna(q, 4) == u"2") {
+            typ = QStringLiteral("2");
+            dowod = Kolumna(q, 5);
+        }
+    }
+    Wpisz(f, "UbTypDowodu", typ);
+    Wpisz(f, "UbDowod", dowod);
+    QVariant urodzony;
+    if (osoba != pacjent && pacjent > 0 && CzytajWiersz(*z.urodzony, {pacjent}) &&
+        !z.urodzony->Fields(0).IsNull())
+        urodzony = z.urodzony->Fields(0).AsDateTime();
+    Wpisz(f, "OpDataUr", urodzony);
+}
+
+void Lekarz(TKvnFields& f, TZapytaniaZwolnien& z) {
+    const int lekarz = Liczba(f, "LEKARZ");
+    if (!Pole(f, "LekOpis") || lekarz <= 0 || !CzytajWiersz(*z.lekarz, {lekarz}))
+        return;
+    const QString imie = Kolumna(*z.lekarz, 0), nazwisko = Kolumna(*z.lekarz, 1);
+    Wpisz(f, "LekImie", imie);
+    Wpisz(f, "LekNazwisko", nazwisko);
+    Wpisz(f, "LekSymbol", Kolumna(*z.lekarz, 2));
+    Wpisz(f, "LekOpis", nazwisko + u' ' + imie);
+}
+
+// The days of the earlier certificates of the same patient and disease code that this one
+// continues: each ends at most 60 days before the next begins.
+int DniPoprzednich(TKvnFields& f, TZapytaniaZwolnien& z) {
+    const int pacjent = Liczba(f, "PACJENT");
+    QDate poczatek = Dzien(f, "ODDNIA");
+    if (pacjent <= 0 || !poczatek.isValid())
+        return 0;
+    const QString choroba = Tekst(f, "CHOROBA");
+    int suma = 0;
+    // A chain never goes past as many links as the patient can have certificates; the bound only
+    // guards against a row whose first day follows its last.
+    for (int krok = 0; krok < 10000; ++krok) {
+        if (!CzytajWiersz(*z.poprzednie, {pacjent, choroba, QDateTime(poczatek.addDays(-1), QTime(0, 0)),
+                                          QDateTime(poczatek.addDays(-61), QTime(0, 0))}))
+            break;
+        const QDate od = z.poprzednie->Fields(0).AsDateTime().date();
+        const QDate doDnia = z.poprzednie->Fields(1).AsDateTime().date();
+        suma += DniOkresu(od, doDnia);
+        if (!od.isValid() || od >= poczatek)
+            break;
+        poczatek = od;
+    }
+    return suma;
+}
+
+void StanZus(TKvnFields& f, TZapytaniaZwolnien& z) {
+    const int numer = Liczba(f, "NUMER");
+    bool wyslanoDoZus = false, saDane = false, doWyslania = false, bledy = false, brakNumeracji = false,
+         brakPodpisu = false, bezPue = false;
+    QDateTime ostatnia;
+    if (numer > 0 && CzytajWiersz(*z.stanZus, {numer})) {
+        const TKvnSqlQuery& q = *z.stanZus;
+        saDane = q.Fields(0).AsInteger() > 0;
+        if (!q.Fields(1).IsNull())
+            ostatnia = q.Fields(1).AsDateTime();
+        wyslanoDoZus = q.Fields(2).AsInteger() > 0;
+        doWyslania = q.Fields(3).AsInteger() > 0;
+        bledy = q.Fields(4).AsInteger() > 0;
+        brakNumeracji = q.Fields(5).AsInteger() > 0;
+        brakPodpisu = q.Fields(6).AsInteger() > 0;
+        bezPue = q.Fields(7).AsInteger() > 0;
+    }
+    Wpisz(f, "SaDaneWysylki", saDane);
+    Wpisz(f, "WyslanoDoZus", wyslanoDoZus);
+    Wpisz(f, "SaDoWyslania", doWyslania);
+    Wpisz(f, "SaBledy", bledy);
+    Wpisz(f, "BrakNumeracji", brakNumeracji);
+    Wpisz(f, "BrakPodpisu", brakPodpisu);
+    Wpisz(f, "FirmyBezPUE", bezPue);
+    QString zmiany;
+    const QDateTime zmieniano = Moment(f, "ZMIENIANO");
+    if (numer > 0 && zmieniano.isValid()) {
+        QDateTime dokumenty = ostatnia;
+        if (CzytajWiersz(*z.zmianyDokumentow, {numer}) && !z.zmianyDokumentow->Fields(0).IsNull()) {
+            const QDateTime d = z.zmianyDokumentow->Fields(0).AsDateTime();
+            if (!dokumenty.isValid() || d > dokumenty)
+                dokumenty = d;
+        }
+        if (ostatnia.isValid() && ostatnia < zmieniano)
+            zmiany = QStringLiteral("Zwolnienie zmieniano po wysyłce do ZUS");
+        if (dokumenty.isValid() && dokumenty < zmieniano) {
+            if (!zmiany.isEmpty())
+                zmiany += QStringLiteral(", ");
+            zmiany += QStringLiteral("Dane w dokumentach dla ZUS mogą być niezgodne ze zwolnieniem");
+        }
+    }
+    Wpisz(f, "OpisZmianZUS", zmiany);
+    const int przypadek = Liczba(f, "PRZYPADEK");
+    QString informacja;
+    if (QList<int>{2, 3, 5, 6, 7, 8, 9}.contains(przypadek) && !doWyslania && Tekst(f, "MAPROFILPUE") != u"T")
+        informacja = QStringLiteral("Pacjenta należy powiadomić o anulowaniu zwolnienia");
+    else if (bezPue)
+        informacja = QStringLiteral("Pracodawca(-y) pacjenta nie ma(-ją) profilu w PUE");
+    Wpisz(f, "InformacjaDlaLekarza", informacja);
+}
+
+} // namespace
+
+void DodajPolaZwolnien(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaZwolnien);
+}
+
+QStringList ZaleznosciZwolnien() {
+    QStringList linie;
+    for (const char* pole :
+         {"UbPesel", "UbImie", "UbNazwisko", "UbNazwiskoImie", "UbTypDowodu", "UbDowod", "UbDataUr",
+          "UbKodPoczt", "UbMiejscowosc", "UbUlica", "UbDom", "UbLokal", "OpDataUr"})
+        linie << QString::fromLatin1(pole) + QStringLiteral("=PACJENT;DLAKOGO");
+    for (const char* pole : {"LekImie", "LekNazwisko", "LekSymbol", "LekOpis"})
+        linie << QString::fromLatin1(pole) + QStringLiteral("=LEKARZ");
+    linie << QStringLiteral("NazwaZakladu=ZAKLAD");
+    return linie;
+}
+
+TZapytaniaZwolnien::TZapytaniaZwolnien()
+    : pacjent(Zapytanie({QStringLiteral("SELECT"),
+                         QStringLiteral("  Pesel, Nazwisko, Imie, Nip, TypDowodu, Dowod, DataUrodzenia, "),
+                         QStringLiteral("  AdrMiejscowosc, AdrKodPocztowy, AdrUlica, AdrDom, AdrLokal"),
+                         QStringLiteral("FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")})),
+      urodzony(Zapytanie({QStringLiteral("SELECT DataUrodzenia FROM Pacjenci WHERE klucz = :klucz")})),
+      lekarz(Zapytanie({QStringLiteral("SELECT Imie, Nazwisko, Symbol FROM Osoby WHERE klucz = :lekarz")})),
+      zaklad(Zapytanie({QStringLiteral("SELECT nazwa FROM zaklady WHERE klucz = :klucz")})),
+      poprzednie(
+          Zapytanie({QStringLiteral("SELECT FIRST 1 OdDnia, DoDnia FROM Zwolnienia"),
+                     QStringLiteral("WHERE Pacjent = :pacjent AND choroba IS NOT DISTINCT FROM :kod_choroby"),
+                     QStringLiteral("  AND DoDnia <= :data AND DoDnia >= :data1"),
+                     QStringLiteral("ORDER BY DoDnia DESC")})),
+      // The state of the exchange with ZUS in one round trip: only the payers still current
+      // count, but what ZUS accepted counts for every payer.
+      stanZus(Zapytanie(
+          {QStringLiteral("SELECT"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Wysylka_zwolnienia W JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = W.Numer AND P.Lp = W.Platnik"),
+           QStringLiteral("     WHERE W.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')),"),
+           QStringLiteral("  (SELECT MAX(W.Wyslano) FROM Wysylka_zwolnienia W JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = W.Numer AND P.Lp = W.Platnik"),
+           QStringLiteral("     WHERE W.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')),"),
+           QStringLiteral("  (SELECT COUNT(W.Wysylka) FROM Wysylka_zwolnienia W"),
+           QStringLiteral("     WHERE W.Numer = N.Numer AND W.Status = 'P'),"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Wysylka_zwolnienia W JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = W.Numer AND P.Lp = W.Platnik"),
+           QStringLiteral("     WHERE W.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')"),
+           QStringLiteral("       AND W.Status IS DISTINCT FROM 'P'),"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Wysylka_zwolnienia W JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = W.Numer AND P.Lp = W.Platnik"),
+           QStringLiteral("     WHERE W.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')"),
+           QStringLiteral("       AND W.Status IN ('O', 'B')),"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Dokumenty_zwolnienia D JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = D.Numer AND P.Lp = D.Platnik"),
+           QStringLiteral("     WHERE D.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')"),
+           QStringLiteral("       AND D.Status IS DISTINCT FROM 'P'"),
+           QStringLiteral("       AND (COALESCE(D.Seriadok, '') = '' OR COALESCE(D.Numerdok, '') = '')),"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Dokumenty_zwolnienia D JOIN Platnicy_zwolnienia P"),
+           QStringLiteral("     ON P.Numer = D.Numer AND P.Lp = D.Platnik"),
+           QStringLiteral("     WHERE D.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T')"),
+           QStringLiteral("       AND D.Status IS DISTINCT FROM 'P' AND D.Poryginal IS NULL),"),
+           QStringLiteral("  (SELECT COUNT(*) FROM Platnicy_zwolnienia P"),
+           QStringLiteral(
+               "     WHERE P.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T') AND P.Pue = 'N')"),
+           QStringLiteral("FROM (SELECT CAST(:numer AS INTEGER) AS Numer FROM RDB$DATABASE) N")})),
+      zmianyDokumentow(Zapytanie(
+          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})) {}
+
+TZapytaniaZwolnien::~TZapytaniaZwolnien() = default;
+
+void PolaZwolnienia(TKvnFields& f, TZapytaniaZwolnien& z) {
+    Osoba(f, z);
+    Lekarz(f, z);
+    const int zaklad = Liczba(f, "ZAKLAD");
+    if (Pole(f, "NazwaZakladu") && zaklad > 0 && CzytajWiersz(*z.zaklad, {zaklad}))
+        Wpisz(f, "NazwaZakladu", Kolumna(*z.zaklad, 0));
+    const int dni = DniOkresu(Dzien(f, "ODDNIA"), Dzien(f, "DODNIA"));
+    const int poprzednie = DniPoprzednich(f, z);
+    Wpisz(f, "DniOgolem", dni + poprzednie);
+    Wpisz(f, "Kontynuacja", poprzednie > 0);
+    Wpisz(f, "OpisKontynuacji",
+          poprzednie > 0 ? QStringLiteral("Razem %1 dni").arg(dni + poprzednie) : QString());
+    StanZus(f, z);
+    Wpisz(f, "Dni", dni);
+    const std::pair<const char*, const char*> daty[] = {
+        {"UbDataUrS", "UbDataUr"},  {"OpDataUrS", "OpDataUr"}, {"OdDniaS", "ODDNIA"},
+        {"DoDniaS", "DODNIA"},      {"DataS", "DATA"},         {"SzpitalOdS", "SZPITALOD"},
+        {"SzpitalDoS", "SZPITALDO"}};
+    for (const auto& [tekst, data] : daty)
+        Wpisz(f, tekst, DataTekst(Moment(f, data)));
+}
