@@ -1,0 +1,209 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/tests/KsiegiTestBed.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "testsupport/QtPrinters.h"
+
+#include <random>
+
+namespace {
+
+KvnCurrency Kwota(const char* text) {
+    return *KvnCurrency::Parse(QString::fromLatin1(text));
+}
+
+std::vector<KvnCurrency> Kwoty(std::initializer_list<const char*> teksty) {
+    std::vector<KvnCurrency> k;
+    for (const char* t : teksty)
+        k.push_back(Kwota(t));
+    return k;
+}
+
+TEST(RozkladKwoty, PartsAddUpToTheGroszWithTheRestOnTheFirstLargest) {
+    const struct {
+        const char* kwota;
+        std::vector<KvnCurrency> wsp;
+        std::vector<KvnCurrency> czesci;
+    } cases[] = {
+        {"100", Kwoty({"1", "1", "1"}), Kwoty({"33.34", "33.33", "33.33"})},
+        {"-10", Kwoty({"2", "1"}), Kwoty({"-6.67", "-3.33"})},
+        {"1", Kwoty({"1", "3", "3"}), Kwoty({"0.14", "0.43", "0.43"})},
+        {"5", Kwoty({"0", "1", "-2"}), Kwoty({"0", "5", "0"})},
+        {"0.01", Kwoty({"1", "1"}), Kwoty({"0.01", "0"})},
+    };
+    for (const auto& c : cases) {
+        const TRozklad r = RozlozKwote(Kwota(c.kwota), c.wsp);
+        EXPECT_EQ(r.Czesci, c.czesci) << c.kwota;
+    }
+    const TRozklad trzy = RozlozKwote(Kwota("100"), Kwoty({"1", "1", "1"}));
+    EXPECT_EQ(trzy.Udzialy, Kwoty({"0.3334", "0.3333", "0.3333"}));
+    EXPECT_TRUE(RozlozKwote(Kwota("100"), Kwoty({"0", "-1"})).Czesci == Kwoty({"0", "0"})) << "no share, no part";
+}
+
+TEST(RozkladKwoty, RandomCoefficientsAlwaysSumExactly) {
+    std::mt19937 los(20260501);
+    std::uniform_int_distribution<int> ile(1, 9), wsp(-2, 50000), grosze(-10000000, 10000000);
+    for (int proba = 0; proba < 2000; ++proba) {
+        std::vector<KvnCurrency> w(ile(los));
+        bool dodatni = false;
+        for (auto& x : w) {
+            x = KvnCurrency::FromUnits(wsp(los));
+            dodatni = dodatni || x > KvnCurrency();
+        }
+        const KvnCurrency kwota = KvnCurrency::FromScaled(grosze(los), 2);
+        const TRozklad r = RozlozKwote(kwota, w);
+        KvnCurrency suma, udzialy;
+        for (size_t i = 0; i < w.size(); ++i) {
+            suma += r.Czesci[i];
+            udzialy += r.Udzialy[i];
+            EXPECT_EQ(r.Czesci[i], r.Czesci[i].Rounded()) << "whole grosze";
+            EXPECT_FALSE(kwota > KvnCurrency() && r.Czesci[i] < KvnCurrency()) << "sign kept";
+            EXPECT_FALSE(kwota < KvnCurrency() && r.Czesci[i] > KvnCurrency()) << "sign kept";
+        }
+        if (dodatni) {
+            ASSERT_EQ(suma, kwota) << proba;
+            ASSERT_EQ(udzialy, KvnCurrency::FromInteger(1)) << proba;
+        }
+    }
+}
+
+class DekretacjaTest : public KsiegiTest {
+protected:
+    void SetUp() override {
+        KsiegiTest::SetUp();
+        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+        modul = std::make_unique<TdmDokumentyKsiegowe>();
+        modul->SetRoczneDaneFinansowe(dane.get());
+        modul->SetMiesiac(5);
+        modul->SetDefinicjaDokKsiegowego(103);
+        // Cash payment: its line 1 posts to account 100 (a complete account) on the credit side.
+        definicja = std::make_unique<TOpisDefDokksiegowego>(111, Rok, QString());
+    }
+
+    void TearDown() override {
+        definicja.reset();
+        modul.reset();
+        dane.reset();
+        KsiegiTest::TearDown();
+    }
+
+    TDaneDoKsiegowania& Akumulator(const char* kwota) {
+        definicja->WyczyscKsiegowania(false);
+        TDaneDoKsiegowania& a = definicja->DaneDoKsiegowania(*definicja->Skladniki.at(0));
+        a.Operacja = QStringLiteral("Ksg");
+        a.Kwota = Kwota(kwota);
+        return a;
+    }
+
+    // A stored document with lines of the given definition lines, numbered from 1.
+    int Dokument(std::initializer_list<int> lpDefinicji) {
+        const int klucz = ++ostatni;
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (:k, :r, 5, "
+                  "'P', 103)",
+                  {klucz, Rok});
+        int lp = 0;
+        for (const int lpd : lpDefinicji)
+            Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
+                      "LPDEFINICJI) VALUES (:d, :lp, :r, 5, ';000090;', 1, 0, :lpd)",
+                      {klucz, ++lp, Rok, lpd});
+        return klucz;
+    }
+
+    // (line number, definition line, credit) of the stored lines.
+    QList<QList<QString>> Linie(int klucz) {
+        QList<QList<QString>> linie;
+        FbStatement s(Db().Connection(), "SELECT LP, LPDEFINICJI, CAST(MA AS VARCHAR(30)) FROM "
+                                         "PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
+        s.SetParam(0, klucz);
+        s.Execute();
+        while (s.Fetch())
+            linie << QList<QString>{s.Value(0).toString(), s.Value(1).toString(),
+                                    KvnCurrency::Parse(s.Value(2).toString().trimmed())->ToString()};
+        return linie;
+    }
+
+    std::unique_ptr<TRoczneDaneFinansowe> dane;
+    std::unique_ptr<TdmDokumentyKsiegowe> modul;
+    std::unique_ptr<TOpisDefDokksiegowego> definicja;
+    static inline int ostatni = 7600;
+};
+
+TEST_F(DekretacjaTest, ClearingModesDeleteTheirLinesBeforePosting) {
+    using L = QList<QString>;
+    const struct {
+        int czyszczenie;
+        QList<L> linie;
+    } cases[] = {
+        {0, {{"1", "0", "0"}, {"2", "1", "0"}, {"3", "-1", "0"}, {"4", "3", "0"}, {"5", "1", "5"}}},
+        {1, {{"1", "0", "0"}, {"2", "1", "5"}}},
+        {2, {{"1", "1", "5"}}},
+        {3, {{"1", "0", "0"}, {"3", "-1", "0"}, {"4", "1", "5"}}},
+    };
+    for (const auto& c : cases) {
+        const int klucz = Dokument({0, 1, -1, 3});
+        modul->SetKluczDokumentu(klucz);
+        Akumulator("5");
+        modul->Dekretuj(*definicja, c.czyszczenie, false);
+        EXPECT_EQ(Linie(klucz), c.linie) << c.czyszczenie;
+        EXPECT_FALSE(modul->ZapisAutomatyczny);
+    }
+}
+
+TEST_F(DekretacjaTest, MergingAddsToTheDefinitionsLineAndAnExactReversalDeletesIt) {
+    const int klucz = Dokument({});
+    modul->SetKluczDokumentu(klucz);
+    Akumulator("5");
+    modul->Dekretuj(*definicja, 0, false);
+    Akumulator("2.5");
+    modul->Dekretuj(*definicja, 0, false);
+    EXPECT_EQ(Linie(klucz), (QList<QList<QString>>{{"1", "1", "7.5"}}));
+    Akumulator("-7.5");
+    modul->Dekretuj(*definicja, 0, true);
+    EXPECT_TRUE(Linie(klucz).isEmpty()) << "no zero line is left";
+}
+
+TEST_F(DekretacjaTest, ARecordWithoutItsAnalyticIsSkippedAndReported) {
+    const int klucz = Dokument({});
+    modul->SetKluczDokumentu(klucz);
+    TDaneDoKsiegowania& a = Akumulator("0");
+    a.PozycjaKsiegowania(QStringLiteral("K"), 0, QStringLiteral(";000030;000031;"), 0, 0, 0,
+                         KvnCurrency::FromInteger(1), Kwota("7"), {}, {}, {}, {}, {}, QStringLiteral("M"));
+    a.PozycjaKsiegowania({}, 0, QStringLiteral(";000090;"), 0, 0, 0, KvnCurrency::FromInteger(1), Kwota("3"), {},
+                         {}, {}, {}, {}, QStringLiteral("M"));
+    QStringList komunikaty;
+    modul->Dekretuj(*definicja, 2, false, [&](const QString& t) { komunikaty << t; });
+    EXPECT_EQ(Linie(klucz), (QList<QList<QString>>{{"1", "1", "3"}}));
+    ASSERT_EQ(modul->Pominiete().size(), 1u);
+    const TPominietaPozycja& p = modul->Pominiete().front();
+    EXPECT_EQ(p.LpDefinicji, 1);
+    EXPECT_EQ(p.TypDotyczy, QStringLiteral("K"));
+    EXPECT_EQ(p.Kwota, Kwota("7"));
+    EXPECT_TRUE(komunikaty.contains(QStringLiteral("Nie znaleziono konta: pozycja definicji 1, analityka K 0, "
+                                                   "kwota 7")))
+        << komunikaty.join(u'|').toStdString();
+}
+
+TEST_F(DekretacjaTest, ALoopOfUnitsStopsTheRunAndLeavesNothing) {
+    Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, NADRZEDNY) VALUES (9101, 'Oddział', 9102)");
+    Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, NADRZEDNY) VALUES (9102, 'Pion', 9101)");
+    modul->SetKluczDokumentu(0);
+    const int klucz = modul->KluczDokumentu();
+    TDaneDoKsiegowania& a = Akumulator("0");
+    a.Szablon = QStringLiteral("201-??");
+    a.PozycjaKsiegowania(QStringLiteral("M"), 9101, KvnCurrency::FromInteger(1), Kwota("4"), {}, {}, {}, {}, {},
+                         QStringLiteral("W"));
+    try {
+        modul->Dekretuj(*definicja, 2, true);
+        FAIL() << "a loop of units was climbed for ever";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Zapętlona struktura jednostki organizacyjnej\n\rNie można zadekretować dokumentu"));
+    }
+    EXPECT_FALSE(modul->ZapisAutomatyczny);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
+    EXPECT_TRUE(Linie(klucz).isEmpty());
+}
+
+} // namespace
