@@ -170,6 +170,17 @@ public:
                               bool BezNadrzednego);
     // Writes the rows of KontaDekretu as posting lines of the document.
     void ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czyszczenie);
+    // The header's correction series as a condition: empty unless corrections number apart.
+    QString WarunekKorektyNumeracji() const;
+    // The header's number series: entity, year, month (none when numbered per year), correction
+    // series, type and kind.
+    QString SeriaNumeracji() const;
+    // Sets the header's NR_DOKUM to the next number of its series, right-aligned to 15, through
+    // the series' counter locked until the caller's transaction ends (or one of its own).
+    void PobierzNumerDokumentu();
+    // A number typed into NR_DOKUM raises the series' counter when it is a positive number.
+    void ZarejestrujNumerDokumentu();
+
     // The records the last posting run left without an account.
     const std::vector<TPominietaPozycja>& Pominiete() const { return FPominiete; }
 

@@ -113,7 +113,8 @@ void TdmDokumentyKsiegowe::Pomin(const TDaneDoKsiegowania& ADane, const QString&
 }
 
 void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego, int Czyszczenie,
-                                    bool CzastkoweZapisy, const std::function<void(const QString&)>& CalcDesc) {
+                                    bool CzastkoweZapisy,
+                                    const std::function<void(const QString&)>& CalcDesc) {
     TKvnClientDataSet& h = *FDokumentyKsiegowe;
     TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
     FPominiete.clear();
@@ -168,8 +169,8 @@ void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego
                 const QString& op = dane->Operacja;
                 if (op == QLatin1String("Ksg") || (op == QLatin1String("KKS") && !dane->Pozycje.empty()))
                     Dekretuj_Ksg(*dane, Czyszczenie);
-                else if (op == QLatin1String("KEM") || op == QLatin1String("KER") || op == QLatin1String("KKM") ||
-                         op == QLatin1String("KKR"))
+                else if (op == QLatin1String("KEM") || op == QLatin1String("KER") ||
+                         op == QLatin1String("KKM") || op == QLatin1String("KKR"))
                     Dekretuj_Wsp(*dane, {}, Czyszczenie);
                 if (CzastkoweZapisy)
                     ZapiszDokumentIPozycje();
@@ -259,7 +260,8 @@ void TdmDokumentyKsiegowe::Dekretuj_Wsp(TDaneDoKsiegowania& ADane, const QString
         ZapiszKontaDekretu(ADane, Czyszczenie);
 }
 
-void TdmDokumentyKsiegowe::Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie) {
+void TdmDokumentyKsiegowe::Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QString& AStrona,
+                                           int Czyszczenie) {
     if (ADane.Pozycje.empty())
         return;
     KontaDekretu.EmptyDataSet();
@@ -291,11 +293,11 @@ void TdmDokumentyKsiegowe::Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QStr
 }
 
 bool TdmDokumentyKsiegowe::UtworzPozKsiegowania(TDaneDoKsiegowania& ADane, QString AKlucze,
-                                                const QString& ATypDotyczy, int ADotyczy, int AKlas1, int AKlas2,
-                                                int AKlas3, QString AStrona, KvnCurrency AKwota,
-                                                KvnCurrency AWltKwota, const QString& AWltKraj, QString ASymbol,
-                                                QString AOpis, QDateTime AData, bool ABezKwot,
-                                                bool BezNadrzednego) {
+                                                const QString& ATypDotyczy, int ADotyczy, int AKlas1,
+                                                int AKlas2, int AKlas3, QString AStrona, KvnCurrency AKwota,
+                                                KvnCurrency AWltKwota, const QString& AWltKraj,
+                                                QString ASymbol, QString AOpis, QDateTime AData,
+                                                bool ABezKwot, bool BezNadrzednego) {
     if (AKlucze.isEmpty())
         AKlucze = ADane.Klucze;
     if (AStrona.isEmpty())
@@ -343,7 +345,8 @@ bool TdmDokumentyKsiegowe::UtworzPozKsiegowania(TDaneDoKsiegowania& ADane, QStri
         const int przed = k.RecordCount();
         const auto rozpakuj = [&](int dotyczy) {
             Obetnij(k, przed);
-            return RozpakujSzablon(ADane.Szablon, ATypDotyczy, dotyczy, true, s1, AKlas1, s2, AKlas2, s3, AKlas3);
+            return RozpakujSzablon(ADane.Szablon, ATypDotyczy, dotyczy, true, s1, AKlas1, s2, AKlas2, s3,
+                                   AKlas3);
         };
         wynik = rozpakuj(ADotyczy) == 1;
         if (!wynik && ATypDotyczy == QLatin1String("M") && ADotyczy > 0 && !BezNadrzednego) {

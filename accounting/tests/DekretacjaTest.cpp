@@ -39,7 +39,8 @@ TEST(RozkladKwoty, PartsAddUpToTheGroszWithTheRestOnTheFirstLargest) {
     }
     const TRozklad trzy = RozlozKwote(Kwota("100"), Kwoty({"1", "1", "1"}));
     EXPECT_EQ(trzy.Udzialy, Kwoty({"0.3334", "0.3333", "0.3333"}));
-    EXPECT_TRUE(RozlozKwote(Kwota("100"), Kwoty({"0", "-1"})).Czesci == Kwoty({"0", "0"})) << "no share, no part";
+    EXPECT_TRUE(RozlozKwote(Kwota("100"), Kwoty({"0", "-1"})).Czesci == Kwoty({"0", "0"}))
+        << "no share, no part";
 }
 
 TEST(RozkladKwoty, RandomCoefficientsAlwaysSumExactly) {
@@ -170,8 +171,8 @@ TEST_F(DekretacjaTest, ARecordWithoutItsAnalyticIsSkippedAndReported) {
     TDaneDoKsiegowania& a = Akumulator("0");
     a.PozycjaKsiegowania(QStringLiteral("K"), 0, QStringLiteral(";000030;000031;"), 0, 0, 0,
                          KvnCurrency::FromInteger(1), Kwota("7"), {}, {}, {}, {}, {}, QStringLiteral("M"));
-    a.PozycjaKsiegowania({}, 0, QStringLiteral(";000090;"), 0, 0, 0, KvnCurrency::FromInteger(1), Kwota("3"), {},
-                         {}, {}, {}, {}, QStringLiteral("M"));
+    a.PozycjaKsiegowania({}, 0, QStringLiteral(";000090;"), 0, 0, 0, KvnCurrency::FromInteger(1), Kwota("3"),
+                         {}, {}, {}, {}, {}, QStringLiteral("M"));
     QStringList komunikaty;
     modul->Dekretuj(*definicja, 2, false, [&](const QString& t) { komunikaty << t; });
     EXPECT_EQ(Linie(klucz), (QList<QList<QString>>{{"1", "1", "3"}}));
@@ -180,8 +181,9 @@ TEST_F(DekretacjaTest, ARecordWithoutItsAnalyticIsSkippedAndReported) {
     EXPECT_EQ(p.LpDefinicji, 1);
     EXPECT_EQ(p.TypDotyczy, QStringLiteral("K"));
     EXPECT_EQ(p.Kwota, Kwota("7"));
-    EXPECT_TRUE(komunikaty.contains(QStringLiteral("Nie znaleziono konta: pozycja definicji 1, analityka K 0, "
-                                                   "kwota 7")))
+    EXPECT_TRUE(
+        komunikaty.contains(QStringLiteral("Nie znaleziono konta: pozycja definicji 1, analityka K 0, "
+                                           "kwota 7")))
         << komunikaty.join(u'|').toStdString();
 }
 
@@ -192,18 +194,96 @@ TEST_F(DekretacjaTest, ALoopOfUnitsStopsTheRunAndLeavesNothing) {
     const int klucz = modul->KluczDokumentu();
     TDaneDoKsiegowania& a = Akumulator("0");
     a.Szablon = QStringLiteral("201-??");
-    a.PozycjaKsiegowania(QStringLiteral("M"), 9101, KvnCurrency::FromInteger(1), Kwota("4"), {}, {}, {}, {}, {},
-                         QStringLiteral("W"));
+    a.PozycjaKsiegowania(QStringLiteral("M"), 9101, KvnCurrency::FromInteger(1), Kwota("4"), {}, {}, {}, {},
+                         {}, QStringLiteral("W"));
     try {
         modul->Dekretuj(*definicja, 2, true);
         FAIL() << "a loop of units was climbed for ever";
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("Zapętlona struktura jednostki organizacyjnej\n\rNie można zadekretować dokumentu"));
+                  QStringLiteral(
+                      "Zapętlona struktura jednostki organizacyjnej\n\rNie można zadekretować dokumentu"));
     }
     EXPECT_FALSE(modul->ZapisAutomatyczny);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}), 0);
     EXPECT_TRUE(Linie(klucz).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class NumeracjaTest : public KsiegiTest {
+protected:
+    void SetUp() override {
+        KsiegiTest::SetUp();
+        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+        modul = std::make_unique<TdmDokumentyKsiegowe>();
+        modul->SetRoczneDaneFinansowe(dane.get());
+        modul->SetDefinicjaDokKsiegowego(103);
+        Db().Exec("DELETE FROM DokumentyKsiegowe WHERE TYP = 'P'");
+    }
+
+    void TearDown() override {
+        modul.reset();
+        dane.reset();
+        KsiegiTest::TearDown();
+    }
+
+    void Zapisany(int miesiac, const QString& numer, const char* korekta = "N") {
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, NR_DOKUM, "
+                  "VATKOREKTA) VALUES (:k, :r, :m, 'P', 'PK', 103, :n, :kor)",
+                  {++ostatni, Rok, miesiac, numer, korekta});
+    }
+
+    // The number a new document of the month gets, as stored.
+    QString Nastepny(int miesiac, const char* korekta = "N") {
+        modul->SetMiesiac(miesiac);
+        modul->SetKluczDokumentu(0);
+        TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+        h.FieldByName("MIESIAC").SetAsInteger(miesiac);
+        h.FieldByName("VATKOREKTA").SetAsString(QString::fromLatin1(korekta));
+        modul->PobierzNumerDokumentu();
+        return h.FieldByName("NR_DOKUM").AsString();
+    }
+
+    static QString Do15(const char* numer) { return QString::fromLatin1(numer).rightJustified(15, u' '); }
+
+    std::unique_ptr<TRoczneDaneFinansowe> dane;
+    std::unique_ptr<TdmDokumentyKsiegowe> modul;
+    static inline int ostatni = 7900;
+};
+
+TEST_F(NumeracjaTest, TheNextNumberFollowsTheHighestStoredNumberOfTheRegisterAndPeriod) {
+    Zapisany(1, Do15("9"));
+    Zapisany(1, Do15("10"));
+    Zapisany(1, QStringLiteral("ZZ/9"));
+    EXPECT_EQ(Nastepny(1), Do15("11")) << "right-aligned to 15, typed symbols passed over";
+    Zapisany(2, QStringLiteral("A/1"));
+    EXPECT_EQ(Nastepny(2), Do15("1"));
+    EXPECT_EQ(Nastepny(2), Do15("2")) << "the counter moves on though the first was never stored";
+
+    Zapisany(3, Do15("40"));
+    modul->OpisDefDokksiegowego()->NumeracjaRoczna = true;
+    EXPECT_EQ(Nastepny(4), Do15("41")) << "a yearly register goes on across months";
+    modul->OpisDefDokksiegowego()->NumeracjaRoczna = false;
+    EXPECT_EQ(Nastepny(4), Do15("1"));
+
+    modul->OpisDefDokksiegowego()->KorektyNumeracja = QStringLiteral("T");
+    Zapisany(5, Do15("7"));
+    EXPECT_EQ(Nastepny(5, "T"), Do15("1")) << "corrections have a series of their own";
+    EXPECT_EQ(Nastepny(5), Do15("8"));
+}
+
+TEST_F(NumeracjaTest, ATypedNumberRaisesTheCounter) {
+    modul->SetMiesiac(6);
+    modul->SetKluczDokumentu(0);
+    TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+    h.FieldByName("MIESIAC").SetAsInteger(6);
+    h.FieldByName("NR_DOKUM").SetAsString(QStringLiteral(" 25"));
+    modul->ZarejestrujNumerDokumentu();
+    EXPECT_EQ(h.FieldByName("NR_DOKUM").AsString(), Do15("25"));
+    EXPECT_EQ(Nastepny(6), Do15("26"));
 }
 
 } // namespace
