@@ -175,6 +175,8 @@ public:
     // The header's number series: entity, year, month (none when numbered per year), correction
     // series, type and kind.
     QString SeriaNumeracji() const;
+    // The scope within which the header's number must be unique; empty for type "T" or no number.
+    QString SeriaNumeruDokumentu() const;
     // Sets the header's NR_DOKUM to the next number of its series, right-aligned to 15, through
     // the series' counter locked until the caller's transaction ends (or one of its own).
     void PobierzNumerDokumentu();

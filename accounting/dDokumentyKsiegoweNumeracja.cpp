@@ -53,6 +53,21 @@ QString TdmDokumentyKsiegowe::SeriaNumeracji() const {
         .arg(Tekst(h, "TYP"), Tekst(h, "TYP_DOKUM"));
 }
 
+QString TdmDokumentyKsiegowe::SeriaNumeruDokumentu() const {
+    const TKvnClientDataSet& h = *FDokumentyKsiegowe;
+    if (Tekst(h, "TYP") == QLatin1String("T") || Tekst(h, "NR_DOKUM").trimmed().isEmpty())
+        return {};
+    // Monthly also for a register numbered per year: a number may recur in another month.
+    const QString korekty = WarunekKorektyNumeracji();
+    const QChar korekta = korekty.isEmpty() ? u'-' : (korekty.startsWith(u'V') ? u'K' : u'N');
+    return QStringLiteral("%1.%2.%3.%4.%5.%6")
+        .arg(FPodmiot)
+        .arg(Liczba(h, "ROK"))
+        .arg(Liczba(h, "MIESIAC"))
+        .arg(korekta)
+        .arg(Tekst(h, "TYP"), Tekst(h, "TYP_DOKUM"));
+}
+
 void TdmDokumentyKsiegowe::PobierzNumerDokumentu() {
     TKvnClientDataSet& h = *FDokumentyKsiegowe;
     const bool roczna = FOpisDefDokksiegowego && FOpisDefDokksiegowego->NumeracjaRoczna;
@@ -63,7 +78,8 @@ void TdmDokumentyKsiegowe::PobierzNumerDokumentu() {
         auto query = NewQuery();
         query->SQL = {QStringLiteral("SELECT nr_dokum FROM DokumentyKsiegowe WHERE"),
                       WarunekPodmiotuFinansowego(FPodmiot, {}) + QStringLiteral(" AND rok = :rok AND"),
-                      roczna ? QString() : QStringLiteral("miesiac = :miesiac AND"), WarunekKorektyNumeracji(),
+                      roczna ? QString() : QStringLiteral("miesiac = :miesiac AND"),
+                      WarunekKorektyNumeracji(),
                       QStringLiteral("typ = :typ AND typ_dokum = :typ_dokum ORDER BY nr_dokum DESC")};
         QVariantList params{Liczba(h, "ROK")};
         if (!roczna)

@@ -287,3 +287,35 @@ TEST_F(NumeracjaTest, ATypedNumberRaisesTheCounter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NumeracjaTest, OneNumberTwiceInASeriesIsRefusedAndNothingIsStored) {
+    const auto zapisz = [&](const char* numer, const char* typ) {
+        modul->SetMiesiac(7);
+        modul->SetKluczDokumentu(0);
+        TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
+        h.FieldByName("MIESIAC").SetAsInteger(7);
+        h.FieldByName("TYP").SetAsString(QString::fromLatin1(typ));
+        h.FieldByName("NR_DOKUM").SetAsString(QString::fromLatin1(numer));
+        modul->DokumentyZapisz();
+        return modul->KluczDokumentu();
+    };
+    zapisz("7", "P");
+    try {
+        const int klucz = zapisz(" 7", "P");
+        ADD_FAILURE() << "the number was stored twice";
+        (void)klucz;
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Istnieje już podany numer dokumentu"));
+    }
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE MIESIAC = 7 AND TRIM(NR_DOKUM) = '7'"),
+              1);
+    // Type "T" and documents without a number are never checked.
+    EXPECT_NO_THROW(zapisz("7", "T"));
+    EXPECT_NO_THROW(zapisz("7", "T"));
+    EXPECT_NO_THROW(zapisz("", "P"));
+    EXPECT_NO_THROW(zapisz("", "P"));
+}
+
+} // namespace
