@@ -183,6 +183,10 @@ public:
     // A number typed into NR_DOKUM raises the series' counter when it is a positive number.
     void ZarejestrujNumerDokumentu();
 
+    // The symbol a feeding module puts on the postings of the current document: for a correction
+    // the symbol of the first document of its chain, otherwise by the register's kind.
+    QString SymbolDekretacji();
+
     // The records the last posting run left without an account.
     const std::vector<TPominietaPozycja>& Pominiete() const { return FPominiete; }
 

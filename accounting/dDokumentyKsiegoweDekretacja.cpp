@@ -4,9 +4,11 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 // Posting by a register definition: each accumulator becomes posting lines of the current
 // document, the whole run one write.
@@ -452,4 +454,50 @@ void TdmDokumentyKsiegowe::ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czy
         UstawKwote(p, "WLT_MA", (Kwota(p, "WLT_MA") + Kwota(k, "Wlt_ma")).Rounded());
         p.Post();
     }
+}
+
+QString TdmDokumentyKsiegowe::SymbolDekretacji() {
+    const TKvnClientDataSet& h = *FDokumentyKsiegowe;
+    const TOpisDefDokksiegowego* d = FOpisDefDokksiegowego;
+    const bool korekta = Tekst(h, "VATKOREKTA") == QLatin1String("T");
+    if (korekta && (!d || d->KorektySymbol != QLatin1String("K")) &&
+        (Liczba(h, "VATORYGKLUCZ") > 0 || !Tekst(h, "VATORYGSYMBOL").isEmpty())) {
+        QString wynik = Tekst(h, "VATORYGSYMBOL");
+        auto query = NewQuery();
+        query->SQL = {
+            QStringLiteral("SELECT VatOrygKlucz, VatOrygSymbol FROM DokumentyKsiegowe WHERE klucz = :k")};
+        // A chain that comes back to a document already passed stops there instead of for ever.
+        QSet<int> odwiedzone{FKluczDokumentu};
+        int k = Liczba(h, "VATORYGKLUCZ");
+        while (k > 0 && !odwiedzone.contains(k)) {
+            odwiedzone.insert(k);
+            query->Close();
+            query->Params = {k};
+            query->Open();
+            if (query->Eof())
+                break;
+            k = query->Fields(0).AsInteger();
+            if (k > 0)
+                wynik = query->Fields(1).AsString().trimmed();
+        }
+        return wynik;
+    }
+    const QString typ = d ? d->Typ : QString();
+    if (typ == QLatin1String("F")) {
+        if (d->SymbolDowodu == QLatin1String("O"))
+            return Tekst(h, "OPIS");
+        if (h.AutoCalcFields() && h.FindField(QStringLiteral("OpisDokumentu")))
+            return Tekst(h, "OpisDokumentu");
+        auto query = NewQuery();
+        if (!Czytaj(
+                *query,
+                QStringLiteral("SELECT zaklad, definicja, rok, miesiac, oryginal, typ, typ_dokum, nr_dokum "
+                               "FROM DokumentyKsiegowe WHERE klucz = :k"),
+                FKluczDokumentu))
+            return Tekst(h, "NR_DOKUM").trimmed();
+        return NumerDokumentuZRekordu(*query, true) + (korekta ? QStringLiteral("/K") : QString());
+    }
+    if (typ == QLatin1String("V") && h.FindField(QStringLiteral("OpisDokumentu")))
+        return Tekst(h, "OpisDokumentu");
+    return Tekst(h, "SYMBOL");
 }

@@ -319,3 +319,25 @@ TEST_F(NumeracjaTest, OneNumberTwiceInASeriesIsRefusedAndNothingIsStored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DekretacjaTest, ACorrectionTakesTheSymbolOfTheFirstDocumentOfItsChainAndALoopEnds) {
+    const int pierwszy = Dokument({});
+    const int drugi = Dokument({});
+    const int trzeci = Dokument({});
+    const char* sql = "UPDATE DokumentyKsiegowe SET VATKOREKTA = :kor, VATORYGKLUCZ = :k, VATORYGSYMBOL = :s "
+                      "WHERE KLUCZ = :d";
+    Db().Exec(sql, {"N", 0, "", pierwszy});
+    Db().Exec(sql, {"T", pierwszy, "FV/1", drugi});
+    Db().Exec(sql, {"T", drugi, "FV/1/K1", trzeci});
+    modul->SetKluczDokumentu(trzeci);
+    EXPECT_EQ(modul->SymbolDekretacji(), QStringLiteral("FV/1"));
+
+    // Two corrections naming each other: the walk stops at the first repeat.
+    Db().Exec(sql, {"T", trzeci, "K3", drugi});
+    modul->SetKluczDokumentu(trzeci);
+    EXPECT_EQ(modul->SymbolDekretacji(), QStringLiteral("K3"));
+}
+
+} // namespace
