@@ -341,3 +341,27 @@ TEST_F(DekretacjaTest, ACorrectionTakesTheSymbolOfTheFirstDocumentOfItsChainAndA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DekretacjaTest, ASpreadWritesOneLinePerRecordThatAddUpToTheAccumulator) {
+    const int klucz = Dokument({});
+    modul->SetKluczDokumentu(klucz);
+    TDaneDoKsiegowania& a = Akumulator("100");
+    a.Operacja = QStringLiteral("KEM");
+    for (const char* konto : {";000010;000011;", ";000010;000012;", ";000020;000021;"})
+        a.PozycjaKsiegowania({}, 0, QString::fromLatin1(konto), 0, 0, 0, KvnCurrency::FromInteger(1), {}, {},
+                             {}, {}, {}, {}, QStringLiteral("M"));
+    modul->Dekretuj(*definicja, 2, false);
+    EXPECT_EQ(Linie(klucz),
+              (QList<QList<QString>>{{"1", "1", "33.34"}, {"2", "1", "33.33"}, {"3", "1", "33.33"}}));
+    FbStatement s(Db().Connection(),
+                  "SELECT CAST(MA AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = :k");
+    s.SetParam(0, klucz);
+    s.Execute();
+    ASSERT_TRUE(s.Fetch());
+    EXPECT_EQ(KvnCurrency::Parse(s.Value(0).toString().trimmed()), Kwota("100"))
+        << "the header follows its lines";
+}
+
+} // namespace
