@@ -291,6 +291,9 @@ private:
     void UstawDomyslneDaty();
     void NowyNaglowek();
 
+    // Finds the account of record i of the accumulator for a spread, as a scratch row with the
+    // coefficient and the record's index; a record without one is reported.
+    bool KontoRekordu(TDaneDoKsiegowania& ADane, size_t i, KvnCurrency AWspolczynnik);
     void Pomin(const TDaneDoKsiegowania& ADane, const QString& ATypDotyczy, int ADotyczy,
                const QString& AKlucze, KvnCurrency AKwota);
     std::function<void(const QString&)> FCalcDesc;

@@ -39,6 +39,12 @@ qint64 Proporcja(qint64 value, qint64 numerator, qint64 denominator) {
     return KvnCurrency::FromUnits(value).MulDiv(numerator, denominator).Units();
 }
 
+// The amount on its side of a scratch row, 0 on the other.
+void UstawStrone(KvnDataSet& k, bool winien, KvnCurrency kwota) {
+    UstawKwote(k, "Winien", winien ? kwota : KvnCurrency());
+    UstawKwote(k, "Ma", winien ? KvnCurrency() : kwota);
+}
+
 // The lines a clearing mode deletes before the run.
 bool DoUsuniecia(int Czyszczenie, int lpDefinicji) {
     switch (Czyszczenie) {
@@ -221,26 +227,31 @@ void TdmDokumentyKsiegowe::Dekretuj_Ksg(TDaneDoKsiegowania& ADane, int Czyszczen
     ZapiszKontaDekretu(ADane, Czyszczenie);
 }
 
+bool TdmDokumentyKsiegowe::KontoRekordu(TDaneDoKsiegowania& ADane, size_t i, KvnCurrency AWspolczynnik) {
+    TPozycjaKsiegowania& r = *ADane.Pozycje[i];
+    if (r.Wspolczynnik <= KvnCurrency())
+        return false;
+    if (!UtworzPozKsiegowania(ADane, r.Klucze, r.TypDotyczy, r.Dotyczy, r.Klasyfikacja1, r.Klasyfikacja2,
+                              r.Klasyfikacja3, {}, {}, {}, {}, r.Symbol, r.Opis, r.Data, true, false)) {
+        Pomin(ADane, r.TypDotyczy, r.Dotyczy, r.Klucze, r.Kwota);
+        return false;
+    }
+    KontaDekretu.Edit();
+    UstawKwote(KontaDekretu, "Wspolczynnik", AWspolczynnik);
+    UstawLiczbe(KontaDekretu, "Wskaznik", static_cast<int>(i));
+    KontaDekretu.Post();
+    r.JestKonto = true;
+    return true;
+}
+
 void TdmDokumentyKsiegowe::Dekretuj_Wsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie) {
     if (ADane.Pozycje.empty() || ADane.Kwota == KvnCurrency())
         return;
     KontaDekretu.EmptyDataSet();
     std::vector<KvnCurrency> wsp(ADane.Pozycje.size());
     for (size_t i = 0; i < ADane.Pozycje.size(); ++i) {
-        TPozycjaKsiegowania& r = *ADane.Pozycje[i];
-        if (r.Wspolczynnik <= KvnCurrency())
-            continue;
-        if (!UtworzPozKsiegowania(ADane, r.Klucze, r.TypDotyczy, r.Dotyczy, r.Klasyfikacja1, r.Klasyfikacja2,
-                                  r.Klasyfikacja3, {}, {}, {}, {}, r.Symbol, r.Opis, r.Data, true, false)) {
-            Pomin(ADane, r.TypDotyczy, r.Dotyczy, r.Klucze, r.Kwota);
-            continue;
-        }
-        KontaDekretu.Edit();
-        UstawKwote(KontaDekretu, "Wspolczynnik", r.Wspolczynnik);
-        UstawLiczbe(KontaDekretu, "Wskaznik", static_cast<int>(i));
-        KontaDekretu.Post();
-        r.JestKonto = true;
-        wsp[i] = r.Wspolczynnik;
+        if (KontoRekordu(ADane, i, ADane.Pozycje[i]->Wspolczynnik))
+            wsp[i] = ADane.Pozycje[i]->Wspolczynnik;
     }
     const TRozklad rozklad = RozlozKwote(ADane.Kwota, wsp);
     const QString strona = AStrona.isEmpty() ? ADane.Strona : AStrona;
@@ -252,8 +263,7 @@ void TdmDokumentyKsiegowe::Dekretuj_Wsp(TDaneDoKsiegowania& ADane, const QString
         if (!KontaDekretu.Locate(QStringLiteral("Wskaznik"), static_cast<int>(i)))
             continue;
         KontaDekretu.Edit();
-        UstawKwote(KontaDekretu, "Winien", winien ? rozklad.Czesci[i] : KvnCurrency());
-        UstawKwote(KontaDekretu, "Ma", winien ? KvnCurrency() : rozklad.Czesci[i]);
+        UstawStrone(KontaDekretu, winien, rozklad.Czesci[i]);
         UstawKwote(KontaDekretu, "Wspolczynnik", rozklad.Udzialy[i]);
         KontaDekretu.Post();
         jest = true;
@@ -271,24 +281,13 @@ void TdmDokumentyKsiegowe::Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QStr
     const bool winien = strona == QLatin1String("W");
     bool jest = false;
     for (size_t i = 0; i < ADane.Pozycje.size(); ++i) {
-        TPozycjaKsiegowania& r = *ADane.Pozycje[i];
-        if (r.Wspolczynnik <= KvnCurrency())
+        const TPozycjaKsiegowania& r = *ADane.Pozycje[i];
+        if (!KontoRekordu(ADane, i, KvnCurrency::FromInteger(1)) || r.Kwota == KvnCurrency())
             continue;
-        if (!UtworzPozKsiegowania(ADane, r.Klucze, r.TypDotyczy, r.Dotyczy, r.Klasyfikacja1, r.Klasyfikacja2,
-                                  r.Klasyfikacja3, {}, {}, {}, {}, r.Symbol, r.Opis, r.Data, true, false)) {
-            Pomin(ADane, r.TypDotyczy, r.Dotyczy, r.Klucze, r.Kwota);
-            continue;
-        }
-        r.JestKonto = true;
         KontaDekretu.Edit();
-        UstawKwote(KontaDekretu, "Wspolczynnik", KvnCurrency::FromInteger(1));
-        UstawLiczbe(KontaDekretu, "Wskaznik", static_cast<int>(i));
-        if (r.Kwota != KvnCurrency()) {
-            UstawKwote(KontaDekretu, "Winien", winien ? r.Kwota : KvnCurrency());
-            UstawKwote(KontaDekretu, "Ma", winien ? KvnCurrency() : r.Kwota);
-            jest = true;
-        }
+        UstawStrone(KontaDekretu, winien, r.Kwota);
         KontaDekretu.Post();
+        jest = true;
     }
     if (jest)
         ZapiszKontaDekretu(ADane, Czyszczenie);

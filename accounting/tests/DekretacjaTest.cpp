@@ -70,24 +70,17 @@ TEST(RozkladKwoty, RandomCoefficientsAlwaysSumExactly) {
     }
 }
 
-class DekretacjaTest : public KsiegiTest {
+class DekretacjaTest : public ModulKsiegTest {
 protected:
     void SetUp() override {
-        KsiegiTest::SetUp();
-        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
-        modul = std::make_unique<TdmDokumentyKsiegowe>();
-        modul->SetRoczneDaneFinansowe(dane.get());
-        modul->SetMiesiac(5);
-        modul->SetDefinicjaDokKsiegowego(103);
+        ModulKsiegTest::SetUp();
         // Cash payment: its line 1 posts to account 100 (a complete account) on the credit side.
         definicja = std::make_unique<TOpisDefDokksiegowego>(111, Rok, QString());
     }
 
     void TearDown() override {
         definicja.reset();
-        modul.reset();
-        dane.reset();
-        KsiegiTest::TearDown();
+        ModulKsiegTest::TearDown();
     }
 
     TDaneDoKsiegowania& Akumulator(const char* kwota) {
@@ -125,8 +118,6 @@ protected:
         return linie;
     }
 
-    std::unique_ptr<TRoczneDaneFinansowe> dane;
-    std::unique_ptr<TdmDokumentyKsiegowe> modul;
     std::unique_ptr<TOpisDefDokksiegowego> definicja;
     static inline int ostatni = 7600;
 };
@@ -213,21 +204,11 @@ TEST_F(DekretacjaTest, ALoopOfUnitsStopsTheRunAndLeavesNothing) {
 
 namespace {
 
-class NumeracjaTest : public KsiegiTest {
+class NumeracjaTest : public ModulKsiegTest {
 protected:
     void SetUp() override {
-        KsiegiTest::SetUp();
-        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
-        modul = std::make_unique<TdmDokumentyKsiegowe>();
-        modul->SetRoczneDaneFinansowe(dane.get());
-        modul->SetDefinicjaDokKsiegowego(103);
+        ModulKsiegTest::SetUp();
         Db().Exec("DELETE FROM DokumentyKsiegowe WHERE TYP = 'P'");
-    }
-
-    void TearDown() override {
-        modul.reset();
-        dane.reset();
-        KsiegiTest::TearDown();
     }
 
     void Zapisany(int miesiac, const QString& numer, const char* korekta = "N") {
@@ -249,8 +230,6 @@ protected:
 
     static QString Do15(const char* numer) { return QString::fromLatin1(numer).rightJustified(15, u' '); }
 
-    std::unique_ptr<TRoczneDaneFinansowe> dane;
-    std::unique_ptr<TdmDokumentyKsiegowe> modul;
     static inline int ostatni = 7900;
 };
 
