@@ -9,6 +9,7 @@
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
 
 TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
@@ -52,6 +53,21 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
         d.FieldByName(QStringLiteral("WINIEN")).SetAsInteger(0);
         d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
         FVatKosztowy = {};
+    };
+    h.BeforePost = [this](KvnDataSet& d) {
+        // The number's scope goes with the row, where the unique index checks it.
+        if (KvnField* seria = d.FindField(QStringLiteral("SERIA_NUMERU"))) {
+            if (const QString s = SeriaNumeruDokumentu(); s.isEmpty())
+                seria->Clear();
+            else
+                seria->SetAsString(s);
+        }
+    };
+    h.OnReconcileError = [](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+        const auto* blad = dynamic_cast<const FbError*>(&error);
+        if (blad && blad->IsUniqueViolation() && error.Message().contains(u"DOKUMENTYKSIEGOWE_NUMER"))
+            throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+        throw EKvnError(error.Message());
     };
     h.BeforeEdit = [this](KvnDataSet& d) {
         if (!ZapisAutomatyczny && !FWCzasieZapisuPozycji && !WCzasieWydruku &&

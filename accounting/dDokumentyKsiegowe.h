@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class TDaneDoKsiegowania;
 class TKvnDataSetProvider;
 class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
@@ -19,6 +22,26 @@ class TRoczneDaneFinansowe;
 // The accounting-documents module: one per register window or batch run, bound to the yearly
 // financial data of its entity and year. It owns the scratch table of the accounts a posting or
 // a template names (KontaDekretu), which the posting runs read.
+// The parts of an amount spread by coefficients (4 places): each part in whole grosze, all of
+// them adding up to the amount exactly, the rest going to the first strictly largest coefficient.
+// A coefficient of 0 or below takes nothing. Udzialy are the coefficients' shares (4 places),
+// adding up to 1 likewise.
+struct TRozklad {
+    std::vector<KvnCurrency> Czesci;
+    std::vector<KvnCurrency> Udzialy;
+};
+TRozklad RozlozKwote(KvnCurrency AKwota, const std::vector<KvnCurrency>& AWspolczynniki);
+
+// A record of an accumulator that found no single account and so was not posted.
+struct TPominietaPozycja {
+    int Definicja = 0;
+    int LpDefinicji = 0;
+    QString TypDotyczy;
+    int Dotyczy = 0;
+    QString Klucze;
+    KvnCurrency Kwota;
+};
+
 class TdmDokumentyKsiegowe : public QObject {
     Q_OBJECT
 
@@ -128,6 +151,45 @@ public:
     // Deletes the document's posting lines in the database: all, or those the condition of the
     // calling code names (the lines' alias is "PK."; its values go in AParams, never in the text).
     void PKUsun(bool BezOtwierania, const QString& AWar = {}, const QVariantList& AParams = {});
+    // Posts every accumulator of the definition into the current document and saves it, in the
+    // caller's transaction or one of its own: a failed run leaves nothing of it. Czyszczenie:
+    // 0 merges into the definition's lines, 1 first deletes every line a definition made, 2 every
+    // line, 3 those of a definition line above 0. CzastkoweZapisy saves after each accumulator.
+    // The progress callback hears each accumulator and each record left without an account.
+    void Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego, int Czyszczenie, bool CzastkoweZapisy,
+                  const std::function<void(const QString&)>& CalcDesc = {});
+    void Dekretuj_Ksg(TDaneDoKsiegowania& ADane, int Czyszczenie);
+    void Dekretuj_Wsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie);
+    void Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie);
+    // Finds the account of one record and leaves it, with its amounts, as the current row of
+    // KontaDekretu; false when no single account was found.
+    bool UtworzPozKsiegowania(TDaneDoKsiegowania& ADane, QString AKlucze, const QString& ATypDotyczy,
+                              int ADotyczy, int AKlas1, int AKlas2, int AKlas3, QString AStrona,
+                              KvnCurrency AKwota, KvnCurrency AWltKwota, const QString& AWltKraj,
+                              QString ASymbol, QString AOpis, QDateTime AData, bool ABezKwot,
+                              bool BezNadrzednego);
+    // Writes the rows of KontaDekretu as posting lines of the document.
+    void ZapiszKontaDekretu(TDaneDoKsiegowania& ADane, int Czyszczenie);
+    // The header's correction series as a condition: empty unless corrections number apart.
+    QString WarunekKorektyNumeracji() const;
+    // The header's number series: entity, year, month (none when numbered per year), correction
+    // series, type and kind.
+    QString SeriaNumeracji() const;
+    // The scope within which the header's number must be unique; empty for type "T" or no number.
+    QString SeriaNumeruDokumentu() const;
+    // Sets the header's NR_DOKUM to the next number of its series, right-aligned to 15, through
+    // the series' counter locked until the caller's transaction ends (or one of its own).
+    void PobierzNumerDokumentu();
+    // A number typed into NR_DOKUM raises the series' counter when it is a positive number.
+    void ZarejestrujNumerDokumentu();
+
+    // The symbol a feeding module puts on the postings of the current document: for a correction
+    // the symbol of the first document of its chain, otherwise by the register's kind.
+    QString SymbolDekretacji();
+
+    // The records the last posting run left without an account.
+    const std::vector<TPominietaPozycja>& Pominiete() const { return FPominiete; }
+
     // A posting run saves automatically: the checks of hand entry are skipped.
     bool ZapisAutomatyczny = false;
     // Set while balances are settled: lines are neither added nor deleted then.
@@ -229,6 +291,13 @@ private:
     void UstawDomyslneDaty();
     void NowyNaglowek();
 
+    // Finds the account of record i of the accumulator for a spread, as a scratch row with the
+    // coefficient and the record's index; a record without one is reported.
+    bool KontoRekordu(TDaneDoKsiegowania& ADane, size_t i, KvnCurrency AWspolczynnik);
+    void Pomin(const TDaneDoKsiegowania& ADane, const QString& ATypDotyczy, int ADotyczy,
+               const QString& AKlucze, KvnCurrency AKwota);
+    std::function<void(const QString&)> FCalcDesc;
+    std::vector<TPominietaPozycja> FPominiete;
     TRoczneDaneFinansowe* FRoczneDaneFinansowe = nullptr;
     int FRok = 0;
     int FPodmiot = 0;

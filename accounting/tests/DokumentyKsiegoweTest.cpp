@@ -114,17 +114,8 @@ TEST_F(DokumentyKsiegoweTest, TwoLinesOfOneNumberCannotBothBeStored) {
 
 namespace {
 
-class PozycjeDokumentuTest : public KsiegiTest {
+class PozycjeDokumentuTest : public ModulKsiegTest {
 protected:
-    void SetUp() override {
-        KsiegiTest::SetUp();
-        dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
-        modul = std::make_unique<TdmDokumentyKsiegowe>();
-        modul->SetRoczneDaneFinansowe(dane.get());
-        modul->SetMiesiac(5);
-        modul->SetDefinicjaDokKsiegowego(103);
-    }
-
     // A stored document with lines of (definition line, fixed asset) by line number.
     int Dokument(std::initializer_list<std::pair<int, int>> linie) {
         const int klucz = ++ostatni;
@@ -150,14 +141,6 @@ protected:
         return lp;
     }
 
-    void TearDown() override {
-        modul.reset();
-        dane.reset();
-        KsiegiTest::TearDown();
-    }
-
-    std::unique_ptr<TRoczneDaneFinansowe> dane;
-    std::unique_ptr<TdmDokumentyKsiegowe> modul;
     static inline int ostatni = 7200;
 };
 

@@ -1,5 +1,8 @@
 #include "accounting/tests/KsiegiTestBed.h"
 
+#include "accounting/dDokumentyKsiegowe.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+
 #include "framework/program/KvnProgram.h"
 
 namespace {
@@ -95,4 +98,22 @@ void KsiegiTest::SetUpTestSuite() {
 void KsiegiTest::SetUp() {
     SysdbaSessionTest::SetUp();
     program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), WlasnaFirma);
+}
+
+ModulKsiegTest::ModulKsiegTest() = default;
+ModulKsiegTest::~ModulKsiegTest() = default;
+
+void ModulKsiegTest::SetUp() {
+    KsiegiTest::SetUp();
+    dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+    modul = std::make_unique<TdmDokumentyKsiegowe>();
+    modul->SetRoczneDaneFinansowe(dane.get());
+    modul->SetMiesiac(5);
+    modul->SetDefinicjaDokKsiegowego(103);
+}
+
+void ModulKsiegTest::TearDown() {
+    modul.reset();
+    dane.reset();
+    KsiegiTest::TearDown();
 }

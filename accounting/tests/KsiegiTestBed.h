@@ -3,6 +3,10 @@
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QString>
+#include <memory>
+
+class TdmDokumentyKsiegowe;
+class TRoczneDaneFinansowe;
 
 // The seeded ledger of the accounting tests, one embedded database per suite: a chart with each
 // shape a template meets, the own firm and a firm of the TP kind, and register definitions of
@@ -17,4 +21,17 @@ protected:
 
     static void SetUpTestSuite();
     void SetUp() override;
+};
+
+// The same with an accounting-documents module bound to the year's data, May and the journal
+// vouchers' definition.
+class ModulKsiegTest : public KsiegiTest {
+protected:
+    ModulKsiegTest();
+    ~ModulKsiegTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TRoczneDaneFinansowe> dane;
+    std::unique_ptr<TdmDokumentyKsiegowe> modul;
 };
