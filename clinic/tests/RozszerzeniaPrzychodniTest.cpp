@@ -28,9 +28,10 @@ class RozszerzeniaPrzychodniTest : public PrzychodniaTestBed {
 protected:
     static void SetUpTestSuite() {
         PrzychodniaTestBed::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, ZESTAW, ZESTAWPAC, DANE) "
-                                      "VALUES (:k, 'Poradnia ginekologiczna', 'P', 'GIN-GAB', 'GIN-PAC', :d)"),
-                       {kGinekologia, QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\n")});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, ZESTAW, ZESTAWPAC, DANE) "
+                           "VALUES (:k, 'Poradnia ginekologiczna', 'P', 'GIN-GAB', 'GIN-PAC', :d)"),
+            {kGinekologia, QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\n")});
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, IDENT) "
                                       "VALUES (:k, 'Poradnia', 'P', 'POR-1')"),
                        {kTylkoIdent});
@@ -69,8 +70,9 @@ protected:
     }
 
     QString Wartosc(const char* klucz) const {
-        return obj->WL_PoleDanych_Pobierz(QStringLiteral("PlikDoWorda_D"),
-                                          QStringLiteral("MEMDANE;") + QString::fromLatin1(klucz))
+        return obj
+            ->WL_PoleDanych_Pobierz(QStringLiteral("PlikDoWorda_D"),
+                                    QStringLiteral("MEMDANE;") + QString::fromLatin1(klucz))
             .toString()
             .trimmed();
     }
@@ -150,8 +152,9 @@ TEST_F(RozszerzeniaPrzychodniTest, PregnancyValuesOnlyFromTheThirdToTheFortySeco
         const char* trymestr;
         const char* dzien;
     } cases[] = {
-        {14 + 6, "", "", ""},   {21, "3", "1", "0"},     {12 * 7 + 6, "12", "1", "6"}, {13 * 7, "13", "2", "0"},
-        {27 * 7, "27", "3", "0"}, {42 * 7 + 6, "42", "3", "6"}, {43 * 7, "", "", ""},
+        {14 + 6, "", "", ""},     {21, "3", "1", "0"},      {12 * 7 + 6, "12", "1", "6"},
+        {13 * 7, "13", "2", "0"}, {27 * 7, "27", "3", "0"}, {42 * 7 + 6, "42", "3", "6"},
+        {43 * 7, "", "", ""},
     };
     for (const auto& c : cases) {
         obj->dmBadanie->SetKluczHistorii(0);
