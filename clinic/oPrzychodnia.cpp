@@ -8,6 +8,7 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -15,12 +16,14 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncDates.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
@@ -29,6 +32,7 @@
 #include "registers/units/dmZaklady.h"
 
 #include <QScopeGuard>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -408,6 +412,7 @@ bool TobjPrzychodni::PobierzRuchPrzychodniPacjenta(int Pac, int Pob, int AWizyta
     }
     dmHistoria()->HistoriaOtworz(*this);
     PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+    OZ_PobranieWizyty();
     return true;
 }
 
@@ -427,9 +432,10 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
     const QString grupa = GrupaZakladu();
     const bool diagnostyczny = grupa == u"D" || grupa == u"Z";
     const int wstecz = diagnostyczny ? 90 : 6;
-    std::optional<KvnWaitCursor> klepsydra;
+    // A unique_ptr rather than an optional: GCC takes the optional's flag for uninitialised.
+    std::unique_ptr<KvnWaitCursor> klepsydra;
     if (!AAutomat)
-        klepsydra.emplace();
+        klepsydra = std::make_unique<KvnWaitCursor>();
     bool szpitalny = false;
     int S = 0;
     bool laczZlecenie = true;
@@ -464,7 +470,7 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
                     anulowano = true;
                 }
                 if (!AAutomat)
-                    klepsydra.emplace();
+                    klepsydra = std::make_unique<KvnWaitCursor>();
             }
         }
         // 3c. An entry booked in the unit's queue around the day.
@@ -505,7 +511,7 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
                     laczZlecenie = false;
                 }
                 if (!AAutomat)
-                    klepsydra.emplace();
+                    klepsydra = std::make_unique<KvnWaitCursor>();
                 break;
             }
         }
@@ -674,6 +680,7 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
     FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(Data(ruch, "PRZ_DATA"));
     FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(ruch, "CHOROBAZAS1"));
     PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+    OZ_NowaWizyta();
 }
 
 void TobjPrzychodni::UstawNumerPobytuGabinetu() {
@@ -702,6 +709,7 @@ void TobjPrzychodni::UstawNumerPobytuGabinetu() {
 }
 
 void TobjPrzychodni::ZapiszPobytGabinetu(bool AAutomat) {
+    OZ_PrzedZapisemWizyty();
     std::optional<KvnWaitCursor> klepsydra;
     if (!AAutomat)
         klepsydra.emplace();
@@ -980,4 +988,143 @@ void TobjPrzychodni::ZamknijWszystko() {
         pacjenci.Close();
     SetPacjent(0);
     ZamknijPobyt();
+}
+
+// --- Extension package -------------------------------------------------------------------------
+
+void TobjPrzychodni::PodlaczZewnetrzneOprogramowanie(QObject* AForm) {
+    const KvnDataSet* zaklady = dmZaklady()->Zaklady();
+    const auto kolumna = [zaklady](const char* nazwa) {
+        return MaWiersz(zaklady) && zaklady->FindField(QString::fromLatin1(nazwa)) ? Tekst(*zaklady, nazwa)
+                                                                                   : QString();
+    };
+    const QString zestaw = kolumna("ZESTAW");
+    const QString pac = kolumna("ZESTAWPAC");
+    FIdentZewnetrzny =
+        !zestaw.isEmpty() || !pac.isEmpty() ? zestaw + QStringLiteral(";") + pac : kolumna("IDENT");
+    FFunkcjeZewnetrzne.clear();
+    ExtFormInstall(
+        FIdentZewnetrzny, AForm, this,
+        [this](const QString& name, const QVariantList& params) { return WywolanieZewnetrzne(name, params); },
+        [this](const QString& name, const QVariantList& params) {
+            return PobranieDanychZewnetrzne(name, params);
+        },
+        FFunkcjeZewnetrzne);
+    if (FFunkcjeZewnetrzne.isEmpty())
+        return;
+    FFormaWywolujaca = AForm;
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = [this](KvnDataSet&) { OZ_PoUtworzeniuPacjenta(); };
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = [this](KvnDataSet&) { OZ_PrzedZapisemPacjenta(); };
+}
+
+void TobjPrzychodni::OdlaczZewnetrzneOprogramowanie() {
+    if (FFunkcjeZewnetrzne.isEmpty())
+        return;
+    ExtFormUnInstall(FIdentZewnetrzny, FFormaWywolujaca.data(), true);
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = nullptr;
+    FIdentZewnetrzny.clear();
+    FFunkcjeZewnetrzne.clear();
+    FFormaWywolujaca = nullptr;
+}
+
+bool TobjPrzychodni::WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams) {
+    if (AName == u"POLEDANYCH" && AParams.size() >= 3)
+        WL_PoleDanych_Zapisz(AParams.at(0).toString(), AParams.at(1).toString(), AParams.at(2).toString());
+    return false;
+}
+
+QVariant TobjPrzychodni::PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams) {
+    if (AName == u"POLEDANYCH")
+        return AParams.size() < 2 ? QVariant()
+                                  : WL_PoleDanych_Pobierz(AParams.at(0).toString(), AParams.at(1).toString());
+    if (AName == u"ZAKLAD")
+        return Zaklad();
+    return {};
+}
+
+bool TobjPrzychodni::Zdarzenie(const QString& AName) {
+    if (FFunkcjeZewnetrzne.isEmpty() || !FFunkcjeZewnetrzne.contains(AName))
+        return false;
+    ExtFormEvent(FIdentZewnetrzny, AName, FFormaWywolujaca.data(), {});
+    return true;
+}
+
+void TobjPrzychodni::OZ_NowaWizyta() {
+    if (!Zdarzenie(QStringLiteral("NOWAWIZYTA")))
+        WL_NowaWizyta(FIdentZewnetrzny);
+}
+void TobjPrzychodni::OZ_PobranieWizyty() {
+    Zdarzenie(QStringLiteral("POBRANIEWIZYTY"));
+}
+void TobjPrzychodni::OZ_PrzedZapisemWizyty() {
+    if (!Zdarzenie(QStringLiteral("PRZEDZAPISEMWIZYTY")))
+        WL_PrzedZapisemWizyty(FIdentZewnetrzny);
+}
+void TobjPrzychodni::OZ_PoUtworzeniuPacjenta() {
+    Zdarzenie(QStringLiteral("POUTWORZENIUPACJENTA"));
+}
+void TobjPrzychodni::OZ_PrzedZapisemPacjenta() {
+    Zdarzenie(QStringLiteral("PRZEDZAPISEMPACJENTA"));
+}
+
+namespace {
+
+const QString kGinekologia = QStringLiteral("GIN-GAB;GIN-PAC");
+const QString kFormularz = QStringLiteral("PlikDoWorda_D");
+
+} // namespace
+
+void TobjPrzychodni::WL_NowaWizyta(const QString& AIdent) {
+    if (AIdent != kGinekologia || !MaWiersz(FdmRuchPrzychodni->RuchPrzychodni()))
+        return;
+    const QDate d = Data(*FdmRuchPrzychodni->RuchPrzychodni(), "PRZ_DATA").date();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto zapytanie = db.NewQuery();
+    TKvnSqlQuery& q = *zapytanie;
+    if (!db.IsRecord(q,
+                     {QStringLiteral("SELECT R.Prz_data, H.Dane"),
+                      QStringLiteral("FROM RuchPrzychodni R, Historia H"), QStringLiteral("WHERE"),
+                      QStringLiteral("  H.Klucz = R.Badanie AND"), QStringLiteral("  R.ID_NFZ ="),
+                      QStringLiteral("    (SELECT MAX(R1.ID_NFZ) FROM RuchPrzychodni R1"),
+                      QStringLiteral("     WHERE R1.Pacjent = :Pacjent AND R1.Zaklad = :Zaklad)")},
+                     {Pacjent(), Zaklad()}))
+        return;
+    const QDate h = q.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date();
+    if (!h.isValid() || !d.isValid() || h >= d)
+        return;
+    TKvnParamList dane;
+    dane.SetParamText(q.FieldByName(QStringLiteral("DANE")).AsString());
+    // The form keeps the date as the text it was typed as.
+    const QDate ostMies =
+        TextToDate(dane.ReadAsString(QStringLiteral("MEMDANE"), QStringLiteral("CZ_OSTMIES")).trimmed(), 0);
+    if (!ostMies.isValid() || ostMies <= QDate(1899, 12, 30))
+        return;
+    Ciaza(ostMies, d);
+    WL_PoleDanych_Zapisz(kFormularz, QStringLiteral("MEMDANE;CZ_OSTMIES"), KvnFormat::DateToText(ostMies));
+}
+
+void TobjPrzychodni::WL_PrzedZapisemWizyty(const QString& AIdent) {
+    if (AIdent != kGinekologia || !MaWiersz(FdmRuchPrzychodni->RuchPrzychodni()))
+        return;
+    // A value that is no date counts as none.
+    const QVariant v = WL_PoleDanych_Pobierz(kFormularz, QStringLiteral("MEMDANE;CZ_OSTMIES"));
+    const QDate ostMies = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+                              ? v.toDate()
+                              : TextToDate(v.toString().trimmed(), 0);
+    if (ostMies.isValid() && ostMies > QDate(1899, 12, 30))
+        Ciaza(ostMies, Data(*FdmRuchPrzychodni->RuchPrzychodni(), "PRZ_DATA").date());
+}
+
+void TobjPrzychodni::Ciaza(const QDate& AOstMies, const QDate& ADataB) {
+    const qint64 dni = AOstMies.daysTo(ADataB);
+    const qint64 w = std::abs(dni) / 7;
+    if (w <= 2 || w >= 43)
+        return;
+    const int trymestr = w <= 12 ? 1 : w > 26 ? 3 : 2;
+    WL_PoleDanych_Zapisz(kFormularz, QStringLiteral("MEMDANE;CZ_TYDZ"), QString::number(w));
+    WL_PoleDanych_Zapisz(kFormularz, QStringLiteral("MEMDANE;CZ_TRYM"), QString::number(trymestr));
+    WL_PoleDanych_Zapisz(kFormularz, QStringLiteral("MEMDANE;CZ_DZIEN"), QString::number(dni - 7 * w));
+    WL_PoleDanych_Zapisz(kFormularz, QStringLiteral("MEMDANE;CZ_PTP"),
+                         KvnFormat::DateToText(AOstMies.addDays(280)));
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -114,6 +115,35 @@ public:
     // Closes the patient, then the stay.
     void ZamknijWszystko();
 
+    // --- Extension package -------------------------------------------------------------------
+
+    // Registers the object and the calling window with the extension package under the unit's
+    // form sets ("ZESTAW;ZESTAWPAC"), else its IDENT; with events given the patient module's
+    // after-create and before-save raise theirs. The identifier stays set without a package, so
+    // the built-in extensions still run.
+    void PodlaczZewnetrzneOprogramowanie(QObject* AForm);
+    void OdlaczZewnetrzneOprogramowanie();
+    const QString& IdentZewnetrzny() const { return FIdentZewnetrzny; }
+    const QString& FunkcjeZewnetrzne() const { return FFunkcjeZewnetrzne; }
+    // The package's requests: "POLEDANYCH" writes (object, field, value) and reads (object, field)
+    // a named dataset's field; "ZAKLAD" answers the unit.
+    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
+    QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
+    // The events; the package's errors reach the operation that raised them. A visit's creation
+    // and save fall back to the built-in extension when the package did not ask for them.
+    void OZ_NowaWizyta();
+    void OZ_PobranieWizyty();
+    void OZ_PrzedZapisemWizyty();
+    void OZ_PoUtworzeniuPacjenta();
+    void OZ_PrzedZapisemPacjenta();
+    // The pregnancy calculator of the gynaecology form sets "GIN-GAB;GIN-PAC": the last period
+    // carried from the patient's latest visit in the unit, and the values recomputed on save.
+    void WL_NowaWizyta(const QString& AIdent);
+    void WL_PrzedZapisemWizyty(const QString& AIdent);
+    // Week, trimester, day and expected delivery date into the examination form
+    // ("PlikDoWorda_D"), only from the 3rd to the 42nd week.
+    void Ciaza(const QDate& AOstMies, const QDate& ADataB);
+
 private:
     // The unit's own setting of the clinic (section "Domyslne" of its memo, by field name).
     QVariant UstawienieZakladu(const char* name) const;
@@ -133,4 +163,10 @@ private:
     // were computed for the visit open now.
     QString FBledyWizyty;
     bool FBledyPoliczone = false;
+    QString FIdentZewnetrzny;
+    QString FFunkcjeZewnetrzne;
+    QPointer<QObject> FFormaWywolujaca;
+
+    // Raises a listed event; true when the package took it.
+    bool Zdarzenie(const QString& AName);
 };

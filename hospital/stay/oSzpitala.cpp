@@ -983,61 +983,18 @@ void TobjSzpitala::OZ_PrzedZapisemPacjenta() {
     Zdarzenie(QStringLiteral("PRZEDZAPISEMPACJENTA"));
 }
 
-KvnField* TobjSzpitala::PoleZewnetrzne(const QVariantList& AParams) const {
-    if (AParams.size() < 2)
-        return nullptr;
-    auto* d = qobject_cast<KvnDataSet*>(GetKvnObject(AParams.at(0).toString()));
-    if (!d)
-        return nullptr;
-    const QString nazwa = AParams.at(1).toString();
-    if (KvnField* f = d->FindField(nazwa))
-        return f;
-    auto* memo = qobject_cast<TKvnMemoRecordDataSet*>(d);
-    if (!memo)
-        return nullptr;
-    // A typed memo is also reached by its section and key.
-    const QString sekcja = nazwa.section(u';', 0, 0).trimmed();
-    const QString klucz = nazwa.section(u';', 1).trimmed();
-    for (const QString& linia : memo->KvnMemoStructure()) {
-        const QStringList czesci = linia.split(u';');
-        if (czesci.size() >= 5 && czesci.at(3).trimmed().compare(sekcja, Qt::CaseInsensitive) == 0 &&
-            czesci.at(4).trimmed().compare(klucz, Qt::CaseInsensitive) == 0)
-            return memo->FindField(czesci.at(0).trimmed());
-    }
-    return nullptr;
-}
-
 QVariant TobjSzpitala::PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName == u"POLEDANYCH") {
-        if (const KvnField* f = PoleZewnetrzne(AParams))
-            return f->AsVariant();
-        return {};
-    }
+    if (AName == u"POLEDANYCH")
+        return AParams.size() < 2 ? QVariant()
+                                  : WL_PoleDanych_Pobierz(AParams.at(0).toString(), AParams.at(1).toString());
     if (AName == u"ZAKLAD")
         return Zaklad();
     return {};
 }
 
 bool TobjSzpitala::WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName != u"POLEDANYCH" || AParams.size() < 3)
-        return false;
-    KvnField* f = PoleZewnetrzne(AParams);
-    if (!f)
-        return false;
-    KvnDataSet* d = f->DataSet();
-    if (d && d->State() == KvnDataSetState::Browse)
-        d->Edit();
-    const QString tekst = AParams.at(2).toString();
-    if (f->DataType() == KvnFieldType::Date || f->DataType() == KvnFieldType::DateTime) {
-        QDate data = TextToDate(tekst, 0);
-        if (!data.isValid())
-            data = TextToDate(tekst, 1);
-        if (!data.isValid())
-            data = TextToDate(tekst, 2);
-        f->SetAsDateTime(QDateTime(data, QTime(0, 0)));
-    } else {
-        f->SetAsString(tekst);
-    }
+    if (AName == u"POLEDANYCH" && AParams.size() >= 3)
+        WL_PoleDanych_Zapisz(AParams.at(0).toString(), AParams.at(1).toString(), AParams.at(2).toString());
     return false;
 }
 

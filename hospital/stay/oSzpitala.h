@@ -172,7 +172,6 @@ private:
     // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.
     void LekarzDoModulow(int ALekarz);
     void Zdarzenie(const QString& AName);
-    KvnField* PoleZewnetrzne(const QVariantList& AParams) const;
     void ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, const QString& AWarunek,
                         const QVariantList& AKlucz, const QString& ABledy);
     void UzgodnijDateZgonu();

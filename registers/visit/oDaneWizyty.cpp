@@ -3,9 +3,11 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
@@ -403,4 +405,52 @@ int TobjDaneWizyty::SzukajPacjentaWgPesel(const QString& APesel, bool AwRejestra
 
 int TobjDaneWizyty::SzukajPacjentaWgNumeru(const QString& ANumer, bool AwRejestracji) {
     return ZnajdzPacjenta(QStringLiteral("NUMER"), ANumer.trimmed(), AwRejestracji, false);
+}
+
+// --- Extension package's field requests -------------------------------------------------------
+
+KvnField* TobjDaneWizyty::PoleNazwane(const QString& AObiekt, const QString& APole) const {
+    auto* d = qobject_cast<KvnDataSet*>(GetKvnObject(AObiekt));
+    if (!d)
+        return nullptr;
+    if (KvnField* f = d->FindField(APole))
+        return f;
+    auto* memo = qobject_cast<TKvnMemoRecordDataSet*>(d);
+    if (!memo)
+        return nullptr;
+    const QString sekcja = APole.section(u';', 0, 0).trimmed();
+    const QString klucz = APole.section(u';', 1).trimmed();
+    for (const QString& linia : memo->KvnMemoStructure()) {
+        const QStringList czesci = linia.split(u';');
+        if (czesci.size() >= 5 && czesci.at(3).trimmed().compare(sekcja, Qt::CaseInsensitive) == 0 &&
+            czesci.at(4).trimmed().compare(klucz, Qt::CaseInsensitive) == 0)
+            return memo->FindField(czesci.at(0).trimmed());
+    }
+    return nullptr;
+}
+
+void TobjDaneWizyty::WL_PoleDanych_Zapisz(const QString& ATabela, const QString& APole,
+                                          const QString& AValue) {
+    KvnField* f = PoleNazwane(ATabela, APole);
+    if (!f)
+        return;
+    KvnDataSet* d = f->DataSet();
+    if (d && d->State() == KvnDataSetState::Browse)
+        d->Edit();
+    if (f->DataType() == KvnFieldType::Date || f->DataType() == KvnFieldType::DateTime) {
+        QDate data = TextToDate(AValue, 0);
+        if (!data.isValid())
+            data = TextToDate(AValue, 1);
+        if (!data.isValid())
+            data = TextToDate(AValue, 2);
+        f->SetAsDateTime(QDateTime(data, QTime(0, 0)));
+    } else {
+        f->SetAsString(AValue);
+    }
+}
+
+QVariant TobjDaneWizyty::WL_PoleDanych_Pobierz(const QString& ATabela, const QString& APole) const {
+    if (const KvnField* f = PoleNazwane(ATabela, APole))
+        return f->AsVariant();
+    return {};
 }

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class KvnDataSet;
+class KvnField;
 class QWidget;
 class TKvnMemoEditObject;
 class TKvnXMLNode;
@@ -48,6 +50,17 @@ public:
     TobjDaneWizyty();
     // Releases the reservations still held, so that a closed window leaves its patient free.
     ~TobjDaneWizyty() override;
+
+    // --- Extension package's field requests ---------------------------------------------------
+
+    // A field of the dataset registered as AObiekt: by its name, or in a memo record by
+    // "Section;Key" of its structure (case does not matter); null when either is missing.
+    KvnField* PoleNazwane(const QString& AObiekt, const QString& APole) const;
+    // Writes the text into the named field, putting a browsing dataset into edit; dates are read
+    // the locale's way, then year first, then day first. A missing field writes nothing.
+    void WL_PoleDanych_Zapisz(const QString& ATabela, const QString& APole, const QString& AValue);
+    // The named field's value, null when it is missing.
+    QVariant WL_PoleDanych_Pobierz(const QString& ATabela, const QString& APole) const;
 
     // --- Context keys ------------------------------------------------------------------------
 

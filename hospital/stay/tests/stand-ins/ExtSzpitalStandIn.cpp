@@ -1,6 +1,8 @@
 // An extension package for the hospital-stay tests: it wants the stay's loading and saving
 // events (not the patient's), records the identifier it was offered and every event that
-// arrives, and before a stay is saved writes a diagnosis into the hospital movement.
+// arrives, and before a stay is saved writes a diagnosis into the hospital movement. Built for the
+// clinic tests (KVN_STAND_IN_CLINIC) it takes a visit's creation and opening instead and on a new
+// visit writes its own pregnancy week into the examination form.
 #include "framework/extensions/KvnAPIDefinitions.h"
 
 #include <QObject>
@@ -22,15 +24,24 @@ EXT_EXPORT void UnInstall() {}
 EXT_EXPORT bool FormInstall(const QString* AIdent, IKvnFormInterface* AFormInterface) {
     g_ident = *AIdent;
     g_events.clear();
+#ifdef KVN_STAND_IN_CLINIC
+    const QString piszePrzy = QStringLiteral("NOWAWIZYTA");
+    const QVariantList pole{QStringLiteral("PlikDoWorda_D"), QStringLiteral("MEMDANE;CZ_TYDZ"),
+                            QStringLiteral("99")};
+    AFormInterface->SetExtEventList(QStringLiteral("NOWAWIZYTA;POBRANIEWIZYTY"));
+#else
+    const QString piszePrzy = QStringLiteral("PRZEDZAPISEMPOBYTU");
+    const QVariantList pole{QStringLiteral("PlikDoWorda_S"), QStringLiteral("CHOROBAZAS2"),
+                            QStringLiteral("W19")};
     AFormInterface->SetExtEventList(QStringLiteral("POBRANIEPOBYTU;PRZEDZAPISEMPOBYTU"));
+#endif
     AFormInterface->SetExtObject(new QObject);
-    AFormInterface->SetExtNotifyEvent([AFormInterface](const QString& AEventIdent, const QVariantList&) {
-        g_events << AEventIdent;
-        if (AEventIdent == QStringLiteral("PRZEDZAPISEMPOBYTU"))
-            AFormInterface->FormFunction(
-                QStringLiteral("POLEDANYCH"),
-                {QStringLiteral("PlikDoWorda_S"), QStringLiteral("CHOROBAZAS2"), QStringLiteral("W19")});
-    });
+    AFormInterface->SetExtNotifyEvent(
+        [AFormInterface, piszePrzy, pole](const QString& AEventIdent, const QVariantList&) {
+            g_events << AEventIdent;
+            if (AEventIdent == piszePrzy)
+                AFormInterface->FormFunction(QStringLiteral("POLEDANYCH"), pole);
+        });
     return true;
 }
 
