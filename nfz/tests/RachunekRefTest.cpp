@@ -183,15 +183,15 @@ TEST(RachunekRef, TheWrittenBillsEqualTheirGoldenFilesInDeclaredOrder) {
 
 TEST(RachunekRef, EveryGoldenFileRoundTrips) {
     for (const char* golden : {"ref_rachunek.xml", "ref_korekta.xml"}) {
-        EXPECT_TRUE(
-            XmlRoundTrip(Golden(golden), TXMLKomunikatRachunek::RootTag(), TXMLKomunikatRachunek::Description()))
+        EXPECT_TRUE(XmlRoundTrip(Golden(golden), TXMLKomunikatRachunek::RootTag(),
+                                 TXMLKomunikatRachunek::Description()))
             << golden;
     }
 }
 
 TEST(RachunekRef, TheVersionFollowsTheSettlementYear) {
-    for (const auto& [rok, wersja] : {std::pair{2011, "2.2"}, std::pair{2012, "2.2"}, std::pair{2013, "2.3"},
-                                      std::pair{2020, "2.3"}}) {
+    for (const auto& [rok, wersja] :
+         {std::pair{2011, "2.2"}, std::pair{2012, "2.2"}, std::pair{2013, "2.3"}, std::pair{2020, "2.3"}}) {
         EXPECT_EQ(WersjeKomunikatowNFZ::WersjaRachunkuRef(rok), QString::fromLatin1(wersja)) << rok;
     }
 }
