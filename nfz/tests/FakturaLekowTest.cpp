@@ -58,10 +58,13 @@ QString Liczba(double value, int decimals) {
 // additions through the generic node access.
 TXMLKomunikatFaktury Pisz(XmlDocument& document, const Raport& r) {
     TXMLKomunikatFaktury root = TdmKomunikacjaNFZ::NewXMLFaktury(document);
-    const std::pair<const char*, QString> naglowek[] = {
-        {"typ", QStringLiteral("FZX")}, {"wersja", r.wersja}, {"oddz-nfz", QStringLiteral("07")},
-        {"kod-swd", QStringLiteral("000123")}, {"id-inst", r.idInst}, {"nr-gen", r.nrGen},
-        {"czas-gen", r.czas}};
+    const std::pair<const char*, QString> naglowek[] = {{"typ", QStringLiteral("FZX")},
+                                                        {"wersja", r.wersja},
+                                                        {"oddz-nfz", QStringLiteral("07")},
+                                                        {"kod-swd", QStringLiteral("000123")},
+                                                        {"id-inst", r.idInst},
+                                                        {"nr-gen", r.nrGen},
+                                                        {"czas-gen", r.czas}};
     for (const auto& [name, value] : naglowek) {
         root.SetAttribute(QString::fromLatin1(name), value);
     }
@@ -170,8 +173,8 @@ Raport Raport107() {
 } // namespace
 
 TEST(FakturaLekow, TheWrittenReportsEqualTheirGoldenFiles) {
-    for (const auto& [raport, golden, wersja] : {std::tuple{Raport106(), "fzx_1_06.xml", "1.06"},
-                                                 std::tuple{Raport107(), "fzx_1_07.xml", "1.07"}}) {
+    for (const auto& [raport, golden, wersja] :
+         {std::tuple{Raport106(), "fzx_1_06.xml", "1.06"}, std::tuple{Raport107(), "fzx_1_07.xml", "1.07"}}) {
         XmlDocument document;
         Pisz(document, raport);
         EXPECT_TRUE(XmlWrittenAsGolden(document, Golden(golden), TXMLKomunikatFaktury::RootTag(),
@@ -182,7 +185,8 @@ TEST(FakturaLekow, TheWrittenReportsEqualTheirGoldenFiles) {
 }
 
 TEST(FakturaLekow, EveryGoldenFileRoundTrips) {
-    for (const auto& [golden, wersja] : {std::pair{"fzx_1_06.xml", "1.06"}, std::pair{"fzx_1_07.xml", "1.07"}}) {
+    for (const auto& [golden, wersja] :
+         {std::pair{"fzx_1_06.xml", "1.06"}, std::pair{"fzx_1_07.xml", "1.07"}}) {
         EXPECT_TRUE(XmlRoundTrip(Golden(golden), TXMLKomunikatFaktury::RootTag(),
                                  TXMLKomunikatFaktury::Description(), WersjaKomunikatu(wersja)))
             << golden;
@@ -200,7 +204,8 @@ TEST(FakturaLekow, APositionHasTheAttributesOfItsVersion) {
     for (const auto& [raport, pierwsza, druga, dzieci] :
          {Case{Raport106(), 8, 9, 0}, Case{Raport107(), 4, -1, 1}, Case{bezImportu, 4, -1, 1}}) {
         XmlDocument document;
-        TXMLPozfakturyList pozycje = Pisz(document, raport).Get_Naglowekfaktury(0).Get_Danefaktury().Get_Pozfaktury();
+        TXMLPozfakturyList pozycje =
+            Pisz(document, raport).Get_Naglowekfaktury(0).Get_Danefaktury().Get_Pozfaktury();
         EXPECT_EQ(static_cast<int>(pozycje.Get_Item(0).Node().Attributes().size()), pierwsza);
         EXPECT_EQ(static_cast<int>(pozycje.Get_Item(0).Node().ChildElements().size()), dzieci);
         if (druga >= 0) {
@@ -227,8 +232,8 @@ TEST(FakturaLekow, AWithdrawnInvoiceHasNoData) {
     TXMLNaglowekfaktury faktura = Pisz(document, r).Get_Naglowekfaktury(0);
     EXPECT_EQ(faktura.Get_Usuniecie(), u"T");
     EXPECT_FALSE(faktura.Has("dane-faktury"));
-    EXPECT_TRUE(XmlStructureFaults(document, TXMLKomunikatFaktury::RootTag(), TXMLKomunikatFaktury::Description()) ==
-                WersjaKomunikatu("1.06"));
+    EXPECT_TRUE(XmlStructureFaults(document, TXMLKomunikatFaktury::RootTag(),
+                                   TXMLKomunikatFaktury::Description()) == WersjaKomunikatu("1.06"));
 }
 
 TEST(FakturaLekow, AnInvoiceNeverCorrectedHasNoCorrectionList) {
@@ -239,8 +244,8 @@ TEST(FakturaLekow, AnInvoiceNeverCorrectedHasNoCorrectionList) {
 
 TEST(FakturaLekow, TheRootVersionIsUnreadableByItsTypedAccessor) {
     XmlDocument document = XmlDocument::Parse(Golden("fzx_1_06.xml"));
-    TXMLKomunikatFaktury root(GetDocBinding(document, TXMLKomunikatFaktury::RootTag(),
-                                            TXMLKomunikatFaktury::Description()));
+    TXMLKomunikatFaktury root(
+        GetDocBinding(document, TXMLKomunikatFaktury::RootTag(), TXMLKomunikatFaktury::Description()));
     EXPECT_THROW(root.Get_Wersja(), EXmlBindingError);
     // The invoice header's own version is a plain number.
     EXPECT_EQ(root.Get_Naglowekfaktury(0).Get_Wersja(), 2u);

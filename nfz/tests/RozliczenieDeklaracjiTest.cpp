@@ -64,8 +64,9 @@ TEST(RozliczenieDeklaracji, TheGoldenFileRoundTrips) {
     // shape, which the validator names for each position.
     QStringList positions;
     for (int i = 1; i <= 2; ++i) {
-        positions << QStringLiteral("/komunikat/nfz:szablon-rach-dekl-poz[1]/pozyc-rach-poz[%1]: element leży w "
-                                    "przestrzeni nazw \"%2\", a powinien w \"%3\"")
+        positions << QStringLiteral(
+                         "/komunikat/nfz:szablon-rach-dekl-poz[1]/pozyc-rach-poz[%1]: element leży w "
+                         "przestrzeni nazw \"%2\", a powinien w \"%3\"")
                          .arg(i)
                          .arg(kCentrum, kNfz);
     }
@@ -81,11 +82,12 @@ TEST(RozliczenieDeklaracji, TheReaderWalksAPrettyPrintedMessageByPosition) {
     EXPECT_EQ(odczyt.miesiac, 1);
     const QString p1 = QStringLiteral("01.0010.094.01"), s1 = QStringLiteral("5.01.00.0000001");
     // Two statistics of two categories each: four rows for the first position.
-    const std::vector<Wiersz> expected = {{p1, s1, 10},
-                                          {p1, s1, 40},
-                                          {p1, s1, 35},
-                                          {p1, s1, 25},
-                                          {QStringLiteral("01.0010.094.02"), QStringLiteral("5.01.00.0000002"), 5}};
+    const std::vector<Wiersz> expected = {
+        {p1, s1, 10},
+        {p1, s1, 40},
+        {p1, s1, 35},
+        {p1, s1, 25},
+        {QStringLiteral("01.0010.094.02"), QStringLiteral("5.01.00.0000002"), 5}};
     EXPECT_EQ(odczyt.wiersze, expected);
 }
 
@@ -95,10 +97,8 @@ TEST(RozliczenieDeklaracji, OnlyKomunikatInThePayerExchangeNamespaceBinds) {
         bool binds;
     };
     const Case cases[] = {
-        {"<komunikat xmlns=\"urn:test:centrum\"/>", true},
-        {"<komunikat xmlns=\"URN:TEST:Centrum\"/>", true},
-        {"<komunikat xmlns=\"urn:test:nfz\"/>", false},
-        {"<komunikat/>", false},
+        {"<komunikat xmlns=\"urn:test:centrum\"/>", true}, {"<komunikat xmlns=\"URN:TEST:Centrum\"/>", true},
+        {"<komunikat xmlns=\"urn:test:nfz\"/>", false},    {"<komunikat/>", false},
         {"<rachunek xmlns=\"urn:test:centrum\"/>", false},
     };
     for (const Case& c : cases) {
@@ -135,7 +135,8 @@ TEST(RozliczenieDeklaracji, TheTypedTemplateHoldsNoPositionsOfALoadedMessage) {
 TEST(RozliczenieDeklaracji, AnEmptyNumberRaisesAtTheTypedRead) {
     // The prefix bound to the root's own namespace, so that the typed accessors reach every level.
     XmlDocument document = XmlDocument::Parse(
-        "<komunikat xmlns=\"urn:test:centrum\" xmlns:nfz=\"urn:test:centrum\" nr-gen=\"\"><nfz:szablon-rach-dekl-poz><pozyc-rach-poz wyroznik=\"\" "
+        "<komunikat xmlns=\"urn:test:centrum\" xmlns:nfz=\"urn:test:centrum\" "
+        "nr-gen=\"\"><nfz:szablon-rach-dekl-poz><pozyc-rach-poz wyroznik=\"\" "
         "lb-dekl=\"\"><stat-rach-poz><stat-rach-poz-kateg lb-dekl=\"\"/></stat-rach-poz></pozyc-rach-poz>"
         "</nfz:szablon-rach-dekl-poz></komunikat>");
     const TXMLKomunikatRozlDeklaracji root = GetKomunikatRozlDeklaracji(document, kCentrum);
