@@ -118,13 +118,15 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         wart.Set_Oplataplat(QString::fromLatin1(kwota));
         wart.Set_Doplatapacj(QStringLiteral("0.00"));
     };
-    wartosci(ilosc.Get_Rozlicziloscwartakt(), korekta ? "400.0000" : "500.0000", korekta ? "400.00" : "500.00");
+    wartosci(ilosc.Get_Rozlicziloscwartakt(), korekta ? "400.0000" : "500.0000",
+             korekta ? "400.00" : "500.00");
     TXMLRozlicziloscwartaktvat vatAkt = ilosc.Get_Rozlicziloscwartakt().Get_Rozlicziloscwartaktvat();
     vatAkt.Set_Cenastawkanetto(QStringLiteral("1.00"));
     Zwolniony(vatAkt, korekta ? "400.00" : "500.00");
     if (korekta) {
         wartosci(ilosc.Get_Rozlicziloscwartpierw(), "500.0000", "500.00");
-        TXMLRozlicziloscwartpierwvat vatPierw = ilosc.Get_Rozlicziloscwartpierw().Get_Rozlicziloscwartpierwvat();
+        TXMLRozlicziloscwartpierwvat vatPierw =
+            ilosc.Get_Rozlicziloscwartpierw().Get_Rozlicziloscwartpierwvat();
         vatPierw.Set_Cenastawkanetto(QStringLiteral("1.00"));
         Zwolniony(vatPierw, "500.00");
         wartosci(ilosc.Get_Rozlicziloscwartkor(), "-100.0000", "-100.00");
@@ -164,8 +166,9 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
     }
     TXMLPodsumdok podsumDok = root.Get_Podsumdok();
     podsumDok.Set_Dozaplatykwota(korekta ? QStringLiteral("-100.00") : QStringLiteral("1500.00"));
-    podsumDok.Set_Dozaplatyslownie(korekta ? QStringLiteral("Do zwrotu: sto złotych 00/100")
-                                           : QStringLiteral("Do zapłaty: jeden tysiąc pięćset złotych 00/100"));
+    podsumDok.Set_Dozaplatyslownie(korekta
+                                       ? QStringLiteral("Do zwrotu: sto złotych 00/100")
+                                       : QStringLiteral("Do zapłaty: jeden tysiąc pięćset złotych 00/100"));
     TXMLPodsumdokwartakt sumaAkt = podsumDok.Get_Podsumdokfaktury().Get_Podsumdokwartakt();
     sumaAkt.Set_Wartnetto(korekta ? QStringLiteral("400.00") : QStringLiteral("1500.00"));
     sumaAkt.Set_Wartvat(QStringLiteral("0.00"));
@@ -201,7 +204,8 @@ TEST(FakturaElektroniczna, TheGoldenFileRoundTrips) {
 }
 
 TEST(FakturaElektroniczna, TheVersionAndNamespaceFollowTheDay) {
-    for (const auto& [dzien, wersja] : {std::pair{QDate(2014, 9, 30), "2.0"}, std::pair{QDate(2014, 10, 1), "2.1"}}) {
+    for (const auto& [dzien, wersja] :
+         {std::pair{QDate(2014, 9, 30), "2.0"}, std::pair{QDate(2014, 10, 1), "2.1"}}) {
         XmlDocument document;
         Pisz(document, dzien, true);
         XmlDocument again = XmlDocument::Parse(Wykonczony(document).toUtf8());
@@ -209,10 +213,12 @@ TEST(FakturaElektroniczna, TheVersionAndNamespaceFollowTheDay) {
         EXPECT_EQ(root.Attribute(QStringLiteral("wersja")), QString::fromLatin1(wersja));
         EXPECT_EQ(root.NamespaceUri(), kDomena + QStringLiteral("/xml/swd-platnik/e-dok-rozlicz/fakt/v") +
                                            QString::fromLatin1(wersja));
-        EXPECT_EQ(root.FindChild(QStringLiteral("naglowek-dok")).HasAttribute(QStringLiteral("data-wyst-dok-kor")),
-                  dzien >= QDate(2014, 10, 1));
-        EXPECT_TRUE(XmlStructureFaults(again, TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description())
-                        .isEmpty());
+        EXPECT_EQ(
+            root.FindChild(QStringLiteral("naglowek-dok")).HasAttribute(QStringLiteral("data-wyst-dok-kor")),
+            dzien >= QDate(2014, 10, 1));
+        EXPECT_TRUE(
+            XmlStructureFaults(again, TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description())
+                .isEmpty());
     }
 }
 
@@ -225,13 +231,16 @@ TEST(FakturaElektroniczna, ACorrectionHoldsTheThreeValueElementsInOrder) {
     for (const XmlNode& child : pozycja.Get_Rozlicziloscpozumowy().Node().ChildElements()) {
         names << child.LocalName();
     }
-    EXPECT_EQ(names, QStringList({QStringLiteral("rozlicz-ilosc-wart-akt"), QStringLiteral("rozlicz-ilosc-wart-pierw"),
+    EXPECT_EQ(names, QStringList({QStringLiteral("rozlicz-ilosc-wart-akt"),
+                                  QStringLiteral("rozlicz-ilosc-wart-pierw"),
                                   QStringLiteral("rozlicz-ilosc-wart-kor")}));
-    const XmlNode vatKor = pozycja.Get_Rozlicziloscpozumowy().Get_Rozlicziloscwartkor().Node().FirstChildElement();
+    const XmlNode vatKor =
+        pozycja.Get_Rozlicziloscpozumowy().Get_Rozlicziloscwartkor().Node().FirstChildElement();
     EXPECT_FALSE(vatKor.HasAttribute(QStringLiteral("pkwiu")));
     EXPECT_FALSE(vatKor.HasAttribute(QStringLiteral("stawka-vat")));
     // The VAT summary is there even when no VAT type differs.
-    EXPECT_TRUE(XmlDocument::Parse(Wykonczony(document).toUtf8()).Root().FindChild(QStringLiteral("podsum-vat")));
+    EXPECT_TRUE(
+        XmlDocument::Parse(Wykonczony(document).toUtf8()).Root().FindChild(QStringLiteral("podsum-vat")));
 }
 
 TEST(FakturaElektroniczna, APositionNumberReadsBackAsWritten) {
