@@ -30,6 +30,18 @@ template <class Vat> void Zwolniony(Vat vat, const char* wartNetto) {
     vat.Set_Wartvat(QStringLiteral("0.00"));
 }
 
+// A party's name and the address every party has; its telephone and fax are the caller's.
+template <class Party>
+TXMLAdrestelefon Strona(Party party, const char* nazwa, const char* kod, const char* miejscowosc,
+                        const char* adres) {
+    party.Set_Nazwa(QString::fromUtf8(nazwa));
+    TXMLAdrestelefon adresTelefon = party.Get_Adrestelefon();
+    adresTelefon.Set_Kodpocztowy(QString::fromUtf8(kod));
+    adresTelefon.Set_Miejscowosc(QString::fromUtf8(miejscowosc));
+    adresTelefon.Set_Adres(QString::fromUtf8(adres));
+    return adresTelefon;
+}
+
 // What the invoice export fills for an ordinary invoice (korekta false) or a correction, by the
 // "Written" columns: the children reached in the document's order, the untyped header
 // attributes and the root's through the generic access.
@@ -74,29 +86,17 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         naglowek.SetAttribute(QStringLiteral("przyczyna-korekty"), QStringLiteral("Błędna liczba punktów"));
     }
     TXMLSprzedawca sprzedawca = naglowek.Get_Sprzedawca();
-    sprzedawca.Set_Nazwa(QStringLiteral("Szpital Miejski"));
+    Strona(sprzedawca, "Szpital Miejski", "90-001", "Łódź", "ul. Szpitalna 1");
     sprzedawca.Set_Nip(QStringLiteral("7251234567"));
     sprzedawca.Set_Regon(QStringLiteral("470123456"));
-    TXMLAdrestelefon adres = sprzedawca.Get_Adrestelefon();
-    adres.Set_Kodpocztowy(QStringLiteral("90-001"));
-    adres.Set_Miejscowosc(QStringLiteral("Łódź"));
-    adres.Set_Adres(QStringLiteral("ul. Szpitalna 1"));
     TXMLNabywca nabywca = naglowek.Get_Nabywca();
-    nabywca.Set_Nazwa(QStringLiteral("Narodowy Fundusz Zdrowia"));
-    nabywca.Set_Nip(QStringLiteral("1070001057"));
-    TXMLAdrestelefon adresN = nabywca.Get_Adrestelefon();
-    adresN.Set_Kodpocztowy(QStringLiteral("02-390"));
-    adresN.Set_Miejscowosc(QStringLiteral("Warszawa"));
-    adresN.Set_Adres(QStringLiteral("ul. Grójecka 186"));
-    adresN.Set_Telefon(QStringLiteral("22 572 60 00"));
+    Strona(nabywca, "Narodowy Fundusz Zdrowia", "02-390", "Warszawa", "ul. Grójecka 186")
+        .Set_Telefon(QStringLiteral("22 572 60 00"));
     TXMLOdbiorca odbiorca = naglowek.Get_Odbiorca();
-    odbiorca.Set_Nazwa(QStringLiteral("Łódzki Oddział Wojewódzki NFZ"));
+    Strona(odbiorca, "Łódzki Oddział Wojewódzki NFZ", "90-418", "Łódź", "ul. Piłsudskiego 8")
+        .Set_Fax(QStringLiteral("42 275 40 00"));
+    nabywca.Set_Nip(QStringLiteral("1070001057"));
     odbiorca.Set_Nip(QStringLiteral("1070001057"));
-    TXMLAdrestelefon adresO = odbiorca.Get_Adrestelefon();
-    adresO.Set_Kodpocztowy(QStringLiteral("90-418"));
-    adresO.Set_Miejscowosc(QStringLiteral("Łódź"));
-    adresO.Set_Adres(QStringLiteral("ul. Piłsudskiego 8"));
-    adresO.Set_Fax(QStringLiteral("42 275 40 00"));
     naglowek.Get_Terminplatnosci().Get_Terminwgumowy();
     naglowek.Get_Formaplatnosci().Get_Przelew().Get_Kontowgumowy();
     naglowek.Get_Podstzwolvat().Set_Podstzwolvat(QStringLiteral("art. 43 ust. 1 pkt 18"));

@@ -6,6 +6,7 @@
 #include "testsupport/XmlRoundTrip.h"
 
 #include <QFile>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace fzx_1_06;
@@ -135,15 +136,22 @@ TXMLKomunikatFaktury Pisz(XmlDocument& document, const Raport& r) {
     return root;
 }
 
-Raport Raport106() {
+// A report's message and invoice header: installation, message number and time, invoice
+// number, date and amount.
+Raport Naglowek(const char* wersja, const std::array<const char*, 6>& pola) {
     Raport r;
-    r.idInst = QStringLiteral("0712345");
-    r.nrGen = QStringLiteral("15");
-    r.czas = QStringLiteral("2013-03-04T09:30:00");
-    r.faktura = QStringLiteral("FV/100/2013");
-    r.data = QStringLiteral("2013-03-01");
+    r.wersja = QString::fromLatin1(wersja);
+    QString* const cele[] = {&r.idInst, &r.nrGen, &r.czas, &r.faktura, &r.data, &r.kwota};
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        *cele[i] = QString::fromLatin1(pola[i]);
+    }
+    return r;
+}
+
+Raport Raport106() {
+    Raport r =
+        Naglowek("1.06", {"0712345", "15", "2013-03-04T09:30:00", "FV/100/2013", "2013-03-01", "1234.56"});
     r.wersjaFaktury = 2;
-    r.kwota = QStringLiteral("1234.56");
     r.nazwa = {QStringLiteral(" Hurtownia Farmaceutyczna "), QStringLiteral("Lek"), QStringLiteral("S.A. ")};
     r.adres = {QStringLiteral("Polska"), {}, QStringLiteral("Łódź"), {}, QStringLiteral("12"), {}, {}};
     r.pozycje = {{1, 1234567, 2, 500, 20, 1000, 1000, false, QStringLiteral("5909990123456")},
@@ -154,14 +162,7 @@ Raport Raport106() {
 }
 
 Raport Raport107() {
-    Raport r;
-    r.wersja = QStringLiteral("1.07");
-    r.idInst = QStringLiteral("071");
-    r.nrGen = QStringLiteral("16");
-    r.czas = QStringLiteral("2020-01-10T12:00:00");
-    r.faktura = QStringLiteral("FV/1/2020");
-    r.data = QStringLiteral("2020-01-02");
-    r.kwota = QStringLiteral("1000.00");
+    Raport r = Naglowek("1.07", {"071", "16", "2020-01-10T12:00:00", "FV/1/2020", "2020-01-02", "1000.00"});
     r.nazwa = {QStringLiteral("Hurtownia Farmaceutyczna"), QStringLiteral("Lek"), QStringLiteral("S.A.")};
     r.adres = {QStringLiteral("DE"),          QStringLiteral("10115"), QStringLiteral("Berlin"),
                QStringLiteral("Hauptstraße"), QStringLiteral("1"),     QStringLiteral("2"),

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace rach_ref_2_2;
@@ -114,33 +115,31 @@ TXMLKomunikatRachunek Pisz(XmlDocument& document, const Rachunek& r) {
     return root;
 }
 
-Rachunek Zwykly() {
+// A bill of the year with its number, generation time, issue date, month and description.
+Rachunek Naglowek(int rok, const std::array<const char*, 5>& pola, double kwota, int szablon) {
     Rachunek r;
-    r.rok = 2012;
-    r.numer = QStringLiteral("12/2012");
-    r.czas = QStringLiteral("2012-12-05T10:15:00");
-    r.data = QStringLiteral("2012-12-05");
-    r.miesiac = QStringLiteral("11");
-    r.opis = QStringLiteral("   ");
-    r.kwota = 13500.5;
-    r.szablon = 4711;
+    r.rok = rok;
+    QString* const cele[] = {&r.numer, &r.czas, &r.data, &r.miesiac, &r.opis};
+    for (std::size_t i = 0; i < pola.size(); ++i) {
+        *cele[i] = QString::fromUtf8(pola[i]);
+    }
+    r.kwota = kwota;
+    r.szablon = szablon;
+    return r;
+}
+
+Rachunek Zwykly() {
+    Rachunek r = Naglowek(2012, {"12/2012", "2012-12-05T10:15:00", "2012-12-05", "11", "   "}, 13500.5, 4711);
     r.ilosci.push_back({{QStringLiteral("03.4000.030.02"), 1, 1, 12500.5, 12500.5, 0}, {}});
     r.kapitacja = true;
     return r;
 }
 
 Rachunek Korekta() {
-    Rachunek r;
+    Rachunek r = Naglowek(2013, {"3/K/2013", "2013-02-01T08:00:00", "2013-02-01", "01", " Korekta ilości "},
+                          -100, 4800);
     r.korekta = true;
-    r.rok = 2013;
-    r.numer = QStringLiteral("3/K/2013");
     r.numerKorygowanego = QStringLiteral("1/2013");
-    r.czas = QStringLiteral("2013-02-01T08:00:00");
-    r.data = QStringLiteral("2013-02-01");
-    r.miesiac = QStringLiteral("01");
-    r.opis = QStringLiteral(" Korekta ilości ");
-    r.kwota = -100;
-    r.szablon = 4800;
     r.szablonKorygowanego = 4799;
     r.ilosci.push_back({{QStringLiteral("03.4000.030.02"), 1, 1, 900, 900, 0},
                         {QStringLiteral("03.4000.030.02"), 1, 1, 1000, 1000, 0}});

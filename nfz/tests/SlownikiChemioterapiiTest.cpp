@@ -33,8 +33,9 @@ struct Slownik {
 // the groups as text through the generic access and their tariffs by element name.
 Slownik CzytajSlownik(const QByteArray& text) {
     XmlDocument document = XmlDocument::Parse(text);
-    const SlownikChemii::TXMLKomunikatType root(GetDocBinding(document, SlownikChemii::TXMLKomunikatType::RootTag(),
-                                                              SlownikChemii::TXMLKomunikatType::Description()));
+    const SlownikChemii::TXMLKomunikatType root(
+        GetDocBinding(document, SlownikChemii::TXMLKomunikatType::RootTag(),
+                      SlownikChemii::TXMLKomunikatType::Description()));
     if (root.Get_Typ() != u"CZS" || root.Get_Kod_slow() != u"GRS") {
         throw EKvnError(QStringLiteral("Plik nie jest słownikiem grup substancji czynnych NFZ"));
     }
@@ -52,8 +53,11 @@ Slownik CzytajSlownik(const QByteArray& text) {
     const SlownikChemii::TXMLPoz_slowTypeList grupy = root.Get_Poz_slow();
     for (int i = 0; i < grupy.Count(); ++i) {
         const XmlNode node = grupy.Get_Item(i).Node();
-        Grupa grupa{node.Attribute(QStringLiteral("status")), node.Attribute(QStringLiteral("kod")),
-                    node.Attribute(QStringLiteral("nazwa")), node.Attribute(QStringLiteral("jednostka")), {}};
+        Grupa grupa{node.Attribute(QStringLiteral("status")),
+                    node.Attribute(QStringLiteral("kod")),
+                    node.Attribute(QStringLiteral("nazwa")),
+                    node.Attribute(QStringLiteral("jednostka")),
+                    {}};
         for (const XmlNode& taryfa : node.FindChildren(QStringLiteral("taryfa"))) {
             grupa.taryfy << taryfa.Attribute(QStringLiteral("liczba-jedn"));
         }
@@ -63,17 +67,18 @@ Slownik CzytajSlownik(const QByteArray& text) {
 }
 
 const QStringList kAtrybutyPozycji = {
-    QStringLiteral("status"), QStringLiteral("kod"),   QStringLiteral("ean"),         QStringLiteral("symbol"),
-    QStringLiteral("nazwa"),  QStringLiteral("grupa-substancji-kod"), QStringLiteral("postac"),
-    QStringLiteral("dawka"),  QStringLiteral("opak"),  QStringLiteral("podm-odp"),    QStringLiteral("ilosc-subst"),
-    QStringLiteral("lb-sztuk")};
+    QStringLiteral("status"),   QStringLiteral("kod"),         QStringLiteral("ean"),
+    QStringLiteral("symbol"),   QStringLiteral("nazwa"),       QStringLiteral("grupa-substancji-kod"),
+    QStringLiteral("postac"),   QStringLiteral("dawka"),       QStringLiteral("opak"),
+    QStringLiteral("podm-odp"), QStringLiteral("ilosc-subst"), QStringLiteral("lb-sztuk")};
 
 // What the import reads of the drug list: the kind typed, then every "pozycja" child of the
 // root walked generically, its twelve attributes as text.
 std::vector<QStringList> CzytajListe(const QByteArray& text) {
     XmlDocument document = XmlDocument::Parse(text);
-    const Chemioterapia::TXMLKomunikatType root(GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
-                                                              Chemioterapia::TXMLKomunikatType::Description()));
+    const Chemioterapia::TXMLKomunikatType root(
+        GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
+                      Chemioterapia::TXMLKomunikatType::Description()));
     if (root.Get_Typ() != u"PRH") {
         throw EKvnError(QStringLiteral("Plik nie jest wykazem leków chemioterapii NFZ"));
     }
@@ -121,7 +126,8 @@ TEST(SlownikiChemioterapii, OnlyAFullGroupDictionaryIsTaken) {
     const Case cases[] = {
         {"typ=\"CZS\"", "typ=\"PRH\"", "Plik nie jest słownikiem grup substancji czynnych NFZ"},
         {"kod_slow=\"GRS\"", "kod_slow=\"JDM\"", "Plik nie jest słownikiem grup substancji czynnych NFZ"},
-        {"rodz_dystr=\"K\"", "rodz_dystr=\"P\"", "Plik jest przyrostową wersją słownika: potrzebna jest pełna"},
+        {"rodz_dystr=\"K\"", "rodz_dystr=\"P\"",
+         "Plik jest przyrostową wersją słownika: potrzebna jest pełna"},
     };
     for (const Case& c : cases) {
         QByteArray text = golden;
@@ -141,7 +147,8 @@ TEST(SlownikiChemioterapii, ANonIntegerCodeRaisesOnlyAtTheTypedRead) {
     EXPECT_THROW(CzytajSlownik(text), EXmlBindingError);
     // The groups' values are read as text: a non-integer there passes the reader.
     text = Golden("slownik_chemii.xml");
-    text.replace("kod=\"102\" nazwa=\"Interferonum\" jednostka=\"2\"", "kod=\"10x\" nazwa=\"Interferonum\" jednostka=\"?\"");
+    text.replace("kod=\"102\" nazwa=\"Interferonum\" jednostka=\"2\"",
+                 "kod=\"10x\" nazwa=\"Interferonum\" jednostka=\"?\"");
     EXPECT_EQ(CzytajSlownik(text).grupy[1].kod, u"10x");
 }
 
@@ -153,8 +160,9 @@ TEST(SlownikiChemioterapii, AThirteenDigitEanKeepsEveryDigitAsText) {
     EXPECT_EQ(pozycje[0][2], u"5909990123456");
     EXPECT_EQ(pozycje[1][0], u"a");
     XmlDocument document = XmlDocument::Parse(text);
-    const Chemioterapia::TXMLKomunikatType root(GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
-                                                              Chemioterapia::TXMLKomunikatType::Description()));
+    const Chemioterapia::TXMLKomunikatType root(
+        GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
+                      Chemioterapia::TXMLKomunikatType::Description()));
     EXPECT_THROW(root.Get_Pozycja().Get_Item(0).Get_Ean(), EXmlBindingError);
     EXPECT_EQ(root.Get_Pozycja().Get_Item(1).Get_Ean(), 590999013);
 }
@@ -169,13 +177,14 @@ TEST(SlownikiChemioterapii, AListOfAnotherKindIsRefusedAndAMissingAttributeIsEmp
 
 TEST(SlownikiChemioterapii, TechnicalVersionsAreNamedExactly) {
     XmlDocument slownik = XmlDocument::Parse(Golden("slownik_chemii.xml"));
-    EXPECT_EQ(SlownikChemii::TXMLKomunikatType(GetDocBinding(slownik, SlownikChemii::TXMLKomunikatType::RootTag(),
-                                                             SlownikChemii::TXMLKomunikatType::Description()))
-                  .Get_Wer_tech(),
-              3);
+    EXPECT_EQ(
+        SlownikChemii::TXMLKomunikatType(GetDocBinding(slownik, SlownikChemii::TXMLKomunikatType::RootTag(),
+                                                       SlownikChemii::TXMLKomunikatType::Description()))
+            .Get_Wer_tech(),
+        3);
     XmlDocument lista = XmlDocument::Parse(Golden("chemioterapia.xml"));
-    const Chemioterapia::TXMLKomunikatType root(GetDocBinding(lista, Chemioterapia::TXMLKomunikatType::RootTag(),
-                                                              Chemioterapia::TXMLKomunikatType::Description()));
+    const Chemioterapia::TXMLKomunikatType root(GetDocBinding(
+        lista, Chemioterapia::TXMLKomunikatType::RootTag(), Chemioterapia::TXMLKomunikatType::Description()));
     EXPECT_EQ(root.Get_Wertech(), 5);
     EXPECT_EQ(root.Get_Slow_nadrz().Get_Wer_tech(), 3);
     EXPECT_FALSE(root.Node().HasAttribute(QStringLiteral("wer_tech")));
