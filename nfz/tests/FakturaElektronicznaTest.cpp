@@ -1,11 +1,10 @@
 #include "nfz/bindings/WersjeKomunikatowNFZ.h"
 #include "nfz/bindings/fakt_rach_1_0_xbind.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WzorcoweKomunikaty.h"
 #include "platform/xml/XmlDocument.h"
-#include "testsupport/SourceTree.h"
 #include "testsupport/XmlRoundTrip.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace fakt_rach_1_0;
@@ -16,12 +15,6 @@ using WersjeKomunikatowNFZ::WykonczTekstFaktury;
 namespace {
 
 const QString kDomena = QStringLiteral("urn:test:nfz");
-
-QByteArray Golden(const char* name) {
-    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 // An exempt VAT child: its rate, net value and no VAT.
 template <class Vat> void Zwolniony(Vat vat, const char* wartNetto) {

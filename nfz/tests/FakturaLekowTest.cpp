@@ -1,23 +1,16 @@
 #include "nfz/bindings/fzx_1_06_xbind.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WzorcoweKomunikaty.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlDocument.h"
-#include "testsupport/SourceTree.h"
 #include "testsupport/XmlRoundTrip.h"
 
-#include <QFile>
 #include <array>
 #include <gtest/gtest.h>
 
 using namespace fzx_1_06;
 
 namespace {
-
-QByteArray Golden(const char* name) {
-    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 // The message header writes the version as the text of the message, which the root's typed
 // accessor cannot read: the one fault the validator finds in every report.

@@ -1,11 +1,10 @@
 #include "nfz/bindings/WersjeKomunikatowNFZ.h"
 #include "nfz/bindings/rach_ref_2_2_xbind.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WzorcoweKomunikaty.h"
 #include "platform/xml/XmlDocument.h"
-#include "testsupport/SourceTree.h"
 #include "testsupport/XmlRoundTrip.h"
 
-#include <QFile>
 #include <QLocale>
 #include <array>
 #include <gtest/gtest.h>
@@ -15,12 +14,6 @@ using namespace rach_ref_2_2;
 namespace {
 
 const QString kNfz = QStringLiteral("urn:test:nfz");
-
-QByteArray Golden(const char* name) {
-    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 QString Kwota(double value) {
     return QString::number(value, 'f', 2);

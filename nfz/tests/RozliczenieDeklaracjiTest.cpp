@@ -1,11 +1,10 @@
 #include "nfz/bindings/rdz_xbind.h"
+#include "nfz/tests/WzorcoweKomunikaty.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlDocument.h"
-#include "testsupport/SourceTree.h"
 #include "testsupport/XmlRoundTrip.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace rdz;
@@ -14,12 +13,6 @@ namespace {
 
 const QString kCentrum = QStringLiteral("urn:test:centrum");
 const QString kNfz = QStringLiteral("urn:test:nfz");
-
-QByteArray Golden() {
-    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/rdz.xml")));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
 
 struct Wiersz {
     QString produkt, swiadczenie;
@@ -70,12 +63,12 @@ TEST(RozliczenieDeklaracji, TheGoldenFileRoundTrips) {
                          .arg(i)
                          .arg(kCentrum, kNfz);
     }
-    EXPECT_TRUE(XmlRoundTrip(Golden(), TXMLKomunikatRozlDeklaracji::RootTag(),
+    EXPECT_TRUE(XmlRoundTrip(Golden("rdz.xml"), TXMLKomunikatRozlDeklaracji::RootTag(),
                              TXMLKomunikatRozlDeklaracji::Description(), positions));
 }
 
 TEST(RozliczenieDeklaracji, TheReaderWalksAPrettyPrintedMessageByPosition) {
-    XmlDocument document = XmlDocument::Parse(Golden());
+    XmlDocument document = XmlDocument::Parse(Golden("rdz.xml"));
     const Odczyt odczyt = Czytaj(document);
     EXPECT_EQ(odczyt.umowa, u"07-24-00123-01-01");
     EXPECT_EQ(odczyt.rok, 2024);
@@ -118,7 +111,7 @@ TEST(RozliczenieDeklaracji, OnlyKomunikatInThePayerExchangeNamespaceBinds) {
 }
 
 TEST(RozliczenieDeklaracji, TheTypedTemplateHoldsNoPositionsOfALoadedMessage) {
-    XmlDocument document = XmlDocument::Parse(Golden());
+    XmlDocument document = XmlDocument::Parse(Golden("rdz.xml"));
     TXMLKomunikatRozlDeklaracji root = GetKomunikatRozlDeklaracji(document, kCentrum);
     // The template lies in the NFZ namespace, its positions in the root's default one: the typed
     // template is the real one, but its collection, looking in the template's namespace, is empty.

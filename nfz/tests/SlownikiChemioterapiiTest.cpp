@@ -1,23 +1,16 @@
 #include "nfz/bindings/Chemioterapia_xbind.h"
 #include "nfz/bindings/SlownikChemii_xbind.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WzorcoweKomunikaty.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/ErrorText.h"
-#include "testsupport/SourceTree.h"
 #include "testsupport/XmlRoundTrip.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Golden(const char* name) {
-    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
 
 struct Grupa {
     QString status, kod, nazwa, jednostka;
