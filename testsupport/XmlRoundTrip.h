@@ -16,12 +16,13 @@
 // description that misspells a name or gives a value the wrong type fails here.
 namespace XmlRoundTripDetail {
 
-inline void ReadPresent(const XmlBoundNode& node) {
+// tolerant: a value not of its kind is left unread (the structure check has named each one).
+inline void ReadPresent(const XmlBoundNode& node, bool tolerant = false) {
     const XmlBoundType* type = node.Type();
     if (type->itemTag != nullptr) {
         const XmlBoundList items = node.Items();
         for (int i = 0; i < items.Count(); ++i) {
-            ReadPresent(items.Item(i));
+            ReadPresent(items.Item(i), tolerant);
         }
     }
     for (const XmlBoundType* t = type; t != nullptr; t = t->base) {
@@ -30,7 +31,7 @@ inline void ReadPresent(const XmlBoundNode& node) {
                 const XmlBoundList list = node.List(item.name);
                 for (int i = 0; i < list.Count(); ++i) {
                     if (item.type != nullptr) {
-                        ReadPresent(list.Item(i));
+                        ReadPresent(list.Item(i), tolerant);
                     } else {
                         list.ItemText(i);
                     }
@@ -41,7 +42,12 @@ inline void ReadPresent(const XmlBoundNode& node) {
                 continue;
             }
             if (item.form == XmlBoundItem::Form::Single) {
-                ReadPresent(node.Find(item.name));
+                ReadPresent(node.Find(item.name), tolerant);
+                continue;
+            }
+            if (tolerant && item.form == XmlBoundItem::Form::Attribute &&
+                !XmlValueIsOfKind(node.Node().Attribute(QString::fromLatin1(item.name)), item.kind,
+                                  type->Numbers())) {
                 continue;
             }
             switch (item.kind) {
@@ -76,39 +82,32 @@ inline ::testing::AssertionResult SameCanonical(const QByteArray& written, const
                                          << theirs.constData();
 }
 
-inline ::testing::AssertionResult NoFaults(const QStringList& faults) {
-    if (faults.isEmpty()) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << faults.join(u'\n').toStdString();
-}
-
 } // namespace XmlRoundTripDetail
 
+// knownFaults: the structure check's lines a message carries by its schema's own design (a value
+// its binding types otherwise); the check must give exactly those, and their values stay unread.
 inline ::testing::AssertionResult XmlRoundTrip(const QByteArray& golden, const QString& rootTag,
-                                               const XmlBoundType& rootType) {
-    if (::testing::AssertionResult shape =
-            XmlRoundTripDetail::NoFaults(XmlStructureFaults(golden, rootTag, rootType));
-        !shape) {
-        return shape;
+                                               const XmlBoundType& rootType,
+                                               const QStringList& knownFaults = {}) {
+    if (const QStringList faults = XmlStructureFaults(golden, rootTag, rootType); faults != knownFaults) {
+        return ::testing::AssertionFailure() << faults.join(u'\n').toStdString();
     }
     XmlDocument document = XmlDocument::Parse(golden);
     try {
-        XmlRoundTripDetail::ReadPresent(GetDocBinding(document, rootTag, rootType));
+        XmlRoundTripDetail::ReadPresent(GetDocBinding(document, rootTag, rootType), !knownFaults.isEmpty());
     } catch (const EKvnError& error) {
         return ::testing::AssertionFailure() << error.Message().toStdString();
     }
     return XmlRoundTripDetail::SameCanonical(document.ToUtf8(), golden);
 }
 
-// A writer's message against its golden file: the structure check passes and the canonical
-// forms are the same.
+// A writer's message against its golden file: the structure check passes (but for knownFaults,
+// as above) and the canonical forms are the same.
 inline ::testing::AssertionResult XmlWrittenAsGolden(const XmlDocument& written, const QByteArray& golden,
-                                                     const QString& rootTag, const XmlBoundType& rootType) {
-    if (::testing::AssertionResult shape =
-            XmlRoundTripDetail::NoFaults(XmlStructureFaults(written, rootTag, rootType));
-        !shape) {
-        return shape;
+                                                     const QString& rootTag, const XmlBoundType& rootType,
+                                                     const QStringList& knownFaults = {}) {
+    if (const QStringList faults = XmlStructureFaults(written, rootTag, rootType); faults != knownFaults) {
+        return ::testing::AssertionFailure() << faults.join(u'\n').toStdString();
     }
     return XmlRoundTripDetail::SameCanonical(written.ToUtf8(), golden);
 }

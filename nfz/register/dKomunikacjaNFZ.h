@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfz/bindings/fzx_1_06_xbind.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -92,6 +93,12 @@ public:
             DajNameSpace(root.Node());
         }
         return root;
+    }
+
+    // The drug purchase-invoice report (FZX): the emptied document with "komunikat" bound in no
+    // namespace; the message declares none.
+    static fzx_1_06::TXMLKomunikatFaktury NewXMLFaktury(XmlDocument& XMLDokument) {
+        return NewMessage<fzx_1_06::TXMLKomunikatFaktury>(XMLDokument, false);
     }
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left

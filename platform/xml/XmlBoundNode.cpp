@@ -509,7 +509,8 @@ XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const 
         return XmlBoundNode(document.Root(), &rootType, document.BindingState());
     }
     const XmlNode root = document.Root();
-    if (root.LocalName() != rootTag || (!namespaceUri.isEmpty() && root.NamespaceUri() != namespaceUri)) {
+    if (root.LocalName() != rootTag ||
+        (!namespaceUri.isEmpty() && root.NamespaceUri().compare(namespaceUri, Qt::CaseInsensitive) != 0)) {
         throw EKvnError(
             QStringLiteral("Dokument XML nie jest dokumentem \"%1\": jego elementem głównym jest \"%2\"")
                 .arg(rootTag, root.QualifiedName()));

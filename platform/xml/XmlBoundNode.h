@@ -117,6 +117,6 @@ std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag
 
 // Binds the document's root element: on an empty document (a default XmlDocument) the root is
 // created, in the given namespace as the default one (or in none); on a loaded document its root
-// must have that tag and, where one is given, that namespace.
+// must have that tag and, where one is given, that namespace (its URI compared without case).
 XmlBoundNode GetDocBinding(XmlDocument& document, const QString& rootTag, const XmlBoundType& rootType,
                            const QString& namespaceUri = {});

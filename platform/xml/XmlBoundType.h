@@ -88,8 +88,9 @@ struct XmlBoundType {
     // The children must come in the order of the items (a schema's sequence); the validator
     // checks it.
     bool ordered = false;
-    // Attributes a message may carry that no accessor reads ("xsi:schemaLocation"): the
-    // validator lets them pass.
+    // Attributes and child elements a message may carry that no accessor reads
+    // ("xsi:schemaLocation", a later version's additions written generically): the validator
+    // lets them pass.
     std::span<const char* const> unboundAttributes = {};
 
     // The item of that name here or in a base; nullptr when the type has none.

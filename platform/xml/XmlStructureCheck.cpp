@@ -135,6 +135,9 @@ private:
             }
             int index = 0;
             const XmlBoundItem* item = ItemOfChild(type, local, index);
+            if (item == nullptr && Unbound(type, child.QualifiedName())) {
+                continue;
+            }
             if (item == nullptr) {
                 faults << QStringLiteral("%1: element nie jest zadeklarowany w typie %2")
                               .arg(childPath, QString::fromLatin1(type.name));

@@ -11,7 +11,7 @@ class XmlDocument;
 // The structure check of a message written through a binding, over the binding's description
 // tables: the message is serialised and parsed again (so that what is checked is what the wire
 // carries) and every fault is one Polish line naming the element's path:
-// - an element or attribute the element's type does not declare,
+// - an element or attribute the element's type does not declare (nor leaves unbound),
 // - a typed value that is not of its type (by the unit's number rule),
 // - a single child (or value child) that comes twice,
 // - a child that lies outside the namespace its type gives it,
