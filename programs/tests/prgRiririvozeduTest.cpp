@@ -13,7 +13,9 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnModal.h"
 
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
