@@ -86,7 +86,9 @@ void TfrmFarmakoterapiaPielegniarki::ZapisZlecenia(const QString& ATypWizyty) {
 
 void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
     const KvnDataSet& poz = *FdmZleceniaLekow->WykazPoz_zlec_lekow();
-    const auto liczba = [&poz](const char* name) { return poz.FieldByName(QString::fromLatin1(name)).AsFloat(); };
+    const auto liczba = [&poz](const char* name) {
+        return poz.FieldByName(QString::fromLatin1(name)).AsFloat();
+    };
     const int produkt = poz.FieldByName(QStringLiteral("PRODUKT")).AsInteger();
     const double iloscJMiary = liczba("ILOSC_J_MIARY");
     const double dawka = liczba("Dawka");
@@ -121,7 +123,8 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
     if (h.FieldByName(QStringLiteral("ZLECENIE")).AsInteger() == 0) {
         if (!Edytowany(h))
             h.Edit();
-        h.FieldByName(QStringLiteral("ZLECENIE")).SetAsInteger(poz.FieldByName(QStringLiteral("ZLECENIE")).AsInteger());
+        h.FieldByName(QStringLiteral("ZLECENIE"))
+            .SetAsInteger(poz.FieldByName(QStringLiteral("ZLECENIE")).AsInteger());
         // Saved before the lines, in this position's transaction: the link holds also when
         // nothing is issued (no dose, or no quantity needed).
         dmHistoriaFarmakoterapii()->HistoriaZapisz();

@@ -125,9 +125,10 @@ protected:
     // The lines written, as record:quantity:doses in the order of writing.
     QString Linie() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(WMAGAZYNIE || ':' || CAST(ILOSC AS NUMERIC(9,2)) || ':' || "
-                                   "CAST(ILOSC_DAWEK AS NUMERIC(9,2)), ' ') FROM (SELECT * FROM PozycjaObrotu "
-                                   "ORDER BY KLUCZ)"))
+            .Select(
+                QStringLiteral("SELECT LIST(WMAGAZYNIE || ':' || CAST(ILOSC AS NUMERIC(9,2)) || ':' || "
+                               "CAST(ILOSC_DAWEK AS NUMERIC(9,2)), ' ') FROM (SELECT * FROM PozycjaObrotu "
+                               "ORDER BY KLUCZ)"))
             .toString();
     }
     QString Wpis() {
@@ -168,32 +169,55 @@ TEST_P(BookingTest, TicksOfTheOrderAreBookedFromTheWardStock) {
         Db().Select(QStringLiteral("SELECT COALESCE(UWAGI, '') FROM Historia WHERE RODZAJ = 'L'")).toString();
     if (c.brak) {
         EXPECT_EQ(uwagi, QStringLiteral("Na stanie brakuje leków :\n\rKetonal"));
-        EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Na stanie brakuje leków :\n\r\n\rKetonal")});
+        EXPECT_EQ(interakcja.Script().Messages(),
+                  QStringList{QStringLiteral("Na stanie brakuje leków :\n\r\n\rKetonal")});
     } else {
         EXPECT_EQ(uwagi, QString());
         EXPECT_EQ(interakcja.Script().Messages(), QStringList());
     }
     // Nothing stays held after the run.
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby WHERE ZASOB STARTING WITH 'WMAGAZYNIE'")),
-              0);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby WHERE ZASOB STARTING WITH 'WMAGAZYNIE'")), 0);
 }
 
 // Ketonal: 5 units expiring in April (7591, visit type A), 10 in June (7592, type B); price 2.
 INSTANTIATE_TEST_SUITE_P(
     Orders, BookingTest,
     ::testing::Values(
-        TBooking{"stock equal to the need", {kKetonal, "Ketonal", 15, 1, 1}, "", "7591:5.00:5.00 7592:10.00:10.00",
-                 "%1/30.00", 1, false},
-        TBooking{"the earlier expiry whole, then the next", {kKetonal, "Ketonal", 7, 1, 1}, "",
-                 "7591:5.00:5.00 7592:2.00:2.00", "%1/14.00", 1, false},
-        TBooking{"doses in order units", {kKetonal, "Ketonal", 6, 4, 2}, "", "7591:3.00:1.50", "%1/6.00", 1,
+        TBooking{"stock equal to the need",
+                 {kKetonal, "Ketonal", 15, 1, 1},
+                 "",
+                 "7591:5.00:5.00 7592:10.00:10.00",
+                 "%1/30.00",
+                 1,
+                 false},
+        TBooking{"the earlier expiry whole, then the next",
+                 {kKetonal, "Ketonal", 7, 1, 1},
+                 "",
+                 "7591:5.00:5.00 7592:2.00:2.00",
+                 "%1/14.00",
+                 1,
+                 false},
+        TBooking{"doses in order units",
+                 {kKetonal, "Ketonal", 6, 4, 2},
+                 "",
+                 "7591:3.00:1.50",
+                 "%1/6.00",
+                 1,
                  false},
         TBooking{"dose 0", {kKetonal, "Ketonal", 2, 0, 1}, "", "", "%1/0.00", 1, false},
-        TBooking{"no order units per stock unit", {kKetonal, "Ketonal", 2, 1, 0}, "", "", "%1/0.00", 1, false},
+        TBooking{
+            "no order units per stock unit", {kKetonal, "Ketonal", 2, 1, 0}, "", "", "%1/0.00", 1, false},
         TBooking{"short of stock", {kKetonal, "Ketonal", 16, 1, 1}, "", "", "0/0.00", 0, true},
-        TBooking{"the visit type's stock only", {kKetonal, "Ketonal", 7, 1, 1}, "B", "7592:7.00:7.00",
-                 "%1/14.00", 1, false},
-        TBooking{"short of the visit type's stock", {kKetonal, "Ketonal", 6, 1, 1}, "A", "", "0/0.00", 0, true}),
+        TBooking{"the visit type's stock only",
+                 {kKetonal, "Ketonal", 7, 1, 1},
+                 "B",
+                 "7592:7.00:7.00",
+                 "%1/14.00",
+                 1,
+                 false},
+        TBooking{
+            "short of the visit type's stock", {kKetonal, "Ketonal", 6, 1, 1}, "A", "", "0/0.00", 0, true}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.what);
         n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
@@ -206,22 +230,26 @@ TEST_F(FarmakoterapiaPielegniarkiTest, AHeldStockRecordEndsTheRunAndWhatWasBooke
     TdmDataBase inna;
     ASSERT_TRUE(LoginSysdba(inna, *database).ok);
     ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
-                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej), false, false, {}, 0, {}));
+                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej), false, false, {}, 0,
+                                    {}));
     try {
         o.ZapisZlecenia({});
         ADD_FAILURE() << "booked a held record";
     } catch (const EKvnError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
     }
     // The Pyralgin went out of the stock and its cost and the order are in the saved entry.
     EXPECT_EQ(Linie(), QStringLiteral("7593:3.00:3.00"));
     EXPECT_EQ(Wpis(), QStringLiteral("%1/6.00").arg(kZlecenie));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kWczesniej}).toDouble(), 5);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kWczesniej}).toDouble(),
+        5);
     // A cancel of what is left in the window loses none of it.
     o.actOMAnuluj->Execute();
     EXPECT_EQ(Wpis(), QStringLiteral("%1/6.00").arg(kZlecenie));
-    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej),
-                         false, {}, 0);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(),
+                         QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej), false, {}, 0);
 }
 
 } // namespace
