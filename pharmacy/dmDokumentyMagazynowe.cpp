@@ -78,6 +78,12 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::fun
         QString zasob;
         ~Release() { db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasob, false, {}, 0); }
     } release{db, zasob};
+    // Inside the caller's transaction the line joins it: a whole booking commits or rolls
+    // back as one.
+    if (db.InTransaction()) {
+        AWork();
+        return;
+    }
     db.StartTransaction();
     try {
         AWork();

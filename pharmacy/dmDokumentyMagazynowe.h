@@ -101,10 +101,10 @@ public:
     void PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria);
     // The stock record a line being inserted takes from, with its drug's description and dose.
     void PozycjaObrotuUstawStan(int AMaterial, int AWMagazynie);
-    // Posts the line being edited or inserted (in a unit of work of its own, under the
-    // reservation of its stock record); ASrodku runs inside it with the change of the line's
-    // value. The lines are read again with the saved one current; AZapiszNaglowek reads the
-    // header again too.
+    // Posts the line being edited or inserted (in a unit of work of its own, or in the caller's
+    // transaction when one is open, under the reservation of its stock record); ASrodku runs inside it with
+    // the change of the line's value. The lines are read again with the saved one current; AZapiszNaglowek
+    // reads the header again too.
     void PozycjaObrotuZapisz(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});
     // Deletes the current line the same way; ASrodku gets minus the line's value.
     void PozycjaObrotuUsun(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});

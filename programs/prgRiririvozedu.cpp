@@ -13,6 +13,7 @@
 #include "hospital/ward/dlgUserData.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "nursing/fFarmakoterapiaPielegniarki.h"
 #include "nursing/fProceduryPielegniarki.h"
 #include "nursing/fRiririvozedu.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
@@ -103,6 +104,7 @@ void TprgRiririvozedu::ZwolnijOkna() {
     ReleaseForm(FprnZleceniaSzpitalne);
     ReleaseForm(FprnSzpitalnaHistoriaChoroby);
     ReleaseForm(FZleceniaLekarskie);
+    ReleaseForm(FFarmakoterapiaPielegniarki);
     ReleaseForm(FProceduryPielegniarki);
     ReleaseForm(FRiririvozeduOddzialu);
     ReleaseForm(FRiririvozedu);
@@ -149,10 +151,9 @@ void TprgRiririvozedu::BudujAkcje() {
     actOsobowe = akcja(
         QStringLiteral("Osobowe"), QStringLiteral("JESTPACJENT\n"), [this] { actOsoboweExecute(); },
         "actOsobowe");
-    // The drug administration window comes with its own series (nursing/).
-    actFarmakoterapia =
-        akcja(QStringLiteral("Farmakoterapia"), QStringLiteral("JESTPACJENT\n"), {}, "actFarmakoterapia");
-    actFarmakoterapia->setVisible(false);
+    actFarmakoterapia = akcja(
+        QStringLiteral("Farmakoterapia"), QStringLiteral("JESTPACJENT\n"),
+        [this] { NaWierzch(FFarmakoterapiaPielegniarki); }, "actFarmakoterapia");
     actRiririvozedu = akcja(
         QStringLiteral("Pielęgniarka"), QStringLiteral("JESTPACJENT\n"),
         [this] { NaWierzch(FRiririvozeduOddzialu); }, "actRiririvozedu");
@@ -336,6 +337,17 @@ void TprgRiririvozedu::WybierzOddzial(int AZaklad, const QString& ANazwa) {
     dokuj(FRiririvozeduOddzialu);
     dokuj(FProceduryPielegniarki);
     FProceduryPielegniarki->UstawieniaDICOM();
+    // The drug administration works over the stay's finance object, where its entries are kept.
+    {
+        const bool bylo = FFarmakoterapiaPielegniarki && FFarmakoterapiaPielegniarki->isVisible();
+        OpenForm(FFarmakoterapiaPielegniarki, {.ParamObject = obj.objFinanse(),
+                                               .MasterForm = MainForm(),
+                                               .DockSite = bylo ? nullptr : PageDockSite(),
+                                               .ZakladOrg = AZaklad,
+                                               .NazwaZakladuOrg = nazwa});
+        if (bylo)
+            FFarmakoterapiaPielegniarki->UstawieniaOddzialu();
+    }
     // 5.
     if (!FPacjenci || !FPacjenci->isVisible())
         OpenForm(FPacjenci, {.Args = {true},
@@ -362,6 +374,10 @@ void TprgRiririvozedu::OtworzPobytPielegniarki(int APacjent, int APobyt, int AWi
     FobjSzpitala->dmPacjenci()->PacjenciOtworz(APacjent);
     // The nurse's flag opens the nursing entries instead of the observations.
     FobjSzpitala->OtwarciePobytuOddzialu(APacjent, APobyt, true, AWizyta, AZaklad);
+    if (FFarmakoterapiaPielegniarki) {
+        FFarmakoterapiaPielegniarki->OtwarcieFarmakoterapii();
+        FFarmakoterapiaPielegniarki->OtwarcieDlaPacjenta();
+    }
     TestujStany();
 }
 
@@ -414,6 +430,8 @@ void TprgRiririvozedu::ZamknijPacjenta(bool AZWydrukiemZlecen, bool ATylkoPobyt)
         FobjSzpitala->ZamknijPobyt();
     else
         FobjSzpitala->ZamknijWszystko();
+    if (FFarmakoterapiaPielegniarki)
+        FFarmakoterapiaPielegniarki->ZamkniecieFarmakoterapii();
     CloseFormIfVisible(FZleceniaLekarskie);
     if (!m_wylogowanie) {
         CloseFormIfVisible(FprnSzpitalnaHistoriaChoroby);

@@ -12,6 +12,7 @@ class QMenu;
 class QPushButton;
 class TKvnAction;
 class TfrmPacjenci;
+class TfrmFarmakoterapiaPielegniarki;
 class TfrmProceduryPielegniarki;
 class TfrmRiririvozedu;
 class TfrmRiririvozeduOddzialu;
@@ -88,6 +89,7 @@ public:
     QPointer<TfrmRiririvozedu> FRiririvozedu;
     QPointer<TfrmRiririvozeduOddzialu> FRiririvozeduOddzialu;
     QPointer<TfrmProceduryPielegniarki> FProceduryPielegniarki;
+    QPointer<TfrmFarmakoterapiaPielegniarki> FFarmakoterapiaPielegniarki;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TfrmZleceniaLekarskie> FZleceniaLekarskie;
     QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;

@@ -68,6 +68,29 @@ void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, const QDat
     q.Open();
 }
 
+void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, const QString& ATypWizyty,
+                                           const QString& AStatus, const QDate& AData, int AProdukt) {
+    TKvnSqlQuery& q = *m_wMagazynie;
+    q.Close();
+    q.SQL = {
+        QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.CENA, W.SERIA, W.DATA_WAZNOSCI"),
+        QStringLiteral("FROM WMagazynie W"),
+        QStringLiteral("WHERE W.ZAKLAD = :z AND W.PRODUKT = :pr AND W.ILOSC > 0.00001"),
+        QStringLiteral("  AND (COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
+        QStringLiteral("  AND (W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= :d)")};
+    q.Params = {AZaklad, AProdukt, APacjent, AData};
+    if (!ATypWizyty.trimmed().isEmpty()) {
+        q.SQL.append(QStringLiteral("  AND W.TYPWIZYTY = :t"));
+        q.Params.append(ATypWizyty.trimmed());
+    }
+    if (!AStatus.trimmed().isEmpty()) {
+        q.SQL.append(QStringLiteral("  AND W.STATUS = :s"));
+        q.Params.append(AStatus.trimmed());
+    }
+    q.SQL.append(QStringLiteral("ORDER BY W.DATA_WAZNOSCI NULLS FIRST, W.KLUCZ"));
+    q.Open();
+}
+
 void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     QStringList sql = {
         QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.CENA, W.WARTOSC, W.SERIA,"),

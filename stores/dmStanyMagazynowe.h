@@ -25,6 +25,12 @@ public:
     // kreskowego" for an empty code and "Błedny kod kreskowy" for one of another length.
     void WykazStanowOtworz(int AZaklad, int APacjent, const QDate& AData, const QString& ASeria,
                            const QString& AKodKreskowy, int APobyt);
+    // The usable stock records of the product in the unit for the patient on the date: of him or
+    // of nobody, not expired, still held, of the visit type and the status when given. Records
+    // without an expiry date come first, then the soonest to expire: what would go out of date
+    // is given before what keeps.
+    void WykazStanowOtworz(int AZaklad, int APacjent, const QString& ATypWizyty, const QString& AStatus,
+                           const QDate& AData, int AProdukt);
     // The rows opened last (columns KLUCZ, MATERIAL, PRODUKT, ILOSC, CENA, SERIA,
     // DATA_WAZNOSCI).
     TKvnSqlQuery& WMagazynie() const { return *m_wMagazynie; }

@@ -5,6 +5,7 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nursing/fFarmakoterapiaPielegniarki.h"
 #include "nursing/fProceduryPielegniarki.h"
 #include "nursing/fRiririvozedu.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
@@ -13,7 +14,9 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
 #include "signing/gPodpisHistoriiChoroby.h"
+#include "signing/rXML.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnModal.h"
 
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -153,15 +157,13 @@ TEST_F(prgRiririvozeduTest, TheOneWardIsChosenAtLoginWithItsWindowsDocked) {
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     EXPECT_TRUE(w.actPobierzPobyt->isEnabled());
     EXPECT_TRUE(w.actPobierzZLozka->isEnabled());
-    // The drugs, the drug database and the batch e-WUŚ wait for their windows.
+    // The drug database and the batch e-WUŚ wait for their windows; the drugs dock with the ward.
     EXPECT_TRUE(w.actPodpisHistoriiChoroby->isVisible());
-    for (TKvnAction* a : {w.actFarmakoterapia, w.actPharmindex, w.actGrupowyEWUS})
+    EXPECT_TRUE(w.actFarmakoterapia->isVisible());
+    ASSERT_TRUE(w.FFarmakoterapiaPielegniarki);
+    EXPECT_GE(w.GetFormPage(w.FFarmakoterapiaPielegniarki), 0);
+    for (TKvnAction* a : {w.actPharmindex, w.actGrupowyEWUS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
-    for (const QPushButton* b : w.findChildren<QPushButton*>()) {
-        if (b->text() == u"Farmakoterapia") {
-            EXPECT_TRUE(b->isHidden()) << "its button goes with it: " << b->text().toStdString();
-        }
-    }
     w.actLogoutExecute();
     EXPECT_FALSE(w.objSzpitala()) << "the logout frees the stay object";
     EXPECT_FALSE(w.FRiririvozedu);
