@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const kAtrybutyPozycji[] = {"status", "kod",    "ean",  "symbol",   "nazwa",       "grupa-substancji-kod",
-                                        "postac", "dawka",  "opak", "podm-odp", "ilosc-subst", "lb-sztuk"};
+const char* const kAtrybutyPozycji[] = {
+    "status", "kod",   "ean",  "symbol",   "nazwa",       "grupa-substancji-kod",
+    "postac", "dawka", "opak", "podm-odp", "ilosc-subst", "lb-sztuk"};
 
 QString Numer(int i) {
     return QString::number(i);
@@ -21,8 +22,9 @@ QString Numer(int i) {
 
 void FaktBinding(int positions) {
     XmlDocument document;
-    fakt_rach_1_0::TXMLKomunikatFaktura root(GetDocBinding(document, fakt_rach_1_0::TXMLKomunikatFaktura::RootTag(),
-                                                           fakt_rach_1_0::TXMLKomunikatFaktura::Description()));
+    fakt_rach_1_0::TXMLKomunikatFaktura root(
+        GetDocBinding(document, fakt_rach_1_0::TXMLKomunikatFaktura::RootTag(),
+                      fakt_rach_1_0::TXMLKomunikatFaktura::Description()));
     fakt_rach_1_0::TXMLPozycje pozycje = root.Get_Pozycje();
     for (int i = 1; i <= positions; ++i) {
         fakt_rach_1_0::TXMLDanepozycji p = pozycje.Add();
@@ -89,8 +91,9 @@ QByteArray DrugList(int entries) {
 }
 
 qsizetype ReadBinding(XmlDocument& document) {
-    const Chemioterapia::TXMLKomunikatType root(GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
-                                                              Chemioterapia::TXMLKomunikatType::Description()));
+    const Chemioterapia::TXMLKomunikatType root(
+        GetDocBinding(document, Chemioterapia::TXMLKomunikatType::RootTag(),
+                      Chemioterapia::TXMLKomunikatType::Description()));
     const Chemioterapia::TXMLPozycjaTypeList list = root.Get_Pozycja();
     qsizetype total = 0;
     const int count = list.Count();
@@ -105,7 +108,8 @@ qsizetype ReadBinding(XmlDocument& document) {
 
 qsizetype ReadLibxml(const XmlDocument& document) {
     qsizetype total = 0;
-    for (xmlNodePtr child = xmlDocGetRootElement(document.Raw())->children; child != nullptr; child = child->next) {
+    for (xmlNodePtr child = xmlDocGetRootElement(document.Raw())->children; child != nullptr;
+         child = child->next) {
         if (child->type != XML_ELEMENT_NODE || xmlStrcmp(child->name, BAD_CAST "pozycja") != 0) {
             continue;
         }

@@ -9,14 +9,16 @@ namespace KopertyNFZ {
 SoapEnvelope Login(const TUstawieniaEWUS& settings, const DaneLogowania& dane) {
     SoapEnvelope envelope;
     envelope.DeclareNamespace(QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema"));
-    envelope.DeclareNamespace(QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    envelope.DeclareNamespace(QStringLiteral("xsi"),
+                              QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
     envelope.DeclareNamespace(QStringLiteral("auth"), settings.NsLoginTypes());
     XmlNode login = envelope.Body().AddElement(QStringLiteral("auth:login"));
     XmlNode credentials = login.AddElement(QStringLiteral("auth:credentials"));
     const auto addItem = [&credentials](const QString& name, const QString& value) {
         XmlNode item = credentials.AddElement(QStringLiteral("auth:item"));
         item.AddTextElement(QStringLiteral("auth:name"), name);
-        item.AddElement(QStringLiteral("auth:value")).AddTextElement(QStringLiteral("auth:stringValue"), value);
+        item.AddElement(QStringLiteral("auth:value"))
+            .AddTextElement(QStringLiteral("auth:stringValue"), value);
     };
     addItem(QStringLiteral("domain"), dane.Id_ow);
     if (!dane.Type.isEmpty())
@@ -58,7 +60,8 @@ XmlNode Broker(SoapEnvelope& envelope, const TUstawieniaEWUS& settings, const QS
     location.AddTextElement(QStringLiteral("com:namespace"), serviceNamespace);
     location.AddTextElement(QStringLiteral("com:localname"), localname);
     location.AddTextElement(QStringLiteral("com:version"), version);
-    execute.AddTextElement(QStringLiteral("brok:date"), ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
+    execute.AddTextElement(QStringLiteral("brok:date"),
+                           ServiceBrokerNFZ::XsdDateTime(KvnClock::Instance().Now()));
     return execute;
 }
 
