@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,13 @@ TEST_F(prgRiririvozeduTest, TheNurseSignsTheWardStaysRecord) {
             {kPobyt});
     };
     const int przed = podpisy();
+    // The stay's signed documents go with the test: the status bar test reads this stay unsigned.
+    const auto sprzatnij = qScopeGuard([] {
+        database->Exec(QStringLiteral("DELETE FROM PozycjeHistoriXML WHERE HISTORIAXML IN "
+                                      "(SELECT KLUCZ FROM HistoriaXML WHERE POBYT = :p)"),
+                       {kPobyt});
+        database->Exec(QStringLiteral("DELETE FROM HistoriaXML WHERE POBYT = :p"), {kPobyt});
+    });
     KvnModalScope modal;
     modal.Next([this](QWidget& okno) {
         auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
