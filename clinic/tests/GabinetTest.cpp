@@ -7,6 +7,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "testsupport/Pesel.h"
@@ -418,6 +419,9 @@ protected:
 };
 
 TEST_F(GabinetEwusTest, AnInfantIsCheckedThroughTheCarerWhileANewbornAndAVisitOnlyOnItsDay) {
+    // The age is counted to the hour and rounded, so in the afternoon a child born 180 days ago
+    // at midnight is already 181 days old: the morning keeps the boundary where the test puts it.
+    KvnClockScope zegar(QDateTime(Dzis(), QTime(10, 0)));
     const QString peselMatki = Pesel(QDate(1991, 4, 5), 482);
     broker.SetAnswer(peselMatki, QStringLiteral("cwu_ubezpieczony"));
     const int matka = Pacjent(peselMatki, QDate(1991, 4, 5));
