@@ -28,6 +28,7 @@ void TdmProdukty::WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool 
     const bool stany = AStany && AZaklad > 0;
     QStringList sql = {
         QStringLiteral("SELECT P.Klucz, P.Material, P.Nazwa_handlowa, P.Opis_1, P.JM, P.JM_EWID, P.Dawka,"),
+        QStringLiteral("  P.Ilosc_j_miary, P.Ilosc_w_opak, P.JM_OPAK,"),
         QStringLiteral("  I.Nazwa AS Nazwa_indeksu, I.Grupa,"),
         stany ? QStringLiteral("  (SELECT SUM(W.Ilosc) FROM WMagazynie W WHERE W.Zaklad = :zaklad AND "
                                "W.Produkt = P.Klucz) AS Stan,")

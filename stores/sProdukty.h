@@ -13,7 +13,7 @@ class TdmProdukty;
 // (0: none), 2 its name (for drugs shown as "W receptatiuszu dla : " and the name), 3 show the
 // unit's stock, 4 a product index, 5 the text to search for, 6 only the index's products, 7 a
 // recipe product. The pick hands the caller the product's row (klucz, material, JM, JM_EWID,
-// dawka, Nazwa_handlowa, opis_1).
+// dawka, Ilosc_j_miary, Ilosc_w_opak, JM_OPAK, Nazwa_handlowa, opis_1).
 class TskProdukty : public TkvnSeekForm {
     Q_OBJECT
 
