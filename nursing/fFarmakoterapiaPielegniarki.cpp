@@ -7,14 +7,27 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nursing/gZlecenieLeku.h"
 #include "orders/data/dZlecenia.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
 #include "registers/records/dmHistoria.h"
 #include "stores/dmStanyMagazynowe.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnCheckListBox.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnDate.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QScopeGuard>
+#include <QTimeEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -36,11 +49,74 @@ TfrmFarmakoterapiaPielegniarki::TfrmFarmakoterapiaPielegniarki(QWidget* parent)
     : TfrmFarmakoterapiaOddzialu(parent), FdmZleceniaLekow(std::make_unique<TdmZlecenia>()) {
     FdmZleceniaLekow->Zlecenia()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("CALCULATE"), QStringLiteral("ZLECENIALEKARSKIE"), true);
+    actZeZlecenia1 = new TKvnAction(ActionList(), QStringLiteral("&Wg zlecenia"));
+    actZeZlecenia1->setObjectName(QStringLiteral("actZeZlecenia1"));
+    actZeZlecenia1->setToolTip(QStringLiteral("&Wg zlecenia lekarskiego"));
+    actZeZlecenia1->SetActionStates(QStringLiteral(
+        "[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTPACJENT\nJESTWIZYTA\n!ANULOWANA\n!EDYCJAPOBYTU\n"
+        "BIEZACAWIZYTA\n!EDIT\n!EDYCJAMAGAZYNU\nJESTPODANIELEKOW\nBIEZACEPODANIELEKOW\n"
+        "DORAVIZIDOZAPISU\n!DORAVIZIZADEKRETOWANA\n!OPERACJA\n!BLOKADA\n"
+        "!BIEZACAPOZYCJAPODANIALEKOW\n[USER]\nNEW\n"));
+    // The booking runs inside the dialog; a dialog left without it changes nothing.
+    actZeZlecenia1->OnExecute = [this](QObject*) {
+        ExecuteDialog(dlgZlecenieLeku,
+                      {cbGrupaLekow->Value(), clPoraPodania->Value(), clGodzPodania->Value()},
+                      FdmZleceniaLekow.get(), true, this);
+        KvnTestForm();
+    };
+    auto* przycisk = new TKvnBitBtn(actZeZlecenia1->text(), cpPozycje);
+    przycisk->setObjectName(QStringLiteral("btnZeZlecenia1"));
+    przycisk->SetKvnAction(actZeZlecenia1);
+    static_cast<QVBoxLayout*>(cpPozycje->layout())->insertWidget(1, przycisk);
+    BudujWarunki();
+}
+
+void TfrmFarmakoterapiaPielegniarki::BudujWarunki() {
+    // The nurse works on the current administrations only: the period conditions go.
+    pWarunki->setVisible(false);
+    pWarunkiPodania = new QWidget(pWarunki->parentWidget());
+    pWarunkiPodania->setObjectName(QStringLiteral("pWarunkiPodania"));
+    auto* l = new QGridLayout(pWarunkiPodania);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Czas podania"), pWarunkiPodania), 0, 0);
+    dDomyslnaDataPodania = new TKvnDate(pWarunkiPodania);
+    dDomyslnaDataPodania->setObjectName(QStringLiteral("DomyslnaDataPodania"));
+    l->addWidget(dDomyslnaDataPodania, 1, 0);
+    tDomyslnyCzasPodania = new QTimeEdit(pWarunkiPodania);
+    tDomyslnyCzasPodania->setObjectName(QStringLiteral("DomyslnyCzasPodania"));
+    tDomyslnyCzasPodania->setDisplayFormat(QStringLiteral("HH:mm"));
+    l->addWidget(tDomyslnyCzasPodania, 2, 0);
+    l->addWidget(new QLabel(QStringLiteral("Grupa leków"), pWarunkiPodania), 0, 1);
+    cbGrupaLekow = new TKvnComboBox(pWarunkiPodania);
+    cbGrupaLekow->setObjectName(QStringLiteral("GrupaLekow"));
+    cbGrupaLekow->SetDictionary(QStringLiteral("GrupyLeku"));
+    l->addWidget(cbGrupaLekow, 1, 1);
+    const auto lista = [this, l](const char* name, const char* title, const char* dictionary, int kolumna,
+                                 int kolumny) {
+        l->addWidget(new QLabel(QString::fromUtf8(title), pWarunkiPodania), 0, kolumna);
+        auto* c = new TKvnCheckListBox(pWarunkiPodania);
+        c->setObjectName(QString::fromLatin1(name));
+        c->SetDictionary(QString::fromLatin1(dictionary));
+        c->setFlow(QListView::LeftToRight);
+        c->setWrapping(true);
+        c->setGridSize(QSize(330 / kolumny, 20));
+        l->addWidget(c, 1, kolumna, 2, 1);
+        return c;
+    };
+    clPoraPodania = lista("PoraPodania", "Pora podania", "PoraPodaniaLeku", 2, 3);
+    clGodzPodania = lista("GodzPodania", "Godziny podania", "GodzPodaniaLekow", 3, 4);
+    static_cast<QBoxLayout*>(pWarunki->parentWidget()->layout())->insertWidget(0, pWarunkiPodania, 1);
 }
 
 TfrmFarmakoterapiaPielegniarki::~TfrmFarmakoterapiaPielegniarki() = default;
 
 void TfrmFarmakoterapiaPielegniarki::Install() {
+    if (!FDomyslnyCzas) {
+        const QDateTime teraz = KvnClock::Instance().Now();
+        dDomyslnaDataPodania->setDate(teraz.date());
+        tDomyslnyCzasPodania->setTime(QTime(teraz.time().hour(), teraz.time().minute()));
+        FDomyslnyCzas = true;
+    }
     TfrmFarmakoterapiaOddzialu::Install();
     FdmZleceniaLekow->objDaneWizyty = objDaneWizyty();
     UstawieniaOddzialu();
@@ -50,6 +126,12 @@ void TfrmFarmakoterapiaPielegniarki::UstawieniaOddzialu() {
     if (TobjDaneWizyty* o = objDaneWizyty(); o && o->Zaklad() > 0)
         SetMagazyn(o->Zaklad());
     KvnTestForm();
+}
+
+QDateTime TfrmFarmakoterapiaPielegniarki::CzasPodania() const {
+    const QDateTime domyslny(dDomyslnaDataPodania->date(), tDomyslnyCzasPodania->time());
+    const QDateTime wypis = CzasWypisu();
+    return wypis.isValid() ? wypis : domyslny;
 }
 
 // --- Booking from the physician's order ---------------------------------------------------------------

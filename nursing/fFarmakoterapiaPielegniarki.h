@@ -3,9 +3,16 @@
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
+class QTimeEdit;
+class TKvnAction;
+class TKvnCheckListBox;
+class TKvnComboBox;
+class TKvnDate;
+class TdlgZlecenieLeku;
 class TdmZlecenia;
 
 // "Farmakoterapia" of the nurse station: the ward's drug administration, with the drugs also
@@ -32,16 +39,35 @@ public:
 
     TdmZlecenia* dmZleceniaLekow() const { return FdmZleceniaLekow.get(); }
 
+    // The conditions bar: the default moment of a new administration and the conditions the
+    // picking dialog starts from.
+    QWidget* pWarunkiPodania = nullptr;
+    TKvnDate* dDomyslnaDataPodania = nullptr;
+    QTimeEdit* tDomyslnyCzasPodania = nullptr;
+    TKvnComboBox* cbGrupaLekow = nullptr;
+    TKvnCheckListBox* clPoraPodania = nullptr;
+    TKvnCheckListBox* clGodzPodania = nullptr;
+
+    // "&Wg zlecenia": the picking dialog of the physician's order, which books what it hands on.
+    TKvnAction* actZeZlecenia1 = nullptr;
+
+protected:
+    // The default date and time of the conditions bar, or the ward discharge once it has passed.
+    QDateTime CzasPodania() const override;
+
 private:
+    void BudujWarunki();
     // One ticked position of the list, inside its transaction.
     void PodajPozycjeZlecenia();
     void DopiszBrakiDoUwag();
 
     std::unique_ptr<TdmZlecenia> FdmZleceniaLekow;
+    QPointer<TdlgZlecenieLeku> dlgZlecenieLeku;
     QString wgz_bledy;
     int wgz_Zaklad = 0;
     int wgz_Pacjent = 0;
     QDateTime wgz_Data;
     bool wgz_UtworzonoDokument = false;
+    bool FDomyslnyCzas = false;
     QString wgz_TypWizyty;
 };

@@ -3,16 +3,24 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "nursing/fFarmakoterapiaPielegniarki.h"
+#include "nursing/gZlecenieLeku.h"
 #include "orders/data/dZlecenia.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "registers/records/dmHistoria.h"
+#include "stores/dProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnCheckListBox.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QButtonGroup>
+#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 
@@ -250,6 +258,171 @@ TEST_F(FarmakoterapiaPielegniarkiTest, AHeldStockRecordEndsTheRunAndWhatWasBooke
     EXPECT_EQ(Wpis(), QStringLiteral("%1/6.00").arg(kZlecenie));
     inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(),
                          QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej), false, {}, 0);
+}
+
+// The picking dialog over a physician's order of the stay with Ketonal in the morning and
+// Pyralgin in the evening, both given by the stock unit.
+class ZlecenieLekuTest : public FarmakoterapiaPielegniarkiTest {
+protected:
+    void SetUp() override {
+        FarmakoterapiaPielegniarkiTest::SetUp();
+        Db().Exec(QStringLiteral("UPDATE Produkty SET ILOSC_J_MIARY = 1 WHERE KLUCZ IN (:a, :b)"),
+                  {kKetonal, kPyralgin});
+        Db().Exec(QStringLiteral("DELETE FROM Poz_zlec_lekow"));
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE TYP = 'F'"));
+        program->Params.SetSection(QStringLiteral("PoraPodaniaLeku"),
+                                   QStringLiteral("R=Rano\r\nW=Wieczór\r\n"), aplmClear);
+    }
+
+    void Zlecenie() {
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, TYP, "
+                           "RODZAJ, STAN, PILNOSC, DATA) VALUES (:k, :p, :o, 1, :z, :z2, 'F', 'S', 'D', 'R', "
+                           ":d)"),
+            {kZlecenie, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 19)});
+        int nr = 0;
+        for (const auto& [produkt, nazwa, pora] :
+             {std::tuple{kKetonal, "Ketonal", "R"}, std::tuple{kPyralgin, "Pyralgin", "W"}})
+            Db().Exec(
+                QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, ZLECENIE, POZYCJA, POBYT, MATERIAL, "
+                               "PRODUKT, NAZWAIOPIS, ILOSC, JM, PORA_PODANIA, DROGA_PODANIA, DATA_OD) VALUES "
+                               "(GEN_ID(GET_UNIQUE_KEY_GEN, 1), :z, :n, :p, :m, :pr, :na, 1, 'tabl', :pora, "
+                               "'D', :d)"),
+                {kZlecenie, ++nr, pobyt, produkt, produkt, QString::fromLatin1(nazwa),
+                 QString::fromLatin1(pora), Chwila(2026, 3, 19)});
+    }
+
+    // Runs "&Wg zlecenia" with the dialog worked by the step; whether it closed with OK.
+    bool WgZlecenia(const std::function<bool(TdlgZlecenieLeku&)>& krok) {
+        TfrmFarmakoterapiaPielegniarki& o = *okno;
+        o.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(o.actZeZlecenia1->isEnabled());
+        bool ok = false;
+        KvnModalScope modal;
+        modal.Next([&](QWidget& w) {
+            auto& d = dynamic_cast<TdlgZlecenieLeku&>(w);
+            d.ActionList()->UpdateFormState(true, true);
+            ok = krok(d);
+            return ok;
+        });
+        o.actZeZlecenia1->Execute();
+        EXPECT_TRUE(modal.AllUsed());
+        return ok;
+    }
+
+    static int Wybrane(TdlgZlecenieLeku& d) { return d.dmZlecenia()->PL_wybrano; }
+    static bool Pobierz(TdlgZlecenieLeku& d) {
+        d.ActionList()->UpdateFormState(true, true);
+        if (!d.acnOK()->isEnabled())
+            return false;
+        d.acnOK()->Execute();
+        return d.result() == QDialog::Accepted;
+    }
+};
+
+TEST_F(ZlecenieLekuTest, WithoutAnOrderTheLabelSaysSoInRedAndNothingCanBeTaken) {
+    Okno();
+    WgZlecenia([](TdlgZlecenieLeku& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Leki ze zlecenia"));
+        EXPECT_EQ(d.lOpis->text(), QStringLiteral("BRAK ZLECENIA"));
+        EXPECT_TRUE(d.lOpis->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_FALSE(d.acnOK()->isEnabled());
+        EXPECT_EQ(d.btnOK()->text(), QStringLiteral("&Pobierz"));
+        // The ward keeps no stock by visit type.
+        EXPECT_FALSE(d.cbTypPobytu->isVisibleTo(&d));
+        return false;
+    });
+    EXPECT_EQ(Linie(), QString());
+}
+
+TEST_F(ZlecenieLekuTest, AllTicksEverythingAndHiddenTicksAreNeitherCountedNorBooked) {
+    Zlecenie();
+    TfrmFarmakoterapiaPielegniarki& o = Okno();
+    // The morning's drugs only, as the nurse set the bar.
+    o.clPoraPodania->SetValue(QStringLiteral("R"));
+    const bool ok = WgZlecenia([](TdlgZlecenieLeku& d) {
+        EXPECT_TRUE(d.lOpis->text().startsWith(QStringLiteral("BRAK PODPISU : ")))
+            << d.lOpis->text().toStdString();
+        KvnDataSet& w = *d.dmZlecenia()->WykazPoz_zlec_lekow();
+        EXPECT_EQ(w.RecordCount(), 1);
+        d.rgFiltrowanie->button(1)->click();
+        EXPECT_EQ(w.RecordCount(), 2);
+        d.btnPlus->click();
+        EXPECT_EQ(Wybrane(d), 2);
+        d.btnMinus->click();
+        EXPECT_EQ(Wybrane(d), 0);
+        d.btnPlus->click();
+        // Back to the conditions: the evening's tick stays, but neither counts nor is booked.
+        d.rgFiltrowanie->button(0)->click();
+        EXPECT_EQ(Wybrane(d), 1);
+        d.rgFiltrowanie->button(1)->click();
+        EXPECT_EQ(Wybrane(d), 2);
+        d.rgFiltrowanie->button(0)->click();
+        return Pobierz(d);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Linie(), QStringLiteral("7591:1.00:1.00"));
+    EXPECT_EQ(Wpis(), QStringLiteral("%1/2.00").arg(kZlecenie));
+}
+
+TEST_F(ZlecenieLekuTest, AnErrorOfTheBookingClosesTheDialogAndPassesOn) {
+    Zlecenie();
+    Okno();
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    const QString zasob = QStringLiteral("WMAGAZYNIE.%1*=1").arg(kWczesniej);
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), zasob, false, false, {}, 0, {}));
+    QDialog::DialogCode wynik = QDialog::Rejected;
+    try {
+        WgZlecenia([&wynik](TdlgZlecenieLeku& d) {
+            d.rgFiltrowanie->button(1)->click();
+            d.btnPlus->click();
+            const auto koniec = qScopeGuard([&] { wynik = QDialog::DialogCode(d.result()); });
+            return Pobierz(d);
+        });
+        ADD_FAILURE() << "booked a held record";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
+    }
+    EXPECT_EQ(wynik, QDialog::Accepted);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), zasob, false, {}, 0);
+}
+
+TEST_F(ZlecenieLekuTest, AReplacedProductBringsItsFieldsAndItsRoundedStock) {
+    Zlecenie();
+    constexpr int kForte = 7583;
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, DAWKA, JM, JM_EWID, "
+                  "ILOSC_J_MIARY, ILOSC_W_OPAK, JM_OPAK) VALUES (:k, :m, 'Ketonal forte', 'tabl. 100 mg', "
+                  "2, 'mg', 'tabl', 0.5, 3, 'op')"),
+              {kForte, kForte});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, STATUS) VALUES "
+                  "(7594, :z, :p, :p2, 1.23456, 2, 'A')"),
+              {kOddzial, kForte, kForte});
+    Okno();
+    WgZlecenia([&](TdlgZlecenieLeku& d) {
+        EXPECT_TRUE(d.btnProdukt->isVisibleTo(&d));
+        TdmProdukty produkty;
+        produkty.WykazProduktowOtworz(QStringLiteral("forte"), kOddzial, true, 0, false);
+        d.ZamienProdukt(*produkty.WykazProduktow());
+        const KvnDataSet& w = *d.dmZlecenia()->WykazPoz_zlec_lekow();
+        const auto pole = [&w](const char* name) {
+            return w.FieldByName(QString::fromLatin1(name)).AsString();
+        };
+        EXPECT_EQ(pole("PRODUKT"), QString::number(kForte));
+        EXPECT_EQ(pole("MATERIAL"), QString::number(kForte));
+        EXPECT_EQ(pole("NAZWAIOPIS"), QStringLiteral("Ketonal forte, tabl. 100 mg"));
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("Dawka")).AsFloat(), 2);
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("ILOSC")).AsFloat(), 2);
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat(), 0.5);
+        EXPECT_EQ(pole("JM_ZUZYCIA"), QStringLiteral("tabl"));
+        EXPECT_EQ(pole("JM_OPAK"), QStringLiteral("op"));
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("Stan")).AsFloat(), 1.2346);
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("StanOpak")).AsFloat(), 0.41);
+        EXPECT_EQ(w.State(), KvnDataSetState::Browse);
+        return false;
+    });
 }
 
 } // namespace

@@ -211,15 +211,19 @@ void TfrmFarmakoterapiaOddzialu::OtwarcieDlaPacjenta() {
 }
 
 QDateTime TfrmFarmakoterapiaOddzialu::CzasPodania() const {
-    const QDateTime teraz = KvnClock::Instance().Now();
+    const QDateTime wypis = CzasWypisu();
+    return wypis.isValid() ? wypis : KvnClock::Instance().Now();
+}
+
+QDateTime TfrmFarmakoterapiaOddzialu::CzasWypisu() const {
     const KvnDataSet* ruch = FobjSzpitala ? FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy() : nullptr;
     if (MaWiersz(ruch) && Znak(*ruch, "STAN") == u"Z" &&
         !ruch->FieldByName(QStringLiteral("WYP_DATA")).IsNull()) {
         const QDateTime wypis = ruch->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime();
-        if (wypis < teraz)
+        if (wypis < KvnClock::Instance().Now())
             return wypis;
     }
-    return teraz;
+    return {};
 }
 
 bool TfrmFarmakoterapiaOddzialu::EdycjaPobytu() {

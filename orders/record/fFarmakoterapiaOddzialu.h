@@ -45,13 +45,15 @@ protected:
     // The ward stock; several rows for a new line.
     int MagazynWyboru() override;
     bool WieleStanow() const override { return FNowaPozycja; }
+    // The time of a new administration: now, or the ward discharge once it has passed.
+    virtual QDateTime CzasPodania() const;
+    // The ward discharge once it has passed; invalid otherwise.
+    QDateTime CzasWypisu() const;
 
 private:
     void TestPrzedEdycjaPodania();
     void TestPrzedUsunieciemPodania();
     void PoZapisiePodania();
-    // The time of a new administration: now, or the ward discharge once it has passed.
-    QDateTime CzasPodania() const;
 
     TobjSzpitala* FobjSzpitala = nullptr;
     bool FStanWgKodu = false;
