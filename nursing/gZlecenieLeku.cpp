@@ -97,19 +97,19 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     gPozycje->setObjectName(QStringLiteral("gPozycje"));
     gPozycje->SetReadOnly(true);
     gPozycje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (const auto& [pole, tytul] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Wybrane", "Podać"},
-             {"JestUwaga", "!"},
-             {"NAZWAIOPIS", "Lek"},
-             {"ILOSC", "Ilość"},
-             {"JM", "J.m."},
-             {"ZUZYCIE", "Zużycie"},
-             {"JM_ZUZYCIA", "J.m."},
-             {"DrogaPodaniaLeku", "Droga podania"},
-             {"PoraPodaniaLeku", "Pora"},
-             {"WykazGodzin", "Godziny"},
-             {"Stan", "Stan"},
-             {"BrakNaStanie", "Brak"}})
+    for (const auto& [pole, tytul] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"Wybrane", "Podać"},
+                                                                    {"JestUwaga", "!"},
+                                                                    {"NAZWAIOPIS", "Lek"},
+                                                                    {"ILOSC", "Ilość"},
+                                                                    {"JM", "J.m."},
+                                                                    {"ZUZYCIE", "Zużycie"},
+                                                                    {"JM_ZUZYCIA", "J.m."},
+                                                                    {"DrogaPodaniaLeku", "Droga podania"},
+                                                                    {"PoraPodaniaLeku", "Pora"},
+                                                                    {"WykazGodzin", "Godziny"},
+                                                                    {"Stan", "Stan"},
+                                                                    {"BrakNaStanie", "Brak"}})
         gPozycje->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     gPozycje->SetDataSource(dsPozycje);
     DataLayout()->addWidget(gPozycje, 1);
@@ -203,7 +203,8 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     actPharmindex->setVisible(false);
 
     const auto zglos = [](const std::function<void()>& krok) { RunReported(krok); };
-    connect(rgFiltrowanie, &QButtonGroup::idClicked, this, [this, zglos](int) { zglos([this] { Filtruj(); }); });
+    connect(rgFiltrowanie, &QButtonGroup::idClicked, this,
+            [this, zglos](int) { zglos([this] { Filtruj(); }); });
     cbGrupa->OnChange = [this, zglos](QWidget*) {
         if (!FUstawianie)
             zglos([this] { Filtruj(); });
@@ -258,8 +259,9 @@ void TdlgZlecenieLeku::Install() {
     TdlgDialogs::Install();
     FUstawianie = true;
     const auto koniec = qScopeGuard([this] { FUstawianie = false; });
-    const bool wgTypu = TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
-                            .ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("DoraviziWgTypuWizyty"), false);
+    const bool wgTypu =
+        TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
+            .ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("DoraviziWgTypuWizyty"), false);
     lTypPobytu->setVisible(wgTypu);
     cbTypPobytu->setVisible(wgTypu);
     if (wgTypu) {
@@ -277,7 +279,7 @@ void TdlgZlecenieLeku::Install() {
 
 QString TdlgZlecenieLeku::TypPobytu() const {
     return cbTypPobytu->isVisibleTo(const_cast<TdlgZlecenieLeku*>(this)) ? cbTypPobytu->Value().trimmed()
-                                                                          : QString();
+                                                                         : QString();
 }
 
 void TdlgZlecenieLeku::WarunkiZArgumentow() {
@@ -305,8 +307,8 @@ void TdlgZlecenieLeku::Filtruj() {
     KvnDataSet& w = *FdmZlecenia->WykazPoz_zlec_lekow();
     if (Edytowany(w))
         w.Post();
-    FdmZlecenia->FiltrujWykazPoz_zlec_lekow(rgFiltrowanie->checkedId() == 0, cbGrupa->Value(), clPora->Value(),
-                                           clGodziny->Value());
+    FdmZlecenia->FiltrujWykazPoz_zlec_lekow(rgFiltrowanie->checkedId() == 0, cbGrupa->Value(),
+                                            clPora->Value(), clGodziny->Value());
     KvnTestForm();
 }
 
@@ -357,15 +359,19 @@ void TdlgZlecenieLeku::WybierzProdukt() {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    const auto nazwa = db.QuickExecSQL(*q, QStringList{QStringLiteral("SELECT nazwa_mnar FROM indeks WHERE klucz = :klucz")},
-                                       QVariantList{w.FieldByName(QStringLiteral("MATERIAL")).AsInteger()},
-                                       QStringLiteral("NAZWA_MNAR"));
+    const auto nazwa = db.QuickExecSQL(
+        *q, QStringList{QStringLiteral("SELECT nazwa_mnar FROM indeks WHERE klucz = :klucz")},
+        QVariantList{w.FieldByName(QStringLiteral("MATERIAL")).AsInteger()}, QStringLiteral("NAZWA_MNAR"));
     const QString mnar = nazwa && !nazwa->IsNull() ? nazwa->AsString().trimmed() : QString();
     QPointer<TskProdukty> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     TOpenFormParams params;
-    params.Args = {QStringLiteral("L"), FobjSzpitala->Zaklad(),
-                   FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(), true, 0, mnar};
+    params.Args = {QStringLiteral("L"),
+                   FobjSzpitala->Zaklad(),
+                   FobjSzpitala->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString(),
+                   true,
+                   0,
+                   mnar};
     params.Modal = true;
     params.OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
         if (wiersz && MaWiersz(wiersz))
@@ -379,7 +385,8 @@ void TdlgZlecenieLeku::ZamienProdukt(const KvnDataSet& AProdukt) {
     if (!Edytowany(w))
         w.Edit();
     const auto kopiuj = [&](const char* z, const char* na) {
-        w.FieldByName(QString::fromLatin1(na)).SetAsVariant(AProdukt.FieldByName(QString::fromLatin1(z)).Value());
+        w.FieldByName(QString::fromLatin1(na))
+            .SetAsVariant(AProdukt.FieldByName(QString::fromLatin1(z)).Value());
     };
     kopiuj("MATERIAL", "MATERIAL");
     kopiuj("KLUCZ", "PRODUKT");
@@ -398,11 +405,13 @@ void TdlgZlecenieLeku::ZamienProdukt(const KvnDataSet& AProdukt) {
     auto q = db.NewQuery();
     const auto suma = db.QuickExecSQL(
         *q,
-        QStringList{QStringLiteral("SELECT SUM(ilosc) AS STAN FROM WMagazynie"),
-         QStringLiteral("WHERE zaklad = :mag AND produkt = :produkt AND (pacjent = :pacjent OR pacjent IS NULL)"),
-         QStringLiteral("  AND (Data_waznosci IS NULL OR Data_waznosci >= :data)")},
-        QVariantList{FobjSzpitala->Zaklad(), AProdukt.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), FobjSzpitala->Pacjent(),
-         KvnClock::Instance().Now().date()},
+        QStringList{
+            QStringLiteral("SELECT SUM(ilosc) AS STAN FROM WMagazynie"),
+            QStringLiteral(
+                "WHERE zaklad = :mag AND produkt = :produkt AND (pacjent = :pacjent OR pacjent IS NULL)"),
+            QStringLiteral("  AND (Data_waznosci IS NULL OR Data_waznosci >= :data)")},
+        QVariantList{FobjSzpitala->Zaklad(), AProdukt.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                     FobjSzpitala->Pacjent(), KvnClock::Instance().Now().date()},
         QStringLiteral("STAN"));
     const double stan = suma && !suma->IsNull() ? RoundValue(suma->AsFloat(), 4) : 0.0;
     w.FieldByName(QStringLiteral("Stan")).SetAsFloat(stan);

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimeEdit>
 #include <QToolButton>
 
 namespace {
@@ -98,7 +100,7 @@ protected:
     }
 
     // The window over the open stay with a new administration of now.
-    TfrmFarmakoterapiaPielegniarki& Okno() {
+    TfrmFarmakoterapiaPielegniarki& Okno(bool ANowe = true) {
         Otworz(pobyt);
         obj->FCanEditOddzial = true;
         OpenForm(okno, {.ParamObject = obj->objFinanse(),
@@ -106,7 +108,8 @@ protected:
                         .NazwaZakladuOrg = QStringLiteral("Ward")});
         okno->OtwarcieDlaPacjenta();
         okno->ActionList()->UpdateFormState(true, true);
-        okno->actOMNowy->Execute();
+        if (ANowe)
+            okno->actOMNowy->Execute();
         return *okno;
     }
 
@@ -423,6 +426,92 @@ TEST_F(ZlecenieLekuTest, AReplacedProductBringsItsFieldsAndItsRoundedStock) {
         EXPECT_EQ(w.State(), KvnDataSetState::Browse);
         return false;
     });
+}
+
+TEST_F(FarmakoterapiaPielegniarkiTest, ANewEntryTakesTheBarsMomentOrAPassedDischarge) {
+    const struct {
+        const char* what;
+        const char* wypis;
+        QDateTime data;
+    } cases[] = {{"on the ward", nullptr, Chwila(2026, 3, 20, 8, 30)},
+                 {"discharged yesterday", "2026-03-19 15:00", Chwila(2026, 3, 19, 15)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete okno.data();
+        Db().Exec(QStringLiteral("DELETE FROM Historia"));
+        if (c.wypis)
+            Db().Exec(
+                QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+                {QDateTime::fromString(QString::fromLatin1(c.wypis), QStringLiteral("yyyy-MM-dd HH:mm")),
+                 pobyt});
+        TfrmFarmakoterapiaPielegniarki& o = Okno(false);
+        EXPECT_EQ(o.tDomyslnyCzasPodania->time(), QTime(12, 0)) << "now, when the window came";
+        o.tDomyslnyCzasPodania->setTime(QTime(8, 30));
+        o.ActionList()->UpdateFormState(true, true);
+        ASSERT_TRUE(o.actOMNowy->isEnabled());
+        o.actOMNowy->Execute();
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DATA FROM Historia WHERE RODZAJ = 'L'")).toDateTime(),
+                  c.data);
+    }
+}
+
+TEST_F(FarmakoterapiaPielegniarkiTest, AStayDischargedLongerThanTheDelayIsReadOnlyButForSysdbaOrTheArchive) {
+    // The clock stands on the 20th; a stay is current through the day after the discharge plus the
+    // delay days.
+    const struct {
+        const char* wypis;
+        int dni;
+        const char* uzytkownik;
+        bool archiwum;
+        bool biezaca;
+    } cases[] = {{"2026-03-19 15:00", 0, "PIEL1", false, true},
+                 {"2026-03-18 15:00", 0, "PIEL1", false, false},
+                 {"2026-03-18 15:00", 1, "PIEL1", false, true},
+                 {"2026-03-18 15:00", 0, "SYSDBA", false, true},
+                 {"2026-03-18 15:00", 0, "PIEL1", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.wypis) + " " + std::to_string(c.dni) + " " + c.uzytkownik);
+        delete okno.data();
+        Db().Exec(
+            QStringLiteral("UPDATE RuchOddzialowy SET STAN = 'Z', WYP_DATA = :w WHERE POBYT = :p"),
+            {QDateTime::fromString(QString::fromLatin1(c.wypis), QStringLiteral("yyyy-MM-dd HH:mm")), pobyt});
+        program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), c.dni);
+        program->UserName = QString::fromLatin1(c.uzytkownik);
+        obj->UprawnieniaArchiwum = c.archiwum;
+        TfrmFarmakoterapiaPielegniarki& o = Okno(false);
+        o.KvnTestForm();
+        EXPECT_EQ(o.GetFormState(QStringLiteral("BIEZACAWIZYTA")), c.biezaca);
+        EXPECT_EQ(o.actOMNowy->isEnabled(), c.biezaca);
+    }
+}
+
+TEST_F(FarmakoterapiaPielegniarkiTest, BlokadaFollowsTheWardsFlagOverAnEntryWithLaterOnes) {
+    const QVariant dane =
+        Db().Select(QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :z"), {kOddzial});
+    const auto przywroc = qScopeGuard([&] {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :z"), {dane, kOddzial});
+    });
+    for (const bool flaga : {false, true}) {
+        SCOPED_TRACE(flaga);
+        delete okno.data();
+        Db().Exec(QStringLiteral("DELETE FROM Historia"));
+        Db().Exec(
+            QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :z"),
+            {flaga ? QVariant(dane.toString() + QStringLiteral("\r\n[Domyslne]\r\nBlokPoprzednieLeki=T\r\n"))
+                   : dane,
+             kOddzial});
+        TfrmFarmakoterapiaPielegniarki& o = Okno(false);
+        o.NowePodanie(Chwila(2026, 3, 20, 8));
+        const int pierwsze =
+            o.dmHistoriaFarmakoterapii()->Historia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        o.NowePodanie(Chwila(2026, 3, 20, 10));
+        o.OtwarcieFarmakoterapii();
+        ASSERT_TRUE(o.dmHistoriaFarmakoterapii()->Historia()->Locate(QStringLiteral("KLUCZ"), pierwsze));
+        o.KvnTestForm();
+        EXPECT_EQ(o.GetFormState(QStringLiteral("BLOKADA")), flaga);
+        EXPECT_EQ(o.GetFormState(QStringLiteral("CANEDIT")), !flaga);
+        EXPECT_EQ(o.actZeZlecenia1->isEnabled(), !flaga);
+    }
 }
 
 } // namespace
