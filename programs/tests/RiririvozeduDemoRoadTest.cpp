@@ -5,8 +5,10 @@
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "nursing/fFarmakoterapiaPielegniarki.h"
 #include "nursing/fProceduryPielegniarki.h"
 #include "nursing/fRiririvozedu.h"
+#include "nursing/gZlecenieLeku.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "platform/firebird/FbConnection.h"
@@ -21,6 +23,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,13 +39,15 @@ namespace {
 
 // The nurse-station program on the demo: the demo nurse logs in, gets her ward at once, takes Jan
 // Łukasik from the ward's list, fills his nursing card, carries out today's dressing order as a
-// procedure and prints the nursing card.
+// procedure, gives him the morning's Ketonal of the physician's order from the ward stock and
+// prints the nursing card.
 class RiririvozeduDemoRoadTest : public DemoRoadTest<TprgRiririvozedu> {
 protected:
     void Stany() {
         okno->TestujStany();
         for (TkvnForm* f : {static_cast<TkvnForm*>(okno->FRiririvozedu.data()),
-                            static_cast<TkvnForm*>(okno->FProceduryPielegniarki.data())})
+                            static_cast<TkvnForm*>(okno->FProceduryPielegniarki.data()),
+                            static_cast<TkvnForm*>(okno->FFarmakoterapiaPielegniarki.data())})
             if (f)
                 f->ActionList()->UpdateFormState(true, true);
         okno->MainForm()->ActionList()->UpdateFormState(true, true);
@@ -123,6 +128,42 @@ TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAnd
         Wartosc(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE ZLECENIE = 9601 AND PROCEDURA = 706"))
             .toInt(),
         1);
+
+    // The morning's Ketonal of today's physician order, from the ward stock: the batch without an
+    // expiry date goes first.
+    w.actFarmakoterapia->trigger();
+    TfrmFarmakoterapiaPielegniarki& leki = *w.FFarmakoterapiaPielegniarki;
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(&leki));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(leki.actOMNowy));
+    BezKomunikatow();
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgZlecenieLeku&>(okno);
+        KvnDataSet& pozycje = *d.dmZlecenia()->WykazPoz_zlec_lekow();
+        EXPECT_EQ(pozycje.RecordCount(), 3);
+        if (!pozycje.Locate(QStringLiteral("PRODUKT"), 9501)) {
+            ADD_FAILURE() << "no Ketonal in the order";
+            return false;
+        }
+        EXPECT_DOUBLE_EQ(pozycje.FieldByName(QStringLiteral("Stan")).AsFloat(), 155);
+        pozycje.Edit();
+        pozycje.FieldByName(QStringLiteral("Wybrane")).SetAsBoolean(true);
+        d.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(d.acnOK()->isEnabled());
+        d.acnOK()->Execute();
+        return d.result() == QDialog::Accepted;
+    });
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(leki.actZeZlecenia1));
+    EXPECT_TRUE(modal.AllUsed());
+    BezKomunikatow();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT LIST(P.WMAGAZYNIE || ':' || CAST(P.ILOSC AS NUMERIC(9,2)) || ':' || "
+                               "H.ZLECENIE) FROM PozycjaObrotu P JOIN Historia H ON H.KLUCZ = P.HISTORIA "
+                               "WHERE H.POBYT = 201 AND H.RODZAJ = 'L'"))
+            .toString(),
+        QStringLiteral("9711:1.00:7302"));
+    EXPECT_DOUBLE_EQ(Wartosc(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = 9711")).toDouble(),
+                     4);
 
     // The nursing card printed and read back.
     Stany();
