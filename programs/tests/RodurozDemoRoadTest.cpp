@@ -217,7 +217,7 @@ TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrint
         EXPECT_EQ(Wartosc(QStringLiteral(
                               "SELECT P.GODZ_PODANIA || '|' || P.DROGA_PODANIA || '|' || P.NAZWAIOPIS FROM "
                               "POZ_ZLEC_LEKOW P JOIN ZLECENIA Z ON Z.KLUCZ = P.ZLECENIE WHERE Z.POBYT = 201 "
-                              "AND Z.TYP = 'F' AND P.PRODUKT = 9501"))
+                              "AND Z.TYP = 'F' AND P.PRODUKT = 9501 AND P.KLUCZ <> 9701"))
                       .toString(),
                   QStringLiteral("8;20|U|Ketonal tabl. 100 mg, tabl. 100 mg"));
     }
@@ -237,8 +237,9 @@ TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrint
             return sk.ModalResult() == mrOK;
         });
         ASSERT_NO_FATAL_FAILURE(Wykonaj(*podanie, podanie->actPONowa));
-        EXPECT_EQ(partie, QStringList({QStringLiteral("KT2401"), QStringLiteral("KT2417")}))
-            << "both batches of Ketonal, the sooner expiry first";
+        EXPECT_EQ(partie,
+                  QStringList({QStringLiteral("KT2401"), QStringLiteral("KT2417"), QStringLiteral("KT2399")}))
+            << "the batches of Ketonal, the sooner expiry first, the one without an expiry last";
         ASSERT_NO_FATAL_FAILURE(Wykonaj(*podanie, podanie->actPOZapisz));
         BezKomunikatow();
         EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PACJENT = 101 AND "
