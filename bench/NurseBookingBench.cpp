@@ -7,11 +7,11 @@
 // pair runs in turn; the stock taken is put back between runs. The database is made once beside
 // the program.
 
+#include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
-#include "accounting/oFinanse.h"
 #include "hospital/stay/oSzpitala.h"
 #include "nursing/fFarmakoterapiaPielegniarki.h"
 #include "orders/data/dZlecenia.h"
@@ -62,29 +62,34 @@ void Generate(const FbConnectOptions& options) {
           "CURRENT_TIMESTAMP - 5)",
           "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, STAN, PRZ_DATA) VALUES (1, 1, 1, 'O', "
           "CURRENT_TIMESTAMP - 5)",
-          "INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) VALUES (2026, 0, 1, 0, "
+          "INSERT INTO NumeryRuchuSzpitalnego (ROK, ZAKLAD, NUMER, NOWORODEK, KLUCZDANYCH) VALUES (2026, 0, "
+          "1, 0, "
           "1)",
           "INSERT INTO RuchOddzialowy (WIZYTA, PACJENT, POBYT, ZAKLAD, ROK, NUMER, PRZ_TRYB, STAN, POWROT, "
           "PRZ_DATA) VALUES (1, 1, 1, 10, 2026, 1, 'I', 'O', 0, CURRENT_TIMESTAMP - 5)",
-          "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, STAN, DATA) VALUES (1, 1, 1, 1, "
+          "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, STAN, DATA) VALUES (1, "
+          "1, 1, 1, "
           "10, 'F', 'S', 'D', CURRENT_DATE)"})
         FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
-    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, DAWKA, "
-                                                   "ILOSC_J_MIARY, JM) VALUES (?, ?, ?, 1, 1, 'tabl')"));
+    FbStatement produkt(connection,
+                        QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, DAWKA, "
+                                       "ILOSC_J_MIARY, JM) VALUES (?, ?, ?, 1, 1, 'tabl')"));
     for (int p = 1; p <= kProdukty; ++p)
         exec(produkt, {p, p, QStringLiteral("Lek %1").arg(p)});
-    FbStatement stan(connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
-                                                "CENA, DATA_WAZNOSCI, STATUS) VALUES (?, 10, ?, ?, ?, 2, ?, 'A')"));
+    FbStatement stan(connection,
+                     QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                    "CENA, DATA_WAZNOSCI, STATUS) VALUES (?, 10, ?, ?, ?, 2, ?, 'A')"));
     int klucz = 0;
     for (int p = 1; p <= kPozycje; ++p)
         for (int s = 0; s < 3; ++s)
             exec(stan, {++klucz, p, p, 1, QDate::currentDate().addDays(30 * (s + 1))});
     for (int p = kPozycje + 1; klucz < kStany; p = p >= kProdukty ? kPozycje + 1 : p + 1)
         exec(stan, {++klucz, p, p, 10, QDate::currentDate().addDays(klucz % 400)});
-    FbStatement pozycja(connection,
-                        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, "
-                                       "PRODUKT, NAZWAIOPIS, ILOSC, JM, PORA_PODANIA, DATA_OD) VALUES (?, 1, 1, ?, "
-                                       "?, ?, ?, 1, 'tabl', 'R', ?)"));
+    FbStatement pozycja(
+        connection,
+        QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, "
+                       "PRODUKT, NAZWAIOPIS, ILOSC, JM, PORA_PODANIA, DATA_OD) VALUES (?, 1, 1, ?, "
+                       "?, ?, ?, 1, 'tabl', 'R', ?)"));
     for (int n = 1; n <= kPozycjeWykazu; ++n) {
         const int p = 1 + (n - 1) % kProdukty;
         exec(pozycja, {n, n, p, p, QStringLiteral("Lek %1").arg(p), teraz});
@@ -98,17 +103,19 @@ void BareBooking(bench::BareAttachment& c, int AHistoria) {
     for (int p = 1; p <= kPozycje; ++p) {
         Firebird::ITransaction* t = c.Start();
         {
-            bench::BareStatement suma(c.Handle(), t,
-                                      "SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ? AND "
-                                      "(PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS NULL OR "
-                                      "DATA_WAZNOSCI >= ?)");
+            bench::BareStatement suma(
+                c.Handle(), t,
+                "SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ? AND "
+                "(PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS NULL OR "
+                "DATA_WAZNOSCI >= ?)");
             suma.SetParams({kOddzial, p, kPacjent, QDateTime(QDate::currentDate(), QTime(0, 0))});
             suma.Execute(t);
             suma.FetchAll();
-            bench::BareStatement rekordy(c.Handle(), t,
-                                         "SELECT KLUCZ, MATERIAL, ILOSC FROM WMagazynie WHERE ZAKLAD = ? AND "
-                                         "PRODUKT = ? AND (PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS "
-                                         "NULL OR DATA_WAZNOSCI >= ?) AND ILOSC > 0.00001 ORDER BY DATA_WAZNOSCI");
+            bench::BareStatement rekordy(
+                c.Handle(), t,
+                "SELECT KLUCZ, MATERIAL, ILOSC FROM WMagazynie WHERE ZAKLAD = ? AND "
+                "PRODUKT = ? AND (PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS "
+                "NULL OR DATA_WAZNOSCI >= ?) AND ILOSC > 0.00001 ORDER BY DATA_WAZNOSCI");
             rekordy.SetParams({kOddzial, p, kPacjent, QDateTime(QDate::currentDate(), QTime(0, 0))});
             rekordy.Execute(t);
             struct Rekord {
@@ -118,11 +125,13 @@ void BareBooking(bench::BareAttachment& c, int AHistoria) {
             std::vector<Rekord> lista;
             while (rekordy.Fetch())
                 lista.push_back({rekordy.Int(0), rekordy.Int(1)});
-            bench::BareStatement linia(c.Handle(), t,
-                                       "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, PACJENT, POBYT, MATERIAL, "
-                                       "WMAGAZYNIE, ILOSC_DAWEK, ILOSC) VALUES (NEXT VALUE FOR "
-                                       "DAJ_POZYCJAOBROTU_GEN, ?, ?, ?, ?, ?, ?, ?)");
-            bench::BareStatement zdejmij(c.Handle(), t, "UPDATE WMagazynie SET ILOSC = ILOSC - ? WHERE KLUCZ = ?");
+            bench::BareStatement linia(
+                c.Handle(), t,
+                "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, PACJENT, POBYT, MATERIAL, "
+                "WMAGAZYNIE, ILOSC_DAWEK, ILOSC) VALUES (NEXT VALUE FOR "
+                "DAJ_POZYCJAOBROTU_GEN, ?, ?, ?, ?, ?, ?, ?)");
+            bench::BareStatement zdejmij(c.Handle(), t,
+                                         "UPDATE WMagazynie SET ILOSC = ILOSC - ? WHERE KLUCZ = ?");
             double reszta = Potrzeba(p);
             for (const Rekord& r : lista) {
                 if (reszta <= 0)
@@ -153,13 +162,15 @@ int main(int argc, char** argv) {
             return 1;
         const QDate dzis = QDate::currentDate();
         program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.10"), dzis.year());
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.10"), dzis.month());
+        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.10"),
+                                         dzis.month());
         bench::BareAttachment bare(options);
         // The stock taken goes back and the lines go between runs: each run books the same.
         const auto przywroc = [&] {
             bare.ExecuteImmediate("DELETE FROM PozycjaObrotu");
-            const QByteArray stany =
-                QStringLiteral("UPDATE WMagazynie SET ILOSC = 1 WHERE KLUCZ <= %1").arg(kPozycje * 3).toUtf8();
+            const QByteArray stany = QStringLiteral("UPDATE WMagazynie SET ILOSC = 1 WHERE KLUCZ <= %1")
+                                         .arg(kPozycje * 3)
+                                         .toUtf8();
             bare.ExecuteImmediate(stany.constData());
         };
 
@@ -197,10 +208,13 @@ int main(int argc, char** argv) {
         const bench::Alternated figure = bench::Alternate(
             kRuns, [&] { BareBooking(bare, historia); }, [&] { okno->ZapisZlecenia(QString()); }, zaznacz);
         const int linie = bench::BareRows(bare, QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu"));
+        zaznacz();
+        bench::PrintCounts("ZapisZlecenia of 40 positions", [&] { okno->ZapisZlecenia(QString()); });
         const double lista = bench::Best(kRuns, nullptr, wykaz);
-        std::printf("NurseBookingBench: %d pozycji po 2-3 stany (%d linii), %d stanów, %d produktów; mediana z %d "
-                    "par\n",
-                    kPozycje, linie, kStany, kProdukty, kRuns);
+        std::printf(
+            "NurseBookingBench: %d pozycji po 2-3 stany (%d linii), %d stanów, %d produktów; mediana z %d "
+            "par\n",
+            kPozycje, linie, kStany, kProdukty, kRuns);
         bench::PrintRatio("ZapisZlecenia / library's booking", figure, 3);
         std::printf("  wykaz do wyboru z %d pozycji zlecenia: %.2f ms (najlepszy)\n", kPozycjeWykazu, lista);
         delete okno.data();

@@ -178,17 +178,22 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
 
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    QStringList sql = {QStringLiteral("SELECT SUM(ILOSC) AS STAN FROM WMagazynie"),
+    // The product's dose per line comes with the sum: the lines are written without a word more.
+    QStringList sql = {QStringLiteral("SELECT SUM(ILOSC) AS STAN,"),
+                       QStringLiteral("  (SELECT DAWKA FROM Produkty WHERE KLUCZ = :produkt2) AS DAWKA"),
+                       QStringLiteral("FROM WMagazynie"),
                        QStringLiteral("WHERE ZAKLAD = :zaklad AND PRODUKT = :produkt"),
                        QStringLiteral("  AND (PACJENT IS NULL OR PACJENT = :pacjent)"),
                        QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :data)")};
-    QVariantList params = {wgz_Zaklad, produkt, wgz_Pacjent, wgz_Data.date()};
+    QVariantList params = {produkt, wgz_Zaklad, produkt, wgz_Pacjent, wgz_Data.date()};
     if (!wgz_TypWizyty.isEmpty()) {
         sql.append(QStringLiteral("  AND TYPWIZYTY = :typ"));
         params.append(wgz_TypWizyty);
     }
-    const auto suma = db.QuickExecSQL(*q, sql, params, QStringLiteral("STAN"));
-    const double stan = suma && !suma->IsNull() ? R4(suma->AsFloat()) : 0.0;
+    db.QuickExecSQL(*q, sql, params);
+    const bool jestSuma = !q->IsEmpty() && !q->FieldByName(QStringLiteral("STAN")).IsNull();
+    const double stan = jestSuma ? R4(q->FieldByName(QStringLiteral("STAN")).AsFloat()) : 0.0;
+    const double dawkaProduktu = q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("DAWKA")).AsFloat();
     if (R4(stan - doWydania) < 0) {
         if (!wgz_bledy.isEmpty())
             wgz_bledy += kLfCr;
@@ -216,22 +221,35 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
     TKvnSqlQuery& rekordy = stany.WMagazynie();
     TdmDokumentyMagazynowe& dm = *dmDokumentyMagazynowe();
     const int historia = h.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const int obrot = dm.ObrotyMagazynu()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    double koszt = 0;
+    int ostatnia = 0;
     for (rekordy.First(); !rekordy.Eof() && doWydania > 0; rekordy.Next()) {
         const double naStanie = rekordy.FieldByName(QStringLiteral("ILOSC")).AsFloat();
         const double doZapisu = doWydania >= naStanie ? naStanie : doWydania;
         const double ilDawek = R4(Iloraz(doZapisu * iloscJMiary, dawka));
         if (ilDawek <= 0)
             continue;
-        dm.PozycjaObrotuAppend(o.Pacjent(), o.Pobyt(), historia);
-        dm.PozycjaObrotuUstawStan(rekordy.FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
-                                  rekordy.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-        dm.PozycjaObrotu()->FieldByName(QStringLiteral("ILOSC_DAWEK")).SetAsFloat(ilDawek);
+        TPozycjaObrotu linia;
+        linia.Historia = historia;
+        linia.Pacjent = o.Pacjent();
+        linia.Pobyt = o.Pobyt();
+        linia.WMagazynie = rekordy.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        linia.IloscDawek = ilDawek;
+        linia.Dawka = dawkaProduktu;
         // The line issues the stock units taken from this record, whatever the doses say.
-        dm.PozycjaObrotu()->FieldByName(QStringLiteral("ILOSC")).SetAsFloat(doZapisu);
-        // The cost is saved with the line: what left the stock is in the entry.
-        dm.PozycjaObrotuZapisz(false, [this](double zmiana) { DodajKosztPodania(true, zmiana); });
+        linia.Ilosc = doZapisu;
+        ostatnia = dm.PozycjaObrotuZapisz(obrot, linia, [&koszt](double wartosc) { koszt += wartosc; });
         doWydania = R4(doWydania - doZapisu);
     }
+    if (ostatnia <= 0)
+        return;
+    // The cost of the position's lines is saved with them, once: what left the stock is in the
+    // entry, and the entry is written once a position, not once a line.
+    DodajKosztPodania(true, koszt);
+    dm.PozycjaObrotuOdswiez(historia, ostatnia);
+    if (dm.PodanieLekowAfterPost)
+        dm.PodanieLekowAfterPost();
 }
 
 void TfrmFarmakoterapiaPielegniarki::DopiszBrakiDoUwag() {

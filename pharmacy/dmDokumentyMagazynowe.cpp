@@ -369,6 +369,15 @@ void TdmDokumentyMagazynowe::OdswiezPozycje(int AKlucz) {
         m_pozycje->Locate(QStringLiteral("KLUCZ"), AKlucz);
 }
 
+void TdmDokumentyMagazynowe::PozycjaObrotuOdswiez(int AHistoria, int AKlucz) {
+    if (m_pozycje->Active()) {
+        OdswiezPozycje(AKlucz);
+        return;
+    }
+    OtworzPozycje({QStringLiteral("PO.HISTORIA = :h")}, {AHistoria}, QStringLiteral("PO.KLUCZ"));
+    m_pozycje->Locate(QStringLiteral("KLUCZ"), AKlucz);
+}
+
 void TdmDokumentyMagazynowe::PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria) {
     if (!m_obroty->Active() || m_obroty->IsEmpty())
         throw EKvnError(QStringLiteral("Brak dokumentu rozchodowego dla pozycji"));

@@ -109,6 +109,9 @@ public:
     // Deletes the current line the same way; ASrodku gets minus the line's value.
     void PozycjaObrotuUsun(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});
     void PozycjaObrotuAnuluj();
+    // The lines shown read again after lines of the administration were written by their values
+    // (the administration's lines when none were shown), the line of the key made current.
+    void PozycjaObrotuOdswiez(int AHistoria, int AKlucz);
     // Of the current line.
     double RozchodPozycji() const;
     // The change of the current line's value since its edit began (its whole value for a new one).
