@@ -368,6 +368,37 @@ TEST_F(ZlecenieLekuTest, AllTicksEverythingAndHiddenTicksAreNeitherCountedNorBoo
     EXPECT_EQ(Wpis(), QStringLiteral("%1/2.00").arg(kZlecenie));
 }
 
+TEST_F(ZlecenieLekuTest, AWardKeepingItsStockByVisitTypeBooksTheChosenTypesStock) {
+    Zlecenie();
+    const QVariant dane =
+        Db().Select(QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :z"), {kOddzial});
+    const auto przywroc = qScopeGuard([&] {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :z"), {dane, kOddzial});
+    });
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :z"),
+              {QStringLiteral("[Domyslne]\r\nDoraviziWgTypuWizyty=T\r\n"), kOddzial});
+    program->Params.SetSection(QStringLiteral("TypyPobytowSzpitalnych"),
+                               QStringLiteral("A;Planowy\r\nB;Nagły\r\n"), aplmClear);
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET TYPWIZYTY = 'B' WHERE KLUCZ = :p"), {pobyt});
+    Okno();
+    const bool ok = WgZlecenia([](TdlgZlecenieLeku& d) {
+        EXPECT_TRUE(d.cbTypPobytu->isVisibleTo(&d));
+        EXPECT_EQ(d.cbTypPobytu->Value(), QStringLiteral("B")) << "the stay's visit type";
+        EXPECT_EQ(d.cbTypPobytu->count(), 2);
+        KvnDataSet& w = *d.dmZlecenia()->WykazPoz_zlec_lekow();
+        if (!w.Locate(QStringLiteral("PRODUKT"), kKetonal))
+            return false;
+        // Only the June batch is of the stay's type.
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("Stan")).AsFloat(), 10);
+        w.Edit();
+        w.FieldByName(QStringLiteral("Wybrane")).SetAsBoolean(true);
+        w.Post();
+        return Pobierz(d);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Linie(), QStringLiteral("7592:1.00:1.00"));
+}
+
 TEST_F(ZlecenieLekuTest, AnErrorOfTheBookingClosesTheDialogAndPassesOn) {
     Zlecenie();
     Okno();
