@@ -98,51 +98,50 @@ void Generate(const FbConnectOptions& options) {
 }
 
 // The same work by the library alone: per position one transaction with the stock sum, the
-// records' select, and the line's insert and the stock's update for every record taken.
+// records' select, and the line's insert and the stock's update for every record taken. The
+// statements are prepared once a run.
 void BareBooking(bench::BareAttachment& c, int AHistoria) {
+    const std::string stany =
+        "FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ? AND (PACJENT IS NULL OR PACJENT = ?) "
+        "AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= ?)";
+    Firebird::ITransaction* przygotowanie = c.Start();
+    bench::BareStatement suma(c.Handle(), przygotowanie, ("SELECT SUM(ILOSC) " + stany).c_str());
+    bench::BareStatement rekordy(
+        c.Handle(), przygotowanie,
+        ("SELECT KLUCZ, MATERIAL, ILOSC " + stany + " AND ILOSC > 0.00001 ORDER BY DATA_WAZNOSCI").c_str());
+    bench::BareStatement linia(
+        c.Handle(), przygotowanie,
+        "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, PACJENT, POBYT, MATERIAL, WMAGAZYNIE, "
+        "ILOSC_DAWEK, ILOSC) VALUES (NEXT VALUE FOR DAJ_POZYCJAOBROTU_GEN, ?, ?, ?, ?, ?, ?, ?)");
+    bench::BareStatement zdejmij(c.Handle(), przygotowanie,
+                                 "UPDATE WMagazynie SET ILOSC = ILOSC - ? WHERE KLUCZ = ?");
+    bench::BareAttachment::Commit(przygotowanie);
+    const QDateTime dzis(QDate::currentDate(), QTime(0, 0));
+    struct Rekord {
+        qint64 klucz;
+        qint64 material;
+    };
+    std::vector<Rekord> lista;
     for (int p = 1; p <= kPozycje; ++p) {
         Firebird::ITransaction* t = c.Start();
-        {
-            bench::BareStatement suma(
-                c.Handle(), t,
-                "SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = ? AND PRODUKT = ? AND "
-                "(PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS NULL OR "
-                "DATA_WAZNOSCI >= ?)");
-            suma.SetParams({kOddzial, p, kPacjent, QDateTime(QDate::currentDate(), QTime(0, 0))});
-            suma.Execute(t);
-            suma.FetchAll();
-            bench::BareStatement rekordy(
-                c.Handle(), t,
-                "SELECT KLUCZ, MATERIAL, ILOSC FROM WMagazynie WHERE ZAKLAD = ? AND "
-                "PRODUKT = ? AND (PACJENT IS NULL OR PACJENT = ?) AND (DATA_WAZNOSCI IS "
-                "NULL OR DATA_WAZNOSCI >= ?) AND ILOSC > 0.00001 ORDER BY DATA_WAZNOSCI");
-            rekordy.SetParams({kOddzial, p, kPacjent, QDateTime(QDate::currentDate(), QTime(0, 0))});
-            rekordy.Execute(t);
-            struct Rekord {
-                qint64 klucz;
-                qint64 material;
-            };
-            std::vector<Rekord> lista;
-            while (rekordy.Fetch())
-                lista.push_back({rekordy.Int(0), rekordy.Int(1)});
-            bench::BareStatement linia(
-                c.Handle(), t,
-                "INSERT INTO PozycjaObrotu (KLUCZ, HISTORIA, PACJENT, POBYT, MATERIAL, "
-                "WMAGAZYNIE, ILOSC_DAWEK, ILOSC) VALUES (NEXT VALUE FOR "
-                "DAJ_POZYCJAOBROTU_GEN, ?, ?, ?, ?, ?, ?, ?)");
-            bench::BareStatement zdejmij(c.Handle(), t,
-                                         "UPDATE WMagazynie SET ILOSC = ILOSC - ? WHERE KLUCZ = ?");
-            double reszta = Potrzeba(p);
-            for (const Rekord& r : lista) {
-                if (reszta <= 0)
-                    break;
-                const double ile = reszta >= 1 ? 1 : reszta;
-                linia.SetParams({AHistoria, kPacjent, kPobyt, r.material, r.klucz, ile, ile});
-                linia.Execute(t);
-                zdejmij.SetParams({ile, r.klucz});
-                zdejmij.Execute(t);
-                reszta -= ile;
-            }
+        for (bench::BareStatement* s : {&suma, &rekordy})
+            s->SetParams({kOddzial, p, kPacjent, dzis});
+        suma.Execute(t);
+        suma.FetchAll();
+        rekordy.Execute(t);
+        lista.clear();
+        while (rekordy.Fetch())
+            lista.push_back({rekordy.Int(0), rekordy.Int(1)});
+        double reszta = Potrzeba(p);
+        for (const Rekord& r : lista) {
+            if (reszta <= 0)
+                break;
+            const double ile = reszta >= 1 ? 1 : reszta;
+            linia.SetParams({AHistoria, kPacjent, kPobyt, r.material, r.klucz, ile, ile});
+            linia.Execute(t);
+            zdejmij.SetParams({ile, r.klucz});
+            zdejmij.Execute(t);
+            reszta -= ile;
         }
         bench::BareAttachment::Commit(t);
     }
