@@ -27,6 +27,7 @@
 #include "ui/controls/KvnPanel.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -41,15 +42,6 @@
 #include <QToolButton>
 
 namespace {
-
-TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const char* field, bool readOnly) {
-    auto* e = new TKvnDBEdit(parent);
-    e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
-    e->SetDataSource(source);
-    e->SetDataField(QString::fromLatin1(field));
-    e->SetReadOnly(readOnly);
-    return e;
-}
 
 TKvnCheckListBox* ListaWarunku(QWidget* parent, const char* name, const char* dictionary, int columns) {
     auto* l = new TKvnCheckListBox(parent);
@@ -69,17 +61,17 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     QWidget* dane = DataLayout()->parentWidget();
 
     auto* pacjent = new QHBoxLayout();
-    ePacjent = Edycja(dane, nullptr, "NazwImieAdres", true);
-    ePesel = Edycja(dane, nullptr, "PESEL", true);
+    ePacjent = KvnDBFieldEdit(dane, nullptr, "NazwImieAdres", true);
+    ePesel = KvnDBFieldEdit(dane, nullptr, "PESEL", true);
     pacjent->addWidget(ePacjent, 1);
     pacjent->addWidget(new QLabel(QStringLiteral("PESEL"), dane));
     pacjent->addWidget(ePesel);
     DataLayout()->addLayout(pacjent);
 
     auto* zlecenie = new QHBoxLayout();
-    eOd = Edycja(dane, nullptr, "DATA", true);
-    eDo = Edycja(dane, nullptr, "WYK_DATA", true);
-    eLekarz = Edycja(dane, nullptr, "Zlc_OsobyNazwImie", true);
+    eOd = KvnDBFieldEdit(dane, nullptr, "DATA", true);
+    eDo = KvnDBFieldEdit(dane, nullptr, "WYK_DATA", true);
+    eLekarz = KvnDBFieldEdit(dane, nullptr, "Zlc_OsobyNazwImie", true);
     zlecenie->addWidget(new QLabel(QStringLiteral("Zlecenie od"), dane));
     zlecenie->addWidget(eOd);
     zlecenie->addWidget(new QLabel(QStringLiteral("do"), dane));
@@ -121,7 +113,7 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     cbWybrane->SetDataField(QStringLiteral("Wybrane"));
     pozycja->addRow(QString(), cbWybrane);
     auto* lek = new QHBoxLayout();
-    eLek = Edycja(dane, dsPozycje, "NAZWAIOPIS", true);
+    eLek = KvnDBFieldEdit(dane, dsPozycje, "NAZWAIOPIS", true);
     btnProdukt = new QToolButton(dane);
     btnProdukt->setObjectName(QStringLiteral("btnProdukt"));
     btnProdukt->setText(QStringLiteral("..."));
@@ -129,9 +121,9 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     lek->addWidget(eLek, 1);
     lek->addWidget(btnProdukt);
     pozycja->addRow(QStringLiteral("Produkt"), lek);
-    eIlosc = Edycja(dane, dsPozycje, "ILOSC", false);
+    eIlosc = KvnDBFieldEdit(dane, dsPozycje, "ILOSC", false);
     pozycja->addRow(QStringLiteral("Ilość"), eIlosc);
-    eZuzycie = Edycja(dane, dsPozycje, "ZUZYCIE", false);
+    eZuzycie = KvnDBFieldEdit(dane, dsPozycje, "ZUZYCIE", false);
     pozycja->addRow(QStringLiteral("Zużycie"), eZuzycie);
     mDawkowanie = new TKvnDBMemo(dane);
     mDawkowanie->setObjectName(QStringLiteral("mDAWKOWANIE"));

@@ -21,6 +21,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/dbcontrols/KvnDBFieldControl.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,15 +34,6 @@ namespace {
 
 KvnField& Pole(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const char* field, bool readOnly) {
-    auto* e = new TKvnDBEdit(parent);
-    e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
-    e->SetDataSource(source);
-    e->SetDataField(QString::fromLatin1(field));
-    e->SetReadOnly(readOnly);
-    return e;
 }
 
 } // namespace
@@ -63,8 +55,8 @@ TdlgNoworodek::~TdlgNoworodek() {
 void TdlgNoworodek::BudujOkno() {
     auto* matka = new QGroupBox(QStringLiteral("MATKA"), this);
     auto* m = new QFormLayout(matka);
-    m->addRow(Edycja(matka, srcMatka, "NazwImieAdres", true));
-    m->addRow(QStringLiteral("Pesel"), Edycja(matka, srcMatka, "PESEL", true));
+    m->addRow(KvnDBFieldEdit(matka, srcMatka, "NazwImieAdres", true));
+    m->addRow(QStringLiteral("Pesel"), KvnDBFieldEdit(matka, srcMatka, "PESEL", true));
     eKsiegaSzpitala = new QLineEdit(matka);
     eKsiegaSzpitala->setObjectName(QStringLiteral("eKsiegaSzpitala"));
     eKsiegaSzpitala->setReadOnly(true);
@@ -73,7 +65,7 @@ void TdlgNoworodek::BudujOkno() {
 
     auto* dziecko = new QGroupBox(QStringLiteral("NOWORODEK"), this);
     auto* d = new QFormLayout(dziecko);
-    d->addRow(QStringLiteral("Nr"), Edycja(dziecko, srcNumery, "NOWORODEK", true));
+    d->addRow(QStringLiteral("Nr"), KvnDBFieldEdit(dziecko, srcNumery, "NOWORODEK", true));
     cbPlec = new TKvnDBComboBox(dziecko);
     cbPlec->setObjectName(QStringLiteral("cbPLEC"));
     cbPlec->SetDictionary(QStringLiteral("Plec"));
@@ -99,10 +91,10 @@ void TdlgNoworodek::BudujOkno() {
     auto* imiona = new QWidget(dziecko);
     auto* i = new QHBoxLayout(imiona);
     i->setContentsMargins(0, 0, 0, 0);
-    i->addWidget(Edycja(imiona, srcPacjent, "IMIE", false));
-    i->addWidget(Edycja(imiona, srcPacjent, "DRUGIEIMIE", false));
+    i->addWidget(KvnDBFieldEdit(imiona, srcPacjent, "IMIE", false));
+    i->addWidget(KvnDBFieldEdit(imiona, srcPacjent, "DRUGIEIMIE", false));
     d->addRow(QStringLiteral("Imiona"), imiona);
-    d->addRow(QStringLiteral("Nazwisko"), Edycja(dziecko, srcPacjent, "NAZWISKO", false));
+    d->addRow(QStringLiteral("Nazwisko"), KvnDBFieldEdit(dziecko, srcPacjent, "NAZWISKO", false));
     DataLayout()->addWidget(dziecko);
     DataLayout()->addStretch(1);
 

@@ -26,3 +26,12 @@ TKvnControl* KvnDBFieldControl(QWidget* AParent, KvnDataSource* ASource, const Q
     AWidget->setObjectName(QStringLiteral("e") + AField);
     return control;
 }
+
+TKvnDBEdit* KvnDBFieldEdit(QWidget* AParent, KvnDataSource* ASource, const char* AField, bool AReadOnly) {
+    auto* e = new TKvnDBEdit(AParent);
+    e->setObjectName(QStringLiteral("e") + QString::fromLatin1(AField));
+    e->SetDataSource(ASource);
+    e->SetDataField(QString::fromLatin1(AField));
+    e->SetReadOnly(AReadOnly);
+    return e;
+}
