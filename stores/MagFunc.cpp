@@ -16,12 +16,13 @@ template <class D> QString Pole(const D& d, const char* name) {
 
 QString ZlozNumerDokumentuMagazynowego(const QString& AIdent, const QString& ATyp, const QString& ANumer,
                                        const QString& ATypDokum, const QString& APodtypDokum,
-                                       const QString& AMiesiac, const QString& ARok, const QString& AKorekta) {
+                                       const QString& AMiesiac, const QString& ARok,
+                                       const QString& AKorekta) {
     const QString podtyp = APodtypDokum.trimmed();
     const QString typ =
         ATyp.trimmed() == u"L" && !podtyp.isEmpty() && podtyp != u"XXX" ? podtyp : ATypDokum.trimmed();
-    QString numer = QStringList{ANumer.trimmed(), AIdent.trimmed(), typ, AMiesiac.trimmed(), ARok.trimmed()}.join(
-        u'/');
+    QString numer =
+        QStringList{ANumer.trimmed(), AIdent.trimmed(), typ, AMiesiac.trimmed(), ARok.trimmed()}.join(u'/');
     if (AKorekta.trimmed() == u"T")
         numer += QStringLiteral("/K");
     return numer;
@@ -31,9 +32,9 @@ namespace {
 
 // The tree keeps the material kind of a header in TYPMATERIALU.
 template <class D> QString NumerWiersza(const D& d, const QString& AIdent) {
-    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYPMATERIALU"), Pole(d, "NR_DOKUM"), Pole(d, "TYP_DOKUM"),
-                                          Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"), Pole(d, "ROK"),
-                                          Pole(d, "KOREKTA"));
+    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYPMATERIALU"), Pole(d, "NR_DOKUM"),
+                                          Pole(d, "TYP_DOKUM"), Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"),
+                                          Pole(d, "ROK"), Pole(d, "KOREKTA"));
 }
 
 QString IdentZakladu(int AZaklad) {
@@ -41,8 +42,9 @@ QString IdentZakladu(int AZaklad) {
         return {};
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    const auto pole = db.QuickExecSQL(*q, QStringList{QStringLiteral("SELECT ident FROM Zaklady WHERE klucz = :k")},
-                                      QVariantList{AZaklad}, QStringLiteral("IDENT"));
+    const auto pole =
+        db.QuickExecSQL(*q, QStringList{QStringLiteral("SELECT ident FROM Zaklady WHERE klucz = :k")},
+                        QVariantList{AZaklad}, QStringLiteral("IDENT"));
     return pole && !pole->IsNull() ? pole->AsString() : QString();
 }
 
@@ -59,12 +61,13 @@ QString NumerObrotuMagazynu(int AKlucz) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     // The unit's identifier comes with the header: one statement for the whole number.
-    db.QuickExecSQL(*q,
-                    QStringList{QStringLiteral("SELECT O.Typmaterialu, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
-                                               "O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
-                                QStringLiteral("FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
-                                QStringLiteral("WHERE O.Klucz = :klucz")},
-                    QVariantList{AKlucz});
+    db.QuickExecSQL(
+        *q,
+        QStringList{QStringLiteral("SELECT O.Typmaterialu, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
+                                   "O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
+                    QStringLiteral("FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
+                    QStringLiteral("WHERE O.Klucz = :klucz")},
+        QVariantList{AKlucz});
     if (q->IsEmpty())
         return ZlozNumerDokumentuMagazynowego({}, {}, {}, {}, {}, {}, {}, {});
     return NumerWiersza(*q, Pole(*q, "IDENT"));
@@ -74,6 +77,6 @@ QString ZlozNumerDokumentuMagazynowegoZakladu(int AZaklad, const QString& ATyp, 
                                               const QString& ATypDokum, const QString& APodtypDokum,
                                               const QString& AMiesiac, const QString& ARok,
                                               const QString& AKorekta) {
-    return ZlozNumerDokumentuMagazynowego(IdentZakladu(AZaklad), ATyp, ANumer, ATypDokum, APodtypDokum, AMiesiac,
-                                          ARok, AKorekta);
+    return ZlozNumerDokumentuMagazynowego(IdentZakladu(AZaklad), ATyp, ANumer, ATypDokum, APodtypDokum,
+                                          AMiesiac, ARok, AKorekta);
 }
