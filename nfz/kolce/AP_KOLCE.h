@@ -54,12 +54,31 @@ public:
     // The password-expiry warning of the last login; empty when none.
     const QString& KomunikatHasla() const { return FKomunikatHasla; }
 
+    // The group-booking fields of the group operations: the booking's procedure for orders
+    // without one, its NFZ code and the reason sent for an order without a diagnosis.
+    bool FGrupowaRezerwacja = false;
+    int FGrupowaProcedura = 0;
+    QString FKodGrupowejProcedury;
+    QString FGrupoweUzasadnienie;
+
     // The patient of the list actions and of the current message.
     void UstawPacjenta(const QString& typIdPac, const QString& idPac, const QString& osoba);
     void UstawMiejsce(const QString& kodTechMiejsca, const QString& kodProc);
 
-    // Who logs in: the owner fills it before an operation that logs in itself.
-    TDaneLogowaniaKolce DaneLogowania;
+    // Who logs in for the current order of dmZlecenia (none: the installation's defaults): the
+    // NFZ installation of the order's unit, else the system variables, and the user's NFZ login
+    // held by the program. Not checked yet; the login checks it.
+    TDaneLogowaniaKolce DaneLogowania() const;
+
+    // Sends the current order of dmZlecenia (position action 1-4) of the current patient of
+    // dmPacjenci: the patient message first when the patient is new (ANowyPacjent) or AKorekta
+    // asks for it, then the schedule message; with ACykl an add also sends the later orders of
+    // the series. The checks before sending raise their message and nothing is sent; every
+    // later failure ends the send and is left in KOLCE_error. Each exchange's log row is
+    // committed before the call and its outcome in a transaction of its own after it, so it
+    // runs outside any transaction. Without ALogin the caller is logged in (Sesja).
+    void Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool AKorekta, bool ACykl, bool ALogin,
+                              int APlusSek);
 
     // Sets the patient identification of the current patient of dmPacjenci: own PESEL or
     // document, else those of the person in UBEZPIECZYCIEL (osoba "O"). False when none.
@@ -68,19 +87,16 @@ public:
     // missing town or territorial code. A town of [KOLCE] whose code differs from the stored
     // one has it replaced and the patient saved.
     void PrzygotujKomunikatPacjenta();
+    // The checks of the current order and patient before a send, each raising its message.
+    void TestDanychDoWysylki();
+    // The schedule message of the current order for the position action into KOLCE_wysylka;
+    // raises the message of what is missing. A diagnosis taken from the patient's stays is
+    // written into the order.
+    void PrzygotujKomunikatHarmonogramu(int ADzialanie);
     // Whether AP-KOLCE knows the current patient; a failure goes to KOLCE_error and gives false.
     bool TestPacjentaWKolceDilo(bool ALogowanie);
     // Marks the current patient as known to AP-KOLCE, keeping its modification time.
     void PacjentDoKolceDilo();
-
-    // The transport: call inside one outside call (see Wymiana).
-    void LoginKolce(const TDaneLogowaniaKolce& dane);
-    void LogoutKolce();
-    void WykonajUsluge(const QString& akcja);
-    void WyczyscBufory();
-    // Login, the work, logout (also after a failure of the work; a failed logout is a warning
-    // only, since the answers are in by then), as one outside call.
-    void Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane, const std::function<void()>& praca);
 
     // The text of a message as AP-KOLCE takes it: no XML declaration, no empty default-namespace
     // declaration (every element is in the root's namespace), a line break between "><", UTF-8.
@@ -89,7 +105,46 @@ public:
     // Whether the sessions's identifiers are set.
     bool Zalogowany() const { return FZalogowany; }
 
+    // Logs in, runs the work here on the window thread and logs out (also after a failure of
+    // the work; a failed logout is a warning only, since the answers are in by then). The login,
+    // each action and the logout are outside calls of their own, so that the work can write to
+    // the database between them.
+    void Sesja(const TDaneLogowaniaKolce& dane, const std::function<void()>& praca);
+
 private:
+    friend class ApKolceTransportTest;
+
+    // The transport, each within an outside call.
+    void LoginKolce(const TDaneLogowaniaKolce& dane);
+    void LogoutKolce();
+    void WykonajUsluge(const QString& akcja);
+    void WyczyscBufory();
+    // WykonajUsluge as one outside call.
+    void Usluga(const QString& akcja);
+
+    // One send of the current message (kinds 0-4): its log row committed first, the call, then
+    // the answer and the order's and patient's marks in one transaction; a refusal of AP-KOLCE
+    // takes the row away again.
+    void WyslijKomunikat(const QString& akcja, int ARodzaj, bool AOznaczPacjenta, int APlusSek);
+    // The log row of the exchange about to go out; its time (Algorithm of distinct times).
+    QDateTime ZapiszZamiar(const QString& akcja, int ARodzaj, int APlusSek);
+    // The answer into the log row of that time, the order's state and the patient's mark.
+    void ZapiszWysylke(const QDateTime& AData, int ARodzaj, bool AOznaczPacjenta);
+    void UsunWpis(const QDateTime& AData);
+    // The rest of a series after its first order was added.
+    void WyslijResztaCyklu(int APlusSek);
+    // An error's message as KOLCE_error keeps it: character references of the answer decoded.
+    static QString OpisBledu(const QString& message);
+    // Refuses an add while an earlier add of the order has no known outcome.
+    void SprawdzPoprzedniaWysylke() const;
+    // The latest diagnosis of the patient in the order's unit; empty when none.
+    QString OstatnieRozpoznanie() const;
+    // The patient's first entitlement to admission out of turn valid on the day; empty when none.
+    QString UprawnienieDodatkowe(const QDate& dzien) const;
+    QString TypKolejki() const;
+    int Pacjent() const;
+    int ZakladZlecenia() const;
+
     SoapEnvelope LoginEnvelope() const;
     SoapEnvelope LogoutEnvelope() const;
     SoapEnvelope BrokerEnvelope() const;
