@@ -93,6 +93,12 @@ public:
     // raises the message of what is missing. A diagnosis taken from the patient's stays is
     // written into the order.
     void PrzygotujKomunikatHarmonogramu(int ADzialanie);
+    // Reads back what AP-KOLCE holds for the current order (listHarmPac, logged as kind 5) and,
+    // when it holds the position active on the order's dates, writes its identifier, number on
+    // the list and diagnosis into the order: true then. The checks before sending raise their
+    // message; a later failure, a date of AP-KOLCE other than the order's among them, goes to
+    // KOLCE_error and gives false. The patient steps of a send come first.
+    bool TestZleceniaWKolceDilo(bool ANowyPacjent, bool AKorekta, bool ALogowanie);
     // Whether AP-KOLCE knows the current patient; a failure goes to KOLCE_error and gives false.
     bool TestPacjentaWKolceDilo(bool ALogowanie);
     // Marks the current patient as known to AP-KOLCE, keeping its modification time.
@@ -126,7 +132,8 @@ private:
     // the answer and the order's and patient's marks in one transaction; a refusal of AP-KOLCE
     // takes the row away again.
     void WyslijKomunikat(const QString& akcja, int ARodzaj, bool AOznaczPacjenta, int APlusSek);
-    // The log row of the exchange about to go out; its time (Algorithm of distinct times).
+    // The log row of an exchange, with its answer when it is in (a list action), else before the
+    // call; its time, a second after the patient's latest row at least.
     QDateTime ZapiszZamiar(const QString& akcja, int ARodzaj, int APlusSek);
     // The answer into the log row of that time, the order's state and the patient's mark.
     void ZapiszWysylke(const QDateTime& AData, int ARodzaj, bool AOznaczPacjenta);
@@ -135,8 +142,19 @@ private:
     void WyslijResztaCyklu(int APlusSek);
     // An error's message as KOLCE_error keeps it: character references of the answer decoded.
     static QString OpisBledu(const QString& message);
-    // Refuses an add while an earlier add of the order has no known outcome.
-    void SprawdzPoprzedniaWysylke() const;
+    // Refuses to run inside an open transaction of the session.
+    static void PozaTransakcja();
+    // The patient test and the patient message of a send (Wyslij_Kolce_kol_pac, TestZleceniaWKolceDilo).
+    void KrokiPacjenta(bool ANowyPacjent, bool AKorekta, int APlusSek);
+    // The unit and procedure codes of the synchronisation request.
+    void UstawMiejsceSynchronizacji();
+    // listHarmPac for the current order, its log row, the checks of its answer and the write-back.
+    bool SynchronizujZlecenie(int APlusSek);
+    // An add of the current order whose outcome nobody knows (its log row has no answer).
+    bool WynikDodaniaNieznany() const;
+    // Before an add: when an earlier add of the order has no known outcome, asks AP-KOLCE first;
+    // true when it holds the position, which is then recorded and not added a second time.
+    bool PozycjaPrzyjetaWczesniej(int APlusSek);
     // The latest diagnosis of the patient in the order's unit; empty when none.
     QString OstatnieRozpoznanie() const;
     // The patient's first entitlement to admission out of turn valid on the day; empty when none.

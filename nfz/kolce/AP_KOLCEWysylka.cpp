@@ -11,6 +11,7 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "platform/xml/XmlDocument.h"
 #include "registers/patients/dmPacjenci.h"
 
 #include <QScopeGuard>
@@ -23,13 +24,14 @@ const QString kDodPac = QStringLiteral("dodPac");
 const QString kAktPac = QStringLiteral("aktPac");
 const QString kDodHarmPac = QStringLiteral("dodHarmPac");
 const QString kAktHarmPac = QStringLiteral("aktHarmPac");
+const QString kListHarmPac = QStringLiteral("listHarmPac");
 
 // The entitlements that let a patient be admitted out of turn (basis "P" or "R").
 const QStringList kUprawnieniaPozaKolejnoscia = {
-    QStringLiteral("47CZN"), QStringLiteral("47C0A"),  QStringLiteral("47CRP"), QStringLiteral("24A"),
+    QStringLiteral("47CZN"), QStringLiteral("47C0A"),  QStringLiteral("47CRP"),  QStringLiteral("24A"),
     QStringLiteral("24BŻ"),  QStringLiteral("24BF"),   QStringLiteral("24BABW"), QStringLiteral("24CŻ"),
-    QStringLiteral("24CF"),  QStringLiteral("24CABW"), QStringLiteral("47CZ"),  QStringLiteral("47CIB"),
-    QStringLiteral("47CIW"), QStringLiteral("47CK"),   QStringLiteral("47CC"),  QStringLiteral("47CDN"),
+    QStringLiteral("24CF"),  QStringLiteral("24CABW"), QStringLiteral("47CZ"),   QStringLiteral("47CIB"),
+    QStringLiteral("47CIW"), QStringLiteral("47CK"),   QStringLiteral("47CC"),   QStringLiteral("47CDN"),
     QStringLiteral("47CZND")};
 
 QString Zmienna(const QString& section, const QString& key) {
@@ -102,14 +104,18 @@ void TdmAP_KOLCE::TestDanychDoWysylki() {
     const KvnDataSet& z = *dmZlecenia->Zlecenia();
     Wymagane(IdentyfikacjaPacjenta(), "Brak identyfikatora pacjenta - pesel, ...");
     const auto adres = [&p](const char* prefix) {
-        const auto pole = [&](const char* name) { return Tekst(p, (QByteArray(prefix) + name).constData()).trimmed(); };
+        const auto pole = [&](const char* name) {
+            return Tekst(p, (QByteArray(prefix) + name).constData()).trimmed();
+        };
         const QString kod = pole("KODPOCZTOWY");
         return !kod.isEmpty() && kod != u"-" && !pole("MIEJSCOWOSC").isEmpty() && !pole("DOM").isEmpty();
     };
     if (!Tekst(p, "MSZMIEJSCOWOSC").trimmed().isEmpty())
-        Wymagane(adres("MSZ"), "Brak komletu danych adresu zamieszkania - kod pocztowy, miejscowość, ulica, dom");
+        Wymagane(adres("MSZ"),
+                 "Brak komletu danych adresu zamieszkania - kod pocztowy, miejscowość, ulica, dom");
     else
-        Wymagane(adres("ADR"), "Brak komletu danych adresu zameldowania - kod pocztowy, miejscowość, ulica, dom");
+        Wymagane(adres("ADR"),
+                 "Brak komletu danych adresu zameldowania - kod pocztowy, miejscowość, ulica, dom");
     Wymagane(Tekst(z, "DOK_UBEZP_TYP_INSTYTUCJI") == u"N" && !Tekst(z, "DOK_UBEZP_ODDZIAL_NFZ").isEmpty(),
              "Brak/błędne dane płatnika - oddział NFZ");
     Wymagane(!KodSwiadczeniodawcy().isEmpty(), "Brak identyfikatora NFZ dla firmy");
@@ -157,7 +163,8 @@ void TdmAP_KOLCE::PrzygotujKomunikatHarmonogramu(int ADzialanie) {
     if (const int przeniesienie = Liczba(z, "PRZENIESIENIE"); przeniesienie >= 1) {
         auto query = NewQuery();
         idPoz.clear();
-        if (IsRecord(*query, {QStringLiteral("SELECT ID_DILO, ID_KOLCE, DATA FROM Zlecenia WHERE KLUCZ = :k")},
+        if (IsRecord(*query,
+                     {QStringLiteral("SELECT ID_DILO, ID_KOLCE, DATA FROM Zlecenia WHERE KLUCZ = :k")},
                      {przeniesienie})) {
             idPoz = Tekst(*query, FDilo ? "ID_DILO" : "ID_KOLCE");
             zapis = WartoscKolumny(*query, QStringLiteral("DATA")).toDateTime();
@@ -231,7 +238,8 @@ void TdmAP_KOLCE::PrzygotujKomunikatHarmonogramu(int ADzialanie) {
                 kategoria = QStringLiteral("4");
                 uprawnienieDod = uprawnienie;
             } else {
-                kategoria = Dzien(Data(z, "NA_KIEDY"), Data(z, "DATA")) ? QStringLiteral("1") : QStringLiteral("2");
+                kategoria =
+                    Dzien(Data(z, "NA_KIEDY"), Data(z, "DATA")) ? QStringLiteral("1") : QStringLiteral("2");
             }
             const QString przypadek = Tekst(z, "PRZYPADEK");
             if (kategoria == u"1" || kategoria == u"5")
@@ -282,7 +290,8 @@ void TdmAP_KOLCE::PrzygotujKomunikatHarmonogramu(int ADzialanie) {
                 const QString inna = Tekst(z, "PRZYCZYNA_REZYGNACJI_INNA");
                 skreslenie.Get_Skreslenieinne().Set_Skreslenieinnekod(inna);
                 if (inna == u"13")
-                    skreslenie.Get_Skreslenieinne().Set_Skreslenieinneopis(Tekst(z, "PRZYCZYNA_REZYGNACJI_OPIS"));
+                    skreslenie.Get_Skreslenieinne().Set_Skreslenieinneopis(
+                        Tekst(z, "PRZYCZYNA_REZYGNACJI_OPIS"));
             }
         }
         if (jestDokument)
@@ -295,10 +304,12 @@ QString TdmAP_KOLCE::OstatnieRozpoznanie() const {
     const KvnDataSet& z = *dmZlecenia->Zlecenia();
     const bool oddzial = Tekst(z, "TYP") == u"C";
     const QString sql =
-        oddzial ? QStringLiteral("SELECT FIRST 1 CHOROBAZAS1 FROM RuchOddzialowy WHERE PACJENT = :p AND ZAKLAD = :z "
-                                 "AND CHAR_LENGTH(TRIM(CHOROBAZAS1)) >= 3 ORDER BY POBYT DESC, NUMER DESC")
-                : QStringLiteral("SELECT FIRST 1 CHOROBAZAS1 FROM RuchPrzychodni WHERE PACJENT = :p AND ZAKLAD = :z "
-                                 "AND CHAR_LENGTH(TRIM(CHOROBAZAS1)) >= 3 ORDER BY POBYT DESC");
+        oddzial ? QStringLiteral(
+                      "SELECT FIRST 1 CHOROBAZAS1 FROM RuchOddzialowy WHERE PACJENT = :p AND ZAKLAD = :z "
+                      "AND CHAR_LENGTH(TRIM(CHOROBAZAS1)) >= 3 ORDER BY POBYT DESC, NUMER DESC")
+                : QStringLiteral(
+                      "SELECT FIRST 1 CHOROBAZAS1 FROM RuchPrzychodni WHERE PACJENT = :p AND ZAKLAD = :z "
+                      "AND CHAR_LENGTH(TRIM(CHOROBAZAS1)) >= 3 ORDER BY POBYT DESC");
     return Wartosc(sql, {Liczba(z, "PACJENT"), ZakladZlecenia()}).trimmed();
 }
 
@@ -333,11 +344,13 @@ QDateTime TdmAP_KOLCE::ZapiszZamiar(const QString& akcja, int ARodzaj, int APlus
         if (ostatnia.isValid() && ostatnia.msecsTo(data) < 1000)
             data = ostatnia.addSecs(1);
     }
-    const int zlecenie = dmZlecenia && MaWiersz(*dmZlecenia->Zlecenia()) ? Liczba(*dmZlecenia->Zlecenia(), "KLUCZ") : 0;
+    const int zlecenie =
+        dmZlecenia && MaWiersz(*dmZlecenia->Zlecenia()) ? Liczba(*dmZlecenia->Zlecenia(), "KLUCZ") : 0;
     const TKvnProgram* program = TKvnProgram::Current();
     auto insert = NewQuery();
-    insert->SQL = {QStringLiteral("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA,"),
-                   QStringLiteral("UTWORZYL, UTWORZONO) VALUES (:p, :d, :z, :t, :a, :r, :w, :u, :c)")};
+    insert->SQL = {
+        QStringLiteral("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA,"),
+        QStringLiteral("ODPOWIEDZ, UTWORZYL, UTWORZONO) VALUES (:p, :d, :z, :t, :a, :r, :w, :o, :u, :c)")};
     insert->Params = {pacjent,
                       data,
                       zlecenie,
@@ -345,6 +358,7 @@ QDateTime TdmAP_KOLCE::ZapiszZamiar(const QString& akcja, int ARodzaj, int APlus
                       akcja.left(10),
                       ARodzaj,
                       QString::fromUtf8(KOLCE_wysylka),
+                      KOLCE_odpowiedz.isEmpty() ? QVariant() : QVariant(QString::fromUtf8(KOLCE_odpowiedz)),
                       program ? program->UserKey : 0,
                       teraz};
     insert->ExecSQL();
@@ -406,40 +420,54 @@ void TdmAP_KOLCE::WyslijKomunikat(const QString& akcja, int ARodzaj, bool AOznac
     ZapiszWysylke(data, ARodzaj, AOznaczPacjenta);
 }
 
-void TdmAP_KOLCE::SprawdzPoprzedniaWysylke() const {
+bool TdmAP_KOLCE::WynikDodaniaNieznany() const {
     auto query = NewQuery();
-    const bool nieznany = IsRecord(
+    return IsRecord(
         *query,
-        {QStringLiteral("SELECT FIRST 1 1 AS JEST FROM AP_KOLCE WHERE ZLECENIE = :z AND TYP = :t AND RODZAJ = 1"),
+        {QStringLiteral(
+             "SELECT FIRST 1 1 AS JEST FROM AP_KOLCE WHERE ZLECENIE = :z AND TYP = :t AND RODZAJ = 1"),
          QStringLiteral("AND ODPOWIEDZ IS NULL")},
         {Liczba(*dmZlecenia->Zlecenia(), "KLUCZ"), TypKolejki()});
-    Wymagane(!nieznany, "Wynik poprzedniej wysyłki do AP-KOLCE nie jest znany - wykonaj synchronizację");
 }
 
-void TdmAP_KOLCE::Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool AKorekta, bool ACykl, bool ALogin,
-                                       int APlusSek) {
+bool TdmAP_KOLCE::PozycjaPrzyjetaWczesniej(int APlusSek) {
+    if (!WynikDodaniaNieznany())
+        return false;
+    UstawMiejsceSynchronizacji();
+    return SynchronizujZlecenie(APlusSek);
+}
+
+void TdmAP_KOLCE::PozaTransakcja() {
     // Each exchange commits its own writes; inside a caller's transaction a rollback would take
     // away the trace of what AP-KOLCE already holds.
     if (const TdmDataBase* db = TdmDataBase::Global(); db && db->InTransaction())
         throw EKvnError(QStringLiteral("Wysyłka do AP-KOLCE nie może się odbywać w otwartej transakcji"));
+}
+
+void TdmAP_KOLCE::KrokiPacjenta(bool ANowyPacjent, bool AKorekta, int APlusSek) {
+    bool nowy = ANowyPacjent;
+    if (nowy && TestPacjentaWKolceDilo(false)) {
+        PacjentDoKolceDilo();
+        nowy = false;
+    }
+    if (!AKorekta && !nowy)
+        return;
+    WyczyscBufory();
+    PrzygotujKomunikatPacjenta();
+    WyslijKomunikat(AKorekta ? kAktPac : kDodPac, 0, true, APlusSek);
+}
+
+void TdmAP_KOLCE::Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool AKorekta, bool ACykl,
+                                       bool ALogin, int APlusSek) {
+    PozaTransakcja();
     TestDanychDoWysylki();
-    if (ADzialanie == 1)
-        SprawdzPoprzedniaWysylke();
     const auto wysylka = [&] {
-        bool nowy = ANowyPacjent;
-        if (nowy && TestPacjentaWKolceDilo(false)) {
-            PacjentDoKolceDilo();
-            nowy = false;
-        }
-        if (AKorekta || nowy) {
+        KrokiPacjenta(ANowyPacjent, AKorekta, APlusSek);
+        if (ADzialanie != 1 || !PozycjaPrzyjetaWczesniej(APlusSek + 1)) {
             WyczyscBufory();
-            const QString akcja = AKorekta ? kAktPac : kDodPac;
-            PrzygotujKomunikatPacjenta();
-            WyslijKomunikat(akcja, 0, true, APlusSek);
+            PrzygotujKomunikatHarmonogramu(ADzialanie);
+            WyslijKomunikat(ADzialanie == 1 ? kDodHarmPac : kAktHarmPac, ADzialanie, false, APlusSek + 1);
         }
-        WyczyscBufory();
-        PrzygotujKomunikatHarmonogramu(ADzialanie);
-        WyslijKomunikat(ADzialanie == 1 ? kDodHarmPac : kAktHarmPac, ADzialanie, false, APlusSek + 1);
         if (ADzialanie == 1 && ACykl && Liczba(*dmZlecenia->Zlecenia(), "KONTYNUACJA") > 0)
             WyslijResztaCyklu(APlusSek);
     };
@@ -455,6 +483,98 @@ void TdmAP_KOLCE::Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool A
     }
 }
 
+// --- Synchronisation -----------------------------------------------------------------------------
+
+void TdmAP_KOLCE::UstawMiejsceSynchronizacji() {
+    FKodTechMiejsca = KodOddzialuNFZ(ZakladZlecenia());
+    FKodProc = FGrupowaRezerwacja ? FKodGrupowejProcedury
+                                  : KodBadaniaNFZ(Liczba(*dmZlecenia->Zlecenia(), "PROCEDURA"));
+    Wymagane(!FKodProc.isEmpty(), "Brak kodu badania NFZ dla procedury");
+}
+
+bool TdmAP_KOLCE::TestZleceniaWKolceDilo(bool ANowyPacjent, bool AKorekta, bool ALogowanie) {
+    PozaTransakcja();
+    TestDanychDoWysylki();
+    UstawMiejsceSynchronizacji();
+    bool wynik = false;
+    const auto praca = [&] {
+        KrokiPacjenta(ANowyPacjent, AKorekta, 0);
+        wynik = SynchronizujZlecenie(1);
+    };
+    try {
+        if (ALogowanie)
+            Sesja(DaneLogowania(), praca);
+        else
+            praca();
+    } catch (const EKvnError& error) {
+        KOLCE_error = OpisBledu(error.Message());
+        return false;
+    } catch (const std::exception& error) {
+        KOLCE_error = OpisBledu(QString::fromUtf8(error.what()));
+        return false;
+    }
+    return wynik;
+}
+
+bool TdmAP_KOLCE::SynchronizujZlecenie(int APlusSek) {
+    WyczyscBufory();
+    Usluga(kListHarmPac);
+    TKvnClientDataSet& z = *dmZlecenia->Zlecenia();
+    const int zlecenie = Liczba(z, "KLUCZ");
+    WTransakcji(nullptr, [&] {
+        ZapiszZamiar(kListHarmPac, 5, APlusSek);
+        // The answer settles what became of an add whose own answer was lost.
+        auto query = NewQuery();
+        query->SQL = {QStringLiteral("UPDATE AP_KOLCE SET ODPOWIEDZ = :o WHERE ZLECENIE = :z AND TYP = :t"),
+                      QStringLiteral("AND RODZAJ = 1 AND ODPOWIEDZ IS NULL")};
+        query->Params = {QString::fromUtf8(KOLCE_odpowiedz), zlecenie, TypKolejki()};
+        query->ExecSQL();
+    });
+    if (KOLCE_status != QStringLiteral("OK"))
+        return false;
+
+    QHash<QString, QString> pola;
+    const XmlDocument odpowiedz = XmlDocument::Parse(KOLCE_odpowiedz);
+    if (const XmlNode wiersz = odpowiedz.Root().FindDescendant(QStringLiteral("tr"))) {
+        for (const XmlNode& pole : wiersz.ChildElements())
+            pola.insert(pole.Attribute(QStringLiteral("name")), pole.Text().trimmed());
+    }
+    if (pola.value(QStringLiteral("status")) != u"AKTYWNY" ||
+        !pola.contains(QStringLiteral("planowany-termin")))
+        return false;
+    const auto dzien = [&pola](const char* name) {
+        return QDate::fromString(pola.value(QString::fromLatin1(name)).left(10),
+                                 QStringLiteral("yyyy-MM-dd"));
+    };
+    Wymagane(dzien("planowany-termin") == Data(z, "NA_KIEDY").date(), "Niezgodność terminów realizacji");
+    Wymagane(dzien("data-zapisu") == Data(z, "DATA").date(), "Niezgodność daty zapisu");
+    bool liczba = false;
+    int nr = pola.value(QStringLiteral("nr-na-liscie")).toInt(&liczba);
+    if (!liczba)
+        nr = 0;
+    const QString idPoz = pola.value(QStringLiteral("id-poz"));
+    const QString rozpoznanie = pola.value(QStringLiteral("rozpoznanie"));
+
+    WTransakcji(nullptr, [&] {
+        dmZlecenia->DoKolceDilo = true;
+        const auto koniec = qScopeGuard([this] { dmZlecenia->DoKolceDilo = false; });
+        DoEdycji(z);
+        const QString kolejka = FDilo ? QStringLiteral("DILO") : QStringLiteral("KOLCE");
+        z.FieldByName(QStringLiteral("W_AP_") + kolejka).SetAsString(Tekst(z, "STAN"));
+        z.FieldByName(QStringLiteral("DATA_AP_") + kolejka).SetAsDateTime(KvnClock::Instance().Now());
+        z.FieldByName(QStringLiteral("ID_") + kolejka).SetAsString(idPoz);
+        if (nr > 0 && nr != Liczba(z, "NR_KOLEJKI"))
+            z.FieldByName(QStringLiteral("NR_KOLEJKI")).SetAsInteger(nr);
+        if (!rozpoznanie.isEmpty() && rozpoznanie != Tekst(z, "CHOROBA"))
+            z.FieldByName(QStringLiteral("CHOROBA")).SetAsString(rozpoznanie);
+        if (FGrupowaRezerwacja &&
+            (Liczba(z, "PROCEDURA") == 0 || KodBadaniaNFZ(Liczba(z, "PROCEDURA")) != FKodGrupowejProcedury))
+            z.FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(FGrupowaProcedura);
+        dmZlecenia->ZleceniaZapisz(true);
+    });
+    return true;
+}
+
 void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
     TKvnClientDataSet& z = *dmZlecenia->Zlecenia();
     const int pierwsze = Liczba(z, "KLUCZ");
@@ -467,10 +587,11 @@ void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
     dmZlecenia->BlokadaTestuKolejki = true;
     const auto koniec = qScopeGuard([this] { dmZlecenia->BlokadaTestuKolejki = false; });
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT KLUCZ, NA_KIEDY FROM Zlecenia WHERE KONTYNUACJA = :k AND STAN = 'D'"),
-                  QStringLiteral("AND KLUCZ <> :p AND NA_KIEDY >= :od"),
-                  QStringLiteral("AND COALESCE(W_AP_KOLCE, '') = '' AND COALESCE(W_AP_DILO, '') = ''"),
-                  QStringLiteral("ORDER BY NA_KIEDY")};
+    query->SQL = {
+        QStringLiteral("SELECT KLUCZ, NA_KIEDY FROM Zlecenia WHERE KONTYNUACJA = :k AND STAN = 'D'"),
+        QStringLiteral("AND KLUCZ <> :p AND NA_KIEDY >= :od"),
+        QStringLiteral("AND COALESCE(W_AP_KOLCE, '') = '' AND COALESCE(W_AP_DILO, '') = ''"),
+        QStringLiteral("ORDER BY NA_KIEDY")};
     query->Params = {kontynuacja, pierwsze, QDateTime(ostatni.addDays(1), QTime(0, 0))};
     query->Open();
     QList<std::pair<int, QDate>> kolejne;
@@ -484,8 +605,9 @@ void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
             continue;
         ostatni = dzien;
         dmZlecenia->SetKluczZlecenia(klucz);
-        if (Tekst(z, "W_KOLEJCE") != u"K" || Liczba(z, "PROCEDURA") == 0 || Tekst(z, "CHOROBA").trimmed().size() < 3 ||
-            Tekst(z, "PRZYPADEK") != przypadek || Tekst(z, "PODSTAWA") == u"S") {
+        if (Tekst(z, "W_KOLEJCE") != u"K" || Liczba(z, "PROCEDURA") == 0 ||
+            Tekst(z, "CHOROBA").trimmed().size() < 3 || Tekst(z, "PRZYPADEK") != przypadek ||
+            Tekst(z, "PODSTAWA") == u"S") {
             z.Edit();
             z.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("K"));
             if (Liczba(z, "PROCEDURA") == 0)
@@ -498,9 +620,11 @@ void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
             dmZlecenia->NrKolejki(z);
             dmZlecenia->ZleceniaZapisz(true);
         }
-        SprawdzPoprzedniaWysylke();
+        const int plusSek = plus++;
+        if (PozycjaPrzyjetaWczesniej(plusSek))
+            continue;
         WyczyscBufory();
         PrzygotujKomunikatHarmonogramu(1);
-        WyslijKomunikat(kDodHarmPac, 1, false, plus++);
+        WyslijKomunikat(kDodHarmPac, 1, false, plusSek);
     }
 }

@@ -8,6 +8,7 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlStructureCheck.h"
 #include "registers/patients/dmPacjenci.h"
 #include "testsupport/Pesel.h"
@@ -57,15 +58,18 @@ protected:
                                   "RuchOddzialowy", "Uprawnienia_dodatkowe"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         Db().Exec("INSERT INTO Firmy (KLUCZ, KOD_SWIADCZ) VALUES (1, '123456789')");
-        Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, KOD_ODDZ_NFZ) VALUES (:k, 'Ortopedia', 'O', '001')",
-                  {kZaklad});
+        Db().Exec(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, KOD_ODDZ_NFZ) VALUES (:k, 'Ortopedia', 'O', '001')",
+            {kZaklad});
         Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, KODBADANIANFZ) VALUES (:k, 'Endoproteza', 'ENDO-1')",
                   {kProcedura});
         program->UserKey = 7;
         program->IniFile.ReadFromString(broker.SettingsText() + QStringLiteral("[KOLCE]\nWARSZAWA=1465011\n"),
                                         aplmClear);
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("1"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QStringLiteral("1"));
         program->eWUS_usr = QStringLiteral("jkowalski");
         program->eWUS_psw = QStringLiteral("tajne");
         dmPacjenci = std::make_unique<TdmPacjenci>();
@@ -102,8 +106,9 @@ protected:
 
     // Written past the register's rules, which would ask about a patient without identifier.
     void ZmienPacjenta(const char* field, const QString& value) {
-        Db().Exec(QStringLiteral("UPDATE Pacjenci SET %1 = :v WHERE KLUCZ = :k").arg(QString::fromLatin1(field)),
-                  {value.isEmpty() ? QVariant() : QVariant(value), pacjent});
+        Db().Exec(
+            QStringLiteral("UPDATE Pacjenci SET %1 = :v WHERE KLUCZ = :k").arg(QString::fromLatin1(field)),
+            {value.isEmpty() ? QVariant() : QVariant(value), pacjent});
         dmPacjenci->Pacjenci()->Close();
         dmPacjenci->SetKluczPacjenta(pacjent);
     }
@@ -146,9 +151,29 @@ protected:
     }
 
     QString Kolumna(const QString& column, int zlecenie) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(column), {zlecenie})
+        return Db()
+            .Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(column), {zlecenie})
             .toString()
             .trimmed();
+    }
+
+    // The localnames of the broker actions received, in order.
+    QStringList Akcje() const {
+        QStringList akcje;
+        for (const QByteArray& body : broker.Requests(QStringLiteral("executeService")))
+            akcje
+                << XmlDocument::Parse(body.mid(3)).Root().FindDescendant(QStringLiteral("localname")).Text();
+        return akcje;
+    }
+
+    // A position of AP-KOLCE on the dates of the orders of Zlecenie.
+    static QHash<QString, QString> Wiersz(const QString& status) {
+        return {{QStringLiteral("IDPOZ"), QStringLiteral("KOLCE-77")},
+                {QStringLiteral("STATUS"), status},
+                {QStringLiteral("ZAPIS"), QStringLiteral("2026-01-15T10:00:00")},
+                {QStringLiteral("TERMIN"), QStringLiteral("2026-03-02")},
+                {QStringLiteral("NR"), QStringLiteral("33")},
+                {QStringLiteral("ROZPOZNANIE"), QStringLiteral("M17.1")}};
     }
 
     FakeNfzBroker broker;
@@ -173,10 +198,8 @@ TEST_F(ApKolceWysylkaTest, LoginDataOfTheOrdersUnitOrTheSystemVariables) {
         QString id_ow, type, idntSwd;
     };
     const std::vector<Case> cases = {
-        {1, "07", {}, {}, "01", "SWD", "SW-01"},
-        {2, "01", "SWD", "X", "07", {}, {}},
-        {{}, "04", "swd", "ID-9", "04", "SWD", "ID-9"},
-        {{}, "04", "lek", "ID-9", "04", "LEK", {}},
+        {1, "07", {}, {}, "01", "SWD", "SW-01"},        {2, "01", "SWD", "X", "07", {}, {}},
+        {{}, "04", "swd", "ID-9", "04", "SWD", "ID-9"}, {{}, "04", "lek", "ID-9", "04", "LEK", {}},
         {{}, "07", "SWD", "ID-9", "07", {}, {}},
     };
     int klucz = 100;
@@ -207,11 +230,20 @@ TEST_F(ApKolceWysylkaTest, ChecksBeforeSendingSendAndLogNothing) {
     };
     const std::vector<Case> cases = {
         {"PESEL", {}, {}, false, "Brak identyfikatora pacjenta - pesel, ..."},
-        {"ADRDOM", {}, {}, false,
+        {"ADRDOM",
+         {},
+         {},
+         false,
          "Brak komletu danych adresu zameldowania - kod pocztowy, miejscowość, ulica, dom"},
-        {"ADRKODPOCZTOWY", "-", {}, false,
+        {"ADRKODPOCZTOWY",
+         "-",
+         {},
+         false,
          "Brak komletu danych adresu zameldowania - kod pocztowy, miejscowość, ulica, dom"},
-        {"MSZMIEJSCOWOSC", "Kraków", {}, false,
+        {"MSZMIEJSCOWOSC",
+         "Kraków",
+         {},
+         false,
          "Brak komletu danych adresu zamieszkania - kod pocztowy, miejscowość, ulica, dom"},
         {nullptr, {}, "DOK_UBEZP_TYP_INSTYTUCJI = 'P'", false, "Brak/błędne dane płatnika - oddział NFZ"},
         {nullptr, {}, "DOK_UBEZP_ODDZIAL_NFZ = NULL", false, "Brak/błędne dane płatnika - oddział NFZ"},
@@ -253,7 +285,8 @@ TEST_F(ApKolceWysylkaTest, ScheduleMessagesByActionAndCategory) {
     Db().Exec("INSERT INTO Zlecenia (KLUCZ, PACJENT, DATA, ID_KOLCE) VALUES (390, :p, "
               "'2025-11-03 08:30:00', 'KOLCE-390')",
               {pacjent});
-    Db().Exec("INSERT INTO Zlecenia (KLUCZ, PACJENT, DATA) VALUES (391, :p, '2025-11-04 08:30:00')", {pacjent});
+    Db().Exec("INSERT INTO Zlecenia (KLUCZ, PACJENT, DATA) VALUES (391, :p, '2025-11-04 08:30:00')",
+              {pacjent});
     struct Case {
         int dzialanie;
         QString zmiany;
@@ -262,30 +295,42 @@ TEST_F(ApKolceWysylkaTest, ScheduleMessagesByActionAndCategory) {
     };
     const std::vector<Case> cases = {
         {1, "PODSTAWA = 'K'", {"kategoria-swb=\"5\" kategoria-med=\"N\" dokladnosc"}, {"nr-na-liscie"}},
-        {1, "PODSTAWA = 'N', PRZYPADEK = '2'", {"kategoria-swb=\"6\" kategoria-med=\"P\" nr-na-liscie=\"312\""}, {}},
+        {1,
+         "PODSTAWA = 'N', PRZYPADEK = '2'",
+         {"kategoria-swb=\"6\" kategoria-med=\"P\" nr-na-liscie=\"312\""},
+         {}},
         {1, "PODSTAWA = 'P'", {"Brak opisu uprawnienia dla przyjęcia poza kolejnością"}, {}},
         {1, "PODSTAWA = 'X', PRZYPADEK = '3'", {"Brak opisu pilny/stabilny"}, {}},
-        {1, "PRZYWROCENIE = '2', OPEROWANA_STRONA = 'B'",
-         {"operowana-strona=\"N\" zglosz-od-innego-swd=\"T\" przywrocenie=\"N\""}, {}},
-        {1, "P1_KLUCZ = 'P1', SKR_ROOT = '2.16.1', SKR_EXTENSION = '77'",
-         {"<dokument>\n<e-skier root=\"2.16.1\" extension=\"77\"/>"}, {}},
-        {2, "PRZENIESIENIE = 390, PRZYCZYNA_REZYGNACJI = '10', PRZYCZYNA_REZYGNACJI_OPIS = 'Inna & ważna'",
+        {1,
+         "PRZYWROCENIE = '2', OPEROWANA_STRONA = 'B'",
+         {"operowana-strona=\"N\" zglosz-od-innego-swd=\"T\" przywrocenie=\"N\""},
+         {}},
+        {1,
+         "P1_KLUCZ = 'P1', SKR_ROOT = '2.16.1', SKR_EXTENSION = '77'",
+         {"<dokument>\n<e-skier root=\"2.16.1\" extension=\"77\"/>"},
+         {}},
+        {2,
+         "PRZENIESIENIE = 390, PRZYCZYNA_REZYGNACJI = '10', PRZYCZYNA_REZYGNACJI_OPIS = 'Inna & ważna'",
          {"id-poz=\"KOLCE-390\" data-zapisu=\"2025-11-03\" czas-zapisu=\"08:30:00\"",
-          "<zmiana-terminu-kategorii powod-zmiany-terminu=\"10\" powod-zmiany-terminu-opis=\"Inna &amp; ważna\" "
+          "<zmiana-terminu-kategorii powod-zmiany-terminu=\"10\" powod-zmiany-terminu-opis=\"Inna &amp; "
+          "ważna\" "
           "data-zmiany=\"2026-01-15\" czas-zmiany=\"10:00:00\"/>"},
          {}},
         {2, "PRZYCZYNA_REZYGNACJI = '10'", {"Brak opisu innej przyczyny zmiany terminu"}, {}},
         {2, "PRZENIESIENIE = 391", {"Przenoszona rezerwacja nie jest zarejestrowana w NFZ"}, {}},
-        {3, "WYK_DATA = '2026-03-02 09:00:00', ID_KOLCE = 'KOLCE-7'",
-         {"id-poz=\"KOLCE-7\"",
-          "<poz-skreslenie skreslenie-data=\"2026-03-02\" skreslenie-powod=\"1\" data-wyk=\"2026-03-02\"/>\n</poz>"},
+        {3,
+         "WYK_DATA = '2026-03-02 09:00:00', ID_KOLCE = 'KOLCE-7'",
+         {"id-poz=\"KOLCE-7\"", "<poz-skreslenie skreslenie-data=\"2026-03-02\" skreslenie-powod=\"1\" "
+                                "data-wyk=\"2026-03-02\"/>\n</poz>"},
          {"poz-termin"}},
-        {4, "WYK_DATA = '2026-02-01 09:00:00', PRZYCZYNA_REZYGNACJI = '9', PRZYCZYNA_REZYGNACJI_INNA = '13', "
-            "PRZYCZYNA_REZYGNACJI_OPIS = 'Wyjazd'",
+        {4,
+         "WYK_DATA = '2026-02-01 09:00:00', PRZYCZYNA_REZYGNACJI = '9', PRZYCZYNA_REZYGNACJI_INNA = '13', "
+         "PRZYCZYNA_REZYGNACJI_OPIS = 'Wyjazd'",
          {"<skreslenie-inne skreslenie-inne-kod=\"13\" skreslenie-inne-opis=\"Wyjazd\"/>"},
          {"poz-termin"}},
-        {4, "WYK_DATA = '2026-02-01 09:00:00', PRZYCZYNA_REZYGNACJI = '9', PRZYCZYNA_REZYGNACJI_INNA = '12', "
-            "PRZYCZYNA_REZYGNACJI_OPIS = 'Wyjazd'",
+        {4,
+         "WYK_DATA = '2026-02-01 09:00:00', PRZYCZYNA_REZYGNACJI = '9', PRZYCZYNA_REZYGNACJI_INNA = '12', "
+         "PRZYCZYNA_REZYGNACJI_OPIS = 'Wyjazd'",
          {"<skreslenie-inne skreslenie-inne-kod=\"12\"/>"},
          {}},
     };
@@ -306,15 +351,18 @@ TEST_F(ApKolceWysylkaTest, ScheduleMessagesByActionAndCategory) {
     }
 
     // An entitlement valid on the day of registration admits out of turn.
-    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, DOK_PO_DATA_DO) "
+    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, "
+              "DOK_PO_DATA_DO) "
               "VALUES (1, :p, '24A', '2026-01-16', NULL)",
               {pacjent});
-    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, DOK_PO_DATA_DO) "
+    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, "
+              "DOK_PO_DATA_DO) "
               "VALUES (2, :p, '99X', '2025-01-01', NULL)",
               {pacjent});
     Zlecenie(++klucz, QStringLiteral("PODSTAWA = 'R'"));
     EXPECT_EQ(Harmonogram(1), "Brak opisu uprawnienia dla przyjęcia poza kolejnością");
-    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, DOK_PO_DATA_DO) "
+    Db().Exec("INSERT INTO Uprawnienia_dodatkowe (KLUCZ, PACJENT, UPRAWNIENIE_PO, DOK_PO_DATA_WYST, "
+              "DOK_PO_DATA_DO) "
               "VALUES (3, :p, '47CZN', '2025-06-01', '2026-01-15')",
               {pacjent});
     EXPECT_TRUE(Harmonogram(1).contains("kategoria-swb=\"4\" upraw-dod=\"47CZN\" kategoria-med=\"S\""));
@@ -322,9 +370,10 @@ TEST_F(ApKolceWysylkaTest, ScheduleMessagesByActionAndCategory) {
 
 TEST_F(ApKolceWysylkaTest, TheDiagnosisOfTheLatestStayIsSentAndStoredAsItsCategory) {
     const auto ruch = [this](int pobyt, int numer, const QString& choroba) {
-        Db().Exec("INSERT INTO RuchOddzialowy (WIZYTA, ROK, POWROT, PACJENT, POBYT, ZAKLAD, NUMER, CHOROBAZAS1) "
-                  "VALUES (:w, 2000 + :w2, 0, :p, :pob, :z, :n, :c)",
-                  {pobyt * 10 + numer, pobyt * 10 + numer, pacjent, pobyt, kZaklad, numer, choroba});
+        Db().Exec(
+            "INSERT INTO RuchOddzialowy (WIZYTA, ROK, POWROT, PACJENT, POBYT, ZAKLAD, NUMER, CHOROBAZAS1) "
+            "VALUES (:w, 2000 + :w2, 0, :p, :pob, :z, :n, :c)",
+            {pobyt * 10 + numer, pobyt * 10 + numer, pacjent, pobyt, kZaklad, numer, choroba});
     };
     ruch(5, 1, QStringLiteral("J18.9"));
     ruch(6, 1, QStringLiteral("K35.1"));
@@ -436,24 +485,80 @@ TEST_F(ApKolceWysylkaTest, ARefusalTakesTheLogRowAway) {
     }
 }
 
-TEST_F(ApKolceWysylkaTest, AnAddWithoutAKnownOutcomeIsNotSentAgain) {
+TEST_F(ApKolceWysylkaTest, AnAddWithoutAKnownOutcomeIsAskedForBeforeItIsSentAgain) {
     broker.SetKolceAnswer(QStringLiteral("dodHarmPac"), QStringLiteral("zerwane"));
     const int zlecenie = Zlecenie(901);
     kolce->Wyslij_Kolce_kol_pac(1, false, false, false, true, 0);
     EXPECT_FALSE(kolce->KOLCE_error.isEmpty());
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE ZLECENIE = :z AND ODPOWIEDZ IS NULL", {zlecenie}), 1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE ZLECENIE = :z AND ODPOWIEDZ IS NULL", {zlecenie}), 1);
     EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), zlecenie), "");
     EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
 
+    // AP-KOLCE took it: the position is recorded, not added a second time.
     broker.SetKolceAnswer(QStringLiteral("dodHarmPac"), QStringLiteral("kolce_ok"));
-    EXPECT_EQ(BladSprawdzenia(1), "Wynik poprzedniej wysyłki do AP-KOLCE nie jest znany - wykonaj synchronizację");
-    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 1);
-    // The oncology queue is another position.
-    Db().Exec(kZmianyZlecenia.arg("ONKOLOGIA_KARTA = 'K-1', ONKOLOGIA_ETAP = '1'"), {zlecenie});
-    dmZlecenia->SetKluczZlecenia(zlecenie);
-    kolce->SetDilo(true);
-    EXPECT_EQ(BladSprawdzenia(1), "");
-    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_DILO"), zlecenie), "D");
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listharmpac"));
+    broker.SetKolceRow(Wiersz(QStringLiteral("AKTYWNY")));
+    kolce->Wyslij_Kolce_kol_pac(1, false, false, false, true, 0);
+    EXPECT_EQ(kolce->KOLCE_error, "");
+    EXPECT_EQ(Akcje(), (QStringList{"dodHarmPac", "listHarmPac"}));
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE || '/' || ID_KOLCE"), zlecenie), "D/KOLCE-77");
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE ZLECENIE = :z AND ODPOWIEDZ IS NULL", {zlecenie}), 0);
+
+    // AP-KOLCE holds nothing: the add goes out after the question.
+    const int drugie = Zlecenie(902);
+    broker.SetKolceAnswer(QStringLiteral("dodHarmPac"), QStringLiteral("zerwane"));
+    kolce->Wyslij_Kolce_kol_pac(1, false, false, false, true, 0);
+    broker.SetKolceAnswer(QStringLiteral("dodHarmPac"), QStringLiteral("kolce_ok"));
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listpac_nodata"));
+    kolce->Wyslij_Kolce_kol_pac(1, false, false, false, true, 0);
+    EXPECT_EQ(kolce->KOLCE_error, "");
+    EXPECT_EQ(Akcje().mid(2), (QStringList{"dodHarmPac", "listHarmPac", "dodHarmPac"}));
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE || '/' || ID_KOLCE"), drugie), "D/KOLCE-0001");
+}
+
+TEST_F(ApKolceWysylkaTest, SynchronisationTakesAnActivePositionOnTheOrdersDates) {
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listharmpac"));
+    struct Case {
+        QHash<QString, QString> wiersz;
+        bool wynik;
+        QString blad;
+        QString stan;
+    };
+    QHash<QString, QString> bezNumeru = Wiersz(QStringLiteral("AKTYWNY"));
+    bezNumeru.insert(QStringLiteral("NR"), QStringLiteral("12a"));
+    QHash<QString, QString> innyTermin = Wiersz(QStringLiteral("AKTYWNY"));
+    innyTermin.insert(QStringLiteral("TERMIN"), QStringLiteral("2026-03-03"));
+    QHash<QString, QString> innyZapis = Wiersz(QStringLiteral("AKTYWNY"));
+    innyZapis.insert(QStringLiteral("ZAPIS"), QStringLiteral("2026-01-14T10:00:00"));
+    const std::vector<Case> cases = {
+        {Wiersz(QStringLiteral("AKTYWNY")), true, {}, "D/KOLCE-77/33/M17.1"},
+        {bezNumeru, true, {}, "D/KOLCE-77/%1/M17.1"},
+        {Wiersz(QStringLiteral("SKRESLONY")), false, {}, "//%1/M16"},
+        {innyTermin, false, "Niezgodność terminów realizacji", "//%1/M16"},
+        {innyZapis, false, "Niezgodność daty zapisu", "//%1/M16"},
+    };
+    int klucz = 1100;
+    for (const Case& c : cases) {
+        broker.SetKolceRow(c.wiersz);
+        const int zlecenie = Zlecenie(++klucz);
+        EXPECT_EQ(kolce->TestZleceniaWKolceDilo(false, false, true), c.wynik) << c.stan.toStdString();
+        EXPECT_EQ(kolce->KOLCE_error, c.blad);
+        EXPECT_EQ(
+            Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '') || '/' || COALESCE(ID_KOLCE, '') || '/' || "
+                                   "NR_KOLEJKI || '/' || CHOROBA"),
+                    zlecenie),
+            c.stan.arg(zlecenie));
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE ZLECENIE = :z AND RODZAJ = 5 AND "
+                             "DZIALANIE = 'listHarmPa' AND ODPOWIEDZ CONTAINING 'tablefield'",
+                             {zlecenie}),
+                  1);
+    }
+    const QByteArray request = broker.Requests(QStringLiteral("executeService")).last();
+    EXPECT_TRUE(request.contains("<brok:name>kod-tech-miejsca</brok:name><brok:value>001</brok:value>"))
+        << request.constData();
+    EXPECT_TRUE(request.contains("<brok:name>kod-proc</brok:name><brok:value>ENDO-1</brok:value>"));
 }
 
 TEST_F(ApKolceWysylkaTest, NoSendInsideAnOpenTransaction) {
@@ -468,8 +573,9 @@ TEST_F(ApKolceWysylkaTest, TheRestOfASeriesGoesOneOrderADay) {
     const QString seria = QStringLiteral("KONTYNUACJA = 1000, NA_KIEDY = '%1'");
     Zlecenie(1002, seria.arg("2026-03-09"));
     Zlecenie(1003, seria.arg("2026-03-09 12:00:00"));
-    Zlecenie(1004, seria.arg("2026-03-16") + QStringLiteral(", W_KOLEJCE = 'T', CHOROBA = NULL, PRZYPADEK = '2', "
-                                                             "PODSTAWA = 'S', PROCEDURA = 0"));
+    Zlecenie(1004,
+             seria.arg("2026-03-16") + QStringLiteral(", W_KOLEJCE = 'T', CHOROBA = NULL, PRZYPADEK = '2', "
+                                                      "PODSTAWA = 'S', PROCEDURA = 0"));
     Zlecenie(1005, seria.arg("2026-03-23") + QStringLiteral(", W_AP_KOLCE = 'D'"));
     Zlecenie(1006, seria.arg("2026-03-30") + QStringLiteral(", STAN = 'W'"));
     Zlecenie(1007, seria.arg("2026-03-02"));
@@ -481,10 +587,11 @@ TEST_F(ApKolceWysylkaTest, TheRestOfASeriesGoesOneOrderADay) {
         EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), zlecenie), "D") << zlecenie;
     for (const int zlecenie : {1003, 1006, 1007})
         EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), zlecenie), "") << zlecenie;
-    EXPECT_EQ(Kolumna(QStringLiteral("W_KOLEJCE || '/' || CHOROBA || '/' || PRZYPADEK || '/' || PODSTAWA || '/' || "
-                                     "PROCEDURA"),
-                      1004),
-              QStringLiteral("K/M16/1/K/%1").arg(kProcedura));
+    EXPECT_EQ(
+        Kolumna(QStringLiteral("W_KOLEJCE || '/' || CHOROBA || '/' || PRZYPADEK || '/' || PODSTAWA || '/' || "
+                               "PROCEDURA"),
+                1004),
+        QStringLiteral("K/M16/1/K/%1").arg(kProcedura));
     const QDateTime teraz = KvnClock::Instance().Now();
     EXPECT_EQ(Db().Select("SELECT DATA FROM AP_KOLCE WHERE ZLECENIE = 1004").toDateTime(), teraz.addSecs(3));
     EXPECT_EQ(dmZlecenia->KluczZlecenia(), 1004);
